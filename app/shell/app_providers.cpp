@@ -2,6 +2,7 @@
 
 #include "app/core/background_work_gate.h"
 #include "app/core/clock.h"
+#include "app/core/core_provider.h"
 #include "app/core/error_journal.h"
 #include "app/core/future_delivery.h"
 #include "app/core/processing_center.h"
@@ -92,16 +93,15 @@ namespace vlx {
 
 AppProviders::AppProviders(Services services, QObject* parent)
     : QObject(parent),
-      services_(std::move(services)),
-      controllerHooks_(std::make_unique<AppControllerHooks>()),
-      background_(std::make_unique<QThreadPool>()) {}
+      core_(std::make_unique<CoreProvider>(std::move(services))),
+      controllerHooks_(std::make_unique<AppControllerHooks>()) {}
 
 AppProviders::~AppProviders() {
     // The scheduler's jobs use the services below it; they stop first.
     if (schedulerDisposal_) schedulerDisposal_->dispose();
     scheduler_.reset();
     if (trackRecord_) trackRecord_->dispose();
-    stopWork_.request_stop();
+    core_->askBackgroundWorkToStop();
     // Its delete run stops before the next copy; it waits for its own work.
     duplicates_.reset();
     // A file-details run on the background threads has its own stop.
@@ -110,7 +110,7 @@ AppProviders::~AppProviders() {
     // stop with the background threads.
     yardIntake_.reset();
     yardEnrichment_.reset();
-    background_->waitForDone();
+    core_->aboutToShutdown();
 }
 
 void AppProviders::bindDatabase(std::shared_ptr<LibraryDatabase> database) {
@@ -139,8 +139,8 @@ void AppProviders::makeOnOwnThread(std::once_flag& once, const char* service, co
 
 StatsSummaryRefresher& AppProviders::statsRefresher() {
     std::call_once(statsRefresherOnce_, [this] {
-        statsRefresher_ = std::make_unique<StatsSummaryRefresher>([this] { return database_; }, services_.clock,
-                                                                  services_.appDataFolder);
+        statsRefresher_ = std::make_unique<StatsSummaryRefresher>([this] { return database_; }, core_->clock(),
+                                                                  core_->appDataFolder());
     });
     return *statsRefresher_;
 }
@@ -178,7 +178,7 @@ void AppProviders::refreshStatsCache() {
 void AppProviders::takeDailyStatsSnapshot() {
     std::call_once(dailySnapshotsOnce_, [this] {
         dailySnapshots_ =
-            std::make_unique<DailyStatsSnapshots>([this] { return database_; }, services_.settings, services_.clock);
+            std::make_unique<DailyStatsSnapshots>([this] { return database_; }, core_->settings(), core_->clock());
     });
     const auto taken = dailySnapshots_->takeDailyStatsSnapshot();
     if (!taken) throw std::runtime_error(taken.error().toStdString());
@@ -190,10 +190,10 @@ void AppProviders::takeDailyStatsSnapshot() {
 }
 
 void AppProviders::takeDailyStatsSnapshotInBackground() {
-    runInBackground([this](std::stop_token stop) {
+    core_->runInBackground([this](std::stop_token stop) {
         try {
-            services_.gate.runBackgroundJob([this] { takeDailyStatsSnapshot(); }, QStringLiteral("Stats snapshot"),
-                                            stop);
+            core_->gate().runBackgroundJob([this] { takeDailyStatsSnapshot(); }, QStringLiteral("Stats snapshot"),
+                                           stop);
         } catch (const BackgroundJobCancelled&) {
         } catch (const std::exception& error) {
             qWarning().noquote() << QStringLiteral("takeDailyStatsSnapshot: ") + QString::fromUtf8(error.what());
@@ -210,8 +210,8 @@ AppController& AppProviders::appController() {
             client.setClientLanguage(languageCode);
         };
         hooks.startShowNameRepair = [this] {
-            runInBackground([this](std::stop_token) {
-                const auto repaired = runShowNameRepairOnce(database(), services_.settings);
+            core_->runInBackground([this](std::stop_token) {
+                const auto repaired = runShowNameRepairOnce(database(), core_->settings());
                 if (!repaired)
                     qWarning().noquote() << QStringLiteral("Startup: show-name repair failed: ") +
                                                 repaired.error().message;
@@ -219,7 +219,7 @@ AppController& AppProviders::appController() {
         };
         // The controller's saves run off the UI thread, and so does the regeneration they set going.
         hooks.regenerateNames = [this]() -> tl::expected<void, QString> {
-            auto regenerated = regenerateNames(database(), currentNamingSettings(services_.settings));
+            auto regenerated = regenerateNames(database(), currentNamingSettings(core_->settings()));
             if (!regenerated) return tl::make_unexpected(regenerated.error());
             return {};
         };
@@ -228,25 +228,14 @@ AppController& AppProviders::appController() {
             QMetaObject::invokeMethod(this, [this] { yardEnrichment().enrichQueueItems(); });
         };
         hooks.invalidateCompliance = [this] { namingCompliance().invalidate(); };
-        controller_ = std::make_unique<AppController>(services_.settings, services_.secrets, database_, hooks);
+        controller_ = std::make_unique<AppController>(core_->settings(), core_->secrets(), database_, hooks);
     });
     return *controller_;
 }
 
-ProcessingCenter& AppProviders::processingCenter() {
-    makeOnOwnThread(processingOnce_, "The processing center", [this] {
-        const QString history = services_.appDataFolder.isEmpty()
-                                    ? QString()
-                                    : QDir(services_.appDataFolder).filePath(QStringLiteral("processing_history.json"));
-        processing_ = std::make_unique<ProcessingCenter>(history, &services_.clock);
-        processing_->loadProcessingHistory();
-    });
-    return *processing_;
-}
-
 BackgroundMaintenanceScheduler& AppProviders::maintenanceScheduler() {
     makeOnOwnThread(schedulerOnce_, "The maintenance scheduler", [this] {
-        ProcessingCenter& center = processingCenter();
+        ProcessingCenter& center = core_->processingCenter();
         auto hook = [&center](const QString& id, const QString& title, const QString& event, const QString& error) {
             if (event == QLatin1String("start")) {
                 center.startProcessingJob(id, title);
@@ -257,18 +246,18 @@ BackgroundMaintenanceScheduler& AppProviders::maintenanceScheduler() {
             }
         };
         scheduler_ =
-            std::make_unique<BackgroundMaintenanceScheduler>(services_.settings, services_.gate, services_.clock, hook);
+            std::make_unique<BackgroundMaintenanceScheduler>(core_->settings(), core_->gate(), core_->clock(), hook);
         LibraryJobBodies library;
         library.libraryRescan = libraryRescanJobBody([this]() -> LibraryScanner& { return libraryScanner(); });
         library.movieOverviewBackfill =
             movieOverviewBackfillJobBody([this]() -> LibraryDatabase& { return database(); },
-                                         [this]() -> VlxProxy& { return metadataClient(); }, services_.settings);
+                                         [this]() -> VlxProxy& { return metadataClient(); }, core_->settings());
         library.missingEpisodeScan = missingEpisodeScanJobBody(
-            [this]() -> MissingEpisodeService& { return missingEpisodes(); }, lastMissingReport_, services_.clock);
-        library.localArtworkSweep = localArtworkSweepJobBody([this] { return databaseHandle(); }, services_.settings);
+            [this]() -> MissingEpisodeService& { return missingEpisodes(); }, lastMissingReport_, core_->clock());
+        library.localArtworkSweep = localArtworkSweepJobBody([this] { return databaseHandle(); }, core_->settings());
         library.matchConfidenceBackfill =
             matchConfidenceBackfillJobBody([this]() -> LibraryDatabase& { return database(); },
-                                           [this]() -> VlxProxy& { return metadataClient(); }, services_.settings);
+                                           [this]() -> VlxProxy& { return metadataClient(); }, core_->settings());
         library.codecBackfill = codecBackfillJobBody([this]() -> CodecBackfill& { return codecBackfill(); });
         library.fileHashBackfill = [this](std::stop_token stop) -> std::optional<qint64> {
             return libraryBackfills().maybeBackfillFileHashes(stop);
@@ -277,7 +266,7 @@ BackgroundMaintenanceScheduler& AppProviders::maintenanceScheduler() {
             return libraryBackfills().backfillFileDates(false, stop);
         };
         library.artCachePurge = artCachePurgeJobBody(
-            services_.appDataFolder.isEmpty() ? std::nullopt : std::optional<QString>(services_.appDataFolder));
+            core_->appDataFolder().isEmpty() ? std::nullopt : std::optional<QString>(core_->appDataFolder()));
         library.moveDetection = moveDetectionJobBody([this] { return libraryMaintenance(); });
         library.integritySweep =
             readabilityCheckJobBody([this]() -> ReadabilitySweep& { return integrityPasses().sweep(); });
@@ -295,7 +284,7 @@ BackgroundMaintenanceScheduler& AppProviders::maintenanceScheduler() {
                                         },
                                         [this] { scheduler_->runJobNow(QStringLiteral("duplicate_scan")); });
         registerMaintenanceJobs(
-            *scheduler_, services_.settings, [this] { return onboardingCompleted(); }, library,
+            *scheduler_, core_->settings(), [this] { return core_->onboardingCompleted(); }, library,
             [this]() -> PreservedOriginals& { return preservedOriginals(); },
             [this]() -> LibraryDatabase& { return database(); });
         scheduler_->startScheduler();
@@ -307,7 +296,7 @@ BackgroundMaintenanceScheduler& AppProviders::maintenanceScheduler() {
 
 TelemetryService& AppProviders::telemetry() {
     std::call_once(telemetryOnce_, [this] {
-        telemetry_ = std::make_unique<TelemetryService>(services_.settings);
+        telemetry_ = std::make_unique<TelemetryService>(core_->settings());
         telemetry_->initialize();
     });
     return *telemetry_;
@@ -315,25 +304,24 @@ TelemetryService& AppProviders::telemetry() {
 
 PinService& AppProviders::pinService() {
     std::call_once(pinsOnce_, [this] {
-        pins_ = std::make_unique<PinService>(services_.secrets, services_.settings, services_.clock,
+        pins_ = std::make_unique<PinService>(core_->secrets(), core_->settings(), core_->clock(),
                                              eraseThroughProcessHook());
     });
     return *pins_;
 }
 
 UnlockSession& AppProviders::unlockSession() {
-    std::call_once(unlockSessionOnce_,
-                   [this] { unlockSession_ = std::make_unique<UnlockSession>(services_.settings); });
+    std::call_once(unlockSessionOnce_, [this] { unlockSession_ = std::make_unique<UnlockSession>(core_->settings()); });
     return *unlockSession_;
 }
 
 LibraryScanner& AppProviders::libraryScanner() {
     std::call_once(scannerOnce_, [&] {
-        scanner_ = std::make_unique<ApplicationLibraryScanner>(databaseHandle(), services_.settings, services_.gate,
-                                                               services_.clock, services_.appDataFolder);
+        scanner_ = std::make_unique<ApplicationLibraryScanner>(databaseHandle(), core_->settings(), core_->gate(),
+                                                               core_->clock(), core_->appDataFolder());
         LibraryScanHooks hooks = rootScanHooks(scanExclusions(), rootOperations());
         hooks.takeLibrarySnapshot = [this](const QString& rootPath) {
-            capturePostScanSnapshot(database(), services_.clock, rootPath);
+            capturePostScanSnapshot(database(), core_->clock(), rootPath);
         };
         hooks.refreshStatsCache = [this] { refreshStatsCache(); };
         hooks.takeDailyStatsSnapshot = [this] { takeDailyStatsSnapshot(); };
@@ -352,7 +340,7 @@ StorageHealthController& AppProviders::storageHealthController() {
     if (!storageController_) {
         libraryScanner();
         storageController_ =
-            std::make_unique<StorageHealthController>(scanner_->storageHealth(), services_.clock, StorageNoticeSink{});
+            std::make_unique<StorageHealthController>(scanner_->storageHealth(), core_->clock(), StorageNoticeSink{});
     }
     return *storageController_;
 }
@@ -360,7 +348,7 @@ StorageHealthController& AppProviders::storageHealthController() {
 LibraryBackfills& AppProviders::libraryBackfills() {
     std::call_once(backfillsOnce_, [&] {
         backfills_ = std::make_unique<LibraryBackfills>(LibraryBackfills::Services{
-            database(), services_.settings, services_.clock, scanStorage(), [this] { refreshStatsCache(); }});
+            database(), core_->settings(), core_->clock(), scanStorage(), [this] { refreshStatsCache(); }});
     });
     return *backfills_;
 }
@@ -371,8 +359,8 @@ FileEnrichment& AppProviders::fileEnrichment() {
         enrichment_ = std::make_unique<FileEnrichment>(FileEnrichment::Services{databaseHandle(),
                                                                                 scanner_->probe(),
                                                                                 localFileSystem(),
-                                                                                services_.gate,
-                                                                                services_.clock,
+                                                                                core_->gate(),
+                                                                                core_->clock(),
                                                                                 0,
                                                                                 [this] { refreshStatsCache(); },
                                                                                 {}});
@@ -384,7 +372,7 @@ CodecBackfill& AppProviders::codecBackfill() {
     std::call_once(codecBackfillOnce_, [&] {
         libraryScanner();
         codecBackfill_ = std::make_unique<CodecBackfill>(CodecBackfill::Services{databaseHandle(), scanner_->probe(),
-                                                                                 localFileSystem(), services_.settings,
+                                                                                 localFileSystem(), core_->settings(),
                                                                                  [this] { refreshStatsCache(); }});
     });
     return *codecBackfill_;
@@ -394,20 +382,20 @@ ApplicationIntegrityPasses& AppProviders::integrityPasses() {
     std::call_once(integrityOnce_, [this] {
         libraryScanner();
         integrity_ = std::make_unique<ApplicationIntegrityPasses>(
-            IntegrityPassContext{databaseHandle(), services_.settings, services_.gate, services_.clock,
-                                 scanner_->storage(), processingCenter(), [this] { refreshStatsCache(); }});
+            IntegrityPassContext{databaseHandle(), core_->settings(), core_->gate(), core_->clock(),
+                                 scanner_->storage(), core_->processingCenter(), [this] { refreshStatsCache(); }});
     });
     return *integrity_;
 }
 
 void AppProviders::runScheduledIntegrityScan() {
     if (!database_) return;
-    processingCenter();
-    runInBackground([this](std::stop_token stop) {
+    core_->processingCenter();
+    core_->runInBackground([this](std::stop_token stop) {
         try {
-            const auto scanned = services_.gate.runBackgroundJob(
+            const auto scanned = core_->gate().runBackgroundJob(
                 [&] {
-                    return maybeRunScheduledIntegrityScan(integrityPasses().scan(), services_.settings, services_.clock,
+                    return maybeRunScheduledIntegrityScan(integrityPasses().scan(), core_->settings(), core_->clock(),
                                                           stop);
                 },
                 QStringLiteral("Integrity scan"), stop);
@@ -422,23 +410,23 @@ void AppProviders::runScheduledIntegrityScan() {
 
 LibraryMaintenanceServices AppProviders::libraryMaintenance() {
     libraryScanner();
-    return {database(),         scanner_->storage(), localFileSystem(), services_.gate,
-            services_.settings, services_.clock,     purgeActivity_,    {}};
+    return {database(),        scanner_->storage(), localFileSystem(), core_->gate(),
+            core_->settings(), core_->clock(),      purgeActivity_,    {}};
 }
 
 void AppProviders::runLibraryPurgesWhenDue() {
     if (!database_) return;
-    processingCenter();
-    runInBackground([this](std::stop_token stop) {
+    core_->processingCenter();
+    core_->runInBackground([this](std::stop_token stop) {
         try {
-            const auto purged = services_.gate.runBackgroundJob(
+            const auto purged = core_->gate().runBackgroundJob(
                 [&] { return maybeRunScheduledPurge(libraryMaintenance()); }, QStringLiteral("Scheduled purge"), stop);
             if (!purged) {
                 qWarning().noquote() << QStringLiteral("maybeRunScheduledPurge: ") + purged.error().message;
                 recordError(purged.error().message, QStringLiteral("maybeRunScheduledPurge"));
             }
-            services_.gate.runBackgroundJob([&] { return maybeAutoSmartPurge(libraryMaintenance()); },
-                                            BackgroundWorkGate::defaultJobLabel(), stop);
+            core_->gate().runBackgroundJob([&] { return maybeAutoSmartPurge(libraryMaintenance()); },
+                                           BackgroundWorkGate::defaultJobLabel(), stop);
         } catch (const BackgroundJobCancelled&) {
         }
     });
@@ -456,14 +444,14 @@ void AppProviders::startReadabilityStampRepair() {
             return on;
         },
         [this, guard = schedulerDisposal_, job] { guard->runUnlessDisposed([&] { scheduler_->runJobNow(job); }); }};
-    runInBackground([this, followUp](std::stop_token stop) {
-        runReadabilityStampRepair(database(), services_.settings, followUp, stop);
+    core_->runInBackground([this, followUp](std::stop_token stop) {
+        runReadabilityStampRepair(database(), core_->settings(), followUp, stop);
     });
 }
 
 ScanExclusions& AppProviders::scanExclusions() {
     std::call_once(exclusionsOnce_,
-                   [this] { exclusions_ = std::make_unique<ScanExclusions>(services_.settings, services_.clock); });
+                   [this] { exclusions_ = std::make_unique<ScanExclusions>(core_->settings(), core_->clock()); });
     return *exclusions_;
 }
 
@@ -484,7 +472,7 @@ LibraryRootService& AppProviders::libraryRoots() {
         };
         hooks.persistDuplicateScanResults = [this] { DuplicateScanCache::instance().persist(database()); };
         hooks.refreshStatsCache = [this] { refreshStatsCache(); };
-        roots_ = std::make_unique<LibraryRootService>(*rootScans_, rootOperations(), services_.clock, hooks);
+        roots_ = std::make_unique<LibraryRootService>(*rootScans_, rootOperations(), core_->clock(), hooks);
     });
     return *roots_;
 }
@@ -492,20 +480,20 @@ LibraryRootService& AppProviders::libraryRoots() {
 void AppProviders::resumeIncompleteScans() {
     if (!database_) return;
     LibraryScanner& scanner = libraryScanner();
-    background_->start([&scanner, stop = stopWork_.get_token()] { scanner.resumeIncompleteScans(stop); });
+    core_->runInBackground([&scanner](std::stop_token stop) { scanner.resumeIncompleteScans(stop); });
 }
 
 void AppProviders::sweepSmartRenameQueue() {
     if (!database_) return;
-    runInBackground([this](std::stop_token) {
-        SmartRenameQueueService(database_, services_.settings, services_.clock).sweepSmartRenameQueue();
+    core_->runInBackground([this](std::stop_token) {
+        SmartRenameQueueService(database_, core_->settings(), core_->clock()).sweepSmartRenameQueue();
     });
 }
 
 void AppProviders::registerOriginalsFoldersOnce() {
     if (!database_) return;
-    runInBackground(
-        [this](std::stop_token stop) { runRetroactiveScanOnce(preservedOriginals(), services_.settings, stop); });
+    core_->runInBackground(
+        [this](std::stop_token stop) { runRetroactiveScanOnce(preservedOriginals(), core_->settings(), stop); });
 }
 
 LibraryRootWatcher& AppProviders::libraryRootWatcher() {
@@ -517,23 +505,15 @@ LibraryRootWatcher& AppProviders::libraryRootWatcher() {
     return *watcher_;
 }
 
-void AppProviders::runInBackground(std::function<void(std::stop_token)> work) {
-    background_->start([work = std::move(work), stop = stopWork_.get_token()] { work(stop); });
-}
-
-bool AppProviders::stopBackgroundWork(std::chrono::milliseconds limit) {
-    stopWork_.request_stop();
-    return background_->waitForDone(static_cast<int>(limit.count()));
-}
-
 void AppProviders::recordSchemaHistory(const QString& appVersion) {
-    background_->start(
-        [this, appVersion] { vlx::recordSchemaHistory(services_.settings, appVersion, services_.clock); });
+    core_->runInBackground([this, appVersion](std::stop_token) {
+        vlx::recordSchemaHistory(core_->settings(), appVersion, core_->clock());
+    });
 }
 
 void AppProviders::seedBuiltInRules() {
     if (!database_) return;
-    const QDateTime now = services_.clock.now();
+    const QDateTime now = core_->clock().now();
     database_->submit([now](DbSession& session) {
         auto seeded = seedBuiltInWorkflowRules(session, now);
         if (!seeded) qWarning().noquote() << QStringLiteral("WorkflowRules: seeding failed: ") + seeded.error().message;
@@ -550,8 +530,8 @@ void AppProviders::seedBuiltInRules() {
 VlxProxy& AppProviders::metadataClient() {
     std::call_once(metadataOnce_, [this] {
         if (!database_) throw DatabaseNotBound();
-        metadata_ = std::make_unique<ApplicationMetadataClient>(database_, services_.settings, services_.secrets,
-                                                                services_.clock);
+        metadata_ =
+            std::make_unique<ApplicationMetadataClient>(database_, core_->settings(), core_->secrets(), core_->clock());
         // Screens watch the client's health: it lives on the graph's thread
         // whichever thread made it.
         metadata_->transport().breaker().healthState().moveToThread(thread());
@@ -564,11 +544,11 @@ std::shared_ptr<PosterArtLookups> AppProviders::posterArtLookups() {
         if (!database_) throw DatabaseNotBound();
         // The store belongs to start-up and outlives the look-ups.
         SecretReader secrets =
-            services_.secrets != nullptr
-                ? secureStoreReader(std::shared_ptr<VlxSecureStorage>(services_.secrets, [](auto*) {}))
+            core_->secrets() != nullptr
+                ? secureStoreReader(std::shared_ptr<VlxSecureStorage>(core_->secrets(), [](auto*) {}))
                 : sharedSecureStoreReader();
         posters_ = std::make_shared<PosterArtLookups>(std::make_shared<PosterArtService>(
-            database_, services_.settings, std::make_unique<PosterArtCache>(), std::move(secrets), services_.clock));
+            database_, core_->settings(), std::make_unique<PosterArtCache>(), std::move(secrets), core_->clock()));
     });
     return posters_;
 }
@@ -576,21 +556,21 @@ std::shared_ptr<PosterArtLookups> AppProviders::posterArtLookups() {
 MovieTmdbIdCache& AppProviders::movieTmdbIds() {
     std::call_once(tmdbIdsOnce_, [this] {
         tmdbIds_ = std::make_unique<MovieTmdbIdCache>(
-            QDir(services_.appDataFolder).filePath(QString::fromLatin1(kMovieTmdbIdsFileName)), services_.clock,
+            QDir(core_->appDataFolder()).filePath(QString::fromLatin1(kMovieTmdbIdsFileName)), core_->clock(),
             std::make_unique<ThreadOneShotTimer>());
     });
     return *tmdbIds_;
 }
 
 bool AppProviders::seedSeries(qint64 seriesTvdbId) {
-    return SeriesMetadataCache(database(), metadataClient(), services_.clock).seedSeries(seriesTvdbId);
+    return SeriesMetadataCache(database(), metadataClient(), core_->clock()).seedSeries(seriesTvdbId);
 }
 
 MissingEpisodeService& AppProviders::missingEpisodes() {
     std::call_once(missingOnce_, [this] {
         missing_ = std::make_unique<MissingEpisodeService>(MissingEpisodeService::Collaborators{
-            database(), metadataClient(), services_.settings, [this](qint64 id) { return seedSeries(id); },
-            services_.clock, errorJournalReporter()});
+            database(), metadataClient(), core_->settings(), [this](qint64 id) { return seedSeries(id); },
+            core_->clock(), errorJournalReporter()});
     });
     return *missing_;
 }
@@ -606,7 +586,7 @@ SwitchingYardState& AppProviders::switchingYard() {
         LibraryStreamContext context;
         context.database = databaseHandle();
         if (!context.database) throw DatabaseNotBound();
-        context.gate = &services_.gate;
+        context.gate = &core_->gate();
         yard_ = std::make_unique<SwitchingYardState>();
         followYardItems(yard_.get(), context, *yard_);
     });
@@ -615,13 +595,13 @@ SwitchingYardState& AppProviders::switchingYard() {
 
 ReviewDismissalStore& AppProviders::reviewDismissals() {
     std::call_once(dismissalsOnce_,
-                   [this] { dismissals_ = std::make_unique<ReviewDismissalStore>(services_.appDataFolder); });
+                   [this] { dismissals_ = std::make_unique<ReviewDismissalStore>(core_->appDataFolder()); });
     return *dismissals_;
 }
 
 OrganiseChoicesStore& AppProviders::organiseChoices() {
     std::call_once(organiseChoicesOnce_, [this] {
-        organiseChoices_ = std::make_unique<OrganiseChoicesStore>(services_.appDataFolder, services_.clock);
+        organiseChoices_ = std::make_unique<OrganiseChoicesStore>(core_->appDataFolder(), core_->clock());
     });
     return *organiseChoices_;
 }
@@ -630,7 +610,7 @@ BatchRenameRun& AppProviders::batchRename() {
     std::call_once(batchRenameOnce_, [this] {
         if (!database_) throw DatabaseNotBound();
         RenameRunHooks hooks;
-        const SettingsStore* settings = &services_.settings;
+        const SettingsStore* settings = &core_->settings();
         hooks.readSettings = [settings] { return readRenameRunSettings(*settings); };
         hooks.dropComplianceEntries = [this](const QStringList& oldPaths) {
             namingCompliance().dropRenamedFromCompliance(oldPaths);
@@ -646,7 +626,7 @@ FolderSuggestionNotifier& AppProviders::folderSuggestions() {
         if (!database_) throw DatabaseNotBound();
         folderSuggestions_ = std::make_unique<FolderSuggestionNotifier>(
             database_,
-            FolderSuggestionStore(QDir(services_.appDataFolder).filePath(QStringLiteral("folder_suggestions.json"))));
+            FolderSuggestionStore(QDir(core_->appDataFolder()).filePath(QStringLiteral("folder_suggestions.json"))));
     });
     return *folderSuggestions_;
 }
@@ -659,7 +639,7 @@ ComplianceState& AppProviders::complianceState() {
 NamingComplianceService& AppProviders::namingCompliance() {
     std::call_once(namingComplianceOnce_, [this] {
         namingCompliance_ = std::make_unique<NamingComplianceService>(NamingComplianceParts{
-            [this] { return database_; }, &services_.settings, &complianceState(), services_.appDataFolder});
+            [this] { return database_; }, &core_->settings(), &complianceState(), core_->appDataFolder()});
     });
     return *namingCompliance_;
 }
@@ -673,7 +653,7 @@ SwitchingYardEnrichment& AppProviders::yardEnrichment() {
         EnrichmentParts parts;
         parts.database = databaseHandle();
         if (!parts.database) throw DatabaseNotBound();
-        parts.settings = &services_.settings;
+        parts.settings = &core_->settings();
         parts.client = &metadataClient();
         attachYardServices(parts, pixelSizeReader_);
         attachYardState(parts, switchingYard());
@@ -703,16 +683,16 @@ SwitchingYardIntake& AppProviders::yardIntake() {
         hooks.resetListFilter = [&state] { state.resetListFilter(); };
         hooks.startEnrichment = [&enrichment] { enrichment.enrichQueueItems(); };
         hooks.markAccepted = [this](const QStringList& paths) {
-            runInBackground([this, paths](std::stop_token) {
+            core_->runInBackground([this, paths](std::stop_token) {
                 reviewDismissals().setReviewDecisions(paths, ReviewDecision::Accepted);
             });
         };
         // The guard refuses every path until it knows the allowed folders, so
         // an intake before the first scan collects them first.
         auto runner = [this, &guard](std::function<void(std::stop_token)> work) {
-            runInBackground([this, &guard, work = std::move(work)](std::stop_token stop) {
+            core_->runInBackground([this, &guard, work = std::move(work)](std::stop_token stop) {
                 if (!guard.isActive())
-                    collectAllowedRoots(guard, *database_, services_.settings, services_.appDataFolder);
+                    collectAllowedRoots(guard, *database_, core_->settings(), core_->appDataFolder());
                 work(stop);
             });
         };
@@ -731,15 +711,15 @@ CascadeRenameService& AppProviders::cascadeRename() {
 UnreadableRecheckJob& AppProviders::unreadableRecheck() {
     makeOnOwnThread(unreadableRecheckOnce_, "The unreadable files re-check", [this] {
         unreadableRecheck_ = std::make_unique<UnreadableRecheckJob>(
-            database(), processingCenter(), standardIntegrityChecker(),
-            [this](std::function<void(std::stop_token)> work) { runInBackground(std::move(work)); });
+            database(), core_->processingCenter(), standardIntegrityChecker(),
+            [this](std::function<void(std::stop_token)> work) { core_->runInBackground(std::move(work)); });
     });
     return *unreadableRecheck_;
 }
 
 PreservedOriginals& AppProviders::preservedOriginals() {
     std::call_once(originalsOnce_, [this] {
-        originals_ = std::make_unique<PreservedOriginals>(database(), services_.settings, services_.clock);
+        originals_ = std::make_unique<PreservedOriginals>(database(), core_->settings(), core_->clock());
     });
     return *originals_;
 }
@@ -747,7 +727,7 @@ PreservedOriginals& AppProviders::preservedOriginals() {
 DuplicateScanParts AppProviders::duplicateScanParts() {
     libraryScanner();
     return DuplicateScanParts{
-        database(), services_.settings, DuplicateScanCache::instance(),
+        database(), core_->settings(), DuplicateScanCache::instance(),
         [this](const DuplicateGroup& group) { return smartRecommend(group, scanner_->probe()).result(); }};
 }
 
@@ -755,10 +735,10 @@ DuplicatesController& AppProviders::duplicatesController() {
     makeOnOwnThread(duplicatesOnce_, "The duplicates controller", [this] {
         libraryScanner();
         DuplicatesControllerServices parts{database(),
-                                           services_.settings,
-                                           processingCenter(),
+                                           core_->settings(),
+                                           core_->processingCenter(),
                                            DuplicateScanCache::instance(),
-                                           *background_,
+                                           core_->backgroundThreads(),
                                            {},
                                            {},
                                            auditLog(),
@@ -766,20 +746,20 @@ DuplicatesController& AppProviders::duplicatesController() {
                                            {},
                                            {}};
         parts.scanPass = [this]() -> std::optional<QString> {
-            return services_.gate.runBackgroundJob(
+            return core_->gate().runBackgroundJob(
                 [this]() -> std::optional<QString> {
                     const auto scanned = runDuplicateScan(duplicateScanParts());
                     if (!scanned) return scanned.error().message;
                     return std::nullopt;
                 },
-                QStringLiteral("Duplicate scan"), stopWork_.get_token());
+                QStringLiteral("Duplicate scan"), core_->backgroundStopToken());
         };
         // The text the page's delete prompt gave ("" when none was needed),
         // checked before anything is deleted; a store that cannot be read
         // fails the check rather than reading as a wrong entry.
         parts.credentialAccepted = [this](const QString& credential) {
             const CredentialCheck check =
-                ActionAuthorization(pinService(), unlockSession(), secrets()).checkDeleteCredential(credential);
+                ActionAuthorization(pinService(), unlockSession(), core_->secrets()).checkDeleteCredential(credential);
             if (check.outcome == CheckOutcome::StoreUnavailable && check.storeError)
                 throw std::runtime_error(secureStoreProblemText(*check.storeError).toStdString());
             return check.accepted();
@@ -816,14 +796,14 @@ DuplicateFocus& AppProviders::duplicateFocus() {
 }
 
 AuditLog& AppProviders::auditLog() {
-    std::call_once(auditOnce_, [this] { audit_ = std::make_unique<AuditLog>(database(), services_.clock); });
+    std::call_once(auditOnce_, [this] { audit_ = std::make_unique<AuditLog>(database(), core_->clock()); });
     return *audit_;
 }
 
 TrackRecord& AppProviders::trackRecord() {
     makeOnOwnThread(trackRecordOnce_, "The Track Record", [this] {
-        trackRecord_ = std::make_unique<TrackRecord>(databaseHandle(), services_.settings, services_.clock,
-                                                     legacyTrackRecordFile());
+        trackRecord_ =
+            std::make_unique<TrackRecord>(databaseHandle(), core_->settings(), core_->clock(), legacyTrackRecordFile());
     });
     return *trackRecord_;
 }
@@ -836,18 +816,18 @@ void AppProviders::scheduleDelayedStartWork(DelayTimer after) {
         };
     }
     after(kTitleBackfillDelay, [this] {
-        if (!onboardingCompleted()) return;
-        runInBackground([this](std::stop_token stop) {
+        if (!core_->onboardingCompleted()) return;
+        core_->runInBackground([this](std::stop_token stop) {
             const auto backfill = [&] {
-                SeriesMetadataCache series(database(), metadataClient(), services_.clock);
+                SeriesMetadataCache series(database(), metadataClient(), core_->clock());
                 return backfillEpisodeTitles(
-                    {database(), services_.settings, services_.clock,
+                    {database(), core_->settings(), core_->clock(),
                      [&series](qint64 tvdbId) { return series.seedSeries(tvdbId); }, [this] { refreshStatsCache(); }},
                     stop);
             };
             try {
                 const auto updated =
-                    services_.gate.runBackgroundJob(backfill, QStringLiteral("Episode title backfill"), stop);
+                    core_->gate().runBackgroundJob(backfill, QStringLiteral("Episode title backfill"), stop);
                 if (!updated && !stop.stop_requested()) {
                     qWarning().noquote() << QStringLiteral("backfillEpisodeTitles: ") + updated.error();
                     recordError(updated.error(), QStringLiteral("backfillEpisodeTitles"));
@@ -857,17 +837,13 @@ void AppProviders::scheduleDelayedStartWork(DelayTimer after) {
         });
     });
     after(kStaleSeriesRefreshDelay, [this] {
-        runInBackground([this](std::stop_token stop) {
-            const int refreshed = SeriesMetadataCache(database(), metadataClient(), services_.clock)
-                                      .refreshStaleSeries(services_.settings, stop);
+        core_->runInBackground([this](std::stop_token stop) {
+            const int refreshed = SeriesMetadataCache(database(), metadataClient(), core_->clock())
+                                      .refreshStaleSeries(core_->settings(), stop);
             if (refreshed > 0)
                 qInfo().noquote() << QStringLiteral("Background TVDB refresh: %1 series updated").arg(refreshed);
         });
     });
-}
-
-bool AppProviders::onboardingCompleted() const {
-    return services_.settings.getBool(QStringLiteral("onboarding_completed")).value_or(false);
 }
 
 }  // namespace vlx

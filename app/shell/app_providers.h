@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/core/core_provider.h"
 #include "app/library/maintenance/smart_purge.h"
 #include "app/library/metadata/missing_episode_report.h"
 
@@ -15,8 +16,6 @@
 #include <stdexcept>
 #include <stop_token>
 #include <string>
-
-class QThreadPool;
 
 namespace vlx {
 
@@ -83,46 +82,26 @@ public:
     DatabaseNotBound() : std::logic_error("the library database was read before start-up opened it") {}
 };
 
-// A service that lives on the graph's own thread (it has signals or timers)
-// was first asked for from another thread.
-class ServiceMadeOffItsThread : public std::logic_error {
-public:
-    explicit ServiceMadeOffItsThread(const char* service)
-        : std::logic_error(std::string(service) + " is made on the thread of the application's services only") {}
-};
-
 // The application's services, created once for the life of the process. Each
 // shared service is made at its first read; reading is how the start list
-// brings services up, in its order. Process-wide objects (settings, secure
-// store, work gate, child processes) are handed in by start-up.
+// brings services up, in its order. The core provider, built first and gone
+// last, holds what start-up hands in and the background threads.
 //
 // The getters are safe from any thread: a service is made exactly once, and a
 // caller that asks while another thread makes it waits for that one. Services
-// with signals or timers (the settings facade, the processing center, the
-// maintenance scheduler, the root watcher) live on the graph's own thread, so
+// with signals or timers (the settings facade, the maintenance scheduler, the
+// root watcher) live on the graph's own thread, so
 // they are made only there; asking for one elsewhere before it exists throws
 // ServiceMadeOffItsThread.
 class AppProviders : public QObject {
     Q_OBJECT
 public:
-    struct Services {
-        SettingsStore& settings;
-        VlxSecureStorage* secrets;
-        BackgroundWorkGate& gate;
-        ChildProcesses& children;
-        const Clock& clock;
-        QString appDataFolder;
-    };
+    using Services = CoreProvider::Services;
 
     explicit AppProviders(Services services, QObject* parent = nullptr);
     ~AppProviders() override;
 
-    SettingsStore& settings() const { return services_.settings; }
-    VlxSecureStorage* secrets() const { return services_.secrets; }
-    BackgroundWorkGate& gate() const { return services_.gate; }
-    ChildProcesses& children() const { return services_.children; }
-    const Clock& clock() const { return services_.clock; }
-    const QString& appDataFolder() const { return services_.appDataFolder; }
+    CoreProvider& core() const { return *core_; }
 
     // Start-up binds the opened database for the whole graph.
     void bindDatabase(std::shared_ptr<LibraryDatabase> database);
@@ -133,7 +112,6 @@ public:
     // set before the controller's first read.
     void setAppControllerHooks(const AppControllerHooks& hooks);
     AppController& appController();
-    ProcessingCenter& processingCenter();
     // Created with the built-in jobs whose work this build has, and started.
     BackgroundMaintenanceScheduler& maintenanceScheduler();
     bool hasMaintenanceScheduler() const { return schedulerMade_; }
@@ -143,8 +121,6 @@ public:
     // thread; PinService blocks, so screens call it from a worker.
     PinService& pinService();
     UnlockSession& unlockSession();
-
-    bool onboardingCompleted() const;
 
     // The one scanner every scan of the program goes through, tied to the
     // user's scan exclusions, the queue of root operations and the post-index
@@ -197,14 +173,6 @@ public:
     // The re-check of unreadable files, which keeps running when its screen
     // closes (it has signals: made on the graph's thread only).
     UnreadableRecheckJob& unreadableRecheck();
-    // Runs work on the graph's background threads; it is asked to stop and
-    // waited for when the graph goes away.
-    void runInBackground(std::function<void(std::stop_token)> work);
-    // Asks the work on the background threads to stop and waits up to
-    // `limit` for it, so that the close sequence can end it before the
-    // database closes; true when none runs any more. Work handed in after
-    // this gets a token that has fired already. UI thread.
-    bool stopBackgroundWork(std::chrono::milliseconds limit);
     // Records the schema version under the application's version, on a worker.
     void recordSchemaHistory(const QString& appVersion);
 
@@ -330,7 +298,8 @@ private:
     // Runs `make` once, on the graph's own thread only.
     void makeOnOwnThread(std::once_flag& once, const char* service, const std::function<void()>& make);
 
-    Services services_;
+    // First, so that it goes last.
+    std::unique_ptr<CoreProvider> core_;
     std::shared_ptr<LibraryDatabase> database_;
     // The statistics; they go after every service that asks for a refresh,
     // and the states before the computation they use.
@@ -350,7 +319,6 @@ private:
     LastMissingEpisodeReport lastMissingReport_;
     std::unique_ptr<AppControllerHooks> controllerHooks_;
     std::unique_ptr<AppController> controller_;
-    std::unique_ptr<ProcessingCenter> processing_;
     std::unique_ptr<BackgroundMaintenanceScheduler> scheduler_;
     std::unique_ptr<TelemetryService> telemetry_;
     std::unique_ptr<PinService> pins_;
@@ -403,7 +371,6 @@ private:
     std::once_flag duplicatePathsOnce_;
     std::once_flag duplicateFocusOnce_;
     std::once_flag controllerOnce_;
-    std::once_flag processingOnce_;
     std::once_flag schedulerOnce_;
     std::once_flag telemetryOnce_;
     std::once_flag exclusionsOnce_;
@@ -435,8 +402,6 @@ private:
     std::once_flag unreadableRecheckOnce_;
     std::atomic_bool schedulerMade_{false};
     LibraryPurgeActivity purgeActivity_;
-    std::stop_source stopWork_;
-    std::unique_ptr<QThreadPool> background_;
 };
 
 }  // namespace vlx

@@ -14,13 +14,13 @@ namespace vlx {
 ApplicationIdentification::ApplicationIdentification(AppProviders& providers)
     : providers_(providers),
       servers_({providers.database(), sharedSecureStoreReader(), http_, providers.metadataClient(),
-                providers.settings(), providers.gate(), providers.clock()}),
-      routing_({providers.database(), providers.settings(), providers.clock(),
+                providers.core().settings(), providers.core().gate(), providers.core().clock()}),
+      routing_({providers.database(), providers.core().settings(), providers.core().clock(),
                 [&providers] { providers.refreshStatsCache(); }}),
       run_(std::make_unique<LibraryIdentify>(
-          LibraryIdentifyServices{providers.settings(), providers.gate(), providers.database(),
+          LibraryIdentifyServices{providers.core().settings(), providers.core().gate(), providers.database(),
                                   [&providers](qint64 tvdbId) { return providers.seedSeries(tvdbId); },
-                                  &providers.processingCenter()},
+                                  &providers.core().processingCenter()},
           phases())) {}
 
 LibraryIdentifyPhases ApplicationIdentification::phases() {
@@ -31,20 +31,22 @@ LibraryIdentifyPhases ApplicationIdentification::phases() {
         if (!counts) qWarning().noquote() << QStringLiteral("[LibraryIdentify] server pre-pass failed: ") + counts.error();
     };
     phases.movies = [this](IdentifyRun& run) {
-        identifyMovies({providers_.database(), providers_.metadataClient(), providers_.clock()},
-                       [this](const std::vector<qint64>& rowIds) { routing_.routeMissesToHomeMedia({}, rowIds); }, run);
+        identifyMovies(
+            {providers_.database(), providers_.metadataClient(), providers_.core().clock()},
+            [this](const std::vector<qint64>& rowIds) { routing_.routeMissesToHomeMedia({}, rowIds); }, run);
     };
     phases.shows = [this](IdentifyRun& run) {
-        identifyShows({providers_.database(), providers_.metadataClient(), providers_.clock()},
-                      [this](const QStringList& names) { routing_.routeMissesToHomeMedia(names, {}); }, run);
+        identifyShows(
+            {providers_.database(), providers_.metadataClient(), providers_.core().clock()},
+            [this](const QStringList& names) { routing_.routeMissesToHomeMedia(names, {}); }, run);
     };
     phases.confidence = [this](IdentifyRun& run) {
         MatchConfidenceBackfillHooks hooks;
-        if (readUseOnlineMode(providers_.settings()))
+        if (readUseOnlineMode(providers_.core().settings()))
             hooks.fetchEpisodeLists = [this](qint64 seriesId) { return providers_.seedSeries(seriesId); };
         hooks.progress = [&run](const QString& showName) { run.setProgress(showName); };
         hooks.shouldStop = [&run] { return run.stopRequested(); };
-        backfillMatchConfidence(providers_.database(), providers_.settings(), hooks);
+        backfillMatchConfidence(providers_.database(), providers_.core().settings(), hooks);
     };
     phases.homeVideoBackfill = [this] { routing_.homeVideoBackfill(); };
     return phases;

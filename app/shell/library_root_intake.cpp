@@ -17,7 +17,7 @@ std::optional<QString> LibraryServiceRootIntake::addLibraryRoot(const QString& p
 }
 
 QStringList LibraryServiceRootIntake::adoptPendingRoots() {
-    SettingsStore& settings = providers_.settings();
+    SettingsStore& settings = providers_.core().settings();
     const std::vector<SetupFolder> pending = PendingLibraryRoots::read(settings);
     if (pending.empty()) return {};
     QStringList refused;

@@ -67,7 +67,7 @@ TEST_F(ProvidersScanTest, ClosingTheServicesStopsAFileDetailsRunThatStillRuns) {
     // The run waits at the paused gate until it is stopped.
     gate.setPaused(true);
     vlx::FileEnrichment& enrichment = providers->fileEnrichment();
-    providers->runInBackground([&enrichment](std::stop_token) { enrichment.enrichFileData(true); });
+    providers->core().runInBackground([&enrichment](std::stop_token) { enrichment.enrichFileData(true); });
     ASSERT_TRUE(QTest::qWaitFor([&] { return enrichment.state().running; }, 10000));
 
     auto closing = std::async(std::launch::async, [&providers] { providers.reset(); });

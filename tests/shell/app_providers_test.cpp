@@ -72,14 +72,14 @@ TEST_F(AppProvidersTest, ThreadsAskingAtOnceAllGetTheSameServices) {
 TEST_F(AppProvidersTest, ServicesOfTheUiThreadAreMadeOnlyThere) {
     const auto providers = makeProviders();
     const auto askFromWorker = [&] {
-        return std::async(std::launch::async, [&]() -> const void* { return &providers->processingCenter(); });
+        return std::async(std::launch::async, [&]() -> const void* { return &providers->core().processingCenter(); });
     };
     auto early = askFromWorker();
     ASSERT_EQ(early.wait_for(30s), std::future_status::ready);
     EXPECT_THROW(early.get(), vlx::ServiceMadeOffItsThread);
 
-    vlx::ProcessingCenter& center = providers->processingCenter();
-    EXPECT_EQ(center.thread(), providers->thread());
+    vlx::ProcessingCenter& center = providers->core().processingCenter();
+    EXPECT_EQ(center.thread(), providers->core().thread());
     auto later = askFromWorker();
     ASSERT_EQ(later.wait_for(30s), std::future_status::ready);
     EXPECT_EQ(later.get(), &center);

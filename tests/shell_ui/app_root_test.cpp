@@ -89,8 +89,8 @@ TEST_F(AppRootTest, ClosingWithNothingRunningShutsDownWithoutAsking) {
 TEST_F(AppRootTest, RunningWorkIsAskedAboutUntilTheUserClosesAnyway) {
     makeRoot();
     window.show();
-    providers->processingCenter().startProcessingJob(QStringLiteral("index:/media/TV"),
-                                                     QStringLiteral("Indexing folder"));
+    providers->core().processingCenter().startProcessingJob(QStringLiteral("index:/media/TV"),
+                                                            QStringLiteral("Indexing folder"));
     window.close();
     ASSERT_TRUE(QTest::qWaitFor([&] { return questions.size() == 1; }, 5000));
     EXPECT_EQ(questions.first(), QStringLiteral("Something is still running"));

@@ -199,8 +199,8 @@ QWidget* AppShell::homeView() {
     auto* column = new QVBoxLayout(view);
     column->setContentsMargins(40, 36, 40, 36);
     column->setSpacing(10);
-    column->addWidget(new IndexingStatusBanner(*new IndexingBannerState(libraryScanState(), shell_.providers().gate(),
-                                                                        shell_.providers().databaseHandle(), view)));
+    column->addWidget(new IndexingStatusBanner(*new IndexingBannerState(
+        libraryScanState(), shell_.providers().core().gate(), shell_.providers().databaseHandle(), view)));
     column->addWidget(makeStorageHealthBanner(shell_.providers().storageHealthController()));
     emptyLibrary_ = makeEmptyLibraryView(shell_);
     column->addWidget(emptyLibrary_);
@@ -224,7 +224,7 @@ QWidget* AppShell::homeView() {
 
 // The three tools the home screen opens, laid out as the user chose.
 QWidget* AppShell::homeToolCards() {
-    auto* layout = new HomeCardLayoutState(shell_.providers().settings(), this);
+    auto* layout = new HomeCardLayoutState(shell_.providers().core().settings(), this);
     std::map<QString, HomeToolCard> cards;
     cards[QStringLiteral("switching_yard")] = {
         shellIcon(QStringLiteral("rename")), QStringLiteral("Rename and sort new files before they join the library"),

@@ -50,7 +50,8 @@ void registerShellPages(ShellScreens& screens) {
 
 void installAppLockGate(AppProviders& providers, QObject* owner) {
     installCredentialGate(
-        ProtectedActionGate(providers.pinService(), providers.unlockSession(), providers.secrets()).credentialGate());
+        ProtectedActionGate(providers.pinService(), providers.unlockSession(), providers.core().secrets())
+            .credentialGate());
     QObject::connect(owner, &QObject::destroyed, [] { installCredentialGate({}); });
 }
 
@@ -68,7 +69,7 @@ QWidget* createApplicationScreen(AppProviders& providers, UiScaleState& scale, S
     QObject::connect(&gate->lockState(), &AppLockState::changed, notices,
                      [gate, notices] { notices->setHeld(gate->lockState().locked()); });
     notices->setHeld(gate->lockState().locked());
-    auto* zoom = new ZoomShortcuts(scale, providers.settings(), notices);
+    auto* zoom = new ZoomShortcuts(scale, providers.core().settings(), notices);
     shell->setParent(zoom);
     installAppLockGate(providers, zoom);
     return zoom;

@@ -291,7 +291,7 @@ ShutdownSteps ApplicationStartup::shutdownSteps() {
     steps.hideWindow = [this] { window_.hide(); };
     // The dashboard's runs and the other work of the graph's threads read the
     // database: they end before it closes.
-    steps.stopBackgroundWork = [this] { return providers_->stopBackgroundWork(kBackgroundStopLimit); };
+    steps.stopBackgroundWork = [this] { return providers_->core().stopBackgroundWork(kBackgroundStopLimit); };
     steps.closeDatabase = [this]() -> QString {
         const std::shared_ptr<LibraryDatabase>& database = providers_->databaseHandle();
         if (!database) return {};
@@ -339,14 +339,15 @@ tl::expected<void, QString> ApplicationStartup::continueStartup(const CheckedDat
     // The guard's folders follow every change of the tables they come from.
     AppProviders* providers = providers_.get();
     new AllowedRootsRefresh(
-        database, SettingsStore::shared(), ownFoldersWith(providers_->appDataFolder()), pathAccessGuardInstance(),
-        [providers](auto work) { providers->runInBackground(std::move(work)); }, this);
+        database, SettingsStore::shared(), ownFoldersWith(providers_->core().appDataFolder()),
+        pathAccessGuardInstance(), [providers](auto work) { providers->core().runInBackground(std::move(work)); },
+        this);
 
     // File changes that a crash cut off are finished or undone before any
     // screen shows the files, inside the folders the guard allows; the window
     // still says the library is being prepared meanwhile.
     const bool subtitlesFollow = naming_settings::renameSubtitlesWithVideo(SettingsStore::shared());
-    whenFinished(QtConcurrent::run([database, subtitlesFollow, appData = providers_->appDataFolder()] {
+    whenFinished(QtConcurrent::run([database, subtitlesFollow, appData = providers_->core().appDataFolder()] {
                      (void)collectAllowedRoots(pathAccessGuardInstance(), *database, SettingsStore::shared(), appData);
                      return recoverUnfinishedFileOps(*database, subtitlesFollow);
                  }),
@@ -370,7 +371,7 @@ void ApplicationStartup::showRootView(const FileOpRecoveryReport& recovered) {
     providers_->setPicturePixelSizeReader(picturePixelSizeReader());
     new InstalledFactoryReset(*providers_, this);
 
-    watchdog_ = new UiStallWatchdog(QDir(providers_->appDataFolder()).filePath(QStringLiteral("ui_stalls.log")),
+    watchdog_ = new UiStallWatchdog(QDir(providers_->core().appDataFolder()).filePath(QStringLiteral("ui_stalls.log")),
                                     SystemClock::instance(), BackgroundWorkGate::instance(), this);
     watchdog_->startStallWatchdog();
 
@@ -379,7 +380,7 @@ void ApplicationStartup::showRootView(const FileOpRecoveryReport& recovered) {
     ShellScreens screens;
     registerShellPages(screens);
     // The marker of a database carried forward is read once; the notice keeps it for the run.
-    auto* screen = new DatabaseCarriedForwardNotice(readLegacyMigrationMarker(providers_->appDataFolder()),
+    auto* screen = new DatabaseCarriedForwardNotice(readLegacyMigrationMarker(providers_->core().appDataFolder()),
                                                     createApplicationScreen(*providers_, *scale_, std::move(screens)));
     window_.setCentralWidget(new AppRoot(*providers_, window_, screen, std::move(options)));
     // The window is already up (the library was being prepared): it takes its
@@ -394,8 +395,8 @@ void ApplicationStartup::showRootView(const FileOpRecoveryReport& recovered) {
         folderSuggestions.scanFolderNames().waitForFinished();
     };
     postIndexBodies.folderNamesStored = [&folderSuggestions] { return folderSuggestions.hasCheckedResult(); };
-    auto* postIndexJobs = new PostIndexJobs({providers_->processingCenter(), providers_->settings(), providers_->gate(),
-                                             &providers_->maintenanceScheduler()},
+    auto* postIndexJobs = new PostIndexJobs({providers_->core().processingCenter(), providers_->core().settings(),
+                                             providers_->core().gate(), &providers_->maintenanceScheduler()},
                                             std::move(postIndexBodies), this);
     processHooks().postIndexHook.install(postIndexHookFor(*postIndexJobs));
     if (!recovered.unresolved.isEmpty()) {

@@ -28,12 +28,12 @@ constexpr int kCheckNowBatch = 400;
 
 UnreadableViewServices unreadableViewServices(AppProviders& providers) {
     LibraryDatabase& database = providers.database();
-    SettingsStore& settings = providers.settings();
-    ProcessingCenter& processing = providers.processingCenter();
+    SettingsStore& settings = providers.core().settings();
+    ProcessingCenter& processing = providers.core().processingCenter();
     return {
         database,
         providers.unreadableRecheck(),
-        [&providers](std::function<void(std::stop_token)> work) { providers.runInBackground(std::move(work)); },
+        [&providers](std::function<void(std::stop_token)> work) { providers.core().runInBackground(std::move(work)); },
         [&providers](std::stop_token stop) -> tl::expected<ReadabilityBatch, QString> {
             UnreachableFilesReport report;
             const auto swept = providers.integrityPasses().sweep().sweepIntegrityBacklog(kCheckNowBatch, &report, stop);
@@ -47,8 +47,8 @@ UnreadableViewServices unreadableViewServices(AppProviders& providers) {
         [&providers, &processing](const std::vector<UnreadableRow>& rows, const QString& title, std::stop_token stop) {
             std::vector<LibraryFileToDelete> files;
             for (const UnreadableRow& row : rows) files.push_back({row.id, row.isEpisode, row.path, row.fileName});
-            const LibraryDeleteServices services{providers.database(), providers.settings(), &providers.auditLog(),
-                                                 storageUnreachableBy(providers.scanStorage())};
+            const LibraryDeleteServices services{providers.database(), providers.core().settings(),
+                                                 &providers.auditLog(), storageUnreachableBy(providers.scanStorage())};
             return deleteLibraryFiles(services, processing, files, title, stop);
         },
         [](const QString& path) { return platform::revealInFileManager(path); },
@@ -60,7 +60,7 @@ MissingEntriesViewServices missingViewServices(AppProviders& providers) {
         providers.database(),
         providers.scanStorage(),
         providers.auditLog(),
-        [&providers](std::function<void(std::stop_token)> work) { providers.runInBackground(std::move(work)); },
+        [&providers](std::function<void(std::stop_token)> work) { providers.core().runInBackground(std::move(work)); },
         [](QWidget* parent, const QString& title, const QString& body, const QString& confirmLabel) {
             return askToConfirm(parent, title, body, QStringLiteral("Cancel"), confirmLabel);
         },
@@ -94,11 +94,11 @@ QWidget* makeCleanupPage(ShellContext& shell) {
     auto page = std::make_shared<QPointer<QWidget>>();
     CleanupScreenServices services{
         providers.database(),
-        providers.settings(),
+        providers.core().settings(),
         providers.auditLog(),
-        providers.processingCenter(),
+        providers.core().processingCenter(),
         providers.preservedOriginals(),
-        [&providers](std::function<void(std::stop_token)> work) { providers.runInBackground(std::move(work)); },
+        [&providers](std::function<void(std::stop_token)> work) { providers.core().runInBackground(std::move(work)); },
         [page] {
             if (*page) openSettingsDialog(*page, SettingsCategory::StorageBackups);
         },

@@ -25,10 +25,10 @@ DashboardServices dashboardServices(ShellContext& shell) {
     AppProviders& providers = shell.providers();
     DashboardServices services;
     services.database = providers.databaseHandle();
-    services.settings = &providers.settings();
-    services.clock = &providers.clock();
-    services.gate = &providers.gate();
-    services.appDataFolder = providers.appDataFolder();
+    services.settings = &providers.core().settings();
+    services.clock = &providers.core().clock();
+    services.gate = &providers.core().gate();
+    services.appDataFolder = providers.core().appDataFolder();
     services.summary = &providers.statsSummary();
     services.snapshots = &providers.statsSnapshots();
     services.scanRunning = [&providers] { return providers.libraryScanner().isScanRunning(); };
@@ -42,13 +42,13 @@ DashboardServices dashboardServices(ShellContext& shell) {
     services.checkNamingCompliance = [&providers] { (void)providers.namingCompliance().checkAndPublish(); };
     services.loadCachedCompliance = [&providers] { (void)providers.namingCompliance().loadCachedComplianceIfEmpty(); };
     services.runIntegrityScan = [&providers](const IntegrityScanOptions& options, std::stop_token stop) {
-        return providers.gate().runBackgroundJob(
+        return providers.core().gate().runBackgroundJob(
             [&] { return providers.integrityPasses().scan().runIntegrityScan(options, stop); },
             QStringLiteral("Integrity scan"), stop);
     };
     services.smartPurge = [&providers](std::stop_token stop) {
-        return providers.gate().runBackgroundJob([&] { return smartPurge(providers.libraryMaintenance(), stop); },
-                                                 QStringLiteral("Smart Purge"), stop);
+        return providers.core().gate().runBackgroundJob(
+            [&] { return smartPurge(providers.libraryMaintenance(), stop); }, QStringLiteral("Smart Purge"), stop);
     };
     services.reloadStatistics = [&providers] { providers.refreshStatsCache(); };
     services.processPaths = [&providers](const QStringList& paths,
@@ -65,7 +65,7 @@ DashboardServices dashboardServices(ShellContext& shell) {
     services.openSwitchingYard = [&shell] { shell.pages().selectPageNamed(QStringLiteral("Switching Yard")); };
     services.fileEnrichment = &providers.fileEnrichment();
     services.runInBackground = [&providers](std::function<void(std::stop_token)> work) {
-        providers.runInBackground(std::move(work));
+        providers.core().runInBackground(std::move(work));
     };
     services.backfillFileDates = [&providers](std::stop_token stop) {
         return providers.libraryBackfills().backfillFileDates(true, stop);

@@ -27,7 +27,7 @@ FactoryResetSteps programFactoryResetSteps(AppProviders& providers) {
     };
     steps.closeDatabase = [&providers] {
         // No background job starts on the library or the data folder meanwhile.
-        providers.gate().setPaused(true);
+        providers.core().gate().setPaused(true);
         const std::shared_ptr<LibraryDatabase> database = providers.databaseHandle();
         if (!database) return;
         if (auto closed = closeLibraryDatabase(database, kDatabaseCloseLimit); !closed) {

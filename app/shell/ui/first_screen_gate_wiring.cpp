@@ -18,7 +18,7 @@ GateLock applicationGateLock(AppProviders& providers) {
     lock.checks.isLockEnabled = [&providers] {
         QFutureInterface<bool> answer;
         answer.reportStarted();
-        providers.runInBackground([answer, &providers](std::stop_token) mutable {
+        providers.core().runInBackground([answer, &providers](std::stop_token) mutable {
             // A check that throws ends without an answer, which keeps the
             // application locked.
             try {
@@ -33,9 +33,11 @@ GateLock applicationGateLock(AppProviders& providers) {
     lock.checks.endUnlockSession = [&providers] { providers.unlockSession().endUnlockSession(); };
     lock.lockScreen = [&providers](std::function<void()> unlocked) -> QWidget* {
         auto* flow = new UnlockFlow(
-            providers.pinService(), providers.unlockSession(), providers.settings(),
-            [&providers](std::function<void(std::stop_token)> work) { providers.runInBackground(std::move(work)); },
-            providers.clock());
+            providers.pinService(), providers.unlockSession(), providers.core().settings(),
+            [&providers](std::function<void(std::stop_token)> work) {
+                providers.core().runInBackground(std::move(work));
+            },
+            providers.core().clock());
         auto forgotSecret = [&providers](QWidget* screen) {
             factoryReset(screen, forgottenCredentialResetOptions([&providers] {
                              if (auto cleared = providers.pinService().attempts().clearAttemptCounters(); !cleared) {

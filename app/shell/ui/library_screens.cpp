@@ -85,7 +85,7 @@ std::function<void(QWidget*, QStringList)> sendToSwitchingYard(ShellContext& she
 std::shared_ptr<ManualSearch> sharedManualSearch(AppProviders& providers) {
     static std::weak_ptr<ManualSearch> shared;
     if (auto search = shared.lock()) return search;
-    auto search = std::make_shared<ManualSearch>(providers.metadataClient(), providers.settings());
+    auto search = std::make_shared<ManualSearch>(providers.metadataClient(), providers.core().settings());
     shared = search;
     return search;
 }
@@ -96,7 +96,7 @@ MoveEpisodeToShow episodeMoveToShow(AppProviders& providers) {
     return [&providers](const EpisodeMoveToShow& move) {
         const MoveToShowTarget target{targetShowFolderOf(move.showFilePath), move.showName, move.tvdbId, move.tmdbId};
         const MoveToShowOutcome outcome = moveEpisodeToShow(*providers.databaseHandle(), move.episodeId, target,
-                                                            &pathAccessGuardInstance(), providers.clock());
+                                                            &pathAccessGuardInstance(), providers.core().clock());
         return EpisodeMoveAnswer{outcome.moved, outcome.message, outcome.undoable};
     };
 }
@@ -108,10 +108,10 @@ FixMatchServices fixMatchServices(ShellContext& shell) {
     FixMatchServices services;
     services.database = providers.databaseHandle();
     services.runInBackground = [&providers](std::function<void(std::stop_token)> work) {
-        providers.runInBackground(std::move(work));
+        providers.core().runInBackground(std::move(work));
     };
-    services.settings = &providers.settings();
-    services.clock = &providers.clock();
+    services.settings = &providers.core().settings();
+    services.clock = &providers.core().clock();
     services.search = sharedManualSearch(providers);
     services.posters = providers.posterArtLookups();
     services.namesDropped = [&providers](const QStringList&) { (void)providers.yardEnrichment().overlayChosenNames(); };
@@ -156,8 +156,8 @@ LibraryRootsServices libraryRootsServices(ShellContext& shell) {
         providers.databaseHandle(),
         providers.libraryRoots(),
         providers.libraryScanner(),
-        providers.clock(),
-        [&providers](std::function<void(std::stop_token)> work) { providers.runInBackground(std::move(work)); },
+        providers.core().clock(),
+        [&providers](std::function<void(std::stop_token)> work) { providers.core().runInBackground(std::move(work)); },
         &isNetworkLocation,
     };
 }
@@ -191,12 +191,12 @@ NameChooserServices nameChooserServices(ShellContext& shell) {
     AppProviders& providers = shell.providers();
     NameChooserServices services;
     services.database = providers.databaseHandle();
-    services.clock = &providers.clock();
-    services.onlineMode = [&providers] { return readUseOnlineMode(providers.settings()); };
+    services.clock = &providers.core().clock();
+    services.onlineMode = [&providers] { return readUseOnlineMode(providers.core().settings()); };
     services.loadCandidates = nameCandidatesLoader(providers.metadataClient());
     services.chosenNamesChanged = [&providers] { (void)providers.yardEnrichment().overlayChosenNames(); };
-    auto removal =
-        std::make_shared<LibraryRemoval>(providers.databaseHandle(), providers.scanExclusions(), providers.clock());
+    auto removal = std::make_shared<LibraryRemoval>(providers.databaseHandle(), providers.scanExclusions(),
+                                                    providers.core().clock());
     services.undoEntry = [database = providers.databaseHandle(), removal](qint64 id) {
         return undoTrackRecordEntries(database, removal, {id}).then([](const TrackRecordUndoResult& result) {
             return NameUndoOutcome{result.undone, result.messages};
@@ -219,16 +219,16 @@ std::function<void(QWidget*, std::vector<Row>)> organiseRows(AppProviders& provi
 // (or for good when it is off), after the PIN or password.
 std::shared_ptr<const LibraryFileDeletes> libraryFileDeletes(AppProviders& providers) {
     auto deletes = std::make_shared<LibraryFileDeletes>();
-    deletes->trashDays = [&settings = providers.settings()]() -> std::optional<int> {
+    deletes->trashDays = [&settings = providers.core().settings()]() -> std::optional<int> {
         if (!isTrashEnabled(settings)) return std::nullopt;
         return trashRetentionDays(settings);
     };
     deletes->authorize = &deleteCredentialAllowed;
     deletes->deleteFiles = [&providers](const std::vector<LibraryItemChoice>& entries, const QString& title,
                                         const QString& batchLabel, std::stop_token stop) {
-        const LibraryDeleteServices services{providers.database(), providers.settings(), &providers.auditLog(),
+        const LibraryDeleteServices services{providers.database(), providers.core().settings(), &providers.auditLog(),
                                              storageUnreachableBy(providers.scanStorage())};
-        return deleteLibraryEntryFiles(services, providers.processingCenter(), entries, title, batchLabel, stop);
+        return deleteLibraryEntryFiles(services, providers.core().processingCenter(), entries, title, batchLabel, stop);
     };
     return deletes;
 }
@@ -248,18 +248,19 @@ DuplicateLinks duplicateLinks(ShellContext& shell) {
 }  // namespace
 
 QWidget* makeLibrarySettingsPage(ShellContext& shell) {
-    return new LibrarySettingsPage(libraryRootsServices(shell), libraryRootQuestions(), shell.providers().settings());
+    return new LibrarySettingsPage(libraryRootsServices(shell), libraryRootQuestions(),
+                                   shell.providers().core().settings());
 }
 
 QWidget* makeMissingEpisodesPage(ShellContext& shell) {
     AppProviders& providers = shell.providers();
     MissingEpisodesViewState::Services state{
         providers.lastMissingEpisodeReport(),
-        providers.gate(),
+        providers.core().gate(),
         providers.missingEpisodes(),
         [&providers](qint64 seriesTvdbId) { return providers.seedSeries(seriesTvdbId); },
-        providers.clock(),
-        [&providers](std::function<void(std::stop_token)> work) { providers.runInBackground(std::move(work)); }};
+        providers.core().clock(),
+        [&providers](std::function<void(std::stop_token)> work) { providers.core().runInBackground(std::move(work)); }};
     return createMissingEpisodesPage({std::move(state),
                                       providers.databaseHandle(),
                                       {},
@@ -272,27 +273,27 @@ QWidget* makeMissingEpisodesPage(ShellContext& shell) {
 QWidget* makeMoviesPage(ShellContext& shell) {
     AppProviders& providers = shell.providers();
     auto runInBackground = [&providers](std::function<void(std::stop_token)> work) {
-        providers.runInBackground(std::move(work));
+        providers.core().runInBackground(std::move(work));
     };
     // Which pages the home shell has is known to the window's gate, which
     // the page is shown in by the time an action asks.
     auto page = std::make_shared<QPointer<QWidget>>();
-    MoviesPartsServices parts{
-        providers.databaseHandle(),
-        runInBackground,
-        providers.clock(),
-        [page](const QString& name) {
-            FirstScreenGate* gate = *page ? FirstScreenGate::of(*page) : nullptr;
-            const std::optional<int> index = navigationIndexOfPage(name);
-            return gate != nullptr && index && gate->screens().pages.page(*index) != nullptr;
-        },
-        [&shell](const QString& name) { shell.pages().selectPageNamed(name); },
-        std::make_shared<LibraryRemoval>(providers.databaseHandle(), providers.scanExclusions(), providers.clock()),
-        sendToSwitchingYard(shell),
-        {},
-        [names = nameChooserServices(shell)](QWidget* view, const LibraryMovie& movie) {
-            openNameChooserForFilm(view, names, movie);
-        }};
+    MoviesPartsServices parts{providers.databaseHandle(),
+                              runInBackground,
+                              providers.core().clock(),
+                              [page](const QString& name) {
+                                  FirstScreenGate* gate = *page ? FirstScreenGate::of(*page) : nullptr;
+                                  const std::optional<int> index = navigationIndexOfPage(name);
+                                  return gate != nullptr && index && gate->screens().pages.page(*index) != nullptr;
+                              },
+                              [&shell](const QString& name) { shell.pages().selectPageNamed(name); },
+                              std::make_shared<LibraryRemoval>(providers.databaseHandle(), providers.scanExclusions(),
+                                                               providers.core().clock()),
+                              sendToSwitchingYard(shell),
+                              {},
+                              [names = nameChooserServices(shell)](QWidget* view, const LibraryMovie& movie) {
+                                  openNameChooserForFilm(view, names, movie);
+                              }};
     parts.organiseFilms = organiseRows<LibraryMovie>(providers);
     parts.fileDeletes = libraryFileDeletes(providers);
     parts.fixInTurn = fixMatchInTurn(shell);
@@ -305,25 +306,26 @@ QWidget* makeMoviesPage(ShellContext& shell) {
     MoviesPageParts movieParts = moviesPageParts(std::move(parts));
     movieParts.fetchMissing = [&providers, runInBackground](QWidget* parent) -> QWidget* {
         return createFetchMissingButton(
-            providers.databaseHandle(), providers.settings(),
+            providers.databaseHandle(), providers.core().settings(),
             FetchMissingServices{providers.libraryIdentify(), providers.maintenanceScheduler(),
                                  &providers.fileEnrichment(), runInBackground},
             parent);
     };
-    *page = createMoviesPage(MoviesPageServices{providers.databaseHandle(), providers.libraryScanner(),
-                                                providers.libraryIdentify(), providers.settings(), runInBackground,
-                                                providers.posterArtLookups(), &providers.gate(), duplicateLinks(shell)},
-                             std::move(movieParts));
+    *page = createMoviesPage(
+        MoviesPageServices{providers.databaseHandle(), providers.libraryScanner(), providers.libraryIdentify(),
+                           providers.core().settings(), runInBackground, providers.posterArtLookups(),
+                           &providers.core().gate(), duplicateLinks(shell)},
+        std::move(movieParts));
     return *page;
 }
 
 QWidget* makeTvShowsPage(ShellContext& shell) {
     AppProviders& providers = shell.providers();
     auto runInBackground = [&providers](std::function<void(std::stop_token)> work) {
-        providers.runInBackground(std::move(work));
+        providers.core().runInBackground(std::move(work));
     };
-    auto removal =
-        std::make_shared<LibraryRemoval>(providers.databaseHandle(), providers.scanExclusions(), providers.clock());
+    auto removal = std::make_shared<LibraryRemoval>(providers.databaseHandle(), providers.scanExclusions(),
+                                                    providers.core().clock());
     const auto deletes = libraryFileDeletes(providers);
     auto page = std::make_shared<QPointer<QWidget>>();
     FileActionEnvironment fileActions{runInBackground, nullptr,
@@ -342,7 +344,7 @@ QWidget* makeTvShowsPage(ShellContext& shell) {
     const DuplicateLinks duplicates = duplicateLinks(shell);
     ShowPageServices showPage{providers.databaseHandle(),
                               runInBackground,
-                              &providers.clock(),
+                              &providers.core().clock(),
                               providers.posterArtLookups().get(),
                               removal,
                               std::move(fileActions),
@@ -358,13 +360,13 @@ QWidget* makeTvShowsPage(ShellContext& shell) {
     };
     parts.fetchMissingButton = [&providers, runInBackground](QWidget* parent) -> QWidget* {
         return createFetchMissingButton(
-            providers.databaseHandle(), providers.settings(),
+            providers.databaseHandle(), providers.core().settings(),
             FetchMissingServices{providers.libraryIdentify(), providers.maintenanceScheduler(),
                                  &providers.fileEnrichment(), runInBackground},
             parent);
     };
     parts.mergeShows = [&providers](QWidget* view, std::vector<ShowToMerge> shows, std::function<void()> onMerged) {
-        runShowMerge(view, ShowMergeServices{providers.databaseHandle(), providers.clock()}, std::move(shows),
+        runShowMerge(view, ShowMergeServices{providers.databaseHandle(), providers.core().clock()}, std::move(shows),
                      std::move(onMerged));
     };
     parts.sendToSwitchingYard = sendToSwitchingYard(shell);
@@ -374,10 +376,10 @@ QWidget* makeTvShowsPage(ShellContext& shell) {
     *page = createTvShowsPage(TvShowsPageServices{providers.databaseHandle(),
                                                   providers.libraryScanner(),
                                                   providers.libraryIdentify(),
-                                                  providers.settings(),
+                                                  providers.core().settings(),
                                                   runInBackground,
                                                   providers.posterArtLookups(),
-                                                  &providers.gate(),
+                                                  &providers.core().gate(),
                                                   &providers.lastMissingEpisodeReport(),
                                                   nullptr,
                                                   {},
@@ -391,8 +393,8 @@ QWidget* makeTvShowsPage(ShellContext& shell) {
 EmptyLibraryView* makeEmptyLibraryView(ShellContext& shell) {
     AppProviders& providers = shell.providers();
     auto* roots = new LibraryRootsState(libraryRootsServices(shell));
-    auto* state =
-        new EmptyLibraryState(providers.databaseHandle(), [&providers] { return providers.onboardingCompleted(); });
+    auto* state = new EmptyLibraryState(providers.databaseHandle(),
+                                        [&providers] { return providers.core().onboardingCompleted(); });
     auto view = std::make_shared<QPointer<EmptyLibraryView>>();
     *view = new EmptyLibraryView(*state, [view, roots, folders = libraryRootQuestions().folders] {
         if (*view) addRootFromStoragePage(*view, *roots, folders);
@@ -409,14 +411,14 @@ namespace {
 // actions run there too.
 SmartPurgeFlowServices smartPurgeFlowServices(AppProviders& providers) {
     const BackgroundRunner runner = [&providers](std::function<void(std::stop_token)> work) {
-        providers.runInBackground(std::move(work));
+        providers.core().runInBackground(std::move(work));
     };
     SmartPurgeFlowServices flow;
     flow.startSmartPurge = [&providers, runner] {
         return resultOnRunner<DbResult<SmartPurgeResult>>(
             runner, [&providers](std::stop_token stop) -> DbResult<SmartPurgeResult> {
                 try {
-                    return providers.gate().runBackgroundJob(
+                    return providers.core().gate().runBackgroundJob(
                         [&] { return smartPurge(providers.libraryMaintenance(), stop); }, QStringLiteral("Smart Purge"),
                         stop);
                 } catch (const BackgroundJobCancelled& cancelled) {
@@ -434,8 +436,8 @@ SmartPurgeFlowServices smartPurgeFlowServices(AppProviders& providers) {
     flow.scheduleMissingRemoval = [&providers, runner](QWidget* page, std::vector<SmartPurgeFinding> findings) {
         auto scheduled =
             resultOnRunner<DbResult<int>>(runner, [&providers, findings = std::move(findings)](std::stop_token) {
-                return scheduleMissingRemovalJob(providers.database(), providers.clock(), providers.processingCenter(),
-                                                 findings);
+                return scheduleMissingRemovalJob(providers.database(), providers.core().clock(),
+                                                 providers.core().processingCenter(), findings);
             });
         whenFinished(scheduled, page, [page](const DbResult<int>& count) { showMissingRemovalScheduled(page, count); });
     };
@@ -460,21 +462,25 @@ MissingEntriesBanner* missingEntriesBanner(CorvantaSettingsPage* page, AppProvid
              return askToConfirm(parent, title, body, QStringLiteral("Cancel"), confirmLabel);
          },
          [&providers] {
-             return providers.database().run(
-                 [&providers](DbSession& session) { return scheduleAllMissingRemoval(session, providers.clock()); });
+             return providers.database().run([&providers](DbSession& session) {
+                 return scheduleAllMissingRemoval(session, providers.core().clock());
+             });
          },
-         [&providers](std::function<void(std::stop_token)> work) { providers.runInBackground(std::move(work)); }});
+         [&providers](std::function<void(std::stop_token)> work) {
+             providers.core().runInBackground(std::move(work));
+         }});
 }
 
 }  // namespace
 
 CorvantaSettingsPage* makeCorvantaSettingsPage(ShellContext& shell, std::function<void()> back) {
     AppProviders& providers = shell.providers();
-    auto* page = new CorvantaSettingsPage(libraryRootsServices(shell), libraryRootQuestions(), providers.settings(),
-                                          providers.scanExclusions(), std::move(back));
-    page->addMediaQualitySection(new FileDataPanel(
-        {providers.databaseHandle(), providers.fileEnrichment(),
-         [&providers](std::function<void(std::stop_token)> work) { providers.runInBackground(std::move(work)); }}));
+    auto* page = new CorvantaSettingsPage(libraryRootsServices(shell), libraryRootQuestions(),
+                                          providers.core().settings(), providers.scanExclusions(), std::move(back));
+    page->addMediaQualitySection(new FileDataPanel({providers.databaseHandle(), providers.fileEnrichment(),
+                                                    [&providers](std::function<void(std::stop_token)> work) {
+                                                        providers.core().runInBackground(std::move(work));
+                                                    }}));
     page->addOpeningTask([&providers] { providers.runScheduledIntegrityScan(); });
     page->addOpeningTask([&providers] { providers.runLibraryPurgesWhenDue(); });
     page->addHeaderAction(smartPurgeButton([page, &providers] { runProtectedSmartPurge(page, providers); }));

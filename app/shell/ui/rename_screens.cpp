@@ -45,8 +45,8 @@ RenameProfilesController& renameProfilesController(ShellContext& shell) {
     AppProviders& providers = shell.providers();
     RenameProfilesServices services{
         providers.databaseHandle(),
-        providers.clock(),
-        [&providers](std::function<void(std::stop_token)> work) { providers.runInBackground(std::move(work)); },
+        providers.core().clock(),
+        [&providers](std::function<void(std::stop_token)> work) { providers.core().runInBackground(std::move(work)); },
         RenameProfileQuestions::standard(),
         &openRenameProfileEditor,
         // Start-up stores the ready-made profiles (AppProviders::seedBuiltInRules).
@@ -59,10 +59,10 @@ namespace {
 
 std::optional<QList<RenameRule>> openPatternAssist(AppProviders& providers, QWidget* parent) {
     PatternAssistServices services;
-    services.settings = &providers.settings();
-    services.secrets = providers.secrets();
+    services.settings = &providers.core().settings();
+    services.secrets = providers.core().secrets();
     services.runInBackground = [&providers](std::function<void(std::stop_token)> work) {
-        providers.runInBackground(std::move(work));
+        providers.core().runInBackground(std::move(work));
     };
     services.openAssistSettings = [](QWidget* context) {
         openSettingsDialog(context, SettingsCategory::PatternAssist);
@@ -74,10 +74,11 @@ std::optional<QList<RenameRule>> openPatternAssist(AppProviders& providers, QWid
 std::shared_ptr<const MatchLookups> makeMatchLookups(ShellContext& shell) {
     AppProviders& providers = shell.providers();
     VlxProxy& client = providers.metadataClient();
-    auto search = std::make_shared<ManualSearch>(client, providers.settings());
+    auto search = std::make_shared<ManualSearch>(client, providers.core().settings());
     return std::make_shared<const MatchLookups>(metadataMatchLookups(
-        client, search, providers.clock(),
-        [&providers](std::function<void(std::stop_token)> work) { providers.runInBackground(std::move(work)); }));
+        client, search, providers.core().clock(), [&providers](std::function<void(std::stop_token)> work) {
+            providers.core().runInBackground(std::move(work));
+        }));
 }
 
 // Calls `afterwards` once, when the Organise dialog that opens over `screen`
@@ -155,11 +156,11 @@ OrganizationTabChoice& organizationTabChoice(ShellContext& shell) {
 
 QWidget* makeOrganizationPage(ShellContext& shell) {
     AppProviders& providers = shell.providers();
-    auto ignores = std::make_shared<FileNameIgnoreStore>(providers.appDataFolder(), providers.clock());
+    auto ignores = std::make_shared<FileNameIgnoreStore>(providers.core().appDataFolder(), providers.core().clock());
     OrganizationServices services{
         providers.database(),
         providers.complianceState(),
-        [&providers](std::function<void(std::stop_token)> work) { providers.runInBackground(std::move(work)); },
+        [&providers](std::function<void(std::stop_token)> work) { providers.core().runInBackground(std::move(work)); },
         [&providers] { return providers.namingCompliance().loadCachedComplianceIfEmpty(); },
         [ignores] { return ignores->load(); },
         [&providers](QWidget* from, const QString& folder, std::function<void()> afterwards) {
@@ -180,9 +181,9 @@ QWidget* makeSwitchingYardPage(ShellContext& shell, UiScaleState& scale) {
         providers.batchRename(),
         providers.reviewDismissals(),
         providers.database(),
-        providers.settings(),
+        providers.core().settings(),
         scale,
-        [&providers](std::function<void(std::stop_token)> work) { providers.runInBackground(std::move(work)); },
+        [&providers](std::function<void(std::stop_token)> work) { providers.core().runInBackground(std::move(work)); },
         makeMatchLookups(shell),
     };
     auto* page = new SwitchingYardPage(services);
@@ -203,9 +204,9 @@ QWidget* makeSwitchingYardPage(ShellContext& shell, UiScaleState& scale) {
 QWidget* makeDuplicatesPage(ShellContext& shell) {
     AppProviders& providers = shell.providers();
     auto* page = new DuplicatesPage(providers.duplicatesController(), &lastFoldedPathCount,
-                                    [&providers] { return providers.clock().now(); });
+                                    [&providers] { return providers.core().clock().now(); });
     DuplicateCleanupHooks hooks{
-        providers.duplicatesController(), providers.settings(),
+        providers.duplicatesController(), providers.core().settings(),
         [page](const DuplicateDeleteResult& result) { showDuplicateDeleteResult(page, result); },
         [page] { openSettingsDialog(page, SettingsCategory::StorageBackups); }};
     DuplicatesPageActions actions;

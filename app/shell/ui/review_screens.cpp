@@ -15,7 +15,7 @@ namespace {
 LibraryStreamContext reviewStreams(AppProviders& providers) {
     LibraryStreamContext context;
     context.database = providers.databaseHandle();
-    context.gate = &providers.gate();
+    context.gate = &providers.core().gate();
     context.scanRunning = [&scanner = providers.libraryScanner()] { return scanner.isScanRunning(); };
     return context;
 }
@@ -47,7 +47,7 @@ QWidget* makeReviewListPage(ShellContext& shell) {
     ReviewListServices services;
     services.streams = reviewStreams(providers);
     services.runInBackground = [&providers](std::function<void(std::stop_token)> work) {
-        providers.runInBackground(std::move(work));
+        providers.core().runInBackground(std::move(work));
     };
     services.decidedPaths = [&providers] { return decidedPathsOf(providers.reviewDismissals()); };
     services.recordDecisions = [&providers](const QStringList& paths, ReviewOutcome outcome) {

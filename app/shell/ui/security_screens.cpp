@@ -15,21 +15,21 @@ namespace vlx {
 QWidget* makeSecurityPrivacyPage(ShellContext& shell) {
     AppProviders& providers = shell.providers();
     SecurityPageServices services;
-    services.settings = &providers.settings();
-    services.secrets = providers.secrets();
+    services.settings = &providers.core().settings();
+    services.secrets = providers.core().secrets();
     services.pins = &providers.pinService();
     services.session = &providers.unlockSession();
-    services.biometric = std::make_shared<BiometricService>(providers.settings());
+    services.biometric = std::make_shared<BiometricService>(providers.core().settings());
     services.telemetry = &providers.telemetry();
     const auto openAuditLog = [&providers]() -> AuditLog* {
         return providers.databaseHandle() ? &providers.auditLog() : nullptr;
     };
     services.auditLog = openAuditLog;
     services.runInBackground = [&providers](std::function<void(std::stop_token)> work) {
-        providers.runInBackground(std::move(work));
+        providers.core().runInBackground(std::move(work));
     };
-    const auto gate =
-        std::make_shared<ProtectedActionGate>(providers.pinService(), providers.unlockSession(), providers.secrets());
+    const auto gate = std::make_shared<ProtectedActionGate>(providers.pinService(), providers.unlockSession(),
+                                                            providers.core().secrets());
     services.reauthenticate = [gate](QWidget* context, const std::optional<QString>& reason) {
         return gate->reauthenticate(context, reason);
     };

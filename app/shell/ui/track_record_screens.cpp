@@ -22,9 +22,10 @@ QWidget* makeTrackRecordScreen(ShellContext& shell, const QString& source, const
         providers.trackRecord(),
         trackRecordSelection(shell),
         providers.databaseHandle(),
-        std::make_shared<LibraryRemoval>(providers.databaseHandle(), providers.scanExclusions(), providers.clock()),
+        std::make_shared<LibraryRemoval>(providers.databaseHandle(), providers.scanExclusions(),
+                                         providers.core().clock()),
         providers.auditLog(),
-        providers.settings(),
+        providers.core().settings(),
     };
     auto* screen = new TrackRecordScreen(services, TrackRecordScreenFilters{source, changeType});
     QObject::connect(screen, &TrackRecordScreen::backRequested, screen, std::move(back));
