@@ -8,9 +8,8 @@
 #include "app/core/processing_center.h"
 #include "app/core/settings_store.h"
 #include "app/db/audit_log.h"
-#include "app/db/ladder/schema_history_record.h"
+#include "app/db/db_provider.h"
 #include "app/db/library_database.h"
-#include "app/db/tables/workflow_rules.h"
 #include "app/library/duplicate_paths.h"
 #include "app/library/identify/match_confidence_backfill.h"
 #include "app/library/identify/metadata_kind_verifier.h"
@@ -94,6 +93,7 @@ namespace vlx {
 AppProviders::AppProviders(Services services, QObject* parent)
     : QObject(parent),
       core_(std::make_unique<CoreProvider>(std::move(services))),
+      db_(std::make_unique<DbProvider>(*core_)),
       controllerHooks_(std::make_unique<AppControllerHooks>()) {}
 
 AppProviders::~AppProviders() {
@@ -113,19 +113,6 @@ AppProviders::~AppProviders() {
     core_->aboutToShutdown();
 }
 
-void AppProviders::bindDatabase(std::shared_ptr<LibraryDatabase> database) {
-    database_ = std::move(database);
-}
-
-LibraryDatabase& AppProviders::database() const {
-    if (!database_) throw DatabaseNotBound();
-    return *database_;
-}
-
-const std::shared_ptr<LibraryDatabase>& AppProviders::databaseHandle() const {
-    return database_;
-}
-
 void AppProviders::setAppControllerHooks(const AppControllerHooks& hooks) {
     *controllerHooks_ = hooks;
 }
@@ -139,8 +126,8 @@ void AppProviders::makeOnOwnThread(std::once_flag& once, const char* service, co
 
 StatsSummaryRefresher& AppProviders::statsRefresher() {
     std::call_once(statsRefresherOnce_, [this] {
-        statsRefresher_ = std::make_unique<StatsSummaryRefresher>([this] { return database_; }, core_->clock(),
-                                                                  core_->appDataFolder());
+        statsRefresher_ = std::make_unique<StatsSummaryRefresher>([this] { return db_->databaseHandle(); },
+                                                                  core_->clock(), core_->appDataFolder());
     });
     return *statsRefresher_;
 }
@@ -153,8 +140,9 @@ StatsSummaryState& AppProviders::statsSummary() {
 }
 
 StatsSnapshotsState& AppProviders::statsSnapshots() {
-    makeOnOwnThread(statsSnapshotsOnce_, "The statistics snapshots",
-                    [this] { statsSnapshots_ = std::make_unique<StatsSnapshotsState>([this] { return database_; }); });
+    makeOnOwnThread(statsSnapshotsOnce_, "The statistics snapshots", [this] {
+        statsSnapshots_ = std::make_unique<StatsSnapshotsState>([this] { return db_->databaseHandle(); });
+    });
     return *statsSnapshots_;
 }
 
@@ -177,8 +165,8 @@ void AppProviders::refreshStatsCache() {
 
 void AppProviders::takeDailyStatsSnapshot() {
     std::call_once(dailySnapshotsOnce_, [this] {
-        dailySnapshots_ =
-            std::make_unique<DailyStatsSnapshots>([this] { return database_; }, core_->settings(), core_->clock());
+        dailySnapshots_ = std::make_unique<DailyStatsSnapshots>([this] { return db_->databaseHandle(); },
+                                                                core_->settings(), core_->clock());
     });
     const auto taken = dailySnapshots_->takeDailyStatsSnapshot();
     if (!taken) throw std::runtime_error(taken.error().toStdString());
@@ -211,7 +199,7 @@ AppController& AppProviders::appController() {
         };
         hooks.startShowNameRepair = [this] {
             core_->runInBackground([this](std::stop_token) {
-                const auto repaired = runShowNameRepairOnce(database(), core_->settings());
+                const auto repaired = runShowNameRepairOnce(db_->database(), core_->settings());
                 if (!repaired)
                     qWarning().noquote() << QStringLiteral("Startup: show-name repair failed: ") +
                                                 repaired.error().message;
@@ -219,7 +207,7 @@ AppController& AppProviders::appController() {
         };
         // The controller's saves run off the UI thread, and so does the regeneration they set going.
         hooks.regenerateNames = [this]() -> tl::expected<void, QString> {
-            auto regenerated = regenerateNames(database(), currentNamingSettings(core_->settings()));
+            auto regenerated = regenerateNames(db_->database(), currentNamingSettings(core_->settings()));
             if (!regenerated) return tl::make_unexpected(regenerated.error());
             return {};
         };
@@ -228,7 +216,8 @@ AppController& AppProviders::appController() {
             QMetaObject::invokeMethod(this, [this] { yardEnrichment().enrichQueueItems(); });
         };
         hooks.invalidateCompliance = [this] { namingCompliance().invalidate(); };
-        controller_ = std::make_unique<AppController>(core_->settings(), core_->secrets(), database_, hooks);
+        controller_ =
+            std::make_unique<AppController>(core_->settings(), core_->secrets(), db_->databaseHandle(), hooks);
     });
     return *controller_;
 }
@@ -250,13 +239,14 @@ BackgroundMaintenanceScheduler& AppProviders::maintenanceScheduler() {
         LibraryJobBodies library;
         library.libraryRescan = libraryRescanJobBody([this]() -> LibraryScanner& { return libraryScanner(); });
         library.movieOverviewBackfill =
-            movieOverviewBackfillJobBody([this]() -> LibraryDatabase& { return database(); },
+            movieOverviewBackfillJobBody([this]() -> LibraryDatabase& { return db_->database(); },
                                          [this]() -> VlxProxy& { return metadataClient(); }, core_->settings());
         library.missingEpisodeScan = missingEpisodeScanJobBody(
             [this]() -> MissingEpisodeService& { return missingEpisodes(); }, lastMissingReport_, core_->clock());
-        library.localArtworkSweep = localArtworkSweepJobBody([this] { return databaseHandle(); }, core_->settings());
+        library.localArtworkSweep =
+            localArtworkSweepJobBody([this] { return db_->databaseHandle(); }, core_->settings());
         library.matchConfidenceBackfill =
-            matchConfidenceBackfillJobBody([this]() -> LibraryDatabase& { return database(); },
+            matchConfidenceBackfillJobBody([this]() -> LibraryDatabase& { return db_->database(); },
                                            [this]() -> VlxProxy& { return metadataClient(); }, core_->settings());
         library.codecBackfill = codecBackfillJobBody([this]() -> CodecBackfill& { return codecBackfill(); });
         library.fileHashBackfill = [this](std::stop_token stop) -> std::optional<qint64> {
@@ -277,7 +267,7 @@ BackgroundMaintenanceScheduler& AppProviders::maintenanceScheduler() {
                                                          });
                                                      });
         library.fileIdentityBackfill =
-            fileIdentityBackfillJobBody([this]() -> LibraryDatabase& { return database(); },
+            fileIdentityBackfillJobBody([this]() -> LibraryDatabase& { return db_->database(); },
                                         [this](const QString& path) {
                                             libraryScanner();
                                             return !scanner_->storage().knownProblem(path);
@@ -286,7 +276,7 @@ BackgroundMaintenanceScheduler& AppProviders::maintenanceScheduler() {
         registerMaintenanceJobs(
             *scheduler_, core_->settings(), [this] { return core_->onboardingCompleted(); }, library,
             [this]() -> PreservedOriginals& { return preservedOriginals(); },
-            [this]() -> LibraryDatabase& { return database(); });
+            [this]() -> LibraryDatabase& { return db_->database(); });
         scheduler_->startScheduler();
         schedulerMade_ = true;
         startReadabilityStampRepair();
@@ -317,11 +307,11 @@ UnlockSession& AppProviders::unlockSession() {
 
 LibraryScanner& AppProviders::libraryScanner() {
     std::call_once(scannerOnce_, [&] {
-        scanner_ = std::make_unique<ApplicationLibraryScanner>(databaseHandle(), core_->settings(), core_->gate(),
+        scanner_ = std::make_unique<ApplicationLibraryScanner>(db_->databaseHandle(), core_->settings(), core_->gate(),
                                                                core_->clock(), core_->appDataFolder());
         LibraryScanHooks hooks = rootScanHooks(scanExclusions(), rootOperations());
         hooks.takeLibrarySnapshot = [this](const QString& rootPath) {
-            capturePostScanSnapshot(database(), core_->clock(), rootPath);
+            capturePostScanSnapshot(db_->database(), core_->clock(), rootPath);
         };
         hooks.refreshStatsCache = [this] { refreshStatsCache(); };
         hooks.takeDailyStatsSnapshot = [this] { takeDailyStatsSnapshot(); };
@@ -348,7 +338,7 @@ StorageHealthController& AppProviders::storageHealthController() {
 LibraryBackfills& AppProviders::libraryBackfills() {
     std::call_once(backfillsOnce_, [&] {
         backfills_ = std::make_unique<LibraryBackfills>(LibraryBackfills::Services{
-            database(), core_->settings(), core_->clock(), scanStorage(), [this] { refreshStatsCache(); }});
+            db_->database(), core_->settings(), core_->clock(), scanStorage(), [this] { refreshStatsCache(); }});
     });
     return *backfills_;
 }
@@ -356,7 +346,7 @@ LibraryBackfills& AppProviders::libraryBackfills() {
 FileEnrichment& AppProviders::fileEnrichment() {
     std::call_once(enrichmentOnce_, [&] {
         libraryScanner();
-        enrichment_ = std::make_unique<FileEnrichment>(FileEnrichment::Services{databaseHandle(),
+        enrichment_ = std::make_unique<FileEnrichment>(FileEnrichment::Services{db_->databaseHandle(),
                                                                                 scanner_->probe(),
                                                                                 localFileSystem(),
                                                                                 core_->gate(),
@@ -371,9 +361,9 @@ FileEnrichment& AppProviders::fileEnrichment() {
 CodecBackfill& AppProviders::codecBackfill() {
     std::call_once(codecBackfillOnce_, [&] {
         libraryScanner();
-        codecBackfill_ = std::make_unique<CodecBackfill>(CodecBackfill::Services{databaseHandle(), scanner_->probe(),
-                                                                                 localFileSystem(), core_->settings(),
-                                                                                 [this] { refreshStatsCache(); }});
+        codecBackfill_ = std::make_unique<CodecBackfill>(
+            CodecBackfill::Services{db_->databaseHandle(), scanner_->probe(), localFileSystem(), core_->settings(),
+                                    [this] { refreshStatsCache(); }});
     });
     return *codecBackfill_;
 }
@@ -382,14 +372,14 @@ ApplicationIntegrityPasses& AppProviders::integrityPasses() {
     std::call_once(integrityOnce_, [this] {
         libraryScanner();
         integrity_ = std::make_unique<ApplicationIntegrityPasses>(
-            IntegrityPassContext{databaseHandle(), core_->settings(), core_->gate(), core_->clock(),
+            IntegrityPassContext{db_->databaseHandle(), core_->settings(), core_->gate(), core_->clock(),
                                  scanner_->storage(), core_->processingCenter(), [this] { refreshStatsCache(); }});
     });
     return *integrity_;
 }
 
 void AppProviders::runScheduledIntegrityScan() {
-    if (!database_) return;
+    if (!db_->databaseHandle()) return;
     core_->processingCenter();
     core_->runInBackground([this](std::stop_token stop) {
         try {
@@ -410,12 +400,12 @@ void AppProviders::runScheduledIntegrityScan() {
 
 LibraryMaintenanceServices AppProviders::libraryMaintenance() {
     libraryScanner();
-    return {database(),        scanner_->storage(), localFileSystem(), core_->gate(),
+    return {db_->database(),   scanner_->storage(), localFileSystem(), core_->gate(),
             core_->settings(), core_->clock(),      purgeActivity_,    {}};
 }
 
 void AppProviders::runLibraryPurgesWhenDue() {
-    if (!database_) return;
+    if (!db_->databaseHandle()) return;
     core_->processingCenter();
     core_->runInBackground([this](std::stop_token stop) {
         try {
@@ -433,7 +423,7 @@ void AppProviders::runLibraryPurgesWhenDue() {
 }
 
 void AppProviders::startReadabilityStampRepair() {
-    if (!database_) return;
+    if (!db_->databaseHandle()) return;
     schedulerDisposal_ = std::make_shared<DisposalGuard>();
     const QString job = QStringLiteral("integrity_sweep");
     StampRepairFollowUp followUp{
@@ -445,7 +435,7 @@ void AppProviders::startReadabilityStampRepair() {
         },
         [this, guard = schedulerDisposal_, job] { guard->runUnlessDisposed([&] { scheduler_->runJobNow(job); }); }};
     core_->runInBackground([this, followUp](std::stop_token stop) {
-        runReadabilityStampRepair(database(), core_->settings(), followUp, stop);
+        runReadabilityStampRepair(db_->database(), core_->settings(), followUp, stop);
     });
 }
 
@@ -466,11 +456,11 @@ LibraryRootService& AppProviders::libraryRoots() {
         rootScans_ = std::make_unique<RootScanLauncher>(scanner);
         LibraryRootHooks hooks;
         hooks.refreshCompliance = [this] { namingCompliance().invalidate(); };
-        hooks.loadDuplicateScanResults = [this] { DuplicateScanCache::instance().restore(database()); };
+        hooks.loadDuplicateScanResults = [this] { DuplicateScanCache::instance().restore(db_->database()); };
         hooks.forgetDuplicateScanRoot = [](const QString& folder) {
             DuplicateScanCache::instance().forgetFolder(folder);
         };
-        hooks.persistDuplicateScanResults = [this] { DuplicateScanCache::instance().persist(database()); };
+        hooks.persistDuplicateScanResults = [this] { DuplicateScanCache::instance().persist(db_->database()); };
         hooks.refreshStatsCache = [this] { refreshStatsCache(); };
         roots_ = std::make_unique<LibraryRootService>(*rootScans_, rootOperations(), core_->clock(), hooks);
     });
@@ -478,20 +468,20 @@ LibraryRootService& AppProviders::libraryRoots() {
 }
 
 void AppProviders::resumeIncompleteScans() {
-    if (!database_) return;
+    if (!db_->databaseHandle()) return;
     LibraryScanner& scanner = libraryScanner();
     core_->runInBackground([&scanner](std::stop_token stop) { scanner.resumeIncompleteScans(stop); });
 }
 
 void AppProviders::sweepSmartRenameQueue() {
-    if (!database_) return;
+    if (!db_->databaseHandle()) return;
     core_->runInBackground([this](std::stop_token) {
-        SmartRenameQueueService(database_, core_->settings(), core_->clock()).sweepSmartRenameQueue();
+        SmartRenameQueueService(db_->databaseHandle(), core_->settings(), core_->clock()).sweepSmartRenameQueue();
     });
 }
 
 void AppProviders::registerOriginalsFoldersOnce() {
-    if (!database_) return;
+    if (!db_->databaseHandle()) return;
     core_->runInBackground(
         [this](std::stop_token stop) { runRetroactiveScanOnce(preservedOriginals(), core_->settings(), stop); });
 }
@@ -499,27 +489,16 @@ void AppProviders::registerOriginalsFoldersOnce() {
 LibraryRootWatcher& AppProviders::libraryRootWatcher() {
     makeOnOwnThread(watcherOnce_, "The root watcher", [this] {
         libraryRoots();
-        watcher_ = std::make_unique<LibraryRootWatcher>(scanRootByIdAction(database_, *rootScans_));
-        watcher_->followRoots(database_);
+        watcher_ = std::make_unique<LibraryRootWatcher>(scanRootByIdAction(db_->databaseHandle(), *rootScans_));
+        watcher_->followRoots(db_->databaseHandle());
     });
     return *watcher_;
 }
 
-void AppProviders::recordSchemaHistory(const QString& appVersion) {
-    core_->runInBackground([this, appVersion](std::stop_token) {
-        vlx::recordSchemaHistory(core_->settings(), appVersion, core_->clock());
-    });
-}
-
-void AppProviders::seedBuiltInRules() {
-    if (!database_) return;
+void AppProviders::seedReadyMadeProfiles() {
+    if (!db_->databaseHandle()) return;
     const QDateTime now = core_->clock().now();
-    database_->submit([now](DbSession& session) {
-        auto seeded = seedBuiltInWorkflowRules(session, now);
-        if (!seeded) qWarning().noquote() << QStringLiteral("WorkflowRules: seeding failed: ") + seeded.error().message;
-        return seeded;
-    });
-    database_->submit([now](DbSession& session) {
+    db_->databaseHandle()->submit([now](DbSession& session) {
         auto seeded = seedReadyMadeRenameProfiles(session, now);
         if (!seeded)
             qWarning().noquote() << QStringLiteral("RenameProfiles: seeding failed: ") + seeded.error().message;
@@ -529,9 +508,9 @@ void AppProviders::seedBuiltInRules() {
 
 VlxProxy& AppProviders::metadataClient() {
     std::call_once(metadataOnce_, [this] {
-        if (!database_) throw DatabaseNotBound();
-        metadata_ =
-            std::make_unique<ApplicationMetadataClient>(database_, core_->settings(), core_->secrets(), core_->clock());
+        if (!db_->databaseHandle()) throw DatabaseNotBound();
+        metadata_ = std::make_unique<ApplicationMetadataClient>(db_->databaseHandle(), core_->settings(),
+                                                                core_->secrets(), core_->clock());
         // Screens watch the client's health: it lives on the graph's thread
         // whichever thread made it.
         metadata_->transport().breaker().healthState().moveToThread(thread());
@@ -541,14 +520,15 @@ VlxProxy& AppProviders::metadataClient() {
 
 std::shared_ptr<PosterArtLookups> AppProviders::posterArtLookups() {
     std::call_once(postersOnce_, [this] {
-        if (!database_) throw DatabaseNotBound();
+        if (!db_->databaseHandle()) throw DatabaseNotBound();
         // The store belongs to start-up and outlives the look-ups.
         SecretReader secrets =
             core_->secrets() != nullptr
                 ? secureStoreReader(std::shared_ptr<VlxSecureStorage>(core_->secrets(), [](auto*) {}))
                 : sharedSecureStoreReader();
-        posters_ = std::make_shared<PosterArtLookups>(std::make_shared<PosterArtService>(
-            database_, core_->settings(), std::make_unique<PosterArtCache>(), std::move(secrets), core_->clock()));
+        posters_ = std::make_shared<PosterArtLookups>(
+            std::make_shared<PosterArtService>(db_->databaseHandle(), core_->settings(),
+                                               std::make_unique<PosterArtCache>(), std::move(secrets), core_->clock()));
     });
     return posters_;
 }
@@ -563,13 +543,13 @@ MovieTmdbIdCache& AppProviders::movieTmdbIds() {
 }
 
 bool AppProviders::seedSeries(qint64 seriesTvdbId) {
-    return SeriesMetadataCache(database(), metadataClient(), core_->clock()).seedSeries(seriesTvdbId);
+    return SeriesMetadataCache(db_->database(), metadataClient(), core_->clock()).seedSeries(seriesTvdbId);
 }
 
 MissingEpisodeService& AppProviders::missingEpisodes() {
     std::call_once(missingOnce_, [this] {
         missing_ = std::make_unique<MissingEpisodeService>(MissingEpisodeService::Collaborators{
-            database(), metadataClient(), core_->settings(), [this](qint64 id) { return seedSeries(id); },
+            db_->database(), metadataClient(), core_->settings(), [this](qint64 id) { return seedSeries(id); },
             core_->clock(), errorJournalReporter()});
     });
     return *missing_;
@@ -584,7 +564,7 @@ LibraryIdentify& AppProviders::libraryIdentify() {
 SwitchingYardState& AppProviders::switchingYard() {
     makeOnOwnThread(yardOnce_, "The Switching Yard state", [this] {
         LibraryStreamContext context;
-        context.database = databaseHandle();
+        context.database = db_->databaseHandle();
         if (!context.database) throw DatabaseNotBound();
         context.gate = &core_->gate();
         yard_ = std::make_unique<SwitchingYardState>();
@@ -608,7 +588,7 @@ OrganiseChoicesStore& AppProviders::organiseChoices() {
 
 BatchRenameRun& AppProviders::batchRename() {
     std::call_once(batchRenameOnce_, [this] {
-        if (!database_) throw DatabaseNotBound();
+        if (!db_->databaseHandle()) throw DatabaseNotBound();
         RenameRunHooks hooks;
         const SettingsStore* settings = &core_->settings();
         hooks.readSettings = [settings] { return readRenameRunSettings(*settings); };
@@ -616,16 +596,16 @@ BatchRenameRun& AppProviders::batchRename() {
             namingCompliance().dropRenamedFromCompliance(oldPaths);
         };
         batchRename_ =
-            std::make_unique<BatchRenameRun>(*database_, switchingYard(), &reviewDismissals(), std::move(hooks));
+            std::make_unique<BatchRenameRun>(db_->database(), switchingYard(), &reviewDismissals(), std::move(hooks));
     });
     return *batchRename_;
 }
 
 FolderSuggestionNotifier& AppProviders::folderSuggestions() {
     std::call_once(folderSuggestionsOnce_, [this] {
-        if (!database_) throw DatabaseNotBound();
+        if (!db_->databaseHandle()) throw DatabaseNotBound();
         folderSuggestions_ = std::make_unique<FolderSuggestionNotifier>(
-            database_,
+            db_->databaseHandle(),
             FolderSuggestionStore(QDir(core_->appDataFolder()).filePath(QStringLiteral("folder_suggestions.json"))));
     });
     return *folderSuggestions_;
@@ -639,7 +619,7 @@ ComplianceState& AppProviders::complianceState() {
 NamingComplianceService& AppProviders::namingCompliance() {
     std::call_once(namingComplianceOnce_, [this] {
         namingCompliance_ = std::make_unique<NamingComplianceService>(NamingComplianceParts{
-            [this] { return database_; }, &core_->settings(), &complianceState(), core_->appDataFolder()});
+            [this] { return db_->databaseHandle(); }, &core_->settings(), &complianceState(), core_->appDataFolder()});
     });
     return *namingCompliance_;
 }
@@ -651,7 +631,7 @@ void AppProviders::setPicturePixelSizeReader(PixelSizeReader reader) {
 SwitchingYardEnrichment& AppProviders::yardEnrichment() {
     makeOnOwnThread(yardEnrichmentOnce_, "The Switching Yard enrichment", [this] {
         EnrichmentParts parts;
-        parts.database = databaseHandle();
+        parts.database = db_->databaseHandle();
         if (!parts.database) throw DatabaseNotBound();
         parts.settings = &core_->settings();
         parts.client = &metadataClient();
@@ -669,7 +649,7 @@ SwitchingYardEnrichment& AppProviders::yardEnrichment() {
 
 SwitchingYardIntake& AppProviders::yardIntake() {
     makeOnOwnThread(yardIntakeOnce_, "The Switching Yard intake", [this] {
-        if (!database_) throw DatabaseNotBound();
+        if (!db_->databaseHandle()) throw DatabaseNotBound();
         SwitchingYardState& state = switchingYard();
         SwitchingYardEnrichment& enrichment = yardEnrichment();
         PathAccessGuard& guard = pathAccessGuardInstance();
@@ -692,26 +672,26 @@ SwitchingYardIntake& AppProviders::yardIntake() {
         auto runner = [this, &guard](std::function<void(std::stop_token)> work) {
             core_->runInBackground([this, &guard, work = std::move(work)](std::stop_token stop) {
                 if (!guard.isActive())
-                    collectAllowedRoots(guard, *database_, core_->settings(), core_->appDataFolder());
+                    collectAllowedRoots(guard, db_->database(), core_->settings(), core_->appDataFolder());
                 work(stop);
             });
         };
         yardIntake_ =
-            std::make_unique<SwitchingYardIntake>(databaseHandle(), std::move(runner), std::move(hooks), guard);
+            std::make_unique<SwitchingYardIntake>(db_->databaseHandle(), std::move(runner), std::move(hooks), guard);
     });
     return *yardIntake_;
 }
 
 CascadeRenameService& AppProviders::cascadeRename() {
     makeOnOwnThread(cascadeOnce_, "The cascade rename",
-                    [this] { cascade_ = std::make_unique<CascadeRenameService>(database()); });
+                    [this] { cascade_ = std::make_unique<CascadeRenameService>(db_->database()); });
     return *cascade_;
 }
 
 UnreadableRecheckJob& AppProviders::unreadableRecheck() {
     makeOnOwnThread(unreadableRecheckOnce_, "The unreadable files re-check", [this] {
         unreadableRecheck_ = std::make_unique<UnreadableRecheckJob>(
-            database(), core_->processingCenter(), standardIntegrityChecker(),
+            db_->database(), core_->processingCenter(), standardIntegrityChecker(),
             [this](std::function<void(std::stop_token)> work) { core_->runInBackground(std::move(work)); });
     });
     return *unreadableRecheck_;
@@ -719,7 +699,7 @@ UnreadableRecheckJob& AppProviders::unreadableRecheck() {
 
 PreservedOriginals& AppProviders::preservedOriginals() {
     std::call_once(originalsOnce_, [this] {
-        originals_ = std::make_unique<PreservedOriginals>(database(), core_->settings(), core_->clock());
+        originals_ = std::make_unique<PreservedOriginals>(db_->database(), core_->settings(), core_->clock());
     });
     return *originals_;
 }
@@ -727,21 +707,21 @@ PreservedOriginals& AppProviders::preservedOriginals() {
 DuplicateScanParts AppProviders::duplicateScanParts() {
     libraryScanner();
     return DuplicateScanParts{
-        database(), core_->settings(), DuplicateScanCache::instance(),
+        db_->database(), core_->settings(), DuplicateScanCache::instance(),
         [this](const DuplicateGroup& group) { return smartRecommend(group, scanner_->probe()).result(); }};
 }
 
 DuplicatesController& AppProviders::duplicatesController() {
     makeOnOwnThread(duplicatesOnce_, "The duplicates controller", [this] {
         libraryScanner();
-        DuplicatesControllerServices parts{database(),
+        DuplicatesControllerServices parts{db_->database(),
                                            core_->settings(),
                                            core_->processingCenter(),
                                            DuplicateScanCache::instance(),
                                            core_->backgroundThreads(),
                                            {},
                                            {},
-                                           auditLog(),
+                                           db_->auditLog(),
                                            scanner_->storage(),
                                            {},
                                            {}};
@@ -767,7 +747,7 @@ DuplicatesController& AppProviders::duplicatesController() {
         // FFmpeg is looked for at each save, so one installed meanwhile is used.
         parts.rescueSubtitles = [this](const QString& source, const QString& besideFile, const TrackInventory& tracks) {
             if (const std::optional<QString> ffmpeg = FfmpegLocator().ffmpegPath())
-                return rescueSubtitleTracks(database(), *ffmpeg, source, besideFile, tracks);
+                return rescueSubtitleTracks(db_->database(), *ffmpeg, source, besideFile, tracks);
             std::vector<SubtitleRescueOutcome> failed;
             for (const MediaTrack& track : tracks)
                 failed.push_back({track, std::nullopt, QStringLiteral("FFmpeg is not available")});
@@ -795,21 +775,16 @@ DuplicateFocus& AppProviders::duplicateFocus() {
     return *duplicateFocus_;
 }
 
-AuditLog& AppProviders::auditLog() {
-    std::call_once(auditOnce_, [this] { audit_ = std::make_unique<AuditLog>(database(), core_->clock()); });
-    return *audit_;
-}
-
 TrackRecord& AppProviders::trackRecord() {
     makeOnOwnThread(trackRecordOnce_, "The Track Record", [this] {
-        trackRecord_ =
-            std::make_unique<TrackRecord>(databaseHandle(), core_->settings(), core_->clock(), legacyTrackRecordFile());
+        trackRecord_ = std::make_unique<TrackRecord>(db_->databaseHandle(), core_->settings(), core_->clock(),
+                                                     legacyTrackRecordFile());
     });
     return *trackRecord_;
 }
 
 void AppProviders::scheduleDelayedStartWork(DelayTimer after) {
-    if (!database_) return;
+    if (!db_->databaseHandle()) return;
     if (!after) {
         after = [this](std::chrono::milliseconds delay, std::function<void()> fire) {
             QTimer::singleShot(delay, this, std::move(fire));
@@ -819,9 +794,9 @@ void AppProviders::scheduleDelayedStartWork(DelayTimer after) {
         if (!core_->onboardingCompleted()) return;
         core_->runInBackground([this](std::stop_token stop) {
             const auto backfill = [&] {
-                SeriesMetadataCache series(database(), metadataClient(), core_->clock());
+                SeriesMetadataCache series(db_->database(), metadataClient(), core_->clock());
                 return backfillEpisodeTitles(
-                    {database(), core_->settings(), core_->clock(),
+                    {db_->database(), core_->settings(), core_->clock(),
                      [&series](qint64 tvdbId) { return series.seedSeries(tvdbId); }, [this] { refreshStatsCache(); }},
                     stop);
             };
@@ -838,7 +813,7 @@ void AppProviders::scheduleDelayedStartWork(DelayTimer after) {
     });
     after(kStaleSeriesRefreshDelay, [this] {
         core_->runInBackground([this](std::stop_token stop) {
-            const int refreshed = SeriesMetadataCache(database(), metadataClient(), core_->clock())
+            const int refreshed = SeriesMetadataCache(db_->database(), metadataClient(), core_->clock())
                                       .refreshStaleSeries(core_->settings(), stop);
             if (refreshed > 0)
                 qInfo().noquote() << QStringLiteral("Background TVDB refresh: %1 series updated").arg(refreshed);

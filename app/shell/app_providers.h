@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/core/core_provider.h"
+#include "app/db/db_provider.h"
 #include "app/library/maintenance/smart_purge.h"
 #include "app/library/metadata/missing_episode_report.h"
 
@@ -76,12 +77,6 @@ class VlxProxy;
 class VlxSecureStorage;
 struct AppControllerHooks;
 
-// Reading the database before start-up bound it.
-class DatabaseNotBound : public std::logic_error {
-public:
-    DatabaseNotBound() : std::logic_error("the library database was read before start-up opened it") {}
-};
-
 // The application's services, created once for the life of the process. Each
 // shared service is made at its first read; reading is how the start list
 // brings services up, in its order. The core provider, built first and gone
@@ -102,11 +97,7 @@ public:
     ~AppProviders() override;
 
     CoreProvider& core() const { return *core_; }
-
-    // Start-up binds the opened database for the whole graph.
-    void bindDatabase(std::shared_ptr<LibraryDatabase> database);
-    LibraryDatabase& database() const;
-    const std::shared_ptr<LibraryDatabase>& databaseHandle() const;
+    DbProvider& db() const { return *db_; }
 
     // Hooks that later layers (theme, Switching Yard) give the settings facade;
     // set before the controller's first read.
@@ -173,13 +164,10 @@ public:
     // The re-check of unreadable files, which keeps running when its screen
     // closes (it has signals: made on the graph's thread only).
     UnreadableRecheckJob& unreadableRecheck();
-    // Records the schema version under the application's version, on a worker.
-    void recordSchemaHistory(const QString& appVersion);
 
-    // Puts the built-in automation rules in place when no rule exists yet,
-    // and the ready-made rename profiles that are not stored yet; runs on the
-    // database worker and returns at once.
-    void seedBuiltInRules();
+    // Stores the ready-made rename profiles that are not stored yet; runs on
+    // the database worker and returns at once.
+    void seedReadyMadeProfiles();
 
     // The one client of the hosted metadata service, with the session token
     // from the secure store and its season cache in the database; it follows
@@ -242,9 +230,6 @@ public:
     // ones found in `_originals` folders (any thread may ask, once the
     // database is bound; its actions are blocking).
     PreservedOriginals& preservedOriginals();
-    // The audit trail of destructive actions (any thread may ask, once the
-    // database is bound).
-    AuditLog& auditLog();
     // The Duplicates page's controller: the last duplicate scan, its scans at
     // the background-work gate and the delete runs, on the background threads
     // (made on the graph's thread only, once the database is bound).
@@ -300,7 +285,7 @@ private:
 
     // First, so that it goes last.
     std::unique_ptr<CoreProvider> core_;
-    std::shared_ptr<LibraryDatabase> database_;
+    std::unique_ptr<DbProvider> db_;
     // The statistics; they go after every service that asks for a refresh,
     // and the states before the computation they use.
     std::unique_ptr<StatsSummaryRefresher> statsRefresher_;
@@ -358,13 +343,11 @@ private:
     std::unique_ptr<BatchRenameRun> batchRename_;
     std::unique_ptr<FolderSuggestionNotifier> folderSuggestions_;
     std::unique_ptr<PreservedOriginals> originals_;
-    std::unique_ptr<AuditLog> audit_;
     std::unique_ptr<DuplicatesController> duplicates_;
     std::unique_ptr<DuplicatePaths> duplicatePaths_;
     std::unique_ptr<DuplicateFocus> duplicateFocus_;
     std::unique_ptr<TrackRecord> trackRecord_;
     std::unique_ptr<UnreadableRecheckJob> unreadableRecheck_;
-    std::once_flag auditOnce_;
     std::once_flag pinsOnce_;
     std::once_flag unlockSessionOnce_;
     std::once_flag duplicatesOnce_;

@@ -13,12 +13,12 @@ namespace vlx {
 
 ApplicationIdentification::ApplicationIdentification(AppProviders& providers)
     : providers_(providers),
-      servers_({providers.database(), sharedSecureStoreReader(), http_, providers.metadataClient(),
+      servers_({providers.db().database(), sharedSecureStoreReader(), http_, providers.metadataClient(),
                 providers.core().settings(), providers.core().gate(), providers.core().clock()}),
-      routing_({providers.database(), providers.core().settings(), providers.core().clock(),
+      routing_({providers.db().database(), providers.core().settings(), providers.core().clock(),
                 [&providers] { providers.refreshStatsCache(); }}),
       run_(std::make_unique<LibraryIdentify>(
-          LibraryIdentifyServices{providers.core().settings(), providers.core().gate(), providers.database(),
+          LibraryIdentifyServices{providers.core().settings(), providers.core().gate(), providers.db().database(),
                                   [&providers](qint64 tvdbId) { return providers.seedSeries(tvdbId); },
                                   &providers.core().processingCenter()},
           phases())) {}
@@ -32,12 +32,12 @@ LibraryIdentifyPhases ApplicationIdentification::phases() {
     };
     phases.movies = [this](IdentifyRun& run) {
         identifyMovies(
-            {providers_.database(), providers_.metadataClient(), providers_.core().clock()},
+            {providers_.db().database(), providers_.metadataClient(), providers_.core().clock()},
             [this](const std::vector<qint64>& rowIds) { routing_.routeMissesToHomeMedia({}, rowIds); }, run);
     };
     phases.shows = [this](IdentifyRun& run) {
         identifyShows(
-            {providers_.database(), providers_.metadataClient(), providers_.core().clock()},
+            {providers_.db().database(), providers_.metadataClient(), providers_.core().clock()},
             [this](const QStringList& names) { routing_.routeMissesToHomeMedia(names, {}); }, run);
     };
     phases.confidence = [this](IdentifyRun& run) {
@@ -46,7 +46,7 @@ LibraryIdentifyPhases ApplicationIdentification::phases() {
             hooks.fetchEpisodeLists = [this](qint64 seriesId) { return providers_.seedSeries(seriesId); };
         hooks.progress = [&run](const QString& showName) { run.setProgress(showName); };
         hooks.shouldStop = [&run] { return run.stopRequested(); };
-        backfillMatchConfidence(providers_.database(), providers_.core().settings(), hooks);
+        backfillMatchConfidence(providers_.db().database(), providers_.core().settings(), hooks);
     };
     phases.homeVideoBackfill = [this] { routing_.homeVideoBackfill(); };
     return phases;

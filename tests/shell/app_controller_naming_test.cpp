@@ -193,7 +193,7 @@ TEST_F(AppControllerNamingTest, TheApplicationsControllerRegeneratesTheProposals
     vlx::test::ManualClock clock;
     vlx::AppProviders providers(
         vlx::AppProviders::Services{*settings, secrets.get(), gate, children, clock, appData()});
-    providers.bindDatabase(database);
+    providers.db().bindDatabase(database);
     ASSERT_TRUE(providers.appController().setOrganiseLayouts(
         {vlx::TvFolderLayout::InPlace, vlx::MovieFolderLayout::TitleFolder}));
 

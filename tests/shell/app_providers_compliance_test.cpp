@@ -51,7 +51,7 @@ protected:
 TEST_F(ProvidersComplianceTest, ANamingChangeThrowsThePublishedResultAway) {
     vlx::AppProviders providers(
         vlx::AppProviders::Services{*settings, secrets.get(), gate, children, clock, appData()});
-    providers.bindDatabase(database);
+    providers.db().bindDatabase(database);
     publish(providers);
 
     ASSERT_TRUE(providers.appController().onNamingSettingsChanged().has_value());
@@ -66,7 +66,7 @@ TEST_F(ProvidersComplianceTest, RemovingALibraryFolderThrowsThePublishedResultAw
     ASSERT_TRUE(vlx::saveLibraryRoot(*database, root).has_value());
     vlx::AppProviders providers(
         vlx::AppProviders::Services{*settings, secrets.get(), gate, children, clock, appData()});
-    providers.bindDatabase(database);
+    providers.db().bindDatabase(database);
     publish(providers);
 
     ASSERT_TRUE(providers.libraryRoots().removeLibraryRoot(root.id, false).has_value());

@@ -67,7 +67,7 @@ protected:
 TEST_F(ProvidersDuplicatesTest, AScanFindsTheCopiesAndADeleteTrashesTheExtraOne) {
     vlx::AppProviders providers(
         vlx::AppProviders::Services{*settings, secrets.get(), gate, children, clock, appData()});
-    providers.bindDatabase(database);
+    providers.db().bindDatabase(database);
     vlx::DuplicatesController& duplicates = providers.duplicatesController();
     const vlx::DuplicateDeleteJob job = scannedExtraCopy(duplicates);
 
@@ -79,7 +79,7 @@ TEST_F(ProvidersDuplicatesTest, AScanFindsTheCopiesAndADeleteTrashesTheExtraOne)
 TEST_F(ProvidersDuplicatesTest, BehindThePinADeleteRunsOnlyForTheRightOne) {
     vlx::AppProviders providers(
         vlx::AppProviders::Services{*settings, secrets.get(), gate, children, clock, appData()});
-    providers.bindDatabase(database);
+    providers.db().bindDatabase(database);
     vlx::DuplicatesController& duplicates = providers.duplicatesController();
     const vlx::DuplicateDeleteJob job = scannedExtraCopy(duplicates);
     ASSERT_TRUE(providers.pinService().setPin(u"2468"_s).has_value());

@@ -38,7 +38,7 @@ protected:
     std::unique_ptr<vlx::AppProviders> makeProviders() {
         auto providers = std::make_unique<vlx::AppProviders>(vlx::AppProviders::Services{
             *settings, secrets.get(), gate, children, vlx::SystemClock::instance(), appData()});
-        providers->bindDatabase(database);
+        providers->db().bindDatabase(database);
         return providers;
     }
 

@@ -31,7 +31,7 @@ TEST_F(ProvidersScanTest, ClosingTheServicesStopsAScanThatStillRunsBeforeTheyGo)
     ASSERT_TRUE(vlx::saveLibraryRoot(*database, root).has_value());
     auto providers = std::make_unique<vlx::AppProviders>(
         vlx::AppProviders::Services{*settings, secrets.get(), gate, children, clock, appData()});
-    providers->bindDatabase(database);
+    providers->db().bindDatabase(database);
     // The scan waits at the paused gate until it is stopped.
     gate.setPaused(true);
     vlx::LibraryScanner& scanner = providers->libraryScanner();
@@ -63,7 +63,7 @@ TEST_F(ProvidersScanTest, ClosingTheServicesStopsAFileDetailsRunThatStillRuns) {
     ASSERT_TRUE(vlx::saveLibraryEpisode(*database, episode).has_value());
     auto providers = std::make_unique<vlx::AppProviders>(
         vlx::AppProviders::Services{*settings, secrets.get(), gate, children, clock, appData()});
-    providers->bindDatabase(database);
+    providers->db().bindDatabase(database);
     // The run waits at the paused gate until it is stopped.
     gate.setPaused(true);
     vlx::FileEnrichment& enrichment = providers->fileEnrichment();

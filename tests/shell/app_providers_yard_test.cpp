@@ -45,7 +45,7 @@ TEST_F(ProvidersYardTest, AFileDroppedInsideALibraryFolderIsTakenInAndGetsAPropo
 
     vlx::AppProviders providers(
         vlx::AppProviders::Services{*settings, secrets.get(), gate, children, clock, appData()});
-    providers.bindDatabase(database);
+    providers.db().bindDatabase(database);
     std::optional<tl::expected<vlx::IntakeAdded, QString>> added;
     providers.yardIntake().processPaths({inside, outside},
                                         [&](const tl::expected<vlx::IntakeAdded, QString>& count) { added = count; });

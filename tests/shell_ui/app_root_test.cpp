@@ -23,7 +23,7 @@ protected:
         ShellFixture::SetUp();
         providers = std::make_unique<vlx::AppProviders>(
             vlx::AppProviders::Services{*settings, secrets.get(), gate, children, clock, appData()});
-        providers->bindDatabase(database);
+        providers->db().bindDatabase(database);
     }
 
     vlx::AppRoot* makeRoot() {

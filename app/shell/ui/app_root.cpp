@@ -62,7 +62,8 @@ void AppRoot::startServices() {
     providers_.appController().startInBackground();
     providers_.core().processingCenter();
     providers_.maintenanceScheduler();
-    providers_.seedBuiltInRules();
+    providers_.db().seedBuiltInRules();
+    providers_.seedReadyMadeProfiles();
     providers_.resumeIncompleteScans();
     providers_.sweepSmartRenameQueue();
     providers_.registerOriginalsFoldersOnce();

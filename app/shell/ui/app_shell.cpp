@@ -200,7 +200,7 @@ QWidget* AppShell::homeView() {
     column->setContentsMargins(40, 36, 40, 36);
     column->setSpacing(10);
     column->addWidget(new IndexingStatusBanner(*new IndexingBannerState(
-        libraryScanState(), shell_.providers().core().gate(), shell_.providers().databaseHandle(), view)));
+        libraryScanState(), shell_.providers().core().gate(), shell_.providers().db().databaseHandle(), view)));
     column->addWidget(makeStorageHealthBanner(shell_.providers().storageHealthController()));
     emptyLibrary_ = makeEmptyLibraryView(shell_);
     column->addWidget(emptyLibrary_);

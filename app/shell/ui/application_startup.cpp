@@ -204,7 +204,7 @@ std::optional<int> ApplicationStartup::run(const QStringList& arguments) {
     finishPendingReset();
     processHooks().eraseHook = [this] {
         WrongAttemptEraseSteps steps;
-        steps.openDatabase = [this] { return providers_ ? providers_->databaseHandle() : nullptr; };
+        steps.openDatabase = [this] { return providers_ ? providers_->db().databaseHandle() : nullptr; };
         eraseAppDataAfterWrongAttempts(std::move(steps));
     };
 
@@ -293,7 +293,7 @@ ShutdownSteps ApplicationStartup::shutdownSteps() {
     // database: they end before it closes.
     steps.stopBackgroundWork = [this] { return providers_->core().stopBackgroundWork(kBackgroundStopLimit); };
     steps.closeDatabase = [this]() -> QString {
-        const std::shared_ptr<LibraryDatabase>& database = providers_->databaseHandle();
+        const std::shared_ptr<LibraryDatabase>& database = providers_->db().databaseHandle();
         if (!database) return {};
         auto closed = closeLibraryDatabase(database, kDatabaseCloseLimit);
         return closed ? QString() : closed.error().message;
@@ -329,9 +329,9 @@ tl::expected<void, QString> ApplicationStartup::continueStartup(const CheckedDat
     config.keyStore = preflight_->keyStore;
     auto database = std::make_shared<LibraryDatabase>(openDatabaseConnection(std::move(config)));
     setCurrentDatabase(database);
-    providers_->bindDatabase(database);
+    providers_->db().bindDatabase(database);
     SettingsStore::shared().reload();
-    providers_->recordSchemaHistory(QCoreApplication::applicationVersion());
+    providers_->db().recordSchemaHistory(QCoreApplication::applicationVersion());
     providers_->telemetry();
     // Before any scan or storage check can raise an event.
     installNotifications(*providers_);

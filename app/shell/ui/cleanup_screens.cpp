@@ -27,7 +27,7 @@ namespace {
 constexpr int kCheckNowBatch = 400;
 
 UnreadableViewServices unreadableViewServices(AppProviders& providers) {
-    LibraryDatabase& database = providers.database();
+    LibraryDatabase& database = providers.db().database();
     SettingsStore& settings = providers.core().settings();
     ProcessingCenter& processing = providers.core().processingCenter();
     return {
@@ -47,8 +47,9 @@ UnreadableViewServices unreadableViewServices(AppProviders& providers) {
         [&providers, &processing](const std::vector<UnreadableRow>& rows, const QString& title, std::stop_token stop) {
             std::vector<LibraryFileToDelete> files;
             for (const UnreadableRow& row : rows) files.push_back({row.id, row.isEpisode, row.path, row.fileName});
-            const LibraryDeleteServices services{providers.database(), providers.core().settings(),
-                                                 &providers.auditLog(), storageUnreachableBy(providers.scanStorage())};
+            const LibraryDeleteServices services{providers.db().database(), providers.core().settings(),
+                                                 &providers.db().auditLog(),
+                                                 storageUnreachableBy(providers.scanStorage())};
             return deleteLibraryFiles(services, processing, files, title, stop);
         },
         [](const QString& path) { return platform::revealInFileManager(path); },
@@ -57,9 +58,9 @@ UnreadableViewServices unreadableViewServices(AppProviders& providers) {
 
 MissingEntriesViewServices missingViewServices(AppProviders& providers) {
     return {
-        providers.database(),
+        providers.db().database(),
         providers.scanStorage(),
-        providers.auditLog(),
+        providers.db().auditLog(),
         [&providers](std::function<void(std::stop_token)> work) { providers.core().runInBackground(std::move(work)); },
         [](QWidget* parent, const QString& title, const QString& body, const QString& confirmLabel) {
             return askToConfirm(parent, title, body, QStringLiteral("Cancel"), confirmLabel);
@@ -93,9 +94,9 @@ QWidget* makeCleanupPage(ShellContext& shell) {
     // are made.
     auto page = std::make_shared<QPointer<QWidget>>();
     CleanupScreenServices services{
-        providers.database(),
+        providers.db().database(),
         providers.core().settings(),
-        providers.auditLog(),
+        providers.db().auditLog(),
         providers.core().processingCenter(),
         providers.preservedOriginals(),
         [&providers](std::function<void(std::stop_token)> work) { providers.core().runInBackground(std::move(work)); },
@@ -106,7 +107,7 @@ QWidget* makeCleanupPage(ShellContext& shell) {
     auto* cleanup = new CleanupPage(
         services, cleanupTabChoice(shell), [&providers] { return makeUnreadableFilesView(providers); },
         [&providers] {
-            return new FolderNamesView({providers.folderSuggestions(), providers.databaseHandle(),
+            return new FolderNamesView({providers.folderSuggestions(), providers.db().databaseHandle(),
                                         [](const QString& path) { return platform::revealInFileManager(path); },
                                         askToRenameFolder});
         },

@@ -24,7 +24,7 @@ namespace vlx {
 DashboardServices dashboardServices(ShellContext& shell) {
     AppProviders& providers = shell.providers();
     DashboardServices services;
-    services.database = providers.databaseHandle();
+    services.database = providers.db().databaseHandle();
     services.settings = &providers.core().settings();
     services.clock = &providers.core().clock();
     services.gate = &providers.core().gate();

@@ -95,7 +95,7 @@ std::shared_ptr<ManualSearch> sharedManualSearch(AppProviders& providers) {
 MoveEpisodeToShow episodeMoveToShow(AppProviders& providers) {
     return [&providers](const EpisodeMoveToShow& move) {
         const MoveToShowTarget target{targetShowFolderOf(move.showFilePath), move.showName, move.tvdbId, move.tmdbId};
-        const MoveToShowOutcome outcome = moveEpisodeToShow(*providers.databaseHandle(), move.episodeId, target,
+        const MoveToShowOutcome outcome = moveEpisodeToShow(*providers.db().databaseHandle(), move.episodeId, target,
                                                             &pathAccessGuardInstance(), providers.core().clock());
         return EpisodeMoveAnswer{outcome.moved, outcome.message, outcome.undoable};
     };
@@ -106,7 +106,7 @@ MoveEpisodeToShow episodeMoveToShow(AppProviders& providers) {
 FixMatchServices fixMatchServices(ShellContext& shell) {
     AppProviders& providers = shell.providers();
     FixMatchServices services;
-    services.database = providers.databaseHandle();
+    services.database = providers.db().databaseHandle();
     services.runInBackground = [&providers](std::function<void(std::stop_token)> work) {
         providers.core().runInBackground(std::move(work));
     };
@@ -153,7 +153,7 @@ IntakeScreenCalls libraryIntakeScreenCalls(ShellContext& shell, QWidget* page) {
 LibraryRootsServices libraryRootsServices(ShellContext& shell) {
     AppProviders& providers = shell.providers();
     return LibraryRootsServices{
-        providers.databaseHandle(),
+        providers.db().databaseHandle(),
         providers.libraryRoots(),
         providers.libraryScanner(),
         providers.core().clock(),
@@ -190,14 +190,14 @@ namespace {
 NameChooserServices nameChooserServices(ShellContext& shell) {
     AppProviders& providers = shell.providers();
     NameChooserServices services;
-    services.database = providers.databaseHandle();
+    services.database = providers.db().databaseHandle();
     services.clock = &providers.core().clock();
     services.onlineMode = [&providers] { return readUseOnlineMode(providers.core().settings()); };
     services.loadCandidates = nameCandidatesLoader(providers.metadataClient());
     services.chosenNamesChanged = [&providers] { (void)providers.yardEnrichment().overlayChosenNames(); };
-    auto removal = std::make_shared<LibraryRemoval>(providers.databaseHandle(), providers.scanExclusions(),
+    auto removal = std::make_shared<LibraryRemoval>(providers.db().databaseHandle(), providers.scanExclusions(),
                                                     providers.core().clock());
-    services.undoEntry = [database = providers.databaseHandle(), removal](qint64 id) {
+    services.undoEntry = [database = providers.db().databaseHandle(), removal](qint64 id) {
         return undoTrackRecordEntries(database, removal, {id}).then([](const TrackRecordUndoResult& result) {
             return NameUndoOutcome{result.undone, result.messages};
         });
@@ -211,7 +211,7 @@ std::function<void(QWidget*, std::vector<Row>)> organiseRows(AppProviders& provi
     return [&providers](QWidget* view, std::vector<Row> rows) {
         QList<OrganiseSelectionItem> selection;
         for (const Row& row : rows) selection << organiseSelectionOf(row);
-        organiseItems(view, {providers.databaseHandle(), providers.organiseChoices(), {}}, selection);
+        organiseItems(view, {providers.db().databaseHandle(), providers.organiseChoices(), {}}, selection);
     };
 }
 
@@ -226,8 +226,8 @@ std::shared_ptr<const LibraryFileDeletes> libraryFileDeletes(AppProviders& provi
     deletes->authorize = &deleteCredentialAllowed;
     deletes->deleteFiles = [&providers](const std::vector<LibraryItemChoice>& entries, const QString& title,
                                         const QString& batchLabel, std::stop_token stop) {
-        const LibraryDeleteServices services{providers.database(), providers.core().settings(), &providers.auditLog(),
-                                             storageUnreachableBy(providers.scanStorage())};
+        const LibraryDeleteServices services{providers.db().database(), providers.core().settings(),
+                                             &providers.db().auditLog(), storageUnreachableBy(providers.scanStorage())};
         return deleteLibraryEntryFiles(services, providers.core().processingCenter(), entries, title, batchLabel, stop);
     };
     return deletes;
@@ -238,7 +238,7 @@ std::shared_ptr<const LibraryFileDeletes> libraryFileDeletes(AppProviders& provi
 DuplicateLinks duplicateLinks(ShellContext& shell) {
     AppProviders& providers = shell.providers();
     // The last scan is read from the library; without one there is no badge.
-    DuplicatePaths* paths = providers.databaseHandle() ? &providers.duplicatePaths() : nullptr;
+    DuplicatePaths* paths = providers.db().databaseHandle() ? &providers.duplicatePaths() : nullptr;
     return {paths, [&shell, &providers](const QString& label, const QStringList& files) {
                 openDuplicatesFor(providers.duplicateFocus(), label, files,
                                   [&shell] { shell.pages().selectPageNamed(QStringLiteral("Duplicates")); });
@@ -262,7 +262,7 @@ QWidget* makeMissingEpisodesPage(ShellContext& shell) {
         providers.core().clock(),
         [&providers](std::function<void(std::stop_token)> work) { providers.core().runInBackground(std::move(work)); }};
     return createMissingEpisodesPage({std::move(state),
-                                      providers.databaseHandle(),
+                                      providers.db().databaseHandle(),
                                       {},
                                       [&providers](const QString& showName, std::optional<qint64> tvdbId) {
                                           return providers.posterArtLookups()->seriesPosterFileFor(
@@ -278,7 +278,7 @@ QWidget* makeMoviesPage(ShellContext& shell) {
     // Which pages the home shell has is known to the window's gate, which
     // the page is shown in by the time an action asks.
     auto page = std::make_shared<QPointer<QWidget>>();
-    MoviesPartsServices parts{providers.databaseHandle(),
+    MoviesPartsServices parts{providers.db().databaseHandle(),
                               runInBackground,
                               providers.core().clock(),
                               [page](const QString& name) {
@@ -287,8 +287,8 @@ QWidget* makeMoviesPage(ShellContext& shell) {
                                   return gate != nullptr && index && gate->screens().pages.page(*index) != nullptr;
                               },
                               [&shell](const QString& name) { shell.pages().selectPageNamed(name); },
-                              std::make_shared<LibraryRemoval>(providers.databaseHandle(), providers.scanExclusions(),
-                                                               providers.core().clock()),
+                              std::make_shared<LibraryRemoval>(providers.db().databaseHandle(),
+                                                               providers.scanExclusions(), providers.core().clock()),
                               sendToSwitchingYard(shell),
                               {},
                               [names = nameChooserServices(shell)](QWidget* view, const LibraryMovie& movie) {
@@ -306,13 +306,13 @@ QWidget* makeMoviesPage(ShellContext& shell) {
     MoviesPageParts movieParts = moviesPageParts(std::move(parts));
     movieParts.fetchMissing = [&providers, runInBackground](QWidget* parent) -> QWidget* {
         return createFetchMissingButton(
-            providers.databaseHandle(), providers.core().settings(),
+            providers.db().databaseHandle(), providers.core().settings(),
             FetchMissingServices{providers.libraryIdentify(), providers.maintenanceScheduler(),
                                  &providers.fileEnrichment(), runInBackground},
             parent);
     };
     *page = createMoviesPage(
-        MoviesPageServices{providers.databaseHandle(), providers.libraryScanner(), providers.libraryIdentify(),
+        MoviesPageServices{providers.db().databaseHandle(), providers.libraryScanner(), providers.libraryIdentify(),
                            providers.core().settings(), runInBackground, providers.posterArtLookups(),
                            &providers.core().gate(), duplicateLinks(shell)},
         std::move(movieParts));
@@ -324,7 +324,7 @@ QWidget* makeTvShowsPage(ShellContext& shell) {
     auto runInBackground = [&providers](std::function<void(std::stop_token)> work) {
         providers.core().runInBackground(std::move(work));
     };
-    auto removal = std::make_shared<LibraryRemoval>(providers.databaseHandle(), providers.scanExclusions(),
+    auto removal = std::make_shared<LibraryRemoval>(providers.db().databaseHandle(), providers.scanExclusions(),
                                                     providers.core().clock());
     const auto deletes = libraryFileDeletes(providers);
     auto page = std::make_shared<QPointer<QWidget>>();
@@ -342,7 +342,7 @@ QWidget* makeTvShowsPage(ShellContext& shell) {
         openNameChooserForShow(view, names, episodes, displayName);
     };
     const DuplicateLinks duplicates = duplicateLinks(shell);
-    ShowPageServices showPage{providers.databaseHandle(),
+    ShowPageServices showPage{providers.db().databaseHandle(),
                               runInBackground,
                               &providers.core().clock(),
                               providers.posterArtLookups().get(),
@@ -360,20 +360,20 @@ QWidget* makeTvShowsPage(ShellContext& shell) {
     };
     parts.fetchMissingButton = [&providers, runInBackground](QWidget* parent) -> QWidget* {
         return createFetchMissingButton(
-            providers.databaseHandle(), providers.core().settings(),
+            providers.db().databaseHandle(), providers.core().settings(),
             FetchMissingServices{providers.libraryIdentify(), providers.maintenanceScheduler(),
                                  &providers.fileEnrichment(), runInBackground},
             parent);
     };
     parts.mergeShows = [&providers](QWidget* view, std::vector<ShowToMerge> shows, std::function<void()> onMerged) {
-        runShowMerge(view, ShowMergeServices{providers.databaseHandle(), providers.core().clock()}, std::move(shows),
-                     std::move(onMerged));
+        runShowMerge(view, ShowMergeServices{providers.db().databaseHandle(), providers.core().clock()},
+                     std::move(shows), std::move(onMerged));
     };
     parts.sendToSwitchingYard = sendToSwitchingYard(shell);
     parts.organise = organiseRows<LibraryEpisode>(providers);
     parts.fixInTurn = fixMatchInTurn(shell);
     parts.chooseShowName = chooseShowName;
-    *page = createTvShowsPage(TvShowsPageServices{providers.databaseHandle(),
+    *page = createTvShowsPage(TvShowsPageServices{providers.db().databaseHandle(),
                                                   providers.libraryScanner(),
                                                   providers.libraryIdentify(),
                                                   providers.core().settings(),
@@ -393,7 +393,7 @@ QWidget* makeTvShowsPage(ShellContext& shell) {
 EmptyLibraryView* makeEmptyLibraryView(ShellContext& shell) {
     AppProviders& providers = shell.providers();
     auto* roots = new LibraryRootsState(libraryRootsServices(shell));
-    auto* state = new EmptyLibraryState(providers.databaseHandle(),
+    auto* state = new EmptyLibraryState(providers.db().databaseHandle(),
                                         [&providers] { return providers.core().onboardingCompleted(); });
     auto view = std::make_shared<QPointer<EmptyLibraryView>>();
     *view = new EmptyLibraryView(*state, [view, roots, folders = libraryRootQuestions().folders] {
@@ -436,7 +436,7 @@ SmartPurgeFlowServices smartPurgeFlowServices(AppProviders& providers) {
     flow.scheduleMissingRemoval = [&providers, runner](QWidget* page, std::vector<SmartPurgeFinding> findings) {
         auto scheduled =
             resultOnRunner<DbResult<int>>(runner, [&providers, findings = std::move(findings)](std::stop_token) {
-                return scheduleMissingRemovalJob(providers.database(), providers.core().clock(),
+                return scheduleMissingRemovalJob(providers.db().database(), providers.core().clock(),
                                                  providers.core().processingCenter(), findings);
             });
         whenFinished(scheduled, page, [page](const DbResult<int>& count) { showMissingRemovalScheduled(page, count); });
@@ -455,14 +455,14 @@ void runProtectedSmartPurge(QWidget* page, AppProviders& providers) {
 // The warning over missing entries not yet scheduled for removal: its
 // investigation is Smart Purge; its counts follow the library tables.
 MissingEntriesBanner* missingEntriesBanner(CorvantaSettingsPage* page, AppProviders& providers) {
-    auto* summary = new MissingSummaryState(providers.databaseHandle(), page);
+    auto* summary = new MissingSummaryState(providers.db().databaseHandle(), page);
     return new MissingEntriesBanner(
         {*summary, [page, &providers] { runProtectedSmartPurge(page, providers); },
          [](QWidget* parent, const QString& title, const QString& body, const QString& confirmLabel) {
              return askToConfirm(parent, title, body, QStringLiteral("Cancel"), confirmLabel);
          },
          [&providers] {
-             return providers.database().run([&providers](DbSession& session) {
+             return providers.db().database().run([&providers](DbSession& session) {
                  return scheduleAllMissingRemoval(session, providers.core().clock());
              });
          },
@@ -477,7 +477,7 @@ CorvantaSettingsPage* makeCorvantaSettingsPage(ShellContext& shell, std::functio
     AppProviders& providers = shell.providers();
     auto* page = new CorvantaSettingsPage(libraryRootsServices(shell), libraryRootQuestions(),
                                           providers.core().settings(), providers.scanExclusions(), std::move(back));
-    page->addMediaQualitySection(new FileDataPanel({providers.databaseHandle(), providers.fileEnrichment(),
+    page->addMediaQualitySection(new FileDataPanel({providers.db().databaseHandle(), providers.fileEnrichment(),
                                                     [&providers](std::function<void(std::stop_token)> work) {
                                                         providers.core().runInBackground(std::move(work));
                                                     }}));

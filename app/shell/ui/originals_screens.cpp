@@ -49,7 +49,8 @@ void askOne(ShellContext& shell, const QPointer<QWidget>& home, const QString& f
 
 QWidget* makeStorageBackupsPage(ShellContext& shell) {
     AppProviders& providers = shell.providers();
-    return makeStorageSettingsPage({providers.database(), providers.core().settings(), providers.preservedOriginals(),
+    return makeStorageSettingsPage({providers.db().database(), providers.core().settings(),
+                                    providers.preservedOriginals(),
                                     [&providers](std::function<void(std::stop_token)> work) {
                                         providers.core().runInBackground(std::move(work));
                                     }});
@@ -62,7 +63,7 @@ void askPendingRetentionQuestions(ShellContext& shell, QWidget* home, RetentionQ
     RetentionQuestionMark& mark = retentionQuestionMark(shell);
     AppProviders& providers = shell.providers();
     // Without a library there is nothing preserved to ask about.
-    const std::shared_ptr<LibraryDatabase> database = providers.databaseHandle();
+    const std::shared_ptr<LibraryDatabase> database = providers.db().databaseHandle();
     if (mark.inProgress || !database) return;
     mark.inProgress = true;
     auto promise = std::make_shared<QPromise<std::optional<QString>>>();

@@ -44,12 +44,12 @@ RenameProfilesController& renameProfilesController(ShellContext& shell) {
     if (auto* made = shell.findChild<RenameProfilesController*>(QString(), Qt::FindDirectChildrenOnly)) return *made;
     AppProviders& providers = shell.providers();
     RenameProfilesServices services{
-        providers.databaseHandle(),
+        providers.db().databaseHandle(),
         providers.core().clock(),
         [&providers](std::function<void(std::stop_token)> work) { providers.core().runInBackground(std::move(work)); },
         RenameProfileQuestions::standard(),
         &openRenameProfileEditor,
-        // Start-up stores the ready-made profiles (AppProviders::seedBuiltInRules).
+        // Start-up stores the ready-made profiles (the rename provider's seedReadyMadeProfiles).
         false,
     };
     return *new RenameProfilesController(std::move(services), &shell);
@@ -113,7 +113,7 @@ void organiseFolder(AppProviders& providers, QWidget* from, const QString& folde
     QPointer<QWidget> screen(from);
     auto reading =
         runOnDatabaseWorker([folder](LibraryDatabase& database) { return organiseSelectionInFolder(database, folder); },
-                            providers.databaseHandle());
+                            providers.db().databaseHandle());
     whenFinished(reading, from,
                  [&providers, screen,
                   afterwards = std::move(afterwards)](const DbResult<QList<OrganiseSelectionItem>>& selection) {
@@ -131,7 +131,8 @@ void organiseFolder(AppProviders& providers, QWidget* from, const QString& folde
                          return;
                      }
                      new OrganiseDialogWatch(screen, afterwards);
-                     organiseItems(screen, {providers.databaseHandle(), providers.organiseChoices(), {}}, *selection);
+                     organiseItems(screen, {providers.db().databaseHandle(), providers.organiseChoices(), {}},
+                                   *selection);
                  });
 }
 
@@ -158,7 +159,7 @@ QWidget* makeOrganizationPage(ShellContext& shell) {
     AppProviders& providers = shell.providers();
     auto ignores = std::make_shared<FileNameIgnoreStore>(providers.core().appDataFolder(), providers.core().clock());
     OrganizationServices services{
-        providers.database(),
+        providers.db().database(),
         providers.complianceState(),
         [&providers](std::function<void(std::stop_token)> work) { providers.core().runInBackground(std::move(work)); },
         [&providers] { return providers.namingCompliance().loadCachedComplianceIfEmpty(); },
@@ -180,7 +181,7 @@ QWidget* makeSwitchingYardPage(ShellContext& shell, UiScaleState& scale) {
         providers.yardEnrichment(),
         providers.batchRename(),
         providers.reviewDismissals(),
-        providers.database(),
+        providers.db().database(),
         providers.core().settings(),
         scale,
         [&providers](std::function<void(std::stop_token)> work) { providers.core().runInBackground(std::move(work)); },
@@ -230,7 +231,7 @@ QWidget* makeDuplicatesPage(ShellContext& shell) {
             }
         });
     };
-    auto* comparisons = new DuplicateComparisons(providers.database(), page);
+    auto* comparisons = new DuplicateComparisons(providers.db().database(), page);
     actions.card.compare = [page, comparisons](const DuplicateGroupMember& a, const DuplicateGroupMember& b) {
         comparisons->open(a.path, b.path, page);
     };

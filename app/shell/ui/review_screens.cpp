@@ -14,7 +14,7 @@ namespace {
 
 LibraryStreamContext reviewStreams(AppProviders& providers) {
     LibraryStreamContext context;
-    context.database = providers.databaseHandle();
+    context.database = providers.db().databaseHandle();
     context.gate = &providers.core().gate();
     context.scanRunning = [&scanner = providers.libraryScanner()] { return scanner.isScanRunning(); };
     return context;

@@ -22,7 +22,7 @@ QWidget* makeSecurityPrivacyPage(ShellContext& shell) {
     services.biometric = std::make_shared<BiometricService>(providers.core().settings());
     services.telemetry = &providers.telemetry();
     const auto openAuditLog = [&providers]() -> AuditLog* {
-        return providers.databaseHandle() ? &providers.auditLog() : nullptr;
+        return providers.db().databaseHandle() ? &providers.db().auditLog() : nullptr;
     };
     services.auditLog = openAuditLog;
     services.runInBackground = [&providers](std::function<void(std::stop_token)> work) {

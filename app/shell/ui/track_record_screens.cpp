@@ -21,10 +21,10 @@ QWidget* makeTrackRecordScreen(ShellContext& shell, const QString& source, const
     TrackRecordScreenServices services{
         providers.trackRecord(),
         trackRecordSelection(shell),
-        providers.databaseHandle(),
-        std::make_shared<LibraryRemoval>(providers.databaseHandle(), providers.scanExclusions(),
+        providers.db().databaseHandle(),
+        std::make_shared<LibraryRemoval>(providers.db().databaseHandle(), providers.scanExclusions(),
                                          providers.core().clock()),
-        providers.auditLog(),
+        providers.db().auditLog(),
         providers.core().settings(),
     };
     auto* screen = new TrackRecordScreen(services, TrackRecordScreenFilters{source, changeType});
