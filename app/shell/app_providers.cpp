@@ -17,6 +17,7 @@
 #include "app/library/integrity/application_integrity_passes.h"
 #include "app/library/integrity/integrity_schedule.h"
 #include "app/library/integrity/unreadable_recheck.h"
+#include "app/library/library_provider.h"
 #include "app/library/maintenance/automatic_purges.h"
 #include "app/library/media/codec_backfill.h"
 #include "app/library/metadata/application_metadata_client.h"
@@ -94,7 +95,17 @@ AppProviders::AppProviders(Services services, QObject* parent)
     : QObject(parent),
       core_(std::make_unique<CoreProvider>(std::move(services))),
       db_(std::make_unique<DbProvider>(*core_)),
-      controllerHooks_(std::make_unique<AppControllerHooks>()) {}
+      library_(std::make_unique<LibraryProvider>(*core_, *db_)),
+      controllerHooks_(std::make_unique<AppControllerHooks>()) {
+    LibraryProvider::LaterAreaHooks& library = library_->laterAreas();
+    library.refreshStatsCache.fill([this] { refreshStatsCache(); });
+    library.takeDailyStatsSnapshot.fill([this] { takeDailyStatsSnapshot(); });
+    library.refreshCompliance.fill([this] { namingCompliance().invalidate(); });
+    library.loadDuplicateScanResults.fill([this] { DuplicateScanCache::instance().restore(db_->database()); });
+    library.forgetDuplicateScanRoot.fill(
+        [](const QString& folder) { DuplicateScanCache::instance().forgetFolder(folder); });
+    library.persistDuplicateScanResults.fill([this] { DuplicateScanCache::instance().persist(db_->database()); });
+}
 
 AppProviders::~AppProviders() {
     // The scheduler's jobs use the services below it; they stop first.
@@ -104,13 +115,20 @@ AppProviders::~AppProviders() {
     core_->askBackgroundWorkToStop();
     // Its delete run stops before the next copy; it waits for its own work.
     duplicates_.reset();
-    // A file-details run on the background threads has its own stop.
-    if (enrichment_) enrichment_->stop();
+    library_->aboutToShutdown();
     // The Yard's look-ups end after the items in hand; the intake's walks
     // stop with the background threads.
     yardIntake_.reset();
     yardEnrichment_.reset();
     core_->aboutToShutdown();
+    // The services below go before the library's, whose scans may still call them.
+    LibraryProvider::LaterAreaHooks& library = library_->laterAreas();
+    library.refreshStatsCache.clear();
+    library.takeDailyStatsSnapshot.clear();
+    library.refreshCompliance.clear();
+    library.loadDuplicateScanResults.clear();
+    library.forgetDuplicateScanRoot.clear();
+    library.persistDuplicateScanResults.clear();
 }
 
 void AppProviders::setAppControllerHooks(const AppControllerHooks& hooks) {
@@ -193,7 +211,7 @@ AppController& AppProviders::appController() {
     makeOnOwnThread(controllerOnce_, "The settings facade", [this] {
         AppControllerHooks hooks = *controllerHooks_;
         hooks.configureMetadataClient = [this](bool originalLanguageTitles, const QString& languageCode) {
-            VlxProxy& client = metadataClient();
+            VlxProxy& client = library_->metadataClient();
             client.setTitleOriginalLanguage(originalLanguageTitles);
             client.setClientLanguage(languageCode);
         };
@@ -237,42 +255,41 @@ BackgroundMaintenanceScheduler& AppProviders::maintenanceScheduler() {
         scheduler_ =
             std::make_unique<BackgroundMaintenanceScheduler>(core_->settings(), core_->gate(), core_->clock(), hook);
         LibraryJobBodies library;
-        library.libraryRescan = libraryRescanJobBody([this]() -> LibraryScanner& { return libraryScanner(); });
-        library.movieOverviewBackfill =
-            movieOverviewBackfillJobBody([this]() -> LibraryDatabase& { return db_->database(); },
-                                         [this]() -> VlxProxy& { return metadataClient(); }, core_->settings());
-        library.missingEpisodeScan = missingEpisodeScanJobBody(
-            [this]() -> MissingEpisodeService& { return missingEpisodes(); }, lastMissingReport_, core_->clock());
+        library.libraryRescan =
+            libraryRescanJobBody([this]() -> LibraryScanner& { return library_->libraryScanner(); });
+        library.movieOverviewBackfill = movieOverviewBackfillJobBody(
+            [this]() -> LibraryDatabase& { return db_->database(); },
+            [this]() -> VlxProxy& { return library_->metadataClient(); }, core_->settings());
+        library.missingEpisodeScan =
+            missingEpisodeScanJobBody([this]() -> MissingEpisodeService& { return library_->missingEpisodes(); },
+                                      library_->lastMissingEpisodeReport(), core_->clock());
         library.localArtworkSweep =
             localArtworkSweepJobBody([this] { return db_->databaseHandle(); }, core_->settings());
-        library.matchConfidenceBackfill =
-            matchConfidenceBackfillJobBody([this]() -> LibraryDatabase& { return db_->database(); },
-                                           [this]() -> VlxProxy& { return metadataClient(); }, core_->settings());
-        library.codecBackfill = codecBackfillJobBody([this]() -> CodecBackfill& { return codecBackfill(); });
+        library.matchConfidenceBackfill = matchConfidenceBackfillJobBody(
+            [this]() -> LibraryDatabase& { return db_->database(); },
+            [this]() -> VlxProxy& { return library_->metadataClient(); }, core_->settings());
+        library.codecBackfill = codecBackfillJobBody([this]() -> CodecBackfill& { return library_->codecBackfill(); });
         library.fileHashBackfill = [this](std::stop_token stop) -> std::optional<qint64> {
-            return libraryBackfills().maybeBackfillFileHashes(stop);
+            return library_->libraryBackfills().maybeBackfillFileHashes(stop);
         };
         library.fileDateBackfill = [this](std::stop_token stop) -> std::optional<qint64> {
-            return libraryBackfills().backfillFileDates(false, stop);
+            return library_->libraryBackfills().backfillFileDates(false, stop);
         };
         library.artCachePurge = artCachePurgeJobBody(
             core_->appDataFolder().isEmpty() ? std::nullopt : std::optional<QString>(core_->appDataFolder()));
-        library.moveDetection = moveDetectionJobBody([this] { return libraryMaintenance(); });
+        library.moveDetection = moveDetectionJobBody([this] { return library_->libraryMaintenance(); });
         library.integritySweep =
-            readabilityCheckJobBody([this]() -> ReadabilitySweep& { return integrityPasses().sweep(); });
+            readabilityCheckJobBody([this]() -> ReadabilitySweep& { return library_->integrityPasses().sweep(); });
         library.duplicateScan = duplicateScanJobBody([this] { return duplicateScanParts(); },
                                                      [this] {
                                                          QMetaObject::invokeMethod(this, [this] {
                                                              if (duplicates_) duplicates_->refreshFromCache();
                                                          });
                                                      });
-        library.fileIdentityBackfill =
-            fileIdentityBackfillJobBody([this]() -> LibraryDatabase& { return db_->database(); },
-                                        [this](const QString& path) {
-                                            libraryScanner();
-                                            return !scanner_->storage().knownProblem(path);
-                                        },
-                                        [this] { scheduler_->runJobNow(QStringLiteral("duplicate_scan")); });
+        library.fileIdentityBackfill = fileIdentityBackfillJobBody(
+            [this]() -> LibraryDatabase& { return db_->database(); },
+            [this](const QString& path) { return !library_->scanStorage().knownProblem(path); },
+            [this] { scheduler_->runJobNow(QStringLiteral("duplicate_scan")); });
         registerMaintenanceJobs(
             *scheduler_, core_->settings(), [this] { return core_->onboardingCompleted(); }, library,
             [this]() -> PreservedOriginals& { return preservedOriginals(); },
@@ -305,123 +322,6 @@ UnlockSession& AppProviders::unlockSession() {
     return *unlockSession_;
 }
 
-LibraryScanner& AppProviders::libraryScanner() {
-    std::call_once(scannerOnce_, [&] {
-        scanner_ = std::make_unique<ApplicationLibraryScanner>(db_->databaseHandle(), core_->settings(), core_->gate(),
-                                                               core_->clock(), core_->appDataFolder());
-        LibraryScanHooks hooks = rootScanHooks(scanExclusions(), rootOperations());
-        hooks.takeLibrarySnapshot = [this](const QString& rootPath) {
-            capturePostScanSnapshot(db_->database(), core_->clock(), rootPath);
-        };
-        hooks.refreshStatsCache = [this] { refreshStatsCache(); };
-        hooks.takeDailyStatsSnapshot = [this] { takeDailyStatsSnapshot(); };
-        scanner_->scanner().setHooks(std::move(hooks));
-        scanner_->scanner().setKindVerifier(std::make_shared<MetadataKindVerifier>(metadataClient()));
-    });
-    return scanner_->scanner();
-}
-
-ScanStorageHealth& AppProviders::scanStorage() {
-    libraryScanner();
-    return scanner_->storage();
-}
-
-StorageHealthController& AppProviders::storageHealthController() {
-    if (!storageController_) {
-        libraryScanner();
-        storageController_ =
-            std::make_unique<StorageHealthController>(scanner_->storageHealth(), core_->clock(), StorageNoticeSink{});
-    }
-    return *storageController_;
-}
-
-LibraryBackfills& AppProviders::libraryBackfills() {
-    std::call_once(backfillsOnce_, [&] {
-        backfills_ = std::make_unique<LibraryBackfills>(LibraryBackfills::Services{
-            db_->database(), core_->settings(), core_->clock(), scanStorage(), [this] { refreshStatsCache(); }});
-    });
-    return *backfills_;
-}
-
-FileEnrichment& AppProviders::fileEnrichment() {
-    std::call_once(enrichmentOnce_, [&] {
-        libraryScanner();
-        enrichment_ = std::make_unique<FileEnrichment>(FileEnrichment::Services{db_->databaseHandle(),
-                                                                                scanner_->probe(),
-                                                                                localFileSystem(),
-                                                                                core_->gate(),
-                                                                                core_->clock(),
-                                                                                0,
-                                                                                [this] { refreshStatsCache(); },
-                                                                                {}});
-    });
-    return *enrichment_;
-}
-
-CodecBackfill& AppProviders::codecBackfill() {
-    std::call_once(codecBackfillOnce_, [&] {
-        libraryScanner();
-        codecBackfill_ = std::make_unique<CodecBackfill>(
-            CodecBackfill::Services{db_->databaseHandle(), scanner_->probe(), localFileSystem(), core_->settings(),
-                                    [this] { refreshStatsCache(); }});
-    });
-    return *codecBackfill_;
-}
-
-ApplicationIntegrityPasses& AppProviders::integrityPasses() {
-    std::call_once(integrityOnce_, [this] {
-        libraryScanner();
-        integrity_ = std::make_unique<ApplicationIntegrityPasses>(
-            IntegrityPassContext{db_->databaseHandle(), core_->settings(), core_->gate(), core_->clock(),
-                                 scanner_->storage(), core_->processingCenter(), [this] { refreshStatsCache(); }});
-    });
-    return *integrity_;
-}
-
-void AppProviders::runScheduledIntegrityScan() {
-    if (!db_->databaseHandle()) return;
-    core_->processingCenter();
-    core_->runInBackground([this](std::stop_token stop) {
-        try {
-            const auto scanned = core_->gate().runBackgroundJob(
-                [&] {
-                    return maybeRunScheduledIntegrityScan(integrityPasses().scan(), core_->settings(), core_->clock(),
-                                                          stop);
-                },
-                QStringLiteral("Integrity scan"), stop);
-            if (!scanned && !stop.stop_requested()) {
-                qWarning().noquote() << QStringLiteral("maybeRunScheduledIntegrityScan: ") + scanned.error();
-                recordError(scanned.error(), QStringLiteral("maybeRunScheduledIntegrityScan"));
-            }
-        } catch (const BackgroundJobCancelled&) {
-        }
-    });
-}
-
-LibraryMaintenanceServices AppProviders::libraryMaintenance() {
-    libraryScanner();
-    return {db_->database(),   scanner_->storage(), localFileSystem(), core_->gate(),
-            core_->settings(), core_->clock(),      purgeActivity_,    {}};
-}
-
-void AppProviders::runLibraryPurgesWhenDue() {
-    if (!db_->databaseHandle()) return;
-    core_->processingCenter();
-    core_->runInBackground([this](std::stop_token stop) {
-        try {
-            const auto purged = core_->gate().runBackgroundJob(
-                [&] { return maybeRunScheduledPurge(libraryMaintenance()); }, QStringLiteral("Scheduled purge"), stop);
-            if (!purged) {
-                qWarning().noquote() << QStringLiteral("maybeRunScheduledPurge: ") + purged.error().message;
-                recordError(purged.error().message, QStringLiteral("maybeRunScheduledPurge"));
-            }
-            core_->gate().runBackgroundJob([&] { return maybeAutoSmartPurge(libraryMaintenance()); },
-                                           BackgroundWorkGate::defaultJobLabel(), stop);
-        } catch (const BackgroundJobCancelled&) {
-        }
-    });
-}
-
 void AppProviders::startReadabilityStampRepair() {
     if (!db_->databaseHandle()) return;
     schedulerDisposal_ = std::make_shared<DisposalGuard>();
@@ -439,40 +339,6 @@ void AppProviders::startReadabilityStampRepair() {
     });
 }
 
-ScanExclusions& AppProviders::scanExclusions() {
-    std::call_once(exclusionsOnce_,
-                   [this] { exclusions_ = std::make_unique<ScanExclusions>(core_->settings(), core_->clock()); });
-    return *exclusions_;
-}
-
-RootOperationQueue& AppProviders::rootOperations() {
-    std::call_once(rootOperationsOnce_, [this] { rootOperations_ = std::make_unique<RootOperationQueue>(); });
-    return *rootOperations_;
-}
-
-LibraryRootService& AppProviders::libraryRoots() {
-    std::call_once(rootsOnce_, [this] {
-        LibraryScanner& scanner = libraryScanner();
-        rootScans_ = std::make_unique<RootScanLauncher>(scanner);
-        LibraryRootHooks hooks;
-        hooks.refreshCompliance = [this] { namingCompliance().invalidate(); };
-        hooks.loadDuplicateScanResults = [this] { DuplicateScanCache::instance().restore(db_->database()); };
-        hooks.forgetDuplicateScanRoot = [](const QString& folder) {
-            DuplicateScanCache::instance().forgetFolder(folder);
-        };
-        hooks.persistDuplicateScanResults = [this] { DuplicateScanCache::instance().persist(db_->database()); };
-        hooks.refreshStatsCache = [this] { refreshStatsCache(); };
-        roots_ = std::make_unique<LibraryRootService>(*rootScans_, rootOperations(), core_->clock(), hooks);
-    });
-    return *roots_;
-}
-
-void AppProviders::resumeIncompleteScans() {
-    if (!db_->databaseHandle()) return;
-    LibraryScanner& scanner = libraryScanner();
-    core_->runInBackground([&scanner](std::stop_token stop) { scanner.resumeIncompleteScans(stop); });
-}
-
 void AppProviders::sweepSmartRenameQueue() {
     if (!db_->databaseHandle()) return;
     core_->runInBackground([this](std::stop_token) {
@@ -486,15 +352,6 @@ void AppProviders::registerOriginalsFoldersOnce() {
         [this](std::stop_token stop) { runRetroactiveScanOnce(preservedOriginals(), core_->settings(), stop); });
 }
 
-LibraryRootWatcher& AppProviders::libraryRootWatcher() {
-    makeOnOwnThread(watcherOnce_, "The root watcher", [this] {
-        libraryRoots();
-        watcher_ = std::make_unique<LibraryRootWatcher>(scanRootByIdAction(db_->databaseHandle(), *rootScans_));
-        watcher_->followRoots(db_->databaseHandle());
-    });
-    return *watcher_;
-}
-
 void AppProviders::seedReadyMadeProfiles() {
     if (!db_->databaseHandle()) return;
     const QDateTime now = core_->clock().now();
@@ -504,55 +361,6 @@ void AppProviders::seedReadyMadeProfiles() {
             qWarning().noquote() << QStringLiteral("RenameProfiles: seeding failed: ") + seeded.error().message;
         return seeded;
     });
-}
-
-VlxProxy& AppProviders::metadataClient() {
-    std::call_once(metadataOnce_, [this] {
-        if (!db_->databaseHandle()) throw DatabaseNotBound();
-        metadata_ = std::make_unique<ApplicationMetadataClient>(db_->databaseHandle(), core_->settings(),
-                                                                core_->secrets(), core_->clock());
-        // Screens watch the client's health: it lives on the graph's thread
-        // whichever thread made it.
-        metadata_->transport().breaker().healthState().moveToThread(thread());
-    });
-    return metadata_->proxy();
-}
-
-std::shared_ptr<PosterArtLookups> AppProviders::posterArtLookups() {
-    std::call_once(postersOnce_, [this] {
-        if (!db_->databaseHandle()) throw DatabaseNotBound();
-        // The store belongs to start-up and outlives the look-ups.
-        SecretReader secrets =
-            core_->secrets() != nullptr
-                ? secureStoreReader(std::shared_ptr<VlxSecureStorage>(core_->secrets(), [](auto*) {}))
-                : sharedSecureStoreReader();
-        posters_ = std::make_shared<PosterArtLookups>(
-            std::make_shared<PosterArtService>(db_->databaseHandle(), core_->settings(),
-                                               std::make_unique<PosterArtCache>(), std::move(secrets), core_->clock()));
-    });
-    return posters_;
-}
-
-MovieTmdbIdCache& AppProviders::movieTmdbIds() {
-    std::call_once(tmdbIdsOnce_, [this] {
-        tmdbIds_ = std::make_unique<MovieTmdbIdCache>(
-            QDir(core_->appDataFolder()).filePath(QString::fromLatin1(kMovieTmdbIdsFileName)), core_->clock(),
-            std::make_unique<ThreadOneShotTimer>());
-    });
-    return *tmdbIds_;
-}
-
-bool AppProviders::seedSeries(qint64 seriesTvdbId) {
-    return SeriesMetadataCache(db_->database(), metadataClient(), core_->clock()).seedSeries(seriesTvdbId);
-}
-
-MissingEpisodeService& AppProviders::missingEpisodes() {
-    std::call_once(missingOnce_, [this] {
-        missing_ = std::make_unique<MissingEpisodeService>(MissingEpisodeService::Collaborators{
-            db_->database(), metadataClient(), core_->settings(), [this](qint64 id) { return seedSeries(id); },
-            core_->clock(), errorJournalReporter()});
-    });
-    return *missing_;
 }
 
 LibraryIdentify& AppProviders::libraryIdentify() {
@@ -634,7 +442,7 @@ SwitchingYardEnrichment& AppProviders::yardEnrichment() {
         parts.database = db_->databaseHandle();
         if (!parts.database) throw DatabaseNotBound();
         parts.settings = &core_->settings();
-        parts.client = &metadataClient();
+        parts.client = &library_->metadataClient();
         attachYardServices(parts, pixelSizeReader_);
         attachYardState(parts, switchingYard());
         // Watch-folder arrivals that the look-ups made "Ready" (a match the
@@ -688,15 +496,6 @@ CascadeRenameService& AppProviders::cascadeRename() {
     return *cascade_;
 }
 
-UnreadableRecheckJob& AppProviders::unreadableRecheck() {
-    makeOnOwnThread(unreadableRecheckOnce_, "The unreadable files re-check", [this] {
-        unreadableRecheck_ = std::make_unique<UnreadableRecheckJob>(
-            db_->database(), core_->processingCenter(), standardIntegrityChecker(),
-            [this](std::function<void(std::stop_token)> work) { core_->runInBackground(std::move(work)); });
-    });
-    return *unreadableRecheck_;
-}
-
 PreservedOriginals& AppProviders::preservedOriginals() {
     std::call_once(originalsOnce_, [this] {
         originals_ = std::make_unique<PreservedOriginals>(db_->database(), core_->settings(), core_->clock());
@@ -705,15 +504,13 @@ PreservedOriginals& AppProviders::preservedOriginals() {
 }
 
 DuplicateScanParts AppProviders::duplicateScanParts() {
-    libraryScanner();
-    return DuplicateScanParts{
-        db_->database(), core_->settings(), DuplicateScanCache::instance(),
-        [this](const DuplicateGroup& group) { return smartRecommend(group, scanner_->probe()).result(); }};
+    MediaProbe& probe = library_->scannerProbe();
+    return DuplicateScanParts{db_->database(), core_->settings(), DuplicateScanCache::instance(),
+                              [&probe](const DuplicateGroup& group) { return smartRecommend(group, probe).result(); }};
 }
 
 DuplicatesController& AppProviders::duplicatesController() {
     makeOnOwnThread(duplicatesOnce_, "The duplicates controller", [this] {
-        libraryScanner();
         DuplicatesControllerServices parts{db_->database(),
                                            core_->settings(),
                                            core_->processingCenter(),
@@ -722,7 +519,7 @@ DuplicatesController& AppProviders::duplicatesController() {
                                            {},
                                            {},
                                            db_->auditLog(),
-                                           scanner_->storage(),
+                                           library_->scanStorage(),
                                            {},
                                            {}};
         parts.scanPass = [this]() -> std::optional<QString> {
@@ -781,44 +578,6 @@ TrackRecord& AppProviders::trackRecord() {
                                                      legacyTrackRecordFile());
     });
     return *trackRecord_;
-}
-
-void AppProviders::scheduleDelayedStartWork(DelayTimer after) {
-    if (!db_->databaseHandle()) return;
-    if (!after) {
-        after = [this](std::chrono::milliseconds delay, std::function<void()> fire) {
-            QTimer::singleShot(delay, this, std::move(fire));
-        };
-    }
-    after(kTitleBackfillDelay, [this] {
-        if (!core_->onboardingCompleted()) return;
-        core_->runInBackground([this](std::stop_token stop) {
-            const auto backfill = [&] {
-                SeriesMetadataCache series(db_->database(), metadataClient(), core_->clock());
-                return backfillEpisodeTitles(
-                    {db_->database(), core_->settings(), core_->clock(),
-                     [&series](qint64 tvdbId) { return series.seedSeries(tvdbId); }, [this] { refreshStatsCache(); }},
-                    stop);
-            };
-            try {
-                const auto updated =
-                    core_->gate().runBackgroundJob(backfill, QStringLiteral("Episode title backfill"), stop);
-                if (!updated && !stop.stop_requested()) {
-                    qWarning().noquote() << QStringLiteral("backfillEpisodeTitles: ") + updated.error();
-                    recordError(updated.error(), QStringLiteral("backfillEpisodeTitles"));
-                }
-            } catch (const BackgroundJobCancelled&) {
-            }
-        });
-    });
-    after(kStaleSeriesRefreshDelay, [this] {
-        core_->runInBackground([this](std::stop_token stop) {
-            const int refreshed = SeriesMetadataCache(db_->database(), metadataClient(), core_->clock())
-                                      .refreshStaleSeries(core_->settings(), stop);
-            if (refreshed > 0)
-                qInfo().noquote() << QStringLiteral("Background TVDB refresh: %1 series updated").arg(refreshed);
-        });
-    });
 }
 
 }  // namespace vlx

@@ -2,6 +2,7 @@
 
 #include "app/core/core_provider.h"
 #include "app/db/db_provider.h"
+#include "app/library/library_provider.h"
 #include "app/library/maintenance/smart_purge.h"
 #include "app/library/metadata/missing_episode_report.h"
 
@@ -98,6 +99,7 @@ public:
 
     CoreProvider& core() const { return *core_; }
     DbProvider& db() const { return *db_; }
+    LibraryProvider& library() const { return *library_; }
 
     // Hooks that later layers (theme, Switching Yard) give the settings facade;
     // set before the controller's first read.
@@ -113,81 +115,20 @@ public:
     PinService& pinService();
     UnlockSession& unlockSession();
 
-    // The one scanner every scan of the program goes through, tied to the
-    // user's scan exclusions, the queue of root operations and the post-index
-    // jobs. It belongs to this graph: when the graph goes, its running scans
-    // are stopped and waited for before the services they use go.
-    LibraryScanner& libraryScanner();
-    // The periodic storage checks and what the storage banner and notices
-    // show, over the scanner's storage health. Made on the UI thread.
-    StorageHealthController& storageHealthController();
-    // The daily hash and file-date backfills of episode and film rows.
-    LibraryBackfills& libraryBackfills();
-    // Reads the file details (codec, bitrate, tracks) of library rows with
-    // the scanner's probe; "Fetch missing" starts it.
-    FileEnrichment& fileEnrichment();
-    // Fills in the media facts that library rows still lack, with the
-    // scanner's probe; the daily "codec_backfill" job runs it.
-    CodecBackfill& codecBackfill();
-    ScanExclusions& scanExclusions();
-    // The scanner's storage health (its checks block: use them on a worker).
-    ScanStorageHealth& scanStorage();
-    // The integrity scan and the readability sweep, with the scanner's
-    // storage health (blocking: use them on a worker; made once the
-    // processing center exists).
-    ApplicationIntegrityPasses& integrityPasses();
-    // Runs, on a worker at the background-work gate as "Integrity scan", the
-    // integrity scan when its schedule says one is due; failures are logged.
-    void runScheduledIntegrityScan();
-    // Smart Purge and the purges of the library index, with the scanner's
-    // storage health (blocking: use them on a worker).
-    LibraryMaintenanceServices libraryMaintenance();
-    // Runs, on a worker at the background-work gate, the scheduled purge as
-    // "Scheduled purge" and then the automatic Smart Purge when they are due;
-    // failures are logged.
-    void runLibraryPurgesWhenDue();
-    RootOperationQueue& rootOperations();
-    // Adding, removing and re-kinding library roots (blocking: use a worker).
-    LibraryRootService& libraryRoots();
-    // Watches every library root and scans one after it has been quiet for a
-    // while; created only where automatic watching is switched on.
-    LibraryRootWatcher& libraryRootWatcher();
-    // Scans, on a worker, the roots whose first scan never completed; stopped
-    // and waited for when the graph goes away.
-    void resumeIncompleteScans();
     // Cancels, on a worker, the pipeline holds that waited for the user longer
     // than the retention time; its failures are only logged.
     void sweepSmartRenameQueue();
     // Registers, on a worker, the files lying in `_originals` folders until
     // one such run has succeeded; its failures are only logged.
     void registerOriginalsFoldersOnce();
-    // The re-check of unreadable files, which keeps running when its screen
-    // closes (it has signals: made on the graph's thread only).
-    UnreadableRecheckJob& unreadableRecheck();
 
     // Stores the ready-made rename profiles that are not stored yet; runs on
     // the database worker and returns at once.
     void seedReadyMadeProfiles();
 
-    // The one client of the hosted metadata service, with the session token
-    // from the secure store and its season cache in the database; it follows
-    // the online-mode setting. Blocking: use it on a worker.
-    VlxProxy& metadataClient();
-    // The answers of "movie_tmdb_ids.json" in the application-data folder.
-    MovieTmdbIdCache& movieTmdbIds();
-    // Refreshes one series of the series cache from the hosted service;
-    // blocking, on a worker.
-    bool seedSeries(qint64 seriesTvdbId);
-    // The missing-episode check and the last report it made (the scheduled
-    // job's and the view's). Blocking: use the service on a worker.
-    MissingEpisodeService& missingEpisodes();
-    LastMissingEpisodeReport& lastMissingEpisodeReport() { return lastMissingReport_; }
     // The library identification run (it has signals: made on the graph's
     // thread only).
     LibraryIdentify& libraryIdentify();
-    // The poster and artwork look-ups of the screens (their own workers; any
-    // thread may ask).
-    std::shared_ptr<PosterArtLookups> posterArtLookups();
     // The Switching Yard's shared state, its items following media_items (it
     // has signals: made on the graph's thread only, once the database is bound).
     SwitchingYardState& switchingYard();
@@ -262,17 +203,6 @@ public:
     // "Stats snapshot"; failures are logged.
     void takeDailyStatsSnapshotInBackground();
 
-    // Runs a callback once after a delay, on the graph's thread.
-    using DelayTimer = std::function<void(std::chrono::milliseconds delay, std::function<void()> fire)>;
-    static constexpr std::chrono::milliseconds kTitleBackfillDelay{800};
-    static constexpr std::chrono::milliseconds kStaleSeriesRefreshDelay{30000};
-    // The work that waits a while after the first frame, on the graph's
-    // background threads: the episode-title backfill (once first-run setup is
-    // done, at the background-work gate as "Episode title backfill") and the
-    // refresh of cached series not refreshed for a week. `after` defaults to
-    // a Qt single shot.
-    void scheduleDelayedStartWork(DelayTimer after = {});
-
 private:
     // Sends doubtful "OK" stamps back to the readability check once per
     // installation, on a worker, when the scheduler is made.
@@ -286,6 +216,7 @@ private:
     // First, so that it goes last.
     std::unique_ptr<CoreProvider> core_;
     std::unique_ptr<DbProvider> db_;
+    std::unique_ptr<LibraryProvider> library_;
     // The statistics; they go after every service that asks for a refresh,
     // and the states before the computation they use.
     std::unique_ptr<StatsSummaryRefresher> statsRefresher_;
@@ -296,40 +227,18 @@ private:
     std::once_flag dailySnapshotsOnce_;
     std::once_flag statsSummaryOnce_;
     std::once_flag statsSnapshotsOnce_;
-    // Before the services that use it, so it goes after them.
-    std::unique_ptr<ApplicationMetadataClient> metadata_;
-    std::shared_ptr<PosterArtLookups> posters_;
-    std::unique_ptr<MovieTmdbIdCache> tmdbIds_;
-    std::unique_ptr<MissingEpisodeService> missing_;
-    LastMissingEpisodeReport lastMissingReport_;
     std::unique_ptr<AppControllerHooks> controllerHooks_;
     std::unique_ptr<AppController> controller_;
     std::unique_ptr<BackgroundMaintenanceScheduler> scheduler_;
     std::unique_ptr<TelemetryService> telemetry_;
     std::unique_ptr<PinService> pins_;
     std::unique_ptr<UnlockSession> unlockSession_;
-    std::unique_ptr<ScanExclusions> exclusions_;
-    // Before the rename runs and the root service whose hooks reach them, so
-    // they end after those.
+    // Before the rename runs whose hooks reach them, so they end after those.
     std::unique_ptr<ComplianceState> complianceState_;
     std::unique_ptr<NamingComplianceService> namingCompliance_;
-    std::unique_ptr<RootOperationQueue> rootOperations_;
-    // After the parts its hooks use, before the parts that start its scans.
-    std::unique_ptr<ApplicationLibraryScanner> scanner_;
-    // Watches the scanner's storage health, so it ends before the scanner.
-    std::unique_ptr<StorageHealthController> storageController_;
-    // Uses the scanner's probe, so it ends before the scanner.
-    std::unique_ptr<FileEnrichment> enrichment_;
-    std::unique_ptr<CodecBackfill> codecBackfill_;
-    std::unique_ptr<LibraryBackfills> backfills_;
-    // Uses the scanner's storage health, so it ends before the scanner.
-    std::unique_ptr<ApplicationIntegrityPasses> integrity_;
     // Marked before the scheduler goes, so the stamp repair's late run of the
     // readability check never reaches a scheduler that is gone.
     std::shared_ptr<DisposalGuard> schedulerDisposal_;
-    std::unique_ptr<RootScanLauncher> rootScans_;
-    std::unique_ptr<LibraryRootService> roots_;
-    std::unique_ptr<LibraryRootWatcher> watcher_;
     std::unique_ptr<ApplicationIdentification> identification_;
     std::unique_ptr<SwitchingYardState> yard_;
     PixelSizeReader pixelSizeReader_;
@@ -347,7 +256,6 @@ private:
     std::unique_ptr<DuplicatePaths> duplicatePaths_;
     std::unique_ptr<DuplicateFocus> duplicateFocus_;
     std::unique_ptr<TrackRecord> trackRecord_;
-    std::unique_ptr<UnreadableRecheckJob> unreadableRecheck_;
     std::once_flag pinsOnce_;
     std::once_flag unlockSessionOnce_;
     std::once_flag duplicatesOnce_;
@@ -356,19 +264,6 @@ private:
     std::once_flag controllerOnce_;
     std::once_flag schedulerOnce_;
     std::once_flag telemetryOnce_;
-    std::once_flag exclusionsOnce_;
-    std::once_flag rootOperationsOnce_;
-    std::once_flag rootsOnce_;
-    std::once_flag watcherOnce_;
-    std::once_flag scannerOnce_;
-    std::once_flag enrichmentOnce_;
-    std::once_flag codecBackfillOnce_;
-    std::once_flag backfillsOnce_;
-    std::once_flag integrityOnce_;
-    std::once_flag metadataOnce_;
-    std::once_flag postersOnce_;
-    std::once_flag tmdbIdsOnce_;
-    std::once_flag missingOnce_;
     std::once_flag identificationOnce_;
     std::once_flag yardOnce_;
     std::once_flag yardEnrichmentOnce_;
@@ -382,9 +277,7 @@ private:
     std::once_flag namingComplianceOnce_;
     std::once_flag originalsOnce_;
     std::once_flag trackRecordOnce_;
-    std::once_flag unreadableRecheckOnce_;
     std::atomic_bool schedulerMade_{false};
-    LibraryPurgeActivity purgeActivity_;
 };
 
 }  // namespace vlx

@@ -13,13 +13,13 @@ namespace vlx {
 
 ApplicationIdentification::ApplicationIdentification(AppProviders& providers)
     : providers_(providers),
-      servers_({providers.db().database(), sharedSecureStoreReader(), http_, providers.metadataClient(),
+      servers_({providers.db().database(), sharedSecureStoreReader(), http_, providers.library().metadataClient(),
                 providers.core().settings(), providers.core().gate(), providers.core().clock()}),
       routing_({providers.db().database(), providers.core().settings(), providers.core().clock(),
                 [&providers] { providers.refreshStatsCache(); }}),
       run_(std::make_unique<LibraryIdentify>(
           LibraryIdentifyServices{providers.core().settings(), providers.core().gate(), providers.db().database(),
-                                  [&providers](qint64 tvdbId) { return providers.seedSeries(tvdbId); },
+                                  [&providers](qint64 tvdbId) { return providers.library().seedSeries(tvdbId); },
                                   &providers.core().processingCenter()},
           phases())) {}
 
@@ -32,18 +32,18 @@ LibraryIdentifyPhases ApplicationIdentification::phases() {
     };
     phases.movies = [this](IdentifyRun& run) {
         identifyMovies(
-            {providers_.db().database(), providers_.metadataClient(), providers_.core().clock()},
+            {providers_.db().database(), providers_.library().metadataClient(), providers_.core().clock()},
             [this](const std::vector<qint64>& rowIds) { routing_.routeMissesToHomeMedia({}, rowIds); }, run);
     };
     phases.shows = [this](IdentifyRun& run) {
         identifyShows(
-            {providers_.db().database(), providers_.metadataClient(), providers_.core().clock()},
+            {providers_.db().database(), providers_.library().metadataClient(), providers_.core().clock()},
             [this](const QStringList& names) { routing_.routeMissesToHomeMedia(names, {}); }, run);
     };
     phases.confidence = [this](IdentifyRun& run) {
         MatchConfidenceBackfillHooks hooks;
         if (readUseOnlineMode(providers_.core().settings()))
-            hooks.fetchEpisodeLists = [this](qint64 seriesId) { return providers_.seedSeries(seriesId); };
+            hooks.fetchEpisodeLists = [this](qint64 seriesId) { return providers_.library().seedSeries(seriesId); };
         hooks.progress = [&run](const QString& showName) { run.setProgress(showName); };
         hooks.shouldStop = [&run] { return run.stopRequested(); };
         backfillMatchConfidence(providers_.db().database(), providers_.core().settings(), hooks);

@@ -69,7 +69,7 @@ TEST_F(ProvidersComplianceTest, RemovingALibraryFolderThrowsThePublishedResultAw
     providers.db().bindDatabase(database);
     publish(providers);
 
-    ASSERT_TRUE(providers.libraryRoots().removeLibraryRoot(root.id, false).has_value());
+    ASSERT_TRUE(providers.library().libraryRoots().removeLibraryRoot(root.id, false).has_value());
     EXPECT_EQ(providers.complianceState().value(), nullptr);
     EXPECT_FALSE(QFile::exists(cachePath()));
 }

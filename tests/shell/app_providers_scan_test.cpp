@@ -34,7 +34,7 @@ TEST_F(ProvidersScanTest, ClosingTheServicesStopsAScanThatStillRunsBeforeTheyGo)
     providers->db().bindDatabase(database);
     // The scan waits at the paused gate until it is stopped.
     gate.setPaused(true);
-    vlx::LibraryScanner& scanner = providers->libraryScanner();
+    vlx::LibraryScanner& scanner = providers->library().libraryScanner();
     auto scanning = std::async(std::launch::async, [&scanner, root] { return scanner.scanLibraryRoot(root); });
     QTRY_VERIFY_WITH_TIMEOUT(vlx::libraryScanState().isScanning(root.id), 10000);
 
@@ -66,7 +66,7 @@ TEST_F(ProvidersScanTest, ClosingTheServicesStopsAFileDetailsRunThatStillRuns) {
     providers->db().bindDatabase(database);
     // The run waits at the paused gate until it is stopped.
     gate.setPaused(true);
-    vlx::FileEnrichment& enrichment = providers->fileEnrichment();
+    vlx::FileEnrichment& enrichment = providers->library().fileEnrichment();
     providers->core().runInBackground([&enrichment](std::stop_token) { enrichment.enrichFileData(true); });
     ASSERT_TRUE(QTest::qWaitFor([&] { return enrichment.state().running; }, 10000));
 

@@ -52,8 +52,8 @@ TEST_F(AppProvidersTest, ThreadsAskingAtOnceAllGetTheSameServices) {
         for (int i = 0; i < kThreads; ++i) {
             callers.push_back(std::async(std::launch::async, [&] {
                 start.arrive_and_wait();
-                return Seen{&providers->scanExclusions(), &providers->rootOperations(), &providers->telemetry(),
-                            &providers->libraryRoots()};
+                return Seen{&providers->library().scanExclusions(), &providers->library().rootOperations(),
+                            &providers->telemetry(), &providers->library().libraryRoots()};
             }));
         }
         std::vector<Seen> seen;
@@ -62,8 +62,8 @@ TEST_F(AppProvidersTest, ThreadsAskingAtOnceAllGetTheSameServices) {
             seen.push_back(caller.get());
         }
         for (const Seen& one : seen) EXPECT_EQ(one, seen.front());
-        EXPECT_EQ(seen.front(), (Seen{&providers->scanExclusions(), &providers->rootOperations(),
-                                      &providers->telemetry(), &providers->libraryRoots()}));
+        EXPECT_EQ(seen.front(), (Seen{&providers->library().scanExclusions(), &providers->library().rootOperations(),
+                                      &providers->telemetry(), &providers->library().libraryRoots()}));
     }
 }
 

@@ -64,11 +64,11 @@ void AppRoot::startServices() {
     providers_.maintenanceScheduler();
     providers_.db().seedBuiltInRules();
     providers_.seedReadyMadeProfiles();
-    providers_.resumeIncompleteScans();
+    providers_.library().resumeIncompleteScans();
     providers_.sweepSmartRenameQueue();
     providers_.registerOriginalsFoldersOnce();
-    providers_.scheduleDelayedStartWork();
-    if constexpr (kAutomaticRootWatching) providers_.libraryRootWatcher();
+    providers_.library().scheduleDelayedStartWork();
+    if constexpr (kAutomaticRootWatching) providers_.library().libraryRootWatcher();
     // Folders chosen at first-run setup by a build that could not add them yet.
     providers_.core().runInBackground(
         [this](std::stop_token) { LibraryServiceRootIntake(providers_).adoptPendingRoots(); });

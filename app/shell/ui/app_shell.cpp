@@ -201,7 +201,7 @@ QWidget* AppShell::homeView() {
     column->setSpacing(10);
     column->addWidget(new IndexingStatusBanner(*new IndexingBannerState(
         libraryScanState(), shell_.providers().core().gate(), shell_.providers().db().databaseHandle(), view)));
-    column->addWidget(makeStorageHealthBanner(shell_.providers().storageHealthController()));
+    column->addWidget(makeStorageHealthBanner(shell_.providers().library().storageHealthController()));
     emptyLibrary_ = makeEmptyLibraryView(shell_);
     column->addWidget(emptyLibrary_);
     column->addWidget(toneLabel(QStringLiteral("Welcome to Velmora"), 24, TextTone::Primary, 700));
@@ -351,7 +351,7 @@ void AppShell::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (firstFrameReported_) return;
     firstFrameReported_ = true;
-    StorageHealthController& storage = shell_.providers().storageHealthController();
+    StorageHealthController& storage = shell_.providers().library().storageHealthController();
     storage.setNotices(storageNoticesIn(window()));
     storage.startStorageHealth();
     QTimer::singleShot(0, this, [this] {
@@ -362,7 +362,7 @@ void AppShell::showEvent(QShowEvent* event) {
 void AppShell::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::ActivationChange && isActiveWindow() && firstFrameReported_) {
-        shell_.providers().storageHealthController().maybeRecheckStorage();
+        shell_.providers().library().storageHealthController().maybeRecheckStorage();
     }
 }
 

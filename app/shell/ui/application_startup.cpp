@@ -389,7 +389,7 @@ void ApplicationStartup::showRootView(const FileOpRecoveryReport& recovered) {
     PostIndexJobBodies postIndexBodies;
     postIndexBodies.compliance = [this](PostIndexJobRun&) { providers_->namingCompliance().checkAndPublish(); };
     postIndexBodies.findPosters = identifyLibraryJobBody(providers_->libraryIdentify());
-    postIndexBodies.fileData = fileDataJobBody(providers_->fileEnrichment());
+    postIndexBodies.fileData = fileDataJobBody(providers_->library().fileEnrichment());
     FolderSuggestionNotifier& folderSuggestions = providers_->folderSuggestions();
     postIndexBodies.folderNames = [&folderSuggestions](PostIndexJobRun&) {
         folderSuggestions.scanFolderNames().waitForFinished();

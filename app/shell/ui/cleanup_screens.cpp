@@ -32,11 +32,12 @@ UnreadableViewServices unreadableViewServices(AppProviders& providers) {
     ProcessingCenter& processing = providers.core().processingCenter();
     return {
         database,
-        providers.unreadableRecheck(),
+        providers.library().unreadableRecheck(),
         [&providers](std::function<void(std::stop_token)> work) { providers.core().runInBackground(std::move(work)); },
         [&providers](std::stop_token stop) -> tl::expected<ReadabilityBatch, QString> {
             UnreachableFilesReport report;
-            const auto swept = providers.integrityPasses().sweep().sweepIntegrityBacklog(kCheckNowBatch, &report, stop);
+            const auto swept =
+                providers.library().integrityPasses().sweep().sweepIntegrityBacklog(kCheckNowBatch, &report, stop);
             if (!swept) return tl::make_unexpected(swept.error());
             return ReadabilityBatch{swept->probed, swept->unreadable, describeUnreachableFolders(report)};
         },
@@ -49,7 +50,7 @@ UnreadableViewServices unreadableViewServices(AppProviders& providers) {
             for (const UnreadableRow& row : rows) files.push_back({row.id, row.isEpisode, row.path, row.fileName});
             const LibraryDeleteServices services{providers.db().database(), providers.core().settings(),
                                                  &providers.db().auditLog(),
-                                                 storageUnreachableBy(providers.scanStorage())};
+                                                 storageUnreachableBy(providers.library().scanStorage())};
             return deleteLibraryFiles(services, processing, files, title, stop);
         },
         [](const QString& path) { return platform::revealInFileManager(path); },
@@ -59,7 +60,7 @@ UnreadableViewServices unreadableViewServices(AppProviders& providers) {
 MissingEntriesViewServices missingViewServices(AppProviders& providers) {
     return {
         providers.db().database(),
-        providers.scanStorage(),
+        providers.library().scanStorage(),
         providers.db().auditLog(),
         [&providers](std::function<void(std::stop_token)> work) { providers.core().runInBackground(std::move(work)); },
         [](QWidget* parent, const QString& title, const QString& body, const QString& confirmLabel) {

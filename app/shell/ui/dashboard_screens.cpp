@@ -31,7 +31,7 @@ DashboardServices dashboardServices(ShellContext& shell) {
     services.appDataFolder = providers.core().appDataFolder();
     services.summary = &providers.statsSummary();
     services.snapshots = &providers.statsSnapshots();
-    services.scanRunning = [&providers] { return providers.libraryScanner().isScanRunning(); };
+    services.scanRunning = [&providers] { return providers.library().libraryScanner().isScanRunning(); };
     services.goToPage = [&shell](const QString& name) { shell.pages().selectPageNamed(name); };
     services.maintenance = &providers.maintenanceScheduler();
     services.openUnreadableFiles = [&shell] {
@@ -43,12 +43,13 @@ DashboardServices dashboardServices(ShellContext& shell) {
     services.loadCachedCompliance = [&providers] { (void)providers.namingCompliance().loadCachedComplianceIfEmpty(); };
     services.runIntegrityScan = [&providers](const IntegrityScanOptions& options, std::stop_token stop) {
         return providers.core().gate().runBackgroundJob(
-            [&] { return providers.integrityPasses().scan().runIntegrityScan(options, stop); },
+            [&] { return providers.library().integrityPasses().scan().runIntegrityScan(options, stop); },
             QStringLiteral("Integrity scan"), stop);
     };
     services.smartPurge = [&providers](std::stop_token stop) {
         return providers.core().gate().runBackgroundJob(
-            [&] { return smartPurge(providers.libraryMaintenance(), stop); }, QStringLiteral("Smart Purge"), stop);
+            [&] { return smartPurge(providers.library().libraryMaintenance(), stop); }, QStringLiteral("Smart Purge"),
+            stop);
     };
     services.reloadStatistics = [&providers] { providers.refreshStatsCache(); };
     services.processPaths = [&providers](const QStringList& paths,
@@ -63,12 +64,12 @@ DashboardServices dashboardServices(ShellContext& shell) {
                                             });
     };
     services.openSwitchingYard = [&shell] { shell.pages().selectPageNamed(QStringLiteral("Switching Yard")); };
-    services.fileEnrichment = &providers.fileEnrichment();
+    services.fileEnrichment = &providers.library().fileEnrichment();
     services.runInBackground = [&providers](std::function<void(std::stop_token)> work) {
         providers.core().runInBackground(std::move(work));
     };
     services.backfillFileDates = [&providers](std::stop_token stop) {
-        return providers.libraryBackfills().backfillFileDates(true, stop);
+        return providers.library().libraryBackfills().backfillFileDates(true, stop);
     };
     services.trackRecord = &providers.trackRecord();
     return services;

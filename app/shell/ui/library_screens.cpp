@@ -85,7 +85,7 @@ std::function<void(QWidget*, QStringList)> sendToSwitchingYard(ShellContext& she
 std::shared_ptr<ManualSearch> sharedManualSearch(AppProviders& providers) {
     static std::weak_ptr<ManualSearch> shared;
     if (auto search = shared.lock()) return search;
-    auto search = std::make_shared<ManualSearch>(providers.metadataClient(), providers.core().settings());
+    auto search = std::make_shared<ManualSearch>(providers.library().metadataClient(), providers.core().settings());
     shared = search;
     return search;
 }
@@ -113,7 +113,7 @@ FixMatchServices fixMatchServices(ShellContext& shell) {
     services.settings = &providers.core().settings();
     services.clock = &providers.core().clock();
     services.search = sharedManualSearch(providers);
-    services.posters = providers.posterArtLookups();
+    services.posters = providers.library().posterArtLookups();
     services.namesDropped = [&providers](const QStringList&) { (void)providers.yardEnrichment().overlayChosenNames(); };
     services.moveEpisodeToShow = episodeMoveToShow(providers);
     services.sendToSwitchingYard = [send = sendToSwitchingYard(shell)](QWidget* page, const QStringList& paths) {
@@ -154,8 +154,8 @@ LibraryRootsServices libraryRootsServices(ShellContext& shell) {
     AppProviders& providers = shell.providers();
     return LibraryRootsServices{
         providers.db().databaseHandle(),
-        providers.libraryRoots(),
-        providers.libraryScanner(),
+        providers.library().libraryRoots(),
+        providers.library().libraryScanner(),
         providers.core().clock(),
         [&providers](std::function<void(std::stop_token)> work) { providers.core().runInBackground(std::move(work)); },
         &isNetworkLocation,
@@ -193,10 +193,10 @@ NameChooserServices nameChooserServices(ShellContext& shell) {
     services.database = providers.db().databaseHandle();
     services.clock = &providers.core().clock();
     services.onlineMode = [&providers] { return readUseOnlineMode(providers.core().settings()); };
-    services.loadCandidates = nameCandidatesLoader(providers.metadataClient());
+    services.loadCandidates = nameCandidatesLoader(providers.library().metadataClient());
     services.chosenNamesChanged = [&providers] { (void)providers.yardEnrichment().overlayChosenNames(); };
-    auto removal = std::make_shared<LibraryRemoval>(providers.db().databaseHandle(), providers.scanExclusions(),
-                                                    providers.core().clock());
+    auto removal = std::make_shared<LibraryRemoval>(providers.db().databaseHandle(),
+                                                    providers.library().scanExclusions(), providers.core().clock());
     services.undoEntry = [database = providers.db().databaseHandle(), removal](qint64 id) {
         return undoTrackRecordEntries(database, removal, {id}).then([](const TrackRecordUndoResult& result) {
             return NameUndoOutcome{result.undone, result.messages};
@@ -227,7 +227,8 @@ std::shared_ptr<const LibraryFileDeletes> libraryFileDeletes(AppProviders& provi
     deletes->deleteFiles = [&providers](const std::vector<LibraryItemChoice>& entries, const QString& title,
                                         const QString& batchLabel, std::stop_token stop) {
         const LibraryDeleteServices services{providers.db().database(), providers.core().settings(),
-                                             &providers.db().auditLog(), storageUnreachableBy(providers.scanStorage())};
+                                             &providers.db().auditLog(),
+                                             storageUnreachableBy(providers.library().scanStorage())};
         return deleteLibraryEntryFiles(services, providers.core().processingCenter(), entries, title, batchLabel, stop);
     };
     return deletes;
@@ -255,17 +256,17 @@ QWidget* makeLibrarySettingsPage(ShellContext& shell) {
 QWidget* makeMissingEpisodesPage(ShellContext& shell) {
     AppProviders& providers = shell.providers();
     MissingEpisodesViewState::Services state{
-        providers.lastMissingEpisodeReport(),
+        providers.library().lastMissingEpisodeReport(),
         providers.core().gate(),
-        providers.missingEpisodes(),
-        [&providers](qint64 seriesTvdbId) { return providers.seedSeries(seriesTvdbId); },
+        providers.library().missingEpisodes(),
+        [&providers](qint64 seriesTvdbId) { return providers.library().seedSeries(seriesTvdbId); },
         providers.core().clock(),
         [&providers](std::function<void(std::stop_token)> work) { providers.core().runInBackground(std::move(work)); }};
     return createMissingEpisodesPage({std::move(state),
                                       providers.db().databaseHandle(),
                                       {},
                                       [&providers](const QString& showName, std::optional<qint64> tvdbId) {
-                                          return providers.posterArtLookups()->seriesPosterFileFor(
+                                          return providers.library().posterArtLookups()->seriesPosterFileFor(
                                               showName, std::nullopt, tvdbId);
                                       }});
 }
@@ -278,22 +279,23 @@ QWidget* makeMoviesPage(ShellContext& shell) {
     // Which pages the home shell has is known to the window's gate, which
     // the page is shown in by the time an action asks.
     auto page = std::make_shared<QPointer<QWidget>>();
-    MoviesPartsServices parts{providers.db().databaseHandle(),
-                              runInBackground,
-                              providers.core().clock(),
-                              [page](const QString& name) {
-                                  FirstScreenGate* gate = *page ? FirstScreenGate::of(*page) : nullptr;
-                                  const std::optional<int> index = navigationIndexOfPage(name);
-                                  return gate != nullptr && index && gate->screens().pages.page(*index) != nullptr;
-                              },
-                              [&shell](const QString& name) { shell.pages().selectPageNamed(name); },
-                              std::make_shared<LibraryRemoval>(providers.db().databaseHandle(),
-                                                               providers.scanExclusions(), providers.core().clock()),
-                              sendToSwitchingYard(shell),
-                              {},
-                              [names = nameChooserServices(shell)](QWidget* view, const LibraryMovie& movie) {
-                                  openNameChooserForFilm(view, names, movie);
-                              }};
+    MoviesPartsServices parts{
+        providers.db().databaseHandle(),
+        runInBackground,
+        providers.core().clock(),
+        [page](const QString& name) {
+            FirstScreenGate* gate = *page ? FirstScreenGate::of(*page) : nullptr;
+            const std::optional<int> index = navigationIndexOfPage(name);
+            return gate != nullptr && index && gate->screens().pages.page(*index) != nullptr;
+        },
+        [&shell](const QString& name) { shell.pages().selectPageNamed(name); },
+        std::make_shared<LibraryRemoval>(providers.db().databaseHandle(), providers.library().scanExclusions(),
+                                         providers.core().clock()),
+        sendToSwitchingYard(shell),
+        {},
+        [names = nameChooserServices(shell)](QWidget* view, const LibraryMovie& movie) {
+            openNameChooserForFilm(view, names, movie);
+        }};
     parts.organiseFilms = organiseRows<LibraryMovie>(providers);
     parts.fileDeletes = libraryFileDeletes(providers);
     parts.fixInTurn = fixMatchInTurn(shell);
@@ -308,13 +310,13 @@ QWidget* makeMoviesPage(ShellContext& shell) {
         return createFetchMissingButton(
             providers.db().databaseHandle(), providers.core().settings(),
             FetchMissingServices{providers.libraryIdentify(), providers.maintenanceScheduler(),
-                                 &providers.fileEnrichment(), runInBackground},
+                                 &providers.library().fileEnrichment(), runInBackground},
             parent);
     };
     *page = createMoviesPage(
-        MoviesPageServices{providers.db().databaseHandle(), providers.libraryScanner(), providers.libraryIdentify(),
-                           providers.core().settings(), runInBackground, providers.posterArtLookups(),
-                           &providers.core().gate(), duplicateLinks(shell)},
+        MoviesPageServices{providers.db().databaseHandle(), providers.library().libraryScanner(),
+                           providers.libraryIdentify(), providers.core().settings(), runInBackground,
+                           providers.library().posterArtLookups(), &providers.core().gate(), duplicateLinks(shell)},
         std::move(movieParts));
     return *page;
 }
@@ -324,8 +326,8 @@ QWidget* makeTvShowsPage(ShellContext& shell) {
     auto runInBackground = [&providers](std::function<void(std::stop_token)> work) {
         providers.core().runInBackground(std::move(work));
     };
-    auto removal = std::make_shared<LibraryRemoval>(providers.db().databaseHandle(), providers.scanExclusions(),
-                                                    providers.core().clock());
+    auto removal = std::make_shared<LibraryRemoval>(providers.db().databaseHandle(),
+                                                    providers.library().scanExclusions(), providers.core().clock());
     const auto deletes = libraryFileDeletes(providers);
     auto page = std::make_shared<QPointer<QWidget>>();
     FileActionEnvironment fileActions{runInBackground, nullptr,
@@ -345,7 +347,7 @@ QWidget* makeTvShowsPage(ShellContext& shell) {
     ShowPageServices showPage{providers.db().databaseHandle(),
                               runInBackground,
                               &providers.core().clock(),
-                              providers.posterArtLookups().get(),
+                              providers.library().posterArtLookups().get(),
                               removal,
                               std::move(fileActions),
                               sendToSwitchingYard(shell),
@@ -362,7 +364,7 @@ QWidget* makeTvShowsPage(ShellContext& shell) {
         return createFetchMissingButton(
             providers.db().databaseHandle(), providers.core().settings(),
             FetchMissingServices{providers.libraryIdentify(), providers.maintenanceScheduler(),
-                                 &providers.fileEnrichment(), runInBackground},
+                                 &providers.library().fileEnrichment(), runInBackground},
             parent);
     };
     parts.mergeShows = [&providers](QWidget* view, std::vector<ShowToMerge> shows, std::function<void()> onMerged) {
@@ -374,13 +376,13 @@ QWidget* makeTvShowsPage(ShellContext& shell) {
     parts.fixInTurn = fixMatchInTurn(shell);
     parts.chooseShowName = chooseShowName;
     *page = createTvShowsPage(TvShowsPageServices{providers.db().databaseHandle(),
-                                                  providers.libraryScanner(),
+                                                  providers.library().libraryScanner(),
                                                   providers.libraryIdentify(),
                                                   providers.core().settings(),
                                                   runInBackground,
-                                                  providers.posterArtLookups(),
+                                                  providers.library().posterArtLookups(),
                                                   &providers.core().gate(),
-                                                  &providers.lastMissingEpisodeReport(),
+                                                  &providers.library().lastMissingEpisodeReport(),
                                                   nullptr,
                                                   {},
                                                   removal,
@@ -419,8 +421,8 @@ SmartPurgeFlowServices smartPurgeFlowServices(AppProviders& providers) {
             runner, [&providers](std::stop_token stop) -> DbResult<SmartPurgeResult> {
                 try {
                     return providers.core().gate().runBackgroundJob(
-                        [&] { return smartPurge(providers.libraryMaintenance(), stop); }, QStringLiteral("Smart Purge"),
-                        stop);
+                        [&] { return smartPurge(providers.library().libraryMaintenance(), stop); },
+                        QStringLiteral("Smart Purge"), stop);
                 } catch (const BackgroundJobCancelled& cancelled) {
                     return dbFailure(DbError::Kind::Failed, QString::fromUtf8(cancelled.what()));
                 }
@@ -428,7 +430,7 @@ SmartPurgeFlowServices smartPurgeFlowServices(AppProviders& providers) {
     };
     flow.resolveFinding = [&providers, runner](SmartPurgeFinding finding, bool accept) {
         return resultOnRunner<DbResult<bool>>(runner, [&providers, finding, accept](std::stop_token) {
-            const LibraryMaintenanceServices services = providers.libraryMaintenance();
+            const LibraryMaintenanceServices services = providers.library().libraryMaintenance();
             return applySmartPurgeFinding(services.database, services.storage, finding, accept,
                                           [&providers] { providers.refreshStatsCache(); });
         });
@@ -475,16 +477,18 @@ MissingEntriesBanner* missingEntriesBanner(CorvantaSettingsPage* page, AppProvid
 
 CorvantaSettingsPage* makeCorvantaSettingsPage(ShellContext& shell, std::function<void()> back) {
     AppProviders& providers = shell.providers();
-    auto* page = new CorvantaSettingsPage(libraryRootsServices(shell), libraryRootQuestions(),
-                                          providers.core().settings(), providers.scanExclusions(), std::move(back));
-    page->addMediaQualitySection(new FileDataPanel({providers.db().databaseHandle(), providers.fileEnrichment(),
-                                                    [&providers](std::function<void(std::stop_token)> work) {
-                                                        providers.core().runInBackground(std::move(work));
-                                                    }}));
-    page->addOpeningTask([&providers] { providers.runScheduledIntegrityScan(); });
-    page->addOpeningTask([&providers] { providers.runLibraryPurgesWhenDue(); });
+    auto* page =
+        new CorvantaSettingsPage(libraryRootsServices(shell), libraryRootQuestions(), providers.core().settings(),
+                                 providers.library().scanExclusions(), std::move(back));
+    page->addMediaQualitySection(
+        new FileDataPanel({providers.db().databaseHandle(), providers.library().fileEnrichment(),
+                           [&providers](std::function<void(std::stop_token)> work) {
+                               providers.core().runInBackground(std::move(work));
+                           }}));
+    page->addOpeningTask([&providers] { providers.library().runScheduledIntegrityScan(); });
+    page->addOpeningTask([&providers] { providers.library().runLibraryPurgesWhenDue(); });
     page->addHeaderAction(smartPurgeButton([page, &providers] { runProtectedSmartPurge(page, providers); }));
-    page->addBanner(makeStorageHealthBanner(providers.storageHealthController()));
+    page->addBanner(makeStorageHealthBanner(providers.library().storageHealthController()));
     page->addBanner(missingEntriesBanner(page, providers));
     return page;
 }

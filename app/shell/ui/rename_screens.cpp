@@ -73,7 +73,7 @@ std::optional<QList<RenameRule>> openPatternAssist(AppProviders& providers, QWid
 // The Match tab's reads through the one metadata client.
 std::shared_ptr<const MatchLookups> makeMatchLookups(ShellContext& shell) {
     AppProviders& providers = shell.providers();
-    VlxProxy& client = providers.metadataClient();
+    VlxProxy& client = providers.library().metadataClient();
     auto search = std::make_shared<ManualSearch>(client, providers.core().settings());
     return std::make_shared<const MatchLookups>(metadataMatchLookups(
         client, search, providers.core().clock(), [&providers](std::function<void(std::stop_token)> work) {
@@ -188,7 +188,7 @@ QWidget* makeSwitchingYardPage(ShellContext& shell, UiScaleState& scale) {
         makeMatchLookups(shell),
     };
     auto* page = new SwitchingYardPage(services);
-    page->addBanner(makeStorageHealthBanner(providers.storageHealthController()));
+    page->addBanner(makeStorageHealthBanner(providers.library().storageHealthController()));
     if (auto* header = page->findChild<YardHeaderBar*>()) {
         QObject::connect(header, &YardHeaderBar::settingsRequested, page, [page] { openSettingsDialog(page); });
         QObject::connect(header, &YardHeaderBar::trackRecordRequested, page, [&shell] { shell.openTrackRecord(); });

@@ -16,7 +16,7 @@ LibraryStreamContext reviewStreams(AppProviders& providers) {
     LibraryStreamContext context;
     context.database = providers.db().databaseHandle();
     context.gate = &providers.core().gate();
-    context.scanRunning = [&scanner = providers.libraryScanner()] { return scanner.isScanRunning(); };
+    context.scanRunning = [&scanner = providers.library().libraryScanner()] { return scanner.isScanRunning(); };
     return context;
 }
 

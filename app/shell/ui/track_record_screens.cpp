@@ -22,7 +22,7 @@ QWidget* makeTrackRecordScreen(ShellContext& shell, const QString& source, const
         providers.trackRecord(),
         trackRecordSelection(shell),
         providers.db().databaseHandle(),
-        std::make_shared<LibraryRemoval>(providers.db().databaseHandle(), providers.scanExclusions(),
+        std::make_shared<LibraryRemoval>(providers.db().databaseHandle(), providers.library().scanExclusions(),
                                          providers.core().clock()),
         providers.db().auditLog(),
         providers.core().settings(),
