@@ -61,6 +61,7 @@
 #include "app/rename/queue/smart_rename_queue_service.h"
 #include "app/rename/regeneration/name_regeneration.h"
 #include "app/rename/relations/cascade_rename_service.h"
+#include "app/rename/rename_provider.h"
 #include "app/rename/track_record/track_record_service.h"
 #include "app/rename/track_record/track_record_upkeep.h"
 #include "app/rename/yard/enrichment/enrichment_wiring.h"
@@ -96,39 +97,36 @@ AppProviders::AppProviders(Services services, QObject* parent)
       core_(std::make_unique<CoreProvider>(std::move(services))),
       db_(std::make_unique<DbProvider>(*core_)),
       library_(std::make_unique<LibraryProvider>(*core_, *db_)),
+      rename_(std::make_unique<RenameProvider>(*core_, *db_, *library_)),
       controllerHooks_(std::make_unique<AppControllerHooks>()) {
     LibraryProvider::LaterAreaHooks& library = library_->laterAreas();
     library.refreshStatsCache.fill([this] { refreshStatsCache(); });
     library.takeDailyStatsSnapshot.fill([this] { takeDailyStatsSnapshot(); });
-    library.refreshCompliance.fill([this] { namingCompliance().invalidate(); });
-    library.loadDuplicateScanResults.fill([this] { DuplicateScanCache::instance().restore(db_->database()); });
-    library.forgetDuplicateScanRoot.fill(
-        [](const QString& folder) { DuplicateScanCache::instance().forgetFolder(folder); });
-    library.persistDuplicateScanResults.fill([this] { DuplicateScanCache::instance().persist(db_->database()); });
+    // A store that cannot be read fails the check rather than reading as a
+    // wrong entry.
+    rename_->laterAreas().deleteCredentialAccepted.fill([this](const QString& credential) {
+        const CredentialCheck check =
+            ActionAuthorization(pinService(), unlockSession(), core_->secrets()).checkDeleteCredential(credential);
+        if (check.outcome == CheckOutcome::StoreUnavailable && check.storeError)
+            throw std::runtime_error(secureStoreProblemText(*check.storeError).toStdString());
+        return check.accepted();
+    });
 }
 
 AppProviders::~AppProviders() {
+    // Work on the background threads hears the stop before any area ends its
+    // own, so that none waits for work the background-work gate holds back.
+    core_->askBackgroundWorkToStop();
     // The scheduler's jobs use the services below it; they stop first.
     if (schedulerDisposal_) schedulerDisposal_->dispose();
     scheduler_.reset();
-    if (trackRecord_) trackRecord_->dispose();
-    core_->askBackgroundWorkToStop();
-    // Its delete run stops before the next copy; it waits for its own work.
-    duplicates_.reset();
+    rename_->aboutToShutdown();
     library_->aboutToShutdown();
-    // The Yard's look-ups end after the items in hand; the intake's walks
-    // stop with the background threads.
-    yardIntake_.reset();
-    yardEnrichment_.reset();
     core_->aboutToShutdown();
-    // The services below go before the library's, whose scans may still call them.
-    LibraryProvider::LaterAreaHooks& library = library_->laterAreas();
-    library.refreshStatsCache.clear();
-    library.takeDailyStatsSnapshot.clear();
-    library.refreshCompliance.clear();
-    library.loadDuplicateScanResults.clear();
-    library.forgetDuplicateScanRoot.clear();
-    library.persistDuplicateScanResults.clear();
+    // The services below go before the areas whose work may still call them.
+    library_->laterAreas().refreshStatsCache.clear();
+    library_->laterAreas().takeDailyStatsSnapshot.clear();
+    rename_->laterAreas().deleteCredentialAccepted.clear();
 }
 
 void AppProviders::setAppControllerHooks(const AppControllerHooks& hooks) {
@@ -231,9 +229,9 @@ AppController& AppProviders::appController() {
         };
         // Items put back to "Pending" by a settings change are looked up again.
         hooks.enrichQueueItems = [this] {
-            QMetaObject::invokeMethod(this, [this] { yardEnrichment().enrichQueueItems(); });
+            QMetaObject::invokeMethod(this, [this] { rename_->yardEnrichment().enrichQueueItems(); });
         };
-        hooks.invalidateCompliance = [this] { namingCompliance().invalidate(); };
+        hooks.invalidateCompliance = [this] { rename_->namingCompliance().invalidate(); };
         controller_ =
             std::make_unique<AppController>(core_->settings(), core_->secrets(), db_->databaseHandle(), hooks);
     });
@@ -280,19 +278,15 @@ BackgroundMaintenanceScheduler& AppProviders::maintenanceScheduler() {
         library.moveDetection = moveDetectionJobBody([this] { return library_->libraryMaintenance(); });
         library.integritySweep =
             readabilityCheckJobBody([this]() -> ReadabilitySweep& { return library_->integrityPasses().sweep(); });
-        library.duplicateScan = duplicateScanJobBody([this] { return duplicateScanParts(); },
-                                                     [this] {
-                                                         QMetaObject::invokeMethod(this, [this] {
-                                                             if (duplicates_) duplicates_->refreshFromCache();
-                                                         });
-                                                     });
+        library.duplicateScan = duplicateScanJobBody([this] { return rename_->duplicateScanParts(); },
+                                                     [this] { rename_->reloadDuplicatesFromCache(); });
         library.fileIdentityBackfill = fileIdentityBackfillJobBody(
             [this]() -> LibraryDatabase& { return db_->database(); },
             [this](const QString& path) { return !library_->scanStorage().knownProblem(path); },
             [this] { scheduler_->runJobNow(QStringLiteral("duplicate_scan")); });
         registerMaintenanceJobs(
             *scheduler_, core_->settings(), [this] { return core_->onboardingCompleted(); }, library,
-            [this]() -> PreservedOriginals& { return preservedOriginals(); },
+            [this]() -> PreservedOriginals& { return rename_->preservedOriginals(); },
             [this]() -> LibraryDatabase& { return db_->database(); });
         scheduler_->startScheduler();
         schedulerMade_ = true;
@@ -339,245 +333,10 @@ void AppProviders::startReadabilityStampRepair() {
     });
 }
 
-void AppProviders::sweepSmartRenameQueue() {
-    if (!db_->databaseHandle()) return;
-    core_->runInBackground([this](std::stop_token) {
-        SmartRenameQueueService(db_->databaseHandle(), core_->settings(), core_->clock()).sweepSmartRenameQueue();
-    });
-}
-
-void AppProviders::registerOriginalsFoldersOnce() {
-    if (!db_->databaseHandle()) return;
-    core_->runInBackground(
-        [this](std::stop_token stop) { runRetroactiveScanOnce(preservedOriginals(), core_->settings(), stop); });
-}
-
-void AppProviders::seedReadyMadeProfiles() {
-    if (!db_->databaseHandle()) return;
-    const QDateTime now = core_->clock().now();
-    db_->databaseHandle()->submit([now](DbSession& session) {
-        auto seeded = seedReadyMadeRenameProfiles(session, now);
-        if (!seeded)
-            qWarning().noquote() << QStringLiteral("RenameProfiles: seeding failed: ") + seeded.error().message;
-        return seeded;
-    });
-}
-
 LibraryIdentify& AppProviders::libraryIdentify() {
     makeOnOwnThread(identificationOnce_, "The library identification run",
                     [this] { identification_ = std::make_unique<ApplicationIdentification>(*this); });
     return identification_->run();
-}
-
-SwitchingYardState& AppProviders::switchingYard() {
-    makeOnOwnThread(yardOnce_, "The Switching Yard state", [this] {
-        LibraryStreamContext context;
-        context.database = db_->databaseHandle();
-        if (!context.database) throw DatabaseNotBound();
-        context.gate = &core_->gate();
-        yard_ = std::make_unique<SwitchingYardState>();
-        followYardItems(yard_.get(), context, *yard_);
-    });
-    return *yard_;
-}
-
-ReviewDismissalStore& AppProviders::reviewDismissals() {
-    std::call_once(dismissalsOnce_,
-                   [this] { dismissals_ = std::make_unique<ReviewDismissalStore>(core_->appDataFolder()); });
-    return *dismissals_;
-}
-
-OrganiseChoicesStore& AppProviders::organiseChoices() {
-    std::call_once(organiseChoicesOnce_, [this] {
-        organiseChoices_ = std::make_unique<OrganiseChoicesStore>(core_->appDataFolder(), core_->clock());
-    });
-    return *organiseChoices_;
-}
-
-BatchRenameRun& AppProviders::batchRename() {
-    std::call_once(batchRenameOnce_, [this] {
-        if (!db_->databaseHandle()) throw DatabaseNotBound();
-        RenameRunHooks hooks;
-        const SettingsStore* settings = &core_->settings();
-        hooks.readSettings = [settings] { return readRenameRunSettings(*settings); };
-        hooks.dropComplianceEntries = [this](const QStringList& oldPaths) {
-            namingCompliance().dropRenamedFromCompliance(oldPaths);
-        };
-        batchRename_ =
-            std::make_unique<BatchRenameRun>(db_->database(), switchingYard(), &reviewDismissals(), std::move(hooks));
-    });
-    return *batchRename_;
-}
-
-FolderSuggestionNotifier& AppProviders::folderSuggestions() {
-    std::call_once(folderSuggestionsOnce_, [this] {
-        if (!db_->databaseHandle()) throw DatabaseNotBound();
-        folderSuggestions_ = std::make_unique<FolderSuggestionNotifier>(
-            db_->databaseHandle(),
-            FolderSuggestionStore(QDir(core_->appDataFolder()).filePath(QStringLiteral("folder_suggestions.json"))));
-    });
-    return *folderSuggestions_;
-}
-
-ComplianceState& AppProviders::complianceState() {
-    std::call_once(complianceStateOnce_, [this] { complianceState_ = std::make_unique<ComplianceState>(); });
-    return *complianceState_;
-}
-
-NamingComplianceService& AppProviders::namingCompliance() {
-    std::call_once(namingComplianceOnce_, [this] {
-        namingCompliance_ = std::make_unique<NamingComplianceService>(NamingComplianceParts{
-            [this] { return db_->databaseHandle(); }, &core_->settings(), &complianceState(), core_->appDataFolder()});
-    });
-    return *namingCompliance_;
-}
-
-void AppProviders::setPicturePixelSizeReader(PixelSizeReader reader) {
-    pixelSizeReader_ = std::move(reader);
-}
-
-SwitchingYardEnrichment& AppProviders::yardEnrichment() {
-    makeOnOwnThread(yardEnrichmentOnce_, "The Switching Yard enrichment", [this] {
-        EnrichmentParts parts;
-        parts.database = db_->databaseHandle();
-        if (!parts.database) throw DatabaseNotBound();
-        parts.settings = &core_->settings();
-        parts.client = &library_->metadataClient();
-        attachYardServices(parts, pixelSizeReader_);
-        attachYardState(parts, switchingYard());
-        // Watch-folder arrivals that the look-ups made "Ready" (a match the
-        // metadata service confirmed; a guess stays in "Review") are renamed
-        // at the end of the enrichment, in line behind any run under way.
-        BatchRenameRun& rename = batchRename();
-        parts.autoRenameWatchFolderArrivals = [&rename](const QList<qint64>& ids) { rename.renameReady(ids); };
-        yardEnrichment_ = std::make_unique<SwitchingYardEnrichment>(std::move(parts));
-    });
-    return *yardEnrichment_;
-}
-
-SwitchingYardIntake& AppProviders::yardIntake() {
-    makeOnOwnThread(yardIntakeOnce_, "The Switching Yard intake", [this] {
-        if (!db_->databaseHandle()) throw DatabaseNotBound();
-        SwitchingYardState& state = switchingYard();
-        SwitchingYardEnrichment& enrichment = yardEnrichment();
-        PathAccessGuard& guard = pathAccessGuardInstance();
-        SwitchingYardIntakeHooks hooks;
-        hooks.setBusy = [&state](bool busy) { state.setBusy(busy); };
-        hooks.addingStarted = [&state](const QStringList& paths) { state.beginAddingFolders(paths); };
-        hooks.folderAdded = [&state](const QString& path, int found) { state.setFolderAddedCount(path, found); };
-        hooks.addingEnded = [&state](const QStringList& paths) { state.endAddingFolders(paths); };
-        hooks.setIncomingCount = [&state](int count) { state.setIncomingCount(count); };
-        hooks.setBatchTotal = [&state](int total) { state.setBatchTotal(total); };
-        hooks.resetListFilter = [&state] { state.resetListFilter(); };
-        hooks.startEnrichment = [&enrichment] { enrichment.enrichQueueItems(); };
-        hooks.markAccepted = [this](const QStringList& paths) {
-            core_->runInBackground([this, paths](std::stop_token) {
-                reviewDismissals().setReviewDecisions(paths, ReviewDecision::Accepted);
-            });
-        };
-        // The guard refuses every path until it knows the allowed folders, so
-        // an intake before the first scan collects them first.
-        auto runner = [this, &guard](std::function<void(std::stop_token)> work) {
-            core_->runInBackground([this, &guard, work = std::move(work)](std::stop_token stop) {
-                if (!guard.isActive())
-                    collectAllowedRoots(guard, db_->database(), core_->settings(), core_->appDataFolder());
-                work(stop);
-            });
-        };
-        yardIntake_ =
-            std::make_unique<SwitchingYardIntake>(db_->databaseHandle(), std::move(runner), std::move(hooks), guard);
-    });
-    return *yardIntake_;
-}
-
-CascadeRenameService& AppProviders::cascadeRename() {
-    makeOnOwnThread(cascadeOnce_, "The cascade rename",
-                    [this] { cascade_ = std::make_unique<CascadeRenameService>(db_->database()); });
-    return *cascade_;
-}
-
-PreservedOriginals& AppProviders::preservedOriginals() {
-    std::call_once(originalsOnce_, [this] {
-        originals_ = std::make_unique<PreservedOriginals>(db_->database(), core_->settings(), core_->clock());
-    });
-    return *originals_;
-}
-
-DuplicateScanParts AppProviders::duplicateScanParts() {
-    MediaProbe& probe = library_->scannerProbe();
-    return DuplicateScanParts{db_->database(), core_->settings(), DuplicateScanCache::instance(),
-                              [&probe](const DuplicateGroup& group) { return smartRecommend(group, probe).result(); }};
-}
-
-DuplicatesController& AppProviders::duplicatesController() {
-    makeOnOwnThread(duplicatesOnce_, "The duplicates controller", [this] {
-        DuplicatesControllerServices parts{db_->database(),
-                                           core_->settings(),
-                                           core_->processingCenter(),
-                                           DuplicateScanCache::instance(),
-                                           core_->backgroundThreads(),
-                                           {},
-                                           {},
-                                           db_->auditLog(),
-                                           library_->scanStorage(),
-                                           {},
-                                           {}};
-        parts.scanPass = [this]() -> std::optional<QString> {
-            return core_->gate().runBackgroundJob(
-                [this]() -> std::optional<QString> {
-                    const auto scanned = runDuplicateScan(duplicateScanParts());
-                    if (!scanned) return scanned.error().message;
-                    return std::nullopt;
-                },
-                QStringLiteral("Duplicate scan"), core_->backgroundStopToken());
-        };
-        // The text the page's delete prompt gave ("" when none was needed),
-        // checked before anything is deleted; a store that cannot be read
-        // fails the check rather than reading as a wrong entry.
-        parts.credentialAccepted = [this](const QString& credential) {
-            const CredentialCheck check =
-                ActionAuthorization(pinService(), unlockSession(), core_->secrets()).checkDeleteCredential(credential);
-            if (check.outcome == CheckOutcome::StoreUnavailable && check.storeError)
-                throw std::runtime_error(secureStoreProblemText(*check.storeError).toStdString());
-            return check.accepted();
-        };
-        // FFmpeg is looked for at each save, so one installed meanwhile is used.
-        parts.rescueSubtitles = [this](const QString& source, const QString& besideFile, const TrackInventory& tracks) {
-            if (const std::optional<QString> ffmpeg = FfmpegLocator().ffmpegPath())
-                return rescueSubtitleTracks(db_->database(), *ffmpeg, source, besideFile, tracks);
-            std::vector<SubtitleRescueOutcome> failed;
-            for (const MediaTrack& track : tracks)
-                failed.push_back({track, std::nullopt, QStringLiteral("FFmpeg is not available")});
-            return failed;
-        };
-        duplicates_ = std::make_unique<DuplicatesController>(std::move(parts));
-    });
-    return *duplicates_;
-}
-
-DuplicatePaths& AppProviders::duplicatePaths() {
-    makeOnOwnThread(duplicatePathsOnce_, "The duplicate paths", [this] {
-        duplicatePaths_ = std::make_unique<DuplicatePaths>();
-        DuplicatesController& controller = duplicatesController();
-        const auto follow = [this, &controller] { duplicatePaths_->setIndex(duplicatePathIndex(controller.state())); };
-        connect(&controller, &DuplicatesController::stateChanged, duplicatePaths_.get(), follow);
-        follow();
-    });
-    return *duplicatePaths_;
-}
-
-DuplicateFocus& AppProviders::duplicateFocus() {
-    makeOnOwnThread(duplicateFocusOnce_, "The duplicates focus",
-                    [this] { duplicateFocus_ = std::make_unique<DuplicateFocus>(); });
-    return *duplicateFocus_;
-}
-
-TrackRecord& AppProviders::trackRecord() {
-    makeOnOwnThread(trackRecordOnce_, "The Track Record", [this] {
-        trackRecord_ = std::make_unique<TrackRecord>(db_->databaseHandle(), core_->settings(), core_->clock(),
-                                                     legacyTrackRecordFile());
-    });
-    return *trackRecord_;
 }
 
 }  // namespace vlx

@@ -36,9 +36,9 @@ protected:
 
     // A published result with the one deviating episode, and its cache file.
     void publish(vlx::AppProviders& providers) {
-        providers.namingCompliance().checkAndPublish();
-        ASSERT_TRUE(providers.complianceState().value());
-        EXPECT_EQ(providers.complianceState().value()->deviatingFiles, 1);
+        providers.rename().namingCompliance().checkAndPublish();
+        ASSERT_TRUE(providers.rename().complianceState().value());
+        EXPECT_EQ(providers.rename().complianceState().value()->deviatingFiles, 1);
         ASSERT_TRUE(QFile::exists(cachePath()));
     }
     QString cachePath() const { return QDir(appData()).filePath(u"compliance_cache.json"_s); }
@@ -55,7 +55,7 @@ TEST_F(ProvidersComplianceTest, ANamingChangeThrowsThePublishedResultAway) {
     publish(providers);
 
     ASSERT_TRUE(providers.appController().onNamingSettingsChanged().has_value());
-    EXPECT_EQ(providers.complianceState().value(), nullptr);
+    EXPECT_EQ(providers.rename().complianceState().value(), nullptr);
     EXPECT_FALSE(QFile::exists(cachePath()));
 }
 
@@ -70,7 +70,7 @@ TEST_F(ProvidersComplianceTest, RemovingALibraryFolderThrowsThePublishedResultAw
     publish(providers);
 
     ASSERT_TRUE(providers.library().libraryRoots().removeLibraryRoot(root.id, false).has_value());
-    EXPECT_EQ(providers.complianceState().value(), nullptr);
+    EXPECT_EQ(providers.rename().complianceState().value(), nullptr);
     EXPECT_FALSE(QFile::exists(cachePath()));
 }
 

@@ -68,7 +68,7 @@ TEST_F(ProvidersDuplicatesTest, AScanFindsTheCopiesAndADeleteTrashesTheExtraOne)
     vlx::AppProviders providers(
         vlx::AppProviders::Services{*settings, secrets.get(), gate, children, clock, appData()});
     providers.db().bindDatabase(database);
-    vlx::DuplicatesController& duplicates = providers.duplicatesController();
+    vlx::DuplicatesController& duplicates = providers.rename().duplicatesController();
     const vlx::DuplicateDeleteJob job = scannedExtraCopy(duplicates);
 
     EXPECT_EQ(deleteNow(duplicates, job, {}).trashed, 1);
@@ -80,7 +80,7 @@ TEST_F(ProvidersDuplicatesTest, BehindThePinADeleteRunsOnlyForTheRightOne) {
     vlx::AppProviders providers(
         vlx::AppProviders::Services{*settings, secrets.get(), gate, children, clock, appData()});
     providers.db().bindDatabase(database);
-    vlx::DuplicatesController& duplicates = providers.duplicatesController();
+    vlx::DuplicatesController& duplicates = providers.rename().duplicatesController();
     const vlx::DuplicateDeleteJob job = scannedExtraCopy(duplicates);
     ASSERT_TRUE(providers.pinService().setPin(u"2468"_s).has_value());
     ASSERT_TRUE(secrets->writeSecret(u"require_pin_for_delete"_s, u"true"_s).has_value());

@@ -30,13 +30,13 @@ protected:
 };
 
 TEST_F(AppProvidersSeedingTest, EveryStartLeavesOneSetOfReadyMadeRenameProfiles) {
-    makeProviders()->seedReadyMadeProfiles();
+    makeProviders()->rename().seedReadyMadeProfiles();
     const std::vector<vlx::RenameProfile> first = storedProfiles();
     ASSERT_EQ(first.size(), 21u);
     EXPECT_EQ(first.front().name, QStringLiteral("Remove Spaces"));
     EXPECT_TRUE(first.front().isBuiltIn);
 
-    makeProviders()->seedReadyMadeProfiles();
+    makeProviders()->rename().seedReadyMadeProfiles();
     EXPECT_EQ(storedProfiles().size(), 21u);
 }
 

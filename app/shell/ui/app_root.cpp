@@ -63,10 +63,10 @@ void AppRoot::startServices() {
     providers_.core().processingCenter();
     providers_.maintenanceScheduler();
     providers_.db().seedBuiltInRules();
-    providers_.seedReadyMadeProfiles();
+    providers_.rename().seedReadyMadeProfiles();
     providers_.library().resumeIncompleteScans();
-    providers_.sweepSmartRenameQueue();
-    providers_.registerOriginalsFoldersOnce();
+    providers_.rename().sweepSmartRenameQueue();
+    providers_.rename().registerOriginalsFoldersOnce();
     providers_.library().scheduleDelayedStartWork();
     if constexpr (kAutomaticRootWatching) providers_.library().libraryRootWatcher();
     // Folders chosen at first-run setup by a build that could not add them yet.

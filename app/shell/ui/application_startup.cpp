@@ -368,7 +368,7 @@ void ApplicationStartup::showRootView(const FileOpRecoveryReport& recovered) {
         });
     };
     providers_->setAppControllerHooks(hooks);
-    providers_->setPicturePixelSizeReader(picturePixelSizeReader());
+    providers_->rename().setPicturePixelSizeReader(picturePixelSizeReader());
     new InstalledFactoryReset(*providers_, this);
 
     watchdog_ = new UiStallWatchdog(QDir(providers_->core().appDataFolder()).filePath(QStringLiteral("ui_stalls.log")),
@@ -387,10 +387,12 @@ void ApplicationStartup::showRootView(const FileOpRecoveryReport& recovered) {
     // saved place once the root view watches it, which then keeps that place.
     applyWindowOptions(false);
     PostIndexJobBodies postIndexBodies;
-    postIndexBodies.compliance = [this](PostIndexJobRun&) { providers_->namingCompliance().checkAndPublish(); };
+    postIndexBodies.compliance = [this](PostIndexJobRun&) {
+        providers_->rename().namingCompliance().checkAndPublish();
+    };
     postIndexBodies.findPosters = identifyLibraryJobBody(providers_->libraryIdentify());
     postIndexBodies.fileData = fileDataJobBody(providers_->library().fileEnrichment());
-    FolderSuggestionNotifier& folderSuggestions = providers_->folderSuggestions();
+    FolderSuggestionNotifier& folderSuggestions = providers_->rename().folderSuggestions();
     postIndexBodies.folderNames = [&folderSuggestions](PostIndexJobRun&) {
         folderSuggestions.scanFolderNames().waitForFinished();
     };

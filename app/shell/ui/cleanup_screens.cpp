@@ -99,7 +99,7 @@ QWidget* makeCleanupPage(ShellContext& shell) {
         providers.core().settings(),
         providers.db().auditLog(),
         providers.core().processingCenter(),
-        providers.preservedOriginals(),
+        providers.rename().preservedOriginals(),
         [&providers](std::function<void(std::stop_token)> work) { providers.core().runInBackground(std::move(work)); },
         [page] {
             if (*page) openSettingsDialog(*page, SettingsCategory::StorageBackups);
@@ -108,7 +108,7 @@ QWidget* makeCleanupPage(ShellContext& shell) {
     auto* cleanup = new CleanupPage(
         services, cleanupTabChoice(shell), [&providers] { return makeUnreadableFilesView(providers); },
         [&providers] {
-            return new FolderNamesView({providers.folderSuggestions(), providers.db().databaseHandle(),
+            return new FolderNamesView({providers.rename().folderSuggestions(), providers.db().databaseHandle(),
                                         [](const QString& path) { return platform::revealInFileManager(path); },
                                         askToRenameFolder});
         },

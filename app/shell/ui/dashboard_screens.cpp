@@ -38,9 +38,11 @@ DashboardServices dashboardServices(ShellContext& shell) {
         cleanupTabChoice(shell).choose(kUnreadableFilesTab);
         shell.pages().selectPageNamed(QStringLiteral("Cleanup"));
     };
-    services.compliance = &providers.complianceState();
-    services.checkNamingCompliance = [&providers] { (void)providers.namingCompliance().checkAndPublish(); };
-    services.loadCachedCompliance = [&providers] { (void)providers.namingCompliance().loadCachedComplianceIfEmpty(); };
+    services.compliance = &providers.rename().complianceState();
+    services.checkNamingCompliance = [&providers] { (void)providers.rename().namingCompliance().checkAndPublish(); };
+    services.loadCachedCompliance = [&providers] {
+        (void)providers.rename().namingCompliance().loadCachedComplianceIfEmpty();
+    };
     services.runIntegrityScan = [&providers](const IntegrityScanOptions& options, std::stop_token stop) {
         return providers.core().gate().runBackgroundJob(
             [&] { return providers.library().integrityPasses().scan().runIntegrityScan(options, stop); },
@@ -54,14 +56,14 @@ DashboardServices dashboardServices(ShellContext& shell) {
     services.reloadStatistics = [&providers] { providers.refreshStatsCache(); };
     services.processPaths = [&providers](const QStringList& paths,
                                          std::function<void(const tl::expected<int, QString>&)> done) {
-        providers.yardIntake().processPaths(paths,
-                                            [done = std::move(done)](const tl::expected<IntakeAdded, QString>& added) {
-                                                if (added) {
-                                                    done(added->added);
-                                                } else {
-                                                    done(tl::make_unexpected(added.error()));
-                                                }
-                                            });
+        providers.rename().yardIntake().processPaths(
+            paths, [done = std::move(done)](const tl::expected<IntakeAdded, QString>& added) {
+                if (added) {
+                    done(added->added);
+                } else {
+                    done(tl::make_unexpected(added.error()));
+                }
+            });
     };
     services.openSwitchingYard = [&shell] { shell.pages().selectPageNamed(QStringLiteral("Switching Yard")); };
     services.fileEnrichment = &providers.library().fileEnrichment();
@@ -71,7 +73,7 @@ DashboardServices dashboardServices(ShellContext& shell) {
     services.backfillFileDates = [&providers](std::stop_token stop) {
         return providers.library().libraryBackfills().backfillFileDates(true, stop);
     };
-    services.trackRecord = &providers.trackRecord();
+    services.trackRecord = &providers.rename().trackRecord();
     return services;
 }
 

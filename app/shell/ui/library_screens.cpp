@@ -77,7 +77,7 @@ LibraryNoticeLevel libraryNoticeLevel(IntakeNoticeKind kind) {
 // intake has to say afterwards shows over the page's window while it is open.
 std::function<void(QWidget*, QStringList)> sendToSwitchingYard(ShellContext& shell) {
     return [&shell](QWidget* page, QStringList paths) {
-        shell.providers().yardIntake().sendFilesToSwitchingYard(paths, libraryIntakeScreenCalls(shell, page));
+        shell.providers().rename().yardIntake().sendFilesToSwitchingYard(paths, libraryIntakeScreenCalls(shell, page));
     };
 }
 
@@ -114,7 +114,9 @@ FixMatchServices fixMatchServices(ShellContext& shell) {
     services.clock = &providers.core().clock();
     services.search = sharedManualSearch(providers);
     services.posters = providers.library().posterArtLookups();
-    services.namesDropped = [&providers](const QStringList&) { (void)providers.yardEnrichment().overlayChosenNames(); };
+    services.namesDropped = [&providers](const QStringList&) {
+        (void)providers.rename().yardEnrichment().overlayChosenNames();
+    };
     services.moveEpisodeToShow = episodeMoveToShow(providers);
     services.sendToSwitchingYard = [send = sendToSwitchingYard(shell)](QWidget* page, const QStringList& paths) {
         send(page, paths);
@@ -194,7 +196,7 @@ NameChooserServices nameChooserServices(ShellContext& shell) {
     services.clock = &providers.core().clock();
     services.onlineMode = [&providers] { return readUseOnlineMode(providers.core().settings()); };
     services.loadCandidates = nameCandidatesLoader(providers.library().metadataClient());
-    services.chosenNamesChanged = [&providers] { (void)providers.yardEnrichment().overlayChosenNames(); };
+    services.chosenNamesChanged = [&providers] { (void)providers.rename().yardEnrichment().overlayChosenNames(); };
     auto removal = std::make_shared<LibraryRemoval>(providers.db().databaseHandle(),
                                                     providers.library().scanExclusions(), providers.core().clock());
     services.undoEntry = [database = providers.db().databaseHandle(), removal](qint64 id) {
@@ -211,7 +213,7 @@ std::function<void(QWidget*, std::vector<Row>)> organiseRows(AppProviders& provi
     return [&providers](QWidget* view, std::vector<Row> rows) {
         QList<OrganiseSelectionItem> selection;
         for (const Row& row : rows) selection << organiseSelectionOf(row);
-        organiseItems(view, {providers.db().databaseHandle(), providers.organiseChoices(), {}}, selection);
+        organiseItems(view, {providers.db().databaseHandle(), providers.rename().organiseChoices(), {}}, selection);
     };
 }
 
@@ -239,9 +241,9 @@ std::shared_ptr<const LibraryFileDeletes> libraryFileDeletes(AppProviders& provi
 DuplicateLinks duplicateLinks(ShellContext& shell) {
     AppProviders& providers = shell.providers();
     // The last scan is read from the library; without one there is no badge.
-    DuplicatePaths* paths = providers.db().databaseHandle() ? &providers.duplicatePaths() : nullptr;
+    DuplicatePaths* paths = providers.db().databaseHandle() ? &providers.rename().duplicatePaths() : nullptr;
     return {paths, [&shell, &providers](const QString& label, const QStringList& files) {
-                openDuplicatesFor(providers.duplicateFocus(), label, files,
+                openDuplicatesFor(providers.rename().duplicateFocus(), label, files,
                                   [&shell] { shell.pages().selectPageNamed(QStringLiteral("Duplicates")); });
             }};
 }

@@ -50,7 +50,7 @@ void askOne(ShellContext& shell, const QPointer<QWidget>& home, const QString& f
 QWidget* makeStorageBackupsPage(ShellContext& shell) {
     AppProviders& providers = shell.providers();
     return makeStorageSettingsPage({providers.db().database(), providers.core().settings(),
-                                    providers.preservedOriginals(),
+                                    providers.rename().preservedOriginals(),
                                     [&providers](std::function<void(std::stop_token)> work) {
                                         providers.core().runInBackground(std::move(work));
                                     }});

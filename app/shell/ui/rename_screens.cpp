@@ -131,7 +131,7 @@ void organiseFolder(AppProviders& providers, QWidget* from, const QString& folde
                          return;
                      }
                      new OrganiseDialogWatch(screen, afterwards);
-                     organiseItems(screen, {providers.db().databaseHandle(), providers.organiseChoices(), {}},
+                     organiseItems(screen, {providers.db().databaseHandle(), providers.rename().organiseChoices(), {}},
                                    *selection);
                  });
 }
@@ -160,9 +160,9 @@ QWidget* makeOrganizationPage(ShellContext& shell) {
     auto ignores = std::make_shared<FileNameIgnoreStore>(providers.core().appDataFolder(), providers.core().clock());
     OrganizationServices services{
         providers.db().database(),
-        providers.complianceState(),
+        providers.rename().complianceState(),
         [&providers](std::function<void(std::stop_token)> work) { providers.core().runInBackground(std::move(work)); },
-        [&providers] { return providers.namingCompliance().loadCachedComplianceIfEmpty(); },
+        [&providers] { return providers.rename().namingCompliance().loadCachedComplianceIfEmpty(); },
         [ignores] { return ignores->load(); },
         [&providers](QWidget* from, const QString& folder, std::function<void()> afterwards) {
             organiseFolder(providers, from, folder, std::move(afterwards));
@@ -176,11 +176,11 @@ QWidget* makeOrganizationPage(ShellContext& shell) {
 QWidget* makeSwitchingYardPage(ShellContext& shell, UiScaleState& scale) {
     AppProviders& providers = shell.providers();
     YardScreenServices services{
-        providers.switchingYard(),
-        providers.yardIntake(),
-        providers.yardEnrichment(),
-        providers.batchRename(),
-        providers.reviewDismissals(),
+        providers.rename().switchingYard(),
+        providers.rename().yardIntake(),
+        providers.rename().yardEnrichment(),
+        providers.rename().batchRename(),
+        providers.rename().reviewDismissals(),
         providers.db().database(),
         providers.core().settings(),
         scale,
@@ -204,10 +204,10 @@ QWidget* makeSwitchingYardPage(ShellContext& shell, UiScaleState& scale) {
 
 QWidget* makeDuplicatesPage(ShellContext& shell) {
     AppProviders& providers = shell.providers();
-    auto* page = new DuplicatesPage(providers.duplicatesController(), &lastFoldedPathCount,
+    auto* page = new DuplicatesPage(providers.rename().duplicatesController(), &lastFoldedPathCount,
                                     [&providers] { return providers.core().clock().now(); });
     DuplicateCleanupHooks hooks{
-        providers.duplicatesController(), providers.core().settings(),
+        providers.rename().duplicatesController(), providers.core().settings(),
         [page](const DuplicateDeleteResult& result) { showDuplicateDeleteResult(page, result); },
         [page] { openSettingsDialog(page, SettingsCategory::StorageBackups); }};
     DuplicatesPageActions actions;
@@ -223,7 +223,7 @@ QWidget* makeDuplicatesPage(ShellContext& shell) {
     actions.card.revealInFolder = [](const QString& path) { return platform::revealInFileManager(path); };
     actions.card.sendToYard = [&providers](const QString& path,
                                            std::function<void(std::optional<int>, const QString&)> done) {
-        providers.yardIntake().processPaths({path}, [done = std::move(done)](const auto& added) {
+        providers.rename().yardIntake().processPaths({path}, [done = std::move(done)](const auto& added) {
             if (added) {
                 done(added->added, QString());
             } else {
@@ -236,7 +236,7 @@ QWidget* makeDuplicatesPage(ShellContext& shell) {
         comparisons->open(a.path, b.path, page);
     };
     page->setActions(std::move(actions));
-    page->followFocusRequests(providers.duplicateFocus());
+    page->followFocusRequests(providers.rename().duplicateFocus());
     return page;
 }
 

@@ -19,7 +19,7 @@ QWidget* makeTrackRecordScreen(ShellContext& shell, const QString& source, const
                                std::function<void()> back) {
     AppProviders& providers = shell.providers();
     TrackRecordScreenServices services{
-        providers.trackRecord(),
+        providers.rename().trackRecord(),
         trackRecordSelection(shell),
         providers.db().databaseHandle(),
         std::make_shared<LibraryRemoval>(providers.db().databaseHandle(), providers.library().scanExclusions(),
