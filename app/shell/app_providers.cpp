@@ -74,6 +74,7 @@
 #include "app/safety/lock/pin_service.h"
 #include "app/safety/lock/unlock_session.h"
 #include "app/safety/lock/wrong_attempt_erase.h"
+#include "app/safety/safety_provider.h"
 #include "app/safety/telemetry_service.h"
 #include "app/shell/app_controller.h"
 #include "app/shell/application_identification.h"
@@ -98,19 +99,11 @@ AppProviders::AppProviders(Services services, QObject* parent)
       db_(std::make_unique<DbProvider>(*core_)),
       library_(std::make_unique<LibraryProvider>(*core_, *db_)),
       rename_(std::make_unique<RenameProvider>(*core_, *db_, *library_)),
+      safety_(std::make_unique<SafetyProvider>(*core_, *rename_)),
       controllerHooks_(std::make_unique<AppControllerHooks>()) {
     LibraryProvider::LaterAreaHooks& library = library_->laterAreas();
     library.refreshStatsCache.fill([this] { refreshStatsCache(); });
     library.takeDailyStatsSnapshot.fill([this] { takeDailyStatsSnapshot(); });
-    // A store that cannot be read fails the check rather than reading as a
-    // wrong entry.
-    rename_->laterAreas().deleteCredentialAccepted.fill([this](const QString& credential) {
-        const CredentialCheck check =
-            ActionAuthorization(pinService(), unlockSession(), core_->secrets()).checkDeleteCredential(credential);
-        if (check.outcome == CheckOutcome::StoreUnavailable && check.storeError)
-            throw std::runtime_error(secureStoreProblemText(*check.storeError).toStdString());
-        return check.accepted();
-    });
 }
 
 AppProviders::~AppProviders() {
@@ -126,7 +119,6 @@ AppProviders::~AppProviders() {
     // The services below go before the areas whose work may still call them.
     library_->laterAreas().refreshStatsCache.clear();
     library_->laterAreas().takeDailyStatsSnapshot.clear();
-    rename_->laterAreas().deleteCredentialAccepted.clear();
 }
 
 void AppProviders::setAppControllerHooks(const AppControllerHooks& hooks) {
@@ -293,27 +285,6 @@ BackgroundMaintenanceScheduler& AppProviders::maintenanceScheduler() {
         startReadabilityStampRepair();
     });
     return *scheduler_;
-}
-
-TelemetryService& AppProviders::telemetry() {
-    std::call_once(telemetryOnce_, [this] {
-        telemetry_ = std::make_unique<TelemetryService>(core_->settings());
-        telemetry_->initialize();
-    });
-    return *telemetry_;
-}
-
-PinService& AppProviders::pinService() {
-    std::call_once(pinsOnce_, [this] {
-        pins_ = std::make_unique<PinService>(core_->secrets(), core_->settings(), core_->clock(),
-                                             eraseThroughProcessHook());
-    });
-    return *pins_;
-}
-
-UnlockSession& AppProviders::unlockSession() {
-    std::call_once(unlockSessionOnce_, [this] { unlockSession_ = std::make_unique<UnlockSession>(core_->settings()); });
-    return *unlockSession_;
 }
 
 void AppProviders::startReadabilityStampRepair() {

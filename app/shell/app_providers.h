@@ -6,6 +6,7 @@
 #include "app/library/maintenance/smart_purge.h"
 #include "app/library/metadata/missing_episode_report.h"
 #include "app/rename/rename_provider.h"
+#include "app/safety/safety_provider.h"
 
 #include <QObject>
 #include <QString>
@@ -102,6 +103,7 @@ public:
     DbProvider& db() const { return *db_; }
     LibraryProvider& library() const { return *library_; }
     RenameProvider& rename() const { return *rename_; }
+    SafetyProvider& safety() const { return *safety_; }
 
     // Hooks that later layers (theme, Switching Yard) give the settings facade;
     // set before the controller's first read.
@@ -110,13 +112,6 @@ public:
     // Created with the built-in jobs whose work this build has, and started.
     BackgroundMaintenanceScheduler& maintenanceScheduler();
     bool hasMaintenanceScheduler() const { return schedulerMade_; }
-    // Created with the opt-ins read from the settings.
-    TelemetryService& telemetry();
-    // The app lock's one credential service and unlock session. Safe from any
-    // thread; PinService blocks, so screens call it from a worker.
-    PinService& pinService();
-    UnlockSession& unlockSession();
-
     // The library identification run (it has signals: made on the graph's
     // thread only).
     LibraryIdentify& libraryIdentify();
@@ -150,6 +145,7 @@ private:
     std::unique_ptr<DbProvider> db_;
     std::unique_ptr<LibraryProvider> library_;
     std::unique_ptr<RenameProvider> rename_;
+    std::unique_ptr<SafetyProvider> safety_;
     // The statistics; they go after every service that asks for a refresh,
     // and the states before the computation they use.
     std::unique_ptr<StatsSummaryRefresher> statsRefresher_;
@@ -163,18 +159,12 @@ private:
     std::unique_ptr<AppControllerHooks> controllerHooks_;
     std::unique_ptr<AppController> controller_;
     std::unique_ptr<BackgroundMaintenanceScheduler> scheduler_;
-    std::unique_ptr<TelemetryService> telemetry_;
-    std::unique_ptr<PinService> pins_;
-    std::unique_ptr<UnlockSession> unlockSession_;
     // Marked before the scheduler goes, so the stamp repair's late run of the
     // readability check never reaches a scheduler that is gone.
     std::shared_ptr<DisposalGuard> schedulerDisposal_;
     std::unique_ptr<ApplicationIdentification> identification_;
-    std::once_flag pinsOnce_;
-    std::once_flag unlockSessionOnce_;
     std::once_flag controllerOnce_;
     std::once_flag schedulerOnce_;
-    std::once_flag telemetryOnce_;
     std::once_flag identificationOnce_;
     std::atomic_bool schedulerMade_{false};
 };

@@ -82,7 +82,7 @@ TEST_F(ProvidersDuplicatesTest, BehindThePinADeleteRunsOnlyForTheRightOne) {
     providers.db().bindDatabase(database);
     vlx::DuplicatesController& duplicates = providers.rename().duplicatesController();
     const vlx::DuplicateDeleteJob job = scannedExtraCopy(duplicates);
-    ASSERT_TRUE(providers.pinService().setPin(u"2468"_s).has_value());
+    ASSERT_TRUE(providers.safety().pinService().setPin(u"2468"_s).has_value());
     ASSERT_TRUE(secrets->writeSecret(u"require_pin_for_delete"_s, u"true"_s).has_value());
 
     for (const QString& refused : {QString(), u"1357"_s}) {

@@ -53,7 +53,7 @@ TEST_F(AppProvidersTest, ThreadsAskingAtOnceAllGetTheSameServices) {
             callers.push_back(std::async(std::launch::async, [&] {
                 start.arrive_and_wait();
                 return Seen{&providers->library().scanExclusions(), &providers->library().rootOperations(),
-                            &providers->telemetry(), &providers->library().libraryRoots()};
+                            &providers->safety().telemetry(), &providers->library().libraryRoots()};
             }));
         }
         std::vector<Seen> seen;
@@ -63,7 +63,7 @@ TEST_F(AppProvidersTest, ThreadsAskingAtOnceAllGetTheSameServices) {
         }
         for (const Seen& one : seen) EXPECT_EQ(one, seen.front());
         EXPECT_EQ(seen.front(), (Seen{&providers->library().scanExclusions(), &providers->library().rootOperations(),
-                                      &providers->telemetry(), &providers->library().libraryRoots()}));
+                                      &providers->safety().telemetry(), &providers->library().libraryRoots()}));
     }
 }
 

@@ -54,7 +54,7 @@ TEST_F(FactoryResetWiringTest, TheSettingsButtonAsksThroughTheProgramsStepsAndCa
 // wrong entry is counted and nothing further is asked or erased.
 TEST_F(FactoryResetWiringTest, AWrongPinAtTheSettingsButtonResetsNothing) {
     completeOnboarding();
-    ASSERT_TRUE(providers->pinService().setPin(QStringLiteral("2468")).has_value());
+    ASSERT_TRUE(providers->safety().pinService().setPin(QStringLiteral("2468")).has_value());
     auto* page = new vlx::GeneralSettingsPage(*shell);
     showInWindow(page);
     const vlx::InstalledFactoryReset installed(*providers, nullptr);

@@ -49,9 +49,9 @@ void registerShellPages(ShellScreens& screens) {
 }
 
 void installAppLockGate(AppProviders& providers, QObject* owner) {
-    installCredentialGate(
-        ProtectedActionGate(providers.pinService(), providers.unlockSession(), providers.core().secrets())
-            .credentialGate());
+    installCredentialGate(ProtectedActionGate(providers.safety().pinService(), providers.safety().unlockSession(),
+                                              providers.core().secrets())
+                              .credentialGate());
     QObject::connect(owner, &QObject::destroyed, [] { installCredentialGate({}); });
 }
 

@@ -332,7 +332,7 @@ tl::expected<void, QString> ApplicationStartup::continueStartup(const CheckedDat
     providers_->db().bindDatabase(database);
     SettingsStore::shared().reload();
     providers_->db().recordSchemaHistory(QCoreApplication::applicationVersion());
-    providers_->telemetry();
+    providers_->safety().telemetry();
     // Before any scan or storage check can raise an event.
     installNotifications(*providers_);
 

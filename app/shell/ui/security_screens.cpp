@@ -17,10 +17,10 @@ QWidget* makeSecurityPrivacyPage(ShellContext& shell) {
     SecurityPageServices services;
     services.settings = &providers.core().settings();
     services.secrets = providers.core().secrets();
-    services.pins = &providers.pinService();
-    services.session = &providers.unlockSession();
+    services.pins = &providers.safety().pinService();
+    services.session = &providers.safety().unlockSession();
     services.biometric = std::make_shared<BiometricService>(providers.core().settings());
-    services.telemetry = &providers.telemetry();
+    services.telemetry = &providers.safety().telemetry();
     const auto openAuditLog = [&providers]() -> AuditLog* {
         return providers.db().databaseHandle() ? &providers.db().auditLog() : nullptr;
     };
@@ -28,8 +28,8 @@ QWidget* makeSecurityPrivacyPage(ShellContext& shell) {
     services.runInBackground = [&providers](std::function<void(std::stop_token)> work) {
         providers.core().runInBackground(std::move(work));
     };
-    const auto gate = std::make_shared<ProtectedActionGate>(providers.pinService(), providers.unlockSession(),
-                                                            providers.core().secrets());
+    const auto gate = std::make_shared<ProtectedActionGate>(
+        providers.safety().pinService(), providers.safety().unlockSession(), providers.core().secrets());
     services.reauthenticate = [gate](QWidget* context, const std::optional<QString>& reason) {
         return gate->reauthenticate(context, reason);
     };
