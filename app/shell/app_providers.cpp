@@ -82,6 +82,7 @@
 #include "app/views/dashboard/snapshots/daily_stats_snapshot.h"
 #include "app/views/dashboard/stats/stats_summary_refresher.h"
 #include "app/views/dashboard/stats/stats_summary_state.h"
+#include "app/views/views_provider.h"
 
 #include <QDebug>
 #include <QDir>
@@ -100,11 +101,8 @@ AppProviders::AppProviders(Services services, QObject* parent)
       library_(std::make_unique<LibraryProvider>(*core_, *db_)),
       rename_(std::make_unique<RenameProvider>(*core_, *db_, *library_)),
       safety_(std::make_unique<SafetyProvider>(*core_, *rename_)),
-      controllerHooks_(std::make_unique<AppControllerHooks>()) {
-    LibraryProvider::LaterAreaHooks& library = library_->laterAreas();
-    library.refreshStatsCache.fill([this] { refreshStatsCache(); });
-    library.takeDailyStatsSnapshot.fill([this] { takeDailyStatsSnapshot(); });
-}
+      views_(std::make_unique<ViewsProvider>(*core_, *db_, *library_)),
+      controllerHooks_(std::make_unique<AppControllerHooks>()) {}
 
 AppProviders::~AppProviders() {
     // Work on the background threads hears the stop before any area ends its
@@ -116,9 +114,6 @@ AppProviders::~AppProviders() {
     rename_->aboutToShutdown();
     library_->aboutToShutdown();
     core_->aboutToShutdown();
-    // The services below go before the areas whose work may still call them.
-    library_->laterAreas().refreshStatsCache.clear();
-    library_->laterAreas().takeDailyStatsSnapshot.clear();
 }
 
 void AppProviders::setAppControllerHooks(const AppControllerHooks& hooks) {
@@ -129,71 +124,6 @@ void AppProviders::makeOnOwnThread(std::once_flag& once, const char* service, co
     std::call_once(once, [&] {
         if (QThread::currentThread() != thread()) throw ServiceMadeOffItsThread(service);
         make();
-    });
-}
-
-StatsSummaryRefresher& AppProviders::statsRefresher() {
-    std::call_once(statsRefresherOnce_, [this] {
-        statsRefresher_ = std::make_unique<StatsSummaryRefresher>([this] { return db_->databaseHandle(); },
-                                                                  core_->clock(), core_->appDataFolder());
-    });
-    return *statsRefresher_;
-}
-
-StatsSummaryState& AppProviders::statsSummary() {
-    StatsSummaryRefresher& refresher = statsRefresher();
-    makeOnOwnThread(statsSummaryOnce_, "The statistics summary",
-                    [&] { statsSummary_ = std::make_unique<StatsSummaryState>(refresher); });
-    return *statsSummary_;
-}
-
-StatsSnapshotsState& AppProviders::statsSnapshots() {
-    makeOnOwnThread(statsSnapshotsOnce_, "The statistics snapshots", [this] {
-        statsSnapshots_ = std::make_unique<StatsSnapshotsState>([this] { return db_->databaseHandle(); });
-    });
-    return *statsSnapshots_;
-}
-
-void AppProviders::refreshStatsCache() {
-    const QFuture<StatsComputation> computed = statsRefresher().refresh();
-    // The states live on this object's thread; a caller on a worker hands
-    // the delivery over to it.
-    QMetaObject::invokeMethod(this, [this, computed] {
-        whenFinished(computed, this, [this](const StatsComputation& result) {
-            if (!result) {
-                qWarning().noquote() << QStringLiteral("refreshStatsCache skipped (container/DB unavailable): ") +
-                                            result.error();
-                return;
-            }
-            if (statsSummary_ && statsSummary_->created()) statsSummary_->invalidate();
-            if (statsSnapshots_ && statsSnapshots_->created()) statsSnapshots_->invalidate();
-        });
-    });
-}
-
-void AppProviders::takeDailyStatsSnapshot() {
-    std::call_once(dailySnapshotsOnce_, [this] {
-        dailySnapshots_ = std::make_unique<DailyStatsSnapshots>([this] { return db_->databaseHandle(); },
-                                                                core_->settings(), core_->clock());
-    });
-    const auto taken = dailySnapshots_->takeDailyStatsSnapshot();
-    if (!taken) throw std::runtime_error(taken.error().toStdString());
-    if (*taken == DailySnapshotOutcome::taken) {
-        QMetaObject::invokeMethod(this, [this] {
-            if (statsSnapshots_ && statsSnapshots_->created()) statsSnapshots_->invalidate();
-        });
-    }
-}
-
-void AppProviders::takeDailyStatsSnapshotInBackground() {
-    core_->runInBackground([this](std::stop_token stop) {
-        try {
-            core_->gate().runBackgroundJob([this] { takeDailyStatsSnapshot(); }, QStringLiteral("Stats snapshot"),
-                                           stop);
-        } catch (const BackgroundJobCancelled&) {
-        } catch (const std::exception& error) {
-            qWarning().noquote() << QStringLiteral("takeDailyStatsSnapshot: ") + QString::fromUtf8(error.what());
-        }
     });
 }
 

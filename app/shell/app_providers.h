@@ -7,6 +7,7 @@
 #include "app/library/metadata/missing_episode_report.h"
 #include "app/rename/rename_provider.h"
 #include "app/safety/safety_provider.h"
+#include "app/views/views_provider.h"
 
 #include <QObject>
 #include <QString>
@@ -104,6 +105,7 @@ public:
     LibraryProvider& library() const { return *library_; }
     RenameProvider& rename() const { return *rename_; }
     SafetyProvider& safety() const { return *safety_; }
+    ViewsProvider& views() const { return *views_; }
 
     // Hooks that later layers (theme, Switching Yard) give the settings facade;
     // set before the controller's first read.
@@ -115,23 +117,6 @@ public:
     // The library identification run (it has signals: made on the graph's
     // thread only).
     LibraryIdentify& libraryIdentify();
-    // The statistics summary: its computation (any thread may ask), and the
-    // summary and snapshot rows the dashboard watches (made on the graph's
-    // thread only).
-    StatsSummaryRefresher& statsRefresher();
-    StatsSummaryState& statsSummary();
-    StatsSnapshotsState& statsSnapshots();
-    // Recomputes the statistics summary and rewrites its cache after a library
-    // change; then the summary and the snapshot rows load again where
-    // something has read them. Any thread; returns at once; a failure is
-    // only logged.
-    void refreshStatsCache();
-    // Records the library's size when the last record is a day old or more,
-    // then thins the older records. Blocking: call it on a worker.
-    void takeDailyStatsSnapshot();
-    // The same on the background threads, at the background-work gate as
-    // "Stats snapshot"; failures are logged.
-    void takeDailyStatsSnapshotInBackground();
 
 private:
     // Sends doubtful "OK" stamps back to the readability check once per
@@ -146,16 +131,7 @@ private:
     std::unique_ptr<LibraryProvider> library_;
     std::unique_ptr<RenameProvider> rename_;
     std::unique_ptr<SafetyProvider> safety_;
-    // The statistics; they go after every service that asks for a refresh,
-    // and the states before the computation they use.
-    std::unique_ptr<StatsSummaryRefresher> statsRefresher_;
-    std::unique_ptr<DailyStatsSnapshots> dailySnapshots_;
-    std::unique_ptr<StatsSummaryState> statsSummary_;
-    std::unique_ptr<StatsSnapshotsState> statsSnapshots_;
-    std::once_flag statsRefresherOnce_;
-    std::once_flag dailySnapshotsOnce_;
-    std::once_flag statsSummaryOnce_;
-    std::once_flag statsSnapshotsOnce_;
+    std::unique_ptr<ViewsProvider> views_;
     std::unique_ptr<AppControllerHooks> controllerHooks_;
     std::unique_ptr<AppController> controller_;
     std::unique_ptr<BackgroundMaintenanceScheduler> scheduler_;

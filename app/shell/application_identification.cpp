@@ -16,7 +16,7 @@ ApplicationIdentification::ApplicationIdentification(AppProviders& providers)
       servers_({providers.db().database(), sharedSecureStoreReader(), http_, providers.library().metadataClient(),
                 providers.core().settings(), providers.core().gate(), providers.core().clock()}),
       routing_({providers.db().database(), providers.core().settings(), providers.core().clock(),
-                [&providers] { providers.refreshStatsCache(); }}),
+                [&providers] { providers.views().refreshStatsCache(); }}),
       run_(std::make_unique<LibraryIdentify>(
           LibraryIdentifyServices{providers.core().settings(), providers.core().gate(), providers.db().database(),
                                   [&providers](qint64 tvdbId) { return providers.library().seedSeries(tvdbId); },

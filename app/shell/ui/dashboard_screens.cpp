@@ -29,8 +29,8 @@ DashboardServices dashboardServices(ShellContext& shell) {
     services.clock = &providers.core().clock();
     services.gate = &providers.core().gate();
     services.appDataFolder = providers.core().appDataFolder();
-    services.summary = &providers.statsSummary();
-    services.snapshots = &providers.statsSnapshots();
+    services.summary = &providers.views().statsSummary();
+    services.snapshots = &providers.views().statsSnapshots();
     services.scanRunning = [&providers] { return providers.library().libraryScanner().isScanRunning(); };
     services.goToPage = [&shell](const QString& name) { shell.pages().selectPageNamed(name); };
     services.maintenance = &providers.maintenanceScheduler();
@@ -53,7 +53,7 @@ DashboardServices dashboardServices(ShellContext& shell) {
             [&] { return smartPurge(providers.library().libraryMaintenance(), stop); }, QStringLiteral("Smart Purge"),
             stop);
     };
-    services.reloadStatistics = [&providers] { providers.refreshStatsCache(); };
+    services.reloadStatistics = [&providers] { providers.views().refreshStatsCache(); };
     services.processPaths = [&providers](const QStringList& paths,
                                          std::function<void(const tl::expected<int, QString>&)> done) {
         providers.rename().yardIntake().processPaths(
@@ -85,7 +85,7 @@ QWidget* makeDashboardPage(ShellContext& shell) {
     QObject::connect(view, &StatsDashboardView::firstShown, &shell, [&shell, view] {
         shell.showCoachTipFor(coachMilestoneName(CoachMilestone::DashboardOpened));
         QTimer::singleShot(std::chrono::milliseconds(800), view,
-                           [&shell] { shell.providers().takeDailyStatsSnapshotInBackground(); });
+                           [&shell] { shell.providers().views().takeDailyStatsSnapshotInBackground(); });
     });
     return view;
 }

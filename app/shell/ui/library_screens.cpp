@@ -434,7 +434,7 @@ SmartPurgeFlowServices smartPurgeFlowServices(AppProviders& providers) {
         return resultOnRunner<DbResult<bool>>(runner, [&providers, finding, accept](std::stop_token) {
             const LibraryMaintenanceServices services = providers.library().libraryMaintenance();
             return applySmartPurgeFinding(services.database, services.storage, finding, accept,
-                                          [&providers] { providers.refreshStatsCache(); });
+                                          [&providers] { providers.views().refreshStatsCache(); });
         });
     };
     flow.scheduleMissingRemoval = [&providers, runner](QWidget* page, std::vector<SmartPurgeFinding> findings) {
