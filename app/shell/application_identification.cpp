@@ -1,26 +1,31 @@
 #include "app/shell/application_identification.h"
 
+#include "app/core/core_provider.h"
 #include "app/core/online_mode.h"
+#include "app/db/db_provider.h"
 #include "app/library/identify/match_confidence_backfill.h"
 #include "app/library/identify/movie_identify_phase.h"
 #include "app/library/identify/show_identify_phase.h"
+#include "app/library/library_provider.h"
 #include "app/library/metadata/media_server_connection.h"
-#include "app/shell/app_providers.h"
+#include "app/views/views_provider.h"
 
 #include <QDebug>
 
 namespace vlx {
 
-ApplicationIdentification::ApplicationIdentification(AppProviders& providers)
-    : providers_(providers),
-      servers_({providers.db().database(), sharedSecureStoreReader(), http_, providers.library().metadataClient(),
-                providers.core().settings(), providers.core().gate(), providers.core().clock()}),
-      routing_({providers.db().database(), providers.core().settings(), providers.core().clock(),
-                [&providers] { providers.views().refreshStatsCache(); }}),
+ApplicationIdentification::ApplicationIdentification(CoreProvider& core, DbProvider& db, LibraryProvider& library,
+                                                     ViewsProvider& views)
+    : core_(core),
+      db_(db),
+      library_(library),
+      servers_({db.database(), sharedSecureStoreReader(), http_, library.metadataClient(), core.settings(), core.gate(),
+                core.clock()}),
+      routing_({db.database(), core.settings(), core.clock(), [&views] { views.refreshStatsCache(); }}),
       run_(std::make_unique<LibraryIdentify>(
-          LibraryIdentifyServices{providers.core().settings(), providers.core().gate(), providers.db().database(),
-                                  [&providers](qint64 tvdbId) { return providers.library().seedSeries(tvdbId); },
-                                  &providers.core().processingCenter()},
+          LibraryIdentifyServices{core.settings(), core.gate(), db.database(),
+                                  [&library](qint64 tvdbId) { return library.seedSeries(tvdbId); },
+                                  &core.processingCenter()},
           phases())) {}
 
 LibraryIdentifyPhases ApplicationIdentification::phases() {
@@ -32,21 +37,21 @@ LibraryIdentifyPhases ApplicationIdentification::phases() {
     };
     phases.movies = [this](IdentifyRun& run) {
         identifyMovies(
-            {providers_.db().database(), providers_.library().metadataClient(), providers_.core().clock()},
+            {db_.database(), library_.metadataClient(), core_.clock()},
             [this](const std::vector<qint64>& rowIds) { routing_.routeMissesToHomeMedia({}, rowIds); }, run);
     };
     phases.shows = [this](IdentifyRun& run) {
         identifyShows(
-            {providers_.db().database(), providers_.library().metadataClient(), providers_.core().clock()},
+            {db_.database(), library_.metadataClient(), core_.clock()},
             [this](const QStringList& names) { routing_.routeMissesToHomeMedia(names, {}); }, run);
     };
     phases.confidence = [this](IdentifyRun& run) {
         MatchConfidenceBackfillHooks hooks;
-        if (readUseOnlineMode(providers_.core().settings()))
-            hooks.fetchEpisodeLists = [this](qint64 seriesId) { return providers_.library().seedSeries(seriesId); };
+        if (readUseOnlineMode(core_.settings()))
+            hooks.fetchEpisodeLists = [this](qint64 seriesId) { return library_.seedSeries(seriesId); };
         hooks.progress = [&run](const QString& showName) { run.setProgress(showName); };
         hooks.shouldStop = [&run] { return run.stopRequested(); };
-        backfillMatchConfidence(providers_.db().database(), providers_.core().settings(), hooks);
+        backfillMatchConfidence(db_.database(), core_.settings(), hooks);
     };
     phases.homeVideoBackfill = [this] { routing_.homeVideoBackfill(); };
     return phases;

@@ -194,7 +194,7 @@ TEST_F(AppControllerNamingTest, TheApplicationsControllerRegeneratesTheProposals
     vlx::AppProviders providers(
         vlx::AppProviders::Services{*settings, secrets.get(), gate, children, clock, appData()});
     providers.db().bindDatabase(database);
-    ASSERT_TRUE(providers.appController().setOrganiseLayouts(
+    ASSERT_TRUE(providers.shell().appController().setOrganiseLayouts(
         {vlx::TvFolderLayout::InPlace, vlx::MovieFolderLayout::TitleFolder}));
 
     auto rows = database->run([](vlx::DbSession& s) { return s.select<vlx::MediaItems>("SELECT * FROM media_items"); });

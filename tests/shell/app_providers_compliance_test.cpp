@@ -54,7 +54,7 @@ TEST_F(ProvidersComplianceTest, ANamingChangeThrowsThePublishedResultAway) {
     providers.db().bindDatabase(database);
     publish(providers);
 
-    ASSERT_TRUE(providers.appController().onNamingSettingsChanged().has_value());
+    ASSERT_TRUE(providers.shell().appController().onNamingSettingsChanged().has_value());
     EXPECT_EQ(providers.rename().complianceState().value(), nullptr);
     EXPECT_FALSE(QFile::exists(cachePath()));
 }

@@ -102,7 +102,7 @@ TEST_F(MetadataProvidersTest, StartUpPutsTheLanguageChoicesIntoTheClient) {
     settings->setString(QStringLiteral("language"), QStringLiteral("ja-JP"));
     settings->setBool(QStringLiteral("title_original_language"), true);
     const auto providers = makeProviders();
-    providers->appController().start();
+    providers->shell().appController().start();
     const vlx::NamingSettings naming = providers->library().metadataClient().naming();
     EXPECT_EQ(naming.language, QStringLiteral("jpn"));
     EXPECT_TRUE(naming.originalLanguageTitles);
@@ -118,7 +118,7 @@ TEST_F(MetadataProvidersTest, StartUpRepairsNumericShowNamesOnce) {
     episode.episode = 1;
     ASSERT_TRUE(vlx::saveLibraryEpisode(*database, episode));
     const auto providers = makeProviders();
-    providers->appController().start();
+    providers->shell().appController().start();
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return settings->getBool(QStringLiteral("vlx_show_name_repair_v1")).value_or(false); }, 20000));
     EXPECT_EQ(count("SELECT count(*) FROM library_episodes WHERE show_name = '24'"), 1);
@@ -152,7 +152,7 @@ TEST_F(MetadataProvidersTest, TheIdentificationRunMatchesAScannedLibraryThroughT
     providers->library().libraryScanner().scanLibraryRoot(root);
     ASSERT_EQ(count("SELECT count(*) FROM library_movies WHERE tvdb_id IS NULL"), 1);
 
-    QFuture<void> run = providers->libraryIdentify().identifyLibrary();
+    QFuture<void> run = providers->shell().libraryIdentify().identifyLibrary();
     ASSERT_TRUE(QTest::qWaitFor([&] { return run.isFinished(); }, 60000));
     EXPECT_EQ(count("SELECT count(*) FROM library_movies WHERE tvdb_id = 5002 AND match_status = 'Matched'"), 1);
     EXPECT_EQ(count("SELECT count(*) FROM library_episodes WHERE series_tvdb_id = 81189"), 1);

@@ -105,7 +105,7 @@ TEST_F(AppProvidersTest, TheReadabilityCheckIsAJobAndTheStampRepairRunsOnce) {
     };
     auto providers = makeProviders();
 
-    vlx::BackgroundMaintenanceScheduler& scheduler = providers->maintenanceScheduler();
+    vlx::BackgroundMaintenanceScheduler& scheduler = providers->shell().maintenanceScheduler();
     ASSERT_TRUE(scheduler.jobIds().contains(QStringLiteral("integrity_sweep")));
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return settings->getBool(QStringLiteral("vlx_readability_stamp_repair_v1")).value_or(false); }, 5000));

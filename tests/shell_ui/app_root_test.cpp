@@ -54,18 +54,18 @@ TEST_F(AppRootTest, ServicesStartOnceAfterTheFirstFrame) {
     EXPECT_FALSE(root->servicesStarted());
     window.show();
     ASSERT_TRUE(QTest::qWaitFor([&] { return root->servicesStarted(); }, 5000));
-    EXPECT_TRUE(providers->hasMaintenanceScheduler());
-    EXPECT_TRUE(providers->maintenanceScheduler().isStarted());
+    EXPECT_TRUE(providers->shell().hasMaintenanceScheduler());
+    EXPECT_TRUE(providers->shell().maintenanceScheduler().isStarted());
     for (const char* id : {"audio_balance_backfill", "library_rescan", "movie_overview_backfill", "local_artwork_sweep",
                            "missing_episode_scan", "art_cache_purge", "match_confidence_backfill", "codec_backfill"}) {
-        EXPECT_TRUE(providers->maintenanceScheduler().jobIds().contains(QString::fromLatin1(id))) << id;
+        EXPECT_TRUE(providers->shell().maintenanceScheduler().jobIds().contains(QString::fromLatin1(id))) << id;
     }
-    const QStringList jobs = providers->maintenanceScheduler().jobIds();
+    const QStringList jobs = providers->shell().maintenanceScheduler().jobIds();
     window.hide();
     window.show();
     ASSERT_TRUE(vlx::test::flushDeferredWork());
     root->startServices();
-    EXPECT_EQ(providers->maintenanceScheduler().jobIds(), jobs);
+    EXPECT_EQ(providers->shell().maintenanceScheduler().jobIds(), jobs);
     const auto rules = database->run(
         [](vlx::DbSession& session) { return session.queryValue("SELECT COUNT(*) FROM workflow_rules"); });
     ASSERT_TRUE(rules && *rules);

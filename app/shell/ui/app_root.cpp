@@ -59,9 +59,9 @@ void AppRoot::showEvent(QShowEvent* event) {
 void AppRoot::startServices() {
     if (servicesStarted_) return;
     // The controller's start-up reads and writes the database: off the UI thread.
-    providers_.appController().startInBackground();
+    providers_.shell().appController().startInBackground();
     providers_.core().processingCenter();
-    providers_.maintenanceScheduler();
+    providers_.shell().maintenanceScheduler();
     providers_.db().seedBuiltInRules();
     providers_.rename().seedReadyMadeProfiles();
     providers_.library().resumeIncompleteScans();

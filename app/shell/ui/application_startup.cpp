@@ -289,7 +289,7 @@ ShutdownSteps ApplicationStartup::shutdownSteps() {
     steps.pauseBackgroundWork = [] { BackgroundWorkGate::instance().setPaused(true); };
     steps.stopChildProcesses = [] { return ChildProcesses::instance().stopChildProcesses(); };
     steps.hideWindow = [this] { window_.hide(); };
-    // The dashboard's runs and the other work of the graph's threads read the
+    // The dashboard's runs and the other work of the background threads read the
     // database: they end before it closes.
     steps.stopBackgroundWork = [this] { return providers_->core().stopBackgroundWork(kBackgroundStopLimit); };
     steps.closeDatabase = [this]() -> QString {
@@ -367,7 +367,7 @@ void ApplicationStartup::showRootView(const FileOpRecoveryReport& recovered) {
             theme_->setColorPalette(selection.colorPalette);
         });
     };
-    providers_->setAppControllerHooks(hooks);
+    providers_->shell().setAppControllerHooks(hooks);
     providers_->rename().setPicturePixelSizeReader(picturePixelSizeReader());
     new InstalledFactoryReset(*providers_, this);
 
@@ -390,7 +390,7 @@ void ApplicationStartup::showRootView(const FileOpRecoveryReport& recovered) {
     postIndexBodies.compliance = [this](PostIndexJobRun&) {
         providers_->rename().namingCompliance().checkAndPublish();
     };
-    postIndexBodies.findPosters = identifyLibraryJobBody(providers_->libraryIdentify());
+    postIndexBodies.findPosters = identifyLibraryJobBody(providers_->shell().libraryIdentify());
     postIndexBodies.fileData = fileDataJobBody(providers_->library().fileEnrichment());
     FolderSuggestionNotifier& folderSuggestions = providers_->rename().folderSuggestions();
     postIndexBodies.folderNames = [&folderSuggestions](PostIndexJobRun&) {
@@ -398,7 +398,7 @@ void ApplicationStartup::showRootView(const FileOpRecoveryReport& recovered) {
     };
     postIndexBodies.folderNamesStored = [&folderSuggestions] { return folderSuggestions.hasCheckedResult(); };
     auto* postIndexJobs = new PostIndexJobs({providers_->core().processingCenter(), providers_->core().settings(),
-                                             providers_->core().gate(), &providers_->maintenanceScheduler()},
+                                             providers_->core().gate(), &providers_->shell().maintenanceScheduler()},
                                             std::move(postIndexBodies), this);
     processHooks().postIndexHook.install(postIndexHookFor(*postIndexJobs));
     if (!recovered.unresolved.isEmpty()) {

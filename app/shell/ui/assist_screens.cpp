@@ -16,7 +16,7 @@ QWidget* makePatternAssistSettingsPage(ShellContext& shell) {
     services.enableOnlineMode = [&providers] {
         providers.core().settings().setBool(QStringLiteral("use_online_mode"), true);
         // Pages that show the general settings follow the change.
-        Q_EMIT providers.appController().changed();
+        Q_EMIT providers.shell().appController().changed();
     };
     services.runInBackground = [&providers](std::function<void(std::stop_token)> work) {
         providers.core().runInBackground(std::move(work));

@@ -33,7 +33,7 @@ DashboardServices dashboardServices(ShellContext& shell) {
     services.snapshots = &providers.views().statsSnapshots();
     services.scanRunning = [&providers] { return providers.library().libraryScanner().isScanRunning(); };
     services.goToPage = [&shell](const QString& name) { shell.pages().selectPageNamed(name); };
-    services.maintenance = &providers.maintenanceScheduler();
+    services.maintenance = &providers.shell().maintenanceScheduler();
     services.openUnreadableFiles = [&shell] {
         cleanupTabChoice(shell).choose(kUnreadableFilesTab);
         shell.pages().selectPageNamed(QStringLiteral("Cleanup"));

@@ -54,7 +54,7 @@ void confirmSettingsReset(QWidget* context, ShellContext& shell, std::function<v
         done(false);
         return;
     }
-    AppController& controller = shell.providers().appController();
+    AppController& controller = shell.providers().shell().appController();
     auto* watcher = new QFutureWatcher<tl::expected<void, QString>>(&shell);
     QObject::connect(watcher, &QFutureWatcher<tl::expected<void, QString>>::finished, &shell,
                      [watcher, &shell, guard = QPointer<QWidget>(context), done = std::move(done)] {

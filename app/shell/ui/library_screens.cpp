@@ -122,7 +122,7 @@ FixMatchServices fixMatchServices(ShellContext& shell) {
         send(page, paths);
     };
     services.openSwitchingYard = [&shell] { shell.pages().selectPageNamed(QStringLiteral("Switching Yard")); };
-    services.reidentify = [&providers] { (void)providers.libraryIdentify().identifyLibrary(); };
+    services.reidentify = [&providers] { (void)providers.shell().libraryIdentify().identifyLibrary(); };
     return services;
 }
 
@@ -311,13 +311,13 @@ QWidget* makeMoviesPage(ShellContext& shell) {
     movieParts.fetchMissing = [&providers, runInBackground](QWidget* parent) -> QWidget* {
         return createFetchMissingButton(
             providers.db().databaseHandle(), providers.core().settings(),
-            FetchMissingServices{providers.libraryIdentify(), providers.maintenanceScheduler(),
+            FetchMissingServices{providers.shell().libraryIdentify(), providers.shell().maintenanceScheduler(),
                                  &providers.library().fileEnrichment(), runInBackground},
             parent);
     };
     *page = createMoviesPage(
         MoviesPageServices{providers.db().databaseHandle(), providers.library().libraryScanner(),
-                           providers.libraryIdentify(), providers.core().settings(), runInBackground,
+                           providers.shell().libraryIdentify(), providers.core().settings(), runInBackground,
                            providers.library().posterArtLookups(), &providers.core().gate(), duplicateLinks(shell)},
         std::move(movieParts));
     return *page;
@@ -365,7 +365,7 @@ QWidget* makeTvShowsPage(ShellContext& shell) {
     parts.fetchMissingButton = [&providers, runInBackground](QWidget* parent) -> QWidget* {
         return createFetchMissingButton(
             providers.db().databaseHandle(), providers.core().settings(),
-            FetchMissingServices{providers.libraryIdentify(), providers.maintenanceScheduler(),
+            FetchMissingServices{providers.shell().libraryIdentify(), providers.shell().maintenanceScheduler(),
                                  &providers.library().fileEnrichment(), runInBackground},
             parent);
     };
@@ -379,7 +379,7 @@ QWidget* makeTvShowsPage(ShellContext& shell) {
     parts.chooseShowName = chooseShowName;
     *page = createTvShowsPage(TvShowsPageServices{providers.db().databaseHandle(),
                                                   providers.library().libraryScanner(),
-                                                  providers.libraryIdentify(),
+                                                  providers.shell().libraryIdentify(),
                                                   providers.core().settings(),
                                                   runInBackground,
                                                   providers.library().posterArtLookups(),

@@ -41,7 +41,7 @@ NamingSettingsWrites controllerWrites(AppController& controller) {
 
 QWidget* makeNamingSettingsPage(ShellContext& shell) {
     AppProviders& providers = shell.providers();
-    AppController& controller = providers.appController();
+    AppController& controller = providers.shell().appController();
     auto* page = new NamingSettingsPage(NamingPageServices{
         &providers.core().settings(),
         controllerWrites(controller),

@@ -137,7 +137,7 @@ void OnboardingScreen::finish() {
     if (wizard_->busy()) return;
     wizard_->setBusy(true);
     SettingsStore& settings = shell_.providers().core().settings();
-    AppController& controller = shell_.providers().appController();
+    AppController& controller = shell_.providers().shell().appController();
     LibraryRootIntake& roots = shell_.libraryRoots();
     const FirstRunChoices choices = preferences_->choices();
     const SetupWizardChoices wizardChoices = wizard_->choices();
