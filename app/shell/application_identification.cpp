@@ -1,26 +1,31 @@
 #include "app/shell/application_identification.h"
 
+#include "app/core/core_provider.h"
 #include "app/core/online_mode.h"
+#include "app/db/db_provider.h"
 #include "app/library/identify/match_confidence_backfill.h"
 #include "app/library/identify/movie_identify_phase.h"
 #include "app/library/identify/show_identify_phase.h"
+#include "app/library/library_provider.h"
 #include "app/library/metadata/media_server_connection.h"
-#include "app/shell/app_providers.h"
+#include "app/views/views_provider.h"
 
 #include <QDebug>
 
 namespace vlx {
 
-ApplicationIdentification::ApplicationIdentification(AppProviders& providers)
-    : providers_(providers),
-      servers_({providers.database(), sharedSecureStoreReader(), http_, providers.metadataClient(),
-                providers.settings(), providers.gate(), providers.clock()}),
-      routing_({providers.database(), providers.settings(), providers.clock(),
-                [&providers] { providers.refreshStatsCache(); }}),
+ApplicationIdentification::ApplicationIdentification(CoreProvider& core, DbProvider& db, LibraryProvider& library,
+                                                     ViewsProvider& views)
+    : core_(core),
+      db_(db),
+      library_(library),
+      servers_({db.database(), sharedSecureStoreReader(), http_, library.metadataClient(), core.settings(), core.gate(),
+                core.clock()}),
+      routing_({db.database(), core.settings(), core.clock(), [&views] { views.refreshStatsCache(); }}),
       run_(std::make_unique<LibraryIdentify>(
-          LibraryIdentifyServices{providers.settings(), providers.gate(), providers.database(),
-                                  [&providers](qint64 tvdbId) { return providers.seedSeries(tvdbId); },
-                                  &providers.processingCenter()},
+          LibraryIdentifyServices{core.settings(), core.gate(), db.database(),
+                                  [&library](qint64 tvdbId) { return library.seedSeries(tvdbId); },
+                                  &core.processingCenter()},
           phases())) {}
 
 LibraryIdentifyPhases ApplicationIdentification::phases() {
@@ -31,20 +36,22 @@ LibraryIdentifyPhases ApplicationIdentification::phases() {
         if (!counts) qWarning().noquote() << QStringLiteral("[LibraryIdentify] server pre-pass failed: ") + counts.error();
     };
     phases.movies = [this](IdentifyRun& run) {
-        identifyMovies({providers_.database(), providers_.metadataClient(), providers_.clock()},
-                       [this](const std::vector<qint64>& rowIds) { routing_.routeMissesToHomeMedia({}, rowIds); }, run);
+        identifyMovies(
+            {db_.database(), library_.metadataClient(), core_.clock()},
+            [this](const std::vector<qint64>& rowIds) { routing_.routeMissesToHomeMedia({}, rowIds); }, run);
     };
     phases.shows = [this](IdentifyRun& run) {
-        identifyShows({providers_.database(), providers_.metadataClient(), providers_.clock()},
-                      [this](const QStringList& names) { routing_.routeMissesToHomeMedia(names, {}); }, run);
+        identifyShows(
+            {db_.database(), library_.metadataClient(), core_.clock()},
+            [this](const QStringList& names) { routing_.routeMissesToHomeMedia(names, {}); }, run);
     };
     phases.confidence = [this](IdentifyRun& run) {
         MatchConfidenceBackfillHooks hooks;
-        if (readUseOnlineMode(providers_.settings()))
-            hooks.fetchEpisodeLists = [this](qint64 seriesId) { return providers_.seedSeries(seriesId); };
+        if (readUseOnlineMode(core_.settings()))
+            hooks.fetchEpisodeLists = [this](qint64 seriesId) { return library_.seedSeries(seriesId); };
         hooks.progress = [&run](const QString& showName) { run.setProgress(showName); };
         hooks.shouldStop = [&run] { return run.stopRequested(); };
-        backfillMatchConfidence(providers_.database(), providers_.settings(), hooks);
+        backfillMatchConfidence(db_.database(), core_.settings(), hooks);
     };
     phases.homeVideoBackfill = [this] { routing_.homeVideoBackfill(); };
     return phases;

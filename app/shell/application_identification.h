@@ -9,23 +9,28 @@
 
 namespace vlx {
 
-class AppProviders;
+class CoreProvider;
+class DbProvider;
+class LibraryProvider;
+class ViewsProvider;
 
 // The library identification run of the application with the phases it
 // runs: the media servers' identities first, then the film and show look-ups
 // (their misses routed to Home media), the confidence backfill, and once per
-// installation the routing of earlier misses. Made on the provider graph's
+// installation the routing of earlier misses. Made on the shell provider's
 // thread; stops and waits for a run when it goes.
 class ApplicationIdentification {
 public:
-    explicit ApplicationIdentification(AppProviders& providers);
+    ApplicationIdentification(CoreProvider& core, DbProvider& db, LibraryProvider& library, ViewsProvider& views);
 
     LibraryIdentify& run() { return *run_; }
 
 private:
     LibraryIdentifyPhases phases();
 
-    AppProviders& providers_;
+    CoreProvider& core_;
+    DbProvider& db_;
+    LibraryProvider& library_;
     HttpClient http_;
     ServerIdentify servers_;
     HomeVideoRouting routing_;

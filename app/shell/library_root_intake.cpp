@@ -9,7 +9,7 @@
 namespace vlx {
 
 std::optional<QString> LibraryServiceRootIntake::addLibraryRoot(const QString& path, const QString& kind) {
-    auto added = providers_.libraryRoots().addLibraryRoot(path, kind);
+    auto added = providers_.library().libraryRoots().addLibraryRoot(path, kind);
     if (!added) {
         return QStringLiteral("The folder could not be added to the library: %1").arg(added.error().message);
     }
@@ -17,7 +17,7 @@ std::optional<QString> LibraryServiceRootIntake::addLibraryRoot(const QString& p
 }
 
 QStringList LibraryServiceRootIntake::adoptPendingRoots() {
-    SettingsStore& settings = providers_.settings();
+    SettingsStore& settings = providers_.core().settings();
     const std::vector<SetupFolder> pending = PendingLibraryRoots::read(settings);
     if (pending.empty()) return {};
     QStringList refused;

@@ -12,7 +12,7 @@ class PreservedOriginals;
 class SettingsStore;
 
 // Registers the housekeeping jobs of every area with the scheduler, with the
-// work this build can do: the library's (whose bodies the provider graph
+// work this build can do: the library's (whose bodies the shell provider
 // makes), the media's, the subtitles' and the rename area's, in that order.
 // `setupComplete` tells whether first-run setup is done; without
 // `preservedOriginals` the clean-up of preserved originals has no work, and

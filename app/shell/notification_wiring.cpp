@@ -10,7 +10,7 @@
 namespace vlx {
 
 void installNotifications(AppProviders& providers) {
-    VlxSecureStorage* secrets = providers.secrets();
+    VlxSecureStorage* secrets = providers.core().secrets();
     if (!secrets) {
         qWarning().noquote() << QStringLiteral("Notifications: no secure store, events are only logged");
         return;
@@ -18,10 +18,11 @@ void installNotifications(AppProviders& providers) {
     // The providers own the store and outlive the service (removeNotifications runs first).
     const std::shared_ptr<VlxSecureStorage> store(secrets, [](VlxSecureStorage*) {});
     NotificationService::Runner runner = [&providers](std::function<void(std::stop_token)> work) {
-        providers.runInBackground(std::move(work));
+        providers.core().runInBackground(std::move(work));
     };
-    NotificationService::installShared(std::make_shared<NotificationService>(
-        providers.settings(), store, InAppNoticeCenter::instance(), std::move(runner), providers.clock()));
+    NotificationService::installShared(
+        std::make_shared<NotificationService>(providers.core().settings(), store, InAppNoticeCenter::instance(),
+                                              std::move(runner), providers.core().clock()));
     installNotificationSender([](const QString& eventName, const nlohmann::ordered_json& details) {
         const std::optional<NotificationEvent> event = notificationEventFromName(eventName);
         if (!event) {

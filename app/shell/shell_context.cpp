@@ -13,7 +13,7 @@ ShellContext::ShellContext(AppProviders& providers, QObject* parent) : QObject(p
 ShellContext::~ShellContext() = default;
 
 FirstScreenGateState& ShellContext::gate() {
-    if (!gate_) gate_ = std::make_unique<FirstScreenGateState>(providers_.settings(), providers_.clock());
+    if (!gate_) gate_ = std::make_unique<FirstScreenGateState>(providers_.core().settings(), providers_.core().clock());
     return *gate_;
 }
 
@@ -23,12 +23,13 @@ ShellPageProvider& ShellContext::pages() {
 }
 
 CoachTipController& ShellContext::coachTipController() {
-    if (!coachTips_) coachTips_ = CoachTipController::load(providers_.settings(), providers_.clock(), catalogue_);
+    if (!coachTips_)
+        coachTips_ = CoachTipController::load(providers_.core().settings(), providers_.core().clock(), catalogue_);
     return *coachTips_;
 }
 
 LibraryRootIntake& ShellContext::libraryRoots() {
-    if (!roots_) roots_ = std::make_unique<PendingLibraryRoots>(providers_.settings());
+    if (!roots_) roots_ = std::make_unique<PendingLibraryRoots>(providers_.core().settings());
     return *roots_;
 }
 

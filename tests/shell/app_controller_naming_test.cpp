@@ -193,8 +193,8 @@ TEST_F(AppControllerNamingTest, TheApplicationsControllerRegeneratesTheProposals
     vlx::test::ManualClock clock;
     vlx::AppProviders providers(
         vlx::AppProviders::Services{*settings, secrets.get(), gate, children, clock, appData()});
-    providers.bindDatabase(database);
-    ASSERT_TRUE(providers.appController().setOrganiseLayouts(
+    providers.db().bindDatabase(database);
+    ASSERT_TRUE(providers.shell().appController().setOrganiseLayouts(
         {vlx::TvFolderLayout::InPlace, vlx::MovieFolderLayout::TitleFolder}));
 
     auto rows = database->run([](vlx::DbSession& s) { return s.select<vlx::MediaItems>("SELECT * FROM media_items"); });

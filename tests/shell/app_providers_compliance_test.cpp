@@ -36,9 +36,9 @@ protected:
 
     // A published result with the one deviating episode, and its cache file.
     void publish(vlx::AppProviders& providers) {
-        providers.namingCompliance().checkAndPublish();
-        ASSERT_TRUE(providers.complianceState().value());
-        EXPECT_EQ(providers.complianceState().value()->deviatingFiles, 1);
+        providers.rename().namingCompliance().checkAndPublish();
+        ASSERT_TRUE(providers.rename().complianceState().value());
+        EXPECT_EQ(providers.rename().complianceState().value()->deviatingFiles, 1);
         ASSERT_TRUE(QFile::exists(cachePath()));
     }
     QString cachePath() const { return QDir(appData()).filePath(u"compliance_cache.json"_s); }
@@ -51,11 +51,11 @@ protected:
 TEST_F(ProvidersComplianceTest, ANamingChangeThrowsThePublishedResultAway) {
     vlx::AppProviders providers(
         vlx::AppProviders::Services{*settings, secrets.get(), gate, children, clock, appData()});
-    providers.bindDatabase(database);
+    providers.db().bindDatabase(database);
     publish(providers);
 
-    ASSERT_TRUE(providers.appController().onNamingSettingsChanged().has_value());
-    EXPECT_EQ(providers.complianceState().value(), nullptr);
+    ASSERT_TRUE(providers.shell().appController().onNamingSettingsChanged().has_value());
+    EXPECT_EQ(providers.rename().complianceState().value(), nullptr);
     EXPECT_FALSE(QFile::exists(cachePath()));
 }
 
@@ -66,11 +66,11 @@ TEST_F(ProvidersComplianceTest, RemovingALibraryFolderThrowsThePublishedResultAw
     ASSERT_TRUE(vlx::saveLibraryRoot(*database, root).has_value());
     vlx::AppProviders providers(
         vlx::AppProviders::Services{*settings, secrets.get(), gate, children, clock, appData()});
-    providers.bindDatabase(database);
+    providers.db().bindDatabase(database);
     publish(providers);
 
-    ASSERT_TRUE(providers.libraryRoots().removeLibraryRoot(root.id, false).has_value());
-    EXPECT_EQ(providers.complianceState().value(), nullptr);
+    ASSERT_TRUE(providers.library().libraryRoots().removeLibraryRoot(root.id, false).has_value());
+    EXPECT_EQ(providers.rename().complianceState().value(), nullptr);
     EXPECT_FALSE(QFile::exists(cachePath()));
 }
 

@@ -67,8 +67,8 @@ protected:
 TEST_F(ProvidersDuplicatesTest, AScanFindsTheCopiesAndADeleteTrashesTheExtraOne) {
     vlx::AppProviders providers(
         vlx::AppProviders::Services{*settings, secrets.get(), gate, children, clock, appData()});
-    providers.bindDatabase(database);
-    vlx::DuplicatesController& duplicates = providers.duplicatesController();
+    providers.db().bindDatabase(database);
+    vlx::DuplicatesController& duplicates = providers.rename().duplicatesController();
     const vlx::DuplicateDeleteJob job = scannedExtraCopy(duplicates);
 
     EXPECT_EQ(deleteNow(duplicates, job, {}).trashed, 1);
@@ -79,10 +79,10 @@ TEST_F(ProvidersDuplicatesTest, AScanFindsTheCopiesAndADeleteTrashesTheExtraOne)
 TEST_F(ProvidersDuplicatesTest, BehindThePinADeleteRunsOnlyForTheRightOne) {
     vlx::AppProviders providers(
         vlx::AppProviders::Services{*settings, secrets.get(), gate, children, clock, appData()});
-    providers.bindDatabase(database);
-    vlx::DuplicatesController& duplicates = providers.duplicatesController();
+    providers.db().bindDatabase(database);
+    vlx::DuplicatesController& duplicates = providers.rename().duplicatesController();
     const vlx::DuplicateDeleteJob job = scannedExtraCopy(duplicates);
-    ASSERT_TRUE(providers.pinService().setPin(u"2468"_s).has_value());
+    ASSERT_TRUE(providers.safety().pinService().setPin(u"2468"_s).has_value());
     ASSERT_TRUE(secrets->writeSecret(u"require_pin_for_delete"_s, u"true"_s).has_value());
 
     for (const QString& refused : {QString(), u"1357"_s}) {

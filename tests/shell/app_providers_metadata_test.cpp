@@ -38,7 +38,7 @@ protected:
     std::unique_ptr<vlx::AppProviders> makeProviders() {
         auto providers = std::make_unique<vlx::AppProviders>(vlx::AppProviders::Services{
             *settings, secrets.get(), gate, children, vlx::SystemClock::instance(), appData()});
-        providers->bindDatabase(database);
+        providers->db().bindDatabase(database);
         return providers;
     }
 
@@ -57,8 +57,8 @@ TEST_F(MetadataProvidersTest, TheClientSendsTheSessionTokenFromTheSecureStoreAnd
     ASSERT_TRUE(secrets->writeSecret(QStringLiteral("vlx_auth_token_metadata"), QStringLiteral("session-1")));
     service.requireToken("session-1");
     const auto providers = makeProviders();
-    vlx::VlxProxy& client = providers->metadataClient();
-    EXPECT_EQ(&client, &providers->metadataClient());
+    vlx::VlxProxy& client = providers->library().metadataClient();
+    EXPECT_EQ(&client, &providers->library().metadataClient());
 
     const auto series = client.getSeries(81189);
     ASSERT_TRUE(series && *series);
@@ -77,13 +77,13 @@ TEST_F(MetadataProvidersTest, TheClientSendsTheSessionTokenFromTheSecureStoreAnd
 TEST_F(MetadataProvidersTest, SeasonAnswersOutliveTheRunInTheDatabase) {
     {
         const auto providers = makeProviders();
-        const auto episodes = providers->metadataClient().getSeasonEpisodes(81189, 1);
+        const auto episodes = providers->library().metadataClient().getSeasonEpisodes(81189, 1);
         ASSERT_TRUE(episodes.has_value());
         EXPECT_EQ(episodes->size(), 3u);
     }
     EXPECT_EQ(count("SELECT count(*) FROM proxy_season_caches WHERE tvdb_id = 81189 AND season = 1"), 1);
     const auto next = makeProviders();
-    const auto again = next->metadataClient().getSeasonEpisodes(81189, 1);
+    const auto again = next->library().metadataClient().getSeasonEpisodes(81189, 1);
     ASSERT_TRUE(again.has_value());
     EXPECT_EQ(again->size(), 3u);
     EXPECT_EQ(service.requestCount("get_season"), 1u);
@@ -92,7 +92,7 @@ TEST_F(MetadataProvidersTest, SeasonAnswersOutliveTheRunInTheDatabase) {
 TEST_F(MetadataProvidersTest, OfflineTheClientSendsNothing) {
     settings->setBool(QStringLiteral("use_online_mode"), false);
     const auto providers = makeProviders();
-    const auto series = providers->metadataClient().getSeries(81189);
+    const auto series = providers->library().metadataClient().getSeries(81189);
     ASSERT_TRUE(series.has_value());
     EXPECT_FALSE(series->has_value());
     EXPECT_TRUE(service.requests().empty());
@@ -102,8 +102,8 @@ TEST_F(MetadataProvidersTest, StartUpPutsTheLanguageChoicesIntoTheClient) {
     settings->setString(QStringLiteral("language"), QStringLiteral("ja-JP"));
     settings->setBool(QStringLiteral("title_original_language"), true);
     const auto providers = makeProviders();
-    providers->appController().start();
-    const vlx::NamingSettings naming = providers->metadataClient().naming();
+    providers->shell().appController().start();
+    const vlx::NamingSettings naming = providers->library().metadataClient().naming();
     EXPECT_EQ(naming.language, QStringLiteral("jpn"));
     EXPECT_TRUE(naming.originalLanguageTitles);
 }
@@ -118,7 +118,7 @@ TEST_F(MetadataProvidersTest, StartUpRepairsNumericShowNamesOnce) {
     episode.episode = 1;
     ASSERT_TRUE(vlx::saveLibraryEpisode(*database, episode));
     const auto providers = makeProviders();
-    providers->appController().start();
+    providers->shell().appController().start();
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return settings->getBool(QStringLiteral("vlx_show_name_repair_v1")).value_or(false); }, 20000));
     EXPECT_EQ(count("SELECT count(*) FROM library_episodes WHERE show_name = '24'"), 1);
@@ -134,7 +134,7 @@ TEST_F(MetadataProvidersTest, ScansSettleDoubtfulKindsThroughTheService) {
     root.type = QStringLiteral("Media");
     ASSERT_TRUE(vlx::saveLibraryRoot(*database, root));
     const auto providers = makeProviders();
-    providers->libraryScanner().scanLibraryRoot(root);
+    providers->library().libraryScanner().scanLibraryRoot(root);
     bool searched = false;
     for (const auto& request : service.requests()) searched = searched || request.action.rfind("search_", 0) == 0;
     EXPECT_TRUE(searched);
@@ -149,10 +149,10 @@ TEST_F(MetadataProvidersTest, TheIdentificationRunMatchesAScannedLibraryThroughT
     root.type = QStringLiteral("Media");
     ASSERT_TRUE(vlx::saveLibraryRoot(*database, root));
     const auto providers = makeProviders();
-    providers->libraryScanner().scanLibraryRoot(root);
+    providers->library().libraryScanner().scanLibraryRoot(root);
     ASSERT_EQ(count("SELECT count(*) FROM library_movies WHERE tvdb_id IS NULL"), 1);
 
-    QFuture<void> run = providers->libraryIdentify().identifyLibrary();
+    QFuture<void> run = providers->shell().libraryIdentify().identifyLibrary();
     ASSERT_TRUE(QTest::qWaitFor([&] { return run.isFinished(); }, 60000));
     EXPECT_EQ(count("SELECT count(*) FROM library_movies WHERE tvdb_id = 5002 AND match_status = 'Matched'"), 1);
     EXPECT_EQ(count("SELECT count(*) FROM library_episodes WHERE series_tvdb_id = 81189"), 1);
@@ -160,8 +160,8 @@ TEST_F(MetadataProvidersTest, TheIdentificationRunMatchesAScannedLibraryThroughT
 
 TEST_F(MetadataProvidersTest, TheFilmIdentifierCacheKeepsItsFileInTheApplicationFolder) {
     const auto providers = makeProviders();
-    vlx::MovieTmdbIdCache& cache = providers->movieTmdbIds();
-    EXPECT_EQ(&cache, &providers->movieTmdbIds());
+    vlx::MovieTmdbIdCache& cache = providers->library().movieTmdbIds();
+    EXPECT_EQ(&cache, &providers->library().movieTmdbIds());
     cache.recordTmdbId(5001, 6001);
     const QString file = QDir(appData()).filePath(QStringLiteral("movie_tmdb_ids.json"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(file); }, 10000));
@@ -188,7 +188,7 @@ TEST_F(MetadataProvidersTest, StartUpRefreshesStaleSeriesAndBackfillsTitlesWhenT
 
     std::map<std::chrono::milliseconds, std::function<void()>> timers;
     const auto providers = makeProviders();
-    providers->scheduleDelayedStartWork(
+    providers->library().scheduleDelayedStartWork(
         [&](std::chrono::milliseconds delay, std::function<void()> fire) { timers[delay] = std::move(fire); });
     ASSERT_EQ(timers.size(), 2u);
     ASSERT_TRUE(timers.contains(800ms));

@@ -31,10 +31,10 @@ TEST_F(ProvidersScanTest, ClosingTheServicesStopsAScanThatStillRunsBeforeTheyGo)
     ASSERT_TRUE(vlx::saveLibraryRoot(*database, root).has_value());
     auto providers = std::make_unique<vlx::AppProviders>(
         vlx::AppProviders::Services{*settings, secrets.get(), gate, children, clock, appData()});
-    providers->bindDatabase(database);
+    providers->db().bindDatabase(database);
     // The scan waits at the paused gate until it is stopped.
     gate.setPaused(true);
-    vlx::LibraryScanner& scanner = providers->libraryScanner();
+    vlx::LibraryScanner& scanner = providers->library().libraryScanner();
     auto scanning = std::async(std::launch::async, [&scanner, root] { return scanner.scanLibraryRoot(root); });
     QTRY_VERIFY_WITH_TIMEOUT(vlx::libraryScanState().isScanning(root.id), 10000);
 
@@ -63,11 +63,11 @@ TEST_F(ProvidersScanTest, ClosingTheServicesStopsAFileDetailsRunThatStillRuns) {
     ASSERT_TRUE(vlx::saveLibraryEpisode(*database, episode).has_value());
     auto providers = std::make_unique<vlx::AppProviders>(
         vlx::AppProviders::Services{*settings, secrets.get(), gate, children, clock, appData()});
-    providers->bindDatabase(database);
+    providers->db().bindDatabase(database);
     // The run waits at the paused gate until it is stopped.
     gate.setPaused(true);
-    vlx::FileEnrichment& enrichment = providers->fileEnrichment();
-    providers->runInBackground([&enrichment](std::stop_token) { enrichment.enrichFileData(true); });
+    vlx::FileEnrichment& enrichment = providers->library().fileEnrichment();
+    providers->core().runInBackground([&enrichment](std::stop_token) { enrichment.enrichFileData(true); });
     ASSERT_TRUE(QTest::qWaitFor([&] { return enrichment.state().running; }, 10000));
 
     auto closing = std::async(std::launch::async, [&providers] { providers.reset(); });

@@ -14,7 +14,7 @@ protected:
     std::unique_ptr<vlx::AppProviders> makeProviders() {
         auto providers = std::make_unique<vlx::AppProviders>(
             vlx::AppProviders::Services{*settings, secrets.get(), gate, children, clock, appData()});
-        providers->bindDatabase(database);
+        providers->db().bindDatabase(database);
         return providers;
     }
     std::vector<vlx::RenameProfile> storedProfiles() {
@@ -30,13 +30,13 @@ protected:
 };
 
 TEST_F(AppProvidersSeedingTest, EveryStartLeavesOneSetOfReadyMadeRenameProfiles) {
-    makeProviders()->seedBuiltInRules();
+    makeProviders()->rename().seedReadyMadeProfiles();
     const std::vector<vlx::RenameProfile> first = storedProfiles();
     ASSERT_EQ(first.size(), 21u);
     EXPECT_EQ(first.front().name, QStringLiteral("Remove Spaces"));
     EXPECT_TRUE(first.front().isBuiltIn);
 
-    makeProviders()->seedBuiltInRules();
+    makeProviders()->rename().seedReadyMadeProfiles();
     EXPECT_EQ(storedProfiles().size(), 21u);
 }
 

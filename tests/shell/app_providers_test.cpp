@@ -22,7 +22,7 @@ protected:
     std::unique_ptr<vlx::AppProviders> makeProviders() {
         auto providers = std::make_unique<vlx::AppProviders>(
             vlx::AppProviders::Services{*settings, secrets.get(), gate, children, clock, appData()});
-        providers->bindDatabase(database);
+        providers->db().bindDatabase(database);
         return providers;
     }
 
@@ -52,8 +52,8 @@ TEST_F(AppProvidersTest, ThreadsAskingAtOnceAllGetTheSameServices) {
         for (int i = 0; i < kThreads; ++i) {
             callers.push_back(std::async(std::launch::async, [&] {
                 start.arrive_and_wait();
-                return Seen{&providers->scanExclusions(), &providers->rootOperations(), &providers->telemetry(),
-                            &providers->libraryRoots()};
+                return Seen{&providers->library().scanExclusions(), &providers->library().rootOperations(),
+                            &providers->safety().telemetry(), &providers->library().libraryRoots()};
             }));
         }
         std::vector<Seen> seen;
@@ -62,8 +62,8 @@ TEST_F(AppProvidersTest, ThreadsAskingAtOnceAllGetTheSameServices) {
             seen.push_back(caller.get());
         }
         for (const Seen& one : seen) EXPECT_EQ(one, seen.front());
-        EXPECT_EQ(seen.front(), (Seen{&providers->scanExclusions(), &providers->rootOperations(),
-                                      &providers->telemetry(), &providers->libraryRoots()}));
+        EXPECT_EQ(seen.front(), (Seen{&providers->library().scanExclusions(), &providers->library().rootOperations(),
+                                      &providers->safety().telemetry(), &providers->library().libraryRoots()}));
     }
 }
 
@@ -72,14 +72,14 @@ TEST_F(AppProvidersTest, ThreadsAskingAtOnceAllGetTheSameServices) {
 TEST_F(AppProvidersTest, ServicesOfTheUiThreadAreMadeOnlyThere) {
     const auto providers = makeProviders();
     const auto askFromWorker = [&] {
-        return std::async(std::launch::async, [&]() -> const void* { return &providers->processingCenter(); });
+        return std::async(std::launch::async, [&]() -> const void* { return &providers->core().processingCenter(); });
     };
     auto early = askFromWorker();
     ASSERT_EQ(early.wait_for(30s), std::future_status::ready);
     EXPECT_THROW(early.get(), vlx::ServiceMadeOffItsThread);
 
-    vlx::ProcessingCenter& center = providers->processingCenter();
-    EXPECT_EQ(center.thread(), providers->thread());
+    vlx::ProcessingCenter& center = providers->core().processingCenter();
+    EXPECT_EQ(center.thread(), providers->core().thread());
     auto later = askFromWorker();
     ASSERT_EQ(later.wait_for(30s), std::future_status::ready);
     EXPECT_EQ(later.get(), &center);
@@ -105,7 +105,7 @@ TEST_F(AppProvidersTest, TheReadabilityCheckIsAJobAndTheStampRepairRunsOnce) {
     };
     auto providers = makeProviders();
 
-    vlx::BackgroundMaintenanceScheduler& scheduler = providers->maintenanceScheduler();
+    vlx::BackgroundMaintenanceScheduler& scheduler = providers->shell().maintenanceScheduler();
     ASSERT_TRUE(scheduler.jobIds().contains(QStringLiteral("integrity_sweep")));
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return settings->getBool(QStringLiteral("vlx_readability_stamp_repair_v1")).value_or(false); }, 5000));

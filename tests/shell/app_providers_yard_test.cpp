@@ -45,10 +45,10 @@ TEST_F(ProvidersYardTest, AFileDroppedInsideALibraryFolderIsTakenInAndGetsAPropo
 
     vlx::AppProviders providers(
         vlx::AppProviders::Services{*settings, secrets.get(), gate, children, clock, appData()});
-    providers.bindDatabase(database);
+    providers.db().bindDatabase(database);
     std::optional<tl::expected<vlx::IntakeAdded, QString>> added;
-    providers.yardIntake().processPaths({inside, outside},
-                                        [&](const tl::expected<vlx::IntakeAdded, QString>& count) { added = count; });
+    providers.rename().yardIntake().processPaths(
+        {inside, outside}, [&](const tl::expected<vlx::IntakeAdded, QString>& count) { added = count; });
     ASSERT_TRUE(QTest::qWaitFor([&] { return added.has_value(); }, 20000));
     ASSERT_TRUE(added->has_value()) << added->error().toStdString();
     EXPECT_EQ((*added)->added, 1);
@@ -57,7 +57,7 @@ TEST_F(ProvidersYardTest, AFileDroppedInsideALibraryFolderIsTakenInAndGetsAPropo
         [&] {
             const auto rows = items();
             return rows.size() == 1 && rows[0].status != QLatin1String("Pending") &&
-                   rows[0].status != QLatin1String("Processing...") && !providers.yardEnrichment().isRunning();
+                   rows[0].status != QLatin1String("Processing...") && !providers.rename().yardEnrichment().isRunning();
         },
         20000));
     const vlx::MediaItem item = items().at(0);

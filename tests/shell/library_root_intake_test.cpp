@@ -19,7 +19,7 @@ protected:
         ShellFixture::SetUp();
         providers = std::make_unique<vlx::AppProviders>(
             vlx::AppProviders::Services{*settings, secrets.get(), gate, children, clock, appData()});
-        providers->bindDatabase(database);
+        providers->db().bindDatabase(database);
     }
     QStringList rootPaths() {
         auto rows = database->run([](vlx::DbSession& s) {
@@ -74,7 +74,7 @@ TEST_F(LibraryRootIntakeTest, FoldersKeptByAnEarlierStartAreTakenIn) {
 TEST_F(LibraryRootIntakeTest, TheWatcherFollowsTheRoots) {
     QTemporaryDir media;
     vlx::LibraryServiceRootIntake intake(*providers);
-    vlx::LibraryRootWatcher& watcher = providers->libraryRootWatcher();
+    vlx::LibraryRootWatcher& watcher = providers->library().libraryRootWatcher();
     EXPECT_TRUE(watcher.watchedRootIds().empty());
     ASSERT_EQ(intake.addLibraryRoot(media.path(), QStringLiteral("Media")), std::nullopt);
     ASSERT_TRUE(QTest::qWaitFor([&] { return watcher.watchedRootIds().size() == size_t(1); }, 10000));

@@ -23,7 +23,7 @@ protected:
         ShellFixture::SetUp();
         providers = std::make_unique<vlx::AppProviders>(
             vlx::AppProviders::Services{*settings, secrets.get(), gate, children, clock, appData()});
-        providers->bindDatabase(database);
+        providers->db().bindDatabase(database);
     }
 
     vlx::AppRoot* makeRoot() {
@@ -54,18 +54,18 @@ TEST_F(AppRootTest, ServicesStartOnceAfterTheFirstFrame) {
     EXPECT_FALSE(root->servicesStarted());
     window.show();
     ASSERT_TRUE(QTest::qWaitFor([&] { return root->servicesStarted(); }, 5000));
-    EXPECT_TRUE(providers->hasMaintenanceScheduler());
-    EXPECT_TRUE(providers->maintenanceScheduler().isStarted());
+    EXPECT_TRUE(providers->shell().hasMaintenanceScheduler());
+    EXPECT_TRUE(providers->shell().maintenanceScheduler().isStarted());
     for (const char* id : {"audio_balance_backfill", "library_rescan", "movie_overview_backfill", "local_artwork_sweep",
                            "missing_episode_scan", "art_cache_purge", "match_confidence_backfill", "codec_backfill"}) {
-        EXPECT_TRUE(providers->maintenanceScheduler().jobIds().contains(QString::fromLatin1(id))) << id;
+        EXPECT_TRUE(providers->shell().maintenanceScheduler().jobIds().contains(QString::fromLatin1(id))) << id;
     }
-    const QStringList jobs = providers->maintenanceScheduler().jobIds();
+    const QStringList jobs = providers->shell().maintenanceScheduler().jobIds();
     window.hide();
     window.show();
     ASSERT_TRUE(vlx::test::flushDeferredWork());
     root->startServices();
-    EXPECT_EQ(providers->maintenanceScheduler().jobIds(), jobs);
+    EXPECT_EQ(providers->shell().maintenanceScheduler().jobIds(), jobs);
     const auto rules = database->run(
         [](vlx::DbSession& session) { return session.queryValue("SELECT COUNT(*) FROM workflow_rules"); });
     ASSERT_TRUE(rules && *rules);
@@ -89,8 +89,8 @@ TEST_F(AppRootTest, ClosingWithNothingRunningShutsDownWithoutAsking) {
 TEST_F(AppRootTest, RunningWorkIsAskedAboutUntilTheUserClosesAnyway) {
     makeRoot();
     window.show();
-    providers->processingCenter().startProcessingJob(QStringLiteral("index:/media/TV"),
-                                                     QStringLiteral("Indexing folder"));
+    providers->core().processingCenter().startProcessingJob(QStringLiteral("index:/media/TV"),
+                                                            QStringLiteral("Indexing folder"));
     window.close();
     ASSERT_TRUE(QTest::qWaitFor([&] { return questions.size() == 1; }, 5000));
     EXPECT_EQ(questions.first(), QStringLiteral("Something is still running"));

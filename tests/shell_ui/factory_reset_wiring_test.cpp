@@ -42,7 +42,7 @@ TEST_F(FactoryResetWiringTest, TheSettingsButtonAsksThroughTheProgramsStepsAndCa
     EXPECT_TRUE(asked);
     EXPECT_TRUE(window->isEnabled());
     EXPECT_EQ(settings->getBool(QStringLiteral("onboarding_completed")), true);
-    EXPECT_TRUE(providers->database().run([](vlx::DbSession&) -> vlx::DbResult<void> { return {}; }).has_value());
+    EXPECT_TRUE(providers->db().database().run([](vlx::DbSession&) -> vlx::DbResult<void> { return {}; }).has_value());
 
     // Without the program's steps the button asks nothing and resets nothing.
     QTest::mouseClick(button, Qt::LeftButton);
@@ -54,7 +54,7 @@ TEST_F(FactoryResetWiringTest, TheSettingsButtonAsksThroughTheProgramsStepsAndCa
 // wrong entry is counted and nothing further is asked or erased.
 TEST_F(FactoryResetWiringTest, AWrongPinAtTheSettingsButtonResetsNothing) {
     completeOnboarding();
-    ASSERT_TRUE(providers->pinService().setPin(QStringLiteral("2468")).has_value());
+    ASSERT_TRUE(providers->safety().pinService().setPin(QStringLiteral("2468")).has_value());
     auto* page = new vlx::GeneralSettingsPage(*shell);
     showInWindow(page);
     const vlx::InstalledFactoryReset installed(*providers, nullptr);
@@ -77,7 +77,7 @@ TEST_F(FactoryResetWiringTest, TheProgramsStepsAuditThenPauseTheBackgroundWorkAn
     ASSERT_TRUE(steps.complete());
 
     steps.recordAudit(QStringLiteral("full"));
-    const auto audited = providers->database().run([](vlx::DbSession& session) {
+    const auto audited = providers->db().database().run([](vlx::DbSession& session) {
         return session.select<vlx::AuditLogEntries>("SELECT * FROM audit_log_entries WHERE operation = 'factory_reset'",
                                                     {});
     });
@@ -87,7 +87,7 @@ TEST_F(FactoryResetWiringTest, TheProgramsStepsAuditThenPauseTheBackgroundWorkAn
 
     steps.closeDatabase();
     EXPECT_TRUE(gate.isPaused());
-    const auto afterClose = providers->database().run([](vlx::DbSession&) -> vlx::DbResult<void> { return {}; });
+    const auto afterClose = providers->db().database().run([](vlx::DbSession&) -> vlx::DbResult<void> { return {}; });
     ASSERT_FALSE(afterClose.has_value());
     EXPECT_EQ(afterClose.error().kind, vlx::DbError::Kind::Closed);
 }

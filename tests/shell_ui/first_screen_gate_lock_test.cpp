@@ -226,7 +226,7 @@ TEST_F(FirstScreenGateLockTest, TheLockClosesAnOpenDialogHoldsNoticesAndRefusesD
 
 TEST_F(FirstScreenGateLockTest, TheProgramsLockAsksForThePinSetBeforeTheRestart) {
     completeOnboarding();
-    ASSERT_TRUE(providers->pinService().setPin(QStringLiteral("2580")));
+    ASSERT_TRUE(providers->safety().pinService().setPin(QStringLiteral("2580")));
     auto* gate = new vlx::FirstScreenGate(*shell, screens(), vlx::applicationGateLock(*providers));
     showInWindow(gate);
     ASSERT_TRUE(QTest::qWaitFor([&] { return gate->lockScreen() != nullptr; }, 5000));
@@ -250,12 +250,12 @@ TEST_F(FirstScreenGateLockTest, TheProgramsLockAsksForThePinSetBeforeTheRestart)
     ASSERT_TRUE(QTest::qWaitFor([&] { return gate->shownScreen() == FirstScreen::Home; }, 10000));
     EXPECT_EQ(gate->lockScreen(), nullptr);
     // The unlock opened the session that spares the next protected action a prompt.
-    EXPECT_TRUE(providers->unlockSession().isWithinUnlockSession());
+    EXPECT_TRUE(providers->safety().unlockSession().isWithinUnlockSession());
 
     // Coming back after being away ends the session and locks again.
     goAwayAndReturn(gate);
     ASSERT_TRUE(QTest::qWaitFor([&] { return gate->lockScreen() != nullptr; }, 5000));
-    EXPECT_FALSE(providers->unlockSession().isWithinUnlockSession());
+    EXPECT_FALSE(providers->safety().unlockSession().isWithinUnlockSession());
 }
 
 }  // namespace

@@ -96,7 +96,7 @@ TEST_F(LibraryScreensTest, TheCorvantaPageShowsTheFoldersThatCannotBeReached) {
     ASSERT_NE(page, nullptr);
     auto* banner = page->findChild<QWidget*>(QStringLiteral("storage-health-banner"));
     ASSERT_NE(banner, nullptr);
-    shell->providers().storageHealthController().runStorageCheckNow();
+    shell->providers().library().storageHealthController().runStorageCheckNow();
     ASSERT_TRUE(QTest::qWaitFor([&] { return banner->isVisible(); }, 15000));
     auto* path = banner->findChild<QWidget*>(QStringLiteral("storage-issue-path"));
     ASSERT_NE(path, nullptr);

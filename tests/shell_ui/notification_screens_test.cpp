@@ -27,7 +27,7 @@ TEST_F(NotificationScreensTest, AnEndpointTestWithoutTheNotificationServiceRunni
     hook.type = QStringLiteral("webhook");
     hook.url = QStringLiteral("https://hooks.example.com/vlx");
     hook.enabledEvents = {vlx::NotificationEvent::renameError};
-    vlx::appendNotificationEndpoint(providers->settings(), hook);
+    vlx::appendNotificationEndpoint(providers->core().settings(), hook);
 
     auto* page = qobject_cast<vlx::ReportsNotificationsPage*>(vlx::makeReportsNotificationsPage(*shell));
     ASSERT_NE(page, nullptr);

@@ -14,7 +14,7 @@ namespace {
 class RenameScreensTest : public vlx::test::ShellUiFixture {};
 
 TEST_F(RenameScreensTest, RulesAndProfilesShowTheProfilesStoredAtStart) {
-    providers->seedBuiltInRules();
+    providers->rename().seedReadyMadeProfiles();
     vlx::SettingsShell settingsWindow(*shell, screens().settingsPages, vlx::SettingsCategory::RulesProfiles,
                                       window.get());
     auto* page = qobject_cast<vlx::RulesProfilesPage*>(settingsWindow.currentPage());

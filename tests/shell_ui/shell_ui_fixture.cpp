@@ -12,7 +12,7 @@ void ShellUiFixture::SetUp() {
     ShellFixture::SetUp();
     providers = std::make_unique<AppProviders>(
         AppProviders::Services{*settings, secrets.get(), gate, children, clock, appData()});
-    providers->bindDatabase(database);
+    providers->db().bindDatabase(database);
     shell = std::make_unique<ShellContext>(*providers);
     window = std::make_unique<QMainWindow>();
     installAppLockGate(*providers, window.get());

@@ -59,17 +59,19 @@ void AppRoot::showEvent(QShowEvent* event) {
 void AppRoot::startServices() {
     if (servicesStarted_) return;
     // The controller's start-up reads and writes the database: off the UI thread.
-    providers_.appController().startInBackground();
-    providers_.processingCenter();
-    providers_.maintenanceScheduler();
-    providers_.seedBuiltInRules();
-    providers_.resumeIncompleteScans();
-    providers_.sweepSmartRenameQueue();
-    providers_.registerOriginalsFoldersOnce();
-    providers_.scheduleDelayedStartWork();
-    if constexpr (kAutomaticRootWatching) providers_.libraryRootWatcher();
+    providers_.shell().appController().startInBackground();
+    providers_.core().processingCenter();
+    providers_.shell().maintenanceScheduler();
+    providers_.db().seedBuiltInRules();
+    providers_.rename().seedReadyMadeProfiles();
+    providers_.library().resumeIncompleteScans();
+    providers_.rename().sweepSmartRenameQueue();
+    providers_.rename().registerOriginalsFoldersOnce();
+    providers_.library().scheduleDelayedStartWork();
+    if constexpr (kAutomaticRootWatching) providers_.library().libraryRootWatcher();
     // Folders chosen at first-run setup by a build that could not add them yet.
-    providers_.runInBackground([this](std::stop_token) { LibraryServiceRootIntake(providers_).adoptPendingRoots(); });
+    providers_.core().runInBackground(
+        [this](std::stop_token) { LibraryServiceRootIntake(providers_).adoptPendingRoots(); });
     servicesStarted_ = true;
     Q_EMIT servicesStartedChanged();
 }
@@ -97,7 +99,7 @@ bool AppRoot::eventFilter(QObject* watched, QEvent* event) {
 
 void AppRoot::saveWindowGeometry() {
     const QRect frame = window_.geometry();
-    vlx::saveWindowGeometry(providers_.settings(), frame.x(), frame.y(), frame.width(), frame.height());
+    vlx::saveWindowGeometry(providers_.core().settings(), frame.x(), frame.y(), frame.width(), frame.height());
 }
 
 void AppRoot::onCloseRequested() {
@@ -114,7 +116,7 @@ void AppRoot::decideClose() {
         shutdown_->run();
         return;
     }
-    const auto running = runningJobs(providers_.processingCenter().jobs());
+    const auto running = runningJobs(providers_.core().processingCenter().jobs());
     if (running.empty() || !isVisible()) {
         confirmedClose_ = true;
         shutdown_->run();

@@ -199,9 +199,9 @@ QWidget* AppShell::homeView() {
     auto* column = new QVBoxLayout(view);
     column->setContentsMargins(40, 36, 40, 36);
     column->setSpacing(10);
-    column->addWidget(new IndexingStatusBanner(*new IndexingBannerState(libraryScanState(), shell_.providers().gate(),
-                                                                        shell_.providers().databaseHandle(), view)));
-    column->addWidget(makeStorageHealthBanner(shell_.providers().storageHealthController()));
+    column->addWidget(new IndexingStatusBanner(*new IndexingBannerState(
+        libraryScanState(), shell_.providers().core().gate(), shell_.providers().db().databaseHandle(), view)));
+    column->addWidget(makeStorageHealthBanner(shell_.providers().library().storageHealthController()));
     emptyLibrary_ = makeEmptyLibraryView(shell_);
     column->addWidget(emptyLibrary_);
     column->addWidget(toneLabel(QStringLiteral("Welcome to Velmora"), 24, TextTone::Primary, 700));
@@ -224,7 +224,7 @@ QWidget* AppShell::homeView() {
 
 // The three tools the home screen opens, laid out as the user chose.
 QWidget* AppShell::homeToolCards() {
-    auto* layout = new HomeCardLayoutState(shell_.providers().settings(), this);
+    auto* layout = new HomeCardLayoutState(shell_.providers().core().settings(), this);
     std::map<QString, HomeToolCard> cards;
     cards[QStringLiteral("switching_yard")] = {
         shellIcon(QStringLiteral("rename")), QStringLiteral("Rename and sort new files before they join the library"),
@@ -351,7 +351,7 @@ void AppShell::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (firstFrameReported_) return;
     firstFrameReported_ = true;
-    StorageHealthController& storage = shell_.providers().storageHealthController();
+    StorageHealthController& storage = shell_.providers().library().storageHealthController();
     storage.setNotices(storageNoticesIn(window()));
     storage.startStorageHealth();
     QTimer::singleShot(0, this, [this] {
@@ -362,7 +362,7 @@ void AppShell::showEvent(QShowEvent* event) {
 void AppShell::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::ActivationChange && isActiveWindow() && firstFrameReported_) {
-        shell_.providers().storageHealthController().maybeRecheckStorage();
+        shell_.providers().library().storageHealthController().maybeRecheckStorage();
     }
 }
 

@@ -49,8 +49,9 @@ void registerShellPages(ShellScreens& screens) {
 }
 
 void installAppLockGate(AppProviders& providers, QObject* owner) {
-    installCredentialGate(
-        ProtectedActionGate(providers.pinService(), providers.unlockSession(), providers.secrets()).credentialGate());
+    installCredentialGate(ProtectedActionGate(providers.safety().pinService(), providers.safety().unlockSession(),
+                                              providers.core().secrets())
+                              .credentialGate());
     QObject::connect(owner, &QObject::destroyed, [] { installCredentialGate({}); });
 }
 
@@ -68,7 +69,7 @@ QWidget* createApplicationScreen(AppProviders& providers, UiScaleState& scale, S
     QObject::connect(&gate->lockState(), &AppLockState::changed, notices,
                      [gate, notices] { notices->setHeld(gate->lockState().locked()); });
     notices->setHeld(gate->lockState().locked());
-    auto* zoom = new ZoomShortcuts(scale, providers.settings(), notices);
+    auto* zoom = new ZoomShortcuts(scale, providers.core().settings(), notices);
     shell->setParent(zoom);
     installAppLockGate(providers, zoom);
     return zoom;

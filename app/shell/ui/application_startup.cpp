@@ -204,7 +204,7 @@ std::optional<int> ApplicationStartup::run(const QStringList& arguments) {
     finishPendingReset();
     processHooks().eraseHook = [this] {
         WrongAttemptEraseSteps steps;
-        steps.openDatabase = [this] { return providers_ ? providers_->databaseHandle() : nullptr; };
+        steps.openDatabase = [this] { return providers_ ? providers_->db().databaseHandle() : nullptr; };
         eraseAppDataAfterWrongAttempts(std::move(steps));
     };
 
@@ -289,11 +289,11 @@ ShutdownSteps ApplicationStartup::shutdownSteps() {
     steps.pauseBackgroundWork = [] { BackgroundWorkGate::instance().setPaused(true); };
     steps.stopChildProcesses = [] { return ChildProcesses::instance().stopChildProcesses(); };
     steps.hideWindow = [this] { window_.hide(); };
-    // The dashboard's runs and the other work of the graph's threads read the
+    // The dashboard's runs and the other work of the background threads read the
     // database: they end before it closes.
-    steps.stopBackgroundWork = [this] { return providers_->stopBackgroundWork(kBackgroundStopLimit); };
+    steps.stopBackgroundWork = [this] { return providers_->core().stopBackgroundWork(kBackgroundStopLimit); };
     steps.closeDatabase = [this]() -> QString {
-        const std::shared_ptr<LibraryDatabase>& database = providers_->databaseHandle();
+        const std::shared_ptr<LibraryDatabase>& database = providers_->db().databaseHandle();
         if (!database) return {};
         auto closed = closeLibraryDatabase(database, kDatabaseCloseLimit);
         return closed ? QString() : closed.error().message;
@@ -329,24 +329,25 @@ tl::expected<void, QString> ApplicationStartup::continueStartup(const CheckedDat
     config.keyStore = preflight_->keyStore;
     auto database = std::make_shared<LibraryDatabase>(openDatabaseConnection(std::move(config)));
     setCurrentDatabase(database);
-    providers_->bindDatabase(database);
+    providers_->db().bindDatabase(database);
     SettingsStore::shared().reload();
-    providers_->recordSchemaHistory(QCoreApplication::applicationVersion());
-    providers_->telemetry();
+    providers_->db().recordSchemaHistory(QCoreApplication::applicationVersion());
+    providers_->safety().telemetry();
     // Before any scan or storage check can raise an event.
     installNotifications(*providers_);
 
     // The guard's folders follow every change of the tables they come from.
     AppProviders* providers = providers_.get();
     new AllowedRootsRefresh(
-        database, SettingsStore::shared(), ownFoldersWith(providers_->appDataFolder()), pathAccessGuardInstance(),
-        [providers](auto work) { providers->runInBackground(std::move(work)); }, this);
+        database, SettingsStore::shared(), ownFoldersWith(providers_->core().appDataFolder()),
+        pathAccessGuardInstance(), [providers](auto work) { providers->core().runInBackground(std::move(work)); },
+        this);
 
     // File changes that a crash cut off are finished or undone before any
     // screen shows the files, inside the folders the guard allows; the window
     // still says the library is being prepared meanwhile.
     const bool subtitlesFollow = naming_settings::renameSubtitlesWithVideo(SettingsStore::shared());
-    whenFinished(QtConcurrent::run([database, subtitlesFollow, appData = providers_->appDataFolder()] {
+    whenFinished(QtConcurrent::run([database, subtitlesFollow, appData = providers_->core().appDataFolder()] {
                      (void)collectAllowedRoots(pathAccessGuardInstance(), *database, SettingsStore::shared(), appData);
                      return recoverUnfinishedFileOps(*database, subtitlesFollow);
                  }),
@@ -366,11 +367,11 @@ void ApplicationStartup::showRootView(const FileOpRecoveryReport& recovered) {
             theme_->setColorPalette(selection.colorPalette);
         });
     };
-    providers_->setAppControllerHooks(hooks);
-    providers_->setPicturePixelSizeReader(picturePixelSizeReader());
+    providers_->shell().setAppControllerHooks(hooks);
+    providers_->rename().setPicturePixelSizeReader(picturePixelSizeReader());
     new InstalledFactoryReset(*providers_, this);
 
-    watchdog_ = new UiStallWatchdog(QDir(providers_->appDataFolder()).filePath(QStringLiteral("ui_stalls.log")),
+    watchdog_ = new UiStallWatchdog(QDir(providers_->core().appDataFolder()).filePath(QStringLiteral("ui_stalls.log")),
                                     SystemClock::instance(), BackgroundWorkGate::instance(), this);
     watchdog_->startStallWatchdog();
 
@@ -379,23 +380,25 @@ void ApplicationStartup::showRootView(const FileOpRecoveryReport& recovered) {
     ShellScreens screens;
     registerShellPages(screens);
     // The marker of a database carried forward is read once; the notice keeps it for the run.
-    auto* screen = new DatabaseCarriedForwardNotice(readLegacyMigrationMarker(providers_->appDataFolder()),
+    auto* screen = new DatabaseCarriedForwardNotice(readLegacyMigrationMarker(providers_->core().appDataFolder()),
                                                     createApplicationScreen(*providers_, *scale_, std::move(screens)));
     window_.setCentralWidget(new AppRoot(*providers_, window_, screen, std::move(options)));
     // The window is already up (the library was being prepared): it takes its
     // saved place once the root view watches it, which then keeps that place.
     applyWindowOptions(false);
     PostIndexJobBodies postIndexBodies;
-    postIndexBodies.compliance = [this](PostIndexJobRun&) { providers_->namingCompliance().checkAndPublish(); };
-    postIndexBodies.findPosters = identifyLibraryJobBody(providers_->libraryIdentify());
-    postIndexBodies.fileData = fileDataJobBody(providers_->fileEnrichment());
-    FolderSuggestionNotifier& folderSuggestions = providers_->folderSuggestions();
+    postIndexBodies.compliance = [this](PostIndexJobRun&) {
+        providers_->rename().namingCompliance().checkAndPublish();
+    };
+    postIndexBodies.findPosters = identifyLibraryJobBody(providers_->shell().libraryIdentify());
+    postIndexBodies.fileData = fileDataJobBody(providers_->library().fileEnrichment());
+    FolderSuggestionNotifier& folderSuggestions = providers_->rename().folderSuggestions();
     postIndexBodies.folderNames = [&folderSuggestions](PostIndexJobRun&) {
         folderSuggestions.scanFolderNames().waitForFinished();
     };
     postIndexBodies.folderNamesStored = [&folderSuggestions] { return folderSuggestions.hasCheckedResult(); };
-    auto* postIndexJobs = new PostIndexJobs({providers_->processingCenter(), providers_->settings(), providers_->gate(),
-                                             &providers_->maintenanceScheduler()},
+    auto* postIndexJobs = new PostIndexJobs({providers_->core().processingCenter(), providers_->core().settings(),
+                                             providers_->core().gate(), &providers_->shell().maintenanceScheduler()},
                                             std::move(postIndexBodies), this);
     processHooks().postIndexHook.install(postIndexHookFor(*postIndexJobs));
     if (!recovered.unresolved.isEmpty()) {

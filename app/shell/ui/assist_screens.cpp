@@ -11,15 +11,15 @@ namespace vlx {
 QWidget* makePatternAssistSettingsPage(ShellContext& shell) {
     AppProviders& providers = shell.providers();
     PatternAssistSettingsServices services;
-    services.settings = &providers.settings();
-    services.secrets = providers.secrets();
+    services.settings = &providers.core().settings();
+    services.secrets = providers.core().secrets();
     services.enableOnlineMode = [&providers] {
-        providers.settings().setBool(QStringLiteral("use_online_mode"), true);
+        providers.core().settings().setBool(QStringLiteral("use_online_mode"), true);
         // Pages that show the general settings follow the change.
-        Q_EMIT providers.appController().changed();
+        Q_EMIT providers.shell().appController().changed();
     };
     services.runInBackground = [&providers](std::function<void(std::stop_token)> work) {
-        providers.runInBackground(std::move(work));
+        providers.core().runInBackground(std::move(work));
     };
     return new PatternAssistSettingsPage(std::move(services));
 }

@@ -27,16 +27,17 @@ namespace {
 constexpr int kCheckNowBatch = 400;
 
 UnreadableViewServices unreadableViewServices(AppProviders& providers) {
-    LibraryDatabase& database = providers.database();
-    SettingsStore& settings = providers.settings();
-    ProcessingCenter& processing = providers.processingCenter();
+    LibraryDatabase& database = providers.db().database();
+    SettingsStore& settings = providers.core().settings();
+    ProcessingCenter& processing = providers.core().processingCenter();
     return {
         database,
-        providers.unreadableRecheck(),
-        [&providers](std::function<void(std::stop_token)> work) { providers.runInBackground(std::move(work)); },
+        providers.library().unreadableRecheck(),
+        [&providers](std::function<void(std::stop_token)> work) { providers.core().runInBackground(std::move(work)); },
         [&providers](std::stop_token stop) -> tl::expected<ReadabilityBatch, QString> {
             UnreachableFilesReport report;
-            const auto swept = providers.integrityPasses().sweep().sweepIntegrityBacklog(kCheckNowBatch, &report, stop);
+            const auto swept =
+                providers.library().integrityPasses().sweep().sweepIntegrityBacklog(kCheckNowBatch, &report, stop);
             if (!swept) return tl::make_unexpected(swept.error());
             return ReadabilityBatch{swept->probed, swept->unreadable, describeUnreachableFolders(report)};
         },
@@ -47,8 +48,9 @@ UnreadableViewServices unreadableViewServices(AppProviders& providers) {
         [&providers, &processing](const std::vector<UnreadableRow>& rows, const QString& title, std::stop_token stop) {
             std::vector<LibraryFileToDelete> files;
             for (const UnreadableRow& row : rows) files.push_back({row.id, row.isEpisode, row.path, row.fileName});
-            const LibraryDeleteServices services{providers.database(), providers.settings(), &providers.auditLog(),
-                                                 storageUnreachableBy(providers.scanStorage())};
+            const LibraryDeleteServices services{providers.db().database(), providers.core().settings(),
+                                                 &providers.db().auditLog(),
+                                                 storageUnreachableBy(providers.library().scanStorage())};
             return deleteLibraryFiles(services, processing, files, title, stop);
         },
         [](const QString& path) { return platform::revealInFileManager(path); },
@@ -57,10 +59,10 @@ UnreadableViewServices unreadableViewServices(AppProviders& providers) {
 
 MissingEntriesViewServices missingViewServices(AppProviders& providers) {
     return {
-        providers.database(),
-        providers.scanStorage(),
-        providers.auditLog(),
-        [&providers](std::function<void(std::stop_token)> work) { providers.runInBackground(std::move(work)); },
+        providers.db().database(),
+        providers.library().scanStorage(),
+        providers.db().auditLog(),
+        [&providers](std::function<void(std::stop_token)> work) { providers.core().runInBackground(std::move(work)); },
         [](QWidget* parent, const QString& title, const QString& body, const QString& confirmLabel) {
             return askToConfirm(parent, title, body, QStringLiteral("Cancel"), confirmLabel);
         },
@@ -93,12 +95,12 @@ QWidget* makeCleanupPage(ShellContext& shell) {
     // are made.
     auto page = std::make_shared<QPointer<QWidget>>();
     CleanupScreenServices services{
-        providers.database(),
-        providers.settings(),
-        providers.auditLog(),
-        providers.processingCenter(),
-        providers.preservedOriginals(),
-        [&providers](std::function<void(std::stop_token)> work) { providers.runInBackground(std::move(work)); },
+        providers.db().database(),
+        providers.core().settings(),
+        providers.db().auditLog(),
+        providers.core().processingCenter(),
+        providers.rename().preservedOriginals(),
+        [&providers](std::function<void(std::stop_token)> work) { providers.core().runInBackground(std::move(work)); },
         [page] {
             if (*page) openSettingsDialog(*page, SettingsCategory::StorageBackups);
         },
@@ -106,7 +108,7 @@ QWidget* makeCleanupPage(ShellContext& shell) {
     auto* cleanup = new CleanupPage(
         services, cleanupTabChoice(shell), [&providers] { return makeUnreadableFilesView(providers); },
         [&providers] {
-            return new FolderNamesView({providers.folderSuggestions(), providers.databaseHandle(),
+            return new FolderNamesView({providers.rename().folderSuggestions(), providers.db().databaseHandle(),
                                         [](const QString& path) { return platform::revealInFileManager(path); },
                                         askToRenameFolder});
         },

@@ -24,53 +24,56 @@ namespace vlx {
 DashboardServices dashboardServices(ShellContext& shell) {
     AppProviders& providers = shell.providers();
     DashboardServices services;
-    services.database = providers.databaseHandle();
-    services.settings = &providers.settings();
-    services.clock = &providers.clock();
-    services.gate = &providers.gate();
-    services.appDataFolder = providers.appDataFolder();
-    services.summary = &providers.statsSummary();
-    services.snapshots = &providers.statsSnapshots();
-    services.scanRunning = [&providers] { return providers.libraryScanner().isScanRunning(); };
+    services.database = providers.db().databaseHandle();
+    services.settings = &providers.core().settings();
+    services.clock = &providers.core().clock();
+    services.gate = &providers.core().gate();
+    services.appDataFolder = providers.core().appDataFolder();
+    services.summary = &providers.views().statsSummary();
+    services.snapshots = &providers.views().statsSnapshots();
+    services.scanRunning = [&providers] { return providers.library().libraryScanner().isScanRunning(); };
     services.goToPage = [&shell](const QString& name) { shell.pages().selectPageNamed(name); };
-    services.maintenance = &providers.maintenanceScheduler();
+    services.maintenance = &providers.shell().maintenanceScheduler();
     services.openUnreadableFiles = [&shell] {
         cleanupTabChoice(shell).choose(kUnreadableFilesTab);
         shell.pages().selectPageNamed(QStringLiteral("Cleanup"));
     };
-    services.compliance = &providers.complianceState();
-    services.checkNamingCompliance = [&providers] { (void)providers.namingCompliance().checkAndPublish(); };
-    services.loadCachedCompliance = [&providers] { (void)providers.namingCompliance().loadCachedComplianceIfEmpty(); };
+    services.compliance = &providers.rename().complianceState();
+    services.checkNamingCompliance = [&providers] { (void)providers.rename().namingCompliance().checkAndPublish(); };
+    services.loadCachedCompliance = [&providers] {
+        (void)providers.rename().namingCompliance().loadCachedComplianceIfEmpty();
+    };
     services.runIntegrityScan = [&providers](const IntegrityScanOptions& options, std::stop_token stop) {
-        return providers.gate().runBackgroundJob(
-            [&] { return providers.integrityPasses().scan().runIntegrityScan(options, stop); },
+        return providers.core().gate().runBackgroundJob(
+            [&] { return providers.library().integrityPasses().scan().runIntegrityScan(options, stop); },
             QStringLiteral("Integrity scan"), stop);
     };
     services.smartPurge = [&providers](std::stop_token stop) {
-        return providers.gate().runBackgroundJob([&] { return smartPurge(providers.libraryMaintenance(), stop); },
-                                                 QStringLiteral("Smart Purge"), stop);
+        return providers.core().gate().runBackgroundJob(
+            [&] { return smartPurge(providers.library().libraryMaintenance(), stop); }, QStringLiteral("Smart Purge"),
+            stop);
     };
-    services.reloadStatistics = [&providers] { providers.refreshStatsCache(); };
+    services.reloadStatistics = [&providers] { providers.views().refreshStatsCache(); };
     services.processPaths = [&providers](const QStringList& paths,
                                          std::function<void(const tl::expected<int, QString>&)> done) {
-        providers.yardIntake().processPaths(paths,
-                                            [done = std::move(done)](const tl::expected<IntakeAdded, QString>& added) {
-                                                if (added) {
-                                                    done(added->added);
-                                                } else {
-                                                    done(tl::make_unexpected(added.error()));
-                                                }
-                                            });
+        providers.rename().yardIntake().processPaths(
+            paths, [done = std::move(done)](const tl::expected<IntakeAdded, QString>& added) {
+                if (added) {
+                    done(added->added);
+                } else {
+                    done(tl::make_unexpected(added.error()));
+                }
+            });
     };
     services.openSwitchingYard = [&shell] { shell.pages().selectPageNamed(QStringLiteral("Switching Yard")); };
-    services.fileEnrichment = &providers.fileEnrichment();
+    services.fileEnrichment = &providers.library().fileEnrichment();
     services.runInBackground = [&providers](std::function<void(std::stop_token)> work) {
-        providers.runInBackground(std::move(work));
+        providers.core().runInBackground(std::move(work));
     };
     services.backfillFileDates = [&providers](std::stop_token stop) {
-        return providers.libraryBackfills().backfillFileDates(true, stop);
+        return providers.library().libraryBackfills().backfillFileDates(true, stop);
     };
-    services.trackRecord = &providers.trackRecord();
+    services.trackRecord = &providers.rename().trackRecord();
     return services;
 }
 
@@ -82,7 +85,7 @@ QWidget* makeDashboardPage(ShellContext& shell) {
     QObject::connect(view, &StatsDashboardView::firstShown, &shell, [&shell, view] {
         shell.showCoachTipFor(coachMilestoneName(CoachMilestone::DashboardOpened));
         QTimer::singleShot(std::chrono::milliseconds(800), view,
-                           [&shell] { shell.providers().takeDailyStatsSnapshotInBackground(); });
+                           [&shell] { shell.providers().views().takeDailyStatsSnapshotInBackground(); });
     });
     return view;
 }

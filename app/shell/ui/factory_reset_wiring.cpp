@@ -23,12 +23,12 @@ FactoryResetSteps programFactoryResetSteps(AppProviders& providers) {
         if (auto* window = qobject_cast<QDialog*>(screen->window())) window->reject();
     };
     steps.recordAudit = [&providers](const QString& kind) {
-        recordFactoryResetAudit(providers.databaseHandle().get(), kind);
+        recordFactoryResetAudit(providers.db().databaseHandle().get(), kind);
     };
     steps.closeDatabase = [&providers] {
         // No background job starts on the library or the data folder meanwhile.
-        providers.gate().setPaused(true);
-        const std::shared_ptr<LibraryDatabase> database = providers.databaseHandle();
+        providers.core().gate().setPaused(true);
+        const std::shared_ptr<LibraryDatabase> database = providers.db().databaseHandle();
         if (!database) return;
         if (auto closed = closeLibraryDatabase(database, kDatabaseCloseLimit); !closed) {
             qWarning().noquote() << QStringLiteral("FactoryReset: database close failed (%1); the sweep retries")

@@ -39,7 +39,8 @@ FirstScreenGate::FirstScreenGate(ShellContext& shell, ShellScreens screens, Gate
       screens_(std::move(screens)),
       gateLock_(usable(std::move(lock))),
       stack_(new QStackedLayout(this)),
-      lock_(new AppLockState(shell.providers().settings(), shell.providers().clock(), gateLock_.checks, this)),
+      lock_(new AppLockState(shell.providers().core().settings(), shell.providers().core().clock(), gateLock_.checks,
+                             this)),
       cover_(new LockCover(this)) {
     setObjectName(QStringLiteral("FirstScreenGate"));
     if (!screens_.declineAgreement) screens_.declineAgreement = [] { QCoreApplication::exit(0); };
@@ -186,7 +187,7 @@ void FirstScreenGate::scheduleStartupTasks() {
     // Each runs after the home shell's first frame, and neither waits for the
     // other: the launch tip may come while the release notes are open.
     QTimer::singleShot(0, this, [this] {
-        if (isVisible()) showWhatsNewIfNew(this, shell_.providers().settings());
+        if (isVisible()) showWhatsNewIfNew(this, shell_.providers().core().settings());
     });
     QTimer::singleShot(0, this, [this] {
         if (isVisible()) shell_.coachTipController().recordCoachMilestone(CoachMilestone::AppLaunch);

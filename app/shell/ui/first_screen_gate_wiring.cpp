@@ -18,11 +18,11 @@ GateLock applicationGateLock(AppProviders& providers) {
     lock.checks.isLockEnabled = [&providers] {
         QFutureInterface<bool> answer;
         answer.reportStarted();
-        providers.runInBackground([answer, &providers](std::stop_token) mutable {
+        providers.core().runInBackground([answer, &providers](std::stop_token) mutable {
             // A check that throws ends without an answer, which keeps the
             // application locked.
             try {
-                answer.reportResult(providers.pinService().isLockEnabled());
+                answer.reportResult(providers.safety().pinService().isLockEnabled());
             } catch (const std::exception& error) {
                 qWarning().noquote() << "AppLock: whether a lock is set could not be read:" << error.what();
             }
@@ -30,15 +30,18 @@ GateLock applicationGateLock(AppProviders& providers) {
         });
         return answer.future();
     };
-    lock.checks.endUnlockSession = [&providers] { providers.unlockSession().endUnlockSession(); };
+    lock.checks.endUnlockSession = [&providers] { providers.safety().unlockSession().endUnlockSession(); };
     lock.lockScreen = [&providers](std::function<void()> unlocked) -> QWidget* {
         auto* flow = new UnlockFlow(
-            providers.pinService(), providers.unlockSession(), providers.settings(),
-            [&providers](std::function<void(std::stop_token)> work) { providers.runInBackground(std::move(work)); },
-            providers.clock());
+            providers.safety().pinService(), providers.safety().unlockSession(), providers.core().settings(),
+            [&providers](std::function<void(std::stop_token)> work) {
+                providers.core().runInBackground(std::move(work));
+            },
+            providers.core().clock());
         auto forgotSecret = [&providers](QWidget* screen) {
             factoryReset(screen, forgottenCredentialResetOptions([&providers] {
-                             if (auto cleared = providers.pinService().attempts().clearAttemptCounters(); !cleared) {
+                             if (auto cleared = providers.safety().pinService().attempts().clearAttemptCounters();
+                                 !cleared) {
                                  qWarning().noquote() << "AppLock: the wrong-attempt counters could not be cleared";
                              }
                          }));

@@ -55,7 +55,7 @@ void confirmSettingsReset(QWidget* context, ShellContext& shell, std::function<v
         done(false);
         return;
     }
-    AppController& controller = shell.providers().appController();
+    AppController& controller = shell.providers().shell().appController();
     auto* watcher = new QFutureWatcher<tl::expected<void, QString>>(&shell);
     QObject::connect(watcher, &QFutureWatcher<tl::expected<void, QString>>::finished, &shell,
                      [watcher, &shell, guard = QPointer<QWidget>(context), done = std::move(done)] {
@@ -94,7 +94,7 @@ GeneralSettingsPage::GeneralSettingsPage(ShellContext& shell, QWidget* parent)
         SettingsSectionCard::Variant::A, QStringLiteral("Appearance"),
         {toneLabel(QStringLiteral("Theme, accent colour and palettes."), 12, TextTone::Secondary), appearance_}));
 
-    column->addWidget(new ConnectivitySection(shell_.providers().appController()));
+    column->addWidget(new ConnectivitySection(shell_.providers().shell().appController()));
 
     column->addWidget(new SettingsSectionCard(SettingsSectionCard::Variant::A, QStringLiteral("Feature tips"),
                                               {new FeatureTipsCard(shell_.coachTipController())}));

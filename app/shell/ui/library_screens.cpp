@@ -77,7 +77,7 @@ LibraryNoticeLevel libraryNoticeLevel(IntakeNoticeKind kind) {
 // intake has to say afterwards shows over the page's window while it is open.
 std::function<void(QWidget*, QStringList)> sendToSwitchingYard(ShellContext& shell) {
     return [&shell](QWidget* page, QStringList paths) {
-        shell.providers().yardIntake().sendFilesToSwitchingYard(paths, libraryIntakeScreenCalls(shell, page));
+        shell.providers().rename().yardIntake().sendFilesToSwitchingYard(paths, libraryIntakeScreenCalls(shell, page));
     };
 }
 
@@ -85,7 +85,7 @@ std::function<void(QWidget*, QStringList)> sendToSwitchingYard(ShellContext& she
 std::shared_ptr<ManualSearch> sharedManualSearch(AppProviders& providers) {
     static std::weak_ptr<ManualSearch> shared;
     if (auto search = shared.lock()) return search;
-    auto search = std::make_shared<ManualSearch>(providers.metadataClient(), providers.settings());
+    auto search = std::make_shared<ManualSearch>(providers.library().metadataClient(), providers.core().settings());
     shared = search;
     return search;
 }
@@ -95,8 +95,8 @@ std::shared_ptr<ManualSearch> sharedManualSearch(AppProviders& providers) {
 MoveEpisodeToShow episodeMoveToShow(AppProviders& providers) {
     return [&providers](const EpisodeMoveToShow& move) {
         const MoveToShowTarget target{targetShowFolderOf(move.showFilePath), move.showName, move.tvdbId, move.tmdbId};
-        const MoveToShowOutcome outcome = moveEpisodeToShow(*providers.databaseHandle(), move.episodeId, target,
-                                                            &pathAccessGuardInstance(), providers.clock());
+        const MoveToShowOutcome outcome = moveEpisodeToShow(*providers.db().databaseHandle(), move.episodeId, target,
+                                                            &pathAccessGuardInstance(), providers.core().clock());
         return EpisodeMoveAnswer{outcome.moved, outcome.message, outcome.undoable};
     };
 }
@@ -106,21 +106,23 @@ MoveEpisodeToShow episodeMoveToShow(AppProviders& providers) {
 FixMatchServices fixMatchServices(ShellContext& shell) {
     AppProviders& providers = shell.providers();
     FixMatchServices services;
-    services.database = providers.databaseHandle();
+    services.database = providers.db().databaseHandle();
     services.runInBackground = [&providers](std::function<void(std::stop_token)> work) {
-        providers.runInBackground(std::move(work));
+        providers.core().runInBackground(std::move(work));
     };
-    services.settings = &providers.settings();
-    services.clock = &providers.clock();
+    services.settings = &providers.core().settings();
+    services.clock = &providers.core().clock();
     services.search = sharedManualSearch(providers);
-    services.posters = providers.posterArtLookups();
-    services.namesDropped = [&providers](const QStringList&) { (void)providers.yardEnrichment().overlayChosenNames(); };
+    services.posters = providers.library().posterArtLookups();
+    services.namesDropped = [&providers](const QStringList&) {
+        (void)providers.rename().yardEnrichment().overlayChosenNames();
+    };
     services.moveEpisodeToShow = episodeMoveToShow(providers);
     services.sendToSwitchingYard = [send = sendToSwitchingYard(shell)](QWidget* page, const QStringList& paths) {
         send(page, paths);
     };
     services.openSwitchingYard = [&shell] { shell.pages().selectPageNamed(QStringLiteral("Switching Yard")); };
-    services.reidentify = [&providers] { (void)providers.libraryIdentify().identifyLibrary(); };
+    services.reidentify = [&providers] { (void)providers.shell().libraryIdentify().identifyLibrary(); };
     return services;
 }
 
@@ -153,11 +155,11 @@ IntakeScreenCalls libraryIntakeScreenCalls(ShellContext& shell, QWidget* page) {
 LibraryRootsServices libraryRootsServices(ShellContext& shell) {
     AppProviders& providers = shell.providers();
     return LibraryRootsServices{
-        providers.databaseHandle(),
-        providers.libraryRoots(),
-        providers.libraryScanner(),
-        providers.clock(),
-        [&providers](std::function<void(std::stop_token)> work) { providers.runInBackground(std::move(work)); },
+        providers.db().databaseHandle(),
+        providers.library().libraryRoots(),
+        providers.library().libraryScanner(),
+        providers.core().clock(),
+        [&providers](std::function<void(std::stop_token)> work) { providers.core().runInBackground(std::move(work)); },
         &isNetworkLocation,
     };
 }
@@ -190,14 +192,14 @@ namespace {
 NameChooserServices nameChooserServices(ShellContext& shell) {
     AppProviders& providers = shell.providers();
     NameChooserServices services;
-    services.database = providers.databaseHandle();
-    services.clock = &providers.clock();
-    services.onlineMode = [&providers] { return readUseOnlineMode(providers.settings()); };
-    services.loadCandidates = nameCandidatesLoader(providers.metadataClient());
-    services.chosenNamesChanged = [&providers] { (void)providers.yardEnrichment().overlayChosenNames(); };
-    auto removal =
-        std::make_shared<LibraryRemoval>(providers.databaseHandle(), providers.scanExclusions(), providers.clock());
-    services.undoEntry = [database = providers.databaseHandle(), removal](qint64 id) {
+    services.database = providers.db().databaseHandle();
+    services.clock = &providers.core().clock();
+    services.onlineMode = [&providers] { return readUseOnlineMode(providers.core().settings()); };
+    services.loadCandidates = nameCandidatesLoader(providers.library().metadataClient());
+    services.chosenNamesChanged = [&providers] { (void)providers.rename().yardEnrichment().overlayChosenNames(); };
+    auto removal = std::make_shared<LibraryRemoval>(providers.db().databaseHandle(),
+                                                    providers.library().scanExclusions(), providers.core().clock());
+    services.undoEntry = [database = providers.db().databaseHandle(), removal](qint64 id) {
         return undoTrackRecordEntries(database, removal, {id}).then([](const TrackRecordUndoResult& result) {
             return NameUndoOutcome{result.undone, result.messages};
         });
@@ -211,7 +213,7 @@ std::function<void(QWidget*, std::vector<Row>)> organiseRows(AppProviders& provi
     return [&providers](QWidget* view, std::vector<Row> rows) {
         QList<OrganiseSelectionItem> selection;
         for (const Row& row : rows) selection << organiseSelectionOf(row);
-        organiseItems(view, {providers.databaseHandle(), providers.organiseChoices(), {}}, selection);
+        organiseItems(view, {providers.db().databaseHandle(), providers.rename().organiseChoices(), {}}, selection);
     };
 }
 
@@ -219,16 +221,17 @@ std::function<void(QWidget*, std::vector<Row>)> organiseRows(AppProviders& provi
 // (or for good when it is off), after the PIN or password.
 std::shared_ptr<const LibraryFileDeletes> libraryFileDeletes(AppProviders& providers) {
     auto deletes = std::make_shared<LibraryFileDeletes>();
-    deletes->trashDays = [&settings = providers.settings()]() -> std::optional<int> {
+    deletes->trashDays = [&settings = providers.core().settings()]() -> std::optional<int> {
         if (!isTrashEnabled(settings)) return std::nullopt;
         return trashRetentionDays(settings);
     };
     deletes->authorize = &deleteCredentialAllowed;
     deletes->deleteFiles = [&providers](const std::vector<LibraryItemChoice>& entries, const QString& title,
                                         const QString& batchLabel, std::stop_token stop) {
-        const LibraryDeleteServices services{providers.database(), providers.settings(), &providers.auditLog(),
-                                             storageUnreachableBy(providers.scanStorage())};
-        return deleteLibraryEntryFiles(services, providers.processingCenter(), entries, title, batchLabel, stop);
+        const LibraryDeleteServices services{providers.db().database(), providers.core().settings(),
+                                             &providers.db().auditLog(),
+                                             storageUnreachableBy(providers.library().scanStorage())};
+        return deleteLibraryEntryFiles(services, providers.core().processingCenter(), entries, title, batchLabel, stop);
     };
     return deletes;
 }
@@ -238,9 +241,9 @@ std::shared_ptr<const LibraryFileDeletes> libraryFileDeletes(AppProviders& provi
 DuplicateLinks duplicateLinks(ShellContext& shell) {
     AppProviders& providers = shell.providers();
     // The last scan is read from the library; without one there is no badge.
-    DuplicatePaths* paths = providers.databaseHandle() ? &providers.duplicatePaths() : nullptr;
+    DuplicatePaths* paths = providers.db().databaseHandle() ? &providers.rename().duplicatePaths() : nullptr;
     return {paths, [&shell, &providers](const QString& label, const QStringList& files) {
-                openDuplicatesFor(providers.duplicateFocus(), label, files,
+                openDuplicatesFor(providers.rename().duplicateFocus(), label, files,
                                   [&shell] { shell.pages().selectPageNamed(QStringLiteral("Duplicates")); });
             }};
 }
@@ -248,23 +251,24 @@ DuplicateLinks duplicateLinks(ShellContext& shell) {
 }  // namespace
 
 QWidget* makeLibrarySettingsPage(ShellContext& shell) {
-    return new LibrarySettingsPage(libraryRootsServices(shell), libraryRootQuestions(), shell.providers().settings());
+    return new LibrarySettingsPage(libraryRootsServices(shell), libraryRootQuestions(),
+                                   shell.providers().core().settings());
 }
 
 QWidget* makeMissingEpisodesPage(ShellContext& shell) {
     AppProviders& providers = shell.providers();
     MissingEpisodesViewState::Services state{
-        providers.lastMissingEpisodeReport(),
-        providers.gate(),
-        providers.missingEpisodes(),
-        [&providers](qint64 seriesTvdbId) { return providers.seedSeries(seriesTvdbId); },
-        providers.clock(),
-        [&providers](std::function<void(std::stop_token)> work) { providers.runInBackground(std::move(work)); }};
+        providers.library().lastMissingEpisodeReport(),
+        providers.core().gate(),
+        providers.library().missingEpisodes(),
+        [&providers](qint64 seriesTvdbId) { return providers.library().seedSeries(seriesTvdbId); },
+        providers.core().clock(),
+        [&providers](std::function<void(std::stop_token)> work) { providers.core().runInBackground(std::move(work)); }};
     return createMissingEpisodesPage({std::move(state),
-                                      providers.databaseHandle(),
+                                      providers.db().databaseHandle(),
                                       {},
                                       [&providers](const QString& showName, std::optional<qint64> tvdbId) {
-                                          return providers.posterArtLookups()->seriesPosterFileFor(
+                                          return providers.library().posterArtLookups()->seriesPosterFileFor(
                                               showName, std::nullopt, tvdbId);
                                       }});
 }
@@ -272,22 +276,23 @@ QWidget* makeMissingEpisodesPage(ShellContext& shell) {
 QWidget* makeMoviesPage(ShellContext& shell) {
     AppProviders& providers = shell.providers();
     auto runInBackground = [&providers](std::function<void(std::stop_token)> work) {
-        providers.runInBackground(std::move(work));
+        providers.core().runInBackground(std::move(work));
     };
     // Which pages the home shell has is known to the window's gate, which
     // the page is shown in by the time an action asks.
     auto page = std::make_shared<QPointer<QWidget>>();
     MoviesPartsServices parts{
-        providers.databaseHandle(),
+        providers.db().databaseHandle(),
         runInBackground,
-        providers.clock(),
+        providers.core().clock(),
         [page](const QString& name) {
             FirstScreenGate* gate = *page ? FirstScreenGate::of(*page) : nullptr;
             const std::optional<int> index = navigationIndexOfPage(name);
             return gate != nullptr && index && gate->screens().pages.page(*index) != nullptr;
         },
         [&shell](const QString& name) { shell.pages().selectPageNamed(name); },
-        std::make_shared<LibraryRemoval>(providers.databaseHandle(), providers.scanExclusions(), providers.clock()),
+        std::make_shared<LibraryRemoval>(providers.db().databaseHandle(), providers.library().scanExclusions(),
+                                         providers.core().clock()),
         sendToSwitchingYard(shell),
         {},
         [names = nameChooserServices(shell)](QWidget* view, const LibraryMovie& movie) {
@@ -305,25 +310,26 @@ QWidget* makeMoviesPage(ShellContext& shell) {
     MoviesPageParts movieParts = moviesPageParts(std::move(parts));
     movieParts.fetchMissing = [&providers, runInBackground](QWidget* parent) -> QWidget* {
         return createFetchMissingButton(
-            providers.databaseHandle(), providers.settings(),
-            FetchMissingServices{providers.libraryIdentify(), providers.maintenanceScheduler(),
-                                 &providers.fileEnrichment(), runInBackground},
+            providers.db().databaseHandle(), providers.core().settings(),
+            FetchMissingServices{providers.shell().libraryIdentify(), providers.shell().maintenanceScheduler(),
+                                 &providers.library().fileEnrichment(), runInBackground},
             parent);
     };
-    *page = createMoviesPage(MoviesPageServices{providers.databaseHandle(), providers.libraryScanner(),
-                                                providers.libraryIdentify(), providers.settings(), runInBackground,
-                                                providers.posterArtLookups(), &providers.gate(), duplicateLinks(shell)},
-                             std::move(movieParts));
+    *page = createMoviesPage(
+        MoviesPageServices{providers.db().databaseHandle(), providers.library().libraryScanner(),
+                           providers.shell().libraryIdentify(), providers.core().settings(), runInBackground,
+                           providers.library().posterArtLookups(), &providers.core().gate(), duplicateLinks(shell)},
+        std::move(movieParts));
     return *page;
 }
 
 QWidget* makeTvShowsPage(ShellContext& shell) {
     AppProviders& providers = shell.providers();
     auto runInBackground = [&providers](std::function<void(std::stop_token)> work) {
-        providers.runInBackground(std::move(work));
+        providers.core().runInBackground(std::move(work));
     };
-    auto removal =
-        std::make_shared<LibraryRemoval>(providers.databaseHandle(), providers.scanExclusions(), providers.clock());
+    auto removal = std::make_shared<LibraryRemoval>(providers.db().databaseHandle(),
+                                                    providers.library().scanExclusions(), providers.core().clock());
     const auto deletes = libraryFileDeletes(providers);
     auto page = std::make_shared<QPointer<QWidget>>();
     FileActionEnvironment fileActions{runInBackground, nullptr,
@@ -340,10 +346,10 @@ QWidget* makeTvShowsPage(ShellContext& shell) {
         openNameChooserForShow(view, names, episodes, displayName);
     };
     const DuplicateLinks duplicates = duplicateLinks(shell);
-    ShowPageServices showPage{providers.databaseHandle(),
+    ShowPageServices showPage{providers.db().databaseHandle(),
                               runInBackground,
-                              &providers.clock(),
-                              providers.posterArtLookups().get(),
+                              &providers.core().clock(),
+                              providers.library().posterArtLookups().get(),
                               removal,
                               std::move(fileActions),
                               sendToSwitchingYard(shell),
@@ -358,27 +364,27 @@ QWidget* makeTvShowsPage(ShellContext& shell) {
     };
     parts.fetchMissingButton = [&providers, runInBackground](QWidget* parent) -> QWidget* {
         return createFetchMissingButton(
-            providers.databaseHandle(), providers.settings(),
-            FetchMissingServices{providers.libraryIdentify(), providers.maintenanceScheduler(),
-                                 &providers.fileEnrichment(), runInBackground},
+            providers.db().databaseHandle(), providers.core().settings(),
+            FetchMissingServices{providers.shell().libraryIdentify(), providers.shell().maintenanceScheduler(),
+                                 &providers.library().fileEnrichment(), runInBackground},
             parent);
     };
     parts.mergeShows = [&providers](QWidget* view, std::vector<ShowToMerge> shows, std::function<void()> onMerged) {
-        runShowMerge(view, ShowMergeServices{providers.databaseHandle(), providers.clock()}, std::move(shows),
-                     std::move(onMerged));
+        runShowMerge(view, ShowMergeServices{providers.db().databaseHandle(), providers.core().clock()},
+                     std::move(shows), std::move(onMerged));
     };
     parts.sendToSwitchingYard = sendToSwitchingYard(shell);
     parts.organise = organiseRows<LibraryEpisode>(providers);
     parts.fixInTurn = fixMatchInTurn(shell);
     parts.chooseShowName = chooseShowName;
-    *page = createTvShowsPage(TvShowsPageServices{providers.databaseHandle(),
-                                                  providers.libraryScanner(),
-                                                  providers.libraryIdentify(),
-                                                  providers.settings(),
+    *page = createTvShowsPage(TvShowsPageServices{providers.db().databaseHandle(),
+                                                  providers.library().libraryScanner(),
+                                                  providers.shell().libraryIdentify(),
+                                                  providers.core().settings(),
                                                   runInBackground,
-                                                  providers.posterArtLookups(),
-                                                  &providers.gate(),
-                                                  &providers.lastMissingEpisodeReport(),
+                                                  providers.library().posterArtLookups(),
+                                                  &providers.core().gate(),
+                                                  &providers.library().lastMissingEpisodeReport(),
                                                   nullptr,
                                                   {},
                                                   removal,
@@ -391,8 +397,8 @@ QWidget* makeTvShowsPage(ShellContext& shell) {
 EmptyLibraryView* makeEmptyLibraryView(ShellContext& shell) {
     AppProviders& providers = shell.providers();
     auto* roots = new LibraryRootsState(libraryRootsServices(shell));
-    auto* state =
-        new EmptyLibraryState(providers.databaseHandle(), [&providers] { return providers.onboardingCompleted(); });
+    auto* state = new EmptyLibraryState(providers.db().databaseHandle(),
+                                        [&providers] { return providers.core().onboardingCompleted(); });
     auto view = std::make_shared<QPointer<EmptyLibraryView>>();
     *view = new EmptyLibraryView(*state, [view, roots, folders = libraryRootQuestions().folders] {
         if (*view) addRootFromStoragePage(*view, *roots, folders);
@@ -409,16 +415,16 @@ namespace {
 // actions run there too.
 SmartPurgeFlowServices smartPurgeFlowServices(AppProviders& providers) {
     const BackgroundRunner runner = [&providers](std::function<void(std::stop_token)> work) {
-        providers.runInBackground(std::move(work));
+        providers.core().runInBackground(std::move(work));
     };
     SmartPurgeFlowServices flow;
     flow.startSmartPurge = [&providers, runner] {
         return resultOnRunner<DbResult<SmartPurgeResult>>(
             runner, [&providers](std::stop_token stop) -> DbResult<SmartPurgeResult> {
                 try {
-                    return providers.gate().runBackgroundJob(
-                        [&] { return smartPurge(providers.libraryMaintenance(), stop); }, QStringLiteral("Smart Purge"),
-                        stop);
+                    return providers.core().gate().runBackgroundJob(
+                        [&] { return smartPurge(providers.library().libraryMaintenance(), stop); },
+                        QStringLiteral("Smart Purge"), stop);
                 } catch (const BackgroundJobCancelled& cancelled) {
                     return dbFailure(DbError::Kind::Failed, QString::fromUtf8(cancelled.what()));
                 }
@@ -426,16 +432,16 @@ SmartPurgeFlowServices smartPurgeFlowServices(AppProviders& providers) {
     };
     flow.resolveFinding = [&providers, runner](SmartPurgeFinding finding, bool accept) {
         return resultOnRunner<DbResult<bool>>(runner, [&providers, finding, accept](std::stop_token) {
-            const LibraryMaintenanceServices services = providers.libraryMaintenance();
+            const LibraryMaintenanceServices services = providers.library().libraryMaintenance();
             return applySmartPurgeFinding(services.database, services.storage, finding, accept,
-                                          [&providers] { providers.refreshStatsCache(); });
+                                          [&providers] { providers.views().refreshStatsCache(); });
         });
     };
     flow.scheduleMissingRemoval = [&providers, runner](QWidget* page, std::vector<SmartPurgeFinding> findings) {
         auto scheduled =
             resultOnRunner<DbResult<int>>(runner, [&providers, findings = std::move(findings)](std::stop_token) {
-                return scheduleMissingRemovalJob(providers.database(), providers.clock(), providers.processingCenter(),
-                                                 findings);
+                return scheduleMissingRemovalJob(providers.db().database(), providers.core().clock(),
+                                                 providers.core().processingCenter(), findings);
             });
         whenFinished(scheduled, page, [page](const DbResult<int>& count) { showMissingRemovalScheduled(page, count); });
     };
@@ -453,32 +459,38 @@ void runProtectedSmartPurge(QWidget* page, AppProviders& providers) {
 // The warning over missing entries not yet scheduled for removal: its
 // investigation is Smart Purge; its counts follow the library tables.
 MissingEntriesBanner* missingEntriesBanner(CorvantaSettingsPage* page, AppProviders& providers) {
-    auto* summary = new MissingSummaryState(providers.databaseHandle(), page);
+    auto* summary = new MissingSummaryState(providers.db().databaseHandle(), page);
     return new MissingEntriesBanner(
         {*summary, [page, &providers] { runProtectedSmartPurge(page, providers); },
          [](QWidget* parent, const QString& title, const QString& body, const QString& confirmLabel) {
              return askToConfirm(parent, title, body, QStringLiteral("Cancel"), confirmLabel);
          },
          [&providers] {
-             return providers.database().run(
-                 [&providers](DbSession& session) { return scheduleAllMissingRemoval(session, providers.clock()); });
+             return providers.db().database().run([&providers](DbSession& session) {
+                 return scheduleAllMissingRemoval(session, providers.core().clock());
+             });
          },
-         [&providers](std::function<void(std::stop_token)> work) { providers.runInBackground(std::move(work)); }});
+         [&providers](std::function<void(std::stop_token)> work) {
+             providers.core().runInBackground(std::move(work));
+         }});
 }
 
 }  // namespace
 
 CorvantaSettingsPage* makeCorvantaSettingsPage(ShellContext& shell, std::function<void()> back) {
     AppProviders& providers = shell.providers();
-    auto* page = new CorvantaSettingsPage(libraryRootsServices(shell), libraryRootQuestions(), providers.settings(),
-                                          providers.scanExclusions(), std::move(back));
-    page->addMediaQualitySection(new FileDataPanel(
-        {providers.databaseHandle(), providers.fileEnrichment(),
-         [&providers](std::function<void(std::stop_token)> work) { providers.runInBackground(std::move(work)); }}));
-    page->addOpeningTask([&providers] { providers.runScheduledIntegrityScan(); });
-    page->addOpeningTask([&providers] { providers.runLibraryPurgesWhenDue(); });
+    auto* page =
+        new CorvantaSettingsPage(libraryRootsServices(shell), libraryRootQuestions(), providers.core().settings(),
+                                 providers.library().scanExclusions(), std::move(back));
+    page->addMediaQualitySection(
+        new FileDataPanel({providers.db().databaseHandle(), providers.library().fileEnrichment(),
+                           [&providers](std::function<void(std::stop_token)> work) {
+                               providers.core().runInBackground(std::move(work));
+                           }}));
+    page->addOpeningTask([&providers] { providers.library().runScheduledIntegrityScan(); });
+    page->addOpeningTask([&providers] { providers.library().runLibraryPurgesWhenDue(); });
     page->addHeaderAction(smartPurgeButton([page, &providers] { runProtectedSmartPurge(page, providers); }));
-    page->addBanner(makeStorageHealthBanner(providers.storageHealthController()));
+    page->addBanner(makeStorageHealthBanner(providers.library().storageHealthController()));
     page->addBanner(missingEntriesBanner(page, providers));
     return page;
 }

@@ -41,11 +41,11 @@ NamingSettingsWrites controllerWrites(AppController& controller) {
 
 QWidget* makeNamingSettingsPage(ShellContext& shell) {
     AppProviders& providers = shell.providers();
-    AppController& controller = providers.appController();
+    AppController& controller = providers.shell().appController();
     auto* page = new NamingSettingsPage(NamingPageServices{
-        &providers.settings(),
+        &providers.core().settings(),
         controllerWrites(controller),
-        [&providers](std::function<void(std::stop_token)> work) { providers.runInBackground(std::move(work)); },
+        [&providers](std::function<void(std::stop_token)> work) { providers.core().runInBackground(std::move(work)); },
         {}});
     QObject::connect(&controller, &AppController::changed, page, &NamingSettingsPage::refresh);
     return page;

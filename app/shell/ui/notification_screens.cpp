@@ -29,10 +29,10 @@ QFuture<TestOutcome> sendEndpointTest(const NotificationEndpoint& endpoint) {
 QWidget* makeReportsNotificationsPage(ShellContext& shell) {
     AppProviders& providers = shell.providers();
     NotificationSettingsServices services;
-    services.settings = &providers.settings();
-    services.secrets = providers.secrets();
+    services.settings = &providers.core().settings();
+    services.secrets = providers.core().secrets();
     services.runInBackground = [&providers](std::function<void(std::stop_token)> work) {
-        providers.runInBackground(std::move(work));
+        providers.core().runInBackground(std::move(work));
     };
     services.sendTest = &sendEndpointTest;
     services.confirmRemove = &askToRemoveEndpoint;

@@ -41,7 +41,7 @@ OnboardingScreen::OnboardingScreen(ShellContext& shell, SetupFolderQuestions que
     column->setContentsMargins(48, 28, 48, 24);
     column->setSpacing(16);
 
-    SettingsStore& settings = shell_.providers().settings();
+    SettingsStore& settings = shell_.providers().core().settings();
     if (settings.contains(QString(kErasedAfterWrongAttemptsKey))) {
         NoticeSpec spec;
         spec.title = QStringLiteral("VLX erased its data on this computer");
@@ -136,8 +136,8 @@ void OnboardingScreen::showPage(Page page) {
 void OnboardingScreen::finish() {
     if (wizard_->busy()) return;
     wizard_->setBusy(true);
-    SettingsStore& settings = shell_.providers().settings();
-    AppController& controller = shell_.providers().appController();
+    SettingsStore& settings = shell_.providers().core().settings();
+    AppController& controller = shell_.providers().shell().appController();
     LibraryRootIntake& roots = shell_.libraryRoots();
     const FirstRunChoices choices = preferences_->choices();
     const SetupWizardChoices wizardChoices = wizard_->choices();

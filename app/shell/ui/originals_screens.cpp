@@ -35,7 +35,7 @@ void askOne(ShellContext& shell, const QPointer<QWidget>& home, const QString& f
         return;
     }
     const RetentionPromptServices services{
-        shell.providers().settings(),
+        shell.providers().core().settings(),
         ask,
         standardOriginalsDialogs().credential,
     };
@@ -49,9 +49,11 @@ void askOne(ShellContext& shell, const QPointer<QWidget>& home, const QString& f
 
 QWidget* makeStorageBackupsPage(ShellContext& shell) {
     AppProviders& providers = shell.providers();
-    return makeStorageSettingsPage(
-        {providers.database(), providers.settings(), providers.preservedOriginals(),
-         [&providers](std::function<void(std::stop_token)> work) { providers.runInBackground(std::move(work)); }});
+    return makeStorageSettingsPage({providers.db().database(), providers.core().settings(),
+                                    providers.rename().preservedOriginals(),
+                                    [&providers](std::function<void(std::stop_token)> work) {
+                                        providers.core().runInBackground(std::move(work));
+                                    }});
 }
 
 void askPendingRetentionQuestions(ShellContext& shell, QWidget* home, RetentionQuestion ask) {
@@ -61,13 +63,13 @@ void askPendingRetentionQuestions(ShellContext& shell, QWidget* home, RetentionQ
     RetentionQuestionMark& mark = retentionQuestionMark(shell);
     AppProviders& providers = shell.providers();
     // Without a library there is nothing preserved to ask about.
-    const std::shared_ptr<LibraryDatabase> database = providers.databaseHandle();
+    const std::shared_ptr<LibraryDatabase> database = providers.db().databaseHandle();
     if (mark.inProgress || !database) return;
     mark.inProgress = true;
     auto promise = std::make_shared<QPromise<std::optional<QString>>>();
     QFuture<std::optional<QString>> feature = promise->future();
     promise->start();
-    providers.runInBackground([promise, database, &settings = providers.settings()](std::stop_token) {
+    providers.core().runInBackground([promise, database, &settings = providers.core().settings()](std::stop_token) {
         promise->addResult(pendingRetentionPromptFeature(*database, settings));
         promise->finish();
     });

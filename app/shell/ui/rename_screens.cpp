@@ -44,12 +44,12 @@ RenameProfilesController& renameProfilesController(ShellContext& shell) {
     if (auto* made = shell.findChild<RenameProfilesController*>(QString(), Qt::FindDirectChildrenOnly)) return *made;
     AppProviders& providers = shell.providers();
     RenameProfilesServices services{
-        providers.databaseHandle(),
-        providers.clock(),
-        [&providers](std::function<void(std::stop_token)> work) { providers.runInBackground(std::move(work)); },
+        providers.db().databaseHandle(),
+        providers.core().clock(),
+        [&providers](std::function<void(std::stop_token)> work) { providers.core().runInBackground(std::move(work)); },
         RenameProfileQuestions::standard(),
         &openRenameProfileEditor,
-        // Start-up stores the ready-made profiles (AppProviders::seedBuiltInRules).
+        // Start-up stores the ready-made profiles (the rename provider's seedReadyMadeProfiles).
         false,
     };
     return *new RenameProfilesController(std::move(services), &shell);
@@ -59,10 +59,10 @@ namespace {
 
 std::optional<QList<RenameRule>> openPatternAssist(AppProviders& providers, QWidget* parent) {
     PatternAssistServices services;
-    services.settings = &providers.settings();
-    services.secrets = providers.secrets();
+    services.settings = &providers.core().settings();
+    services.secrets = providers.core().secrets();
     services.runInBackground = [&providers](std::function<void(std::stop_token)> work) {
-        providers.runInBackground(std::move(work));
+        providers.core().runInBackground(std::move(work));
     };
     services.openAssistSettings = [](QWidget* context) {
         openSettingsDialog(context, SettingsCategory::PatternAssist);
@@ -73,11 +73,12 @@ std::optional<QList<RenameRule>> openPatternAssist(AppProviders& providers, QWid
 // The Match tab's reads through the one metadata client.
 std::shared_ptr<const MatchLookups> makeMatchLookups(ShellContext& shell) {
     AppProviders& providers = shell.providers();
-    VlxProxy& client = providers.metadataClient();
-    auto search = std::make_shared<ManualSearch>(client, providers.settings());
+    VlxProxy& client = providers.library().metadataClient();
+    auto search = std::make_shared<ManualSearch>(client, providers.core().settings());
     return std::make_shared<const MatchLookups>(metadataMatchLookups(
-        client, search, providers.clock(),
-        [&providers](std::function<void(std::stop_token)> work) { providers.runInBackground(std::move(work)); }));
+        client, search, providers.core().clock(), [&providers](std::function<void(std::stop_token)> work) {
+            providers.core().runInBackground(std::move(work));
+        }));
 }
 
 // Calls `afterwards` once, when the Organise dialog that opens over `screen`
@@ -112,7 +113,7 @@ void organiseFolder(AppProviders& providers, QWidget* from, const QString& folde
     QPointer<QWidget> screen(from);
     auto reading =
         runOnDatabaseWorker([folder](LibraryDatabase& database) { return organiseSelectionInFolder(database, folder); },
-                            providers.databaseHandle());
+                            providers.db().databaseHandle());
     whenFinished(reading, from,
                  [&providers, screen,
                   afterwards = std::move(afterwards)](const DbResult<QList<OrganiseSelectionItem>>& selection) {
@@ -130,7 +131,8 @@ void organiseFolder(AppProviders& providers, QWidget* from, const QString& folde
                          return;
                      }
                      new OrganiseDialogWatch(screen, afterwards);
-                     organiseItems(screen, {providers.databaseHandle(), providers.organiseChoices(), {}}, *selection);
+                     organiseItems(screen, {providers.db().databaseHandle(), providers.rename().organiseChoices(), {}},
+                                   *selection);
                  });
 }
 
@@ -155,12 +157,12 @@ OrganizationTabChoice& organizationTabChoice(ShellContext& shell) {
 
 QWidget* makeOrganizationPage(ShellContext& shell) {
     AppProviders& providers = shell.providers();
-    auto ignores = std::make_shared<FileNameIgnoreStore>(providers.appDataFolder(), providers.clock());
+    auto ignores = std::make_shared<FileNameIgnoreStore>(providers.core().appDataFolder(), providers.core().clock());
     OrganizationServices services{
-        providers.database(),
-        providers.complianceState(),
-        [&providers](std::function<void(std::stop_token)> work) { providers.runInBackground(std::move(work)); },
-        [&providers] { return providers.namingCompliance().loadCachedComplianceIfEmpty(); },
+        providers.db().database(),
+        providers.rename().complianceState(),
+        [&providers](std::function<void(std::stop_token)> work) { providers.core().runInBackground(std::move(work)); },
+        [&providers] { return providers.rename().namingCompliance().loadCachedComplianceIfEmpty(); },
         [ignores] { return ignores->load(); },
         [&providers](QWidget* from, const QString& folder, std::function<void()> afterwards) {
             organiseFolder(providers, from, folder, std::move(afterwards));
@@ -174,19 +176,19 @@ QWidget* makeOrganizationPage(ShellContext& shell) {
 QWidget* makeSwitchingYardPage(ShellContext& shell, UiScaleState& scale) {
     AppProviders& providers = shell.providers();
     YardScreenServices services{
-        providers.switchingYard(),
-        providers.yardIntake(),
-        providers.yardEnrichment(),
-        providers.batchRename(),
-        providers.reviewDismissals(),
-        providers.database(),
-        providers.settings(),
+        providers.rename().switchingYard(),
+        providers.rename().yardIntake(),
+        providers.rename().yardEnrichment(),
+        providers.rename().batchRename(),
+        providers.rename().reviewDismissals(),
+        providers.db().database(),
+        providers.core().settings(),
         scale,
-        [&providers](std::function<void(std::stop_token)> work) { providers.runInBackground(std::move(work)); },
+        [&providers](std::function<void(std::stop_token)> work) { providers.core().runInBackground(std::move(work)); },
         makeMatchLookups(shell),
     };
     auto* page = new SwitchingYardPage(services);
-    page->addBanner(makeStorageHealthBanner(providers.storageHealthController()));
+    page->addBanner(makeStorageHealthBanner(providers.library().storageHealthController()));
     if (auto* header = page->findChild<YardHeaderBar*>()) {
         QObject::connect(header, &YardHeaderBar::settingsRequested, page, [page] { openSettingsDialog(page); });
         QObject::connect(header, &YardHeaderBar::trackRecordRequested, page, [&shell] { shell.openTrackRecord(); });
@@ -202,10 +204,10 @@ QWidget* makeSwitchingYardPage(ShellContext& shell, UiScaleState& scale) {
 
 QWidget* makeDuplicatesPage(ShellContext& shell) {
     AppProviders& providers = shell.providers();
-    auto* page = new DuplicatesPage(providers.duplicatesController(), &lastFoldedPathCount,
-                                    [&providers] { return providers.clock().now(); });
+    auto* page = new DuplicatesPage(providers.rename().duplicatesController(), &lastFoldedPathCount,
+                                    [&providers] { return providers.core().clock().now(); });
     DuplicateCleanupHooks hooks{
-        providers.duplicatesController(), providers.settings(),
+        providers.rename().duplicatesController(), providers.core().settings(),
         [page](const DuplicateDeleteResult& result) { showDuplicateDeleteResult(page, result); },
         [page] { openSettingsDialog(page, SettingsCategory::StorageBackups); }};
     DuplicatesPageActions actions;
@@ -221,7 +223,7 @@ QWidget* makeDuplicatesPage(ShellContext& shell) {
     actions.card.revealInFolder = [](const QString& path) { return platform::revealInFileManager(path); };
     actions.card.sendToYard = [&providers](const QString& path,
                                            std::function<void(std::optional<int>, const QString&)> done) {
-        providers.yardIntake().processPaths({path}, [done = std::move(done)](const auto& added) {
+        providers.rename().yardIntake().processPaths({path}, [done = std::move(done)](const auto& added) {
             if (added) {
                 done(added->added, QString());
             } else {
@@ -229,12 +231,12 @@ QWidget* makeDuplicatesPage(ShellContext& shell) {
             }
         });
     };
-    auto* comparisons = new DuplicateComparisons(providers.database(), page);
+    auto* comparisons = new DuplicateComparisons(providers.db().database(), page);
     actions.card.compare = [page, comparisons](const DuplicateGroupMember& a, const DuplicateGroupMember& b) {
         comparisons->open(a.path, b.path, page);
     };
     page->setActions(std::move(actions));
-    page->followFocusRequests(providers.duplicateFocus());
+    page->followFocusRequests(providers.rename().duplicateFocus());
     return page;
 }
 

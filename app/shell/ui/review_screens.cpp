@@ -14,9 +14,9 @@ namespace {
 
 LibraryStreamContext reviewStreams(AppProviders& providers) {
     LibraryStreamContext context;
-    context.database = providers.databaseHandle();
-    context.gate = &providers.gate();
-    context.scanRunning = [&scanner = providers.libraryScanner()] { return scanner.isScanRunning(); };
+    context.database = providers.db().databaseHandle();
+    context.gate = &providers.core().gate();
+    context.scanRunning = [&scanner = providers.library().libraryScanner()] { return scanner.isScanRunning(); };
     return context;
 }
 
@@ -33,7 +33,8 @@ NeedsReviewCount& needsReviewCount(ShellContext& shell) {
     if (auto* made = shell.findChild<NeedsReviewCount*>(QString(), Qt::FindDirectChildrenOnly)) return *made;
     AppProviders& providers = shell.providers();
     return *new NeedsReviewCount(
-        reviewStreams(providers), [&providers] { return decidedPathsOf(providers.reviewDismissals()); }, &shell);
+        reviewStreams(providers), [&providers] { return decidedPathsOf(providers.rename().reviewDismissals()); },
+        &shell);
 }
 
 void followNeedsReviewCount(ShellContext& shell, QWidget* entry, std::function<void(int count)> show) {
@@ -47,20 +48,20 @@ QWidget* makeReviewListPage(ShellContext& shell) {
     ReviewListServices services;
     services.streams = reviewStreams(providers);
     services.runInBackground = [&providers](std::function<void(std::stop_token)> work) {
-        providers.runInBackground(std::move(work));
+        providers.core().runInBackground(std::move(work));
     };
-    services.decidedPaths = [&providers] { return decidedPathsOf(providers.reviewDismissals()); };
+    services.decidedPaths = [&providers] { return decidedPathsOf(providers.rename().reviewDismissals()); };
     services.recordDecisions = [&providers](const QStringList& paths, ReviewOutcome outcome) {
-        providers.reviewDismissals().setReviewDecisions(
+        providers.rename().reviewDismissals().setReviewDecisions(
             paths, outcome == ReviewOutcome::accepted ? ReviewDecision::Accepted : ReviewDecision::Ignored);
     };
     services.forgetDecisions = [&providers](const QStringList& paths) {
-        providers.reviewDismissals().forgetReviewDecisions(paths);
+        providers.rename().reviewDismissals().forgetReviewDecisions(paths);
     };
     services.decisionsChanged = [&shell] { needsReviewCount(shell).decisionsChanged(); };
     services.sendToYard = [&shell](QWidget* page, const QStringList& paths, std::function<void(bool)> done) {
-        shell.providers().yardIntake().sendReviewItemsToYard(paths, libraryIntakeScreenCalls(shell, page),
-                                                             std::move(done));
+        shell.providers().rename().yardIntake().sendReviewItemsToYard(paths, libraryIntakeScreenCalls(shell, page),
+                                                                      std::move(done));
     };
     services.revealInFileManager = [](const QString& path) { return platform::revealInFileManager(path); };
     services.fixInTurn = fixMatchInTurn(shell);

@@ -15,21 +15,21 @@ namespace vlx {
 QWidget* makeSecurityPrivacyPage(ShellContext& shell) {
     AppProviders& providers = shell.providers();
     SecurityPageServices services;
-    services.settings = &providers.settings();
-    services.secrets = providers.secrets();
-    services.pins = &providers.pinService();
-    services.session = &providers.unlockSession();
-    services.biometric = std::make_shared<BiometricService>(providers.settings());
-    services.telemetry = &providers.telemetry();
+    services.settings = &providers.core().settings();
+    services.secrets = providers.core().secrets();
+    services.pins = &providers.safety().pinService();
+    services.session = &providers.safety().unlockSession();
+    services.biometric = std::make_shared<BiometricService>(providers.core().settings());
+    services.telemetry = &providers.safety().telemetry();
     const auto openAuditLog = [&providers]() -> AuditLog* {
-        return providers.databaseHandle() ? &providers.auditLog() : nullptr;
+        return providers.db().databaseHandle() ? &providers.db().auditLog() : nullptr;
     };
     services.auditLog = openAuditLog;
     services.runInBackground = [&providers](std::function<void(std::stop_token)> work) {
-        providers.runInBackground(std::move(work));
+        providers.core().runInBackground(std::move(work));
     };
-    const auto gate =
-        std::make_shared<ProtectedActionGate>(providers.pinService(), providers.unlockSession(), providers.secrets());
+    const auto gate = std::make_shared<ProtectedActionGate>(
+        providers.safety().pinService(), providers.safety().unlockSession(), providers.core().secrets());
     services.reauthenticate = [gate](QWidget* context, const std::optional<QString>& reason) {
         return gate->reauthenticate(context, reason);
     };

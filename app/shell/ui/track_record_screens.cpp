@@ -19,12 +19,13 @@ QWidget* makeTrackRecordScreen(ShellContext& shell, const QString& source, const
                                std::function<void()> back) {
     AppProviders& providers = shell.providers();
     TrackRecordScreenServices services{
-        providers.trackRecord(),
+        providers.rename().trackRecord(),
         trackRecordSelection(shell),
-        providers.databaseHandle(),
-        std::make_shared<LibraryRemoval>(providers.databaseHandle(), providers.scanExclusions(), providers.clock()),
-        providers.auditLog(),
-        providers.settings(),
+        providers.db().databaseHandle(),
+        std::make_shared<LibraryRemoval>(providers.db().databaseHandle(), providers.library().scanExclusions(),
+                                         providers.core().clock()),
+        providers.db().auditLog(),
+        providers.core().settings(),
     };
     auto* screen = new TrackRecordScreen(services, TrackRecordScreenFilters{source, changeType});
     QObject::connect(screen, &TrackRecordScreen::backRequested, screen, std::move(back));

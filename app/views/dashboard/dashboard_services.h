@@ -40,8 +40,8 @@ struct DashboardServices {
     const Clock* clock = nullptr;
     BackgroundWorkGate* gate = nullptr;
     QString appDataFolder;
-    StatsSummaryState* summary = nullptr;      // the statistics summary (AppProviders::statsSummary)
-    StatsSnapshotsState* snapshots = nullptr;  // the daily snapshot rows (AppProviders::statsSnapshots)
+    StatsSummaryState* summary = nullptr;      // the statistics summary (ViewsProvider::statsSummary)
+    StatsSnapshotsState* snapshots = nullptr;  // the daily snapshot rows (ViewsProvider::statsSnapshots)
     // Whether a library scan runs now (the row lists reload less often then).
     std::function<bool()> scanRunning;
     // Shows a page of the home shell by its navigation name; unknown names do nothing.

@@ -1,0 +1,305 @@
+#include "app/library/library_provider.h"
+
+#include "app/core/background_work_gate.h"
+#include "app/core/clock.h"
+#include "app/core/core_provider.h"
+#include "app/core/error_journal.h"
+#include "app/core/processing_center.h"
+#include "app/core/settings_store.h"
+#include "app/db/db_provider.h"
+#include "app/db/library_database.h"
+#include "app/library/identify/metadata_kind_verifier.h"
+#include "app/library/integrity/application_integrity_passes.h"
+#include "app/library/integrity/integrity_schedule.h"
+#include "app/library/integrity/unreadable_recheck.h"
+#include "app/library/maintenance/automatic_purges.h"
+#include "app/library/media/codec_backfill.h"
+#include "app/library/metadata/application_metadata_client.h"
+#include "app/library/metadata/episode_title_backfill.h"
+#include "app/library/metadata/missing_episode_service.h"
+#include "app/library/metadata/movie_tmdb_id_cache.h"
+#include "app/library/metadata/poster_art_cache.h"
+#include "app/library/metadata/poster_art_lookups.h"
+#include "app/library/metadata/series_metadata_cache.h"
+#include "app/library/missing/library_backfills.h"
+#include "app/library/missing/post_scan_snapshot.h"
+#include "app/library/roots/library_root_service.h"
+#include "app/library/roots/root_operation_queue.h"
+#include "app/library/roots/root_scan_hooks.h"
+#include "app/library/roots/root_scan_launcher.h"
+#include "app/library/roots/root_watcher.h"
+#include "app/library/roots/scan_exclusions.h"
+#include "app/library/scan/file_enrichment.h"
+#include "app/library/scan/library_rescan.h"
+#include "app/library/scan/library_scanner.h"
+#include "app/library/scan/scan_file_system.h"
+#include "app/library/scan/scan_storage.h"
+#include "app/library/storage/storage_health_controller.h"
+
+#include <QDebug>
+#include <QDir>
+#include <QTimer>
+
+namespace vlx {
+
+LibraryProvider::LibraryProvider(CoreProvider& core, DbProvider& db, QObject* parent)
+    : QObject(parent), core_(core), db_(db) {}
+
+LibraryProvider::~LibraryProvider() = default;
+
+void LibraryProvider::aboutToShutdown() {
+    // A file-details run on the background threads has its own stop.
+    if (FileEnrichment* enrichment = enrichment_.ifMade()) enrichment->stop();
+}
+
+ApplicationLibraryScanner& LibraryProvider::scannerParts() {
+    return scanner_.get([this] {
+        auto parts = std::make_unique<ApplicationLibraryScanner>(db_.databaseHandle(), core_.settings(), core_.gate(),
+                                                                 core_.clock(), core_.appDataFolder());
+        LibraryScanHooks hooks = rootScanHooks(scanExclusions(), rootOperations());
+        hooks.takeLibrarySnapshot = [this](const QString& rootPath) {
+            capturePostScanSnapshot(db_.database(), core_.clock(), rootPath);
+        };
+        hooks.refreshStatsCache = [this] { laterAreas_.refreshStatsCache(); };
+        hooks.takeDailyStatsSnapshot = [this] { laterAreas_.takeDailyStatsSnapshot(); };
+        parts->scanner().setHooks(std::move(hooks));
+        parts->scanner().setKindVerifier(std::make_shared<MetadataKindVerifier>(metadataClient()));
+        return parts;
+    });
+}
+
+LibraryScanner& LibraryProvider::libraryScanner() {
+    return scannerParts().scanner();
+}
+
+MediaProbe& LibraryProvider::scannerProbe() {
+    return scannerParts().probe();
+}
+
+ScanStorageHealth& LibraryProvider::scanStorage() {
+    return scannerParts().storage();
+}
+
+StorageHealthController& LibraryProvider::storageHealthController() {
+    return storageController_.get([this] {
+        return std::make_unique<StorageHealthController>(scannerParts().storageHealth(), core_.clock(),
+                                                         StorageNoticeSink{});
+    });
+}
+
+LibraryBackfills& LibraryProvider::libraryBackfills() {
+    return backfills_.get([this] {
+        return std::make_unique<LibraryBackfills>(
+            LibraryBackfills::Services{db_.database(), core_.settings(), core_.clock(), scanStorage(),
+                                       [this] { laterAreas_.refreshStatsCache(); }});
+    });
+}
+
+FileEnrichment& LibraryProvider::fileEnrichment() {
+    return enrichment_.get([this] {
+        return std::make_unique<FileEnrichment>(FileEnrichment::Services{db_.databaseHandle(),
+                                                                         scannerProbe(),
+                                                                         localFileSystem(),
+                                                                         core_.gate(),
+                                                                         core_.clock(),
+                                                                         0,
+                                                                         [this] { laterAreas_.refreshStatsCache(); },
+                                                                         {}});
+    });
+}
+
+CodecBackfill& LibraryProvider::codecBackfill() {
+    return codecBackfill_.get([this] {
+        return std::make_unique<CodecBackfill>(CodecBackfill::Services{db_.databaseHandle(), scannerProbe(),
+                                                                       localFileSystem(), core_.settings(),
+                                                                       [this] { laterAreas_.refreshStatsCache(); }});
+    });
+}
+
+ApplicationIntegrityPasses& LibraryProvider::integrityPasses() {
+    return integrity_.get([this] {
+        ScanStorageHealth& storage = scanStorage();
+        return std::make_unique<ApplicationIntegrityPasses>(
+            IntegrityPassContext{db_.databaseHandle(), core_.settings(), core_.gate(), core_.clock(), storage,
+                                 core_.processingCenter(), [this] { laterAreas_.refreshStatsCache(); }});
+    });
+}
+
+void LibraryProvider::runScheduledIntegrityScan() {
+    if (!db_.databaseHandle()) return;
+    core_.processingCenter();
+    core_.runInBackground([this](std::stop_token stop) {
+        try {
+            const auto scanned = core_.gate().runBackgroundJob(
+                [&] {
+                    return maybeRunScheduledIntegrityScan(integrityPasses().scan(), core_.settings(), core_.clock(),
+                                                          stop);
+                },
+                QStringLiteral("Integrity scan"), stop);
+            if (!scanned && !stop.stop_requested()) {
+                qWarning().noquote() << QStringLiteral("maybeRunScheduledIntegrityScan: ") + scanned.error();
+                recordError(scanned.error(), QStringLiteral("maybeRunScheduledIntegrityScan"));
+            }
+        } catch (const BackgroundJobCancelled&) {
+        }
+    });
+}
+
+LibraryMaintenanceServices LibraryProvider::libraryMaintenance() {
+    ScanStorageHealth& storage = scanStorage();
+    return {db_.database(),   storage,       localFileSystem(), core_.gate(),
+            core_.settings(), core_.clock(), purgeActivity_,    {}};
+}
+
+void LibraryProvider::runLibraryPurgesWhenDue() {
+    if (!db_.databaseHandle()) return;
+    core_.processingCenter();
+    core_.runInBackground([this](std::stop_token stop) {
+        try {
+            const auto purged = core_.gate().runBackgroundJob(
+                [&] { return maybeRunScheduledPurge(libraryMaintenance()); }, QStringLiteral("Scheduled purge"), stop);
+            if (!purged) {
+                qWarning().noquote() << QStringLiteral("maybeRunScheduledPurge: ") + purged.error().message;
+                recordError(purged.error().message, QStringLiteral("maybeRunScheduledPurge"));
+            }
+            core_.gate().runBackgroundJob([&] { return maybeAutoSmartPurge(libraryMaintenance()); },
+                                          BackgroundWorkGate::defaultJobLabel(), stop);
+        } catch (const BackgroundJobCancelled&) {
+        }
+    });
+}
+
+ScanExclusions& LibraryProvider::scanExclusions() {
+    return exclusions_.get([this] { return std::make_unique<ScanExclusions>(core_.settings(), core_.clock()); });
+}
+
+RootOperationQueue& LibraryProvider::rootOperations() {
+    return rootOperations_.get([] { return std::make_unique<RootOperationQueue>(); });
+}
+
+RootScanLauncher& LibraryProvider::rootScans() {
+    return rootScans_.get([this] { return std::make_unique<RootScanLauncher>(libraryScanner()); });
+}
+
+LibraryRootService& LibraryProvider::libraryRoots() {
+    return roots_.get([this] {
+        RootScanLauncher& launcher = rootScans();
+        LibraryRootHooks hooks;
+        hooks.refreshCompliance = [this] { laterAreas_.refreshCompliance(); };
+        hooks.loadDuplicateScanResults = [this] { laterAreas_.loadDuplicateScanResults(); };
+        hooks.forgetDuplicateScanRoot = [this](const QString& folder) { laterAreas_.forgetDuplicateScanRoot(folder); };
+        hooks.persistDuplicateScanResults = [this] { laterAreas_.persistDuplicateScanResults(); };
+        hooks.refreshStatsCache = [this] { laterAreas_.refreshStatsCache(); };
+        return std::make_unique<LibraryRootService>(launcher, rootOperations(), core_.clock(), hooks);
+    });
+}
+
+void LibraryProvider::resumeIncompleteScans() {
+    if (!db_.databaseHandle()) return;
+    LibraryScanner& scanner = libraryScanner();
+    core_.runInBackground([&scanner](std::stop_token stop) { scanner.resumeIncompleteScans(stop); });
+}
+
+LibraryRootWatcher& LibraryProvider::libraryRootWatcher() {
+    return watcher_.get([this] {
+        libraryRoots();
+        auto watcher = std::make_unique<LibraryRootWatcher>(scanRootByIdAction(db_.databaseHandle(), rootScans()));
+        watcher->followRoots(db_.databaseHandle());
+        return watcher;
+    });
+}
+
+UnreadableRecheckJob& LibraryProvider::unreadableRecheck() {
+    return unreadableRecheck_.get([this] {
+        return std::make_unique<UnreadableRecheckJob>(
+            db_.database(), core_.processingCenter(), standardIntegrityChecker(),
+            [this](std::function<void(std::stop_token)> work) { core_.runInBackground(std::move(work)); });
+    });
+}
+
+VlxProxy& LibraryProvider::metadataClient() {
+    return metadata_
+        .get([this] {
+            if (!db_.databaseHandle()) throw DatabaseNotBound();
+            auto client = std::make_unique<ApplicationMetadataClient>(db_.databaseHandle(), core_.settings(),
+                                                                      core_.secrets(), core_.clock());
+            // Screens watch the client's health: it lives on the provider's
+            // thread whichever thread made it.
+            client->transport().breaker().healthState().moveToThread(thread());
+            return client;
+        })
+        .proxy();
+}
+
+std::shared_ptr<PosterArtLookups> LibraryProvider::posterArtLookups() {
+    return posters_.share([this] {
+        if (!db_.databaseHandle()) throw DatabaseNotBound();
+        // The store belongs to start-up and outlives the look-ups.
+        SecretReader secrets = core_.secrets() != nullptr
+                                   ? secureStoreReader(std::shared_ptr<VlxSecureStorage>(core_.secrets(), [](auto*) {}))
+                                   : sharedSecureStoreReader();
+        return std::make_shared<PosterArtLookups>(
+            std::make_shared<PosterArtService>(db_.databaseHandle(), core_.settings(),
+                                               std::make_unique<PosterArtCache>(), std::move(secrets), core_.clock()));
+    });
+}
+
+MovieTmdbIdCache& LibraryProvider::movieTmdbIds() {
+    return tmdbIds_.get([this] {
+        return std::make_unique<MovieTmdbIdCache>(
+            QDir(core_.appDataFolder()).filePath(QString::fromLatin1(kMovieTmdbIdsFileName)), core_.clock(),
+            std::make_unique<ThreadOneShotTimer>());
+    });
+}
+
+bool LibraryProvider::seedSeries(qint64 seriesTvdbId) {
+    return SeriesMetadataCache(db_.database(), metadataClient(), core_.clock()).seedSeries(seriesTvdbId);
+}
+
+MissingEpisodeService& LibraryProvider::missingEpisodes() {
+    return missing_.get([this] {
+        return std::make_unique<MissingEpisodeService>(MissingEpisodeService::Collaborators{
+            db_.database(), metadataClient(), core_.settings(), [this](qint64 id) { return seedSeries(id); },
+            core_.clock(), errorJournalReporter()});
+    });
+}
+
+void LibraryProvider::scheduleDelayedStartWork(DelayTimer after) {
+    if (!db_.databaseHandle()) return;
+    if (!after) {
+        after = [this](std::chrono::milliseconds delay, std::function<void()> fire) {
+            QTimer::singleShot(delay, this, std::move(fire));
+        };
+    }
+    after(kTitleBackfillDelay, [this] {
+        if (!core_.onboardingCompleted()) return;
+        core_.runInBackground([this](std::stop_token stop) {
+            const auto backfill = [&] {
+                SeriesMetadataCache series(db_.database(), metadataClient(), core_.clock());
+                return backfillEpisodeTitles({db_.database(), core_.settings(), core_.clock(),
+                                              [&series](qint64 tvdbId) { return series.seedSeries(tvdbId); },
+                                              [this] { laterAreas_.refreshStatsCache(); }},
+                                             stop);
+            };
+            try {
+                const auto updated =
+                    core_.gate().runBackgroundJob(backfill, QStringLiteral("Episode title backfill"), stop);
+                if (!updated && !stop.stop_requested()) {
+                    qWarning().noquote() << QStringLiteral("backfillEpisodeTitles: ") + updated.error();
+                    recordError(updated.error(), QStringLiteral("backfillEpisodeTitles"));
+                }
+            } catch (const BackgroundJobCancelled&) {
+            }
+        });
+    });
+    after(kStaleSeriesRefreshDelay, [this] {
+        core_.runInBackground([this](std::stop_token stop) {
+            const int refreshed = SeriesMetadataCache(db_.database(), metadataClient(), core_.clock())
+                                      .refreshStaleSeries(core_.settings(), stop);
+            if (refreshed > 0)
+                qInfo().noquote() << QStringLiteral("Background TVDB refresh: %1 series updated").arg(refreshed);
+        });
+    });
+}
+
+}  // namespace vlx

@@ -1,0 +1,170 @@
+#include "app/shell/shell_provider.h"
+
+#include "app/core/core_provider.h"
+#include "app/core/maintenance_scheduler.h"
+#include "app/core/processing_center.h"
+#include "app/core/settings_store.h"
+#include "app/db/db_provider.h"
+#include "app/db/library_database.h"
+#include "app/library/identify/match_confidence_backfill.h"
+#include "app/library/identify/show_name_repair.h"
+#include "app/library/integrity/application_integrity_passes.h"
+#include "app/library/integrity/integrity_schedule.h"
+#include "app/library/integrity/readability_sweep.h"
+#include "app/library/library_provider.h"
+#include "app/library/maintenance/automatic_purges.h"
+#include "app/library/media/codec_backfill.h"
+#include "app/library/metadata/local_artwork_sweep.h"
+#include "app/library/metadata/missing_episode_service.h"
+#include "app/library/metadata/movie_description_backfill.h"
+#include "app/library/metadata/poster_art_cache.h"
+#include "app/library/metadata/vlx_proxy.h"
+#include "app/library/missing/library_backfills.h"
+#include "app/library/scan/library_rescan.h"
+#include "app/library/scan/scan_storage.h"
+#include "app/rename/compliance/naming_compliance_service.h"
+#include "app/rename/duplicates/duplicate_scan.h"
+#include "app/rename/duplicates/file_identity_backfill.h"
+#include "app/rename/regeneration/name_regeneration.h"
+#include "app/rename/rename_provider.h"
+#include "app/rename/settings/naming_settings.h"
+#include "app/rename/yard/enrichment/switching_yard_enrichment.h"
+#include "app/shell/app_controller.h"
+#include "app/shell/application_identification.h"
+#include "app/shell/maintenance_job_registration.h"
+
+#include <QDebug>
+
+namespace vlx {
+
+ShellProvider::ShellProvider(CoreProvider& core, DbProvider& db, LibraryProvider& library, RenameProvider& rename,
+                             ViewsProvider& views, QObject* parent)
+    : QObject(parent),
+      core_(core),
+      db_(db),
+      library_(library),
+      rename_(rename),
+      views_(views),
+      controllerHooks_(std::make_unique<AppControllerHooks>()) {}
+
+ShellProvider::~ShellProvider() = default;
+
+void ShellProvider::aboutToShutdown() {
+    if (schedulerDisposal_) schedulerDisposal_->dispose();
+    scheduler_.reset();
+}
+
+void ShellProvider::setAppControllerHooks(const AppControllerHooks& hooks) {
+    *controllerHooks_ = hooks;
+}
+
+AppController& ShellProvider::appController() {
+    return controller_.get([this] {
+        AppControllerHooks hooks = *controllerHooks_;
+        hooks.configureMetadataClient = [this](bool originalLanguageTitles, const QString& languageCode) {
+            VlxProxy& client = library_.metadataClient();
+            client.setTitleOriginalLanguage(originalLanguageTitles);
+            client.setClientLanguage(languageCode);
+        };
+        hooks.startShowNameRepair = [this] {
+            core_.runInBackground([this](std::stop_token) {
+                const auto repaired = runShowNameRepairOnce(db_.database(), core_.settings());
+                if (!repaired)
+                    qWarning().noquote() << QStringLiteral("Startup: show-name repair failed: ") +
+                                                repaired.error().message;
+            });
+        };
+        // The controller's saves run off the UI thread, and so does the regeneration they set going.
+        hooks.regenerateNames = [this]() -> tl::expected<void, QString> {
+            auto regenerated = regenerateNames(db_.database(), currentNamingSettings(core_.settings()));
+            if (!regenerated) return tl::make_unexpected(regenerated.error());
+            return {};
+        };
+        // Items put back to "Pending" by a settings change are looked up again.
+        hooks.enrichQueueItems = [this] {
+            QMetaObject::invokeMethod(this, [this] { rename_.yardEnrichment().enrichQueueItems(); });
+        };
+        hooks.invalidateCompliance = [this] { rename_.namingCompliance().invalidate(); };
+        return std::make_unique<AppController>(core_.settings(), core_.secrets(), db_.databaseHandle(), hooks);
+    });
+}
+
+BackgroundMaintenanceScheduler& ShellProvider::maintenanceScheduler() {
+    return scheduler_.get([this] {
+        ProcessingCenter& center = core_.processingCenter();
+        auto hook = [&center](const QString& id, const QString& title, const QString& event, const QString& error) {
+            if (event == QLatin1String("start")) {
+                center.startProcessingJob(id, title);
+            } else if (event == QLatin1String("done")) {
+                center.finishProcessingJob(id);
+            } else {
+                center.finishProcessingJob(id, error.isEmpty() ? QStringLiteral("failed") : error);
+            }
+        };
+        auto made =
+            std::make_unique<BackgroundMaintenanceScheduler>(core_.settings(), core_.gate(), core_.clock(), hook);
+        BackgroundMaintenanceScheduler& scheduler = *made;
+        LibraryJobBodies library;
+        library.libraryRescan = libraryRescanJobBody([this]() -> LibraryScanner& { return library_.libraryScanner(); });
+        library.movieOverviewBackfill =
+            movieOverviewBackfillJobBody([this]() -> LibraryDatabase& { return db_.database(); },
+                                         [this]() -> VlxProxy& { return library_.metadataClient(); }, core_.settings());
+        library.missingEpisodeScan =
+            missingEpisodeScanJobBody([this]() -> MissingEpisodeService& { return library_.missingEpisodes(); },
+                                      library_.lastMissingEpisodeReport(), core_.clock());
+        library.localArtworkSweep = localArtworkSweepJobBody([this] { return db_.databaseHandle(); }, core_.settings());
+        library.matchConfidenceBackfill = matchConfidenceBackfillJobBody(
+            [this]() -> LibraryDatabase& { return db_.database(); },
+            [this]() -> VlxProxy& { return library_.metadataClient(); }, core_.settings());
+        library.codecBackfill = codecBackfillJobBody([this]() -> CodecBackfill& { return library_.codecBackfill(); });
+        library.fileHashBackfill = [this](std::stop_token stop) -> std::optional<qint64> {
+            return library_.libraryBackfills().maybeBackfillFileHashes(stop);
+        };
+        library.fileDateBackfill = [this](std::stop_token stop) -> std::optional<qint64> {
+            return library_.libraryBackfills().backfillFileDates(false, stop);
+        };
+        library.artCachePurge = artCachePurgeJobBody(
+            core_.appDataFolder().isEmpty() ? std::nullopt : std::optional<QString>(core_.appDataFolder()));
+        library.moveDetection = moveDetectionJobBody([this] { return library_.libraryMaintenance(); });
+        library.integritySweep =
+            readabilityCheckJobBody([this]() -> ReadabilitySweep& { return library_.integrityPasses().sweep(); });
+        library.duplicateScan = duplicateScanJobBody([this] { return rename_.duplicateScanParts(); },
+                                                     [this] { rename_.reloadDuplicatesFromCache(); });
+        library.fileIdentityBackfill = fileIdentityBackfillJobBody(
+            [this]() -> LibraryDatabase& { return db_.database(); },
+            [this](const QString& path) { return !library_.scanStorage().knownProblem(path); },
+            [&scheduler] { scheduler.runJobNow(QStringLiteral("duplicate_scan")); });
+        registerMaintenanceJobs(
+            scheduler, core_.settings(), [this] { return core_.onboardingCompleted(); }, library,
+            [this]() -> PreservedOriginals& { return rename_.preservedOriginals(); },
+            [this]() -> LibraryDatabase& { return db_.database(); });
+        scheduler.startScheduler();
+        startReadabilityStampRepair(scheduler);
+        return made;
+    });
+}
+
+void ShellProvider::startReadabilityStampRepair(BackgroundMaintenanceScheduler& scheduler) {
+    if (!db_.databaseHandle()) return;
+    schedulerDisposal_ = std::make_shared<DisposalGuard>();
+    const QString job = QStringLiteral("integrity_sweep");
+    StampRepairFollowUp followUp{
+        [&scheduler, guard = schedulerDisposal_, job] {
+            bool on = false;
+            guard->runUnlessDisposed(
+                [&] { on = scheduler.readSchedulerEnabled() && scheduler.isMaintenanceJobEnabled(job); });
+            return on;
+        },
+        [&scheduler, guard = schedulerDisposal_, job] { guard->runUnlessDisposed([&] { scheduler.runJobNow(job); }); }};
+    core_.runInBackground([this, followUp](std::stop_token stop) {
+        runReadabilityStampRepair(db_.database(), core_.settings(), followUp, stop);
+    });
+}
+
+LibraryIdentify& ShellProvider::libraryIdentify() {
+    return identification_
+        .get([this] { return std::make_unique<ApplicationIdentification>(core_, db_, library_, views_); })
+        .run();
+}
+
+}  // namespace vlx

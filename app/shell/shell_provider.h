@@ -1,0 +1,69 @@
+#pragma once
+
+#include "app/core/lazy.h"
+
+#include <QObject>
+
+#include <memory>
+
+namespace vlx {
+
+class AppController;
+class ApplicationIdentification;
+class BackgroundMaintenanceScheduler;
+class CoreProvider;
+class DbProvider;
+class DisposalGuard;
+class LibraryIdentify;
+class LibraryProvider;
+class RenameProvider;
+class ViewsProvider;
+struct AppControllerHooks;
+
+// The shell's services, which draw on the areas below: the settings facade,
+// the maintenance scheduler and the library identification run. The
+// scheduler is a core type and the identification run a library one, but the
+// one is made with every area's housekeeping jobs and the other refreshes the
+// dashboard's statistics, which neither area may include: so they are made
+// here.
+class ShellProvider : public QObject {
+    Q_OBJECT
+public:
+    ShellProvider(CoreProvider& core, DbProvider& db, LibraryProvider& library, RenameProvider& rename,
+                  ViewsProvider& views, QObject* parent = nullptr);
+    ~ShellProvider() override;
+
+    // Hooks that later layers (theme, Switching Yard) give the settings facade;
+    // set before the controller's first read.
+    void setAppControllerHooks(const AppControllerHooks& hooks);
+    AppController& appController();
+    // Created with the built-in jobs whose work this build has, and started.
+    BackgroundMaintenanceScheduler& maintenanceScheduler();
+    bool hasMaintenanceScheduler() const { return scheduler_.ifMade() != nullptr; }
+    // The library identification run (it has signals: made on the provider's
+    // thread only).
+    LibraryIdentify& libraryIdentify();
+
+    // The scheduler's jobs use the services of every area; they stop first.
+    void aboutToShutdown();
+
+private:
+    // Sends doubtful "OK" stamps back to the readability check once per
+    // installation, on a worker, when the scheduler is made.
+    void startReadabilityStampRepair(BackgroundMaintenanceScheduler& scheduler);
+
+    CoreProvider& core_;
+    DbProvider& db_;
+    LibraryProvider& library_;
+    RenameProvider& rename_;
+    ViewsProvider& views_;
+    std::unique_ptr<AppControllerHooks> controllerHooks_;
+    Lazy<AppController> controller_{*this, "The settings facade"};
+    Lazy<BackgroundMaintenanceScheduler> scheduler_{*this, "The maintenance scheduler"};
+    // Marked before the scheduler goes, so the stamp repair's late run of the
+    // readability check never reaches a scheduler that is gone.
+    std::shared_ptr<DisposalGuard> schedulerDisposal_;
+    Lazy<ApplicationIdentification> identification_{*this, "The library identification run"};
+};
+
+}  // namespace vlx

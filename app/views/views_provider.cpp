@@ -1,0 +1,91 @@
+#include "app/views/views_provider.h"
+
+#include "app/core/background_work_gate.h"
+#include "app/core/core_provider.h"
+#include "app/core/future_delivery.h"
+#include "app/db/db_provider.h"
+#include "app/library/library_provider.h"
+#include "app/views/dashboard/snapshots/daily_stats_snapshot.h"
+#include "app/views/dashboard/stats/stats_summary_refresher.h"
+#include "app/views/dashboard/stats/stats_summary_state.h"
+
+#include <QDebug>
+
+#include <stdexcept>
+
+namespace vlx {
+
+ViewsProvider::ViewsProvider(CoreProvider& core, DbProvider& db, LibraryProvider& library, QObject* parent)
+    : QObject(parent), core_(core), db_(db), library_(library) {
+    library_.laterAreas().refreshStatsCache.fill([this] { refreshStatsCache(); });
+    library_.laterAreas().takeDailyStatsSnapshot.fill([this] { takeDailyStatsSnapshot(); });
+}
+
+ViewsProvider::~ViewsProvider() {
+    // A library scan still running reaches the statistics no more.
+    library_.laterAreas().refreshStatsCache.clear();
+    library_.laterAreas().takeDailyStatsSnapshot.clear();
+}
+
+StatsSummaryRefresher& ViewsProvider::statsRefresher() {
+    return statsRefresher_.get([this] {
+        return std::make_unique<StatsSummaryRefresher>([this] { return db_.databaseHandle(); }, core_.clock(),
+                                                       core_.appDataFolder());
+    });
+}
+
+StatsSummaryState& ViewsProvider::statsSummary() {
+    StatsSummaryRefresher& refresher = statsRefresher();
+    return statsSummary_.get([&refresher] { return std::make_unique<StatsSummaryState>(refresher); });
+}
+
+StatsSnapshotsState& ViewsProvider::statsSnapshots() {
+    return statsSnapshots_.get(
+        [this] { return std::make_unique<StatsSnapshotsState>([this] { return db_.databaseHandle(); }); });
+}
+
+void ViewsProvider::refreshStatsCache() {
+    const QFuture<StatsComputation> computed = statsRefresher().refresh();
+    // The states live on this object's thread; a caller on a worker hands
+    // the delivery over to it.
+    QMetaObject::invokeMethod(this, [this, computed] {
+        whenFinished(computed, this, [this](const StatsComputation& result) {
+            if (!result) {
+                qWarning().noquote() << QStringLiteral("refreshStatsCache skipped (container/DB unavailable): ") +
+                                            result.error();
+                return;
+            }
+            if (StatsSummaryState* summary = statsSummary_.ifMade(); summary && summary->created())
+                summary->invalidate();
+            if (StatsSnapshotsState* snapshots = statsSnapshots_.ifMade(); snapshots && snapshots->created())
+                snapshots->invalidate();
+        });
+    });
+}
+
+void ViewsProvider::takeDailyStatsSnapshot() {
+    DailyStatsSnapshots& snapshots = dailySnapshots_.get([this] {
+        return std::make_unique<DailyStatsSnapshots>([this] { return db_.databaseHandle(); }, core_.settings(),
+                                                     core_.clock());
+    });
+    const auto taken = snapshots.takeDailyStatsSnapshot();
+    if (!taken) throw std::runtime_error(taken.error().toStdString());
+    if (*taken == DailySnapshotOutcome::taken) {
+        QMetaObject::invokeMethod(this, [this] {
+            if (StatsSnapshotsState* rows = statsSnapshots_.ifMade(); rows && rows->created()) rows->invalidate();
+        });
+    }
+}
+
+void ViewsProvider::takeDailyStatsSnapshotInBackground() {
+    core_.runInBackground([this](std::stop_token stop) {
+        try {
+            core_.gate().runBackgroundJob([this] { takeDailyStatsSnapshot(); }, QStringLiteral("Stats snapshot"), stop);
+        } catch (const BackgroundJobCancelled&) {
+        } catch (const std::exception& error) {
+            qWarning().noquote() << QStringLiteral("takeDailyStatsSnapshot: ") + QString::fromUtf8(error.what());
+        }
+    });
+}
+
+}  // namespace vlx

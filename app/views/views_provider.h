@@ -1,0 +1,54 @@
+#pragma once
+
+#include "app/core/lazy.h"
+
+#include <QObject>
+
+namespace vlx {
+
+class CoreProvider;
+class DailyStatsSnapshots;
+class DbProvider;
+class LibraryProvider;
+class StatsSnapshotsState;
+class StatsSummaryRefresher;
+class StatsSummaryState;
+
+// The views area's services: the dashboard's statistics summary and the daily
+// records of the library's size, which follow the library's changes.
+class ViewsProvider : public QObject {
+    Q_OBJECT
+public:
+    ViewsProvider(CoreProvider& core, DbProvider& db, LibraryProvider& library, QObject* parent = nullptr);
+    ~ViewsProvider() override;
+
+    // The statistics summary: its computation (any thread may ask), and the
+    // summary and snapshot rows the dashboard watches (made on the provider's
+    // thread only).
+    StatsSummaryRefresher& statsRefresher();
+    StatsSummaryState& statsSummary();
+    StatsSnapshotsState& statsSnapshots();
+    // Recomputes the statistics summary and rewrites its cache after a library
+    // change; then the summary and the snapshot rows load again where
+    // something has read them. Any thread; returns at once; a failure is
+    // only logged.
+    void refreshStatsCache();
+    // Records the library's size when the last record is a day old or more,
+    // then thins the older records. Blocking: call it on a worker.
+    void takeDailyStatsSnapshot();
+    // The same on the background threads, at the background-work gate as
+    // "Stats snapshot"; failures are logged.
+    void takeDailyStatsSnapshotInBackground();
+
+private:
+    CoreProvider& core_;
+    DbProvider& db_;
+    LibraryProvider& library_;
+    // The states go before the computation they use.
+    Lazy<StatsSummaryRefresher> statsRefresher_;
+    Lazy<DailyStatsSnapshots> dailySnapshots_;
+    Lazy<StatsSummaryState> statsSummary_{*this, "The statistics summary"};
+    Lazy<StatsSnapshotsState> statsSnapshots_{*this, "The statistics snapshots"};
+};
+
+}  // namespace vlx
