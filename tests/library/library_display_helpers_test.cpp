@@ -126,28 +126,28 @@ TEST(LibraryDisplayHelpers, DuplicateGroupsSortByEachOrder) {
     const auto group = [](const char* name, int files, qint64 bytes) {
         QStringList members;
         for (int i = 0; i < files; ++i) members << QStringLiteral("/m/%1/%2").arg(QLatin1String(name)).arg(i);
-        return DuplicateGroup{QLatin1String(name), members, bytes};
+        return DuplicateListGroup{QLatin1String(name), members, bytes};
     };
-    const std::vector<DuplicateGroup> groups = {group("beta", 2, 500), group("Alpha", 3, 500), group("gamma", 4, 900),
-                                                group("delta", 3, 700)};
-    const auto names = [](const std::vector<DuplicateGroup>& sorted) {
+    const std::vector<DuplicateListGroup> groups = {group("beta", 2, 500), group("Alpha", 3, 500),
+                                                    group("gamma", 4, 900), group("delta", 3, 700)};
+    const auto names = [](const std::vector<DuplicateListGroup>& sorted) {
         QStringList list;
-        for (const DuplicateGroup& g : sorted) list << g.name;
+        for (const DuplicateListGroup& g : sorted) list << g.name;
         return list;
     };
     struct Case {
-        DupSortMode mode;
+        DuplicateListOrder mode;
         QString text;
         QStringList order;
     };
     const std::vector<Case> cases = {
-        {DupSortMode::reclaimable,
+        {DuplicateListOrder::reclaimable,
          QStringLiteral("DupSortMode.reclaimable"),
          {QStringLiteral("gamma"), QStringLiteral("delta"), QStringLiteral("Alpha"), QStringLiteral("beta")}},
-        {DupSortMode::name,
+        {DuplicateListOrder::name,
          QStringLiteral("DupSortMode.name"),
          {QStringLiteral("Alpha"), QStringLiteral("beta"), QStringLiteral("delta"), QStringLiteral("gamma")}},
-        {DupSortMode::fileCount,
+        {DuplicateListOrder::fileCount,
          QStringLiteral("DupSortMode.fileCount"),
          {QStringLiteral("gamma"), QStringLiteral("delta"), QStringLiteral("Alpha"), QStringLiteral("beta")}},
     };

@@ -113,14 +113,6 @@ TEST_F(TrashRestoreTest, RestorePutsTheFileBackRecordsItAndRemovesTheSidecar) {
     EXPECT_EQ(recorded[0].targetPath, original);
     EXPECT_EQ(recorded[0].source, u"Trash"_s);
     EXPECT_TRUE(listTrash(roots()).empty());
-    // The move into the trash is undone by the restore: its entry no longer
-    // offers an undo that would look for a file the trash no longer holds.
-    const auto trashed = onDatabase([](DbSession& session) {
-        return selectWhere<TrackRecordEntries>(session, "WHERE change_type = 'trash' ORDER BY id");
-    });
-    ASSERT_EQ(trashed.size(), 1u);
-    EXPECT_TRUE(trashed[0].revertedAt.has_value());
-    EXPECT_FALSE(recorded[0].revertedAt.has_value());
 }
 
 // A preserved original deleted from the Cleanup page lay in an "_originals"

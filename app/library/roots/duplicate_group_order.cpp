@@ -5,33 +5,33 @@
 namespace vlx {
 namespace {
 
-bool nameBefore(const DuplicateGroup& a, const DuplicateGroup& b) {
+bool nameBefore(const DuplicateListGroup& a, const DuplicateListGroup& b) {
     return QString::compare(a.name, b.name, Qt::CaseInsensitive) < 0;
 }
 
 }  // namespace
 
-QString toString(DupSortMode mode) {
+QString toString(DuplicateListOrder mode) {
     switch (mode) {
-        case DupSortMode::reclaimable:
+        case DuplicateListOrder::reclaimable:
             return QStringLiteral("DupSortMode.reclaimable");
-        case DupSortMode::name:
+        case DuplicateListOrder::name:
             return QStringLiteral("DupSortMode.name");
-        case DupSortMode::fileCount:
+        case DuplicateListOrder::fileCount:
             return QStringLiteral("DupSortMode.fileCount");
     }
     return {};
 }
 
-std::vector<DuplicateGroup> sortDuplicateGroups(std::vector<DuplicateGroup> groups, DupSortMode mode) {
-    const auto before = [mode](const DuplicateGroup& a, const DuplicateGroup& b) {
+std::vector<DuplicateListGroup> sortDuplicateGroups(std::vector<DuplicateListGroup> groups, DuplicateListOrder mode) {
+    const auto before = [mode](const DuplicateListGroup& a, const DuplicateListGroup& b) {
         switch (mode) {
-            case DupSortMode::reclaimable:
+            case DuplicateListOrder::reclaimable:
                 if (a.reclaimableBytes != b.reclaimableBytes) return a.reclaimableBytes > b.reclaimableBytes;
                 return nameBefore(a, b);
-            case DupSortMode::name:
+            case DuplicateListOrder::name:
                 return nameBefore(a, b);
-            case DupSortMode::fileCount:
+            case DuplicateListOrder::fileCount:
                 if (a.members.size() != b.members.size()) return a.members.size() > b.members.size();
                 return a.reclaimableBytes > b.reclaimableBytes;
         }

@@ -8,23 +8,23 @@
 namespace vlx {
 
 // One group of duplicate files as the duplicates screen lists it.
-struct DuplicateGroup {
+struct DuplicateListGroup {
     QString name;         // what the screen calls the group
     QStringList members;  // one path per copy
     qint64 reclaimableBytes = 0;
 
-    bool operator==(const DuplicateGroup&) const = default;
+    bool operator==(const DuplicateListGroup&) const = default;
 };
 
 // The duplicates screen's orders: most space to win back first, name A to Z,
 // most copies first.
-enum class DupSortMode { reclaimable, name, fileCount };
+enum class DuplicateListOrder { reclaimable, name, fileCount };
 
 // "DupSortMode.reclaimable", ...
-QString toString(DupSortMode mode);
+QString toString(DuplicateListOrder mode);
 
 // The groups in the screen's order. Names compare without regard to letter
 // case; ties go to the name (reclaimable) or to the space (file count).
-std::vector<DuplicateGroup> sortDuplicateGroups(std::vector<DuplicateGroup> groups, DupSortMode mode);
+std::vector<DuplicateListGroup> sortDuplicateGroups(std::vector<DuplicateListGroup> groups, DuplicateListOrder mode);
 
 }  // namespace vlx

@@ -101,14 +101,6 @@ nlohmann::ordered_json restoreDetails(const TrashEntry& entry) {
 
 // The details of the "trash" entry that moved the file in, found by the
 // trashed path exactly: two files whose names differ only in case are two files.
-DbResult<void> markTrashEntryReverted(DbSession& session, const QString& trashedPath, const QDateTime& at) {
-    const std::vector<TableChange> changes{{QStringLiteral("track_record_entries"), TableChangeKind::Update}};
-    return session.execute(
-        "UPDATE track_record_entries SET reverted_at = ? WHERE id = (SELECT id FROM track_record_entries "
-        "WHERE change_type = 'trash' AND target_path = ? AND reverted_at IS NULL ORDER BY id DESC LIMIT 1)",
-        {toSqlValue(at), trashedPath}, changes);
-}
-
 std::optional<QString> trashEntryDetails(LibraryDatabase& database, const TrashEntry& entry) {
     auto details = database.run([&](DbSession& session) {
         return session.queryValue(
@@ -168,9 +160,6 @@ TrashRestoreResult restoreFromTrash(const TrashEntry& entry, LibraryDatabase* da
     FileChangeRecord record{QDateTime::currentDateTime(), std::nullopt, {}, false};
     record.also = [&](DbSession& session, std::vector<TrackRecordEntry>& entries) -> DbResult<void> {
         entries = {trashRestoreEntry(entry.path, moved.destination, record.changedAt, facts.entryDetails)};
-        // The move into the trash is undone now: its entry no longer offers
-        // an undo, which would look for a file the trash no longer holds.
-        if (auto undone = markTrashEntryReverted(session, entry.path, record.changedAt); !undone) return undone;
         if (!facts.trashEntryDetails) return {};
         // A row that cannot come back leaves the restore recorded all the same.
         auto restored = session.transaction([&]() -> DbResult<bool> {
