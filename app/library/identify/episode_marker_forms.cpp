@@ -46,6 +46,10 @@ QString replaceEach(const QString& text, const QRegularExpression& re,
 
 }  // namespace
 
+bool isYearSeason(int season) {
+    return season >= 1900 && season <= 2099;
+}
+
 const QRegularExpression& airDatePattern() {
     static const QRegularExpression re = compilePattern(
         u"(?<![0-9])(?:19|20)\\d{2}[. \\-](?:0[1-9]|1[0-2])[. \\-](?:0[1-9]|[12]\\d|3[01])(?![0-9])");
@@ -57,14 +61,26 @@ QString canonicalEpisodeMarkers(const QString& name) {
     static const QRegularExpression absoluteNumber =
         compilePattern(u"\\s[-–—]\\s*(\\d{1,4})(?:v\\d)?(?=\\s*$|\\s*[\\[(]|\\s+[-–—]\\s)", MatchCase::Insensitive);
     static const QRegularExpression seasonCross = compilePattern(
-        u"(?<![a-z0-9])s(\\d{1,3})(?:[\\s.\\-]*x[\\s.\\-]*e?|e)(\\d{1,3})(?:v\\d)?(?![0-9a-z])", MatchCase::Insensitive);
+        u"(?<![a-z0-9])s((?:19|20)\\d{2}|\\d{1,3})(?:[\\s.\\-]*x[\\s.\\-]*e?|e)(\\d{1,3})(?:v\\d)?(?![0-9a-z])",
+        MatchCase::Insensitive);
+    // "1x03x04", "1x03-04-15" is a range (episodeRangeAfter); "1x03 - x04 - x15" names each
+    // further episode with its own "x".
     static const QRegularExpression crossedRun =
-        compilePattern(u"(?<![0-9a-z])(\\d{1,2})x(\\d{2,3})((?:x\\d{2,3})+)(?![0-9a-z])", MatchCase::Insensitive);
+        compilePattern(u"(?<![0-9a-z])(\\d{1,2})x(\\d{2,3})((?:\\s{0,3}[-–—]?\\s{0,3}x\\d{2,3})+)(?![0-9a-z])",
+                       MatchCase::Insensitive);
+    // A daily or long-running show numbers its seasons by year: "2009x02" is season 2009. The
+    // years stop at 2039 so that a resolution ("2048x858") is never read as one.
+    static const QRegularExpression yearCross =
+        compilePattern(u"(?<![0-9a-z])(19[5-9]\\d|20[0-3]\\d)x(\\d{1,3})(?:v\\d)?(?![0-9a-z])", MatchCase::Insensitive);
+    static const QRegularExpression joinedEpisodes =
+        compilePattern(u"(?<![a-z])(e\\d{1,3})\\s{0,3}\\+\\s{0,3}(?=e\\d)", MatchCase::Insensitive);
+    static const QRegularExpression crossedVersion =
+        compilePattern(u"(?<![0-9a-z])(\\d{1,2}x\\d{2,3})v\\d(?![0-9a-z])", MatchCase::Insensitive);
     static const QRegularExpression episodeVersion =
         compilePattern(u"(?<![a-z])(e\\d{1,4})v\\d(?![0-9a-z])", MatchCase::Insensitive);
     static const QRegularExpression seasonWord = compilePattern(
-        u"(?<![\\p{L}\\d])(?:season|saison|series|staffel|temporada|stagione|livre)[\\s.\\-]*(\\d{1,3}|[ivx]{1,5})"
-        u"(?![\\p{L}\\d])",
+        u"(?<![\\p{L}\\d])(?:season|saison|series|staffel|temporada|stagione|livre)[\\s.\\-]*"
+        u"((?:19|20)\\d{2}|\\d{1,3}|[ivx]{1,5})(?![\\p{L}\\d])",
         MatchCase::Insensitive);
     static const QRegularExpression episodeWord = compilePattern(
         u"(?<![\\p{L}\\d])(?:episode|épisode|episodio|ep)[\\s.\\-]*(\\d{1,4})(?![\\p{L}\\d])", MatchCase::Insensitive);
@@ -84,9 +100,14 @@ QString canonicalEpisodeMarkers(const QString& name) {
     }
     text = replaceEach(text, seasonCross, [](const QRegularExpressionMatch& m) -> QString {
         const int season = m.captured(1).toInt();
-        if (season > 99) return m.captured(0);
+        if (season > 99 && !isYearSeason(season)) return m.captured(0);
         return u'S' + twoDigits(season) + u'E' + twoDigits(m.captured(2).toInt());
     });
+    text = replaceEach(text, yearCross, [](const QRegularExpressionMatch& m) -> QString {
+        return u'S' + m.captured(1) + u'E' + twoDigits(m.captured(2).toInt());
+    });
+    text.replace(crossedVersion, QStringLiteral("\\1"));
+    text.replace(joinedEpisodes, QStringLiteral("\\1"));
     text = replaceEach(text, crossedRun, [](const QRegularExpressionMatch& m) -> QString {
         QString marker = u'S' + twoDigits(m.captured(1).toInt()) + u'E' + twoDigits(m.captured(2).toInt());
         for (auto it = episodeNumber.globalMatch(m.captured(3)); it.hasNext();) {
@@ -97,7 +118,7 @@ QString canonicalEpisodeMarkers(const QString& name) {
     text.replace(episodeVersion, QStringLiteral("\\1"));
     text = replaceEach(text, seasonWord, [](const QRegularExpressionMatch& m) -> QString {
         const int season = writtenNumber(m.captured(1));
-        return season > 0 && season <= 99 ? u'S' + twoDigits(season) : m.captured(0);
+        return (season > 0 && season <= 99) || isYearSeason(season) ? u'S' + twoDigits(season) : m.captured(0);
     });
     text = replaceEach(text, episodeWord, [](const QRegularExpressionMatch& m) -> QString {
         return u'E' + twoDigits(m.captured(1).toInt());

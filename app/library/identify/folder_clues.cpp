@@ -11,13 +11,13 @@ namespace {
 
 const QRegularExpression& seasonFolderEndPattern() {
     static const QRegularExpression re =
-        compilePattern(u"[\\s._-]+(?:seasons?|series|s)[\\s._-]*(\\d{1,3})$", MatchCase::Insensitive);
+        compilePattern(u"[\\s._-]+(?:seasons?|series|s)[\\s._-]*((?:19|20)\\d{2}|\\d{1,3})$", MatchCase::Insensitive);
     return re;
 }
 
 const QRegularExpression& seasonFolderPattern() {
     static const QRegularExpression re =
-        compilePattern(u"^(?:seasons?|series|s)[\\s._-]*(\\d{1,3})$", MatchCase::Insensitive);
+        compilePattern(u"^(?:seasons?|series|s)[\\s._-]*((?:19|20)\\d{2}|\\d{1,3})$", MatchCase::Insensitive);
     return re;
 }
 
@@ -65,7 +65,9 @@ std::optional<int> seasonFromFolders(const QString& path) {
 }
 
 std::optional<int> seasonWordInPath(const QString& path) {
-    static const QRegularExpression re = compilePattern(u"season[\\s._-]*(\\d{1,3})", MatchCase::Insensitive);
+    // A season numbered by its year ("Season 2011") is read whole, never as season 201.
+    static const QRegularExpression re =
+        compilePattern(u"season[\\s._-]*((?:19|20)\\d{2}|\\d{1,3})(?!\\d)", MatchCase::Insensitive);
     return capturedNumber(re.match(path), 1);
 }
 

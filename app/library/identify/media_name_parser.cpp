@@ -41,7 +41,7 @@ ParsedContext parseAs(MediaKind kind, const QString& fileName, const QString& pa
 
 QString guessMediaKind(const QString& fileName, const QString& path) {
     static const QRegularExpression seMarker =
-        compilePattern(u"\\bs\\d{1,2}[. -]?e\\d{1,3}(?:[. -]?e\\d{1,3})*[a-d]?\\b");
+        compilePattern(u"\\bs(?:\\d{1,2}|(?:19|20)\\d{2})[. -]?e\\d{1,3}(?:[. -]?e\\d{1,3})*[a-d]?\\b");
     static const QRegularExpression crossed = compilePattern(u"\\b\\d{1,2}x\\d{1,3}\\b");
     static const QRegularExpression seasonWord = compilePattern(u"\\bseason\\s*\\d+\\b");
     static const QRegularExpression dashEpisode = compilePattern(u"[\\s\\-]e\\d{1,4}\\b");

@@ -79,7 +79,8 @@ MarkerReading numberReading(const QRegularExpressionMatch& m) {
 
 std::optional<MarkerReading> fallbackMarker(const QString& name, const QString& path, bool tvFolderHint) {
     static const QRegularExpression seMarker = compilePattern(
-        u"\\bs(\\d{1,2})[. \\-]*[eExX](\\d{1,3})(?:[. \\-]*[eExX](\\d{1,3}))?([a-d])?\\b", MatchCase::Insensitive);
+        u"\\bs(\\d{1,2}|(?:19|20)\\d{2})[. \\-]*[eExX](\\d{1,3})(?:[. \\-]*[eExX](\\d{1,3}))?([a-d])?\\b",
+        MatchCase::Insensitive);
     static const QRegularExpression crossed =
         compilePattern(u"\\b(\\d{1,2})x(\\d{1,2})(?:-\\d{1,2}x(\\d{1,2}))?\\b", MatchCase::Insensitive);
     // A four-digit year at the start of a name is never read as a season and episode.
@@ -211,7 +212,7 @@ bool hasTvFolderHint(const QString& path) {
     // A folder named only by the word ("Season 2", "season02", "Series", "Seasons 1-3"); a
     // folder or file whose name merely begins with it ("Seasons of Love (2018)") says nothing.
     static const QRegularExpression seasonFolder = compilePattern(
-        u"^(?:seasons?|series)(?:[\\s._-]*\\d{1,3}(?:\\s*[-–—]\\s*\\d{1,3})?)?(?:\\s*[\\[(].*)?$",
+        u"^(?:seasons?|series)(?:[\\s._-]*(?:(?:19|20)\\d{2}|\\d{1,3})(?:\\s*[-–—]\\s*\\d{1,3})?)?(?:\\s*[\\[(].*)?$",
         MatchCase::Insensitive);
     const QString folders = parentPath(path).toLower().replace(u'\\', u'/');
     if (folders.contains(u"/tv shows") || folders.contains(u"tv series")) return true;

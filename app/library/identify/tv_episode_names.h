@@ -22,7 +22,8 @@ bool hasTvFolderHint(const QString& path);
 std::optional<ParsedContext> parseEpisodePatterns(const QString& name, bool tvFolderHint);
 
 // A written episode range after the given season and episode ("S01E01-03", "1x01-02"): the
-// further episodes as written (each one higher, spanning at most 10) and where the range ends.
+// further episodes as written (each one higher than the one before, the first at most 9 past
+// the episode) and where the range ends.
 struct EpisodeRange {
     qsizetype end = 0;
     QList<int> episodes;

@@ -55,9 +55,9 @@ std::optional<QString> lowerLetter(const QRegularExpressionMatch& m, int group) 
 
 qsizetype markerPieceIndex(const QString& name, const QStringList& pieces) {
     static const QRegularExpression inName =
-        compilePattern(u"\\bs\\d{1,2}[. \\-]*e\\d{1,3}\\b", MatchCase::Insensitive);
-    static const QRegularExpression piece =
-        compilePattern(u"^s\\d{1,2}([. \\-]*e\\d{1,3})?|^e\\d{1,3}|^\\d{1,2}x\\d{1,3}", MatchCase::Insensitive);
+        compilePattern(u"\\bs(?:\\d{1,2}|(?:19|20)\\d{2})[. \\-]*e\\d{1,3}\\b", MatchCase::Insensitive);
+    static const QRegularExpression piece = compilePattern(
+        u"^s(?:\\d{1,2}|(?:19|20)\\d{2})([. \\-]*e\\d{1,3})?|^e\\d{1,3}|^\\d{1,2}x\\d{1,3}", MatchCase::Insensitive);
     if (!inName.match(name).hasMatch()) return -1;
     for (qsizetype i = 0; i < pieces.size(); ++i) {
         if (piece.match(pieces[i]).hasMatch()) return i;
@@ -69,9 +69,10 @@ qsizetype markerPieceIndex(const QString& name, const QStringList& pieces) {
 std::vector<Entry> classify(const QStringList& pieces, qsizetype markerPos) {
     static const QRegularExpression digits14 = compilePattern(u"^\\d{1,4}$");
     static const QRegularExpression se =
-        compilePattern(u"^S(\\d{1,2})E(\\d{1,3})((?:E\\d{1,3})*)([a-d])?$", MatchCase::Insensitive);
+        compilePattern(u"^S(\\d{1,2}|(?:19|20)\\d{2})E(\\d{1,3})((?:E\\d{1,3})*)([a-d])?$", MatchCase::Insensitive);
     static const QRegularExpression multiE = compilePattern(u"^E(\\d{1,3})((?:E\\d{1,3})+)$", MatchCase::Insensitive);
-    static const QRegularExpression seasonOnly = compilePattern(u"^S(\\d{1,2})$", MatchCase::Insensitive);
+    static const QRegularExpression seasonOnly =
+        compilePattern(u"^S(\\d{1,2}|(?:19|20)\\d{2})$", MatchCase::Insensitive);
     // Four digits for the absolute numbers of long-running shows ("Episode 1015").
     static const QRegularExpression singleE = compilePattern(u"^E(\\d{1,4})([a-d])?$", MatchCase::Insensitive);
     static const QRegularExpression crossed = compilePattern(u"^(\\d{1,2})x(\\d{2,3})$", MatchCase::Insensitive);
@@ -384,7 +385,8 @@ std::optional<ParsedContext> parseEpisodePatterns(const QString& name, bool tvFo
 
 std::optional<EpisodeRange> episodeRangeAfter(const QString& name, int season, int episode) {
     static const QRegularExpression range = compilePattern(
-        u"(?<![a-z0-9])(?:s(\\d{1,2})[. ]?e(\\d{1,3})|(\\d{1,2})x(\\d{1,3}))((?:-\\d{2,3}(?![0-9a-z]))+)"
+        u"(?<![a-z0-9])(?:s(\\d{1,2}|(?:19|20)\\d{2})[. ]?e(\\d{1,3})|(\\d{1,2})x(\\d{1,3}))"
+        u"((?:-\\d{2,3}(?![0-9a-z]))+)"
         u"(-(?:19|20)\\d{2}(?![0-9a-z]))?",
         MatchCase::Insensitive);
     static const QRegularExpression digitRun = compilePattern(u"\\d+");
@@ -397,9 +399,11 @@ std::optional<EpisodeRange> episodeRangeAfter(const QString& name, int season, i
         if (s != season || e != episode || m.capturedLength(6) > 0) continue;
         EpisodeRange result{m.capturedEnd(), {}};
         int previous = episode;
+        // A lone number far past the episode ("S01E01-12") is more likely part of the title than
+        // a range; once the first step is short, a longer list ("1x03-04-15") names its episodes.
         for (auto d = digitRun.globalMatch(m.captured(5)); d.hasNext();) {
             const int n = d.next().captured(0).toInt();
-            if (n <= previous || n - episode + 1 > kMaxSpan) return std::nullopt;
+            if (n <= previous || (result.episodes.isEmpty() && n - episode + 1 > kMaxSpan)) return std::nullopt;
             result.episodes << n;
             previous = n;
         }
