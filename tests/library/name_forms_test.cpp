@@ -28,5 +28,12 @@ TEST_P(NameForm, ReadsTheKeysAPersonWouldRead) {
 
 INSTANTIATE_TEST_SUITE_P(YearSeasons, NameForm, ::testing::ValuesIn(vlx::name_forms::kYearSeasons));
 INSTANTIATE_TEST_SUITE_P(MultiEpisodes, NameForm, ::testing::ValuesIn(vlx::name_forms::kMultiEpisodes));
+INSTANTIATE_TEST_SUITE_P(Anime, NameForm, ::testing::ValuesIn(vlx::name_forms::kAnime));
+INSTANTIATE_TEST_SUITE_P(BareNumbers, NameForm, ::testing::ValuesIn(vlx::name_forms::kBareNumbers));
+INSTANTIATE_TEST_SUITE_P(SeasonPacks, NameForm, ::testing::ValuesIn(vlx::name_forms::kSeasonPacks));
+INSTANTIATE_TEST_SUITE_P(Extras, NameForm, ::testing::ValuesIn(vlx::name_forms::kExtras));
+INSTANTIATE_TEST_SUITE_P(JunkWords, NameForm, ::testing::ValuesIn(vlx::name_forms::kJunkWords));
+INSTANTIATE_TEST_SUITE_P(ReleaseCodes, NameForm, ::testing::ValuesIn(vlx::name_forms::kReleaseCodes));
+INSTANTIATE_TEST_SUITE_P(Qualifiers, NameForm, ::testing::ValuesIn(vlx::name_forms::kQualifiers));
 
 }  // namespace

@@ -100,7 +100,7 @@ QString showNameFromFolders(const QString& path) {
         text = text.remove(seasonTail).trimmed();
         const QString shorter = QString(text).remove(collectionTail).trimmed();
         if (!shorter.isEmpty() && !loneArticle.match(shorter).hasMatch()) text = shorter;
-        const QString tidy = tidyFolderTitle(text);
+        const QString tidy = withArticleFirst(tidyFolderTitle(text));
         if (!tidy.isEmpty()) return tidy;
     }
     return {};

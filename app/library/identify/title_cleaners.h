@@ -10,7 +10,11 @@ namespace vlx {
 // Word tests shared by the TV token reading and the cleaners (each matches a whole word).
 const QRegularExpression& yearWordPattern();        // 1900 to 2099
 const QRegularExpression& resolutionWordPattern();  // 720p, 1080i, 4k, ...
-const QRegularExpression& releaseWordPattern();     // sources, codecs, audio and release flags; lower-case input
+// Sources, codecs, audio, release flags and the language tags of releases; lower-case input.
+const QRegularExpression& releaseWordPattern();
+
+// Whether a text is the eight-digit checksum a fansub release puts in its name ("A1B2C3D4").
+bool isReleaseChecksum(const QString& text);
 
 // A show or film title cut out of a file or folder name, with its release debris removed:
 // dots for spaces, release-detail bracket groups, dangling dashes, extra white space.
@@ -18,6 +22,15 @@ QString cleanTitleText(const QString& text);
 
 // An episode title cut out of a file name; a leading [Bracketed Title] is taken as the title.
 QString cleanEpisodeTitle(const QString& text);
+
+// A title filed under its article put back in reading order: "Simpsons, The" gives "The
+// Simpsons", "Office, The (US)" gives "The Office (US)". Any other title is unchanged.
+QString withArticleFirst(const QString& title);
+
+// A show's country code written as a last word kept as the qualifier it is: "The Office US"
+// gives "The Office (US)". Only US, UK, AU, NZ and CA in capitals after a title that is not
+// all capitals ("This Is Us" stays).
+QString withCountryBracketed(const QString& title);
 
 // The first 19xx or 20xx word of the text.
 std::optional<QString> firstYearIn(const QString& text);

@@ -1,6 +1,7 @@
 // The token reading of TV episode names: the name is split into words, each word is given a
 // class (plain word, episode marker, year, release word, bare number, ...) and the reading is
 // assembled from the classes.
+#include "app/library/identify/episode_marker_forms.h"
 #include "app/library/identify/identify_regex.h"
 #include "app/library/identify/naming_text.h"
 #include "app/library/identify/title_cleaners.h"
@@ -42,7 +43,7 @@ const QRegularExpression& dottedEpisodePattern() {
 }
 
 QList<int> episodeNumbers(const QString& piece) {
-    static const QRegularExpression re = compilePattern(u"[eE](\\d{1,3})");
+    static const QRegularExpression re = compilePattern(u"[eE](\\d{1,4})");
     QList<int> numbers;
     for (auto it = re.globalMatch(piece); it.hasNext();) numbers << it.next().captured(1).toInt();
     return numbers;
@@ -55,9 +56,9 @@ std::optional<QString> lowerLetter(const QRegularExpressionMatch& m, int group) 
 
 qsizetype markerPieceIndex(const QString& name, const QStringList& pieces) {
     static const QRegularExpression inName =
-        compilePattern(u"\\bs(?:\\d{1,2}|(?:19|20)\\d{2})[. \\-]*e\\d{1,3}\\b", MatchCase::Insensitive);
+        compilePattern(u"\\bs(?:\\d{1,2}|(?:19|20)\\d{2})[. \\-]*e\\d{1,4}\\b", MatchCase::Insensitive);
     static const QRegularExpression piece = compilePattern(
-        u"^s(?:\\d{1,2}|(?:19|20)\\d{2})([. \\-]*e\\d{1,3})?|^e\\d{1,3}|^\\d{1,2}x\\d{1,3}", MatchCase::Insensitive);
+        u"^s(?:\\d{1,2}|(?:19|20)\\d{2})([. \\-]*e\\d{1,4})?|^e\\d{1,4}|^\\d{1,2}x\\d{1,3}", MatchCase::Insensitive);
     if (!inName.match(name).hasMatch()) return -1;
     for (qsizetype i = 0; i < pieces.size(); ++i) {
         if (piece.match(pieces[i]).hasMatch()) return i;
@@ -69,8 +70,8 @@ qsizetype markerPieceIndex(const QString& name, const QStringList& pieces) {
 std::vector<Entry> classify(const QStringList& pieces, qsizetype markerPos) {
     static const QRegularExpression digits14 = compilePattern(u"^\\d{1,4}$");
     static const QRegularExpression se =
-        compilePattern(u"^S(\\d{1,2}|(?:19|20)\\d{2})E(\\d{1,3})((?:E\\d{1,3})*)([a-d])?$", MatchCase::Insensitive);
-    static const QRegularExpression multiE = compilePattern(u"^E(\\d{1,3})((?:E\\d{1,3})+)$", MatchCase::Insensitive);
+        compilePattern(u"^S(\\d{1,2}|(?:19|20)\\d{2})E(\\d{1,4})((?:E\\d{1,4})*)([a-d])?$", MatchCase::Insensitive);
+    static const QRegularExpression multiE = compilePattern(u"^E(\\d{1,4})((?:E\\d{1,4})+)$", MatchCase::Insensitive);
     static const QRegularExpression seasonOnly =
         compilePattern(u"^S(\\d{1,2}|(?:19|20)\\d{2})$", MatchCase::Insensitive);
     // Four digits for the absolute numbers of long-running shows ("Episode 1015").
@@ -127,9 +128,16 @@ std::vector<Entry> classify(const QStringList& pieces, qsizetype markerPos) {
 // are release words only where a release's details stand: written in capitals, next to another
 // resolution or release word, or closing the name. Elsewhere they are words of a title, and so
 // is a capitalised word that was taken for the release group after one of them.
+const QRegularExpression& everydayReleaseWordPattern() {
+    static const QRegularExpression re = compilePattern(
+        u"^(?:dual|multi|extended|proper|internal|uncut|remastered|subbed|dubbed|dv|opus|pal|french|german|italian|"
+        u"spanish|english|dutch|russian|japanese|korean|swedish|danish|norwegian|finnish|nordic|polish)$",
+        MatchCase::Insensitive);
+    return re;
+}
+
 void keepEverydayWordsOfTitles(std::vector<Entry>& entries) {
-    static const QRegularExpression everyday = compilePattern(
-        u"^(?:dual|multi|extended|proper|internal|uncut|remastered|subbed|dubbed|dv|opus)$", MatchCase::Insensitive);
+    const QRegularExpression& everyday = everydayReleaseWordPattern();
     const auto isRelease = [&](qsizetype i) {
         if (i < 0 || i >= qsizetype(entries.size())) return false;
         const Entry& e = entries[size_t(i)];
@@ -148,16 +156,18 @@ void keepEverydayWordsOfTitles(std::vector<Entry>& entries) {
     }
 }
 
-// Release words standing before the episode marker belong to the show's name ("Dual Survival
-// S01E01", "Extended Family 105"): release names put them after it.
+// Everyday release words standing before the episode marker belong to the show's name ("Dual
+// Survival S01E01", "Extended Family 105"): release names put them after it. A word that is
+// only ever a release's tag ("Show.VOSTFR.S01E01", "Show.XviD.105") ends the show's name.
 void keepReleaseWordsOfShowName(std::vector<Entry>& entries, qsizetype markerFirst) {
     for (qsizetype i = 0; i < std::min(markerFirst, qsizetype(entries.size())); ++i) {
-        if (entries[size_t(i)].cls == Cls::T) entries[size_t(i)].cls = Cls::W;
+        Entry& e = entries[size_t(i)];
+        if (e.cls == Cls::T && everydayReleaseWordPattern().match(e.text).hasMatch()) e.cls = Cls::W;
     }
 }
 
-qsizetype firstReleaseEntry(const std::vector<Entry>& entries) {
-    for (qsizetype i = 0; i < qsizetype(entries.size()); ++i) {
+qsizetype firstReleaseEntry(const std::vector<Entry>& entries, qsizetype from = 0) {
+    for (qsizetype i = std::max<qsizetype>(from, 0); i < qsizetype(entries.size()); ++i) {
         const Cls c = entries[size_t(i)].cls;
         if (c == Cls::Q || c == Cls::T) return i;
     }
@@ -252,16 +262,48 @@ bool readDottedNumbers(const QString& name, bool tvFolderHint, const std::vector
     return true;
 }
 
-bool readLeadingNumber(bool tvFolderHint, const std::vector<Entry>& entries, Assembly& a) {
+// A leading number is the episode in a season folder ("05 - Title", whose words are the
+// episode's title); elsewhere only when two digits and a dash stand before words
+// ("01 - Show [BD]", whose words are the show's).
+bool readLeadingNumber(const QString& name, bool tvFolderHint, const std::vector<Entry>& entries, Assembly& a) {
     static const QRegularExpression shortNumber = compilePattern(u"^\\d{1,2}$");
-    if (!tvFolderHint || entries.empty() || entries.front().cls != Cls::W) return false;
+    static const QRegularExpression numberDashWords = compilePattern(u"^\\s*\\d{2}\\s*[-–—]\\s+\\p{L}");
+    if (entries.empty() || entries.front().cls != Cls::W) return false;
+    if (!tvFolderHint && !numberDashWords.match(name).hasMatch()) return false;
     const QString& first = entries.front().text;
     if (!shortNumber.match(first).hasMatch() || first.toInt() <= 0) return false;
     a.episodes << first.toInt();
     a.bare = true;
-    a.leadingBare = true;
+    a.leadingBare = tvFolderHint;
     a.markerFirst = 0;
     a.markerLast = 0;
+    return true;
+}
+
+// An absolute episode number right after the title or a season, with nothing but bracket groups
+// and release words behind it, as anime releases write it ("Show 14 (DVD)", "Show S2 - 07
+// [720p]"). A date's numbers ("Show 2024 03 01") and a film's sequel number before its year
+// ("Film 2 (1995)") are no episode.
+bool readTrailingNumber(const QString& name, const std::vector<Entry>& entries, Assembly& a) {
+    static const QRegularExpression shortNumber = compilePattern(u"^\\d{1,2}$");
+    static const QRegularExpression letter = compilePattern(u"\\p{L}");
+    static const QRegularExpression year = compilePattern(u"(?<!\\d)(?:19|20)\\d{2}(?!\\d)");
+    if (airDatePattern().match(name).hasMatch()) return false;
+    qsizetype i = qsizetype(entries.size()) - 1;
+    const auto trailing = [&](const Entry& e) {
+        return e.cls == Cls::Q || e.cls == Cls::T || e.text.startsWith(u'[') || e.text.startsWith(u'(');
+    };
+    for (; i > 0 && trailing(entries[size_t(i)]); --i) {
+        if (year.match(entries[size_t(i)].text).hasMatch()) return false;
+    }
+    if (i < 1) return false;
+    const Entry& number = entries[size_t(i)];
+    const Entry& before = entries[size_t(i) - 1];
+    if (number.cls != Cls::W || !shortNumber.match(number.text).hasMatch() || number.text.toInt() <= 0) return false;
+    const bool afterTitle = (before.cls == Cls::W && letter.match(before.text).hasMatch()) || before.cls == Cls::S;
+    if (!afterTitle) return false;
+    a.episodes << number.text.toInt();
+    a.widenMarker(i, i);
     return true;
 }
 
@@ -289,7 +331,7 @@ QString showNameFrom(const QStringList& words) {
     }
     const bool hasUpper = std::any_of(name.begin(), name.end(), [](QChar c) { return c.isUpper(); });
     if (!name.isEmpty() && !hasUpper) name = titleCase(name);
-    return name;
+    return withArticleFirst(withCountryBracketed(name));
 }
 
 ParsedValue optionalValue(const std::optional<int>& v) {
@@ -320,7 +362,8 @@ std::optional<ParsedContext> parseEpisodePatterns(const QString& name, bool tvFo
         }
     }
     if (a.episodes.isEmpty() && !readBareNumbers(entries, a) && !readDottedNumbers(name, tvFolderHint, entries, a) &&
-        !readLeadingNumber(tvFolderHint, entries, a) && !readPartAsEpisode(entries, a)) {
+        !readLeadingNumber(name, tvFolderHint, entries, a) && !readPartAsEpisode(entries, a) &&
+        !readTrailingNumber(name, entries, a)) {
         return std::nullopt;
     }
     keepReleaseWordsOfShowName(entries, a.markerFirst);
@@ -338,15 +381,17 @@ std::optional<ParsedContext> parseEpisodePatterns(const QString& name, bool tvFo
     QStringList showWords;
     QStringList titleWords;
     const qsizetype showEnd = std::min(a.markerFirst, a.qualityStart);
+    const qsizetype titleEnd = firstReleaseEntry(entries, a.markerLast + 1);
     for (qsizetype i = 0; i < qsizetype(entries.size()); ++i) {
         const Entry& e = entries[size_t(i)];
         if (e.cls != Cls::W) continue;
         if (i < showEnd) showWords << e.text;
-        if (i > a.markerLast && i < a.qualityStart) titleWords << e.text;
+        if (i > a.markerLast && i < titleEnd) titleWords << e.text;
     }
     if (showWords.isEmpty() && !a.leadingBare) {
         for (qsizetype i = 0; i < a.qualityStart; ++i) {
-            if (entries[size_t(i)].cls == Cls::W) showWords << entries[size_t(i)].text;
+            const bool marker = i >= a.markerFirst && i <= a.markerLast;
+            if (entries[size_t(i)].cls == Cls::W && !marker) showWords << entries[size_t(i)].text;
         }
     }
 
