@@ -219,4 +219,10 @@ inline const std::vector<NameFormCase> kQualifiers{
 
 // clang-format on
 
+// Every table above, for checks that run over all of them.
+inline const std::vector<const std::vector<NameFormCase>*> kAllTables{
+    &kYearSeasons, &kMultiEpisodes, &kAnime,        &kBareNumbers, &kSeasonPacks,
+    &kExtras,      &kJunkWords,     &kReleaseCodes, &kQualifiers,
+};
+
 }  // namespace vlx::name_forms
