@@ -303,6 +303,7 @@ bool readTrailingNumber(const QString& name, const std::vector<Entry>& entries, 
     const bool afterTitle = (before.cls == Cls::W && letter.match(before.text).hasMatch()) || before.cls == Cls::S;
     if (!afterTitle) return false;
     a.episodes << number.text.toInt();
+    a.bare = true;
     a.widenMarker(i, i);
     return true;
 }
