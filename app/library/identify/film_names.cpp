@@ -111,8 +111,13 @@ QString withoutTrailingTags(const QString& title) {
     constexpr int kMostTags = 8;
     QString text = title;
     int stripped = 0;
-    for (QRegularExpressionMatch m = tagAtEnd.match(text); m.hasMatch() && stripped++ < kMostTags;
-         m = tagAtEnd.match(text)) {
+    // The longest tag ("collector's edition", "eng sub fr") is short: only the title's end is
+    // searched.
+    constexpr qsizetype kLongestTag = 48;
+    const auto tagAt = [&](const QString& t) {
+        return tagAtEnd.match(t, std::max<qsizetype>(0, t.size() - kLongestTag));
+    };
+    for (QRegularExpressionMatch m = tagAt(text); m.hasMatch() && stripped++ < kMostTags; m = tagAt(text)) {
         const QString shorter = text.left(m.capturedStart());
         if (loneArticle.match(cleanTitleText(shorter)).hasMatch()) break;
         text = shorter;
@@ -162,7 +167,11 @@ bool isAbbreviatedReleaseName(const QString& name) {
     static const QRegularExpression hexHash = compilePattern(u"^(?=[a-f]*\\d)(?=\\d*[a-f])[0-9a-f]{12,64}$");
     static const QRegularExpression mixedHash =
         compilePattern(u"^(?=(?:[a-z]*\\d){4})(?=(?:\\d*[a-z]){4})[a-z0-9]{16,64}$", MatchCase::Insensitive);
-    if (firstYearIn(name)) return false;
+    // Release names are mostly written with spaces or capitals and dots: no code, and no need
+    // to try the patterns.
+    const bool capitals = std::any_of(name.begin(), name.end(), [](QChar c) { return c.isUpper(); });
+    const bool separated = name.contains(u'.') || name.contains(u'-') || name.contains(u'_');
+    if (name.contains(u' ') || (capitals && separated) || firstYearIn(name)) return false;
     if (hexHash.match(name).hasMatch() || mixedHash.match(name).hasMatch()) return true;
     QStringList pieces = name.split(u'.');
     while (pieces.size() > 1 && (releaseWordPattern().match(pieces.back().toLower()).hasMatch() ||

@@ -56,7 +56,8 @@ std::optional<int> seasonFromFolders(const QString& path) {
     const QStringList segments = pathSegments(path);
     for (qsizetype i = segments.size() - 1; i >= 0; --i) {
         const QString segment = segments[i].trimmed();
-        if (segment.isEmpty()) continue;
+        // Both patterns end in the season's number.
+        if (segment.isEmpty() || !segment.back().isDigit()) continue;
         QRegularExpressionMatch m = seasonFolderEndPattern().match(segment);
         if (!m.hasMatch()) m = seasonFolderPattern().match(segment);
         if (m.hasMatch()) return m.captured(1).toInt();
@@ -93,13 +94,21 @@ QString showNameFromFolders(const QString& path) {
     const qsizetype lowest = std::max<qsizetype>(0, segments.size() - kLevels);
     for (qsizetype i = segments.size() - 1; i >= lowest; --i) {
         QString text = QString(segments[i]).replace(u'_', u' ').trimmed();
-        if (drive.match(text).hasMatch() || structureFolderPattern().match(text).hasMatch() ||
-            shortSeason.match(text).hasMatch()) {
+        // The skipped folders are short; a show's folder is seldom one, so the patterns are
+        // tried only where they can hold.
+        const bool shortName = text.size() <= 24;
+        if ((text.size() == 2 && drive.match(text).hasMatch()) ||
+            (shortName && (structureFolderPattern().match(text).hasMatch() || shortSeason.match(text).hasMatch()))) {
             continue;
         }
-        text = text.remove(seasonTail).trimmed();
-        const QString shorter = QString(text).remove(collectionTail).trimmed();
-        if (!shorter.isEmpty() && !loneArticle.match(shorter).hasMatch()) text = shorter;
+        if (!text.isEmpty() && text.back().isDigit()) text = text.remove(seasonTail).trimmed();
+        const QString lower = asciiLowered(text);
+        const bool collection = lower.contains(u"collection") || lower.contains(u"box") ||
+                                lower.contains(u"complete") || lower.contains(u"vol");
+        const QString shorter = collection ? QString(text).remove(collectionTail).trimmed() : text;
+        if (shorter.size() != text.size() && !shorter.isEmpty() && !loneArticle.match(shorter).hasMatch()) {
+            text = shorter;
+        }
         const QString tidy = withArticleFirst(tidyFolderTitle(text));
         if (!tidy.isEmpty()) return tidy;
     }
@@ -115,14 +124,15 @@ QString tidyFolderTitle(const QString& text) {
     QString t = text.trimmed();
     if (t.isEmpty()) return {};
     QString yearPart;
-    const QRegularExpressionMatch year = bracketYearEnd.match(t);
+    const QRegularExpressionMatch year = t.endsWith(u')') ? bracketYearEnd.match(t) : QRegularExpressionMatch();
     if (year.hasMatch()) {
         yearPart = QStringLiteral(" (") + year.captured(0).trimmed().mid(1, 4) + QStringLiteral(")");
         t.truncate(year.capturedStart());
     }
     t.replace(u'.', u' ');
-    t = t.remove(bracketGroup).trimmed();
-    t = t.remove(edgeDashes).trimmed();
+    if (t.contains(u'[') || t.contains(u'(') || t.contains(u'{')) t = t.remove(bracketGroup);
+    t = t.trimmed();
+    if (t.startsWith(u'-') || t.endsWith(u'-')) t = t.remove(edgeDashes).trimmed();
     t.replace(whiteRun, QStringLiteral(" "));
     return QString(t + yearPart).trimmed();
 }

@@ -59,26 +59,35 @@ QString cleanTitleText(const QString& text) {
     static const QRegularExpression edgeDashes = compilePattern(u"^[-]+|[-]+$");
     static const QRegularExpression whiteRun = compilePattern(u"\\s+");
 
+    // Each step runs only on a text that holds what it mends: every title passes here.
     QString t = text;
-    t.replace(apostrophe, QStringLiteral("\\1'\\2"));
-    t.replace(manyDots, QStringLiteral("."));
-    t.replace(twoDots, QStringLiteral("."));
+    if (t.contains(u'_')) t.replace(apostrophe, QStringLiteral("\\1'\\2"));
+    if (t.contains(QStringLiteral(".."))) {
+        t.replace(manyDots, QStringLiteral("."));
+        t.replace(twoDots, QStringLiteral("."));
+    }
     t.replace(u'.', u' ');
 
     QString judged;
-    judged.reserve(t.size());
-    qsizetype last = 0;
-    for (auto it = bracketGroup.globalMatch(t); it.hasNext();) {
-        const QRegularExpressionMatch m = it.next();
-        judged += QStringView(t).mid(last, m.capturedStart() - last);
-        judged += judgeBracketGroup(m.captured(1));
-        last = m.capturedEnd();
+    if (t.contains(u'[') || t.contains(u'(') || t.contains(u'{')) {
+        judged.reserve(t.size());
+        qsizetype last = 0;
+        for (auto it = bracketGroup.globalMatch(t); it.hasNext();) {
+            const QRegularExpressionMatch m = it.next();
+            judged += QStringView(t).mid(last, m.capturedStart() - last);
+            judged += judgeBracketGroup(m.captured(1));
+            last = m.capturedEnd();
+        }
+        judged += QStringView(t).mid(last);
+    } else {
+        judged = t;
     }
-    judged += QStringView(t).mid(last);
 
     judged = judged.trimmed();
-    judged.remove(edgeDashes);
-    judged = judged.trimmed();
+    if (judged.startsWith(u'-') || judged.endsWith(u'-')) {
+        judged.remove(edgeDashes);
+        judged = judged.trimmed();
+    }
     judged.replace(whiteRun, QStringLiteral(" "));
     return judged;
 }
@@ -114,6 +123,7 @@ QString cleanEpisodeTitle(const QString& text) {
 QString withArticleFirst(const QString& title) {
     static const QRegularExpression trailingArticle =
         compilePattern(u"^(.*\\S)\\s*,\\s*(the|a|an)(\\s*\\([^()]*\\))?$", MatchCase::Insensitive);
+    if (!title.contains(u',')) return title;
     const QRegularExpressionMatch m = trailingArticle.match(title);
     if (!m.hasMatch()) return title;
     const QString article = m.captured(2);
@@ -121,9 +131,12 @@ QString withArticleFirst(const QString& title) {
 }
 
 QString withCountryBracketed(const QString& title) {
-    static const QRegularExpression trailingCountry = compilePattern(u"^(.*\\p{Ll}.*?)\\s+(US|UK|AU|NZ|CA)$");
+    static const QRegularExpression trailingCountry = compilePattern(u"\\s+(US|UK|AU|NZ|CA)$");
+    static const QRegularExpression lowerLetter = compilePattern(u"\\p{Ll}");
+    if (title.isEmpty() || !title.back().isUpper()) return title;
     const QRegularExpressionMatch m = trailingCountry.match(title);
-    return m.hasMatch() ? m.captured(1) + QStringLiteral(" (") + m.captured(2) + u')' : title;
+    if (!m.hasMatch() || !lowerLetter.match(QStringView(title).left(m.capturedStart())).hasMatch()) return title;
+    return title.left(m.capturedStart()) + QStringLiteral(" (") + m.captured(1) + u')';
 }
 
 std::optional<QString> firstYearIn(const QString& text) {
@@ -131,6 +144,24 @@ std::optional<QString> firstYearIn(const QString& text) {
     const QRegularExpressionMatch m = year.match(text);
     if (!m.hasMatch()) return std::nullopt;
     return m.captured(0);
+}
+
+QString asciiLowered(const QString& text) {
+    QString lower = text;
+    for (QChar& c : lower) {
+        if (c >= u'A' && c <= u'Z') c = QChar(char16_t(c.unicode() + (u'a' - u'A')));
+    }
+    return lower;
+}
+
+bool letterBeforeDigit(const QString& lowerText, char16_t letter) {
+    for (qsizetype i = 0; i + 1 < lowerText.size(); ++i) {
+        if (lowerText[i] != letter) continue;
+        qsizetype j = i + 1;
+        while (j < lowerText.size() && lowerText[j] == u' ') ++j;
+        if (j < lowerText.size() && lowerText[j] >= u'0' && lowerText[j] <= u'9') return true;
+    }
+    return false;
 }
 
 QString alnumKey(const QString& text) {

@@ -35,6 +35,14 @@ QString withCountryBracketed(const QString& title);
 // The first 19xx or 20xx word of the text.
 std::optional<QString> firstYearIn(const QString& text);
 
+// The text with only its ASCII letters in lower case: a fast form for tests of ASCII words.
+QString asciiLowered(const QString& text);
+
+// Whether the lower-case letter stands right before an ASCII digit somewhere in the lower-case
+// text ("s01", "e5", "x02"), spaces between allowed ("ep 5"): a fast test of whether a marker
+// pattern can match at all.
+bool letterBeforeDigit(const QString& lowerText, char16_t letter);
+
 // The text in lower case with everything but letters and digits (of any script) removed.
 QString alnumKey(const QString& text);
 

@@ -244,11 +244,14 @@ bool hasTvFolderHint(const QString& path) {
     static const QRegularExpression seasonFolder = compilePattern(
         u"^(?:seasons?|series)(?:[\\s._-]*(?:(?:19|20)\\d{2}|\\d{1,3})(?:\\s*[-–—]\\s*\\d{1,3})?)?(?:\\s*[\\[(].*)?$",
         MatchCase::Insensitive);
-    const QString folders = parentPath(path).toLower().replace(u'\\', u'/');
+    const QString folders = asciiLowered(parentPath(path)).replace(u'\\', u'/');
     if (folders.contains(u"/tv shows") || folders.contains(u"tv series")) return true;
     const QStringList segments = pathSegments(folders);
-    return std::any_of(segments.begin(), segments.end(),
-                       [](const QString& s) { return seasonFolder.match(s.trimmed()).hasMatch(); });
+    return std::any_of(segments.begin(), segments.end(), [](const QString& s) {
+        const QString segment = s.trimmed();
+        return (segment.startsWith(u"season") || segment.startsWith(u"series")) &&
+               seasonFolder.match(segment).hasMatch();
+    });
 }
 
 namespace {

@@ -54,6 +54,28 @@ std::optional<QString> lowerLetter(const QRegularExpressionMatch& m, int group) 
     return m.captured(group).toLower();
 }
 
+// The name split at every run of dots, dashes, underscores and white space (ECMAScript's \\s),
+// without empty pieces. Written out rather than as a pattern: every name is split.
+QStringList namePieces(const QString& name) {
+    const auto separator = [](QChar c) {
+        const char16_t u = c.unicode();
+        return u == u'.' || u == u'-' || u == u'_' || u == u' ' || (u >= 0x09 && u <= 0x0D) || u == 0xA0 ||
+               u == 0x1680 || (u >= 0x2000 && u <= 0x200A) || u == 0x2028 || u == 0x2029 || u == 0x202F ||
+               u == 0x205F || u == 0x3000 || u == 0xFEFF;
+    };
+    QStringList pieces;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i <= name.size(); ++i) {
+        if (i < name.size() && !separator(name[i])) continue;
+        if (i > start) {
+            const QString piece = name.mid(start, i - start).trimmed();
+            if (!piece.isEmpty()) pieces << piece;
+        }
+        start = i + 1;
+    }
+    return pieces;
+}
+
 qsizetype markerPieceIndex(const QString& name, const QStringList& pieces) {
     static const QRegularExpression inName =
         compilePattern(u"\\bs(?:\\d{1,2}|(?:19|20)\\d{2})[. \\-]*e\\d{1,4}\\b", MatchCase::Insensitive);
@@ -68,7 +90,6 @@ qsizetype markerPieceIndex(const QString& name, const QStringList& pieces) {
 
 // Gives each piece its class; a word run together with a marker ("showS01E02") gives two.
 std::vector<Entry> classify(const QStringList& pieces, qsizetype markerPos) {
-    static const QRegularExpression digits14 = compilePattern(u"^\\d{1,4}$");
     static const QRegularExpression se =
         compilePattern(u"^S(\\d{1,2}|(?:19|20)\\d{2})E(\\d{1,4})((?:E\\d{1,4})*)([a-d])?$", MatchCase::Insensitive);
     static const QRegularExpression multiE = compilePattern(u"^E(\\d{1,4})((?:E\\d{1,4})+)$", MatchCase::Insensitive);
@@ -79,42 +100,54 @@ std::vector<Entry> classify(const QStringList& pieces, qsizetype markerPos) {
     static const QRegularExpression crossed = compilePattern(u"^(\\d{1,2})x(\\d{2,3})$", MatchCase::Insensitive);
     static const QRegularExpression partWord = compilePattern(u"^(?:pt|part|cd)(\\d)$", MatchCase::Insensitive);
     static const QRegularExpression groupName = compilePattern(u"^[A-Z0-9]{2,10}$");
-    static const QRegularExpression bareNumber = compilePattern(u"^\\d{3,4}$");
     static const QRegularExpression gluedMarker =
         compilePattern(u"^([a-z].*?)s(\\d{1,2})e(\\d{1,3})([a-d])?$", MatchCase::Insensitive);
 
+    // Every name passes through here, so each pattern is only tried on a piece that can match
+    // it: the markers need a digit and their letter in front, a release word is short, and so on.
     std::vector<Entry> entries;
     entries.reserve(size_t(pieces.size()));
     for (qsizetype i = 0; i < pieces.size(); ++i) {
         const QString& p = pieces[i];
-        const bool isYear = yearWordPattern().match(p).hasMatch();
+        const auto digit = [](QChar c) { return c >= u'0' && c <= u'9'; };
+        const bool hasDigit = std::any_of(p.begin(), p.end(), digit);
+        const bool allDigits = hasDigit && std::all_of(p.begin(), p.end(), digit);
+        const QChar first = p.front().toLower();
+        const QChar last = p.back().toLower();
+        const bool marker = hasDigit && (first == u's' || first == u'e');
+        const bool isYear = allDigits && p.size() == 4 && yearWordPattern().match(p).hasMatch();
         QRegularExpressionMatch m;
-        if (markerPos > 0 && i < markerPos && digits14.match(p).hasMatch() && (i == 0 || !isYear)) {
+        const auto matches = [&](bool possible, const QRegularExpression& re) {
+            if (!possible) return false;
+            m = re.match(p);
+            return m.hasMatch();
+        };
+        const bool afterRelease = !entries.empty() && (entries.back().cls == Cls::Q || entries.back().cls == Cls::T);
+        if (markerPos > 0 && i < markerPos && allDigits && p.size() <= 4 && (i == 0 || !isYear)) {
             entries.push_back(Entry(Cls::W, p));
-        } else if ((m = se.match(p)).hasMatch()) {
+        } else if (matches(marker, se)) {
             entries.push_back(Entry(Cls::SE, p, m.captured(1).toInt(), episodeNumbers(p), lowerLetter(m, 4)));
-        } else if ((m = multiE.match(p)).hasMatch()) {
+        } else if (matches(marker && first == u'e', multiE)) {
             entries.push_back(Entry(Cls::E, p, 0, episodeNumbers(p)));
-        } else if ((m = seasonOnly.match(p)).hasMatch()) {
+        } else if (matches(marker && first == u's', seasonOnly)) {
             entries.push_back(Entry(Cls::S, p, m.captured(1).toInt()));
-        } else if ((m = singleE.match(p)).hasMatch()) {
+        } else if (matches(marker && first == u'e', singleE)) {
             entries.push_back(Entry(Cls::E, p, 0, {m.captured(1).toInt()}, lowerLetter(m, 2)));
-        } else if ((m = crossed.match(p)).hasMatch()) {
+        } else if (matches(digit(first) && p.contains(u'x', Qt::CaseInsensitive), crossed)) {
             entries.push_back(Entry(Cls::N, p, m.captured(1).toInt(), {m.captured(2).toInt()}));
-        } else if ((m = partWord.match(p)).hasMatch()) {
+        } else if (matches(hasDigit && (first == u'p' || first == u'c'), partWord)) {
             entries.push_back(Entry(Cls::P, p, 0, {}, std::nullopt, m.captured(1).toInt()));
-        } else if (resolutionWordPattern().match(p).hasMatch()) {
+        } else if (matches(hasDigit && (last == u'p' || last == u'k' || last == u'i'), resolutionWordPattern())) {
             entries.push_back(Entry(Cls::Q, p));
         } else if (isYear) {
             entries.push_back(Entry(Cls::Y, p));
-        } else if (releaseWordPattern().match(p.toLower()).hasMatch()) {
+        } else if (!allDigits && p.size() >= 2 && p.size() <= 10 && releaseWordPattern().match(p).hasMatch()) {
             entries.push_back(Entry(Cls::T, p));
-        } else if (!entries.empty() && (entries.back().cls == Cls::Q || entries.back().cls == Cls::T) &&
-                   groupName.match(p).hasMatch()) {
+        } else if (afterRelease && groupName.match(p).hasMatch()) {
             entries.push_back(Entry(Cls::T, p));
-        } else if (bareNumber.match(p).hasMatch()) {
+        } else if (allDigits && p.size() >= 3 && p.size() <= 4) {
             entries.push_back(Entry(Cls::D, p));
-        } else if ((m = gluedMarker.match(p)).hasMatch()) {
+        } else if (matches(hasDigit && first.isLetter(), gluedMarker)) {
             entries.push_back(Entry(Cls::W, m.captured(1)));
             entries.push_back(Entry(Cls::SE, p, m.captured(2).toInt(), {m.captured(3).toInt()}, lowerLetter(m, 4)));
         } else {
@@ -345,11 +378,7 @@ ParsedValue optionalValue(const std::optional<QString>& v) {
 }  // namespace
 
 std::optional<ParsedContext> parseEpisodePatterns(const QString& name, bool tvFolderHint) {
-    static const QRegularExpression splitter = compilePattern(u"[.\\s\\-_]+");
-    QStringList pieces;
-    for (const QString& piece : name.split(splitter)) {
-        if (!piece.trimmed().isEmpty()) pieces << piece.trimmed();
-    }
+    const QStringList pieces = namePieces(name);
     if (pieces.isEmpty()) return std::nullopt;
 
     std::vector<Entry> entries = classify(pieces, markerPieceIndex(name, pieces));
