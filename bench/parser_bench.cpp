@@ -8,6 +8,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QFile>
 #include <QStringList>
 
 #include <chrono>
@@ -139,8 +140,22 @@ std::vector<NamedPath> generatedLibrary(int count) {
     return names;
 }
 
+// With VLX_PARSER_BENCH_NAMES set, the library's paths are written to that file, one a line, so
+// that bench/parser_vs_python.py can time another parser on the very same names.
+void writeNamesForComparison(const std::vector<NamedPath>& names) {
+    const QByteArray target = qgetenv("VLX_PARSER_BENCH_NAMES");
+    if (target.isEmpty()) return;
+    QFile file(QString::fromLocal8Bit(target));
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return;
+    for (const NamedPath& n : names) file.write(n.path.toUtf8() + '\n');
+}
+
 const std::vector<NamedPath>& library() {
-    static const std::vector<NamedPath> names = generatedLibrary(20000);
+    static const std::vector<NamedPath> names = [] {
+        std::vector<NamedPath> generated = generatedLibrary(20000);
+        writeNamesForComparison(generated);
+        return generated;
+    }();
     return names;
 }
 
@@ -153,9 +168,12 @@ void BM_ParseMixedLibrary(benchmark::State& state) {
 }
 BENCHMARK(BM_ParseMixedLibrary)->Unit(benchmark::kMillisecond);
 
-// Times every name on its own and reports the slowest one (its time and the name).
+// Times every name on its own and reports the slowest one (its time and the name). The patterns
+// are compiled on their first use, once for the life of the process; a pass over the names
+// before the clock starts keeps that out of the figure.
 void BM_SlowestSingleName(benchmark::State& state) {
     const std::vector<NamedPath>& names = library();
+    for (const NamedPath& n : names) benchmark::DoNotOptimize(vlx::parseMediaName(n.fileName, n.path));
     double slowestMicros = 0;
     QString slowest;
     for (auto _ : state) {
@@ -188,21 +206,69 @@ QString pathologicalName(int which) {
         case 4:  // 5,000 characters of words around a marker
             return QStringLiteral("Word ").repeated(1000) + QStringLiteral("S01E01 ") +
                    QStringLiteral("Title ").repeated(800) + QStringLiteral(".mkv");
-        default:  // white space before a marker
+        case 5:  // white space before a marker
             return QStringLiteral(" ").repeated(5000) + QStringLiteral("S01E01.mkv");
+        case 6:  // an endless list of crossed episodes
+            return QStringLiteral("Show 1x03") + QStringLiteral(" - x04").repeated(800) + QStringLiteral(".mkv");
+        case 7:  // season words with ranges and counts, none closing
+            return QStringLiteral("Seasons 1 & 2 of ").repeated(300) + QStringLiteral(".mkv");
+        case 8:  // a title followed by nothing but release tags
+            return QStringLiteral("Title") + QStringLiteral(" FRENCH Dual 3D").repeated(400) + QStringLiteral(".mkv");
+        case 9:  // separators and half-written site names
+            return QStringLiteral(".-").repeated(2000) + QStringLiteral("[www.site").repeated(200) +
+                   QStringLiteral(".mkv");
+        case 10:  // bracket groups after a number, as an anime release without end
+            return QStringLiteral("Show 14") + QStringLiteral(" (DVD) [A1B2C3D4]").repeated(300) +
+                   QStringLiteral(".mkv");
+        case 11:  // year seasons and counters run together
+            return QStringLiteral("S2011E01 2011x02 3 of 9 ").repeated(200) + QStringLiteral(".mkv");
+        default:  // a hash-like name in a release folder
+            return QStringLiteral("3f9a8c21").repeated(600) + QStringLiteral(".mkv");
     }
 }
 
+constexpr int kPathologicalNames = 13;
+
 void BM_PathologicalName(benchmark::State& state) {
     const QString name = pathologicalName(int(state.range(0)));
-    const QString path = QStringLiteral("/srv/media/TV Shows/Show/Season 1/") + name;
+    const QString path = QStringLiteral("/srv/media/Release.Name.2009.720p.BluRay/Season 1/") + name;
     for (auto _ : state) {
+        benchmark::DoNotOptimize(vlx::parseMediaName(name, path));
         benchmark::DoNotOptimize(vlx::parseMediaName(name, path, QStringLiteral("TV")));
         benchmark::DoNotOptimize(vlx::parseMediaName(name, path, QStringLiteral("Movie")));
     }
     state.SetLabel(QStringLiteral("%1 characters").arg(name.size()).toStdString());
 }
-BENCHMARK(BM_PathologicalName)->DenseRange(0, 5)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PathologicalName)->DenseRange(0, kPathologicalNames - 1)->Unit(benchmark::kMicrosecond);
+
+// The slowest of the adversarial names read once each, the kind guess and both readings
+// together, and the worst time per 100 characters among them.
+void BM_WorstAdversarialName(benchmark::State& state) {
+    double slowestMicros = 0;
+    double worstPerHundred = 0;
+    QString slowest;
+    for (auto _ : state) {
+        for (int which = 0; which < kPathologicalNames; ++which) {
+            const QString name = pathologicalName(which);
+            const QString path = QStringLiteral("/srv/media/Release.Name.2009.720p.BluRay/Season 1/") + name;
+            const auto start = std::chrono::steady_clock::now();
+            benchmark::DoNotOptimize(vlx::parseMediaName(name, path));
+            benchmark::DoNotOptimize(vlx::parseMediaName(name, path, QStringLiteral("TV")));
+            benchmark::DoNotOptimize(vlx::parseMediaName(name, path, QStringLiteral("Movie")));
+            const double micros =
+                std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+            worstPerHundred = std::max(worstPerHundred, micros * 100.0 / double(name.size()));
+            if (micros > slowestMicros) {
+                slowestMicros = micros;
+                slowest = QStringLiteral("case %1, %2 characters").arg(which).arg(name.size());
+            }
+        }
+    }
+    state.counters["slowest_us"] = slowestMicros;
+    state.counters["worst_us_per_100_chars"] = worstPerHundred;
+    state.SetLabel(slowest.toStdString());
+}
+BENCHMARK(BM_WorstAdversarialName)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_TitleSimilarity30(benchmark::State& state) {
     const QString a = QStringLiteral("The Curious Case Of Benjamin B");

@@ -151,7 +151,7 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"Movie", R"j(E:\dl\(2010) Movie.mkv)j",
                   R"j({"type":"Movie","showName":"","s":null,"e":null,"eEnd":null,"candidateTitle":"","year":"2010","edition":null})j"},
         ParseCase{"Movie", R"j(E:\dl\Movie Name Directors Cut 2010.mkv)j",
-                  R"j({"type":"Movie","showName":"Movie Name Directors Cut","s":null,"e":null,"eEnd":null,"candidateTitle":"Movie Name Directors Cut","year":"2010","edition":"Directors Cut"})j"},
+                  R"j({"type":"Movie","showName":"Movie Name","s":null,"e":null,"eEnd":null,"candidateTitle":"Movie Name","year":"2010","edition":"Directors Cut"})j"},
         ParseCase{"Movie", R"j(E:\dl\Movie Name Directors Cut 1080p.mkv)j",
                   R"j({"type":"Movie","showName":"Movie Name","s":null,"e":null,"eEnd":null,"candidateTitle":"Movie Name","year":null,"edition":"Directors Cut"})j"},
         ParseCase{"Movie", R"j(E:\dl\Movie.Name.720p.WEB-DL.mkv)j",

@@ -47,6 +47,18 @@ QString pathologicalName(int which) {
             return repeated(QStringLiteral("."), 5000) + QStringLiteral("mkv");
         case 10:
             return repeated(QStringLiteral("E01-"), 1250) + QStringLiteral(".mkv");
+        case 11:
+            return QStringLiteral("Show 1x03") + repeated(QStringLiteral(" - x04"), 800) + QStringLiteral(".mkv");
+        case 12:
+            return repeated(QStringLiteral("Seasons 1 & 2 of "), 300) + QStringLiteral(".mkv");
+        case 13:
+            return QStringLiteral("Title") + repeated(QStringLiteral(" FRENCH Dual 3D"), 400) + QStringLiteral(".mkv");
+        case 14:
+            return repeated(QStringLiteral(".-"), 2000) + repeated(QStringLiteral("[www.site"), 200) +
+                   QStringLiteral(".mkv");
+        case 15:
+            return QStringLiteral("Show 14") + repeated(QStringLiteral(" (DVD) [A1B2C3D4]"), 300) +
+                   QStringLiteral(".mkv");
         default:
             return repeated(QStringLiteral("2019 "), 1000) + QStringLiteral(".mkv");
     }
@@ -64,7 +76,7 @@ TEST_P(PathologicalName, ParsesAsTvAndFilmAndReturns) {
     EXPECT_LE(junkCutIndex(name), name.size());
 }
 
-INSTANTIATE_TEST_SUITE_P(Inputs, PathologicalName, ::testing::Range(0, 12));
+INSTANTIATE_TEST_SUITE_P(Inputs, PathologicalName, ::testing::Range(0, 17));
 
 TEST(PathologicalText, TextHelpersReturnOnLongInput) {
     const QString letters = repeated(QStringLiteral("abcdefghij"), 500);

@@ -1,5 +1,6 @@
 #include "app/library/identify/film_names.h"
 
+#include "app/library/identify/episode_marker_forms.h"
 #include "app/library/identify/folder_clues.h"
 #include "app/library/identify/identify_regex.h"
 #include "app/library/identify/media_name_parser.h"
@@ -25,8 +26,13 @@ const QList<QRegularExpression>& filmJunkPatterns() {
                        MatchCase::Insensitive),
         compilePattern(u"\\b(?:director.?s?.?cut|theatrical.?cut|final.?cut|special.?edition|imax.?edition|criterion|"
                        u"anniversary.?edition|collector.?s?.?edition|ultimate.?cut|limited.?edition|diamond.?edition|"
-                       u"unrated.?cut)\\b",
+                       u"unrated.?cut|edition.?collector)\\b",
                        MatchCase::Insensitive),
+        // Formats, rips and the language tags that only ever stand in a release's details.
+        compilePattern(
+            u"\\b(?:xvid|divx|dvdivx|dvdr|dvd[59]|dvdscr|screener|hdrip|brrip|hdtvrip|pdtv|sdtv|tvrip|satrip|"
+            u"vostfr|truefrench|subfrench)\\b",
+            MatchCase::Insensitive),
     };
     return patterns;
 }
@@ -38,7 +44,7 @@ const QRegularExpression& filmEditionPattern() {
         u"\\b(director'?s?.?cut|theatrical(?:[\\s._]*cut)?|final[\\s._]*cut|special[\\s._]*edition|"
         u"imax(?:[\\s._]*edition)?|criterion|anniversary(?:[\\s._]*edition)?|collector'?s?(?:[\\s._]*edition)?|"
         u"ultimate(?:[\\s._]*cut|edition)?|limited[\\s._]*edition|diamond[\\s._]*edition|unrated(?:[\\s._]*cut)?|"
-        u"extended[\\s._]*(?:cut|edition))\\b",
+        u"extended[\\s._]*(?:cut|edition)|edition[\\s._]*collector)\\b",
         MatchCase::Insensitive);
     return re;
 }
@@ -82,6 +88,43 @@ QRegularExpressionMatch chooseFilmYear(const QString& name, int currentYear) {
     return candidate;
 }
 
+// The title without the release's tags at its end: languages and dubs ("FRENCH", "German DL",
+// "MULTI VFF", "ENG sub FR", "Fr-Eng", "Dual"), editions and cuts ("Director Cut", "Unrated",
+// "Edition Collector"), "3D", "PAL", "DVD". A title that would be left empty or a lone article
+// ("The Final Cut") keeps its words.
+QString withoutTrailingTags(const QString& title) {
+    static const QRegularExpression tagAtEnd = compilePattern(
+        u"(?:^|(?<=[\\s._\\-]))(?:"
+        u"(?:true|sub)?french|german|italian|spanish|english|dutch|flemish|russian|japanese|korean|chinese|"
+        u"swedish|danish|norwegian|finnish|nordic|polish|portuguese|czech|hungarian|greek|turkish|hindi|"
+        u"(?:eng|en|fr|fre|fra|de|ger|it|ita|es|spa|nl)"
+        u"(?:[\\s._\\-]+sub(?:s|bed)?(?:[\\s._\\-]+(?:eng|en|fr|fre|de|ger|it|ita|es|spa|nl))?"
+        u"|(?:-(?:eng|en|fr|fre|fra|de|ger|it|ita|es|spa|nl))+)|"
+        u"multi|dual(?:[\\s._\\-]+audio)?|dl|vo|vost(?:fr)?|vf[f2qi]?|subbed|dubbed|"
+        u"director'?s?[\\s._\\-]*cut|theatrical(?:[\\s._\\-]*cut)?|final[\\s._\\-]*cut|unrated(?:[\\s._\\-]*cut)?|"
+        u"uncut|remastered|extended(?:[\\s._\\-]*(?:cut|edition))?|(?:special|limited|collector'?s?|ultimate|"
+        u"anniversary|diamond|imax|criterion)(?:[\\s._\\-]*edition)?|edition[\\s._\\-]*collector|"
+        u"3d|h?sbs|pal|ntsc|secam|dvd|bd|web)[\\s._\\-]*+$",
+        MatchCase::Insensitive);
+    static const QRegularExpression loneArticle = compilePattern(u"^(?:the|a|an)?$", MatchCase::Insensitive);
+    // A release carries a handful of tags; a name made of nothing else is no title to save.
+    constexpr int kMostTags = 8;
+    QString text = title;
+    int stripped = 0;
+    // The longest tag ("collector's edition", "eng sub fr") is short: only the title's end is
+    // searched.
+    constexpr qsizetype kLongestTag = 48;
+    const auto tagAt = [&](const QString& t) {
+        return tagAtEnd.match(t, std::max<qsizetype>(0, t.size() - kLongestTag));
+    };
+    for (QRegularExpressionMatch m = tagAt(text); m.hasMatch() && stripped++ < kMostTags; m = tagAt(text)) {
+        const QString shorter = text.left(m.capturedStart());
+        if (loneArticle.match(cleanTitleText(shorter)).hasMatch()) break;
+        text = shorter;
+    }
+    return text;
+}
+
 // The film reading of a prepared name (no extension, no site tag, "_" read as a space).
 ParsedContext filmFromName(const QString& name, int currentYear) {
     static const QRegularExpression openingTail = compilePattern(u"[\\s\\(\\[\\{]+$");
@@ -100,7 +143,7 @@ ParsedContext filmFromName(const QString& name, int currentYear) {
     } else {
         titleText = name.left(junkCutIndex(name));
     }
-    const QString title = cleanTitleText(titleText);
+    const QString title = withArticleFirst(cleanTitleText(withoutTrailingTags(titleText)));
 
     ParsedContext result;
     result.set(QStringLiteral("type"), QStringLiteral("Movie"));
@@ -115,11 +158,27 @@ ParsedContext filmFromName(const QString& name, int currentYear) {
 }
 
 // A scene release often names its file only by the group and a short code ("dmd-aw.avi",
-// "grp-mt1080p.mkv") and puts the film's name on the folder. The file name is then all lower
-// case, made of short dash-joined words and holds no year.
+// "grp-mt1080p.mkv", "i-smwhr.avi", "arw-repack-greenberg.dvdrip.xvid.avi") and puts the film's
+// name on the folder. The file name is then all lower case, made of short dash-joined words
+// (release words may follow after dots) and holds no year. Some releases go further and name
+// the file by a hash ("3f9a8c21b7e4d05a.mkv").
 bool isAbbreviatedReleaseName(const QString& name) {
-    static const QRegularExpression abbreviated = compilePattern(u"^[a-z0-9]{2,12}(?:-[a-z0-9]{1,16}){1,3}$");
-    return abbreviated.match(name).hasMatch() && !firstYearIn(name);
+    static const QRegularExpression abbreviated = compilePattern(u"^[a-z0-9]{1,12}(?:-[a-z0-9]{1,16}){1,3}$");
+    static const QRegularExpression hexHash = compilePattern(u"^(?=[a-f]*\\d)(?=\\d*[a-f])[0-9a-f]{12,64}$");
+    static const QRegularExpression mixedHash =
+        compilePattern(u"^(?=(?:[a-z]*\\d){4})(?=(?:\\d*[a-z]){4})[a-z0-9]{16,64}$", MatchCase::Insensitive);
+    // Release names are mostly written with spaces or capitals and dots: no code, and no need
+    // to try the patterns.
+    const bool capitals = std::any_of(name.begin(), name.end(), [](QChar c) { return c.isUpper(); });
+    const bool separated = name.contains(u'.') || name.contains(u'-') || name.contains(u'_');
+    if (name.contains(u' ') || (capitals && separated) || firstYearIn(name)) return false;
+    if (hexHash.match(name).hasMatch() || mixedHash.match(name).hasMatch()) return true;
+    QStringList pieces = name.split(u'.');
+    while (pieces.size() > 1 && (releaseWordPattern().match(pieces.back().toLower()).hasMatch() ||
+                                 resolutionWordPattern().match(pieces.back()).hasMatch())) {
+        pieces.removeLast();
+    }
+    return pieces.size() == 1 && abbreviated.match(pieces.front()).hasMatch();
 }
 
 // The first folder above the file that is not a disc, part or season folder, when it is
@@ -140,19 +199,22 @@ std::optional<QString> releaseFolderName(const QString& path) {
 }  // namespace
 
 ParsedContext parseMovieTitle(const QString& fileName, int currentYear) {
-    return filmFromName(preparedBaseName(fileName), currentYear);
+    return filmFromName(stripGroupTag(preparedBaseName(fileName)), currentYear);
 }
 
 ParsedContext parseMovieTitle(const QString& fileName) {
     return parseMovieTitle(fileName, QDate::currentDate().year());
 }
 
+std::optional<QString> releaseFolderStandIn(const QString& fileName, const QString& path) {
+    if (!isAbbreviatedReleaseName(withoutExtension(lastPathSegment(fileName)))) return std::nullopt;
+    return releaseFolderName(path);
+}
+
 ParsedContext parseFilmName(const QString& fileName, const QString& path) {
     const int currentYear = QDate::currentDate().year();
-    if (isAbbreviatedReleaseName(withoutExtension(lastPathSegment(fileName)))) {
-        if (const std::optional<QString> folder = releaseFolderName(path)) {
-            return filmFromName(stripSiteTag(*folder).replace(u'_', u' '), currentYear);
-        }
+    if (const std::optional<QString> folder = releaseFolderStandIn(fileName, path)) {
+        return filmFromName(stripSiteTags(*folder).replace(u'_', u' '), currentYear);
     }
     return parseMovieTitle(fileName, currentYear);
 }

@@ -4,6 +4,8 @@
 #include <QRegularExpression>
 #include <QString>
 
+#include <optional>
+
 namespace vlx {
 
 class ParsedContext;
@@ -21,12 +23,19 @@ const QRegularExpression& filmEditionPattern();
 qsizetype junkCutIndex(const QString& text);
 
 // The film reading of a file name: type "Movie", the title in showName and candidateTitle, the
-// year (never later than currentYear + 1) and the edition words. The path is not needed.
+// year (never later than currentYear + 1) and the edition words. A leading release-group tag
+// ("[Group] Film (2010)") is no part of the title. The path is not needed.
 ParsedContext parseMovieTitle(const QString& fileName, int currentYear);
 // The same with the current year of the local clock.
 ParsedContext parseMovieTitle(const QString& fileName);
+// The name of the release folder above a file named only by its release group's short code or
+// a hash ("dmd-aw.avi", "arw-repack-greenberg.dvdrip.xvid.avi", "3f9a8c21b7e4d05a.mkv"): the
+// first folder that is no disc, part or season folder, when it holds a year or a release word.
+// None for any other file.
+std::optional<QString> releaseFolderStandIn(const QString& fileName, const QString& path);
+
 // The film reading of a file in its folder: a file named only by its release group's short
-// code ("dmd-aw.avi") takes its title and year from the release folder above it.
+// code takes its title and year from the release folder above it.
 ParsedContext parseFilmName(const QString& fileName, const QString& path);
 
 }  // namespace vlx

@@ -11,13 +11,13 @@ namespace {
 
 const QRegularExpression& seasonFolderEndPattern() {
     static const QRegularExpression re =
-        compilePattern(u"[\\s._-]+(?:seasons?|series|s)[\\s._-]*(\\d{1,3})$", MatchCase::Insensitive);
+        compilePattern(u"[\\s._-]+(?:seasons?|series|s)[\\s._-]*((?:19|20)\\d{2}|\\d{1,3})$", MatchCase::Insensitive);
     return re;
 }
 
 const QRegularExpression& seasonFolderPattern() {
     static const QRegularExpression re =
-        compilePattern(u"^(?:seasons?|series|s)[\\s._-]*(\\d{1,3})$", MatchCase::Insensitive);
+        compilePattern(u"^(?:seasons?|series|s)[\\s._-]*((?:19|20)\\d{2}|\\d{1,3})$", MatchCase::Insensitive);
     return re;
 }
 
@@ -56,7 +56,8 @@ std::optional<int> seasonFromFolders(const QString& path) {
     const QStringList segments = pathSegments(path);
     for (qsizetype i = segments.size() - 1; i >= 0; --i) {
         const QString segment = segments[i].trimmed();
-        if (segment.isEmpty()) continue;
+        // Both patterns end in the season's number.
+        if (segment.isEmpty() || !segment.back().isDigit()) continue;
         QRegularExpressionMatch m = seasonFolderEndPattern().match(segment);
         if (!m.hasMatch()) m = seasonFolderPattern().match(segment);
         if (m.hasMatch()) return m.captured(1).toInt();
@@ -65,7 +66,9 @@ std::optional<int> seasonFromFolders(const QString& path) {
 }
 
 std::optional<int> seasonWordInPath(const QString& path) {
-    static const QRegularExpression re = compilePattern(u"season[\\s._-]*(\\d{1,3})", MatchCase::Insensitive);
+    // A season numbered by its year ("Season 2011") is read whole, never as season 201.
+    static const QRegularExpression re =
+        compilePattern(u"season[\\s._-]*((?:19|20)\\d{2}|\\d{1,3})(?!\\d)", MatchCase::Insensitive);
     return capturedNumber(re.match(path), 1);
 }
 
@@ -91,14 +94,22 @@ QString showNameFromFolders(const QString& path) {
     const qsizetype lowest = std::max<qsizetype>(0, segments.size() - kLevels);
     for (qsizetype i = segments.size() - 1; i >= lowest; --i) {
         QString text = QString(segments[i]).replace(u'_', u' ').trimmed();
-        if (drive.match(text).hasMatch() || structureFolderPattern().match(text).hasMatch() ||
-            shortSeason.match(text).hasMatch()) {
+        // The skipped folders are short; a show's folder is seldom one, so the patterns are
+        // tried only where they can hold.
+        const bool shortName = text.size() <= 24;
+        if ((text.size() == 2 && drive.match(text).hasMatch()) ||
+            (shortName && (structureFolderPattern().match(text).hasMatch() || shortSeason.match(text).hasMatch()))) {
             continue;
         }
-        text = text.remove(seasonTail).trimmed();
-        const QString shorter = QString(text).remove(collectionTail).trimmed();
-        if (!shorter.isEmpty() && !loneArticle.match(shorter).hasMatch()) text = shorter;
-        const QString tidy = tidyFolderTitle(text);
+        if (!text.isEmpty() && text.back().isDigit()) text = text.remove(seasonTail).trimmed();
+        const QString lower = asciiLowered(text);
+        const bool collection = lower.contains(u"collection") || lower.contains(u"box") ||
+                                lower.contains(u"complete") || lower.contains(u"vol");
+        const QString shorter = collection ? QString(text).remove(collectionTail).trimmed() : text;
+        if (shorter.size() != text.size() && !shorter.isEmpty() && !loneArticle.match(shorter).hasMatch()) {
+            text = shorter;
+        }
+        const QString tidy = withArticleFirst(tidyFolderTitle(text));
         if (!tidy.isEmpty()) return tidy;
     }
     return {};
@@ -113,14 +124,15 @@ QString tidyFolderTitle(const QString& text) {
     QString t = text.trimmed();
     if (t.isEmpty()) return {};
     QString yearPart;
-    const QRegularExpressionMatch year = bracketYearEnd.match(t);
+    const QRegularExpressionMatch year = t.endsWith(u')') ? bracketYearEnd.match(t) : QRegularExpressionMatch();
     if (year.hasMatch()) {
         yearPart = QStringLiteral(" (") + year.captured(0).trimmed().mid(1, 4) + QStringLiteral(")");
         t.truncate(year.capturedStart());
     }
     t.replace(u'.', u' ');
-    t = t.remove(bracketGroup).trimmed();
-    t = t.remove(edgeDashes).trimmed();
+    if (t.contains(u'[') || t.contains(u'(') || t.contains(u'{')) t = t.remove(bracketGroup);
+    t = t.trimmed();
+    if (t.startsWith(u'-') || t.endsWith(u'-')) t = t.remove(edgeDashes).trimmed();
     t.replace(whiteRun, QStringLiteral(" "));
     return QString(t + yearPart).trimmed();
 }

@@ -16,7 +16,8 @@ const QRegularExpression& filmsFolderPattern();      // Movies, Films, Cinema
 // "Show - S2"; none when no segment is.
 std::optional<int> seasonFromFolders(const QString& path);
 
-// The number after the first "season" anywhere in the path ("season.2", "Season_12").
+// The number after the first "season" anywhere in the path ("season.2", "Season_12", a year
+// such as "Season 2011").
 std::optional<int> seasonWordInPath(const QString& path);
 
 // The show name from the folders above a file (at most four levels), skipping season, disc,

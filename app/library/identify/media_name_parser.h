@@ -20,7 +20,8 @@ ParsedContext parseMediaName(const QString& fileName, const QString& path,
 // takes its title from the release folder above it).
 ParsedContext parseAs(MediaKind kind, const QString& fileName, const QString& path);
 
-// "TV" or "Movie" from folder words, episode markers and leading numbers of a file name.
+// "TV" or "Movie" from folder words, episode markers, season words and the leading or
+// trailing episode numbers of a file name.
 QString guessMediaKind(const QString& fileName, const QString& path);
 MediaKind pickParserForPath(const QString& fileName, const QString& path);
 
@@ -28,8 +29,12 @@ MediaKind pickParserForPath(const QString& fileName, const QString& path);
 // would leave nothing.
 QString stripSiteTag(const QString& name);
 
+// stripSiteTag, and the site tags anywhere else in the name ("Film.2004.x264-[site.org]",
+// "Film [www.site.com]"), unless that would leave nothing.
+QString stripSiteTags(const QString& name);
+
 // The name the parsers work on: the last segment of fileName without its extension and site
-// tag, with "_" read as a space.
+// tags, with "_" read as a space.
 QString preparedBaseName(const QString& fileName);
 
 }  // namespace vlx

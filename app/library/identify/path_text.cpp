@@ -2,10 +2,6 @@
 
 namespace vlx {
 
-bool isPathSeparator(QChar c) {
-    return c == u'/' || c == u'\\';
-}
-
 QStringList pathSegments(const QString& path) {
     QStringList segments;
     qsizetype start = 0;

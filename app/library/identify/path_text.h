@@ -9,7 +9,9 @@ namespace vlx {
 // is only text (nothing here touches the disk).
 
 // Whether the character separates path segments.
-bool isPathSeparator(QChar c);
+inline bool isPathSeparator(QChar c) {
+    return c == u'/' || c == u'\\';
+}
 
 // The segments between runs of separators, empty ones dropped.
 QStringList pathSegments(const QString& path);

@@ -16,6 +16,25 @@ namespace {
 
 const QString kShowNameFromPath = QStringLiteral("showNameFromPath");
 
+// The words of a season's bonus material; the show's name stops before them.
+const QRegularExpression& extrasPattern() {
+    static const QRegularExpression re = compilePattern(
+        u"(?<![\\p{L}\\d])(?:extras?|bonus|featurettes?|gag[\\s.]reels?|bloopers?|outtakes?|deleted[\\s.]scenes?|"
+        u"behind[\\s.]the[\\s.]scenes)(?![\\p{L}\\d])",
+        MatchCase::Insensitive);
+    return re;
+}
+
+// Words that call a file a whole season or series rather than an episode ("Complete",
+// "Complete Series", "Box Set"); neither the show's name nor an episode title.
+QString withoutPackWords(const QString& text) {
+    static const QRegularExpression packWords = compilePattern(
+        u"(?<![\\p{L}\\d])(?:the[\\s.]+)?(?:complete|integrale|intégrale)(?:[\\s.]+(?:series|seasons?|collection))?"
+        u"(?![\\p{L}\\d])|(?<![\\p{L}\\d])box[\\s.]?set(?![\\p{L}\\d])",
+        MatchCase::Insensitive);
+    return QString(text).remove(packWords);
+}
+
 // Fills what the token reading could not know from the name alone: an episode end written as
 // a later "E<n>", the show name and the season of the folders.
 void completeFromFolders(ParsedContext& result, const QString& fileName, const QString& name, const QString& path,
@@ -79,7 +98,8 @@ MarkerReading numberReading(const QRegularExpressionMatch& m) {
 
 std::optional<MarkerReading> fallbackMarker(const QString& name, const QString& path, bool tvFolderHint) {
     static const QRegularExpression seMarker = compilePattern(
-        u"\\bs(\\d{1,2})[. \\-]*[eExX](\\d{1,3})(?:[. \\-]*[eExX](\\d{1,3}))?([a-d])?\\b", MatchCase::Insensitive);
+        u"\\bs(\\d{1,2}|(?:19|20)\\d{2})[. \\-]*[eExX](\\d{1,3})(?:[. \\-]*[eExX](\\d{1,3}))?([a-d])?\\b",
+        MatchCase::Insensitive);
     static const QRegularExpression crossed =
         compilePattern(u"\\b(\\d{1,2})x(\\d{1,2})(?:-\\d{1,2}x(\\d{1,2}))?\\b", MatchCase::Insensitive);
     // A four-digit year at the start of a name is never read as a season and episode.
@@ -90,6 +110,8 @@ std::optional<MarkerReading> fallbackMarker(const QString& name, const QString& 
         compilePattern(u"^(?!(?:19|20)\\d{2}[A-Za-z])(\\d{3,4})(?=[A-Za-z])"),
     };
     static const QRegularExpression numberDashNumber = compilePattern(u"\\b(\\d+)(?=-(\\d{1,3})\\b)");
+    static const QRegularExpression seasonOnly =
+        compilePattern(u"(?<![\\p{L}\\d])s(\\d{1,2}|(?:19|20)\\d{2})(?![\\p{L}\\d])", MatchCase::Insensitive);
 
     for (const QRegularExpression* re : {&seMarker, &crossed}) {
         const QRegularExpressionMatch m = re->match(name);
@@ -105,6 +127,15 @@ std::optional<MarkerReading> fallbackMarker(const QString& name, const QString& 
     for (const QRegularExpression& re : numberPatterns) {
         const QRegularExpressionMatch m = re.match(name);
         if (m.hasMatch()) return numberReading(m);
+    }
+    // A season pack or a season's extras ("Show S02 Complete", "Show S01 Extras", "Show S00
+    // Pilot"): a season and no episode.
+    if (const QRegularExpressionMatch m = seasonOnly.match(name); m.hasMatch()) {
+        return MarkerReading{m.capturedStart(), m.capturedEnd(), m.captured(1).toInt(),
+                             std::nullopt,      std::nullopt,    false};
+    }
+    if (const QRegularExpressionMatch m = extrasPattern().match(name); m.hasMatch() && m.capturedStart() > 0) {
+        return MarkerReading{m.capturedStart(), m.capturedStart(), std::nullopt, std::nullopt, std::nullopt, false};
     }
     if (!tvFolderHint) return std::nullopt;
     const std::optional<int> folderSeason = seasonWordInPath(path);
@@ -148,9 +179,9 @@ ParsedContext parseFallback(QString name, const QString& path, bool tvFolderHint
         episodeEnd = marker->episodeEnd;
         seasonInferred = marker->seasonInferred;
         if (marker->start > 0) {
-            show = name.left(marker->start);
+            show = withoutPackWords(name.left(marker->start));
             if (show.size() > 6) show.remove(yearInName);
-            show = cleanTitleText(show);
+            show = withArticleFirst(withCountryBracketed(cleanTitleText(show)));
         }
         qsizetype markerEnd = marker->end;
         const QRegularExpressionMatch more = moreEpisodes.match(name.mid(markerEnd));
@@ -167,7 +198,7 @@ ParsedContext parseFallback(QString name, const QString& path, bool tvFolderHint
                 markerEnd = std::max(markerEnd, range->end);
             }
         }
-        titleText = name.mid(markerEnd);
+        titleText = withoutPackWords(name.mid(markerEnd));
         qsizetype cut = titleText.size();
         for (const QRegularExpression& junk : filmJunkPatterns()) {
             const QRegularExpressionMatch j = junk.match(titleText);
@@ -211,23 +242,48 @@ bool hasTvFolderHint(const QString& path) {
     // A folder named only by the word ("Season 2", "season02", "Series", "Seasons 1-3"); a
     // folder or file whose name merely begins with it ("Seasons of Love (2018)") says nothing.
     static const QRegularExpression seasonFolder = compilePattern(
-        u"^(?:seasons?|series)(?:[\\s._-]*\\d{1,3}(?:\\s*[-–—]\\s*\\d{1,3})?)?(?:\\s*[\\[(].*)?$",
+        u"^(?:seasons?|series)(?:[\\s._-]*(?:(?:19|20)\\d{2}|\\d{1,3})(?:\\s*[-–—]\\s*\\d{1,3})?)?(?:\\s*[\\[(].*)?$",
         MatchCase::Insensitive);
-    const QString folders = parentPath(path).toLower().replace(u'\\', u'/');
+    const QString folders = asciiLowered(parentPath(path)).replace(u'\\', u'/');
     if (folders.contains(u"/tv shows") || folders.contains(u"tv series")) return true;
     const QStringList segments = pathSegments(folders);
-    return std::any_of(segments.begin(), segments.end(),
-                       [](const QString& s) { return seasonFolder.match(s.trimmed()).hasMatch(); });
+    return std::any_of(segments.begin(), segments.end(), [](const QString& s) {
+        const QString segment = s.trimmed();
+        return (segment.startsWith(u"season") || segment.startsWith(u"series")) &&
+               seasonFolder.match(segment).hasMatch();
+    });
 }
 
-ParsedContext parseTvName(const QString& fileName, const QString& path) {
+namespace {
+
+ParsedContext readTvName(const QString& fileName, const QString& path) {
     const QString name = canonicalEpisodeMarkers(preparedBaseName(fileName));
     const bool hint = hasTvFolderHint(path);
-    if (std::optional<ParsedContext> tokens = parseEpisodePatterns(name, hint)) {
-        completeFromFolders(*tokens, fileName, name, path, hint);
-        return *tokens;
+    std::optional<ParsedContext> result = parseEpisodePatterns(name, hint);
+    if (result) {
+        completeFromFolders(*result, fileName, name, path, hint);
+    } else {
+        result = parseFallback(name, path, hint);
     }
-    return parseFallback(name, path, hint);
+    if (extrasPattern().match(name).hasMatch()) result->set(QStringLiteral("extra"), true);
+    return *result;
+}
+
+}  // namespace
+
+ParsedContext parseTvName(const QString& fileName, const QString& path) {
+    ParsedContext result = readTvName(fileName, path);
+    // A file named only by its release group's code holds its episode in the release folder's
+    // name ("Show.S01E02.720p-GRP/grp-show102.mkv").
+    if (!result.episode()) {
+        if (const std::optional<QString> folder = releaseFolderStandIn(fileName, path)) {
+            // The folder's name is read whole, as a file name with the file's own extension.
+            const QString extension = lastPathSegment(fileName).mid(withoutExtension(lastPathSegment(fileName)).size());
+            ParsedContext fromFolder = readTvName(*folder + extension, path);
+            if (fromFolder.episode()) return fromFolder;
+        }
+    }
+    return result;
 }
 
 }  // namespace vlx

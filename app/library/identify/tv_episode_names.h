@@ -11,7 +11,9 @@ namespace vlx {
 
 // The TV reading of a file name and path: season, episodes, part, show name, episode title,
 // year and the flags that say how sure the reading is. Always gives a result; what is not
-// recognised stays empty or none.
+// recognised stays empty or none. A season pack or extras without an episode ("Show S02
+// Complete", "Show S01Extras") gives the season alone; a name of bonus material (extras,
+// featurettes, a gag reel, deleted scenes) carries the key "extra" set to true.
 ParsedContext parseTvName(const QString& fileName, const QString& path);
 
 // Whether the path says it holds TV ("/tv shows", "tv series", "/series", "/season").
@@ -22,7 +24,8 @@ bool hasTvFolderHint(const QString& path);
 std::optional<ParsedContext> parseEpisodePatterns(const QString& name, bool tvFolderHint);
 
 // A written episode range after the given season and episode ("S01E01-03", "1x01-02"): the
-// further episodes as written (each one higher, spanning at most 10) and where the range ends.
+// further episodes as written (each one higher than the one before, the first at most 9 past
+// the episode) and where the range ends.
 struct EpisodeRange {
     qsizetype end = 0;
     QList<int> episodes;

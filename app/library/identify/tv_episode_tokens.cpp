@@ -1,6 +1,7 @@
 // The token reading of TV episode names: the name is split into words, each word is given a
 // class (plain word, episode marker, year, release word, bare number, ...) and the reading is
 // assembled from the classes.
+#include "app/library/identify/episode_marker_forms.h"
 #include "app/library/identify/identify_regex.h"
 #include "app/library/identify/naming_text.h"
 #include "app/library/identify/title_cleaners.h"
@@ -42,7 +43,7 @@ const QRegularExpression& dottedEpisodePattern() {
 }
 
 QList<int> episodeNumbers(const QString& piece) {
-    static const QRegularExpression re = compilePattern(u"[eE](\\d{1,3})");
+    static const QRegularExpression re = compilePattern(u"[eE](\\d{1,4})");
     QList<int> numbers;
     for (auto it = re.globalMatch(piece); it.hasNext();) numbers << it.next().captured(1).toInt();
     return numbers;
@@ -53,11 +54,33 @@ std::optional<QString> lowerLetter(const QRegularExpressionMatch& m, int group) 
     return m.captured(group).toLower();
 }
 
+// The name split at every run of dots, dashes, underscores and white space (ECMAScript's \\s),
+// without empty pieces. Written out rather than as a pattern: every name is split.
+QStringList namePieces(const QString& name) {
+    const auto separator = [](QChar c) {
+        const char16_t u = c.unicode();
+        return u == u'.' || u == u'-' || u == u'_' || u == u' ' || (u >= 0x09 && u <= 0x0D) || u == 0xA0 ||
+               u == 0x1680 || (u >= 0x2000 && u <= 0x200A) || u == 0x2028 || u == 0x2029 || u == 0x202F ||
+               u == 0x205F || u == 0x3000 || u == 0xFEFF;
+    };
+    QStringList pieces;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i <= name.size(); ++i) {
+        if (i < name.size() && !separator(name[i])) continue;
+        if (i > start) {
+            const QString piece = name.mid(start, i - start).trimmed();
+            if (!piece.isEmpty()) pieces << piece;
+        }
+        start = i + 1;
+    }
+    return pieces;
+}
+
 qsizetype markerPieceIndex(const QString& name, const QStringList& pieces) {
     static const QRegularExpression inName =
-        compilePattern(u"\\bs\\d{1,2}[. \\-]*e\\d{1,3}\\b", MatchCase::Insensitive);
-    static const QRegularExpression piece =
-        compilePattern(u"^s\\d{1,2}([. \\-]*e\\d{1,3})?|^e\\d{1,3}|^\\d{1,2}x\\d{1,3}", MatchCase::Insensitive);
+        compilePattern(u"\\bs(?:\\d{1,2}|(?:19|20)\\d{2})[. \\-]*e\\d{1,4}\\b", MatchCase::Insensitive);
+    static const QRegularExpression piece = compilePattern(
+        u"^s(?:\\d{1,2}|(?:19|20)\\d{2})([. \\-]*e\\d{1,4})?|^e\\d{1,4}|^\\d{1,2}x\\d{1,3}", MatchCase::Insensitive);
     if (!inName.match(name).hasMatch()) return -1;
     for (qsizetype i = 0; i < pieces.size(); ++i) {
         if (piece.match(pieces[i]).hasMatch()) return i;
@@ -67,52 +90,64 @@ qsizetype markerPieceIndex(const QString& name, const QStringList& pieces) {
 
 // Gives each piece its class; a word run together with a marker ("showS01E02") gives two.
 std::vector<Entry> classify(const QStringList& pieces, qsizetype markerPos) {
-    static const QRegularExpression digits14 = compilePattern(u"^\\d{1,4}$");
     static const QRegularExpression se =
-        compilePattern(u"^S(\\d{1,2})E(\\d{1,3})((?:E\\d{1,3})*)([a-d])?$", MatchCase::Insensitive);
-    static const QRegularExpression multiE = compilePattern(u"^E(\\d{1,3})((?:E\\d{1,3})+)$", MatchCase::Insensitive);
-    static const QRegularExpression seasonOnly = compilePattern(u"^S(\\d{1,2})$", MatchCase::Insensitive);
+        compilePattern(u"^S(\\d{1,2}|(?:19|20)\\d{2})E(\\d{1,4})((?:E\\d{1,4})*)([a-d])?$", MatchCase::Insensitive);
+    static const QRegularExpression multiE = compilePattern(u"^E(\\d{1,4})((?:E\\d{1,4})+)$", MatchCase::Insensitive);
+    static const QRegularExpression seasonOnly =
+        compilePattern(u"^S(\\d{1,2}|(?:19|20)\\d{2})$", MatchCase::Insensitive);
     // Four digits for the absolute numbers of long-running shows ("Episode 1015").
     static const QRegularExpression singleE = compilePattern(u"^E(\\d{1,4})([a-d])?$", MatchCase::Insensitive);
     static const QRegularExpression crossed = compilePattern(u"^(\\d{1,2})x(\\d{2,3})$", MatchCase::Insensitive);
     static const QRegularExpression partWord = compilePattern(u"^(?:pt|part|cd)(\\d)$", MatchCase::Insensitive);
     static const QRegularExpression groupName = compilePattern(u"^[A-Z0-9]{2,10}$");
-    static const QRegularExpression bareNumber = compilePattern(u"^\\d{3,4}$");
     static const QRegularExpression gluedMarker =
         compilePattern(u"^([a-z].*?)s(\\d{1,2})e(\\d{1,3})([a-d])?$", MatchCase::Insensitive);
 
+    // Every name passes through here, so each pattern is only tried on a piece that can match
+    // it: the markers need a digit and their letter in front, a release word is short, and so on.
     std::vector<Entry> entries;
     entries.reserve(size_t(pieces.size()));
     for (qsizetype i = 0; i < pieces.size(); ++i) {
         const QString& p = pieces[i];
-        const bool isYear = yearWordPattern().match(p).hasMatch();
+        const auto digit = [](QChar c) { return c >= u'0' && c <= u'9'; };
+        const bool hasDigit = std::any_of(p.begin(), p.end(), digit);
+        const bool allDigits = hasDigit && std::all_of(p.begin(), p.end(), digit);
+        const QChar first = p.front().toLower();
+        const QChar last = p.back().toLower();
+        const bool marker = hasDigit && (first == u's' || first == u'e');
+        const bool isYear = allDigits && p.size() == 4 && yearWordPattern().match(p).hasMatch();
         QRegularExpressionMatch m;
-        if (markerPos > 0 && i < markerPos && digits14.match(p).hasMatch() && (i == 0 || !isYear)) {
+        const auto matches = [&](bool possible, const QRegularExpression& re) {
+            if (!possible) return false;
+            m = re.match(p);
+            return m.hasMatch();
+        };
+        const bool afterRelease = !entries.empty() && (entries.back().cls == Cls::Q || entries.back().cls == Cls::T);
+        if (markerPos > 0 && i < markerPos && allDigits && p.size() <= 4 && (i == 0 || !isYear)) {
             entries.push_back(Entry(Cls::W, p));
-        } else if ((m = se.match(p)).hasMatch()) {
+        } else if (matches(marker, se)) {
             entries.push_back(Entry(Cls::SE, p, m.captured(1).toInt(), episodeNumbers(p), lowerLetter(m, 4)));
-        } else if ((m = multiE.match(p)).hasMatch()) {
+        } else if (matches(marker && first == u'e', multiE)) {
             entries.push_back(Entry(Cls::E, p, 0, episodeNumbers(p)));
-        } else if ((m = seasonOnly.match(p)).hasMatch()) {
+        } else if (matches(marker && first == u's', seasonOnly)) {
             entries.push_back(Entry(Cls::S, p, m.captured(1).toInt()));
-        } else if ((m = singleE.match(p)).hasMatch()) {
+        } else if (matches(marker && first == u'e', singleE)) {
             entries.push_back(Entry(Cls::E, p, 0, {m.captured(1).toInt()}, lowerLetter(m, 2)));
-        } else if ((m = crossed.match(p)).hasMatch()) {
+        } else if (matches(digit(first) && p.contains(u'x', Qt::CaseInsensitive), crossed)) {
             entries.push_back(Entry(Cls::N, p, m.captured(1).toInt(), {m.captured(2).toInt()}));
-        } else if ((m = partWord.match(p)).hasMatch()) {
+        } else if (matches(hasDigit && (first == u'p' || first == u'c'), partWord)) {
             entries.push_back(Entry(Cls::P, p, 0, {}, std::nullopt, m.captured(1).toInt()));
-        } else if (resolutionWordPattern().match(p).hasMatch()) {
+        } else if (matches(hasDigit && (last == u'p' || last == u'k' || last == u'i'), resolutionWordPattern())) {
             entries.push_back(Entry(Cls::Q, p));
         } else if (isYear) {
             entries.push_back(Entry(Cls::Y, p));
-        } else if (releaseWordPattern().match(p.toLower()).hasMatch()) {
+        } else if (!allDigits && p.size() >= 2 && p.size() <= 10 && releaseWordPattern().match(p).hasMatch()) {
             entries.push_back(Entry(Cls::T, p));
-        } else if (!entries.empty() && (entries.back().cls == Cls::Q || entries.back().cls == Cls::T) &&
-                   groupName.match(p).hasMatch()) {
+        } else if (afterRelease && groupName.match(p).hasMatch()) {
             entries.push_back(Entry(Cls::T, p));
-        } else if (bareNumber.match(p).hasMatch()) {
+        } else if (allDigits && p.size() >= 3 && p.size() <= 4) {
             entries.push_back(Entry(Cls::D, p));
-        } else if ((m = gluedMarker.match(p)).hasMatch()) {
+        } else if (matches(hasDigit && first.isLetter(), gluedMarker)) {
             entries.push_back(Entry(Cls::W, m.captured(1)));
             entries.push_back(Entry(Cls::SE, p, m.captured(2).toInt(), {m.captured(3).toInt()}, lowerLetter(m, 4)));
         } else {
@@ -126,9 +161,16 @@ std::vector<Entry> classify(const QStringList& pieces, qsizetype markerPos) {
 // are release words only where a release's details stand: written in capitals, next to another
 // resolution or release word, or closing the name. Elsewhere they are words of a title, and so
 // is a capitalised word that was taken for the release group after one of them.
+const QRegularExpression& everydayReleaseWordPattern() {
+    static const QRegularExpression re = compilePattern(
+        u"^(?:dual|multi|extended|proper|internal|uncut|remastered|subbed|dubbed|dv|opus|pal|french|german|italian|"
+        u"spanish|english|dutch|russian|japanese|korean|swedish|danish|norwegian|finnish|nordic|polish)$",
+        MatchCase::Insensitive);
+    return re;
+}
+
 void keepEverydayWordsOfTitles(std::vector<Entry>& entries) {
-    static const QRegularExpression everyday = compilePattern(
-        u"^(?:dual|multi|extended|proper|internal|uncut|remastered|subbed|dubbed|dv|opus)$", MatchCase::Insensitive);
+    const QRegularExpression& everyday = everydayReleaseWordPattern();
     const auto isRelease = [&](qsizetype i) {
         if (i < 0 || i >= qsizetype(entries.size())) return false;
         const Entry& e = entries[size_t(i)];
@@ -147,16 +189,18 @@ void keepEverydayWordsOfTitles(std::vector<Entry>& entries) {
     }
 }
 
-// Release words standing before the episode marker belong to the show's name ("Dual Survival
-// S01E01", "Extended Family 105"): release names put them after it.
+// Everyday release words standing before the episode marker belong to the show's name ("Dual
+// Survival S01E01", "Extended Family 105"): release names put them after it. A word that is
+// only ever a release's tag ("Show.VOSTFR.S01E01", "Show.XviD.105") ends the show's name.
 void keepReleaseWordsOfShowName(std::vector<Entry>& entries, qsizetype markerFirst) {
     for (qsizetype i = 0; i < std::min(markerFirst, qsizetype(entries.size())); ++i) {
-        if (entries[size_t(i)].cls == Cls::T) entries[size_t(i)].cls = Cls::W;
+        Entry& e = entries[size_t(i)];
+        if (e.cls == Cls::T && everydayReleaseWordPattern().match(e.text).hasMatch()) e.cls = Cls::W;
     }
 }
 
-qsizetype firstReleaseEntry(const std::vector<Entry>& entries) {
-    for (qsizetype i = 0; i < qsizetype(entries.size()); ++i) {
+qsizetype firstReleaseEntry(const std::vector<Entry>& entries, qsizetype from = 0) {
+    for (qsizetype i = std::max<qsizetype>(from, 0); i < qsizetype(entries.size()); ++i) {
         const Cls c = entries[size_t(i)].cls;
         if (c == Cls::Q || c == Cls::T) return i;
     }
@@ -251,16 +295,49 @@ bool readDottedNumbers(const QString& name, bool tvFolderHint, const std::vector
     return true;
 }
 
-bool readLeadingNumber(bool tvFolderHint, const std::vector<Entry>& entries, Assembly& a) {
+// A leading number is the episode in a season folder ("05 - Title", whose words are the
+// episode's title); elsewhere only when two digits and a dash stand before words
+// ("01 - Show [BD]", whose words are the show's).
+bool readLeadingNumber(const QString& name, bool tvFolderHint, const std::vector<Entry>& entries, Assembly& a) {
     static const QRegularExpression shortNumber = compilePattern(u"^\\d{1,2}$");
-    if (!tvFolderHint || entries.empty() || entries.front().cls != Cls::W) return false;
+    static const QRegularExpression numberDashWords = compilePattern(u"^\\s*\\d{2}\\s*[-–—]\\s+\\p{L}");
+    if (entries.empty() || entries.front().cls != Cls::W) return false;
+    if (!tvFolderHint && !numberDashWords.match(name).hasMatch()) return false;
     const QString& first = entries.front().text;
     if (!shortNumber.match(first).hasMatch() || first.toInt() <= 0) return false;
     a.episodes << first.toInt();
     a.bare = true;
-    a.leadingBare = true;
+    a.leadingBare = tvFolderHint;
     a.markerFirst = 0;
     a.markerLast = 0;
+    return true;
+}
+
+// An absolute episode number right after the title or a season, with nothing but bracket groups
+// and release words behind it, as anime releases write it ("Show 14 (DVD)", "Show S2 - 07
+// [720p]"). A date's numbers ("Show 2024 03 01") and a film's sequel number before its year
+// ("Film 2 (1995)") are no episode.
+bool readTrailingNumber(const QString& name, const std::vector<Entry>& entries, Assembly& a) {
+    static const QRegularExpression shortNumber = compilePattern(u"^\\d{1,2}$");
+    static const QRegularExpression letter = compilePattern(u"\\p{L}");
+    static const QRegularExpression year = compilePattern(u"(?<!\\d)(?:19|20)\\d{2}(?!\\d)");
+    if (airDatePattern().match(name).hasMatch()) return false;
+    qsizetype i = qsizetype(entries.size()) - 1;
+    const auto trailing = [&](const Entry& e) {
+        return e.cls == Cls::Q || e.cls == Cls::T || e.text.startsWith(u'[') || e.text.startsWith(u'(');
+    };
+    for (; i > 0 && trailing(entries[size_t(i)]); --i) {
+        if (year.match(entries[size_t(i)].text).hasMatch()) return false;
+    }
+    if (i < 1) return false;
+    const Entry& number = entries[size_t(i)];
+    const Entry& before = entries[size_t(i) - 1];
+    if (number.cls != Cls::W || !shortNumber.match(number.text).hasMatch() || number.text.toInt() <= 0) return false;
+    const bool afterTitle = (before.cls == Cls::W && letter.match(before.text).hasMatch()) || before.cls == Cls::S;
+    if (!afterTitle) return false;
+    a.episodes << number.text.toInt();
+    a.bare = true;
+    a.widenMarker(i, i);
     return true;
 }
 
@@ -288,7 +365,7 @@ QString showNameFrom(const QStringList& words) {
     }
     const bool hasUpper = std::any_of(name.begin(), name.end(), [](QChar c) { return c.isUpper(); });
     if (!name.isEmpty() && !hasUpper) name = titleCase(name);
-    return name;
+    return withArticleFirst(withCountryBracketed(name));
 }
 
 ParsedValue optionalValue(const std::optional<int>& v) {
@@ -301,11 +378,7 @@ ParsedValue optionalValue(const std::optional<QString>& v) {
 }  // namespace
 
 std::optional<ParsedContext> parseEpisodePatterns(const QString& name, bool tvFolderHint) {
-    static const QRegularExpression splitter = compilePattern(u"[.\\s\\-_]+");
-    QStringList pieces;
-    for (const QString& piece : name.split(splitter)) {
-        if (!piece.trimmed().isEmpty()) pieces << piece.trimmed();
-    }
+    const QStringList pieces = namePieces(name);
     if (pieces.isEmpty()) return std::nullopt;
 
     std::vector<Entry> entries = classify(pieces, markerPieceIndex(name, pieces));
@@ -319,7 +392,8 @@ std::optional<ParsedContext> parseEpisodePatterns(const QString& name, bool tvFo
         }
     }
     if (a.episodes.isEmpty() && !readBareNumbers(entries, a) && !readDottedNumbers(name, tvFolderHint, entries, a) &&
-        !readLeadingNumber(tvFolderHint, entries, a) && !readPartAsEpisode(entries, a)) {
+        !readLeadingNumber(name, tvFolderHint, entries, a) && !readPartAsEpisode(entries, a) &&
+        !readTrailingNumber(name, entries, a)) {
         return std::nullopt;
     }
     keepReleaseWordsOfShowName(entries, a.markerFirst);
@@ -337,15 +411,17 @@ std::optional<ParsedContext> parseEpisodePatterns(const QString& name, bool tvFo
     QStringList showWords;
     QStringList titleWords;
     const qsizetype showEnd = std::min(a.markerFirst, a.qualityStart);
+    const qsizetype titleEnd = firstReleaseEntry(entries, a.markerLast + 1);
     for (qsizetype i = 0; i < qsizetype(entries.size()); ++i) {
         const Entry& e = entries[size_t(i)];
         if (e.cls != Cls::W) continue;
         if (i < showEnd) showWords << e.text;
-        if (i > a.markerLast && i < a.qualityStart) titleWords << e.text;
+        if (i > a.markerLast && i < titleEnd) titleWords << e.text;
     }
     if (showWords.isEmpty() && !a.leadingBare) {
         for (qsizetype i = 0; i < a.qualityStart; ++i) {
-            if (entries[size_t(i)].cls == Cls::W) showWords << entries[size_t(i)].text;
+            const bool marker = i >= a.markerFirst && i <= a.markerLast;
+            if (entries[size_t(i)].cls == Cls::W && !marker) showWords << entries[size_t(i)].text;
         }
     }
 
@@ -384,7 +460,8 @@ std::optional<ParsedContext> parseEpisodePatterns(const QString& name, bool tvFo
 
 std::optional<EpisodeRange> episodeRangeAfter(const QString& name, int season, int episode) {
     static const QRegularExpression range = compilePattern(
-        u"(?<![a-z0-9])(?:s(\\d{1,2})[. ]?e(\\d{1,3})|(\\d{1,2})x(\\d{1,3}))((?:-\\d{2,3}(?![0-9a-z]))+)"
+        u"(?<![a-z0-9])(?:s(\\d{1,2}|(?:19|20)\\d{2})[. ]?e(\\d{1,3})|(\\d{1,2})x(\\d{1,3}))"
+        u"((?:-\\d{2,3}(?![0-9a-z]))+)"
         u"(-(?:19|20)\\d{2}(?![0-9a-z]))?",
         MatchCase::Insensitive);
     static const QRegularExpression digitRun = compilePattern(u"\\d+");
@@ -397,9 +474,11 @@ std::optional<EpisodeRange> episodeRangeAfter(const QString& name, int season, i
         if (s != season || e != episode || m.capturedLength(6) > 0) continue;
         EpisodeRange result{m.capturedEnd(), {}};
         int previous = episode;
+        // A lone number far past the episode ("S01E01-12") is more likely part of the title than
+        // a range; once the first step is short, a longer list ("1x03-04-15") names its episodes.
         for (auto d = digitRun.globalMatch(m.captured(5)); d.hasNext();) {
             const int n = d.next().captured(0).toInt();
-            if (n <= previous || n - episode + 1 > kMaxSpan) return std::nullopt;
+            if (n <= previous || (result.episodes.isEmpty() && n - episode + 1 > kMaxSpan)) return std::nullopt;
             result.episodes << n;
             previous = n;
         }
