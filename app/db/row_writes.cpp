@@ -274,6 +274,9 @@ DbResult<void> insertEncodedRowsWithIds(DbSession& session, const TableDef& tabl
 }
 
 DbResult<qint64> nextAutoId(DbSession& session, const TableDef& table) {
+    if (table.autoIdColumn() < 0) {
+        return dbFailure(DbError::Kind::Failed, QStringLiteral("%1 has no id column").arg(table.sqlName()));
+    }
     const QByteArray idColumn = quoted(table.columns().at(static_cast<std::size_t>(table.autoIdColumn())).sqlName);
     // AUTOINCREMENT never hands out an id again, even after its row was
     // deleted: sqlite_sequence remembers the highest one.
