@@ -20,7 +20,10 @@ const std::vector<TableChange>& journalChange() {
 DbResult<void> closeSteps(DbSession& session, const QList<qint64>& ids, QLatin1StringView phase) {
     std::vector<qint64> list(ids.begin(), ids.end());
     return forEachChunk<qint64>(list, chunkSizeFor(1, 1), [&](const std::vector<qint64>& chunk) -> DbResult<void> {
-        QByteArray sql = "UPDATE file_op_journal SET phase = ? WHERE phase = 'intent' AND id IN (";
+        // OR FAIL: no constraint can refuse a phase, and a statement that may
+        // undo itself copies each page it changes to an (encrypted) statement
+        // journal first.
+        QByteArray sql = "UPDATE OR FAIL file_op_journal SET phase = ? WHERE phase = 'intent' AND id IN (";
         SqlParams params{QString(phase)};
         for (std::size_t i = 0; i < chunk.size(); ++i) {
             sql += i == 0 ? "?" : ",?";
@@ -31,7 +34,7 @@ DbResult<void> closeSteps(DbSession& session, const QList<qint64>& ids, QLatin1S
     });
 }
 
-FileOpJournalEntry intentEntry(const FileOpIntent& intent) {
+FileOpJournalEntry intentEntry(const FileOpIntent& intent, const QDateTime& now) {
     FileOpJournalEntry entry;
     entry.batchId = intent.batchId;
     entry.itemId = intent.itemId;
@@ -47,10 +50,25 @@ FileOpJournalEntry intentEntry(const FileOpIntent& intent) {
     entry.recordSource = intent.recordSource;
     entry.details = intent.details;
     entry.phase = QString(kFileOpIntent);
+    entry.createdAt = now;
+    return entry;
+}
+
+// The intents' rows, the sources' identities taken now, ready for the
+// database's thread to bind. Whichever thread calls it makes the system calls.
+DbResult<std::vector<EncodedNewRow>> encodedIntents(const QList<FileOpIntent>& intents) {
     // Stored as seconds since the epoch, so UTC reads back as the same moment
     // and spares a look at the time zone per step.
-    entry.createdAt = QDateTime::currentDateTimeUtc();
-    return entry;
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    std::vector<EncodedNewRow> rows;
+    rows.reserve(static_cast<std::size_t>(intents.size()));
+    for (const FileOpIntent& intent : intents) {
+        auto row = EncodedNewRow::encode(FileOpJournal::definition(),
+                                         FileOpJournal::cells(FileOpJournal::asCompanion(intentEntry(intent, now))));
+        if (!row) return tl::make_unexpected(row.error());
+        rows.push_back(std::move(*row));
+    }
+    return rows;
 }
 
 // The connection normally commits without syncing the write-ahead log (a
@@ -84,6 +102,26 @@ DbResult<void> addLaterJournalColumns(DbSession& session) {
     return {};
 }
 
+// Writes the rows in list order in ONE synced transaction. The ids are given
+// here rather than taken from the inserts: the caller pairs each id with its
+// step, and a statement of many rows does not say which row got which id.
+DbResult<QList<qint64>> writeIntentRows(DbSession& session, const std::vector<EncodedNewRow>& rows) {
+    QList<qint64> ids;
+    if (rows.empty()) return ids;
+    auto saved = syncedTransaction(session, [&]() -> DbResult<void> {
+        auto first = nextAutoId(session, FileOpJournal::definition());
+        if (!first) return tl::make_unexpected(first.error());
+        if (auto written = insertEncodedRowsWithIds(session, FileOpJournal::definition(), rows, *first); !written) {
+            return written;
+        }
+        ids.reserve(static_cast<qsizetype>(rows.size()));
+        for (std::size_t i = 0; i < rows.size(); ++i) ids.append(*first + static_cast<qint64>(i));
+        return {};
+    });
+    if (!saved) return tl::make_unexpected(saved.error());
+    return ids;
+}
+
 }  // namespace
 
 DbResult<void> createFileOpJournal(DbSession& session) {
@@ -95,24 +133,18 @@ DbResult<void> createFileOpJournal(DbSession& session) {
 }
 
 DbResult<QList<qint64>> journalFileOpIntents(DbSession& session, const QList<FileOpIntent>& intents) {
-    QList<qint64> ids;
-    if (intents.isEmpty()) return ids;
-    auto saved = syncedTransaction(session, [&]() -> DbResult<void> {
-        for (const FileOpIntent& intent : intents) {
-            FileOpJournalEntry entry = intentEntry(intent);
-            auto row = saveRow(session, FileOpJournal::definition(),
-                               FileOpJournal::cells(FileOpJournal::asCompanion(entry)), entry.id);
-            if (!row) return tl::make_unexpected(row.error());
-            ids.append(entry.id);
-        }
-        return {};
-    });
-    if (!saved) return tl::make_unexpected(saved.error());
-    return ids;
+    auto rows = encodedIntents(intents);
+    if (!rows) return tl::make_unexpected(rows.error());
+    return writeIntentRows(session, *rows);
 }
 
 DbResult<QList<qint64>> journalFileOpIntents(LibraryDatabase& database, const QList<FileOpIntent>& intents) {
-    return database.run([&](DbSession& session) { return journalFileOpIntents(session, intents); });
+    // The sources are looked at and the rows encoded on the caller's thread,
+    // just before the work is handed over: the database's one thread is what
+    // every other write of a run waits for.
+    auto rows = encodedIntents(intents);
+    if (!rows) return tl::make_unexpected(rows.error());
+    return database.run([&](DbSession& session) { return writeIntentRows(session, *rows); });
 }
 
 DbResult<qint64> journalFileOpIntent(DbSession& session, const FileOpIntent& intent) {
@@ -122,7 +154,9 @@ DbResult<qint64> journalFileOpIntent(DbSession& session, const FileOpIntent& int
 }
 
 DbResult<qint64> journalFileOpIntent(LibraryDatabase& database, const FileOpIntent& intent) {
-    return database.run([&](DbSession& session) { return journalFileOpIntent(session, intent); });
+    auto ids = journalFileOpIntents(database, {intent});
+    if (!ids) return tl::make_unexpected(ids.error());
+    return ids->first();
 }
 
 DbResult<void> journalFileOpCopy(DbSession& session, qint64 id, const FileIdentity& copy) {

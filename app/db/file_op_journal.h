@@ -61,6 +61,8 @@ DbResult<qint64> journalFileOpIntent(DbSession& session, const FileOpIntent& int
 DbResult<qint64> journalFileOpIntent(LibraryDatabase& database, const FileOpIntent& intent);
 // The same for many steps in ONE synced transaction (all or none), so a run
 // that plans several disk steps pays one sync for them; ids in list order.
+// The forms taking the database look at the sources and encode the rows on
+// the calling thread, leaving the database's thread only the inserts.
 DbResult<QList<qint64>> journalFileOpIntents(DbSession& session, const QList<FileOpIntent>& intents);
 DbResult<QList<qint64>> journalFileOpIntents(LibraryDatabase& database, const QList<FileOpIntent>& intents);
 

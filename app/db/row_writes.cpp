@@ -1,5 +1,7 @@
 #include "app/db/row_writes.h"
 
+#include <optional>
+
 namespace vlx {
 
 namespace {
@@ -164,13 +166,20 @@ DbResult<EncodedNewRow> EncodedNewRow::encode(const TableDef& table, const Colum
 namespace {
 
 // Inserts rows[start, end), which carry the same columns, in list order, as
-// many to a statement as the parameter limit allows.
+// many to a statement as the parameter limit allows; with `firstId` the row at
+// index i of `rows` gets the id firstId + i.
 DbResult<void> insertSameColumns(DbSession& session, const TableDef& table, const std::vector<EncodedNewRow>& rows,
-                                 std::size_t start, std::size_t end, InsertMode mode) {
+                                 std::size_t start, std::size_t end, InsertMode mode, std::optional<qint64> firstId) {
     std::vector<TableChange> changes{{table.sqlName(), TableChangeKind::Insert}};
     if (mode == InsertMode::OrReplace) changes.push_back({table.sqlName(), TableChangeKind::Delete});
-    QByteArray head = insertHead(table, mode);
-    const std::size_t columnCount = rows[start].columnCount();
+    // Rows with given ids stop at a failure instead of undoing the statement's
+    // earlier rows (their caller rolls the whole transaction back): a
+    // statement that may undo itself copies every page it changes to a
+    // statement journal first, and on an encrypted file each copy is
+    // encrypted.
+    QByteArray head =
+        firstId ? QByteArrayLiteral("INSERT OR FAIL INTO ") + quoted(table.sqlName()) : insertHead(table, mode);
+    const std::size_t columnCount = rows[start].columnCount() + (firstId ? 1 : 0);
     if (columnCount == 0) {
         head += " DEFAULT VALUES";
         for (std::size_t row = start; row < end; ++row) {
@@ -180,11 +189,14 @@ DbResult<void> insertSameColumns(DbSession& session, const TableDef& table, cons
     }
     head += " (";
     bool first = true;
-    for (std::size_t i = 0; i < table.columns().size(); ++i) {
-        if (!rows[start].hasColumn(i)) continue;
+    const auto addColumn = [&](std::size_t column) {
         if (!first) head += ", ";
-        head += quoted(table.columns()[i].sqlName);
+        head += quoted(table.columns()[column].sqlName);
         first = false;
+    };
+    if (firstId) addColumn(static_cast<std::size_t>(table.autoIdColumn()));
+    for (std::size_t i = 0; i < table.columns().size(); ++i) {
+        if (rows[start].hasColumn(i)) addColumn(i);
     }
     head += ") VALUES ";
     const QByteArray tuple = '(' + placeholders(static_cast<int>(columnCount)) + ')';
@@ -202,10 +214,20 @@ DbResult<void> insertSameColumns(DbSession& session, const TableDef& table, cons
     const std::size_t fullLength = std::min(chunk, end - start);
     const QByteArray fullChunk = statementFor(fullLength);
     std::vector<const BoundValues*> parts;
+    std::vector<BoundValues> ids;
     for (std::size_t from = start; from < end; from += chunk) {
         const std::size_t to = std::min(end, from + chunk);
         parts.clear();
-        for (std::size_t row = from; row < to; ++row) parts.push_back(&rows[row].values());
+        ids.clear();
+        // Reserved first: `parts` points into it.
+        ids.reserve(to - from);
+        for (std::size_t row = from; row < to; ++row) {
+            if (firstId) {
+                ids.emplace_back(SqlParams{*firstId + static_cast<qint64>(row)});
+                parts.push_back(&ids.back());
+            }
+            parts.push_back(&rows[row].values());
+        }
         const QByteArray sql = to - from == fullLength ? fullChunk : statementFor(to - from);
         if (auto written = session.writeBound(sql, parts, changes); !written) {
             return tl::make_unexpected(written.error());
@@ -214,10 +236,8 @@ DbResult<void> insertSameColumns(DbSession& session, const TableDef& table, cons
     return {};
 }
 
-}  // namespace
-
-DbResult<void> insertEncodedRows(DbSession& session, const TableDef& table, const std::vector<EncodedNewRow>& rows,
-                                 InsertMode mode) {
+DbResult<void> insertRuns(DbSession& session, const TableDef& table, const std::vector<EncodedNewRow>& rows,
+                          InsertMode mode, std::optional<qint64> firstId) {
     // Rows that carry the same columns, one after another, go in one
     // statement each: a statement journals a page it changes once, not once
     // for every row, and on an encrypted file every journalled page is
@@ -225,10 +245,49 @@ DbResult<void> insertEncodedRows(DbSession& session, const TableDef& table, cons
     for (std::size_t start = 0; start < rows.size();) {
         std::size_t end = start + 1;
         while (end < rows.size() && rows[end].sameColumns(rows[start])) ++end;
-        if (auto done = insertSameColumns(session, table, rows, start, end, mode); !done) return done;
+        if (auto done = insertSameColumns(session, table, rows, start, end, mode, firstId); !done) return done;
         start = end;
     }
     return {};
+}
+
+}  // namespace
+
+DbResult<void> insertEncodedRows(DbSession& session, const TableDef& table, const std::vector<EncodedNewRow>& rows,
+                                 InsertMode mode) {
+    return insertRuns(session, table, rows, mode, std::nullopt);
+}
+
+DbResult<void> insertEncodedRowsWithIds(DbSession& session, const TableDef& table,
+                                        const std::vector<EncodedNewRow>& rows, qint64 firstId) {
+    const int idColumn = table.autoIdColumn();
+    if (idColumn < 0) {
+        return dbFailure(DbError::Kind::Failed, QStringLiteral("%1 has no id column").arg(table.sqlName()));
+    }
+    for (const EncodedNewRow& row : rows) {
+        if (row.hasColumn(static_cast<std::size_t>(idColumn))) {
+            return dbFailure(DbError::Kind::Failed,
+                             QStringLiteral("A new row of %1 brought an id of its own").arg(table.sqlName()));
+        }
+    }
+    return insertRuns(session, table, rows, InsertMode::Plain, firstId);
+}
+
+DbResult<qint64> nextAutoId(DbSession& session, const TableDef& table) {
+    if (table.autoIdColumn() < 0) {
+        return dbFailure(DbError::Kind::Failed, QStringLiteral("%1 has no id column").arg(table.sqlName()));
+    }
+    const QByteArray idColumn = quoted(table.columns().at(static_cast<std::size_t>(table.autoIdColumn())).sqlName);
+    // AUTOINCREMENT never hands out an id again, even after its row was
+    // deleted: sqlite_sequence remembers the highest one.
+    auto next = session.queryValue("SELECT max(ifnull((SELECT max(" + idColumn + ") FROM " + quoted(table.sqlName()) +
+                                       "), 0), ifnull((SELECT seq FROM sqlite_sequence WHERE name = ?), 0)) + 1",
+                                   {table.sqlName()});
+    if (!next) return tl::make_unexpected(next.error());
+    if (!*next || !std::holds_alternative<qint64>(**next)) {
+        return dbFailure(DbError::Kind::Failed, QStringLiteral("No next id of %1").arg(table.sqlName()));
+    }
+    return std::get<qint64>(**next);
 }
 
 DbResult<void> saveRowsInCallersTransaction(DbSession& session, const TableDef& table,

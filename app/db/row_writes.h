@@ -103,6 +103,19 @@ private:
 DbResult<void> insertEncodedRows(DbSession& session, const TableDef& table, const std::vector<EncodedNewRow>& rows,
                                  InsertMode mode);
 
+// The same as plain inserts with the ids `firstId`, `firstId` + 1, ... given
+// to the rows in list order (the rows carry no id cell of their own), so that
+// a caller knows each row's id without relying on the order SQLite hands ids
+// out in. A failure leaves the rows before it in the caller's transaction,
+// which must then roll back.
+DbResult<void> insertEncodedRowsWithIds(DbSession& session, const TableDef& table,
+                                        const std::vector<EncodedNewRow>& rows, qint64 firstId);
+
+// The id the next new row of a table whose id column is AutoId would get:
+// above every stored id and every id the table ever handed out. Inside a
+// write transaction it stays so until the transaction inserts a row.
+DbResult<qint64> nextAutoId(DbSession& session, const TableDef& table);
+
 // Writes many rows in one transaction, in list order: a row whose id cell is
 // present and above 0 updates that row, every other row is inserted in
 // `newRows` mode. New ids are not reported.

@@ -85,6 +85,41 @@ TEST_F(FileOpJournalTest, StepsWrittenTogetherAreOpenInOrderWithTheirSourcesIden
     EXPECT_TRUE(valueOf(journalFileOpIntents(*session, {})).isEmpty());
 }
 
+// More steps than one statement holds, after the newest step was deleted:
+// each id written back names its own step, none reuses an id handed out.
+TEST_F(FileOpJournalTest, ManyStepsWrittenTogetherGetTheirOwnIdsAboveEveryEarlierOne) {
+    const qint64 earlier = valueOf(journalFileOpIntent(*session, intentFor(dir.filePath(u"first.mkv"_s))));
+    exec(*connection, "DELETE FROM file_op_journal WHERE id = ?", {earlier});
+    QList<FileOpIntent> intents;
+    QStringList present;
+    for (int i = 0; i < 150; ++i) {
+        const QString source = dir.filePath(QStringLiteral("e%1.mkv").arg(i));
+        // Every third source is missing: its row carries no identity.
+        if (i % 3 != 0) {
+            QFile file(source);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            present << source;
+        }
+        intents << intentFor(source);
+    }
+    const QList<qint64> ids = valueOf(journalFileOpIntents(*session, intents));
+
+    ASSERT_EQ(ids.size(), intents.size());
+    EXPECT_GT(ids.first(), earlier);
+    const auto open = valueOf(openFileOps(*session));
+    ASSERT_EQ(open.size(), static_cast<std::size_t>(intents.size()));
+    for (int i = 0; i < ids.size(); ++i) {
+        const FileOpJournalEntry& step = open[static_cast<std::size_t>(i)];
+        EXPECT_EQ(step.id, ids[i]) << i;
+        EXPECT_EQ(step.sourcePath, intents[i].source) << i;
+        const auto identity = fileIdentity(intents[i].source);
+        EXPECT_EQ(step.sourceInode.has_value(), present.contains(intents[i].source)) << i;
+        if (identity) {
+            EXPECT_EQ(step.sourceInode, static_cast<qint64>(identity->inode)) << i;
+        }
+    }
+}
+
 TEST_F(FileOpJournalTest, ClosesManyStepsPastTheStatementVariableLimit) {
     QList<qint64> ids;
     exec(*connection, "BEGIN");

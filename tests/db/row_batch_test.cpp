@@ -13,6 +13,7 @@
 namespace {
 
 using namespace vlx;
+using namespace Qt::StringLiterals;
 using vlx::test::Samples;
 
 class RowBatch : public test::SampleFileTest {
@@ -112,6 +113,43 @@ TEST_F(RowBatch, RowsBoundOnAnotherThreadAreWrittenAsTheirCells) {
         EXPECT_EQ((*stored)[i].note, expected[i].note) << i;
         EXPECT_EQ((*stored)[i].score, expected[i].score) << i;
     }
+}
+
+// Rows given ids take them in list order, across statements and runs of
+// different columns, above every id the table ever handed out (a deleted top
+// row's too); a row that meets a stored key fails the write, and the
+// caller's transaction keeps nothing of it.
+TEST_F(RowBatch, RowsGivenIdsTakeThemInListOrderAboveEveryIdHandedOut) {
+    const TableDef& table = Samples::definition();
+    ASSERT_TRUE(
+        saveRowsBatch(*session, table, {sample(u"/old1"_s, u"a"_s), sample(u"/old2"_s, u"b"_s)}, InsertMode::Plain));
+    const qint64 top = test::queryInt(*connection, "SELECT max(id) FROM samples");
+    test::exec(*connection, "DELETE FROM samples WHERE id = ?", {top});
+    const auto first = nextAutoId(*session, table);
+    ASSERT_TRUE(first.has_value());
+    EXPECT_EQ(*first, top + 1);
+
+    std::vector<EncodedNewRow> rows;
+    for (int i = 0; i < 600; ++i) {
+        ColumnCells cells = sample(QStringLiteral("/f%1").arg(i, 3, 10, QLatin1Char('0')), u"n"_s);
+        if (i >= 400) cells[static_cast<std::size_t>(table.columnIndex(u"note"))].state = ColumnCell::State::Absent;
+        rows.push_back(*EncodedNewRow::encode(table, cells));
+    }
+    ASSERT_TRUE(session->transaction([&] { return insertEncodedRowsWithIds(*session, table, rows, *first); }));
+    auto stored = session->select<Samples>("SELECT * FROM samples WHERE id >= ? ORDER BY id", {*first});
+    ASSERT_TRUE(stored.has_value());
+    ASSERT_EQ(stored->size(), rows.size());
+    for (std::size_t i = 0; i < stored->size(); ++i) {
+        EXPECT_EQ((*stored)[i].id, *first + static_cast<qint64>(i)) << i;
+        EXPECT_EQ((*stored)[i].preservedPath, QStringLiteral("/f%1").arg(i, 3, 10, QLatin1Char('0'))) << i;
+    }
+    EXPECT_EQ(nextAutoId(*session, table).value_or(0), *first + 600);
+
+    const std::vector<EncodedNewRow> clash{*EncodedNewRow::encode(table, sample(u"/new"_s, u"n"_s)),
+                                           *EncodedNewRow::encode(table, sample(u"/f001"_s, u"again"_s))};
+    EXPECT_FALSE(session->transaction([&] { return insertEncodedRowsWithIds(*session, table, clash, *first + 600); }));
+    EXPECT_EQ(test::queryInt(*connection, "SELECT count(*) FROM samples WHERE preserved_path = '/new'"), 0);
+    EXPECT_EQ(test::queryInt(*connection, "SELECT count(*) FROM samples"), 601);
 }
 
 TEST_F(RowBatch, ARowIsRefusedWhenItIsBoundAsItsSaveWouldBe) {

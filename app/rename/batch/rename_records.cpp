@@ -129,9 +129,30 @@ TrackRecordEntry renameTrackRecordEntry(const QString& oldPath, const QString& n
 }
 
 DbResult<void> writeTrackRecordBatchIn(DbSession& session, std::vector<TrackRecordEntry>& entries) {
+    // Stored entries are rewritten first, so that none of them can land on a
+    // row this call is about to insert.
+    std::vector<EncodedNewRow> rows;
+    std::vector<TrackRecordEntry*> inserted;
     for (TrackRecordEntry& entry : entries) {
-        if (auto saved = saveTrackRecordEntry(session, entry); !saved) return tl::make_unexpected(saved.error());
+        if (entry.id > 0) {
+            if (auto saved = saveTrackRecordEntry(session, entry); !saved) return tl::make_unexpected(saved.error());
+            continue;
+        }
+        auto row = EncodedNewRow::encode(TrackRecordEntries::definition(),
+                                         TrackRecordEntries::cells(TrackRecordEntries::asCompanion(entry)));
+        if (!row) return tl::make_unexpected(row.error());
+        rows.push_back(std::move(*row));
+        inserted.push_back(&entry);
     }
+    if (rows.empty()) return {};
+    // Many entries to a statement, each with an id given here: a batch's
+    // callers read the ids back, and undo orders a batch's entries by them.
+    auto first = nextAutoId(session, TrackRecordEntries::definition());
+    if (!first) return tl::make_unexpected(first.error());
+    if (auto written = insertEncodedRowsWithIds(session, TrackRecordEntries::definition(), rows, *first); !written) {
+        return written;
+    }
+    for (std::size_t i = 0; i < inserted.size(); ++i) inserted[i]->id = *first + static_cast<qint64>(i);
     return {};
 }
 
