@@ -6,6 +6,7 @@
 #include "tests/library/scan_fixture.h"
 
 #include <QFile>
+#include <QMap>
 
 #include <chrono>
 
@@ -100,6 +101,28 @@ TEST_F(ScanProbeTest, EnrichmentFillsMissingFactsAndRecordsFailures) {
     EXPECT_EQ(enrichment.state().processed, 1);
     enrichment.enrichFileData(false, QStringList{});
     EXPECT_EQ(enrichment.state().total, 0);
+}
+
+// Indexing judges what its probe read, except in the download folders that
+// the integrity checks leave alone below the root; a folder of such a name
+// above the root ("tmp") changes nothing.
+TEST_F(ScanProbeTest, IndexingGivesNoVerdictInADownloadFolderBelowTheRootOnly) {
+    ASSERT_TRUE(makeClip(library() + QStringLiteral("/tmp/Films/Heat (1995)/Heat.1995.mkv")));
+    put(QStringLiteral("tmp/Films/Broken (2001)/Broken.2001.mkv"), QByteArray(4096, 'x'));
+    put(QStringLiteral("tmp/Films/incomplete/Alien (1979)/Alien.1979.mkv"), QByteArray(4096, 'x'));
+    makeScanner(ffprobe);
+    const LibraryRoot root = addRoot(library() + QStringLiteral("/tmp/Films"), QStringLiteral("Movie"));
+    ASSERT_EQ(scan(root).found, 3);
+
+    QMap<QString, QString> statuses;
+    for (const LibraryMovie& film : movies()) {
+        statuses[film.fileName] = film.integrityStatus;
+        EXPECT_EQ(film.integrityCheckedAt.has_value(), !film.fileName.startsWith(u"Alien"))
+            << film.filePath.toStdString();
+    }
+    EXPECT_EQ(statuses, (QMap<QString, QString>{{QStringLiteral("Heat.1995.mkv"), QStringLiteral("OK")},
+                                                {QStringLiteral("Broken.2001.mkv"), QStringLiteral("StructuralError")},
+                                                {QStringLiteral("Alien.1979.mkv"), QStringLiteral("Unknown")}}));
 }
 
 // The pass after a scan reads the file data that the scan's probe could not

@@ -26,17 +26,31 @@ QString unreadableHeaderTitle(int listed) {
     return countedNoun(listed, QStringLiteral("file")) + QStringLiteral(" in your library will not open.");
 }
 
-QString unreadablePendingLine(int pending) {
+QString unreadablePendingLine(int pending, int excluded) {
+    const QString leftAlone = excluded == 1
+                                  ? QStringLiteral(
+                                        "1 file in a folder that checks leave alone (a download folder such as "
+                                        "\"incomplete\" or \"tmp\")")
+                                  : QStringLiteral(
+                                        "%1 files in folders that checks leave alone (download folders such as "
+                                        "\"incomplete\" or \"tmp\")")
+                                        .arg(excluded);
     if (pending < 1) {
-        return QStringLiteral(
-            "Every file in your library has been checked. Files are re-checked automatically when they change on "
-            "disk.");
+        const QString checked = excluded < 1 ? QStringLiteral("Every file in your library has been checked.")
+                                             : QStringLiteral("Every file in your library has been checked except ") +
+                                                   leftAlone + QLatin1Char('.');
+        return checked + QStringLiteral(" Files are re-checked automatically when they change on disk.");
     }
-    return QStringLiteral(
-               "Files are checked in the background, a batch at a time. %1 %2 not been looked at yet, so "
-               "this list may grow.")
-        .arg(pending)
-        .arg(pending == 1 ? QStringLiteral("file has") : QStringLiteral("files have"));
+    QString line = QStringLiteral(
+                       "Files are checked in the background, a batch at a time. %1 %2 not been looked at yet, so "
+                       "this list may grow.")
+                       .arg(pending)
+                       .arg(pending == 1 ? QStringLiteral("file has") : QStringLiteral("files have"));
+    if (excluded > 0) {
+        line += QLatin1Char(' ') + leftAlone +
+                (excluded == 1 ? QStringLiteral(" is not checked.") : QStringLiteral(" are not checked."));
+    }
+    return line;
 }
 
 LibraryNoticeText checkNowNotice(int probed, int unreadable, const std::optional<QString>& unreachable) {

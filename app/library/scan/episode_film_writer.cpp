@@ -72,8 +72,13 @@ tl::expected<void, QString> fillCommonFacts(ScanContext& context, const ScannedF
                                     .arg(file.canonical, report.error());
     }
     row.integrityStatus = QStringLiteral("Unknown");
-    const auto verdict = report ? readabilityVerdictFromReport(&*report, file.canonical, row.fileHash, facts->size)
-                                : readabilityVerdictFromFailedProbe(report.error(), file.canonical, facts->size);
+    // A file in a folder that the integrity checks leave alone gets no verdict
+    // from the scan either: it may still be being written.
+    std::optional<StoredReadabilityVerdict> verdict;
+    if (!context.integrityExclusion.excludes(file.canonical)) {
+        verdict = report ? readabilityVerdictFromReport(&*report, file.canonical, row.fileHash, facts->size)
+                         : readabilityVerdictFromFailedProbe(report.error(), file.canonical, facts->size);
+    }
     if (verdict) {
         row.integrityHash = row.fileHash;
         row.integrityStatus = verdict->status;
