@@ -189,10 +189,19 @@ TEST(UnreadableTexts, DeleteQuestionNamesFiveFilesAndCountsTheRest) {
 }
 
 TEST(UnreadableTexts, NoticesSayWhatHappenedAndWarnWhenSomethingIsLeft) {
-    const LibraryNoticeText clean = checkNowNotice(1, 0, std::nullopt);
+    const LibraryNoticeText clean = checkNowNotice(1, 0, std::nullopt, 0);
     EXPECT_EQ(clean.title, QStringLiteral("Checked 1 file"));
     EXPECT_EQ(clean.level, LibraryNoticeLevel::success);
-    const LibraryNoticeText unreachable = checkNowNotice(4, 0, QStringLiteral("2 files in /mnt/nas were not checked."));
+    // Nothing waited: no "Checked 0 files" beside the files listed earlier.
+    const LibraryNoticeText none = checkNowNotice(0, 0, std::nullopt, 1);
+    EXPECT_EQ(none.title, QStringLiteral("No file was waiting to be checked"));
+    EXPECT_EQ(none.body, std::optional<QString>(
+                             u"Every file had been checked already. The files listed here did not open at their "
+                             "last check; \"Re-check\" tries them again."_s));
+    EXPECT_EQ(none.level, LibraryNoticeLevel::success);
+    EXPECT_EQ(checkNowNotice(0, 0, std::nullopt, 0).body, std::optional(u"Every file had been checked already."_s));
+    const LibraryNoticeText unreachable =
+        checkNowNotice(4, 0, QStringLiteral("2 files in /mnt/nas were not checked."), 0);
     EXPECT_EQ(unreachable.level, LibraryNoticeLevel::warning);
     EXPECT_EQ(unreachable.body, std::optional<QString>(QStringLiteral(
                                     "Everything checked in this batch opened fine.\n\n2 files in /mnt/nas were not "

@@ -53,13 +53,26 @@ QString unreadablePendingLine(int pending, int excluded) {
     return line;
 }
 
-LibraryNoticeText checkNowNotice(int probed, int unreadable, const std::optional<QString>& unreachable) {
-    QString body = unreadable > 0 ? QStringLiteral("%1 could not be opened.").arg(unreadable)
-                                  : QStringLiteral("Everything checked in this batch opened fine.");
-    if (unreachable && !unreachable->isEmpty()) body += QStringLiteral("\n\n") + *unreachable;
-    const bool warn = unreadable > 0 || (unreachable && !unreachable->isEmpty());
-    return libraryNotice(warn ? LibraryNoticeLevel::warning : LibraryNoticeLevel::success,
-                         QStringLiteral("Checked ") + countedNoun(probed, QStringLiteral("file")), body);
+LibraryNoticeText checkNowNotice(int probed, int unreadable, const std::optional<QString>& unreachable, int listed) {
+    const bool someUnreachable = unreachable && !unreachable->isEmpty();
+    QString title;
+    QString body;
+    if (probed < 1) {
+        // Nothing was waiting: a count of 0 beside a list of files would read
+        // as if those had not been looked at.
+        title = QStringLiteral("No file was waiting to be checked");
+        body = listed > 0 ? QStringLiteral(
+                                "Every file had been checked already. The files listed here did not open at their "
+                                "last check; \"Re-check\" tries them again.")
+                          : QStringLiteral("Every file had been checked already.");
+    } else {
+        title = QStringLiteral("Checked ") + countedNoun(probed, QStringLiteral("file"));
+        body = unreadable > 0 ? QStringLiteral("%1 could not be opened.").arg(unreadable)
+                              : QStringLiteral("Everything checked in this batch opened fine.");
+    }
+    if (someUnreachable) body += QStringLiteral("\n\n") + *unreachable;
+    const bool warn = unreadable > 0 || someUnreachable;
+    return libraryNotice(warn ? LibraryNoticeLevel::warning : LibraryNoticeLevel::success, title, body);
 }
 
 UnreadableDeleteQuestion deleteSelectedQuestion(const std::vector<UnreadableRow>& rows, bool trashOn) {

@@ -28,9 +28,10 @@ QString unreadableHeaderTitle(int listed);
 // as checked.
 QString unreadablePendingLine(int pending, int excluded);
 
-// After "Check now": how many files were probed and how many would not open,
-// and the sentence about unreachable folders when there is one.
-LibraryNoticeText checkNowNotice(int probed, int unreadable, const std::optional<QString>& unreachable);
+// After "Check now": how many files were really checked and how many would
+// not open, or that none was waiting (with a word on the `listed` files found
+// earlier), and the sentence about unreachable folders when there is one.
+LibraryNoticeText checkNowNotice(int probed, int unreadable, const std::optional<QString>& unreachable, int listed);
 
 // A delete confirmation: title, body and the confirming button's label.
 struct UnreadableDeleteQuestion {

@@ -294,7 +294,8 @@ void UnreadableFilesView::runCheckNow() {
                 showLibraryNotice(this, failed);
                 return;
             }
-            showLibraryNotice(this, checkNowNotice(batch->probed, batch->unreadable, batch->unreachable));
+            showLibraryNotice(this, checkNowNotice(batch->probed, batch->unreadable, batch->unreachable,
+                                                   static_cast<int>(rows_.size())));
         });
 }
 
