@@ -61,6 +61,11 @@ struct IntegrityRig {
         config.keyStore = std::make_shared<bench::FixedKeyStore>('i');
         database = std::make_shared<LibraryDatabase>(openDatabaseConnection(std::move(config)));
         (void)database->run([](DbSession& session) -> DbResult<void> {
+            // The rows lie under a library root, as in use: the exclusion test reads the path below it.
+            if (auto done = session.execute("INSERT INTO library_roots (path, type) VALUES ('/library', 'Media')");
+                !done) {
+                return tl::make_unexpected(done.error());
+            }
             if (auto done = fillTable(session, "library_episodes", QStringLiteral("TV")); !done) return done;
             return fillTable(session, "library_movies", QStringLiteral("Movies"));
         });

@@ -98,7 +98,7 @@ TEST_F(IntegrityCheckTest, AChangedFileIsAMismatchEvenWhenItIsAlsoDamaged) {
     const IntegrityResult result = check(cut, expected);
     EXPECT_EQ(result.status, IntegrityStatus::hashMismatch);
     ASSERT_TRUE(result.detail);
-    EXPECT_TRUE(result.detail->contains(QStringLiteral("moov atom not found"))) << result.detail->toStdString();
+    EXPECT_TRUE(result.detail->contains(QStringLiteral("its index is missing"))) << result.detail->toStdString();
 }
 
 // Writes `bytes` over a copy of `source` at `offset`.
@@ -138,11 +138,11 @@ TEST_F(IntegrityCheckTest, DamagedCopiesOfAFilmAreToldApartFromSoundOnes) {
         bool againstOriginal = false;
     } cases[] = {
         {"first 10,000 bytes", cutCopy(film, QStringLiteral("small.mkv"), 10'000), IntegrityStatus::structuralError,
-         "File ended prematurely"},
+         "its end is missing"},
         {"zeroed header", patchedCopy(film, at(QStringLiteral("header.mkv")), 0, QByteArray(4, '\0')),
-         IntegrityStatus::structuralError, "EBML header parsing failed"},
+         IntegrityStatus::structuralError, "does not read as video"},
         {"half of an mp4", cutCopy(mp4, QStringLiteral("half.mp4"), QFileInfo(mp4).size() / 2),
-         IntegrityStatus::structuralError, "moov atom not found"},
+         IntegrityStatus::structuralError, "its index is missing"},
         {"bare audio as mp4", rawAudio, IntegrityStatus::structuralError, "bare audio stream"},
         {"bare video as mkv", rawVideo, IntegrityStatus::structuralError, "bare video stream"},
         {"a byte near the start changed",

@@ -1,5 +1,6 @@
 #include "app/library/integrity/structure_probe.h"
 #include "app/library/scan/media_probe.h"
+#include "tests/support/fixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -27,11 +28,22 @@ TEST(IntegrityDiagnosisTest, ProbeOutputIsDiagnosedByTheFirstRuleThatFindsDamage
         {"failed probe", 1, 5000, "/m/a.mp4",
          "[mov,mp4,m4a,3gp,3g2,mj2 @ 0x5581] moov atom not found\nfile:/m/a.mp4: Invalid data found when processing "
          "input\n",
-         "", damagedWith("moov atom not found; Invalid data found when processing input")},
+         "",
+         damagedWith("The file is incomplete - its index is missing, which usually means the download or copy "
+                     "stopped early.")},
+        {"not video at all", 1, 4096, "/m/a.mkv", "file:/m/a.mkv: Invalid data found when processing input\n", "",
+         damagedWith("What the file holds does not read as video: it is damaged, or it is not the .mkv file its "
+                     "name says.")},
+        {"a failure the probe words oddly", 1, 4096, "/m/a.mkv",
+         "[in#0 @ 0x1] Error opening input: Operation "
+         "not permitted\n",
+         "", damagedWith("The media probe could not read the file, so it is probably damaged.")},
         {"failed probe, silent", 1, 5000, "/m/a.mp4", " \n\r\n", "",
          damagedWith("The media probe could not open the file and said nothing about why.")},
         {"cut matroska, exit 0", 0, 10'000, "/m/a.mkv", "[matroska,webm @ 0x1] File ended prematurely\n",
-         "codec_type=video\nduration=60.0\nformat_name=matroska,webm\n", damagedWith("File ended prematurely")},
+         "codec_type=video\nduration=60.0\nformat_name=matroska,webm\n",
+         damagedWith("The file is cut short - its end is missing, which usually means the download or copy stopped "
+                     "early.")},
         {"empty header, audio", 0, 500'000, "/m/a.mp4", "", "format_name=aac\n",
          damagedWith("Damaged file: its header is empty, so it reads as a bare audio stream and players show a wrong "
                      "length or refuse it. It cannot be repaired.")},
@@ -81,6 +93,18 @@ TEST(IntegrityDiagnosisTest, AMissingIndexIsExplainedAsAStoppedDownload) {
               QStringLiteral("The file is incomplete - its index is missing, which usually means the download or "
                              "copy stopped early."));
     EXPECT_EQ(readErrorExplanation(QStringLiteral("  ")), QStringLiteral("The file could not be read."));
+}
+
+TEST(IntegrityDiagnosisTest, TheProbesOwnWordsGoToTheLogAndNeverToTheUser) {
+    test::LogCapture log;
+    const QString said = QStringLiteral("file:/m/Film.mkv: Invalid data found when processing input");
+    const StructureVerdict verdict = parseStructureProbe(1, 4096, QStringLiteral("/m/Film.mkv"), said, QString());
+    ASSERT_TRUE(verdict.detail);
+    EXPECT_FALSE(verdict.detail->contains(QStringLiteral("Invalid data")));
+    EXPECT_TRUE(log.contains(QStringLiteral(
+        "IntegrityService: the media probe on /m/Film.mkv said: Invalid data found when processing input")));
+    EXPECT_EQ(readErrorExplanation(said), QStringLiteral("What the file holds does not read as video: it is damaged, "
+                                                         "or it is not a video file at all."));
 }
 
 }  // namespace

@@ -43,7 +43,9 @@ TEST(ReadabilityVerdictTest, IndexingStampsOnlyWhatTheReportCanTell) {
         {"probe ran out of time", probedReport(124, {}, {}, QStringLiteral("timeout")), mkv, kFingerprint, filmSize,
          std::nullopt},
         {"probe failed", probedReport(1, {}, {}, QStringLiteral("x.mkv: Invalid data found when processing input")),
-         mkv, kFingerprint, filmSize, damaged("Invalid data found when processing input")},
+         mkv, kFingerprint, filmSize,
+         damaged("What the file holds does not read as video: it is damaged, or it is not the .mkv file its name "
+                 "says.")},
         {"sound video", probedReport(0, QStringLiteral("h264"), QStringLiteral("matroska,webm")), mkv, kFingerprint,
          filmSize, sound},
         // The stream's 7200 s is the longer duration; 10,000 bytes cannot hold it.

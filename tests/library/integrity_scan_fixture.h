@@ -13,6 +13,7 @@
 #include "tests/support/recorded_notifications.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 
 #include <memory>
@@ -31,8 +32,11 @@ protected:
     void SetUp() override {
         LibraryDatabaseFixture::SetUp();
         settings = std::make_unique<SettingsStore>(dir.filePath(QStringLiteral("settings.json")));
-        ASSERT_TRUE(mediaDir.isValid()) << mediaDir.error().toStdString();
-        media = mediaDir.path();
+        // Under a folder named "tmp", one of the names the passes leave alone
+        // below a library root: above it, the name must change nothing.
+        media = dir.filePath(QStringLiteral("tmp/Library"));
+        ASSERT_TRUE(QDir().mkpath(media));
+        exec(QStringLiteral("INSERT INTO library_roots (path, type) VALUES ('%1', 'Media')").arg(media).toUtf8());
     }
 
     IntegrityChecker realCheck() const {
@@ -106,9 +110,7 @@ protected:
     IntegrityPassLock lock;
     // Every notification the scans raise.
     test::RecordedNotifications notifications;
-    // Not in a temporary folder: "tmp" and "temp" are folder names the passes
-    // always leave alone.
-    test::HomeFolder mediaDir;
+    // The library root the files live in.
     QString media;
 };
 

@@ -64,15 +64,35 @@ TEST_F(IntegrityStampsTest, ReadsFileDatesOnlyForAFileThatIsThere) {
     EXPECT_FALSE(gone.fileCreatedAt);
 }
 
-TEST_F(IntegrityStampsTest, ExcludesTheBuiltInFoldersAndTheSettingsNamesWholePartsOnly) {
+TEST_F(IntegrityStampsTest, ExcludesTheBuiltInFoldersAndTheSettingsNamesWholePartsBelowTheRootOnly) {
     settings->setString(QStringLiteral("cvn_integrity_exclude_dirs"), QStringLiteral(" Samples , ,Extras"));
-    const IntegrityFolderExclusion exclusion = integrityExclusionMatcher(*settings);
-    EXPECT_TRUE(exclusion.excludes(QStringLiteral("/tv/samples/a.mkv")));
-    EXPECT_TRUE(exclusion.excludes(QStringLiteral("C:\\Films\\EXTRAS\\b.mkv")));
-    EXPECT_TRUE(exclusion.excludes(QStringLiteral("/downloads/Incomplete/c.mkv")));
-    EXPECT_TRUE(exclusion.excludes(QStringLiteral("/films/tmp")));
-    EXPECT_FALSE(exclusion.excludes(QStringLiteral("/films/tmpfiles/d.mkv")));
-    EXPECT_FALSE(exclusion.excludes(QStringLiteral("/films/Sample/e.mkv")));
+    const IntegrityFolderExclusion exclusion = integrityExclusionMatcher(
+        *settings, {QStringLiteral("/tmp/media/"), QStringLiteral("/tmp/media/Films/temp"), QStringLiteral("/tv")});
+    const struct {
+        const char* path;
+        bool excluded;
+    } cases[] = {
+        {"/tv/samples/a.mkv", true},
+        {"/tv/Films\\EXTRAS\\b.mkv", true},
+        {"/tv/Downloads/Incomplete/c.mkv", true},
+        {"/tv/films/tmp", true},  // a file named like an excluded folder
+        {"/tv/films/tmpfiles/d.mkv", false},
+        {"/tv/films/Sample/e.mkv", false},
+        // The names above a library root are the library's own business.
+        {"/tmp/media/Show/Season 1/f.mkv", false},
+        {"/tmp/media/Show/.partial/g.mkv", true},
+        // The innermost root counts, so its own name is above the file too.
+        {"/tmp/media/Films/temp/h.mkv", false},
+        // Outside every root only the file's name is looked at.
+        {"/downloads/incomplete/i.mkv", false},
+        {"/downloads/incomplete/tmp", true},
+        {"/tvshows/temp/j.mkv", false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(exclusion.excludes(QString::fromUtf8(c.path)), c.excluded) << c.path;
+    }
+    EXPECT_FALSE(exclusion.excludesFilesIn(QStringLiteral("/tmp/media")));
+    EXPECT_TRUE(exclusion.excludesFilesIn(QStringLiteral("/tmp/media/Show/downloading")));
 }
 
 TEST(UnreachableFolders, DescribesOneFolderOrSeveral) {

@@ -18,7 +18,6 @@ namespace {
 using test::kLater;
 using test::kLongAgo;
 
-
 class IntegrityScanTest : public test::IntegrityPassFixture {};
 
 TEST_F(IntegrityScanTest, ChecksNewChangedAndFlaggedRowsSkipsUnchangedAndPurgesGoneFiles) {
@@ -70,7 +69,8 @@ TEST_F(IntegrityScanTest, ChecksNewChangedAndFlaggedRowsSkipsUnchangedAndPurgesG
     EXPECT_EQ(entry->total, 4);
     EXPECT_TRUE(log.contains(QStringLiteral("IntegrityScan: purged 1 stale records (files not found on disk)")));
     EXPECT_TRUE(log.contains(
-        QStringLiteral("IntegrityScan: checked 3, skipped 1 (unchanged), 0 not reachable, 2 flagged, 1 purged")));
+        QStringLiteral("IntegrityScan: checked 3, skipped 1 (unchanged), 0 in excluded folders, 0 not reachable, 2 "
+                       "flagged, 1 purged")));
     const auto events = notifications.events();
     ASSERT_EQ(events.size(), 1U);
     EXPECT_EQ(events[0].first, QStringLiteral("integrityFlagged"));
@@ -106,7 +106,8 @@ TEST_F(IntegrityScanTest, LeavesExcludedAndUnreachableFilesAloneAndNeverDeletesT
     EXPECT_TRUE(log.contains(QStringLiteral("IntegrityScan: 2 files in ") + offline +
                              QStringLiteral(" were not checked because drive not connected.")));
     EXPECT_TRUE(log.contains(
-        QStringLiteral("IntegrityScan: checked 0, skipped 3 (unchanged), 2 not reachable, 0 flagged, 0 purged")));
+        QStringLiteral("IntegrityScan: checked 0, skipped 0 (unchanged), 3 in excluded folders, 2 not reachable, 0 "
+                       "flagged, 0 purged")));
     EXPECT_TRUE(notifications.events().empty());
 }
 

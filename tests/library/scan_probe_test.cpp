@@ -1,11 +1,14 @@
 #include "app/core/process_runner.h"
 #include "app/core/processing_center.h"
+#include "app/library/integrity/readability_sweep.h"
 #include "app/library/roots/post_index_jobs.h"
 #include "app/library/scan/file_enrichment.h"
 #include "app/library/scan/track_inventory.h"
 #include "tests/library/scan_fixture.h"
 
 #include <QFile>
+#include <QMap>
+#include <QRandomGenerator>
 
 #include <chrono>
 
@@ -102,6 +105,28 @@ TEST_F(ScanProbeTest, EnrichmentFillsMissingFactsAndRecordsFailures) {
     EXPECT_EQ(enrichment.state().total, 0);
 }
 
+// Indexing judges what its probe read, except in the download folders that
+// the integrity checks leave alone below the root; a folder of such a name
+// above the root ("tmp") changes nothing.
+TEST_F(ScanProbeTest, IndexingGivesNoVerdictInADownloadFolderBelowTheRootOnly) {
+    ASSERT_TRUE(makeClip(library() + QStringLiteral("/tmp/Films/Heat (1995)/Heat.1995.mkv")));
+    put(QStringLiteral("tmp/Films/Broken (2001)/Broken.2001.mkv"), QByteArray(4096, 'x'));
+    put(QStringLiteral("tmp/Films/incomplete/Alien (1979)/Alien.1979.mkv"), QByteArray(4096, 'x'));
+    makeScanner(ffprobe);
+    const LibraryRoot root = addRoot(library() + QStringLiteral("/tmp/Films"), QStringLiteral("Movie"));
+    ASSERT_EQ(scan(root).found, 3);
+
+    QMap<QString, QString> statuses;
+    for (const LibraryMovie& film : movies()) {
+        statuses[film.fileName] = film.integrityStatus;
+        EXPECT_EQ(film.integrityCheckedAt.has_value(), !film.fileName.startsWith(u"Alien"))
+            << film.filePath.toStdString();
+    }
+    EXPECT_EQ(statuses, (QMap<QString, QString>{{QStringLiteral("Heat.1995.mkv"), QStringLiteral("OK")},
+                                                {QStringLiteral("Broken.2001.mkv"), QStringLiteral("StructuralError")},
+                                                {QStringLiteral("Alien.1979.mkv"), QStringLiteral("Unknown")}}));
+}
+
 // The pass after a scan reads the file data that the scan's probe could not
 // give, for the rows of the scanned root only.
 TEST_F(ScanProbeTest, ThePassAfterAScanFillsTheFileDataOfTheScannedRoot) {
@@ -159,6 +184,104 @@ TEST_F(ScanProbeTest, EnrichmentLeavesARowAloneWhenTheProbeCouldNotJudgeIt) {
         EXPECT_FALSE(rows[0].fileDataCheckedAt.has_value());
         EXPECT_FALSE(rows[0].videoCodec.has_value());
     }
+}
+
+// A rescan reads a known file again when its size or date changed: an
+// episode overwritten with random bytes is flagged by its new probe, a
+// re-encoded one gets the new file's facts and a clean stamp of its new
+// fingerprint, an untouched one is left as it was, and a changed file in a
+// download folder below the root gets no verdict. The library lies under a
+// folder named "tmp", which must change nothing.
+TEST_F(ScanProbeTest, AFileThatChangedOnDiskIsProbedAndJudgedAgain) {
+    const QString show = library() + QStringLiteral("/tmp/TV/Harbour Lights/");
+    const QString overwritten = show + QStringLiteral("Season 1/Harbour Lights - S01E01.mkv");
+    const QString reencoded = show + QStringLiteral("Season 1/Harbour Lights - S01E02.mkv");
+    const QString untouched = show + QStringLiteral("Season 1/Harbour Lights - S01E03.mkv");
+    const QString downloading = show + QStringLiteral("incomplete/Harbour Lights - S01E04.mkv");
+    for (const QString& clip : {overwritten, reencoded, untouched, downloading}) ASSERT_TRUE(makeClip(clip));
+    makeScanner(ffprobe);
+    const LibraryRoot root = addRoot(library() + QStringLiteral("/tmp/TV"), QStringLiteral("TV"));
+    ASSERT_EQ(scan(root).found, 4);
+    const auto rowAt = [this](const QString& path) {
+        for (const LibraryEpisode& row : episodes()) {
+            if (row.filePath == path) return row;
+        }
+        ADD_FAILURE() << "no row for " << path.toStdString();
+        return LibraryEpisode{};
+    };
+    const LibraryEpisode before = rowAt(overwritten);
+    EXPECT_EQ(before.integrityStatus, QStringLiteral("OK"));
+    EXPECT_EQ(rowAt(downloading).integrityStatus, QStringLiteral("Unknown"));
+    const LibraryEpisode untouchedBefore = rowAt(untouched);
+    exec("UPDATE library_episodes SET video_codec = 'mpeg2video', match_source = 'user', series_tvdb_id = 77");
+
+    QByteArray noise(20'000, Qt::Uninitialized);
+    QRandomGenerator(56).fillRange(reinterpret_cast<quint32*>(noise.data()), noise.size() / 4);
+    writeFile(show, QStringLiteral("Season 1/Harbour Lights - S01E01.mkv"), noise);
+    ASSERT_TRUE(makeClip(reencoded, 3.0));
+    writeFile(show, QStringLiteral("incomplete/Harbour Lights - S01E04.mkv"), noise);
+    const QDateTime later = QDateTime::currentDateTimeUtc().addSecs(3600);
+    for (const QString& path : {overwritten, reencoded, downloading}) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(later, QFileDevice::FileModificationTime));
+    }
+    LogCapture log;
+    EXPECT_EQ(scan(root).found, 0);
+
+    const LibraryEpisode damaged = rowAt(overwritten);
+    EXPECT_EQ(damaged.fileSize, 20'000);
+    EXPECT_EQ(damaged.fileModifiedAt->toSecsSinceEpoch(), later.toSecsSinceEpoch());
+    EXPECT_NE(damaged.fileHash, before.fileHash);
+    EXPECT_EQ(damaged.integrityStatus, QStringLiteral("StructuralError"));
+    EXPECT_EQ(damaged.integrityHash, damaged.fileHash);
+    EXPECT_EQ(damaged.integrityDetail,
+              QStringLiteral("What the file holds does not read as video: it is damaged, or it is not the .mkv file "
+                             "its name says."));
+    EXPECT_FALSE(damaged.fileDataCheckedAt.has_value());
+    EXPECT_EQ(damaged.matchSource, QStringLiteral("user"));
+    EXPECT_EQ(damaged.seriesTvdbId, 77);
+    EXPECT_TRUE(log.contains(QStringLiteral("scan: ") + overwritten + QStringLiteral(" changed on disk")));
+
+    const LibraryEpisode sound = rowAt(reencoded);
+    EXPECT_EQ(sound.integrityStatus, QStringLiteral("OK"));
+    ASSERT_TRUE(sound.fileHash.has_value());
+    EXPECT_EQ(sound.integrityHash, sound.fileHash);
+    EXPECT_NE(sound.videoCodec, QStringLiteral("mpeg2video"));
+    EXPECT_EQ(sound.fileSize, QFileInfo(reencoded).size());
+
+    const LibraryEpisode same = rowAt(untouched);
+    EXPECT_EQ(same.videoCodec, QStringLiteral("mpeg2video"));
+    EXPECT_EQ(same.integrityCheckedAt, untouchedBefore.integrityCheckedAt);
+    EXPECT_EQ(same.fileDataCheckedAt, untouchedBefore.fileDataCheckedAt);
+
+    const LibraryEpisode leftAlone = rowAt(downloading);
+    EXPECT_EQ(leftAlone.fileSize, 20'000);
+    EXPECT_EQ(leftAlone.integrityStatus, QStringLiteral("Unknown"));
+    EXPECT_FALSE(leftAlone.integrityCheckedAt.has_value());
+}
+
+// When the new probe cannot judge a changed file, its old stamp does not
+// stand for it: the row goes back to the readability check's backlog.
+TEST_F(ScanProbeTest, AChangedFileThatTheProbeCannotJudgeWaitsForTheReadabilityCheck) {
+    const QString path = put(QStringLiteral("Films/Heat (1995)/Heat.1995.mkv"), "first version");
+    const LibraryRoot root = addRoot(library() + QStringLiteral("/Films"), QStringLiteral("Movie"));
+    ASSERT_EQ(scan(root).found, 1);  // the fake probe's report holds no verdict
+    exec("UPDATE library_movies SET integrity_status = 'OK', integrity_hash = 'earlier', integrity_checked_at = 5");
+    put(QStringLiteral("Films/Heat (1995)/Heat.1995.mkv"), "a longer second version");
+
+    EXPECT_EQ(scan(root).found, 0);
+
+    const auto rows = movies();
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].integrityStatus, QStringLiteral("Unknown"));
+    EXPECT_FALSE(rows[0].integrityCheckedAt.has_value());
+    EXPECT_FALSE(rows[0].integrityHash.has_value());
+    const auto backlog = database->run(
+        [](DbSession& session) { return selectIntegrityBacklog<LibraryMovies>(session, 10, 0, BacklogFilter{}); });
+    ASSERT_TRUE(backlog.has_value());
+    ASSERT_EQ(backlog->size(), 1u);
+    EXPECT_EQ(backlog->front().filePath, path);
 }
 
 }  // namespace

@@ -209,7 +209,7 @@ TEST(ScanMaintenanceHelpers, SmallRules) {
                                      {day.addDays(1), 3, QStringLiteral("/a")},
                                      {day, 4, QStringLiteral("/b")}}),
               (std::vector<qint64>{3, 1}));
-    const IntegrityFolderExclusion exclusion(QStringLiteral(" Samples ,, "));
+    const IntegrityFolderExclusion exclusion(QStringLiteral(" Samples ,, "), {QStringLiteral("/m")});
     EXPECT_TRUE(exclusion.excludes(QStringLiteral("/m/SAMPLES/x.mkv")));
     EXPECT_TRUE(exclusion.excludes(QStringLiteral("/m/Downloading/x.mkv")));
     EXPECT_FALSE(exclusion.excludes(QStringLiteral("/m/Examples/x.mkv")));

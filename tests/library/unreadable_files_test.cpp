@@ -76,13 +76,22 @@ TEST_F(UnreadableFilesTest, CountsAtMost1000UncheckedFilesPerTable) {
     EXPECT_EQ(load().pending, 2000);
 }
 
-TEST_F(UnreadableFilesTest, FilesTheSweepLeavesAloneAreNotCountedAsWaiting) {
+TEST_F(UnreadableFilesTest, FilesTheSweepLeavesAloneAreCountedApartNeverAsWaitingOrChecked) {
+    // A library under a folder named "tmp": only what lies below its root counts.
+    exec("INSERT INTO library_roots (path, type) VALUES ('/tmp/lib', 'Media')");
     exec(
         "INSERT INTO library_movies (file_path, file_name, extension, integrity_status, is_missing) VALUES "
-        "('/lib/Films/a.mkv', 'a.mkv', 'mkv', 'Unknown', 0), "
-        "('/lib/Downloading/b.mkv', 'b.mkv', 'mkv', 'Unknown', 0)");
-    EXPECT_EQ(load().pending, 2);
-    EXPECT_EQ(loadUnreadableListing(*database, BacklogFilter{{u"downloading"_s}, {}}).pending, 1);
+        "('/tmp/lib/Films/a.mkv', 'a.mkv', 'mkv', 'Unknown', 0), "
+        "('/tmp/lib/Downloading/b.mkv', 'b.mkv', 'mkv', 'Unknown', 0), "
+        "('/tmp/lib/Films/Incomplete/c.mkv', 'c.mkv', 'mkv', 'OK', 0), "
+        "('/tmp/lib/downloading/gone.mkv', 'gone.mkv', 'mkv', 'Unknown', 1), "
+        "('/elsewhere/tmp/d.mkv', 'd.mkv', 'mkv', 'Unknown', 0)");
+    EXPECT_EQ(load().pending, 4);
+    EXPECT_EQ(load().excluded, 0);
+    const BacklogFilter filter{{u"downloading"_s, u"incomplete"_s, u"tmp"_s}, {}};
+    const UnreadableListing listing = loadUnreadableListing(*database, filter);
+    EXPECT_EQ(listing.pending, 2);   // a.mkv, and d.mkv outside every root
+    EXPECT_EQ(listing.excluded, 2);  // b.mkv and c.mkv, the missing one aside
 }
 
 TEST_F(UnreadableFilesTest, AFailedReadIsLoggedAndShowsAnEmptyList) {
@@ -133,11 +142,29 @@ TEST(UnreadableTexts, HeaderAndPendingLineCountTheirFiles) {
     EXPECT_EQ(unreadableHeaderTitle(0), QStringLiteral("No unreadable files found."));
     EXPECT_EQ(unreadableHeaderTitle(1), QStringLiteral("1 file in your library will not open."));
     EXPECT_EQ(unreadableHeaderTitle(12), QStringLiteral("12 files in your library will not open."));
-    EXPECT_EQ(unreadablePendingLine(0), QStringLiteral("Every file in your library has been checked. Files are "
-                                                       "re-checked automatically when they change on disk."));
-    EXPECT_EQ(unreadablePendingLine(1), QStringLiteral("Files are checked in the background, a batch at a time. 1 "
-                                                       "file has not been looked at yet, so this list may grow."));
-    EXPECT_TRUE(unreadablePendingLine(2000).contains(QStringLiteral(" 2000 files have not been looked at yet")));
+    const struct {
+        int pending;
+        int excluded;
+        QString expected;
+    } lines[] = {
+        {0, 0,
+         u"Every file in your library has been checked. Files are re-checked automatically when they change on "
+         "disk."_s},
+        {0, 1,
+         u"Every file in your library has been checked except 1 file in a folder that checks leave alone (a "
+         "download folder such as \"incomplete\" or \"tmp\"). Files are re-checked automatically when they change "
+         "on disk."_s},
+        {1, 0,
+         u"Files are checked in the background, a batch at a time. 1 file has not been looked at yet, so this "
+         "list may grow."_s},
+        {2000, 3,
+         u"Files are checked in the background, a batch at a time. 2000 files have not been looked at yet, so this "
+         "list may grow. 3 files in folders that checks leave alone (download folders such as \"incomplete\" or "
+         "\"tmp\") are not checked."_s},
+    };
+    for (const auto& line : lines) {
+        EXPECT_EQ(unreadablePendingLine(line.pending, line.excluded), line.expected) << line.pending;
+    }
 }
 
 TEST(UnreadableTexts, DeleteQuestionNamesFiveFilesAndCountsTheRest) {
@@ -162,10 +189,19 @@ TEST(UnreadableTexts, DeleteQuestionNamesFiveFilesAndCountsTheRest) {
 }
 
 TEST(UnreadableTexts, NoticesSayWhatHappenedAndWarnWhenSomethingIsLeft) {
-    const LibraryNoticeText clean = checkNowNotice(1, 0, std::nullopt);
+    const LibraryNoticeText clean = checkNowNotice(1, 0, std::nullopt, 0);
     EXPECT_EQ(clean.title, QStringLiteral("Checked 1 file"));
     EXPECT_EQ(clean.level, LibraryNoticeLevel::success);
-    const LibraryNoticeText unreachable = checkNowNotice(4, 0, QStringLiteral("2 files in /mnt/nas were not checked."));
+    // Nothing waited: no "Checked 0 files" beside the files listed earlier.
+    const LibraryNoticeText none = checkNowNotice(0, 0, std::nullopt, 1);
+    EXPECT_EQ(none.title, QStringLiteral("No file was waiting to be checked"));
+    EXPECT_EQ(none.body, std::optional<QString>(
+                             u"Every file had been checked already. The files listed here did not open at their "
+                             "last check; \"Re-check\" tries them again."_s));
+    EXPECT_EQ(none.level, LibraryNoticeLevel::success);
+    EXPECT_EQ(checkNowNotice(0, 0, std::nullopt, 0).body, std::optional(u"Every file had been checked already."_s));
+    const LibraryNoticeText unreachable =
+        checkNowNotice(4, 0, QStringLiteral("2 files in /mnt/nas were not checked."), 0);
     EXPECT_EQ(unreachable.level, LibraryNoticeLevel::warning);
     EXPECT_EQ(unreachable.body, std::optional<QString>(QStringLiteral(
                                     "Everything checked in this batch opened fine.\n\n2 files in /mnt/nas were not "

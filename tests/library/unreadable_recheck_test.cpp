@@ -103,7 +103,7 @@ TEST_F(UnreadableRecheckTest, AFileThatOpensNowIsClearedAndADamagedOneStaysWithI
     EXPECT_NE(fine.integrityCheckedAt, QDateTime::fromSecsSinceEpoch(5));
     const LibraryMovie damaged = film(2);
     EXPECT_EQ(damaged.integrityStatus, QStringLiteral("StructuralError"));
-    EXPECT_TRUE(damaged.integrityDetail.value_or(QString()).contains(QStringLiteral("moov atom not found")));
+    EXPECT_TRUE(damaged.integrityDetail.value_or(QString()).contains(QStringLiteral("its index is missing")));
 
     EXPECT_FALSE(job->state().running());
     EXPECT_TRUE(job->state().pendingPaths.isEmpty());

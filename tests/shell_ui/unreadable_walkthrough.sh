@@ -1,24 +1,25 @@
 #!/usr/bin/env bash
 # Starts the real program on an empty application-data folder under a private
-# X server and finds a damaged film as a new user would: first-run setup, a
+# X server and finds damaged films as a new user would: first-run setup, a
 # folder of two generated films added through "Library roots" (one of them an
 # MP4 cut in half, so its index is gone), then "Cleanup" in the navigation and
 # its "Unreadable files" tab, which lists the cut film as the scan flagged it
-# when it indexed it, and where "Check now" runs a readability batch. Passes
-# when the batch reports its files and the view lists exactly the cut film as
-# a file that will not open. Takes a picture of the window at each
-# step when given a file name ($2): <name>-1-before.xwd, -2-checked.xwd.
+# when it indexed it, and where "Check now" says that no file was waiting
+# rather than "Checked 0 files". Then the other film is overwritten with
+# random bytes, "Scan all" reads it again, and the tab lists both films. The
+# films lie under the temporary folder, so under a folder named "tmp", which
+# the checks must not take for a download folder. Passes when the view lists
+# exactly the cut film, then exactly the two films. Takes a picture of the
+# window at each step when given a file name ($2): <name>-1-before.xwd,
+# -2-checked.xwd, -3-changed.xwd.
 set -euo pipefail
 
 program="$1"
 shot="${2:-}"
 source "$(dirname "${BASH_SOURCE[0]}")/walkthrough_session.sh"
 
-# The readability check leaves files under folders named "tmp" alone, and the
-# work folder lies under /tmp, so the films live beside the test instead.
-films_parent="$(mktemp -d -p "$(pwd)" unreadable-walkthrough.XXXXXX)"
-trap 'cleanup; rm -rf "$films_parent"' EXIT
-media="$films_parent/Films"
+media="$work/Films"
+case "$media" in */tmp/*) ;; *) fail "the films are not under a folder named \"tmp\": $media" ;; esac
 make_clips "$media" "Heat (1995)/Heat.1995.mp4" "Alien (1979)/Alien.1979.mp4"
 cut="$media/Alien (1979)/Alien.1979.mp4"
 truncate -s "$(($(stat -c %s "$cut") / 2))" "$cut"
@@ -35,14 +36,35 @@ go_to_navigation_entry "Cleanup"
 press space
 tab_until "cleanup-tab-3"
 press space
-await_log "UnreadableFilesView: listed 1 file: Alien.1979.mp4" 30
+await_log "UnreadableFilesView: listed 1 file: Alien.1979.mp4; 0 not looked at yet, 0 left alone" 30
 tab_until "unreadable-check-now"
 picture 1-before "$window"
 press space
-await_log "Library: notice \"Checked " 120
-await_log "UnreadableFilesView: listed 1 file" 30
+await_log "Library: notice \"No file was waiting to be checked\"" 120
+await_log "UnreadableFilesView: listed 1 file: Alien.1979.mp4" 30
 picture 2-checked "$window"
-grep -q "UnreadableFilesView: listed 1 file: Alien.1979.mp4" "$work/app.log" ||
-  fail "the view does not list the cut film alone"
+
+# The user's other film is overwritten: its size and time change.
+changed="$media/Heat (1995)/Heat.1995.mp4"
+head -c 20000 /dev/urandom >"$changed"
+tab_to "Library roots"
+press space
+await_focus "Add folder"
+tab_until "Scan all"
+press space
+await_log "IntegrityService: the media probe on $changed said:" 120
+await_log "scan: $changed changed on disk" 30
+
+go_to_navigation_entry "Cleanup"
+press space
+tab_until "cleanup-tab-3"
+press space
+tab_until "unreadable-check-now"
+press space
+await_log "UnreadableFilesView: listed 2 files: " 60
+picture 3-changed "$window"
+listed="$(grep "UnreadableFilesView: listed 2 files: " "$work/app.log" | tail -n 1)"
+grep -q "Heat.1995.mp4" <<<"$listed" && grep -q "Alien.1979.mp4" <<<"$listed" ||
+  fail "the view does not list the two damaged films: $listed"
 kill -0 "$app_pid" 2>/dev/null || fail "the program ended during the walkthrough"
-echo "walkthrough: \"Check now\" ran and the unreadable files view lists the cut film"
+echo "walkthrough: the cut film was listed, \"Check now\" said nothing was waiting, and the overwritten film joined it after a rescan"

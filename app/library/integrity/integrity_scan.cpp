@@ -118,7 +118,7 @@ public:
 
     bool excludes(const QString& path) {
         const qsizetype cut = lastSeparator(path);
-        return answersFor(path).excluded || exclusion_.names().contains(path.mid(cut + 1).toLower());
+        return answersFor(path).excluded || exclusion_.excludesName(path.mid(cut + 1));
     }
 
 private:
@@ -135,7 +135,7 @@ private:
         const QString folder = path.left(std::max<qsizetype>(lastSeparator(path), 0));
         if (folder != folder_ || !answers_) {
             folder_ = folder;
-            answers_ = Answers{storage_.knownProblem(path), exclusion_.excludes(folder)};
+            answers_ = Answers{storage_.knownProblem(path), exclusion_.excludesFilesIn(folder)};
         }
         return *answers_;
     }
@@ -268,20 +268,27 @@ tl::expected<int, QString> IntegrityScan::runIntegrityScan(const IntegrityScanOp
     auto read = services_.database->run([](DbSession& session) { return readScanRows(session); });
     if (!read) return failed(read.error().message);
     std::vector<ScanRow>& rows = *read;
+    auto roots = services_.database->run([](DbSession& session) { return libraryRootPaths(session); });
+    if (!roots) return failed(roots.error().message);
     UnreachableFilesReport freshReport;
     UnreachableFilesReport& report = options.report != nullptr ? *options.report : freshReport;
-    FolderAnswers folders(services_.storage, integrityExclusionMatcher(services_.settings));
+    FolderAnswers folders(services_.storage, integrityExclusionMatcher(services_.settings, *roots));
     const int total = static_cast<int>(rows.size());
     ScanProgress progress(processing, services_.clock, options.onProgress, total);
 
-    // Plan: rows out of reach, excluded or unchanged are done at once.
+    // Plan: rows out of reach, excluded or unchanged are done at once. An
+    // excluded file is counted apart: it was neither checked nor found
+    // unchanged.
     int skipped = 0;
+    int excluded = 0;
     std::vector<WorkItem> items;
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const ScanRow& row = rows[i];
         if (const std::optional<KnownStorageProblem> problem = folders.problemFor(row.path)) {
             report.add(*problem);
-        } else if (folders.excludes(row.path) || !needsCheck(row)) {
+        } else if (folders.excludes(row.path)) {
+            ++excluded;
+        } else if (!needsCheck(row)) {
             ++skipped;
         } else {
             items.push_back({i});
@@ -323,7 +330,7 @@ tl::expected<int, QString> IntegrityScan::runIntegrityScan(const IntegrityScanOp
         if (!deleted) return failed(deleted.error().message);
     }
 
-    const int checked = total - skipped - unreachable;
+    const int checked = total - skipped - excluded - unreachable;
     const int flagged = checks.flagged();
     if (const std::optional<QString> unreachableText = describeUnreachableFolders(report)) {
         qInfo().noquote() << QStringLiteral("IntegrityScan: ") + *unreachableText;
@@ -338,10 +345,11 @@ tl::expected<int, QString> IntegrityScan::runIntegrityScan(const IntegrityScanOp
                                  .arg(checks.unjudged());
     }
     qInfo().noquote() << QStringLiteral(
-                             "IntegrityScan: checked %1, skipped %2 (unchanged), %3 not reachable, "
-                             "%4 flagged, %5 purged")
+                             "IntegrityScan: checked %1, skipped %2 (unchanged), %3 in excluded folders, "
+                             "%4 not reachable, %5 flagged, %6 purged")
                              .arg(checked)
                              .arg(skipped)
+                             .arg(excluded)
                              .arg(unreachable)
                              .arg(flagged)
                              .arg(purged);

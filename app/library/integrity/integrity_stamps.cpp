@@ -3,9 +3,9 @@
 #include "app/core/settings_store.h"
 #include "app/db/db_session.h"
 #include "app/library/scan/scan_file_system.h"
+#include "app/library/scan/scan_rows.h"
 
 #include <QFileInfo>
-
 #include <QStringList>
 
 #include <algorithm>
@@ -67,9 +67,17 @@ bool readFileDates(const ScanFileSystem& fileSystem, Row& row) {
 template bool readFileDates<LibraryEpisode>(const ScanFileSystem&, LibraryEpisode&);
 template bool readFileDates<LibraryMovie>(const ScanFileSystem&, LibraryMovie&);
 
-IntegrityFolderExclusion integrityExclusionMatcher(const SettingsStore& settings) {
+IntegrityFolderExclusion integrityExclusionMatcher(const SettingsStore& settings, const QStringList& libraryRoots) {
     return IntegrityFolderExclusion(
-        settings.getString(QStringLiteral("cvn_integrity_exclude_dirs")).value_or(QString()));
+        settings.getString(QStringLiteral("cvn_integrity_exclude_dirs")).value_or(QString()), libraryRoots);
+}
+
+DbResult<QStringList> libraryRootPaths(DbSession& session) {
+    auto roots = loadLibraryRoots(session);
+    if (!roots) return tl::make_unexpected(roots.error());
+    QStringList paths;
+    for (const LibraryRoot& root : *roots) paths << root.path;
+    return paths;
 }
 
 void UnreachableFilesReport::add(const KnownStorageProblem& problem, int count) {

@@ -7,6 +7,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 
 #include <atomic>
 #include <optional>
@@ -48,8 +49,12 @@ template <class Row>
 bool readFileDates(const ScanFileSystem& fileSystem, Row& row);
 
 // The folders the integrity passes leave alone, as the setting
-// "cvn_integrity_exclude_dirs" reads now, with the built-in download folders.
-IntegrityFolderExclusion integrityExclusionMatcher(const SettingsStore& settings);
+// "cvn_integrity_exclude_dirs" reads now, with the built-in download folders,
+// looked for below the given library roots.
+IntegrityFolderExclusion integrityExclusionMatcher(const SettingsStore& settings, const QStringList& libraryRoots);
+
+// The paths of the library roots, which the exclusion test measures paths from.
+DbResult<QStringList> libraryRootPaths(DbSession& session);
 
 // Files a pass left alone because their watched folder could not be reached,
 // counted per folder in the order the folders were first met.

@@ -7,7 +7,6 @@
 #include "app/db/library_database.h"
 #include "app/db/queries/folder_scope.h"
 #include "app/db/tables/table_helpers.h"
-#include "app/library/scan/scan_rows.h"
 #include "app/library/scan/scan_storage.h"
 
 #include <QDebug>
@@ -27,19 +26,58 @@ QString pathPartPattern(const QString& name) {
     return QStringLiteral("%/") + escaped + QStringLiteral("/%");
 }
 
-// The backlog condition with the excluded folders left out. The path is
-// wrapped in separators so that every part, the drive and the file name
-// included, is matched whole; SQLite's LIKE ignores ASCII case, and the
-// sweep's own exclusion test still judges every row it reads.
-SqlCondition backlogCondition(const BacklogFilter& filter) {
+// The part of a row's path that the exclusion test reads, as SQL: what lies
+// below the innermost library root holding it, or the file's name outside
+// every root; separators as "/" and the whole wrapped in "/", so that every
+// part, the file name included, is matched whole.
+SqlCondition pathBelowRoot(const QStringList& rootPrefixes) {
+    SqlCondition below{"file_name", {}};
+    if (!rootPrefixes.isEmpty()) {
+        below.sql = "CASE";
+        for (const QString& prefix : rootPrefixes) {
+            const SqlCondition under = underFolder("file_path", prefix, PathStyle::Posix);
+            below.sql += " WHEN " + under.sql + " THEN substr(file_path, length(?) + 1)";
+            below.params.insert(below.params.end(), under.params.begin(), under.params.end());
+            below.params.push_back(prefix);
+        }
+        below.sql += " ELSE file_name END";
+    }
+    below.sql = "('/' || replace(" + below.sql + ", '\\', '/') || '/')";
+    return below;
+}
+
+// The row lies in a folder with one of the names below its library root, or
+// bears one of them itself. SQLite's LIKE ignores ASCII case.
+DbResult<SqlCondition> inExcludedFolder(DbSession& session, const QSet<QString>& excludedNames) {
+    if (excludedNames.isEmpty()) return SqlCondition{"0", {}};
+    auto roots = libraryRootPaths(session);
+    if (!roots) return tl::make_unexpected(roots.error());
+    // The patterns as a little table, so that the path below the root is
+    // written and bound once, whatever the number of names.
+    SqlCondition test;
+    QByteArray patterns;
+    for (const QString& name : excludedNames) {
+        patterns += patterns.isEmpty() ? "SELECT ? AS pattern" : " UNION ALL SELECT ?";
+        test.params.push_back(pathPartPattern(name));
+    }
+    const SqlCondition below = pathBelowRoot(IntegrityFolderExclusion(QString(), *roots).rootPrefixes());
+    test.sql = "EXISTS (SELECT 1 FROM (" + patterns + ") WHERE " + below.sql + " LIKE pattern ESCAPE '!')";
+    test.params.insert(test.params.end(), below.params.begin(), below.params.end());
+    return test;
+}
+
+// The backlog condition with the excluded folders left out; the sweep's own
+// exclusion test still judges every row it reads.
+DbResult<SqlCondition> backlogCondition(DbSession& session, const BacklogFilter& filter) {
     SqlCondition condition{
         "(integrity_checked_at IS NULL OR file_modified_at > integrity_checked_at) AND "
         "is_missing = 0",
         {}};
-    for (const QString& name : filter.excludedNames) {
-        condition.sql += " AND ('/' || replace(file_path, '\\', '/') || '/') NOT LIKE ? ESCAPE '!'";
-        condition.params.push_back(pathPartPattern(name));
-    }
+    if (filter.excludedNames.isEmpty()) return condition;
+    auto excluded = inExcludedFolder(session, filter.excludedNames);
+    if (!excluded) return tl::make_unexpected(excluded.error());
+    condition.sql += " AND NOT " + excluded->sql;
+    condition.params.insert(condition.params.end(), excluded->params.begin(), excluded->params.end());
     return condition;
 }
 
@@ -48,22 +86,13 @@ void append(SqlCondition& condition, const SqlCondition& more) {
     condition.params.insert(condition.params.end(), more.params.begin(), more.params.end());
 }
 
-// The watched folders that cannot be reached now.
-QStringList unreachableRootFolders(LibraryDatabase& database, const ScanStorageHealth& storage) {
-    const auto roots = database.run([](DbSession& session) { return loadLibraryRoots(session); });
-    if (!roots) throw std::runtime_error(roots.error().message.toStdString());
-    QStringList folders;
-    for (const LibraryRoot& root : *roots) {
-        if (storage.knownProblem(root.path)) folders << root.path;
-    }
-    return folders;
-}
-
 }  // namespace
 
 template <LibraryFileTable Table>
 RowsOf<Table> selectIntegrityBacklog(DbSession& session, int limit, qint64 afterId, const BacklogFilter& filter) {
-    SqlCondition condition = backlogCondition(filter);
+    auto backlog = backlogCondition(session, filter);
+    if (!backlog) return tl::make_unexpected(backlog.error());
+    SqlCondition condition = std::move(*backlog);
     if (!filter.unreachableFolders.isEmpty() && filter.unreachableFolders.size() <= kMaxFoldersPerCondition) {
         SqlCondition under = underFolders(filter.unreachableFolders);
         under.sql = "NOT " + under.sql;
@@ -77,7 +106,9 @@ RowsOf<Table> selectIntegrityBacklog(DbSession& session, int limit, qint64 after
 
 template <LibraryFileTable Table>
 DbResult<int> countIntegrityBacklogUnder(DbSession& session, const QString& folder, const BacklogFilter& filter) {
-    SqlCondition condition = backlogCondition(filter);
+    auto backlog = backlogCondition(session, filter);
+    if (!backlog) return tl::make_unexpected(backlog.error());
+    SqlCondition condition = std::move(*backlog);
     append(condition, underFolder("file_path", folder, pathStyleOf(folder)));
     auto count = session.queryValue(
         "SELECT COUNT(*) FROM \"" + Table::definition().sqlName().toUtf8() + "\" WHERE " + condition.sql,
@@ -86,10 +117,25 @@ DbResult<int> countIntegrityBacklogUnder(DbSession& session, const QString& fold
     return count->has_value() ? static_cast<int>(std::get<qint64>(**count)) : 0;
 }
 
+template <LibraryFileTable Table>
+DbResult<int> countInExcludedFolders(DbSession& session, const QSet<QString>& excludedNames, int limit) {
+    auto excluded = inExcludedFolder(session, excludedNames);
+    if (!excluded) return tl::make_unexpected(excluded.error());
+    SqlParams params = excluded->params;
+    params.push_back(qint64{limit});
+    auto count = session.queryValue("SELECT COUNT(*) FROM (SELECT 1 FROM \"" + Table::definition().sqlName().toUtf8() +
+                                        "\" WHERE is_missing = 0 AND " + excluded->sql + " LIMIT ?)",
+                                    params);
+    if (!count) return tl::make_unexpected(count.error());
+    return count->has_value() ? static_cast<int>(std::get<qint64>(**count)) : 0;
+}
+
 template RowsOf<LibraryEpisodes> selectIntegrityBacklog<LibraryEpisodes>(DbSession&, int, qint64, const BacklogFilter&);
 template RowsOf<LibraryMovies> selectIntegrityBacklog<LibraryMovies>(DbSession&, int, qint64, const BacklogFilter&);
 template DbResult<int> countIntegrityBacklogUnder<LibraryEpisodes>(DbSession&, const QString&, const BacklogFilter&);
 template DbResult<int> countIntegrityBacklogUnder<LibraryMovies>(DbSession&, const QString&, const BacklogFilter&);
+template DbResult<int> countInExcludedFolders<LibraryEpisodes>(DbSession&, const QSet<QString>&, int);
+template DbResult<int> countInExcludedFolders<LibraryMovies>(DbSession&, const QSet<QString>&, int);
 
 ReadabilitySweep::ReadabilitySweep(IntegrityPassServices services) : services_(std::move(services)) {}
 
@@ -106,11 +152,17 @@ tl::expected<SweepCounts, QString> ReadabilitySweep::sweepIntegrityBacklog(int b
 tl::expected<SweepCounts, QString> ReadabilitySweep::sweepBatch(int batchSize, UnreachableFilesReport& report,
                                                                 BacklogCursor& cursor, std::stop_token stop) {
     services_.storage.checkStorageIfStale();
-    const IntegrityFolderExclusion exclusion = integrityExclusionMatcher(services_.settings);
+    const auto roots = services_.database->run([](DbSession& session) { return libraryRootPaths(session); });
+    if (!roots) return tl::make_unexpected(roots.error().message);
+    const IntegrityFolderExclusion exclusion = integrityExclusionMatcher(services_.settings, *roots);
+    QStringList unreachableRoots;
+    for (const QString& root : *roots) {
+        if (services_.storage.knownProblem(root)) unreachableRoots << root;
+    }
     std::vector<LibraryEpisode> episodes;
     std::vector<LibraryMovie> films;
     try {
-        const BacklogFilter filter{exclusion.names(), unreachableRootFolders(*services_.database, services_.storage)};
+        const BacklogFilter filter{exclusion.names(), unreachableRoots};
         auto read = services_.database->run([&](DbSession& session) -> DbResult<void> {
             auto episodeRows =
                 selectIntegrityBacklog<LibraryEpisodes>(session, batchSize, cursor.afterEpisodeId, filter);

@@ -23,8 +23,9 @@ struct BacklogCursor {
 };
 
 // Which backlog rows a batch leaves out in SQL, so that rows the sweep never
-// stamps cannot fill its batches: files in excluded folders and files under
-// watched folders that cannot be reached now.
+// stamps cannot fill its batches: files in excluded folders (below their
+// library root, as the exclusion test reads them) and files under watched
+// folders that cannot be reached now.
 struct BacklogFilter {
     QSet<QString> excludedNames;     // lower-case folder names
     QStringList unreachableFolders;  // watched folders with a storage problem
@@ -34,6 +35,10 @@ struct BacklogFilter {
 // `afterId`, at most `limit`, without the rows the filter leaves out.
 template <LibraryFileTable Table>
 RowsOf<Table> selectIntegrityBacklog(DbSession& session, int limit, qint64 afterId, const BacklogFilter& filter);
+// How many present rows lie in folders with the excluded names (below their
+// library root, as the exclusion test reads them), at most `limit`.
+template <LibraryFileTable Table>
+DbResult<int> countInExcludedFolders(DbSession& session, const QSet<QString>& excludedNames, int limit);
 // How many backlog rows (not excluded) lie under `folder`.
 template <LibraryFileTable Table>
 DbResult<int> countIntegrityBacklogUnder(DbSession& session, const QString& folder, const BacklogFilter& filter);

@@ -1,6 +1,7 @@
 #include "app/library/integrity/structure_probe.h"
 
 #include "app/library/scan/file_kinds.h"
+#include "app/library/scan/media_probe.h"
 #include "app/library/scan/probe_runner.h"
 
 #include <QDebug>
@@ -53,6 +54,15 @@ QString cutShortDetail(double durationSeconds, qint64 size) {
 
 StructureVerdict damaged(QString detail) {
     return {std::move(detail), IntegrityStatus::structuralError, CheckHindrance::none};
+}
+
+// Damage the probe named in its own words: those go to the log, and the user
+// reads what they mean.
+StructureVerdict damagedAsProbeSaid(const QString& standardError, const QString& path) {
+    if (standardError.trimmed().isEmpty()) return damaged(summarizeProbeErrors(standardError));
+    qInfo().noquote() << QStringLiteral("IntegrityService: the media probe on %1 said: %2")
+                             .arg(path, summarizeProbeErrors(standardError));
+    return damaged(readErrorExplanation(standardError, path));
 }
 
 }  // namespace
@@ -115,13 +125,13 @@ StructureVerdict parseStructureProbe(int exitCode, std::optional<qint64> size, c
 StructureVerdict diagnoseStructure(std::optional<double> durationSeconds, int exitCode, std::optional<qint64> size,
                                    const std::optional<QString>& formatName, bool hasVideo, const QString& path,
                                    const std::optional<QString>& standardError) {
-    if (exitCode != 0) return damaged(summarizeProbeErrors(standardError));
+    if (exitCode != 0) return damagedAsProbeSaid(standardError.value_or(QString()), path);
     if (std::optional<QString> bare = bareStreamDamage(formatName, path)) return damaged(*bare);
     const QString trimmedError = standardError.value_or(QString()).trimmed();
     if (!trimmedError.isEmpty()) {
         const QString lower = trimmedError.toLower();
         for (const QString& marker : damageMarkers()) {
-            if (lower.contains(marker)) return damaged(summarizeProbeErrors(trimmedError));
+            if (lower.contains(marker)) return damagedAsProbeSaid(trimmedError, path);
         }
     }
     // An audio file has no picture by nature; only a video file must have one.

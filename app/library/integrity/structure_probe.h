@@ -53,7 +53,8 @@ StructureVerdict parseStructureProbe(int exitCode, std::optional<qint64> size, c
 
 // The first rule that finds damage: a failed probe, a container that reads as
 // a bare stream, an error the probe printed, a video file without a video
-// stream, or a file far too small for the length it claims.
+// stream, or a file far too small for the length it claims. The detail is a
+// sentence for the user; what the probe printed goes to the log.
 StructureVerdict diagnoseStructure(std::optional<double> durationSeconds, int exitCode, std::optional<qint64> size,
                                    const std::optional<QString>& formatName, bool hasVideo, const QString& path,
                                    const std::optional<QString>& standardError);
@@ -62,7 +63,7 @@ StructureVerdict diagnoseStructure(std::optional<double> durationSeconds, int ex
 // bare audio or video stream: its header is gone. None otherwise.
 std::optional<QString> bareStreamDamage(const std::optional<QString>& formatName, const QString& path);
 
-// The probe's error text as at most three short lines joined by "; ".
+// The probe's error text as at most three short lines joined by "; ", for the log.
 QString summarizeProbeErrors(const std::optional<QString>& standardError);
 
 }  // namespace vlx

@@ -49,19 +49,32 @@ DbResult<int> countUnreadablePending(DbSession& session, const BacklogFilter& fi
     return static_cast<int>(episodes->size() + films->size());
 }
 
+DbResult<int> countUnreadableExcluded(DbSession& session, const BacklogFilter& filter) {
+    const auto episodes = countInExcludedFolders<LibraryEpisodes>(session, filter.excludedNames, kPendingLimitPerTable);
+    if (!episodes) return tl::make_unexpected(episodes.error());
+    const auto films = countInExcludedFolders<LibraryMovies>(session, filter.excludedNames, kPendingLimitPerTable);
+    if (!films) return tl::make_unexpected(films.error());
+    return *episodes + *films;
+}
+
 UnreadableListing loadUnreadableListing(LibraryDatabase& database, const BacklogFilter& filter) {
     UnreadableListing listing;
-    const auto read = database.run([&](DbSession& session) -> DbResult<int> {
+    const auto read = database.run([&](DbSession& session) -> DbResult<std::pair<int, int>> {
         auto rows = selectUnreadableRows(session);
         if (!rows) return tl::make_unexpected(rows.error());
         listing.rows = std::move(*rows);
-        return countUnreadablePending(session, filter);
+        auto pending = countUnreadablePending(session, filter);
+        if (!pending) return tl::make_unexpected(pending.error());
+        auto excluded = countUnreadableExcluded(session, filter);
+        if (!excluded) return tl::make_unexpected(excluded.error());
+        return std::pair{*pending, *excluded};
     });
     if (!read) {
         qWarning().noquote() << QStringLiteral("UnreadableFilesView: load failed: ") + read.error().message;
         return listing;
     }
-    listing.pending = *read;
+    listing.pending = read->first;
+    listing.excluded = read->second;
     return listing;
 }
 

@@ -41,14 +41,20 @@ DbResult<std::vector<UnreadableRow>> selectUnreadableRows(DbSession& session);
 // excluded folders are never looked at, so they are not waiting).
 DbResult<int> countUnreadablePending(DbSession& session, const BacklogFilter& filter);
 
+// The present files that lie in folders the readability sweep leaves alone,
+// at most 1,000 per table.
+DbResult<int> countUnreadableExcluded(DbSession& session, const BacklogFilter& filter);
+
 // What the unreadable files view shows.
 struct UnreadableListing {
     std::vector<UnreadableRow> rows;
     int pending = 0;
+    int excluded = 0;  // files in folders that checks leave alone
 };
 
-// Reads the rows and the pending count. A failure is logged; the rows read
-// before it are kept and pending is 0. Blocking: call it on a worker.
+// Reads the rows and the pending and excluded counts. A failure is logged;
+// the rows read before it are kept and both counts are 0. Blocking: call it
+// on a worker.
 UnreadableListing loadUnreadableListing(LibraryDatabase& database, const BacklogFilter& filter = {});
 
 // Whether a stored stamp says nothing about the file's content: the check ran

@@ -26,26 +26,53 @@ QString unreadableHeaderTitle(int listed) {
     return countedNoun(listed, QStringLiteral("file")) + QStringLiteral(" in your library will not open.");
 }
 
-QString unreadablePendingLine(int pending) {
+QString unreadablePendingLine(int pending, int excluded) {
+    const QString leftAlone = excluded == 1
+                                  ? QStringLiteral(
+                                        "1 file in a folder that checks leave alone (a download folder such as "
+                                        "\"incomplete\" or \"tmp\")")
+                                  : QStringLiteral(
+                                        "%1 files in folders that checks leave alone (download folders such as "
+                                        "\"incomplete\" or \"tmp\")")
+                                        .arg(excluded);
     if (pending < 1) {
-        return QStringLiteral(
-            "Every file in your library has been checked. Files are re-checked automatically when they change on "
-            "disk.");
+        const QString checked = excluded < 1 ? QStringLiteral("Every file in your library has been checked.")
+                                             : QStringLiteral("Every file in your library has been checked except ") +
+                                                   leftAlone + QLatin1Char('.');
+        return checked + QStringLiteral(" Files are re-checked automatically when they change on disk.");
     }
-    return QStringLiteral(
-               "Files are checked in the background, a batch at a time. %1 %2 not been looked at yet, so "
-               "this list may grow.")
-        .arg(pending)
-        .arg(pending == 1 ? QStringLiteral("file has") : QStringLiteral("files have"));
+    QString line = QStringLiteral(
+                       "Files are checked in the background, a batch at a time. %1 %2 not been looked at yet, so "
+                       "this list may grow.")
+                       .arg(pending)
+                       .arg(pending == 1 ? QStringLiteral("file has") : QStringLiteral("files have"));
+    if (excluded > 0) {
+        line += QLatin1Char(' ') + leftAlone +
+                (excluded == 1 ? QStringLiteral(" is not checked.") : QStringLiteral(" are not checked."));
+    }
+    return line;
 }
 
-LibraryNoticeText checkNowNotice(int probed, int unreadable, const std::optional<QString>& unreachable) {
-    QString body = unreadable > 0 ? QStringLiteral("%1 could not be opened.").arg(unreadable)
-                                  : QStringLiteral("Everything checked in this batch opened fine.");
-    if (unreachable && !unreachable->isEmpty()) body += QStringLiteral("\n\n") + *unreachable;
-    const bool warn = unreadable > 0 || (unreachable && !unreachable->isEmpty());
-    return libraryNotice(warn ? LibraryNoticeLevel::warning : LibraryNoticeLevel::success,
-                         QStringLiteral("Checked ") + countedNoun(probed, QStringLiteral("file")), body);
+LibraryNoticeText checkNowNotice(int probed, int unreadable, const std::optional<QString>& unreachable, int listed) {
+    const bool someUnreachable = unreachable && !unreachable->isEmpty();
+    QString title;
+    QString body;
+    if (probed < 1) {
+        // Nothing was waiting: a count of 0 beside a list of files would read
+        // as if those had not been looked at.
+        title = QStringLiteral("No file was waiting to be checked");
+        body = listed > 0 ? QStringLiteral(
+                                "Every file had been checked already. The files listed here did not open at their "
+                                "last check; \"Re-check\" tries them again.")
+                          : QStringLiteral("Every file had been checked already.");
+    } else {
+        title = QStringLiteral("Checked ") + countedNoun(probed, QStringLiteral("file"));
+        body = unreadable > 0 ? QStringLiteral("%1 could not be opened.").arg(unreadable)
+                              : QStringLiteral("Everything checked in this batch opened fine.");
+    }
+    if (someUnreachable) body += QStringLiteral("\n\n") + *unreachable;
+    const bool warn = unreadable > 0 || someUnreachable;
+    return libraryNotice(warn ? LibraryNoticeLevel::warning : LibraryNoticeLevel::success, title, body);
 }
 
 UnreadableDeleteQuestion deleteSelectedQuestion(const std::vector<UnreadableRow>& rows, bool trashOn) {

@@ -23,12 +23,15 @@ struct RecheckOutcome {
 
 // "3 files in your library will not open." or "No unreadable files found."
 QString unreadableHeaderTitle(int listed);
-// The line under the header about the files the sweep has not looked at yet.
-QString unreadablePendingLine(int pending);
+// The line under the header about the files the sweep has not looked at yet,
+// and the files in folders that checks leave alone, which are never counted
+// as checked.
+QString unreadablePendingLine(int pending, int excluded);
 
-// After "Check now": how many files were probed and how many would not open,
-// and the sentence about unreachable folders when there is one.
-LibraryNoticeText checkNowNotice(int probed, int unreadable, const std::optional<QString>& unreachable);
+// After "Check now": how many files were really checked and how many would
+// not open, or that none was waiting (with a word on the `listed` files found
+// earlier), and the sentence about unreachable folders when there is one.
+LibraryNoticeText checkNowNotice(int probed, int unreadable, const std::optional<QString>& unreachable, int listed);
 
 // A delete confirmation: title, body and the confirming button's label.
 struct UnreadableDeleteQuestion {

@@ -5,6 +5,7 @@
 #include "app/core/optional_text.h"
 #include "app/db/db_session.h"
 #include "app/db/library_database.h"
+#include "app/db/row_writes.h"
 #include "app/library/identify/media_name_parser.h"
 #include "app/library/integrity/integrity_status.h"
 #include "app/library/integrity/readability_verdict.h"
@@ -21,6 +22,34 @@
 
 namespace vlx {
 namespace {
+
+// The facts a probe of the file gives its row (a row record or a companion
+// of changed columns), and the readability verdict they hold. Without a
+// verdict, or for a file in a folder that the integrity checks leave alone
+// (it may still be being written), the stamp is "Unknown" and unchecked, so
+// that the readability check looks at the file later.
+template <class Row>
+void applyProbeAndVerdict(ScanContext& context, const ScannedFile& file, const std::optional<QString>& hash,
+                          qint64 size, const QDateTime& now, Row& row) {
+    const auto report = context.services.probe.scoreFile(file.canonical, context.stop);
+    if (report) {
+        applyReportToRow(row, *report);
+        row.fileDataCheckedAt = now;
+    } else {
+        row.fileDataCheckedAt = std::nullopt;
+        qWarning().noquote() << QStringLiteral("scanLibraryRoot: FFprobe/quality scoring failed for %1 — %2")
+                                    .arg(file.canonical, report.error());
+    }
+    std::optional<StoredReadabilityVerdict> verdict;
+    if (!context.integrityExclusion.excludes(file.canonical)) {
+        verdict = report ? readabilityVerdictFromReport(&*report, file.canonical, hash, size)
+                         : readabilityVerdictFromFailedProbe(report.error(), file.canonical, size);
+    }
+    row.integrityStatus = verdict ? verdict->status : QStringLiteral("Unknown");
+    row.integrityHash = verdict ? hash : std::nullopt;
+    row.integrityDetail = verdict ? verdict->detail : std::nullopt;
+    row.integrityCheckedAt = verdict ? std::optional<QDateTime>(now) : std::nullopt;
+}
 
 // The facts both kinds of row share, filled the same way.
 template <class Row>
@@ -63,24 +92,33 @@ tl::expected<void, QString> fillCommonFacts(ScanContext& context, const ScannedF
         row.subtitlePath = sidecars.front().path;
     }
     row.resolution = resolutionFromName(file.name);
-    const auto report = services.probe.scoreFile(file.canonical, context.stop);
-    if (report) {
-        applyReportToRow(row, *report);
-        row.fileDataCheckedAt = now;
-    } else {
-        qWarning().noquote() << QStringLiteral("scanLibraryRoot: FFprobe/quality scoring failed for %1 — %2")
-                                    .arg(file.canonical, report.error());
-    }
-    row.integrityStatus = QStringLiteral("Unknown");
-    const auto verdict = report ? readabilityVerdictFromReport(&*report, file.canonical, row.fileHash, facts->size)
-                                : readabilityVerdictFromFailedProbe(report.error(), file.canonical, facts->size);
-    if (verdict) {
-        row.integrityHash = row.fileHash;
-        row.integrityStatus = verdict->status;
-        row.integrityDetail = verdict->detail;
-        row.integrityCheckedAt = now;
-    }
+    applyProbeAndVerdict(context, file, row.fileHash, facts->size, now, row);
     return {};
+}
+
+// Writes what a file that changed on disk is now over the columns of its
+// stored row that describe the file, and nothing else, so that its match and
+// the user's edits stay.
+template <class Table>
+tl::expected<bool, QString> refreshRowOf(ScanContext& context, const ScannedFile& file, const FileFacts& facts) {
+    const LibraryScannerServices& services = context.services;
+    typename Table::Companion row;
+    row.fileSize = facts.size;
+    if (facts.modified.isValid()) row.fileModifiedAt = facts.modified;
+    const std::optional<QString> hash = preferredIntegrityHash(computeFileHash(file.canonical, services.clock));
+    row.fileHash = hash;
+    applyProbeAndVerdict(context, file, hash, facts.size, services.clock.nowUtc(), row);
+    auto written = context.buffers.runWhileRootStands([&](DbSession& session) -> DbResult<void> {
+        auto changed = updateRows(session, Table::definition(), Table::cells(row), "file_path = ?", {file.canonical});
+        if (!changed) return tl::make_unexpected(changed.error());
+        return {};
+    });
+    if (!written) return tl::make_unexpected(written.error().message);
+    if (*written) {
+        qInfo().noquote() << QStringLiteral("scan: %1 changed on disk; its facts and readability were read again")
+                                 .arg(file.canonical);
+    }
+    return *written;
 }
 
 }  // namespace
@@ -152,6 +190,12 @@ tl::expected<int, QString> writeEpisodeRow(ScanContext& context, const ScannedFi
         return tl::make_unexpected(flushed.error().message);
     }
     return 1;
+}
+
+tl::expected<bool, QString> refreshChangedFile(ScanContext& context, const ScannedFile& file, bool isEpisode,
+                                               const FileFacts& facts) {
+    return isEpisode ? refreshRowOf<LibraryEpisodes>(context, file, facts)
+                     : refreshRowOf<LibraryMovies>(context, file, facts);
 }
 
 std::optional<QString> resolutionFromName(const QString& fileName) {

@@ -15,6 +15,7 @@ namespace vlx {
 
 class DbSession;
 class ParsedContext;
+struct FileFacts;
 struct ScanContext;
 
 // One file as the walk found it: the path as found, its canonical form (the
@@ -35,6 +36,16 @@ struct ScannedFile {
 tl::expected<int, QString> writeEpisodeRow(ScanContext& context, const ScannedFile& file, const ParsedContext& parsed,
                                            bool removeFromMediaItems, const std::optional<QString>& canonicalShowName);
 tl::expected<int, QString> writeFilmRow(ScanContext& context, const ScannedFile& file, bool removeFromMediaItems);
+
+// Brings the stored episode (or film) row of a known video up to date when
+// the file's size or modification time changed since it was indexed (an
+// edited, re-encoded or overwritten file): its size, date and fingerprint,
+// the facts of a new probe, and the readability verdict a new file gets, or,
+// when the probe cannot give one, an "Unknown" stamp that sends the file back
+// to the readability check. The row's match stays. Yields false when nothing
+// was written because the scan's root left the library.
+tl::expected<bool, QString> refreshChangedFile(ScanContext& context, const ScannedFile& file, bool isEpisode,
+                                               const FileFacts& facts);
 
 // "4K", "1080p", "720p" or "480p" from words of the file name, or nothing.
 std::optional<QString> resolutionFromName(const QString& fileName);

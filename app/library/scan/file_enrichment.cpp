@@ -29,7 +29,7 @@ struct EnrichmentOutcome {
     qint64 id = 0;
     QDateTime checkedAt;
     std::optional<MediaQualityReport> report;
-    QString error;
+    QString failure;  // what a failed probe means, as the user reads it
 };
 
 namespace {
@@ -52,7 +52,7 @@ DbResult<int> writeOutcome(DbSession& session, const EnrichmentOutcome& outcome)
         applyReportToRow(companion, *outcome.report);
     } else {
         companion.integrityStatus = QStringLiteral("StructuralError");
-        companion.integrityDetail = readErrorExplanation(outcome.error);
+        companion.integrityDetail = outcome.failure;
         companion.integrityCheckedAt = outcome.checkedAt;
     }
     return updateRowById(session, Table::definition(), Table::cells(companion), outcome.id);
@@ -207,7 +207,7 @@ void FileEnrichment::enrichRow(bool episode, const PageRow& row, Pending& pendin
         if (report) {
             outcome.report = *report;
         } else {
-            outcome.error = report.error();
+            outcome.failure = readErrorExplanation(report.error(), row.path);
             qWarning().noquote() << QStringLiteral("FileEnrichment: %1 failed — %2").arg(row.name, report.error());
         }
         // Nor does a probe that could not judge it (no ffprobe, its limit

@@ -163,6 +163,8 @@ tl::expected<bool, QString> FileIndexer::indexMediaFile(const ScannedFile& file,
     // The walk's name is the path's last part.
     const bool sameName = known && snapshot->storedNameIsPathName;
     bool keepStoredKind = false;
+    // Set when the path's row was indexed from an older state of the file.
+    std::optional<FileFacts> changedFacts;
     if (known) {
         const ExistingRowSnapshot& stored = *snapshot;
         const std::optional<FileFacts> facts = context_.services.fileSystem.fileFacts(file.canonical);
@@ -179,6 +181,8 @@ tl::expected<bool, QString> FileIndexer::indexMediaFile(const ScannedFile& file,
             folders.season || (!folders.film && guessMediaKind(file.name, file.path) == QLatin1String("TV"));
         if (unchanged && pathSaysTv == stored.isEpisode) return true;
         keepStoredKind = sameName && pathSaysTv == stored.isEpisode;
+        // A row without a size cannot tell whether the file changed.
+        if (!unchanged && stored.fileSize) changedFacts = *facts;
     }
 
     QString kind = keepStoredKind ? (snapshot->isEpisode ? QStringLiteral("TV") : QStringLiteral("Movie"))
@@ -220,6 +224,13 @@ tl::expected<bool, QString> FileIndexer::indexMediaFile(const ScannedFile& file,
         }
     }
 
+    // The path keeps its row, which the writers leave alone: a file that
+    // changed since it was indexed is read into it again.
+    if (changedFacts && (kind == QLatin1String("TV")) == snapshot->isEpisode) {
+        const auto refreshed = refreshChangedFile(context_, file, snapshot->isEpisode, *changedFacts);
+        if (!refreshed) return tl::make_unexpected(refreshed.error());
+        return true;
+    }
     const auto written = kind == QLatin1String("TV")
                              ? writeEpisodeRow(context_, file, parsed, removeFromMediaItems, canonicalShow)
                              : writeFilmRow(context_, file, removeFromMediaItems);

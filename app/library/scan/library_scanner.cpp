@@ -6,6 +6,7 @@
 #include "app/core/error_handlers.h"
 #include "app/core/settings_store.h"
 #include "app/db/library_database.h"
+#include "app/library/integrity/integrity_stamps.h"
 #include "app/library/scan/episode_film_writer.h"
 #include "app/library/scan/file_indexer.h"
 #include "app/library/scan/file_kinds.h"
@@ -380,6 +381,7 @@ void LibraryScanner::prepareScan(ScanContext& context, const QString& rootPath, 
     if (hooks.loadScanExclusions) context.excluded = hooks.loadScanExclusions();
     context.onlineMode = services_.settings.getBool(QStringLiteral("use_online_mode")).value_or(true);
     context.useTvdb = services_.settings.getBool(QStringLiteral("use_tvdb")).value_or(false);
+    context.integrityExclusion = integrityExclusionMatcher(services_.settings, {rootPath});
 
     // What the workers look up is read while the walk starts listing.
     context.lookupRead.start([&context, database = services_.database, rootPath]() -> DbResult<void> {

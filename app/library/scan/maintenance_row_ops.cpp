@@ -159,21 +159,38 @@ bool qualifiesBySize(const QString& candidate, const QString& missingPath) {
     return fileExtension(candidate).compare(fileExtension(missingPath), Qt::CaseInsensitive) == 0;
 }
 
-IntegrityFolderExclusion::IntegrityFolderExclusion(const QString& settingText)
+IntegrityFolderExclusion::IntegrityFolderExclusion(const QString& settingText, const QStringList& libraryRoots)
     : names_{QStringLiteral("incomplete"), QStringLiteral("downloading"), QStringLiteral("temp"),
              QStringLiteral(".partial"), QStringLiteral("tmp")} {
     for (const QString& entry : settingText.split(QLatin1Char(','))) {
         const QString name = trimLower(entry);
         if (!name.isEmpty()) names_.insert(name);
     }
+    for (const QString& root : libraryRoots) rootPrefixes_ << ensureTrailingSeparator(root);
+    std::stable_sort(rootPrefixes_.begin(), rootPrefixes_.end(),
+                     [](const QString& a, const QString& b) { return a.size() > b.size(); });
 }
 
-bool IntegrityFolderExclusion::excludes(const QString& path) const {
+bool IntegrityFolderExclusion::excludes(const QString& filePath) const {
+    const qsizetype cut = std::max(filePath.lastIndexOf(QLatin1Char('/')), filePath.lastIndexOf(QLatin1Char('\\')));
+    return excludesName(filePath.mid(cut + 1)) || (cut > 0 && excludesFilesIn(filePath.left(cut)));
+}
+
+bool IntegrityFolderExclusion::excludesFilesIn(const QString& folder) const {
     static const QRegularExpression separators(QStringLiteral("[\\\\/]"));
-    for (const QString& segment : path.toLower().split(separators)) {
-        if (names_.contains(segment)) return true;
+    const QString inside = folder + QLatin1Char('/');
+    for (const QString& prefix : rootPrefixes_) {
+        if (!inside.startsWith(prefix)) continue;
+        for (const QString& segment : inside.mid(prefix.size()).split(separators, Qt::SkipEmptyParts)) {
+            if (excludesName(segment)) return true;
+        }
+        return false;
     }
     return false;
+}
+
+bool IntegrityFolderExclusion::excludesName(const QString& name) const {
+    return names_.contains(name.toLower());
 }
 
 std::optional<QString> payloadFileName(const QString& value) {

@@ -85,17 +85,28 @@ MoveCandidateIndex searchMoveCandidates(const ScanFileSystem& fileSystem, const 
 bool qualifiesBesideMissingFile(const QString& candidate, const QString& missingPath);
 bool qualifiesBySize(const QString& candidate, const QString& missingPath);
 
-// The integrity sweep's folder exclusion: the entries of the setting (comma
-// separated, trimmed, lower-cased) and the fixed download folders.
+// The folders the integrity passes leave alone: the entries of the setting
+// (comma separated, trimmed, lower-cased) and the fixed download folders.
+// Only the part of a path below its library root counts, so that a library
+// kept under a folder of such a name (a "tmp" folder) is still checked;
+// outside every root only the file's own name does.
 class IntegrityFolderExclusion {
 public:
-    explicit IntegrityFolderExclusion(const QString& settingText);
-    bool excludes(const QString& path) const;
+    IntegrityFolderExclusion(const QString& settingText, const QStringList& libraryRoots);
+    // A file in an excluded folder below its root, or named like one itself.
+    bool excludes(const QString& filePath) const;
+    // Every file directly in `folder` is excluded, whatever its own name.
+    bool excludesFilesIn(const QString& folder) const;
+    bool excludesName(const QString& name) const;
     // The lower-case folder names, built-in ones included.
     const QSet<QString>& names() const { return names_; }
+    // The library roots in canonical form, each with one "/" at its end,
+    // the longest first (the innermost root of a path comes first).
+    const QStringList& rootPrefixes() const { return rootPrefixes_; }
 
 private:
     QSet<QString> names_;
+    QStringList rootPrefixes_;
 };
 
 // The file name of a notification payload value: the part after its last

@@ -176,15 +176,32 @@ tl::expected<MediaQualityReport, QString> parseFfprobeReport(
     return report;
 }
 
-QString readErrorExplanation(const QString& error) {
-    if (error.contains(QLatin1String("moov atom not found"), Qt::CaseInsensitive)) {
+QString readErrorExplanation(const QString& error, const QString& path) {
+    const QString said = error.trimmed().toLower();
+    if (said.isEmpty()) return QStringLiteral("The file could not be read.");
+    if (said.contains(QLatin1String("moov atom not found"))) {
         return QStringLiteral(
             "The file is incomplete - its index is missing, which usually means the download or "
             "copy stopped early.");
     }
-    const QString firstLine = error.trimmed().section(QLatin1Char('\n'), 0, 0).trimmed();
-    const QString text = firstLine.isEmpty() ? QStringLiteral("The file could not be read.") : firstLine;
-    return text.size() > 200 ? text.left(199) + QStringLiteral("…") : text;
+    if (said.contains(QLatin1String("ended prematurely")) || said.contains(QLatin1String("truncat")) ||
+        said.contains(QLatin1String("end of file"))) {
+        return QStringLiteral(
+            "The file is cut short - its end is missing, which usually means the download or copy stopped "
+            "early.");
+    }
+    if (said.contains(QLatin1String("invalid data found")) || said.contains(QLatin1String("ebml header")) ||
+        said.contains(QLatin1String("unknown format"))) {
+        const QString extension = fileExtension(path).toLower();
+        return extension.isEmpty() ? QStringLiteral(
+                                         "What the file holds does not read as video: it is damaged, or it is not a "
+                                         "video file at all.")
+                                   : QStringLiteral(
+                                         "What the file holds does not read as video: it is damaged, or it is not the "
+                                         "%1 file its name says.")
+                                         .arg(extension);
+    }
+    return QStringLiteral("The media probe could not read the file, so it is probably damaged.");
 }
 
 namespace {

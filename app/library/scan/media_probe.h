@@ -84,8 +84,10 @@ private:
 tl::expected<MediaQualityReport, QString> parseFfprobeReport(
     const QByteArray& json, const std::function<std::optional<double>()>& measureFrameRate = {});
 
-// A plain explanation of a probe error for the user, cut to a readable length.
-QString readErrorExplanation(const QString& error);
+// What a probe error means, as a sentence for the user: a download or copy
+// that stopped early, content that is not video, or damage in general. The
+// probe's own words are for the log, never the screen.
+QString readErrorExplanation(const QString& error, const QString& path = QString());
 
 // Whether a failed probe's sentence (from `FfprobeMediaProbe`) says only that
 // the file could not be judged: ffprobe missing or unable to start, a type

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/library/scan/library_scanner.h"
+#include "app/library/scan/maintenance_row_ops.h"
 #include "app/library/scan/scan_buffers.h"
 #include "app/library/scan/scan_lookups.h"
 #include "app/library/scan/thread_barrier.h"
@@ -62,6 +63,9 @@ struct ScanContext {
     // Filled by `lookupRead`; read only once it has ended.
     ScanLookups lookups;
     ScanExclusionTest excluded;
+    // The folders below the root whose files get no readability verdict from
+    // the scan, as the integrity checks leave them alone.
+    IntegrityFolderExclusion integrityExclusion{QString(), QStringList()};
 
     // The stop token of the scan; a reason to stop is always given before the
     // stop is requested.

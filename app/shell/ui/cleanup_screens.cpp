@@ -42,7 +42,7 @@ UnreadableViewServices unreadableViewServices(AppProviders& providers) {
             return ReadabilityBatch{swept->probed, swept->unreadable, describeUnreachableFolders(report)};
         },
         [&settings] {
-            return BacklogFilter{integrityExclusionMatcher(settings).names(), {}};
+            return BacklogFilter{integrityExclusionMatcher(settings, {}).names(), {}};
         },
         [&settings] { return isTrashEnabled(settings); },
         [&providers, &processing](const std::vector<UnreadableRow>& rows, const QString& title, std::stop_token stop) {

@@ -51,11 +51,14 @@ void logListing(const UnreadableListing& listing) {
         names << row.fileName;
     }
     const qsizetype count = qsizetype(listing.rows.size());
-    qInfo().noquote() << QStringLiteral("UnreadableFilesView: listed %1 file%2%3; %4 not looked at yet")
+    qInfo().noquote() << QStringLiteral(
+                             "UnreadableFilesView: listed %1 file%2%3; %4 not looked at yet, %5 left "
+                             "alone in excluded folders")
                              .arg(count)
                              .arg(count == 1 ? QString() : QStringLiteral("s"))
                              .arg(names.isEmpty() ? QString() : QStringLiteral(": ") + names.join(QStringLiteral(", ")))
-                             .arg(listing.pending);
+                             .arg(listing.pending)
+                             .arg(listing.excluded);
 }
 
 }  // namespace
@@ -167,6 +170,7 @@ void UnreadableFilesView::loadUnreadableFiles(bool silent) {
         [this](const UnreadableListing& listing) {
             logListing(listing);
             pending_ = listing.pending;
+            excluded_ = listing.excluded;
             loading_ = false;
             setRows(listing.rows);
         });
@@ -194,7 +198,7 @@ void UnreadableFilesView::redraw() {
     title_->setText(unreadableHeaderTitle(int(rows_.size())));
     checkNow_->setText(busy_ ? QStringLiteral("Checking\u2026") : QStringLiteral("Check now"));
     checkNow_->setEnabled(!busy_);
-    pendingLine_->setText(unreadablePendingLine(pending_));
+    pendingLine_->setText(unreadablePendingLine(pending_, excluded_));
     for (QWidget* part :
          {static_cast<QWidget*>(headerIcon_), static_cast<QWidget*>(title_), static_cast<QWidget*>(pendingLine_)}) {
         part->setVisible(!loading_);
@@ -246,7 +250,8 @@ void UnreadableFilesView::runCheckNow() {
                 showLibraryNotice(this, failed);
                 return;
             }
-            showLibraryNotice(this, checkNowNotice(batch->probed, batch->unreadable, batch->unreachable));
+            showLibraryNotice(this, checkNowNotice(batch->probed, batch->unreadable, batch->unreachable,
+                                                   static_cast<int>(rows_.size())));
         });
 }
 

@@ -83,6 +83,7 @@ public:
 
     const std::vector<UnreadableRow>& rows() const { return rows_; }
     int pending() const { return pending_; }
+    int excluded() const { return excluded_; }
     bool isLoading() const { return loading_; }
     bool isBusy() const { return busy_; }
     const ListSelection& selection() const { return list_->selection(); }
@@ -116,6 +117,7 @@ private:
 
     std::vector<UnreadableRow> rows_;
     int pending_ = 0;
+    int excluded_ = 0;
     bool loading_ = true;
     bool busy_ = false;
     QSet<QString> recheckingNow_;
