@@ -297,6 +297,11 @@ TEST_F(TrackRecordUndoTest, ARefusedUndoTouchesNoFileAndSaysWhy) {
              QDir().mkpath(t.path(u"b.mkv"_s));
          },
          u"a.mkv: what is at %1/b.mkv now is not the file that was changed, so nothing was moved."_s},
+        // A restore from the trash, or a rename back, put the file where the
+        // entry says it was.
+        {"a later change put the file back", "b.mkv",
+         [](TrackRecordUndoTest& t) { t.rename(u"b.mkv"_s, u"a.mkv"_s, 1); },
+         u"a.mkv is already back at %1/a.mkv: a later change put it there, so nothing was moved."_s},
         {"the file was converted in place", "b.mkv",
          [](TrackRecordUndoTest& t) {
              TrackRecordEntry converted = renameTrackRecordEntry(t.path(u"b.mkv"_s), t.path(u"b.mkv"_s), u"Convert"_s,

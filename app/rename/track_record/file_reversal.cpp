@@ -75,6 +75,12 @@ std::optional<QString> reverseFileChange(LibraryDatabase& database, const LaterC
         }
         return QStringLiteral("Not found: %1").arg(entry.targetPath);
     }
+    // A later change (a restore from the trash, a rename back) already put
+    // the file where this entry says it was: there is nothing to move.
+    if (current == target) {
+        return QStringLiteral("%1 is already back at %2: a later change put it there, so nothing was moved.")
+            .arg(entry.originalFileName, target);
+    }
     const QFileInfo found(current);
     if (found.isSymLink() || !found.isFile()) {
         return QStringLiteral("%1: what is at %2 now is not the file that was changed, so nothing was moved.")
