@@ -138,7 +138,7 @@ TEST_F(SectionHarness, ComplianceSendsEveryDeviatingFileToTheYardAfterAsking) {
 
     ASSERT_NE(tile(QStringLiteral("Compliance")), nullptr);
     EXPECT_EQ(tile(QStringLiteral("Compliance"))->value(), QStringLiteral("75.0%"));
-    EXPECT_EQ(tile(QStringLiteral("Compliance"))->tone(), StatusTone::warning);
+    EXPECT_EQ(tile(QStringLiteral("Compliance"))->tone(), HealthTone::warning);
     EXPECT_EQ(tile(QStringLiteral("Deviations"))->value(), QStringLiteral("2"));
     EXPECT_EQ(tile(QStringLiteral("Deviations"))->subtitle(), QStringLiteral("files don't match naming rules"));
 
@@ -169,7 +169,7 @@ TEST_F(SectionHarness, ComplianceWithoutAResultOffersTheFirstCheckAndRecordsIt) 
     figures.summary.episodeCount = 3;
     draw(QStringLiteral("compliance_detail"));
     EXPECT_EQ(tile(QStringLiteral("Compliance"))->value(), QStringLiteral("—"));
-    EXPECT_EQ(tile(QStringLiteral("Deviations"))->tone(), StatusTone::success);
+    EXPECT_EQ(tile(QStringLiteral("Deviations"))->tone(), HealthTone::success);
 
     QPushButton* run = button(QStringLiteral("Run compliance check"));
     ASSERT_NE(run, nullptr);
@@ -206,7 +206,7 @@ TEST_F(SectionHarness, HealthShowsItsTilesAndSendsOnlyChangedFiles) {
     EXPECT_EQ(tile(QStringLiteral("Naming compliance"))->subtitle(),
               QStringLiteral("Warning — 1 deviation out of 4 files"));
     EXPECT_EQ(tile(QStringLiteral("File integrity"))->value(), QStringLiteral("90%"));
-    EXPECT_EQ(tile(QStringLiteral("File integrity"))->tone(), StatusTone::critical);
+    EXPECT_EQ(tile(QStringLiteral("File integrity"))->tone(), HealthTone::critical);
     EXPECT_EQ(tile(QStringLiteral("Issues"))->subtitle(), QStringLiteral("1 changed · 0 damaged · 0 missing"));
     auto* note = section->findChild<QLabel*>(QStringLiteral("DeviationNote"));
     ASSERT_NE(note, nullptr);

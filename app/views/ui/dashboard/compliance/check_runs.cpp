@@ -119,18 +119,18 @@ ScanRunSpec integrityRunSpec(DashboardSectionContext& context, const QString& la
             run.running()};
 }
 
-StatusTone complianceTone(const ComplianceResult* result) {
+HealthTone complianceTone(const ComplianceResult* result) {
     switch (complianceHealth(compliancePercent(result))) {
         case ComplianceHealth::notChecked:
-            return StatusTone::muted;
+            return HealthTone::muted;
         case ComplianceHealth::critical:
-            return StatusTone::critical;
+            return HealthTone::critical;
         case ComplianceHealth::warning:
-            return StatusTone::warning;
+            return HealthTone::warning;
         case ComplianceHealth::healthy:
-            return StatusTone::success;
+            return HealthTone::success;
     }
-    return StatusTone::muted;
+    return HealthTone::muted;
 }
 
 }  // namespace vlx

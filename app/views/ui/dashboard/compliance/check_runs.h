@@ -24,6 +24,6 @@ ScanRunSpec complianceRunSpec(DashboardSectionContext& context, const QString& l
 ScanRunSpec integrityRunSpec(DashboardSectionContext& context, const QString& label);
 
 // The colour of a compliance state.
-StatusTone complianceTone(const ComplianceResult* result);
+HealthTone complianceTone(const ComplianceResult* result);
 
 }  // namespace vlx

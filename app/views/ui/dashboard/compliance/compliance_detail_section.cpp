@@ -40,9 +40,9 @@ void openDeviationFolder(QWidget* view, const QString& filePath) {
 QWidget* allMatchBox(const ComplianceResult& result, QWidget* view) {
     auto* box = new QFrame;
     box->setObjectName(QStringLiteral("ComplianceAllMatch"));
-    const QColor success = statusColour(StatusTone::success, paletteOf(view));
+    const QColor success = statusColour(HealthTone::success, paletteOf(view));
     box->setStyleSheet(QStringLiteral("#ComplianceAllMatch { background: %1; border-radius: 8px; }")
-                           .arg(statusTintCss(StatusTone::success, paletteOf(view), 0.08)));
+                           .arg(statusTintCss(HealthTone::success, paletteOf(view), 0.08)));
     auto* line = new QHBoxLayout(box);
     auto* icon = new QLabel;
     icon->setPixmap(glyphPixmap(Glyph::Check, success, 16));
@@ -98,7 +98,7 @@ QWidget* buildComplianceDetailSection(DashboardSectionContext& context) {
     deviations.title = QStringLiteral("Deviations");
     deviations.value = result ? QString::number(result->deviatingFiles) : QStringLiteral("—");
     deviations.subtitle = result ? deviationsSubtitle(result->deviatingFiles) : QString();
-    deviations.tone = !result || result->deviatingFiles < 1 ? StatusTone::success : StatusTone::warning;
+    deviations.tone = !result || result->deviatingFiles < 1 ? HealthTone::success : HealthTone::warning;
     tiles->addWidget(new ScanStatusTile(std::move(deviations)), 1);
     column->addLayout(tiles);
 

@@ -54,7 +54,7 @@ public:
         const QRect text = row.adjusted(8, 6, -(2 * kButtonSize + 24), -6);
         QFont current = option.font;
         current.setStrikeOut(true);
-        QColor critical = statusColour(StatusTone::critical, palette);
+        QColor critical = statusColour(HealthTone::critical, palette);
         critical.setAlphaF(0.9);
         painter->setFont(current);
         painter->setPen(critical);
@@ -62,7 +62,7 @@ public:
         painter->drawText(
             top, Qt::AlignLeft | Qt::AlignVCenter,
             option.fontMetrics.elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideMiddle, top.width()));
-        const QColor success = statusColour(StatusTone::success, palette);
+        const QColor success = statusColour(HealthTone::success, palette);
         const QRect bottom(text.left(), top.bottom(), text.width(), text.height() - top.height());
         painter->drawPixmap(bottom.left(), bottom.center().y() - 6, glyphPixmap(Glyph::ArrowRight, success, 12));
         painter->setFont(option.font);

@@ -52,21 +52,21 @@ private:
 
 }  // namespace
 
-QColor statusColour(StatusTone tone, const AppPalette& palette) {
+QColor statusColour(HealthTone tone, const AppPalette& palette) {
     switch (tone) {
-        case StatusTone::success:
+        case HealthTone::success:
             return dashboardSuccessGreen(palette);
-        case StatusTone::warning:
+        case HealthTone::warning:
             return dashboardWarningAmber(palette);
-        case StatusTone::critical:
+        case HealthTone::critical:
             return dashboardErrorRed(palette);
-        case StatusTone::muted:
+        case HealthTone::muted:
             return palette.textMutedColor();
     }
     return palette.textMutedColor();
 }
 
-QString statusTintCss(StatusTone tone, const AppPalette& palette, double alpha) {
+QString statusTintCss(HealthTone tone, const AppPalette& palette, double alpha) {
     QColor colour = statusColour(tone, palette);
     colour.setAlphaF(static_cast<float>(alpha));
     return cssColor(colour);

@@ -17,13 +17,13 @@ namespace vlx {
 
 // The status colours the health figures use, fixed per theme brightness;
 // muted is the palette's muted text colour.
-enum class StatusTone { success, warning, critical, muted };
-QColor statusColour(StatusTone tone, const AppPalette& palette);
+enum class HealthTone { success, warning, critical, muted };
+QColor statusColour(HealthTone tone, const AppPalette& palette);
 // The tone's colour at `alpha`, as style-sheet text.
-QString statusTintCss(StatusTone tone, const AppPalette& palette, double alpha);
+QString statusTintCss(HealthTone tone, const AppPalette& palette, double alpha);
 
 struct ScanStatusTileSpec {
-    StatusTone tone = StatusTone::muted;
+    HealthTone tone = HealthTone::muted;
     Glyph icon = Glyph::Info;
     QString title;
     QString value;
@@ -44,7 +44,7 @@ public:
     QString title() const { return spec_.title; }
     QString value() const { return spec_.value; }
     QString subtitle() const { return spec_.subtitle; }
-    StatusTone tone() const { return spec_.tone; }
+    HealthTone tone() const { return spec_.tone; }
     bool tappable() const { return static_cast<bool>(spec_.onTap); }
 
 protected:

@@ -22,16 +22,16 @@
 namespace vlx {
 namespace {
 
-StatusTone toneOf(IntegrityTone tone) {
+HealthTone toneOf(IntegrityTone tone) {
     switch (tone) {
         case IntegrityTone::critical:
-            return StatusTone::critical;
+            return HealthTone::critical;
         case IntegrityTone::muted:
-            return StatusTone::muted;
+            return HealthTone::muted;
         case IntegrityTone::success:
-            return StatusTone::success;
+            return HealthTone::success;
     }
-    return StatusTone::muted;
+    return HealthTone::muted;
 }
 
 std::function<void()> drillDown(DashboardSectionContext& context, DrillDownRequest request) {
@@ -90,7 +90,7 @@ QWidget* flaggedRow(DashboardSectionContext& context, const IntegrityFigures& in
     column->setSpacing(4);
     auto* line = new QHBoxLayout;
     line->setSpacing(8);
-    const QColor critical = statusColour(StatusTone::critical, paletteOf(context.view));
+    const QColor critical = statusColour(HealthTone::critical, paletteOf(context.view));
     auto* icon = new QLabel;
     icon->setPixmap(glyphPixmap(Glyph::Warning, critical, 16));
     line->addWidget(icon);
@@ -98,7 +98,7 @@ QWidget* flaggedRow(DashboardSectionContext& context, const IntegrityFigures& in
     auto* pill = new QLabel(QString::number(integrity.issues));
     pill->setObjectName(QStringLiteral("FlaggedPill"));
     pill->setStyleSheet(QStringLiteral("color: %1; background: %2; border-radius: 8px; padding: 1px 8px;")
-                            .arg(critical.name(), statusTintCss(StatusTone::critical, paletteOf(context.view), 0.15)));
+                            .arg(critical.name(), statusTintCss(HealthTone::critical, paletteOf(context.view), 0.15)));
     line->addWidget(pill);
     line->addStretch(1);
     auto* send = secondaryButton(QStringLiteral("Send flagged to Switching Yard"));
@@ -122,7 +122,7 @@ QWidget* statTiles(DashboardSectionContext& context, const IntegrityFigures& int
     auto* line = new QHBoxLayout(row);
     line->setContentsMargins(0, 0, 0, 0);
     line->setSpacing(12);
-    ScanStatusTileSpec verified{StatusTone::success,
+    ScanStatusTileSpec verified{HealthTone::success,
                                 Glyph::Check,
                                 QStringLiteral("Verified"),
                                 QString::number(integrity.verified),
@@ -130,7 +130,7 @@ QWidget* statTiles(DashboardSectionContext& context, const IntegrityFigures& int
                                 nullptr,
                                 drillDown(context, verifiedDrillDown(context.figures)),
                                 std::nullopt};
-    ScanStatusTileSpec healthy{StatusTone::success,
+    ScanStatusTileSpec healthy{HealthTone::success,
                                Glyph::Success,
                                QStringLiteral("Healthy"),
                                QString::number(integrity.ok),
@@ -139,7 +139,7 @@ QWidget* statTiles(DashboardSectionContext& context, const IntegrityFigures& int
                                drillDown(context, healthyDrillDown(context.figures)),
                                std::nullopt};
     const bool clean = integrity.issues < 1;
-    ScanStatusTileSpec issues{clean ? StatusTone::success : StatusTone::critical,
+    ScanStatusTileSpec issues{clean ? HealthTone::success : HealthTone::critical,
                               clean ? Glyph::Check : Glyph::Warning,
                               QStringLiteral("Issues"),
                               QString::number(integrity.issues),

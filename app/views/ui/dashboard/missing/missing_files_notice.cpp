@@ -79,13 +79,13 @@ QWidget* buildMissingFilesNotice(DashboardSectionContext& context) {
         return empty;
     }
     SmartPurgeRun& run = smartPurgeRunOf(context);
-    const QColor critical = statusColour(StatusTone::critical, paletteOf(context.view));
+    const QColor critical = statusColour(HealthTone::critical, paletteOf(context.view));
     auto* box = new QFrame;
     box->setObjectName(QStringLiteral("MissingFilesNotice"));
     box->setStyleSheet(
         QStringLiteral("#MissingFilesNotice { background: %1; border: 1px solid %2; border-radius: 10px; }")
-            .arg(statusTintCss(StatusTone::critical, paletteOf(context.view), 0.08),
-                 statusTintCss(StatusTone::critical, paletteOf(context.view), 0.4)));
+            .arg(statusTintCss(HealthTone::critical, paletteOf(context.view), 0.08),
+                 statusTintCss(HealthTone::critical, paletteOf(context.view), 0.4)));
     auto* line = new QHBoxLayout(box);
     line->setContentsMargins(14, 12, 14, 12);
     line->setSpacing(12);
