@@ -1,6 +1,7 @@
 #include "app/rename/ui/yard/details/item_details_pane.h"
 
 #include "app/core/future_delivery.h"
+#include "app/core/online_mode.h"
 #include "app/core/settings_store.h"
 #include "app/db/library_database.h"
 #include "app/db/tables/table_helpers.h"
@@ -303,7 +304,7 @@ QWidget* ItemDetailsPane::makeTab(DetailsTab tab) {
             calls.acceptContentAnalysis = [this, id = item.id] { acceptContentAnalysis(id); };
             calls.closeContentAnalysis = [this, id = item.id] { closeContentAnalysis(id); };
             MatchTabInputs inputs;
-            inputs.onlineMode = services_.settings.getBool(QString::fromLatin1(kUseOnlineModeKey)).value_or(true);
+            inputs.onlineMode = readUseOnlineMode(services_.settings);
             inputs.tvdbLookups = services_.settings.getBool(QString::fromLatin1(kUseTvdbKey)).value_or(false);
             inputs.applying = claims_->isClaimed(item.id);
             if (const auto found = analyses_.find(item.id); found != analyses_.end())
