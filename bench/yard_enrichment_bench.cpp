@@ -67,7 +67,7 @@ std::vector<MediaItem> pendingEpisodes(const QString& root, int count) {
                             .arg(episode, 2, 10, QLatin1Char('0'));
         item.originalPath = folder + QLatin1Char('/') + item.fileName;
         item.extension = QStringLiteral(".mkv");
-        item.type = QStringLiteral("TV");
+        item.type = YardItemType::Tv;
         QFile file(item.originalPath);
         // Each file has contents of its own: equal files are duplicates, not looked up.
         if (!file.open(QIODevice::WriteOnly) || file.write(item.originalPath.toUtf8()) < 0) {

@@ -39,7 +39,9 @@ const std::vector<MediaItem>& storedItems() {
     static const std::vector<MediaItem> items = [] {
         static QTemporaryDir dir;
         auto database = bench::openBenchDatabase(dir.path(), 'y');
-        static const char* statuses[] = {"Ready", "Review", "Pending", "Error", "No Action", "Conflict", "Duplicate"};
+        static const YardStatus statuses[] = {YardStatus::Ready,    YardStatus::Review,   YardStatus::Pending,
+                                              YardStatus::Error,    YardStatus::NoAction, YardStatus::Conflict,
+                                              YardStatus::Duplicate};
         auto written = database->run([](DbSession& session) {
             return session.transaction([&]() -> DbResult<int> {
                 for (int i = 0; i < kItems; ++i) {
@@ -47,8 +49,8 @@ const std::vector<MediaItem>& storedItems() {
                     item.fileName = QStringLiteral("some.show.s%1e%2.1080p.web.mkv").arg(i / 100).arg(i % 100);
                     item.originalPath = QStringLiteral("/downloads/batch%1/").arg(i % 40) + item.fileName;
                     item.extension = QStringLiteral(".mkv");
-                    item.type = QStringLiteral("TV");
-                    item.status = QString::fromLatin1(statuses[i % 7]);
+                    item.type = YardItemType::Tv;
+                    item.status = statuses[i % 7];
                     if (i % 5 != 2) item.newName = QStringLiteral("Some Show - S%1E%2.mkv").arg(i / 100).arg(i % 100);
                     auto saved = saveMediaItem(session, item);
                     if (!saved) return tl::make_unexpected(saved.error());

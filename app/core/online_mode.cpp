@@ -5,7 +5,7 @@
 namespace vlx {
 
 bool readUseOnlineMode(const SettingsStore& settings) {
-    return settings.getBool(QStringLiteral("use_online_mode")).value_or(true);
+    return settings.getBool(QString::fromLatin1(kUseOnlineModeKey)).value_or(true);
 }
 
 }  // namespace vlx

@@ -4,7 +4,11 @@ namespace vlx {
 
 class SettingsStore;
 
-// "use_online_mode", on when absent: for callers that have no settings facade.
+// The switch that allows every network call to the hosted services.
+inline constexpr auto kUseOnlineModeKey = "use_online_mode";
+
+// Whether online mode is on; an unset switch counts as on. Every read of the
+// switch goes through here, so that all of them agree on that default.
 bool readUseOnlineMode(const SettingsStore& settings);
 
 }  // namespace vlx

@@ -11,10 +11,12 @@
 //       COL(lastScan, "last_scan", DateTime, Nullable, NoDefault, {}, NoExtra)
 //
 // (field, SQL name, kind, nullability, SQL default, the row record's
-// constructor default, extra declarations). The same list then gives the row
-// record's fields (VLX_ROW_FIELDS), the companion's fields
-// (VLX_COMPANION_FIELDS), the runtime column descriptions (VLX_COLUMN_DEFS) and
-// the per-column glue between them (VLX_TABLE_CODEC, VLX_TABLE_AS_COMPANION).
+// constructor default, extra declarations); the kind `TextAs(T)` is a text
+// column whose record field is `T`, an enum's stored word (stored_word.h).
+// The same list then gives the row record's fields (VLX_ROW_FIELDS), the
+// companion's fields (VLX_COMPANION_FIELDS), the runtime column descriptions
+// (VLX_COLUMN_DEFS) and the per-column glue between them (VLX_TABLE_CODEC,
+// VLX_TABLE_AS_COMPANION).
 // Everything else (SQL text, checks, binding, text forms) is generic code over
 // the runtime descriptions, compiled once.
 
@@ -85,6 +87,14 @@ DbError unmappableRow(const TableDef& table, std::size_t index, QStringView pref
 #define VLX_COLUMN_TYPE_Boolean bool
 #define VLX_COLUMN_TYPE_DateTime QDateTime
 #define VLX_COLUMN_TYPE_Real double
+// A text column held in the record as `T`, a StoredWord (stored_word.h).
+#define VLX_COLUMN_TYPE_TextAs(T) T
+#define VLX_COLUMN_KIND_Integer ::vlx::ColumnKind::Integer
+#define VLX_COLUMN_KIND_Text ::vlx::ColumnKind::Text
+#define VLX_COLUMN_KIND_Boolean ::vlx::ColumnKind::Boolean
+#define VLX_COLUMN_KIND_DateTime ::vlx::ColumnKind::DateTime
+#define VLX_COLUMN_KIND_Real ::vlx::ColumnKind::Real
+#define VLX_COLUMN_KIND_TextAs(T) ::vlx::ColumnKind::Text
 #define VLX_FIELD_TYPE_NotNull(T) T
 #define VLX_FIELD_TYPE_Nullable(T) std::optional<T>
 #define VLX_IS_NULLABLE_NotNull false
@@ -95,7 +105,7 @@ DbError unmappableRow(const TableDef& table, std::size_t index, QStringView pref
 #define VLX_COMPANION_FIELD(field, sql, kind, null, sqlDefault, rowDefault, extra) \
     ::vlx::ColumnValue<VLX_COLUMN_TYPE_##kind> field;
 #define VLX_COLUMN_DEF(field, sql, kind, null, sqlDefault, rowDefault, extra) \
-    ::vlx::ColumnDef{sql, #field, ::vlx::ColumnKind::kind, VLX_IS_NULLABLE_##null, sqlDefault, extra},
+    ::vlx::ColumnDef{sql, #field, VLX_COLUMN_KIND_##kind, VLX_IS_NULLABLE_##null, sqlDefault, extra},
 
 // Inside a struct: one field per column.
 #define VLX_ROW_FIELDS(COLUMNS) COLUMNS(VLX_ROW_FIELD)

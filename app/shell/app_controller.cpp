@@ -20,8 +20,6 @@ namespace {
 
 constexpr qint64 kDefaultCustomAccent = 0xff0078d4;
 
-const QString kProcessing = QString::fromLatin1(yard_status::Processing);
-
 // Keys the reset removes, in this order.
 const char* const kResetKeys[] = {
     "api_key", "naming_preset", "format", "language", "organize_pattern", "organize_tv", "organize_movies",
@@ -133,11 +131,12 @@ void AppController::start() {
 tl::expected<int, QString> AppController::recoverOrphanedProcessing() {
     if (!database_) return 0;
     auto recovered = database_->run([](DbSession& session) -> DbResult<int> {
-        auto rows = session.select<MediaItems>("SELECT * FROM media_items WHERE status = ?", {toSqlValue(kProcessing)});
+        auto rows = session.select<MediaItems>("SELECT * FROM media_items WHERE status = ?",
+                                               {toSqlValue(YardStatus::Processing)});
         if (!rows) return tl::make_unexpected(rows.error());
         int count = 0;
         for (MediaItem& item : *rows) {
-            item.status = QStringLiteral("Pending");
+            item.status = YardStatus::Pending;
             if (isPlaceholderName(item.newName)) item.newName.reset();
             auto saved = saveMediaItem(session, item);
             if (!saved) return tl::make_unexpected(saved.error());
@@ -167,10 +166,10 @@ tl::expected<void, QString> AppController::resetTvItemsInError() {
     if (!database_) return {};
     auto reset = database_->run([](DbSession& session) -> DbResult<int> {
         auto rows = session.select<MediaItems>("SELECT * FROM media_items WHERE type = ? AND status = ?",
-                                               {toSqlValue(QStringLiteral("TV")), toSqlValue(QStringLiteral("Error"))});
+                                               {toSqlValue(YardItemType::Tv), toSqlValue(YardStatus::Error)});
         if (!rows) return tl::make_unexpected(rows.error());
         for (MediaItem& item : *rows) {
-            item.status = QStringLiteral("Pending");
+            item.status = YardStatus::Pending;
             item.errorLog.reset();
             item.newName.reset();
             item.tvdbId.reset();

@@ -1,3 +1,4 @@
+#include "app/core/online_mode.h"
 #include "app/core/settings_store.h"
 #include "app/platform/file_lock.h"
 #include "tests/support/fixtures.h"
@@ -53,6 +54,16 @@ TEST_F(SettingsStoreTest, TypedValuesSurviveAReopen) {
     EXPECT_FALSE(store.getInt(QStringLiteral("ui_scale_factor")).has_value());
     EXPECT_EQ(store.getDouble(QStringLiteral("trash_retention_days")), 30.0);
     EXPECT_FALSE(QFileInfo::exists(path() + QStringLiteral(".tmp")));
+}
+
+// A library set up before the switch existed has it unset, and stays online.
+TEST_F(SettingsStoreTest, OnlineModeIsOnUntilItIsSwitchedOff) {
+    SettingsStore store(path());
+    EXPECT_TRUE(vlx::readUseOnlineMode(store));
+    ASSERT_TRUE(store.setBool(QString::fromLatin1(vlx::kUseOnlineModeKey), false));
+    EXPECT_FALSE(vlx::readUseOnlineMode(store));
+    ASSERT_TRUE(store.setBool(QString::fromLatin1(vlx::kUseOnlineModeKey), true));
+    EXPECT_TRUE(vlx::readUseOnlineMode(store));
 }
 
 TEST_F(SettingsStoreTest, RemoveAndClear) {

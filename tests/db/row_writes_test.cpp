@@ -5,6 +5,7 @@
 #include "tests/db/db_test_support.h"
 #include "tests/db/sample_file_fixture.h"
 #include "tests/db/sample_table.h"
+#include "tests/support/stored_words.h"
 
 #include <QTemporaryDir>
 
@@ -41,7 +42,7 @@ TEST_F(RowWrites, ANewRowIsInsertedOnceAndUpdatedAfterwards) {
     EXPECT_GT(movie.id, 0);
     EXPECT_EQ(first->id, movie.id);
 
-    movie.status = QStringLiteral("Ready");
+    movie.status = YardStatus::Ready;
     movie.newName = QStringLiteral("A (2020).mkv");
     auto second = saveMediaItem(*session, movie);
     ASSERT_TRUE(second.has_value());
@@ -141,7 +142,7 @@ TEST_F(RowWrites, BatchesOfMoreThan999RowsAndChunkedDeletes) {
 
     // Rows with ids update in the same batch; new rows are inserted.
     MediaItem first = allItems().front();
-    first.status = QStringLiteral("Ready");
+    first.status = YardStatus::Ready;
     ASSERT_TRUE(saveRowsBatch(*session, MediaItems::definition(),
                               {MediaItems::cells(MediaItems::asCompanion(first)),
                                MediaItems::cells(MediaItems::asCompanion(item(QStringLiteral("/in/new.mkv"))))},
@@ -170,7 +171,7 @@ TEST_F(RowWrites, KeysetPagesVisitEveryRowOnceInIdOrder) {
     std::vector<ColumnCells> rows;
     for (int i = 0; i < 1100; ++i) {
         MediaItem next = item(QStringLiteral("/in/%1.mkv").arg(i));
-        next.type = i % 2 ? QStringLiteral("TV") : QStringLiteral("Movie");
+        next.type = i % 2 ? YardItemType::Tv : YardItemType::Movie;
         rows.push_back(MediaItems::cells(MediaItems::asCompanion(next)));
     }
     ASSERT_TRUE(saveRowsBatch(*session, MediaItems::definition(), rows, InsertMode::Plain));

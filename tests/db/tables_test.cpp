@@ -8,6 +8,7 @@
 #include "tests/db/audit_log_fixture.h"
 #include "tests/db/db_test_support.h"
 #include "tests/support/fixtures.h"
+#include "tests/support/stored_words.h"
 
 #include <nlohmann/json.hpp>
 
@@ -48,8 +49,8 @@ TEST_F(Tables, AMediaItemKeepsEveryColumnButNotItsConfidence) {
     item.originalPath = QStringLiteral("/in/Show.S01E02.mkv");
     item.fileName = QStringLiteral("Show.S01E02.mkv");
     item.extension = QStringLiteral(".mkv");
-    item.type = QStringLiteral("TV");
-    item.status = QStringLiteral("Processing...");
+    item.type = YardItemType::Tv;
+    item.status = YardStatus::Processing;
     item.newName = QStringLiteral("Show - S01E02 - Pilot.mkv");
     item.fileSize = 1234567890123;
     item.tvdbId = 81189;
@@ -75,6 +76,49 @@ TEST_F(Tables, AMediaItemKeepsEveryColumnButNotItsConfidence) {
     EXPECT_TRUE(read.customNameApplied);
     EXPECT_EQ(read.versionTag, QStringLiteral("HEVC"));
     EXPECT_EQ(read.confidence, std::nullopt);
+}
+
+// Files written by earlier versions hold these texts; a text no version of
+// this one knows reads as Unrecognised and is written back as it was.
+TEST_F(Tables, StoredStatusAndTypeTextsReadAsTheirValuesAndUnknownTextsSurviveASave) {
+    struct Case {
+        const char* status;
+        YardStatus readStatus;
+        const char* type;
+        YardItemType readType;
+    };
+    const Case cases[] = {
+        {"Processing...", YardStatus::Processing, "TV", YardItemType::Tv},
+        {"Local Ready", YardStatus::LocalReady, "HomeVideo", YardItemType::HomeVideo},
+        {"No Action", YardStatus::NoAction, "Unknown", YardItemType::Unknown},
+        {"Version Conflict", YardStatus::VersionConflict, "Photo", YardItemType::Photo},
+        {"Sidecar", YardStatus::Sidecar, "Movie", YardItemType::Movie},
+        {"ready", YardStatus::Unrecognised, "Music", YardItemType::Unrecognised},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(session->execute(
+            "INSERT INTO media_items (original_path, file_name, extension, type, status) VALUES (?, 'f', '.mkv', ?, ?)",
+            {QString::fromLatin1(c.status), QString::fromLatin1(c.type), QString::fromLatin1(c.status)}));
+    }
+    std::vector<MediaItem> rows = all<MediaItems>("SELECT * FROM media_items ORDER BY id");
+    ASSERT_EQ(rows.size(), std::size(cases));
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        EXPECT_EQ(rows[i].status.value(), cases[i].readStatus) << cases[i].status;
+        EXPECT_EQ(rows[i].type.value(), cases[i].readType) << cases[i].type;
+        rows[i].newName = QStringLiteral("saved again.mkv");
+        ASSERT_TRUE(saveMediaItem(*session, rows[i]));
+    }
+    std::vector<std::pair<QString, QString>> stored;
+    ASSERT_TRUE(session->query("SELECT status, type FROM media_items WHERE new_name IS NOT NULL ORDER BY id", {},
+                               [&](const ResultRow& row) {
+                                   stored.emplace_back(row.text(0), row.text(1));
+                                   return true;
+                               }));
+    ASSERT_EQ(stored.size(), std::size(cases));
+    for (std::size_t i = 0; i < stored.size(); ++i) {
+        EXPECT_EQ(stored[i].first, QString::fromLatin1(cases[i].status));
+        EXPECT_EQ(stored[i].second, QString::fromLatin1(cases[i].type));
+    }
 }
 
 TEST_F(Tables, ABooleanColumnRefusesOtherValuesAndReadsNonZeroAsTrue) {

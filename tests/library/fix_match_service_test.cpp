@@ -2,10 +2,11 @@
 // chose and only the columns they set, keep what they replaced in the Track
 // Record, drop the chosen names of the old match, and write nothing when
 // there is nothing to fix.
-#include "app/core/json.h"
 #include "app/library/fix_match/fix_match_service.h"
+#include "app/core/json.h"
 #include "app/db/tables/series_episode_caches.h"
 #include "tests/library/fix_match_fixture.h"
+#include "tests/support/stored_words.h"
 
 namespace vlx {
 namespace {
@@ -325,8 +326,8 @@ TEST_F(FixMatchServiceTest, ADissolvedShowSendsItsFilesToTheSwitchingYard) {
     already.originalPath = present[2];
     already.fileName = u"Marsh.S01E03.mkv"_s;
     already.extension = u".mkv"_s;
-    already.type = u"TV"_s;
-    already.status = u"Renamed"_s;
+    already.type = YardItemType::Tv;
+    already.status = StoredYardStatus::fromText(u"Renamed"_s);
     ASSERT_TRUE(database->run([&](DbSession& session) { return saveMediaItem(session, already); }));
 
     auto dissolved = dissolveShow(*database, ids, u"Marsh"_s, now);

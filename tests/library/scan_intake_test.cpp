@@ -51,7 +51,7 @@ private:
 void recordEntry(const QString& file, bool direct, IntakeState& state) {
     MediaItem row;
     row.originalPath = file;
-    row.status = direct ? QStringLiteral("named") : QStringLiteral("found");
+    row.status = StoredYardStatus::fromText(direct ? QStringLiteral("named") : QStringLiteral("found"));
     state.rows.push_back(row);
 }
 
@@ -74,7 +74,7 @@ TEST_F(IntakeTest, FolderWalkHandsOnFilesAndCountsWhatItLeavesAlone) {
 
     const IntakeResult result = collect({at(QStringLiteral("Drop")), notes});
     std::vector<std::pair<QString, QString>> handed;
-    for (const MediaItem& row : result.rows) handed.emplace_back(row.originalPath, row.status);
+    for (const MediaItem& row : result.rows) handed.emplace_back(row.originalPath, row.status.text());
     std::sort(handed.begin(), handed.end());
     const std::vector<std::pair<QString, QString>> expected{
         {at(QStringLiteral("Drop/Show/ep1.mkv")), QStringLiteral("found")},

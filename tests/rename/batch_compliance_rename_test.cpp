@@ -1,6 +1,7 @@
 #include "tests/rename/batch_rename_fixture.h"
 
 #include "app/rename/batch/compliance_rename.h"
+#include "tests/support/stored_words.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ TEST_F(ComplianceRenameTest, FindingsAlreadyInTheYardAreSkippedAndNoTemporaryRow
     makeFile(u"tv/show.s01e01.mkv"_s);
     makeFile(u"films/Alien (1979).mkv"_s, "another film");
     vlx::MediaItem waiting = readyItem(u"films/alien.mkv"_s, std::nullopt, u"Movie"_s, false);
-    waiting.status = u"Pending"_s;
+    waiting.status = vlx::YardStatus::Pending;
     const qint64 waitingId = save(waiting);
     makeFile(u"films/alien2.mkv"_s);
 

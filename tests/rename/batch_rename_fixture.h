@@ -53,8 +53,8 @@ protected:
         item.originalPath = path(relative);
         item.fileName = QFileInfo(relative).fileName();
         item.extension = u'.' + QFileInfo(relative).suffix();
-        item.type = type;
-        item.status = QStringLiteral("Ready");
+        item.type = StoredYardItemType::fromText(type);
+        item.status = YardStatus::Ready;
         item.newName = newName;
         item.customNameApplied = true;
         return item;

@@ -33,7 +33,7 @@ protected:
         item.originalPath = path;
         item.fileName = QFileInfo(path).fileName();
         item.extension = QStringLiteral(".mkv");
-        item.status = QStringLiteral("Ready");
+        item.status = YardStatus::Ready;
         auto saved = database->run([&](DbSession& session) { return saveMediaItem(session, item); });
         EXPECT_TRUE(saved);
         return item.id;

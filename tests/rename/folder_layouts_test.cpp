@@ -77,23 +77,23 @@ TEST(FilmLayoutFolderName, PlacesFilmsByTheFilmLayout) {
 
 TEST(LayoutMovesKind, FollowsTheLayoutOfTheType) {
     const OrganiseLayoutChoice tvOnly{TvFolderLayout::Show, MovieFolderLayout::InPlace};
-    EXPECT_TRUE(layoutMovesKind(tvOnly, u"TV"_s));
-    EXPECT_FALSE(layoutMovesKind(tvOnly, u"Movie"_s));
-    EXPECT_TRUE(layoutMovesKind(tvOnly, u"Music"_s));
-    EXPECT_FALSE(layoutMovesKind(OrganiseLayoutChoice{}, u"Music"_s));
+    EXPECT_TRUE(layoutMovesKind(tvOnly, YardItemType::Tv));
+    EXPECT_FALSE(layoutMovesKind(tvOnly, YardItemType::Movie));
+    EXPECT_TRUE(layoutMovesKind(tvOnly, wordValue<YardItemType>(u"Music"_s)));
+    EXPECT_FALSE(layoutMovesKind(OrganiseLayoutChoice{}, wordValue<YardItemType>(u"Music"_s)));
 
     MediaItem item;
-    item.type = u"TV"_s;
+    item.type = YardItemType::Tv;
     EXPECT_FALSE(movesWithLayout(item, tvOnly));
     item.destinationPath = u"TV Shows/Show"_s;
     EXPECT_TRUE(movesWithLayout(item, tvOnly));
-    item.type = u"Movie"_s;
+    item.type = YardItemType::Movie;
     EXPECT_FALSE(movesWithLayout(item, tvOnly));
 }
 
 TEST(TargetEqualsCurrentPath, ComparesTheWholeTargetExactly) {
     MediaItem item;
-    item.type = u"TV"_s;
+    item.type = YardItemType::Tv;
     item.originalPath = u"/media/in/Show - S01E01.mkv"_s;
     EXPECT_FALSE(targetEqualsCurrentPath(item, u"tv=in_place;movie=in_place"_s));
     item.newName = u"Show - S01E01.mkv"_s;

@@ -3,6 +3,7 @@
 #include "app/db/library_database.h"
 #include "app/db/tables/table_helpers.h"
 #include "tests/library/test_database.h"
+#include "tests/support/stored_words.h"
 
 #include <QTemporaryDir>
 
@@ -20,7 +21,7 @@ MediaItem itemOf(const QString& path, const QString& status) {
     item.originalPath = path;
     item.fileName = path.section(u'/', -1);
     item.extension = QStringLiteral(".mkv");
-    item.status = status;
+    item.status = StoredYardStatus::fromText(status);
     return item;
 }
 
@@ -65,7 +66,7 @@ TEST(FollowItemStatusTest, AFileEndsWithOneRowAndOtherSpellingsOrEmptyPathsAreLe
         }
         MediaItem fresh = itemOf(QString::fromUtf8(item.itemPath), QStringLiteral("Pending"));
 
-        const auto saved = saveItemWithStatus(*database, fresh, QStringLiteral("Unsure"));
+        const auto saved = saveItemWithStatus(*database, fresh, YardStatus::Unsure);
 
         ASSERT_TRUE(saved) << saved.error().message.toStdString();
         EXPECT_EQ(fresh.status, QStringLiteral("Unsure"));
@@ -77,7 +78,7 @@ TEST(FollowItemStatusTest, AFileEndsWithOneRowAndOtherSpellingsOrEmptyPathsAreLe
         const auto rows = database->run([](DbSession& s) { return selectWhere<MediaItems>(s, "ORDER BY id"); });
         ASSERT_TRUE(rows);
         std::vector<std::pair<QString, QString>> found;
-        for (const MediaItem& row : *rows) found.emplace_back(row.originalPath, row.status);
+        for (const MediaItem& row : *rows) found.emplace_back(row.originalPath, row.status.text());
         std::vector<std::pair<QString, QString>> expected;
         for (const auto& [path, status] : item.rowsAfter) {
             expected.emplace_back(QString::fromUtf8(path), QString::fromUtf8(status));

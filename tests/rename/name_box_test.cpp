@@ -52,7 +52,7 @@ MediaItem itemNamed(const QString& fileName, const QString& extension, const QSt
     item.originalPath = QStringLiteral("/media/in/") + fileName;
     item.fileName = fileName;
     item.extension = extension;
-    item.type = QStringLiteral("TV");
+    item.type = vlx::YardItemType::Tv;
     if (!proposed.isEmpty()) item.newName = proposed;
     return item;
 }
@@ -82,7 +82,7 @@ TEST(NameBoxView, ApplyIsOffForTheProposalAndForNothing) {
 
 TEST(NameBoxView, FilmsPointToTheYearSetting) {
     MediaItem film = itemNamed(QStringLiteral("Heat.1995.mkv"), QStringLiteral(".mkv"), QString());
-    film.type = QStringLiteral("Movie");
+    film.type = vlx::YardItemType::Movie;
     EXPECT_TRUE(
         vlx::nameBoxView(film, QStringLiteral("Heat"), true).movieYearHint->startsWith(QStringLiteral("Turn off")));
     EXPECT_TRUE(
@@ -121,7 +121,7 @@ protected:
 
 TEST_F(SaveTypedNameTest, ATypedNameOutlivesANamingChange) {
     MediaItem item = itemNamed(QStringLiteral("the.show.s01e02.mkv"), QStringLiteral(".mkv"), QString());
-    item.status = QStringLiteral("Ready");
+    item.status = vlx::YardStatus::Ready;
     item.candidatesJson = QStringLiteral(R"([{"name":"The Show"}])");
     ASSERT_TRUE(vlx::saveMediaItem(*database, item));
 

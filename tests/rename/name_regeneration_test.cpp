@@ -4,6 +4,7 @@
 #include "app/db/tables/identify_attempts_title_overrides.h"
 #include "app/db/tables/media_items.h"
 #include "tests/library/test_database.h"
+#include "tests/support/stored_words.h"
 
 #include <QTemporaryDir>
 
@@ -31,8 +32,8 @@ protected:
         item.originalPath = QStringLiteral("/media/in/") + fileName;
         item.fileName = fileName;
         item.extension = QStringLiteral(".mkv");
-        item.type = QStringLiteral("TV");
-        item.status = status;
+        item.type = vlx::YardItemType::Tv;
+        item.status = vlx::StoredYardStatus::fromText(status);
         item.candidatesJson = QStringLiteral(R"([{"name":"The Show"}])");
         return item;
     }
@@ -42,8 +43,8 @@ protected:
         item.originalPath = QStringLiteral("/media/in/Heat.1995.mkv");
         item.fileName = QStringLiteral("Heat.1995.mkv");
         item.extension = QStringLiteral(".mkv");
-        item.type = QStringLiteral("Movie");
-        item.status = status;
+        item.type = vlx::YardItemType::Movie;
+        item.status = vlx::StoredYardStatus::fromText(status);
         item.newName = QStringLiteral("Heat (1995).mkv");
         item.namePartsJson = namePartsJson;
         return item;
@@ -223,7 +224,7 @@ TEST_F(NameRegenerationTest, ARowChangedMeanwhileIsNotWrittenOver) {
     ASSERT_TRUE(vlx::regenerateItemName(regenerated, plexSettings(), std::nullopt));
 
     MediaItem approved = read;
-    approved.status = QStringLiteral("Approved");
+    approved.status = vlx::StoredYardStatus::fromText(QStringLiteral("Approved"));
     approved.newName = QStringLiteral("Chosen.mkv");
     ASSERT_TRUE(vlx::saveMediaItem(*database, approved));
 

@@ -64,8 +64,8 @@ protected:
         item.originalPath = u"/media/in/the.expanse.s01e02.mkv"_s;
         item.fileName = u"the.expanse.s01e02.mkv"_s;
         item.extension = u".mkv"_s;
-        item.type = u"TV"_s;
-        item.status = u"Ready"_s;
+        item.type = YardItemType::Tv;
+        item.status = YardStatus::Ready;
         item.newName = u"The Expanse - S01E02.mkv"_s;
         item.tvdbId = 280619;
         item.season = 1;
@@ -79,8 +79,8 @@ protected:
         item.originalPath = u"/media/in/heat.1995.mkv"_s;
         item.fileName = u"heat.1995.mkv"_s;
         item.extension = u".mkv"_s;
-        item.type = u"Movie"_s;
-        item.status = u"Ready"_s;
+        item.type = YardItemType::Movie;
+        item.status = YardStatus::Ready;
         item.newName = u"Heat (1995).mkv"_s;
         item.tmdbId = 949;
         item.namePartsJson = uR"({"title":"Heat","year":"1995","genre":" Crime ","releaseYear":"1995"})"_s;
@@ -243,7 +243,7 @@ TEST(ChosenNameForItem, LooksUpByTheItemsTypeAndIds) {
     const ChosenNames names({row("show", 10, std::nullopt, "Show by TVDB"), row("show", 99, 20, "Show by TMDB"),
                              row("movie", std::nullopt, 30, "Film"), row("show", 40, std::nullopt, "  ")});
     MediaItem item;
-    item.type = u"TV"_s;
+    item.type = YardItemType::Tv;
     item.tvdbId = 10;
     EXPECT_EQ(chosenNameForItem(item, names), u"Show by TVDB"_s);
     item.tvdbId.reset();
@@ -254,11 +254,11 @@ TEST(ChosenNameForItem, LooksUpByTheItemsTypeAndIds) {
     item.tvdbId = 40;  // a blank chosen name is no name
     item.tmdbId.reset();
     EXPECT_EQ(chosenNameForItem(item, names), std::nullopt);
-    item.type = u"Movie"_s;
+    item.type = YardItemType::Movie;
     item.tmdbId = 30;
     EXPECT_EQ(chosenNameForItem(item, names), u"Film"_s);
     EXPECT_EQ(chosenNameForItem(item, std::nullopt), std::nullopt);
-    item.type = u"Music"_s;
+    item.type = StoredYardItemType::fromText(u"Music"_s);
     EXPECT_EQ(chosenNameForItem(item, names), std::nullopt);
 }
 

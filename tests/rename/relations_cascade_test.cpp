@@ -9,6 +9,7 @@
 #include "tests/library/test_database.h"
 #include "tests/platform/file_ops_fake_calls.h"
 #include "tests/platform/file_ops_test_files.h"
+#include "tests/support/stored_words.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

@@ -11,7 +11,7 @@ using vlx::MediaItem;
 MediaItem file(qint64 id, const QString& type, const QString& name) {
     MediaItem item;
     item.id = id;
-    item.type = type;
+    item.type = vlx::StoredYardItemType::fromText(type);
     item.fileName = name;
     item.originalPath = u"/m/"_s + name;
     return item;

@@ -2,6 +2,7 @@
 
 #include "app/rename/yard/actions/yard_item_actions.h"
 #include "app/rename/yard/media_item_status.h"
+#include "tests/support/stored_words.h"
 
 #include <nlohmann/json.hpp>
 
@@ -15,12 +16,12 @@ class YardItemActionsTest : public vlx::test::BatchRenameFixture {
 protected:
     qint64 item(const QString& file, const QString& status, const std::optional<QString>& newName = u"New.mkv"_s) {
         MediaItem made = readyItem(file, newName);
-        made.status = status;
+        made.status = vlx::StoredYardStatus::fromText(status);
         made.customNameApplied = false;
         return save(made);
     }
 
-    QString statusOf(qint64 id) { return row(id) ? row(id)->status : u"(gone)"_s; }
+    QString statusOf(qint64 id) { return row(id) ? row(id)->status.text() : u"(gone)"_s; }
 };
 
 TEST_F(YardItemActionsTest, ApprovingSetsReadyOnlyOnApprovableItemsAmongTheIds) {
@@ -111,7 +112,7 @@ TEST_F(YardItemActionsTest, RemovingNoActionItemsTakesEveryOneOfThemAndNothingEl
 
 TEST_F(YardItemActionsTest, ResettingForALookUpClearsTheNameTheErrorAndTheUsersName) {
     MediaItem named = readyItem(u"in/a.mkv"_s, u"Mine.mkv"_s);
-    named.status = u"Error"_s;
+    named.status = vlx::YardStatus::Error;
     named.errorLog = u"Something failed"_s;
     const qint64 id = save(named);
     const qint64 other = item(u"in/b.mkv"_s, u"Ready"_s);
@@ -128,7 +129,7 @@ TEST_F(YardItemActionsTest, ResettingForALookUpClearsTheNameTheErrorAndTheUsersN
 
 TEST_F(YardItemActionsTest, APickedEpisodeIsKeptAsTheUsersChoiceAndTheItemWaitsToBeNamedAgain) {
     MediaItem episode = readyItem(u"in/Show - 07.mkv"_s, u"Show - S01E07.mkv"_s, u"TV"_s);
-    episode.status = u"Review"_s;
+    episode.status = vlx::YardStatus::Review;
     episode.season = 1;
     episode.episode = 7;
     episode.episodeEnd = 8;
@@ -154,7 +155,7 @@ TEST(YardShownItemChoices, ButtonsActOnTheShownItemsTheirRulesAllow) {
     auto made = [](qint64 id, const char* status, std::optional<QString> name) {
         MediaItem item;
         item.id = id;
-        item.status = QString::fromLatin1(status);
+        item.status = vlx::StoredYardStatus::fromText(QString::fromLatin1(status));
         item.newName = std::move(name);
         item.originalPath = u"/m/%1.mkv"_s.arg(id);
         return item;

@@ -37,7 +37,7 @@ TEST_F(YardRenamePlanTest, ThePlanShowsTheNamesTheRunGivesInTheOrderAsked) {
         ids.prepend(save(item));
     }
     MediaItem waiting = readyItem(u"in/waiting.mkv"_s, u"Waiting.mkv"_s);
-    waiting.status = u"Review"_s;
+    waiting.status = vlx::YardStatus::Review;
     ids.append(save(waiting));
 
     const auto plan = vlx::planYardRename(*database, settings, ids);
@@ -62,7 +62,7 @@ TEST_F(YardRenamePlanTest, AConfirmedRenameLeavesOutNamesChangedSinceAndCanClear
     const qint64 kept = save(readyItem(u"in/a.mkv"_s, u"A.mkv"_s));
     const qint64 changed = save(readyItem(u"in/b.mkv"_s, u"B.mkv"_s));
     MediaItem named = readyItem(u"in/c.mkv"_s, u"c.mkv"_s);
-    named.status = u"No Action"_s;
+    named.status = vlx::YardStatus::NoAction;
     const qint64 noAction = save(named);
     const auto plan = vlx::planYardRename(*database, settings, {kept, changed});
     ASSERT_TRUE(plan);

@@ -29,7 +29,7 @@ protected:
     qint64 addClip(const QStringList& subtitleLines) {
         MediaItem item = fileItem(QStringLiteral("Harbour Lights - unknown.mkv"));
         EXPECT_TRUE(vlx::test::makeClipWithSubtitles(item.originalPath, subtitleLines));
-        item.status = QStringLiteral("Review");
+        item.status = vlx::YardStatus::Review;
         item.tvdbId = 81189;
         item.season = 1;
         item.candidatesJson = QStringLiteral(R"([{"name":"Harbour Lights"}])");

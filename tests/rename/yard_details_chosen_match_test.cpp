@@ -1,6 +1,7 @@
 #include "app/rename/yard/details/chosen_match.h"
 #include "app/rename/yard/media_item_status.h"
 #include "tests/rename/batch_rename_fixture.h"
+#include "tests/support/stored_words.h"
 
 #include <QFileInfo>
 
@@ -17,7 +18,7 @@ protected:
         MediaItem item = readyItem(QStringLiteral("in/Example.Show.S01E07.mkv"),
                                    QStringLiteral("Wrong Show - S01E07.mkv"), QStringLiteral("TV"));
         item.customNameApplied = false;
-        item.status = QStringLiteral("Review");
+        item.status = vlx::YardStatus::Review;
         item.tmdbId = 11;
         item.season = 1;
         item.episode = 7;
@@ -36,8 +37,8 @@ protected:
 
 TEST_F(ChosenMatchTest, PickingAnotherShowNamesTheEpisodeAfterItWithTheUsersNumbers) {
     const qint64 id = episodeWithWrongShow();
-    const MediaItem item = choose(
-        id, {Json{{"id", 22}, {"name", "Example Show"}, {"first_air_date", "2019-01-01"}}, QStringLiteral("TV"), 2, 7});
+    const MediaItem item = choose(id, {Json{{"id", 22}, {"name", "Example Show"}, {"first_air_date", "2019-01-01"}},
+                                       vlx::YardItemType::Tv, 2, 7});
     EXPECT_EQ(item.newName, QStringLiteral("Example Show - S02E07.mkv"));
     EXPECT_EQ(item.status, QStringLiteral("Ready"));
     EXPECT_EQ(item.tmdbId, 22);
@@ -51,7 +52,7 @@ TEST_F(ChosenMatchTest, PickingAnotherShowNamesTheEpisodeAfterItWithTheUsersNumb
 
 TEST_F(ChosenMatchTest, HandSetNumbersSurviveTheRenameRun) {
     const qint64 id = episodeWithWrongShow();
-    choose(id, {Json{{"id", 22}, {"name", "Example Show"}}, QStringLiteral("TV"), 2, 7});
+    choose(id, {Json{{"id", 22}, {"name", "Example Show"}}, vlx::YardItemType::Tv, 2, 7});
     vlx::BatchRenameRun run(*database, state, nullptr);
     EXPECT_EQ(runAndWait(run, {id}), 1);
     EXPECT_TRUE(QFileInfo::exists(path(QStringLiteral("in/Example Show - S02E07.mkv"))));
@@ -61,33 +62,33 @@ TEST_F(ChosenMatchTest, HandSetNumbersSurviveTheRenameRun) {
 TEST_F(ChosenMatchTest, TheTvdbOnlyPickKeepsItsIdAndAFilmPickIsNamedWithItsYear) {
     const qint64 tv = episodeWithWrongShow();
     MediaItem item = choose(tv, {Json{{"id", 81189}, {"name", "Example Show"}, {"_tvdbOnly", true}},
-                                 QStringLiteral("TV"), std::nullopt, std::nullopt});
+                                 vlx::YardItemType::Tv, std::nullopt, std::nullopt});
     EXPECT_EQ(item.tvdbId, 81189);
     EXPECT_FALSE(item.tmdbId);
 
     MediaItem film = readyItem(QStringLiteral("in/heat.mkv"), std::nullopt, QStringLiteral("Movie"));
-    film.status = QStringLiteral("Review");
+    film.status = vlx::YardStatus::Review;
     film.customNameApplied = false;
     const qint64 filmId = save(film);
-    item =
-        choose(filmId,
-               {Json{{"id", 949}, {"title", "Heat"}, {"release_date", "1995-12-15"}}, QStringLiteral("Movie"), {}, {}});
+    item = choose(
+        filmId,
+        {Json{{"id", 949}, {"title", "Heat"}, {"release_date", "1995-12-15"}}, vlx::YardItemType::Movie, {}, {}});
     EXPECT_EQ(item.newName, QStringLiteral("Heat (1995).mkv"));
     EXPECT_EQ(item.status, QStringLiteral("Ready"));
 }
 
 TEST_F(ChosenMatchTest, AnEpisodeWithoutNumbersWaitsForItsLookUp) {
     MediaItem item = readyItem(QStringLiteral("in/Some Special.mkv"), std::nullopt, QStringLiteral("TV"));
-    item.status = QStringLiteral("Review");
+    item.status = vlx::YardStatus::Review;
     const qint64 id = save(item);
-    item = choose(id, {Json{{"id", 5}, {"name", "Example Show"}}, QStringLiteral("TV"), {}, {}});
+    item = choose(id, {Json{{"id", 5}, {"name", "Example Show"}}, vlx::YardItemType::Tv, {}, {}});
     EXPECT_EQ(item.status, QStringLiteral("Processing..."));
     EXPECT_EQ(item.newName, QStringLiteral("Fetching details..."));
 }
 
 TEST_F(ChosenMatchTest, AGoneItemIsNotRecreated) {
     auto saved = database->run([](vlx::DbSession& s) {
-        return vlx::saveChosenMatch(s, 404, {Json{{"id", 1}, {"name", "X"}}, QStringLiteral("TV"), 1, 1},
+        return vlx::saveChosenMatch(s, 404, {Json{{"id", 1}, {"name", "X"}}, vlx::YardItemType::Tv, 1, 1},
                                     vlx::ProposeOptions{});
     });
     ASSERT_TRUE(saved);

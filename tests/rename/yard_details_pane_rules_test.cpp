@@ -16,8 +16,8 @@ MediaItem tvItem(qint64 id, std::optional<int> season, std::optional<int> episod
     item.originalPath = QStringLiteral("/media/in/Example Show - 07.mkv");
     item.fileName = QStringLiteral("Example Show - 07.mkv");
     item.extension = QStringLiteral(".mkv");
-    item.type = QStringLiteral("TV");
-    item.status = status;
+    item.type = vlx::YardItemType::Tv;
+    item.status = vlx::StoredYardStatus::fromText(status);
     item.season = season;
     item.episode = episode;
     item.newName = QStringLiteral("Example Show - S03E07.mkv");
@@ -134,7 +134,7 @@ TEST(ItemDetailsRules, EpisodePageNeedsATvItemWithItsFilmDatabaseId) {
     EXPECT_FALSE(vlx::episodeWebPage(item));
     item.tmdbId = 1399;
     EXPECT_EQ(vlx::episodeWebPage(item)->path(), QStringLiteral("/tv/1399/season/1/episode/4"));
-    item.type = QStringLiteral("Movie");
+    item.type = vlx::YardItemType::Movie;
     EXPECT_FALSE(vlx::episodeWebPage(item));
 }
 

@@ -14,8 +14,8 @@ MediaItem episodeIn(const QString& folder, int episode, std::optional<qint64> tv
     item.fileName = QStringLiteral("Harbour.Lights.S01E%1.mkv").arg(episode, 2, 10, QLatin1Char('0'));
     item.originalPath = folder + QLatin1Char('/') + item.fileName;
     item.extension = QStringLiteral(".mkv");
-    item.type = QStringLiteral("TV");
-    item.status = status;
+    item.type = vlx::YardItemType::Tv;
+    item.status = vlx::StoredYardStatus::fromText(status);
     item.tvdbId = tvdbId;
     if (tvdbId) item.candidatesJson = QStringLiteral(R"([{"name":"Harbour Lights"}])");
     return item;
@@ -91,7 +91,7 @@ TEST_F(YardEnrichmentConsensusRunTest, ARepointedEpisodeIsLookedUpAgainUnderTheF
     std::vector<qint64> ids;
     for (int e = 1; e <= 4; ++e) {
         MediaItem item = fileItem(QStringLiteral("Harbour Lights/Season 1/Harbour.Lights.S01E0%1.mkv").arg(e));
-        item.status = QStringLiteral("Review");
+        item.status = vlx::YardStatus::Review;
         item.tvdbId = e == 4 ? 81190 : 81189;
         item.tmdbId = 7;
         item.newName = QStringLiteral("Harbour Lights - S01E0%1.mkv").arg(e);
@@ -103,7 +103,7 @@ TEST_F(YardEnrichmentConsensusRunTest, ARepointedEpisodeIsLookedUpAgainUnderTheF
     made.analyzeItem = [&](vlx::LibraryDatabase&, MediaItem& item, const vlx::NamingSettingsSnapshot&,
                            const vlx::AnalysisProgress&, vlx::VlxProxy*) {
         lookedUp.emplace_back(item.id, item.tvdbId);
-        item.status = QStringLiteral("Ready");
+        item.status = vlx::YardStatus::Ready;
         item.newName = QStringLiteral("Harbour Lights (2004) - S01E04.mkv");
     };
     std::atomic_bool stop{false};

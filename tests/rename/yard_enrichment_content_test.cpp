@@ -72,7 +72,7 @@ protected:
     MediaItem episode(const QString& file, std::optional<qint64> season, std::optional<qint64> number,
                       bool withCandidate = true) {
         MediaItem item = fileItem(file);
-        item.status = QStringLiteral("Review");
+        item.status = vlx::YardStatus::Review;
         item.tvdbId = 81189;
         item.season = season;
         item.episode = number;
@@ -140,7 +140,7 @@ protected:
 
     qint64 addEpisode(const QString& file, std::optional<qint64> tvdbId, std::optional<qint64> tmdbId) {
         MediaItem item = fileItem(file);
-        item.status = QStringLiteral("Review");
+        item.status = vlx::YardStatus::Review;
         item.tvdbId = tvdbId;
         item.tmdbId = tmdbId;
         item.season = 1;

@@ -3,6 +3,7 @@
 #include "app/rename/yard/switching_yard_state.h"
 #include "tests/library/metadata_fixture.h"
 #include "tests/rename/yard_enrichment_fixture.h"
+#include "tests/support/stored_words.h"
 
 #include <QSignalSpy>
 #include <QTest>

@@ -89,8 +89,8 @@ protected:
         item.originalPath = path;
         item.fileName = path.section(QLatin1Char('/'), -1);
         item.extension = QLatin1Char('.') + path.section(QLatin1Char('.'), -1);
-        item.type = type;
-        item.status = QStringLiteral("Pending");
+        item.type = StoredYardItemType::fromText(type);
+        item.status = YardStatus::Pending;
         return item;
     }
 

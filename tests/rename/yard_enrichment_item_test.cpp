@@ -20,7 +20,7 @@ protected:
                                           const vlx::AnalysisProgress& stage, vlx::VlxProxy*) {
             ++analyses;
             stage(QStringLiteral("TVDB series search"));
-            item.status = status;
+            item.status = vlx::StoredYardStatus::fromText(status);
             item.newName = QStringLiteral("Harbour Lights - S01E01.mkv");
             item.tvdbId = 81189;
         };
@@ -54,7 +54,7 @@ TEST_F(YardEnrichmentItemTest, AnItemWithoutAPathIsLookedUpWithoutAFileCheck) {
     MediaItem item;
     item.fileName = QStringLiteral("Harbour.Lights.S01E01.mkv");
     item.extension = QStringLiteral(".mkv");
-    item.type = QStringLiteral("TV");
+    item.type = vlx::YardItemType::Tv;
     const qint64 id = add(item);
 
     MediaItem read = row(id);
@@ -143,7 +143,7 @@ TEST_F(YardEnrichmentItemTest, ASettledProposalIsDecidedWithoutALookUpOutsideThe
 
 TEST_F(YardEnrichmentItemTest, AFailedLookUpPutsTheItemInErrorAndTellsTheUser) {
     MediaItem item = fileItem(QStringLiteral("Harbour.Lights.S01E03.mkv"));
-    item.status = QStringLiteral("Processing...");
+    item.status = vlx::YardStatus::Processing;
     item.newName = QStringLiteral("Fetching details...");
     item.errorLog = QStringLiteral("first");
     const qint64 id = add(item);
@@ -178,7 +178,7 @@ TEST_F(YardEnrichmentItemTest, AnExactCopyEndsTheLookUpAsTheDuplicateCheckLeftIt
     vlx::EnrichmentParts made = analysingParts();
     made.markExactBinaryDuplicate = [](vlx::LibraryDatabase& database,
                                        MediaItem& duplicate) -> tl::expected<bool, QString> {
-        duplicate.status = QStringLiteral("Duplicate");
+        duplicate.status = vlx::YardStatus::Duplicate;
         if (!vlx::saveMediaItem(database, duplicate)) return tl::make_unexpected(QStringLiteral("not saved"));
         return true;
     };

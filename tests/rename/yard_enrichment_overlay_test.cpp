@@ -30,7 +30,7 @@ protected:
     // An episode of show 81189 proposed under the service's name.
     MediaItem proposed(const QString& file, const QString& status) {
         MediaItem item = fileItem(file);
-        item.status = status;
+        item.status = vlx::StoredYardStatus::fromText(status);
         item.tvdbId = 81189;
         item.season = 1;
         item.episode = 1;
@@ -81,7 +81,7 @@ TEST_F(YardEnrichmentOverlayTest, ARowChangedAfterTheOverlayReadItKeepsItsNewerS
     }
     // Meanwhile the enrichment looked one item up again, and the user renamed another's proposal.
     MediaItem relooked = row(ids[0]);
-    relooked.status = QStringLiteral("Review");
+    relooked.status = vlx::YardStatus::Review;
     ASSERT_TRUE(vlx::saveMediaItem(*database, relooked));
     MediaItem renamed = row(ids[1]);
     renamed.newName = QStringLiteral("Harbour Lights - S01E01 - Pilot.mkv");

@@ -2,6 +2,7 @@
 #include "app/rename/yard/enrichment/enrichment_run.h"
 #include "app/rename/yard/enrichment/switching_yard_enrichment.h"
 #include "tests/rename/yard_enrichment_fixture.h"
+#include "tests/support/stored_words.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -40,7 +41,7 @@ protected:
                 if (++analysed[item.id] > 2) stop = true;
             }
             if (item.fileName.startsWith(QLatin1String("unknown"))) return;
-            item.status = QStringLiteral("Ready");
+            item.status = vlx::YardStatus::Ready;
             item.newName = QStringLiteral("Harbour Lights - S01E0%1.mkv").arg(item.id);
         };
         return made;
@@ -96,7 +97,7 @@ TEST_F(YardEnrichmentRunTest, ItemsThatArriveOrArePutBackDuringTheRunAskForAnoth
         made.drainAutoRenameIds = [&]() -> QList<qint64> {
             if (c.putBack) {
                 MediaItem again = row(first);
-                again.status = QStringLiteral("Pending");
+                again.status = vlx::YardStatus::Pending;
                 EXPECT_TRUE(vlx::saveMediaItem(*database, again));
             } else {
                 add(fileItem(QStringLiteral("Harbour.Lights.S01E02.mkv")));
@@ -112,7 +113,7 @@ TEST_F(YardEnrichmentRunTest, ItemsThatArriveOrArePutBackDuringTheRunAskForAnoth
 
 TEST_F(YardEnrichmentRunTest, AFailingStepEndsTheRunAfterClearingItsFlagAndSweepingLeakedItems) {
     MediaItem leaked = fileItem(QStringLiteral("Harbour.Lights.S01E05.mkv"));
-    leaked.status = QStringLiteral("Processing...");
+    leaked.status = vlx::YardStatus::Processing;
     leaked.newName = QStringLiteral("Queued...");
     const qint64 leakedId = add(leaked);
     const qint64 pending = add(fileItem(QStringLiteral("Harbour.Lights.S01E06.mkv")));
@@ -147,7 +148,7 @@ TEST_F(YardEnrichmentRunTest, TheFollowUpStepsRunAfterThePassesAndHandOverTheArr
     QList<qint64> handedOver;
     vlx::EnrichmentParts made = runParts();
     made.checkSameEpisodeDuplicates = [&](vlx::LibraryDatabase&) -> tl::expected<int, QString> {
-        steps << QStringLiteral("duplicates:") + row(id).status;
+        steps << QStringLiteral("duplicates:") + row(id).status.text();
         return 0;
     };
     made.drainAutoRenameIds = [&] {

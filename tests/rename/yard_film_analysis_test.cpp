@@ -6,6 +6,7 @@
 #include "app/rename/yard/analysis/film_analysis.h"
 #include "app/rename/yard/analysis/match_candidates.h"
 #include "tests/library/metadata_fixture.h"
+#include "tests/support/stored_words.h"
 
 #include <gtest/gtest.h>
 
@@ -20,8 +21,8 @@ MediaItem filmItem(const QString& folder, const QString& fileName) {
     item.originalPath = folder + u'/' + fileName;
     item.fileName = fileName;
     item.extension = fileName.mid(fileName.lastIndexOf(u'.'));
-    item.type = u"Movie"_s;
-    item.status = u"Pending"_s;
+    item.type = YardItemType::Movie;
+    item.status = YardStatus::Pending;
     return item;
 }
 

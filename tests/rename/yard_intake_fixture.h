@@ -46,7 +46,7 @@ protected:
         item.originalPath = path;
         item.fileName = QFileInfo(path).fileName();
         item.extension = QLatin1Char('.') + QFileInfo(path).suffix();
-        item.status = status;
+        item.status = StoredYardStatus::fromText(status);
         return item;
     }
 

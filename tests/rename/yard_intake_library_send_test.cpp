@@ -2,6 +2,7 @@
 #include "app/db/tables/library_movies.h"
 #include "app/rename/yard/intake/library_send.h"
 #include "tests/rename/yard_intake_fixture.h"
+#include "tests/support/stored_words.h"
 
 #include <nlohmann/json.hpp>
 

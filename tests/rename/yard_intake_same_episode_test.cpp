@@ -11,11 +11,11 @@ MediaItem episode(qint64 id, const QString& fileName, std::optional<qint64> tvdb
     item.id = id;
     item.originalPath = QStringLiteral("/media/in/") + fileName;
     item.fileName = fileName;
-    item.type = QStringLiteral("TV");
+    item.type = YardItemType::Tv;
     item.tvdbId = tvdb;
     item.season = season;
     item.episode = number;
-    item.status = status;
+    item.status = StoredYardStatus::fromText(status);
     return item;
 }
 
@@ -82,7 +82,7 @@ protected:
     qint64 addEpisode(const QString& relative, const QByteArray& content, qint64 number,
                       const QString& status = QStringLiteral("Ready")) {
         MediaItem item = itemAt(put(relative, content), status);
-        item.type = QStringLiteral("TV");
+        item.type = YardItemType::Tv;
         item.tvdbId = 4242;
         item.season = 1;
         item.episode = number;

@@ -82,7 +82,7 @@ TEST_F(IntakeWalkTest, SecondIntakeOfAFolderAddsNothingAndCountsEveryFileAsAlrea
 TEST_F(IntakeWalkTest, CopyOfAnIdentifiedItemCarriesItsIdentificationButAFingerprintTwinDoesNot) {
     const auto [big, bigTwin] = middleDiffers();
     MediaItem known = addHashed(QStringLiteral("yard/Show.S01E02.mkv"), big, QStringLiteral("Ready"));
-    known.type = QStringLiteral("TV");
+    known.type = YardItemType::Tv;
     known.tvdbId = 4242;
     known.season = 1;
     known.episode = 2;

@@ -6,6 +6,7 @@
 #include "app/rename/yard/analysis/item_analysis.h"
 #include "tests/library/metadata_fixture.h"
 #include "tests/library/test_database.h"
+#include "tests/support/stored_words.h"
 
 #include <QDir>
 
@@ -78,8 +79,8 @@ protected:
     }
     static MediaItem pendingItem() {
         MediaItem item;
-        item.type = u"Unknown"_s;
-        item.status = u"Pending"_s;
+        item.type = YardItemType::Unknown;
+        item.status = YardStatus::Pending;
         return item;
     }
     static QString scoring(const MediaItem& item) {
@@ -292,7 +293,7 @@ TEST_F(ItemAnalysisTest, TheUsersTypeSkipsTheContest) {
     for (const Case& c : cases) {
         MediaItem chosen = pendingItem();
         chosen.manualOverride = true;
-        chosen.type = c.type;
+        chosen.type = StoredYardItemType::fromText(c.type);
         chosen.tvdbId = c.tvdbId;
         const MediaItem item = analysed(u"/media/Movies/Northern.Signal.S01E02.mkv"_s, nullptr, chosen);
         SCOPED_TRACE(item.matchDebugLog.value_or(QString()).toStdString());
@@ -307,7 +308,7 @@ TEST_F(ItemAnalysisTest, TheUsersTypeSkipsTheContest) {
 
     MediaItem unknown;
     unknown.manualOverride = true;
-    unknown.type = u"Unknown"_s;
+    unknown.type = YardItemType::Unknown;
     const MediaItem contest = analysed(u"/media/Movies/Northern.Signal.1979.mkv"_s, nullptr, unknown);
     SCOPED_TRACE(contest.matchDebugLog.value_or(QString()).toStdString());
     EXPECT_TRUE(scoring(contest).contains(u"FINAL SCORE -> TV: 0 vs Movie: 50\n"_s));

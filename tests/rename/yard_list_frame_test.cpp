@@ -10,7 +10,7 @@ MediaItem frameItem(qint64 id, const char* status, std::optional<QString> newNam
     MediaItem made;
     made.id = id;
     made.fileName = QStringLiteral("file%1.mkv").arg(id);
-    made.status = QString::fromUtf8(status);
+    made.status = StoredYardStatus::fromText(QString::fromUtf8(status));
     made.newName = std::move(newName);
     return made;
 }

@@ -29,14 +29,14 @@ protected:
                                              const vlx::AnalysisProgress&, vlx::VlxProxy*) {
             std::lock_guard lock(seenMutex);
             namesSeenByLookUp.push_back(item.newName);
-            item.status = QStringLiteral("Review");
+            item.status = vlx::YardStatus::Review;
         };
         return made;
     }
 
     qint64 tvItem(const QString& name) {
         MediaItem item = fileItem(QStringLiteral("Show/") + name);
-        item.status = QStringLiteral("Review");
+        item.status = vlx::YardStatus::Review;
         item.tmdbId = 11;
         item.candidatesJson = QStringLiteral(R"([{"id": 11, "name": "Wrong Show"}])");
         return add(item);
@@ -47,7 +47,7 @@ protected:
         ManualMatchRequest made;
         made.itemId = id;
         made.candidate = std::move(candidate);
-        made.type = QStringLiteral("TV");
+        made.type = vlx::YardItemType::Tv;
         made.season = season;
         made.episode = episode;
         return made;
@@ -141,7 +141,7 @@ TEST_F(ManualMatchTest, ASecondChoiceForAnItemWhoseMatchIsStillBeingAppliedIsRef
             entered.set_value();
             released.wait();
         }
-        item.status = QStringLiteral("Review");
+        item.status = vlx::YardStatus::Review;
     };
     QFuture<ManualMatchOutcome> first = QtConcurrent::run([&] {
         return vlx::applyManualMatch(slow, request(id, Json{{"id", 22}, {"name", "Example Show"}}));
@@ -151,7 +151,7 @@ TEST_F(ManualMatchTest, ASecondChoiceForAnItemWhoseMatchIsStillBeingAppliedIsRef
     ManualMatchRequest again = request(sibling, Json{{"id", 33}, {"name", "Other Show"}});
     again.relatedIds = {id};
     EXPECT_EQ(vlx::applyManualMatch(manualParts(), again), ManualMatchOutcome::AlreadyApplying);
-    EXPECT_EQ(vlx::setChosenType(manualParts(), id, QStringLiteral("Movie")), ManualMatchOutcome::AlreadyApplying);
+    EXPECT_EQ(vlx::setChosenType(manualParts(), id, vlx::YardItemType::Movie), ManualMatchOutcome::AlreadyApplying);
     EXPECT_EQ(row(sibling).tmdbId, 11);
     EXPECT_FALSE(claims->isClaimed(sibling));
 
@@ -172,7 +172,7 @@ TEST_F(ManualMatchTest, RelatedFilesTakeTheShowWithTheirOwnNumbersAndADuplicateI
     made.enrichment.markExactBinaryDuplicate = [copy](vlx::LibraryDatabase& database,
                                                       MediaItem& item) -> tl::expected<bool, QString> {
         if (item.id != copy) return false;
-        item.status = QStringLiteral("Duplicate");
+        item.status = vlx::YardStatus::Duplicate;
         if (!vlx::saveMediaItem(database, item)) return tl::make_unexpected(QStringLiteral("save"));
         return true;
     };
@@ -231,7 +231,7 @@ TEST_F(ManualMatchTest, StrandedItemsGoBackToPendingAndOnlyPlaceholderNamesAreDr
     std::vector<qint64> made;
     for (const Case& c : cases) {
         MediaItem item = fileItem(QStringLiteral("x/%1.mkv").arg(made.size()));
-        item.status = c.status;
+        item.status = vlx::StoredYardStatus::fromText(c.status);
         item.newName = c.name;
         made.push_back(add(item));
         ids.insert(made.back());
@@ -249,21 +249,21 @@ TEST_F(ManualMatchTest, StrandedItemsGoBackToPendingAndOnlyPlaceholderNamesAreDr
 
 TEST_F(ManualMatchTest, TheTypeChoiceSettlesTvOrFilmOnlyAndLooksTheItemUp) {
     MediaItem unknown = fileItem(QStringLiteral("odd/Something.mkv"), QStringLiteral("Unknown"));
-    unknown.status = QStringLiteral("Review");
+    unknown.status = vlx::YardStatus::Review;
     const qint64 id = add(unknown);
 
-    EXPECT_EQ(vlx::setChosenType(manualParts(), id, QStringLiteral("Unknown")), ManualMatchOutcome::Applied);
+    EXPECT_EQ(vlx::setChosenType(manualParts(), id, vlx::YardItemType::Unknown), ManualMatchOutcome::Applied);
     EXPECT_EQ(row(id).type, QStringLiteral("Unknown"));
     EXPECT_FALSE(row(id).manualOverride);
     EXPECT_TRUE(namesSeenByLookUp.empty());
 
-    EXPECT_EQ(vlx::setChosenType(manualParts(), id, QStringLiteral("Movie")), ManualMatchOutcome::Applied);
+    EXPECT_EQ(vlx::setChosenType(manualParts(), id, vlx::YardItemType::Movie), ManualMatchOutcome::Applied);
     EXPECT_EQ(row(id).type, QStringLiteral("Movie"));
     EXPECT_TRUE(row(id).manualOverride);
     EXPECT_EQ(row(id).status, QStringLiteral("Review"));
     ASSERT_EQ(namesSeenByLookUp.size(), 1u);
     EXPECT_EQ(namesSeenByLookUp[0], std::nullopt);
-    EXPECT_EQ(vlx::setChosenType(manualParts(), id + 100, QStringLiteral("TV")), ManualMatchOutcome::ItemGone);
+    EXPECT_EQ(vlx::setChosenType(manualParts(), id + 100, vlx::YardItemType::Tv), ManualMatchOutcome::ItemGone);
 }
 
 TEST_F(ManualMatchTest, ApplyingTheShowToRelatedFilesUsesTheItemsCurrentId) {

@@ -1,4 +1,5 @@
 #include "app/rename/yard/auto_accept.h"
+#include "tests/support/stored_words.h"
 
 #include <gtest/gtest.h>
 
@@ -11,8 +12,8 @@ using vlx::MediaItem;
 MediaItem named(const char* status, const char* type, std::optional<qint64> tmdbId, int candidates,
                 std::optional<double> confidence = std::nullopt) {
     MediaItem m;
-    m.status = QString::fromLatin1(status);
-    m.type = QString::fromLatin1(type);
+    m.status = vlx::StoredYardStatus::fromText(QString::fromLatin1(status));
+    m.type = vlx::StoredYardItemType::fromText(QString::fromLatin1(type));
     m.tmdbId = tmdbId;
     QString list = QStringLiteral("[");
     for (int i = 0; i < candidates; ++i)
@@ -36,7 +37,7 @@ TEST(YardAutoAccept, ConfidenceEstimate) {
         {named("Local Ready", "TV", 11, 1), 0.0},    {named("Error", "TV", 11, 1), 0.0},
     };
     for (const Case& c : cases) {
-        EXPECT_DOUBLE_EQ(vlx::estimateItemConfidence(c.item), c.expected) << c.item.status.toStdString();
+        EXPECT_DOUBLE_EQ(vlx::estimateItemConfidence(c.item), c.expected) << c.item.status.text().toStdString();
     }
     // A damaged candidate list counts as none.
     MediaItem damaged = named("Ready", "Movie", 11, 0);
@@ -46,7 +47,7 @@ TEST(YardAutoAccept, ConfidenceEstimate) {
 
 TEST(YardAutoAccept, DecisionsUnderThePolicy) {
     AutoAcceptPolicy movieOnly;
-    movieOnly.requireType = QStringLiteral("Movie");
+    movieOnly.requireType = vlx::YardItemType::Movie;
     AutoAcceptPolicy lenient;
     lenient.onNoMatch = QStringLiteral("manual");
     lenient.onAmbiguous = QStringLiteral("skip");

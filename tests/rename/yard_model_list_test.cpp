@@ -13,8 +13,8 @@ MediaItem listItem(qint64 id, const char* file, const char* status, const char* 
     MediaItem m;
     m.id = id;
     m.fileName = QString::fromLatin1(file);
-    m.status = QString::fromLatin1(status);
-    m.type = QString::fromLatin1(type);
+    m.status = vlx::StoredYardStatus::fromText(QString::fromLatin1(status));
+    m.type = vlx::StoredYardItemType::fromText(QString::fromLatin1(type));
     m.newName = std::move(newName);
     return m;
 }
@@ -27,7 +27,8 @@ struct RankCase {
 class StatusRank : public ::testing::TestWithParam<RankCase> {};
 
 TEST_P(StatusRank, OrdersTheStatuses) {
-    EXPECT_EQ(vlx::statusSortRank(QString::fromLatin1(GetParam().status)), GetParam().rank);
+    EXPECT_EQ(vlx::statusSortRank(vlx::StoredYardStatus::fromText(QString::fromLatin1(GetParam().status))),
+              GetParam().rank);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, StatusRank,

@@ -13,8 +13,8 @@ using vlx::YardDetailTab;
 MediaItem lookItem(qint64 id, const char* status, const char* type = "TV") {
     MediaItem m;
     m.id = id;
-    m.status = QString::fromLatin1(status);
-    m.type = QString::fromLatin1(type);
+    m.status = vlx::StoredYardStatus::fromText(QString::fromLatin1(status));
+    m.type = vlx::StoredYardItemType::fromText(QString::fromLatin1(type));
     return m;
 }
 
@@ -40,7 +40,7 @@ TEST(YardStatusLooks, EachStatusHasItsRolesAndIcon) {
         {"Frozen", T::PrimaryText, T::Transparent, T::MutedText, u'\uF13E'},
     };
     for (const Case& c : cases) {
-        const vlx::StatusLook look = vlx::statusLook(QString::fromLatin1(c.status));
+        const vlx::StatusLook look = vlx::statusLook(vlx::wordValue<vlx::YardStatus>(QString::fromLatin1(c.status)));
         EXPECT_EQ(look.text, c.text) << c.status;
         EXPECT_EQ(look.fill, c.fill) << c.status;
         EXPECT_EQ(look.accent, c.accent) << c.status;
@@ -88,7 +88,8 @@ TEST(YardStatusLooks, RenameSummaryReasons) {
         {"Ready", std::nullopt, "could not be renamed"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(vlx::renameReasonPhrase(QString::fromLatin1(c.status), c.error), QString::fromUtf8(c.phrase))
+        EXPECT_EQ(vlx::renameReasonPhrase(vlx::wordValue<vlx::YardStatus>(QString::fromLatin1(c.status)), c.error),
+                  QString::fromUtf8(c.phrase))
             << c.status;
     }
 }

@@ -23,8 +23,8 @@ protected:
         item.originalPath = QStringLiteral("/media/in/f%1.mkv").arg(++files_);
         item.fileName = item.originalPath.section(u'/', -1);
         item.extension = QStringLiteral(".mkv");
-        item.status = QString::fromLatin1(status);
-        item.type = QString::fromLatin1(type);
+        item.status = vlx::StoredYardStatus::fromText(QString::fromLatin1(status));
+        item.type = vlx::StoredYardItemType::fromText(QString::fromLatin1(type));
         item.newName = std::move(newName);
         EXPECT_TRUE(vlx::saveMediaItem(*database, item));
         return item.id;
@@ -56,10 +56,11 @@ TEST_F(YardSelectionsTest, EachSelectionTakesItsItems) {
     const qint64 sidecar = add("Sidecar", "Movie", std::nullopt);
     add("Processing...", "TV");
 
-    EXPECT_EQ(ids([](DbSession& s) { return vlx::yardItemsWithStatus(s, "Pending"); }), std::vector<qint64>{pendingTv});
+    EXPECT_EQ(ids([](DbSession& s) { return vlx::yardItemsWithStatus(s, vlx::YardStatus::Pending); }),
+              std::vector<qint64>{pendingTv});
     EXPECT_EQ(ids([](DbSession& s) { return vlx::tvYardItems(s); }).size(), 5u);
     EXPECT_EQ(ids([](DbSession& s) { return vlx::yardItemsNotInError(s); }).size(), 8u);
-    EXPECT_EQ(*database->run([](DbSession& s) { return vlx::countYardItemsWithStatus(s, "Error"); }), 1);
+    EXPECT_EQ(*database->run([](DbSession& s) { return vlx::countYardItemsWithStatus(s, vlx::YardStatus::Error); }), 1);
     EXPECT_EQ(ids([](DbSession& s) { return vlx::approvableYardItems(s); }),
               (std::vector<qint64>{pendingTv, reviewTv, reviewFilm}));
     const QList<qint64> asked{readyTv, pendingTv, reviewTv, reviewFilm, error, sidecar, unsureUnnamed, localReady};

@@ -1,4 +1,5 @@
 #include "app/rename/yard/media_item_status.h"
+#include "tests/support/stored_words.h"
 
 #include <gtest/gtest.h>
 
@@ -11,8 +12,8 @@ MediaItem itemWith(const char* status, std::optional<QString> newName) {
     item.originalPath = QStringLiteral("/media/Shows/Andor/andor.s01e01.mkv");
     item.fileName = QStringLiteral("andor.s01e01.mkv");
     item.extension = QStringLiteral(".mkv");
-    item.type = QStringLiteral("TV");
-    item.status = QString::fromLatin1(status);
+    item.type = vlx::YardItemType::Tv;
+    item.status = vlx::StoredYardStatus::fromText(QString::fromLatin1(status));
     item.newName = std::move(newName);
     return item;
 }
@@ -34,7 +35,9 @@ TEST(YardStatusVocabulary, MeaningsAreTheUsersTextsAndUnknownStatusesShowThemsel
         {"Frozen", "Frozen"},
     };
     for (const auto& [status, meaning] : cases) {
-        EXPECT_EQ(vlx::statusMeaning(QString::fromLatin1(status)), QString::fromLatin1(meaning)) << status;
+        EXPECT_EQ(vlx::statusMeaning(vlx::StoredYardStatus::fromText(QString::fromLatin1(status))),
+                  QString::fromLatin1(meaning))
+            << status;
     }
 }
 

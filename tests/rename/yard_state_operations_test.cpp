@@ -38,7 +38,7 @@ protected:
         item.originalPath = path;
         item.fileName = path.section(u'/', -1);
         item.extension = u'.' + path.section(u'.', -1);
-        item.status = QString::fromLatin1(status);
+        item.status = vlx::StoredYardStatus::fromText(QString::fromLatin1(status));
         item.newName = std::move(newName);
         item.customNameApplied = typed;
         EXPECT_TRUE(vlx::saveMediaItem(*database, item));
@@ -85,7 +85,7 @@ TEST_F(YardOperationsTest, TheStateFollowsTheTable) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return shownIds() == std::vector<qint64>{first}; }, 5000));
     EXPECT_EQ(state.pendingCount(), 1);
     MediaItem item = row(first);
-    item.status = QStringLiteral("Ready");
+    item.status = vlx::YardStatus::Ready;
     ASSERT_TRUE(vlx::saveMediaItem(*database, item));
     ASSERT_TRUE(QTest::qWaitFor([&] { return state.pendingCount() == 0; }, 5000));
     EXPECT_EQ(state.allItems().front().status, QStringLiteral("Ready"));

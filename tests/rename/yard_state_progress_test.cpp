@@ -121,7 +121,7 @@ TEST(SwitchingYardFilterState, ResetKeepsTheSortAndSelectionActsOnShownItemsOnly
     for (int i = 0; i < 3; ++i) {
         items[i].id = i + 1;
         items[i].fileName = QStringLiteral("file%1.mkv").arg(i + 1);
-        items[i].status = QString::fromLatin1(statuses[i]);
+        items[i].status = vlx::StoredYardStatus::fromText(QString::fromLatin1(statuses[i]));
     }
     state.setAllItems(items);
     state.setSelectedIds({1, 2});

@@ -28,7 +28,7 @@ MediaItem episodeFile(const QString& fileName) {
     item.fileName = fileName;
     item.originalPath = QStringLiteral("/media/in/") + fileName;
     item.extension = QStringLiteral(".mkv");
-    item.type = QStringLiteral("TV");
+    item.type = vlx::YardItemType::Tv;
     const vlx::ParsedContext parse = vlx::parseMediaName(fileName, item.originalPath, QStringLiteral("TV"));
     item.season = parse.season();
     item.episode = parse.episode();
@@ -105,7 +105,7 @@ TEST(YardEpisodeMatch, AppliedEpisodesSettleNumbersTitleAndName) {
     for (const Case& c : cases) {
         MediaItem item = episodeFile(c.fileName);
         vlx::applyEpisodeMatch(item, SeriesRef{QStringLiteral("Harbour Lights"), 81189}, c.episode,
-                               QStringLiteral("Ready"), plexSeasonFolders(), c.fileTitle, c.keepLookedUp);
+                               vlx::YardStatus::Ready, plexSeasonFolders(), c.fileTitle, c.keepLookedUp);
         EXPECT_EQ(item.newName, c.expectedName) << c.label;
         EXPECT_EQ(item.season, c.season) << c.label;
         EXPECT_EQ(item.episode, c.episodeNo) << c.label;
@@ -124,7 +124,7 @@ TEST(YardEpisodeMatch, ABackwardsRangeIsClearedBeforeNaming) {
     item.episodeEnd = 3;
     vlx::applyEpisodeMatch(item, SeriesRef{QStringLiteral("Harbour Lights"), 81189},
                            EpisodeFacts{std::nullopt, std::nullopt, QStringLiteral("Night Watch"), QStringLiteral("x")},
-                           QStringLiteral("Review"), plexSeasonFolders(), QString());
+                           vlx::YardStatus::Review, plexSeasonFolders(), QString());
     EXPECT_EQ(item.episodeEnd, std::nullopt);
     EXPECT_EQ(item.newName, QStringLiteral("Harbour Lights - S01E05 - Night Watch.mkv"));
     EXPECT_EQ(item.overview, QStringLiteral("x"));
@@ -138,7 +138,7 @@ TEST(YardEpisodeMatch, AnOverriddenItemKeepsItsNumbersAndIsReady) {
     item.season = 2;
     item.episode = 1;
     vlx::applyEpisodeMatch(item, SeriesRef{QStringLiteral("Harbour Lights"), 81189},
-                           EpisodeFacts{2, 1, QStringLiteral("Return Tide"), std::nullopt}, QStringLiteral("Review"),
+                           EpisodeFacts{2, 1, QStringLiteral("Return Tide"), std::nullopt}, vlx::YardStatus::Review,
                            plexSeasonFolders(), QString());
     EXPECT_EQ(item.newName, QStringLiteral("Harbour Lights - S02E01 - Return Tide.mkv"));
     EXPECT_EQ(item.season, 2);

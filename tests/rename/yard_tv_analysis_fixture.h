@@ -36,7 +36,7 @@ protected:
         item.originalPath = path;
         item.fileName = lastPathSegment(path);
         item.extension = QStringLiteral(".mkv");
-        item.type = QStringLiteral("TV");
+        item.type = YardItemType::Tv;
         return item;
     }
 

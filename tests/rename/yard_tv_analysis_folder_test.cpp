@@ -17,7 +17,7 @@ QStringList pathsOf(const std::vector<MediaItem>& items) {
 TEST_F(YardTvAnalysisTest, SiblingsAreTheItemsDirectlyInTheSameFolder) {
     const auto at = [](const QString& path, const QString& type) {
         MediaItem item = itemAt(path);
-        item.type = type;
+        item.type = vlx::StoredYardItemType::fromText(type);
         return item;
     };
     const QString tv = QStringLiteral("TV");
@@ -123,7 +123,7 @@ TEST_F(YardTvAnalysisTest, AnEpisodeTakesItsFoldersSeriesWithoutASearch) {
 
     MediaItem chosenByHand = itemAt(QStringLiteral("/media/Harbour Lights/Harbour.Lights.S01E02.mkv"));
     chosenByHand.manualOverride = true;
-    chosenByHand.type = QStringLiteral("TV");
+    chosenByHand.type = vlx::YardItemType::Tv;
     analyse(chosenByHand, namingIn(QStringLiteral("en-US")));
     EXPECT_FALSE(log.contains(QStringLiteral("Applied Consensus ID: 81189")));
 }

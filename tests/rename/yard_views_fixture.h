@@ -16,8 +16,8 @@ inline MediaItem yardTvItem(qint64 id, const QString& fileName, const QString& f
     item.fileName = fileName;
     item.originalPath = folder + fileName;
     item.extension = QStringLiteral(".mkv");
-    item.type = QStringLiteral("TV");
-    item.status = QStringLiteral("Pending");
+    item.type = YardItemType::Tv;
+    item.status = YardStatus::Pending;
     return item;
 }
 

@@ -58,11 +58,11 @@ protected:
 
 TEST_F(YardSiblingGroupsTest, OwnShowComesFirstAndOtherVersionsAndUnparsedFilesFollow) {
     MediaItem matched = tvFile(5, QStringLiteral("Example Show S01E05.mkv"));
-    matched.status = QStringLiteral("Ready");
+    matched.status = YardStatus::Ready;
     matched.tvdbId = 500;
     matched.candidatesJson = QStringLiteral(R"([{"id":500,"name":"Example Show"}])");
     MediaItem film = tvFile(6, QStringLiteral("Example Show S01E06.mkv"));
-    film.type = QStringLiteral("Movie");
+    film.type = YardItemType::Movie;
     const std::vector<MediaItem> siblings = {tvFile(2, QStringLiteral("Example Show (UK) S01E01.mkv")),
                                              tvFile(3, QStringLiteral("---.mkv")),
                                              tvFile(4, QStringLiteral("Example Show - E02.mkv")),
@@ -146,7 +146,7 @@ TEST(YardSiblingGroupsInLibrary, GroupsTheTvItemsOfTheItemsOwnFolder) {
     auto stored = [&](const QString& path, const QString& type) {
         MediaItem item = tvFile(0, QFileInfo(path).fileName());
         item.originalPath = path;
-        item.type = type;
+        item.type = StoredYardItemType::fromText(type);
         EXPECT_TRUE(saveMediaItem(*database, item).has_value());
         return item.id;
     };

@@ -22,8 +22,8 @@ protected:
         item.originalPath = QStringLiteral("/media/in/") + fileName;
         item.fileName = fileName;
         item.extension = extension;
-        item.type = type;
-        item.status = QStringLiteral("Ready");
+        item.type = vlx::StoredYardItemType::fromText(type);
+        item.status = vlx::YardStatus::Ready;
         item.newName = proposed;
         EXPECT_TRUE(vlx::saveMediaItem(*database(), item).has_value());
         return item;

@@ -46,7 +46,7 @@ TEST_F(YardCompareActionsTest, ACollisionInsideTheBatchHasNoFileToCompareWith) {
     lost.originalPath = makeFile(u"in/a.mkv"_s);
     lost.fileName = u"a.mkv"_s;
     lost.extension = u".mkv"_s;
-    lost.status = u"Conflict"_s;
+    lost.status = YardStatus::Conflict;
     lost.newName = u"Film.mkv"_s;
     lost.errorLog = QString::fromLatin1(kBatchClashExplanation);
     ASSERT_TRUE(saveMediaItem(*database(), lost));

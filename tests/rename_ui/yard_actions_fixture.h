@@ -71,8 +71,8 @@ protected:
         made.originalPath = makeFile(relative);
         made.fileName = QFileInfo(relative).fileName();
         made.extension = u'.' + QFileInfo(relative).suffix();
-        made.type = type;
-        made.status = status;
+        made.type = StoredYardItemType::fromText(type);
+        made.status = StoredYardStatus::fromText(status);
         made.newName = newName;
         made.customNameApplied = true;
         EXPECT_TRUE(saveMediaItem(*database(), made));

@@ -3,6 +3,7 @@
 #include "app/rename/ui/yard/actions/yard_rename_dialogs.h"
 #include "app/ui_kit/elided_label.h"
 #include "tests/support/journal_faults.h"
+#include "tests/support/stored_words.h"
 
 #include <QCheckBox>
 

@@ -3,6 +3,7 @@
 #include "app/db/tables/track_record_audit_log.h"
 #include "app/rename/ui/yard/actions/yard_adding_panel.h"
 #include "app/rename/ui/yard/actions/yard_rename_progress.h"
+#include "tests/support/stored_words.h"
 
 #include <QLabel>
 

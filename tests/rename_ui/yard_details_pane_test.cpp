@@ -13,6 +13,7 @@
 #include "tests/library/metadata_fixture.h"
 #include "tests/rename_ui/rename_ui_fixture.h"
 #include "tests/support/fixtures.h"
+#include "tests/support/stored_words.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -55,8 +56,8 @@ protected:
         item.originalPath = dir.filePath(fileName);
         item.fileName = fileName;
         item.extension = QStringLiteral(".mkv");
-        item.type = type;
-        item.status = status;
+        item.type = vlx::StoredYardItemType::fromText(type);
+        item.status = vlx::StoredYardStatus::fromText(status);
         item.season = season;
         item.episode = episode;
         item.newName = QStringLiteral("Wrong Show - S01E07.mkv");

@@ -46,8 +46,8 @@ protected:
         item.id = 7;
         item.fileName = file;
         item.originalPath = QStringLiteral("/media/") + file;
-        item.type = QStringLiteral("TV");
-        item.status = QStringLiteral("Review");
+        item.type = YardItemType::Tv;
+        item.status = YardStatus::Review;
         item.tvdbId = tvdb;
         if (!candidates.isEmpty()) item.candidatesJson = candidates;
         return item;
@@ -61,7 +61,7 @@ protected:
         inputs.lookups = metadataMatchLookups(*stack.proxy, search, stack.clock);
         MatchTabCalls made;
         made.chooseCandidate = [this](const Json&) { calls << QStringLiteral("candidate"); };
-        made.chooseType = [this](const QString& type) { calls << type; };
+        made.chooseType = [this](vlx::YardItemType type) { calls << wordText(type); };
         made.applyEpisode = [this](const Json& candidate, int season, int episode, bool offerRelated) {
             applied.push_back({candidate, season, episode, offerRelated});
         };

@@ -70,7 +70,7 @@ protected:
         item.originalPath = writeFile(dir.path(), QStringLiteral("in/") + fileName, "episode");
         item.fileName = fileName;
         item.extension = QLatin1Char('.') + QFileInfo(fileName).suffix();
-        item.status = status;
+        item.status = StoredYardStatus::fromText(status);
         item.newName = newName;
         EXPECT_TRUE(saveMediaItem(*db, item).has_value());
         return item.id;

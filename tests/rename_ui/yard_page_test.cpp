@@ -2,6 +2,7 @@
 #include "app/rename/ui/yard/list/yard_list_model.h"
 #include "app/rename/yard/media_item_status.h"
 #include "tests/rename_ui/yard_page_fixture.h"
+#include "tests/support/stored_words.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -156,7 +157,7 @@ TEST_F(YardPage, HoveringEachPartOfARowShowsItsOwnText) {
     const QString proposed = rows()->tooltipAt({width / 2, y});
     EXPECT_TRUE(proposed.startsWith(QStringLiteral("2024-07-01 Beach.jpg\n\n"))) << proposed.toStdString();
     EXPECT_TRUE(proposed.endsWith(QStringLiteral("build a pipeline: Switching Yard → Pipelines.")));
-    EXPECT_EQ(rows()->tooltipAt({width - 20, y}), statusMeaning(QStringLiteral("Ready")));
+    EXPECT_EQ(rows()->tooltipAt({width - 20, y}), statusMeaning(YardStatus::Ready));
     EXPECT_EQ(rows()->tooltipAt({60, y + 200}), QString()) << "no row under the pointer";
 }
 

@@ -2,6 +2,7 @@
 #include "app/rename/ui/yard/shortcuts/yard_list_keys.h"
 #include "app/rename/ui/yard/shortcuts/yard_shortcut_reference.h"
 #include "tests/rename_ui/yard_page_fixture.h"
+#include "tests/support/stored_words.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -67,7 +68,7 @@ TEST_F(YardKeys, CtrlShiftAApprovesOnlyWhenTheSelectionHasSomethingToApprove) {
     QTest::keyClick(rows(), Qt::Key_A, Qt::ControlModifier | Qt::ShiftModifier);
     const auto statusOf = [&](qint64 id) {
         for (const MediaItem& item : state.allItems()) {
-            if (item.id == id) return item.status;
+            if (item.id == id) return item.status.text();
         }
         return QString();
     };

@@ -6,6 +6,7 @@
 #include "app/shell/app_providers.h"
 #include "tests/shell/shell_fixture.h"
 #include "tests/support/fixtures.h"
+#include "tests/support/stored_words.h"
 
 #include <QFile>
 #include <QSignalSpy>
@@ -182,8 +183,8 @@ TEST_F(AppControllerNamingTest, TheApplicationsControllerRegeneratesTheProposals
     film.originalPath = QStringLiteral("/media/in/Heat.1995.mkv");
     film.fileName = QStringLiteral("Heat.1995.mkv");
     film.extension = QStringLiteral(".mkv");
-    film.type = QStringLiteral("Movie");
-    film.status = QStringLiteral("No Action");
+    film.type = vlx::YardItemType::Movie;
+    film.status = vlx::YardStatus::NoAction;
     film.newName = QStringLiteral("Heat (1995).mkv");
     film.namePartsJson = QStringLiteral(R"({"title":"Heat","year":"1995"})");
     ASSERT_TRUE(vlx::saveMediaItem(*database, film));

@@ -41,8 +41,8 @@ protected:
         item.originalPath = QStringLiteral("/media/in/%1.mkv").arg(++items);
         item.fileName = QStringLiteral("%1.mkv").arg(items);
         item.extension = QStringLiteral(".mkv");
-        item.type = type;
-        item.status = status;
+        item.type = vlx::StoredYardItemType::fromText(type);
+        item.status = vlx::StoredYardStatus::fromText(status);
         item.newName = newName;
         item.tvdbId = 42;
         item.errorLog = QStringLiteral("lookup failed");

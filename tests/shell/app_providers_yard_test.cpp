@@ -9,6 +9,7 @@
 #include "app/shell/app_providers.h"
 #include "tests/shell/shell_fixture.h"
 #include "tests/support/fixtures.h"
+#include "tests/support/stored_words.h"
 
 #include <QTest>
 

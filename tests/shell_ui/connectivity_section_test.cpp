@@ -33,8 +33,8 @@ TEST_F(ConnectivitySectionTest, TheSwitchesStoreOnlineModeAndLookUpsAndRetryFail
     vlx::MediaItem failed;
     failed.originalPath = u"/in/show.s01e01.mkv"_s;
     failed.fileName = u"show.s01e01.mkv"_s;
-    failed.type = u"TV"_s;
-    failed.status = u"Error"_s;
+    failed.type = vlx::YardItemType::Tv;
+    failed.status = vlx::YardStatus::Error;
     failed.errorLog = u"no look-ups"_s;
     ASSERT_TRUE(database->run([&](vlx::DbSession& session) { return vlx::saveMediaItem(session, failed); }));
     vlx::GeneralSettingsPage page(*shell);

@@ -284,7 +284,7 @@ QStringList unfinishedRenames(LibraryDatabase& database, const RenameTree& tree,
         checkAt(tree, now, before, item.source, item.target, problems);
         for (const auto& [from, to] : item.sidecars) checkAt(tree, now, before, from, to, problems);
         auto row = database.run([&](DbSession& session) { return selectById<MediaItems>(session, item.id); });
-        const QString status = row && *row ? (*row)->status : QString();
+        const QString status = row && *row ? (*row)->status.text() : QString();
         const QString expected = item.expected == ExpectedRename::Conflict   ? QStringLiteral("Conflict")
                                  : item.expected == ExpectedRename::NotReady ? QStringLiteral("Pending")
                                                                              : QString();

@@ -69,8 +69,8 @@ MediaItem readyItem(const QString& source, const QString& type, const QString& n
     item.originalPath = source;
     item.fileName = QFileInfo(source).fileName();
     item.extension = suffixWithDot(source);
-    item.type = type;
-    item.status = status;
+    item.type = StoredYardItemType::fromText(type);
+    item.status = StoredYardStatus::fromText(status);
     item.newName = newName;
     item.destinationPath = destination;
     // A hand-set name: the run keeps it rather than building one from a fresh

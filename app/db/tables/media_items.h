@@ -2,6 +2,7 @@
 
 #include "app/db/table_declaration.h"
 #include "app/db/tables/conventions.h"
+#include "app/db/tables/yard_item_words.h"
 
 #include <QDateTime>
 #include <QString>
@@ -14,31 +15,31 @@ namespace vlx {
 // proposed rename.
 // clang-format off
 #define VLX_MEDIA_ITEMS_COLUMNS(COL) \
-    COL(id,                "id",                Integer, NotNull,  AutoId,                 0,                          NoExtra) \
-    COL(originalPath,      "original_path",     Text,    NotNull,  NoDefault,              {},                         NoExtra) \
-    COL(fileName,          "file_name",         Text,    NotNull,  NoDefault,              {},                         NoExtra) \
-    COL(extension,         "extension",         Text,    NotNull,  NoDefault,              {},                         NoExtra) \
-    COL(type,              "type",              Text,    NotNull,  DefaultText("Movie"),   QStringLiteral("Movie"),    NoExtra) \
-    COL(status,            "status",            Text,    NotNull,  DefaultText("Pending"), QStringLiteral("Pending"),  NoExtra) \
-    COL(newName,           "new_name",          Text,    Nullable, NoDefault,              {},                         NoExtra) \
-    COL(destinationPath,   "destination_path",  Text,    Nullable, NoDefault,              {},                         NoExtra) \
-    COL(fileHash,          "file_hash",         Text,    Nullable, NoDefault,              {},                         NoExtra) \
-    COL(fileSize,          "file_size",         Integer, Nullable, NoDefault,              {},                         NoExtra) \
-    COL(tmdbId,            "tmdb_id",           Integer, Nullable, NoDefault,              {},                         NoExtra) \
-    COL(tvdbId,            "tvdb_id",           Integer, Nullable, NoDefault,              {},                         NoExtra) \
-    COL(season,            "season",            Integer, Nullable, NoDefault,              {},                         NoExtra) \
-    COL(episode,           "episode",           Integer, Nullable, NoDefault,              {},                         NoExtra) \
-    COL(episodeEnd,        "episode_end",       Integer, Nullable, NoDefault,              {},                         NoExtra) \
-    COL(part,              "part",              Integer, Nullable, NoDefault,              {},                         NoExtra) \
-    COL(episodeTitle,      "episode_title",     Text,    Nullable, NoDefault,              {},                         NoExtra) \
-    COL(overview,          "overview",          Text,    Nullable, NoDefault,              {},                         NoExtra) \
-    COL(candidatesJson,    "candidates_json",   Text,    Nullable, NoDefault,              {},                         NoExtra) \
-    COL(errorLog,          "error_log",         Text,    Nullable, NoDefault,              {},                         NoExtra) \
-    COL(matchDebugLog,     "match_debug_log",   Text,    Nullable, NoDefault,              {},                         NoExtra) \
-    COL(manualOverride,    "manual_override",   Boolean, NotNull,  DefaultBool(false),     false,                      NoExtra) \
-    COL(customNameApplied, "custom_name_applied", Boolean, NotNull, DefaultBool(false),    false,                      NoExtra) \
-    COL(versionTag,        "version_tag",       Text,    Nullable, NoDefault,              {},                         NoExtra) \
-    COL(namePartsJson,     "name_parts_json",   Text,    Nullable, NoDefault,              {},                         NoExtra)
+    COL(id,                "id",                  Integer,                    NotNull,  AutoId,                 0,                   NoExtra) \
+    COL(originalPath,      "original_path",       Text,                       NotNull,  NoDefault,              {},                  NoExtra) \
+    COL(fileName,          "file_name",           Text,                       NotNull,  NoDefault,              {},                  NoExtra) \
+    COL(extension,         "extension",           Text,                       NotNull,  NoDefault,              {},                  NoExtra) \
+    COL(type,              "type",                TextAs(StoredYardItemType), NotNull,  DefaultText("Movie"),   YardItemType::Movie, NoExtra) \
+    COL(status,            "status",              TextAs(StoredYardStatus),   NotNull,  DefaultText("Pending"), YardStatus::Pending, NoExtra) \
+    COL(newName,           "new_name",            Text,                       Nullable, NoDefault,              {},                  NoExtra) \
+    COL(destinationPath,   "destination_path",    Text,                       Nullable, NoDefault,              {},                  NoExtra) \
+    COL(fileHash,          "file_hash",           Text,                       Nullable, NoDefault,              {},                  NoExtra) \
+    COL(fileSize,          "file_size",           Integer,                    Nullable, NoDefault,              {},                  NoExtra) \
+    COL(tmdbId,            "tmdb_id",             Integer,                    Nullable, NoDefault,              {},                  NoExtra) \
+    COL(tvdbId,            "tvdb_id",             Integer,                    Nullable, NoDefault,              {},                  NoExtra) \
+    COL(season,            "season",              Integer,                    Nullable, NoDefault,              {},                  NoExtra) \
+    COL(episode,           "episode",             Integer,                    Nullable, NoDefault,              {},                  NoExtra) \
+    COL(episodeEnd,        "episode_end",         Integer,                    Nullable, NoDefault,              {},                  NoExtra) \
+    COL(part,              "part",                Integer,                    Nullable, NoDefault,              {},                  NoExtra) \
+    COL(episodeTitle,      "episode_title",       Text,                       Nullable, NoDefault,              {},                  NoExtra) \
+    COL(overview,          "overview",            Text,                       Nullable, NoDefault,              {},                  NoExtra) \
+    COL(candidatesJson,    "candidates_json",     Text,                       Nullable, NoDefault,              {},                  NoExtra) \
+    COL(errorLog,          "error_log",           Text,                       Nullable, NoDefault,              {},                  NoExtra) \
+    COL(matchDebugLog,     "match_debug_log",     Text,                       Nullable, NoDefault,              {},                  NoExtra) \
+    COL(manualOverride,    "manual_override",     Boolean,                    NotNull,  DefaultBool(false),     false,               NoExtra) \
+    COL(customNameApplied, "custom_name_applied", Boolean,                    NotNull,  DefaultBool(false),     false,               NoExtra) \
+    COL(versionTag,        "version_tag",         Text,                       Nullable, NoDefault,              {},                  NoExtra) \
+    COL(namePartsJson,     "name_parts_json",     Text,                       Nullable, NoDefault,              {},                  NoExtra)
 // clang-format on
 
 struct MediaItem {

@@ -334,8 +334,8 @@ MediaItem pendingYardItem(const QString& path) {
     item.originalPath = path;
     item.fileName = lastSegmentOfPath(path);
     item.extension = fileExtension(path);
-    item.type = mediaKindName(pickParserForPath(item.fileName, path));
-    item.status = QStringLiteral("Pending");
+    item.type = StoredYardItemType::fromText(mediaKindName(pickParserForPath(item.fileName, path)));
+    item.status = YardStatus::Pending;
     return item;
 }
 

@@ -1,6 +1,7 @@
 #include "app/library/metadata/metadata_transport.h"
 
 #include "app/core/log.h"
+#include "app/core/online_mode.h"
 #include "app/core/settings_store.h"
 #include "app/core/untrusted_json.h"
 
@@ -101,7 +102,7 @@ std::optional<QString> hostedLookUpsUnavailable(const SettingsStore& settings) {
 }
 
 tl::expected<Json, MetadataCallError> MetadataTransport::callAction(const QString& action, const Json& params) {
-    if (!settings_.getBool(QString::fromLatin1(kUseOnlineModeKey)).value_or(true))
+    if (!readUseOnlineMode(settings_))
         return tl::unexpected(MetadataServiceError{
             QStringLiteral("offline"), QStringLiteral("Offline mode — network call blocked"), std::nullopt});
     if (breaker_.isOpen())

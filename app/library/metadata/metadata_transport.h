@@ -2,6 +2,7 @@
 
 #include "app/core/clock.h"
 #include "app/core/net/http_client.h"
+#include "app/core/online_mode.h"
 #include "app/library/metadata/backend_error.h"
 #include "app/library/metadata/circuit_breaker.h"
 #include "app/library/metadata/request_pacer.h"
@@ -15,7 +16,6 @@ class SettingsStore;
 
 // Settings read by the hosted metadata client.
 inline constexpr auto kMetadataServiceUrlKey = "vlx_metadata_service_url";  // base address; empty: not configured
-inline constexpr auto kUseOnlineModeKey = "use_online_mode";                // unset counts as on
 inline constexpr auto kUseTvdbKey = "use_tvdb";                             // unset counts as off
 
 // The hosted service's action address from the settings, or why there is

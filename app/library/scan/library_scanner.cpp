@@ -4,6 +4,7 @@
 #include "app/core/background_work_gate.h"
 #include "app/core/clock.h"
 #include "app/core/error_handlers.h"
+#include "app/core/online_mode.h"
 #include "app/core/settings_store.h"
 #include "app/db/library_database.h"
 #include "app/library/integrity/integrity_stamps.h"
@@ -379,7 +380,7 @@ void LibraryScanner::prepareScan(ScanContext& context, const QString& rootPath, 
         });
     }
     if (hooks.loadScanExclusions) context.excluded = hooks.loadScanExclusions();
-    context.onlineMode = services_.settings.getBool(QStringLiteral("use_online_mode")).value_or(true);
+    context.onlineMode = readUseOnlineMode(services_.settings);
     context.useTvdb = services_.settings.getBool(QStringLiteral("use_tvdb")).value_or(false);
     context.integrityExclusion = integrityExclusionMatcher(services_.settings, {rootPath});
 

@@ -34,13 +34,13 @@ void saveItem(RenameRunContext& run, MediaItem& item) {
     if (!saved) throw std::runtime_error(saved.error().message.toStdString());
 }
 
-ItemRenameOutcome leave(RenameRunContext& run, MediaItem& item, const char* status,
+ItemRenameOutcome leave(RenameRunContext& run, MediaItem& item, YardStatus status,
                         const std::optional<QString>& message) {
-    item.status = QString::fromLatin1(status);
+    item.status = status;
     if (message) item.errorLog = message;
     saveItem(run, item);
-    if (item.status == QLatin1String(yard_status::Conflict)) return ItemRenameOutcome::Conflict;
-    if (item.status == QLatin1String(yard_status::NoAction)) return ItemRenameOutcome::NoAction;
+    if (item.status == YardStatus::Conflict) return ItemRenameOutcome::Conflict;
+    if (item.status == YardStatus::NoAction) return ItemRenameOutcome::NoAction;
     return ItemRenameOutcome::Error;
 }
 
@@ -74,13 +74,13 @@ const QString kYardRecordSource = QStringLiteral("Switching Yard");
 // keeps until its records are written.
 ItemRenameOutcome renameOnDisk(RenameRunContext& run, MediaItem& item, const QString& source, const QString& target) {
     std::optional<TargetPathReservation> reservation = reserveTargetPath(target);
-    if (!reservation) return leave(run, item, yard_status::Conflict, concurrentRenameMessage(target));
+    if (!reservation) return leave(run, item, YardStatus::Conflict, concurrentRenameMessage(target));
     const bool caseOnly = source.compare(target, Qt::CaseInsensitive) == 0;
     // A step written ahead needs no look at the target first: the rename
     // without replace refuses a taken name just the same. An unplanned one is
     // checked before it pays for a synced intent of its own.
     if (!run.planned.has(source, target) && !caseOnly && fileIdentity(target)) {
-        return leave(run, item, yard_status::Conflict, nameTakenInFolderMessage());
+        return leave(run, item, YardStatus::Conflict, nameTakenInFolderMessage());
     }
     // The item id goes with each step: a recovered video rename takes its
     // item out of the Yard.
@@ -91,11 +91,11 @@ ItemRenameOutcome renameOnDisk(RenameRunContext& run, MediaItem& item, const QSt
         case RenameOutcome::Done:
             break;
         case RenameOutcome::Taken:
-            return leave(run, item, yard_status::Conflict, nameTakenInFolderMessage());
+            return leave(run, item, YardStatus::Conflict, nameTakenInFolderMessage());
         case RenameOutcome::CrossVolume:
-            return leave(run, item, yard_status::Error, crossVolumeMessage(target));
+            return leave(run, item, YardStatus::Error, crossVolumeMessage(target));
         case RenameOutcome::Failed:
-            return leave(run, item, yard_status::Error, renamed.message);
+            return leave(run, item, YardStatus::Error, renamed.message);
     }
     crashPoint("run-after-rename");
     run.renamedSources.append(source);
@@ -112,7 +112,7 @@ ItemRenameOutcome renameOnDisk(RenameRunContext& run, MediaItem& item, const QSt
     return ItemRenameOutcome::Renamed;
 }
 
-ItemPlan leftWith(const char* status, std::optional<QString> message) {
+ItemPlan leftWith(YardStatus status, std::optional<QString> message) {
     ItemPlan plan;
     plan.status = status;
     plan.message = std::move(message);
@@ -120,10 +120,10 @@ ItemPlan leftWith(const char* status, std::optional<QString> message) {
 }
 
 ItemPlan decidePlan(RenameRunContext& run, MediaItem& item, bool clashes) {
-    if (clashes) return leftWith(yard_status::Conflict, QString::fromLatin1(kBatchClashExplanation));
+    if (clashes) return leftWith(YardStatus::Conflict, QString::fromLatin1(kBatchClashExplanation));
     try {
         if (!fileIdentity(item.originalPath)) {
-            ItemPlan plan = leftWith(yard_status::Error, missingSourceMessage(item.originalPath));
+            ItemPlan plan = leftWith(YardStatus::Error, missingSourceMessage(item.originalPath));
             plan.forgetName = true;
             return plan;
         }
@@ -131,14 +131,14 @@ ItemPlan decidePlan(RenameRunContext& run, MediaItem& item, bool clashes) {
         const std::optional<QString> target = renameTargetPath(item, run.layouts);
         if (!target) throw std::runtime_error("The item has no proposed name, so it could not be renamed.");
         if (!targetStaysInFolder(item, run.layouts, run.realFolders))
-            return leftWith(yard_status::Error, targetEscapesFolderMessage());
+            return leftWith(YardStatus::Error, targetEscapesFolderMessage());
         ItemPlan plan;
         plan.source = canonicalLibraryPath(item.originalPath);
         plan.target = *target;
-        if (plan.source == plan.target) return leftWith(yard_status::NoAction, std::nullopt);
+        if (plan.source == plan.target) return leftWith(YardStatus::NoAction, std::nullopt);
         return plan;
     } catch (const std::exception& failure) {
-        return leftWith(yard_status::Error, QString::fromUtf8(failure.what()));
+        return leftWith(YardStatus::Error, QString::fromUtf8(failure.what()));
     }
 }
 
@@ -151,9 +151,9 @@ QString nameTakenInFolderMessage() {
 
 void refreshProposalBeforeRename(MediaItem& item, const RenameRunContext& run) {
     if (item.customNameApplied || item.manualOverride) return;
-    if (item.type == u"TV") {
+    if (item.type == YardItemType::Tv) {
         refreshTvName(item, run);
-    } else if (item.type == u"Movie") {
+    } else if (item.type == YardItemType::Movie) {
         ProposeOptions options = proposeOptionsOf(run.settings.naming);
         options.multiEpisodeTitleMode = QStringLiteral("first");
         proposeItemName(item, run.chosen, options);
@@ -184,7 +184,7 @@ void journalPlannedRenames(RenameRunContext& run, std::vector<ItemPlan>& plans) 
         QList<SidecarMove> followers;
         for (const FileOpIntent& sidecar : sidecars) followers << SidecarMove{sidecar.source, sidecar.target};
         if (const QList<SidecarMove> tooLong = sidecarMovesWithTooLongNames(followers); !tooLong.isEmpty()) {
-            plan.status = yard_status::Error;
+            plan.status = YardStatus::Error;
             plan.message = sidecarNameTooLongMessage(tooLong.first());
             continue;
         }
@@ -204,7 +204,7 @@ void journalPlannedRenames(RenameRunContext& run, std::vector<ItemPlan>& plans) 
 ItemRenameOutcome renamePlannedItem(RenameRunContext& run, MediaItem& item, const ItemPlan& plan) {
     if (plan.status) {
         if (plan.forgetName) item.newName = std::nullopt;
-        return leave(run, item, plan.status, plan.message);
+        return leave(run, item, *plan.status, plan.message);
     }
     try {
         const QString targetFolder = QFileInfo(plan.target).path();
@@ -218,7 +218,7 @@ ItemRenameOutcome renamePlannedItem(RenameRunContext& run, MediaItem& item, cons
         if (outcome != ItemRenameOutcome::Renamed) removeMadeFolders(*madeFolders);
         return outcome;
     } catch (const std::exception& failure) {
-        return leave(run, item, yard_status::Error, QString::fromUtf8(failure.what()));
+        return leave(run, item, YardStatus::Error, QString::fromUtf8(failure.what()));
     }
 }
 

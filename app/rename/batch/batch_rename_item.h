@@ -24,7 +24,7 @@ void refreshProposalBeforeRename(MediaItem& item, const RenameRunContext& run);
 // is touched: rename `source` to `target`, or leave the item with `status`
 // and `message`.
 struct ItemPlan {
-    const char* status = nullptr;  // set when the item is left
+    std::optional<YardStatus> status;  // set when the item is left
     std::optional<QString> message;
     bool forgetName = false;  // the proposed name goes too (the file is gone)
     qint64 itemId = 0;

@@ -56,7 +56,7 @@ void markClashesTogether(LibraryDatabase& database, std::vector<MediaItem>& item
         return session.transaction([&]() -> DbResult<void> {
             for (std::size_t i = 0; i < items.size(); ++i) {
                 if (!clashes[i]) continue;
-                items[i].status = QString::fromLatin1(yard_status::Conflict);
+                items[i].status = YardStatus::Conflict;
                 items[i].errorLog = QString::fromLatin1(kBatchClashExplanation);
                 if (auto saved = saveMediaItem(session, items[i]); !saved) return tl::make_unexpected(saved.error());
             }
@@ -89,7 +89,7 @@ QString firstLine(const std::optional<QString>& text) {
 // Tells the user's notifications how the run went; not waited for.
 void notifyOfRun(const std::vector<MediaItem>& items, int renamed) {
     const int total = static_cast<int>(items.size());
-    const auto failedItem = [](const MediaItem& item) { return item.status == QLatin1String(yard_status::Error); };
+    const auto failedItem = [](const MediaItem& item) { return item.status == YardStatus::Error; };
     const int failed = static_cast<int>(std::count_if(items.begin(), items.end(), failedItem));
     if (renamed > 0) raiseRenameRunNotice({QStringLiteral("renameBatchComplete"), renamed, failed, total, {}});
     if (failed > 0) {

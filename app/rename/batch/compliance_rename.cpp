@@ -33,8 +33,8 @@ MediaItem temporaryItem(const ComplianceFinding& finding, const QString& path) {
     item.originalPath = path;
     item.fileName = lastSegmentOfPath(path);
     item.extension = fileExtension(path);
-    item.type = finding.kind == u"movie" ? QStringLiteral("Movie") : QStringLiteral("TV");
-    item.status = QString::fromLatin1(yard_status::Ready);
+    item.type = finding.kind == u"movie" ? YardItemType::Movie : YardItemType::Tv;
+    item.status = YardStatus::Ready;
     item.newName = finding.proposedName;
     item.customNameApplied = true;
     return item;
@@ -83,7 +83,8 @@ void removeLeftItems(LibraryDatabase& database, const QList<qint64>& ids, Compli
         });
     });
     if (!left) throw std::runtime_error(left.error().message.toStdString());
-    for (const MediaItem& item : *left) count(result.notRenamed, renameReasonPhrase(item.status, item.errorLog));
+    for (const MediaItem& item : *left)
+        count(result.notRenamed, renameReasonPhrase(item.status.value(), item.errorLog));
 }
 
 }  // namespace

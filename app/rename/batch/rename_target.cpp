@@ -23,7 +23,7 @@ bool layoutFolderIsPlain(const QString& folder) {
 }
 
 bool movesIntoLayoutFolder(const MediaItem& item, const OrganiseLayoutChoice& layouts) {
-    return layoutMovesKind(layouts, item.type) && item.destinationPath && !item.destinationPath->isEmpty();
+    return layoutMovesKind(layouts, item.type.value()) && item.destinationPath && !item.destinationPath->isEmpty();
 }
 
 QString itemFolder(const MediaItem& item) {

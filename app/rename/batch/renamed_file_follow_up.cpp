@@ -210,13 +210,13 @@ void writeNfo(RenameRunContext& run, const MediaItem& item, const QString& newPa
     }
     try {
         const QString show = firstCandidateName(item.candidatesJson);
-        if (item.type == u"TV") {
+        if (item.type == YardItemType::Tv) {
             if (item.season && item.episode && !show.isEmpty() && run.hooks.writeEpisodeNfo) {
                 run.hooks.writeEpisodeNfo(newPath, item, show);
             }
             return;
         }
-        if (item.type != u"Movie" || !run.hooks.writeMovieNfo) return;
+        if (item.type != YardItemType::Movie || !run.hooks.writeMovieNfo) return;
         const std::optional<MediaItemNameParts> parts = readNameParts(item.namePartsJson);
         const std::optional<QString> title = parts ? (parts->chosen ? parts->chosen : parts->title) : std::nullopt;
         if (!title || (!item.tvdbId && !item.tmdbId)) return;
@@ -233,7 +233,7 @@ void followRecordedGroup(RenameRunContext& run, const RenamedGroup& group) {
     carryReviewDecision(run, group.oldPath, group.newPath);
     if (run.hooks.countRenameUsage) {
         try {
-            run.hooks.countRenameUsage(usageKind(item.type));
+            run.hooks.countRenameUsage(usageKind(item.type.text()));
         } catch (...) {
             qWarning().noquote() << "renameReady: usage count failed:" << errorText(std::current_exception());
         }

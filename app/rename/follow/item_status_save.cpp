@@ -6,7 +6,7 @@
 
 namespace vlx {
 
-DbResult<void> saveItemWithStatus(DbSession& session, MediaItem& item, const QString& status) {
+DbResult<void> saveItemWithStatus(DbSession& session, MediaItem& item, YardStatus status) {
     return session.transaction([&]() -> DbResult<void> {
         item.status = status;
         const bool hasPath = !item.originalPath.isEmpty();
@@ -23,7 +23,7 @@ DbResult<void> saveItemWithStatus(DbSession& session, MediaItem& item, const QSt
     });
 }
 
-DbResult<void> saveItemWithStatus(LibraryDatabase& database, MediaItem& item, const QString& status) {
+DbResult<void> saveItemWithStatus(LibraryDatabase& database, MediaItem& item, YardStatus status) {
     auto saved = database.run([copy = item, status](DbSession& session) mutable -> DbResult<MediaItem> {
         if (auto done = saveItemWithStatus(session, copy, status); !done) return tl::make_unexpected(done.error());
         return copy;

@@ -15,8 +15,8 @@ class LibraryDatabase;
 // original path and replaces it, and every other row of that path goes. Paths
 // are compared exactly (two spellings are two files on Linux); an item without
 // a path is only saved. One transaction; the item gets its id.
-DbResult<void> saveItemWithStatus(DbSession& session, MediaItem& item, const QString& status);
+DbResult<void> saveItemWithStatus(DbSession& session, MediaItem& item, YardStatus status);
 // The same on the database worker; blocks until it is done.
-DbResult<void> saveItemWithStatus(LibraryDatabase& database, MediaItem& item, const QString& status);
+DbResult<void> saveItemWithStatus(LibraryDatabase& database, MediaItem& item, YardStatus status);
 
 }  // namespace vlx

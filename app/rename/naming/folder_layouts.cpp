@@ -88,16 +88,16 @@ QString filmLayoutFolderName(const QString& title, const QString& format, const 
     return joined({movies, folderOrUnsorted(named ? nameYear : releaseYear), titleFolder});
 }
 
-bool layoutMovesKind(const OrganiseLayoutChoice& layouts, const QString& type) {
+bool layoutMovesKind(const OrganiseLayoutChoice& layouts, YardItemType type) {
     const bool tvMoves = layouts.tv != TvFolderLayout::InPlace;
     const bool filmMoves = layouts.movie != MovieFolderLayout::InPlace;
-    if (type == u"TV") return tvMoves;
-    if (type == u"Movie") return filmMoves;
+    if (type == YardItemType::Tv) return tvMoves;
+    if (type == YardItemType::Movie) return filmMoves;
     return tvMoves || filmMoves;
 }
 
 bool movesWithLayout(const MediaItem& item, const OrganiseLayoutChoice& layouts) {
-    return layoutMovesKind(layouts, item.type) && !item.destinationPath.value_or(QString()).isEmpty();
+    return layoutMovesKind(layouts, item.type.value()) && !item.destinationPath.value_or(QString()).isEmpty();
 }
 
 bool targetEqualsCurrentPath(const MediaItem& item, const QString& layoutText) {

@@ -33,7 +33,7 @@ QString filmLayoutFolderName(const QString& title, const QString& format, const 
 
 // Whether the layouts move items of this type: "TV" by the TV layout, "Movie" by the film
 // layout, any other type when either layout moves.
-bool layoutMovesKind(const OrganiseLayoutChoice& layouts, const QString& type);
+bool layoutMovesKind(const OrganiseLayoutChoice& layouts, YardItemType type);
 
 // Whether an item moves into its layout folder: its type moves and it has a folder.
 bool movesWithLayout(const MediaItem& item, const OrganiseLayoutChoice& layouts);

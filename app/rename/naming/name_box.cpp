@@ -50,7 +50,7 @@ NameBoxView nameBoxView(const MediaItem& item, const QString& text, bool moviesI
     if (!view.applyEnabled) {
         view.applyNote = trimmed.isEmpty() ? QStringLiteral("Type a name first") : QStringLiteral("Name unchanged");
     }
-    if (item.type == QLatin1String("Movie")) {
+    if (item.type == YardItemType::Movie) {
         view.movieYearHint =
             moviesIncludeYear
                 ? QStringLiteral(

@@ -77,8 +77,8 @@ QString firstCandidateName(const std::optional<QString>& candidatesJson) {
 
 std::optional<QString> chosenNameForItem(const MediaItem& item, const std::optional<ChosenNames>& chosen) {
     if (!chosen || chosen->isEmpty()) return std::nullopt;
-    if (item.type == u"TV") return chosen->showName(item.tvdbId, item.tmdbId);
-    if (item.type == u"Movie") return chosen->filmName(item.tmdbId, item.tvdbId);
+    if (item.type == YardItemType::Tv) return chosen->showName(item.tvdbId, item.tmdbId);
+    if (item.type == YardItemType::Movie) return chosen->filmName(item.tmdbId, item.tvdbId);
     return std::nullopt;
 }
 
@@ -126,9 +126,9 @@ bool proposeItemName(MediaItem& item, const std::optional<ChosenNames>& chosen, 
     const std::optional<QString> oldName = item.newName;
     const std::optional<QString> oldFolder = item.destinationPath;
     bool proposed = false;
-    if (item.type == u"TV") {
+    if (item.type == YardItemType::Tv) {
         proposed = proposeEpisode(item, chosenName, parts, options);
-    } else if (item.type == u"Movie") {
+    } else if (item.type == YardItemType::Movie) {
         proposed = proposeFilm(item, chosenName, parts, options);
     }
     if (!proposed) return false;

@@ -10,9 +10,6 @@
 namespace vlx {
 namespace {
 
-const QString kNoAction = QStringLiteral("No Action");
-const QString kReady = QStringLiteral("Ready");
-
 // A season and episode the user set by hand outlive every re-parse of the
 // file name: "Show - 07.mkv" matched by hand to S02E07 stays S02E07.
 bool hasHandSetEpisode(const MediaItem& item) {
@@ -57,7 +54,7 @@ bool regenerateFilmFolder(MediaItem& item, const NamingSettingsSnapshot& setting
         movieFolderFor(*parts, parts->chosen ? *parts->chosen : *parts->title, proposeOptionsOf(settings));
     if (folder == item.destinationPath.value_or(QString())) return false;
     item.destinationPath = folder;
-    if (item.status == kNoAction) item.status = kReady;
+    if (item.status == YardStatus::NoAction) item.status = YardStatus::Ready;
     return true;
 }
 
@@ -74,18 +71,18 @@ bool regenerateItemName(MediaItem& item, const NamingSettingsSnapshot& settings,
                         const std::optional<ChosenNames>& chosen) {
     if (item.customNameApplied) return false;
     bool proposed = false;
-    if (item.type == QLatin1String("TV")) {
+    if (item.type == YardItemType::Tv) {
         proposed = regenerateEpisode(item, settings, chosen);
-    } else if (item.type == QLatin1String("Movie")) {
+    } else if (item.type == YardItemType::Movie) {
         proposed = regenerateFilmFolder(item, settings);
     }
     if (!proposed) return false;
     // The status follows the proposal both ways: a file already at its target
     // needs nothing, and one that no longer is waits to be renamed again.
     if (targetEqualsCurrentPath(item, settings.organiseKey)) {
-        item.status = kNoAction;
-    } else if (item.status == kNoAction) {
-        item.status = kReady;
+        item.status = YardStatus::NoAction;
+    } else if (item.status == YardStatus::NoAction) {
+        item.status = YardStatus::Ready;
     }
     return true;
 }
@@ -108,7 +105,7 @@ tl::expected<NameRegenerationCounts, QString> regenerateNames(LibraryDatabase& d
                                                               const NamingSettingsSnapshot& settings) {
     auto rows = database.run([](DbSession& session) {
         return session.select<MediaItems>("SELECT * FROM media_items WHERE status <> ?",
-                                          {toSqlValue(QStringLiteral("Error"))});
+                                          {toSqlValue(YardStatus::Error)});
     });
     if (!rows) return tl::make_unexpected(rows.error().message);
     const std::optional<ChosenNames> chosen = readChosenNames(database, QStringLiteral("Regenerate names"));

@@ -15,8 +15,8 @@ DbResult<MediaItem> mediaItemForRelation(DbSession& session, const QString& path
     item.originalPath = path;
     item.fileName = path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
     item.extension = fileExtension(path);
-    item.type = QStringLiteral("Movie");
-    item.status = QString::fromLatin1(yard_status::Sidecar);
+    item.type = YardItemType::Movie;
+    item.status = YardStatus::Sidecar;
     item.manualOverride = false;
     item.customNameApplied = false;
     if (auto saved = saveMediaItem(session, item); !saved) return tl::make_unexpected(saved.error());

@@ -25,27 +25,27 @@ AutoAcceptPolicy autoAcceptPolicyFrom(const nlohmann::ordered_json& settings) {
     policy.onSingleCandidate = jsonTextMember(settings, "onSingleCandidate").value_or(policy.onSingleCandidate);
     policy.onAmbiguous = jsonTextMember(settings, "onAmbiguous").value_or(policy.onAmbiguous);
     policy.onNoMatch = jsonTextMember(settings, "onNoMatch").value_or(policy.onNoMatch);
-    const auto type = jsonTextMember(settings, "requireType");
-    if (type == QLatin1String(yard_type::Movie) || type == QLatin1String(yard_type::Tv)) policy.requireType = type;
+    if (const auto type = jsonTextMember(settings, "requireType")) {
+        const YardItemType required = wordValue<YardItemType>(*type);
+        if (required == YardItemType::Movie || required == YardItemType::Tv) policy.requireType = required;
+    }
     return policy;
 }
 
 double estimateItemConfidence(const MediaItem& item) {
-    using namespace yard_status;
-    const QString& status = item.status;
-    if (status == QLatin1String(Ready)) {
+    using enum YardStatus;
+    const YardStatus status = item.status.value();
+    if (status == Ready) {
         if (item.confidence && *item.confidence > 0) return std::clamp(*item.confidence, 0.0, 1.0);
         if (!hasIdentifier(item)) return 0.6;
         return candidateCount(item.candidatesJson) <= 1 ? 1.0 : 0.75;
     }
-    if (status == QLatin1String(Ambiguous) || status == QLatin1String(Review) || status == QLatin1String(Pending)) {
-        return 0.3;
-    }
+    if (status == Ambiguous || status == Review || status == Pending) return 0.3;
     return 0.0;
 }
 
 AutoAcceptDecision decideAutoAccept(const MediaItem& item, const AutoAcceptPolicy& policy, double confidence) {
-    if (item.type == QLatin1String(yard_type::Unknown) || confidence == 0.0) {
+    if (item.type == YardItemType::Unknown || confidence == 0.0) {
         if (policy.onNoMatch == QLatin1String("skip")) return AutoAcceptDecision::Skip;
         if (policy.onNoMatch == QLatin1String("manual")) return AutoAcceptDecision::Manual;
         return AutoAcceptDecision::Fail;
@@ -62,7 +62,7 @@ AutoAcceptDecision decideAutoAccept(const MediaItem& item, const AutoAcceptPolic
 }
 
 QString autoAcceptSkipReason(const MediaItem& item, int candidates, double confidence) {
-    if (item.type == QLatin1String(yard_type::Unknown)) {
+    if (item.type == YardItemType::Unknown) {
         return QStringLiteral("No classification produced — file left unrenamed");
     }
     if (candidates < 2) {

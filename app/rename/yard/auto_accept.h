@@ -17,7 +17,7 @@ struct AutoAcceptPolicy {
     QString onSingleCandidate = QStringLiteral("accept");
     QString onAmbiguous = QStringLiteral("review");  // "review", "skip" or "fail"
     QString onNoMatch = QStringLiteral("fail");
-    std::optional<QString> requireType;  // "Movie" or "TV"
+    std::optional<YardItemType> requireType;  // Movie or Tv
 };
 
 // The policy of a step's "autoAccept" object: missing or unusable members

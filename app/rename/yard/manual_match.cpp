@@ -45,8 +45,6 @@ namespace {
 
 using Step = tl::expected<void, QString>;
 
-const QString kProcessing = QString::fromLatin1(yard_status::Processing);
-
 tl::expected<std::optional<MediaItem>, QString> load(LibraryDatabase& database, qint64 id) {
     auto found = database.run([id](DbSession& session) { return selectById<MediaItems>(session, id); });
     if (!found) return tl::make_unexpected(found.error().message);
@@ -85,7 +83,7 @@ Json withKeptName(const ManualMatchParts& parts, Json candidate) {
 // again. Its placeholder name goes first, so the look-up names it instead of
 // taking the placeholder for a proposal.
 Step lookUpAgain(const ManualMatchParts& parts, MediaItem& item) {
-    const bool named = item.status != kProcessing;
+    const bool named = item.status != YardStatus::Processing;
     if (isPlaceholderName(item.newName)) item.newName.reset();
     if (auto saved = saveEnrichedItem(*parts.enrichment.database, item); !saved) return saved;
     if (!named) enrichSingleItem(parts.enrichment, item);
@@ -100,7 +98,7 @@ Step applyToRelated(const ManualMatchParts& parts, const ManualMatchRequest& req
         if (!found) return tl::make_unexpected(found.error());
         if (!*found) continue;
         MediaItem item = **found;
-        item.status = kProcessing;
+        item.status = YardStatus::Processing;
         item.newName = QString::fromLatin1(QueuedPlaceholder);
         if (auto saved = saveEnrichedItem(database, item); !saved) return saved;
     }
@@ -168,7 +166,7 @@ ManualMatchOutcome applyManualMatch(const ManualMatchParts& parts, const ManualM
     }
     if (!*found) return ManualMatchOutcome::ItemGone;
     MediaItem item = **found;
-    item.status = kProcessing;
+    item.status = YardStatus::Processing;
     item.newName = QString::fromLatin1(FetchingDetailsPlaceholder);
     const Step done = guarded([&]() -> Step {
         if (auto saved = saveEnrichedItem(database, item); !saved) return saved;
@@ -181,9 +179,8 @@ ManualMatchOutcome applyManualMatch(const ManualMatchParts& parts, const ManualM
     return ManualMatchOutcome::Failed;
 }
 
-ManualMatchOutcome setChosenType(const ManualMatchParts& parts, qint64 itemId, const QString& type) {
-    if (type != QLatin1String(yard_type::Tv) && type != QLatin1String(yard_type::Movie))
-        return ManualMatchOutcome::Applied;
+ManualMatchOutcome setChosenType(const ManualMatchParts& parts, qint64 itemId, YardItemType type) {
+    if (type != YardItemType::Tv && type != YardItemType::Movie) return ManualMatchOutcome::Applied;
     if (!parts.claims->tryClaim({itemId})) return ManualMatchOutcome::AlreadyApplying;
     const auto release = qScopeGuard([&] { parts.claims->release({itemId}); });
     auto found = load(*parts.enrichment.database, itemId);
@@ -206,9 +203,9 @@ int recoverStrandedItems(const ManualMatchParts& parts, const QSet<qint64>& ids)
     int putBack = 0;
     for (qint64 id : ids) {
         auto found = load(database, id);
-        if (!found || !*found || (*found)->status != kProcessing) continue;
+        if (!found || !*found || (*found)->status != YardStatus::Processing) continue;
         MediaItem item = **found;
-        item.status = QString::fromLatin1(yard_status::Pending);
+        item.status = YardStatus::Pending;
         if (isPlaceholderName(item.newName)) item.newName.reset();
         if (auto saved = saveEnrichedItem(database, item); !saved) {
             qWarning().noquote()

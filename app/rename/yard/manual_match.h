@@ -44,7 +44,7 @@ struct ManualMatchParts {
 struct ManualMatchRequest {
     qint64 itemId = 0;
     Json candidate;  // "id", "name" or "title", a date, maybe "_tvdbOnly"
-    QString type;    // "TV" or "Movie"
+    StoredYardItemType type = YardItemType::Movie;  // Tv or Movie
     std::optional<int> season;
     std::optional<int> episode;
     QList<qint64> relatedIds;  // the files that take the same show; empty: this file only
@@ -72,7 +72,7 @@ ManualMatchOutcome applyManualMatch(const ManualMatchParts& parts, const ManualM
 // The user's answer to "TV or film?" for an item the analysis could not
 // tell; any other type does nothing. The item is then looked up again.
 // Blocking.
-ManualMatchOutcome setChosenType(const ManualMatchParts& parts, qint64 itemId, const QString& type);
+ManualMatchOutcome setChosenType(const ManualMatchParts& parts, qint64 itemId, YardItemType type);
 
 // Puts the given items still "Processing..." back to "Pending", dropping a
 // placeholder name, and starts a batch look-up when one was put back.

@@ -7,8 +7,14 @@ namespace vlx {
 
 namespace {
 
-bool is(const QString& status, const char* word) {
-    return status == QLatin1String(word);
+bool is(const QString& text, const char* word) {
+    return text == QLatin1String(word);
+}
+
+int unrecognisedSortRank(const StoredYardStatus& status) {
+    if (statusNames(status, YardStatus::Error) || statusNames(status, YardStatus::Conflict)) return 0;
+    if (statusNames(status, YardStatus::Ready)) return 5;
+    return 7;
 }
 
 bool hasName(const MediaItem& item) {
@@ -21,9 +27,9 @@ bool isPlaceholderName(const std::optional<QString>& newName) {
     return newName && (is(*newName, FetchingDetailsPlaceholder) || is(*newName, QueuedPlaceholder));
 }
 
-QString statusMeaning(const QString& status) {
-    using namespace yard_status;
-    static const std::pair<const char*, const char*> meanings[] = {
+QString statusMeaning(const StoredYardStatus& status) {
+    using enum YardStatus;
+    static const std::pair<YardStatus, const char*> meanings[] = {
         {Ready, "Verified Match: Show and Episode found in API."},
         {LocalReady, "Unverified Match: Show found, but Episode not confirmed by API."},
         {Review, "Low Confidence: Check name manually."},
@@ -33,14 +39,14 @@ QString statusMeaning(const QString& status) {
         {VersionConflict, "Different file for same episode (e.g. 720p vs 1080p)."},
         {Error, "Processing Error. See item log."},
     };
-    for (const auto& [word, meaning] : meanings) {
-        if (is(status, word)) return QString::fromUtf8(meaning);
+    for (const auto& [explained, meaning] : meanings) {
+        if (status == explained) return QString::fromUtf8(meaning);
     }
-    return status;
+    return status.text();
 }
 
-QString statusForProposedMatch(bool confirmedByService) {
-    return QString::fromLatin1(confirmedByService ? yard_status::Ready : yard_status::Review);
+YardStatus statusForProposedMatch(bool confirmedByService) {
+    return confirmedByService ? YardStatus::Ready : YardStatus::Review;
 }
 
 std::vector<Json> decodeJsonListOrEmpty(const std::optional<QString>& text) {
@@ -55,9 +61,9 @@ int candidateCount(const std::optional<QString>& candidatesJson) {
 }
 
 bool isApprovable(const MediaItem& item) {
-    using namespace yard_status;
-    const QString& s = item.status;
-    return (is(s, Pending) || is(s, Unsure) || is(s, LocalReady) || is(s, Review)) && hasName(item);
+    using enum YardStatus;
+    const YardStatus s = item.status.value();
+    return (s == Pending || s == Unsure || s == LocalReady || s == Review) && hasName(item);
 }
 
 bool isApprovable(const std::optional<MediaItem>& item) {
@@ -65,16 +71,17 @@ bool isApprovable(const std::optional<MediaItem>& item) {
 }
 
 bool isRenamable(const MediaItem& item) {
-    return is(item.status, yard_status::Ready) && hasName(item);
+    return item.status == YardStatus::Ready && hasName(item);
 }
 
 bool isRenamable(const std::optional<MediaItem>& item) {
     return item && isRenamable(*item);
 }
 
-bool hasMutedProposal(const QString& status) {
-    using namespace yard_status;
-    return is(status, NoAction) || is(status, Duplicate) || is(status, VersionConflict) || is(status, Ambiguous);
+bool hasMutedProposal(const StoredYardStatus& status) {
+    using enum YardStatus;
+    const YardStatus s = status.value();
+    return s == NoAction || s == Duplicate || s == VersionConflict || s == Ambiguous;
 }
 
 bool hasIdentifier(const MediaItem& item) {
@@ -87,23 +94,41 @@ bool hasConfirmedShow(const MediaItem& item) {
 
 bool markNoActionIfUnchanged(MediaItem& item, const QString& organiseKey) {
     if (!targetEqualsCurrentPath(item, organiseKey)) return false;
-    item.status = QString::fromLatin1(yard_status::NoAction);
+    item.status = YardStatus::NoAction;
     return true;
 }
 
-int statusSortRank(const QString& status) {
-    using namespace yard_status;
-    // "Version Conflict" contains "Conflict" but sorts after the duplicates.
-    if (status.contains(QLatin1String(Error)) ||
-        (status.contains(QLatin1String(Conflict)) && !is(status, VersionConflict))) {
-        return 0;
+bool statusNames(const StoredYardStatus& stored, YardStatus status) {
+    if (stored == YardStatus::Unrecognised) return stored.text().contains(wordText(status));
+    return stored == status;
+}
+
+int statusSortRank(const StoredYardStatus& status) {
+    switch (status.value()) {
+        case YardStatus::Error:
+        case YardStatus::Conflict:
+            return 0;
+        case YardStatus::Duplicate:
+            return 1;
+        case YardStatus::VersionConflict:
+            return 2;
+        case YardStatus::Ambiguous:
+            return 3;
+        case YardStatus::Review:
+            return 4;
+        case YardStatus::Ready:
+        case YardStatus::LocalReady:
+            return 5;
+        case YardStatus::NoAction:
+            return 6;
+        case YardStatus::Unrecognised:
+            return unrecognisedSortRank(status);
+        case YardStatus::Pending:
+        case YardStatus::Processing:
+        case YardStatus::Unsure:
+        case YardStatus::Sidecar:
+            break;
     }
-    if (is(status, Duplicate)) return 1;
-    if (is(status, VersionConflict)) return 2;
-    if (is(status, Ambiguous)) return 3;
-    if (is(status, Review)) return 4;
-    if (status.contains(QLatin1String(Ready))) return 5;
-    if (is(status, NoAction)) return 6;
     return 7;
 }
 

@@ -12,33 +12,6 @@
 
 namespace vlx {
 
-// The Switching Yard's statuses, compared as exact texts everywhere.
-namespace yard_status {
-inline constexpr auto Pending = "Pending";
-inline constexpr auto Processing = "Processing...";
-inline constexpr auto Ready = "Ready";
-inline constexpr auto LocalReady = "Local Ready";
-inline constexpr auto Review = "Review";
-inline constexpr auto Ambiguous = "Ambiguous";
-inline constexpr auto Unsure = "Unsure";
-inline constexpr auto NoAction = "No Action";
-inline constexpr auto Duplicate = "Duplicate";
-inline constexpr auto VersionConflict = "Version Conflict";
-inline constexpr auto Error = "Error";
-inline constexpr auto Conflict = "Conflict";
-// A bookkeeping row for a related file, never an item of the Yard.
-inline constexpr auto Sidecar = "Sidecar";
-}  // namespace yard_status
-
-// The item types of the Yard.
-namespace yard_type {
-inline constexpr auto Tv = "TV";
-inline constexpr auto Movie = "Movie";
-inline constexpr auto Photo = "Photo";
-inline constexpr auto HomeVideo = "HomeVideo";
-inline constexpr auto Unknown = "Unknown";
-}  // namespace yard_type
-
 // What an item's proposed name holds while its look-up is under way: the item
 // whose match the user just chose, and the items of the same show behind it.
 inline constexpr auto FetchingDetailsPlaceholder = "Fetching details...";
@@ -55,12 +28,12 @@ bool isPlaceholderName(const std::optional<QString>& newName);
 
 // The status explained for the user (tooltip, details); a status without an
 // explanation is its own word.
-QString statusMeaning(const QString& status);
+QString statusMeaning(const StoredYardStatus& status);
 
 // The status an item gets from a proposed match. Only a match the metadata
 // service confirmed is "Ready": a guess (from the file's contents or a loose
 // title match) waits in "Review" for the user, so nothing renames it unseen.
-QString statusForProposedMatch(bool confirmedByService);
+YardStatus statusForProposedMatch(bool confirmedByService);
 
 // The JSON list in the text; an absent, empty or unreadable text, or JSON that
 // is not a list, is the empty list.
@@ -75,7 +48,7 @@ bool isApprovable(const std::optional<MediaItem>& item);
 bool isRenamable(const MediaItem& item);
 bool isRenamable(const std::optional<MediaItem>& item);
 // Statuses whose proposed name the list shows muted.
-bool hasMutedProposal(const QString& status);
+bool hasMutedProposal(const StoredYardStatus& status);
 // An item that has a film or series identifier.
 bool hasIdentifier(const MediaItem& item);
 // A show the user chose or confirmed.
@@ -86,9 +59,16 @@ bool hasConfirmedShow(const MediaItem& item);
 // path; yields whether it did.
 bool markNoActionIfUnchanged(MediaItem& item, const QString& organiseKey);
 
+// Whether the item's status is `status`, or is one this version does not know
+// whose text holds that status's word ("Ready (auto)" names Ready): such a
+// status is placed by the words it holds.
+bool statusNames(const StoredYardStatus& stored, YardStatus status);
+
 // The list's status order: errors and name clashes first, then duplicates,
 // version conflicts, ambiguous matches, reviews, ready items, items with
-// nothing to do, and everything else.
-int statusSortRank(const QString& status);
+// nothing to do, and everything else. A status this version does not know
+// sorts with the errors when it names an error or a conflict ("Name
+// Conflict"), with the ready items when it names Ready.
+int statusSortRank(const StoredYardStatus& status);
 
 }  // namespace vlx

@@ -97,48 +97,53 @@ QString textBeforeStatus(const MediaItem& item, const QHash<qint64, int>& positi
         return found == positions.cend() ? std::nullopt : std::optional<int>(*found);
     };
     const int queued = static_cast<int>(positions.size());
-    if (item.status == QLatin1String("Processing..."))
+    if (item.status == YardStatus::Processing)
         return queuePositionLabel(QStringLiteral("Processing…"), position(), queued);
-    if (item.status == QLatin1String("Pending"))
+    if (item.status == YardStatus::Pending)
         return queuePositionLabel(QStringLiteral("Waiting in queue…"), position(), queued);
-    if (item.status == QLatin1String("Review")) return QStringLiteral("No name proposed — open to review");
+    if (item.status == YardStatus::Review) return QStringLiteral("No name proposed — open to review");
     return QStringLiteral("—");
 }
 
 }  // namespace
 
 QString yardRowProposedText(const MediaItem& item, const QHash<qint64, int>& positions) {
-    const QString& status = item.status;
-    if (status == QLatin1String("Ambiguous")) return QStringLiteral("Select Version →");
-    if (status == QLatin1String("Conflict")) {
-        return item.errorLog == QLatin1String(kBatchClashExplanation)
-                   ? QStringLiteral("Another file in this batch wants this name")
-                   : QStringLiteral("A file with this name is already there");
+    switch (item.status.value()) {
+        case YardStatus::Ambiguous:
+            return QStringLiteral("Select Version →");
+        case YardStatus::Conflict:
+            return item.errorLog == QLatin1String(kBatchClashExplanation)
+                       ? QStringLiteral("Another file in this batch wants this name")
+                       : QStringLiteral("A file with this name is already there");
+        case YardStatus::NoAction:
+            return QStringLiteral("Name matches!");
+        case YardStatus::Duplicate:
+            return QStringLiteral("The same file is already there");
+        case YardStatus::VersionConflict:
+            return QStringLiteral("Another version is already there");
+        case YardStatus::Error:
+            return item.errorLog.value_or(QStringLiteral("Error"));
+        default:
+            return textBeforeStatus(item, positions);
     }
-    if (status == QLatin1String("No Action")) return QStringLiteral("Name matches!");
-    if (status == QLatin1String("Duplicate")) return QStringLiteral("The same file is already there");
-    if (status == QLatin1String("Version Conflict")) return QStringLiteral("Another version is already there");
-    if (status == QLatin1String("Error")) return item.errorLog.value_or(QStringLiteral("Error"));
-    return textBeforeStatus(item, positions);
 }
 
-ProposalTone yardRowProposalTone(const QString& status) {
-    if (status == QLatin1String("Error") || status == QLatin1String("Conflict")) return ProposalTone::Error;
+ProposalTone yardRowProposalTone(const StoredYardStatus& status) {
+    if (status == YardStatus::Error || status == YardStatus::Conflict) return ProposalTone::Error;
     if (hasMutedProposal(status)) return ProposalTone::Muted;
     return ProposalTone::Success;
 }
 
-bool yardRowProposalItalic(const QString& status) {
-    return status == QLatin1String("Duplicate") || status == QLatin1String("Version Conflict") ||
-           status == QLatin1String("Ambiguous");
+bool yardRowProposalItalic(YardStatus status) {
+    return status == YardStatus::Duplicate || status == YardStatus::VersionConflict || status == YardStatus::Ambiguous;
 }
 
 QString yardRowProposalTooltip(const QString& proposedText, const std::optional<QString>& longNote) {
     return longNote ? proposedText + QStringLiteral("\n\n") + *longNote : proposedText;
 }
 
-QString yardRowStatusLabel(const QString& status) {
-    return status == QLatin1String("Ambiguous") ? QStringLiteral("Needs Version") : status;
+QString yardRowStatusLabel(const StoredYardStatus& status) {
+    return status == YardStatus::Ambiguous ? QStringLiteral("Needs Version") : status.text();
 }
 
 int yardRowIndexAt(double y, double scrollOffset, double rowHeight, int rowCount, bool clamp) {

@@ -65,13 +65,13 @@ YardListFilter sortedByHeader(YardListFilter filter, const QString& sortKey);
 QString yardRowProposedText(const MediaItem& item, const QHash<qint64, int>& positions);
 // How that text is coloured.
 enum class ProposalTone { Success, Muted, Error };
-ProposalTone yardRowProposalTone(const QString& status);
-bool yardRowProposalItalic(const QString& status);
+ProposalTone yardRowProposalTone(const StoredYardStatus& status);
+bool yardRowProposalItalic(YardStatus status);
 // What hovering the proposed name shows: the text, and for a file that is
 // not a video its note and the pointer to pipelines under it.
 QString yardRowProposalTooltip(const QString& proposedText, const std::optional<QString>& longNote);
 // The status label of a row: the status, "Needs Version" for "Ambiguous".
-QString yardRowStatusLabel(const QString& status);
+QString yardRowStatusLabel(const StoredYardStatus& status);
 
 // The row under a y position of the list (with its scroll offset), or -1 above
 // the first and past the last row; with `clamp` the nearest row instead.

@@ -26,12 +26,11 @@ QString absoluteFormOf(const QString& path) {
 }  // namespace
 
 DbResult<YardItems> readYardItems(DbSession& session) {
-    auto rows =
-        selectWhere<MediaItems>(session, "WHERE status <> ? ORDER BY id", {QString::fromLatin1(yard_status::Sidecar)});
+    auto rows = selectWhere<MediaItems>(session, "WHERE status <> ? ORDER BY id", {toSqlValue(YardStatus::Sidecar)});
     if (!rows) return tl::make_unexpected(rows.error());
     YardItems yard;
     for (const MediaItem& item : *rows) {
-        if (item.status == QLatin1String(yard_status::Pending)) ++yard.pendingCount;
+        if (item.status == YardStatus::Pending) ++yard.pendingCount;
     }
     yard.items = std::move(*rows);
     return yard;
@@ -114,8 +113,7 @@ tl::expected<int, QString> rederiveFileBasedNames(LibraryDatabase& database, con
     int changed = 0;
     for (const MediaItem& before : *read) {
         if (before.customNameApplied) continue;
-        if (before.status != QLatin1String(yard_status::Ready) &&
-            before.status != QLatin1String(yard_status::NoAction)) {
+        if (before.status != YardStatus::Ready && before.status != YardStatus::NoAction) {
             continue;
         }
         const QString path = before.originalPath.isEmpty() ? before.fileName : before.originalPath;
@@ -128,10 +126,10 @@ tl::expected<int, QString> rederiveFileBasedNames(LibraryDatabase& database, con
         const std::optional<QString> name = namer->second ? namer->second(path) : std::nullopt;
         if (!name || name->isEmpty() || *name == item.fileName) {
             item.newName = std::nullopt;
-            item.status = QString::fromLatin1(yard_status::NoAction);
+            item.status = YardStatus::NoAction;
         } else {
             item.newName = name;
-            item.status = QString::fromLatin1(yard_status::Ready);
+            item.status = YardStatus::Ready;
             markNoActionIfUnchanged(item, organiseKey);
         }
         if (item.newName == before.newName && item.status == before.status) continue;

@@ -6,6 +6,36 @@
 
 namespace vlx {
 
+namespace {
+
+// The statuses a group of the status filter shows; nothing for a value that
+// names no group.
+std::vector<YardStatus> statusGroupMembers(YardStatus group) {
+    switch (group) {
+        case YardStatus::Ready:
+            return {YardStatus::Ready, YardStatus::LocalReady};
+        case YardStatus::Review:
+            return {YardStatus::Review, YardStatus::Ambiguous};
+        case YardStatus::Error:
+            return {YardStatus::Error, YardStatus::Conflict, YardStatus::VersionConflict};
+        case YardStatus::NoAction:
+            return {YardStatus::NoAction};
+        case YardStatus::Duplicate:
+            return {YardStatus::Duplicate, YardStatus::VersionConflict};
+        default:
+            return {};
+    }
+}
+
+// A value that names no group shows every status.
+bool inStatusGroup(const StoredYardStatus& status, YardStatus group) {
+    const std::vector<YardStatus> members = statusGroupMembers(group);
+    if (members.empty()) return true;
+    return std::ranges::any_of(members, [&status](YardStatus member) { return statusNames(status, member); });
+}
+
+}  // namespace
+
 YardListFilter resetYardListFilter(YardListFilter filter) {
     filter.search.clear();
     filter.type = QStringLiteral("All");
@@ -14,23 +44,8 @@ YardListFilter resetYardListFilter(YardListFilter filter) {
 }
 
 bool itemPassesYardFilter(const YardListFilter& filter, const MediaItem& item) {
-    if (filter.type != QLatin1String("All") && filter.type != item.type) return false;
-    const QString& status = item.status;
-    const QString& group = filter.status;
-    const auto has = [&status](const char* word) { return status.contains(QLatin1String(word)); };
-    using namespace yard_status;
-    bool statusMatches = true;
-    if (group == QLatin1String(Ready)) {
-        statusMatches = has(Ready);
-    } else if (group == QLatin1String(Review)) {
-        statusMatches = has(Review) || has(Ambiguous);
-    } else if (group == QLatin1String(Error)) {
-        statusMatches = has(Error) || has(Conflict);
-    } else if (group == QLatin1String(NoAction)) {
-        statusMatches = has(NoAction);
-    } else if (group == QLatin1String(Duplicate)) {
-        statusMatches = has(Duplicate) || has(VersionConflict);
-    }
+    if (filter.type != QLatin1String("All") && StoredYardItemType::fromText(filter.type) != item.type) return false;
+    const bool statusMatches = inStatusGroup(item.status, wordValue<YardStatus>(filter.status));
     if (!statusMatches) return false;
     if (filter.search.isEmpty()) return true;
     const QString needle = filter.search.toLower();
@@ -68,8 +83,7 @@ QHash<qint64, int> queuePositions(const std::vector<MediaItem>& items) {
     QHash<qint64, int> positions;
     int next = 1;
     for (const MediaItem& item : items) {
-        if (item.status == QLatin1String(yard_status::Pending) ||
-            item.status == QLatin1String(yard_status::Processing)) {
+        if (item.status == YardStatus::Pending || item.status == YardStatus::Processing) {
             positions.insert(item.id, next++);
         }
     }

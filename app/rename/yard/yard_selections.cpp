@@ -10,10 +10,6 @@ namespace vlx {
 
 namespace {
 
-QString text(const char* word) {
-    return QString::fromLatin1(word);
-}
-
 // The rows matching `condition` (with its parameters first) and an id among
 // `ids`, chunked so no statement binds more than SQLite allows.
 DbResult<std::vector<MediaItem>> amongIds(DbSession& session, const QByteArray& condition, const SqlParams& fixed,
@@ -41,37 +37,38 @@ DbResult<std::vector<MediaItem>> amongIds(DbSession& session, const QByteArray& 
 
 }  // namespace
 
-DbResult<std::vector<MediaItem>> yardItemsWithStatus(DbSession& session, const char* status) {
-    return selectWhere<MediaItems>(session, "WHERE status = ? ORDER BY id", {text(status)});
+DbResult<std::vector<MediaItem>> yardItemsWithStatus(DbSession& session, YardStatus status) {
+    return selectWhere<MediaItems>(session, "WHERE status = ? ORDER BY id", {toSqlValue(status)});
 }
 
-DbResult<int> countYardItemsWithStatus(DbSession& session, const char* status) {
-    auto counted = session.queryValue("SELECT COUNT(*) FROM media_items WHERE status = ?", {text(status)});
+DbResult<int> countYardItemsWithStatus(DbSession& session, YardStatus status) {
+    auto counted = session.queryValue("SELECT COUNT(*) FROM media_items WHERE status = ?", {toSqlValue(status)});
     if (!counted) return tl::make_unexpected(counted.error());
     return counted->has_value() ? static_cast<int>(std::get<qint64>(**counted)) : 0;
 }
 
 DbResult<std::vector<MediaItem>> yardItemsNotInError(DbSession& session) {
-    return selectWhere<MediaItems>(session, "WHERE status <> ? ORDER BY id", {text(yard_status::Error)});
+    return selectWhere<MediaItems>(session, "WHERE status <> ? ORDER BY id", {toSqlValue(YardStatus::Error)});
 }
 
 DbResult<std::vector<MediaItem>> readyYardItemsAmong(DbSession& session, const QList<qint64>& ids) {
-    return amongIds(session, "status = ?", {text(yard_status::Ready)}, ids);
+    return amongIds(session, "status = ?", {toSqlValue(YardStatus::Ready)}, ids);
 }
 
 DbResult<std::vector<MediaItem>> tvYardItems(DbSession& session) {
-    return selectWhere<MediaItems>(session, "WHERE type = ? ORDER BY id", {text(yard_type::Tv)});
+    return selectWhere<MediaItems>(session, "WHERE type = ? ORDER BY id", {toSqlValue(YardItemType::Tv)});
 }
 
 DbResult<std::vector<MediaItem>> tvYardItemsToLookUp(DbSession& session, const QList<qint64>& ids) {
     return amongIds(session, "(status = ? OR status = ?) AND type = ?",
-                    {text(yard_status::Review), text(yard_status::Pending), text(yard_type::Tv)}, ids);
+                    {toSqlValue(YardStatus::Review), toSqlValue(YardStatus::Pending), toSqlValue(YardItemType::Tv)},
+                    ids);
 }
 
 DbResult<std::vector<MediaItem>> approvableYardItems(DbSession& session) {
-    using namespace yard_status;
     auto rows = selectWhere<MediaItems>(session, "WHERE status IN (?, ?, ?, ?) ORDER BY id",
-                                        {text(Pending), text(Unsure), text(LocalReady), text(Review)});
+                                        {toSqlValue(YardStatus::Pending), toSqlValue(YardStatus::Unsure),
+                                         toSqlValue(YardStatus::LocalReady), toSqlValue(YardStatus::Review)});
     if (!rows) return rows;
     std::erase_if(*rows, [](const MediaItem& item) { return !isApprovable(item); });
     return rows;

@@ -15,8 +15,8 @@ namespace vlx {
 
 // Items in one status: "Pending" (waiting), "Processing..." (in flight),
 // "Ready", "Error".
-DbResult<std::vector<MediaItem>> yardItemsWithStatus(DbSession& session, const char* status);
-DbResult<int> countYardItemsWithStatus(DbSession& session, const char* status);
+DbResult<std::vector<MediaItem>> yardItemsWithStatus(DbSession& session, YardStatus status);
+DbResult<int> countYardItemsWithStatus(DbSession& session, YardStatus status);
 // Every row not in "Error".
 DbResult<std::vector<MediaItem>> yardItemsNotInError(DbSession& session);
 // The "Ready" items among `ids`.

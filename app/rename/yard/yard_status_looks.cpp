@@ -4,34 +4,49 @@
 
 namespace vlx {
 
-StatusLook statusLook(const QString& status) {
-    using namespace yard_status;
+StatusLook statusLook(YardStatus status) {
     using T = StatusTone;
-    const auto is = [&status](const char* word) { return status == QLatin1String(word); };
-    if (is(Ready)) return {T::Success, T::SuccessFill, T::Success, u'\uE8FB'};
-    if (is(LocalReady)) return {T::Warning, T::WarningFill, T::OrangeAccent, u'\uE8FB'};
-    if (is(Review)) return {T::Warning, T::WarningFill, T::OrangeAccent, u'\uE7BA'};
-    if (is(Ambiguous)) return {T::AmbiguousAccent, T::AmbiguousFill, T::PurpleAccent, u'\uF142'};
-    if (is(NoAction)) return {T::Information, T::InformationFill, T::InformationFill, u'\uE73A'};
-    if (is(Duplicate)) return {T::Duplicate, T::DuplicateFill, T::DuplicateFill, u'\uE8C8'};
-    if (is(VersionConflict)) return {T::VersionConflict, T::VersionConflictFill, T::DuplicateFill, u'\uE8C8'};
-    if (is(Error) || is(Conflict)) return {T::Error, T::ErrorFill, T::ErrorFill, u'\uE783'};
+    switch (status) {
+        case YardStatus::Ready:
+            return {T::Success, T::SuccessFill, T::Success, u'\uE8FB'};
+        case YardStatus::LocalReady:
+            return {T::Warning, T::WarningFill, T::OrangeAccent, u'\uE8FB'};
+        case YardStatus::Review:
+            return {T::Warning, T::WarningFill, T::OrangeAccent, u'\uE7BA'};
+        case YardStatus::Ambiguous:
+            return {T::AmbiguousAccent, T::AmbiguousFill, T::PurpleAccent, u'\uF142'};
+        case YardStatus::NoAction:
+            return {T::Information, T::InformationFill, T::InformationFill, u'\uE73A'};
+        case YardStatus::Duplicate:
+            return {T::Duplicate, T::DuplicateFill, T::DuplicateFill, u'\uE8C8'};
+        case YardStatus::VersionConflict:
+            return {T::VersionConflict, T::VersionConflictFill, T::DuplicateFill, u'\uE8C8'};
+        case YardStatus::Error:
+        case YardStatus::Conflict:
+            return {T::Error, T::ErrorFill, T::ErrorFill, u'\uE783'};
+        case YardStatus::Pending:
+        case YardStatus::Processing:
+        case YardStatus::Unsure:
+        case YardStatus::Sidecar:
+        case YardStatus::Unrecognised:
+            break;
+    }
     return {T::PrimaryText, T::Transparent, T::MutedText, u'\uF13E'};
 }
 
 YardDetailTab defaultDetailTab(const MediaItem& item) {
-    using namespace yard_status;
-    const auto is = [&item](const char* word) { return item.status == QLatin1String(word); };
-    if (item.type == QLatin1String(yard_type::Unknown) || is(Ready) || is(NoAction) || is(Conflict)) {
+    using enum YardStatus;
+    const YardStatus status = item.status.value();
+    if (item.type == YardItemType::Unknown || status == Ready || status == NoAction || status == Conflict) {
         return YardDetailTab::Rename;
     }
-    if (is(VersionConflict) || is(Duplicate)) return YardDetailTab::Details;
+    if (status == VersionConflict || status == Duplicate) return YardDetailTab::Details;
     return YardDetailTab::Match;
 }
 
-QString renameReasonPhrase(const QString& status, const std::optional<QString>& errorLog) {
-    if (status == QLatin1String(yard_status::NoAction)) return QStringLiteral("already had that name");
-    if (status == QLatin1String(yard_status::Conflict)) {
+QString renameReasonPhrase(YardStatus status, const std::optional<QString>& errorLog) {
+    if (status == YardStatus::NoAction) return QStringLiteral("already had that name");
+    if (status == YardStatus::Conflict) {
         return errorLog == QLatin1String(kBatchClashExplanation)
                    ? QStringLiteral("would get the same name as another file")
                    : QStringLiteral("a file with that name already exists");

@@ -43,7 +43,7 @@ struct StatusLook {
     StatusTone accent;
     char16_t icon;
 };
-StatusLook statusLook(const QString& status);
+StatusLook statusLook(YardStatus status);
 
 // The tab of the item details that opens first.
 enum class YardDetailTab { Rename, Details, Match };
@@ -51,7 +51,7 @@ YardDetailTab defaultDetailTab(const MediaItem& item);
 
 // Why a rename run left the item in the Yard, as its summary groups items:
 // "already had that name", "would get the same name as another file", ...
-QString renameReasonPhrase(const QString& status, const std::optional<QString>& errorLog);
+QString renameReasonPhrase(YardStatus status, const std::optional<QString>& errorLog);
 
 // The note under the proposed name of a file that is not looked up online;
 // the long form also points to pipelines. None for a video.

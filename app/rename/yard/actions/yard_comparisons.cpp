@@ -43,14 +43,14 @@ Likeness likenessOf(const MediaItem& current, const QString& currentKey, const M
 
 bool isRelated(const MediaItem& current, const Likeness& like) {
     if (like.content || like.proposedName) return true;
-    if (current.type == QLatin1String(yard_type::Tv)) return (like.identifier || like.title) && like.episode;
+    if (current.type == YardItemType::Tv) return (like.identifier || like.title) && like.episode;
     return like.identifier || like.title;
 }
 
 }  // namespace
 
 QString relatedTitleKey(const MediaItem& item) {
-    if (item.type == QLatin1String(yard_type::Tv)) {
+    if (item.type == YardItemType::Tv) {
         const QString show =
             parseMediaName(item.fileName, item.originalPath, QStringLiteral("TV")).showName().value_or(QString());
         const QString key = show.trimmed().toLower();

@@ -42,7 +42,7 @@ DbResult<int> approveYardItems(DbSession& session, const QList<qint64>& ids) {
     int approved = 0;
     for (MediaItem& item : *items) {
         if (!isApprovable(item)) continue;
-        item.status = QString::fromLatin1(yard_status::Ready);
+        item.status = YardStatus::Ready;
         if (auto saved = saveMediaItem(session, item); !saved) return tl::make_unexpected(saved.error());
         ++approved;
     }
@@ -80,7 +80,7 @@ DbResult<void> removeYardItems(DbSession& session, const QList<qint64>& ids, con
 }
 
 DbResult<int> removeNoActionItems(DbSession& session) {
-    auto rows = selectWhere<MediaItems>(session, "WHERE status = ?", {QString::fromLatin1(yard_status::NoAction)});
+    auto rows = selectWhere<MediaItems>(session, "WHERE status = ?", {toSqlValue(YardStatus::NoAction)});
     if (!rows) return tl::make_unexpected(rows.error());
     std::vector<qint64> ids;
     for (const MediaItem& item : *rows) ids.push_back(item.id);
@@ -93,7 +93,7 @@ DbResult<int> resetItemsForLookUp(DbSession& session, const QList<qint64>& ids) 
     auto items = yardItemsAmong(session, ids);
     if (!items) return tl::make_unexpected(items.error());
     for (MediaItem& item : *items) {
-        item.status = QString::fromLatin1(yard_status::Pending);
+        item.status = YardStatus::Pending;
         item.errorLog = std::nullopt;
         item.newName = std::nullopt;
         item.customNameApplied = false;
@@ -114,7 +114,7 @@ DbResult<bool> setItemEpisode(DbSession& session, qint64 id, const PickedEpisode
         if (picked.title && !picked.title->isEmpty()) item.episodeTitle = picked.title;
         if (picked.overview && !picked.overview->isEmpty()) item.overview = picked.overview;
         item.manualOverride = true;
-        item.status = QString::fromLatin1(yard_status::Pending);
+        item.status = YardStatus::Pending;
         item.errorLog = std::nullopt;
         item.newName = std::nullopt;
         item.customNameApplied = false;
@@ -140,9 +140,8 @@ QList<qint64> renamableIds(const std::vector<MediaItem>& shown) {
 }
 
 int noActionCount(const std::vector<MediaItem>& shown) {
-    return static_cast<int>(std::count_if(shown.begin(), shown.end(), [](const MediaItem& item) {
-        return item.status == QLatin1String(yard_status::NoAction);
-    }));
+    return static_cast<int>(std::count_if(shown.begin(), shown.end(),
+                                          [](const MediaItem& item) { return item.status == YardStatus::NoAction; }));
 }
 
 QStringList shownPathsOf(const std::vector<MediaItem>& shown, const QSet<qint64>& ids) {

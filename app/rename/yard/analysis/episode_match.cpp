@@ -60,7 +60,7 @@ QString episodeFileName(const MediaItem& item, const QString& show, const Episod
                                  settings);
 }
 
-void applyEpisodeMatch(MediaItem& item, const SeriesRef& series, const EpisodeFacts& episode, const QString& status,
+void applyEpisodeMatch(MediaItem& item, const SeriesRef& series, const EpisodeFacts& episode, YardStatus status,
                        const NamingSettingsSnapshot& settings, const QString& fileTitle, bool keepLookedUpNumbers) {
     const std::optional<int> es = episode.season;
     const std::optional<int> ee = episode.episode;
@@ -100,7 +100,7 @@ void applyEpisodeMatch(MediaItem& item, const SeriesRef& series, const EpisodeFa
 
     item.newName = episodeFileName(item, series.name, name, settings);
     item.destinationPath = layoutFolderName(series.name, settings.format, settings.organiseKey, name.season);
-    item.status = status == u"Review" && item.manualOverride ? QStringLiteral("Ready") : status;
+    item.status = status == YardStatus::Review && item.manualOverride ? YardStatus::Ready : status;
 }
 
 void applyTvFallbackName(MediaItem& item, const ParsedContext& parse, const NamingSettingsSnapshot& settings,
@@ -113,7 +113,7 @@ void applyTvFallbackName(MediaItem& item, const ParsedContext& parse, const Nami
     if (!item.episode) {
         item.newName.reset();
         item.destinationPath.reset();
-        item.status = QStringLiteral("Review");
+        item.status = YardStatus::Review;
         log << QStringLiteral("Fallback: no S/E could be parsed from the filename — needs Find Episode.");
         return;
     }
@@ -130,7 +130,7 @@ void applyTvFallbackName(MediaItem& item, const ParsedContext& parse, const Nami
     const std::optional<QString> known = title.isEmpty() ? std::nullopt : std::optional<QString>(title);
     item.newName = episodeFileName(item, showName, {item.season, item.episode, item.episodeEnd, known}, settings);
     item.destinationPath = layoutFolderName(showName, settings.format, settings.organiseKey, item.season);
-    item.status = QStringLiteral("Review");
+    item.status = YardStatus::Review;
     log << QStringLiteral("Fallback applied (Using %1 Show Name). Needs Review — S/E guessed from filename.")
                .arg(show ? QStringLiteral("API") : QStringLiteral("File"));
 }

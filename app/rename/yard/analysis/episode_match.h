@@ -53,7 +53,7 @@ QString episodeFileName(const MediaItem& item, const QString& show, const Episod
 // file name's), picks the episode title (none when it only repeats an episode
 // marker), proposes the name and folder, and sets the status ("Review" becomes
 // "Ready" for an item the user overrode by hand).
-void applyEpisodeMatch(MediaItem& item, const SeriesRef& series, const EpisodeFacts& episode, const QString& status,
+void applyEpisodeMatch(MediaItem& item, const SeriesRef& series, const EpisodeFacts& episode, YardStatus status,
                        const NamingSettingsSnapshot& settings, const QString& fileTitle,
                        bool keepLookedUpNumbers = false);
 

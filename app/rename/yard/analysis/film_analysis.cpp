@@ -102,7 +102,7 @@ bool confirmUserFilm(MediaItem& item, qint64 id, const ParsedContext& parse, con
     item.candidatesJson = candidatesText({userFilmCandidate(id, title, year, true)});
     applyFilmMatch(item, title, year, firstGenreName(&*record), nonEmpty(parse.textValue(QStringLiteral("edition"))),
                    settings);
-    item.status = QStringLiteral("Ready");
+    item.status = YardStatus::Ready;
     return true;
 }
 
@@ -183,7 +183,7 @@ bool searchFilm(MediaItem& item, const QString& title, const QStringList& querie
         std::optional<QString> genre = firstGenreName(record ? &*record : nullptr);
         if (!genre) genre = firstGenreName(&found->best);
         applyFilmMatch(item, name, releaseYear, genre, nonEmpty(parse.textValue(QStringLiteral("edition"))), settings);
-        item.status = found->score < kReadyScore ? QStringLiteral("Review") : QStringLiteral("Ready");
+        item.status = found->score < kReadyScore ? YardStatus::Review : YardStatus::Ready;
         log << yearTip(settings);
         return true;
     }
@@ -227,7 +227,7 @@ void filmFallbackName(MediaItem& item, const ParsedContext& parse, const NamingS
     item.newName = filmFileName(item, title, nameYear, nonEmpty(parse.textValue(QStringLiteral("edition"))), settings);
     item.destinationPath =
         filmLayoutFolderName(title, settings.format, settings.organiseKey, fileYear, nameYear, std::nullopt);
-    item.status = QStringLiteral("Review");
+    item.status = YardStatus::Review;
 }
 
 void analyzeFilmItem(MediaItem& item, const NamingSettingsSnapshot& settings, const AnalysisProgress& progress,
@@ -248,7 +248,7 @@ void analyzeFilmItem(MediaItem& item, const NamingSettingsSnapshot& settings, co
         runFilmAnalysis(item, parse, title, settings, progress, client, log);
     } catch (const std::exception& error) {
         const QString text = QString::fromStdString(error.what());
-        item.status = QStringLiteral("Error");
+        item.status = YardStatus::Error;
         item.errorLog = text;
         log << QStringLiteral("Error: %1").arg(text);
     }

@@ -165,20 +165,20 @@ void decide(LibraryDatabase& database, MediaItem& item, const NamingSettingsSnap
     }
 
     if (contest.tv >= contest.film && contest.tv >= 1) {
-        item.type = QStringLiteral("TV");
+        item.type = YardItemType::Tv;
         item.part = evidence.ctxTV.intValue(QStringLiteral("part"));
         item.confidence = decisionConfidence(contest.answered, contest.film, contest.tvLookupScore, contest.tv);
         log << QStringLiteral("Confidence (type=TV): %1").arg(realText(*item.confidence));
         runEpisodeAnalysis(database, item, settings, progress, client);
     } else if (contest.film < 1) {
-        item.type = QStringLiteral("Unknown");
-        item.status = QStringLiteral("Review");
+        item.type = YardItemType::Unknown;
+        item.status = YardStatus::Review;
         item.newName.reset();
         item.destinationPath.reset();
         item.confidence = 0.0;
         log << QStringLiteral("No clear TV or Movie evidence. Please choose type in the inspector.");
     } else {
-        item.type = QStringLiteral("Movie");
+        item.type = YardItemType::Movie;
         item.confidence = decisionConfidence(contest.answered, contest.tv, contest.filmLookupScore, contest.film);
         log << QStringLiteral("Confidence (type=Movie): %1").arg(realText(*item.confidence));
         analyzeFilmItem(item, settings, progress, client);
@@ -220,7 +220,7 @@ void runContest(LibraryDatabase& database, MediaItem& item, const NamingSettings
 
 bool takesManualPath(const MediaItem& item) {
     return item.manualOverride &&
-           (item.tmdbId || item.tvdbId || item.type == QStringLiteral("TV") || item.type == QStringLiteral("Movie"));
+           (item.tmdbId || item.tvdbId || item.type == YardItemType::Tv || item.type == YardItemType::Movie);
 }
 
 }  // namespace
@@ -263,12 +263,12 @@ void analyzeItem(LibraryDatabase& database, MediaItem& item, const NamingSetting
                  const AnalysisProgress& progress, VlxProxy* client) {
     QStringList log;
     if (takesManualPath(item)) {
-        log << QStringLiteral("Using manual override (type=%1).").arg(item.type);
-        if (item.type == QStringLiteral("TV")) {
+        log << QStringLiteral("Using manual override (type=%1).").arg(item.type.text());
+        if (item.type == YardItemType::Tv) {
             item.part =
                 parseMediaName(item.fileName, item.originalPath, QStringLiteral("TV")).intValue(QStringLiteral("part"));
             runEpisodeAnalysis(database, item, settings, progress, client);
-        } else if (item.type == QStringLiteral("Movie")) {
+        } else if (item.type == YardItemType::Movie) {
             analyzeFilmItem(item, settings, progress, client);
         }
     } else {

@@ -210,7 +210,7 @@ void applySeriesMatch(const EpisodeSeriesSearch& search, const ChosenSeries& cho
     item.confidence = std::clamp(chosen.score / 100.0, 0.0, 1.0);
     applyEpisodeMatch(item, SeriesRef{show, chosen.id},
                       EpisodeFacts{seasonNumber, episodeNumber, pickNamePart(fileTitle, episodeName), std::nullopt},
-                      ready ? QStringLiteral("Ready") : QStringLiteral("Review"), settings, fileTitle);
+                      ready ? YardStatus::Ready : YardStatus::Review, settings, fileTitle);
     log << QStringLiteral("TVDB Match (series score %1). %2")
                .arg(chosen.score)
                .arg(ready ? QStringLiteral("Ready.") : QStringLiteral("Needs Review."));

@@ -37,7 +37,7 @@ QString episodeNameOf(const std::optional<Json>& episode) {
 // The episode the known series gives, after checking its title against the file's.
 struct CheckedEpisode {
     EpisodeFacts episode;
-    QString status = QStringLiteral("Ready");
+    YardStatus status = YardStatus::Ready;
     bool conflict = false;
     bool alternate = false;
 };
@@ -79,7 +79,7 @@ CheckedEpisode checkEpisodeTitle(MediaItem& item, const ParsedContext& parse, Vl
                "EPISODE TITLE CONFLICT: filename title '%1' does not match TVDB S%2E%3 '%4' (score %5). The episode "
                "number is likely wrong — routing to Review.")
                .arg(fileTitle, QString::number(season), QString::number(episode), title, QString::number(score));
-    checked.status = QStringLiteral("Review");
+    checked.status = YardStatus::Review;
     checked.conflict = true;
     return checked;
 }
@@ -101,7 +101,7 @@ bool analyzeKnownSeries(MediaItem& item, const ParsedContext& parse, const Namin
     if (show.isEmpty()) return false;
     if (!record) {
         applyTvFallbackName(item, parse, settings, log, SeriesRef{show, seriesId});
-        item.status = QStringLiteral("Review");
+        item.status = YardStatus::Review;
         log << QStringLiteral("TVDB episode S%1E%2 not found. Use Find Episode to pick the correct episode.")
                    .arg(season)
                    .arg(episode);

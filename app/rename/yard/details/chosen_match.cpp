@@ -36,7 +36,7 @@ void applyChosenMatch(MediaItem& item, const ChosenMatch& match, const std::opti
     item.type = match.type;
     item.manualOverride = true;
     item.customNameApplied = false;
-    item.status = QString::fromLatin1(yard_status::Processing);
+    item.status = YardStatus::Processing;
     item.newName = QString::fromLatin1(FetchingDetailsPlaceholder);
     item.destinationPath.reset();
     item.errorLog.reset();
@@ -49,7 +49,7 @@ void applyChosenMatch(MediaItem& item, const ChosenMatch& match, const std::opti
     }
     if (id) item.candidatesJson = QString::fromStdString(Json::array({keptCandidate(match.candidate, name)}).dump());
 
-    if (match.type == QLatin1String(yard_type::Tv)) {
+    if (match.type == YardItemType::Tv) {
         const ParsedContext parsed = parseMediaName(item.fileName, item.originalPath, QStringLiteral("TV"));
         item.season = match.season ? match.season : parsed.season();
         item.episode = match.episode ? match.episode : parsed.episode();
@@ -66,7 +66,7 @@ void applyChosenMatch(MediaItem& item, const ChosenMatch& match, const std::opti
         item.episodeEnd.reset();
     }
     if (!name.isEmpty() && proposeItemName(item, chosen, options, true)) {
-        item.status = QString::fromLatin1(yard_status::Ready);
+        item.status = YardStatus::Ready;
     }
 }
 
@@ -81,11 +81,11 @@ DbResult<std::optional<MediaItem>> saveChosenMatch(DbSession& session, qint64 it
     return std::optional<MediaItem>(item);
 }
 
-void applyChosenType(MediaItem& item, const QString& type) {
+void applyChosenType(MediaItem& item, YardItemType type) {
     item.type = type;
     item.manualOverride = true;
     item.customNameApplied = false;
-    item.status = QString::fromLatin1(yard_status::Processing);
+    item.status = YardStatus::Processing;
     item.newName = QString::fromLatin1(FetchingDetailsPlaceholder);
 }
 

@@ -18,7 +18,7 @@ class LibraryDatabase;
 // episode the user gave.
 struct ChosenMatch {
     Json candidate;  // "id", "name" or "title", a date, maybe "_tvdbOnly"
-    QString type;    // "TV" or "Movie"
+    StoredYardItemType type = YardItemType::Movie;  // Tv or Movie
     std::optional<int> season;
     std::optional<int> episode;
 };
@@ -40,7 +40,7 @@ DbResult<std::optional<MediaItem>> saveChosenMatch(DbSession& session, qint64 it
 
 // Settles the type of an item the analysis could not tell, as the user's
 // choice, and leaves it waiting for its look-up.
-void applyChosenType(MediaItem& item, const QString& type);
+void applyChosenType(MediaItem& item, YardItemType type);
 
 // Stores the item's version tag (nothing clears it). False when the row is gone.
 DbResult<bool> saveVersionTag(DbSession& session, qint64 itemId, const std::optional<QString>& tag);

@@ -16,7 +16,7 @@ namespace {
 constexpr auto kFilmDatabaseSite = "https://www.themoviedb.org";
 
 bool isTv(const MediaItem& item) {
-    return item.type == QLatin1String(yard_type::Tv);
+    return item.type == YardItemType::Tv;
 }
 
 QString numberBox(const std::optional<int>& value, const QString& absent) {
@@ -142,7 +142,7 @@ void ItemDetailsSession::fillNameFromSeasonEpisode(const MediaItem& item, const 
 }
 
 bool comparesWithClash(const MediaItem& item) {
-    return item.status == QLatin1String(yard_status::Conflict);
+    return item.status == YardStatus::Conflict;
 }
 
 QString compareCommandLabel(const MediaItem& item) {

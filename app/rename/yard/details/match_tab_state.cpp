@@ -52,12 +52,12 @@ Json CurrentShow::candidate() const {
 
 MatchTabState matchTabStartingState(const MediaItem& item) {
     MatchTabState state;
-    const ParsedContext parsed = parseMediaName(item.fileName, item.originalPath, item.type);
+    const ParsedContext parsed = parseMediaName(item.fileName, item.originalPath, item.type.text());
     if (const std::optional<int> year = parsed.intValue(QStringLiteral("year")))
         state.yearText = QString::number(*year);
     else if (const std::optional<QString> text = parsed.textValue(QStringLiteral("year")))
         state.yearText = *text;
-    if (item.type != QLatin1String(yard_type::Tv)) return state;
+    if (item.type != YardItemType::Tv) return state;
 
     QString name = firstCandidateName(item.candidatesJson);
     if (name.isEmpty() && item.tvdbId) name = QStringLiteral("Show ID %1").arg(*item.tvdbId);

@@ -40,7 +40,7 @@ DbResult<int> writeChunk(DbSession& session, const std::vector<ChosenNameChange>
 
 std::optional<ChosenNameChange> chosenNameChange(const MediaItem& item, const std::optional<ChosenNames>& chosen,
                                                  const NamingSettingsSnapshot& settings) {
-    if (item.status == QLatin1String(yard_status::Pending) || item.status == QLatin1String(yard_status::Processing) ||
+    if (item.status == YardStatus::Pending || item.status == YardStatus::Processing ||
         isPlaceholderName(item.newName) || item.customNameApplied || !item.newName) {
         return std::nullopt;
     }
@@ -48,10 +48,10 @@ std::optional<ChosenNameChange> chosenNameChange(const MediaItem& item, const st
     MediaItem& proposed = change.item;
     if (!proposeItemName(proposed, chosen, proposeOptionsOf(settings))) return std::nullopt;
     const bool atTarget = targetEqualsCurrentPath(proposed, settings.organiseKey);
-    if (item.status == QLatin1String(yard_status::NoAction) && !atTarget) {
-        proposed.status = QString::fromLatin1(yard_status::Ready);
-    } else if (item.status == QLatin1String(yard_status::Ready) && atTarget) {
-        proposed.status = QString::fromLatin1(yard_status::NoAction);
+    if (item.status == YardStatus::NoAction && !atTarget) {
+        proposed.status = YardStatus::Ready;
+    } else if (item.status == YardStatus::Ready && atTarget) {
+        proposed.status = YardStatus::NoAction;
     }
     return change;
 }

@@ -19,7 +19,7 @@ class LibraryDatabase;
 struct ChosenNameChange {
     MediaItem item;  // with the new proposal and status
     std::optional<QString> oldName;
-    QString oldStatus;
+    StoredYardStatus oldStatus;
 };
 
 // The item's proposal with the chosen names laid over it, when that changes

@@ -70,7 +70,7 @@ void proposeFromFirstCandidate(const EnrichmentParts& parts, MediaItem& item) {
     input.part = narrow(item.part);
     input.format = settings.format;
     input.platform = settings.platform;
-    input.kind = QString::fromLatin1(yard_type::Tv);
+    input.kind = wordText(YardItemType::Tv);
     input.wordCapitalization = settings.wordCapitalization;
     item.newName = buildMediaFileName(input);
     item.destinationPath = layoutFolderName(show, settings.format, settings.organiseKey, narrow(item.season));
@@ -232,8 +232,7 @@ tl::expected<void, QString> runContentAnalysisPhase(const EnrichmentParts& parts
         return session.select<MediaItems>(
             "SELECT * FROM media_items WHERE status IN (?, ?) AND type = ? AND "
             "(tvdb_id IS NOT NULL OR tmdb_id IS NOT NULL) ORDER BY id",
-            {toSqlValue(QString::fromLatin1(yard_status::Review)),
-             toSqlValue(QString::fromLatin1(yard_status::Pending)), toSqlValue(QString::fromLatin1(yard_type::Tv))});
+            {toSqlValue(YardStatus::Review), toSqlValue(YardStatus::Pending), toSqlValue(YardItemType::Tv)});
     });
     if (!rows) return tl::make_unexpected(rows.error().message);
     std::erase_if(*rows, [&taken](const MediaItem& item) { return !taken.contains(item.id); });

@@ -17,9 +17,8 @@ constexpr int kWindow = 5;
 
 DbResult<std::vector<MediaItem>> pendingWindow(LibraryDatabase& database, int size) {
     return database.run([size](DbSession& session) {
-        return session.select<MediaItems>(
-            "SELECT * FROM media_items WHERE status = ? ORDER BY id LIMIT ?",
-            {toSqlValue(QString::fromLatin1(yard_status::Pending)), toSqlValue(static_cast<qint64>(size))});
+        return session.select<MediaItems>("SELECT * FROM media_items WHERE status = ? ORDER BY id LIMIT ?",
+                                          {toSqlValue(YardStatus::Pending), toSqlValue(static_cast<qint64>(size))});
     });
 }
 
@@ -70,7 +69,7 @@ tl::expected<void, QString> pendingItemWorker(const EnrichmentParts& parts, Enri
             claims.release(item->id, false);
             return tl::make_unexpected(QString::fromUtf8(failure.what()));
         }
-        claims.release(item->id, item->status == QLatin1String(yard_status::Pending));
+        claims.release(item->id, item->status == YardStatus::Pending);
     }
     return {};
 }

@@ -73,16 +73,15 @@ Votes countVotes(const std::vector<Row>& rows) {
     bool referenceRead = false;
     for (const Row& row : rows) {
         const MediaItem& item = *row.item;
-        if (!item.tvdbId || item.status == QLatin1String(yard_status::Error)) continue;
+        if (!item.tvdbId || item.status == YardStatus::Error) continue;
         if (!referenceRead) {
             votes.referenceName = firstCandidateName(item.candidatesJson);
             referenceRead = true;
         }
-        if (!votes.confirmed && (item.status == QLatin1String(yard_status::Ready) ||
-                                 item.status == QLatin1String(yard_status::LocalReady))) {
+        if (!votes.confirmed && (item.status == YardStatus::Ready || item.status == YardStatus::LocalReady)) {
             votes.confirmed = *item.tvdbId;
         }
-        if (item.status != QLatin1String(yard_status::Ambiguous)) votes.add(*item.tvdbId);
+        if (item.status != YardStatus::Ambiguous) votes.add(*item.tvdbId);
     }
     return votes;
 }
@@ -133,7 +132,7 @@ std::optional<FolderConsensus> decideFolderConsensus(const QString& folder, cons
 tl::expected<void, QString> applyFolderConsensus(const EnrichmentParts& parts, const std::atomic_bool& stop) {
     auto rows = parts.database->run([](DbSession& session) {
         return session.select<MediaItems>("SELECT * FROM media_items WHERE type = ? ORDER BY id",
-                                          {toSqlValue(QString::fromLatin1(yard_type::Tv))});
+                                          {toSqlValue(YardItemType::Tv)});
     });
     if (!rows) return tl::make_unexpected(rows.error().message);
 

@@ -16,9 +16,6 @@
 namespace vlx {
 namespace {
 
-const QString kError = QString::fromLatin1(yard_status::Error);
-const QString kPending = QString::fromLatin1(yard_status::Pending);
-
 void appendLine(std::optional<QString>& log, const QString& text) {
     log = log.value_or(QString()) + QLatin1Char('\n') + text;
 }
@@ -50,10 +47,10 @@ tl::expected<void, QString> nameFromOwnFacts(const EnrichmentParts& parts, Media
     const std::optional<QString> name = parts.nameFromFile ? parts.nameFromFile(path, kindText) : std::nullopt;
     if (!name || name->isEmpty() || *name == item.fileName) {
         item.newName.reset();
-        item.status = QString::fromLatin1(yard_status::NoAction);
+        item.status = YardStatus::NoAction;
     } else {
         item.newName = *name;
-        item.status = QString::fromLatin1(yard_status::Ready);
+        item.status = YardStatus::Ready;
         markNoActionIfUnchanged(item, namingSettingsOf(parts).organiseKey);
     }
     item.errorLog.reset();
@@ -79,7 +76,7 @@ tl::expected<void, QString> lookUp(const EnrichmentParts& parts, MediaItem& item
     }
     markNoActionIfUnchanged(item, settings.organiseKey);
     if (auto saved = saveEnrichedItem(database, item); !saved) return saved;
-    if (parts.rememberTvMatch && item.type == QLatin1String(yard_type::Tv) && hasProposal(item) &&
+    if (parts.rememberTvMatch && item.type == YardItemType::Tv && hasProposal(item) &&
         candidateCount(item.candidatesJson) > 0) {
         parts.rememberTvMatch(item);
     }
@@ -109,7 +106,7 @@ bool hasTvdbOnlyCandidate(const std::optional<QString>& candidatesJson) {
 
 tl::expected<void, QString> enrichItemCore(const EnrichmentParts& parts, MediaItem& item, bool apiPass) {
     if (!item.originalPath.isEmpty() && !QFileInfo::exists(item.originalPath)) {
-        item.status = kError;
+        item.status = YardStatus::Error;
         item.newName.reset();
         item.errorLog = missingFileReason(item.originalPath);
         return saveEnrichedItem(*parts.database, item);
@@ -119,9 +116,8 @@ tl::expected<void, QString> enrichItemCore(const EnrichmentParts& parts, MediaIt
 
     if (apiPass || !hasProposal(item) || (!item.tvdbId && !item.tmdbId)) return lookUp(parts, item);
 
-    if (item.status != kPending) return {};
-    item.status =
-        QString::fromLatin1(hasTvdbOnlyCandidate(item.candidatesJson) ? yard_status::Review : yard_status::Ready);
+    if (item.status != YardStatus::Pending) return {};
+    item.status = hasTvdbOnlyCandidate(item.candidatesJson) ? YardStatus::Review : YardStatus::Ready;
     return saveEnrichedItem(*parts.database, item);
 }
 
@@ -141,7 +137,7 @@ void enrichSingleItem(const EnrichmentParts& parts, MediaItem& item, bool apiPas
         const QString entry = item.fileName + QStringLiteral(": ") + error;
         if (parts.progress.addError) parts.progress.addError(entry);
         qWarning().noquote() << u"_enrichSingleItem error: " + entry;
-        item.status = kError;
+        item.status = YardStatus::Error;
         clearPlaceholderName(item);
         appendLine(item.errorLog, error);
         if (auto saved = saveMediaItem(*parts.database, item); !saved) {

@@ -11,7 +11,7 @@ namespace vlx {
 void sweepLeakedItems(LibraryDatabase& database) {
     auto leaked = database.run([](DbSession& session) {
         return session.select<MediaItems>("SELECT * FROM media_items WHERE status = ?",
-                                          {toSqlValue(QString::fromLatin1(yard_status::Processing))});
+                                          {toSqlValue(YardStatus::Processing)});
     });
     if (!leaked) {
         qWarning().noquote() << u"[Queue] leaked-item sweep failed: " + leaked.error().message;
@@ -24,7 +24,7 @@ void sweepLeakedItems(LibraryDatabase& database) {
                                     .arg(item.fileName)
                                     .arg(item.id)
                                     .arg(item.newName.value_or(QStringLiteral("null")));
-        item.status = QString::fromLatin1(yard_status::Review);
+        item.status = YardStatus::Review;
         if (isPlaceholderName(item.newName)) item.newName.reset();
         item.errorLog = item.errorLog.value_or(QString()) +
                         QStringLiteral(
@@ -39,8 +39,8 @@ void sweepLeakedItems(LibraryDatabase& database) {
 tl::expected<bool, QString> hasPendingItemsBeyond(LibraryDatabase& database, const QSet<qint64>& leftPending) {
     auto beyond = database.run([&leftPending](DbSession& session) -> DbResult<bool> {
         bool found = false;
-        auto read = session.query("SELECT id FROM media_items WHERE status = ?",
-                                  {toSqlValue(QString::fromLatin1(yard_status::Pending))}, [&](const ResultRow& row) {
+        auto read = session.query("SELECT id FROM media_items WHERE status = ?", {toSqlValue(YardStatus::Pending)},
+                                  [&](const ResultRow& row) {
                                       found = !leftPending.contains(row.integer(0));
                                       return !found;
                                   });

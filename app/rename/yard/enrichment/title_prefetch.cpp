@@ -114,7 +114,7 @@ void batchPreFetchPending(LibraryDatabase& database, VlxProxy& client, QThreadPo
                           const PrefetchProgress& progress) {
     auto pending = database.run([](DbSession& session) {
         return session.select<MediaItems>("SELECT * FROM media_items WHERE status = ?",
-                                          {toSqlValue(QString::fromLatin1(yard_status::Pending))});
+                                          {toSqlValue(YardStatus::Pending)});
     });
     if (!pending) {
         qWarning().noquote() << u"_batchPreFetchPending: bulk pre-fetch failed (items will fetch individually): " +

@@ -68,7 +68,7 @@ tl::expected<bool, QString> markExactBinaryDuplicate(LibraryDatabase& database, 
             qInfo() << "markExactBinaryDuplicate: could not compare" << item.fileName << "with" << other.fileName;
         }
         if (match != ContentMatch::Same) continue;
-        item.status = QStringLiteral("Duplicate");
+        item.status = YardStatus::Duplicate;
         item.errorLog = QStringLiteral("Exact binary duplicate of: ") + other.fileName;
         if (auto saved = saveMediaItem(database, item); !saved) return tl::make_unexpected(saved.error().message);
         return true;

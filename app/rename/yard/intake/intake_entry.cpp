@@ -46,16 +46,16 @@ void admitIntakeFile(IntakeState& state, const QString& file, bool direct, const
     row.extension = fileExtension(canonical);
     row.fileHash = *hash;
     row.fileSize = *size;
-    row.type = guessMediaKind(row.fileName, canonical);
+    row.type = StoredYardItemType::fromText(guessMediaKind(row.fileName, canonical));
     const auto holders = state.known.hashes.constFind(*hash);
     const std::optional<QString> original =
         holders == state.known.hashes.constEnd() ? std::nullopt : sameBytesAs(canonical, *holders, limits.compare);
     if (original) {
-        row.status = QStringLiteral("Duplicate");
+        row.status = YardStatus::Duplicate;
         row.errorLog = QStringLiteral("Duplicate file hash detected.");
         state.duplicateOf.insert(canonical, *original);
     } else {
-        row.status = QStringLiteral("Pending");
+        row.status = YardStatus::Pending;
     }
     state.rows.push_back(row);
     state.known.add(canonical, *hash);

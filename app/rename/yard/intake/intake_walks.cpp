@@ -71,7 +71,7 @@ tl::expected<void, QString> insertIntakeItems(LibraryDatabase& database, std::ve
             }
             for (MediaItem& item : items) {
                 const auto original = duplicateOf.constFind(item.originalPath);
-                if (item.status != QLatin1String("Duplicate") || original == duplicateOf.constEnd()) continue;
+                if (item.status != YardStatus::Duplicate || original == duplicateOf.constEnd()) continue;
                 auto rows = selectWhere<MediaItems>(
                     session, "WHERE original_path = ? AND NOT (id = ?) ORDER BY id ASC LIMIT 1", {*original, item.id});
                 if (!rows) return tl::make_unexpected(rows.error());

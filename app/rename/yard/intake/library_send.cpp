@@ -74,8 +74,8 @@ MediaItem newItemAt(const QString& diskPath) {
     item.originalPath = diskPath;
     item.fileName = lastSegmentOfPath(diskPath);
     item.extension = fileExtension(diskPath);
-    item.type = mediaKindName(pickParserForPath(item.fileName, diskPath));
-    item.status = QStringLiteral("Pending");
+    item.type = StoredYardItemType::fromText(mediaKindName(pickParserForPath(item.fileName, diskPath)));
+    item.status = YardStatus::Pending;
     return item;
 }
 
@@ -94,7 +94,7 @@ DbResult<QHash<QString, LibraryUserMatch>> collectUserMatches(DbSession& session
                 std::optional<QString> title, year;
                 readColumn(row, 2, title);
                 readColumn(row, 3, year);
-                LibraryUserMatch match{QStringLiteral("Movie"), row.integer(1), {}, {}, {}};
+                LibraryUserMatch match{YardItemType::Movie, row.integer(1), {}, {}, {}};
                 const Json candidate{{"id", match.tvdbId},
                                      {"title", utf8(title)},
                                      {"release_date", utf8(year)},
@@ -112,7 +112,7 @@ DbResult<QHash<QString, LibraryUserMatch>> collectUserMatches(DbSession& session
             params, [&](const ResultRow& row) {
                 std::optional<QString> showName;
                 readColumn(row, 2, showName);
-                LibraryUserMatch match{QStringLiteral("TV"), row.integer(1), {}, {}, {}};
+                LibraryUserMatch match{YardItemType::Tv, row.integer(1), {}, {}, {}};
                 const Json candidate{
                     {"id", match.tvdbId}, {"name", utf8(showName)}, {"_tvdbOnly", true}, {"_userMatch", true}};
                 match.candidatesJson = QString::fromStdString(Json::array({candidate}).dump());
@@ -190,7 +190,8 @@ tl::expected<LibraryAdmission, QString> admitLibraryFiles(LibraryDatabase& datab
     if (items.empty()) return admission;
     auto inserted = database.run([&items](DbSession& session) {
         return session.transaction([&]() -> DbResult<int> {
-            auto pending = session.queryValue("SELECT COUNT(*) FROM media_items WHERE status = 'Pending'");
+            auto pending = session.queryValue("SELECT COUNT(*) FROM media_items WHERE status = ?",
+                                              {toSqlValue(YardStatus::Pending)});
             if (!pending) return tl::make_unexpected(pending.error());
             for (MediaItem& item : items) {
                 if (auto saved = saveMediaItem(session, item); !saved) return tl::make_unexpected(saved.error());

@@ -17,7 +17,7 @@ class LibraryDatabase;
 
 // A match the user made in the library, carried over to the Yard's new item.
 struct LibraryUserMatch {
-    QString type;  // "Movie" or "TV"
+    YardItemType type = YardItemType::Movie;  // Movie or Tv
     qint64 tvdbId = 0;
     QString candidatesJson;  // one candidate flagged "_userMatch"
     std::optional<int> season;

@@ -5,6 +5,7 @@
 #include "app/db/tables/table_helpers.h"
 #include "app/library/scan/file_kinds.h"
 #include "app/rename/yard/intake/content_duplicates.h"
+#include "app/rename/yard/media_item_status.h"
 
 #include <QHash>
 #include <QRegularExpression>
@@ -15,7 +16,8 @@ namespace vlx {
 namespace {
 
 bool takesPart(const MediaItem& item) {
-    return item.status.contains(QLatin1String("Ready")) || item.status == QLatin1String("Review");
+    return statusNames(item.status, YardStatus::Ready) || item.status == YardStatus::LocalReady ||
+           item.status == YardStatus::Review;
 }
 
 QString showKey(const MediaItem& item) {
@@ -66,8 +68,8 @@ public:
             if (auto done = judge(keeperId, *other); !done) return done;
         }
         MediaItem& keeper = current_[keeperId];
-        if (keeper.status == QLatin1String("Duplicate") || keeper.status == QLatin1String("Version Conflict")) {
-            keeper.status = QStringLiteral("Ready");
+        if (keeper.status == YardStatus::Duplicate || keeper.status == YardStatus::VersionConflict) {
+            keeper.status = YardStatus::Ready;
             return save(keeper);
         }
         return {};
@@ -80,7 +82,7 @@ private:
         MediaItem& keeper = current_[keeperId];
         MediaItem& item = current_[itemId];
         if (canonicalLibraryPath(item.originalPath) == canonicalLibraryPath(keeper.originalPath)) {
-            item.status = QStringLiteral("Duplicate");
+            item.status = YardStatus::Duplicate;
             item.errorLog = QStringLiteral("Same file path imported multiple times.");
             item.newName.reset();
             return save(item);
@@ -96,16 +98,16 @@ private:
         // proposal that the full comparison confirms or refutes.
         if (item.fileHash && isComparableHash(*item.fileHash) && item.fileHash == keeper.fileHash &&
             compareFileContentsWithin(keeper.originalPath, item.originalPath) == ContentMatch::Same) {
-            item.status = QStringLiteral("Duplicate");
+            item.status = YardStatus::Duplicate;
             item.errorLog = QStringLiteral("Exact copy of ") + keeper.fileName;
             item.newName.reset();
         } else if (looksMalformedName(item.originalPath)) {
-            item.status = QStringLiteral("Review");
+            item.status = YardStatus::Review;
             item.errorLog = QStringLiteral(
                 "Same S/E as another file but filename looks malformed (double-extension or garbled title). Verify "
                 "manually.");
         } else {
-            item.status = QStringLiteral("Version Conflict");
+            item.status = YardStatus::VersionConflict;
             item.errorLog = QStringLiteral("Different file, same episode. Review required.");
         }
         return save(item);

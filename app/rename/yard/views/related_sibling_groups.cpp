@@ -39,7 +39,7 @@ QString firstCandidateDisplayName(const MediaItem& item) {
 }
 
 bool alreadyMatchedTo(const MediaItem& item, const QString& matchedName) {
-    if (item.status != QLatin1String("Ready") && item.status != QLatin1String("Local Ready")) return false;
+    if (item.status != YardStatus::Ready && item.status != YardStatus::LocalReady) return false;
     if (!item.tmdbId && !item.tvdbId) return false;
     const QString name = firstCandidateDisplayName(item);
     return !name.isEmpty() && titleSimilarity(name, matchedName) >= kSameShowSimilarity;
@@ -104,7 +104,7 @@ RelatedSiblingGrouping groupRelatedSiblings(const MediaItem& item, const std::ve
 
     std::vector<KeyedSiblingGroup> groups;
     for (const MediaItem& sibling : siblings) {
-        if (sibling.type != QLatin1String("TV") || alreadyMatchedTo(sibling, matchedName)) continue;
+        if (sibling.type != YardItemType::Tv || alreadyMatchedTo(sibling, matchedName)) continue;
         const QString key = siblingGroupKey(siblingShowName(sibling));
         auto group = std::find_if(groups.begin(), groups.end(), [&](const auto& g) { return g.key == key; });
         if (group == groups.end()) {

@@ -50,9 +50,8 @@ std::vector<RenameIssue> issuesOf(const std::vector<MediaItem>& shown, const QLi
     std::vector<RenameIssue> issues;
     for (const MediaItem& item : shown) {
         if (!inRun.contains(item.id)) continue;
-        if (item.status != QLatin1String(yard_status::Error) && item.status != QLatin1String(yard_status::Conflict))
-            continue;
-        const QString reason = item.errorLog && !item.errorLog->isEmpty() ? *item.errorLog : item.status;
+        if (item.status != YardStatus::Error && item.status != YardStatus::Conflict) continue;
+        const QString reason = item.errorLog && !item.errorLog->isEmpty() ? *item.errorLog : item.status.text();
         issues.push_back({item.fileName, reason});
     }
     return issues;

@@ -59,7 +59,7 @@ FindEpisodeCard::FindEpisodeCard(const MediaItem& item, const MatchTabState& sta
       lookups_(std::move(lookups)),
       unavailable_(std::move(unavailable)),
       calls_(std::move(calls)),
-      itemType_(item.type),
+      itemType_(item.type.text()),
       show_(start.currentShow),
       selectedSeason_(start.selectedSeason) {
     setObjectName(QStringLiteral("match-find-episode"));

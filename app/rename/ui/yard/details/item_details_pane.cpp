@@ -1,6 +1,7 @@
 #include "app/rename/ui/yard/details/item_details_pane.h"
 
 #include "app/core/future_delivery.h"
+#include "app/core/online_mode.h"
 #include "app/core/settings_store.h"
 #include "app/db/library_database.h"
 #include "app/db/tables/table_helpers.h"
@@ -240,11 +241,10 @@ void ItemDetailsPane::updateHeader(const MediaItem& item) {
     compare_->setText(compareCommandLabel(item));
     webPage_->setVisible(episodeWebPage(item).has_value());
     const bool lookedUp = item.tmdbId || item.tvdbId;
-    const bool unsettled =
-        item.status == QLatin1String(yard_status::Review) || item.status == QLatin1String(yard_status::Error) ||
-        item.status == QLatin1String(yard_status::Ambiguous) || item.status == QLatin1String(yard_status::Pending);
-    analyze_->setVisible(item.type == QLatin1String(yard_type::Tv) && lookedUp && unsettled);
-    findEpisode_->setVisible(item.type == QLatin1String(yard_type::Tv) && item.tvdbId.has_value());
+    const bool unsettled = item.status == YardStatus::Review || item.status == YardStatus::Error ||
+                           item.status == YardStatus::Ambiguous || item.status == YardStatus::Pending;
+    analyze_->setVisible(item.type == YardItemType::Tv && lookedUp && unsettled);
+    findEpisode_->setVisible(item.type == YardItemType::Tv && item.tvdbId.has_value());
     more_->setVisible(webPage_->isVisible() || analyze_->isVisible() || findEpisode_->isVisible());
 }
 
@@ -297,14 +297,14 @@ QWidget* ItemDetailsPane::makeTab(DetailsTab tab) {
         case DetailsTab::Match: {
             MatchTabCalls calls;
             calls.chooseCandidate = [this](const Json& candidate) { chooseCandidate(candidate); };
-            calls.chooseType = [this](const QString& type) { chooseType(type); };
+            calls.chooseType = [this](YardItemType type) { chooseType(type); };
             calls.applyEpisode = [this](const Json& candidate, int season, int episode, bool offerRelated) {
                 applyEpisode(candidate, season, episode, offerRelated);
             };
             calls.acceptContentAnalysis = [this, id = item.id] { acceptContentAnalysis(id); };
             calls.closeContentAnalysis = [this, id = item.id] { closeContentAnalysis(id); };
             MatchTabInputs inputs;
-            inputs.onlineMode = services_.settings.getBool(QString::fromLatin1(kUseOnlineModeKey)).value_or(true);
+            inputs.onlineMode = readUseOnlineMode(services_.settings);
             inputs.tvdbLookups = services_.settings.getBool(QString::fromLatin1(kUseTvdbKey)).value_or(false);
             inputs.applying = claims_->isClaimed(item.id);
             if (const auto found = analyses_.find(item.id); found != analyses_.end())
@@ -381,13 +381,13 @@ void ItemDetailsPane::saveVersionTag(const std::optional<QString>& tag) {
 
 void ItemDetailsPane::chooseCandidate(const Json& candidate) {
     if (!item_) return;
-    if (item_->type != QLatin1String(yard_type::Tv))
+    if (item_->type != YardItemType::Tv)
         return applyMatch(item_->id, candidate, item_->type, std::nullopt, std::nullopt, {});
     applyEpisode(candidate, boxNumber(session_.season).value_or(1), boxNumber(session_.episode).value_or(1), true);
 }
 
-void ItemDetailsPane::applyMatch(qint64 id, const Json& candidate, const QString& type, std::optional<int> season,
-                                 std::optional<int> episode, const QList<qint64>& related) {
+void ItemDetailsPane::applyMatch(qint64 id, const Json& candidate, const StoredYardItemType& type,
+                                 std::optional<int> season, std::optional<int> episode, const QList<qint64>& related) {
     ManualMatchRequest request;
     request.itemId = id;
     request.candidate = candidate;
@@ -411,17 +411,17 @@ void ItemDetailsPane::applyMatch(qint64 id, const Json& candidate, const QString
 void ItemDetailsPane::applyEpisode(const Json& candidate, int season, int episode, bool offerRelated) {
     if (!item_) return;
     const MediaItem item = *item_;
-    if (!offerRelated) return applyMatch(item.id, candidate, QStringLiteral("TV"), season, episode, {});
+    if (!offerRelated) return applyMatch(item.id, candidate, YardItemType::Tv, season, episode, {});
     const QString name = candidateDisplayName(candidate);
     LibraryDatabase& database = services_.database;
     pickRelatedFiles(
         this, &pool_, [&database, id = item.id, name] { return relatedSiblingGroups(database, id, name, {}); }, name,
         [this, id = item.id, candidate, season, episode](std::optional<QList<qint64>> related) {
-            applyMatch(id, candidate, QStringLiteral("TV"), season, episode, related.value_or(QList<qint64>()));
+            applyMatch(id, candidate, YardItemType::Tv, season, episode, related.value_or(QList<qint64>()));
         });
 }
 
-void ItemDetailsPane::chooseType(const QString& type) {
+void ItemDetailsPane::chooseType(YardItemType type) {
     if (!item_) return;
     auto future = answerInBackground<ManualMatchOutcome>(
         services_.runInBackground,
@@ -525,7 +525,7 @@ void ItemDetailsPane::findEpisode() {
         Json candidate = *show;
         candidate["_tvdbOnly"] = true;
         candidate["id"] = *item.tvdbId;
-        applyMatch(item.id, candidate, QStringLiteral("TV"), picked->season, picked->episode, {});
+        applyMatch(item.id, candidate, YardItemType::Tv, picked->season, picked->episode, {});
     });
     dialog->open();
 }
@@ -552,7 +552,7 @@ void ItemDetailsPane::applyShowToRelated() {
                        QStringLiteral("No other files in this folder look like the same show, or none were selected."));
                 return;
             }
-            applyMatch(item.id, candidate, QStringLiteral("TV"), item.season, item.episode, *related);
+            applyMatch(item.id, candidate, YardItemType::Tv, item.season, item.episode, *related);
         });
 }
 

@@ -72,10 +72,10 @@ private:
     void markSelectionReady();
     void saveVersionTag(const std::optional<QString>& tag);
     void chooseCandidate(const Json& candidate);
-    void applyMatch(qint64 id, const Json& candidate, const QString& type, std::optional<int> season,
+    void applyMatch(qint64 id, const Json& candidate, const StoredYardItemType& type, std::optional<int> season,
                     std::optional<int> episode, const QList<qint64>& related);
     void applyEpisode(const Json& candidate, int season, int episode, bool offerRelated);
-    void chooseType(const QString& type);
+    void chooseType(YardItemType type);
     void acceptContentAnalysis(qint64 id);
     void closeContentAnalysis(qint64 id);
     void analyzeContent();

@@ -62,7 +62,7 @@ QWidget* scrolling(QWidget* content, QWidget* parent) {
 void addNumbersSection(QVBoxLayout* column, const MediaItem& item, ItemDetailsSession& session,
                        const DetailsTabCalls& calls, QWidget* tab) {
     QVBoxLayout* body = addSection(column, QStringLiteral("Season / episode / part"));
-    if (item.type != QLatin1String(yard_type::Tv)) {
+    if (item.type != YardItemType::Tv) {
         body->addWidget(toneLabel(QStringLiteral("Season and episode apply to TV items only. Choose \"Treat as TV\" "
                                                  "on the Match tab to use them."),
                                   12, TextTone::Secondary, 400, tab));
@@ -140,7 +140,7 @@ QWidget* makeDetailsTab(const MediaItem& item, ItemDetailsSession& session, Deta
         original->addWidget(line);
     }
 
-    if (item.status == QLatin1String(yard_status::VersionConflict)) {
+    if (item.status == YardStatus::VersionConflict) {
         QVBoxLayout* conflict = addSection(column, QStringLiteral("Version conflict"));
         conflict->addWidget(
             toneLabel(QStringLiteral("Another version of this episode already exists where this file would go."), 12,

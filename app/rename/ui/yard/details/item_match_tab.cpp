@@ -55,32 +55,31 @@ ItemMatchTab::ItemMatchTab(const MediaItem& item, ItemDetailsSession& session, M
         error->setStyleSheet(QStringLiteral("color: %1;").arg(paletteOf(this).errorTextColor().name()));
         body->addWidget(error);
     }
-    if (item.type == QLatin1String(yard_type::Unknown)) {
+    if (item.type == YardItemType::Unknown) {
         auto* card = new MatchSectionCard(
             QStringLiteral("Could not tell if this is TV or a movie"),
             QStringLiteral("Choose one to look it up. If it is neither, skip this and use the Rename tab."), true,
             this);
         auto* row = new QHBoxLayout;
-        for (auto [label, type, name] : {std::tuple{"Treat as TV", yard_type::Tv, "match-treat-as-tv"},
-                                         std::tuple{"Treat as movie", yard_type::Movie, "match-treat-as-movie"}}) {
+        for (auto [label, type, name] : {std::tuple{"Treat as TV", YardItemType::Tv, "match-treat-as-tv"},
+                                         std::tuple{"Treat as movie", YardItemType::Movie, "match-treat-as-movie"}}) {
             auto* button = new PrimaryButton(QString::fromLatin1(label), card);
             button->setObjectName(QString::fromLatin1(name));
-            connect(button, &QPushButton::clicked, this,
-                    [this, type] { calls_.chooseType(QString::fromLatin1(type)); });
+            connect(button, &QPushButton::clicked, this, [this, type] { calls_.chooseType(type); });
             row->addWidget(button);
         }
         row->addStretch(1);
         card->body()->addLayout(row);
         column->addWidget(card);
     }
-    const bool tv = item.type == QLatin1String(yard_type::Tv);
+    const bool tv = item.type == YardItemType::Tv;
     const MatchTabState start = matchTabStartingState(item);
     if (tv) {
         findEpisode_ = new FindEpisodeCard(item, start, session, inputs.lookups,
                                            findEpisodeUnavailableNote(inputs.onlineMode, inputs.tvdbLookups),
                                            {calls_.applyEpisode}, this);
     }
-    if (tv || item.type == QLatin1String(yard_type::Movie)) addVersionCard(item, tv, inputs, start);
+    if (tv || item.type == YardItemType::Movie) addVersionCard(item, tv, inputs, start);
     if (findEpisode_) column->addWidget(findEpisode_);
     if (item.tmdbId || item.tvdbId) {
         auto* credit = new QHBoxLayout;
@@ -124,7 +123,7 @@ void ItemMatchTab::addVersionCard(const MediaItem& item, bool tv, const MatchTab
                                   : QStringLiteral("Pick the release this file is. ★ marks close title matches.");
     auto* card =
         new MatchSectionCard(tv ? QStringLiteral("Detected show versions") : QStringLiteral("Detected movie versions"),
-                             subtitle, item.status == QLatin1String(yard_status::Ambiguous), this);
+                             subtitle, item.status == YardStatus::Ambiguous, this);
     card->setObjectName(QStringLiteral("match-versions-card"));
     if (inputs.applying) {
         auto* ring = new ProgressRing(16, 2, card);

@@ -22,7 +22,7 @@ struct MatchTabCalls {
     // A detected version: the show with the season and episode boxes (after
     // asking for related files), or the film.
     std::function<void(const Json& candidate)> chooseCandidate;
-    std::function<void(const QString& type)> chooseType;
+    std::function<void(YardItemType type)> chooseType;
     // An episode of the current show; `offerRelated` asks for related files first.
     std::function<void(const Json& candidate, int season, int episode, bool offerRelated)> applyEpisode;
     std::function<void()> acceptContentAnalysis;

@@ -43,9 +43,9 @@ QVariant YardListModel::data(const QModelIndex& index, int role) const {
         case ProposalToneRole:
             return static_cast<int>(yardRowProposalTone(item.status));
         case ProposalItalicRole:
-            return yardRowProposalItalic(item.status);
+            return yardRowProposalItalic(item.status.value());
         case StatusRole:
-            return item.status;
+            return static_cast<int>(item.status.value());
         case StatusLabelRole:
             return yardRowStatusLabel(item.status);
         case SelectedRole:

@@ -23,7 +23,7 @@ public:
         ProposedTextRole,
         ProposalToneRole,  // a ProposalTone
         ProposalItalicRole,
-        StatusRole,
+        StatusRole,  // a YardStatus
         StatusLabelRole,
         SelectedRole,
         NonVideoNoteRole,

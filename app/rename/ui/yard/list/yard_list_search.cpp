@@ -1,5 +1,6 @@
 #include "app/rename/ui/yard/list/yard_list_search.h"
 
+#include "app/db/tables/yard_item_words.h"
 #include "app/rename/yard/switching_yard_state.h"
 
 #include <QComboBox>
@@ -22,10 +23,10 @@ YardListSearch::YardListSearch(SwitchingYardState& state, QWidget* parent)
     });
     row->addWidget(search_, 1);
     type_ = filterBox(QStringLiteral("yardTypeFilter"),
-                      {QStringLiteral("All"), QStringLiteral("TV"), QStringLiteral("Movie")});
+                      {QStringLiteral("All"), wordText(YardItemType::Tv), wordText(YardItemType::Movie)});
     status_ = filterBox(QStringLiteral("yardStatusFilter"),
-                        {QStringLiteral("All"), QStringLiteral("Ready"), QStringLiteral("Review"),
-                         QStringLiteral("Error"), QStringLiteral("Duplicate"), QStringLiteral("No Action")});
+                        {QStringLiteral("All"), wordText(YardStatus::Ready), wordText(YardStatus::Review),
+                         wordText(YardStatus::Error), wordText(YardStatus::Duplicate), wordText(YardStatus::NoAction)});
     row->addWidget(type_);
     row->addWidget(status_);
     connect(&state_, &SwitchingYardState::filterChanged, this, &YardListSearch::showFilter);

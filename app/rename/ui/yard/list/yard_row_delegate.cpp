@@ -165,8 +165,7 @@ void YardRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
     painter->setPen(palette.textMutedColor());
     drawLines(painter, QRect(proposed.left(), top + proposalLines.size() * lineHeight, proposed.width(), 0), noteLines);
 
-    const QString statusText = index.data(YardListModel::StatusRole).toString();
-    const StatusLook look = statusLook(statusText);
+    const StatusLook look = statusLook(static_cast<YardStatus>(index.data(YardListModel::StatusRole).toInt()));
     const QString label = index.data(YardListModel::StatusLabelRole).toString();
     const QFontMetrics metrics(painter->font());
     const int dot = 8;

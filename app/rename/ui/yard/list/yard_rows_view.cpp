@@ -180,7 +180,7 @@ void YardRowsView::showRowMenu(qint64 id, const QPoint& globalPosition) {
                     [this, id] { Q_EMIT detailsTabRequested(id, QStringLiteral("match")); });
     menu->addAction(QStringLiteral("Rename…"), this,
                     [this, id] { Q_EMIT detailsTabRequested(id, QStringLiteral("rename")); });
-    if (item.status == QLatin1String("Conflict")) {
+    if (item.status == YardStatus::Conflict) {
         menu->addAction(QStringLiteral("Compare with existing file"), this,
                         [this, id] { actions_.compareWithClash(id); });
     } else {
