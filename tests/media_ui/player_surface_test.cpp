@@ -8,6 +8,7 @@
 
 #include <QComboBox>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QSlider>
 #include <QTemporaryDir>
@@ -42,6 +43,18 @@ void writeSubtitle(const QString& path, const char* line) {
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(QByteArray("1\n00:00:00,000 --> 00:00:03,000\n") + line + "\n\n");
+}
+
+// The share of pixels that are clearly coloured, neither grey nor black.
+double colourfulShare(const QImage& picture) {
+    if (picture.isNull()) return 0;
+    qint64 colourful = 0;
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            if (QColor(picture.pixel(x, y)).hsvSaturation() > 100) ++colourful;
+        }
+    }
+    return static_cast<double>(colourful) / (static_cast<double>(picture.width()) * picture.height());
 }
 
 qint64 ms(std::chrono::microseconds value) { return std::chrono::duration_cast<std::chrono::milliseconds>(value).count(); }
@@ -93,6 +106,9 @@ TEST_F(PlayerSurfaceTest, PlaysAClipWhosePositionMovesAndWhoseSeekLands) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return surface->tracker(0).firstFrameShown(); }, kLoadLimitMs))
         << errors.join(QLatin1Char('\n')).toStdString();
     ASSERT_TRUE(QTest::qWaitFor([&] { return controller.isPlaying() && controller.position() > 200ms; }, 5000));
+    // The test picture's colours are drawn, letterboxed on black.
+    const QImage picture = surface->videoOutput(0)->grabFramebuffer();
+    EXPECT_GT(colourfulShare(picture), 0.3);
     // Playing holds the background-work gate, once.
     EXPECT_TRUE(surface->holdsPlayback());
     EXPECT_EQ(gate.playbackHoldCount(), 1);
@@ -176,7 +192,8 @@ TEST_F(PlayerSurfaceTest, ShowsTheEnglishSidecarAndTurnsSubtitlesOff) {
     writeSubtitle(beside.filePath(QStringLiteral("episode.fr.srt")), "Bonjour");  // another name on Linux
 
     auto surface = place({PlayerSource{clip}}, false, true, /*autoLoadSubtitles=*/true);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return surface->selectedSubtitlePath(0).has_value(); }, kLoadLimitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return surface->selectedSubtitlePath(0).has_value(); }, kLoadLimitMs))
+        << errors.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(*surface->selectedSubtitlePath(0), beside.filePath(QStringLiteral("Episode.en.srt")));
     ASSERT_EQ(surface->subtitleChoices(0).size(), 2u);
     ASSERT_TRUE(QTest::qWaitFor([&] { return surface->player(0)->shownSubtitleTrack().has_value(); }, 5000));
@@ -246,6 +263,23 @@ TEST_F(PlayerSurfaceTest, OneSidePlayingAloneIsPausedAgain) {
     ASSERT_TRUE(controller.play().has_value());
     ASSERT_TRUE(QTest::qWaitFor([&] { return controller.isPlaying(); }, 5000));
     EXPECT_EQ(gate.playbackHoldCount(), 1);
+}
+
+// Run without any display (its own CTest entry): no picture can be drawn, and
+// the sound still plays, moves and seeks.
+TEST_F(PlayerSurfaceTest, WithoutOpenGLPlaysTheSoundAndSeeks) {
+    if (MpvVideoOutput::canDraw()) GTEST_SKIP() << "this display draws with OpenGL; the run without one checks this";
+    auto surface = place({PlayerSource{clip_}}, /*autoplay=*/true);
+    EXPECT_EQ(surface->videoOutput(0), nullptr);
+    ASSERT_TRUE(surface->tracker(0).openError().has_value());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return controller.isPlaying() && controller.position() > 200ms; }, kLoadLimitMs))
+        << errors.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(gate.playbackHoldCount(), 1);
+    ASSERT_TRUE(controller.pause().has_value());
+    ASSERT_TRUE(controller.seek(2s).has_value());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return landedNear(controller.position(), 2000); }, 5000))
+        << ms(controller.position());
+    EXPECT_EQ(gate.playbackHoldCount(), 0);
 }
 
 }  // namespace

@@ -150,7 +150,7 @@ Result<void> VlxPlayerSurface::setSourceOffset(int sourceIndex, qint64 offsetMs)
     if (auto valid = checkSourceIndex(sourceIndex); !valid) return valid;
     if (sourceIndex == 0) return {};
     sources_[static_cast<size_t>(sourceIndex)].offsetMs = offsetMs;
-    if (settings_.controller) settings_.controller->setPublishedOffsetMs(offsetMs);
+    if (controller_) controller_->setPublishedOffsetMs(offsetMs);
     realignSideB();
     rebuild();
     return {};
@@ -162,7 +162,7 @@ Result<void> VlxPlayerSurface::captureCompareSyncPoint() {
     }
     const qint64 offset = truncatedMs(player(1)->position()) - truncatedMs(player(0)->position());
     sources_[1].offsetMs = offset;
-    if (settings_.controller) settings_.controller->setPublishedOffsetMs(offset);
+    if (controller_) controller_->setPublishedOffsetMs(offset);
     rebuild();
     return {};
 }
@@ -173,7 +173,7 @@ void VlxPlayerSurface::showDraggedPosition(qint64 positionMs) {
 }
 
 void VlxPlayerSurface::bindController() {
-    VlxPlayerController* controller = settings_.controller;
+    VlxPlayerController* controller = controller_;
     if (!controller) return;
     VlxPlayerSurfaceActions actions;
     actions.play = [this] { return playSurface(); };
@@ -198,7 +198,7 @@ void VlxPlayerSurface::disposeSurface() {
     positionNotifier_.dispose();
     updatePlaybackHold(false);
     mismatchTimer_->cancel();
-    if (settings_.controller) settings_.controller->unbindSurface();
+    if (controller_) controller_->unbindSurface();
     for (const QMetaObject::Connection& subscription : subscriptions_) disconnect(subscription);
     subscriptions_.clear();
     disposed_ = true;
