@@ -32,9 +32,9 @@ bool makeClip(const QString& path) {
     const ProcessRequest request(
         QStringLiteral("/usr/bin/ffmpeg"),
         {QStringLiteral("-nostdin"), QStringLiteral("-y"), QStringLiteral("-v"), QStringLiteral("error"),
-         QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"), QStringLiteral("testsrc=d=3:size=320x240:rate=25"),
-         QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"), QStringLiteral("sine=d=3"),
-         QStringLiteral("-shortest"), path},
+         QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+         QStringLiteral("testsrc=d=3:size=320x240:rate=25"), QStringLiteral("-f"), QStringLiteral("lavfi"),
+         QStringLiteral("-i"), QStringLiteral("sine=d=3"), QStringLiteral("-shortest"), path},
         60s);
     return runner.run(request).succeeded();
 }
@@ -57,7 +57,9 @@ double colourfulShare(const QImage& picture) {
     return static_cast<double>(colourful) / (static_cast<double>(picture.width()) * picture.height());
 }
 
-qint64 ms(std::chrono::microseconds value) { return std::chrono::duration_cast<std::chrono::milliseconds>(value).count(); }
+qint64 ms(std::chrono::microseconds value) {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(value).count();
+}
 
 class PlayerSurfaceTest : public ::testing::Test {
 protected:
@@ -130,8 +132,11 @@ TEST_F(PlayerSurfaceTest, PlaysAClipWhosePositionMovesAndWhoseSeekLands) {
     ASSERT_TRUE(controller.seek(2s).has_value());
     ASSERT_TRUE(QTest::qWaitFor([&] { return landedNear(controller.position(), 2000); }, 5000))
         << ms(controller.position());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return surface->findChild<QLabel*>(QStringLiteral("playerPosition"))->text() ==
-                                             QStringLiteral("00:02"); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            return surface->findChild<QLabel*>(QStringLiteral("playerPosition"))->text() == QStringLiteral("00:02");
+        },
+        5000));
     const auto before = controller.position();
     ASSERT_TRUE(surface->stepFrame(-1).has_value());
     ASSERT_TRUE(QTest::qWaitFor([&] { return controller.position() < before; }, 5000));
@@ -209,7 +214,8 @@ TEST_F(PlayerSurfaceTest, ShowsTheEnglishSidecarAndTurnsSubtitlesOff) {
     EXPECT_FALSE(surface->player(0)->shownSubtitleTrack().has_value());
 
     // A named subtitle file is taken as it is, without looking beside the video.
-    auto named = place({PlayerSource{clip, {}, {}, beside.filePath(QStringLiteral("Episode.de.srt"))}}, false, true, true);
+    auto named =
+        place({PlayerSource{clip, {}, {}, beside.filePath(QStringLiteral("Episode.de.srt"))}}, false, true, true);
     ASSERT_TRUE(QTest::qWaitFor([&] { return named->selectedSubtitlePath(0).has_value(); }, kLoadLimitMs));
     EXPECT_EQ(*named->selectedSubtitlePath(0), beside.filePath(QStringLiteral("Episode.de.srt")));
     EXPECT_TRUE(named->subtitleChoices(0).empty());
@@ -232,8 +238,8 @@ TEST_F(PlayerSurfaceTest, ComparesTwoFilesSideBySide) {
         PlayerSource b{clip_, QStringLiteral("Encoded copy"), QStringLiteral("1.2 MB")};
         b.offsetMs = offset;
         auto surface = place({PlayerSource{clip_}, b}, /*autoplay=*/true);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return controller.durationB() > 0us && controller.duration() > 0us; },
-                                    kLoadLimitMs));
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return controller.durationB() > 0us && controller.duration() > 0us; }, kLoadLimitMs));
         ASSERT_TRUE(QTest::qWaitFor([&] { return landedNear(controller.positionB(), expectedStartMs); }, 5000))
             << offset << ": " << ms(controller.positionB());
         EXPECT_LE(ms(controller.position()), 150);
@@ -250,8 +256,8 @@ TEST_F(PlayerSurfaceTest, ComparesTwoFilesSideBySide) {
 
 TEST_F(PlayerSurfaceTest, OneSidePlayingAloneIsPausedAgain) {
     auto surface = place({PlayerSource{clip_}, PlayerSource{clip_}}, false);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return controller.durationB() > 0us && controller.duration() > 0us; },
-                                kLoadLimitMs));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return controller.durationB() > 0us && controller.duration() > 0us; }, kLoadLimitMs));
     ASSERT_TRUE(surface->player(0)->play().has_value());
     ASSERT_TRUE(QTest::qWaitFor([&] { return surface->player(0)->isPlaying(); }, 5000));
     // B stays paused without waiting for data, so A is paused after the grace.

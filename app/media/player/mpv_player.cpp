@@ -11,9 +11,18 @@
 namespace vlx {
 namespace {
 
-enum ObservedProperty : uint64_t { timePos = 1, durationProperty, pauseProperty, idleProperty, cacheProperty, trackList };
+enum ObservedProperty : uint64_t {
+    timePos = 1,
+    durationProperty,
+    pauseProperty,
+    idleProperty,
+    cacheProperty,
+    trackList
+};
 
-QString libraryError(int status) { return QString::fromUtf8(mpv_error_string(status)); }
+QString libraryError(int status) {
+    return QString::fromUtf8(mpv_error_string(status));
+}
 
 void setOption(mpv_handle* handle, const char* name, const QString& value) {
     // An option this build does not know is no reason not to play.
@@ -78,7 +87,8 @@ Result<std::unique_ptr<MpvPlayer>> MpvPlayer::create(const MpvPlayerOptions& opt
     const int status = mpv_initialize(handle);
     if (status < 0) {
         mpv_terminate_destroy(handle);
-        return tl::make_unexpected(QStringLiteral("The media player could not be started: %1").arg(libraryError(status)));
+        return tl::make_unexpected(
+            QStringLiteral("The media player could not be started: %1").arg(libraryError(status)));
     }
     // HDR pictures are told to the display; a build without it plays anyway.
     (void)mpv_set_property_string(handle, "target-colorspace-hint", "yes");

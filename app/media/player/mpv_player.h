@@ -97,7 +97,7 @@ private:
     bool paused_ = true;
     bool idle_ = true;
     bool playing_ = false;
-    bool loaded_ = false;    // the current file is open
+    bool loaded_ = false;     // the current file is open
     bool shownOnce_ = false;  // the current file was open at some point
     std::optional<std::chrono::milliseconds> pendingSeek_;
 };

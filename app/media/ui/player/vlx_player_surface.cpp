@@ -39,7 +39,9 @@ VlxPlayerSurface::VlxPlayerSurface(VlxPlayerSurfaceSettings settings, QWidget* p
     initSurface();
 }
 
-VlxPlayerSurface::~VlxPlayerSurface() { disposeSurface(); }
+VlxPlayerSurface::~VlxPlayerSurface() {
+    disposeSurface();
+}
 
 void VlxPlayerSurface::initSurface() {
     for (size_t i = 0; i < settings_.sources.size(); ++i) {
@@ -53,8 +55,9 @@ void VlxPlayerSurface::initSurface() {
             if (MpvVideoOutput::canDraw()) {
                 state.output = new MpvVideoOutput(*state.player);
             } else {
-                state.tracker->onOpenFailed(QStringLiteral("The video picture cannot be drawn here: OpenGL is "
-                                                           "not available."));
+                state.tracker->onOpenFailed(
+                    QStringLiteral("The video picture cannot be drawn here: OpenGL is "
+                                   "not available."));
                 (void)state.player->playWithoutPicture();  // a refusal shows when the file opens
             }
         } else {
@@ -94,12 +97,13 @@ void VlxPlayerSurface::connectVideoOutput(int index) {
     // The picture can be drawn only once its output has an OpenGL context,
     // and a file opened before then would stay without picture.
     subscriptions_.push_back(connect(output, &MpvVideoOutput::ready, this, [this, index] { openSource(index); }));
-    subscriptions_.push_back(connect(output, &MpvVideoOutput::failed, this, [this, tracker, index](const QString& text) {
-        tracker->onOpenFailed(text);
-        // The sound can still play.
-        (void)sources_[static_cast<size_t>(index)].player->playWithoutPicture();
-        openSource(index);
-    }));
+    subscriptions_.push_back(
+        connect(output, &MpvVideoOutput::failed, this, [this, tracker, index](const QString& text) {
+            tracker->onOpenFailed(text);
+            // The sound can still play.
+            (void)sources_[static_cast<size_t>(index)].player->playWithoutPicture();
+            openSource(index);
+        }));
     subscriptions_.push_back(connect(output, &MpvVideoOutput::firstFrame, tracker, &PlayerLoadTracker::onFirstFrame));
 }
 
@@ -179,10 +183,10 @@ void VlxPlayerSurface::listenSinglePlayer() {
         rebuild();
         if (controller_) controller_->setPlaying(playing);
     }));
-    subscriptions_.push_back(connect(player, &MpvPlayer::bufferingChanged, state.tracker.get(),
-                                     &PlayerLoadTracker::onBuffering));
-    subscriptions_.push_back(connect(player, &MpvPlayer::tracksChanged, state.tracker.get(),
-                                     &PlayerLoadTracker::setAudioOnly));
+    subscriptions_.push_back(
+        connect(player, &MpvPlayer::bufferingChanged, state.tracker.get(), &PlayerLoadTracker::onBuffering));
+    subscriptions_.push_back(
+        connect(player, &MpvPlayer::tracksChanged, state.tracker.get(), &PlayerLoadTracker::setAudioOnly));
     subscriptions_.push_back(
         connect(player, &MpvPlayer::errorText, this, [this](const QString& text) { reportPlayerError(0, text); }));
 }
@@ -196,8 +200,10 @@ void VlxPlayerSurface::listenComparePlayers() {
             sources_[static_cast<size_t>(i)].position = position;
             rebuild();
             if (!controller_) return;
-            if (i == 0) controller_->setPosition(position);
-            else controller_->setPositionB(position);
+            if (i == 0)
+                controller_->setPosition(position);
+            else
+                controller_->setPositionB(position);
         }));
         subscriptions_.push_back(connect(player, &MpvPlayer::durationChanged, this, [this, i](auto duration) {
             SourceState& side = sources_[static_cast<size_t>(i)];
@@ -205,8 +211,10 @@ void VlxPlayerSurface::listenComparePlayers() {
             side.duration = duration;
             rebuild();
             if (!controller_) return;
-            if (i == 0) controller_->setDuration(duration);
-            else controller_->setDurationB(duration);
+            if (i == 0)
+                controller_->setDuration(duration);
+            else
+                controller_->setDurationB(duration);
         }));
         subscriptions_.push_back(
             connect(player, &MpvPlayer::playingChanged, this, [this] { coordinateComparePlayback(); }));
@@ -216,8 +224,8 @@ void VlxPlayerSurface::listenComparePlayers() {
         }));
         subscriptions_.push_back(
             connect(player, &MpvPlayer::tracksChanged, state.tracker.get(), &PlayerLoadTracker::setAudioOnly));
-        subscriptions_.push_back(
-            connect(player, &MpvPlayer::errorText, this, [this, i](const QString& text) { reportPlayerError(i, text); }));
+        subscriptions_.push_back(connect(player, &MpvPlayer::errorText, this,
+                                         [this, i](const QString& text) { reportPlayerError(i, text); }));
     }
 }
 

@@ -10,8 +10,8 @@
 #include "app/media/player/one_shot_timer.h"
 #include "app/media/player/player_load_tracker.h"
 #include "app/media/player/player_source.h"
-#include "app/media/player/vlx_player_controller.h"
 #include "app/media/player/subtitle_choices.h"
+#include "app/media/player/vlx_player_controller.h"
 #include "app/media/ui/player/player_position_notifier.h"
 
 #include <chrono>

@@ -35,7 +35,9 @@ Result<void> onEachPlayer(const VlxPlayerSurface& surface, Step step) {
 
 }  // namespace
 
-bool VlxPlayerSurface::anyPlayerPlaying() { return !surfacesHoldingTheGate().empty(); }
+bool VlxPlayerSurface::anyPlayerPlaying() {
+    return !surfacesHoldingTheGate().empty();
+}
 
 void VlxPlayerSurface::updatePlaybackHold(bool playing) {
     if (playing == holdsPlayback_) return;
