@@ -75,10 +75,10 @@ protected:
     void SetUp() override { ASSERT_TRUE(clipMade_) << "ffmpeg could not make the test clip"; }
 
     std::unique_ptr<VlxPlayerSurface> place(std::vector<PlayerSource> sources, bool autoplay, bool show = true,
-                                            bool autoLoadSubtitles = false) {
+                                            bool autoLoadSubtitles = false, VlxPlayerController* driver = nullptr) {
         VlxPlayerSurfaceSettings settings;
         settings.sources = std::move(sources);
-        settings.controller = &controller;
+        settings.controller = driver ? driver : &controller;
         settings.showTransport = true;
         settings.autoplay = autoplay;
         settings.autoLoadSubtitles = autoLoadSubtitles;
@@ -186,6 +186,20 @@ TEST_F(PlayerSurfaceTest, EachPlacementStartsAfreshAndGoingReleasesThePlayer) {
     EXPECT_LT(ms(controller.position()), 500);
     EXPECT_FALSE(controller.isPlaying());
     EXPECT_EQ(gate.playbackHoldCount(), 0);
+}
+
+TEST_F(PlayerSurfaceTest, LettingGoOfTheControllerReleasesThePlayer) {
+    auto driver = std::make_unique<VlxPlayerController>();
+    auto surface = place({PlayerSource{clip_}}, /*autoplay=*/true, true, false, driver.get());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return driver->isPlaying(); }, kLoadLimitMs));
+    EXPECT_EQ(gate.playbackHoldCount(), 1);
+    driver.reset();
+    EXPECT_EQ(surface->player(0), nullptr);
+    EXPECT_EQ(gate.playbackHoldCount(), 0);
+    EXPECT_FALSE(surface->holdsPlayback());
+    // What is left of the surface answers without a player.
+    EXPECT_TRUE(surface->playSurface().has_value());
+    EXPECT_FALSE(surface->isPlaying());
 }
 
 TEST_F(PlayerSurfaceTest, ShowsTheEnglishSidecarAndTurnsSubtitlesOff) {

@@ -36,6 +36,14 @@ VlxPlayerSurface::VlxPlayerSurface(VlxPlayerSurfaceSettings settings, QWidget* p
       gate_(settings_.gate ? *settings_.gate : BackgroundWorkGate::instance()),
       mismatchTimer_(settings_.timers()) {
     watchForStaleHolds();
+    // The screen lets go of its controller when it is done with the player:
+    // the players go with it, and the sound stops at once.
+    if (controller_) {
+        connect(controller_, &QObject::destroyed, this, [this] {
+            disposeSurface();
+            Q_EMIT stateChanged();  // what is left shows that nothing plays
+        });
+    }
     initSurface();
 }
 

@@ -197,8 +197,10 @@ void VlxPlayerSurface::bindController() {
 }
 
 void VlxPlayerSurface::disposeSurface() {
+    if (disposed_) return;
     positionNotifier_.dispose();
     updatePlaybackHold(false);
+    isPlaying_ = false;
     mismatchTimer_->cancel();
     if (controller_) controller_->unbindSurface();
     for (const QMetaObject::Connection& subscription : subscriptions_) disconnect(subscription);
