@@ -26,15 +26,18 @@ using namespace std::chrono_literals;
 
 constexpr int kLoadLimitMs = 20000;
 
-// A 3 s clip with a test picture and a tone.
-bool makeClip(const QString& path) {
+// A 3 s clip with a test picture and a tone, or of the inputs given.
+bool makeClip(const QString& path, const QStringList& inputs = {}) {
     const ProcessRunner runner;
     const ProcessRequest request(
         QStringLiteral("/usr/bin/ffmpeg"),
-        {QStringLiteral("-nostdin"), QStringLiteral("-y"), QStringLiteral("-v"), QStringLiteral("error"),
-         QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
-         QStringLiteral("testsrc=d=3:size=320x240:rate=25"), QStringLiteral("-f"), QStringLiteral("lavfi"),
-         QStringLiteral("-i"), QStringLiteral("sine=d=3"), QStringLiteral("-shortest"), path},
+        QStringList{QStringLiteral("-nostdin"), QStringLiteral("-y"), QStringLiteral("-v"), QStringLiteral("error")} +
+            (inputs.isEmpty() ? QStringList{QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                                            QStringLiteral("testsrc=d=3:size=320x240:rate=25"), QStringLiteral("-f"),
+                                            QStringLiteral("lavfi"), QStringLiteral("-i"), QStringLiteral("sine=d=3"),
+                                            QStringLiteral("-shortest")}
+                              : inputs) +
+            QStringList{path},
         60s);
     return runner.run(request).succeeded();
 }
@@ -245,6 +248,17 @@ TEST_F(PlayerSurfaceTest, AMissingFileIsToldAndAStreamAddressIsNeverLookedUp) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return stream->tracker(0).openError().has_value(); }, kLoadLimitMs));
     EXPECT_FALSE(stream->tracker(0).openError()->contains(QStringLiteral("SECRET123")));
     EXPECT_FALSE(stream->isPlaying());
+}
+
+TEST_F(PlayerSurfaceTest, ASoundOnlyFileIsToldAsSuchAndShowsNoFrame) {
+    const QString sound = folder_->filePath(QStringLiteral("Tone.mka"));
+    ASSERT_TRUE(makeClip(
+        sound, {QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"), QStringLiteral("sine=d=3")}));
+    auto surface = place({PlayerSource{sound}}, /*autoplay=*/true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return surface->tracker(0).audioOnly(); }, kLoadLimitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return controller.position() > 200ms; }, 5000));
+    EXPECT_FALSE(surface->tracker(0).firstFrameShown());
+    EXPECT_TRUE(surface->tracker(0).durationKnown());
 }
 
 TEST_F(PlayerSurfaceTest, ComparesTwoFilesSideBySide) {
