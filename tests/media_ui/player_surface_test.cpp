@@ -152,6 +152,8 @@ TEST_F(PlayerSurfaceTest, PlaysAClipWhosePositionMovesAndWhoseSeekLands) {
     ASSERT_TRUE(surface->setSourceMuted(0, false).has_value());
     EXPECT_EQ(surface->player(0)->volume(), 40);
     EXPECT_FALSE(surface->setSourceVolume(1, 50).has_value());  // no such source
+    // One file has no side B to move.
+    EXPECT_TRUE(controller.setOffsetMs(100).error().startsWith(QStringLiteral("sourceIndex")));
 
     const auto still = controller.screenshot(0);
     ASSERT_TRUE(still.has_value()) << still.error().toStdString();
