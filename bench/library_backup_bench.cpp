@@ -4,9 +4,11 @@
 // own run (the high-water mark is reset before it).
 
 #include "app/backups/library/backup_creation.h"
+#include "app/backups/library/backup_manifest.h"
 #include "app/backups/library/backup_payload.h"
 #include "app/backups/library/library_export_writer.h"
 #include "app/backups/library/library_restore.h"
+#include "app/backups/library/recovery_key.h"
 #include "app/core/clock.h"
 #include "app/core/settings_store.h"
 #include "app/db/library_database.h"
@@ -91,6 +93,37 @@ void BM_CreateBackupFolder(benchmark::State& state) {
     state.counters["peak_rss_MiB"] = peakMemoryMiB();
 }
 BENCHMARK(BM_CreateBackupFolder)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The difference's side alone: the earlier encrypted backup of the library
+// opened and read for its three identity sets.
+void BM_ReadPreviousBackupForDiff(benchmark::State& state) {
+    BackupBench& bench = BackupBench::shared();
+    QTemporaryDir place;
+    SettingsStore settings(place.filePath(QStringLiteral("settings.json")));
+    settings.setBool(QLatin1String(kBackupAutoEncryptKey), true);
+    SecureStoreDatabaseKeys keys(test::plainSecureStoreIn(place.filePath(QStringLiteral("store"))));
+    const BackupServices services{*bench.source, settings, keys, SystemClock::instance()};
+    auto made = createBackup(services, place.filePath(QStringLiteral("backups")));
+    const auto key = currentRecoveryKey(keys);
+    if (!made || !key || !*key) {
+        state.SkipWithError("the backup to read could not be made");
+        return;
+    }
+    const QString keyText = (*key)->text();
+    std::size_t episodes = 0;
+    resetPeakMemory();
+    for (auto _ : state) {
+        const auto sets = readPreviousBackupSets(*made, keyText);
+        if (!sets) {
+            state.SkipWithError("the backup did not read");
+            return;
+        }
+        episodes = static_cast<std::size_t>(sets->episodes.size());
+    }
+    state.counters["episodes"] = static_cast<double>(episodes);
+    state.counters["peak_rss_MiB"] = peakMemoryMiB();
+}
+BENCHMARK(BM_ReadPreviousBackupForDiff)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_RestoreLibrary(benchmark::State& state) {
     BackupBench& bench = BackupBench::shared();

@@ -134,7 +134,10 @@ Result<QStringList> finishFirstRunSetup(SettingsStore& settings, AppController& 
         if (auto ok = stored(settings.setString(key, value), key); !ok) return tl::make_unexpected(ok.error());
     }
     const QString enabledKey = QStringLiteral("backup_schedule_enabled");
-    if (wizard.backupIntervalHours && *wizard.backupIntervalHours > 0) {
+    // Automatic backups need a folder to go to, as on the settings page:
+    // without one the schedule stays off rather than failing every tick.
+    const bool folderChosen = !wizard.backupFolder.trimmed().isEmpty();
+    if (folderChosen && wizard.backupIntervalHours && *wizard.backupIntervalHours > 0) {
         const QString intervalKey = QStringLiteral("backup_schedule_interval_hours");
         if (auto ok = stored(settings.setInt(intervalKey, *wizard.backupIntervalHours), intervalKey); !ok)
             return tl::make_unexpected(ok.error());

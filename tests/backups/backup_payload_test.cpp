@@ -162,6 +162,56 @@ long residentKiB() {
     return fields.size() > 1 ? fields[1].toLong() * (sysconf(_SC_PAGESIZE) / 1024) : 0;
 }
 
+// A pick takes one member of each object entry of its list, in document
+// order: null when the entry lacks it, a nested value whole, nothing from
+// deeper objects, other lists or entries that are not objects; and the file
+// is checked as an opened one is.
+TEST(BackupPayload, PickedMembersComeEntryByEntryFromACheckedDocument) {
+    Json document = smallDocument();
+    document["libraryEpisodes"] = Json::array({Json{{"filePath", "/a"}, {"season", 1}}, Json{{"id", 2}}, 5,
+                                               Json::array({Json{{"filePath", "/in-a-list"}}}),
+                                               Json{{"filePath", Json{{"nested", Json::array({1})}}}}});
+    document["libraryMovies"] =
+        Json::array({Json{{"other", Json{{"filePath", "/deeper"}}}, {"filePath", "/m"}, {"title", "M"}}});
+    document["indexedSeries"] = Json::array({Json{{"tmdbId", 100}}});
+    document["playlists"] = Json::array({Json{{"filePath", "/not-picked"}}});
+    const std::vector<ExportMemberPick> picks{
+        {"libraryEpisodes", "filePath"}, {"libraryMovies", "filePath"}, {"indexedSeries", "tmdbId"}};
+
+    for (const std::optional<QString>& key : {std::optional<QString>(), std::optional<QString>(kPayloadKey)}) {
+        std::vector<std::pair<std::size_t, Json>> seen;
+        const auto collect = [&seen](std::size_t pick, const Json& value) { seen.emplace_back(pick, value); };
+        auto read = pickBackupMembers(encodeBackupPayload(document, key)->bytes, key, picks, collect);
+        ASSERT_TRUE(read) << read.error().message.toStdString();
+        EXPECT_EQ(seen, (std::vector<std::pair<std::size_t, Json>>{{0, "/a"},
+                                                                   {0, nullptr},
+                                                                   {0, Json{{"nested", Json::array({1})}}},
+                                                                   {1, "/m"},
+                                                                   {2, 100}}));
+    }
+
+    Json newer = document;
+    newer["version"] = 6;
+    const auto noVisit = [](std::size_t, const Json&) {};
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        std::optional<QString> key;
+        BackupOpenProblem problem;
+    } refused[] = {
+        {"newer", encodeBackupPayload(newer, std::nullopt)->bytes, std::nullopt, BackupOpenProblem::Newer},
+        {"another key", encodeBackupPayload(document, kPayloadKey)->bytes,
+         QStringLiteral("BBECAwQFBgcICQoLDA0ODxAREhMUFRYXGBkaGxwdHh8="), BackupOpenProblem::WrongKey},
+        {"cut short", encodeBackupPayload(document, std::nullopt)->bytes.chopped(8), std::nullopt,
+         BackupOpenProblem::Damaged},
+    };
+    for (const auto& c : refused) {
+        auto read = pickBackupMembers(c.bytes, c.key, picks, noVisit);
+        ASSERT_FALSE(read) << c.name;
+        EXPECT_EQ(read.error().problem, c.problem) << c.name;
+    }
+}
+
 TEST(BackupPayload, ADecompressionBombIsRefusedWithinBoundedMemory) {
     // A few MiB of gzip that inflate past the 2 GiB limit, made with run-length
     // matches only, which compress zeros as well as any level and much faster.

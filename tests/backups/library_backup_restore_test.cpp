@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <tuple>
 
 namespace vlx {
 namespace {
@@ -260,6 +261,56 @@ TEST_F(LibraryBackupRestore, ARepeatedPathComesBackOnceAndItsPlaylistItemFollows
     const Json restoredItems = Json::parse(itemsText);
     ASSERT_FALSE(restoredItems.empty());
     EXPECT_EQ(restoredItems.back()["id"].get<qint64>(), kept[0].first);
+}
+
+// Playlist names are unique: of two entries with one name the later one is
+// the playlist that comes back, whole, and the restore goes on.
+TEST_F(LibraryBackupRestore, TheLaterOfTwoPlaylistsOfOneNameReplacesTheEarlier) {
+    Json document = exportOf(*source);
+    qint64 filmId = 0;
+    for (const Json& film : document["libraryMovies"]) {
+        if (film["filePath"] == "/media/Films/C.mkv") filmId = film["id"].get<qint64>();
+    }
+    ASSERT_NE(filmId, 0);
+    Json later = document["playlists"][0];
+    later["description"] = "the later one";
+    later["itemsJson"] = Json::array({Json{{"type", "movie"}, {"id", filmId}, {"title", "C"}}}).dump();
+    later["itemCount"] = 1;
+    document["playlists"].push_back(later);
+    Json other = later;
+    other["name"] = "Morning";
+    document["playlists"].push_back(other);
+    auto decoded = decodeBackupBytes(encodeBackupPayload(document, std::nullopt)->bytes, std::nullopt);
+    ASSERT_TRUE(decoded) << decoded.error().message.toStdString();
+
+    // Into a fresh library, and into the one that already holds the name.
+    for (LibraryDatabase* database : {target.get(), source.get()}) {
+        auto restored = restoreLibraryExport(*database, *decoded, kAt);
+        ASSERT_TRUE(restored) << restored.error().toStdString();
+        std::vector<std::tuple<std::string, std::string, std::string>> playlists;
+        qint64 restoredFilmId = 0;
+        auto read = database->run([&](DbSession& session) -> DbResult<void> {
+            auto film = session.queryValue("SELECT id FROM library_movies WHERE file_path = '/media/Films/C.mkv'");
+            if (!film) return tl::make_unexpected(film.error());
+            if (*film) restoredFilmId = std::get<qint64>(**film);
+            return session.query("SELECT name, description, items_json FROM playlists ORDER BY name", {},
+                                 [&](const ResultRow& row) {
+                                     playlists.emplace_back(row.text(0).toStdString(), row.text(1).toStdString(),
+                                                            row.text(2).toStdString());
+                                     return true;
+                                 });
+        });
+        ASSERT_TRUE(read) << read.error().message.toStdString();
+        ASSERT_EQ(playlists.size(), 2u);
+        const auto& [name, description, items] = playlists[0];
+        EXPECT_EQ(name, "Evening");
+        EXPECT_EQ(description, "the later one");
+        const Json restoredItems = Json::parse(items);
+        ASSERT_EQ(restoredItems.size(), 1u);
+        EXPECT_EQ(restoredItems[0]["type"], "movie");
+        EXPECT_EQ(restoredItems[0]["id"].get<qint64>(), restoredFilmId);
+        EXPECT_EQ(std::get<0>(playlists[1]), "Morning");
+    }
 }
 
 TEST_F(LibraryBackupRestore, FoldersFromABackupMeetTheChecksOfTypedOnes) {

@@ -38,7 +38,7 @@ TEST_F(DuplicateReviewsSectionTest, ResetAllForgetsTheMarkedGroupsOnlyWhenConfir
     auto* section = new DuplicateReviewsSection(*settings);
     show(section);
     auto* reset = find<QPushButton>(u"duplicate-reviews-reset"_s);
-    EXPECT_EQ(find<QLabel>(u"duplicate-reviews-count"_s)->text(), u"4 groups marked as intentional"_s);
+    EXPECT_EQ(find<QLabel>(u"duplicate-reviews-count"_s)->text(), u"4 duplicate group(s) marked as intentional — they're hidden from future scans."_s);
     EXPECT_TRUE(reset->isEnabled());
 
     QString question;
@@ -53,7 +53,7 @@ TEST_F(DuplicateReviewsSectionTest, ResetAllForgetsTheMarkedGroupsOnlyWhenConfir
     reset->click();
     EXPECT_FALSE(settings->getString(QString::fromLatin1(kDuplicateGroupAcksKey)).has_value());
     EXPECT_EQ(section->count(), 0);
-    EXPECT_EQ(find<QLabel>(u"duplicate-reviews-count"_s)->text(), u"0 groups marked as intentional"_s);
+    EXPECT_EQ(find<QLabel>(u"duplicate-reviews-count"_s)->text(), u"No duplicate groups marked as intentional."_s);
     EXPECT_FALSE(reset->isEnabled());
     ASSERT_TRUE(QTest::qWaitFor([&] { return window->findChild<QMessageBox*>(u"duplicate-reviews-cleared"_s); }, 5000));
 }

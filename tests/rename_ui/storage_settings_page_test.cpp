@@ -5,7 +5,6 @@
 #include "app/core/formatters.h"
 #include "app/rename/trash_settings.h"
 #include "app/rename/ui/originals/retention_row.h"
-#include "app/ui_kit/number_stepper.h"
 #include "tests/rename_ui/originals_ui_fixture.h"
 
 #include <QCheckBox>
@@ -118,16 +117,25 @@ TEST_F(StorageSettingsPageTest, ShowsTheOriginalsOnDiskAndSetsTheTrash) {
         [&] { return labelText(u"storage-originals-count"_s) == u"2 preserved original(s) on disk"_s; }, 5000));
     EXPECT_EQ(labelText(u"storage-originals-total"_s), formatByteSize(first.sizeBytes + second.sizeBytes));
 
+    // Dragging shows the window and stores it once let go; a key stores it at
+    // once. With the trash off the window stays shown but cannot be moved.
     auto* trashOn = find<QCheckBox>(u"storage-trash-enabled"_s);
+    auto* days = find<QSlider>(u"storage-trash-days"_s);
     EXPECT_TRUE(trashOn->isChecked());
+    EXPECT_EQ(labelText(u"storage-trash-days-value"_s), u"30d"_s);
+    days->setSliderDown(true);
+    days->setValue(120);
+    EXPECT_EQ(labelText(u"storage-trash-days-value"_s), u"90d"_s);
+    EXPECT_EQ(trashRetentionDays(*settings), 30);
+    days->setSliderDown(false);
+    EXPECT_EQ(trashRetentionDays(*settings), 90);
+    days->setFocus();
+    QTest::keyClick(days, Qt::Key_Left);
+    EXPECT_EQ(trashRetentionDays(*settings), 89);
     trashOn->click();
     EXPECT_FALSE(isTrashEnabled(*settings));
-
-    auto* days = find<NumberStepper>(u"storage-trash-days"_s);
-    days->textBox()->setText(u"120"_s);
-    days->textBox()->editingFinished();
-    EXPECT_EQ(trashRetentionDays(*settings), 90);
-    EXPECT_EQ(days->value(), 90);
+    EXPECT_FALSE(days->isEnabled());
+    EXPECT_EQ(labelText(u"storage-trash-days-value"_s), u"89d"_s);
 
     writeFile(root, u"_originals/Old.mkv"_s, "old");
     find<QPushButton>(u"storage-scan-originals"_s)->click();

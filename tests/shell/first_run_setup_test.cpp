@@ -65,14 +65,31 @@ TEST_F(FirstRunSetupTest, FinishingStoresTheChoicesAndReportsRefusedFolders) {
     EXPECT_EQ(controller.namingPreset(), QStringLiteral("jellyfin"));
 }
 
-TEST_F(FirstRunSetupTest, ManualBackupsOnlySwitchTheScheduleOff) {
-    vlx::AppController controller(*settings, secrets.get(), database);
-    vlx::SetupWizardChoices wizard;
-    wizard.backupIntervalHours.reset();
-    vlx::PendingLibraryRoots pending(*settings);
-    ASSERT_TRUE(vlx::finishFirstRunSetup(*settings, controller, {}, wizard, pending).has_value());
-    EXPECT_EQ(settings->getBool(QStringLiteral("backup_schedule_enabled")), false);
-    EXPECT_FALSE(settings->contains(QStringLiteral("backup_schedule_interval_hours")));
+// Manual only, or an interval with no folder to write to: automatic backups
+// stay off either way.
+TEST_F(FirstRunSetupTest, ManualBackupsOnlyOrNoFolderLeaveTheScheduleOff) {
+    const struct {
+        const char* name;
+        QString folder;
+        std::optional<int> hours;
+    } cases[] = {
+        {"manual only", QStringLiteral("/backups"), std::nullopt},
+        {"every two weeks, folder emptied", QString(), 336},
+        {"weekly, folder only blanks", QStringLiteral("   "), 168},
+    };
+    for (const auto& c : cases) {
+        for (const char* key : {"cvn_backup_folder", "backup_schedule_enabled", "backup_schedule_interval_hours"})
+            settings->remove(QString::fromLatin1(key));
+        vlx::AppController controller(*settings, secrets.get(), database);
+        vlx::SetupWizardChoices wizard;
+        wizard.backupFolder = c.folder;
+        wizard.backupIntervalHours = c.hours;
+        vlx::PendingLibraryRoots pending(*settings);
+        ASSERT_TRUE(vlx::finishFirstRunSetup(*settings, controller, {}, wizard, pending).has_value()) << c.name;
+        EXPECT_EQ(settings->getBool(QStringLiteral("backup_schedule_enabled")), false) << c.name;
+        EXPECT_FALSE(settings->contains(QStringLiteral("backup_schedule_interval_hours"))) << c.name;
+        EXPECT_EQ(settings->getString(QStringLiteral("cvn_backup_folder")), c.folder.trimmed()) << c.name;
+    }
 }
 
 // The wizard starts from what is stored, and otherwise backs up every two

@@ -62,6 +62,14 @@ TEST(LastBackup, NothingFoundWithoutAnUsableManifest) {
     addBackup(root.path(), QStringLiteral("vlx_backup_2025-01-31T14-05-09"), false);
     addBackup(root.path(), QStringLiteral("other_2026-01-01T00-00-00"));
     EXPECT_FALSE(findLastBackup(root.path()).has_value());
+    // A backup folder that is a file, or lies below one, holds no backup: not a failure to log.
+    test::writeFile(root.path(), QStringLiteral("plain.txt"), "x");
+    {
+        test::LogCapture quiet;
+        EXPECT_FALSE(findLastBackup(root.filePath(QStringLiteral("plain.txt"))).has_value());
+        EXPECT_FALSE(findLastBackup(root.filePath(QStringLiteral("plain.txt/backups"))).has_value());
+        EXPECT_FALSE(quiet.contains(QStringLiteral("StatsDashboardView")));
+    }
 
     // The newest manifest is not a JSON object: logged, and nothing shown.
     const QString newest = addBackup(root.path(), QStringLiteral("vlx_backup_2025-02-01T00-00-00"), false);

@@ -32,7 +32,10 @@ bool isRegularFile(const QString& path) {
 Result<QStringList> listBackupFolders(const QString& parent) {
     DIR* dir = ::opendir(QFile::encodeName(parent).constData());
     if (dir == nullptr) {
-        if (errno == ENOENT) return QStringList{};
+        // A path that is, or runs through, a file names no folder and so
+        // holds no backups, like a missing one; whoever writes there next
+        // meets the real problem.
+        if (errno == ENOENT || errno == ENOTDIR) return QStringList{};
         return tl::make_unexpected(systemErrorText(errno));
     }
     QStringList names;

@@ -20,7 +20,7 @@ inline constexpr qint64 kMaxBackupManifestFileBytes = 1024 * 1024;
 
 // The real folders (not links) directly in `parent` whose names begin with
 // "vlx_backup_", as full paths, newest first (backupFolderNewerThan). An
-// empty list when the parent does not exist.
+// empty list when the parent does not exist or is not a folder.
 [[nodiscard]] Result<QStringList> listBackupFolders(const QString& parent);
 
 struct BackupExportFile {

@@ -18,11 +18,10 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-QString identityText(const Json& entry, const char* key) {
-    const auto value = entry.find(key);
-    if (value == entry.end() || value->is_null()) return {};
-    if (value->is_string()) return QString::fromStdString(value->get<std::string>());
-    return QString::fromStdString(value->dump());
+QString identityText(const Json& value) {
+    if (value.is_null()) return {};
+    if (value.is_string()) return QString::fromStdString(value.get<std::string>());
+    return QString::fromStdString(value.dump());
 }
 
 bool usablePath(const QString& path) {
@@ -59,27 +58,16 @@ std::optional<BackupIdentitySets> readPreviousBackupSets(const QString& previous
     if (!file.open(QIODevice::ReadOnly)) return logged(file.errorString());
     QByteArray bytes = file.readAll();
     file.close();
-    auto document = decodeBackupBytes(std::move(bytes), exportFile->encrypted ? recoveryKey : std::nullopt);
-    if (!document) return logged(document.error().message);
-    auto sets = identitySetsOf(*document);
-    if (!sets) return logged(QStringLiteral("its lists no longer read"));
-    return sets;
-}
-
-std::optional<BackupIdentitySets> identitySetsOf(const LibraryExportDocument& document) {
+    // Only the three identities are taken, in the one pass that checks the
+    // file: a second pass building every entry as a tree made this the
+    // slowest part of a backup of a large library.
+    static const std::vector<ExportMemberPick> picks{
+        {"libraryEpisodes", "filePath"}, {"libraryMovies", "filePath"}, {"indexedSeries", "tmdbId"}};
     BackupIdentitySets sets;
-    const bool walked = document.forEachEntry([&](const std::string& list, Json& entry) {
-        if (!entry.is_object()) return true;
-        if (list == "libraryEpisodes") {
-            sets.episodes.insert(identityText(entry, "filePath"));
-        } else if (list == "libraryMovies") {
-            sets.movies.insert(identityText(entry, "filePath"));
-        } else if (list == "indexedSeries") {
-            sets.series.insert(identityText(entry, "tmdbId"));
-        }
-        return true;
-    });
-    if (!walked) return std::nullopt;
+    QSet<QString>* const into[] = {&sets.episodes, &sets.movies, &sets.series};
+    auto read = pickBackupMembers(std::move(bytes), exportFile->encrypted ? recoveryKey : std::nullopt, picks,
+                                  [&into](std::size_t pick, const Json& value) { into[pick]->insert(identityText(value)); });
+    if (!read) return logged(read.error().message);
     return sets;
 }
 

@@ -21,7 +21,6 @@
 namespace vlx {
 
 class DbSession;
-class LibraryExportDocument;
 
 inline constexpr int kBackupManifestVersion = 2;
 // A previous backup bigger than this is not read for the difference.
@@ -40,10 +39,6 @@ struct BackupTotals {
     qint64 movies = 0;
     qint64 series = 0;
 };
-
-// The identity sets of a document's "libraryEpisodes", "libraryMovies" and
-// "indexedSeries" lists; nothing when the document no longer reads.
-[[nodiscard]] std::optional<BackupIdentitySets> identitySetsOf(const LibraryExportDocument& document);
 
 // The identity sets and row counts of the library as the session sees it:
 // inside the transaction that writes the document, they describe it.

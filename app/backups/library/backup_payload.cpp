@@ -32,21 +32,44 @@ Result<BackupPayload> encodeBackupPayload(const nlohmann::ordered_json& document
     return sealBackupPayload(writer.finish(), original, recoveryKey);
 }
 
-Result<LibraryExportDocument, BackupOpenError> decodeBackupBytes(QByteArray bytes,
-                                                                      const std::optional<QString>& recoveryKey) {
+namespace {
+
+// The decoded payload and whether it looked like a backup, out of a file's bytes.
+struct OpenedPayload {
+    QByteArray payload;
+    bool lookedLikeBackup = false;
+};
+
+Result<OpenedPayload, BackupOpenError> openPayload(QByteArray bytes, const std::optional<QString>& recoveryKey) {
     if (recoveryKey) {
         auto opened = decryptBackupPayload(bytes, *recoveryKey);
         bytes = QByteArray();
         if (!opened) {
-            BackupOpenError error = backupOpenError(opened.error() == BackupDecryptFailure::WrongKey
-                                                        ? BackupOpenProblem::WrongKey
-                                                        : BackupOpenProblem::Damaged);
-            return tl::make_unexpected(error);
+            return tl::make_unexpected(backupOpenError(opened.error() == BackupDecryptFailure::WrongKey
+                                                           ? BackupOpenProblem::WrongKey
+                                                           : BackupOpenProblem::Damaged));
         }
-        return readLibraryExport(std::move(*opened), true);
+        return OpenedPayload{std::move(*opened), true};
     }
     const bool lookedLikeBackup = hasGzipSignature(bytes);
-    return readLibraryExport(std::move(bytes), lookedLikeBackup);
+    return OpenedPayload{std::move(bytes), lookedLikeBackup};
+}
+
+}  // namespace
+
+Result<LibraryExportDocument, BackupOpenError> decodeBackupBytes(QByteArray bytes,
+                                                                      const std::optional<QString>& recoveryKey) {
+    auto opened = openPayload(std::move(bytes), recoveryKey);
+    if (!opened) return tl::make_unexpected(opened.error());
+    return readLibraryExport(std::move(opened->payload), opened->lookedLikeBackup);
+}
+
+Result<void, BackupOpenError> pickBackupMembers(QByteArray bytes, const std::optional<QString>& recoveryKey,
+                                                const std::vector<ExportMemberPick>& picks,
+                                                const PickedMemberVisitor& visit) {
+    auto opened = openPayload(std::move(bytes), recoveryKey);
+    if (!opened) return tl::make_unexpected(opened.error());
+    return pickExportMembers(opened->payload, opened->lookedLikeBackup, picks, visit);
 }
 
 bool looksLikeEncryptedBackup(const QString& path) {

@@ -40,6 +40,13 @@ struct BackupPayload {
 [[nodiscard]] Result<LibraryExportDocument, BackupOpenError> decodeBackupBytes(
     QByteArray bytes, const std::optional<QString>& recoveryKey);
 
+// The same opening and checks, handing over only the members `picks` names
+// (pickExportMembers) instead of giving a document to walk again.
+[[nodiscard]] Result<void, BackupOpenError> pickBackupMembers(QByteArray bytes,
+                                                              const std::optional<QString>& recoveryKey,
+                                                              const std::vector<ExportMemberPick>& picks,
+                                                              const PickedMemberVisitor& visit);
+
 // Whether a file is to be opened as an encrypted container: a name ending in
 // ".enc" (any letter case) without looking inside, else a first byte of 0x02
 // that is not the start of a gzip stream. A file that cannot be read is not.

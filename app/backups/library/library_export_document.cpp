@@ -15,10 +15,15 @@ using Json = nlohmann::ordered_json;
 
 // One pass over the document's events. Depth 1 is the document object, 2 a
 // top-level member's value, 3 and more the inside of a list entry. With a
-// visitor, every list entry is built as its own tree and handed over whole.
+// visitor, every list entry is built as its own tree and handed over whole;
+// with picks, only the picked member of each entry is kept.
 class ExportWalker {
 public:
     explicit ExportWalker(const LibraryExportDocument::EntryVisitor* visit) : visit_(visit) {}
+    // Hands over one member of each object entry of the picked lists, and
+    // builds no entry as a tree.
+    ExportWalker(const std::vector<ExportMemberPick>* picks, const PickedMemberVisitor* visit)
+        : visit_(nullptr), picks_(picks), pickVisit_(visit) {}
 
     bool null() { return value(Json(nullptr)); }
     bool boolean(bool flag) { return value(Json(flag)); }
@@ -40,6 +45,7 @@ public:
             return true;
         }
         if (builder_) return builder_->key(name);
+        if (depth_ == 3 && inPickedEntry_) wantedKey_ = name == (*picks_)[*listPick_].member;
         return true;
     }
 
@@ -77,7 +83,9 @@ private:
             ++lengths[member_];
             return deliver(scalar);
         }
-        return builder_ ? forwardScalar(std::move(scalar)) : true;
+        if (builder_) return forwardScalar(std::move(scalar));
+        if (depth_ == 3 && inPickedEntry_ && wantedKey_) picked_ = std::move(scalar);
+        return true;
     }
 
     bool forwardScalar(Json&& scalar) {
@@ -104,6 +112,7 @@ private:
             inList_ = array;
             kinds[member_] = array ? ExportMemberKind::List : ExportMemberKind::Other;
             if (array) lengths[member_] = 0;
+            if (array && picks_) listPick_ = pickFor(member_);
             return true;
         }
         if (depth_ == 3 && inList_) {
@@ -112,6 +121,16 @@ private:
                 entry_ = Json();
                 builder_.emplace(entry_, false);
             }
+            if (listPick_ && !array) {
+                inPickedEntry_ = true;
+                wantedKey_ = false;
+                picked_ = Json();
+            }
+        }
+        // Only the picked member's own value, when it is a list or object, is built.
+        if (depth_ == 4 && inPickedEntry_ && wantedKey_ && !builder_) {
+            picked_ = Json();
+            builder_.emplace(picked_, false);
         }
         if (!builder_) return true;
         return array ? builder_->start_array(length) : builder_->start_object(length);
@@ -121,15 +140,30 @@ private:
         --depth_;
         if (depth_ == 1) {
             inList_ = false;
+            listPick_.reset();
             return true;
         }
-        if (!builder_) return true;
+        if (!builder_) {
+            if (depth_ == 2 && inPickedEntry_) {
+                inPickedEntry_ = false;
+                (*pickVisit_)(*listPick_, picked_);
+            }
+            return true;
+        }
         if (!(array ? builder_->end_array() : builder_->end_object())) return false;
         if (depth_ == 2) {
             builder_.reset();
             return deliver(entry_);
         }
+        if (depth_ == 3 && inPickedEntry_) builder_.reset();
         return true;
+    }
+
+    std::optional<std::size_t> pickFor(const std::string& list) const {
+        for (std::size_t i = 0; i < picks_->size(); ++i) {
+            if ((*picks_)[i].list == list) return i;
+        }
+        return std::nullopt;
     }
 
     bool deliver(Json& entry) {
@@ -142,6 +176,12 @@ private:
     }
 
     const LibraryExportDocument::EntryVisitor* visit_;
+    const std::vector<ExportMemberPick>* picks_ = nullptr;
+    const PickedMemberVisitor* pickVisit_ = nullptr;
+    std::optional<std::size_t> listPick_;
+    bool inPickedEntry_ = false;
+    bool wantedKey_ = false;
+    Json picked_;
     int depth_ = 0;
     bool inList_ = false;
     bool topWasObject_ = false;
@@ -327,14 +367,19 @@ bool LibraryExportDocument::forEachEntry(const EntryVisitor& visit) const {
     return walk(payload_, compressed_, walker) == WalkEnd::Complete;
 }
 
-Result<LibraryExportDocument, BackupOpenError> readLibraryExport(QByteArray payload, bool lookedLikeBackup) {
-    const BackupOpenProblem broken = lookedLikeBackup ? BackupOpenProblem::Damaged : BackupOpenProblem::NotABackup;
-    LibraryExportDocument document;
-    document.compressed_ = hasGzipSignature(payload);
-    document.payload_ = std::move(payload);
+namespace {
 
-    ExportWalker walker(nullptr);
-    switch (walk(document.payload_, document.compressed_, walker)) {
+// What the checks of a library export found, besides the lists' kinds and lengths.
+struct CheckedExport {
+    int version = 1;
+    std::optional<QDateTime> exportedAt;
+};
+
+// Walks the payload once and checks what the walk found as a library export.
+Result<CheckedExport, BackupOpenError> walkAndCheck(const QByteArray& payload, bool compressed, bool lookedLikeBackup,
+                                                    ExportWalker& walker) {
+    const BackupOpenProblem broken = lookedLikeBackup ? BackupOpenProblem::Damaged : BackupOpenProblem::NotABackup;
+    switch (walk(payload, compressed, walker)) {
     case WalkEnd::TooLarge: return tl::make_unexpected(backupOpenError(BackupOpenProblem::TooLarge));
     case WalkEnd::Broken:
     case WalkEnd::Stopped:
@@ -357,6 +402,7 @@ Result<LibraryExportDocument, BackupOpenError> readLibraryExport(QByteArray payl
         return found->second;
     };
 
+    CheckedExport checked;
     if (const auto schemaKind = kindOf("schema"); schemaKind && *schemaKind != ExportMemberKind::Null) {
         const Json* schema = scalar("schema");
         if (!schema || !schema->is_string() || schema->get_ref<const std::string&>() != kLibraryExportSchema) {
@@ -373,7 +419,7 @@ Result<LibraryExportDocument, BackupOpenError> readLibraryExport(QByteArray payl
                                           : version->get<qint64>() > kLibraryExportVersion) {
             return tl::make_unexpected(backupOpenError(BackupOpenProblem::Newer));
         }
-        document.version_ = static_cast<int>(version->get<qint64>());
+        checked.version = static_cast<int>(version->get<qint64>());
     }
     for (const char* required : {"libraryRoots", "libraryEpisodes", "libraryMovies"}) {
         if (kindOf(required) != ExportMemberKind::List) {
@@ -387,12 +433,34 @@ Result<LibraryExportDocument, BackupOpenError> readLibraryExport(QByteArray payl
         }
     }
     if (const Json* exportedAt = scalar("exportedAt"); exportedAt && exportedAt->is_string()) {
-        document.exportedAt_ =
-            parseIsoDateTime(QString::fromStdString(exportedAt->get_ref<const std::string&>()));
+        checked.exportedAt = parseIsoDateTime(QString::fromStdString(exportedAt->get_ref<const std::string&>()));
     }
+    return checked;
+}
+
+}  // namespace
+
+Result<LibraryExportDocument, BackupOpenError> readLibraryExport(QByteArray payload, bool lookedLikeBackup) {
+    LibraryExportDocument document;
+    document.compressed_ = hasGzipSignature(payload);
+    document.payload_ = std::move(payload);
+    ExportWalker walker(nullptr);
+    auto checked = walkAndCheck(document.payload_, document.compressed_, lookedLikeBackup, walker);
+    if (!checked) return tl::make_unexpected(checked.error());
+    document.version_ = checked->version;
+    document.exportedAt_ = checked->exportedAt;
     document.kinds_ = std::move(walker.kinds);
     document.lengths_ = std::move(walker.lengths);
     return document;
+}
+
+Result<void, BackupOpenError> pickExportMembers(const QByteArray& payload, bool lookedLikeBackup,
+                                                const std::vector<ExportMemberPick>& picks,
+                                                const PickedMemberVisitor& visit) {
+    ExportWalker walker(&picks, &visit);
+    auto checked = walkAndCheck(payload, hasGzipSignature(payload), lookedLikeBackup, walker);
+    if (!checked) return tl::make_unexpected(checked.error());
+    return {};
 }
 
 }  // namespace vlx

@@ -18,6 +18,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace vlx {
 
@@ -84,6 +85,15 @@ private:
     std::map<std::string, qint64> lengths_;
 };
 
+// One member of the entries of one top-level list.
+struct ExportMemberPick {
+    std::string list;
+    std::string member;
+};
+// Called once for each object entry of a picked list, in document order, with
+// the index of its pick and the member's value (null when the entry has none).
+using PickedMemberVisitor = std::function<void(std::size_t pick, const nlohmann::ordered_json& value)>;
+
 // Reads and validates a decoded payload: gzip (by its signature; decompressed
 // in slices and refused past 2 GiB) or plain JSON text, strict UTF-8, nesting
 // at most kUntrustedJsonDepthLimit deep, one object whose members appear
@@ -93,5 +103,13 @@ private:
 // profiles. A broken payload is Damaged when `lookedLikeBackup`, else NotABackup.
 [[nodiscard]] Result<LibraryExportDocument, BackupOpenError> readLibraryExport(QByteArray payload,
                                                                                    bool lookedLikeBackup);
+
+// The same reading and checks in the same one pass, handing over the picked
+// members on the way and keeping nothing else: no entry becomes a tree, so a
+// walk for a few members of a large document costs little more than the
+// parse. What it handed over before a failure is not to be used.
+[[nodiscard]] Result<void, BackupOpenError> pickExportMembers(const QByteArray& payload, bool lookedLikeBackup,
+                                                              const std::vector<ExportMemberPick>& picks,
+                                                              const PickedMemberVisitor& visit);
 
 }  // namespace vlx

@@ -33,15 +33,17 @@ DuplicateReviewsSection::DuplicateReviewsSection(SettingsStore& settings, QWidge
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(new SettingsSectionCard(
         SettingsSectionCard::Variant::A, QStringLiteral("Duplicate reviews"),
-        {toneLabel(QStringLiteral("Duplicate groups you marked as intentional stay off the Duplicates page."), 13,
-                   TextTone::Secondary),
-         countLine}));
+        {countLine,
+         toneLabel(QStringLiteral("Reset all clears only this hide-from-scan list; your files are not touched."), 12,
+                   TextTone::Secondary)}));
     showCount();
 }
 
 void DuplicateReviewsSection::showCount() {
-    countText_->setText(count_ == 1 ? QStringLiteral("1 group marked as intentional")
-                                    : QStringLiteral("%1 groups marked as intentional").arg(count_));
+    countText_->setText(count_ == 0 ? QStringLiteral("No duplicate groups marked as intentional.")
+                                    : QStringLiteral("%1 duplicate group(s) marked as intentional — they're hidden "
+                                                     "from future scans.")
+                                          .arg(count_));
     reset_->setEnabled(count_ > 0);
 }
 

@@ -5,11 +5,11 @@
 #include "app/db/library_database.h"
 #include "app/db/tables/preserved_originals.h"
 #include "app/rename/originals/preserved_originals_service.h"
+#include "app/rename/trash/trash_service.h"
 #include "app/rename/trash_settings.h"
 #include "app/rename/ui/duplicates/duplicate_reviews_section.h"
 #include "app/rename/ui/originals/retention_row.h"
 #include "app/ui_kit/basic_controls.h"
-#include "app/ui_kit/number_stepper.h"
 #include "app/ui_kit/scroll_pane.h"
 #include "app/ui_kit/settings_blocks.h"
 
@@ -18,7 +18,10 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QSlider>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace vlx {
 namespace {
@@ -49,9 +52,11 @@ StorageSettingsPage::StorageSettingsPage(StorageSettingsServices services, Origi
     auto* content = new QWidget;
     auto* column = new QVBoxLayout(content);
     column->addWidget(toneLabel(QStringLiteral("Storage & Backups"), 20, TextTone::Primary, 600));
+    column->addWidget(
+        toneLabel(QStringLiteral("Original-file retention, library backups, and cleanup."), 13, TextTone::Secondary));
     if (services_.makeFootprintCard) column->addWidget(services_.makeFootprintCard());
-    column->addWidget(trashSection());
     column->addWidget(originalsSection());
+    column->addWidget(trashSection());
     column->addWidget(new DuplicateReviewsSection(services_.settings));
     if (services_.backupSections) {
         for (QWidget* section : services_.backupSections()) column->addWidget(section);
@@ -70,21 +75,43 @@ StorageSettingsPage::StorageSettingsPage(StorageSettingsServices services, Origi
 StorageSettingsPage::~StorageSettingsPage() = default;
 
 QWidget* StorageSettingsPage::trashSection() {
-    trashOn_ = new QCheckBox(QStringLiteral("Move deleted files to the trash"));
+    trashOn_ = new QCheckBox(QStringLiteral("Move deleted files to trash instead of deleting them immediately"));
     trashOn_->setObjectName(QStringLiteral("storage-trash-enabled"));
     trashOn_->setChecked(isTrashEnabled(services_.settings));
-    connect(trashOn_, &QCheckBox::toggled, this, [this](bool on) { setTrashEnabled(services_.settings, on); });
-    trashDays_ = new NumberStepper(trashRetentionDays(services_.settings), 7, [this](int days) {
-        setTrashRetentionDays(services_.settings, days);
-        trashDays_->setValue(trashRetentionDays(services_.settings));
-    });
+    trashDays_ = new QSlider(Qt::Horizontal);
     trashDays_->setObjectName(QStringLiteral("storage-trash-days"));
+    trashDays_->setRange(7, 90);
+    trashDays_->setSingleStep(1);
+    trashDays_->setPageStep(1);
+    trashDays_->setValue(std::clamp(trashRetentionDays(services_.settings), 7, 90));
+    trashDays_->setEnabled(trashOn_->isChecked());
+    auto* daysShown = toneLabel(QString::number(trashDays_->value()) + QLatin1Char('d'), 13, TextTone::Primary, 600);
+    daysShown->setObjectName(QStringLiteral("storage-trash-days-value"));
+    connect(trashOn_, &QCheckBox::toggled, this, [this](bool on) {
+        setTrashEnabled(services_.settings, on);
+        trashDays_->setEnabled(on);
+    });
+    // Dragging only shows the window; it is stored once the handle is let go
+    // (or at once for a key press, which has no release).
+    const auto store = [this] { setTrashRetentionDays(services_.settings, trashDays_->value()); };
+    connect(trashDays_, &QSlider::valueChanged, this, [this, daysShown, store](int days) {
+        daysShown->setText(QString::number(days) + QLatin1Char('d'));
+        if (!trashDays_->isSliderDown()) store();
+    });
+    connect(trashDays_, &QSlider::sliderReleased, this, store);
+    auto* daysRow = new QWidget;
+    auto* daysLayout = new QHBoxLayout(daysRow);
+    daysLayout->setContentsMargins(0, 0, 0, 0);
+    daysLayout->addWidget(trashDays_, 1);
+    daysLayout->addWidget(daysShown);
     return new SettingsSectionCard(
-        SettingsSectionCard::Variant::A, QStringLiteral("Trash"),
-        {toneLabel(QStringLiteral("Files you delete wait in a trash folder inside their library folder, where Cleanup → "
-                                  "Trash can put them back. With the trash off they are deleted for good."),
-                   13, TextTone::Secondary),
-         trashOn_, settingRow(QStringLiteral("Days kept (7–90)"), trashDays_)});
+        SettingsSectionCard::Variant::A, QStringLiteral("Trash (deleted files)"),
+        {trashOn_, settingRow(QStringLiteral("Keep trashed files for"), daysRow),
+         toneLabel(QStringLiteral("Deleted files go to the hidden %1 folder inside the same library folder. The daily "
+                                  "clean-up removes them for good once this window has passed; until then Track "
+                                  "Record can put them back.")
+                       .arg(kTrashFolderName),
+                   12, TextTone::Secondary)});
 }
 
 QWidget* StorageSettingsPage::originalsSection() {

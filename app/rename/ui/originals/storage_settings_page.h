@@ -15,11 +15,11 @@
 class QCheckBox;
 class QLabel;
 class QPushButton;
+class QSlider;
 
 namespace vlx {
 
 class LibraryDatabase;
-class NumberStepper;
 class BackgroundCalls;
 class PreservedOriginals;
 class RetentionRow;
@@ -39,11 +39,10 @@ struct StorageSettingsServices {
     std::function<QList<QWidget*>()> backupSections = {};
 };
 
-// The "Storage & Backups" settings: the trash (on or off, how many days it
-// keeps files), the preserved originals (how many there are, how long each
-// feature's are kept, the scan of _originals folders and the reset of the
-// first-use questions), the duplicate reviews and the backup sections handed
-// in.
+// The "Storage & Backups" settings: the preserved originals (how many there
+// are, how long each feature's are kept, the scan of _originals folders and
+// the reset of the first-use questions), the trash (on or off, how many days
+// it keeps files), the duplicate reviews and the backup sections handed in.
 class StorageSettingsPage : public QWidget {
     Q_OBJECT
 public:
@@ -72,7 +71,7 @@ private:
     QLabel* total_ = nullptr;
     QPushButton* reset_ = nullptr;
     QCheckBox* trashOn_ = nullptr;
-    NumberStepper* trashDays_ = nullptr;
+    QSlider* trashDays_ = nullptr;
 };
 
 QWidget* makeStorageSettingsPage(StorageSettingsServices services,

@@ -1,5 +1,7 @@
 #include "app/views/dashboard/backup_summary/last_backup.h"
 
+#include "app/backups/library/backup_folder_listing.h"
+#include "app/backups/library/backup_folder_names.h"
 #include "app/core/untrusted_json.h"
 #include "app/platform/system_error_text.h"
 
@@ -8,15 +10,11 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
-#include <QRegularExpression>
 
-#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <limits>
-#include <vector>
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -27,65 +25,11 @@ namespace {
 
 using UnorderedJson = nlohmann::json;
 
-const QString kManifestName = QStringLiteral("backup_manifest.json");
-const QString kBackupPrefix = QStringLiteral("vlx_backup_");
+const QString kManifestName = QLatin1String(kBackupManifestFileName);
 
 struct ReadFailure {
     QString message;
 };
-
-// A backup folder's place in time: its stamp and its number ("_2" is the
-// second run of the same second). A name that does not parse sorts last.
-struct BackupName {
-    QString name;
-    bool parsed = false;
-    QString stamp;  // "2025-01-31T14-05-09": fixed width, so text order is time order
-    qint64 number = 1;
-};
-
-BackupName backupNameOf(const QString& name) {
-    static const QRegularExpression pattern(
-        QStringLiteral("^vlx_backup_(\\d{4}-\\d{2}-\\d{2}T\\d{2}-\\d{2}-\\d{2})(?:_(\\d{1,9}))?$"));
-    BackupName backup;
-    backup.name = name;
-    const QRegularExpressionMatch match = pattern.match(name);
-    if (!match.hasMatch()) return backup;
-    backup.parsed = true;
-    backup.stamp = match.captured(1);
-    if (match.hasCaptured(2)) backup.number = match.captured(2).toLongLong();
-    return backup;
-}
-
-bool newerFirst(const BackupName& a, const BackupName& b) {
-    if (a.parsed != b.parsed) return a.parsed;
-    if (!a.parsed) return a.name > b.name;
-    if (a.stamp != b.stamp) return a.stamp > b.stamp;
-    return a.number > b.number;
-}
-
-// The real folders (not links) directly inside `folder` whose names begin
-// with the backup prefix, newest first. Nothing when the folder is missing.
-std::optional<std::vector<BackupName>> listBackups(const QString& folder, std::optional<ReadFailure>& failure) {
-    const QByteArray native = QFile::encodeName(folder);
-    DIR* dir = ::opendir(native.constData());
-    if (dir == nullptr) {
-        if (errno != ENOENT && errno != ENOTDIR)
-            failure = ReadFailure{QStringLiteral("Could not list %1: %2").arg(folder, lastSystemErrorText())};
-        return std::nullopt;
-    }
-    std::vector<BackupName> backups;
-    const int dirFd = ::dirfd(dir);
-    while (const dirent* entry = ::readdir(dir)) {
-        const QString name = QFile::decodeName(entry->d_name);
-        if (!name.startsWith(kBackupPrefix)) continue;
-        struct stat info {};
-        if (::fstatat(dirFd, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISDIR(info.st_mode)) continue;
-        backups.push_back(backupNameOf(name));
-    }
-    ::closedir(dir);
-    std::sort(backups.begin(), backups.end(), newerFirst);
-    return backups;
-}
 
 // The manifest's bytes: a regular file (not a link), at most the cap.
 // Nothing when the backup has no manifest.
@@ -174,16 +118,16 @@ std::optional<LastBackupSummary> summaryOfManifest(const QByteArray& manifest, c
 std::optional<LastBackupSummary> findLastBackup(const QString& backupFolder) {
     std::optional<ReadFailure> failure;
     std::optional<LastBackupSummary> summary;
-    if (const auto backups = listBackups(backupFolder, failure)) {
-        for (const BackupName& backup : *backups) {
-            const QString manifestPath = QDir(backupFolder).filePath(backup.name + QLatin1Char('/') + kManifestName);
-            const std::optional<QByteArray> manifest = readManifest(manifestPath, failure);
-            if (failure) break;
-            if (!manifest) continue;
-            summary = summaryOfManifest(*manifest, manifestPath);
-            if (!summary) failure = ReadFailure{QStringLiteral("%1 is not a JSON object").arg(manifestPath)};
-            break;
-        }
+    const auto backups = listBackupFolders(backupFolder);
+    if (!backups) failure = ReadFailure{QStringLiteral("Could not list %1: %2").arg(backupFolder, backups.error())};
+    for (const QString& backup : backups ? *backups : QStringList()) {
+        const QString manifestPath = QDir(backup).filePath(kManifestName);
+        const std::optional<QByteArray> manifest = readManifest(manifestPath, failure);
+        if (failure) break;
+        if (!manifest) continue;
+        summary = summaryOfManifest(*manifest, manifestPath);
+        if (!summary) failure = ReadFailure{QStringLiteral("%1 is not a JSON object").arg(manifestPath)};
+        break;
     }
     if (failure)
         qWarning().noquote() << QString(QStringLiteral("StatsDashboardView: failed to read backup manifest — ") +
