@@ -2,6 +2,8 @@
 // library file, and the small page cache such whole-table reads work in.
 #include "app/db/queries/dashboard_rows.h"
 #include "app/db/queries/bulk_reads.h"
+#include "app/db/tables/library_episodes.h"
+#include "app/db/tables/library_movies.h"
 #include "tests/db/library_table_fixture.h"
 
 namespace {
@@ -11,7 +13,38 @@ using namespace vlx::test;
 
 class DashboardRowsTest : public LibraryFileTest {};
 
+// The dashboard's record of a stored row: each of its fields takes the
+// stored row's field of the same name.
+template <class Stored>
+DashboardFileFacts factsOf(const Stored& row) {
+    DashboardFileFacts facts;
+    facts.id = row.id;
+    facts.filePath = row.filePath;
+    facts.fileName = row.fileName;
+    facts.extension = row.extension;
+    facts.matchStatus = row.matchStatus;
+    facts.integrityStatus = row.integrityStatus;
+    facts.qualityVerdict = row.qualityVerdict;
+    facts.resolution = row.resolution;
+    facts.matchSource = row.matchSource;
+    facts.videoCodec = row.videoCodec;
+    facts.audioCodec = row.audioCodec;
+    facts.hdrFormat = row.hdrFormat;
+    facts.fileSize = row.fileSize;
+    facts.matchConfidence = row.matchConfidence;
+    facts.audioChannels = row.audioChannels;
+    facts.addedAt = row.addedAt;
+    facts.fileCreatedAt = row.fileCreatedAt;
+    facts.fileModifiedAt = row.fileModifiedAt;
+    facts.removalDueAt = row.removalDueAt;
+    facts.hasSubtitle = row.hasSubtitle;
+    facts.isHdr = row.isHdr;
+    facts.isMissing = row.isMissing;
+    return facts;
+}
+
 TEST_F(DashboardRowsTest, RowsComeWithTheColumnsTheDashboardDrawsFromAndShareRepeatedTexts) {
+    // Every column holds a value of its own, so a column read into the wrong field shows.
     LibraryEpisode episode = VLX_TEST_FILLED(LibraryEpisode, VLX_LIBRARY_EPISODES_COLUMNS);
     LibraryEpisode sameShow = episode;
     sameShow.filePath = QStringLiteral("/tv/another.mkv");
@@ -27,43 +60,19 @@ TEST_F(DashboardRowsTest, RowsComeWithTheColumnsTheDashboardDrawsFromAndShareRep
     ASSERT_EQ(episodes->size(), 2u);
     ASSERT_EQ(films->size(), 1u);
 
-    // What the dashboard never reads keeps the record's default.
-    LibraryEpisode expectedEpisode = episode;
-    const LibraryEpisode episodeDefaults;
-    for (auto field : {&LibraryEpisode::displayPath, &LibraryEpisode::episodeTitle, &LibraryEpisode::fileHash,
-                       &LibraryEpisode::fileIdentity, &LibraryEpisode::tracksJson, &LibraryEpisode::subtitleLanguage,
-                       &LibraryEpisode::subtitlePath, &LibraryEpisode::suggestedName, &LibraryEpisode::matchNotes,
-                       &LibraryEpisode::integrityHash, &LibraryEpisode::integrityDetail, &LibraryEpisode::serverSource})
-        expectedEpisode.*field = episodeDefaults.*field;
-    for (auto field : {&LibraryEpisode::seriesTmdbId, &LibraryEpisode::seriesTvdbId, &LibraryEpisode::linkCount,
-                       &LibraryEpisode::bitrateKbps})
-        expectedEpisode.*field = episodeDefaults.*field;
-    expectedEpisode.frameRate = episodeDefaults.frameRate;
-    expectedEpisode.qualityScore = episodeDefaults.qualityScore;
-    expectedEpisode.integrityCheckedAt = episodeDefaults.integrityCheckedAt;
-    expectedEpisode.fileDataCheckedAt = episodeDefaults.fileDataCheckedAt;
-    EXPECT_EQ(modelText<LibraryEpisodes>(episodes->front()), modelText<LibraryEpisodes>(expectedEpisode));
-
-    LibraryMovie expectedFilm = film;
-    const LibraryMovie filmDefaults;
-    for (auto field : {&LibraryMovie::displayPath, &LibraryMovie::overview, &LibraryMovie::genresJson,
-                       &LibraryMovie::fileHash, &LibraryMovie::fileIdentity, &LibraryMovie::tracksJson,
-                       &LibraryMovie::posterUrl, &LibraryMovie::backdropUrl, &LibraryMovie::subtitleLanguage,
-                       &LibraryMovie::subtitlePath, &LibraryMovie::suggestedName, &LibraryMovie::matchNotes,
-                       &LibraryMovie::integrityHash, &LibraryMovie::integrityDetail, &LibraryMovie::serverSource})
-        expectedFilm.*field = filmDefaults.*field;
-    for (auto field : {&LibraryMovie::tmdbId, &LibraryMovie::tvdbId, &LibraryMovie::runtimeMinutes,
-                       &LibraryMovie::linkCount, &LibraryMovie::bitrateKbps})
-        expectedFilm.*field = filmDefaults.*field;
-    expectedFilm.frameRate = filmDefaults.frameRate;
-    expectedFilm.qualityScore = filmDefaults.qualityScore;
-    expectedFilm.integrityCheckedAt = filmDefaults.integrityCheckedAt;
-    expectedFilm.fileDataCheckedAt = filmDefaults.fileDataCheckedAt;
-    EXPECT_EQ(modelText<LibraryMovies>(films->front()), modelText<LibraryMovies>(expectedFilm));
+    const DashboardEpisode& read = episodes->front();
+    EXPECT_TRUE(static_cast<const DashboardFileFacts&>(read) == factsOf(episode));
+    EXPECT_EQ(read.showName, episode.showName);
+    EXPECT_EQ(read.season, episode.season);
+    EXPECT_EQ(read.episode, episode.episode);
+    const DashboardFilm& readFilm = films->front();
+    EXPECT_TRUE(static_cast<const DashboardFileFacts&>(readFilm) == factsOf(film));
+    EXPECT_EQ(readFilm.title, film.title);
+    EXPECT_EQ(readFilm.year, film.year);
 
     // The two episodes hold one copy of the texts they have in common.
-    const LibraryEpisode& first = episodes->at(0);
-    const LibraryEpisode& second = episodes->at(1);
+    const DashboardEpisode& first = episodes->at(0);
+    const DashboardEpisode& second = episodes->at(1);
     EXPECT_EQ(first.showName->constData(), second.showName->constData());
     EXPECT_EQ(first.videoCodec->constData(), second.videoCodec->constData());
     EXPECT_EQ(first.integrityStatus.constData(), second.integrityStatus.constData());

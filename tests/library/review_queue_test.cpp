@@ -200,15 +200,24 @@ TEST(ReviewQueueTest, AFilmWithoutATitleIsListedUnderItsFileName) {
 
 TEST(ReviewQueueTest, EpisodeCodesPadToTwoDigitsAndNeedBothNumbers) {
     const struct {
-        std::optional<qint64> season, episode;
+        std::optional<qint64> season, episode, lastEpisode;
         std::optional<QString> code;
+        int weight;
     } cases[] = {
-        {1, 2, u"S01E02"_s}, {123, 4, u"S123E04"_s}, {1, std::nullopt, std::nullopt}, {std::nullopt, 3, std::nullopt}};
+        {1, 2, std::nullopt, u"S01E02"_s, 1},
+        {123, 4, std::nullopt, u"S123E04"_s, 1},
+        {1, std::nullopt, std::nullopt, std::nullopt, 1},
+        {std::nullopt, 3, std::nullopt, std::nullopt, 1},
+        {1, 1, 2, u"S01E01\u2013E02"_s, 2},
+        {2, 9, 11, u"S02E09\u2013E11"_s, 3},
+    };
     for (const auto& test : cases) {
         ReviewItem item;
         item.season = test.season;
         item.episode = test.episode;
+        item.lastEpisode = test.lastEpisode;
         EXPECT_EQ(reviewEpisodeCode(item), test.code);
+        EXPECT_EQ(reviewItemWeight(item), test.weight);
     }
 }
 
@@ -230,6 +239,22 @@ ReviewQueue mixedQueue() {
             {u"/tv/Lost/unnamed.mkv"_s, std::nullopt, 1, 2},
         },
         {{u"/m/Heat.1995.mkv"_s, u"Heat"_s, u"1995"_s, u"Unmatched"_s, std::nullopt, std::nullopt, early.addSecs(60)}});
+}
+
+TEST(ReviewFilterTest, AMultiEpisodeFileIsListedOnceAndCountedForEachOfItsEpisodes) {
+    const ReviewQueue queue = queueOf({{u"/tv/Heat/Heat.S01E01E02.mkv"_s, u"Heat"_s, 1, 1, u"Unmatched"_s},
+                                       {u"/tv/Heat/Heat.S01E03.mkv"_s, u"Heat"_s, 1, 3, u"Unmatched"_s}},
+                                      {{u"/m/Heat.1995.mkv"_s, u"Heat"_s, u"1995"_s}});
+    const ReviewItem* multi = itemAt(queue, u"/tv/Heat/Heat.S01E01E02.mkv"_s);
+    ASSERT_NE(multi, nullptr);
+    EXPECT_EQ(reviewEpisodeCode(*multi), u"S01E01\u2013E02"_s);
+    EXPECT_EQ(reviewEpisodeCode(*itemAt(queue, u"/tv/Heat/Heat.S01E03.mkv"_s)), u"S01E03"_s);
+
+    const ReviewFilterResult result = filterReviewQueue(*queue.items, input());
+    EXPECT_EQ(result.shown.size(), 3u);
+    EXPECT_EQ(result.counts.value(ReviewView::tv), 3);
+    EXPECT_EQ(result.counts.value(ReviewView::movies), 1);
+    EXPECT_EQ(result.counts.value(ReviewView::all), 4);
 }
 
 TEST(ReviewFilterTest, CountsFollowTheReasonFilterAndTheSearchButNotTheTab) {

@@ -313,6 +313,70 @@ TEST_F(LibraryRowOperationsTest, SmartPurgeRelinksOrRemovesOnlyReachableRows) {
     EXPECT_EQ(refreshed, 1);
 }
 
+// A relinked entry under a new name reads as that name, as a scan would read
+// a new file; a match or the user's own title stays, and an episode keeps its show.
+TEST_F(LibraryRowOperationsTest, ARelinkedEntryTakesWhatItsNewNameReadsAsUnlessMatched) {
+    struct Case {
+        const char* name;
+        bool isFilm;
+        const char* setUp;
+        // "title|year" of a film, "show|season|episode|episode title" of an episode.
+        QString reading;
+    };
+    for (const Case& c : {Case{"film as parsed", true, "", QStringLiteral("Storm Harbor|2011")},
+                          Case{"matched film", true, "tmdb_id = 42", QStringLiteral("iron tide|2010")},
+                          Case{"episode as parsed", false, "", QStringLiteral("Show|2|5|Storm Warning")},
+                          Case{"episode the user matched", false, "series_tvdb_id = 7, match_source = 'user'",
+                               QStringLiteral("Show|1|2|Old Title")}}) {
+        SCOPED_TRACE(c.name);
+        exec("DELETE FROM library_movies");
+        exec("DELETE FROM library_episodes");
+        const QString oldPath =
+            base + (c.isFilm ? QStringLiteral("/Films/iron.tide.2010.mkv") : QStringLiteral("/Show/Show.S01E02.Old.Title.mkv"));
+        const QString renamed = put(c.isFilm ? QStringLiteral("Films/Storm.Harbor.2011.mkv")
+                                             : QStringLiteral("Show/Other.Name.S02E05.Storm.Warning.mkv"));
+        qint64 id = 0;
+        if (c.isFilm) {
+            exec("INSERT INTO library_movies (file_path, file_name, extension, title, year, is_missing) VALUES (?, "
+                 "'iron.tide.2010.mkv', '.mkv', 'iron tide', '2010', 1)",
+                 {oldPath});
+            id = count("SELECT MAX(id) FROM library_movies");
+        } else {
+            id = putEpisode(QStringLiteral("Show/Show.S01E02.Old.Title.mkv"));
+            exec("UPDATE library_episodes SET season = 1, episode = 2, episode_title = 'Old Title', is_missing = 1 "
+                 "WHERE id = ?",
+                 {id});
+        }
+        const QByteArray table = c.isFilm ? "library_movies" : "library_episodes";
+        if (*c.setUp) exec("UPDATE " + table + " SET " + c.setUp + " WHERE id = ?", {id});
+
+        auto relinked = applySmartPurgeFinding(*database, storage,
+                                               {c.isFilm ? QStringLiteral("movie") : QStringLiteral("episode"), id,
+                                                oldPath, renamed, lastSegmentOfPath(oldPath), {},
+                                                SmartPurgeStatus::renamed},
+                                               true);
+        ASSERT_TRUE(relinked.has_value()) << relinked.error().message.toStdString();
+        EXPECT_TRUE(*relinked);
+        QString path;
+        QString reading;
+        if (c.isFilm) {
+            ASSERT_EQ(movies().size(), 1u);
+            const LibraryMovie film = movies().front();
+            path = film.filePath;
+            reading = film.title.value_or(QString()) + u'|' + film.year.value_or(QString());
+        } else {
+            ASSERT_EQ(episodes().size(), 1u);
+            const LibraryEpisode row = episodes().front();
+            path = row.filePath;
+            reading = QStringList{row.showName.value_or(QString()), QString::number(row.season.value_or(-1)),
+                                  QString::number(row.episode.value_or(-1)), row.episodeTitle.value_or(QString())}
+                          .join(u'|');
+        }
+        EXPECT_EQ(path, canonicalLibraryPath(renamed));
+        EXPECT_EQ(reading, c.reading);
+    }
+}
+
 TEST_F(LibraryRowOperationsTest, HomeItemsMoveBackAsTheirNamesRead) {
     std::vector<LibraryMediaItem> items;
     for (const char* name : {"Show.S01E02.mkv", "Heat (1995).mkv"}) {

@@ -4,7 +4,9 @@
 #include "app/db/tables/library_episodes.h"
 #include "app/library/metadata/series_metadata_cache.h"
 #include "app/library/ui/missing_episodes/missing_series_card.h"
+#include "app/ui_kit/color_math.h"
 #include "app/ui_kit/notices.h"
+#include "app/ui_kit/theme_state.h"
 #include "app/ui_kit/ui_scope.h"
 #include "tests/library/metadata_fixture.h"
 #include "tests/library_ui/screen_pieces_fixture.h"
@@ -33,16 +35,21 @@ protected:
             stack.clock, {}});
     }
 
-    MissingEpisodesPage* openPage() {
-        auto* page = new MissingEpisodesPage(
-            {{last, gate, *service, [this](qint64 id) { return seriesCache->seedSeries(id); }, stack.clock,
-              background.runner()},
-             database(),
-             [this](const QUrl& url) { opened << url; },
-             [this](const QString& showName, std::optional<qint64> tvdbId) {
-                 posterQuestions << QStringLiteral("%1 %2").arg(showName).arg(tvdbId.value_or(0));
-                 return QtFuture::makeReadyFuture(posterFile);
-             }});
+    // With `lookUpBanner`, the page reads the settings for its look-up banner.
+    MissingEpisodesPageServices services(bool lookUpBanner = false) {
+        return {{last, gate, *service, [this](qint64 id) { return seriesCache->seedSeries(id); }, stack.clock,
+                 background.runner()},
+                database(),
+                [this](const QUrl& url) { opened << url; },
+                [this](const QString& showName, std::optional<qint64> tvdbId) {
+                    posterQuestions << QStringLiteral("%1 %2").arg(showName).arg(tvdbId.value_or(0));
+                    return QtFuture::makeReadyFuture(posterFile);
+                },
+                lookUpBanner ? &stack.settings : nullptr};
+    }
+
+    MissingEpisodesPage* openPage(bool lookUpBanner = false) {
+        auto* page = new MissingEpisodesPage(services(lookUpBanner));
         show(page);
         // The names arrive once; the page is built again with them.
         EXPECT_TRUE(QTest::qWaitFor([&] { return page->seriesNamesLoaded(); }, 10000));
@@ -99,16 +106,126 @@ MissingEpisodeReport oneSeriesReport(int episodes) {
     return report;
 }
 
-TEST_F(MissingEpisodesPageTest, BeforeAnyScanTheHintAndCreditShowAndTheLinkOpensTheSite) {
+TEST_F(MissingEpisodesPageTest, TheCreditStandsOnlyUnderSeriesThatWereCompared) {
     MissingEpisodesPage* page = openPage();
-
     EXPECT_TRUE(shows(page, QStringLiteral("Missing episodes fill in automatically in the background.")));
     EXPECT_TRUE(shows(page, QStringLiteral("Press Scan to check right now.")));
     EXPECT_FALSE(page->findChild<QLabel*>(QStringLiteral("lastScan"))->isVisibleTo(page));
-    auto* credit = page->findChild<QLabel*>(QStringLiteral("creditLine"));
-    ASSERT_NE(credit, nullptr);
-    Q_EMIT credit->linkActivated(QStringLiteral("https://thetvdb.com"));
-    EXPECT_EQ(opened, QList<QUrl>{QUrl(QStringLiteral("https://thetvdb.com"))});
+    EXPECT_EQ(page->findChild<QLabel*>(QStringLiteral("creditLine")), nullptr);
+    delete page;
+
+    MissingEpisodeReport nothingCompared;
+    nothingCompared.summaries = {
+        {QStringLiteral("Nowhere Street"), std::nullopt, SeriesCheckStatus::noSeriesMatch, 1, 0, {}, {}}};
+    MissingEpisodeReport allPresent;
+    allPresent.summaries = {{QStringLiteral("Harbour Lights"), 81189, SeriesCheckStatus::allPresent, 3, 0, {}, {}}};
+    const struct {
+        const char* name;
+        MissingEpisodeReport report;
+        bool credited;
+    } cases[] = {{"nothing compared", nothingCompared, false},
+                 {"all present", allPresent, true},
+                 {"episodes missing", oneSeriesReport(1), true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        last.storeCheck(c.report, stack.clock.now());
+        page = openPage();
+        auto* credit = page->findChild<QLabel*>(QStringLiteral("creditLine"));
+        ASSERT_EQ(credit != nullptr, c.credited);
+        if (credit != nullptr) {
+            opened.clear();
+            Q_EMIT credit->linkActivated(QStringLiteral("https://thetvdb.com"));
+            EXPECT_EQ(opened, QList<QUrl>{QUrl(QStringLiteral("https://thetvdb.com"))});
+        }
+        delete page;
+    }
+}
+
+// The most opaque colour the icon was drawn in.
+QColor inkOf(const QLabel* icon) {
+    const QImage image = icon->pixmap().toImage().convertToFormat(QImage::Format_ARGB32);
+    QColor ink(Qt::transparent);
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor pixel = image.pixelColor(x, y);
+            if (pixel.alpha() > ink.alpha()) ink = pixel;
+        }
+    }
+    return ink;
+}
+
+double contrast(const QColor& a, const QColor& b) {
+    const double light = std::max(relativeLuminance(a), relativeLuminance(b));
+    const double dark = std::min(relativeLuminance(a), relativeLuminance(b));
+    return (light + 0.05) / (dark + 0.05);
+}
+
+// The warning signs of the headline and of a series that could not be checked
+// stand out from the page on either theme (3:1, as for any graphic that
+// carries meaning).
+TEST_F(MissingEpisodesPageTest, WarningSignsReadOnBothThemes) {
+    MissingEpisodeReport report;
+    report.summaries = {{QStringLiteral("Nowhere Street"), std::nullopt, SeriesCheckStatus::noSeriesMatch, 1, 0, {}, {}}};
+    last.storeCheck(report, stack.clock.now());
+    ThemeState theme(stack.settings);
+    QWidget themed;
+    themed.resize(900, 700);
+    installUiScope(&themed, &theme, nullptr);
+    auto* page = new MissingEpisodesPage(services(), &themed);
+    page->resize(themed.size());
+    themed.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&themed, 5000));
+    ASSERT_TRUE(waitUntilShown(page, QStringLiteral("No series could be compared yet.")));
+
+    for (const ThemeMode mode : {ThemeMode::Dark, ThemeMode::Light}) {
+        SCOPED_TRACE(mode == ThemeMode::Dark ? "dark" : "light");
+        theme.setThemeMode(mode);
+        QCoreApplication::processEvents();
+        const AppPalette palette = paletteOf(page);
+        QList<const QLabel*> signs;
+        auto* headline = page->body()->findChild<QLabel*>(QStringLiteral("missingHeadline"));
+        ASSERT_NE(headline, nullptr);
+        for (const QLabel* label : headline->parentWidget()->findChildren<QLabel*>()) {
+            if (!label->pixmap().isNull() && label->isVisibleTo(page)) signs << label;
+        }
+        ASSERT_EQ(signs.size(), 2);  // the headline's and the failure row's
+        for (const QLabel* sign : signs) {
+            const QColor ink = inkOf(sign);
+            ASSERT_EQ(ink.alpha(), 255);
+            EXPECT_GE(contrast(ink, palette.backgroundColor()), 3.0) << ink.name().toStdString();
+            EXPECT_GE(contrast(ink, palette.surfaceColor()), 3.0) << ink.name().toStdString();
+        }
+    }
+}
+
+TEST_F(MissingEpisodesPageTest, AReportMadeOfflineIsToldOnceWhateverTheSettingSaysNow) {
+    MissingEpisodeReport report = oneSeriesReport(2);
+    report.offline = true;
+    last.storeCheck(report, stack.clock.now());
+    stack.settings.setBool(QStringLiteral("use_online_mode"), false);
+    MissingEpisodesPage* page = openPage(true);
+    const QString partLine = QStringLiteral("Online mode is off — comparisons use locally cached episode lists only. "
+                                            "Enable online mode in Settings to fetch missing episode lists.");
+    const QString olderLine = QStringLiteral("This report was made with online mode off — it compared locally "
+                                             "cached episode lists only. Scan again to fetch missing episode lists.");
+    const auto offlineSaid = [&] {
+        int times = 0;
+        for (const QString& text : shownTexts(page))
+            times += int(text.contains(QStringLiteral("online mode is off"), Qt::CaseInsensitive));
+        return times;
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return cards(page).size() == 1; }, 10000));
+    // The banner says it; the report's own line would say it again.
+    EXPECT_EQ(offlineSaid(), 1);
+    EXPECT_FALSE(shows(page, partLine));
+    EXPECT_FALSE(shows(page, olderLine));
+
+    // Online again: the banner goes quiet and the report says it is older.
+    page->hide();
+    stack.settings.setBool(QStringLiteral("use_online_mode"), true);
+    page->show();
+    ASSERT_TRUE(waitUntilShown(page, olderLine));
+    EXPECT_EQ(offlineSaid(), 0);
 }
 
 TEST_F(MissingEpisodesPageTest, ScanShowsProgressThenTheSeriesWithTheirMissingEpisodesAndTheFailures) {

@@ -189,8 +189,9 @@ TEST_F(MoviesPageTest, ActionsOfMissingSubsystemsAreDisabledWithTheirReason) {
 
     QAbstractButton* posters = buttonNamed(page, QStringLiteral("Find posters"));
     ASSERT_NE(posters, nullptr);
-    posters->click();
-    EXPECT_TRUE(waitForNotice(QStringLiteral("Turn on online mode to fetch posters.")));
+    EXPECT_FALSE(posters->isEnabled());
+    EXPECT_EQ(posters->toolTip(), QStringLiteral("Turn on online mode to fetch posters."));
+    QTest::mouseClick(posters, Qt::LeftButton);
     EXPECT_FALSE(identify->isRunning());
 }
 

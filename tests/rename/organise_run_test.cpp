@@ -149,6 +149,49 @@ TEST_F(OrganiseRunTest, UndoKeepsFoldersThatWereThereOrHoldSomethingNew) {
     EXPECT_EQ(test::readFile(art), "art");
 }
 
+// The first move made the show and season folders for both files; undone one
+// at a time, oldest first, the folders go with the last file that leaves them,
+// up to the first folder that holds something of the user's.
+TEST_F(OrganiseRunTest, FoldersAnEarlierMoveMadeGoWithTheLastFileOfTheBatchThatLeavesThem) {
+    const struct {
+        QString show;
+        bool usersFile;  // one put into the show folder after the run keeps that folder
+    } cases[] = {{u"Lanes"_s, false}, {u"Marsh"_s, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.show.toStdString());
+        const OrganiseItem first = episode(u"In/%1.S01E01.mkv"_s.arg(c.show), c.show, 1, 1);
+        const OrganiseItem second = episode(u"In/%1.S01E02.mkv"_s.arg(c.show), c.show, 1, 2);
+        std::stop_source stop;
+        QFuture<OrganiseRunResult> run = runOrganise(database, plan({first, second}), stop.get_token());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return run.isFinished(); }, 10000));
+        ASSERT_EQ(run.result().moved, 2);
+        const QString users = c.show + u"/notes.txt"_s;
+        if (c.usersFile) put(users, "mine");
+
+        QList<qint64> ids;
+        for (const TrackRecordEntry& entry : trackRecord()) {
+            if (entry.sourcePath == first.path) ids.prepend(entry.id);
+            if (entry.sourcePath == second.path) ids.append(entry.id);
+        }
+        ASSERT_EQ(ids.size(), 2);
+        const QString season = c.show + u"/Season 01"_s;
+        TrackRecordUndoResult undone = undo({ids.front()});
+        EXPECT_TRUE(undone.messages.isEmpty()) << undone.messages.join(u"; "_s).toStdString();
+        // The second file still keeps the season folder the first move made.
+        EXPECT_TRUE(QFileInfo(at(season)).isDir());
+        undone = undo({ids.back()});
+        EXPECT_TRUE(undone.messages.isEmpty()) << undone.messages.join(u"; "_s).toStdString();
+
+        EXPECT_EQ(test::readFile(first.path), first.path.mid(root.size() + 1).toUtf8());
+        EXPECT_EQ(test::readFile(second.path), second.path.mid(root.size() + 1).toUtf8());
+        EXPECT_FALSE(QFileInfo::exists(at(season)));
+        EXPECT_EQ(QFileInfo(at(c.show)).isDir(), c.usersFile);
+        if (c.usersFile) {
+            EXPECT_EQ(test::readFile(at(users)), "mine");
+        }
+    }
+}
+
 TEST_F(OrganiseRunTest, AStopLandsBetweenFilesAndSaysHowManyMoved) {
     const OrganiseItem first = episode(u"Incoming/Quiet.Marsh.S01E01.mkv"_s, u"Quiet Marsh"_s, 1, 1);
     const OrganiseItem second = episode(u"Incoming/Quiet.Marsh.S01E02.mkv"_s, u"Quiet Marsh"_s, 1, 2);

@@ -13,16 +13,16 @@ QDateTime day(int year, int month, int dayOfMonth) {
     return QDateTime(QDate(year, month, dayOfMonth), QTime(12, 0), Qt::LocalTime);
 }
 
-LibraryEpisode episode(const char* name, std::optional<qint64> size, std::optional<QDateTime> addedAt) {
-    LibraryEpisode row;
+DashboardEpisode episode(const char* name, std::optional<qint64> size, std::optional<QDateTime> addedAt) {
+    DashboardEpisode row;
     row.fileName = QString::fromUtf8(name);
     row.fileSize = size;
     row.addedAt = addedAt;
     return row;
 }
 
-LibraryMovie film(const char* name, std::optional<qint64> size, std::optional<QDateTime> addedAt) {
-    LibraryMovie row;
+DashboardFilm film(const char* name, std::optional<qint64> size, std::optional<QDateTime> addedAt) {
+    DashboardFilm row;
     row.fileName = QString::fromUtf8(name);
     row.fileSize = size;
     row.addedAt = addedAt;
@@ -34,13 +34,13 @@ TopListRow row(const char* title, const char* detail) {
 }
 
 struct Library {
-    EpisodeRows episodes = std::make_shared<const std::vector<LibraryEpisode>>(std::vector<LibraryEpisode>{
+    EpisodeRows episodes = std::make_shared<const std::vector<DashboardEpisode>>(std::vector<DashboardEpisode>{
         episode("a.mkv", 300, day(2024, 3, 5)),
         episode("undated.mkv", 50, std::nullopt),
         episode("b.mkv", 700, day(2023, 12, 31)),
         episode("c.mkv", std::nullopt, day(2025, 1, 9)),
     });
-    FilmRows films = std::make_shared<const std::vector<LibraryMovie>>(std::vector<LibraryMovie>{
+    FilmRows films = std::make_shared<const std::vector<DashboardFilm>>(std::vector<DashboardFilm>{
         film("big.mkv", 900, day(2022, 6, 1)),
         film("nosize.mkv", std::nullopt, std::nullopt),
         film("new.mkv", 10, day(2025, 2, 2)),
@@ -83,8 +83,8 @@ TEST(TopList, KeepsAtMostNRowsAndAnUnknownSourceGivesNone) {
     const Library library;
     EXPECT_EQ(library.top("newestEpisodes", 1), std::vector<TopListRow>{row("c.mkv", "2025-01-09")});
     EXPECT_TRUE(library.top("largestEpisodes", 5).empty());
-    const Library empty{std::make_shared<const std::vector<LibraryEpisode>>(),
-                        std::make_shared<const std::vector<LibraryMovie>>(), day(2026, 1, 1)};
+    const Library empty{std::make_shared<const std::vector<DashboardEpisode>>(),
+                        std::make_shared<const std::vector<DashboardFilm>>(), day(2026, 1, 1)};
     EXPECT_TRUE(empty.top("largestFiles", 5).empty());
 }
 

@@ -18,8 +18,8 @@ NextStepActions everyFeature(QString* visited = nullptr) {
     return actions;
 }
 
-LibraryEpisode episode(const char* show, qint64 confidence, const char* source = "auto") {
-    LibraryEpisode row;
+DashboardEpisode episode(const char* show, qint64 confidence, const char* source = "auto") {
+    DashboardEpisode row;
     row.showName = QString::fromUtf8(show);
     row.matchStatus = QStringLiteral("Matched");
     row.matchSource = QString::fromUtf8(source);
@@ -103,13 +103,13 @@ TEST(NextSteps, StepsOfFeaturesOutsideThisBuildAreLeftOut) {
 }
 
 TEST(NextSteps, UnsureMatchesCountShowsAndFilmsAndLeadToTheirPage) {
-    LibraryMovie film;
+    DashboardFilm film;
     film.matchStatus = QStringLiteral("Matched");
     film.matchSource = QStringLiteral("auto");
     film.matchConfidence = 59;
-    LibraryEpisode noConfidence = episode("Gamma", 0);
+    DashboardEpisode noConfidence = episode("Gamma", 0);
     noConfidence.matchConfidence.reset();
-    const std::vector<LibraryEpisode> episodes = {
+    const std::vector<DashboardEpisode> episodes = {
         episode("Alpha", 40), episode("Alpha", 40), episode("Alpha", 40),        episode("Beta", 40),
         noConfidence,         episode("Delta", 60), episode("Omega", 10, "user")};
     EXPECT_EQ(unsureMatchCounts(episodes, {film}), (UnsureMatchCounts{2, 1}));

@@ -80,15 +80,15 @@ TEST(DashboardFigures, DerivedFromTheSummaryAndTheRows) {
     summary.integrityBreakdown.add(QStringLiteral("FileNotFound"), 1);
     summary.integrityBreakdown.add(QStringLiteral("HashMismatch"), 2);
 
-    LibraryEpisode big;
+    DashboardEpisode big;
     big.fileSize = kOversizedFileBytes + 1;
-    LibraryEpisode edge;
+    DashboardEpisode edge;
     edge.fileSize = kOversizedFileBytes;
-    LibraryEpisode unsized;
-    LibraryMovie film;
+    DashboardEpisode unsized;
+    DashboardFilm film;
     film.fileSize = kOversizedFileBytes * 2;
-    auto episodes = std::make_shared<const std::vector<LibraryEpisode>>(std::vector{big, edge, unsized});
-    auto films = std::make_shared<const std::vector<LibraryMovie>>(std::vector{film});
+    auto episodes = std::make_shared<const std::vector<DashboardEpisode>>(std::vector{big, edge, unsized});
+    auto films = std::make_shared<const std::vector<DashboardFilm>>(std::vector{film});
     DashboardMemo memo;
 
     const DashboardFigures figures = dashboardFigures(summary, episodes, films, {}, memo);
@@ -115,8 +115,8 @@ TEST(DashboardFigures, DerivedFromTheSummaryAndTheRows) {
 }
 
 TEST(DashboardMemo, KeepsResultsUntilAListIsANewObject) {
-    auto episodes = std::make_shared<const std::vector<LibraryEpisode>>();
-    auto films = std::make_shared<const std::vector<LibraryMovie>>();
+    auto episodes = std::make_shared<const std::vector<DashboardEpisode>>();
+    auto films = std::make_shared<const std::vector<DashboardFilm>>();
     DashboardMemo memo;
     int runs = 0;
     const std::function<int()> compute = [&runs] { return ++runs; };
@@ -126,7 +126,7 @@ TEST(DashboardMemo, KeepsResultsUntilAListIsANewObject) {
     EXPECT_EQ(memo.memoByLists<int>(QStringLiteral("b"), episodes, films, compute), 2);
 
     // Equal content, new object: every key is computed anew.
-    auto sameFilms = std::make_shared<const std::vector<LibraryMovie>>(*films);
+    auto sameFilms = std::make_shared<const std::vector<DashboardFilm>>(*films);
     EXPECT_EQ(memo.memoByLists<int>(QStringLiteral("b"), episodes, sameFilms, compute), 3);
     EXPECT_EQ(memo.memoByLists<int>(QStringLiteral("a"), episodes, sameFilms, compute), 4);
     EXPECT_EQ(memo.memoByLists<int>(QStringLiteral("a"), episodes, sameFilms, compute), 4);

@@ -11,7 +11,7 @@ namespace {
 using vlx::test::texts;
 
 DrillDownRow fileIn(const QString& filePath) {
-    LibraryMovie film;
+    DashboardFilm film;
     film.filePath = filePath;
     film.fileName = filePath.section(QRegularExpression(QStringLiteral("[\\\\/]")), -1);
     return buildDrillDownRows({}, {film}).front();
@@ -30,17 +30,17 @@ const FolderTreeRow* lineAt(const std::vector<FolderTreeRow>& tree, const QStrin
 }
 
 TEST(DrillDownRows, EpisodesThenFilmsWithTheirCellTexts) {
-    LibraryEpisode episode;
+    DashboardEpisode episode;
     episode.filePath = QStringLiteral("D:\\TV\\Show\\a.mkv");
     episode.fileName = QStringLiteral("a.mkv");
     episode.showName = QStringLiteral("Show");
     episode.season = 1;
     episode.episode = 5;
     episode.videoCodec = QStringLiteral("hevc");
-    LibraryEpisode bare;
+    DashboardEpisode bare;
     bare.filePath = QStringLiteral("/m/TV/b.mkv");
     bare.fileName = QStringLiteral("b.mkv");
-    LibraryMovie film;
+    DashboardFilm film;
     film.filePath = QStringLiteral("/m/Films/c.mkv");
     film.fileName = QStringLiteral("c.mkv");
     film.title = QStringLiteral("Film");
@@ -63,18 +63,18 @@ TEST(DrillDownRows, EpisodesThenFilmsWithTheirCellTexts) {
 TEST(DrillDownRows, RequestKeepsOnlyRowsItsPredicatesPass) {
     DrillDownRequest request;
     request.label = QStringLiteral("HDR");
-    LibraryEpisode kept;
+    DashboardEpisode kept;
     kept.filePath = QStringLiteral("/m/a.mkv");
     kept.fileName = QStringLiteral("a.mkv");
     kept.isHdr = true;
-    LibraryEpisode dropped = kept;
+    DashboardEpisode dropped = kept;
     dropped.fileName = QStringLiteral("b.mkv");
     dropped.isHdr = false;
-    LibraryMovie film;
+    DashboardFilm film;
     film.fileName = QStringLiteral("c.mkv");
-    request.episodes = std::make_shared<const std::vector<LibraryEpisode>>(std::vector{kept, dropped});
-    request.films = std::make_shared<const std::vector<LibraryMovie>>(std::vector{film});
-    request.keepEpisode = [](const LibraryEpisode& e) { return e.isHdr; };
+    request.episodes = std::make_shared<const std::vector<DashboardEpisode>>(std::vector{kept, dropped});
+    request.films = std::make_shared<const std::vector<DashboardFilm>>(std::vector{film});
+    request.keepEpisode = [](const DashboardEpisode& e) { return e.isHdr; };
 
     const auto rows = drillDownRowsFor(request);
 
@@ -237,16 +237,16 @@ TEST(DrillDownList, HeaderClicksSortAndFlip) {
 }
 
 TEST(DrillDownList, FilmsSortWithSeasonZeroEpisodeZero) {
-    LibraryEpisode special;
+    DashboardEpisode special;
     special.filePath = QStringLiteral("/m/s.mkv");
     special.fileName = QStringLiteral("s.mkv");
     special.season = 0;
     special.episode = 0;
-    LibraryEpisode first = special;
+    DashboardEpisode first = special;
     first.fileName = QStringLiteral("e.mkv");
     first.season = 1;
     first.episode = 1;
-    LibraryMovie film;
+    DashboardFilm film;
     film.filePath = QStringLiteral("/m/f.mkv");
     film.fileName = QStringLiteral("f.mkv");
     DrillDownListState state(buildDrillDownRows({first, special}, {film}));

@@ -25,8 +25,8 @@ const QByteArray kBom = QByteArrayLiteral("\xEF\xBB\xBF");
 const QByteArray kHeader =
     QByteArrayLiteral("type,fileName,filePath,showName,title,season,episode,resolution,fileSize\r\n");
 
-LibraryEpisode episodeNamed(const QString& name) {
-    LibraryEpisode episode;
+DashboardEpisode episodeNamed(const QString& name) {
+    DashboardEpisode episode;
     episode.fileName = name;
     episode.filePath = QStringLiteral("/m/") + name;
     return episode;
@@ -64,7 +64,7 @@ TEST(LibraryListExport, CsvCellsAreSafeForSpreadsheets) {
         {QStringLiteral("plain.mkv"), QStringLiteral("plain.mkv")},
     };
     for (const auto& [name, cell] : cases) {
-        LibraryEpisode episode = episodeNamed(QStringLiteral("x"));
+        DashboardEpisode episode = episodeNamed(QStringLiteral("x"));
         episode.showName = name;
         const QString csv = libraryListCsv({episode}, {});
         const QString expected = QStringLiteral("episode,x,/m/x,") + cell + QStringLiteral(",,,,,\r\n");
@@ -73,13 +73,13 @@ TEST(LibraryListExport, CsvCellsAreSafeForSpreadsheets) {
 }
 
 TEST(LibraryListExport, CsvListsEpisodesThenFilmsInNineFields) {
-    LibraryEpisode episode = episodeNamed(QStringLiteral("a.mkv"));
+    DashboardEpisode episode = episodeNamed(QStringLiteral("a.mkv"));
     episode.filePath = QStringLiteral("/m/Show, The/a.mkv");
     episode.showName = QStringLiteral("Show");
     episode.season = 2;
     episode.resolution = QStringLiteral("1080p");
     episode.fileSize = 1234;
-    LibraryMovie film;
+    DashboardFilm film;
     film.fileName = QStringLiteral("f.mkv");
     film.filePath = QStringLiteral("/m/f.mkv");
     film.title = QStringLiteral("Film");
@@ -92,10 +92,10 @@ TEST(LibraryListExport, CsvListsEpisodesThenFilmsInNineFields) {
 }
 
 TEST(LibraryListExport, JsonHasTypedObjectsWithNullsForAbsentValues) {
-    LibraryEpisode episode = episodeNamed(QStringLiteral("a.mkv"));
+    DashboardEpisode episode = episodeNamed(QStringLiteral("a.mkv"));
     episode.season = 1;
     episode.fileSize = 7;
-    LibraryMovie film;
+    DashboardFilm film;
     film.fileName = QStringLiteral("f.mkv");
     film.filePath = QStringLiteral("/m/f.mkv");
     film.resolution = QStringLiteral("2160p");

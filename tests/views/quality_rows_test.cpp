@@ -1,3 +1,4 @@
+#include "app/db/queries/dashboard_rows.h"
 #include "app/db/queries/library_finders.h"
 #include "app/db/tables/library_roots_ignored_files.h"
 #include "app/views/dashboard/quality/ignored_oversized_files.h"
@@ -14,16 +15,16 @@
 namespace vlx {
 namespace {
 
-LibraryEpisode episode(const QString& name, std::optional<qint64> size) {
-    LibraryEpisode row;
+DashboardEpisode episode(const QString& name, std::optional<qint64> size) {
+    DashboardEpisode row;
     row.fileName = name;
     row.filePath = QStringLiteral("/media/tv/") + name;
     row.fileSize = size;
     return row;
 }
 
-LibraryMovie film(const QString& name, std::optional<qint64> size) {
-    LibraryMovie row;
+DashboardFilm film(const QString& name, std::optional<qint64> size) {
+    DashboardFilm row;
     row.fileName = name;
     row.filePath = QStringLiteral("/media/films/") + name;
     row.fileSize = size;
@@ -57,22 +58,32 @@ protected:
 
 TEST_F(QualityLibrary, StoredFilesBecomeCandidatesOnlyAboveTenGibibytes) {
     constexpr qint64 tenGiB = 10'737'418'240;
-    auto stored = database->run([&](DbSession& session) -> DbResult<void> {
-        for (LibraryEpisode row :
+    // Stored as the scan stores them, read as the dashboard reads them.
+    const auto stored = [](const auto& facts, auto row) {
+        row.fileName = facts.fileName;
+        row.filePath = facts.filePath;
+        row.extension = QStringLiteral(".mkv");
+        row.fileSize = facts.fileSize;
+        return row;
+    };
+    auto written = database->run([&](DbSession& session) -> DbResult<void> {
+        for (const DashboardEpisode& row :
              {episode(QStringLiteral("exactly.mkv"), tenGiB), episode(QStringLiteral("one-more.mkv"), tenGiB + 1),
               episode(QStringLiteral("no-size.mkv"), std::nullopt),
               episode(QStringLiteral("twenty.mkv"), 2 * tenGiB)}) {
-            if (auto saved = saveLibraryEpisode(session, row); !saved) return tl::make_unexpected(saved.error());
+            LibraryEpisode saved = stored(row, LibraryEpisode{});
+            if (auto done = saveLibraryEpisode(session, saved); !done) return tl::make_unexpected(done.error());
         }
-        for (LibraryMovie row : {film(QStringLiteral("film-big.mkv"), tenGiB + 1),
-                                 film(QStringLiteral("film-small.mkv"), 5'000'000'000)}) {
-            if (auto saved = saveLibraryMovie(session, row); !saved) return tl::make_unexpected(saved.error());
+        for (const DashboardFilm& row : {film(QStringLiteral("film-big.mkv"), tenGiB + 1),
+                                         film(QStringLiteral("film-small.mkv"), 5'000'000'000)}) {
+            LibraryMovie saved = stored(row, LibraryMovie{});
+            if (auto done = saveLibraryMovie(session, saved); !done) return tl::make_unexpected(done.error());
         }
         return {};
     });
-    ASSERT_TRUE(stored.has_value());
-    auto episodes = database->run([](DbSession& session) { return allLibraryEpisodes(session); });
-    auto films = database->run([](DbSession& session) { return allLibraryMovies(session); });
+    ASSERT_TRUE(written.has_value());
+    auto episodes = database->run([](DbSession& session) { return dashboardEpisodeRows(session); });
+    auto films = database->run([](DbSession& session) { return dashboardFilmRows(session); });
     ASSERT_TRUE(episodes.has_value());
     ASSERT_TRUE(films.has_value());
 
@@ -88,9 +99,9 @@ TEST_F(QualityLibrary, StoredFilesBecomeCandidatesOnlyAboveTenGibibytes) {
 }
 
 TEST(TranscodeCandidates, ListShowsTenEpisodesThenTheFilmsWhileTheCaptionCountsAll) {
-    std::vector<LibraryEpisode> episodes;
+    std::vector<DashboardEpisode> episodes;
     for (int i = 0; i < 25; ++i) episodes.push_back(episode(QStringLiteral("e%1").arg(i), 11'000'000'000));
-    const std::vector<LibraryMovie> films = {film(QStringLiteral("f0"), 11'000'000'000),
+    const std::vector<DashboardFilm> films = {film(QStringLiteral("f0"), 11'000'000'000),
                                              film(QStringLiteral("f1"), 12'000'000'000),
                                              film(QStringLiteral("f2"), 13'000'000'000)};
 

@@ -28,17 +28,17 @@ QDateTime utc(int y, int m, int d, int h, int min) {
     return QDateTime(QDate(y, m, d), QTime(h, min), Qt::UTC);
 }
 
-LibraryEpisode episode(std::optional<QDateTime> added, std::optional<qint64> size,
+DashboardEpisode episode(std::optional<QDateTime> added, std::optional<qint64> size,
                        std::optional<QDateTime> created = {}) {
-    LibraryEpisode row;
+    DashboardEpisode row;
     row.addedAt = added;
     row.fileCreatedAt = created;
     row.fileSize = size;
     return row;
 }
 
-LibraryMovie film(std::optional<QDateTime> added, std::optional<qint64> size, std::optional<QDateTime> created = {}) {
-    LibraryMovie row;
+DashboardFilm film(std::optional<QDateTime> added, std::optional<qint64> size, std::optional<QDateTime> created = {}) {
+    DashboardFilm row;
     row.addedAt = added;
     row.fileCreatedAt = created;
     row.fileSize = size;
@@ -76,11 +76,11 @@ TEST(TimelineBucketLabel, LocalCalendarDecidesAroundMonthEndsAndClockChanges) {
 
 TEST(ContentTimeline, CountsAndBytesPerBucketFollowTheChoices) {
     ZoneScope zone("UTC");
-    const std::vector<LibraryEpisode> episodes = {
+    const std::vector<DashboardEpisode> episodes = {
         episode(utc(2024, 1, 5, 10, 0), 100, utc(2020, 7, 1, 0, 0)), episode(utc(2024, 1, 20, 10, 0), 50),
         episode(utc(2024, 4, 2, 10, 0), {}), episode({}, 999),  // never indexed: left out
     };
-    const std::vector<LibraryMovie> films = {
+    const std::vector<DashboardFilm> films = {
         film(utc(2024, 1, 9, 10, 0), 1000), film(utc(2024, 4, 30, 10, 0), {}),  // no size: a file of no bytes
     };
 

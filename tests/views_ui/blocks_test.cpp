@@ -130,13 +130,13 @@ TEST(StatTile, OnlyATileThatOpensSomethingTakesTheKeyboardAndOpensWithSpaceOrRet
 
 TEST(BreakdownChip, OpensTheRowsBehindItsEntry) {
     BlockHarness harness;
-    LibraryEpisode unknown;
-    LibraryEpisode hd;
+    DashboardEpisode unknown;
+    DashboardEpisode hd;
     hd.resolution = QStringLiteral("1080p");
-    LibraryMovie empty;
+    DashboardFilm empty;
     empty.resolution = QString();
-    harness.figures.episodes = std::make_shared<const std::vector<LibraryEpisode>>(std::vector{unknown, hd});
-    harness.figures.films = std::make_shared<const std::vector<LibraryMovie>>(std::vector{empty});
+    harness.figures.episodes = std::make_shared<const std::vector<DashboardEpisode>>(std::vector{unknown, hd});
+    harness.figures.films = std::make_shared<const std::vector<DashboardFilm>>(std::vector{empty});
 
     BreakdownChip chip(QStringLiteral("Unknown"), 2,
                        breakdownDrillDownAction(harness.context, QStringLiteral("Resolution Unknown"),

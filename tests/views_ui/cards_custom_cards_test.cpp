@@ -37,8 +37,8 @@ QStringList labelTexts(QWidget* card, const char* name) {
     return texts;
 }
 
-LibraryMovie film(const QString& name, qint64 size) {
-    LibraryMovie row;
+DashboardFilm film(const QString& name, qint64 size) {
+    DashboardFilm row;
     row.fileName = name;
     row.fileSize = size;
     return row;
@@ -57,9 +57,9 @@ struct Dashboard {
         figures.summary.episodeCount = 70;
         figures.summary.movieCount = 30;
         figures.summary.movieTotalBytes = 1'610'612'736;
-        std::vector<LibraryMovie> films;
+        std::vector<DashboardFilm> films;
         for (int i = 1; i <= 30; ++i) films.push_back(film(QStringLiteral("film%1.mkv").arg(i), i * 1000));
-        figures.films = std::make_shared<const std::vector<LibraryMovie>>(std::move(films));
+        figures.films = std::make_shared<const std::vector<DashboardFilm>>(std::move(films));
     }
 
     QWidget* build(const QString& type, json config, const QString& id = QStringLiteral("card_1")) {
@@ -125,8 +125,8 @@ TEST(CustomCards, TopListFollowsANewFilmList) {
     Dashboard dashboard;
     EXPECT_EQ(labelTexts(dashboard.build(QStringLiteral("topN"), {{"n", 1}}), "topListTitle"),
               QStringList{QStringLiteral("film30.mkv")});
-    dashboard.figures.films = std::make_shared<const std::vector<LibraryMovie>>(
-        std::vector<LibraryMovie>{film(QStringLiteral("huge.mkv"), 1'000'000)});
+    dashboard.figures.films = std::make_shared<const std::vector<DashboardFilm>>(
+        std::vector<DashboardFilm>{film(QStringLiteral("huge.mkv"), 1'000'000)});
     EXPECT_EQ(labelTexts(dashboard.build(QStringLiteral("topN"), {{"n", 1}}), "topListTitle"),
               QStringList{QStringLiteral("huge.mkv")});
 }

@@ -193,7 +193,7 @@ TEST_F(SectionHarness, HealthShowsItsTilesAndSendsOnlyChangedFiles) {
     figures.summary.episodeCount = 10;
     figures.summary.integrityBreakdown.add(QStringLiteral("OK"), 9);
     figures.summary.integrityBreakdown.add(QStringLiteral("HashMismatch"), 1);
-    auto episodes = std::make_shared<std::vector<LibraryEpisode>>(2);
+    auto episodes = std::make_shared<std::vector<DashboardEpisode>>(2);
     (*episodes)[0].filePath = QStringLiteral("/tv/changed.mkv");
     (*episodes)[0].integrityStatus = QStringLiteral("HashMismatch");
     (*episodes)[1].filePath = QStringLiteral("/tv/fine.mkv");
@@ -227,7 +227,7 @@ TEST_F(SectionHarness, HealthShowsItsTilesAndSendsOnlyChangedFiles) {
 
 TEST_F(SectionHarness, OnlyMissingOrUnreadableFilesAreNotSentAndSayWhy) {
     figures.summary.integrityBreakdown.add(QStringLiteral("FileNotFound"), 1);
-    auto films = std::make_shared<std::vector<LibraryMovie>>(1);
+    auto films = std::make_shared<std::vector<DashboardFilm>>(1);
     (*films)[0].filePath = QStringLiteral("/films/gone.mkv");
     (*films)[0].integrityStatus = QStringLiteral("FileNotFound");
     figures.films = films;
@@ -255,7 +255,7 @@ TEST_F(SectionHarness, TheIntegrityScanFromTheHeaderEndsWithItsNoticeAndRecord) 
 }
 
 TEST_F(SectionHarness, SmartPurgeRunsOnlyWhenTheAppLockLetsIt) {
-    auto episodes = std::make_shared<std::vector<LibraryEpisode>>(1);
+    auto episodes = std::make_shared<std::vector<DashboardEpisode>>(1);
     (*episodes)[0].filePath = QStringLiteral("/tv/moved.mkv");
     (*episodes)[0].isMissing = true;
     figures.episodes = episodes;

@@ -18,8 +18,8 @@
 namespace vlx {
 namespace {
 
-LibraryEpisode episodeAt(const QString& folder, const QString& name) {
-    LibraryEpisode episode;
+DashboardEpisode episodeAt(const QString& folder, const QString& name) {
+    DashboardEpisode episode;
     episode.filePath = folder + QLatin1Char('/') + name;
     episode.fileName = name;
     return episode;
@@ -44,11 +44,11 @@ TEST(DrillDownDialog, OpensTitledWithTheKeptRowsAndNarrowsByFolderAndSearch) {
     parent.show();
     DrillDownRequest request;
     request.label = QStringLiteral("TV episodes");
-    request.episodes = std::make_shared<const std::vector<LibraryEpisode>>(
+    request.episodes = std::make_shared<const std::vector<DashboardEpisode>>(
         std::vector{episodeAt(QStringLiteral("/m/TV/Show"), QStringLiteral("a.mkv")),
                     episodeAt(QStringLiteral("/m/TV/Show 2"), QStringLiteral("b.mkv")),
                     episodeAt(QStringLiteral("/m/TV/Show 2"), QStringLiteral("skip.mkv"))});
-    request.keepEpisode = [](const LibraryEpisode& e) { return e.fileName != QStringLiteral("skip.mkv"); };
+    request.keepEpisode = [](const DashboardEpisode& e) { return e.fileName != QStringLiteral("skip.mkv"); };
 
     openDrillDown(&parent, request);
 

@@ -57,17 +57,17 @@ protected:
     ExportLibraryDialogTest() {
         view.resize(600, 400);
         view.show();
-        LibraryEpisode episode;
+        DashboardEpisode episode;
         episode.fileName = QStringLiteral("a.mkv");
         episode.filePath = QStringLiteral("/m/a.mkv");
-        episodes = std::make_shared<const std::vector<LibraryEpisode>>(std::vector{episode});
+        episodes = std::make_shared<const std::vector<DashboardEpisode>>(std::vector{episode});
     }
 
     QWidget view;
     QTemporaryDir dir;
     test::ManualClock clock{QDateTime(QDate(2025, 1, 31), QTime(10, 0))};
     EpisodeRows episodes;
-    FilmRows films = std::make_shared<const std::vector<LibraryMovie>>();
+    FilmRows films = std::make_shared<const std::vector<DashboardFilm>>();
     std::vector<ChooserCall> calls;
 };
 

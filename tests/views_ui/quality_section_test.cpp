@@ -20,8 +20,8 @@
 namespace vlx {
 namespace {
 
-LibraryEpisode episode(const QString& name, qint64 size, const QString& resolution) {
-    LibraryEpisode row;
+DashboardEpisode episode(const QString& name, qint64 size, const QString& resolution) {
+    DashboardEpisode row;
     row.fileName = name;
     row.filePath = QStringLiteral("/media/tv/") + name;
     row.fileSize = size;
@@ -40,12 +40,12 @@ DashboardFigures qualityFigures() {
     summary.storageByResolution.add(QStringLiteral("1080p"), 600);
     summary.episodeTotalBytes = 1000;
     summary.audioChannelBreakdown.add(QStringLiteral("6"), 2);
-    const auto episodes = std::make_shared<const std::vector<LibraryEpisode>>(std::vector<LibraryEpisode>{
+    const auto episodes = std::make_shared<const std::vector<DashboardEpisode>>(std::vector<DashboardEpisode>{
         episode(QStringLiteral("Big.S01E01.mkv"), 10'737'418'241, QStringLiteral("1080p")),
         episode(QStringLiteral("Small.S01E02.mkv"), 10'737'418'240, QStringLiteral("1080p")),
         episode(QStringLiteral("Odd.S01E03.mkv"), 1'000, QString())});
     DashboardMemo memo;
-    return dashboardFigures(summary, episodes, std::make_shared<const std::vector<LibraryMovie>>(), {}, memo);
+    return dashboardFigures(summary, episodes, std::make_shared<const std::vector<DashboardFilm>>(), {}, memo);
 }
 
 QStringList chipTexts(const QWidget* section) {

@@ -27,18 +27,18 @@ class TimelineSectionTest : public test::DashboardSectionTest {
 protected:
     void SetUp() override {
         DashboardSectionTest::SetUp();
-        std::vector<LibraryEpisode> episodes(3);
+        std::vector<DashboardEpisode> episodes(3);
         episodes[0].addedAt = utcNoon(2024, 1, 5);
         episodes[0].fileSize = 100;
         episodes[1].addedAt = utcNoon(2024, 1, 20);
         episodes[1].fileSize = 50;
         episodes[2].addedAt = utcNoon(2024, 4, 2);
-        std::vector<LibraryMovie> films(2);
+        std::vector<DashboardFilm> films(2);
         films[0].addedAt = utcNoon(2024, 1, 9);
         films[0].fileSize = 1000;
         films[1].addedAt = utcNoon(2024, 4, 30);
-        figures.episodes = std::make_shared<const std::vector<LibraryEpisode>>(std::move(episodes));
-        figures.films = std::make_shared<const std::vector<LibraryMovie>>(std::move(films));
+        figures.episodes = std::make_shared<const std::vector<DashboardEpisode>>(std::move(episodes));
+        figures.films = std::make_shared<const std::vector<DashboardFilm>>(std::move(films));
     }
 
     QWidget* drawTimeline() { return draw(buildContentTimelineSection); }

@@ -1,6 +1,7 @@
 #include "app/db/queries/dashboard_rows.h"
 
 #include "app/db/queries/bulk_reads.h"
+#include "app/db/result_row.h"
 
 #include <QSet>
 
@@ -10,10 +11,11 @@ namespace vlx {
 
 namespace {
 
+// In the order `readFacts` reads them.
 constexpr char kSharedColumns[] =
-    "id, file_path, file_name, extension, resolution, file_size, has_subtitle, match_status, match_confidence, "
-    "match_source, integrity_status, video_codec, audio_codec, audio_channels, is_hdr, hdr_format, quality_verdict, "
-    "added_at, file_created_at, file_modified_at, is_missing, removal_due_at";
+    "id, file_path, file_name, extension, match_status, integrity_status, quality_verdict, resolution, match_source, "
+    "video_codec, audio_codec, hdr_format, file_size, match_confidence, audio_channels, added_at, file_created_at, "
+    "file_modified_at, removal_due_at, has_subtitle, is_hdr, is_missing";
 
 // One copy of each distinct text of a read, handed to every row that holds it.
 class SharedTexts {
@@ -34,8 +36,34 @@ private:
     QSet<QString> texts_;
 };
 
-template <class Row>
-void shareRepeatedTexts(Row& row, SharedTexts& texts) {
+// Reads the columns one after another, in the order of the select list, and
+// remembers whether every one could be read.
+class ColumnReader {
+public:
+    explicit ColumnReader(const ResultRow& row) : row_(row) {}
+    template <class Field>
+    ColumnReader& operator>>(Field& field) {
+        ok_ = ok_ && readColumn(row_, column_, field);
+        ++column_;
+        return *this;
+    }
+    bool ok() const { return ok_; }
+
+private:
+    const ResultRow& row_;
+    int column_ = 0;
+    bool ok_ = true;
+};
+
+void readFacts(ColumnReader& in, DashboardFileFacts& row) {
+    in >> row.id >> row.filePath >> row.fileName >> row.extension >> row.matchStatus >> row.integrityStatus >>
+        row.qualityVerdict >> row.resolution >> row.matchSource >> row.videoCodec >> row.audioCodec >>
+        row.hdrFormat >> row.fileSize >> row.matchConfidence >> row.audioChannels >> row.addedAt >>
+        row.fileCreatedAt >> row.fileModifiedAt >> row.removalDueAt >> row.hasSubtitle >> row.isHdr >>
+        row.isMissing;
+}
+
+void shareRepeatedTexts(DashboardFileFacts& row, SharedTexts& texts) {
     texts.share(row.extension);
     texts.share(row.resolution);
     texts.share(row.matchStatus);
@@ -47,47 +75,59 @@ void shareRepeatedTexts(Row& row, SharedTexts& texts) {
     texts.share(row.qualityVerdict);
 }
 
-template <class Table, class Share>
-DbResult<std::vector<typename Table::Row>> readRows(DbSession& session, const QByteArray& ownColumns,
-                                                    const Share& shareOwn) {
-    return withSmallPageCache(session, [&](DbSession& bounded) -> DbResult<std::vector<typename Table::Row>> {
-        const QByteArray table = '"' + Table::definition().sqlName().toUtf8() + '"';
+template <class Row, class ReadOwn>
+DbResult<std::vector<Row>> readRows(DbSession& session, const QByteArray& table, const QByteArray& ownColumns,
+                                    const ReadOwn& readOwn) {
+    return withSmallPageCache(session, [&](DbSession& bounded) -> DbResult<std::vector<Row>> {
         const auto count = bounded.queryValue("SELECT COUNT(*) FROM " + table);
         if (!count) return tl::make_unexpected(count.error());
-        std::vector<typename Table::Row> rows;
+        std::vector<Row> rows;
         // Grown by doubling, a list of this size would be held twice over while it moves.
         if (*count && std::holds_alternative<qint64>(**count))
             rows.reserve(static_cast<size_t>(std::get<qint64>(**count)));
         SharedTexts texts;
-        std::optional<DbError> mapFailure;
+        bool unreadable = false;
         auto read = bounded.query("SELECT " + QByteArray(kSharedColumns) + ", " + ownColumns + " FROM " + table, {},
                                   [&](const ResultRow& result) {
-                                      auto mapped = Table::mapRow(result);
-                                      if (!mapped) {
-                                          mapFailure = mapped.error();
+                                      Row row;
+                                      ColumnReader in(result);
+                                      readFacts(in, row);
+                                      readOwn(in, row);
+                                      if (!in.ok()) {
+                                          unreadable = true;
                                           return false;
                                       }
-                                      shareRepeatedTexts(*mapped, texts);
-                                      shareOwn(*mapped, texts);
-                                      rows.push_back(std::move(*mapped));
+                                      shareRepeatedTexts(row, texts);
+                                      readOwn.share(row, texts);
+                                      rows.push_back(std::move(row));
                                       return true;
                                   });
         if (!read) return tl::make_unexpected(read.error());
-        if (mapFailure) return tl::make_unexpected(*mapFailure);
+        if (unreadable)
+            return dbFailure(DbError::Kind::UnmappableRow,
+                             QStringLiteral("A row of %1 lacks a value the dashboard needs").arg(QString::fromUtf8(table)));
         return rows;
     });
 }
 
+struct EpisodeColumns {
+    void operator()(ColumnReader& in, DashboardEpisode& row) const { in >> row.showName >> row.season >> row.episode; }
+    void share(DashboardEpisode& row, SharedTexts& texts) const { texts.share(row.showName); }
+};
+
+struct FilmColumns {
+    void operator()(ColumnReader& in, DashboardFilm& row) const { in >> row.title >> row.year; }
+    void share(DashboardFilm& row, SharedTexts& texts) const { texts.share(row.year); }
+};
+
 }  // namespace
 
-DbResult<std::vector<LibraryEpisode>> dashboardEpisodeRows(DbSession& session) {
-    return readRows<LibraryEpisodes>(session, "show_name, season, episode",
-                                     [](LibraryEpisode& row, SharedTexts& texts) { texts.share(row.showName); });
+DbResult<std::vector<DashboardEpisode>> dashboardEpisodeRows(DbSession& session) {
+    return readRows<DashboardEpisode>(session, "library_episodes", "show_name, season, episode", EpisodeColumns{});
 }
 
-DbResult<std::vector<LibraryMovie>> dashboardFilmRows(DbSession& session) {
-    return readRows<LibraryMovies>(session, "title, year",
-                                   [](LibraryMovie& row, SharedTexts& texts) { texts.share(row.year); });
+DbResult<std::vector<DashboardFilm>> dashboardFilmRows(DbSession& session) {
+    return readRows<DashboardFilm>(session, "library_movies", "title, year", FilmColumns{});
 }
 
 }  // namespace vlx

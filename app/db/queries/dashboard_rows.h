@@ -1,24 +1,68 @@
 #pragma once
 
 #include "app/db/db_session.h"
-#include "app/db/tables/library_episodes.h"
-#include "app/db/tables/library_movies.h"
 
+#include <QDateTime>
+#include <QString>
+
+#include <optional>
 #include <vector>
 
 namespace vlx {
 
-// Every episode and film row as the statistics dashboard draws from them: the
-// columns its figures, lists, drill-downs and export read (where the file is
-// and its name, show or title and year, season and episode, size and
-// resolution, codecs, channels and HDR, the subtitle flag, the match,
-// integrity and quality states, the dates and whether the file is missing);
-// every other column keeps the record's default, so a large library's track
-// lists, hashes, notes and overviews are not held by a screen that never
-// shows them. A text that many rows repeat (a codec, a status, a show name)
-// is held once and shared by those rows. The read runs in a small page cache
-// (`withSmallPageCache`).
-DbResult<std::vector<LibraryEpisode>> dashboardEpisodeRows(DbSession& session);
-DbResult<std::vector<LibraryMovie>> dashboardFilmRows(DbSession& session);
+// What the statistics dashboard draws from a file's row, shared by episodes
+// and films: where the file is and its name, size and resolution, codecs,
+// channels and HDR, the subtitle flag, the match, integrity and quality
+// states, the dates and whether the file is missing. Narrower than the
+// table's whole row (no track lists, hashes, notes or overviews), since the
+// dashboard holds every row of a large library at once. The fields carry the
+// table row's names and types.
+struct DashboardFileFacts {
+    qint64 id = 0;
+    QString filePath;
+    QString fileName;
+    QString extension;
+    QString matchStatus = QStringLiteral("Unknown");
+    QString integrityStatus = QStringLiteral("Unknown");
+    QString qualityVerdict = QStringLiteral("unknown");
+    std::optional<QString> resolution;
+    std::optional<QString> matchSource;
+    std::optional<QString> videoCodec;
+    std::optional<QString> audioCodec;
+    std::optional<QString> hdrFormat;
+    std::optional<qint64> fileSize;
+    std::optional<qint64> matchConfidence;
+    std::optional<qint64> audioChannels;
+    std::optional<QDateTime> addedAt;
+    std::optional<QDateTime> fileCreatedAt;
+    std::optional<QDateTime> fileModifiedAt;
+    std::optional<QDateTime> removalDueAt;
+    bool hasSubtitle = false;
+    bool isHdr = false;
+    bool isMissing = false;
+
+    bool operator==(const DashboardFileFacts&) const = default;
+};
+
+struct DashboardEpisode : DashboardFileFacts {
+    std::optional<QString> showName;
+    std::optional<qint64> season;
+    std::optional<qint64> episode;
+
+    bool operator==(const DashboardEpisode&) const = default;
+};
+
+struct DashboardFilm : DashboardFileFacts {
+    std::optional<QString> title;
+    std::optional<QString> year;
+
+    bool operator==(const DashboardFilm&) const = default;
+};
+
+// Every episode and film row as the dashboard draws from them. A text that
+// many rows repeat (a codec, a status, a show name) is held once and shared
+// by those rows. The read runs in a small page cache (`withSmallPageCache`).
+DbResult<std::vector<DashboardEpisode>> dashboardEpisodeRows(DbSession& session);
+DbResult<std::vector<DashboardFilm>> dashboardFilmRows(DbSession& session);
 
 }  // namespace vlx

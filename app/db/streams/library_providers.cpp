@@ -60,20 +60,20 @@ ThrottledTableStream<std::vector<LibraryEpisode>>* libraryEpisodesStream(QObject
                                                              std::move(sink));
 }
 
-ThrottledTableStream<std::vector<LibraryMovie>>* dashboardMoviesStream(QObject* owner,
-                                                                       const LibraryStreamContext& context,
-                                                                       RowsTaker<LibraryMovie> sink) {
-    return throttledTableStream<std::vector<LibraryMovie>>(owner, streamOptions(context, "library_movies"),
-                                                           wholeTableLoad(context.database, &dashboardFilmRows),
-                                                           std::move(sink));
+ThrottledTableStream<std::vector<DashboardFilm>>* dashboardMoviesStream(QObject* owner,
+                                                                        const LibraryStreamContext& context,
+                                                                        RowsTaker<DashboardFilm> sink) {
+    return throttledTableStream<std::vector<DashboardFilm>>(owner, streamOptions(context, "library_movies"),
+                                                            wholeTableLoad(context.database, &dashboardFilmRows),
+                                                            std::move(sink));
 }
 
-ThrottledTableStream<std::vector<LibraryEpisode>>* dashboardEpisodesStream(QObject* owner,
-                                                                           const LibraryStreamContext& context,
-                                                                           RowsTaker<LibraryEpisode> sink) {
-    return throttledTableStream<std::vector<LibraryEpisode>>(owner, streamOptions(context, "library_episodes"),
-                                                             wholeTableLoad(context.database, &dashboardEpisodeRows),
-                                                             std::move(sink));
+ThrottledTableStream<std::vector<DashboardEpisode>>* dashboardEpisodesStream(QObject* owner,
+                                                                             const LibraryStreamContext& context,
+                                                                             RowsTaker<DashboardEpisode> sink) {
+    return throttledTableStream<std::vector<DashboardEpisode>>(owner, streamOptions(context, "library_episodes"),
+                                                               wholeTableLoad(context.database, &dashboardEpisodeRows),
+                                                               std::move(sink));
 }
 
 ThrottledTableStream<std::vector<LibraryMediaItem>>* libraryMediaItemsStream(QObject* owner,
@@ -143,22 +143,6 @@ WatchedQuery<qint64>* preservedOriginalsTotalBytes(QObject* owner, std::shared_p
                                                    std::function<void(const DbResult<qint64>&)> sink) {
     return watchQuery<qint64>(owner, std::move(database), {QStringLiteral("preserved_originals")},
                               &preservedOriginalsTotalSize, std::move(sink));
-}
-
-MissingRowsSummary summarizeMissingRows(const std::vector<LibraryEpisode>& episodes,
-                                        const std::vector<LibraryMovie>& movies) {
-    MissingRowsSummary summary;
-    auto count = [&summary](const std::optional<QDateTime>& due) {
-        if (!due) {
-            ++summary.withoutRemovalTime;
-            return;
-        }
-        ++summary.withRemovalTime;
-        if (!summary.earliestRemoval || *due < *summary.earliestRemoval) summary.earliestRemoval = due;
-    };
-    for (const LibraryEpisode& episode : episodes) count(episode.removalDueAt);
-    for (const LibraryMovie& movie : movies) count(movie.removalDueAt);
-    return summary;
 }
 
 ServerMatchNaming readServerMatchNaming(std::shared_ptr<LibraryDatabase> database, const SettingsStore& settings) {

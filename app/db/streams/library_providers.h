@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/db/queries/dashboard_rows.h"
 #include "app/db/streams/throttled_table_stream.h"
 #include "app/db/streams/watched_query.h"
 #include "app/db/tables/library_episodes.h"
@@ -51,12 +52,12 @@ ThrottledTableStream<std::vector<LibraryEpisode>>* libraryEpisodesStream(QObject
                                                                          RowsTaker<LibraryEpisode> sink);
 // The episodes and films as the statistics dashboard reads them
 // (`dashboardEpisodeRows`, `dashboardFilmRows`), on the same terms.
-ThrottledTableStream<std::vector<LibraryMovie>>* dashboardMoviesStream(QObject* owner,
-                                                                       const LibraryStreamContext& context,
-                                                                       RowsTaker<LibraryMovie> sink);
-ThrottledTableStream<std::vector<LibraryEpisode>>* dashboardEpisodesStream(QObject* owner,
-                                                                           const LibraryStreamContext& context,
-                                                                           RowsTaker<LibraryEpisode> sink);
+ThrottledTableStream<std::vector<DashboardFilm>>* dashboardMoviesStream(QObject* owner,
+                                                                        const LibraryStreamContext& context,
+                                                                        RowsTaker<DashboardFilm> sink);
+ThrottledTableStream<std::vector<DashboardEpisode>>* dashboardEpisodesStream(QObject* owner,
+                                                                             const LibraryStreamContext& context,
+                                                                             RowsTaker<DashboardEpisode> sink);
 ThrottledTableStream<std::vector<LibraryMediaItem>>* libraryMediaItemsStream(QObject* owner,
                                                                              const LibraryStreamContext& context,
                                                                              RowsTaker<LibraryMediaItem> sink);
@@ -98,9 +99,23 @@ struct MissingRowsSummary {
     bool operator==(const MissingRowsSummary&) const = default;
 };
 // From the current missing episodes and films (an empty list while one is
-// loading or failed).
-MissingRowsSummary summarizeMissingRows(const std::vector<LibraryEpisode>& episodes,
-                                        const std::vector<LibraryMovie>& movies);
+// loading or failed): table rows or the dashboard's records, anything with a
+// `removalDueAt`.
+template <class Episode, class Film>
+MissingRowsSummary summarizeMissingRows(const std::vector<Episode>& episodes, const std::vector<Film>& movies) {
+    MissingRowsSummary summary;
+    auto count = [&summary](const std::optional<QDateTime>& due) {
+        if (!due) {
+            ++summary.withoutRemovalTime;
+            return;
+        }
+        ++summary.withRemovalTime;
+        if (!summary.earliestRemoval || *due < *summary.earliestRemoval) summary.earliestRemoval = due;
+    };
+    for (const Episode& episode : episodes) count(episode.removalDueAt);
+    for (const Film& movie : movies) count(movie.removalDueAt);
+    return summary;
+}
 
 // The naming the server-match checks compare with, read once from the settings.
 struct ServerMatchNaming {

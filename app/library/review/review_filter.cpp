@@ -136,7 +136,7 @@ ReviewFilterResult filterReviewQueue(const std::vector<ReviewItem>& items, const
         if (input.reasonFilter && !item.has(*input.reasonFilter)) continue;
         if (!matchesSearch(item, key)) continue;
         for (ReviewView view : kReviewViews) {
-            if (inView(item, view)) ++result.counts[view];
+            if (inView(item, view)) result.counts[view] += reviewItemWeight(item);
         }
         if (inView(item, input.view)) result.shown.push_back(item);
     }

@@ -80,7 +80,16 @@ QString reviewDisplayName(const ReviewItem& item) {
 
 std::optional<QString> reviewEpisodeCode(const ReviewItem& item) {
     if (!item.season || !item.episode) return std::nullopt;
-    return QStringLiteral("S%1E%2").arg(*item.season, 2, 10, QChar(u'0')).arg(*item.episode, 2, 10, QChar(u'0'));
+    QString code =
+        QStringLiteral("S%1E%2").arg(*item.season, 2, 10, QChar(u'0')).arg(*item.episode, 2, 10, QChar(u'0'));
+    if (item.lastEpisode && *item.lastEpisode > *item.episode)
+        code += QStringLiteral("\u2013E%1").arg(*item.lastEpisode, 2, 10, QChar(u'0'));
+    return code;
+}
+
+int reviewItemWeight(const ReviewItem& item) {
+    if (!item.episode || !item.lastEpisode || *item.lastEpisode <= *item.episode) return 1;
+    return static_cast<int>(*item.lastEpisode - *item.episode + 1);
 }
 
 int reasonRank(const ReviewItem& item) {
@@ -147,6 +156,7 @@ ReviewQueue buildReviewQueue(const std::vector<LibraryEpisode>& episodes, const 
         item.showNameFromFile = showName;
         item.season = episode.season;
         item.episode = episode.episode;
+        if (const EpisodeSpan span = episodeSpanOf(episode); span.holdsSeveral()) item.lastEpisode = span.last;
         item.decisionDetail = label;
         item.size = episode.fileSize;
         item.addedAt = episode.addedAt;

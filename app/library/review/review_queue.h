@@ -49,6 +49,7 @@ struct ReviewItem {
     std::optional<QString> showNameFromFile;  // episodes only: trimmed, "" when the file gave none
     std::optional<qint64> season;
     std::optional<qint64> episode;
+    std::optional<qint64> lastEpisode;      // a multi-episode file's last episode; none for one episode
     std::optional<QString> year;            // films only
     std::optional<QString> decisionDetail;  // the show's or the film's status label
     std::optional<qint64> size;
@@ -60,8 +61,12 @@ struct ReviewItem {
 
 // listedUnder, and for a film with a year "<listedUnder> (<year>)".
 QString reviewDisplayName(const ReviewItem& item);
-// "S01E02", none when the season or the episode is missing.
+// "S01E02", "S01E01–E02" for a multi-episode file, none when the season or
+// the episode is missing.
 std::optional<QString> reviewEpisodeCode(const ReviewItem& item);
+// How many episodes or films the item stands for: every episode of a
+// multi-episode file, so counts agree with the library's.
+int reviewItemWeight(const ReviewItem& item);
 // The place of the item's most pressing reason in `kReviewReasonPriority`;
 // 4 for an item without a reason.
 int reasonRank(const ReviewItem& item);

@@ -44,10 +44,11 @@ void LookUpStatusBanner::refresh() {
         // Shown with its parent; never as a window of its own before it is placed.
         show();
     }
+    if (!changed) return;
     // The walkthroughs wait for this line.
-    if (changed)
-        qInfo().noquote() << (status_.text.isEmpty() ? QStringLiteral("LookUpStatusBanner: look-ups run")
-                                                     : QStringLiteral("LookUpStatusBanner: ") + status_.text);
+    qInfo().noquote() << (status_.text.isEmpty() ? QStringLiteral("LookUpStatusBanner: look-ups run")
+                                                 : QStringLiteral("LookUpStatusBanner: ") + status_.text);
+    Q_EMIT statusChanged();
 }
 
 bool LookUpStatusBanner::eventFilter(QObject* watched, QEvent* event) {

@@ -28,6 +28,10 @@ public:
     // Reads the settings and the health again and shows what they say.
     void refresh();
 
+Q_SIGNALS:
+    // What the banner says changed; pages that would say the same drop it.
+    void statusChanged();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 

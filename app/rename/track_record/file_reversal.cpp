@@ -56,25 +56,66 @@ void settleTrashUndo(LibraryDatabase& database, const TrackRecordEntry& entry, c
     if (entry.details) (void)TrashedLibraryRow::restore(database, *entry.details, restored);
 }
 
+// Whether the folder is gone now; a failure is logged.
+bool removedIfEmpty(const QString& folder) {
+    const EmptyFolderRemovalResult removed = removeEmptyFolder(folder);
+    if (removed.outcome == EmptyFolderOutcome::Failed) {
+        qWarning().noquote() << "TrackRecord: folder" << folder << "stays:" << removed.message;
+    }
+    return removed.outcome == EmptyFolderOutcome::Removed || removed.outcome == EmptyFolderOutcome::Absent;
+}
+
 // Deepest first, and only while each is empty: a folder that holds anything
 // now, the user's or another undone file's, stays with every folder above it.
 void removeFoldersTheChangeMade(const TrackRecordEntry& entry) {
-    const Json details = Json::parse(entry.details.value_or(QString()).toStdString(), nullptr, false);
-    if (!details.is_object()) return;
-    const Json folders = details.value(kMadeFoldersDetailsKey, Json::array());
-    if (!folders.is_array()) return;
-    for (auto it = folders.rbegin(); it != folders.rend(); ++it) {
-        if (!it->is_string()) return;
-        const QString folder = QString::fromStdString(it->get<std::string>());
-        const EmptyFolderRemovalResult removed = removeEmptyFolder(folder);
-        if (removed.outcome == EmptyFolderOutcome::Failed) {
-            qWarning().noquote() << "TrackRecord: folder" << folder << "stays:" << removed.message;
-        }
-        if (removed.outcome != EmptyFolderOutcome::Removed && removed.outcome != EmptyFolderOutcome::Absent) return;
+    const QStringList folders = foldersMadeBy(entry);
+    for (auto it = folders.crbegin(); it != folders.crend(); ++it) {
+        if (!removedIfEmpty(*it)) return;
+    }
+}
+
+// An earlier move of the batch made the folder this file left; the move that
+// made it was undone while this file still kept it, so it goes now.
+void removeFoldersTheBatchMade(const QString& leftFile, const QSet<QString>& madeByItsBatch) {
+    for (QString folder = QFileInfo(leftFile).path(); madeByItsBatch.contains(folder);
+         folder = QFileInfo(folder).path()) {
+        if (!removedIfEmpty(folder)) return;
     }
 }
 
 }  // namespace
+
+QStringList foldersMadeBy(const TrackRecordEntry& entry) {
+    const Json details = Json::parse(entry.details.value_or(QString()).toStdString(), nullptr, false);
+    if (!details.is_object()) return {};
+    const Json folders = details.value(kMadeFoldersDetailsKey, Json::array());
+    if (!folders.is_array()) return {};
+    QStringList made;
+    for (const Json& folder : folders) {
+        // A list spoilt anywhere is trusted nowhere: no folder is removed on its word.
+        if (!folder.is_string()) return {};
+        made << QString::fromStdString(folder.get<std::string>());
+    }
+    return made;
+}
+
+BatchMadeFolders::BatchMadeFolders(const std::vector<TrackRecordEntry>& entries) {
+    for (const TrackRecordEntry& entry : entries) {
+        if (!entry.batchId || entry.batchId->isEmpty()) continue;
+        QStringList folders = foldersMadeBy(entry);
+        if (!folders.isEmpty()) byBatch_[*entry.batchId].push_back({entry.id, std::move(folders)});
+    }
+}
+
+QSet<QString> BatchMadeFolders::madeBefore(const TrackRecordEntry& entry) const {
+    QSet<QString> folders;
+    if (!entry.batchId) return folders;
+    for (const Made& made : byBatch_.value(*entry.batchId)) {
+        if (made.id >= entry.id) continue;
+        for (const QString& folder : made.folders) folders.insert(folder);
+    }
+    return folders;
+}
 
 QString placeToRestoreTo(const TrackRecordEntry& entry) {
     const QString oldName = QFileInfo(entry.sourcePath).fileName();
@@ -85,7 +126,7 @@ QString placeToRestoreTo(const TrackRecordEntry& entry) {
 }
 
 std::optional<QString> reverseFileChange(LibraryDatabase& database, const LaterChangesIndex& index,
-                                         TrackRecordEntry& entry) {
+                                         TrackRecordEntry& entry, const QSet<QString>& madeByItsBatch) {
     const FollowedPlace place = index.follow(entry.targetPath, entry.id);
     if (place.refusal) return place.refusal;
     const QString& current = place.path;
@@ -141,6 +182,7 @@ std::optional<QString> reverseFileChange(LibraryDatabase& database, const LaterC
     }
     if (entry.changeType == u"trash") settleTrashUndo(database, entry, current, target);
     removeFoldersTheChangeMade(entry);
+    removeFoldersTheBatchMade(current, madeByItsBatch);
     return std::nullopt;
 }
 

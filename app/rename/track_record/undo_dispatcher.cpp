@@ -98,6 +98,7 @@ TrackRecordUndoResult undoNow(LibraryDatabase& database, LibraryRemoval* library
     std::vector<TrackRecordEntry> candidates = candidatesOf(*entries, ids, renamesOnly);
     undoLibraryRemovals(libraryRemoval, candidates, result);
     LaterChangesIndex laterChanges(*entries);
+    const BatchMadeFolders batchFolders(*entries);
     QSet<qint64> putBackTogether;  // a conversion's partner, later changes of one subtitle
     for (TrackRecordEntry& entry : candidates) {
         if (isLibraryRemoval(entry) || putBackTogether.contains(entry.id)) continue;
@@ -137,7 +138,7 @@ TrackRecordUndoResult undoNow(LibraryDatabase& database, LibraryRemoval* library
             result.messages << cannotUndoHere(entry);
             continue;
         }
-        if (std::optional<QString> refused = reverseFileChange(database, laterChanges, entry)) {
+        if (std::optional<QString> refused = reverseFileChange(database, laterChanges, entry, batchFolders.madeBefore(entry))) {
             result.messages << *refused;
             continue;
         }

@@ -33,11 +33,11 @@ bool matchesRow(const Row& row, const QString& field, const QString& value) {
 
 }  // namespace
 
-bool matchesBreakdownFilter(const LibraryEpisode& row, const QString& field, const QString& value) {
+bool matchesBreakdownFilter(const DashboardEpisode& row, const QString& field, const QString& value) {
     return matchesRow(row, field, value);
 }
 
-bool matchesBreakdownFilter(const LibraryMovie& row, const QString& field, const QString& value) {
+bool matchesBreakdownFilter(const DashboardFilm& row, const QString& field, const QString& value) {
     return matchesRow(row, field, value);
 }
 
@@ -47,10 +47,10 @@ DrillDownRequest breakdownDrillDownRequest(const QString& title, const QString& 
     request.label = title;
     if (episodes) request.episodes = std::move(episodes);
     if (films) request.films = std::move(films);
-    request.keepEpisode = [field, value](const LibraryEpisode& row) {
+    request.keepEpisode = [field, value](const DashboardEpisode& row) {
         return matchesBreakdownFilter(row, field, value);
     };
-    request.keepFilm = [field, value](const LibraryMovie& row) { return matchesBreakdownFilter(row, field, value); };
+    request.keepFilm = [field, value](const DashboardFilm& row) { return matchesBreakdownFilter(row, field, value); };
     return request;
 }
 

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "app/db/tables/library_episodes.h"
-#include "app/db/tables/library_movies.h"
+#include "app/db/queries/dashboard_rows.h"
 #include "app/db/tables/stats_library_snapshots.h"
 #include "app/views/dashboard/stats_summary.h"
 
@@ -13,8 +12,8 @@
 
 namespace vlx {
 
-using EpisodeRows = std::shared_ptr<const std::vector<LibraryEpisode>>;
-using FilmRows = std::shared_ptr<const std::vector<LibraryMovie>>;
+using EpisodeRows = std::shared_ptr<const std::vector<DashboardEpisode>>;
+using FilmRows = std::shared_ptr<const std::vector<DashboardFilm>>;
 
 // What the dashboard derives from the statistics summary and the live row
 // lists each time it draws; sections and custom cards take what they need.
@@ -44,11 +43,11 @@ struct DashboardFigures {
     qint64 integrityFileNotFound = 0;
     qint64 integrityScanned = 0;
     qint64 integrityIssues = 0;
-    EpisodeRows episodes = std::make_shared<const std::vector<LibraryEpisode>>();
-    FilmRows films = std::make_shared<const std::vector<LibraryMovie>>();
+    EpisodeRows episodes = std::make_shared<const std::vector<DashboardEpisode>>();
+    FilmRows films = std::make_shared<const std::vector<DashboardFilm>>();
     // The rows whose file is over 10 GiB (a row without a size counts 0).
-    EpisodeRows oversizedEpisodes = std::make_shared<const std::vector<LibraryEpisode>>();
-    FilmRows oversizedFilms = std::make_shared<const std::vector<LibraryMovie>>();
+    EpisodeRows oversizedEpisodes = std::make_shared<const std::vector<DashboardEpisode>>();
+    FilmRows oversizedFilms = std::make_shared<const std::vector<DashboardFilm>>();
     std::optional<QString> fileCountTrend;
     std::optional<QString> sizeTrend;
 };

@@ -23,15 +23,15 @@ std::function<void()> toPage(const NextStepActions& actions, const QString& page
 
 }  // namespace
 
-UnsureMatchCounts unsureMatchCounts(const std::vector<LibraryEpisode>& episodes,
-                                    const std::vector<LibraryMovie>& films) {
+UnsureMatchCounts unsureMatchCounts(const std::vector<DashboardEpisode>& episodes,
+                                    const std::vector<DashboardFilm>& films) {
     std::set<QString> shows;
-    for (const LibraryEpisode& row : episodes) {
+    for (const DashboardEpisode& row : episodes) {
         if (row.showName && isUnsureMatch(row)) shows.insert(*row.showName);
     }
     UnsureMatchCounts counts;
     counts.shows = static_cast<qint64>(shows.size());
-    for (const LibraryMovie& row : films) {
+    for (const DashboardFilm& row : films) {
         if (isUnsureMatch(row)) ++counts.films;
     }
     return counts;

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "app/db/tables/library_episodes.h"
-#include "app/db/tables/library_movies.h"
+#include "app/db/queries/dashboard_rows.h"
 
 #include <QString>
 
@@ -46,8 +45,8 @@ struct UnsureMatchCounts {
 
 // Rows "Matched" not by the user with a confidence below 60 (no confidence
 // never counts); episodes without a show name are left out.
-UnsureMatchCounts unsureMatchCounts(const std::vector<LibraryEpisode>& episodes,
-                                    const std::vector<LibraryMovie>& films);
+UnsureMatchCounts unsureMatchCounts(const std::vector<DashboardEpisode>& episodes,
+                                    const std::vector<DashboardFilm>& films);
 
 // What the next steps are made from.
 struct NextStepFigures {

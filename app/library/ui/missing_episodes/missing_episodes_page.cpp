@@ -85,8 +85,13 @@ MissingEpisodesPage::MissingEpisodesPage(MissingEpisodesPageServices services, Q
     cancel_ = cancel;
     header->addWidget(cancel);
     column_->addLayout(header);
-    if (services_.settings != nullptr)
-        column_->addWidget(new LookUpStatusBanner(*services_.settings, services_.lookUpHealth, this));
+    if (services_.settings != nullptr) {
+        lookUpBanner_ = new LookUpStatusBanner(*services_.settings, services_.lookUpHealth, this);
+        column_->addWidget(lookUpBanner_);
+        connect(lookUpBanner_, &LookUpStatusBanner::statusChanged, this, [this] {
+            if (state_->report() && state_->report()->offline) rebuildBody();
+        });
+    }
     new RestyleHook(this, [this] {
         scan_->setIcon(QIcon(tintedPixmap(appIcon(QStringLiteral("sync")), textColorOn(paletteOf(this).accentColor()),
                                           16, devicePixelRatioF())));
@@ -208,7 +213,6 @@ QWidget* MissingEpisodesPage::emptyBody() {
                                            14, TextTone::Secondary)));
     rows->addWidget(centredLabel(toneLabel(QStringLiteral("Press Scan to check right now."), 14, TextTone::Secondary)));
     rows->addStretch(1);
-    rows->addWidget(creditLine());
     return body;
 }
 
@@ -216,7 +220,7 @@ QWidget* MissingEpisodesPage::nothingListedBody(const MissingEpisodeReport& repo
     auto* body = new QWidget;
     auto* rows = new QVBoxLayout(body);
     rows->setContentsMargins(0, 0, 0, 0);
-    if (report.offline) rows->addWidget(offlineBanner());
+    if (QWidget* offline = offlineBanner(report)) rows->addWidget(offline);
     const NothingListedHeadline headline = nothingListedHeadline(report);
     auto* head = new QHBoxLayout;
     head->addStretch(1);
@@ -241,7 +245,8 @@ QWidget* MissingEpisodesPage::nothingListedBody(const MissingEpisodeReport& repo
     }
     listRows->addStretch(1);
     rows->addWidget(new ScrollPane(list), 1);
-    rows->addWidget(creditLine());
+    // The credit stands under what TheTVDB provided: nothing while no series was compared.
+    if (headline.compared) rows->addWidget(creditLine());
     return body;
 }
 
@@ -250,7 +255,7 @@ QWidget* MissingEpisodesPage::listedBody(const MissingEpisodeReport& report,
     auto* body = new QWidget;
     auto* rows = new QVBoxLayout(body);
     rows->setContentsMargins(0, 0, 0, 0);
-    if (report.offline) rows->addWidget(offlineBanner());
+    if (QWidget* offline = offlineBanner(report)) rows->addWidget(offline);
     const std::vector<SeriesCheckSummary> failed = uncheckedSeries(report);
     if (!failed.empty()) {
         auto* expander = new QToolButton;
@@ -347,7 +352,16 @@ QWidget* MissingEpisodesPage::creditLine() {
     return label;
 }
 
-QWidget* MissingEpisodesPage::offlineBanner() {
+QWidget* MissingEpisodesPage::offlineBanner(const MissingEpisodeReport& report) {
+    if (!report.offline) return nullptr;
+    if (lookUpBanner_ != nullptr && lookUpBanner_->status().kind == LookUpStatusKind::cannotRun) return nullptr;
+    // With the banner quiet, look-ups run again: the report is older than that.
+    const QString text =
+        lookUpBanner_ == nullptr
+            ? QStringLiteral("Online mode is off — comparisons use locally cached episode lists only. Enable online "
+                             "mode in Settings to fetch missing episode lists.")
+            : QStringLiteral("This report was made with online mode off — it compared locally cached episode lists "
+                             "only. Scan again to fetch missing episode lists.");
     auto* banner = new QWidget;
     banner->setObjectName(QStringLiteral("offlineBanner"));
     auto* line = new QHBoxLayout(banner);
@@ -358,10 +372,7 @@ QWidget* MissingEpisodesPage::offlineBanner() {
                                                       18, ratio);
                               }),
                     0, Qt::AlignTop);
-    line->addWidget(toneLabel(QStringLiteral("Online mode is off — comparisons use locally cached episode lists only. "
-                                             "Enable online mode in Settings to fetch missing episode lists."),
-                              12, TextTone::Secondary),
-                    1);
+    line->addWidget(toneLabel(text, 12, TextTone::Secondary), 1);
     return banner;
 }
 

@@ -22,6 +22,7 @@ class QVBoxLayout;
 namespace vlx {
 
 class LibraryDatabase;
+class LookUpStatusBanner;
 class ProxyHealthState;
 class SettingsStore;
 
@@ -73,7 +74,9 @@ private:
                         const std::vector<MissingEpisodesViewState::SeriesRows>& listed);
     QWidget* scanErrorRow(const QString& error);
     QWidget* creditLine();
-    QWidget* offlineBanner();
+    // The report's own offline line, none when the look-up banner already
+    // says look-ups cannot run: one warning, not two.
+    QWidget* offlineBanner(const MissingEpisodeReport& report);
     // Looks the series' poster up once and decodes it on a worker.
     void askForPoster(const QString& seriesKey, qint64 tvdbId);
 
@@ -89,6 +92,7 @@ private:
     QLabel* scanProgress_ = nullptr;
     QVBoxLayout* column_ = nullptr;
     QWidget* body_ = nullptr;
+    LookUpStatusBanner* lookUpBanner_ = nullptr;
     QScrollArea* cards_ = nullptr;
     // Kept across rebuilds of the body: the list's scroll position and
     // whether the user opened the list of series that could not be checked.

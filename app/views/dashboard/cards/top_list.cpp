@@ -45,11 +45,11 @@ std::vector<TopListRow> computeTopList(const QString& source, int n, const Episo
     if (source == QLatin1String("largestFiles")) {
         std::vector<Candidate> candidates;
         candidates.reserve(episodes->size() + films->size());
-        for (const LibraryEpisode& row : *episodes) {
+        for (const DashboardEpisode& row : *episodes) {
             const qint64 size = row.fileSize.value_or(0);
             candidates.push_back({row.fileName, QStringLiteral("Episode · ") + byteText(size), size, {}});
         }
-        for (const LibraryMovie& row : *films) {
+        for (const DashboardFilm& row : *films) {
             const qint64 size = row.fileSize.value_or(0);
             candidates.push_back({row.fileName, QStringLiteral("Movie · ") + byteText(size), size, {}});
         }

@@ -13,10 +13,10 @@ namespace vlx {
 // opens titled "<label> (<n> files)" over the rows kept.
 struct DrillDownRequest {
     QString label;
-    EpisodeRows episodes = std::make_shared<const std::vector<LibraryEpisode>>();
-    FilmRows films = std::make_shared<const std::vector<LibraryMovie>>();
-    std::function<bool(const LibraryEpisode&)> keepEpisode;
-    std::function<bool(const LibraryMovie&)> keepFilm;
+    EpisodeRows episodes = std::make_shared<const std::vector<DashboardEpisode>>();
+    FilmRows films = std::make_shared<const std::vector<DashboardFilm>>();
+    std::function<bool(const DashboardEpisode&)> keepEpisode;
+    std::function<bool(const DashboardFilm&)> keepFilm;
 };
 
 }  // namespace vlx

@@ -13,7 +13,7 @@ QString seasonEpisodeText(const std::optional<qint64>& season, const std::option
     return QStringLiteral("S") + padded(season) + QStringLiteral("E") + padded(episode);
 }
 
-DrillDownRow rowOf(const LibraryEpisode& episode) {
+DrillDownRow rowOf(const DashboardEpisode& episode) {
     DrillDownRow row;
     row.fileName = episode.fileName;
     row.folder = drillDownFolderOf(episode.filePath);
@@ -28,7 +28,7 @@ DrillDownRow rowOf(const LibraryEpisode& episode) {
     return row;
 }
 
-DrillDownRow rowOf(const LibraryMovie& film) {
+DrillDownRow rowOf(const DashboardFilm& film) {
     DrillDownRow row;
     row.fileName = film.fileName;
     row.folder = drillDownFolderOf(film.filePath);
@@ -42,24 +42,24 @@ DrillDownRow rowOf(const LibraryMovie& film) {
 
 }  // namespace
 
-std::vector<DrillDownRow> buildDrillDownRows(const std::vector<LibraryEpisode>& episodes,
-                                             const std::vector<LibraryMovie>& films) {
+std::vector<DrillDownRow> buildDrillDownRows(const std::vector<DashboardEpisode>& episodes,
+                                             const std::vector<DashboardFilm>& films) {
     std::vector<DrillDownRow> rows;
     rows.reserve(episodes.size() + films.size());
-    for (const LibraryEpisode& episode : episodes) rows.push_back(rowOf(episode));
-    for (const LibraryMovie& film : films) rows.push_back(rowOf(film));
+    for (const DashboardEpisode& episode : episodes) rows.push_back(rowOf(episode));
+    for (const DashboardFilm& film : films) rows.push_back(rowOf(film));
     return rows;
 }
 
 std::vector<DrillDownRow> drillDownRowsFor(const DrillDownRequest& request) {
-    std::vector<LibraryEpisode> episodes;
+    std::vector<DashboardEpisode> episodes;
     if (request.episodes) {
-        for (const LibraryEpisode& episode : *request.episodes)
+        for (const DashboardEpisode& episode : *request.episodes)
             if (!request.keepEpisode || request.keepEpisode(episode)) episodes.push_back(episode);
     }
-    std::vector<LibraryMovie> films;
+    std::vector<DashboardFilm> films;
     if (request.films) {
-        for (const LibraryMovie& film : *request.films)
+        for (const DashboardFilm& film : *request.films)
             if (!request.keepFilm || request.keepFilm(film)) films.push_back(film);
     }
     return buildDrillDownRows(episodes, films);

@@ -26,8 +26,8 @@ struct DrillDownRow {
 };
 
 // One row per episode and then one per film, in list order.
-std::vector<DrillDownRow> buildDrillDownRows(const std::vector<LibraryEpisode>& episodes,
-                                             const std::vector<LibraryMovie>& films);
+std::vector<DrillDownRow> buildDrillDownRows(const std::vector<DashboardEpisode>& episodes,
+                                             const std::vector<DashboardFilm>& films);
 
 // The rows of the request that its predicates keep (every row of a list
 // whose predicate is empty).

@@ -38,12 +38,12 @@ QString libraryListFileName(const QDate& today, LibraryListFormat format) {
              format == LibraryListFormat::Csv ? QStringLiteral("csv") : QStringLiteral("json"));
 }
 
-QString libraryListCsv(const std::vector<LibraryEpisode>& episodes, const std::vector<LibraryMovie>& films) {
+QString libraryListCsv(const std::vector<DashboardEpisode>& episodes, const std::vector<DashboardFilm>& films) {
     const QString lineEnd = QStringLiteral("\r\n");
     const QChar byteOrderMark(0xFEFF);
     QString text = byteOrderMark +
                    QStringLiteral("type,fileName,filePath,showName,title,season,episode,resolution,fileSize") + lineEnd;
-    for (const LibraryEpisode& episode : episodes) {
+    for (const DashboardEpisode& episode : episodes) {
         const QStringList cells = {QStringLiteral("episode"),
                                    safeCsvCell(episode.fileName),
                                    safeCsvCell(episode.filePath),
@@ -55,7 +55,7 @@ QString libraryListCsv(const std::vector<LibraryEpisode>& episodes, const std::v
                                    numberCell(episode.fileSize)};
         text += cells.join(u',') + lineEnd;
     }
-    for (const LibraryMovie& film : films) {
+    for (const DashboardFilm& film : films) {
         const QStringList cells = {QStringLiteral("movie"),
                                    safeCsvCell(film.fileName),
                                    safeCsvCell(film.filePath),
@@ -70,9 +70,9 @@ QString libraryListCsv(const std::vector<LibraryEpisode>& episodes, const std::v
     return text;
 }
 
-QString libraryListJson(const std::vector<LibraryEpisode>& episodes, const std::vector<LibraryMovie>& films) {
+QString libraryListJson(const std::vector<DashboardEpisode>& episodes, const std::vector<DashboardFilm>& films) {
     Json list = Json::array();
-    for (const LibraryEpisode& episode : episodes) {
+    for (const DashboardEpisode& episode : episodes) {
         Json item = Json::object();
         item["type"] = "episode";
         item["fileName"] = episode.fileName.toStdString();
@@ -84,7 +84,7 @@ QString libraryListJson(const std::vector<LibraryEpisode>& episodes, const std::
         item["fileSize"] = numberValue(episode.fileSize);
         list.push_back(std::move(item));
     }
-    for (const LibraryMovie& film : films) {
+    for (const DashboardFilm& film : films) {
         Json item = Json::object();
         item["type"] = "movie";
         item["fileName"] = film.fileName.toStdString();
@@ -97,8 +97,8 @@ QString libraryListJson(const std::vector<LibraryEpisode>& episodes, const std::
     return QString::fromStdString(list.dump(2));
 }
 
-Result<qsizetype> exportLibraryList(const std::vector<LibraryEpisode>& episodes,
-                                                   const std::vector<LibraryMovie>& films, LibraryListFormat format,
+Result<qsizetype> exportLibraryList(const std::vector<DashboardEpisode>& episodes,
+                                                   const std::vector<DashboardFilm>& films, LibraryListFormat format,
                                                    const QString& path) {
     const QString text =
         format == LibraryListFormat::Csv ? libraryListCsv(episodes, films) : libraryListJson(episodes, films);

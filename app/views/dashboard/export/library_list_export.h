@@ -1,7 +1,6 @@
 #pragma once
 
-#include "app/db/tables/library_episodes.h"
-#include "app/db/tables/library_movies.h"
+#include "app/db/queries/dashboard_rows.h"
 
 #include <QDate>
 #include <QString>
@@ -24,15 +23,15 @@ QString libraryListFileName(const QDate& today, LibraryListFormat format);
 // The text of the file: byte-order mark, header, one line per episode and then per film, each of
 // nine fields and ended by CRLF; texts made safe for spreadsheet cells, absent
 // values empty.
-QString libraryListCsv(const std::vector<LibraryEpisode>& episodes, const std::vector<LibraryMovie>& films);
+QString libraryListCsv(const std::vector<DashboardEpisode>& episodes, const std::vector<DashboardFilm>& films);
 // The text of the file: an array of one object per episode and then per film, indented by two;
 // absent values are null.
-QString libraryListJson(const std::vector<LibraryEpisode>& episodes, const std::vector<LibraryMovie>& films);
+QString libraryListJson(const std::vector<DashboardEpisode>& episodes, const std::vector<DashboardFilm>& films);
 
 // Builds the list, writes it to `path` (whole or not at all) and logs the
 // result. Yields the number of items written, or the error's text.
-Result<qsizetype> exportLibraryList(const std::vector<LibraryEpisode>& episodes,
-                                                   const std::vector<LibraryMovie>& films, LibraryListFormat format,
+Result<qsizetype> exportLibraryList(const std::vector<DashboardEpisode>& episodes,
+                                                   const std::vector<DashboardFilm>& films, LibraryListFormat format,
                                                    const QString& path);
 
 }  // namespace vlx

@@ -29,8 +29,8 @@ DrillDownRequest byStatus(const QString& label, const DashboardFigures& figures,
     request.label = label;
     request.episodes = figures.episodes;
     request.films = figures.films;
-    request.keepEpisode = [keep](const LibraryEpisode& row) { return keep(row.integrityStatus); };
-    request.keepFilm = [keep](const LibraryMovie& row) { return keep(row.integrityStatus); };
+    request.keepEpisode = [keep](const DashboardEpisode& row) { return keep(row.integrityStatus); };
+    request.keepFilm = [keep](const DashboardFilm& row) { return keep(row.integrityStatus); };
     return request;
 }
 
@@ -110,12 +110,12 @@ QString queuedFlaggedText(qint64 queued) {
            QStringLiteral(" added to the Switching Yard. Navigate there now to review?");
 }
 
-QStringList flaggedPathsToSend(const std::vector<LibraryEpisode>& episodes, const std::vector<LibraryMovie>& films) {
+QStringList flaggedPathsToSend(const std::vector<DashboardEpisode>& episodes, const std::vector<DashboardFilm>& films) {
     QStringList paths;
-    for (const LibraryEpisode& row : episodes) {
+    for (const DashboardEpisode& row : episodes) {
         if (isSendableStatus(row.integrityStatus)) paths << row.filePath;
     }
-    for (const LibraryMovie& row : films) {
+    for (const DashboardFilm& row : films) {
         if (isSendableStatus(row.integrityStatus)) paths << row.filePath;
     }
     return paths;
@@ -129,8 +129,8 @@ DrillDownRequest namingDrillDown(const ComplianceResult& result, const Dashboard
                     QLatin1Char(')');
     request.episodes = figures.episodes;
     request.films = figures.films;
-    request.keepEpisode = [distinct](const LibraryEpisode& row) { return distinct.contains(row.filePath); };
-    request.keepFilm = [distinct](const LibraryMovie& row) { return distinct.contains(row.filePath); };
+    request.keepEpisode = [distinct](const DashboardEpisode& row) { return distinct.contains(row.filePath); };
+    request.keepFilm = [distinct](const DashboardFilm& row) { return distinct.contains(row.filePath); };
     return request;
 }
 

@@ -45,7 +45,7 @@ QString queuedFlaggedText(qint64 queued);
 
 // The files whose content changed since their last check: the ones a rename
 // can help (missing and unreadable files cannot be renamed). Episodes first.
-QStringList flaggedPathsToSend(const std::vector<LibraryEpisode>& episodes, const std::vector<LibraryMovie>& films);
+QStringList flaggedPathsToSend(const std::vector<DashboardEpisode>& episodes, const std::vector<DashboardFilm>& films);
 
 // The drill-downs behind the section's figures.
 DrillDownRequest namingDrillDown(const ComplianceResult& result, const DashboardFigures& figures);

@@ -8,12 +8,12 @@ constexpr qint64 kDayMs = 24LL * 60 * 60 * 1000;
 }  // namespace
 
 MissingRowsSummary missingFilesSummaryOf(const DashboardFigures& figures) {
-    std::vector<LibraryEpisode> episodes;
-    std::vector<LibraryMovie> films;
-    for (const LibraryEpisode& episode : *figures.episodes) {
+    std::vector<DashboardEpisode> episodes;
+    std::vector<DashboardFilm> films;
+    for (const DashboardEpisode& episode : *figures.episodes) {
         if (episode.isMissing) episodes.push_back(episode);
     }
-    for (const LibraryMovie& film : *figures.films) {
+    for (const DashboardFilm& film : *figures.films) {
         if (film.isMissing) films.push_back(film);
     }
     return summarizeMissingRows(episodes, films);

@@ -17,12 +17,12 @@ double clampPercent(double percent) {
     return std::clamp(percent, 0.0, 100.0);
 }
 
-OversizedFiles oversizedFiles(const std::vector<LibraryEpisode>& episodes, const std::vector<LibraryMovie>& films) {
+OversizedFiles oversizedFiles(const std::vector<DashboardEpisode>& episodes, const std::vector<DashboardFilm>& films) {
     OversizedFiles oversized;
     std::copy_if(episodes.begin(), episodes.end(), std::back_inserter(oversized.episodes),
-                 [](const LibraryEpisode& row) { return isOversizedFile(row.fileSize); });
+                 [](const DashboardEpisode& row) { return isOversizedFile(row.fileSize); });
     std::copy_if(films.begin(), films.end(), std::back_inserter(oversized.films),
-                 [](const LibraryMovie& row) { return isOversizedFile(row.fileSize); });
+                 [](const DashboardFilm& row) { return isOversizedFile(row.fileSize); });
     return oversized;
 }
 

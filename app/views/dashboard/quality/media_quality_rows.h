@@ -20,13 +20,13 @@ double clampPercent(double percent);
 // The episodes and films above kOversizedFileBytes, in row order (a row
 // without a size counts 0).
 struct OversizedFiles {
-    std::vector<LibraryEpisode> episodes;
-    std::vector<LibraryMovie> films;
+    std::vector<DashboardEpisode> episodes;
+    std::vector<DashboardFilm> films;
 
     std::size_t total() const { return episodes.size() + films.size(); }
     bool empty() const { return episodes.empty() && films.empty(); }
 };
-OversizedFiles oversizedFiles(const std::vector<LibraryEpisode>& episodes, const std::vector<LibraryMovie>& films);
+OversizedFiles oversizedFiles(const std::vector<DashboardEpisode>& episodes, const std::vector<DashboardFilm>& films);
 
 // "<N> files over 10 GB — could save space with AV1/HEVC"; N counts every
 // oversized file, also those the list leaves out.

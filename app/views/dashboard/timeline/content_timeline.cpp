@@ -122,7 +122,7 @@ QString timelineBucketLabel(const QDateTime& date, TimelineGrouping grouping) {
     return QStringLiteral("%1-%2").arg(day.year()).arg(day.month(), 2, 10, QLatin1Char('0'));
 }
 
-ContentTimeline contentTimeline(const std::vector<LibraryEpisode>& episodes, const std::vector<LibraryMovie>& films,
+ContentTimeline contentTimeline(const std::vector<DashboardEpisode>& episodes, const std::vector<DashboardFilm>& films,
                                 const TimelineChoices& choices) {
     std::map<QString, TimelineBucket> buckets;
     ContentTimeline timeline;

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "app/db/tables/library_episodes.h"
-#include "app/db/tables/library_movies.h"
+#include "app/db/queries/dashboard_rows.h"
 
 #include <QDateTime>
 #include <QString>
@@ -69,7 +68,7 @@ struct ContentTimeline {
 
 // Rows without the chosen date are left out; a row without a size counts
 // as a file of no bytes.
-ContentTimeline contentTimeline(const std::vector<LibraryEpisode>& episodes, const std::vector<LibraryMovie>& films,
+ContentTimeline contentTimeline(const std::vector<DashboardEpisode>& episodes, const std::vector<DashboardFilm>& films,
                                 const TimelineChoices& choices);
 
 // The section's texts.

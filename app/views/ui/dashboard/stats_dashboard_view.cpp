@@ -124,20 +124,20 @@ void StatsDashboardView::followLibraryRows() {
     context.gate = services_.gate;
     context.scanRunning = services_.scanRunning;
     context.clock = services_.clock;
-    dashboardEpisodesStream(this, context, [this](DbResult<std::vector<LibraryEpisode>> rows) {
+    dashboardEpisodesStream(this, context, [this](DbResult<std::vector<DashboardEpisode>> rows) {
         if (!rows) {
             qWarning().noquote() << "StatsDashboardView: the episode list could not be read —" << rows.error().message;
             return;
         }
-        episodes_ = std::make_shared<const std::vector<LibraryEpisode>>(std::move(*rows));
+        episodes_ = std::make_shared<const std::vector<DashboardEpisode>>(std::move(*rows));
         scheduleRedrawOf(DashboardInput::episodes);
     });
-    dashboardMoviesStream(this, context, [this](DbResult<std::vector<LibraryMovie>> rows) {
+    dashboardMoviesStream(this, context, [this](DbResult<std::vector<DashboardFilm>> rows) {
         if (!rows) {
             qWarning().noquote() << "StatsDashboardView: the film list could not be read —" << rows.error().message;
             return;
         }
-        films_ = std::make_shared<const std::vector<LibraryMovie>>(std::move(*rows));
+        films_ = std::make_shared<const std::vector<DashboardFilm>>(std::move(*rows));
         scheduleRedrawOf(DashboardInput::films);
     });
 }

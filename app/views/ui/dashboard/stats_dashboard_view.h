@@ -104,8 +104,8 @@ private:
     std::vector<DashboardPage> pages_;
     std::optional<QString> activePageId_;
     QStringList collapsed_;
-    EpisodeRows episodes_ = std::make_shared<const std::vector<LibraryEpisode>>();
-    FilmRows films_ = std::make_shared<const std::vector<LibraryMovie>>();
+    EpisodeRows episodes_ = std::make_shared<const std::vector<DashboardEpisode>>();
+    FilmRows films_ = std::make_shared<const std::vector<DashboardFilm>>();
     DashboardMemo memo_;
     DashboardSectionStates states_;
     QVBoxLayout* root_;

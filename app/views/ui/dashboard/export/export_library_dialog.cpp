@@ -73,8 +73,8 @@ LibraryListFormat ExportLibraryDialog::format() const {
 
 void showExportLibraryDialog(QWidget* view, EpisodeRows episodes, FilmRows films, const Clock& clock,
                              SaveFileChooser chooser) {
-    if (!episodes) episodes = std::make_shared<const std::vector<LibraryEpisode>>();
-    if (!films) films = std::make_shared<const std::vector<LibraryMovie>>();
+    if (!episodes) episodes = std::make_shared<const std::vector<DashboardEpisode>>();
+    if (!films) films = std::make_shared<const std::vector<DashboardFilm>>();
     auto* dialog = new ExportLibraryDialog(view);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     QPointer<QWidget> guard(view);

@@ -29,8 +29,8 @@ std::function<void()> drillDown(const DashboardSectionContext& context, const QS
     if (episodes) request.episodes = context.figures.episodes;
     if (films) request.films = context.figures.films;
     if (withSubtitlesOnly) {
-        request.keepEpisode = [](const LibraryEpisode& row) { return row.hasSubtitle; };
-        request.keepFilm = [](const LibraryMovie& row) { return row.hasSubtitle; };
+        request.keepEpisode = [](const DashboardEpisode& row) { return row.hasSubtitle; };
+        request.keepFilm = [](const DashboardFilm& row) { return row.hasSubtitle; };
     }
     return [open = context.openDrillDown, request] {
         if (open) open(request);
