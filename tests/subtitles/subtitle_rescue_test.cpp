@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 namespace vlx {
 namespace {
 
@@ -204,6 +206,30 @@ TEST_F(SubtitleRescueTest, FailedRunsLeaveNothingOfOursBehind) {
                              .saveEmbeddedSubtitles(copy, kept, {subtitleTrack(3, u"subrip"_s, u"eng"_s)});
     ASSERT_TRUE(without.has_value());
     EXPECT_EQ(without->front().error, u"FFmpeg is not available"_s);
+}
+
+// Stopping the rescue ends the running FFmpeg politely (SIGTERM) and saves
+// nothing; the track is not tried again.
+TEST_F(SubtitleRescueTest, StopEndsFfmpegWithSigtermAndSavesNothing) {
+    const QString copy = test::writeFile(copyFolder(), u"Show.copy.mkv"_s, "not a video");
+    const QString marker = dir.filePath(u"terminated"_s);
+    const QString ffmpeg = test::writeScript(
+        dir.path(), u"slow-ffmpeg"_s, u"trap 'echo term >> \"%1\"; exit 143' TERM\nsleep 30 &\nwait"_s.arg(marker));
+    std::stop_source stop;
+    std::thread stopper([&stop] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        stop.request_stop();
+    });
+    const SubtitleRescueService service(*database, ffmpeg, {std::nullopt, stop.get_token()});
+    const TrackInventory tracks{subtitleTrack(1, u"subrip"_s, u"eng"_s), subtitleTrack(2, u"ass"_s, u"fre"_s)};
+    const auto results = service.saveEmbeddedSubtitles(copy, kept, tracks);
+    stopper.join();
+    ASSERT_TRUE(results.has_value());
+    for (const SubtitleRescueResult& result : *results) {
+        EXPECT_EQ(result.error, u"The rescue was stopped before FFmpeg finished"_s);
+    }
+    EXPECT_EQ(contentOf(marker), "term\n");
+    EXPECT_EQ(keptEntries(), QStringList{u"Show.mkv"_s});
 }
 
 // A batch that fails is tried again track by track; a file someone else put
