@@ -227,11 +227,16 @@ std::vector<double> cueStartTimes(const QString& text, const QString& extension)
 
 QString formatSrtTime(qint64 milliseconds, const QString& separator) {
     const qint64 ms = std::max<qint64>(0, milliseconds);
-    return u"%1:%2:%3%4%5"_s.arg(ms / 3'600'000, 2, 10, QLatin1Char('0'))
-        .arg(ms / 60'000 % 60, 2, 10, QLatin1Char('0'))
-        .arg(ms / 1000 % 60, 2, 10, QLatin1Char('0'))
-        .arg(separator)
-        .arg(ms % 1000, 3, 10, QLatin1Char('0'));
+    QString text;
+    text.reserve(12 + separator.size());
+    appendPadded(text, ms / 3'600'000, 2);
+    text.append(u':');
+    appendPadded(text, ms / 60'000 % 60, 2);
+    text.append(u':');
+    appendPadded(text, ms / 1000 % 60, 2);
+    text.append(separator);
+    appendPadded(text, ms % 1000, 3);
+    return text;
 }
 
 }  // namespace vlx

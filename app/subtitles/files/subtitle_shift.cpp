@@ -94,10 +94,16 @@ std::optional<std::pair<qint64, qsizetype>> assClockAt(const QString& line, qsiz
 }
 
 QString assTime(qint64 ms) {
-    return u"%1:%2:%3.%4"_s.arg(ms / 3'600'000)
-        .arg(ms / 60'000 % 60, 2, 10, QLatin1Char('0'))
-        .arg(ms / 1000 % 60, 2, 10, QLatin1Char('0'))
-        .arg(ms % 1000 / 10, 2, 10, QLatin1Char('0'));
+    QString text;
+    text.reserve(10);
+    appendPadded(text, ms / 3'600'000, 1);
+    text.append(u':');
+    appendPadded(text, ms / 60'000 % 60, 2);
+    text.append(u':');
+    appendPadded(text, ms / 1000 % 60, 2);
+    text.append(u'.');
+    appendPadded(text, ms % 1000 / 10, 2);
+    return text;
 }
 
 // "Dialogue:", blanks, an optional "Marked=", the layer digits and a comma;

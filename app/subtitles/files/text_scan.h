@@ -47,6 +47,19 @@ inline qsizetype skipBlanks(const QString& text, qsizetype at) {
     return at;
 }
 
+// `value` (0 or more) in decimal, at least `width` digits, zero-padded. Timing
+// lines are written by the hundred thousand, so no format string is parsed.
+inline void appendPadded(QString& out, qint64 value, int width) {
+    char16_t digits[24];
+    int count = 0;
+    do {
+        digits[count++] = static_cast<char16_t>(u'0' + value % 10);
+        value /= 10;
+    } while (value > 0 && count < 24);
+    for (int i = count; i < width; ++i) out.append(u'0');
+    while (count > 0) out.append(QChar(digits[--count]));
+}
+
 // The text without blanks at either end.
 inline QString trimBlanks(QStringView text) {
     qsizetype from = 0;
