@@ -88,6 +88,9 @@ TEST(SubtitleReaders, SrtCasesGiveTheDocumentedCues) {
         {"entities kept, braces kept", u"1\n00:00:01,000 --> 00:00:02,000\n&amp; {x}\n"_s,
          {{1.0, 2.0, u"&amp; {x}"_s}}},
         {"no final line break after the timing", u"1\n00:00:01,000 --> 00:00:02,000"_s, {}},
+        {"cues without an empty line between run together",
+         u"1\n00:00:01,000 --> 00:00:02,000\nA\n2\n00:00:03,000 --> 00:00:04,000\nB\n"_s,
+         {{1.0, 2.0, u"A\n2\n00:00:03,000 --> 00:00:04,000\nB"_s}}},
     };
     for (const CueCase& c : cases) EXPECT_EQ(parseSrtCues(c.text), c.cues) << c.name;
 }
