@@ -42,11 +42,13 @@ QString assTime(qint64 ms) {
 }
 
 QString assText() {
-    QString text = u"[Script Info]\nScriptType: v4.00+\n\n[Events]\n"
-                   u"Format: Layer, Start, End, Style, Name, MarginL, MarginR, MarginV, Effect, Text\n"_s;
+    QString text =
+        u"[Script Info]\nScriptType: v4.00+\n\n[Events]\n"
+        u"Format: Layer, Start, End, Style, Name, MarginL, MarginR, MarginV, Effect, Text\n"_s;
     for (int i = 0; i < kCuesPerFile; ++i) {
-        text += u"Dialogue: 0,%1,%2,Default,,0,0,0,,{\\i1}Gr\u00FC\u00DFe %3,\\Nzweite Zeile\n"_s.arg(
-            assTime(i * 2500LL), assTime(i * 2500LL + 2000)).arg(i);
+        text += u"Dialogue: 0,%1,%2,Default,,0,0,0,,{\\i1}Gr\u00FC\u00DFe %3,\\Nzweite Zeile\n"_s
+                    .arg(assTime(i * 2500LL), assTime(i * 2500LL + 2000))
+                    .arg(i);
     }
     return text;
 }
@@ -55,8 +57,9 @@ QString vttText() {
     QString text = u"WEBVTT\n\n"_s;
     for (int i = 0; i < kCuesPerFile; ++i) {
         const qint64 start = i * 2500LL;
-        text += u"%1 --> %2 align:start\nLine %3\n\n"_s.arg(formatSrtTime(start, u"."_s),
-                                                          formatSrtTime(start + 2000, u"."_s)).arg(i);
+        text += u"%1 --> %2 align:start\nLine %3\n\n"_s
+                    .arg(formatSrtTime(start, u"."_s), formatSrtTime(start + 2000, u"."_s))
+                    .arg(i);
     }
     return text;
 }
@@ -83,7 +86,8 @@ struct SubtitleFiles {
                     break;
                 case 1:
                     extension = u"ass"_s;
-                    content = writeSubtitleText(assText(), i % 2 ? SubtitleEncoding::utf8Bom : SubtitleEncoding::cp1252);
+                    content =
+                        writeSubtitleText(assText(), i % 2 ? SubtitleEncoding::utf8Bom : SubtitleEncoding::cp1252);
                     break;
                 default:
                     extension = u"vtt"_s;

@@ -67,15 +67,36 @@ protected:
         const QString srt = test::writeFile(dir.path(), u"a.srt"_s, "1\n00:00:00,000 --> 00:00:01,000\nBonjour\n\n");
         const QString ass = test::writeFile(
             dir.path(), u"b.ass"_s,
-            "[Script Info]\nScriptType: v4.00+\n\n[V4+ Styles]\nFormat: Name, Fontname, Fontsize\nStyle: Default,Arial,20\n\n"
+            "[Script Info]\nScriptType: v4.00+\n\n[V4+ Styles]\nFormat: Name, Fontname, Fontsize\nStyle: "
+            "Default,Arial,20\n\n"
             "[Events]\nFormat: Layer, Start, End, Style, Name, MarginL, MarginR, MarginV, Effect, Text\n"
             "Dialogue: 0,0:00:00.00,0:00:01.00,Default,,0,0,0,,Salut\n");
         const QString clip = copyFolder() + u"/Show.copy.mkv"_s;
-        EXPECT_TRUE(test::runFfmpeg({u"-f"_s, u"lavfi"_s, u"-i"_s, u"testsrc=d=2:size=160x90:rate=10"_s, u"-i"_s, srt,
-                                     u"-i"_s, ass, u"-map"_s, u"0"_s, u"-map"_s, u"1"_s, u"-map"_s, u"2"_s, u"-c:v"_s,
-                                     u"libx264"_s, u"-preset"_s, u"ultrafast"_s, u"-c:s"_s, u"copy"_s,
-                                     u"-metadata:s:s:0"_s, u"language=eng"_s, u"-metadata:s:s:1"_s,
-                                     u"language=../../x"_s, clip}));
+        EXPECT_TRUE(test::runFfmpeg({u"-f"_s,
+                                     u"lavfi"_s,
+                                     u"-i"_s,
+                                     u"testsrc=d=2:size=160x90:rate=10"_s,
+                                     u"-i"_s,
+                                     srt,
+                                     u"-i"_s,
+                                     ass,
+                                     u"-map"_s,
+                                     u"0"_s,
+                                     u"-map"_s,
+                                     u"1"_s,
+                                     u"-map"_s,
+                                     u"2"_s,
+                                     u"-c:v"_s,
+                                     u"libx264"_s,
+                                     u"-preset"_s,
+                                     u"ultrafast"_s,
+                                     u"-c:s"_s,
+                                     u"copy"_s,
+                                     u"-metadata:s:s:0"_s,
+                                     u"language=eng"_s,
+                                     u"-metadata:s:s:1"_s,
+                                     u"language=../../x"_s,
+                                     clip}));
         return clip;
     }
 
@@ -96,14 +117,17 @@ TEST_F(SubtitleRescueTest, SavesBothStreamsInOneRunAndKeepsAPathTagInTheFolder) 
     const QString copy = makeMkvCopy();
     // Counts its runs, so a second (one by one) run would show.
     const QString counter = dir.filePath(u"runs"_s);
-    const QString ffmpeg = test::writeScript(dir.path(), u"ffmpeg"_s, u"echo run >> '%1'\nexec %2 \"$@\""_s.arg(counter, kFfmpeg));
+    const QString ffmpeg =
+        test::writeScript(dir.path(), u"ffmpeg"_s, u"echo run >> '%1'\nexec %2 \"$@\""_s.arg(counter, kFfmpeg));
     const TrackInventory tracks{subtitleTrack(1, u"subrip"_s, u"eng"_s), subtitleTrack(2, u"ass"_s, u"../../x"_s)};
 
     const auto results = SubtitleRescueService(*database, ffmpeg).saveEmbeddedSubtitles(copy, kept, tracks);
     ASSERT_TRUE(results.has_value()) << results.error().toStdString();
     ASSERT_EQ(results->size(), 2u);
-    EXPECT_EQ((*results)[0].savedPath, keptFolder() + u"/Show.eng.srt"_s) << (*results)[0].error.value_or(QString()).toStdString();
-    EXPECT_EQ((*results)[1].savedPath, keptFolder() + u"/Show.und.ass"_s) << (*results)[1].error.value_or(QString()).toStdString();
+    EXPECT_EQ((*results)[0].savedPath, keptFolder() + u"/Show.eng.srt"_s)
+        << (*results)[0].error.value_or(QString()).toStdString();
+    EXPECT_EQ((*results)[1].savedPath, keptFolder() + u"/Show.und.ass"_s)
+        << (*results)[1].error.value_or(QString()).toStdString();
     EXPECT_EQ(contentOf(counter), "run\n");
     EXPECT_TRUE(contentOf(keptFolder() + u"/Show.eng.srt"_s).contains("Bonjour"));
     EXPECT_TRUE(contentOf(keptFolder() + u"/Show.und.ass"_s).contains("Salut"));
@@ -185,7 +209,8 @@ TEST_F(SubtitleRescueTest, FailedRunsLeaveNothingOfOursBehind) {
     const QString copy = test::writeFile(copyFolder(), u"Show.copy.mkv"_s, "not a video");
     const QString last = u"for last; do :; done\nout=\"${last#file:}\"\n"_s;
     const std::vector<FakeFfmpeg> fakes{
-        {"exit 1 after writing", last + u"echo partial > \"$out\"\necho 'first line' >&2\necho 'Invalid data' >&2\nexit 1"_s,
+        {"exit 1 after writing",
+         last + u"echo partial > \"$out\"\necho 'first line' >&2\necho 'Invalid data' >&2\nexit 1"_s,
          u"FFmpeg exit 1: Invalid data"_s},
         {"empty output", last + u"exit 0"_s, u"the saved subtitle file came out empty"_s},
         {"sleeps past its limit", last + u"echo partial > \"$out\"\nexec sleep 30"_s,

@@ -33,7 +33,8 @@ TEST(AlignmentNudgeRow, ButtonsInOrderMoveTheOffsetWithinItsLimits) {
     auto* row = new QHBoxLayout(&host);
     RecordingControl control;
     int resets = 0;
-    addAlignmentNudgeRow(row, control, [&resets] { ++resets; }, &host);
+    addAlignmentNudgeRow(
+        row, control, [&resets] { ++resets; }, &host);
     QStringList labels;
     for (int i = 0; i < row->count(); ++i) labels << qobject_cast<QPushButton*>(row->itemAt(i)->widget())->text();
     ASSERT_EQ(labels, (QStringList{u"-1 s"_s, u"-0.1 s"_s, u"Reset"_s, u"+0.1 s"_s, u"+1 s"_s}));

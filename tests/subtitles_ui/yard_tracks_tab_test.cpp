@@ -19,7 +19,8 @@ TEST(YardTracksTab, HostsTheTracksPanelForTheItemsFile) {
     item.fileName = u"Show.S01E01.mkv"_s;
     {
         QWidget host;
-        makeTracksTab(item, [] {}, &host);
+        makeTracksTab(
+            item, [] {}, &host);
         EXPECT_NE(host.findChild<QLabel*>(u"tracks-not-available"_s), nullptr);
         EXPECT_EQ(host.findChild<SubtitleTracksPanel*>(), nullptr);
     }
@@ -33,7 +34,8 @@ TEST(YardTracksTab, HostsTheTracksPanelForTheItemsFile) {
         return new SubtitleTracksPanel(loader, path, parent);
     });
     QWidget host;
-    makeTracksTab(item, [] {}, &host);
+    makeTracksTab(
+        item, [] {}, &host);
     tracksPanelHook().clear();
     const auto* panel = host.findChild<SubtitleTracksPanel*>();
     ASSERT_NE(panel, nullptr);

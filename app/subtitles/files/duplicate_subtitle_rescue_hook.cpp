@@ -7,9 +7,9 @@ namespace vlx {
 
 void fillDuplicateSubtitleRescue(RenameProvider& rename, std::function<LibraryDatabase&()> database) {
     rename.laterAreas().rescueSubtitles.fill(
-        [database = std::move(database)](const std::optional<QString>& ffmpeg, const QString& source, const QString& besideFile,
-                    const TrackInventory& tracks,
-                    std::stop_token stop) -> std::optional<std::vector<SubtitleRescueOutcome>> {
+        [database = std::move(database)](const std::optional<QString>& ffmpeg, const QString& source,
+                                         const QString& besideFile, const TrackInventory& tracks,
+                                         std::stop_token stop) -> std::optional<std::vector<SubtitleRescueOutcome>> {
             const SubtitleRescueService service(database(), ffmpeg, {std::nullopt, std::move(stop)});
             const auto saved = service.saveEmbeddedSubtitles(source, besideFile, tracks);
             std::vector<SubtitleRescueOutcome> outcomes;
@@ -27,6 +27,8 @@ void fillDuplicateSubtitleRescue(RenameProvider& rename, std::function<LibraryDa
         });
 }
 
-void clearDuplicateSubtitleRescue(RenameProvider& rename) { rename.laterAreas().rescueSubtitles.clear(); }
+void clearDuplicateSubtitleRescue(RenameProvider& rename) {
+    rename.laterAreas().rescueSubtitles.clear();
+}
 
 }  // namespace vlx

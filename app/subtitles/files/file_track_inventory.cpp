@@ -14,9 +14,8 @@ namespace {
 
 template <class Table>
 std::optional<QString> storedTracksJson(LibraryDatabase& database, const QString& path) {
-    const auto rows = database.run([&](DbSession& session) {
-        return selectWhere<Table>(session, "WHERE \"file_path\" = ? LIMIT 1", {path});
-    });
+    const auto rows = database.run(
+        [&](DbSession& session) { return selectWhere<Table>(session, "WHERE \"file_path\" = ? LIMIT 1", {path}); });
     if (!rows) {
         qWarning().noquote() << QStringLiteral("TrackInventory: could not read the stored tracks of %1: %2")
                                     .arg(path, rows.error().message);
@@ -28,8 +27,8 @@ std::optional<QString> storedTracksJson(LibraryDatabase& database, const QString
 
 }  // namespace
 
-std::optional<TrackInventory> loadFileTrackInventory(LibraryDatabase& database, MediaProbe& probe,
-                                                     const QString& path, std::stop_token stop) {
+std::optional<TrackInventory> loadFileTrackInventory(LibraryDatabase& database, MediaProbe& probe, const QString& path,
+                                                     std::stop_token stop) {
     std::optional<TrackInventory> stored = readTrackInventory(storedTracksJson<LibraryEpisodes>(database, path));
     if (!stored) stored = readTrackInventory(storedTracksJson<LibraryMovies>(database, path));
     if (stored) return stored;

@@ -16,7 +16,7 @@ class MediaProbe;
 // inventory the library stored for it (its episode row first, then its film
 // row), else the file probed now (not stored). None when neither gives an
 // inventory. Blocking: database and probe; run it on a worker.
-std::optional<TrackInventory> loadFileTrackInventory(LibraryDatabase& database, MediaProbe& probe,
-                                                     const QString& path, std::stop_token stop = {});
+std::optional<TrackInventory> loadFileTrackInventory(LibraryDatabase& database, MediaProbe& probe, const QString& path,
+                                                     std::stop_token stop = {});
 
 }  // namespace vlx

@@ -27,7 +27,9 @@ std::optional<double> clockTimeAt(const QString& text, qsizetype at, char16_t se
 }
 constexpr qsizetype kClockTimeLength = 12;
 
-bool isHorizontalBlank(QChar c) { return c != u'\n' && isBlank(c); }
+bool isHorizontalBlank(QChar c) {
+    return c != u'\n' && isBlank(c);
+}
 
 // Every "<...>" tag (at least one character inside) taken out.
 QString withoutTags(const QString& text) {
@@ -104,7 +106,8 @@ std::optional<std::pair<double, qsizetype>> assTimeAt(const QString& text, qsize
         return std::nullopt;
     }
     const double seconds = numberIn(text, at, hoursEnd) * 3600 + numberIn(text, hoursEnd + 1, hoursEnd + 3) * 60 +
-                           numberIn(text, hoursEnd + 4, hoursEnd + 6) + numberIn(text, hoursEnd + 7, hoursEnd + 9) / 100;
+                           numberIn(text, hoursEnd + 4, hoursEnd + 6) +
+                           numberIn(text, hoursEnd + 7, hoursEnd + 9) / 100;
     return std::pair{seconds, hoursEnd + 9};
 }
 

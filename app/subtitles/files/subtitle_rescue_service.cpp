@@ -89,11 +89,15 @@ QString dvdError() {
 // Why a finished run's output cannot be kept; none when it can.
 std::optional<QString> outputProblem(const ProcessResult& run, const QString& output) {
     switch (run.status) {
-        case ProcessStatus::Finished: break;
-        case ProcessStatus::TimedOut: return u"FFmpeg did not finish in time, so the track was not saved"_s;
-        case ProcessStatus::Cancelled: return u"The rescue was stopped before FFmpeg finished"_s;
+        case ProcessStatus::Finished:
+            break;
+        case ProcessStatus::TimedOut:
+            return u"FFmpeg did not finish in time, so the track was not saved"_s;
+        case ProcessStatus::Cancelled:
+            return u"The rescue was stopped before FFmpeg finished"_s;
         case ProcessStatus::FailedToStart:
-        case ProcessStatus::Crashed: return run.errorMessage;
+        case ProcessStatus::Crashed:
+            return run.errorMessage;
     }
     if (run.exitCode != 0) return u"FFmpeg exit %1: %2"_s.arg(run.exitCode).arg(lastLine(run.standardError));
     if (QFileInfo(output).size() < 1) return u"the saved subtitle file came out empty"_s;
@@ -294,7 +298,8 @@ QHash<QString, QStringList> nonEmptySidecarsByVideo(const QStringList& videoPath
         const QString stem = info.completeBaseName();
         QStringList otherVideoStems;
         for (const QFileInfo& entry : entries) {
-            if (entry.fileName() != info.fileName() && classifyFileByExtension(fileExtension(entry.fileName())) == u"video") {
+            if (entry.fileName() != info.fileName() &&
+                classifyFileByExtension(fileExtension(entry.fileName())) == u"video") {
                 otherVideoStems << entry.completeBaseName();
             }
         }
@@ -303,8 +308,8 @@ QHash<QString, QStringList> nonEmptySidecarsByVideo(const QStringList& videoPath
             const QString name = entry.fileName();
             if (!kExtensions.contains(fileExtension(name).toLower())) continue;
             const QString base = entry.completeBaseName();
-            const bool sameStem = base == stem || (base.compare(stem, Qt::CaseInsensitive) == 0 &&
-                                                   !otherVideoStems.contains(base));
+            const bool sameStem =
+                base == stem || (base.compare(stem, Qt::CaseInsensitive) == 0 && !otherVideoStems.contains(base));
             if (!sameStem && !continuesStemInFolder(name, stem, otherVideoStems)) continue;
             if (!entry.exists() || entry.size() >= 1) sidecars << entry.absoluteFilePath();
         }

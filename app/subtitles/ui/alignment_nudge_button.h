@@ -24,8 +24,7 @@ public:
 class AlignmentNudgeButton : public QPushButton {
     Q_OBJECT
 public:
-    AlignmentNudgeButton(const QString& label, double step, AlignmentOffsetControl& control,
-                         QWidget* parent = nullptr);
+    AlignmentNudgeButton(const QString& label, double step, AlignmentOffsetControl& control, QWidget* parent = nullptr);
     double step() const { return step_; }
 
 private:
