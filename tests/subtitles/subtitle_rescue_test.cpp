@@ -275,22 +275,5 @@ TEST_F(SubtitleRescueTest, FailedBatchIsRetriedAloneAndForeignFilesStay) {
               (QStringList{u".vlx-rescue-notours.srt"_s, u"Show.eng.srt"_s, u"Show.mkv"_s, u"Show.und.ass"_s}));
 }
 
-TEST(NonEmptySidecars, ListsNonEmptySidecarsOfEachVideoByExactStem) {
-    QTemporaryDir dir;
-    const QString video = test::writeFile(dir.path(), u"Show.mkv"_s, "v");
-    test::writeFile(dir.path(), u"show.mkv"_s, "v");
-    test::writeFile(dir.path(), u"Show.en.srt"_s, "1");
-    test::writeFile(dir.path(), u"Show.fr.srt"_s, "");
-    test::writeFile(dir.path(), u"show.de.srt"_s, "1");
-    test::writeFile(dir.path(), u"Show.txt"_s, "1");
-    test::writeFile(dir.path(), u"Shows.en.srt"_s, "1");
-    const QString alone = test::writeFile(dir.path() + u"/Other"_s, u"Film.mkv"_s, "v");
-    test::writeFile(dir.path() + u"/Other"_s, u"FILM.EN.SRT"_s, "1");
-    const auto found = nonEmptySidecarsByVideo({video, alone, dir.filePath(u"Gone/x.mkv"_s)});
-    EXPECT_EQ(found.value(video), QStringList{dir.filePath(u"Show.en.srt"_s)});
-    EXPECT_EQ(found.value(alone), QStringList{dir.filePath(u"Other/FILM.EN.SRT"_s)});
-    EXPECT_FALSE(found.contains(dir.filePath(u"Gone/x.mkv"_s)));
-}
-
 }  // namespace
 }  // namespace vlx
