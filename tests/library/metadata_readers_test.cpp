@@ -144,6 +144,48 @@ INSTANTIATE_TEST_SUITE_P(
                     QStringLiteral("12"), QStringLiteral("[\"a\"]"), QString()},
         EpisodeCase{R"(["not", "an", "object"])", std::nullopt, std::nullopt, std::nullopt, std::nullopt, QString()}));
 
+TEST(EpisodeRecordOf, ReadsTheRuntimeAsAWholeNumberFromDigits) {
+    EXPECT_EQ(episodeRecordOf(json(R"({"runtime":48})")).runtime, 48);
+    EXPECT_EQ(episodeRecordOf(json(R"({"runtime":" 45 "})")).runtime, 45);
+    EXPECT_EQ(episodeRecordOf(json(R"({"runtime":45.5})")).runtime, std::nullopt);
+}
+
+struct StrictEpisodeCase {
+    const char* episode;
+    std::optional<qint64> number;
+    std::optional<QString> name;
+    std::optional<QString> airDate;
+    std::optional<qint64> runtime;
+    std::optional<QString> refusal;
+};
+
+class StrictEpisodeRecordOf : public ::testing::TestWithParam<StrictEpisodeCase> {};
+
+TEST_P(StrictEpisodeRecordOf, TakesOnlyFieldsOfTheirOwnKind) {
+    const StrictEpisodeCase& wanted = GetParam();
+    const StrictEpisodeRecord record = strictEpisodeRecordOf(json(wanted.episode));
+    EXPECT_EQ(record.episodeNumber, wanted.number);
+    EXPECT_EQ(record.name, wanted.name);
+    EXPECT_EQ(record.airDate, wanted.airDate);
+    EXPECT_EQ(record.runtime, wanted.runtime);
+    EXPECT_EQ(record.refusal, wanted.refusal);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Episodes, StrictEpisodeRecordOf,
+    ::testing::Values(
+        StrictEpisodeCase{R"({"episode_number":5,"name":" Pilot ","air_date":"2004-09-22","runtime":48})", 5,
+                          QStringLiteral(" Pilot "), QStringLiteral("2004-09-22"), 48, std::nullopt},
+        StrictEpisodeCase{R"({"episode_number":null,"name":null,"air_date":null})", std::nullopt, std::nullopt,
+                          std::nullopt, std::nullopt, std::nullopt},
+        StrictEpisodeCase{R"({"episode_number":"5","runtime":"48"})", std::nullopt, std::nullopt, std::nullopt,
+                          std::nullopt, QStringLiteral("\"episode_number\" is not a whole number")},
+        StrictEpisodeCase{R"({"episode_number":3,"name":12,"air_date":20040922,"runtime":45.0})", 3, std::nullopt,
+                          std::nullopt, std::nullopt, QStringLiteral("\"name\" is not a text")},
+        StrictEpisodeCase{R"({"episode_number":2,"name":"","runtime":[45]})", 2, QString(), std::nullopt, std::nullopt,
+                          QStringLiteral("\"runtime\" is not a whole number")},
+        StrictEpisodeCase{R"([1, 2])", std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt}));
+
 TEST(LanguageCode3, TurnsLocalesIntoServiceCodes) {
     EXPECT_EQ(languageCode3(QString()), QStringLiteral("eng"));
     EXPECT_EQ(languageCode3(QStringLiteral("e")), QStringLiteral("eng"));

@@ -3,6 +3,7 @@
 #include "app/core/online_mode.h"
 #include "app/core/settings_store.h"
 #include "app/db/library_database.h"
+#include "app/library/metadata/episode_record.h"
 #include "app/library/metadata/record_names.h"
 #include "app/library/metadata/record_readers.h"
 #include "app/library/metadata/vlx_proxy.h"
@@ -23,31 +24,18 @@ Result<std::optional<QString>> optionalText(const Json& object, const char* key)
     return std::optional<QString>(toQString(value->get<std::string>()));
 }
 
-Result<std::optional<qint64>> optionalWholeNumber(const Json& object, const char* key) {
-    const Json* value = fieldOf(object, key);
-    if (!value) return std::optional<qint64>();
-    if (!value->is_number_integer())
-        return Failure(QStringLiteral("\"%1\" is not a whole number").arg(QLatin1String(key)));
-    return std::optional<qint64>(value->get<qint64>());
-}
-
-Result<CachedEpisode> cachedEpisodeOf(const Json& object, qint64 tvdbId, int season,
-                                                     const QDateTime& refreshed) {
-    const auto number = optionalWholeNumber(object, "episode_number");
-    if (!number) return Failure(number.error());
-    auto name = optionalText(object, "name");
-    if (!name) return Failure(name.error());
-    auto aired = optionalText(object, "air_date");
-    if (!aired) return Failure(aired.error());
-    const auto runtime = optionalWholeNumber(object, "runtime");
-    if (!runtime) return Failure(runtime.error());
+// A stored episode takes the season look-up's episode whole or not at all: an
+// oddly typed field refuses the season.
+Result<CachedEpisode> cachedEpisodeOf(const Json& object, qint64 tvdbId, int season, const QDateTime& refreshed) {
+    StrictEpisodeRecord record = strictEpisodeRecordOf(object);
+    if (record.refusal) return Failure(*record.refusal);
     CachedEpisode episode;
     episode.seriesTvdbId = tvdbId;
     episode.season = season;
-    episode.episode = number->value_or(0);
-    episode.name = std::move(*name);
-    episode.firstAired = std::move(*aired);
-    episode.runtime = *runtime;
+    episode.episode = record.episodeNumber.value_or(0);
+    episode.name = std::move(record.name);
+    episode.firstAired = std::move(record.airDate);
+    episode.runtime = record.runtime;
     episode.lastRefreshed = refreshed;
     return episode;
 }
