@@ -1,3 +1,4 @@
+#include "app/library/metadata/detail_records.h"
 #include "app/library/metadata/episode_record.h"
 #include "app/library/metadata/metadata_language.h"
 #include "app/library/metadata/record_names.h"
@@ -143,6 +144,101 @@ INSTANTIATE_TEST_SUITE_P(
         EpisodeCase{R"({"episode_number":4.0,"name":12,"overview":["a"]})", std::nullopt, std::nullopt,
                     QStringLiteral("12"), QStringLiteral("[\"a\"]"), QString()},
         EpisodeCase{R"(["not", "an", "object"])", std::nullopt, std::nullopt, std::nullopt, std::nullopt, QString()}));
+
+TEST(EpisodeRecordOf, ReadsTheRuntimeAsAWholeNumberFromDigits) {
+    EXPECT_EQ(episodeRecordOf(json(R"({"runtime":48})")).runtime, 48);
+    EXPECT_EQ(episodeRecordOf(json(R"({"runtime":" 45 "})")).runtime, 45);
+    EXPECT_EQ(episodeRecordOf(json(R"({"runtime":45.5})")).runtime, std::nullopt);
+}
+
+struct StrictEpisodeCase {
+    const char* episode;
+    std::optional<qint64> number;
+    std::optional<QString> name;
+    std::optional<QString> airDate;
+    std::optional<qint64> runtime;
+    std::optional<QString> refusal;
+};
+
+class StrictEpisodeRecordOf : public ::testing::TestWithParam<StrictEpisodeCase> {};
+
+TEST_P(StrictEpisodeRecordOf, TakesOnlyFieldsOfTheirOwnKind) {
+    const StrictEpisodeCase& wanted = GetParam();
+    const StrictEpisodeRecord record = strictEpisodeRecordOf(json(wanted.episode));
+    EXPECT_EQ(record.episodeNumber, wanted.number);
+    EXPECT_EQ(record.name, wanted.name);
+    EXPECT_EQ(record.airDate, wanted.airDate);
+    EXPECT_EQ(record.runtime, wanted.runtime);
+    EXPECT_EQ(record.refusal, wanted.refusal);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Episodes, StrictEpisodeRecordOf,
+    ::testing::Values(
+        StrictEpisodeCase{R"({"episode_number":5,"name":" Pilot ","air_date":"2004-09-22","runtime":48})", 5,
+                          QStringLiteral(" Pilot "), QStringLiteral("2004-09-22"), 48, std::nullopt},
+        StrictEpisodeCase{R"({"episode_number":null,"name":null,"air_date":null})", std::nullopt, std::nullopt,
+                          std::nullopt, std::nullopt, std::nullopt},
+        StrictEpisodeCase{R"({"episode_number":"5","runtime":"48"})", std::nullopt, std::nullopt, std::nullopt,
+                          std::nullopt, QStringLiteral("\"episode_number\" is not a whole number")},
+        StrictEpisodeCase{R"({"episode_number":3,"name":12,"air_date":20040922,"runtime":45.0})", 3, std::nullopt,
+                          std::nullopt, std::nullopt, QStringLiteral("\"name\" is not a text")},
+        StrictEpisodeCase{R"({"episode_number":2,"name":"","runtime":[45]})", 2, QString(), std::nullopt, std::nullopt,
+                          QStringLiteral("\"runtime\" is not a whole number")},
+        StrictEpisodeCase{R"([1, 2])", std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt}));
+
+TEST(DetailRecords, ReadWhatAFilmReplyTellsOrNothing) {
+    const FilmRecord film = filmRecordOf(json(R"({"overview":"  A heist.  ","runtime":"117",
+        "genres":[{"name":"Crime"},{"name":"Drama"}],"image":"ftp://img.example/a.jpg",
+        "artwork":"https://img.example/heat.jpg"})"));
+    EXPECT_EQ(film.overview, QStringLiteral("A heist."));
+    EXPECT_EQ(film.runtimeMinutes, 117);
+    EXPECT_EQ(film.genresJson, QStringLiteral(R"(["Crime","Drama"])"));
+    EXPECT_EQ(film.imageUrl, QStringLiteral("https://img.example/heat.jpg"));
+
+    const FilmRecord bare = filmRecordOf(json(R"({"overview":null,"runtime":0,"genres":[]})"));
+    EXPECT_TRUE(bare.overview.isEmpty());
+    EXPECT_FALSE(bare.runtimeMinutes || bare.genresJson || bare.imageUrl);
+}
+
+TEST(DetailRecords, ReadASeriesReplyAsTheSeriesCacheStoresIt) {
+    const auto series = seriesRecordOf(json(R"({"seasons":[{"number":2,"type":{"id":1}},{"number":1}],
+        "slug":"harbour-lights","originalNetwork":{"name":"North One"},"status":{"name":"Ended"},
+        "overview":"Plain","localized_overview":"Localised","firstAired":"2004-09-22","image":"poster.jpg",
+        "genres":[{"name":"Drama"}],"remoteIds":[{"sourceName":"TheMovieDB.com","id":"4607"},
+        {"sourceName":"IMDB","id":"tt0411008"}]})"));
+    ASSERT_TRUE(series.has_value()) << series.error().toStdString();
+    EXPECT_EQ(series->airedSeasons, (std::vector<int>{1, 2}));
+    EXPECT_EQ(series->slug, QStringLiteral("harbour-lights"));
+    EXPECT_EQ(series->network, QStringLiteral("North One"));
+    EXPECT_EQ(series->status, QStringLiteral("Ended"));
+    EXPECT_EQ(series->overview, QStringLiteral("Localised"));
+    EXPECT_EQ(series->firstAired, QStringLiteral("2004-09-22"));
+    EXPECT_EQ(series->posterUrl, QStringLiteral("poster.jpg"));
+    EXPECT_EQ(series->genresJson, QStringLiteral(R"(["Drama"])"));
+    ASSERT_TRUE(series->remoteIds.has_value());
+    EXPECT_EQ(series->remoteIds->tmdbId, 4607);
+    EXPECT_EQ(series->remoteIds->imdbId, QStringLiteral("tt0411008"));
+
+    const auto unlisted = seriesRecordOf(json(R"({"overview":"Plain","remoteIds":"none"})"));
+    ASSERT_TRUE(unlisted.has_value());
+    EXPECT_EQ(unlisted->overview, QStringLiteral("Plain"));
+    EXPECT_FALSE(unlisted->remoteIds.has_value()) << "a reply without a list of ids is not checked";
+}
+
+TEST(DetailRecords, RefuseASeriesReplyAtItsFirstOddlyTypedField) {
+    const std::pair<const char*, QString> cases[] = {
+        {R"({"seasons":{},"slug":5})", QStringLiteral("seasons is not a list")},
+        {R"({"slug":5,"status":{"name":1}})", QStringLiteral("\"slug\" is not a text")},
+        {R"({"originalNetwork":{"name":1},"status":{"name":1}})", QStringLiteral("network name is not a text")},
+        {R"({"status":{"name":1}})", QStringLiteral("status name is not a text")},
+    };
+    for (const auto& [reply, refusal] : cases) {
+        const auto series = seriesRecordOf(json(reply));
+        ASSERT_FALSE(series.has_value()) << reply;
+        EXPECT_EQ(series.error(), refusal) << reply;
+    }
+}
 
 TEST(LanguageCode3, TurnsLocalesIntoServiceCodes) {
     EXPECT_EQ(languageCode3(QString()), QStringLiteral("eng"));

@@ -204,8 +204,8 @@ class GuessMediaKind : public ::testing::TestWithParam<KindCase> {};
 TEST_P(GuessMediaKind, FollowsTheOrderedRules) {
     const QString path = QString::fromUtf8(GetParam().path);
     const QString kind = QString::fromUtf8(GetParam().kind);
-    EXPECT_EQ(vlx::guessMediaKind(lastPathSegment(path), path), kind);
-    EXPECT_EQ(vlx::pickParserForPath(lastPathSegment(path), path) == vlx::MediaKind::TV, kind == u"TV");
+    EXPECT_EQ(vlx::mediaKindName(vlx::guessMediaKind(lastPathSegment(path), path)), kind);
+    EXPECT_EQ(vlx::guessMediaKind(lastPathSegment(path), path) == vlx::MediaKind::TV, kind == u"TV");
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -72,7 +72,7 @@ TEST_P(PathologicalName, ParsesAsTvAndFilmAndReturns) {
     const ParsedContext film = parseMediaName(name, path, QStringLiteral("Movie"));
     EXPECT_TRUE(tv.isTv());
     EXPECT_EQ(film.kind, MediaKind::Movie);
-    EXPECT_FALSE(guessMediaKind(name, path).isEmpty());
+    EXPECT_FALSE(mediaKindName(guessMediaKind(name, path)).isEmpty());
     EXPECT_LE(junkCutIndex(name), name.size());
 }
 

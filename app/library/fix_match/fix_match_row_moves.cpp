@@ -328,7 +328,7 @@ MediaItem pendingYardItem(const QString& path) {
     item.originalPath = path;
     item.fileName = lastSegmentOfPath(path);
     item.extension = fileExtension(path);
-    item.type = StoredYardItemType::fromText(mediaKindName(pickParserForPath(item.fileName, path)));
+    item.type = StoredYardItemType::fromText(mediaKindName(guessMediaKind(item.fileName, path)));
     item.status = YardStatus::Pending;
     return item;
 }

@@ -48,8 +48,8 @@ bool trailingEpisodeNumber(const QString& base) {
 }  // namespace
 
 ParsedContext parseMediaName(const QString& fileName, const QString& path, const std::optional<QString>& type) {
-    const QString kind = type ? *type : guessMediaKind(fileName, path);
-    return parseAs(kind == QStringLiteral("TV") ? MediaKind::TV : MediaKind::Movie, fileName, path);
+    if (!type) return parseAs(guessMediaKind(fileName, path), fileName, path);
+    return parseAs(*type == QStringLiteral("TV") ? MediaKind::TV : MediaKind::Movie, fileName, path);
 }
 
 ParsedContext parseAs(MediaKind kind, const QString& fileName, const QString& path) {
@@ -57,7 +57,7 @@ ParsedContext parseAs(MediaKind kind, const QString& fileName, const QString& pa
     return parseFilmName(fileName, path);
 }
 
-QString guessMediaKind(const QString& fileName, const QString& path) {
+MediaKind guessMediaKind(const QString& fileName, const QString& path) {
     static const QRegularExpression seMarker =
         compilePattern(u"\\bs(?:\\d{1,2}|(?:19|20)\\d{2})[. -]?e\\d{1,4}(?:[. -]?e\\d{1,4})*[a-d]?\\b");
     static const QRegularExpression crossed = compilePattern(u"\\b\\d{1,2}x\\d{1,3}\\b");
@@ -67,8 +67,8 @@ QString guessMediaKind(const QString& fileName, const QString& path) {
     static const QRegularExpression epWord = compilePattern(u"\\bep\\s*\\d{1,4}\\b");
     static const QRegularExpression bracketedEpisode = compilePattern(u"\\[(?!(?:19|20)\\d{2}\\])\\d{3,4}\\]");
     static const QRegularExpression seasonOnly = compilePattern(u"\\bs(?:\\d{1,2}|(?:19|20)\\d{2})\\b");
-    const QString tv = QStringLiteral("TV");
-    const QString movie = QStringLiteral("Movie");
+    constexpr MediaKind tv = MediaKind::TV;
+    constexpr MediaKind movie = MediaKind::Movie;
 
     // The name is read as written and with its episode markers in their plain forms
     // ("S06xE01" as "S06E01"); the extension is no word of it.
@@ -101,10 +101,6 @@ QString guessMediaKind(const QString& fileName, const QString& path) {
     if (base.contains(u'[') && bracketedEpisode.match(base).hasMatch()) return tv;
     if (airDatePattern().match(base).hasMatch()) return tv;
     return leadingEpisodeNumber(base) || trailingEpisodeNumber(base) ? tv : movie;
-}
-
-MediaKind pickParserForPath(const QString& fileName, const QString& path) {
-    return guessMediaKind(fileName, path) == QStringLiteral("TV") ? MediaKind::TV : MediaKind::Movie;
 }
 
 QString stripSiteTag(const QString& name) {

@@ -20,10 +20,9 @@ ParsedContext parseMediaName(const QString& fileName, const QString& path,
 // takes its title from the release folder above it).
 ParsedContext parseAs(MediaKind kind, const QString& fileName, const QString& path);
 
-// "TV" or "Movie" from folder words, episode markers, season words and the leading or
-// trailing episode numbers of a file name.
-QString guessMediaKind(const QString& fileName, const QString& path);
-MediaKind pickParserForPath(const QString& fileName, const QString& path);
+// TV or Movie from folder words, episode markers, season words and the leading or trailing
+// episode numbers of a file name.
+MediaKind guessMediaKind(const QString& fileName, const QString& path);
 
 // The name without a leading web-site tag ("[site.org] ", "www.site.com - "), unless that
 // would leave nothing.

@@ -6,6 +6,7 @@
 #include "app/db/queries/library_finders.h"
 #include "app/db/tables/server_connections.h"
 #include "app/library/identify/match_status.h"
+#include "app/library/metadata/detail_records.h"
 #include "app/library/metadata/record_readers.h"
 #include "app/library/metadata/vlx_proxy.h"
 
@@ -297,8 +298,9 @@ Result<std::optional<ServerMovieDetails>> ServerIdentify::fetchServerMovieDetail
     const auto record = c_.proxy.getMovie(*ids.tvdbId);
     if (!record) return tl::make_unexpected(lookupFailureText(record.error()));
     if (!*record) return std::nullopt;
-    ServerMovieDetails details{recordGenres(**record), recordImageUrl(**record),
-                               trimmedTextOf(fieldOf(**record, "overview")), recordRuntimeMinutes(**record)};
+    FilmRecord film = filmRecordOf(**record);
+    ServerMovieDetails details{std::move(film.genresJson), std::move(film.imageUrl), std::move(film.overview),
+                               film.runtimeMinutes};
     if (!details.posterUrl && !details.runtimeMinutes && !details.genresJson && details.overview.isEmpty())
         return std::nullopt;
     return details;

@@ -3,6 +3,7 @@
 #include "app/library/identify/lookup_results.h"
 #include "app/library/identify/title_normalization.h"
 #include "app/library/identify/title_similarity.h"
+#include "app/library/metadata/episode_record.h"
 #include "app/library/metadata/record_readers.h"
 #include "app/library/metadata/vlx_proxy.h"
 
@@ -242,11 +243,14 @@ std::optional<SeriesChoice> gatherSeriesEvidence(VlxProxy& proxy, const std::vec
                     const auto found = lists->find(QStringLiteral("%1:%2").arg(item.seriesId).arg(season));
                     if (found == lists->end()) continue;
                     for (const Json& entry : found->second) {
-                        const Json* number = fieldOf(entry, "episode_number");
-                        if (!number || !number->is_number_integer()) continue;
-                        item.episodes[{season, number->get<int>()}] =
-                            EpisodeFact{nonEmptyTextOf(fieldOf(entry, "name")),
-                                        wholeNumberOf(fieldOf(entry, "runtime"))};
+                        // Only an episode numbered as a number counts; its runtime may come as text.
+                        const StrictEpisodeRecord strict = strictEpisodeRecordOf(entry);
+                        if (!strict.episodeNumber) continue;
+                        std::optional<QString> name =
+                            strict.name ? std::optional(strict.name->trimmed()) : std::nullopt;
+                        if (name && name->isEmpty()) name.reset();
+                        item.episodes[{season, static_cast<int>(*strict.episodeNumber)}] =
+                            EpisodeFact{std::move(name), episodeRecordOf(entry).runtime};
                     }
                 }
             }

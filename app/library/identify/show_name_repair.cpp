@@ -28,7 +28,7 @@ QString nameAfterLastSeparator(const QString& path) {
 // guess says TV, else a film parse; trimmed, empty when there is none.
 QString parsedShowName(const QString& path) {
     const QString name = nameAfterLastSeparator(path);
-    const MediaKind kind = guessMediaKind(name, path) == QLatin1String("TV") ? MediaKind::TV : MediaKind::Movie;
+    const MediaKind kind = guessMediaKind(name, path);
     return parseAs(kind, name, path).showName.trimmed();
 }
 

@@ -17,8 +17,25 @@ struct EpisodeRecord {
     std::optional<QString> name;
     std::optional<QString> overview;
     QString airDate;
+    std::optional<qint64> runtime;
 };
 
 EpisodeRecord episodeRecordOf(const Json& episode);
+
+// The same episode read by the kinds of its fields, for the readers that must
+// not take a number sent as text or a text sent as a number (the stored
+// episode lists, the matching of an episode by its number): a field of
+// another kind is nothing.
+struct StrictEpisodeRecord {
+    std::optional<qint64> episodeNumber;  // a JSON whole number only
+    std::optional<QString> name;          // a JSON text only
+    std::optional<QString> airDate;       // a JSON text only
+    std::optional<qint64> runtime;        // a JSON whole number only
+    // Why a reader that takes the whole record or nothing refuses it: the
+    // first field of another kind, in the order above.
+    std::optional<QString> refusal;
+};
+
+StrictEpisodeRecord strictEpisodeRecordOf(const Json& episode);
 
 }  // namespace vlx

@@ -166,8 +166,7 @@ Result<int> backfillEpisodeTitles(const EpisodeTitleBackfillServices& services, 
             failures.insert(fingerprint);
             continue;
         }
-        const ParsedContext parsed =
-            parseMediaName(row.fileName, row.filePath, guessMediaKind(row.fileName, row.filePath));
+        const ParsedContext parsed = parseMediaName(row.fileName, row.filePath);
         const QString title = parsed.candidateTitle.trimmed();
         if (title.isEmpty())
             failures.insert(fingerprint);

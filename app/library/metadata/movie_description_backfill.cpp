@@ -5,7 +5,7 @@
 #include "app/db/library_database.h"
 #include "app/db/tables/library_movies.h"
 #include "app/library/identify/film_identity.h"
-#include "app/library/metadata/record_readers.h"
+#include "app/library/metadata/detail_records.h"
 #include "app/library/metadata/vlx_proxy.h"
 
 #include <QDebug>
@@ -52,8 +52,9 @@ DbResult<std::vector<FilmNeedingDescription>> filmsNeedingDescription(DbSession&
 }
 
 std::optional<Description> descriptionOf(const FilmNeedingDescription& film, const Json& record) {
-    Description found{film.id, film.hasGenres, recordOverviewText(record), recordRuntimeMinutes(record),
-                      recordGenres(record)};
+    FilmRecord details = filmRecordOf(record);
+    Description found{film.id, film.hasGenres, std::move(details.overview), details.runtimeMinutes,
+                      std::move(details.genresJson)};
     if (found.overview.isEmpty() && !found.runtime && !found.genres) return std::nullopt;
     return found;
 }

@@ -3,8 +3,9 @@
 #include "app/core/online_mode.h"
 #include "app/core/settings_store.h"
 #include "app/db/library_database.h"
+#include "app/library/metadata/detail_records.h"
+#include "app/library/metadata/episode_record.h"
 #include "app/library/metadata/record_names.h"
-#include "app/library/metadata/record_readers.h"
 #include "app/library/metadata/vlx_proxy.h"
 
 #include <QDebug>
@@ -14,40 +15,18 @@ namespace {
 
 using Failure = tl::unexpected<QString>;
 
-// An optional text member of a record: absent or null gives nothing, any
-// other kind than a text is an error.
-Result<std::optional<QString>> optionalText(const Json& object, const char* key) {
-    const Json* value = fieldOf(object, key);
-    if (!value) return std::optional<QString>();
-    if (!value->is_string()) return Failure(QStringLiteral("\"%1\" is not a text").arg(QLatin1String(key)));
-    return std::optional<QString>(toQString(value->get<std::string>()));
-}
-
-Result<std::optional<qint64>> optionalWholeNumber(const Json& object, const char* key) {
-    const Json* value = fieldOf(object, key);
-    if (!value) return std::optional<qint64>();
-    if (!value->is_number_integer())
-        return Failure(QStringLiteral("\"%1\" is not a whole number").arg(QLatin1String(key)));
-    return std::optional<qint64>(value->get<qint64>());
-}
-
-Result<CachedEpisode> cachedEpisodeOf(const Json& object, qint64 tvdbId, int season,
-                                                     const QDateTime& refreshed) {
-    const auto number = optionalWholeNumber(object, "episode_number");
-    if (!number) return Failure(number.error());
-    auto name = optionalText(object, "name");
-    if (!name) return Failure(name.error());
-    auto aired = optionalText(object, "air_date");
-    if (!aired) return Failure(aired.error());
-    const auto runtime = optionalWholeNumber(object, "runtime");
-    if (!runtime) return Failure(runtime.error());
+// A stored episode takes the season look-up's episode whole or not at all: an
+// oddly typed field refuses the season.
+Result<CachedEpisode> cachedEpisodeOf(const Json& object, qint64 tvdbId, int season, const QDateTime& refreshed) {
+    StrictEpisodeRecord record = strictEpisodeRecordOf(object);
+    if (record.refusal) return Failure(*record.refusal);
     CachedEpisode episode;
     episode.seriesTvdbId = tvdbId;
     episode.season = season;
-    episode.episode = number->value_or(0);
-    episode.name = std::move(*name);
-    episode.firstAired = std::move(*aired);
-    episode.runtime = *runtime;
+    episode.episode = record.episodeNumber.value_or(0);
+    episode.name = std::move(record.name);
+    episode.firstAired = std::move(record.airDate);
+    episode.runtime = record.runtime;
     episode.lastRefreshed = refreshed;
     return episode;
 }
@@ -82,14 +61,9 @@ Result<bool, SeriesMetadataCache::SeedFailure> SeriesMetadataCache::refreshSerie
     if (!*record) return false;
     const Json& series = **record;
 
-    const auto seasons = seasonNumbersOf(series);
-    if (!seasons) return Failure(SeedFailure{seasons.error()});
-    auto slug = optionalText(series, "slug");
-    if (!slug) return Failure(SeedFailure{slug.error()});
-    auto network = seriesNetworkOf(series);
-    if (!network) return Failure(SeedFailure{network.error()});
-    auto status = seriesStatusOf(series);
-    if (!status) return Failure(SeedFailure{status.error()});
+    auto details = seriesRecordOf(series);
+    if (!details) return Failure(SeedFailure{details.error()});
+    const std::vector<int>& seasons = details->airedSeasons;
 
     // A series the service names in no language the user reads keeps the
     // name it was stored with; the merge of the save keeps an empty name's
@@ -105,33 +79,32 @@ Result<bool, SeriesMetadataCache::SeedFailure> SeriesMetadataCache::refreshSerie
     CachedSeriesTableData row;
     row.tvdbId = tvdbId;
     row.name = name;
-    row.slug = std::move(*slug);
-    const Json* localizedOverview = fieldOf(series, "localized_overview");
-    row.overview = textOf(localizedOverview ? localizedOverview : fieldOf(series, "overview"));
-    row.network = std::move(*network);
-    row.status = std::move(*status);
-    row.firstAired = textOf(fieldOf(series, "firstAired"));
-    row.posterUrl = textOf(fieldOf(series, "image"));
-    row.totalSeasons = seasons->empty() ? 0 : seasons->back();
-    row.genresJson = seriesGenresJson(series);
+    row.slug = std::move(details->slug);
+    row.overview = std::move(details->overview);
+    row.network = std::move(details->network);
+    row.status = std::move(details->status);
+    row.firstAired = std::move(details->firstAired);
+    row.posterUrl = std::move(details->posterUrl);
+    row.totalSeasons = seasons.empty() ? 0 : seasons.back();
+    row.genresJson = std::move(details->genresJson);
     row.lastRefreshed = now;
-    if (const Json* remoteIds = fieldOf(series, "remoteIds"); remoteIds && remoteIds->is_array()) {
-        row.tmdbId = tmdbIdOf(*remoteIds);
-        row.imdbId = imdbIdOf(*remoteIds);
+    if (details->remoteIds) {
+        row.tmdbId = details->remoteIds->tmdbId;
+        row.imdbId = details->remoteIds->imdbId;
         row.remoteIdsCheckedAt = now;
     }
     if (const auto saved = saveCachedSeries(database_, row); !saved) return Failure(SeedFailure{saved.error().message});
-    if (seasons->empty()) return true;
+    if (seasons.empty()) return true;
 
     std::vector<std::pair<qint64, int>> pairs;
-    for (const int season : *seasons) pairs.emplace_back(tvdbId, season);
+    for (const int season : seasons) pairs.emplace_back(tvdbId, season);
     const auto batch = proxy_.getSeasonsBatch(pairs);
     if (!batch) return Failure(SeedFailure{networkErrorText(batch.error()), true});
     const QDateTime refreshed = clock_.now();
     std::vector<CachedEpisode> episodes;
     // A season whose request failed has no entry, and one the service does
     // not know an empty list: neither replaces the rows stored for it.
-    for (const int season : *seasons) {
+    for (const int season : seasons) {
         const auto found = batch->find(QStringLiteral("%1:%2").arg(tvdbId).arg(season));
         if (found == batch->end()) continue;
         for (const Json& object : found->second) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/core/clock.h"
+#include "app/core/result.h"
 #include "app/library/metadata/backend_error.h"
 #include "app/library/metadata/metadata_json.h"
 #include "app/library/metadata/record_names.h"

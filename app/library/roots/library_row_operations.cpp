@@ -196,7 +196,7 @@ DbResult<int> moveHomeItemsToLibrary(DbSession& session, const std::vector<Libra
         int moved = static_cast<int>(restored->size());
         for (const LibraryMediaItem& item : items) {
             if (restored->contains(item.filePath)) continue;
-            const MediaKind kind = pickParserForPath(item.fileName, item.filePath);
+            const MediaKind kind = guessMediaKind(item.fileName, item.filePath);
             const ParsedContext parsed = parseAs(kind, item.fileName, item.filePath);
             QString showName = parsed.showName.trimmed();
             if (showName.isEmpty()) showName = QFileInfo(item.fileName).completeBaseName();

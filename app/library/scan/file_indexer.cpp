@@ -178,15 +178,15 @@ Result<bool> FileIndexer::indexMediaFile(const ScannedFile& file, bool isVideo) 
         const FolderVerdicts folders = folderVerdictsOf(file);
         // The folders first: they settle most files without parsing the name.
         const bool pathSaysTv =
-            folders.season || (!folders.film && guessMediaKind(file.name, file.path) == QLatin1String("TV"));
+            folders.season || (!folders.film && guessMediaKind(file.name, file.path) == MediaKind::TV);
         if (unchanged && pathSaysTv == stored.isEpisode) return true;
         keepStoredKind = sameName && pathSaysTv == stored.isEpisode;
         // A row without a size cannot tell whether the file changed.
         if (!unchanged && stored.fileSize) changedFacts = *facts;
     }
 
-    QString kind = keepStoredKind ? (snapshot->isEpisode ? QStringLiteral("TV") : QStringLiteral("Movie"))
-                                  : guessMediaKind(file.name, file.path);
+    MediaKind kind = keepStoredKind ? (snapshot->isEpisode ? MediaKind::TV : MediaKind::Movie)
+                                    : guessMediaKind(file.name, file.path);
     const ParsedContext parsed = parseMediaName(file.name, file.path);
     const QString showName = parsed.showName.trimmed();
 
@@ -225,12 +225,12 @@ Result<bool> FileIndexer::indexMediaFile(const ScannedFile& file, bool isVideo) 
 
     // The path keeps its row, which the writers leave alone: a file that
     // changed since it was indexed is read into it again.
-    if (changedFacts && (kind == QLatin1String("TV")) == snapshot->isEpisode) {
+    if (changedFacts && (kind == MediaKind::TV) == snapshot->isEpisode) {
         const auto refreshed = refreshChangedFile(context_, file, snapshot->isEpisode, *changedFacts);
         if (!refreshed) return tl::make_unexpected(refreshed.error());
         return true;
     }
-    const auto written = kind == QLatin1String("TV")
+    const auto written = kind == MediaKind::TV
                              ? writeEpisodeRow(context_, file, parsed, removeFromMediaItems, canonicalShow)
                              : writeFilmRow(context_, file, removeFromMediaItems);
     if (!written) return tl::make_unexpected(written.error());
@@ -276,24 +276,27 @@ FileIndexer::FolderVerdicts FileIndexer::verdictsOfFolder(const QString& folder)
     return verdicts;
 }
 
-QString FileIndexer::verifiedKind(const QString& showName, const QString& kind, bool skipFilmSearch,
-                                  bool skipSeriesSearch) {
+MediaKind FileIndexer::verifiedKind(const QString& showName, MediaKind kind, bool skipFilmSearch,
+                                    bool skipSeriesSearch) {
     if (!context_.kindVerifier) return kind;
     const QString key = showName.toLower();
     {
         std::lock_guard lock(context_.mutex);
         const auto cached = context_.kindVerdicts.find(key);
         if (cached != context_.kindVerdicts.end()) {
-            if (cached->second == QLatin1String("Movie") && skipFilmSearch) return QStringLiteral("TV");
-            if (cached->second == QLatin1String("TV") && skipSeriesSearch) return QStringLiteral("Movie");
+            if (cached->second == MediaKind::Movie && skipFilmSearch) return MediaKind::TV;
+            if (cached->second == MediaKind::TV && skipSeriesSearch) return MediaKind::Movie;
             return cached->second;
         }
     }
-    const MediaKindAnswer answer = context_.kindVerifier->verifyKind(showName, kind, skipFilmSearch, skipSeriesSearch);
+    const MediaKindAnswer answer =
+        context_.kindVerifier->verifyKind(showName, mediaKindName(kind), skipFilmSearch, skipSeriesSearch);
+    // The verifier answers in the kinds' stored words; anything but "TV" is read as a film, as the writers do.
+    const MediaKind verdict = answer.kind == QLatin1String("TV") ? MediaKind::TV : MediaKind::Movie;
     std::lock_guard lock(context_.mutex);
-    context_.kindVerdicts[key] = answer.kind;
+    context_.kindVerdicts[key] = verdict;
     if (answer.canonicalShowName) context_.canonicalShowNames[showName] = *answer.canonicalShowName;
-    return answer.kind;
+    return verdict;
 }
 
 Result<int> FileIndexer::writeHomeMediaItem(const ScannedFile& file, const std::optional<QString>& note,

@@ -38,7 +38,7 @@ private:
     Result<bool> indexMediaFile(const ScannedFile& file, bool isVideo);
     Result<int> writeHomeMediaItem(const ScannedFile& file, const std::optional<QString>& note,
                                                   bool libraryRowCheck);
-    QString verifiedKind(const QString& showName, const QString& kind, bool skipFilmSearch, bool skipSeriesSearch);
+    MediaKind verifiedKind(const QString& showName, MediaKind kind, bool skipFilmSearch, bool skipSeriesSearch);
 
     ScanContext& context_;
     std::unordered_map<QString, FolderVerdicts> folderVerdicts_;  // guarded by context_.mutex

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/library/identify/parsed_context.h"
 #include "app/library/scan/library_scanner.h"
 #include "app/library/scan/maintenance_row_ops.h"
 #include "app/library/scan/scan_buffers.h"
@@ -79,7 +80,7 @@ struct ScanContext {
     std::mutex mutex;
     std::map<QString, QString> displayPaths;
     std::map<QString, SizeAndDate> sizesAndDates;
-    std::map<QString, QString> kindVerdicts;        // lower-case show name to "TV" or "Movie"
+    std::map<QString, MediaKind> kindVerdicts;      // by lower-case show name
     std::map<QString, QString> canonicalShowNames;  // parsed show name to the spelling to store
 
     // Reads the lookups while the walk starts listing; a worker waits for it

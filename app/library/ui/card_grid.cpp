@@ -1,5 +1,6 @@
 #include "app/library/ui/card_grid.h"
 
+#include "app/library/ui/movies/film_paint_pieces.h"
 #include "app/ui_kit/ui_scope.h"
 
 #include <QResizeEvent>
@@ -8,6 +9,12 @@
 #include <cmath>
 
 namespace vlx {
+
+QSize CardGridDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const {
+    const CardGridSizes sizes = gridSizes(scaleOf(option));
+    const double width = cardWidth_ > 0 ? cardWidth_ : sizes.maxColumnWidth;
+    return QSize(static_cast<int>(std::floor(width)), static_cast<int>(std::ceil(sizes.cardHeight)));
+}
 
 CardGrid::CardGrid(CardGridDelegate* delegate, QWidget* parent) : QListView(parent), delegate_(delegate) {
     if (delegate_->parent() == nullptr) delegate_->setParent(this);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ui_kit/hit_region_delegate.h"
+#include "app/library/ui/library_item_delegate.h"
 #include "app/ui_kit/responsive_scale.h"
 
 #include <QListView>
@@ -16,12 +16,16 @@ struct CardGridSizes {
 
 // A delegate that paints one item as a card of a `CardGrid`: it says how
 // big the cards are and is told the width the grid gives each.
-class CardGridDelegate : public HitRegionDelegate {
+class CardGridDelegate : public LibraryItemDelegate {
     Q_OBJECT
 public:
-    using HitRegionDelegate::HitRegionDelegate;
+    using LibraryItemDelegate::LibraryItemDelegate;
 
     virtual CardGridSizes gridSizes(const ResponsiveScale& scale) const = 0;
+
+    // The card's size: the width the grid gives each card, the largest
+    // column width before the grid has given one.
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
     void setCardWidth(double width) { cardWidth_ = width; }
     double cardWidth() const { return cardWidth_; }

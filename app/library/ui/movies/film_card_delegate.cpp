@@ -181,16 +181,10 @@ void FilmCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
     painter->restore();
 }
 
-QSize FilmCardDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const {
-    const FilmCardMetrics m = filmCardMetrics(scaleOf(option));
-    const double width = cardWidth() > 0 ? cardWidth() : m.maxColumnWidth;
-    return QSize(static_cast<int>(std::floor(width)), static_cast<int>(std::ceil(m.cardHeight)));
-}
-
 ItemHits FilmCardDelegate::hitsOf(const QStyleOptionViewItem& option, const QModelIndex& index) {
     const FilmCardRegions r = regions(option, index);
     ItemHits hits;
-    hits.regions.push_back({r.checkBox, [this, index](const RegionClick&) { Q_EMIT selectionToggled(index); }, {}});
+    hits.regions.push_back(selectionRegion(r.checkBox, index));
     if (!r.badge.isEmpty()) {
         const LibraryMovie film = filmOf(index);
         hits.regions.push_back({r.badge, [this, index](const RegionClick&) { Q_EMIT decisionRequested(index); },
@@ -199,14 +193,10 @@ ItemHits FilmCardDelegate::hitsOf(const QStyleOptionViewItem& option, const QMod
     }
     hits.regions.push_back({r.episodeWarning, {}, QStringLiteral("Looks like a TV episode — might need to move.")});
     if (!r.duplicateChip.isEmpty()) {
-        hits.regions.push_back({r.duplicateChip,
-                                [this, index](const RegionClick&) { Q_EMIT duplicatesRequested(index); },
+        hits.regions.push_back({r.duplicateChip, duplicatesAction(index),
                                 duplicateBadgeText(index.data(movie_roles::DuplicateCopies).toInt())});
     }
-    hits.click = [this, index](const RegionClick&) { Q_EMIT openRequested(index); };
-    hits.contextMenu = [this, index](const RegionClick& click) {
-        Q_EMIT contextMenuRequested(index, click.globalPosition);
-    };
+    answerOpenAndMenu(hits, index);
     return hits;
 }
 

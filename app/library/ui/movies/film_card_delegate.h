@@ -65,15 +65,10 @@ public:
     FilmCardRegions regions(const QStyleOptionViewItem& option, const QModelIndex& index) const;
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
-    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     ItemHits hitsOf(const QStyleOptionViewItem& option, const QModelIndex& index) override;
 
 Q_SIGNALS:
-    void openRequested(const QModelIndex& index);
-    void selectionToggled(const QModelIndex& index);
     void decisionRequested(const QModelIndex& index);
-    void duplicatesRequested(const QModelIndex& index);
-    void contextMenuRequested(const QModelIndex& index, const QPoint& globalPosition);
 
 private:
     bool looksLikeEpisode(const LibraryMovie& film) const;

@@ -3,11 +3,11 @@
 #include "app/library/movies/attention_flags.h"
 #include "app/library/movies/film_chips.h"
 #include "app/library/movies/movie_roles.h"
+#include "app/library/ui/detail_row_paint.h"
 #include "app/library/ui/movies/film_paint_pieces.h"
 #include "app/library/ui/movies/genre_header.h"
 #include "app/ui_kit/ui_scope.h"
 
-#include <QFontMetricsF>
 #include <QPainter>
 
 #include <cmath>
@@ -15,34 +15,6 @@
 namespace vlx {
 
 namespace {
-
-struct FilmRowMetrics {
-    double padding = 0;
-    double gap = 0;
-    double titleSize = 0;
-    double factSize = 0;
-    double pathSize = 0;
-    double titleLine = 0;
-    double factLine = 0;
-    double pathLine = 0;
-    double icon = 0;
-    double button = 0;
-};
-
-FilmRowMetrics filmRowMetrics(const ResponsiveScale& scale) {
-    FilmRowMetrics m;
-    m.padding = scale.scaledSpacing(8);
-    m.gap = scale.scaledSpacing(4);
-    m.titleSize = scale.factor * 13;
-    m.factSize = scale.factor * 11;
-    m.pathSize = scale.factor * 10;
-    m.titleLine = m.titleSize * 1.3;
-    m.factLine = std::max(m.factSize * 1.3 + 4, m.factSize * 1.6);
-    m.pathLine = m.pathSize * 1.3;
-    m.icon = std::max(14.0, scale.scaleByBlend(16));
-    m.button = std::max(24.0, scale.scaleByBlend(28));
-    return m;
-}
 
 QString buttonTooltip(FilmRowButton button, const QString& matchText) {
     switch (button) {
@@ -75,32 +47,25 @@ RowButtonGlyph glyphOf(FilmRowButton button) {
 }  // namespace
 
 double filmRowHeight(const ResponsiveScale& scale) {
-    const FilmRowMetrics m = filmRowMetrics(scale);
-    return m.padding * 2 + m.titleLine + m.gap + m.factLine + m.gap + m.pathLine + 1;
+    return detailRowHeight(detailRowMetrics(scale));
 }
 
 FilmRowDelegate::FilmRowDelegate(FilmMatchReader matchReader, QObject* parent)
-    : HitRegionDelegate(parent), matchReader_(std::move(matchReader)) {}
+    : LibraryItemDelegate(parent), matchReader_(std::move(matchReader)) {}
 
 FilmRowRegions FilmRowDelegate::regions(const QStyleOptionViewItem& option, const QModelIndex& index) const {
     FilmRowRegions r;
     if (index.data(movie_roles::IsGenreHeader).toBool()) return r;
-    const FilmRowMetrics m = filmRowMetrics(scaleOf(option));
+    const DetailRowMetrics m = detailRowMetrics(scaleOf(option));
     const QRectF row(option.rect);
     const LibraryMovie film = filmOf(index);
     const FilmMatchReading match = matchReader_(film);
 
-    double right = row.right() - m.padding;
     std::vector<FilmRowButton> kinds;
     if (match.decisionLabel) kinds.push_back(FilmRowButton::FixMatch);
     kinds.insert(kinds.end(),
                  {FilmRowButton::AddToPlaylist, FilmRowButton::RemoveOrDelete, FilmRowButton::MoreActions});
-    right -= m.button * double(kinds.size()) + m.gap * double(kinds.size() - 1);
-    double x = right;
-    for (FilmRowButton kind : kinds) {
-        r.buttons.emplace_back(kind, QRectF(x, row.center().y() - m.button / 2, m.button, m.button));
-        x += m.button + m.gap;
-    }
+    const double right = placeTrailingButtons(row, m, kinds, r.buttons);
 
     const double top = row.top() + m.padding;
     const double left = row.left() + m.padding;
@@ -140,7 +105,7 @@ void FilmRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
         painter->restore();
         return;
     }
-    const FilmRowMetrics m = filmRowMetrics(scale);
+    const DetailRowMetrics m = detailRowMetrics(scale);
     const LibraryMovie film = filmOf(index);
     const FilmMatchReading match = matchReader_(film);
     const FilmRowRegions r = regions(option, index);
@@ -162,48 +127,19 @@ void FilmRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
                   palette.duplicateTextColor(), pathFont);
     }
 
-    const QFont titleFont = sizedFont(base, m.titleSize, QFont::DemiBold);
-    painter->setFont(titleFont);
-    painter->setPen(palette.textPrimaryColor());
-    painter->drawText(
-        r.title, Qt::AlignLeft | Qt::AlignVCenter,
-        QFontMetricsF(titleFont).elidedText(filmRowTitle(index.data(movie_roles::DisplayTitle).toString(), film),
-                                            Qt::ElideRight, r.title.width()));
+    paintElidedLine(*painter, r.title, filmRowTitle(index.data(movie_roles::DisplayTitle).toString(), film),
+                    sizedFont(base, m.titleSize, QFont::DemiBold), palette.textPrimaryColor(), Qt::ElideRight);
 
-    // The fact line, then the chips after it while they fit.
-    const QFont factFont = sizedFont(base, m.factSize);
-    const QFontMetricsF factMetrics(factFont);
-    const QString facts = filmRowFactText(film, match.text);
-    const double factWidth = std::min(factMetrics.horizontalAdvance(facts), r.facts.width());
-    painter->setFont(factFont);
-    painter->setPen(palette.textSecondaryColor());
-    painter->drawText(QRectF(r.facts.left(), r.facts.top(), factWidth + 1, r.facts.height()),
-                      Qt::AlignLeft | Qt::AlignVCenter, factMetrics.elidedText(facts, Qt::ElideRight, r.facts.width()));
-    double x = r.facts.left() + factWidth + m.gap * 2;
-    const QFont chipFont = sizedFont(base, m.pathSize, QFont::DemiBold);
-    const auto drawChip = [&](const QString& text, const QColor& colour) {
-        const QSizeF size = chipSize(text, chipFont);
-        if (x + size.width() > r.facts.right()) return;
-        paintChip(*painter, QRectF(x, r.facts.center().y() - size.height() / 2, size.width(), size.height()), text,
-                  colour, chipFont);
-        x += size.width() + m.gap;
-    };
-    for (const FilmChip& chip : filmCodecChips(film)) drawChip(chip.text, filmChipColour(chip.kind, palette));
+    std::vector<RowChip> chips;
+    for (const FilmChip& chip : filmCodecChips(film)) chips.push_back({chip.text, filmChipColour(chip.kind, palette)});
     if (const auto quality = qualityVerdictChip(film.qualityVerdict))
-        drawChip(quality->text, qualityChipColour(quality->tone, palette));
+        chips.push_back({quality->text, qualityChipColour(quality->tone, palette)});
+    paintFactsAndChips(*painter, r.facts, filmRowFactText(film, match.text), palette.textSecondaryColor(),
+                       sizedFont(base, m.factSize), sizedFont(base, m.pathSize, QFont::DemiBold), m.gap, chips);
 
-    painter->setFont(pathFont);
-    painter->setPen(palette.textMutedColor());
-    painter->drawText(r.path, Qt::AlignLeft | Qt::AlignVCenter,
-                      QFontMetricsF(pathFont).elidedText(filmRowPathText(film), Qt::ElideMiddle, r.path.width()));
-
-    for (const auto& [kind, rect] : r.buttons) {
-        QColor colour = kind == FilmRowButton::FixMatch ? palette.accentColor() : palette.textSecondaryColor();
-        if (buttons_.isUnavailable(kind)) colour = palette.textMutedColor();
-        paintRowButtonGlyph(*painter, rect, glyphOf(kind), colour);
-    }
-    painter->setPen(QPen(palette.borderColor(), 1));
-    painter->drawLine(QPointF(row.left(), row.bottom() - 0.5), QPointF(row.right(), row.bottom() - 0.5));
+    paintElidedLine(*painter, r.path, filmRowPathText(film), pathFont, palette.textMutedColor(), Qt::ElideMiddle);
+    paintRowButtons(*painter, r.buttons, buttons_, FilmRowButton::FixMatch, glyphOf, palette);
+    paintRowDivider(*painter, row, palette);
     painter->restore();
 }
 
@@ -246,23 +182,18 @@ ItemHits FilmRowDelegate::hitsOf(const QStyleOptionViewItem& option, const QMode
     buttons_.addRegions(
         hits, r.buttons, [&](FilmRowButton kind) { return buttonTooltip(kind, matchText); },
         [this, &index](FilmRowButton kind, const QRectF& rect) { return buttonAction(kind, index, rect); });
-    hits.regions.push_back({r.checkBox, [this, index](const RegionClick&) { Q_EMIT selectionToggled(index); },
-                            QStringLiteral("Select for metadata operations")});
+    hits.regions.push_back(selectionRegion(r.checkBox, index, QStringLiteral("Select for metadata operations")));
     if (!r.duplicateChip.isEmpty()) {
-        hits.regions.push_back({r.duplicateChip,
-                                [this, index](const RegionClick&) { Q_EMIT duplicatesRequested(index); },
+        hits.regions.push_back({r.duplicateChip, duplicatesAction(index),
                                 duplicateBadgeText(index.data(movie_roles::DuplicateCopies).toInt())});
     }
     const double side = r.statusIcon.width();
-    double x = r.statusIcon.right() + filmRowMetrics(scaleOf(option)).gap;
+    double x = r.statusIcon.right() + detailRowMetrics(scaleOf(option)).gap;
     for (const AttentionIcon& icon : attentionIcons(flagsOf(index, film), paletteOf(option.widget))) {
         hits.regions.push_back({QRectF(x, r.statusIcon.top(), side, side), {}, icon.tooltip});
         x += side * 1.25;
     }
-    hits.click = [this, index](const RegionClick&) { Q_EMIT openRequested(index); };
-    hits.contextMenu = [this, index](const RegionClick& click) {
-        Q_EMIT contextMenuRequested(index, click.globalPosition);
-    };
+    answerOpenAndMenu(hits, index);
     return hits;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "app/library/movies/film_details_text.h"
+#include "app/library/ui/library_item_delegate.h"
 #include "app/library/ui/row_buttons.h"
-#include "app/ui_kit/hit_region_delegate.h"
 #include "app/ui_kit/responsive_scale.h"
 
 #include <QPoint>
@@ -41,7 +41,7 @@ double filmRowHeight(const ResponsiveScale& scale);
 // Clicks are passed on as signals: the check box toggles the selection, each
 // button asks for its action, a header asks to fold or unfold its genre, and
 // anywhere else opens the film; the right button asks for the context menu.
-class FilmRowDelegate : public HitRegionDelegate {
+class FilmRowDelegate : public LibraryItemDelegate {
     Q_OBJECT
 public:
     explicit FilmRowDelegate(FilmMatchReader matchReader, QObject* parent = nullptr);
@@ -57,15 +57,11 @@ public:
     ItemHits hitsOf(const QStyleOptionViewItem& option, const QModelIndex& index) override;
 
 Q_SIGNALS:
-    void openRequested(const QModelIndex& index);
-    void selectionToggled(const QModelIndex& index);
     void fixMatchRequested(const QModelIndex& index);
     void addToPlaylistRequested(const QModelIndex& index);
     void removeOrDeleteRequested(const QModelIndex& index);
     // The "more" button: the menu opens downwards to the right of this point.
     void actionsMenuRequested(const QModelIndex& index, const QPoint& globalPosition);
-    void duplicatesRequested(const QModelIndex& index);
-    void contextMenuRequested(const QModelIndex& index, const QPoint& globalPosition);
     void genreFoldRequested(const QString& genre);
 
 private:

@@ -1,12 +1,12 @@
 #include "app/library/ui/movies/genre_header.h"
 
 #include "app/library/movies/film_details_text.h"
+#include "app/library/ui/detail_row_paint.h"
 #include "app/library/ui/movies/film_paint_pieces.h"
 #include "app/ui_kit/ui_scope.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
-#include <QPainterPath>
 
 #include <cmath>
 
@@ -22,21 +22,8 @@ void paintGenreHeader(QPainter& painter, const QRectF& rect, const GenreHeaderCo
     painter.setRenderHint(QPainter::Antialiasing);
     const double padding = scale.scaledSpacing(8);
     const double chevron = scale.factor * 10;
-    const QPointF centre(rect.left() + padding + chevron / 2, rect.center().y());
-    QPainterPath arrow;
-    const double half = chevron / 2;
-    if (content.collapsed) {
-        arrow.moveTo(centre + QPointF(-half / 2, -half));
-        arrow.lineTo(centre + QPointF(half / 2, 0));
-        arrow.lineTo(centre + QPointF(-half / 2, half));
-    } else {
-        arrow.moveTo(centre + QPointF(-half, -half / 2));
-        arrow.lineTo(centre + QPointF(0, half / 2));
-        arrow.lineTo(centre + QPointF(half, -half / 2));
-    }
-    painter.setPen(QPen(palette.textSecondaryColor(), 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawPath(arrow);
+    paintFoldChevron(painter, QPointF(rect.left() + padding + chevron / 2, rect.center().y()), chevron / 2,
+                     content.collapsed, palette);
 
     const QFont nameFont = sizedFont(baseFont, scale.factor * 12, QFont::Bold);
     const QFont countFont = sizedFont(baseFont, scale.factor * 10);

@@ -1,7 +1,9 @@
 #include "app/library/ui/tvshows/episode_row_delegate.h"
 
 #include "app/library/ui/attention_chips.h"
+#include "app/library/ui/detail_row_paint.h"
 #include "app/library/ui/movies/film_paint_pieces.h"
+#include "app/library/ui/movies/genre_header.h"
 #include "app/library/ui/tvshows/episode_list_model.h"
 #include "app/ui_kit/feature_cards.h"
 #include "app/ui_kit/path_display.h"
@@ -9,7 +11,6 @@
 
 #include <QFontMetricsF>
 #include <QPainter>
-#include <QPainterPath>
 
 #include <cmath>
 
@@ -17,36 +18,13 @@ namespace vlx {
 
 namespace {
 
-struct EpisodeRowMetrics {
-    double padding = 0;
-    double gap = 0;
-    double titleSize = 0;
-    double factSize = 0;
-    double pathSize = 0;
-    double titleLine = 0;
-    double factLine = 0;
-    double pathLine = 0;
-    double icon = 0;
-    double button = 0;
-};
-
-EpisodeRowMetrics episodeRowMetrics(const ResponsiveScale& scale) {
-    EpisodeRowMetrics m;
-    m.padding = scale.scaledSpacing(8);
-    m.gap = scale.scaledSpacing(4);
-    m.titleSize = scale.factor * 13;
-    m.factSize = scale.factor * 11;
-    m.pathSize = scale.factor * 10;
-    m.titleLine = std::max(m.titleSize * 1.3, std::max(14.0, scale.scaleByBlend(16)));
-    m.factLine = std::max(m.factSize * 1.3 + 4, m.factSize * 1.6);
-    m.pathLine = std::max(m.pathSize * 1.3, std::max(14.0, scale.scaleByBlend(16)));
-    m.icon = std::max(14.0, scale.scaleByBlend(16));
-    m.button = std::max(24.0, scale.scaleByBlend(28));
+// The title and path lines are at least an icon high: the check box and the
+// copy button sit on them.
+DetailRowMetrics episodeRowMetrics(const ResponsiveScale& scale) {
+    DetailRowMetrics m = detailRowMetrics(scale);
+    m.titleLine = std::max(m.titleLine, m.icon);
+    m.pathLine = std::max(m.pathLine, m.icon);
     return m;
-}
-
-double headerHeight(const ResponsiveScale& scale) {
-    return std::max(scale.scaledSpacing(36), scale.factor * 12 * 1.3 + scale.scaledSpacing(16));
 }
 
 EpisodeRowFace faceOf(const QModelIndex& index) {
@@ -98,19 +76,8 @@ void paintSeasonHeader(QPainter& painter, const QRectF& rect, const QModelIndex&
     painter.setRenderHint(QPainter::Antialiasing);
     const double padding = scale.scaledSpacing(8);
     const double half = scale.factor * 5;
-    const QPointF centre(rect.left() + padding + half, rect.center().y());
-    QPainterPath arrow;
-    if (index.data(episode_roles::SeasonFolded).toBool()) {
-        arrow.moveTo(centre + QPointF(-half / 2, -half));
-        arrow.lineTo(centre + QPointF(half / 2, 0));
-        arrow.lineTo(centre + QPointF(-half / 2, half));
-    } else {
-        arrow.moveTo(centre + QPointF(-half, -half / 2));
-        arrow.lineTo(centre + QPointF(0, half / 2));
-        arrow.lineTo(centre + QPointF(half, -half / 2));
-    }
-    painter.setPen(QPen(palette.textSecondaryColor(), 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    painter.drawPath(arrow);
+    paintFoldChevron(painter, QPointF(rect.left() + padding + half, rect.center().y()), half,
+                     index.data(episode_roles::SeasonFolded).toBool(), palette);
 
     double x = rect.left() + padding + half * 2 + scale.scaledSpacing(8);
     const auto drawText = [&](const QString& text, const QFont& font, const QColor& colour) {
@@ -139,12 +106,12 @@ QColor kitMatchBadgeColour(const QString& label, const AppPalette& palette) {
 
 }  // namespace
 
-EpisodeRowDelegate::EpisodeRowDelegate(QObject* parent) : HitRegionDelegate(parent) {}
+EpisodeRowDelegate::EpisodeRowDelegate(QObject* parent) : LibraryItemDelegate(parent) {}
 
 EpisodeRowRegions EpisodeRowDelegate::regions(const QStyleOptionViewItem& option, const QModelIndex& index) const {
     EpisodeRowRegions r;
     if (isHeader(index)) return r;
-    const EpisodeRowMetrics m = episodeRowMetrics(scaleOf(option));
+    const DetailRowMetrics m = episodeRowMetrics(scaleOf(option));
     const QRectF row(option.rect);
     const EpisodeRowFace face = faceOf(index);
 
@@ -152,12 +119,7 @@ EpisodeRowRegions EpisodeRowDelegate::regions(const QStyleOptionViewItem& option
     if (face.fixMatchTooltip) kinds.push_back(EpisodeRowButton::FixMatch);
     kinds.insert(kinds.end(),
                  {EpisodeRowButton::AddToPlaylist, EpisodeRowButton::Remove, EpisodeRowButton::MoreActions});
-    const double right = row.right() - m.padding - m.button * double(kinds.size()) - m.gap * double(kinds.size() - 1);
-    double x = right;
-    for (EpisodeRowButton kind : kinds) {
-        r.buttons.emplace_back(kind, QRectF(x, row.center().y() - m.button / 2, m.button, m.button));
-        x += m.button + m.gap;
-    }
+    const double right = placeTrailingButtons(row, m, kinds, r.buttons);
 
     const double top = row.top() + m.padding;
     const double left = row.left() + m.padding;
@@ -204,7 +166,7 @@ void EpisodeRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
         painter->restore();
         return;
     }
-    const EpisodeRowMetrics m = episodeRowMetrics(scale);
+    const DetailRowMetrics m = episodeRowMetrics(scale);
     const EpisodeRowFace face = faceOf(index);
     const EpisodeRowRegions r = regions(option, index);
 
@@ -215,57 +177,30 @@ void EpisodeRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
     }
     if (!r.attention.isEmpty()) paintAttentionChips(*painter, r.attention.topLeft(), m.icon, face.attention, palette);
 
-    const QFont titleFont = sizedFont(base, m.titleSize, QFont::DemiBold);
-    painter->setFont(titleFont);
-    painter->setPen(palette.textPrimaryColor());
-    painter->drawText(r.title, Qt::AlignLeft | Qt::AlignVCenter,
-                      QFontMetricsF(titleFont).elidedText(face.titleLine, Qt::ElideRight, r.title.width()));
+    paintElidedLine(*painter, r.title, face.titleLine, sizedFont(base, m.titleSize, QFont::DemiBold),
+                    palette.textPrimaryColor(), Qt::ElideRight);
 
-    // The facts line, then the badges and the quality chip after it while they fit.
-    const QFont factFont = sizedFont(base, m.factSize);
-    const QFontMetricsF factMetrics(factFont);
-    const double factWidth = std::min(factMetrics.horizontalAdvance(face.factsLine), r.facts.width());
-    painter->setFont(factFont);
-    painter->setPen(palette.textMutedColor());
-    painter->drawText(QRectF(r.facts.left(), r.facts.top(), factWidth + 1, r.facts.height()),
-                      Qt::AlignLeft | Qt::AlignVCenter,
-                      factMetrics.elidedText(face.factsLine, Qt::ElideRight, r.facts.width()));
-    double x = r.facts.left() + factWidth + m.gap * 2;
-    const auto drawChip = [&](const QString& text, const QColor& colour) {
-        const QSizeF size = chipSize(text, chipFont);
-        if (x + size.width() > r.facts.right()) return;
-        paintChip(*painter, QRectF(x, r.facts.center().y() - size.height() / 2, size.width(), size.height()), text,
-                  colour, chipFont);
-        x += size.width() + m.gap;
-    };
-    for (const EpisodeBadge& badge : face.badges) drawChip(badge.text, palette.isDark() ? badge.dark : badge.light);
-    if (face.quality) drawChip(face.quality->text, qualityChipColour(face.quality->tone, palette));
+    std::vector<RowChip> chips;
+    for (const EpisodeBadge& badge : face.badges)
+        chips.push_back({badge.text, palette.isDark() ? badge.dark : badge.light});
+    if (face.quality) chips.push_back({face.quality->text, qualityChipColour(face.quality->tone, palette)});
+    paintFactsAndChips(*painter, r.facts, face.factsLine, palette.textMutedColor(), sizedFont(base, m.factSize),
+                       chipFont, m.gap, chips);
 
-    const QFont pathFont = sizedFont(base, m.pathSize);
     QString pathText = shortenPathForDisplay(face.path);
     if (!face.pathFacts.isEmpty()) pathText += QStringLiteral(" · ") + face.pathFacts;
-    painter->setFont(pathFont);
-    painter->setPen(palette.textMutedColor());
-    painter->drawText(r.path, Qt::AlignLeft | Qt::AlignVCenter,
-                      QFontMetricsF(pathFont).elidedText(pathText, Qt::ElideMiddle, r.path.width()));
-
-    for (const auto& [kind, rect] : r.buttons) {
-        QColor colour = kind == EpisodeRowButton::FixMatch ? palette.accentColor() : palette.textSecondaryColor();
-        if (buttons_.isUnavailable(kind)) colour = palette.textMutedColor();
-        paintRowButtonGlyph(*painter, rect, glyphOf(kind), colour);
-    }
-    painter->setPen(QPen(palette.borderColor(), 1));
-    painter->drawLine(QPointF(row.left(), row.bottom() - 0.5), QPointF(row.right(), row.bottom() - 0.5));
+    paintElidedLine(*painter, r.path, pathText, sizedFont(base, m.pathSize), palette.textMutedColor(), Qt::ElideMiddle);
+    paintRowButtons(*painter, r.buttons, buttons_, EpisodeRowButton::FixMatch, glyphOf, palette);
+    paintRowDivider(*painter, row, palette);
     painter->restore();
 }
 
 QSize EpisodeRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
     const int width = option.widget != nullptr ? option.widget->width() : 800;
     const ResponsiveScale scale = scaleOf(option);
-    if (isHeader(index)) return QSize(width, static_cast<int>(std::ceil(headerHeight(scale))));
-    const EpisodeRowMetrics m = episodeRowMetrics(scale);
-    const double height = m.padding * 2 + m.titleLine + m.gap + m.factLine + m.gap + m.pathLine + 1;
-    return QSize(width, static_cast<int>(std::ceil(height)));
+    // A season header is as high as the film list's genre header.
+    if (isHeader(index)) return QSize(width, static_cast<int>(std::ceil(genreHeaderHeight(scale))));
+    return QSize(width, static_cast<int>(std::ceil(detailRowHeight(episodeRowMetrics(scale)))));
 }
 
 void EpisodeRowDelegate::setButtonUnavailable(EpisodeRowButton button, const QString& reason) {
@@ -275,7 +210,7 @@ void EpisodeRowDelegate::setButtonUnavailable(EpisodeRowButton button, const QSt
 RegionAction EpisodeRowDelegate::buttonAction(EpisodeRowButton button, const QModelIndex& index, const QRectF& rect) {
     switch (button) {
         case EpisodeRowButton::Duplicates:
-            return [this, index](const RegionClick&) { Q_EMIT duplicatesRequested(index); };
+            return duplicatesAction(index);
         case EpisodeRowButton::CopyPath:
             return [this, index](const RegionClick&) { Q_EMIT copyPathRequested(index); };
         case EpisodeRowButton::FixMatch:
@@ -305,8 +240,7 @@ ItemHits EpisodeRowDelegate::hitsOf(const QStyleOptionViewItem& option, const QM
     buttons_.addRegions(
         hits, r.buttons, [&](EpisodeRowButton kind) { return buttonTooltip(kind, face); },
         [this, &index](EpisodeRowButton kind, const QRectF& rect) { return buttonAction(kind, index, rect); });
-    hits.regions.push_back({r.checkBox, [this, index](const RegionClick&) { Q_EMIT selectionToggled(index); },
-                            QStringLiteral("Select for metadata operations")});
+    hits.regions.push_back(selectionRegion(r.checkBox, index, QStringLiteral("Select for metadata operations")));
     if (face.matchBadge) hits.regions.push_back({r.matchBadge, {}, matchBadgeTooltip(*face.matchBadge, std::nullopt)});
     hits.regions.push_back({r.path, {}, face.path});
     const double side = r.attention.height();
@@ -315,10 +249,7 @@ ItemHits EpisodeRowDelegate::hitsOf(const QStyleOptionViewItem& option, const QM
         hits.regions.push_back({QRectF(x, r.attention.top(), side, side), {}, chip.tooltip});
         x += side * 1.25;
     }
-    hits.click = [this, index](const RegionClick&) { Q_EMIT openRequested(index); };
-    hits.contextMenu = [this, index](const RegionClick& click) {
-        Q_EMIT contextMenuRequested(index, click.globalPosition);
-    };
+    answerOpenAndMenu(hits, index);
     return hits;
 }
 

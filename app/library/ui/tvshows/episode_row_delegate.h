@@ -1,7 +1,7 @@
 #pragma once
 
+#include "app/library/ui/library_item_delegate.h"
 #include "app/library/ui/row_buttons.h"
-#include "app/ui_kit/hit_region_delegate.h"
 #include "app/ui_kit/responsive_scale.h"
 
 #include <QPoint>
@@ -40,7 +40,7 @@ struct EpisodeRowRegions {
 // Clicks leave as signals: a header asks to fold or unfold its season, the
 // tick box toggles the selection, each button asks for its action, anywhere
 // else opens the episode; the right button asks for the context menu.
-class EpisodeRowDelegate : public HitRegionDelegate {
+class EpisodeRowDelegate : public LibraryItemDelegate {
     Q_OBJECT
 public:
     explicit EpisodeRowDelegate(QObject* parent = nullptr);
@@ -56,8 +56,6 @@ public:
     ItemHits hitsOf(const QStyleOptionViewItem& option, const QModelIndex& index) override;
 
 Q_SIGNALS:
-    void openRequested(const QModelIndex& index);
-    void selectionToggled(const QModelIndex& index);
     void seasonFoldRequested(int season);
     void copyPathRequested(const QModelIndex& index);
     void fixMatchRequested(const QModelIndex& index);
@@ -65,8 +63,6 @@ Q_SIGNALS:
     void removeRequested(const QModelIndex& index);
     // The menu button: the menu opens with its top right at this point.
     void actionsMenuRequested(const QModelIndex& index, const QPoint& globalPosition);
-    void duplicatesRequested(const QModelIndex& index);
-    void contextMenuRequested(const QModelIndex& index, const QPoint& globalPosition);
 
 private:
     RegionAction buttonAction(EpisodeRowButton button, const QModelIndex& index, const QRectF& rect);

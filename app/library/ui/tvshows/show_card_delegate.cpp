@@ -17,8 +17,6 @@
 #include <QFontMetricsF>
 #include <QPainter>
 
-#include <cmath>
-
 namespace vlx {
 
 namespace {
@@ -194,18 +192,12 @@ void ShowCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
     painter->restore();
 }
 
-QSize ShowCardDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const {
-    const ShowCardMetrics m = showCardMetrics(scaleOf(option));
-    const double width = cardWidth() > 0 ? cardWidth() : m.maxColumnWidth;
-    return QSize(static_cast<int>(std::floor(width)), static_cast<int>(std::ceil(m.cardHeight)));
-}
-
 ItemHits ShowCardDelegate::hitsOf(const QStyleOptionViewItem& option, const QModelIndex& index) {
     const ShowCardRegions r = regions(option, index);
     const QString label = index.data(tv_show_roles::StatusLabel).toString();
     const QString reason = index.data(tv_show_roles::UnsureReason).toString();
     ItemHits hits;
-    hits.regions.push_back({r.checkBox, [this, index](const RegionClick&) { Q_EMIT selectionToggled(index); }, {}});
+    hits.regions.push_back(selectionRegion(r.checkBox, index));
     if (!r.badge.isEmpty()) {
         hits.regions.push_back(
             {r.badge,
@@ -216,14 +208,11 @@ ItemHits ShowCardDelegate::hitsOf(const QStyleOptionViewItem& option, const QMod
     }
     if (!r.attention.isEmpty()) hits.regions.push_back({r.attention, {}, attentionTooltip(index)});
     if (!r.duplicates.isEmpty()) {
-        hits.regions.push_back({r.duplicates, [this, index](const RegionClick&) { Q_EMIT duplicatesRequested(index); },
-                                duplicatesText(index.data(tv_show_roles::DuplicateCount).toInt())});
+        hits.regions.push_back(
+            {r.duplicates, duplicatesAction(index), duplicatesText(index.data(tv_show_roles::DuplicateCount).toInt())});
     }
     hits.regions.push_back({r.folder, {}, index.data(tv_show_roles::FolderPath).toString()});
-    hits.click = [this, index](const RegionClick&) { Q_EMIT openRequested(index); };
-    hits.contextMenu = [this, index](const RegionClick& click) {
-        Q_EMIT contextMenuRequested(index, click.globalPosition);
-    };
+    answerOpenAndMenu(hits, index);
     hits.tooltip = QStringLiteral("Right-click for folder, match and rename actions");
     return hits;
 }

@@ -60,15 +60,10 @@ public:
     ShowCardRegions regions(const QStyleOptionViewItem& option, const QModelIndex& index) const;
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
-    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     ItemHits hitsOf(const QStyleOptionViewItem& option, const QModelIndex& index) override;
 
 Q_SIGNALS:
-    void openRequested(const QModelIndex& index);
-    void selectionToggled(const QModelIndex& index);
     void fixMatchRequested(const QModelIndex& index, bool notAShow);
-    void duplicatesRequested(const QModelIndex& index);
-    void contextMenuRequested(const QModelIndex& index, const QPoint& globalPosition);
 
 private:
     // Kept for the life of the delegate: the cache of recoloured icons knows

@@ -46,7 +46,7 @@ double showRowHeight(const ResponsiveScale& scale) {
     return m.padding * 2 + m.titleLine + m.gap / 2 + m.summaryLine + 1;
 }
 
-ShowRowDelegate::ShowRowDelegate(QObject* parent) : HitRegionDelegate(parent) {}
+ShowRowDelegate::ShowRowDelegate(QObject* parent) : LibraryItemDelegate(parent) {}
 
 ShowRowRegions ShowRowDelegate::regions(const QStyleOptionViewItem& option, const QModelIndex& index) const {
     const ShowRowMetrics m = showRowMetrics(scaleOf(option));
@@ -146,7 +146,7 @@ QSize ShowRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QModel
 ItemHits ShowRowDelegate::hitsOf(const QStyleOptionViewItem& option, const QModelIndex& index) {
     const ShowRowRegions r = regions(option, index);
     ItemHits hits;
-    hits.regions.push_back({r.checkBox, [this, index](const RegionClick&) { Q_EMIT selectionToggled(index); }, {}});
+    hits.regions.push_back(selectionRegion(r.checkBox, index));
     if (!r.badge.isEmpty()) {
         const QString label = index.data(tv_show_roles::StatusLabel).toString();
         hits.regions.push_back({r.badge,
@@ -156,15 +156,12 @@ ItemHits ShowRowDelegate::hitsOf(const QStyleOptionViewItem& option, const QMode
                                 matchBadgeTooltip(label, std::nullopt)});
     }
     if (!r.duplicates.isEmpty()) {
-        hits.regions.push_back({r.duplicates, [this, index](const RegionClick&) { Q_EMIT duplicatesRequested(index); },
-                                duplicatesText(index.data(tv_show_roles::DuplicateCount).toInt())});
+        hits.regions.push_back(
+            {r.duplicates, duplicatesAction(index), duplicatesText(index.data(tv_show_roles::DuplicateCount).toInt())});
     }
     if (!r.missing.isEmpty())
         hits.regions.push_back({r.missing, {}, missingRowPillTooltip(index.data(tv_show_roles::MissingCount).toInt())});
-    hits.click = [this, index](const RegionClick&) { Q_EMIT openRequested(index); };
-    hits.contextMenu = [this, index](const RegionClick& click) {
-        Q_EMIT contextMenuRequested(index, click.globalPosition);
-    };
+    answerOpenAndMenu(hits, index);
     return hits;
 }
 

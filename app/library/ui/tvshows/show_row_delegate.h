@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ui_kit/hit_region_delegate.h"
+#include "app/library/ui/library_item_delegate.h"
 #include "app/ui_kit/responsive_scale.h"
 
 #include <QPoint>
@@ -33,7 +33,7 @@ double showRowHeight(const ResponsiveScale& scale);
 // Clicks leave as signals: the check box toggles the selection, the badge
 // asks for the match fix, the duplicates button opens the duplicates,
 // anywhere else opens the show; the right button asks for the context menu.
-class ShowRowDelegate : public HitRegionDelegate {
+class ShowRowDelegate : public LibraryItemDelegate {
     Q_OBJECT
 public:
     explicit ShowRowDelegate(QObject* parent = nullptr);
@@ -45,11 +45,7 @@ public:
     ItemHits hitsOf(const QStyleOptionViewItem& option, const QModelIndex& index) override;
 
 Q_SIGNALS:
-    void openRequested(const QModelIndex& index);
-    void selectionToggled(const QModelIndex& index);
     void fixMatchRequested(const QModelIndex& index, bool notAShow);
-    void duplicatesRequested(const QModelIndex& index);
-    void contextMenuRequested(const QModelIndex& index, const QPoint& globalPosition);
 };
 
 }  // namespace vlx

@@ -302,10 +302,10 @@ std::optional<EpisodeTitleCheck> verifyEpisodeTitles(VlxProxy& client, const QSt
         }
         Fit fit{&result, std::nullopt, 0};
         for (const Json& candidate : episodes) {
-            const QString name = textOf(fieldOf(candidate, "name"));
+            const QString name = episodeRecordOf(candidate).name.value_or(QString());
             if (name.isEmpty()) continue;
-            const Json* number = fieldOf(candidate, "episode_number");
-            const bool sameNumber = number && number->is_number_integer() && number->get<qint64>() == episode;
+            // A number sent as text is no evidence of the same episode.
+            const bool sameNumber = strictEpisodeRecordOf(candidate).episodeNumber == episode;
             const int score = titleFit(wanted, name) + (sameNumber ? 5 : 0);
             if (score > fit.score) fit = Fit{&result, candidate, score};
         }

@@ -97,10 +97,7 @@ std::vector<PendingShow> pendingShowSeasons(const std::vector<MediaItem>& pendin
     for (const MediaItem& item : pendingItems) {
         const QString path = item.originalPath.isEmpty() ? item.fileName : item.originalPath;
         if (nonVideoMediaKind(path)) continue;
-        const QString type = guessMediaKind(item.fileName, item.originalPath) == QLatin1String("TV")
-                                 ? QStringLiteral("TV")
-                                 : QStringLiteral("Movie");
-        const ParsedContext parsed = parseMediaName(item.fileName, item.originalPath, type);
+        const ParsedContext parsed = parseMediaName(item.fileName, item.originalPath);
         const QString key = parsed.showName.trimmed().toLower();
         if (key.isEmpty()) continue;
         auto known = std::find_if(shows.begin(), shows.end(), [&key](const PendingShow& s) { return s.key == key; });

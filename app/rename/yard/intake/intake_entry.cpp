@@ -46,7 +46,7 @@ void admitIntakeFile(IntakeState& state, const QString& file, bool direct, const
     row.extension = fileExtension(canonical);
     row.fileHash = *hash;
     row.fileSize = *size;
-    row.type = StoredYardItemType::fromText(guessMediaKind(row.fileName, canonical));
+    row.type = StoredYardItemType::fromText(mediaKindName(guessMediaKind(row.fileName, canonical)));
     const auto holders = state.known.hashes.constFind(*hash);
     const std::optional<QString> original =
         holders == state.known.hashes.constEnd() ? std::nullopt : sameBytesAs(canonical, *holders, limits.compare);

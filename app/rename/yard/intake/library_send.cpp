@@ -74,7 +74,7 @@ MediaItem newItemAt(const QString& diskPath) {
     item.originalPath = diskPath;
     item.fileName = lastSegmentOfPath(diskPath);
     item.extension = fileExtension(diskPath);
-    item.type = StoredYardItemType::fromText(mediaKindName(pickParserForPath(item.fileName, diskPath)));
+    item.type = StoredYardItemType::fromText(mediaKindName(guessMediaKind(item.fileName, diskPath)));
     item.status = YardStatus::Pending;
     return item;
 }

@@ -26,9 +26,7 @@ constexpr int kSameShowSimilarity = 90;
 // The show name a sibling's file name gives, read as an episode when the name
 // looks like one, else as a film.
 QString siblingShowName(const MediaItem& item) {
-    const QString kind = guessMediaKind(item.fileName, item.originalPath);
-    const QString type = kind == QLatin1String("TV") ? kind : QStringLiteral("Movie");
-    return parseMediaName(item.fileName, item.originalPath, type).showName.trimmed();
+    return parseMediaName(item.fileName, item.originalPath).showName.trimmed();
 }
 
 QString firstCandidateDisplayName(const MediaItem& item) {
