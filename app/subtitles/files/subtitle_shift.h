@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+namespace vlx {
+
+// Only cues that start at or after `start` and before `end` move; without an
+// end every cue from `start` on moves.
+struct SubtitleShiftWindow {
+    double start = 0;
+    std::optional<double> end;
+};
+
+struct ShiftedSubtitleText {
+    QString text;
+    int changedLines = 0;
+    bool operator==(const ShiftedSubtitleText&) const = default;
+};
+
+// Every timing change of a subtitle text goes through here: each timed line
+// of an SRT, ASS/SSA or WebVTT text gets `offsetSeconds` (negative moves
+// earlier, a time below 0 is written as 0); everything else stays as it was.
+// An offset under half a second changes nothing, as does any other
+// extension (compared in any case, without the point).
+ShiftedSubtitleText shiftSubtitleText(const QString& text, const QString& extension, double offsetSeconds,
+                                      const std::optional<SubtitleShiftWindow>& window = std::nullopt);
+
+// The per-format shifts, with no threshold: a timing line is written in the
+// format's standard form even at offset 0 and then counts as changed when
+// that form differs from what stood there.
+ShiftedSubtitleText shiftSrtText(const QString& text, const std::optional<SubtitleShiftWindow>& window,
+                                 double offsetSeconds);
+ShiftedSubtitleText shiftAssText(const QString& text, const std::optional<SubtitleShiftWindow>& window,
+                                 double offsetSeconds);
+ShiftedSubtitleText shiftVttText(const QString& text, const std::optional<SubtitleShiftWindow>& window,
+                                 double offsetSeconds);
+
+}  // namespace vlx
