@@ -50,7 +50,7 @@ std::optional<VideoListing> listVideoFolder(const QString& videoPath) {
 
 // A copy number as a sidecar name writes it: a whole number of at least 2 in
 // at most three digits.
-std::optional<int> copyIndexOf(const QString& part) {
+std::optional<int> sweepCopyIndexOf(const QString& part) {
     if (part.size() > 3 || !isWholeNumber(part)) return std::nullopt;
     const int index = part.toInt();
     return index >= 2 ? std::optional<int>(index) : std::nullopt;
@@ -67,10 +67,10 @@ SweepSuffix readSweepSuffix(const QString& suffix) {
     QStringList parts = suffix.split(QLatin1Char('.'), Qt::SkipEmptyParts);
     SweepSuffix read;
     if (parts.size() >= 2) {
-        if (const auto first = copyIndexOf(parts.front())) {
+        if (const auto first = sweepCopyIndexOf(parts.front())) {
             read.copyIndex = *first;
             parts.removeFirst();
-        } else if (const auto last = copyIndexOf(parts.back())) {
+        } else if (const auto last = sweepCopyIndexOf(parts.back())) {
             read.copyIndex = *last;
             parts.removeLast();
         }
