@@ -89,12 +89,12 @@ SweptTree& tree() {
 
 void BM_SubtitleSweepFull(benchmark::State& state) {
     if (!bench::populatedLibrary().error.isEmpty()) {
-        state.SkipWithError(bench::populatedLibrary().error.toStdString());
+        state.SkipWithError(bench::populatedLibrary().error.toStdString().c_str());
         return;
     }
     SweptTree& swept = tree();
     if (!swept.error.isEmpty()) {
-        state.SkipWithError(swept.error.toStdString());
+        state.SkipWithError(swept.error.toStdString().c_str());
         return;
     }
     QTemporaryDir settingsDir;
@@ -103,7 +103,7 @@ void BM_SubtitleSweepFull(benchmark::State& state) {
     for (auto _ : state) {
         auto result = runSubtitleSweep(*bench::populatedLibrary().database, settings, std::nullopt);
         if (!result) {
-            state.SkipWithError(result.error().message.toStdString());
+            state.SkipWithError(result.error().message.toStdString().c_str());
             return;
         }
         last = *result;

@@ -94,7 +94,7 @@ TEST_F(SubtitleAutoCleanupTest, TheBackupStepRunsAtMostOnceInADay) {
 TEST(SubtitleCleanupTexts, CountsChooseTheirWordsAndLongListsAreCut) {
     std::vector<OrphanSubtitleCandidate> orphans;
     for (int i = 0; i < 20; ++i) orphans.push_back({QStringLiteral("/m/Show/o%1.srt").arg(i), std::nullopt, 512, {}});
-    const CleanupConfirmation many = orphanConfirmation(orphans, 30);
+    const SubtitleCleanupConfirmation many = orphanConfirmation(orphans, 30);
     EXPECT_EQ(many.title, QStringLiteral("Move orphan subtitles to the trash?"));
     EXPECT_TRUE(many.text.startsWith(QStringLiteral("No video was found for these 20 subtitle files (10.0 KB): none "
                                                     "beside them, and none beside a Subs folder they are in.")))
@@ -103,7 +103,7 @@ TEST(SubtitleCleanupTexts, CountsChooseTheirWordsAndLongListsAreCut) {
     EXPECT_EQ(many.fileLines.front(), QStringLiteral("o0.srt   /m/Show"));
     EXPECT_EQ(many.fileLines.back(), QStringLiteral("…and 5 more."));
     EXPECT_EQ(many.confirmLabel, QStringLiteral("Move to trash"));
-    const CleanupConfirmation one = orphanConfirmation({orphans.front()}, 30);
+    const SubtitleCleanupConfirmation one = orphanConfirmation({orphans.front()}, 30);
     EXPECT_TRUE(one.text.startsWith(QStringLiteral("No video was found for this subtitle file (512 B): none beside "
                                                    "it, and none beside a Subs folder it is in.")))
         << one.text.toStdString();
@@ -112,7 +112,7 @@ TEST(SubtitleCleanupTexts, CountsChooseTheirWordsAndLongListsAreCut) {
               QStringLiteral("Found 3 subtitle backup files, but none are older than 1 day. Lower the retention window "
                              "if you want to clean these up."));
     EXPECT_EQ(backupRunDoneMessage(1, 1).text, QStringLiteral("Removed 1 of 1 eligible backup file."));
-    const CleanupConfirmation languages =
+    const SubtitleCleanupConfirmation languages =
         languageMismatchConfirmation({{QStringLiteral("/m/a.fr.srt"), QStringLiteral("fr"), 2048, {}}},
                                      {QStringLiteral("en"), QStringLiteral("eng")}, 30);
     EXPECT_EQ(languages.text, QStringLiteral("1 subtitle file (2.0 KB) is in a language that is not on your list (en, "

@@ -41,20 +41,20 @@ void logRemoved(int count, const char* what) {
 
 }  // namespace
 
-CleanupMessage noRetainedLanguagesMessage() {
+SubtitleCleanupMessage noRetainedLanguagesMessage() {
     return {QStringLiteral("Pick at least one language to keep first"),
             QStringLiteral("Choose them under \"Retained subtitle languages\" above. A subtitle whose name says it is "
                            "in another language is then offered for removal; one whose name does not clearly say is "
                            "left alone.")};
 }
 
-CleanupMessage noLanguageMismatchMessage() {
+SubtitleCleanupMessage noLanguageMismatchMessage() {
     return {QStringLiteral("No language-mismatched subtitles found"),
             QStringLiteral("Every detected subtitle in your library is in one of the retained languages. Nothing to "
                            "clean up.")};
 }
 
-CleanupConfirmation languageMismatchConfirmation(const std::vector<LanguageMismatchCandidate>& candidates,
+SubtitleCleanupConfirmation languageMismatchConfirmation(const std::vector<LanguageMismatchCandidate>& candidates,
                                                  const QStringList& retained, int trashRetentionDays) {
     const qint64 n = qint64(candidates.size());
     const QString text =
@@ -68,13 +68,13 @@ CleanupConfirmation languageMismatchConfirmation(const std::vector<LanguageMisma
             QStringLiteral("Move to trash")};
 }
 
-CleanupMessage noOrphansMessage() {
+SubtitleCleanupMessage noOrphansMessage() {
     return {QStringLiteral("No orphan subtitles found"),
             QStringLiteral("Every subtitle sidecar under your library roots has a matching video file. Nothing to "
                            "clean up.")};
 }
 
-CleanupConfirmation orphanConfirmation(const std::vector<OrphanSubtitleCandidate>& candidates,
+SubtitleCleanupConfirmation orphanConfirmation(const std::vector<OrphanSubtitleCandidate>& candidates,
                                        int trashRetentionDays) {
     const qint64 n = qint64(candidates.size());
     const bool one = n == 1;
@@ -89,17 +89,17 @@ CleanupConfirmation orphanConfirmation(const std::vector<OrphanSubtitleCandidate
             subtitleTrashRetentionText(trashRetentionDays), QStringLiteral("Move to trash")};
 }
 
-CleanupMessage trashRunDoneMessage(int moved, int attempted) {
+SubtitleCleanupMessage trashRunDoneMessage(int moved, int attempted) {
     return {QStringLiteral("Done"), subtitleTrashSummary(moved, attempted)};
 }
 
-CleanupMessage noBackupsMessage() {
+SubtitleCleanupMessage noBackupsMessage() {
     return {QStringLiteral("No subtitle backups found"),
             QStringLiteral("There are no `.srt.bak` / `.ass.bak` / `.vtt.bak` files under any library root. Nothing to "
                            "clean up.")};
 }
 
-CleanupMessage noEligibleBackupsMessage(int found, int retentionDays) {
+SubtitleCleanupMessage noEligibleBackupsMessage(int found, int retentionDays) {
     return {QStringLiteral("No backups past the retention window"),
             QStringLiteral("Found %1 subtitle backup file%2, but none are older than %3 day%4. Lower the retention "
                            "window if you want to clean these up.")
@@ -109,7 +109,7 @@ CleanupMessage noEligibleBackupsMessage(int found, int retentionDays) {
                 .arg(plural(retentionDays))};
 }
 
-CleanupConfirmation backupConfirmation(const std::vector<SubtitleBackupCandidate>& eligible, int retentionDays) {
+SubtitleCleanupConfirmation backupConfirmation(const std::vector<SubtitleBackupCandidate>& eligible, int retentionDays) {
     const qint64 m = qint64(eligible.size());
     const QString text =
         QStringLiteral("Delete %1 subtitle .bak file%2 (%3) older than %4 day%5?\n\nEach .bak is the original subtitle "
@@ -122,16 +122,16 @@ CleanupConfirmation backupConfirmation(const std::vector<SubtitleBackupCandidate
     return {QStringLiteral("Delete subtitle backups?"), text, {}, {}, QStringLiteral("Delete")};
 }
 
-CleanupMessage backupRunDoneMessage(int removed, int eligible) {
+SubtitleCleanupMessage backupRunDoneMessage(int removed, int eligible) {
     return {QStringLiteral("Done"),
             QStringLiteral("Removed %1 of %2 eligible backup file%3.").arg(removed).arg(eligible).arg(plural(eligible))};
 }
 
-CleanupMessage scanFailedMessage(const QString& error) {
+SubtitleCleanupMessage scanFailedMessage(const QString& error) {
     return {QStringLiteral("Scan failed"), QStringLiteral("The scan could not complete: ") + error};
 }
 
-CleanupMessage autoCleanupNotice(AutoCleanupStep step, int count) {
+SubtitleCleanupMessage autoCleanupNotice(AutoCleanupStep step, int count) {
     const QString s = plural(count);
     switch (step) {
         case AutoCleanupStep::expiredOriginals:

@@ -15,14 +15,14 @@ class LibraryDatabase;
 class SettingsStore;
 
 // A message of a manual clean-up run: a title and its text.
-struct CleanupMessage {
+struct SubtitleCleanupMessage {
     QString title;
     QString text;
-    bool operator==(const CleanupMessage&) const = default;
+    bool operator==(const SubtitleCleanupMessage&) const = default;
 };
 
 // A question before a removal: what it says and the button that goes ahead.
-struct CleanupConfirmation {
+struct SubtitleCleanupConfirmation {
     QString title;
     QString text;
     QStringList fileLines;  // the files it names, one line each (the trash runs only)
@@ -32,29 +32,29 @@ struct CleanupConfirmation {
 
 // The manual language run: the question when no language is retained, the
 // message when nothing was found, the confirmation and the result.
-CleanupMessage noRetainedLanguagesMessage();
-CleanupMessage noLanguageMismatchMessage();
-CleanupConfirmation languageMismatchConfirmation(const std::vector<LanguageMismatchCandidate>& candidates,
+SubtitleCleanupMessage noRetainedLanguagesMessage();
+SubtitleCleanupMessage noLanguageMismatchMessage();
+SubtitleCleanupConfirmation languageMismatchConfirmation(const std::vector<LanguageMismatchCandidate>& candidates,
                                                  const QStringList& retained, int trashRetentionDays);
 // The orphan run.
-CleanupMessage noOrphansMessage();
-CleanupConfirmation orphanConfirmation(const std::vector<OrphanSubtitleCandidate>& candidates,
+SubtitleCleanupMessage noOrphansMessage();
+SubtitleCleanupConfirmation orphanConfirmation(const std::vector<OrphanSubtitleCandidate>& candidates,
                                        int trashRetentionDays);
 // After a trash run: `subtitleTrashSummary` under "Done".
-CleanupMessage trashRunDoneMessage(int moved, int attempted);
+SubtitleCleanupMessage trashRunDoneMessage(int moved, int attempted);
 // The backup run.
-CleanupMessage noBackupsMessage();
-CleanupMessage noEligibleBackupsMessage(int found, int retentionDays);
-CleanupConfirmation backupConfirmation(const std::vector<SubtitleBackupCandidate>& eligible, int retentionDays);
-CleanupMessage backupRunDoneMessage(int removed, int eligible);
+SubtitleCleanupMessage noBackupsMessage();
+SubtitleCleanupMessage noEligibleBackupsMessage(int found, int retentionDays);
+SubtitleCleanupConfirmation backupConfirmation(const std::vector<SubtitleBackupCandidate>& eligible, int retentionDays);
+SubtitleCleanupMessage backupRunDoneMessage(int removed, int eligible);
 // Any run that failed on the way.
-CleanupMessage scanFailedMessage(const QString& error);
+SubtitleCleanupMessage scanFailedMessage(const QString& error);
 
 // The steps of the clean-up each opening of the hub runs.
 enum class AutoCleanupStep { expiredOriginals, subtitleBackups, orphanSubtitles, languageMismatches };
 
 // The notice a step with something removed shows: its title and text.
-CleanupMessage autoCleanupNotice(AutoCleanupStep step, int count);
+SubtitleCleanupMessage autoCleanupNotice(AutoCleanupStep step, int count);
 
 // The automatic clean-up of each hub opening: expired preserved originals,
 // then subtitle backups past their retention (at most once in 24 hours, by
