@@ -105,8 +105,8 @@ public:
             const QStringList& names = folders_.filesIn(folder.isEmpty() ? QStringLiteral("/") : folder);
             if (names.isEmpty()) continue;
             if (auto chosen = chooseSweepSubtitle(row.filePath.mid(slash + 1), names)) {
-                markings.push_back({row.id, row.filePath, folder + QLatin1Char('/') + chosen->fileName,
-                                    chosen->language});
+                markings.push_back(
+                    {row.id, row.filePath, folder + QLatin1Char('/') + chosen->fileName, chosen->language});
             }
         }
         if (!markings.empty()) {

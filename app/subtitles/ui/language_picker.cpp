@@ -15,8 +15,8 @@
 namespace vlx {
 
 LanguagePicker::LanguagePicker(const QString& title, const QString& helpText, const QString& kindWord,
-                               QStringList chosen, QStringList offered,
-                               std::function<void(const QStringList&)> changed, QWidget* parent)
+                               QStringList chosen, QStringList offered, std::function<void(const QStringList&)> changed,
+                               QWidget* parent)
     : QWidget(parent),
       helpText_(helpText),
       kindWord_(kindWord),

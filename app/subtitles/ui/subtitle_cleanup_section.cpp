@@ -44,8 +44,8 @@ SubtitleCleanupDialogs standardSubtitleCleanupDialogs() {
     return dialogs;
 }
 
-SubtitleCleanupSection::SubtitleCleanupSection(SubtitleCleanupSectionServices services,
-                                               SubtitleCleanupDialogs dialogs, QWidget* parent)
+SubtitleCleanupSection::SubtitleCleanupSection(SubtitleCleanupSectionServices services, SubtitleCleanupDialogs dialogs,
+                                               QWidget* parent)
     : QWidget(parent),
       services_(std::move(services)),
       dialogs_(std::move(dialogs)),
@@ -94,8 +94,8 @@ SubtitleCleanupSection::SubtitleCleanupSection(SubtitleCleanupSectionServices se
     column->addWidget(languageRun_, 0, Qt::AlignLeft);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(new SettingsSectionCard(SettingsSectionCard::Variant::A, QStringLiteral("Subtitle backup cleanup"),
-                                             {body}));
+    outer->addWidget(
+        new SettingsSectionCard(SettingsSectionCard::Variant::A, QStringLiteral("Subtitle backup cleanup"), {body}));
     showSettings();
 }
 
@@ -110,7 +110,9 @@ void SubtitleCleanupSection::showSettings() {
     const QSignalBlocker bak(cleanBak_), days(retention_), orphans(cleanOrphans_), languages(autoLanguages_);
     cleanBak_->setChecked(shown_.cleanBakFiles);
     retention_->setValue(std::clamp(shown_.bakRetentionDays, 1, 365));
-    retentionLabel_->setText(QStringLiteral("%1 day%2").arg(shown_.bakRetentionDays).arg(shown_.bakRetentionDays == 1 ? QString() : QStringLiteral("s")));
+    retentionLabel_->setText(QStringLiteral("%1 day%2")
+                                 .arg(shown_.bakRetentionDays)
+                                 .arg(shown_.bakRetentionDays == 1 ? QString() : QStringLiteral("s")));
     cleanOrphans_->setChecked(shown_.cleanOrphans);
     autoLanguages_->setChecked(shown_.autoLanguages);
     languagesSummary_->setText(retainedLanguagesSummary(shown_.retainedLanguages));
@@ -129,9 +131,12 @@ void SubtitleCleanupSection::rebuildChips() {
         button->setChecked(chip.checked);
         connect(button, &QPushButton::clicked, this, [this, code = chip.code] {
             // Later: the chips are rebuilt under the click that asked for it.
-            QMetaObject::invokeMethod(this, [this, code] {
-                change(shown_.withRetainedLanguages(toggleRetainedLanguage(shown_.retainedLanguages, code)));
-            }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this,
+                [this, code] {
+                    change(shown_.withRetainedLanguages(toggleRetainedLanguage(shown_.retainedLanguages, code)));
+                },
+                Qt::QueuedConnection);
         });
         chips_->addWidget(button);
     }
@@ -143,7 +148,9 @@ void SubtitleCleanupSection::setBusy(bool busy) {
     backupRun_->setText(busy ? QStringLiteral("Scanning…") : QStringLiteral("Scan & purge backups now"));
 }
 
-void SubtitleCleanupSection::tell(const SubtitleCleanupMessage& message) { dialogs_.message(this, message); }
+void SubtitleCleanupSection::tell(const SubtitleCleanupMessage& message) {
+    dialogs_.message(this, message);
+}
 
 void SubtitleCleanupSection::runManualLanguageCleanup() {
     if (busy_) return;
@@ -156,7 +163,9 @@ void SubtitleCleanupSection::runManualLanguageCleanup() {
     LibraryDatabase& database = services_.database;
     SettingsStore& settings = services_.settings;
     calls_->run<Result<std::vector<LanguageMismatchCandidate>>>(
-        [&database, &settings](std::stop_token) { return SubtitleCleanup(database, settings).scanLanguageMismatchedSubtitles(); },
+        [&database, &settings](std::stop_token) {
+            return SubtitleCleanup(database, settings).scanLanguageMismatchedSubtitles();
+        },
         [this, retained, &database, &settings](const Result<std::vector<LanguageMismatchCandidate>>& found) {
             if (!found) {
                 tell(scanFailedMessage(found.error()));
@@ -252,7 +261,8 @@ void SubtitleCleanupSection::runManualBackupCleanup() {
             }
             calls_->run<int>(
                 [&database, &settings, eligible](std::stop_token) {
-                    return SubtitleCleanup(database, settings).purgeSubtitleBackups(eligible, QStringLiteral("manual_purge"));
+                    return SubtitleCleanup(database, settings)
+                        .purgeSubtitleBackups(eligible, QStringLiteral("manual_purge"));
                 },
                 [this, count = int(eligible.size())](int removed) {
                     tell(backupRunDoneMessage(removed, count));
