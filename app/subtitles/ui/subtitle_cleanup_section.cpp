@@ -7,9 +7,9 @@
 #include "app/subtitles/files/subtitle_cleanup.h"
 #include "app/ui_kit/basic_controls.h"
 #include "app/ui_kit/settings_blocks.h"
-#include "app/ui_kit/wrapping_row_layout.h"
 
 #include <QCheckBox>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMessageBox>
@@ -67,7 +67,7 @@ SubtitleCleanupSection::SubtitleCleanupSection(SubtitleCleanupSectionServices se
     retentionRow->addWidget(retention_, 1);
     retentionRow->addWidget(retentionLabel_);
     column->addLayout(retentionRow);
-    backupRun_ = secondaryButton(QStringLiteral("Scan & purge backups now"));
+    backupRun_ = secondaryButton(literalAmpersands(QStringLiteral("Scan & purge backups now")));
     connect(backupRun_, &QPushButton::clicked, this, &SubtitleCleanupSection::runManualBackupCleanup);
     column->addWidget(backupRun_, 0, Qt::AlignLeft);
 
@@ -83,7 +83,8 @@ SubtitleCleanupSection::SubtitleCleanupSection(SubtitleCleanupSectionServices se
     languagesSummary_->setWordWrap(true);
     column->addWidget(languagesSummary_);
     chipsHost_ = new QWidget;
-    chips_ = new WrappingRowLayout(chipsHost_);
+    chips_ = new QGridLayout(chipsHost_);
+    chips_->setContentsMargins(0, 0, 0, 0);
     column->addWidget(chipsHost_);
     autoLanguages_ =
         new QCheckBox(QStringLiteral("Also remove subtitles in other languages automatically when Corvanta opens"));
@@ -124,6 +125,9 @@ void SubtitleCleanupSection::rebuildChips() {
         delete item->widget();
         delete item;
     }
+    // A grid, so that all the languages stay in view at any width.
+    constexpr int kColumns = 5;
+    int index = 0;
     for (const RetainedLanguageChip& chip : retainedLanguageChips(shown_.retainedLanguages)) {
         auto* button = new QPushButton(chip.label);
         button->setObjectName(QStringLiteral("retained-language-") + chip.code);
@@ -138,14 +142,16 @@ void SubtitleCleanupSection::rebuildChips() {
                 },
                 Qt::QueuedConnection);
         });
-        chips_->addWidget(button);
+        chips_->addWidget(button, index / kColumns, index % kColumns);
+        ++index;
     }
 }
 
 void SubtitleCleanupSection::setBusy(bool busy) {
     busy_ = busy;
     for (QPushButton* button : {backupRun_, orphanRun_, languageRun_}) button->setEnabled(!busy);
-    backupRun_->setText(busy ? QStringLiteral("Scanning…") : QStringLiteral("Scan & purge backups now"));
+    backupRun_->setText(busy ? QStringLiteral("Scanning…")
+                             : literalAmpersands(QStringLiteral("Scan & purge backups now")));
 }
 
 void SubtitleCleanupSection::tell(const SubtitleCleanupMessage& message) {
