@@ -166,8 +166,11 @@ DbResult<SubtitleSweepResult> sweepWithin(SubtitleSweep& sweep, SettingsStore& s
         }
         phase = SweepPhase::movies;
     }
-    settings.setString(kPhaseKey, phase == SweepPhase::movies ? QStringLiteral("movies") : QStringLiteral("episodes"));
-    settings.setInt(kAfterIdKey, afterId);
+    // Both keys in one write: a later run never reads a phase with another phase's last id.
+    SettingsChanges progress;
+    progress.setString(kPhaseKey, phase == SweepPhase::movies ? QStringLiteral("movies") : QStringLiteral("episodes"))
+        .setInt(kAfterIdKey, afterId);
+    settings.apply(progress);
     return sweep.result();
 }
 
