@@ -68,6 +68,7 @@ SubtitleCleanupSection::SubtitleCleanupSection(SubtitleCleanupSectionServices se
     retentionRow->addWidget(retentionLabel_);
     column->addLayout(retentionRow);
     backupRun_ = secondaryButton(literalAmpersands(QStringLiteral("Scan & purge backups now")));
+    backupRun_->setObjectName(QStringLiteral("subtitle-cleanup-backups"));
     connect(backupRun_, &QPushButton::clicked, this, &SubtitleCleanupSection::runManualBackupCleanup);
     column->addWidget(backupRun_, 0, Qt::AlignLeft);
 
@@ -75,6 +76,7 @@ SubtitleCleanupSection::SubtitleCleanupSection(SubtitleCleanupSectionServices se
     connect(cleanOrphans_, &QCheckBox::toggled, this, [this](bool on) { change(shown_.withCleanOrphans(on)); });
     column->addWidget(cleanOrphans_);
     orphanRun_ = secondaryButton(QStringLiteral("Scan for orphan subtitles"));
+    orphanRun_->setObjectName(QStringLiteral("subtitle-cleanup-orphans"));
     connect(orphanRun_, &QPushButton::clicked, this, &SubtitleCleanupSection::runManualOrphanCleanup);
     column->addWidget(orphanRun_, 0, Qt::AlignLeft);
 
@@ -91,6 +93,7 @@ SubtitleCleanupSection::SubtitleCleanupSection(SubtitleCleanupSectionServices se
     connect(autoLanguages_, &QCheckBox::toggled, this, [this](bool on) { change(shown_.withAutoLanguages(on)); });
     column->addWidget(autoLanguages_);
     languageRun_ = secondaryButton(QStringLiteral("Scan for language-mismatch subtitles"));
+    languageRun_->setObjectName(QStringLiteral("subtitle-cleanup-languages"));
     connect(languageRun_, &QPushButton::clicked, this, &SubtitleCleanupSection::runManualLanguageCleanup);
     column->addWidget(languageRun_, 0, Qt::AlignLeft);
     auto* outer = new QVBoxLayout(this);
