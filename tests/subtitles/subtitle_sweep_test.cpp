@@ -148,5 +148,18 @@ TEST_F(SubtitleSweepTest, ADatabaseFailureEndsTheRunAndKeepsTheProgressAsItWas) 
     EXPECT_EQ(afterId(), 7);
 }
 
+TEST_F(SubtitleSweepTest, TheHousekeepingJobSweepsABudgetAndThrowsWhatTheDatabaseRefused) {
+    addVideo("library_movies", QStringLiteral("Films/Film.mkv"), {QStringLiteral("Film.en.srt")});
+    const MaintenanceJob::Body job =
+        subtitleSweepJobBody([this]() -> LibraryDatabase& { return *database; }, *settings);
+    EXPECT_EQ(job({}), std::optional<qint64>(1));
+    // The films were the last table: the next run starts over with the episodes.
+    EXPECT_EQ(phase(), QStringLiteral("episodes"));
+    EXPECT_EQ(afterId(), 0);
+
+    exec("DROP TABLE library_episodes");
+    EXPECT_THROW(job({}), std::runtime_error);
+}
+
 }  // namespace
 }  // namespace vlx::test
