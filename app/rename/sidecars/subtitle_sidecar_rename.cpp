@@ -15,6 +15,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <mutex>
@@ -213,21 +214,35 @@ Result<QStringList> collectSidecarCandidates(const QString& oldVideoPath, const 
         return tl::make_unexpected(
             QStringLiteral("%1: %2").arg(video.folder, QString::fromLocal8Bit(std::strerror(read.error))));
     }
-    QStringList names = read.names;
-    names.sort();
+    // A batch asks this for every video of a folder of thousands: only names
+    // that begin with the stem are looked at on the disk, and other videos
+    // are counted (by name) only when a subtitle folder makes it matter
+    // whether the video is alone.
     const QString lowerStem = video.stem.toLower();
     QStringList candidates;
     QStringList subtitleFolders;
-    for (const QString& name : names) {
+    for (const QString& name : read.names) {
         if (isDotEntry(name)) continue;
-        const bool mayBelong = name.toLower().startsWith(lowerStem) || isSafeVideoPath(name);
-        const bool mayHoldSubtitles = isSubtitleFolderSegment(name);
-        if (!mayBelong && !mayHoldSubtitles) continue;
+        const bool named = name.startsWith(lowerStem, Qt::CaseInsensitive);
+        if (!named && !isSubtitleFolderSegment(name)) continue;
         const QString path = joinedPath(video.folder, name);
         const EntryKind kind = entryKind(path);
-        if (kind == EntryKind::file && mayBelong) candidates << path;
-        if (kind == EntryKind::folder && mayHoldSubtitles) subtitleFolders << path;
+        if (kind == EntryKind::file && named) candidates << path;
+        if (kind == EntryKind::folder && isSubtitleFolderSegment(name)) subtitleFolders << path;
     }
+    if (!subtitleFolders.isEmpty()) {
+        int videos = int(std::count_if(candidates.cbegin(), candidates.cend(), [](const QString& path) {
+            return isSafeVideoPath(QFileInfo(path).fileName());
+        }));
+        for (const QString& name : read.names) {
+            if (videos >= 2) break;
+            if (name.startsWith(lowerStem, Qt::CaseInsensitive) || !isSafeVideoPath(name)) continue;
+            candidates << joinedPath(video.folder, name);
+            ++videos;
+        }
+    }
+    candidates.sort();
+    subtitleFolders.sort();
     for (const QString& folder : subtitleFolders) {
         if (auto listed = listSubtitleFolder(folder, 1, candidates); !listed)
             return tl::make_unexpected(listed.error());

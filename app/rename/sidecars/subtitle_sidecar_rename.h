@@ -34,10 +34,10 @@ SidecarPlace sidecarPlace(const QString& sidecarPath, const QString& oldVideoFol
 bool isSubtitleFolderSegment(const QString& name);
 
 // The files to look at for a video that left `oldVideoPath`: the regular files
-// of its old folder that can be a sidecar or a video of that folder (their
-// name begins with the old stem, letter case aside, or is a video's), and
-// every regular file of its subtitle folders and of the folders directly
-// inside those. Links are neither files nor folders here. Empty when the
+// of its old folder whose name begins with the old stem, letter case aside;
+// when it has subtitle folders, every regular file of those and of the
+// folders directly inside them, and enough of the folder's other videos to
+// tell whether the video is alone. Links are neither files nor folders here. Empty when the
 // folder is gone; a listing error is the error. `oldFolder`, when given,
 // holds the old folder's names as read before. Blocking.
 Result<QStringList> collectSidecarCandidates(const QString& oldVideoPath, const FolderNames* oldFolder = nullptr);
