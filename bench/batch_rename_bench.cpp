@@ -7,6 +7,7 @@
 #include "app/rename/batch/batch_rename_run.h"
 #include "app/rename/yard/review_dismissal_store.h"
 #include "app/rename/yard/switching_yard_state.h"
+#include "app/subtitles/files/sidecar_rename_plan.h"
 #include "bench/bench_support.h"
 #include "tests/support/rename_tree_fixture.h"
 
@@ -78,6 +79,8 @@ void BM_BatchRenameReady(benchmark::State& state) {
     const QList<qint64> ids = test::addReadyEpisodeItems(*database, batch);
     SwitchingYardState yard;
     ReviewDismissalStore dismissals(appData);
+    // Subtitles follow their videos as in the program, which installs the plan at start-up.
+    installSidecarRenamePlan();
     BatchRenameRun run(*database, yard, &dismissals);
     int renamed = 0;
     for (auto _ : state) {

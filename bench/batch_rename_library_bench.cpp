@@ -12,6 +12,7 @@
 #include "app/rename/batch/batch_rename_run.h"
 #include "app/rename/yard/review_dismissal_store.h"
 #include "app/rename/yard/switching_yard_state.h"
+#include "app/subtitles/files/sidecar_rename_plan.h"
 #include "bench/bench_support.h"
 #include "tests/support/rename_tree_fixture.h"
 
@@ -169,6 +170,8 @@ void BM_BatchRenameAgainstBareLoop(benchmark::State& state) {
         if (libraryRows > 0) addLibraryRows(*database, batch, libraryRows);
         SwitchingYardState yard;
         ReviewDismissalStore dismissals(appData);
+        // Subtitles follow their videos as in the program, which installs the plan at start-up.
+        installSidecarRenamePlan();
         BatchRenameRun run(*database, yard, &dismissals);
         // The files just written would otherwise reach the disk inside the
         // run's first syncs.
