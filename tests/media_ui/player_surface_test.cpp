@@ -213,7 +213,9 @@ TEST_F(PlayerSurfaceTest, ShowsTheEnglishSidecarAndTurnsSubtitlesOff) {
     ASSERT_TRUE(QFile::copy(clip_, clip));
     writeSubtitle(beside.filePath(QStringLiteral("Episode.de.srt")), "Hallo");
     writeSubtitle(beside.filePath(QStringLiteral("Episode.en.srt")), "Hello");
-    writeSubtitle(beside.filePath(QStringLiteral("episode.fr.srt")), "Bonjour");  // another name on Linux
+    // A second video whose name differs only in letter case keeps its own subtitle.
+    ASSERT_TRUE(QFile::copy(clip_, beside.filePath(QStringLiteral("episode.mkv"))));
+    writeSubtitle(beside.filePath(QStringLiteral("episode.fr.srt")), "Bonjour");
 
     auto surface = place({PlayerSource{clip}}, false, true, /*autoLoadSubtitles=*/true);
     ASSERT_TRUE(QTest::qWaitFor([&] { return surface->selectedSubtitlePath(0).has_value(); }, kLoadLimitMs))
