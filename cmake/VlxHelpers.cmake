@@ -34,14 +34,15 @@ function(vlx_add_area target)
   target_precompile_headers(${target} REUSE_FROM vlx_pch)
 endfunction()
 
-# vlx_add_test_area(<name> [GUI] [TIMEOUT <seconds per case>] LIBS <targets>...)
+# vlx_add_test_area(<name> [GUI] [XVFB] [TIMEOUT <seconds per case>] LIBS <targets>...)
 # One GoogleTest executable per test folder. CTest runs it in shards, each a
 # share of its cases in one process (GoogleTest's own sharding, which deals
 # the cases out in turn), so a run starts a few processes per folder instead of
 # one per case, and a failing shard's output names the cases that failed. The
-# shard count follows the number of cases the sources declare.
+# shard count follows the number of cases the sources declare. XVFB (with GUI)
+# runs each shard on a private X server, for widgets that draw with OpenGL.
 function(vlx_add_test_area name)
-  cmake_parse_arguments(ARG "GUI" "TIMEOUT" "LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "GUI;XVFB" "TIMEOUT" "LIBS" ${ARGN})
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 120)
   endif()
@@ -70,11 +71,17 @@ function(vlx_add_test_area name)
   # A shard may hold a case that runs up to its own limit, and its share of the rest.
   math(EXPR shard_timeout "${ARG_TIMEOUT} * 4")
   math(EXPR last "${shards} - 1")
+  set(platform offscreen)
+  set(command ${exe})
+  if(ARG_XVFB)
+    set(platform xcb)
+    set(command bash ${PROJECT_SOURCE_DIR}/tests/support/run_under_xvfb.sh $<TARGET_FILE:${exe}>)
+  endif()
   foreach(index RANGE ${last})
     set(test_name "${name}/${index}")
-    add_test(NAME ${test_name} COMMAND ${exe})
+    add_test(NAME ${test_name} COMMAND ${command})
     set_tests_properties(${test_name} PROPERTIES
       TIMEOUT ${shard_timeout}
-      ENVIRONMENT "GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${index};QT_QPA_PLATFORM=offscreen;VLX_TEST_HELPERS=$<TARGET_FILE_DIR:vlx_test_helper>")
+      ENVIRONMENT "GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${index};QT_QPA_PLATFORM=${platform};VLX_TEST_HELPERS=$<TARGET_FILE_DIR:vlx_test_helper>")
   endforeach()
 endfunction()

@@ -7,7 +7,7 @@ set -euo pipefail
 PACKAGES=(
   build-essential cmake ninja-build ccache lld pkg-config git
   qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev qt6-charts-dev qt6-svg-dev
-  qt6-image-formats-plugins qt6-qpa-plugins libgl-dev
+  qt6-image-formats-plugins qt6-qpa-plugins libgl-dev libgl1-mesa-dri
   libsqlcipher-dev sqlcipher
   nlohmann-json3-dev libcurl4-openssl-dev libssl-dev zlib1g-dev
   libarchive-dev libexiv2-dev libuchardet-dev

@@ -1,0 +1,162 @@
+#pragma once
+
+#include <QByteArray>
+#include <QMetaObject>
+#include <QWidget>
+
+#include "app/core/result.h"
+#include "app/media/player/mpv_player.h"
+#include "app/media/player/one_shot_timer.h"
+#include "app/media/player/player_load_tracker.h"
+#include "app/media/player/player_source.h"
+#include "app/media/player/subtitle_choices.h"
+#include "app/media/ui/player/player_position_notifier.h"
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace vlx {
+
+class BackgroundWorkGate;
+class MpvVideoOutput;
+class VlxPlayerController;
+
+// What the screen that places a surface decides, fixed for the surface's life.
+struct VlxPlayerSurfaceSettings {
+    // One source, or two to compare (the first is side A, the second side B).
+    std::vector<PlayerSource> sources;
+    VlxPlayerController* controller = nullptr;  // bound while the surface exists
+    bool showTransport = false;
+    // Looks for subtitle files beside each source that names none.
+    bool autoLoadSubtitles = false;
+    // Starts playing once open; honoured with one source only.
+    bool autoplay = false;
+    // Every error text a player reports, with the source's index.
+    std::function<void(const QString& text, int sourceIndex)> onPlayerError;
+    MpvPlayerOptions playerOptions;
+    OneShotTimerFactory timers = eventLoopTimers();
+    BackgroundWorkGate* gate = nullptr;  // the process's gate when none is given
+};
+
+// The application's embedded video player: one file, or two side by side.
+// Each source has its own player, picture and load tracker. A surface that
+// plays holds the background-work gate so that heavy background jobs wait
+// while the user watches. Everything a surface knows starts afresh when it is
+// placed and goes with it; nothing is shared between surfaces.
+class VlxPlayerSurface : public QWidget {
+    Q_OBJECT
+
+public:
+    // A one-sided state that lasts this long is settled by pausing the side that plays.
+    static constexpr std::chrono::milliseconds kPlayingMismatchGrace{200};
+    static constexpr qint64 kFrameStepMs = 42;
+
+    explicit VlxPlayerSurface(VlxPlayerSurfaceSettings settings, QWidget* parent = nullptr);
+    ~VlxPlayerSurface() override;
+
+    Result<void> playSurface();
+    Result<void> pauseAllPlayers();
+    Result<void> seekSurface(std::chrono::microseconds position);
+    Result<void> stepFrame(int direction);
+    Result<void> setSourceVolume(int sourceIndex, double volume);
+    Result<void> setSourceMuted(int sourceIndex, bool muted);
+    Result<void> selectSubtitleTrack(int sourceIndex, const std::optional<QString>& subtitlePath);
+    // Records the subtitle the menu chose as the source's selection.
+    void recordSelectedSubtitle(int sourceIndex, const std::optional<QString>& subtitlePath);
+    Result<std::optional<QByteArray>> screenshotSource(int sourceIndex);
+    Result<void> setSourceOffset(int sourceIndex, qint64 offsetMs);
+    Result<void> captureCompareSyncPoint();
+    // Where B belongs for a position of A, and how far B is from there now.
+    qint64 alignedPositionB(qint64 positionAMs) const;
+    qint64 compareDriftMs() const;
+    void updatePlaybackHold(bool playing);
+    // Whether any surface of the process holds the gate.
+    static bool anyPlayerPlaying();
+
+    bool isCompareMode() const { return sources_.size() == 2; }
+    int sourceCount() const { return static_cast<int>(sources_.size()); }
+    const PlayerSource& source(int index) const { return sources_[static_cast<size_t>(index)].source; }
+    const PlayerLoadTracker& tracker(int index) const { return *sources_[static_cast<size_t>(index)].tracker; }
+    MpvPlayer* player(int index) const { return sources_[static_cast<size_t>(index)].player.get(); }
+    MpvVideoOutput* videoOutput(int index) const { return sources_[static_cast<size_t>(index)].output; }
+    double volume(int index) const { return sources_[static_cast<size_t>(index)].volume; }
+    bool muted(int index) const { return sources_[static_cast<size_t>(index)].muted; }
+    const std::vector<SubtitleChoice>& subtitleChoices(int index) const {
+        return sources_[static_cast<size_t>(index)].subtitleChoices;
+    }
+    std::optional<QString> selectedSubtitlePath(int index) const {
+        return sources_[static_cast<size_t>(index)].selectedSubtitle;
+    }
+    qint64 offsetMs(int index) const { return sources_[static_cast<size_t>(index)].offsetMs; }
+    bool isPlaying() const { return isPlaying_; }
+    bool holdsPlayback() const { return holdsPlayback_; }
+    bool showsTransport() const { return settings_.showTransport && !isCompareMode(); }
+    // One source: the position and length in whole milliseconds.
+    qint64 positionMs() const { return positionMs_; }
+    qint64 durationMs() const { return durationMs_; }
+    PlayerPositionNotifier& positionNotifier() { return positionNotifier_; }
+    void setDragging(bool dragging) { dragging_ = dragging; }
+    // Moves the shown position while the slider is dragged.
+    void showDraggedPosition(qint64 positionMs);
+    // Compare mode: a side's reported position and length.
+    std::chrono::microseconds sidePosition(int index) const { return sources_[static_cast<size_t>(index)].position; }
+    std::chrono::microseconds sideDuration(int index) const { return sources_[static_cast<size_t>(index)].duration; }
+    bool sideBuffering(int index) const { return sources_[static_cast<size_t>(index)].buffering; }
+
+Q_SIGNALS:
+    // The shown state changed; the surface's parts refresh from it.
+    void stateChanged();
+
+private:
+    struct SourceState {
+        PlayerSource source;
+        std::unique_ptr<MpvPlayer> player;
+        MpvVideoOutput* output = nullptr;
+        std::unique_ptr<PlayerLoadTracker> tracker;
+        double volume = 100;
+        bool muted = false;
+        std::vector<SubtitleChoice> subtitleChoices;
+        std::optional<QString> selectedSubtitle;
+        qint64 offsetMs = 0;
+        bool opened = false;
+        bool subtitleLoaded = false;
+        // Compare mode.
+        std::chrono::microseconds position{0};
+        std::chrono::microseconds duration{0};
+        bool buffering = false;
+    };
+
+    void initSurface();
+    void openSource(int index);
+    void loadSourceSubtitle(int index);
+    void checkSourceExists(int index);
+    void applySourceVolume(int index);
+    void listenSinglePlayer();
+    void listenComparePlayers();
+    void coordinateComparePlayback();
+    void settleMismatch();
+    void bindController();
+    void disposeSurface();
+    Result<void> checkSourceIndex(int index) const;
+    void reportPlayerError(int index, const QString& text);
+    void realignSideB();
+    void rebuild();
+
+    VlxPlayerSurfaceSettings settings_;
+    BackgroundWorkGate& gate_;
+    std::vector<SourceState> sources_;
+    std::vector<QMetaObject::Connection> subscriptions_;
+    std::unique_ptr<OneShotTimer> mismatchTimer_;
+    PlayerPositionNotifier positionNotifier_;
+    bool isPlaying_ = false;
+    bool holdsPlayback_ = false;
+    bool dragging_ = false;
+    bool disposed_ = false;
+    qint64 positionMs_ = 0;
+    qint64 durationMs_ = 0;
+};
+
+}  // namespace vlx
