@@ -123,11 +123,6 @@ TEST(SubtitleReaders, StartTimesCountEveryTimingAndOnlyKnownExtensions) {
     EXPECT_EQ(readCuesForExtension(u"1\n00:00:01,000 --> 00:00:02,000\nX\n"_s, u"SRT"_s).size(), 1u);
 }
 
-TEST(SubtitleReaders, DialogueTextLeavesOutIndexTimingAndTags) {
-    EXPECT_EQ(subtitleDialogueText(u"1\r\n00:00:01,000 --> 00:00:02,000\r\n<i>Hello</i> World\r\n\r\n2\n<b></b>\nBYE\n"_s),
-              u"hello world bye "_s);
-}
-
 TEST(SubtitleReaders, SrtTimeFormat) {
     EXPECT_EQ(formatSrtTime(3'723'004), u"01:02:03,004"_s);
     EXPECT_EQ(formatSrtTime(-5), u"00:00:00,000"_s);

@@ -225,22 +225,6 @@ std::vector<double> cueStartTimes(const QString& text, const QString& extension)
     return starts;
 }
 
-QString subtitleDialogueText(const QString& text) {
-    QString dialogue;
-    for (const QStringView rawLine : QStringView(text).split(u'\n')) {
-        const QString line = trimBlanks(rawLine);
-        if (line.isEmpty()) continue;
-        if (std::all_of(line.begin(), line.end(), isDigit)) continue;
-        if (digitsAt(line, 0, 2) && charAt(line, 2, u':') && digitsAt(line, 3, 2) && charAt(line, 5, u':') &&
-            digitsAt(line, 6, 2)) {
-            continue;
-        }
-        const QString kept = trimBlanks(withoutTags(line));
-        if (!kept.isEmpty()) dialogue += kept + u' ';
-    }
-    return dialogue.toLower();
-}
-
 QString formatSrtTime(qint64 milliseconds, const QString& separator) {
     const qint64 ms = std::max<qint64>(0, milliseconds);
     return u"%1:%2:%3%4%5"_s.arg(ms / 3'600'000, 2, 10, QLatin1Char('0'))

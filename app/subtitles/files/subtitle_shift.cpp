@@ -74,7 +74,7 @@ std::optional<TimingMatch> findSrtTiming(const QString& line) {
         if (!end) continue;
         const QString startSeparator = start->separator;
         const QString endSeparator = end->separator;
-        return TimingMatch{at, end->next, start->ms, end->ms, [startSeparator, endSeparator](qint64 s, qint64 e) {
+        return TimingMatch{at, end->next, start->ms, end->ms, [startSeparator, endSeparator](qint64 s, qint64 e) -> QString {
                                return formatSrtTime(s, startSeparator) + u" --> "_s + formatSrtTime(e, endSeparator);
                            }};
     }
@@ -114,7 +114,7 @@ std::optional<TimingMatch> findAssTiming(const QString& line) {
         const auto end = assClockAt(line, start->second + 1);
         if (!end || !charAt(line, end->second, u',')) continue;
         const QString lead = line.mid(at, layerEnd + 1 - at);
-        return TimingMatch{at, end->second + 1, start->first, end->first, [lead](qint64 s, qint64 e) {
+        return TimingMatch{at, end->second + 1, start->first, end->first, [lead](qint64 s, qint64 e) -> QString {
                                return lead + assTime(s) + u',' + assTime(e) + u',';
                            }};
     }
@@ -141,7 +141,7 @@ std::optional<std::pair<qint64, qsizetype>> vttClockAt(const QString& line, qsiz
 }
 
 std::optional<TimingMatch> findVttTiming(const QString& line) {
-    const auto rewrite = [](qint64 s, qint64 e) { return formatSrtTime(s, u"."_s) + u" --> "_s + formatSrtTime(e, u"."_s); };
+    const auto rewrite = [](qint64 s, qint64 e) -> QString { return formatSrtTime(s, u"."_s) + u" --> "_s + formatSrtTime(e, u"."_s); };
     for (qsizetype at = 0; at < line.size(); ++at) {
         if (!isDigit(line[at])) continue;
         for (const bool startHours : {true, false}) {
