@@ -210,10 +210,11 @@ TEST_F(EditAlignDialogTest, AFormatItCannotReadOffersNothingToSave) {
         saysNoCues |= label->isVisible() && label->text() == u"No cues could be parsed from this subtitle."_s;
     }
     EXPECT_TRUE(saysNoCues);
-    for (const QString& name : {u"Fix common problems"_s, u"Fit all to reading speed"_s, u"Save changes"_s,
-                                u"Save & approve"_s}) {
+    for (const QString& name : {u"Fix common problems"_s, u"Fit all to reading speed"_s}) {
         EXPECT_FALSE(button(name)->isEnabled()) << name.toStdString();
     }
+    EXPECT_FALSE(child<QPushButton>(u"editor-save-changes"_s)->isEnabled());
+    EXPECT_FALSE(child<QPushButton>(u"editor-save-approve"_s)->isEnabled());
 }
 
 TEST_F(EditAlignDialogTest, ThePlayersOwnSubtitlesAreTurnedOffFourTimesAfterTheFirstFrame) {
@@ -253,7 +254,7 @@ TEST_F(EditAlignDialogTest, SaveAndApproveStoresTheShiftedCuesAndApproves) {
     button(u"+1"_s)->click();
     button(u"+0.25"_s)->click();
     child<QPlainTextEdit>(u"cue-text-0"_s)->setPlainText(u"Hello there!"_s);
-    button(u"Save & approve"_s)->click();
+    child<QPushButton>(u"editor-save-approve"_s)->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog->isVisible(); }, 10000));
     EXPECT_EQ(dialog->editResult(), true);
     const SubtitleReviewItem saved = readItem(item.id);

@@ -11,7 +11,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -58,9 +57,10 @@ EditAlignCueRow::EditAlignCueRow(const EditorCue& cue, Actions actions, QWidget*
     text_ = new QPlainTextEdit(cue.text, this);
     text_->setObjectName(QStringLiteral("cue-text-%1").arg(rowKey_));
     text_->setFixedHeight(64);
+    text_->setTabChangesFocus(true);
     const AppPalette colours = paletteOf(this);
-    jump_ = rowButton(style()->standardIcon(QStyle::SP_MediaPlay), QStringLiteral("Jump the player to this cue"),
-                      this);
+    jump_ = rowButton(QIcon(tintedPixmap(appIcon(QStringLiteral("media")), colours.textSecondaryColor(), 16)),
+                      QStringLiteral("Jump the player to this cue"), this);
     fit_ = rowButton(glyphIcon(Glyph::ArrowRight, colours.textSecondaryColor(), 16),
                      QStringLiteral("Give this cue the on-screen time it needs to be read"), this);
     remove_ = rowButton(QIcon(tintedPixmap(appIcon(QStringLiteral("trash")), colours.dangerTextColor(), 16)),

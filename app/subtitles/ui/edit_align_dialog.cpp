@@ -88,6 +88,7 @@ EditAlignDialog::EditAlignDialog(const SubtitleReviewItem& item, EditAlignEnviro
         });
     });
     buildRowsFrom(0);
+    rewriteTimes();
     updateEnabled();
 }
 
@@ -212,7 +213,9 @@ void EditAlignDialog::buildLayout(const QString& title) {
     connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
     saveChanges_ = secondaryButton(QStringLiteral("Save changes"), this);
     connect(saveChanges_, &QPushButton::clicked, this, [this] { save(false); });
-    saveApprove_ = new PrimaryButton(QStringLiteral("Save & approve"), this);
+    saveChanges_->setObjectName(QStringLiteral("editor-save-changes"));
+    saveApprove_ = new PrimaryButton(literalAmpersands(QStringLiteral("Save & approve")), this);
+    saveApprove_->setObjectName(QStringLiteral("editor-save-approve"));
     connect(saveApprove_, &QPushButton::clicked, this, [this] { save(true); });
     actions->addWidget(cancel_);
     actions->addWidget(saveChanges_);
@@ -402,10 +405,12 @@ void EditAlignDialog::setFollowing(bool following) {
     if (following_) {
         followToggle_->setText(QStringLiteral("Following video"));
         followToggle_->setToolTip(QStringLiteral("The list is following the video. Scroll it to stop."));
-        QColor tint = palette.accentColor();
-        tint.setAlphaF(0.12);
-        followToggle_->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: %2; }")
-                                         .arg(palette.accentColor().name(), tint.name(QColor::HexArgb)));
+        const QColor accent = palette.accentColor();
+        followToggle_->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: rgba(%2, %3, %4, 0.14); }")
+                                         .arg(accent.name())
+                                         .arg(accent.red())
+                                         .arg(accent.green())
+                                         .arg(accent.blue()));
     } else {
         followToggle_->setText(QStringLiteral("Follow video"));
         followToggle_->setToolTip(QStringLiteral("Jump back to the cue the video is on and keep up with it"));

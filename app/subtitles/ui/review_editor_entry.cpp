@@ -29,8 +29,9 @@ void openReviewEditorForVideo(QWidget* view, const QString& videoPath, const Edi
                                             if (rows->empty()) return std::optional<SubtitleReviewItem>{};
                                             return std::optional<SubtitleReviewItem>{rows->front()};
                                         });
+    // The view may be covered by a details page it opened; it counts as
+    // shown while it exists.
     continueOnThreadOf(view, lookup, [view, environment](const Found& found) {
-        if (!view->isVisible()) return;
         if (!found) {
             TextNoticeOptions options;
             options.error = found.error();
@@ -47,7 +48,7 @@ void openReviewEditorForVideo(QWidget* view, const QString& videoPath, const Edi
         auto* dialog = new EditAlignDialog(**found, environment, view->window());
         dialog->setAttribute(Qt::WA_DeleteOnClose);
         QObject::connect(dialog, &QDialog::finished, view, [view = QPointer<QWidget>(view), dialog] {
-            if (view && view->isVisible() && dialog->editResult() == true) {
+            if (view && dialog->editResult() == true) {
                 showReviewNotice(view, editorApprovalNotice());
             }
         });
