@@ -113,4 +113,22 @@ std::optional<QString> reviewCardPreview(const QString& content) {
     return preview;
 }
 
+RescanNotice rescanResultNotice(const Result<SubtitleRescanResult>& result) {
+    if (!result) return {QStringLiteral("Rescan failed"), QStringLiteral("Could not rescan subtitles"), RescanNoticeLevel::error};
+    const auto plural = [](int n) { return n == 1 ? QString() : QStringLiteral("s"); };
+    if (result->found > 0) {
+        return {QStringLiteral("Found %1 subtitle%2").arg(result->found).arg(plural(result->found)),
+                QStringLiteral("Marked %1 item%2 as having a subtitle (scanned %3).")
+                    .arg(result->found)
+                    .arg(plural(result->found))
+                    .arg(result->looked),
+                RescanNoticeLevel::success};
+    }
+    return {QStringLiteral("No new subtitles found"),
+            QStringLiteral("Checked %1 item%2 with no recorded subtitle; none had a sidecar file on disk.")
+                .arg(result->looked)
+                .arg(plural(result->looked)),
+            RescanNoticeLevel::information};
+}
+
 }  // namespace vlx

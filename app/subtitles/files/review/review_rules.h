@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/core/result.h"
 #include "app/db/tables/subtitle_review_items.h"
 
 #include <QDateTime>
@@ -59,5 +60,19 @@ QString reviewCardFactsLine(const SubtitleReviewItem& item);
 // The card's preview: the first 200 characters of a content under 500, at
 // most six lines; none for longer contents.
 std::optional<QString> reviewCardPreview(const QString& content);
+
+// The Subtitle Manager's rescan of the library rows with no recorded
+// subtitle: how many it looked at and how many it found a subtitle for.
+struct SubtitleRescanResult {
+    int looked = 0;
+    int found = 0;
+};
+enum class RescanNoticeLevel { error, success, information };
+struct RescanNotice {
+    QString title;
+    QString text;
+    RescanNoticeLevel level = RescanNoticeLevel::information;
+};
+RescanNotice rescanResultNotice(const Result<SubtitleRescanResult>& result);
 
 }  // namespace vlx
