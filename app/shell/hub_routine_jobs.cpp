@@ -8,10 +8,14 @@
 #include "app/library/library_provider.h"
 #include "app/library/maintenance/automatic_purges.h"
 #include "app/library/missing/library_backfills.h"
+#include "app/rename/originals/library_cleanup_service.h"
 #include "app/shell/app_providers.h"
+#include "app/subtitles/files/subtitle_cleanup_runs.h"
 #include "app/views/views_provider.h"
 
 #include <QDebug>
+
+#include <stdexcept>
 
 namespace vlx {
 namespace {
@@ -21,9 +25,25 @@ void logFailure(const QString& source, const QString& error) {
     recordError(error, source);
 }
 
+// The steps go on to the end whether or not the hub is still shown; only the
+// notices depend on it. A scan that cannot list a folder ends the run here, as
+// the job's failure.
+void runHubAutoCleanup(AppProviders& providers, CoreProvider& core, const HubWarning& warn) {
+    LibraryDatabase& database = providers.db().database();
+    LibraryCleanupService originals(database, core.settings(), {}, core.clock());
+    SubtitleAutoCleanup cleanup(
+        database, core.settings(), [&originals] { return originals.autoCleanupExpiredOriginals(); }, core.clock());
+    const auto ran = cleanup.runAutoCleanup([&warn](AutoCleanupStep step, int count) {
+        if (!warn) return;
+        const SubtitleCleanupMessage notice = autoCleanupNotice(step, count);
+        warn(notice.title, notice.text);
+    });
+    if (!ran) throw std::runtime_error(ran.error().toStdString());
+}
+
 }  // namespace
 
-std::vector<HubRoutineJob> hubRoutineJobs(AppProviders& providers) {
+std::vector<HubRoutineJob> hubRoutineJobs(AppProviders& providers, HubWarning warn) {
     if (!providers.db().databaseHandle()) return {};
     CoreProvider& core = providers.core();
     LibraryProvider& library = providers.library();
@@ -52,6 +72,7 @@ std::vector<HubRoutineJob> hubRoutineJobs(AppProviders& providers) {
         {QStringLiteral("File hash backfill"),
          [&library](std::stop_token stop) { library.libraryBackfills().maybeBackfillFileHashes(stop); }},
         {QString(), [&library](std::stop_token) { maybeAutoSmartPurge(library.libraryMaintenance()); }},
+        {QString(), [&providers, &core, warn](std::stop_token) { runHubAutoCleanup(providers, core, warn); }},
     };
 }
 

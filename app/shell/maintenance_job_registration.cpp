@@ -6,18 +6,20 @@
 #include "app/rename/originals/preserved_originals_service.h"
 #include "app/rename/rename_maintenance_jobs.h"
 #include "app/rename/trash/trash_purge.h"
+#include "app/subtitles/files/subtitle_sweep.h"
 #include "app/subtitles/subtitle_maintenance_jobs.h"
 
 namespace vlx {
 
-void registerMaintenanceJobs(BackgroundMaintenanceScheduler& scheduler, const SettingsStore& settings,
+void registerMaintenanceJobs(BackgroundMaintenanceScheduler& scheduler, SettingsStore& settings,
                              std::function<bool()> setupComplete, const LibraryJobBodies& library,
                              std::function<PreservedOriginals&()> preservedOriginals,
                              std::function<LibraryDatabase&()> database, std::function<BackupServices()> backups) {
     MaintenanceJobRegistry registry(std::move(setupComplete));
     offerLibraryMaintenanceJobs(registry, library);
     offerMediaMaintenanceJobs(registry);
-    offerSubtitleMaintenanceJobs(registry, {});
+    offerSubtitleMaintenanceJobs(registry,
+                                 database ? subtitleSweepJobBody(database, settings) : MaintenanceJob::Body{});
     RenameJobBodies rename;
     if (preservedOriginals)
         rename.preservedOriginalsPurge = [preservedOriginals](std::stop_token) -> std::optional<qint64> {

@@ -17,9 +17,9 @@ class SettingsStore;
 // makes), the media's, the subtitles', the rename area's and the backups', in
 // that order. `setupComplete` tells whether first-run setup is done; without
 // `preservedOriginals` the clean-up of preserved originals has no work,
-// without `database` the trash clean-up has none, and without `backups` the
+// without `database` the trash clean-up and the subtitle sweep have none, and without `backups` the
 // scheduled backups have none.
-void registerMaintenanceJobs(BackgroundMaintenanceScheduler& scheduler, const SettingsStore& settings,
+void registerMaintenanceJobs(BackgroundMaintenanceScheduler& scheduler, SettingsStore& settings,
                              std::function<bool()> setupComplete, const LibraryJobBodies& library,
                              std::function<PreservedOriginals&()> preservedOriginals = {},
                              std::function<LibraryDatabase&()> database = {},

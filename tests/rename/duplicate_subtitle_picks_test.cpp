@@ -102,6 +102,8 @@ TEST(DuplicateSubtitlePicks, SidecarsOfAtLeastOneByteBesideTheKeptCopyCount) {
     writeFile(root.path(), u"Film/Heat.en.srt"_s, "1\n00:00:01,000 --> 00:00:02,000\nHi\n");
     writeFile(root.path(), u"Film/Heat.fr.srt"_s, {});  // empty: says nothing
     writeFile(root.path(), u"Film/Heat.srt"_s, "no tag");
+    // Letter case tells two films apart once both are there.
+    writeFile(root.path(), u"Film/heat.mkv"_s, "another film");
     writeFile(root.path(), u"Film/heat.de.srt"_s, "another film's: letter case differs");
     writeFile(root.path(), u"Film/Heat.es.txt"_s, "not a subtitle file");
 

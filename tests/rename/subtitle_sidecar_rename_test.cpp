@@ -43,7 +43,10 @@ protected:
     QString path(const QString& name) const { return dir_.filePath(name); }
     QString path(const char* name) const { return path(QString::fromUtf8(name)); }
     void makeFiles(const std::vector<const char*>& names) const {
-        for (const char* name : names) ASSERT_TRUE(writeTestFile(path(name), name)) << name;
+        for (const char* name : names) {
+            QDir().mkpath(QFileInfo(path(name)).absolutePath());
+            ASSERT_TRUE(writeTestFile(path(name), name)) << name;
+        }
     }
     // The video has already moved to its new name, as the callers do.
     void videoMoved(const char* newName) const { ASSERT_TRUE(writeTestFile(path(newName), "video")); }
@@ -61,19 +64,41 @@ protected:
 
 TEST_F(SubtitleSidecarRenameTest, SubtitlesFollowTheVideoOrStayWithTheirReason) {
     const std::vector<SubtitleCase> cases{
-        {"tags survive; other kinds, another video's and another spelling's subtitles stay",
+        {"tags survive; other kinds and a longer-named video's subtitles stay; another spelling follows",
          {"Show.en.srt", "Show.en.forced.srt", "Show.nfo", "Show.Extended.mkv", "Show.Extended.en.srt", "show.fr.srt"},
          "Show.mkv",
          "Film.mkv",
-         {{"Show.en.forced.srt", "Film.en.forced.srt", ""}, {"Show.en.srt", "Film.en.srt", ""}},
-         {"Film.en.forced.srt", "Film.en.srt", "Film.mkv", "Show.Extended.en.srt", "Show.Extended.mkv", "Show.nfo",
-          "show.fr.srt"}},
-        {"an .idx/.sub pair follows together",
-         {"Show.idx", "Show.SUB"},
+         {{"Show.en.forced.srt", "Film.en.forced.srt", ""},
+          {"Show.en.srt", "Film.en.srt", ""},
+          {"show.fr.srt", "Film.fr.srt", ""}},
+         {"Film.en.forced.srt", "Film.en.srt", "Film.fr.srt", "Film.mkv", "Show.Extended.en.srt", "Show.Extended.mkv",
+          "Show.nfo"}},
+        {"a spelling that another video carries exactly stays with that video",
+         {"show.mkv", "show.fr.srt"},
          "Show.mkv",
          "Film.mkv",
-         {{"Show.SUB", "Film.SUB", ""}, {"Show.idx", "Film.idx", ""}},
-         {"Film.SUB", "Film.idx", "Film.mkv"}},
+         {},
+         {"Film.mkv", "show.fr.srt", "show.mkv"}},
+        {"the language is written as its two-letter code and never guessed",
+         {"Show.eng.forced.srt", "Show.srt"},
+         "Show.mkv",
+         "New.mkv",
+         {{"Show.eng.forced.srt", "New.en.forced.srt", ""},
+          {"Show.srt", "", "its language is not in the file name, so VLX will not guess one"}},
+         {"New.en.forced.srt", "New.mkv", "Show.srt"}},
+        {"two subtitles aiming at one name: the first in ordinal order takes it",
+         {"Show.en.srt", "Show.Directors.Cut.en.srt"},
+         "Show.mkv",
+         "New.mkv",
+         {{"Show.Directors.Cut.en.srt", "New.en.srt", ""},
+          {"Show.en.srt", "", "another subtitle in this batch takes the same name"}},
+         {"New.en.srt", "New.mkv", "Show.en.srt"}},
+        {"an .idx/.sub pair follows together",
+         {"Show.en.idx", "Show.en.SUB"},
+         "Show.mkv",
+         "Film.mkv",
+         {{"Show.en.SUB", "Film.en.sub", ""}, {"Show.en.idx", "Film.en.idx", ""}},
+         {"Film.en.idx", "Film.en.sub", "Film.mkv"}},
         {"a lone .idx or .sub stays",
          {"Show.idx", "Show.en.sub", "Show.en.srt"},
          "Show.mkv",
@@ -82,13 +107,13 @@ TEST_F(SubtitleSidecarRenameTest, SubtitlesFollowTheVideoOrStayWithTheirReason) 
           {"Show.en.sub", "", "its .idx partner is missing, and a .sub alone is unusable"},
           {"Show.idx", "", "its .sub partner is missing, and an .idx alone is unusable"}},
          {"Film.en.srt", "Film.mkv", "Show.en.sub", "Show.idx"}},
-        {"a half of a pair whose partner's name is taken stays with its partner",
-         {"Show.idx", "Show.sub", "Film.sub"},
+        {"a half of a pair whose partner's name is taken is put back beside its partner",
+         {"Show.en.idx", "Show.en.sub", "Film.en.sub"},
          "Show.mkv",
          "Film.mkv",
-         {{"Show.idx", "", "a file called Film.sub already exists"},
-          {"Show.sub", "", "a file called Film.sub already exists"}},
-         {"Film.mkv", "Film.sub", "Show.idx", "Show.sub"}},
+         {{"Show.en.idx", "", "its partner Show.en.sub could not be renamed, so it stayed with it"},
+          {"Show.en.sub", "", "a file called Film.en.sub already exists"}},
+         {"Film.en.sub", "Film.mkv", "Show.en.idx", "Show.en.sub"}},
         {"a taken name leaves the subtitle and the other file as they were",
          {"Show.en.srt", "Film.en.srt"},
          "Show.mkv",
@@ -107,12 +132,30 @@ TEST_F(SubtitleSidecarRenameTest, SubtitlesFollowTheVideoOrStayWithTheirReason) 
          "Show.mkv",
          {{"show.en.srt", "Show.en.srt", ""}},
          {"Show.en.srt", "Show.mkv"}},
+        {"only the video's extension changed: nothing to do",
+         {"Show.en.srt"},
+         "Show.avi",
+         "Show.mkv",
+         {},
+         {"Show.en.srt", "Show.mkv"}},
         {"a longer new name in the same folder renames each subtitle once",
          {"Show.en.srt"},
          "Show.mkv",
          "Show.Part1.mkv",
          {{"Show.en.srt", "Show.Part1.en.srt", ""}},
          {"Show.Part1.en.srt", "Show.Part1.mkv"}},
+        {"a lone video takes its subtitle folders along, language from the folder",
+         {"Subs/English/2_English.srt", "Subs/French/1.srt", "Subs/notes.txt"},
+         "Show.mkv",
+         "New.mkv",
+         {{"Subs/English/2_English.srt", "New.en.srt", ""}, {"Subs/French/1.srt", "New.fr.srt", ""}},
+         {"New.en.srt", "New.fr.srt", "New.mkv", "Subs"}},
+        {"beside a second video, a subtitle folder's files not named after the video stay",
+         {"Other.mkv", "Subs/English/2_English.srt"},
+         "Show.mkv",
+         "New.mkv",
+         {},
+         {"New.mkv", "Other.mkv", "Subs"}},
     };
     for (const SubtitleCase& item : cases) {
         SCOPED_TRACE(item.label);
@@ -131,7 +174,8 @@ TEST_F(SubtitleSidecarRenameTest, SubtitlesFollowTheVideoOrStayWithTheirReason) 
         // Every file still holds its own content, under its old name or its new one.
         for (const SidecarRenameOutcome& outcome : result) {
             const QString now = outcome.to.value_or(outcome.from);
-            EXPECT_EQ(testFileContent(now), QFileInfo(outcome.from).fileName().toUtf8()) << now.toStdString();
+            EXPECT_EQ(testFileContent(now), QDir(dir_.path()).relativeFilePath(outcome.from).toUtf8())
+                << now.toStdString();
         }
         for (const char* name : item.files) {
             const QString file = path(name);
@@ -144,8 +188,8 @@ TEST_F(SubtitleSidecarRenameTest, SubtitlesFollowTheVideoOrStayWithTheirReason) 
     }
 }
 
-TEST_F(SubtitleSidecarRenameTest, TheHookHearsEachRenameBeforeItAndARefusalLeavesTheSubtitleAndItsPairPartner) {
-    makeFiles({"Show.en.srt", "Show.fr.srt", "Show.idx", "Show.sub"});
+TEST_F(SubtitleSidecarRenameTest, TheHookHearsEachRenameBeforeItAndARefusedHalfBringsItsPartnerBack) {
+    makeFiles({"Show.en.srt", "Show.fr.srt", "Show.en.idx", "Show.en.sub"});
     videoMoved("Film.mkv");
     std::vector<std::pair<QString, QString>> heard;
     const auto hook = [&](const QString& from, const QString& to) {
@@ -153,24 +197,25 @@ TEST_F(SubtitleSidecarRenameTest, TheHookHearsEachRenameBeforeItAndARefusalLeave
         EXPECT_TRUE(QFileInfo::exists(from));
         EXPECT_FALSE(QFileInfo::exists(to));
         heard.emplace_back(QFileInfo(from).fileName(), QFileInfo(to).fileName());
-        return from.endsWith(QLatin1String("en.srt"));
+        return from.endsWith(QLatin1String("en.srt")) || from.endsWith(QLatin1String("en.sub"));
     };
 
     const auto result = renameSubtitleSidecars(path("Film.mkv"), path("Show.mkv"), hook);
 
     const char* notRecorded = "the file could not be renamed: not recorded";
-    EXPECT_EQ(result, outcomes({{"Show.en.srt", "Film.en.srt", ""},
-                                {"Show.fr.srt", "", notRecorded},
-                                {"Show.idx", "", notRecorded},
-                                {"Show.sub", "", notRecorded}}));
+    EXPECT_EQ(result, outcomes({{"Show.en.idx", "", notRecorded},
+                                {"Show.en.srt", "Film.en.srt", ""},
+                                {"Show.en.sub", "", "its partner Show.en.idx could not be renamed, so it stayed with it"},
+                                {"Show.fr.srt", "", notRecorded}}));
     const std::vector<std::pair<QString, QString>> expected{
+        {QStringLiteral("Show.en.idx"), QStringLiteral("Film.en.idx")},
         {QStringLiteral("Show.en.srt"), QStringLiteral("Film.en.srt")},
-        {QStringLiteral("Show.fr.srt"), QStringLiteral("Film.fr.srt")},
-        {QStringLiteral("Show.idx"), QStringLiteral("Film.idx")}};
+        {QStringLiteral("Show.en.sub"), QStringLiteral("Film.en.sub")},
+        {QStringLiteral("Show.fr.srt"), QStringLiteral("Film.fr.srt")}};
     EXPECT_EQ(heard, expected);
     EXPECT_EQ(folderEntries(dir_.path()),
-              QStringList({QStringLiteral("Film.en.srt"), QStringLiteral("Film.mkv"), QStringLiteral("Show.fr.srt"),
-                           QStringLiteral("Show.idx"), QStringLiteral("Show.sub")}));
+              QStringList({QStringLiteral("Film.en.srt"), QStringLiteral("Film.mkv"), QStringLiteral("Show.en.idx"),
+                           QStringLiteral("Show.en.sub"), QStringLiteral("Show.fr.srt")}));
 }
 
 TEST_F(SubtitleSidecarRenameTest, AFailingFileSystemLeavesTheSubtitleWithItsErrorAndAnotherVolumeIsCopied) {

@@ -3,6 +3,7 @@
 #include "app/db/tables/table_helpers.h"
 #include "app/shell/settings_categories.h"
 #include "app/shell/ui/general_settings_page.h"
+#include "app/shell/ui/originals_screens.h"
 #include "app/ui_kit/settings_blocks.h"
 #include "tests/shell_ui/shell_ui_fixture.h"
 
@@ -17,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <memory>
 #include <set>
 
 namespace {
@@ -63,8 +65,8 @@ TEST_F(ConnectivitySectionTest, TheSwitchesStoreOnlineModeAndLookUpsAndRetryFail
 }
 
 // Every "Settings → <page>" the program tells the user names a page of the
-// settings, and a "→ <section>" after the General page names one of its
-// sections.
+// settings, and a "→ <section>" after a page names one of its
+// sections (the General and the Storage & Backups pages are read for theirs).
 TEST_F(ConnectivitySectionTest, EverySettingsPathInTheTextsNamesARealPageAndSection) {
     std::set<QString> pages;
     for (vlx::SettingsCategory category : vlx::allSettingsCategories())
@@ -73,6 +75,9 @@ TEST_F(ConnectivitySectionTest, EverySettingsPathInTheTextsNamesARealPageAndSect
     std::map<QString, std::set<QString>> sections;
     for (const auto* card : general.findChildren<vlx::SettingsSectionCard*>())
         sections[u"General"_s].insert(card->titleLabel()->text());
+    const std::unique_ptr<QWidget> storage(vlx::makeStorageBackupsPage(*shell));
+    for (const auto* card : storage->findChildren<vlx::SettingsSectionCard*>())
+        sections[vlx::settingsCategoryLabel(vlx::SettingsCategory::StorageBackups)].insert(card->titleLabel()->text());
 
     // The longest name first, so that a name that begins another is not taken for it.
     const auto startingName = [](QStringView rest, const std::set<QString>& names) -> QString {

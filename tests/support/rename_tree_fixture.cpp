@@ -317,7 +317,7 @@ RenameTree generateRenameTree(LibraryDatabase& database, const QString& root, co
     // layout folder.
     const RenameTreeItem pilot = write.item(QStringLiteral("Downloads/Show.S01E01.mkv"), write.largeSize(), tv,
                                             QStringLiteral("Show - S01E01.mkv"), season1, ExpectedRename::Renamed);
-    for (const char* rest : {".en.srt", ".en.forced.srt", ".idx", ".sub", ".nfo", ".jpg"}) {
+    for (const char* rest : {".en.srt", ".en.forced.srt", ".en.idx", ".en.sub", ".nfo", ".jpg"}) {
         write.sidecar(QLatin1String(rest), write.smallSize());
     }
     write.sidecar(QStringLiteral(".mkv.vlx-speech.json"), 2048);

@@ -8,7 +8,6 @@
 #include "app/library/metadata/vlx_proxy.h"
 
 #include <QHash>
-#include <QLocale>
 #include <QSet>
 
 #include <map>
@@ -133,18 +132,33 @@ Result<std::optional<NameCandidates>> loadNameCandidates(VlxProxy& proxy, const 
 }
 
 QString languageName(const QString& code) {
-    static const QHash<QString, QString> special{
-        {QStringLiteral("fre"), QStringLiteral("French")},
-        {QStringLiteral("ger"), QStringLiteral("German")},
-        {QStringLiteral("nob"), QStringLiteral("Norwegian Bokmål")},
-        {QStringLiteral("mul"), QStringLiteral("Multiple languages")},
-        {QStringLiteral("zxx"), QStringLiteral("No linguistic content")},
-    };
+    // ISO 639-2 codes as tracks carry them, bibliographic and terminology forms alike.
+    static const QHash<QString, QString> names = [] {
+        const char* const table[][2] = {
+            {"afr", "Afrikaans"}, {"alb", "Albanian"},  {"sqi", "Albanian"},   {"ara", "Arabic"},
+            {"aze", "Azerbaijani"}, {"ben", "Bengali"}, {"bul", "Bulgarian"},  {"cat", "Catalan"},
+            {"chi", "Chinese"},   {"zho", "Chinese"},   {"cze", "Czech"},      {"ces", "Czech"},
+            {"dan", "Danish"},    {"dut", "Dutch"},     {"nld", "Dutch"},      {"eng", "English"},
+            {"est", "Estonian"},  {"fin", "Finnish"},   {"fre", "French"},     {"fra", "French"},
+            {"ger", "German"},    {"deu", "German"},    {"gre", "Greek"},      {"ell", "Greek"},
+            {"heb", "Hebrew"},    {"hin", "Hindi"},     {"hrv", "Croatian"},   {"hun", "Hungarian"},
+            {"ice", "Icelandic"}, {"isl", "Icelandic"}, {"ind", "Indonesian"}, {"ita", "Italian"},
+            {"jpn", "Japanese"},  {"kor", "Korean"},    {"lav", "Latvian"},    {"lit", "Lithuanian"},
+            {"mac", "Macedonian"}, {"mkd", "Macedonian"}, {"may", "Malay"},    {"msa", "Malay"},
+            {"nor", "Norwegian"}, {"nob", "Norwegian Bokmål"}, {"per", "Persian"}, {"fas", "Persian"},
+            {"pol", "Polish"},    {"por", "Portuguese"}, {"rum", "Romanian"},  {"ron", "Romanian"},
+            {"rus", "Russian"},   {"srp", "Serbian"},   {"slo", "Slovak"},     {"slk", "Slovak"},
+            {"slv", "Slovenian"}, {"spa", "Spanish"},   {"swa", "Swahili"},    {"swe", "Swedish"},
+            {"tam", "Tamil"},     {"tel", "Telugu"},    {"tha", "Thai"},       {"tur", "Turkish"},
+            {"ukr", "Ukrainian"}, {"urd", "Urdu"},      {"vie", "Vietnamese"}, {"wel", "Welsh"},
+            {"cym", "Welsh"},     {"fil", "Filipino"},  {"tgl", "Tagalog"},    {"mul", "Multiple languages"},
+            {"zxx", "No linguistic content"}};
+        QHash<QString, QString> made;
+        for (const auto& row : table) made.insert(QString::fromLatin1(row[0]), QString::fromUtf8(row[1]));
+        return made;
+    }();
     const QString key = code.trimmed().toLower();
-    if (const auto found = special.constFind(key); found != special.constEnd()) return *found;
-    const QLocale::Language language = QLocale::codeToLanguage(key, QLocale::ISO639Part2);
-    if (key.size() == 3 && language != QLocale::AnyLanguage && language != QLocale::C)
-        return QLocale::languageToString(language);
+    if (const auto found = names.constFind(key); found != names.constEnd()) return *found;
     return code.trimmed().toUpper();
 }
 

@@ -1,4 +1,5 @@
 #include "app/library/scan/episode_film_writer.h"
+#include "app/library/scan/subtitle_sidecar_finder.h"
 
 #include "app/core/clock.h"
 #include "app/core/file_hash.h"
@@ -240,23 +241,14 @@ bool isSubtitleFile(const FsEntry& entry) {
 }
 
 std::vector<SubtitleSidecar> subtitleSidecarsIn(const ListedFolder& folder, const QString& videoName) {
-    static const QRegularExpression languagePattern(QStringLiteral("^[A-Za-z]{2,3}$"));
-    const qsizetype dot = videoName.lastIndexOf(QLatin1Char('.'));
-    const QString stem = dot > 0 ? videoName.left(dot) : videoName;
     std::vector<SubtitleSidecar> sidecars;
-    for (const FsEntry& entry : folder.entries) {
-        if (!isSubtitleFile(entry)) continue;
-        const QString extension = fileExtension(entry.name).toLower();
-        const QString subtitleStem = entry.name.left(entry.name.size() - extension.size());
-        if (subtitleStem == stem) {
-            sidecars.push_back({folder.path + QLatin1Char('/') + entry.name, std::nullopt, false});
-        } else if (subtitleStem.startsWith(stem + QLatin1Char('.'))) {
-            const QStringList tags = subtitleStem.mid(stem.size() + 1).split(QLatin1Char('.'));
-            std::optional<QString> language;
-            if (languagePattern.match(tags.front()).hasMatch()) language = tags.front().toLower();
-            const bool forced = tags.contains(QLatin1String("forced"), Qt::CaseInsensitive);
-            sidecars.push_back({folder.path + QLatin1Char('/') + entry.name, language, forced});
+    for (const SidecarMatch& match : matchSubtitleSidecars(folder.entries, videoName)) {
+        std::optional<QString> language;
+        if (!match.suffixParts.isEmpty() && (match.suffixParts.front().size() == 2 || match.suffixParts.front().size() == 3)) {
+            language = match.suffixParts.front().toLower();
         }
+        const bool forced = match.suffixParts.contains(QLatin1String("forced"), Qt::CaseInsensitive);
+        sidecars.push_back({folder.path + QLatin1Char('/') + match.name, language, forced});
     }
     // A forced track holds only the lines spoken in another language: the
     // full track is the one that says what the video has.

@@ -57,11 +57,11 @@ DbResult<int> refreshSiblingLinkCounts(DbSession& session, const QString& identi
 // .vtt, .smi, .sub, any case).
 bool isSubtitleFile(const FsEntry& entry);
 
-// The subtitle files beside a video, from its folder's entries: a subtitle
-// file whose name equals the video's stem or begins with the stem and a dot;
-// each with the two or three letters after the stem as its language, and
-// whether a later tag marks it forced. Full tracks come before forced ones,
-// each group by path.
+// The subtitle files beside a video, from its folder's entries, by the one
+// sidecar rule (`matchSubtitleSidecars`); each with the first part after the
+// stem as its language when that has two or three characters, and whether a
+// later tag marks it forced. Full tracks come before forced ones, each group
+// by path.
 struct SubtitleSidecar {
     QString path;
     std::optional<QString> language;

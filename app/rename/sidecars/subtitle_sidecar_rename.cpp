@@ -1,23 +1,82 @@
 #include "app/rename/sidecars/subtitle_sidecar_rename.h"
 
-#include "app/library/scan/other_video_entry.h"
+#include "app/library/scan/path_access_guard.h"
 #include "app/platform/file_ops/case_safe_rename.h"
 #include "app/platform/file_ops/file_identity.h"
 #include "app/platform/file_ops/move_no_replace.h"
 #include "app/platform/file_ops/rename_no_replace.h"
 #include "app/platform/file_ops/target_path_registry.h"
-#include "app/rename/sidecars/sidecar_moves.h"
 #include "app/rename/sidecars/sidecar_names.h"
 
 #include <QDebug>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
-#include <algorithm>
-#include <functional>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
+#include <mutex>
+#include <stdexcept>
 
 namespace vlx {
 namespace {
+
+std::mutex plannerMutex;
+SubtitleRenamePlanner installedPlanner;
+bool missingPlannerTold = false;
+
+SubtitleRenamePlanner currentPlanner() {
+    const std::lock_guard lock(plannerMutex);
+    if (!installedPlanner && !missingPlannerTold) {
+        missingPlannerTold = true;
+        qWarning().noquote() << "SubtitleSidecarRenameService: no subtitle naming is installed; subtitles stay";
+    }
+    return installedPlanner;
+}
+
+enum class EntryKind { file, folder, other };
+
+EntryKind entryKind(const QString& path) {
+    struct stat info {};
+    if (::lstat(QFile::encodeName(path).constData(), &info) != 0) return EntryKind::other;
+    if (S_ISREG(info.st_mode)) return EntryKind::file;
+    return S_ISDIR(info.st_mode) ? EntryKind::folder : EntryKind::other;
+}
+
+QString joinedPath(const QString& folder, const QString& name) { return folder + QLatin1Char('/') + name; }
+
+bool isDotEntry(const QString& name) { return name == QLatin1String(".") || name == QLatin1String(".."); }
+
+// The regular files and real folders of a folder small enough to look at whole.
+Result<void> listSubtitleFolder(const QString& folder, int levelsBelow, QStringList& files) {
+    const FolderNames read = folderEntryNames(folder);
+    if (read.error != 0) return tl::make_unexpected(QStringLiteral("%1: %2").arg(folder, QString::fromLocal8Bit(std::strerror(read.error))));
+    QStringList names = read.names;
+    names.sort();
+    QStringList folders;
+    for (const QString& name : names) {
+        if (isDotEntry(name)) continue;
+        const QString path = joinedPath(folder, name);
+        switch (entryKind(path)) {
+            case EntryKind::file:
+                files << path;
+                break;
+            case EntryKind::folder:
+                folders << path;
+                break;
+            case EntryKind::other:
+                break;
+        }
+    }
+    if (levelsBelow > 0) {
+        for (const QString& inner : folders) {
+            if (auto listed = listSubtitleFolder(inner, levelsBelow - 1, files); !listed) return listed;
+        }
+    }
+    return {};
+}
 
 QString takenReason(const QString& target) {
     return QStringLiteral("a file called %1 already exists").arg(QFileInfo(target).fileName());
@@ -29,46 +88,17 @@ bool takenByAnotherFile(const QString& path, const QString& target) {
     return there && there != fileIdentity(path);
 }
 
-// An .idx holds the index and its .sub the pictures: one without the other
-// shows nothing, so a lone half is left alone, and a half whose partner stayed
-// or finds its new name taken stays too, for that reason, rather than being
-// renamed apart from it.
-std::optional<QString> pairReason(const QString& name, const QStringList& folderNames,
-                                  const std::vector<SidecarRenameOutcome>& handled,
-                                  const std::function<QString(const QString&)>& pathOf,
-                                  const std::function<QString(const QString&)>& targetOf) {
-    const QString extension = lowerExtension(name);
-    const bool isIndex = extension == QLatin1String("idx");
-    if (!isIndex && extension != QLatin1String("sub")) return std::nullopt;
-    const QString base = name.left(name.size() - extension.size());
-    const QString partnerExtension = isIndex ? QStringLiteral("sub") : QStringLiteral("idx");
-    const auto partner = std::find_if(folderNames.cbegin(), folderNames.cend(), [&](const QString& other) {
-        return other.size() == name.size() && other.startsWith(base, Qt::CaseSensitive) &&
-               other.endsWith(partnerExtension, Qt::CaseInsensitive);
-    });
-    if (partner == folderNames.cend()) {
-        return isIndex ? QStringLiteral("its .sub partner is missing, and an .idx alone is unusable")
-                       : QStringLiteral("its .idx partner is missing, and a .sub alone is unusable");
-    }
-    const QString partnerPath = pathOf(*partner);
-    const auto partnerOutcome =
-        std::find_if(handled.cbegin(), handled.cend(),
-                     [&](const SidecarRenameOutcome& outcome) { return outcome.from == partnerPath; });
-    if (partnerOutcome != handled.cend()) return partnerOutcome->to ? std::nullopt : partnerOutcome->reason;
-    const QString partnerTarget = targetOf(*partner);
-    if (takenByAnotherFile(partnerPath, partnerTarget)) return takenReason(partnerTarget);
-    return std::nullopt;
+bool onlyCaseDiffers(const QString& from, const QString& to) {
+    const QFileInfo source(from);
+    const QFileInfo target(to);
+    return source.absolutePath() == target.absolutePath() &&
+           source.fileName().compare(target.fileName(), Qt::CaseInsensitive) == 0;
 }
 
 // The disk step: a change of letter case only lets the file system decide,
 // anything else never replaces, and only a move to another volume copies.
 RenameResult renameOnDisk(const QString& from, const QString& to, const SidecarCopyHook& copyMade) {
-    const QFileInfo source(from);
-    const QFileInfo target(to);
-    if (source.absolutePath() == target.absolutePath() &&
-        source.fileName().compare(target.fileName(), Qt::CaseInsensitive) == 0) {
-        return renameCaseSafe(from, to);
-    }
+    if (onlyCaseDiffers(from, to)) return renameCaseSafe(from, to);
     const CopyMadeHook announce = [&](const FileIdentity& copy) { return !copyMade || copyMade(from, to, copy); };
     return moveNoReplace(from, to, announce);
 }
@@ -99,55 +129,123 @@ SidecarRenameOutcome renameOneSubtitle(const QString& from, const QString& to, c
     return failedOutcome(from, to, renamed.message);
 }
 
+bool isPictureHalf(const QString& path) {
+    const QString extension = lowerExtension(QFileInfo(path).fileName());
+    return extension == QLatin1String("sub") || extension == QLatin1String("idx");
+}
+
+// The other half of an .idx/.sub pair among the outcomes: same folder, same
+// name but for the extension.
+std::optional<std::size_t> partnerOf(const std::vector<SidecarRenameOutcome>& outcomes, std::size_t index) {
+    const QString from = outcomes[index].from;
+    if (!isPictureHalf(from)) return std::nullopt;
+    const QString base = from.left(from.lastIndexOf(QLatin1Char('.')));
+    for (std::size_t other = 0; other < outcomes.size(); ++other) {
+        const QString candidate = outcomes[other].from;
+        if (other != index && isPictureHalf(candidate) && candidate.left(candidate.lastIndexOf(QLatin1Char('.'))) == base &&
+            lowerExtension(candidate) != lowerExtension(from)) {
+            return other;
+        }
+    }
+    return std::nullopt;
+}
+
+// An .idx shows nothing without its .sub: a half that followed while its
+// partner could not goes back beside it.
+void putBackLonelyHalves(std::vector<SidecarRenameOutcome>& outcomes) {
+    for (std::size_t i = 0; i < outcomes.size(); ++i) {
+        if (outcomes[i].to) continue;
+        const auto partner = partnerOf(outcomes, i);
+        if (!partner || !outcomes[*partner].to) continue;
+        SidecarRenameOutcome& moved = outcomes[*partner];
+        const RenameResult back = onlyCaseDiffers(*moved.to, moved.from) ? renameCaseSafe(*moved.to, moved.from)
+                                                                         : renameNoReplace(*moved.to, moved.from);
+        if (back.outcome != RenameOutcome::Done) {
+            qWarning().noquote() << QStringLiteral("SubtitleSidecarRenameService: %1 → %2: %3")
+                                        .arg(*moved.to, moved.from, back.message);
+            continue;
+        }
+        moved.to.reset();
+        moved.reason = QStringLiteral("its partner %1 could not be renamed, so it stayed with it")
+                           .arg(QFileInfo(outcomes[i].from).fileName());
+    }
+}
+
 }  // namespace
+
+QString textForm(const SidecarRenameOutcome& outcome) {
+    if (outcome.to) return QStringLiteral("SidecarRenameOutcome(rename %1 → %2)").arg(outcome.from, *outcome.to);
+    return QStringLiteral("SidecarRenameOutcome(skip %1: %2)").arg(outcome.from, outcome.reason.value_or(QString()));
+}
+
+bool isSubtitleFolderSegment(const QString& name) {
+    const QString lower = name.trimmed().toLower();
+    return lower == QLatin1String("subs") || lower == QLatin1String("subtitles") || lower == QLatin1String("sub");
+}
+
+SidecarPlace sidecarPlace(const QString& sidecarPath, const QString& oldVideoFolder) {
+    const QString video = QDir::cleanPath(QDir(oldVideoFolder).absolutePath());
+    const QString folder = QFileInfo(sidecarPath).absolutePath();
+    if (folder == video) return SidecarPlace::beside;
+    const QFileInfo folderInfo(folder);
+    if (folderInfo.absolutePath() == video && isSubtitleFolderSegment(folderInfo.fileName())) {
+        return SidecarPlace::subtitleFolder;
+    }
+    const QFileInfo parentInfo(folderInfo.absolutePath());
+    if (parentInfo.absolutePath() == video && isSubtitleFolderSegment(parentInfo.fileName())) {
+        return SidecarPlace::languageFolder;
+    }
+    return SidecarPlace::elsewhere;
+}
+
+Result<QStringList> collectSidecarCandidates(const QString& oldVideoPath, const FolderNames* oldFolder) {
+    const VideoName video = videoNameOf(oldVideoPath);
+    const FolderNames read = oldFolder && oldFolder->error == 0 ? *oldFolder : folderEntryNames(video.folder);
+    if (read.error == ENOENT || read.error == ENOTDIR) return QStringList();
+    if (read.error != 0) {
+        return tl::make_unexpected(
+            QStringLiteral("%1: %2").arg(video.folder, QString::fromLocal8Bit(std::strerror(read.error))));
+    }
+    QStringList names = read.names;
+    names.sort();
+    const QString lowerStem = video.stem.toLower();
+    QStringList candidates;
+    QStringList subtitleFolders;
+    for (const QString& name : names) {
+        if (isDotEntry(name)) continue;
+        const bool mayBelong = name.toLower().startsWith(lowerStem) || isSafeVideoPath(name);
+        const bool mayHoldSubtitles = isSubtitleFolderSegment(name);
+        if (!mayBelong && !mayHoldSubtitles) continue;
+        const QString path = joinedPath(video.folder, name);
+        const EntryKind kind = entryKind(path);
+        if (kind == EntryKind::file && mayBelong) candidates << path;
+        if (kind == EntryKind::folder && mayHoldSubtitles) subtitleFolders << path;
+    }
+    for (const QString& folder : subtitleFolders) {
+        if (auto listed = listSubtitleFolder(folder, 1, candidates); !listed) return tl::make_unexpected(listed.error());
+    }
+    return candidates;
+}
+
+void installSubtitleRenamePlanner(SubtitleRenamePlanner planner) {
+    const std::lock_guard lock(plannerMutex);
+    installedPlanner = std::move(planner);
+}
 
 std::vector<SidecarRenameOutcome> renameSubtitleSidecars(const QString& newVideoPath, const QString& oldVideoPath,
                                                          const SidecarIntentHook& beforeRename,
                                                          const FolderNames* oldFolder,
                                                          const SidecarCopyHook& copyMade) {
-    const VideoName oldPlace = videoNameOf(oldVideoPath);
-    const VideoName newPlace = videoNameOf(newVideoPath);
-    std::vector<SidecarRenameOutcome> outcomes;
-    const QDir folder(oldPlace.folder);
-    // Names read without an error come from a folder: one gone since has
-    // none of them left to list.
-    if ((!oldFolder || oldFolder->error != 0) && !folder.exists()) return outcomes;
-    // Regular files only (links are nobody's subtitles), listed once and in
-    // name order, so a subtitle renamed here is never met a second time.
-    const QStringList names = oldFolder
-                                  ? regularFilesNamedAfter(oldPlace.folder, oldPlace.stem, *oldFolder).regularFiles
-                                  : regularFilesNamedAfter(oldPlace.folder, oldPlace.stem).regularFiles;
-
-    // Files named after a second video whose stem extends the old one stay
-    // with it, and so do the files already named after the new video when it
-    // took a longer name in the same folder.
-    QStringList otherStems;
-    for (const QString& name : names) {
-        const QString stem = QFileInfo(name).completeBaseName();
-        if (startsWithStem(stem, oldPlace.stem) && isImportableVideoPath(folder.filePath(name))) otherStems << stem;
+    const SubtitleRenamePlanner plan = currentPlanner();
+    if (!plan) return {};
+    auto candidates = collectSidecarCandidates(oldVideoPath, oldFolder);
+    if (!candidates) throw std::runtime_error(candidates.error().toStdString());
+    const auto exists = [](const QString& path) { return fileIdentity(path).has_value(); };
+    std::vector<SidecarRenameOutcome> outcomes = plan(*candidates, newVideoPath, exists, oldVideoPath);
+    for (SidecarRenameOutcome& outcome : outcomes) {
+        if (outcome.to) outcome = renameOneSubtitle(outcome.from, *outcome.to, beforeRename, copyMade);
     }
-    if (newPlace.folder == oldPlace.folder && startsWithStem(newPlace.stem, oldPlace.stem)) {
-        otherStems << newPlace.stem;
-    }
-
-    const auto pathOf = [&](const QString& name) -> QString { return folder.filePath(name); };
-    const auto targetOf = [&](const QString& name) -> QString {
-        return newPlace.folder + QLatin1Char('/') + newPlace.stem + name.mid(oldPlace.stem.size());
-    };
-    for (const QString& name : names) {
-        if (!startsWithStem(name, oldPlace.stem) || !isSubtitleSidecarName(name)) continue;
-        const bool ofOtherVideo = std::any_of(otherStems.cbegin(), otherStems.cend(),
-                                              [&](const QString& stem) { return startsWithStem(name, stem); });
-        if (ofOtherVideo) continue;
-        const QString from = pathOf(name);
-        const QString to = targetOf(name);
-        if (from == to) continue;
-        if (auto reason = pairReason(name, names, outcomes, pathOf, targetOf)) {
-            outcomes.push_back({from, std::nullopt, reason});
-            continue;
-        }
-        outcomes.push_back(renameOneSubtitle(from, to, beforeRename, copyMade));
-    }
+    putBackLonelyHalves(outcomes);
     return outcomes;
 }
 

@@ -1,16 +1,19 @@
 #pragma once
 
+#include "app/core/result.h"
 #include "app/rename/sidecars/sidecar_moves.h"
 
 #include <QString>
+#include <QStringList>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
 namespace vlx {
 
 // What became of one subtitle sidecar: `to` when it now has its new name, or
-// none with `reason` saying why it kept its old one.
+// none with `reason` saying why it kept its old one. Exactly one is set.
 struct SidecarRenameOutcome {
     QString from;
     std::optional<QString> to;
@@ -18,19 +21,51 @@ struct SidecarRenameOutcome {
     bool operator==(const SidecarRenameOutcome&) const = default;
 };
 
+// "SidecarRenameOutcome(rename <from> → <to>)" or "SidecarRenameOutcome(skip <from>: <reason>)".
+QString textForm(const SidecarRenameOutcome& outcome);
+
+// Where a subtitle lies from the old video's folder: beside it, in a subtitle
+// folder ("subs", "subtitles", "sub") directly in it, in a folder directly
+// inside such a subtitle folder, or elsewhere.
+enum class SidecarPlace { beside, subtitleFolder, languageFolder, elsewhere };
+SidecarPlace sidecarPlace(const QString& sidecarPath, const QString& oldVideoFolder);
+
+// Whether a folder name is a subtitle folder's, letter case and blanks aside.
+bool isSubtitleFolderSegment(const QString& name);
+
+// The files to look at for a video that left `oldVideoPath`: the regular files
+// of its old folder that can be a sidecar or a video of that folder (their
+// name begins with the old stem, letter case aside, or is a video's), and
+// every regular file of its subtitle folders and of the folders directly
+// inside those. Links are neither files nor folders here. Empty when the
+// folder is gone; a listing error is the error. `oldFolder`, when given,
+// holds the old folder's names as read before. Blocking.
+Result<QStringList> collectSidecarCandidates(const QString& oldVideoPath, const FolderNames* oldFolder = nullptr);
+
+// Decides from the candidates which subtitles follow the video and their new
+// paths, touching the disk only through `exists`: one outcome per subtitle
+// looked at, in plan order. The subtitles area provides it (it reads names by
+// the sidecar name grammar).
+using SubtitleRenamePlanner = std::function<std::vector<SidecarRenameOutcome>(
+    const QStringList& candidates, const QString& newVideoPath, const std::function<bool(const QString&)>& exists,
+    const QString& oldVideoPath)>;
+
+// Start-up installs the planner; until then no subtitle follows a video (the
+// first rename says so in the log). Safe from any thread.
+void installSubtitleRenamePlanner(SubtitleRenamePlanner planner);
+
 // Renames the subtitle sidecars of the video that moved from `oldVideoPath` to
-// `newVideoPath` (whose folder exists): the subtitle files of the old folder
-// named `<old stem>.<rest>` (letter case kept, not the files of a second video
-// whose stem extends the old one) become `<new stem><rest>` in the new folder,
-// so language and forced tags survive. One outcome per subtitle whose name
-// changes, in name order. Nothing is ever replaced: a taken name, a lone half
-// of an .idx/.sub pair, a refused `beforeRename` or a failing file system each
-// leave the subtitle where it is, with the reason. Failures are logged
-// "SubtitleSidecarRenameService: <from> → <to>: <error>". `oldFolder`, when
-// given, holds the names of the old folder as they are now (read before and
-// kept current by the caller), in place of reading it again. `copyMade` hears
-// the identity of a copy made across volumes before it takes its name; false
-// leaves that subtitle where it is. Blocking: call it from a worker thread.
+// `newVideoPath` (whose folder exists) by the installed plan: each planned
+// rename is checked again just before it (another file under the new name is
+// "a file called <name> already exists"), told to `beforeRename` and done
+// without ever replacing anything: a change of letter case through the
+// case-safe rename, anything else through a move that copies only across
+// volumes. A half of an .idx/.sub pair whose partner could not follow is put
+// back. A failure is logged "SubtitleSidecarRenameService: <from> → <to>:
+// <error>" and becomes "the file could not be renamed: <error>"; the others
+// go on. A listing error ends the call before anything is renamed and is
+// thrown. `oldFolder` as for `collectSidecarCandidates`; `copyMade` hears a
+// copy's identity across volumes before it takes its name. Blocking.
 std::vector<SidecarRenameOutcome> renameSubtitleSidecars(const QString& newVideoPath, const QString& oldVideoPath,
                                                          const SidecarIntentHook& beforeRename = {},
                                                          const FolderNames* oldFolder = nullptr,

@@ -45,6 +45,7 @@
 #include "app/shell/ui/factory_reset_wiring.h"
 #include "app/shell/window_geometry.h"
 #include "app/subtitles/backend_probe.h"
+#include "app/subtitles/files/sidecar_rename_plan.h"
 #include "app/ui_kit/app_theme.h"
 #include "app/ui_kit/database_carried_forward_notice.h"
 #include "app/ui_kit/notices.h"
@@ -335,6 +336,8 @@ Result<void> ApplicationStartup::continueStartup(const CheckedDatabase& checked)
     providers_->safety().telemetry();
     // Before any scan or storage check can raise an event.
     installNotifications(*providers_);
+    // Before any rename run: subtitles follow their videos by the naming grammar.
+    installSidecarRenamePlan();
 
     // The guard's folders follow every change of the tables they come from.
     AppProviders* providers = providers_.get();

@@ -11,6 +11,7 @@
 #include "app/shell/ui/backup_settings_wiring.h"
 #include "app/shell/shell_context.h"
 #include "app/shell/ui/settings_shell.h"
+#include "app/subtitles/ui/subtitle_cleanup_section.h"
 
 #include <QPointer>
 #include <QPromise>
@@ -60,7 +61,13 @@ QWidget* makeStorageBackupsPage(ShellContext& shell) {
                                     [runInBackground] {
                                         return new AppFootprintCard({appDataDirectory(), runInBackground});
                                     },
-                                    [&providers] { return makeBackupSettingsSections(providers); }});
+                                    [&providers, runInBackground] {
+                                        QList<QWidget*> sections = makeBackupSettingsSections(providers);
+                                        sections << new SubtitleCleanupSection(
+                                            {providers.db().database(), providers.core().settings(), runInBackground},
+                                            standardSubtitleCleanupDialogs());
+                                        return sections;
+                                    }});
 }
 
 void askPendingRetentionQuestions(ShellContext& shell, QWidget* home, RetentionQuestion ask) {

@@ -3,6 +3,7 @@
 #include "app/backups/library/scheduled_backup.h"
 #include "app/core/clock.h"
 #include "app/core/core_provider.h"
+#include "app/core/guarded_continuation.h"
 #include "app/core/settings_store.h"
 #include "app/db/db_provider.h"
 #include "app/library/library_provider.h"
@@ -27,10 +28,12 @@
 #include "app/storage_hub/ui/corvanta_hub.h"
 #include "app/storage_hub/ui/maintenance_status_page.h"
 #include "app/ui_kit/basic_controls.h"
+#include "app/ui_kit/notices.h"
 #include "app/views/dashboard/cards/card_figures.h"
 #include "app/views/dashboard/stats/stats_summary_state.h"
 #include "app/views/views_provider.h"
 
+#include <QCoreApplication>
 #include <QPointer>
 
 namespace vlx {
@@ -118,7 +121,14 @@ CorvantaHub* makeCorvantaHub(ShellContext& shell, const ShellPageRegistry& regis
     };
     parts.back = std::move(routes.back);
     parts.signalOpened = [&shell] { shell.showCoachTipFor(QStringLiteral("libraryOpened")); };
-    parts.routineJobs = [&providers] { return hubRoutineJobs(providers); };
+    parts.routineJobs = [&providers, hub] {
+        // Heard on a worker: the hub is looked at only on the UI thread.
+        return hubRoutineJobs(providers, [hub](const QString& title, const QString& text) {
+            postToThreadOf(QCoreApplication::instance(), [hub, title, text] {
+                if (*hub && (*hub)->isVisible()) showClosableNotice(*hub, title, text, NoticeSeverity::Warning);
+            });
+        });
+    };
     parts.handToGate = [&providers](std::vector<HubRoutineJob> jobs) {
         handRoutineToGate(jobs, providers.core().gate(), [&providers](std::function<void(std::stop_token)> work) {
             providers.core().runInBackground(std::move(work));

@@ -21,6 +21,7 @@
 // kills it at a named point. Exit code 0
 // after a complete pass, 3 when recovery left steps it could not resolve, 4
 // when an undo left entries it could not put back, 2 on a wrong call.
+#include "app/subtitles/files/sidecar_rename_plan.h"
 #include "app/core/clock.h"
 #include "app/core/processing_center.h"
 #include "app/core/settings_store.h"
@@ -197,6 +198,7 @@ int rename(QCoreApplication& app, vlx::LibraryDatabase& database, const QString&
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    vlx::installSidecarRenamePlan();
     const QStringList arguments = app.arguments();
     static const QStringList commands{QStringLiteral("recover"),   QStringLiteral("rename"), QStringLiteral("undo"),
                                       QStringLiteral("organise"),  QStringLiteral("trash"),  QStringLiteral("restore"),

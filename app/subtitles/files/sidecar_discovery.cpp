@@ -1,0 +1,175 @@
+#include "app/subtitles/files/sidecar_discovery.h"
+
+#include "app/library/scan/file_kinds.h"
+#include "app/library/scan/path_access_guard.h"
+#include "app/library/scan/scan_file_system.h"
+#include "app/library/scan/subtitle_sidecar_finder.h"
+
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSet>
+
+#include <algorithm>
+#include <tuple>
+
+namespace vlx {
+namespace {
+
+QString stemOf(const QString& name) {
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    return dot > 0 ? name.left(dot) : name;
+}
+
+QString extensionOf(const QString& name) {
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    return dot > 0 ? name.mid(dot + 1).toLower() : QString();
+}
+
+bool isTagPart(const QString& lower) {
+    static const QSet<QString> tags{QStringLiteral("forced"), QStringLiteral("sdh"), QStringLiteral("hi"),
+                                    QStringLiteral("cc"), QStringLiteral("default")};
+    return tags.contains(lower);
+}
+
+bool isWholeNumber(const QString& part) {
+    return !part.isEmpty() && std::all_of(part.cbegin(), part.cend(), [](QChar c) { return c.isDigit(); });
+}
+
+struct VideoListing {
+    QString folder;
+    QString videoName;
+    std::vector<FsEntry> entries;
+};
+
+std::optional<VideoListing> listVideoFolder(const QString& videoPath) {
+    const QFileInfo video(videoPath);
+    auto listed = localFileSystem().listFolder(video.absolutePath());
+    if (!listed) return std::nullopt;
+    return VideoListing{video.absolutePath(), video.fileName(), std::move(*listed)};
+}
+
+// A copy number as a sidecar name writes it: a whole number of at least 2 in
+// at most three digits.
+std::optional<int> sweepCopyIndexOf(const QString& part) {
+    if (part.size() > 3 || !isWholeNumber(part)) return std::nullopt;
+    const int index = part.toInt();
+    return index >= 2 ? std::optional<int>(index) : std::nullopt;
+}
+
+struct SweepSuffix {
+    int copyIndex = 1;
+    std::optional<QString> language;
+};
+
+SweepSuffix readSweepSuffix(const QString& suffix) {
+    static const QRegularExpression languagePattern(QStringLiteral("^[a-z]{2,3}$"),
+                                                    QRegularExpression::CaseInsensitiveOption);
+    QStringList parts = suffix.split(QLatin1Char('.'), Qt::SkipEmptyParts);
+    SweepSuffix read;
+    if (parts.size() >= 2) {
+        if (const auto first = sweepCopyIndexOf(parts.front())) {
+            read.copyIndex = *first;
+            parts.removeFirst();
+        } else if (const auto last = sweepCopyIndexOf(parts.back())) {
+            read.copyIndex = *last;
+            parts.removeLast();
+        }
+    }
+    while (parts.size() > 1 && isTagPart(parts.back().toLower())) parts.removeLast();
+    if (parts.size() == 1 && languagePattern.match(parts.front()).hasMatch()) read.language = parts.front().toLower();
+    return read;
+}
+
+}  // namespace
+
+std::vector<FoundSidecar> findSubtitleSidecars(const QString& videoPath) {
+    std::vector<FoundSidecar> found;
+    const auto listing = listVideoFolder(videoPath);
+    if (!listing) return found;
+    for (const SidecarMatch& match : matchSubtitleSidecars(listing->entries, listing->videoName)) {
+        std::optional<QString> language;
+        const QStringList& parts = match.suffixParts;
+        if (!parts.isEmpty() && (parts.front().size() == 2 || parts.front().size() == 3)) {
+            language = parts.front().toLower();
+        }
+        found.push_back({language, listing->folder + QLatin1Char('/') + match.name});
+    }
+    return found;
+}
+
+std::vector<ListedSidecar> listSidecarsSync(const QString& videoPath) {
+    std::vector<ListedSidecar> listed;
+    const auto listing = listVideoFolder(videoPath);
+    if (!listing) return listed;
+    for (const SidecarMatch& match : matchSubtitleSidecars(listing->entries, listing->videoName)) {
+        std::optional<QString> language;
+        for (const QString& part : match.suffixParts) {
+            const QString lower = part.toLower();
+            if (isTagPart(lower) || isWholeNumber(lower) || (lower.size() != 2 && lower.size() != 3)) continue;
+            language = lower;
+            break;
+        }
+        listed.push_back({listing->folder + QLatin1Char('/') + match.name, language});
+    }
+    return listed;
+}
+
+QStringList sidecarLanguages(const QString& videoPath) {
+    QStringList languages;
+    for (const ListedSidecar& sidecar : listSidecarsSync(videoPath)) {
+        const auto facts = localFileSystem().fileFacts(sidecar.path);
+        if (facts && facts->size == 0) continue;
+        if (sidecar.language) languages << *sidecar.language;
+    }
+    return languages;
+}
+
+std::optional<SweepSubtitleChoice> chooseSweepSubtitle(const QString& videoFileName, const QStringList& folderNames) {
+    static const QSet<QString> sweepExtensions{QStringLiteral("srt"), QStringLiteral("ass"), QStringLiteral("ssa"),
+                                               QStringLiteral("vtt"), QStringLiteral("sub")};
+    const QString stem = stemOf(videoFileName);
+    const QString lowerStem = stem.toLower();
+    const QString lowerPrefix = lowerStem + QLatin1Char('.');
+    QStringList longerVideos;
+    QSet<QString> exactVideoStems;
+    for (const QString& name : folderNames) {
+        if (!isSafeVideoPath(name)) continue;
+        const QString other = stemOf(name);
+        exactVideoStems.insert(other);
+        const QString lower = other.toLower();
+        if (lower.size() > lowerStem.size() && lower.startsWith(lowerPrefix)) longerVideos << lower;
+    }
+
+    struct Ranked {
+        int rank;
+        int copyIndex;
+        QString name;
+        std::optional<QString> language;
+    };
+    std::optional<Ranked> best;
+    for (const QString& name : folderNames) {
+        if (!sweepExtensions.contains(extensionOf(name))) continue;
+        const QString subtitleStem = stemOf(name);
+        if (subtitleStem == stem) return SweepSubtitleChoice{name, std::nullopt};
+        const QString lower = subtitleStem.toLower();
+        if (!lower.startsWith(lowerPrefix)) continue;
+        // "show.en.srt" beside both "Show.mkv" and "show.mkv" is the second's.
+        const QString lead = subtitleStem.left(stem.size());
+        if (lead != stem && exactVideoStems.contains(lead)) continue;
+        const bool ofLongerVideo = std::any_of(longerVideos.cbegin(), longerVideos.cend(), [&](const QString& other) {
+            return lower == other || lower.startsWith(other + QLatin1Char('.'));
+        });
+        if (ofLongerVideo) continue;
+        const SweepSuffix suffix = readSweepSuffix(subtitleStem.mid(stem.size() + 1));
+        const int rank = !suffix.language ? 2 : (suffix.copyIndex == 1 ? 0 : 1);
+        const Ranked candidate{rank, suffix.copyIndex, name, suffix.language};
+        if (!best || std::tie(candidate.rank, candidate.copyIndex, candidate.name) <
+                         std::tie(best->rank, best->copyIndex, best->name)) {
+            best = candidate;
+        }
+    }
+    if (!best) return std::nullopt;
+    return SweepSubtitleChoice{best->name, best->language};
+}
+
+}  // namespace vlx

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <vector>
+
+namespace vlx {
+
+// A subtitle file beside a video, with the language its name opens with.
+struct FoundSidecar {
+    std::optional<QString> language;
+    QString path;
+};
+
+// A subtitle file beside a video, with the first part of its name that reads
+// as a language once tags ("forced", "sdh", "hi", "cc", "default") and copy
+// numbers are passed over.
+struct ListedSidecar {
+    QString path;
+    std::optional<QString> language;
+};
+
+// The subtitle files beside a video (`matchSubtitleSidecars`), in listing
+// order; the language is the first part after the video's stem when it has
+// two or three characters ("Show.2.fr.srt" has none). Empty when the folder
+// is missing or cannot be listed. Blocking: call it from a worker thread.
+std::vector<FoundSidecar> findSubtitleSidecars(const QString& videoPath);
+
+// The same files, each with the first part after the stem that is neither a
+// tag nor a whole number and has two or three characters ("Show.2.fr.srt"
+// gives fr). Blocking.
+std::vector<ListedSidecar> listSidecarsSync(const QString& videoPath);
+
+// The languages of the video's sidecars that hold something (a size that
+// cannot be read counts as something), in listing order, repeats kept.
+// Blocking.
+QStringList sidecarLanguages(const QString& videoPath);
+
+// The subtitle the library records for a video, chosen from its folder's file
+// names.
+struct SweepSubtitleChoice {
+    QString fileName;
+    std::optional<QString> language;
+};
+
+// Chooses the subtitle of a video among its folder's file names (.srt, .ass,
+// .ssa, .vtt, .sub): a file named exactly like the video wins at once;
+// otherwise, among the files named after it (letter case aside, unless
+// another video of the folder has that leading part exactly) and not after a
+// longer-named video of the folder, one with a language and no copy number,
+// then one with a language, then one without, each by copy number and then
+// by name. None when nothing fits.
+std::optional<SweepSubtitleChoice> chooseSweepSubtitle(const QString& videoFileName, const QStringList& folderNames);
+
+}  // namespace vlx

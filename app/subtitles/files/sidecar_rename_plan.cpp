@@ -1,0 +1,158 @@
+#include "app/subtitles/files/sidecar_rename_plan.h"
+
+#include "app/library/scan/path_access_guard.h"
+#include "app/subtitles/files/sidecar_name_grammar.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QHash>
+#include <QSet>
+
+#include <algorithm>
+#include <tuple>
+
+namespace vlx {
+namespace {
+
+QString stemWithoutExtension(const QString& name) {
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    return dot > 0 ? name.left(dot) : name;
+}
+
+QString lowerExtensionOf(const QString& name) {
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    return dot > 0 ? name.mid(dot + 1).toLower() : QString();
+}
+
+bool isRenamedSidecarKind(const QString& extension) {
+    static const QSet<QString> kinds{QStringLiteral("srt"), QStringLiteral("ass"), QStringLiteral("ssa"),
+                                     QStringLiteral("vtt"), QStringLiteral("sub"), QStringLiteral("idx"),
+                                     QStringLiteral("mks")};
+    return kinds.contains(extension);
+}
+
+bool continuesLower(const QString& lower, const QString& lowerStem) {
+    return lower == lowerStem || lower.startsWith(lowerStem + QLatin1Char('.'));
+}
+
+struct TakenSidecar {
+    QString path;
+    SubtitleNameFacts facts;
+    int rank = 0;
+};
+
+QString pairKey(const TakenSidecar& sidecar) {
+    const SubtitleNameFacts& facts = sidecar.facts;
+    return QStringList{QFileInfo(sidecar.path).absolutePath(), facts.stem.toLower(),
+                       QString::number(facts.copyIndex.value_or(1)), facts.language.value_or(QString()),
+                       facts.flags.join(u',')}
+        .join(QChar(0));
+}
+
+}  // namespace
+
+std::vector<SidecarRenameOutcome> planSidecarRenames(const QStringList& candidates, const QString& newVideoPath,
+                                                     const std::function<bool(const QString&)>& exists,
+                                                     const QString& oldVideoPath) {
+    const QFileInfo oldVideo(oldVideoPath);
+    const QString oldFolder = QDir::cleanPath(oldVideo.absolutePath());
+    const QString oldStem = stemWithoutExtension(oldVideo.fileName());
+    const QString lowerStem = oldStem.toLower();
+    const QFileInfo newVideo(newVideoPath);
+    const QString newFolder = QDir::cleanPath(newVideo.absolutePath());
+    const QString newStem = stemWithoutExtension(newVideo.fileName());
+
+    QStringList videoStems;
+    QSet<QString> exactVideoStems;
+    for (const QString& path : candidates) {
+        const QFileInfo file(path);
+        if (file.absolutePath() != oldFolder || !isSafeVideoPath(file.fileName())) continue;
+        videoStems << stemWithoutExtension(file.fileName()).toLower();
+        exactVideoStems.insert(stemWithoutExtension(file.fileName()));
+    }
+    const bool alone = videoStems.size() == 1;
+    QStringList longerVideos;
+    for (const QString& stem : std::as_const(videoStems)) {
+        if (stem.size() > lowerStem.size() && stem.startsWith(lowerStem + QLatin1Char('.'))) longerVideos << stem;
+    }
+
+    std::vector<TakenSidecar> taken;
+    for (const QString& path : candidates) {
+        const QString name = QFileInfo(path).fileName();
+        if (!isRenamedSidecarKind(lowerExtensionOf(name))) continue;
+        const SidecarPlace place = sidecarPlace(path, oldFolder);
+        if (place == SidecarPlace::elsewhere) continue;
+        const QString lowerName = stemWithoutExtension(name).toLower();
+        if (place == SidecarPlace::beside &&
+            std::any_of(longerVideos.cbegin(), longerVideos.cend(),
+                        [&](const QString& longer) { return continuesLower(lowerName, longer); })) {
+            continue;
+        }
+        SubtitleNameFacts facts = parseSubtitleName(name, oldStem);
+        // "show.en.srt" beside both "Show.mkv" and "show.mkv" is the second's.
+        const QString lead = facts.stem.left(oldStem.size());
+        const bool matches = continuesLower(facts.stem.toLower(), lowerStem) &&
+                             (lead == oldStem || !exactVideoStems.contains(lead));
+        const bool inFolder = place != SidecarPlace::beside;
+        if (!matches && !(inFolder && alone)) continue;
+        if (place == SidecarPlace::languageFolder && !facts.language) {
+            facts.language = knownLanguageCode(QFileInfo(QFileInfo(path).absolutePath()).fileName().trimmed().toLower());
+        }
+        const int rank = int(place) + (matches ? 0 : 10);
+        taken.push_back({path, std::move(facts), rank});
+    }
+    std::sort(taken.begin(), taken.end(), [](const TakenSidecar& a, const TakenSidecar& b) {
+        return std::tie(a.rank, a.path) < std::tie(b.rank, b.path);
+    });
+
+    QHash<QString, QSet<QString>> pairs;
+    for (const TakenSidecar& sidecar : taken) {
+        const QString extension = lowerExtensionOf(sidecar.path);
+        if (extension == QLatin1String("sub") || extension == QLatin1String("idx")) {
+            pairs[pairKey(sidecar)].insert(extension);
+        }
+    }
+
+    std::vector<SidecarRenameOutcome> outcomes;
+    QSet<QString> claimed;
+    for (const TakenSidecar& sidecar : taken) {
+        const QString extension = lowerExtensionOf(sidecar.path);
+        if (extension == QLatin1String("sub") || extension == QLatin1String("idx")) {
+            if (pairs.value(pairKey(sidecar)).size() < 2) {
+                outcomes.push_back(
+                    {sidecar.path, std::nullopt,
+                     extension == QLatin1String("idx")
+                         ? QStringLiteral("its .sub partner is missing, and an .idx alone is unusable")
+                         : QStringLiteral("its .idx partner is missing, and a .sub alone is unusable")});
+                continue;
+            }
+        }
+        const std::optional<QString> newName = sidecarNameForStem(sidecar.facts, newStem);
+        if (!newName) {
+            outcomes.push_back({sidecar.path, std::nullopt,
+                                QStringLiteral("its language is not in the file name, so VLX will not guess one")});
+            continue;
+        }
+        // Letter case makes two names here: targets are compared exactly.
+        const QString target = QDir::cleanPath(newFolder + QLatin1Char('/') + *newName);
+        if (target == QDir::cleanPath(sidecar.path)) continue;
+        if (claimed.contains(target)) {
+            outcomes.push_back(
+                {sidecar.path, std::nullopt, QStringLiteral("another subtitle in this batch takes the same name")});
+            continue;
+        }
+        const bool caseOnly = target.compare(QDir::cleanPath(sidecar.path), Qt::CaseInsensitive) == 0;
+        if (caseOnly || !exists(target)) {
+            claimed.insert(target);
+            outcomes.push_back({sidecar.path, target, std::nullopt});
+            continue;
+        }
+        outcomes.push_back(
+            {sidecar.path, std::nullopt, QStringLiteral("a file called %1 already exists").arg(*newName)});
+    }
+    return outcomes;
+}
+
+void installSidecarRenamePlan() { installSubtitleRenamePlanner(planSidecarRenames); }
+
+}  // namespace vlx

@@ -1,0 +1,127 @@
+#include "app/subtitles/files/subtitle_cleanup_runs.h"
+
+#include "app/core/settings_store.h"
+#include "app/subtitles/files/subtitle_cleanup_settings.h"
+#include "tests/library/library_database_fixture.h"
+#include "tests/support/fixtures.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <utime.h>
+
+#include <gtest/gtest.h>
+
+namespace vlx::test {
+namespace {
+
+class SubtitleAutoCleanupTest : public LibraryDatabaseFixture {
+protected:
+    void SetUp() override {
+        LibraryDatabaseFixture::SetUp();
+        settings = std::make_unique<SettingsStore>(dir.filePath(QStringLiteral("settings.json")));
+        QDir().mkpath(root());
+        exec(QByteArray("INSERT INTO library_roots (path, type) VALUES ('") + root().toUtf8() + "', 'Movie')");
+    }
+    QString root() const { return dir.filePath(QStringLiteral("Library")); }
+    void putAged(const QString& relative, std::chrono::hours age) {
+        const QString path = writeFile(root(), relative, "1\n");
+        const qint64 at = clock.now().toSecsSinceEpoch() - std::chrono::seconds(age).count();
+        struct utimbuf times{at, at};
+        ::utime(QFile::encodeName(path).constData(), &times);
+    }
+    bool there(const QString& relative) const { return QFileInfo::exists(root() + u'/' + relative); }
+    void store(const SubtitleCleanupSettings& values) { saveSubtitleCleanupSettings(*settings, values); }
+    SubtitleAutoCleanup autoCleanup() { return SubtitleAutoCleanup(*database, *settings, {}, clock); }
+
+    std::unique_ptr<SettingsStore> settings;
+    ManualClock clock;
+};
+
+TEST_F(SubtitleAutoCleanupTest, EachStepRunsOnlyWhileItsSwitchIsOn) {
+    putAged(QStringLiteral("Film/Film.mkv"), std::chrono::hours(1));
+    putAged(QStringLiteral("Film/Film.de.srt"), std::chrono::hours(1));
+    putAged(QStringLiteral("Film/Gone.en.srt"), std::chrono::hours(1));
+    putAged(QStringLiteral("Film/Film.en.srt.bak"), std::chrono::hours(24 * 40));
+
+    std::vector<std::pair<AutoCleanupStep, int>> heard;
+    const auto listen = [&](AutoCleanupStep step, int count) { heard.emplace_back(step, count); };
+    ASSERT_TRUE(autoCleanup().runAutoCleanup(listen).has_value());
+    EXPECT_TRUE(heard.empty());
+    EXPECT_TRUE(there(QStringLiteral("Film/Film.de.srt")) && there(QStringLiteral("Film/Gone.en.srt")) &&
+                there(QStringLiteral("Film/Film.en.srt.bak")));
+
+    // Languages on but nothing retained: still nothing goes.
+    store(SubtitleCleanupSettings{}.withAutoLanguages(true));
+    ASSERT_TRUE(autoCleanup().runAutoCleanup(listen).has_value());
+    EXPECT_TRUE(there(QStringLiteral("Film/Film.de.srt")));
+
+    store(SubtitleCleanupSettings{}
+              .withCleanBakFiles(true)
+              .withCleanOrphans(true)
+              .withAutoLanguages(true)
+              .withRetainedLanguages({QStringLiteral("en")}));
+    ASSERT_TRUE(autoCleanup().runAutoCleanup(listen).has_value());
+    EXPECT_EQ(heard, (std::vector<std::pair<AutoCleanupStep, int>>{{AutoCleanupStep::subtitleBackups, 1},
+                                                                   {AutoCleanupStep::orphanSubtitles, 1},
+                                                                   {AutoCleanupStep::languageMismatches, 1}}));
+    EXPECT_FALSE(there(QStringLiteral("Film/Film.de.srt")) || there(QStringLiteral("Film/Gone.en.srt")) ||
+                 there(QStringLiteral("Film/Film.en.srt.bak")));
+}
+
+TEST_F(SubtitleAutoCleanupTest, TheBackupStepRunsAtMostOnceInADay) {
+    store(SubtitleCleanupSettings{}.withCleanBakFiles(true).withBakRetentionDays(1));
+    EXPECT_EQ(autoCleanup().autoCleanSubtitleBackups().value(), 0);
+    const auto stamp = settings->getString(QStringLiteral("subtitle_cleanup_last_auto_run"));
+    ASSERT_TRUE(stamp.has_value());
+    EXPECT_EQ(*stamp, clock.now().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")));
+
+    putAged(QStringLiteral("A/a.srt.bak"), std::chrono::hours(48));
+    clock.advance(std::chrono::hours(23) + std::chrono::minutes(59));
+    EXPECT_EQ(autoCleanup().autoCleanSubtitleBackups().value(), 0);
+    EXPECT_TRUE(there(QStringLiteral("A/a.srt.bak")));
+    clock.advance(std::chrono::minutes(1));
+    EXPECT_EQ(autoCleanup().autoCleanSubtitleBackups().value(), 1);
+    EXPECT_FALSE(there(QStringLiteral("A/a.srt.bak")));
+
+    // An unreadable stamp lets the step run.
+    putAged(QStringLiteral("A/b.srt.bak"), std::chrono::hours(48));
+    settings->setString(QStringLiteral("subtitle_cleanup_last_auto_run"), QStringLiteral("yesterday-ish"));
+    EXPECT_EQ(autoCleanup().autoCleanSubtitleBackups().value(), 1);
+}
+
+TEST(SubtitleCleanupTexts, CountsChooseTheirWordsAndLongListsAreCut) {
+    std::vector<OrphanSubtitleCandidate> orphans;
+    for (int i = 0; i < 20; ++i) orphans.push_back({QStringLiteral("/m/Show/o%1.srt").arg(i), std::nullopt, 512, {}});
+    const SubtitleCleanupConfirmation many = orphanConfirmation(orphans, 30);
+    EXPECT_EQ(many.title, QStringLiteral("Move orphan subtitles to the trash?"));
+    EXPECT_TRUE(many.text.startsWith(QStringLiteral("No video was found for these 20 subtitle files (10.0 KB): none "
+                                                    "beside them, and none beside a Subs folder they are in.")))
+        << many.text.toStdString();
+    ASSERT_EQ(many.fileLines.size(), 16);
+    EXPECT_EQ(many.fileLines.front(), QStringLiteral("o0.srt   /m/Show"));
+    EXPECT_EQ(many.fileLines.back(), QStringLiteral("…and 5 more."));
+    EXPECT_EQ(many.confirmLabel, QStringLiteral("Move to trash"));
+    const SubtitleCleanupConfirmation one = orphanConfirmation({orphans.front()}, 30);
+    EXPECT_TRUE(one.text.startsWith(QStringLiteral("No video was found for this subtitle file (512 B): none beside "
+                                                   "it, and none beside a Subs folder it is in.")))
+        << one.text.toStdString();
+
+    EXPECT_EQ(noEligibleBackupsMessage(3, 1).text,
+              QStringLiteral("Found 3 subtitle backup files, but none are older than 1 day. Lower the retention window "
+                             "if you want to clean these up."));
+    EXPECT_EQ(backupRunDoneMessage(1, 1).text, QStringLiteral("Removed 1 of 1 eligible backup file."));
+    const SubtitleCleanupConfirmation languages =
+        languageMismatchConfirmation({{QStringLiteral("/m/a.fr.srt"), QStringLiteral("fr"), 2048, {}}},
+                                     {QStringLiteral("en"), QStringLiteral("eng")}, 30);
+    EXPECT_EQ(languages.text, QStringLiteral("1 subtitle file (2.0 KB) is in a language that is not on your list (en, "
+                                             "eng). Files whose name does not clearly say a language are left alone."));
+    EXPECT_EQ(autoCleanupNotice(AutoCleanupStep::orphanSubtitles, 1).title,
+              QStringLiteral("Moved 1 orphan subtitle to the trash"));
+    EXPECT_EQ(autoCleanupNotice(AutoCleanupStep::subtitleBackups, 2).title,
+              QStringLiteral("Cleaned up 2 subtitle backups"));
+}
+
+}  // namespace
+}  // namespace vlx::test
