@@ -16,6 +16,7 @@
 #include "app/subtitles/files/review/review_item_locks.h"
 #include "app/subtitles/files/review/review_rules.h"
 #include "app/subtitles/files/review/subtitle_review_service.h"
+#include "app/subtitles/files/sidecar_names_beside.h"
 #include "tests/library/test_database.h"
 #include "tests/support/fixtures.h"
 
@@ -403,6 +404,14 @@ TEST_F(SubtitleReviewServiceTest, AStoredOffsetShiftsTheApprovedTextOnlyFromHalf
     ASSERT_TRUE(service->approveReviewItem(large));
     EXPECT_EQ(test::readFile(sidecar), "1\n00:00:03,000 --> 00:00:04,000\nHello there\n");
     EXPECT_FALSE(item(large).timeshiftOffset.has_value());  // the offset is inside the times now
+}
+
+TEST_F(SubtitleReviewServiceTest, TheSubtitlesBesideAVideoAreListedByName) {
+    test::writeFile(QFileInfo(video).path(), u"Film (2020).fr.srt"_s, "fr");
+    test::writeFile(QFileInfo(video).path(), u"Film (2020).en.srt"_s, "en");
+    test::writeFile(QFileInfo(video).path(), u"Other.srt"_s, "other");
+    EXPECT_EQ(sidecarNamesBeside(video), (QStringList{u"Film (2020).en.srt"_s, u"Film (2020).fr.srt"_s}));
+    EXPECT_TRUE(sidecarNamesBeside(dir.path() + u"/gone/Film.mkv"_s).isEmpty());
 }
 
 }  // namespace

@@ -1,9 +1,7 @@
 #include "app/subtitles/files/review/review_library_links.h"
 
 #include "app/db/library_database.h"
-#include "app/library/scan/episode_film_writer.h"
-#include "app/library/scan/file_kinds.h"
-#include "app/library/scan/scan_file_system.h"
+#include "app/subtitles/files/sidecar_discovery.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -43,16 +41,12 @@ DbResult<void> linkApprovedSubtitle(LibraryDatabase& database, const QString& vi
 }
 
 DbResult<void> relinkAfterReject(LibraryDatabase& database, const QString& videoPath, const QString& removedPath) {
-    std::optional<SubtitleSidecar> other;
-    const QString folder = QFileInfo(videoPath).path();
-    if (auto entries = localFileSystem().listFolder(folder)) {
-        const ListedFolder listed{folder, std::move(*entries)};
-        const QString removed = QDir::cleanPath(removedPath);
-        for (const SubtitleSidecar& sidecar : subtitleSidecarsIn(listed, lastSegmentOfPath(videoPath))) {
-            if (QDir::cleanPath(sidecar.path) != removed) {
-                other = sidecar;
-                break;
-            }
+    std::optional<ListedSidecar> other;
+    const QString removed = QDir::cleanPath(removedPath);
+    for (const ListedSidecar& sidecar : listSidecarsSync(videoPath)) {
+        if (QDir::cleanPath(sidecar.path) != removed) {
+            other = sidecar;
+            break;
         }
     }
     return database.run([&](DbSession& session) -> DbResult<void> {

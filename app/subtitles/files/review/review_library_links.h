@@ -18,7 +18,8 @@ DbResult<void> linkApprovedSubtitle(LibraryDatabase& database, const QString& vi
 
 // After a rejected subtitle went to the trash: when the video's library row
 // named it, the row names the first other subtitle beside the video instead,
-// or none. A folder that cannot be listed counts as holding no other.
+// or none (`listSidecarsSync`). A folder that cannot be listed counts as
+// holding no other.
 DbResult<void> relinkAfterReject(LibraryDatabase& database, const QString& videoPath, const QString& removedPath);
 
 }  // namespace vlx
