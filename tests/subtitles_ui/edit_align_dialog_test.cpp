@@ -15,6 +15,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -264,6 +266,46 @@ TEST_F(EditAlignDialogTest, SaveAndApproveStoresTheShiftedCuesAndApproves) {
                              "3\n00:00:06,250 --> 00:00:07,750\nYou are a bold one"_s;
     EXPECT_EQ(saved.subtitleContent, expected);
     EXPECT_EQ(test::readFile(QFileInfo(video).path() + u"/Show S01E01.en.srt"_s), expected.toUtf8());
+}
+
+TEST_F(EditAlignDialogTest, TheListFollowsTheVideoUntilTheUserScrollsAndPicksItUpAgain) {
+    QString many;
+    for (int i = 0; i < 120; ++i) {
+        many += u"%1\n00:%2:%3,000 --> 00:%2:%3,900\nLine %1\n\n"_s.arg(i + 1)
+                    .arg(i / 60, 2, 10, QLatin1Char('0'))
+                    .arg(i % 60, 2, 10, QLatin1Char('0'));
+    }
+    open(storedItem(many));
+    auto* list = child<QScrollArea>(u"cue-list"_s);
+    // Every row is built and laid out after a few turns of the event loop.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->findChildren<EditAlignCueRow*>().size() == 120; }, 10000));
+    auto* last = child<EditAlignCueRow>(u"cue-row-119"_s);
+    int lastSeenAt = -1;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const bool settled = last->y() > 0 && last->y() == lastSeenAt;
+            lastSeenAt = last->y();
+            return settled;
+        },
+        5000));
+    EXPECT_TRUE(dialog->isFollowing());
+    playback->playTo(100'500'000);
+    EXPECT_EQ(dialog->activeIndex(), 100);
+    auto* row = child<EditAlignCueRow>(u"cue-row-100"_s);
+    const auto rowInView = [&] {
+        const int top = list->verticalScrollBar()->value();
+        return row->y() + row->height() > top && row->y() < top + list->viewport()->height();
+    };
+    ASSERT_TRUE(QTest::qWaitFor(rowInView, 5000));
+    QTest::qWait(300);  // the list's own scroll ends
+    list->verticalScrollBar()->setValue(0);  // the user scrolls away
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog->isFollowing(); }, 2000));
+    playback->playTo(101'500'000);  // a cue out of view: following stays off
+    EXPECT_FALSE(dialog->isFollowing());
+    EXPECT_NE(list->verticalScrollBar()->value(), list->verticalScrollBar()->maximum());
+    playback->playTo(1'500'000);  // a cue in view: following is back
+    EXPECT_TRUE(dialog->isFollowing());
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "app/core/file_io.h"
 #include "app/db/library_database.h"
+#include "app/platform/crash_points.h"
 #include "app/platform/file_ops/file_identity.h"
 #include "app/rename/recovery/journalled_content_replacement.h"
 #include "app/rename/trash/trash_service.h"
@@ -114,6 +115,7 @@ Result<std::optional<ApprovalOutcome>> SubtitleReviewService::approveReviewItem(
     }
     auto written = writeApproved(item, content, targetServer);
     if (!written) return tl::make_unexpected(written.error());
+    crashPoint("review-after-write");
     // The offset is inside the written times now; keeping it would shift the
     // text a second time at the next approval.
     item.subtitleContent = content;
@@ -196,6 +198,7 @@ Result<ApprovalOutcome> SubtitleReviewService::replaceGenerated(const SubtitleRe
                                          entries.push_back(replacementEntry(made, target, bytes));
                                      });
     if (!backup) return tl::make_unexpected(backup.error());
+    crashPoint("review-after-backup");
     outcome.backupPath = backup->path;
     const ContentReplacementResult replaced =
         replaceJournalledFileContent(database_, target, bytes, *identity, kReviewRecordSource);
