@@ -94,7 +94,7 @@ void FileActionDispatcher::runSubtitleEntry(SubtitleMenuEntry entry, const FileA
         if (item.entry == entry && !item.enabled()) return;
     }
     if (entry == SubtitleMenuEntry::openManager) environment_.openPage(kSubtitlesPage);
-    if (entry == SubtitleMenuEntry::viewAndAlign) environment_.openSubtitleEditor(view_, target);
+    if (entry == SubtitleMenuEntry::viewAndAlign && view_) environment_.openSubtitleEditor(view_, target);
 }
 
 void FileActionDispatcher::fillSubtitleMenu(QMenu* menu, const FileActionTarget& target) {
