@@ -230,8 +230,10 @@ DuplicatesController& RenameProvider::duplicatesController() {
         };
         // FFmpeg is looked for at each save, so one installed meanwhile is used.
         parts.rescueSubtitles = [this](const QString& source, const QString& besideFile, const TrackInventory& tracks) {
-            if (const std::optional<QString> ffmpeg = FfmpegLocator().ffmpegPath())
-                return rescueSubtitleTracks(db_.database(), *ffmpeg, source, besideFile, tracks);
+            const std::optional<QString> ffmpeg = FfmpegLocator().ffmpegPath();
+            if (auto saved = laterAreas_.rescueSubtitles(ffmpeg, source, besideFile, tracks, core_.backgroundStopToken()))
+                return std::move(*saved);
+            if (ffmpeg) return rescueSubtitleTracks(db_.database(), *ffmpeg, source, besideFile, tracks);
             std::vector<SubtitleRescueOutcome> failed;
             for (const MediaTrack& track : tracks)
                 failed.push_back({track, std::nullopt, QStringLiteral("FFmpeg is not available")});

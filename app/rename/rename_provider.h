@@ -2,6 +2,7 @@
 
 #include "app/core/area_hook.h"
 #include "app/core/lazy.h"
+#include "app/rename/duplicates/duplicate_delete_run.h"  // SubtitleRescueOutcome
 
 #include <QObject>
 #include <QString>
@@ -9,6 +10,8 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <stop_token>
+#include <vector>
 
 namespace vlx {
 
@@ -45,6 +48,13 @@ public:
         // gave ("" when none was needed) allows the delete; throws when the
         // secure store cannot be read.
         AreaHook<bool(const QString& credential)> deleteCredentialAccepted;
+        // The subtitle area's rescue of a duplicate's subtitle tracks: saves
+        // `tracks` of `source` beside `besideFile` with FFmpeg at `ffmpeg`
+        // (none: not installed). None while no rescue is filled in.
+        AreaHook<std::optional<std::vector<SubtitleRescueOutcome>>(
+            const std::optional<QString>& ffmpeg, const QString& source, const QString& besideFile,
+            const TrackInventory& tracks, std::stop_token stop)>
+            rescueSubtitles;
     };
 
     RenameProvider(CoreProvider& core, DbProvider& db, LibraryProvider& library, QObject* parent = nullptr);

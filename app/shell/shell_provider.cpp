@@ -33,6 +33,7 @@
 #include "app/shell/app_controller.h"
 #include "app/shell/application_identification.h"
 #include "app/shell/maintenance_job_registration.h"
+#include "app/subtitles/files/duplicate_subtitle_rescue_hook.h"
 #include "app/core/secure_storage.h"
 #include "app/db/secure_store_key_store.h"
 
@@ -48,9 +49,11 @@ ShellProvider::ShellProvider(CoreProvider& core, DbProvider& db, LibraryProvider
       library_(library),
       rename_(rename),
       views_(views),
-      controllerHooks_(std::make_unique<AppControllerHooks>()) {}
+      controllerHooks_(std::make_unique<AppControllerHooks>()) {
+    fillDuplicateSubtitleRescue(rename_, [this]() -> LibraryDatabase& { return db_.database(); });
+}
 
-ShellProvider::~ShellProvider() = default;
+ShellProvider::~ShellProvider() { clearDuplicateSubtitleRescue(rename_); }
 
 void ShellProvider::aboutToShutdown() {
     if (schedulerDisposal_) schedulerDisposal_->dispose();

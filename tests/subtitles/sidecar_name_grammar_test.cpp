@@ -20,8 +20,10 @@ struct NameCase {
 TEST(SidecarNameGrammar, ParsesNamesAsTheGrammarSays) {
     const std::optional<QString> none;
     const std::vector<NameCase> cases{
-        {u"Movie.en.forced.srt"_s, none, u"stem: Movie, language: en, flags: [forced], copyIndex: null, extension: .srt"_s},
-        {u"Movie.forced.en.srt"_s, none, u"stem: Movie.forced, language: en, flags: [], copyIndex: null, extension: .srt"_s},
+        {u"Movie.en.forced.srt"_s, none,
+         u"stem: Movie, language: en, flags: [forced], copyIndex: null, extension: .srt"_s},
+        {u"Movie.forced.en.srt"_s, none,
+         u"stem: Movie.forced, language: en, flags: [], copyIndex: null, extension: .srt"_s},
         {u"/media/TV/Movie.ENG.SDH.Forced.SRT"_s, none,
          u"stem: Movie, language: en, flags: [forced, sdh], copyIndex: null, extension: .srt"_s},
         {u"Movie.hi.srt"_s, none, u"stem: Movie, language: null, flags: [hi], copyIndex: null, extension: .srt"_s},
@@ -35,14 +37,18 @@ TEST(SidecarNameGrammar, ParsesNamesAsTheGrammarSays) {
         {u"Movie.2.en.srt"_s, u"Movie"_s, u"stem: Movie, language: en, flags: [], copyIndex: 2, extension: .srt"_s},
         {u"movie.en.forced.007.srt"_s, u"Movie"_s,
          u"stem: movie, language: en, flags: [forced], copyIndex: 7, extension: .srt"_s},
-        {u"Movie.1.en.srt"_s, u"Movie"_s, u"stem: Movie.1, language: en, flags: [], copyIndex: null, extension: .srt"_s},
+        {u"Movie.1.en.srt"_s, u"Movie"_s,
+         u"stem: Movie.1, language: en, flags: [], copyIndex: null, extension: .srt"_s},
         {u"Movie.2.en.srt"_s, none, u"stem: Movie.2, language: en, flags: [], copyIndex: null, extension: .srt"_s},
         {u".hidden"_s, none, u"stem: .hidden, language: null, flags: [], copyIndex: null, extension: "_s},
-        {u"Show.sdh.sdh.srt"_s, none, u"stem: Show, language: null, flags: [sdh, sdh], copyIndex: null, extension: .srt"_s},
-        {u"back\\slash.fr.srt"_s, none, u"stem: back\\slash, language: fr, flags: [], copyIndex: null, extension: .srt"_s},
+        {u"Show.sdh.sdh.srt"_s, none,
+         u"stem: Show, language: null, flags: [sdh, sdh], copyIndex: null, extension: .srt"_s},
+        {u"back\\slash.fr.srt"_s, none,
+         u"stem: back\\slash, language: fr, flags: [], copyIndex: null, extension: .srt"_s},
     };
     for (const NameCase& c : cases) {
-        EXPECT_EQ(textForm(parseSubtitleName(c.name, c.videoStem)), u"SubtitleNameFacts("_s + c.facts + u')') << c.name.toStdString();
+        EXPECT_EQ(textForm(parseSubtitleName(c.name, c.videoStem)), u"SubtitleNameFacts("_s + c.facts + u')')
+            << c.name.toStdString();
     }
 }
 
@@ -65,12 +71,13 @@ TEST(SidecarNameGrammar, RebuildsAndBuildsNames) {
 // the shape of the name.
 TEST(SidecarNameGrammar, HostileLanguagesNeverLeaveTheName) {
     const QString video = u"/tv/Show.mkv"_s;
-    for (const QString& hostile : {u"../x"_s, u"a/b"_s, u"e\0n"_s, u".."_s, u"en.forced"_s, u"toolongpart1"_s, u"-en"_s}) {
+    for (const QString& hostile :
+         {u"../x"_s, u"a/b"_s, u"e\0n"_s, u".."_s, u"en.forced"_s, u"toolongpart1"_s, u"-en"_s}) {
         EXPECT_FALSE(isSafeLanguageTag(hostile)) << hostile.toStdString();
         EXPECT_EQ(languageOrUnd(hostile), u"und"_s) << hostile.toStdString();
         EXPECT_EQ(buildSidecarName(1, false, u"srt"_s, hostile, u"plex_standard"_s, video), u"Show.und.srt"_s);
-        const auto related = relatedSubtitleTarget(u"/tv/New"_s, u"/tv/Old.en.srt"_s, u"subtitle_of"_s,
-                                                   {{u"language"_s, hostile}});
+        const auto related =
+            relatedSubtitleTarget(u"/tv/New"_s, u"/tv/Old.en.srt"_s, u"subtitle_of"_s, {{u"language"_s, hostile}});
         ASSERT_TRUE(related.has_value());
         EXPECT_EQ(related->targetPath, u"/tv/New.en.srt"_s) << hostile.toStdString();
     }

@@ -71,7 +71,9 @@ TEST(SubtitleReaders, SrtCasesGiveTheDocumentedCues) {
         {"tag-only text is an empty cue",
          u"1\n00:00:01,000 --> 00:00:02,000\n<b></b>\n\n2\n00:00:03,000 --> 00:00:04,000\n\n"_s,
          {{1.0, 2.0, QString()}}},
-        {"line of only a number stays", u"7\n00:00:01,000 --> 00:00:02,000\nCount\n42\n"_s, {{1.0, 2.0, u"Count\n42"_s}}},
+        {"line of only a number stays",
+         u"7\n00:00:01,000 --> 00:00:02,000\nCount\n42\n"_s,
+         {{1.0, 2.0, u"Count\n42"_s}}},
         {"99 hours and an end before its start",
          u"1\n99:59:59,999 --> 00:00:00,001\nLate\n"_s,
          {{99 * 3600 + 59 * 60 + 59.999, 0.001, u"Late"_s}}},
@@ -85,9 +87,13 @@ TEST(SubtitleReaders, SrtCasesGiveTheDocumentedCues) {
         {"blanks around the arrow and after the index",
          u"12  \n00:00:01,000-->00:00:02,000  \nTight\n"_s,
          {{1.0, 2.0, u"Tight"_s}}},
-        {"entities kept, braces kept", u"1\n00:00:01,000 --> 00:00:02,000\n&amp; {x}\n"_s,
+        {"entities kept, braces kept",
+         u"1\n00:00:01,000 --> 00:00:02,000\n&amp; {x}\n"_s,
          {{1.0, 2.0, u"&amp; {x}"_s}}},
         {"no final line break after the timing", u"1\n00:00:01,000 --> 00:00:02,000"_s, {}},
+        {"cues without an empty line between run together",
+         u"1\n00:00:01,000 --> 00:00:02,000\nA\n2\n00:00:03,000 --> 00:00:04,000\nB\n"_s,
+         {{1.0, 2.0, u"A\n2\n00:00:03,000 --> 00:00:04,000\nB"_s}}},
     };
     for (const CueCase& c : cases) EXPECT_EQ(parseSrtCues(c.text), c.cues) << c.name;
 }
@@ -102,7 +108,8 @@ TEST(SubtitleReaders, AssAndSsaCasesGiveTheDocumentedCues) {
         {"SSA marked flag",
          u"Dialogue: Marked=0,1:02:03.04,1:02:05.00,Default,NTP,0000,0000,0000,,Hi\\nthere\n"_s,
          {{3723.04, 3725.0, u"Hi\\nthere"_s}}},
-        {"override block only is an empty cue", header + u"Dialogue: 0,0:00:01.00,0:00:02.00,Default,,0,0,0,,{\\pos(1,2)}\n"_s,
+        {"override block only is an empty cue",
+         header + u"Dialogue: 0,0:00:01.00,0:00:02.00,Default,,0,0,0,,{\\pos(1,2)}\n"_s,
          {{1.0, 2.0, QString()}}},
         {"comments, other case and empty text skipped",
          u"Comment: 0,0:00:01.00,0:00:02.00,Default,,0,0,0,,no\ndialogue: 0,0:00:01.00,0:00:02.00,Default,,0,0,0,,no\n"
@@ -115,8 +122,9 @@ TEST(SubtitleReaders, AssAndSsaCasesGiveTheDocumentedCues) {
 TEST(SubtitleReaders, StartTimesCountEveryTimingAndOnlyKnownExtensions) {
     const QString srt = u"00:00:01,000 --> 00:00:02,000 X1:5\nA\n\n1\n00:00:03,500-->\n\n100:00:01,000 --> x\n"_s;
     EXPECT_EQ(cueStartTimes(srt, u"srt"_s), (std::vector<double>{1.0, 3.5, 1.0}));
-    const QString ass = u"Dialogue: 0,0:00:01.50,0:00:03.00,D,,0,0,0,,A\nComment: 0,0:00:09.00,0:00:10.00,,,,,,,x\n"
-                        u"Dialogue: 12,1:00:00.25,1:00:01.00,D,,0,0,0,,B\n"_s;
+    const QString ass =
+        u"Dialogue: 0,0:00:01.50,0:00:03.00,D,,0,0,0,,A\nComment: 0,0:00:09.00,0:00:10.00,,,,,,,x\n"
+        u"Dialogue: 12,1:00:00.25,1:00:01.00,D,,0,0,0,,B\n"_s;
     EXPECT_EQ(cueStartTimes(ass, u"ssa"_s), (std::vector<double>{1.5, 3600.25}));
     EXPECT_TRUE(cueStartTimes(u"WEBVTT\n\n00:01.000 --> 00:02.000\nHi\n"_s, u"vtt"_s).empty());
     EXPECT_TRUE(readCuesForExtension(u"WEBVTT\n\n00:01.000 --> 00:02.000\nHi\n"_s, u"vtt"_s).empty());
@@ -146,8 +154,9 @@ TEST(SubtitleEnumerations, TextFormsAndStoredNames) {
 TEST(SubtitleFiles, RoundTripKeepsEveryCueAndTheEncoding) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    const QString srt = u"1\r\n00:00:01,000 --> 00:00:02,500\r\nCaf\u00E9 \u201Cdeux\u201D \u20AC\r\nligne\r\n\r\n"
-                        u"2\r\n00:01:00,000 --> 00:01:02,000\r\n<i>fin</i>\r\n"_s;
+    const QString srt =
+        u"1\r\n00:00:01,000 --> 00:00:02,500\r\nCaf\u00E9 \u201Cdeux\u201D \u20AC\r\nligne\r\n\r\n"
+        u"2\r\n00:01:00,000 --> 00:01:02,000\r\n<i>fin</i>\r\n"_s;
     const QString ass = u"[Events]\nDialogue: 0,0:00:01.50,0:00:03.00,D,,0,0,0,,{\\i1}Gr\u00FC\u00DFe,\\Nmonde\n"_s;
     const QString greek = u"1\n00:00:01,000 --> 00:00:02,000\n\u039A\u03B1\u03BB\u03B7\u03BC\u03AD\u03C1\u03B1\n"_s;
     struct FileCase {
@@ -192,7 +201,7 @@ TEST(SubtitleReaders, LargeFileReadsEveryCue) {
     constexpr int kCues = 60'000;
     for (int i = 0; i < kCues; ++i) {
         text += u"%1\n%2 --> %3\nLine one of cue %1\nLine two\n\n"_s.arg(i + 1).arg(formatSrtTime(i * 1000LL),
-                                                                               formatSrtTime(i * 1000LL + 900));
+                                                                                    formatSrtTime(i * 1000LL + 900));
     }
     const auto cues = parseSrtCues(text);
     ASSERT_EQ(cues.size(), static_cast<size_t>(kCues));

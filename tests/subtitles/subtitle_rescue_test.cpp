@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 namespace vlx {
 namespace {
 
@@ -65,15 +67,36 @@ protected:
         const QString srt = test::writeFile(dir.path(), u"a.srt"_s, "1\n00:00:00,000 --> 00:00:01,000\nBonjour\n\n");
         const QString ass = test::writeFile(
             dir.path(), u"b.ass"_s,
-            "[Script Info]\nScriptType: v4.00+\n\n[V4+ Styles]\nFormat: Name, Fontname, Fontsize\nStyle: Default,Arial,20\n\n"
+            "[Script Info]\nScriptType: v4.00+\n\n[V4+ Styles]\nFormat: Name, Fontname, Fontsize\nStyle: "
+            "Default,Arial,20\n\n"
             "[Events]\nFormat: Layer, Start, End, Style, Name, MarginL, MarginR, MarginV, Effect, Text\n"
             "Dialogue: 0,0:00:00.00,0:00:01.00,Default,,0,0,0,,Salut\n");
         const QString clip = copyFolder() + u"/Show.copy.mkv"_s;
-        EXPECT_TRUE(test::runFfmpeg({u"-f"_s, u"lavfi"_s, u"-i"_s, u"testsrc=d=2:size=160x90:rate=10"_s, u"-i"_s, srt,
-                                     u"-i"_s, ass, u"-map"_s, u"0"_s, u"-map"_s, u"1"_s, u"-map"_s, u"2"_s, u"-c:v"_s,
-                                     u"libx264"_s, u"-preset"_s, u"ultrafast"_s, u"-c:s"_s, u"copy"_s,
-                                     u"-metadata:s:s:0"_s, u"language=eng"_s, u"-metadata:s:s:1"_s,
-                                     u"language=../../x"_s, clip}));
+        EXPECT_TRUE(test::runFfmpeg({u"-f"_s,
+                                     u"lavfi"_s,
+                                     u"-i"_s,
+                                     u"testsrc=d=2:size=160x90:rate=10"_s,
+                                     u"-i"_s,
+                                     srt,
+                                     u"-i"_s,
+                                     ass,
+                                     u"-map"_s,
+                                     u"0"_s,
+                                     u"-map"_s,
+                                     u"1"_s,
+                                     u"-map"_s,
+                                     u"2"_s,
+                                     u"-c:v"_s,
+                                     u"libx264"_s,
+                                     u"-preset"_s,
+                                     u"ultrafast"_s,
+                                     u"-c:s"_s,
+                                     u"copy"_s,
+                                     u"-metadata:s:s:0"_s,
+                                     u"language=eng"_s,
+                                     u"-metadata:s:s:1"_s,
+                                     u"language=../../x"_s,
+                                     clip}));
         return clip;
     }
 
@@ -94,14 +117,17 @@ TEST_F(SubtitleRescueTest, SavesBothStreamsInOneRunAndKeepsAPathTagInTheFolder) 
     const QString copy = makeMkvCopy();
     // Counts its runs, so a second (one by one) run would show.
     const QString counter = dir.filePath(u"runs"_s);
-    const QString ffmpeg = test::writeScript(dir.path(), u"ffmpeg"_s, u"echo run >> '%1'\nexec %2 \"$@\""_s.arg(counter, kFfmpeg));
+    const QString ffmpeg =
+        test::writeScript(dir.path(), u"ffmpeg"_s, u"echo run >> '%1'\nexec %2 \"$@\""_s.arg(counter, kFfmpeg));
     const TrackInventory tracks{subtitleTrack(1, u"subrip"_s, u"eng"_s), subtitleTrack(2, u"ass"_s, u"../../x"_s)};
 
     const auto results = SubtitleRescueService(*database, ffmpeg).saveEmbeddedSubtitles(copy, kept, tracks);
     ASSERT_TRUE(results.has_value()) << results.error().toStdString();
     ASSERT_EQ(results->size(), 2u);
-    EXPECT_EQ((*results)[0].savedPath, keptFolder() + u"/Show.eng.srt"_s) << (*results)[0].error.value_or(QString()).toStdString();
-    EXPECT_EQ((*results)[1].savedPath, keptFolder() + u"/Show.und.ass"_s) << (*results)[1].error.value_or(QString()).toStdString();
+    EXPECT_EQ((*results)[0].savedPath, keptFolder() + u"/Show.eng.srt"_s)
+        << (*results)[0].error.value_or(QString()).toStdString();
+    EXPECT_EQ((*results)[1].savedPath, keptFolder() + u"/Show.und.ass"_s)
+        << (*results)[1].error.value_or(QString()).toStdString();
     EXPECT_EQ(contentOf(counter), "run\n");
     EXPECT_TRUE(contentOf(keptFolder() + u"/Show.eng.srt"_s).contains("Bonjour"));
     EXPECT_TRUE(contentOf(keptFolder() + u"/Show.und.ass"_s).contains("Salut"));
@@ -183,7 +209,8 @@ TEST_F(SubtitleRescueTest, FailedRunsLeaveNothingOfOursBehind) {
     const QString copy = test::writeFile(copyFolder(), u"Show.copy.mkv"_s, "not a video");
     const QString last = u"for last; do :; done\nout=\"${last#file:}\"\n"_s;
     const std::vector<FakeFfmpeg> fakes{
-        {"exit 1 after writing", last + u"echo partial > \"$out\"\necho 'first line' >&2\necho 'Invalid data' >&2\nexit 1"_s,
+        {"exit 1 after writing",
+         last + u"echo partial > \"$out\"\necho 'first line' >&2\necho 'Invalid data' >&2\nexit 1"_s,
          u"FFmpeg exit 1: Invalid data"_s},
         {"empty output", last + u"exit 0"_s, u"the saved subtitle file came out empty"_s},
         {"sleeps past its limit", last + u"echo partial > \"$out\"\nexec sleep 30"_s,
@@ -206,6 +233,30 @@ TEST_F(SubtitleRescueTest, FailedRunsLeaveNothingOfOursBehind) {
     EXPECT_EQ(without->front().error, u"FFmpeg is not available"_s);
 }
 
+// Stopping the rescue ends the running FFmpeg politely (SIGTERM) and saves
+// nothing; the track is not tried again.
+TEST_F(SubtitleRescueTest, StopEndsFfmpegWithSigtermAndSavesNothing) {
+    const QString copy = test::writeFile(copyFolder(), u"Show.copy.mkv"_s, "not a video");
+    const QString marker = dir.filePath(u"terminated"_s);
+    const QString ffmpeg = test::writeScript(
+        dir.path(), u"slow-ffmpeg"_s, u"trap 'echo term >> \"%1\"; exit 143' TERM\nsleep 30 &\nwait"_s.arg(marker));
+    std::stop_source stop;
+    std::thread stopper([&stop] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        stop.request_stop();
+    });
+    const SubtitleRescueService service(*database, ffmpeg, {std::nullopt, stop.get_token()});
+    const TrackInventory tracks{subtitleTrack(1, u"subrip"_s, u"eng"_s), subtitleTrack(2, u"ass"_s, u"fre"_s)};
+    const auto results = service.saveEmbeddedSubtitles(copy, kept, tracks);
+    stopper.join();
+    ASSERT_TRUE(results.has_value());
+    for (const SubtitleRescueResult& result : *results) {
+        EXPECT_EQ(result.error, u"The rescue was stopped before FFmpeg finished"_s);
+    }
+    EXPECT_EQ(contentOf(marker), "term\n");
+    EXPECT_EQ(keptEntries(), QStringList{u"Show.mkv"_s});
+}
+
 // A batch that fails is tried again track by track; a file someone else put
 // beside the kept video during the failed run is not ours and stays.
 TEST_F(SubtitleRescueTest, FailedBatchIsRetriedAloneAndForeignFilesStay) {
@@ -222,23 +273,6 @@ TEST_F(SubtitleRescueTest, FailedBatchIsRetriedAloneAndForeignFilesStay) {
     EXPECT_EQ((*results)[1].savedPath, keptFolder() + u"/Show.und.ass"_s);
     EXPECT_EQ(keptEntries(),
               (QStringList{u".vlx-rescue-notours.srt"_s, u"Show.eng.srt"_s, u"Show.mkv"_s, u"Show.und.ass"_s}));
-}
-
-TEST(NonEmptySidecars, ListsNonEmptySidecarsOfEachVideoByExactStem) {
-    QTemporaryDir dir;
-    const QString video = test::writeFile(dir.path(), u"Show.mkv"_s, "v");
-    test::writeFile(dir.path(), u"show.mkv"_s, "v");
-    test::writeFile(dir.path(), u"Show.en.srt"_s, "1");
-    test::writeFile(dir.path(), u"Show.fr.srt"_s, "");
-    test::writeFile(dir.path(), u"show.de.srt"_s, "1");
-    test::writeFile(dir.path(), u"Show.txt"_s, "1");
-    test::writeFile(dir.path(), u"Shows.en.srt"_s, "1");
-    const QString alone = test::writeFile(dir.path() + u"/Other"_s, u"Film.mkv"_s, "v");
-    test::writeFile(dir.path() + u"/Other"_s, u"FILM.EN.SRT"_s, "1");
-    const auto found = nonEmptySidecarsByVideo({video, alone, dir.filePath(u"Gone/x.mkv"_s)});
-    EXPECT_EQ(found.value(video), QStringList{dir.filePath(u"Show.en.srt"_s)});
-    EXPECT_EQ(found.value(alone), QStringList{dir.filePath(u"Other/FILM.EN.SRT"_s)});
-    EXPECT_FALSE(found.contains(dir.filePath(u"Gone/x.mkv"_s)));
 }
 
 }  // namespace

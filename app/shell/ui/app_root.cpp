@@ -1,12 +1,19 @@
 #include "app/shell/ui/app_root.h"
 
+#include "app/core/core_provider.h"
+#include "app/core/guarded_continuation.h"
 #include "app/core/process_hooks.h"
+#include "app/db/db_provider.h"
+#include "app/library/library_provider.h"
 #include "app/library/roots/root_watcher.h"
+#include "app/rename/ui/yard/details/item_details_tabs.h"
 #include "app/shell/app_controller.h"
 #include "app/shell/app_providers.h"
 #include "app/shell/library_root_intake.h"
 #include "app/shell/ui/running_work_dialog.h"
 #include "app/shell/window_geometry.h"
+#include "app/subtitles/files/file_track_inventory.h"
+#include "app/subtitles/ui/subtitle_tracks_panel.h"
 
 #include <QCloseEvent>
 #include <QDebug>
@@ -41,9 +48,24 @@ AppRoot::AppRoot(AppProviders& providers, QMainWindow& window, QWidget* screen, 
         confirmedClose_ = true;
         shutdown_->run();
     };
+    // The Switching Yard's tracks tab lists what a file carries; its reads
+    // run on the graph's background threads.
+    tracksPanelHook().fill([this](const QString& path, QWidget* parent) -> QWidget* {
+        const TrackInventoryLoader loader = [this](const QString& file) {
+            const BackgroundRunner runner = [this](std::function<void(std::stop_token)> work) {
+                providers_.core().runInBackground(std::move(work));
+            };
+            return resultOnRunner<std::optional<TrackInventory>>(runner, [this, file](std::stop_token stop) {
+                return loadFileTrackInventory(providers_.db().database(), providers_.library().scannerProbe(), file,
+                                              stop);
+            });
+        };
+        return new SubtitleTracksPanel(loader, path, parent);
+    });
 }
 
 AppRoot::~AppRoot() {
+    tracksPanelHook().clear();
     window_.removeEventFilter(this);
     processHooks().quitHook = {};
 }

@@ -119,9 +119,13 @@ std::optional<QString> lastPart(const QString& n) {
     if (point <= 0) return std::nullopt;
     return n.mid(point + 1);
 }
-QString withoutLastPart(const QString& n) { return n.left(n.lastIndexOf(u'.')); }
+QString withoutLastPart(const QString& n) {
+    return n.left(n.lastIndexOf(u'.'));
+}
 
-bool isNameSeparator(QChar c) { return c == u'.' || c == u'_' || c == u'-' || subtitle_scan::isBlank(c); }
+bool isNameSeparator(QChar c) {
+    return c == u'.' || c == u'_' || c == u'-' || subtitle_scan::isBlank(c);
+}
 bool isTokenSeparator(QChar c) {
     return isNameSeparator(c) || c == u'[' || c == u']' || c == u'(' || c == u')';
 }
@@ -183,9 +187,8 @@ std::optional<QString> languageFromFileName(const QString& nameWithoutExtension)
     const qsizetype letters = n.size() - point - 1;
     if (point < 0 || letters < 2 || letters > 3) return std::nullopt;
     const QString word = n.mid(point + 1);
-    const bool ascii = std::all_of(word.begin(), word.end(), [](QChar c) {
-        return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
-    });
+    const bool ascii = std::all_of(word.begin(), word.end(),
+                                   [](QChar c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); });
     return ascii ? std::optional<QString>(word.toLower()) : std::nullopt;
 }
 
@@ -221,8 +224,8 @@ SubtitleNameFacts parseSubtitleName(const QString& fileNameOrPath, const std::op
     facts.extension = extension.toLower();
 
     if (videoStem) {
-        if (const auto tail = lastPart(n); tail && copyIndexOf(*tail) &&
-                                           isStemLanguageAndFlags(withoutLastPart(n), *videoStem)) {
+        if (const auto tail = lastPart(n);
+            tail && copyIndexOf(*tail) && isStemLanguageAndFlags(withoutLastPart(n), *videoStem)) {
             facts.copyIndex = copyIndexOf(*tail);
             n = withoutLastPart(n);
         }

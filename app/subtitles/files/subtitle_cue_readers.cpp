@@ -27,7 +27,9 @@ std::optional<double> clockTimeAt(const QString& text, qsizetype at, char16_t se
 }
 constexpr qsizetype kClockTimeLength = 12;
 
-bool isHorizontalBlank(QChar c) { return c != u'\n' && isBlank(c); }
+bool isHorizontalBlank(QChar c) {
+    return c != u'\n' && isBlank(c);
+}
 
 // Every "<...>" tag (at least one character inside) taken out.
 QString withoutTags(const QString& text) {
@@ -104,7 +106,8 @@ std::optional<std::pair<double, qsizetype>> assTimeAt(const QString& text, qsize
         return std::nullopt;
     }
     const double seconds = numberIn(text, at, hoursEnd) * 3600 + numberIn(text, hoursEnd + 1, hoursEnd + 3) * 60 +
-                           numberIn(text, hoursEnd + 4, hoursEnd + 6) + numberIn(text, hoursEnd + 7, hoursEnd + 9) / 100;
+                           numberIn(text, hoursEnd + 4, hoursEnd + 6) +
+                           numberIn(text, hoursEnd + 7, hoursEnd + 9) / 100;
     return std::pair{seconds, hoursEnd + 9};
 }
 
@@ -227,11 +230,16 @@ std::vector<double> cueStartTimes(const QString& text, const QString& extension)
 
 QString formatSrtTime(qint64 milliseconds, const QString& separator) {
     const qint64 ms = std::max<qint64>(0, milliseconds);
-    return u"%1:%2:%3%4%5"_s.arg(ms / 3'600'000, 2, 10, QLatin1Char('0'))
-        .arg(ms / 60'000 % 60, 2, 10, QLatin1Char('0'))
-        .arg(ms / 1000 % 60, 2, 10, QLatin1Char('0'))
-        .arg(separator)
-        .arg(ms % 1000, 3, 10, QLatin1Char('0'));
+    QString text;
+    text.reserve(12 + separator.size());
+    appendPadded(text, ms / 3'600'000, 2);
+    text.append(u':');
+    appendPadded(text, ms / 60'000 % 60, 2);
+    text.append(u':');
+    appendPadded(text, ms / 1000 % 60, 2);
+    text.append(separator);
+    appendPadded(text, ms % 1000, 3);
+    return text;
 }
 
 }  // namespace vlx

@@ -13,10 +13,10 @@ using namespace Qt::StringLiterals;
 
 // Code page 1252 at 0x80-0x9F; its five unused bytes stand for the control
 // characters of the same value, so every byte decodes.
-constexpr std::array<char16_t, 32> kWindows1252HighRow{
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+constexpr std::array<char16_t, 32> kWindows1252HighRow{0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                                       0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+                                                       0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                                       0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
 QString decodeWindows1252(const QByteArray& bytes) {
     QString text;
@@ -65,36 +65,53 @@ const QByteArray kUtf8Mark("\xEF\xBB\xBF", 3);
 
 QString valueName(SubtitleEncoding value) {
     switch (value) {
-        case SubtitleEncoding::utf8: return u"utf8"_s;
-        case SubtitleEncoding::utf8Bom: return u"utf8Bom"_s;
-        case SubtitleEncoding::utf16le: return u"utf16le"_s;
-        case SubtitleEncoding::utf16be: return u"utf16be"_s;
-        case SubtitleEncoding::cp1252: return u"cp1252"_s;
+        case SubtitleEncoding::utf8:
+            return u"utf8"_s;
+        case SubtitleEncoding::utf8Bom:
+            return u"utf8Bom"_s;
+        case SubtitleEncoding::utf16le:
+            return u"utf16le"_s;
+        case SubtitleEncoding::utf16be:
+            return u"utf16be"_s;
+        case SubtitleEncoding::cp1252:
+            return u"cp1252"_s;
     }
     return {};
 }
 
 QString valueName(DefaultSubtitlePolicy value) {
     switch (value) {
-        case DefaultSubtitlePolicy::none: return u"none"_s;
-        case DefaultSubtitlePolicy::firstKept: return u"firstKept"_s;
-        case DefaultSubtitlePolicy::forcedOnly: return u"forcedOnly"_s;
+        case DefaultSubtitlePolicy::none:
+            return u"none"_s;
+        case DefaultSubtitlePolicy::firstKept:
+            return u"firstKept"_s;
+        case DefaultSubtitlePolicy::forcedOnly:
+            return u"forcedOnly"_s;
     }
     return {};
 }
 
 QString valueName(SubtitleHandling value) {
     switch (value) {
-        case SubtitleHandling::copy: return u"copy"_s;
-        case SubtitleHandling::strip: return u"strip"_s;
-        case SubtitleHandling::burnIn: return u"burnIn"_s;
+        case SubtitleHandling::copy:
+            return u"copy"_s;
+        case SubtitleHandling::strip:
+            return u"strip"_s;
+        case SubtitleHandling::burnIn:
+            return u"burnIn"_s;
     }
     return {};
 }
 
-QString textForm(SubtitleEncoding value) { return u"SubtitleEncoding."_s + valueName(value); }
-QString textForm(DefaultSubtitlePolicy value) { return u"DefaultSubtitlePolicy."_s + valueName(value); }
-QString textForm(SubtitleHandling value) { return u"SubtitleHandling."_s + valueName(value); }
+QString textForm(SubtitleEncoding value) {
+    return u"SubtitleEncoding."_s + valueName(value);
+}
+QString textForm(DefaultSubtitlePolicy value) {
+    return u"DefaultSubtitlePolicy."_s + valueName(value);
+}
+QString textForm(SubtitleHandling value) {
+    return u"SubtitleHandling."_s + valueName(value);
+}
 
 std::optional<SubtitleHandling> subtitleHandlingFromName(const QString& name) {
     for (const SubtitleHandling value : {SubtitleHandling::copy, SubtitleHandling::strip, SubtitleHandling::burnIn}) {
@@ -105,9 +122,12 @@ std::optional<SubtitleHandling> subtitleHandlingFromName(const QString& name) {
 
 QString defaultSubtitlePolicyLabel(DefaultSubtitlePolicy value) {
     switch (value) {
-        case DefaultSubtitlePolicy::none: return u"None"_s;
-        case DefaultSubtitlePolicy::firstKept: return u"First kept"_s;
-        case DefaultSubtitlePolicy::forcedOnly: return u"Forced only"_s;
+        case DefaultSubtitlePolicy::none:
+            return u"None"_s;
+        case DefaultSubtitlePolicy::firstKept:
+            return u"First kept"_s;
+        case DefaultSubtitlePolicy::forcedOnly:
+            return u"Forced only"_s;
     }
     return {};
 }
@@ -137,10 +157,14 @@ SubtitleEncoding encodingWrittenFor(const QString& text, SubtitleEncoding encodi
 
 QByteArray writeSubtitleText(const QString& text, SubtitleEncoding encoding) {
     switch (encoding) {
-        case SubtitleEncoding::utf8: return text.toUtf8();
-        case SubtitleEncoding::utf8Bom: return kUtf8Mark + text.toUtf8();
-        case SubtitleEncoding::utf16le: return encodeUtf16(text, true);
-        case SubtitleEncoding::utf16be: return encodeUtf16(text, false);
+        case SubtitleEncoding::utf8:
+            return text.toUtf8();
+        case SubtitleEncoding::utf8Bom:
+            return kUtf8Mark + text.toUtf8();
+        case SubtitleEncoding::utf16le:
+            return encodeUtf16(text, true);
+        case SubtitleEncoding::utf16be:
+            return encodeUtf16(text, false);
         case SubtitleEncoding::cp1252:
             if (auto bytes = encodeWindows1252(text)) return *bytes;
             return kUtf8Mark + text.toUtf8();

@@ -6,7 +6,6 @@
 #include "app/core/small_helpers.h"
 #include "app/db/file_op_journal.h"
 #include "app/library/content_analysis/analysis_tools.h"
-#include "app/library/scan/file_kinds.h"
 #include "app/platform/file_ops/file_identity.h"
 #include "app/platform/file_ops/file_removal.h"
 #include "app/rename/journalled/journalled_file_op.h"
@@ -17,7 +16,6 @@
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QDebug>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -89,11 +87,15 @@ QString dvdError() {
 // Why a finished run's output cannot be kept; none when it can.
 std::optional<QString> outputProblem(const ProcessResult& run, const QString& output) {
     switch (run.status) {
-        case ProcessStatus::Finished: break;
-        case ProcessStatus::TimedOut: return u"FFmpeg did not finish in time, so the track was not saved"_s;
-        case ProcessStatus::Cancelled: return u"The rescue was stopped before FFmpeg finished"_s;
+        case ProcessStatus::Finished:
+            break;
+        case ProcessStatus::TimedOut:
+            return u"FFmpeg did not finish in time, so the track was not saved"_s;
+        case ProcessStatus::Cancelled:
+            return u"The rescue was stopped before FFmpeg finished"_s;
         case ProcessStatus::FailedToStart:
-        case ProcessStatus::Crashed: return run.errorMessage;
+        case ProcessStatus::Crashed:
+            return run.errorMessage;
     }
     if (run.exitCode != 0) return u"FFmpeg exit %1: %2"_s.arg(run.exitCode).arg(lastLine(run.standardError));
     if (QFileInfo(output).size() < 1) return u"the saved subtitle file came out empty"_s;
@@ -281,36 +283,6 @@ Result<std::vector<SubtitleRescueResult>> SubtitleRescueService::saveEmbeddedSub
         if (auto kept = keepOutput(planned, *output); !kept) return tl::make_unexpected(kept.error());
     }
     return results;
-}
-
-QHash<QString, QStringList> nonEmptySidecarsByVideo(const QStringList& videoPaths) {
-    static const QStringList kExtensions{u".srt"_s, u".ass"_s, u".ssa"_s, u".vtt"_s, u".smi"_s, u".sub"_s};
-    QHash<QString, QStringList> found;
-    for (const QString& video : videoPaths) {
-        const QFileInfo info(video);
-        const QDir folder = info.absoluteDir();
-        if (!folder.exists()) continue;
-        const QFileInfoList entries = folder.entryInfoList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
-        const QString stem = info.completeBaseName();
-        QStringList otherVideoStems;
-        for (const QFileInfo& entry : entries) {
-            if (entry.fileName() != info.fileName() && classifyFileByExtension(fileExtension(entry.fileName())) == u"video") {
-                otherVideoStems << entry.completeBaseName();
-            }
-        }
-        QStringList sidecars;
-        for (const QFileInfo& entry : entries) {
-            const QString name = entry.fileName();
-            if (!kExtensions.contains(fileExtension(name).toLower())) continue;
-            const QString base = entry.completeBaseName();
-            const bool sameStem = base == stem || (base.compare(stem, Qt::CaseInsensitive) == 0 &&
-                                                   !otherVideoStems.contains(base));
-            if (!sameStem && !continuesStemInFolder(name, stem, otherVideoStems)) continue;
-            if (!entry.exists() || entry.size() >= 1) sidecars << entry.absoluteFilePath();
-        }
-        found.insert(video, sidecars);
-    }
-    return found;
 }
 
 }  // namespace vlx

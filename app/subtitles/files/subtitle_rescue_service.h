@@ -3,7 +3,6 @@
 #include "app/core/result.h"
 #include "app/library/scan/track_inventory.h"
 
-#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -58,11 +57,5 @@ private:
     std::optional<QString> ffmpeg_;
     SubtitleRescueOptions options_;
 };
-
-// For each video, its subtitle sidecars (".srt", ".ass", ".ssa", ".vtt",
-// ".smi", ".sub" whose name continues the video's stem) that hold at least
-// one byte; one whose size cannot be read counts. A video whose folder cannot
-// be listed is left out. Blocking; reads folder listings only.
-QHash<QString, QStringList> nonEmptySidecarsByVideo(const QStringList& videoPaths);
 
 }  // namespace vlx

@@ -19,7 +19,9 @@ using namespace Qt::StringLiterals;
 // Times far beyond any media are held at this, so the arithmetic stays exact.
 constexpr double kLargestMilliseconds = 1e15;
 
-qint64 toMilliseconds(double value) { return static_cast<qint64>(std::min(value, kLargestMilliseconds)); }
+qint64 toMilliseconds(double value) {
+    return static_cast<qint64>(std::min(value, kLargestMilliseconds));
+}
 
 // One timing found in a line: where it stands, the two times in
 // milliseconds and the text that replaces it once they are moved.
@@ -74,7 +76,8 @@ std::optional<TimingMatch> findSrtTiming(const QString& line) {
         if (!end) continue;
         const QString startSeparator = start->separator;
         const QString endSeparator = end->separator;
-        return TimingMatch{at, end->next, start->ms, end->ms, [startSeparator, endSeparator](qint64 s, qint64 e) -> QString {
+        return TimingMatch{at, end->next, start->ms, end->ms,
+                           [startSeparator, endSeparator](qint64 s, qint64 e) -> QString {
                                return formatSrtTime(s, startSeparator) + u" --> "_s + formatSrtTime(e, endSeparator);
                            }};
     }
@@ -94,10 +97,16 @@ std::optional<std::pair<qint64, qsizetype>> assClockAt(const QString& line, qsiz
 }
 
 QString assTime(qint64 ms) {
-    return u"%1:%2:%3.%4"_s.arg(ms / 3'600'000)
-        .arg(ms / 60'000 % 60, 2, 10, QLatin1Char('0'))
-        .arg(ms / 1000 % 60, 2, 10, QLatin1Char('0'))
-        .arg(ms % 1000 / 10, 2, 10, QLatin1Char('0'));
+    QString text;
+    text.reserve(10);
+    appendPadded(text, ms / 3'600'000, 1);
+    text.append(u':');
+    appendPadded(text, ms / 60'000 % 60, 2);
+    text.append(u':');
+    appendPadded(text, ms / 1000 % 60, 2);
+    text.append(u'.');
+    appendPadded(text, ms % 1000 / 10, 2);
+    return text;
 }
 
 // "Dialogue:", blanks, an optional "Marked=", the layer digits and a comma;
@@ -141,7 +150,9 @@ std::optional<std::pair<qint64, qsizetype>> vttClockAt(const QString& line, qsiz
 }
 
 std::optional<TimingMatch> findVttTiming(const QString& line) {
-    const auto rewrite = [](qint64 s, qint64 e) -> QString { return formatSrtTime(s, u"."_s) + u" --> "_s + formatSrtTime(e, u"."_s); };
+    const auto rewrite = [](qint64 s, qint64 e) -> QString {
+        return formatSrtTime(s, u"."_s) + u" --> "_s + formatSrtTime(e, u"."_s);
+    };
     for (qsizetype at = 0; at < line.size(); ++at) {
         if (!isDigit(line[at])) continue;
         for (const bool startHours : {true, false}) {
@@ -166,8 +177,10 @@ bool insideWindow(qint64 startMs, const std::optional<SubtitleShiftWindow>& wind
 
 ShiftedSubtitleText shiftLines(const QString& text, const std::optional<SubtitleShiftWindow>& window,
                                double offsetSeconds, TimingFinder find) {
-    const auto offset =
-        std::isfinite(offsetSeconds) ? static_cast<qint64>(std::round(std::clamp(offsetSeconds * 1000, -kLargestMilliseconds, kLargestMilliseconds))) : 0;
+    const auto offset = std::isfinite(offsetSeconds)
+                            ? static_cast<qint64>(std::round(
+                                  std::clamp(offsetSeconds * 1000, -kLargestMilliseconds, kLargestMilliseconds)))
+                            : 0;
     QStringList lines = text.split(u'\n');
     int changed = 0;
     for (QString& line : lines) {

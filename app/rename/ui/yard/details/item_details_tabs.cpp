@@ -170,16 +170,25 @@ QWidget* makeDetailsTab(const MediaItem& item, ItemDetailsSession& session, Deta
     return scrolling(content, parent);
 }
 
+AreaHook<QWidget*(const QString& path, QWidget* parent)>& tracksPanelHook() {
+    static AreaHook<QWidget*(const QString& path, QWidget* parent)> hook;
+    return hook;
+}
+
 QWidget* makeTracksTab(const MediaItem& item, std::function<void()> compare, QWidget* parent) {
     auto* content = new QWidget;
     auto* column = new QVBoxLayout(content);
     QVBoxLayout* tracks = addSection(column, QStringLiteral("Audio & subtitle tracks"));
     tracks->addWidget(toneLabel(QStringLiteral("What the file carries. Change what is kept from Corvanta → Tracks."),
                                 12, TextTone::Secondary, 400, content));
-    QLabel* absent = toneLabel(QStringLiteral("The list of tracks is not available in this version."), 12,
-                               TextTone::Muted, 400, content);
-    absent->setObjectName(QStringLiteral("tracks-not-available"));
-    tracks->addWidget(absent);
+    if (QWidget* panel = tracksPanelHook()(item.originalPath, content)) {
+        tracks->addWidget(panel);
+    } else {
+        QLabel* absent = toneLabel(QStringLiteral("The list of tracks is not available in this version."), 12,
+                                   TextTone::Muted, 400, content);
+        absent->setObjectName(QStringLiteral("tracks-not-available"));
+        tracks->addWidget(absent);
+    }
 
     QVBoxLayout* compareSection = addSection(column, QStringLiteral("Compare"));
     auto* row = new QHBoxLayout;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/core/area_hook.h"
 #include "app/db/tables/media_items.h"
 
 #include <QString>
@@ -29,5 +30,8 @@ QWidget* makeDetailsTab(const MediaItem& item, ItemDetailsSession& session, Deta
 
 // The Tracks tab: the file's tracks and the comparison with another file.
 QWidget* makeTracksTab(const MediaItem& item, std::function<void()> compare, QWidget* parent);
+// The subtitle area's "Audio & subtitle tracks" list for a file path, which
+// the shell fills at start; while empty the tab says the list is not there.
+AreaHook<QWidget*(const QString& path, QWidget* parent)>& tracksPanelHook();
 
 }  // namespace vlx

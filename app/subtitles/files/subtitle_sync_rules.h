@@ -1,0 +1,31 @@
+#pragma once
+
+#include "app/library/scan/track_inventory.h"
+
+#include <QString>
+
+#include <optional>
+
+namespace vlx {
+
+// Text subtitle codecs ("subrip", "srt", "ass", "ssa", "mov_text", "webvtt",
+// "text", in any case); every other subtitle codec is a picture one. A
+// container that carries text subtitles only can take the text tracks
+// converted and loses the picture ones.
+bool isTextSubtitleTrack(const MediaTrack& track);
+bool isPictureSubtitleTrack(const MediaTrack& track);
+
+// Whether an audio-sync result with this error (none: it succeeded) is kept
+// in the sync cache. Results that failed for want of FFmpeg or of the
+// subtitle file are computed again once that is fixed.
+bool shouldCacheSyncResult(const std::optional<QString>& error);
+
+// Why the manual alignment cannot open for these files, the subtitle's
+// absence first; none when both are there. Looks at the disk.
+std::optional<QString> manualAlignmentProblem(const QString& subtitlePath, const QString& videoPath);
+
+// The offset after a nudge by `step` seconds: kept within -30..+30 s and
+// rounded to the nearest 0.05 s.
+double nudgedAlignmentOffset(double current, double step);
+
+}  // namespace vlx
