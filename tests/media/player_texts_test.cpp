@@ -11,8 +11,8 @@ using namespace std::chrono_literals;
 
 TEST(PlayerTimeText, ClockAndCompareTimes) {
     const std::pair<qint64, const char*> clocks[] = {
-        {0, "00:00"}, {65000, "01:05"}, {65999, "01:05"}, {3599999, "59:59"}, {3600000, "01:00:00"},
-        {3725000, "01:02:05"}, {-20, "00:00"},
+        {0, "00:00"},          {65000, "01:05"},      {65999, "01:05"}, {3599999, "59:59"},
+        {3600000, "01:00:00"}, {3725000, "01:02:05"}, {-20, "00:00"},
     };
     for (const auto& [ms, text] : clocks) EXPECT_EQ(formatClock(ms), QString::fromUtf8(text)) << ms;
     EXPECT_EQ(formatCompareTime(75min + 3250ms), QStringLiteral("75:03.2"));
@@ -21,7 +21,8 @@ TEST(PlayerTimeText, ClockAndCompareTimes) {
 }
 
 TEST(PlayerSource, DisplayNameAndStreamAddresses) {
-    EXPECT_EQ(sourceDisplayName({QStringLiteral("/a/b/Film.mkv"), QStringLiteral("  Night  ")}), QStringLiteral("Night"));
+    EXPECT_EQ(sourceDisplayName({QStringLiteral("/a/b/Film.mkv"), QStringLiteral("  Night  ")}),
+              QStringLiteral("Night"));
     EXPECT_EQ(sourceDisplayName({QStringLiteral("/a/b/Film.mkv"), QStringLiteral("   ")}), QStringLiteral("Film.mkv"));
     EXPECT_EQ(sourceDisplayName({QStringLiteral("C:\\films\\Film.mkv")}), QStringLiteral("Film.mkv"));
     EXPECT_EQ(sourceDisplayName({QStringLiteral("Film.mkv")}), QStringLiteral("Film.mkv"));

@@ -13,11 +13,12 @@ TEST(VlxPlayerController, RefusesEveryOperationUntilASurfaceBindsAndAfterItGoes)
     VlxPlayerController controller;
     const auto play = controller.play();
     ASSERT_FALSE(play.has_value());
-    EXPECT_TRUE(play.error().startsWith(
-        QStringLiteral("VlxPlayerController.play called but no surface is currently bound.")));
+    EXPECT_TRUE(
+        play.error().startsWith(QStringLiteral("VlxPlayerController.play called but no surface is currently bound.")));
     EXPECT_TRUE(controller.seek(1s).error().startsWith(QStringLiteral("VlxPlayerController.seek called")));
-    EXPECT_TRUE(controller.setSubtitleTrack(std::nullopt).error().startsWith(
-        QStringLiteral("VlxPlayerController.setSubtitleTrack called")));
+    EXPECT_TRUE(controller.setSubtitleTrack(std::nullopt)
+                    .error()
+                    .startsWith(QStringLiteral("VlxPlayerController.setSubtitleTrack called")));
     EXPECT_TRUE(controller.setOffsetMs(500).error().startsWith(
         QStringLiteral("VlxPlayerController.setOffsetMs called before the surface bound.")));
 

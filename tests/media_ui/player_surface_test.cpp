@@ -8,6 +8,7 @@
 
 #include <QComboBox>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QSlider>
 #include <QTemporaryDir>
@@ -25,15 +26,18 @@ using namespace std::chrono_literals;
 
 constexpr int kLoadLimitMs = 20000;
 
-// A 3 s clip with a test picture and a tone.
-bool makeClip(const QString& path) {
+// A 3 s clip with a test picture and a tone, or of the inputs given.
+bool makeClip(const QString& path, const QStringList& inputs = {}) {
     const ProcessRunner runner;
     const ProcessRequest request(
         QStringLiteral("/usr/bin/ffmpeg"),
-        {QStringLiteral("-nostdin"), QStringLiteral("-y"), QStringLiteral("-v"), QStringLiteral("error"),
-         QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"), QStringLiteral("testsrc=d=3:size=320x240:rate=25"),
-         QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"), QStringLiteral("sine=d=3"),
-         QStringLiteral("-shortest"), path},
+        QStringList{QStringLiteral("-nostdin"), QStringLiteral("-y"), QStringLiteral("-v"), QStringLiteral("error")} +
+            (inputs.isEmpty() ? QStringList{QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                                            QStringLiteral("testsrc=d=3:size=320x240:rate=25"), QStringLiteral("-f"),
+                                            QStringLiteral("lavfi"), QStringLiteral("-i"), QStringLiteral("sine=d=3"),
+                                            QStringLiteral("-shortest")}
+                              : inputs) +
+            QStringList{path},
         60s);
     return runner.run(request).succeeded();
 }
@@ -44,7 +48,21 @@ void writeSubtitle(const QString& path, const char* line) {
     file.write(QByteArray("1\n00:00:00,000 --> 00:00:03,000\n") + line + "\n\n");
 }
 
-qint64 ms(std::chrono::microseconds value) { return std::chrono::duration_cast<std::chrono::milliseconds>(value).count(); }
+// The share of pixels that are clearly coloured, neither grey nor black.
+double colourfulShare(const QImage& picture) {
+    if (picture.isNull()) return 0;
+    qint64 colourful = 0;
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            if (QColor(picture.pixel(x, y)).hsvSaturation() > 100) ++colourful;
+        }
+    }
+    return static_cast<double>(colourful) / (static_cast<double>(picture.width()) * picture.height());
+}
+
+qint64 ms(std::chrono::microseconds value) {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(value).count();
+}
 
 class PlayerSurfaceTest : public ::testing::Test {
 protected:
@@ -60,10 +78,10 @@ protected:
     void SetUp() override { ASSERT_TRUE(clipMade_) << "ffmpeg could not make the test clip"; }
 
     std::unique_ptr<VlxPlayerSurface> place(std::vector<PlayerSource> sources, bool autoplay, bool show = true,
-                                            bool autoLoadSubtitles = false) {
+                                            bool autoLoadSubtitles = false, VlxPlayerController* driver = nullptr) {
         VlxPlayerSurfaceSettings settings;
         settings.sources = std::move(sources);
-        settings.controller = &controller;
+        settings.controller = driver ? driver : &controller;
         settings.showTransport = true;
         settings.autoplay = autoplay;
         settings.autoLoadSubtitles = autoLoadSubtitles;
@@ -93,6 +111,9 @@ TEST_F(PlayerSurfaceTest, PlaysAClipWhosePositionMovesAndWhoseSeekLands) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return surface->tracker(0).firstFrameShown(); }, kLoadLimitMs))
         << errors.join(QLatin1Char('\n')).toStdString();
     ASSERT_TRUE(QTest::qWaitFor([&] { return controller.isPlaying() && controller.position() > 200ms; }, 5000));
+    // The test picture's colours are drawn, letterboxed on black.
+    const QImage picture = surface->videoOutput(0)->grabFramebuffer();
+    EXPECT_GT(colourfulShare(picture), 0.3);
     // Playing holds the background-work gate, once.
     EXPECT_TRUE(surface->holdsPlayback());
     EXPECT_EQ(gate.playbackHoldCount(), 1);
@@ -114,8 +135,11 @@ TEST_F(PlayerSurfaceTest, PlaysAClipWhosePositionMovesAndWhoseSeekLands) {
     ASSERT_TRUE(controller.seek(2s).has_value());
     ASSERT_TRUE(QTest::qWaitFor([&] { return landedNear(controller.position(), 2000); }, 5000))
         << ms(controller.position());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return surface->findChild<QLabel*>(QStringLiteral("playerPosition"))->text() ==
-                                             QStringLiteral("00:02"); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            return surface->findChild<QLabel*>(QStringLiteral("playerPosition"))->text() == QStringLiteral("00:02");
+        },
+        5000));
     const auto before = controller.position();
     ASSERT_TRUE(surface->stepFrame(-1).has_value());
     ASSERT_TRUE(QTest::qWaitFor([&] { return controller.position() < before; }, 5000));
@@ -128,6 +152,8 @@ TEST_F(PlayerSurfaceTest, PlaysAClipWhosePositionMovesAndWhoseSeekLands) {
     ASSERT_TRUE(surface->setSourceMuted(0, false).has_value());
     EXPECT_EQ(surface->player(0)->volume(), 40);
     EXPECT_FALSE(surface->setSourceVolume(1, 50).has_value());  // no such source
+    // One file has no side B to move.
+    EXPECT_TRUE(controller.setOffsetMs(100).error().startsWith(QStringLiteral("sourceIndex")));
 
     const auto still = controller.screenshot(0);
     ASSERT_TRUE(still.has_value()) << still.error().toStdString();
@@ -167,6 +193,20 @@ TEST_F(PlayerSurfaceTest, EachPlacementStartsAfreshAndGoingReleasesThePlayer) {
     EXPECT_EQ(gate.playbackHoldCount(), 0);
 }
 
+TEST_F(PlayerSurfaceTest, LettingGoOfTheControllerReleasesThePlayer) {
+    auto driver = std::make_unique<VlxPlayerController>();
+    auto surface = place({PlayerSource{clip_}}, /*autoplay=*/true, true, false, driver.get());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return driver->isPlaying(); }, kLoadLimitMs));
+    EXPECT_EQ(gate.playbackHoldCount(), 1);
+    driver.reset();
+    EXPECT_EQ(surface->player(0), nullptr);
+    EXPECT_EQ(gate.playbackHoldCount(), 0);
+    EXPECT_FALSE(surface->holdsPlayback());
+    // What is left of the surface answers without a player.
+    EXPECT_TRUE(surface->playSurface().has_value());
+    EXPECT_FALSE(surface->isPlaying());
+}
+
 TEST_F(PlayerSurfaceTest, ShowsTheEnglishSidecarAndTurnsSubtitlesOff) {
     QTemporaryDir beside;
     const QString clip = beside.filePath(QStringLiteral("Episode.mkv"));
@@ -176,7 +216,8 @@ TEST_F(PlayerSurfaceTest, ShowsTheEnglishSidecarAndTurnsSubtitlesOff) {
     writeSubtitle(beside.filePath(QStringLiteral("episode.fr.srt")), "Bonjour");  // another name on Linux
 
     auto surface = place({PlayerSource{clip}}, false, true, /*autoLoadSubtitles=*/true);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return surface->selectedSubtitlePath(0).has_value(); }, kLoadLimitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return surface->selectedSubtitlePath(0).has_value(); }, kLoadLimitMs))
+        << errors.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(*surface->selectedSubtitlePath(0), beside.filePath(QStringLiteral("Episode.en.srt")));
     ASSERT_EQ(surface->subtitleChoices(0).size(), 2u);
     ASSERT_TRUE(QTest::qWaitFor([&] { return surface->player(0)->shownSubtitleTrack().has_value(); }, 5000));
@@ -192,7 +233,8 @@ TEST_F(PlayerSurfaceTest, ShowsTheEnglishSidecarAndTurnsSubtitlesOff) {
     EXPECT_FALSE(surface->player(0)->shownSubtitleTrack().has_value());
 
     // A named subtitle file is taken as it is, without looking beside the video.
-    auto named = place({PlayerSource{clip, {}, {}, beside.filePath(QStringLiteral("Episode.de.srt"))}}, false, true, true);
+    auto named =
+        place({PlayerSource{clip, {}, {}, beside.filePath(QStringLiteral("Episode.de.srt"))}}, false, true, true);
     ASSERT_TRUE(QTest::qWaitFor([&] { return named->selectedSubtitlePath(0).has_value(); }, kLoadLimitMs));
     EXPECT_EQ(*named->selectedSubtitlePath(0), beside.filePath(QStringLiteral("Episode.de.srt")));
     EXPECT_TRUE(named->subtitleChoices(0).empty());
@@ -210,13 +252,24 @@ TEST_F(PlayerSurfaceTest, AMissingFileIsToldAndAStreamAddressIsNeverLookedUp) {
     EXPECT_FALSE(stream->isPlaying());
 }
 
+TEST_F(PlayerSurfaceTest, ASoundOnlyFileIsToldAsSuchAndShowsNoFrame) {
+    const QString sound = folder_->filePath(QStringLiteral("Tone.mka"));
+    ASSERT_TRUE(makeClip(
+        sound, {QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"), QStringLiteral("sine=d=3")}));
+    auto surface = place({PlayerSource{sound}}, /*autoplay=*/true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return surface->tracker(0).audioOnly(); }, kLoadLimitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return controller.position() > 200ms; }, 5000));
+    EXPECT_FALSE(surface->tracker(0).firstFrameShown());
+    EXPECT_TRUE(surface->tracker(0).durationKnown());
+}
+
 TEST_F(PlayerSurfaceTest, ComparesTwoFilesSideBySide) {
     for (const auto& [offset, expectedStartMs] : {std::pair<qint64, qint64>{1500, 1500}, {-500, 0}}) {
         PlayerSource b{clip_, QStringLiteral("Encoded copy"), QStringLiteral("1.2 MB")};
         b.offsetMs = offset;
         auto surface = place({PlayerSource{clip_}, b}, /*autoplay=*/true);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return controller.durationB() > 0us && controller.duration() > 0us; },
-                                    kLoadLimitMs));
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return controller.durationB() > 0us && controller.duration() > 0us; }, kLoadLimitMs));
         ASSERT_TRUE(QTest::qWaitFor([&] { return landedNear(controller.positionB(), expectedStartMs); }, 5000))
             << offset << ": " << ms(controller.positionB());
         EXPECT_LE(ms(controller.position()), 150);
@@ -233,8 +286,8 @@ TEST_F(PlayerSurfaceTest, ComparesTwoFilesSideBySide) {
 
 TEST_F(PlayerSurfaceTest, OneSidePlayingAloneIsPausedAgain) {
     auto surface = place({PlayerSource{clip_}, PlayerSource{clip_}}, false);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return controller.durationB() > 0us && controller.duration() > 0us; },
-                                kLoadLimitMs));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return controller.durationB() > 0us && controller.duration() > 0us; }, kLoadLimitMs));
     ASSERT_TRUE(surface->player(0)->play().has_value());
     ASSERT_TRUE(QTest::qWaitFor([&] { return surface->player(0)->isPlaying(); }, 5000));
     // B stays paused without waiting for data, so A is paused after the grace.
@@ -246,6 +299,23 @@ TEST_F(PlayerSurfaceTest, OneSidePlayingAloneIsPausedAgain) {
     ASSERT_TRUE(controller.play().has_value());
     ASSERT_TRUE(QTest::qWaitFor([&] { return controller.isPlaying(); }, 5000));
     EXPECT_EQ(gate.playbackHoldCount(), 1);
+}
+
+// Run without any display (its own CTest entry): no picture can be drawn, and
+// the sound still plays, moves and seeks.
+TEST_F(PlayerSurfaceTest, WithoutOpenGLPlaysTheSoundAndSeeks) {
+    if (MpvVideoOutput::canDraw()) GTEST_SKIP() << "this display draws with OpenGL; the run without one checks this";
+    auto surface = place({PlayerSource{clip_}}, /*autoplay=*/true);
+    EXPECT_EQ(surface->videoOutput(0), nullptr);
+    ASSERT_TRUE(surface->tracker(0).openError().has_value());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return controller.isPlaying() && controller.position() > 200ms; }, kLoadLimitMs))
+        << errors.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(gate.playbackHoldCount(), 1);
+    ASSERT_TRUE(controller.pause().has_value());
+    ASSERT_TRUE(controller.seek(2s).has_value());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return landedNear(controller.position(), 2000); }, 5000))
+        << ms(controller.position());
+    EXPECT_EQ(gate.playbackHoldCount(), 0);
 }
 
 }  // namespace

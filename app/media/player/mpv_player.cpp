@@ -11,9 +11,18 @@
 namespace vlx {
 namespace {
 
-enum ObservedProperty : uint64_t { timePos = 1, durationProperty, pauseProperty, idleProperty, cacheProperty, trackList };
+enum ObservedProperty : uint64_t {
+    timePos = 1,
+    durationProperty,
+    pauseProperty,
+    idleProperty,
+    cacheProperty,
+    trackList
+};
 
-QString libraryError(int status) { return QString::fromUtf8(mpv_error_string(status)); }
+QString libraryError(int status) {
+    return QString::fromUtf8(mpv_error_string(status));
+}
 
 void setOption(mpv_handle* handle, const char* name, const QString& value) {
     // An option this build does not know is no reason not to play.
@@ -78,7 +87,8 @@ Result<std::unique_ptr<MpvPlayer>> MpvPlayer::create(const MpvPlayerOptions& opt
     const int status = mpv_initialize(handle);
     if (status < 0) {
         mpv_terminate_destroy(handle);
-        return tl::make_unexpected(QStringLiteral("The media player could not be started: %1").arg(libraryError(status)));
+        return tl::make_unexpected(
+            QStringLiteral("The media player could not be started: %1").arg(libraryError(status)));
     }
     // HDR pictures are told to the display; a build without it plays anyway.
     (void)mpv_set_property_string(handle, "target-colorspace-hint", "yes");
@@ -170,14 +180,22 @@ void MpvPlayer::drainEvents() {
             }
             case MPV_EVENT_FILE_LOADED:
                 loaded_ = true;
+                shownOnce_ = true;
+                if (pendingSeek_) {
+                    (void)seek(*pendingSeek_);  // a file that cannot seek plays from where it is
+                    pendingSeek_.reset();
+                }
+                updatePlaying();
                 Q_EMIT fileLoaded();
                 break;
             case MPV_EVENT_END_FILE: {
                 const auto* end = static_cast<mpv_event_end_file*>(event->data);
+                loaded_ = false;
+                updatePlaying();
                 if (end->reason == MPV_END_FILE_REASON_ERROR) {
                     const QString text = libraryError(end->error);
                     Q_EMIT errorText(text);
-                    if (!loaded_) Q_EMIT openFailed(text);
+                    if (!shownOnce_) Q_EMIT openFailed(text);
                 }
                 break;
             }
@@ -191,7 +209,7 @@ void MpvPlayer::drainEvents() {
 }
 
 void MpvPlayer::updatePlaying() {
-    const bool playing = !paused_ && !idle_;
+    const bool playing = loaded_ && !paused_ && !idle_;
     if (playing == playing_) return;
     playing_ = playing;
     Q_EMIT playingChanged(playing);
@@ -211,11 +229,19 @@ Result<void> MpvPlayer::command(const QStringList& arguments) {
 
 Result<void> MpvPlayer::open(const QString& path, bool play, std::chrono::milliseconds start) {
     loaded_ = false;
+    shownOnce_ = false;
+    pendingSeek_.reset();
     const int status = mpv_set_property_string(handle_, "pause", play ? "no" : "yes");
     if (status < 0) return tl::make_unexpected(libraryError(status));
     const double seconds = static_cast<double>(std::max<qint64>(0, start.count())) / 1000.0;
     return command({QStringLiteral("loadfile"), path, QStringLiteral("replace"),
                     QStringLiteral("start=") + QString::number(seconds, 'f', 3)});
+}
+
+Result<void> MpvPlayer::playWithoutPicture() {
+    const int status = mpv_set_property_string(handle_, "vo", "null");
+    if (status < 0) return tl::make_unexpected(libraryError(status));
+    return {};
 }
 
 Result<void> MpvPlayer::play() {
@@ -231,6 +257,12 @@ Result<void> MpvPlayer::pause() {
 }
 
 Result<void> MpvPlayer::seek(std::chrono::milliseconds position) {
+    // The library refuses seeks while a file is still opening; the seek is
+    // made as soon as it is open.
+    if (!loaded_) {
+        pendingSeek_ = position;
+        return {};
+    }
     const double seconds = static_cast<double>(std::max<qint64>(0, position.count())) / 1000.0;
     return command({QStringLiteral("seek"), QString::number(seconds, 'f', 3), QStringLiteral("absolute+exact")});
 }
@@ -280,7 +312,7 @@ bool MpvPlayer::isPlaying() const {
     int idle = 1;
     mpv_get_property(handle_, "pause", MPV_FORMAT_FLAG, &paused);
     mpv_get_property(handle_, "idle-active", MPV_FORMAT_FLAG, &idle);
-    return !paused && !idle;
+    return loaded_ && !paused && !idle;
 }
 
 std::chrono::microseconds MpvPlayer::position() const {

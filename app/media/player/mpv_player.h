@@ -47,6 +47,9 @@ public:
 
     // Opens a file path or a stream address at `start`; `play` starts it once open.
     Result<void> open(const QString& path, bool play, std::chrono::milliseconds start = {});
+    // Where no video output can attach, files play with sound only (the
+    // library would refuse to open them otherwise). Call before open().
+    Result<void> playWithoutPicture();
     Result<void> play();
     Result<void> pause();
     Result<void> seek(std::chrono::milliseconds position);
@@ -94,7 +97,9 @@ private:
     bool paused_ = true;
     bool idle_ = true;
     bool playing_ = false;
-    bool loaded_ = false;
+    bool loaded_ = false;     // the current file is open
+    bool shownOnce_ = false;  // the current file was open at some point
+    std::optional<std::chrono::milliseconds> pendingSeek_;
 };
 
 }  // namespace vlx

@@ -11,7 +11,7 @@ namespace vlx {
 struct PlayerSource {
     QString path;  // a file path, or an address when it contains "://"
     std::optional<QString> label = {};
-    std::optional<QString> sizeText = {};  // a ready-formatted size for the compare header
+    std::optional<QString> sizeText = {};      // a ready-formatted size for the compare header
     std::optional<QString> subtitlePath = {};  // loaded in place of the search beside the file
     // Screens pass 100 and false; every source starts at full volume and
     // unmuted, whatever they say.

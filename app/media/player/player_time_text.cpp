@@ -3,7 +3,9 @@
 namespace vlx {
 namespace {
 
-QString twoDigits(qint64 value) { return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0')); }
+QString twoDigits(qint64 value) {
+    return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'));
+}
 
 }  // namespace
 
@@ -19,8 +21,7 @@ QString formatCompareTime(std::chrono::microseconds duration) {
     const qint64 tenths = std::max<qint64>(0, duration.count()) / 100000;
     const qint64 minutes = tenths / 600;
     const qint64 seconds = tenths / 10 % 60;
-    return twoDigits(minutes) + QLatin1Char(':') + twoDigits(seconds) + QLatin1Char('.') +
-           QString::number(tenths % 10);
+    return twoDigits(minutes) + QLatin1Char(':') + twoDigits(seconds) + QLatin1Char('.') + QString::number(tenths % 10);
 }
 
 }  // namespace vlx

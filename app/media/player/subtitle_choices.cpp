@@ -30,7 +30,8 @@ const SubtitleChoice* preferredSubtitleChoice(const std::vector<SubtitleChoice>&
 
 QString subtitleOptionLabel(const SubtitleChoice& choice) {
     if (choice.language) return choice.language->toUpper();
-    const qsizetype cut = std::max(choice.path.lastIndexOf(QLatin1Char('/')), choice.path.lastIndexOf(QLatin1Char('\\')));
+    const qsizetype cut =
+        std::max(choice.path.lastIndexOf(QLatin1Char('/')), choice.path.lastIndexOf(QLatin1Char('\\')));
     return choice.path.mid(cut + 1);
 }
 

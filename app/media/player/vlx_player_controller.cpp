@@ -60,22 +60,39 @@ Result<void> VlxPlayerController::captureSyncPoint() {
 
 Result<void> VlxPlayerController::setOffsetMs(qint64 offsetMs) {
     if (!actions_.setOffset) {
-        return tl::make_unexpected(QStringLiteral("VlxPlayerController.setOffsetMs called before the surface bound. "
-                                                  "Wait until the player surface is in place before driving the "
-                                                  "controller."));
+        return tl::make_unexpected(
+            QStringLiteral("VlxPlayerController.setOffsetMs called before the surface bound. "
+                           "Wait until the player surface is in place before driving the "
+                           "controller."));
     }
     return actions_.setOffset(1, offsetMs);
 }
 
-void VlxPlayerController::bindSurface(VlxPlayerSurfaceActions actions) { actions_ = std::move(actions); }
+void VlxPlayerController::bindSurface(VlxPlayerSurfaceActions actions) {
+    actions_ = std::move(actions);
+}
 
-void VlxPlayerController::unbindSurface() { actions_ = {}; }
+void VlxPlayerController::unbindSurface() {
+    actions_ = {};
+}
 
-void VlxPlayerController::setPosition(std::chrono::microseconds value) { publish(*this, position_, value); }
-void VlxPlayerController::setDuration(std::chrono::microseconds value) { publish(*this, duration_, value); }
-void VlxPlayerController::setPlaying(bool value) { publish(*this, isPlaying_, value); }
-void VlxPlayerController::setPositionB(std::chrono::microseconds value) { publish(*this, positionB_, value); }
-void VlxPlayerController::setDurationB(std::chrono::microseconds value) { publish(*this, durationB_, value); }
-void VlxPlayerController::setPublishedOffsetMs(qint64 value) { publish(*this, offsetMs_, value); }
+void VlxPlayerController::setPosition(std::chrono::microseconds value) {
+    publish(*this, position_, value);
+}
+void VlxPlayerController::setDuration(std::chrono::microseconds value) {
+    publish(*this, duration_, value);
+}
+void VlxPlayerController::setPlaying(bool value) {
+    publish(*this, isPlaying_, value);
+}
+void VlxPlayerController::setPositionB(std::chrono::microseconds value) {
+    publish(*this, positionB_, value);
+}
+void VlxPlayerController::setDurationB(std::chrono::microseconds value) {
+    publish(*this, durationB_, value);
+}
+void VlxPlayerController::setPublishedOffsetMs(qint64 value) {
+    publish(*this, offsetMs_, value);
+}
 
 }  // namespace vlx

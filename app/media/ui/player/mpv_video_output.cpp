@@ -16,6 +16,14 @@ void* procAddress(void*, const char* name) {
 
 }  // namespace
 
+bool MpvVideoOutput::canDraw() {
+    static const bool available = [] {
+        QOpenGLContext probe;
+        return probe.create();
+    }();
+    return available;
+}
+
 MpvVideoOutput::MpvVideoOutput(MpvPlayer& player, QWidget* parent) : QOpenGLWidget(parent), player_(&player) {
     // The library's core must outlive its renderer: let go when the player goes.
     connect(&player, &MpvPlayer::closing, this, [this] {

@@ -20,6 +20,10 @@ public:
     explicit MpvVideoOutput(MpvPlayer& player, QWidget* parent = nullptr);
     ~MpvVideoOutput() override;
 
+    // Whether this display can give OpenGL contexts at all (asked once). Where
+    // it cannot, an OpenGL widget cannot even be placed in a window.
+    static bool canDraw();
+
     bool isReady() const { return renderContext_ != nullptr; }
     bool hasShownFrame() const { return frameShown_; }
 

@@ -32,13 +32,24 @@ qint64 wholeMs(std::chrono::microseconds value) {
 VlxPlayerSurface::VlxPlayerSurface(VlxPlayerSurfaceSettings settings, QWidget* parent)
     : QWidget(parent),
       settings_(std::move(settings)),
+      controller_(settings_.controller),
       gate_(settings_.gate ? *settings_.gate : BackgroundWorkGate::instance()),
       mismatchTimer_(settings_.timers()) {
     watchForStaleHolds();
+    // The screen lets go of its controller when it is done with the player:
+    // the players go with it, and the sound stops at once.
+    if (controller_) {
+        connect(controller_, &QObject::destroyed, this, [this] {
+            disposeSurface();
+            Q_EMIT stateChanged();  // what is left shows that nothing plays
+        });
+    }
     initSurface();
 }
 
-VlxPlayerSurface::~VlxPlayerSurface() { disposeSurface(); }
+VlxPlayerSurface::~VlxPlayerSurface() {
+    disposeSurface();
+}
 
 void VlxPlayerSurface::initSurface() {
     for (size_t i = 0; i < settings_.sources.size(); ++i) {
@@ -49,7 +60,14 @@ void VlxPlayerSurface::initSurface() {
         auto player = MpvPlayer::create(settings_.playerOptions);
         if (player) {
             state.player = std::move(*player);
-            state.output = new MpvVideoOutput(*state.player);
+            if (MpvVideoOutput::canDraw()) {
+                state.output = new MpvVideoOutput(*state.player);
+            } else {
+                state.tracker->onOpenFailed(
+                    QStringLiteral("The video picture cannot be drawn here: OpenGL is "
+                                   "not available."));
+                (void)state.player->playWithoutPicture();  // a refusal shows when the file opens
+            }
         } else {
             state.tracker->onOpenFailed(player.error());
         }
@@ -60,21 +78,13 @@ void VlxPlayerSurface::initSurface() {
         connect(state.tracker.get(), &PlayerLoadTracker::changed, this, &VlxPlayerSurface::rebuild);
         if (!state.player) continue;
         applySourceVolume(i);
-        // The picture can be drawn only once its output has an OpenGL context,
-        // and a file opened before then would stay without picture.
-        subscriptions_.push_back(connect(state.output, &MpvVideoOutput::ready, this, [this, i] { openSource(i); }));
-        subscriptions_.push_back(connect(state.output, &MpvVideoOutput::failed, this, [this, i](const QString& text) {
-            sources_[static_cast<size_t>(i)].tracker->onOpenFailed(text);
-            openSource(i);  // the sound can still play
-        }));
-        subscriptions_.push_back(connect(state.output, &MpvVideoOutput::firstFrame, this,
-                                         [this, i] { sources_[static_cast<size_t>(i)].tracker->onFirstFrame(); }));
         subscriptions_.push_back(
             connect(state.player.get(), &MpvPlayer::openFailed, this,
                     [this, i](const QString& text) { sources_[static_cast<size_t>(i)].tracker->onOpenFailed(text); }));
         subscriptions_.push_back(
             connect(state.player.get(), &MpvPlayer::fileLoaded, this, [this, i] { loadSourceSubtitle(i); }));
         checkSourceExists(i);
+        if (state.output) connectVideoOutput(i);
     }
     if (isCompareMode()) {
         listenComparePlayers();
@@ -83,6 +93,26 @@ void VlxPlayerSurface::initSurface() {
     }
     buildPlayerSurfaceLayout(*this);
     bindController();
+    // Without a picture to wait for, the sound starts at once.
+    for (int i = 0; i < sourceCount(); ++i) {
+        if (!sources_[static_cast<size_t>(i)].output) openSource(i);
+    }
+}
+
+void VlxPlayerSurface::connectVideoOutput(int index) {
+    MpvVideoOutput* output = sources_[static_cast<size_t>(index)].output;
+    PlayerLoadTracker* tracker = sources_[static_cast<size_t>(index)].tracker.get();
+    // The picture can be drawn only once its output has an OpenGL context,
+    // and a file opened before then would stay without picture.
+    subscriptions_.push_back(connect(output, &MpvVideoOutput::ready, this, [this, index] { openSource(index); }));
+    subscriptions_.push_back(
+        connect(output, &MpvVideoOutput::failed, this, [this, tracker, index](const QString& text) {
+            tracker->onOpenFailed(text);
+            // The sound can still play.
+            (void)sources_[static_cast<size_t>(index)].player->playWithoutPicture();
+            openSource(index);
+        }));
+    subscriptions_.push_back(connect(output, &MpvVideoOutput::firstFrame, tracker, &PlayerLoadTracker::onFirstFrame));
 }
 
 void VlxPlayerSurface::openSource(int index) {
@@ -142,55 +172,57 @@ void VlxPlayerSurface::listenSinglePlayer() {
     SourceState& state = sources_.front();
     MpvPlayer* player = state.player.get();
     if (!player) return;
-    VlxPlayerController* controller = settings_.controller;
-    subscriptions_.push_back(connect(player, &MpvPlayer::positionChanged, this, [this, controller](auto position) {
+    subscriptions_.push_back(connect(player, &MpvPlayer::positionChanged, this, [this](auto position) {
         if (!dragging_ && !disposed_) {
             positionMs_ = wholeMs(position);
             positionNotifier_.setValue(positionMs_);
         }
-        if (controller) controller->setPosition(position);
+        if (controller_) controller_->setPosition(position);
     }));
-    subscriptions_.push_back(connect(player, &MpvPlayer::durationChanged, this, [this, controller](auto duration) {
+    subscriptions_.push_back(connect(player, &MpvPlayer::durationChanged, this, [this](auto duration) {
         sources_.front().tracker->onDuration(static_cast<double>(duration.count()) / 1e6);
         durationMs_ = wholeMs(duration);
         rebuild();
-        if (controller) controller->setDuration(duration);
+        if (controller_) controller_->setDuration(duration);
     }));
-    subscriptions_.push_back(connect(player, &MpvPlayer::playingChanged, this, [this, controller](bool playing) {
+    subscriptions_.push_back(connect(player, &MpvPlayer::playingChanged, this, [this](bool playing) {
         updatePlaybackHold(playing);
         isPlaying_ = playing;
         rebuild();
-        if (controller) controller->setPlaying(playing);
+        if (controller_) controller_->setPlaying(playing);
     }));
-    subscriptions_.push_back(connect(player, &MpvPlayer::bufferingChanged, state.tracker.get(),
-                                     &PlayerLoadTracker::onBuffering));
-    subscriptions_.push_back(connect(player, &MpvPlayer::tracksChanged, state.tracker.get(),
-                                     &PlayerLoadTracker::setAudioOnly));
+    subscriptions_.push_back(
+        connect(player, &MpvPlayer::bufferingChanged, state.tracker.get(), &PlayerLoadTracker::onBuffering));
+    subscriptions_.push_back(
+        connect(player, &MpvPlayer::tracksChanged, state.tracker.get(), &PlayerLoadTracker::setAudioOnly));
     subscriptions_.push_back(
         connect(player, &MpvPlayer::errorText, this, [this](const QString& text) { reportPlayerError(0, text); }));
 }
 
 void VlxPlayerSurface::listenComparePlayers() {
-    VlxPlayerController* controller = settings_.controller;
     for (int i = 0; i < 2; ++i) {
         SourceState& state = sources_[static_cast<size_t>(i)];
         MpvPlayer* player = state.player.get();
         if (!player) continue;
-        subscriptions_.push_back(connect(player, &MpvPlayer::positionChanged, this, [this, controller, i](auto position) {
+        subscriptions_.push_back(connect(player, &MpvPlayer::positionChanged, this, [this, i](auto position) {
             sources_[static_cast<size_t>(i)].position = position;
             rebuild();
-            if (!controller) return;
-            if (i == 0) controller->setPosition(position);
-            else controller->setPositionB(position);
+            if (!controller_) return;
+            if (i == 0)
+                controller_->setPosition(position);
+            else
+                controller_->setPositionB(position);
         }));
-        subscriptions_.push_back(connect(player, &MpvPlayer::durationChanged, this, [this, controller, i](auto duration) {
+        subscriptions_.push_back(connect(player, &MpvPlayer::durationChanged, this, [this, i](auto duration) {
             SourceState& side = sources_[static_cast<size_t>(i)];
             side.tracker->onDuration(static_cast<double>(duration.count()) / 1e6);
             side.duration = duration;
             rebuild();
-            if (!controller) return;
-            if (i == 0) controller->setDuration(duration);
-            else controller->setDurationB(duration);
+            if (!controller_) return;
+            if (i == 0)
+                controller_->setDuration(duration);
+            else
+                controller_->setDurationB(duration);
         }));
         subscriptions_.push_back(
             connect(player, &MpvPlayer::playingChanged, this, [this] { coordinateComparePlayback(); }));
@@ -200,8 +232,8 @@ void VlxPlayerSurface::listenComparePlayers() {
         }));
         subscriptions_.push_back(
             connect(player, &MpvPlayer::tracksChanged, state.tracker.get(), &PlayerLoadTracker::setAudioOnly));
-        subscriptions_.push_back(
-            connect(player, &MpvPlayer::errorText, this, [this, i](const QString& text) { reportPlayerError(i, text); }));
+        subscriptions_.push_back(connect(player, &MpvPlayer::errorText, this,
+                                         [this, i](const QString& text) { reportPlayerError(i, text); }));
     }
 }
 
@@ -215,7 +247,7 @@ void VlxPlayerSurface::coordinateComparePlayback() {
         if (!isPlaying_) {
             isPlaying_ = true;
             rebuild();
-            if (settings_.controller) settings_.controller->setPlaying(true);
+            if (controller_) controller_->setPlaying(true);
         }
     } else if (playingA != playingB) {
         // A side that waits for its data is waited for.
@@ -229,7 +261,7 @@ void VlxPlayerSurface::coordinateComparePlayback() {
         if (isPlaying_) {
             isPlaying_ = false;
             rebuild();
-            if (settings_.controller) settings_.controller->setPlaying(false);
+            if (controller_) controller_->setPlaying(false);
         }
     }
 }
@@ -244,7 +276,7 @@ void VlxPlayerSurface::settleMismatch() {
     if (isPlaying_) {
         isPlaying_ = false;
         rebuild();
-        if (settings_.controller) settings_.controller->setPlaying(false);
+        if (controller_) controller_->setPlaying(false);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QMetaObject>
+#include <QPointer>
 #include <QWidget>
 
 #include "app/core/result.h"
@@ -10,6 +11,7 @@
 #include "app/media/player/player_load_tracker.h"
 #include "app/media/player/player_source.h"
 #include "app/media/player/subtitle_choices.h"
+#include "app/media/player/vlx_player_controller.h"
 #include "app/media/ui/player/player_position_notifier.h"
 
 #include <chrono>
@@ -22,7 +24,6 @@ namespace vlx {
 
 class BackgroundWorkGate;
 class MpvVideoOutput;
-class VlxPlayerController;
 
 // What the screen that places a surface decides, fixed for the surface's life.
 struct VlxPlayerSurfaceSettings {
@@ -130,6 +131,7 @@ private:
     };
 
     void initSurface();
+    void connectVideoOutput(int index);
     void openSource(int index);
     void loadSourceSubtitle(int index);
     void checkSourceExists(int index);
@@ -146,6 +148,8 @@ private:
     void rebuild();
 
     VlxPlayerSurfaceSettings settings_;
+    // The screen owns the controller and may let it go first.
+    QPointer<VlxPlayerController> controller_;
     BackgroundWorkGate& gate_;
     std::vector<SourceState> sources_;
     std::vector<QMetaObject::Connection> subscriptions_;

@@ -35,7 +35,9 @@ Result<void> onEachPlayer(const VlxPlayerSurface& surface, Step step) {
 
 }  // namespace
 
-bool VlxPlayerSurface::anyPlayerPlaying() { return !surfacesHoldingTheGate().empty(); }
+bool VlxPlayerSurface::anyPlayerPlaying() {
+    return !surfacesHoldingTheGate().empty();
+}
 
 void VlxPlayerSurface::updatePlaybackHold(bool playing) {
     if (playing == holdsPlayback_) return;
@@ -150,7 +152,7 @@ Result<void> VlxPlayerSurface::setSourceOffset(int sourceIndex, qint64 offsetMs)
     if (auto valid = checkSourceIndex(sourceIndex); !valid) return valid;
     if (sourceIndex == 0) return {};
     sources_[static_cast<size_t>(sourceIndex)].offsetMs = offsetMs;
-    if (settings_.controller) settings_.controller->setPublishedOffsetMs(offsetMs);
+    if (controller_) controller_->setPublishedOffsetMs(offsetMs);
     realignSideB();
     rebuild();
     return {};
@@ -162,7 +164,7 @@ Result<void> VlxPlayerSurface::captureCompareSyncPoint() {
     }
     const qint64 offset = truncatedMs(player(1)->position()) - truncatedMs(player(0)->position());
     sources_[1].offsetMs = offset;
-    if (settings_.controller) settings_.controller->setPublishedOffsetMs(offset);
+    if (controller_) controller_->setPublishedOffsetMs(offset);
     rebuild();
     return {};
 }
@@ -173,7 +175,7 @@ void VlxPlayerSurface::showDraggedPosition(qint64 positionMs) {
 }
 
 void VlxPlayerSurface::bindController() {
-    VlxPlayerController* controller = settings_.controller;
+    VlxPlayerController* controller = controller_;
     if (!controller) return;
     VlxPlayerSurfaceActions actions;
     actions.play = [this] { return playSurface(); };
@@ -195,10 +197,12 @@ void VlxPlayerSurface::bindController() {
 }
 
 void VlxPlayerSurface::disposeSurface() {
+    if (disposed_) return;
     positionNotifier_.dispose();
     updatePlaybackHold(false);
+    isPlaying_ = false;
     mismatchTimer_->cancel();
-    if (settings_.controller) settings_.controller->unbindSurface();
+    if (controller_) controller_->unbindSurface();
     for (const QMetaObject::Connection& subscription : subscriptions_) disconnect(subscription);
     subscriptions_.clear();
     disposed_ = true;
