@@ -75,9 +75,10 @@ struct SweptTree {
     // The rows of this tree lose the subtitles a sweep gave them.
     void forgetMarks() {
         (void)bench::populatedLibrary().database->run([&](DbSession& session) {
-            return session.execute("UPDATE library_episodes SET has_subtitle = 0, subtitle_language = NULL,"
-                                   " subtitle_path = NULL WHERE file_path LIKE ? || '/%'",
-                                   {root});
+            return session.execute(
+                "UPDATE library_episodes SET has_subtitle = 0, subtitle_language = NULL,"
+                " subtitle_path = NULL WHERE file_path LIKE ? || '/%'",
+                {root});
         });
     }
 };

@@ -203,10 +203,11 @@ TEST_F(SubtitleSidecarRenameTest, TheHookHearsEachRenameBeforeItAndARefusedHalfB
     const auto result = renameSubtitleSidecars(path("Film.mkv"), path("Show.mkv"), hook);
 
     const char* notRecorded = "the file could not be renamed: not recorded";
-    EXPECT_EQ(result, outcomes({{"Show.en.idx", "", notRecorded},
-                                {"Show.en.srt", "Film.en.srt", ""},
-                                {"Show.en.sub", "", "its partner Show.en.idx could not be renamed, so it stayed with it"},
-                                {"Show.fr.srt", "", notRecorded}}));
+    EXPECT_EQ(result,
+              outcomes({{"Show.en.idx", "", notRecorded},
+                        {"Show.en.srt", "Film.en.srt", ""},
+                        {"Show.en.sub", "", "its partner Show.en.idx could not be renamed, so it stayed with it"},
+                        {"Show.fr.srt", "", notRecorded}}));
     const std::vector<std::pair<QString, QString>> expected{
         {QStringLiteral("Show.en.idx"), QStringLiteral("Film.en.idx")},
         {QStringLiteral("Show.en.srt"), QStringLiteral("Film.en.srt")},
@@ -257,6 +258,29 @@ TEST_F(SubtitleSidecarRenameTest, ACaseOnlyChangeOnACaseInsensitiveFolderTakesTh
 
     EXPECT_EQ(result, outcomes({{"show.en.srt", "Show.en.srt", ""}}));
     EXPECT_EQ(folderEntries(dir_.path()), QStringList({QStringLiteral("Show.en.srt"), QStringLiteral("Show.mkv")}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SidecarRenameOutcomeText, ARenameAndASkipReadAsTheLogShowsThem) {
+    EXPECT_EQ(textForm({QStringLiteral("/m/Show.en.srt"), QStringLiteral("/m/New.en.srt"), std::nullopt}),
+              QStringLiteral("SidecarRenameOutcome(rename /m/Show.en.srt → /m/New.en.srt)"));
+    EXPECT_EQ(textForm({QStringLiteral("/m/Show.srt"), std::nullopt,
+                        QStringLiteral("its language is not in the file name, so VLX will not guess one")}),
+              QStringLiteral("SidecarRenameOutcome(skip /m/Show.srt: its language is not in the file name, so VLX will "
+                             "not guess one)"));
+}
+
+TEST(SidecarRenamePlaces, ASubtitleIsBesideInASubtitleFolderInALanguageFolderOrElsewhere) {
+    const QString video = QStringLiteral("/m/Show");
+    EXPECT_EQ(sidecarPlace(QStringLiteral("/m/Show/a.srt"), video), SidecarPlace::beside);
+    EXPECT_EQ(sidecarPlace(QStringLiteral("/m/Show/SUBS/a.srt"), video), SidecarPlace::subtitleFolder);
+    EXPECT_EQ(sidecarPlace(QStringLiteral("/m/Show/Subtitles/English/a.srt"), video), SidecarPlace::languageFolder);
+    EXPECT_EQ(sidecarPlace(QStringLiteral("/m/Show/Extras/a.srt"), video), SidecarPlace::elsewhere);
+    EXPECT_EQ(sidecarPlace(QStringLiteral("/m/Show/Subs/English/Deeper/a.srt"), video), SidecarPlace::elsewhere);
+    EXPECT_EQ(sidecarPlace(QStringLiteral("/m/Other/Subs/a.srt"), video), SidecarPlace::elsewhere);
 }
 
 }  // namespace

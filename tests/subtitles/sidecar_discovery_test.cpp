@@ -82,7 +82,7 @@ TEST_F(SidecarFinders, AMissingFolderGivesNothingAndEmptySidecarsHaveNoLanguage)
 struct ChoiceCase {
     const char* video;
     std::vector<const char*> names;
-    const char* chosen;  // nullptr: nothing
+    const char* chosen;    // nullptr: nothing
     const char* language;  // nullptr: none
 };
 
@@ -104,20 +104,19 @@ TEST_P(SweepChoice, PicksByExactNameThenLanguageThenCopyNumberThenName) {
 
 INSTANTIATE_TEST_SUITE_P(
     Folders, SweepChoice,
-    ::testing::Values(
-        ChoiceCase{"Show.mkv", {"Show.en.srt", "Show.srt", "Show.mkv"}, "Show.srt", nullptr},
-        ChoiceCase{"Show.mkv", {"Show.forced.srt", "Show.2.en.srt", "Show.en.srt"}, "Show.en.srt", "en"},
-        ChoiceCase{"Show.mkv", {"Show.forced.srt", "Show.2.en.srt"}, "Show.2.en.srt", "en"},
-        ChoiceCase{"Show.mkv", {"Show.en.3.srt", "Show.en.2.srt"}, "Show.en.2.srt", "en"},
-        ChoiceCase{"Show.mkv", {"Show.b.srt", "Show.a.srt"}, "Show.a.srt", nullptr},
-        ChoiceCase{"Show.mkv", {"show.srt"}, nullptr, nullptr},
-        ChoiceCase{"Show.mkv", {"Show.Extended.mkv", "Show.Extended.en.srt"}, nullptr, nullptr},
-        ChoiceCase{"Show.mkv", {"Show.sdh.srt"}, "Show.sdh.srt", "sdh"},
-        ChoiceCase{"Show.mkv", {"Show.en.sdh.forced.srt"}, "Show.en.sdh.forced.srt", "en"},
-        ChoiceCase{"Show.mkv", {"Show.en-US.srt"}, "Show.en-US.srt", nullptr},
-        ChoiceCase{"Show.mkv", {"Show.en.smi", "Show.en.txt"}, nullptr, nullptr},
-        ChoiceCase{"Show.mkv", {"SHOW.FR.SRT"}, "SHOW.FR.SRT", "fr"},
-        ChoiceCase{"Show.mkv", {"SHOW.mkv", "SHOW.FR.SRT"}, nullptr, nullptr}));
+    ::testing::Values(ChoiceCase{"Show.mkv", {"Show.en.srt", "Show.srt", "Show.mkv"}, "Show.srt", nullptr},
+                      ChoiceCase{"Show.mkv", {"Show.forced.srt", "Show.2.en.srt", "Show.en.srt"}, "Show.en.srt", "en"},
+                      ChoiceCase{"Show.mkv", {"Show.forced.srt", "Show.2.en.srt"}, "Show.2.en.srt", "en"},
+                      ChoiceCase{"Show.mkv", {"Show.en.3.srt", "Show.en.2.srt"}, "Show.en.2.srt", "en"},
+                      ChoiceCase{"Show.mkv", {"Show.b.srt", "Show.a.srt"}, "Show.a.srt", nullptr},
+                      ChoiceCase{"Show.mkv", {"show.srt"}, nullptr, nullptr},
+                      ChoiceCase{"Show.mkv", {"Show.Extended.mkv", "Show.Extended.en.srt"}, nullptr, nullptr},
+                      ChoiceCase{"Show.mkv", {"Show.sdh.srt"}, "Show.sdh.srt", "sdh"},
+                      ChoiceCase{"Show.mkv", {"Show.en.sdh.forced.srt"}, "Show.en.sdh.forced.srt", "en"},
+                      ChoiceCase{"Show.mkv", {"Show.en-US.srt"}, "Show.en-US.srt", nullptr},
+                      ChoiceCase{"Show.mkv", {"Show.en.smi", "Show.en.txt"}, nullptr, nullptr},
+                      ChoiceCase{"Show.mkv", {"SHOW.FR.SRT"}, "SHOW.FR.SRT", "fr"},
+                      ChoiceCase{"Show.mkv", {"SHOW.mkv", "SHOW.FR.SRT"}, nullptr, nullptr}));
 
 }  // namespace
 }  // namespace vlx::test

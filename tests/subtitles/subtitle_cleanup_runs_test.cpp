@@ -28,7 +28,9 @@ protected:
     void putAged(const QString& relative, std::chrono::hours age) {
         const QString path = writeFile(root(), relative, "1\n");
         const qint64 at = clock.now().toSecsSinceEpoch() - std::chrono::seconds(age).count();
-        struct utimbuf times{at, at};
+        struct utimbuf times {
+            at, at
+        };
         ::utime(QFile::encodeName(path).constData(), &times);
     }
     bool there(const QString& relative) const { return QFileInfo::exists(root() + u'/' + relative); }
@@ -96,16 +98,18 @@ TEST(SubtitleCleanupTexts, CountsChooseTheirWordsAndLongListsAreCut) {
     for (int i = 0; i < 20; ++i) orphans.push_back({QStringLiteral("/m/Show/o%1.srt").arg(i), std::nullopt, 512, {}});
     const SubtitleCleanupConfirmation many = orphanConfirmation(orphans, 30);
     EXPECT_EQ(many.title, QStringLiteral("Move orphan subtitles to the trash?"));
-    EXPECT_TRUE(many.text.startsWith(QStringLiteral("No video was found for these 20 subtitle files (10.0 KB): none "
-                                                    "beside them, and none beside a Subs folder they are in.")))
+    EXPECT_TRUE(
+        many.text.startsWith(QStringLiteral("No video was found for these 20 subtitle files (10.0 KB): none "
+                                            "beside them, and none beside a Subs folder they are in.")))
         << many.text.toStdString();
     ASSERT_EQ(many.fileLines.size(), 16);
     EXPECT_EQ(many.fileLines.front(), QStringLiteral("o0.srt   /m/Show"));
     EXPECT_EQ(many.fileLines.back(), QStringLiteral("…and 5 more."));
     EXPECT_EQ(many.confirmLabel, QStringLiteral("Move to trash"));
     const SubtitleCleanupConfirmation one = orphanConfirmation({orphans.front()}, 30);
-    EXPECT_TRUE(one.text.startsWith(QStringLiteral("No video was found for this subtitle file (512 B): none beside "
-                                                   "it, and none beside a Subs folder it is in.")))
+    EXPECT_TRUE(
+        one.text.startsWith(QStringLiteral("No video was found for this subtitle file (512 B): none beside "
+                                           "it, and none beside a Subs folder it is in.")))
         << one.text.toStdString();
 
     EXPECT_EQ(noEligibleBackupsMessage(3, 1).text,

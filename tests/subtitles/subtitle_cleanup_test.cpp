@@ -26,7 +26,9 @@ protected:
         exec(QByteArray("INSERT INTO library_roots (path, type) VALUES ('") + root().toUtf8() + "', 'TV')");
     }
     QString root() const { return dir.filePath(QStringLiteral("Library")); }
-    QString put(const QString& relative, const QByteArray& content = "1\n") { return writeFile(root(), relative, content); }
+    QString put(const QString& relative, const QByteArray& content = "1\n") {
+        return writeFile(root(), relative, content);
+    }
     bool there(const QString& relative) const { return QFileInfo::exists(root() + u'/' + relative); }
     void retain(const QStringList& languages) {
         saveSubtitleCleanupSettings(*settings, readSubtitleCleanupSettings(*settings).withRetainedLanguages(languages));
@@ -56,9 +58,9 @@ protected:
 TEST_F(SubtitleCleanupTest, SettingsReadAsDefaultsAndSaveAllFiveKeys) {
     EXPECT_EQ(readSubtitleCleanupSettings(*settings), SubtitleCleanupSettings{});
     saveSubtitleCleanupSettings(*settings, SubtitleCleanupSettings{}.withCleanOrphans(true).withBakRetentionDays(7));
-    for (const char* key : {"subtitle_cleanup_clean_bak_files", "subtitle_cleanup_bak_retention_days",
-                            "subtitle_cleanup_clean_orphans", "subtitle_cleanup_retained_languages",
-                            "subtitle_cleanup_auto_languages"}) {
+    for (const char* key :
+         {"subtitle_cleanup_clean_bak_files", "subtitle_cleanup_bak_retention_days", "subtitle_cleanup_clean_orphans",
+          "subtitle_cleanup_retained_languages", "subtitle_cleanup_auto_languages"}) {
         EXPECT_TRUE(settings->contains(QString::fromLatin1(key))) << key;
     }
     const SubtitleCleanupSettings read = readSubtitleCleanupSettings(*settings);
@@ -67,8 +69,8 @@ TEST_F(SubtitleCleanupTest, SettingsReadAsDefaultsAndSaveAllFiveKeys) {
 }
 
 struct LanguageCase {
-    const char* path;  // below the root
-    const char* video;  // its video stem, or nullptr
+    const char* path;      // below the root
+    const char* video;     // its video stem, or nullptr
     const char* language;  // nullptr: none
 };
 
@@ -81,17 +83,17 @@ TEST_P(SubtitleLanguageOf, ReadsOnlyWhatFollowsTheVideosNameThenALanguageFolder)
     EXPECT_EQ(language, item.language ? std::optional(QString::fromUtf8(item.language)) : std::nullopt);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Names, SubtitleLanguageOf,
-    ::testing::Values(LanguageCase{"Movie/Movie.en.srt", "Movie", "en"},
-                      LanguageCase{"The End/The End.srt", "The End", nullptr},
-                      LanguageCase{"Show/Show.S01E01.en.forced.srt", "Show.S01E01", "en"},
-                      LanguageCase{"Show/Subs/English/Movie.srt", nullptr, "en"},
-                      LanguageCase{"Show/Subs/Klingon/Movie.srt", nullptr, nullptr},
-                      LanguageCase{"Show/Other/English/Movie.srt", nullptr, nullptr}));
+INSTANTIATE_TEST_SUITE_P(Names, SubtitleLanguageOf,
+                         ::testing::Values(LanguageCase{"Movie/Movie.en.srt", "Movie", "en"},
+                                           LanguageCase{"The End/The End.srt", "The End", nullptr},
+                                           LanguageCase{"Show/Show.S01E01.en.forced.srt", "Show.S01E01", "en"},
+                                           LanguageCase{"Show/Subs/English/Movie.srt", nullptr, "en"},
+                                           LanguageCase{"Show/Subs/Klingon/Movie.srt", nullptr, nullptr},
+                                           LanguageCase{"Show/Other/English/Movie.srt", nullptr, nullptr}));
 
 TEST_F(SubtitleCleanupTest, RetainedLanguagesExpandWithTheirAliases) {
-    EXPECT_EQ(expandRetainedLanguages({QStringLiteral(" ENG ")}), (QStringList{QStringLiteral("eng"), QStringLiteral("en")}));
+    EXPECT_EQ(expandRetainedLanguages({QStringLiteral(" ENG ")}),
+              (QStringList{QStringLiteral("eng"), QStringLiteral("en")}));
     EXPECT_EQ(expandRetainedLanguages({QStringLiteral("english")}),
               (QStringList{QStringLiteral("english"), QStringLiteral("en")}));
     EXPECT_EQ(expandRetainedLanguages({QStringLiteral("fr")}),
@@ -170,7 +172,8 @@ TEST_F(SubtitleCleanupTest, TheWalkNeverFollowsALinkOutOfTheLibraryAndWalksEachF
     EXPECT_EQ(pathsOfCandidates(*orphans), QStringList{QStringLiteral("Again/Season/s.srt")});
 
     // A candidate list that names a file outside the library removes nothing there.
-    std::vector<SubtitleBackupCandidate> hostile{{outside + QStringLiteral("/x.srt.bak"), outside + QStringLiteral("/x.srt"), 2, {}, 999}};
+    std::vector<SubtitleBackupCandidate> hostile{
+        {outside + QStringLiteral("/x.srt.bak"), outside + QStringLiteral("/x.srt"), 2, {}, 999}};
     EXPECT_EQ(cleanup().purgeSubtitleBackups(hostile), 0);
     std::vector<OrphanSubtitleCandidate> strayed{{outside + QStringLiteral("/x.srt"), std::nullopt, 2, {}}};
     EXPECT_EQ(cleanup().purgeOrphanSubtitles(strayed), 0);
@@ -182,7 +185,9 @@ TEST_F(SubtitleCleanupTest, BackupsBelongToTheirLiveSubtitleAndAgeInWholeDays) {
     const auto aged = [&](const QString& relative, std::chrono::seconds age) {
         const QString path = put(relative);
         const qint64 at = clock.now().toSecsSinceEpoch() - age.count();
-        struct utimbuf times{at, at};
+        struct utimbuf times {
+            at, at
+        };
         ::utime(QFile::encodeName(path).constData(), &times);
     };
     using std::chrono::hours;
@@ -210,7 +215,8 @@ TEST_F(SubtitleCleanupTest, AFolderThatCannotBeListedEndsTheScanWithItsError) {
     put(QStringLiteral("Locked/Inner/a.srt"));
     QFile::setPermissions(root() + QStringLiteral("/Locked"), QFileDevice::WriteOwner);
     const auto found = cleanup().scanOrphanSubtitles();
-    QFile::setPermissions(root() + QStringLiteral("/Locked"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QFile::setPermissions(root() + QStringLiteral("/Locked"),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     if (::geteuid() == 0) GTEST_SKIP() << "root reads every folder";
     EXPECT_FALSE(found.has_value());
 }

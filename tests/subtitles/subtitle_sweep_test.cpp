@@ -29,9 +29,9 @@ protected:
         const auto added = database->run([&](DbSession& session) {
             return session.transaction([&]() -> DbResult<void> {
                 for (const QString& path : paths) {
-                    auto one = session.execute(QByteArray("INSERT INTO ") + table +
-                                                   " (file_path, file_name, extension) VALUES (?, ?, 'mkv')",
-                                               {path, QFileInfo(path).fileName()});
+                    auto one = session.execute(
+                        QByteArray("INSERT INTO ") + table + " (file_path, file_name, extension) VALUES (?, ?, 'mkv')",
+                        {path, QFileInfo(path).fileName()});
                     if (!one) return one;
                 }
                 return {};
@@ -52,7 +52,8 @@ protected:
                                      table + " WHERE subtitle_path IS NOT NULL ORDER BY id",
                                  {}, [&](const ResultRow& row) {
                                      rows << QStringLiteral("%1 %2 %3 %4")
-                                                 .arg(row.text(0), row.integer(1) ? QStringLiteral("yes") : QStringLiteral("no"),
+                                                 .arg(row.text(0),
+                                                      row.integer(1) ? QStringLiteral("yes") : QStringLiteral("no"),
                                                       row.isNull(2) ? QStringLiteral("-") : row.text(2),
                                                       row.text(3).mid(library().size() + 1));
                                      return true;
@@ -61,7 +62,9 @@ protected:
         EXPECT_TRUE(read.has_value());
         return rows;
     }
-    QString phase() const { return settings->getString(QStringLiteral("vlx_subtitle_sweep_phase")).value_or(QStringLiteral("none")); }
+    QString phase() const {
+        return settings->getString(QStringLiteral("vlx_subtitle_sweep_phase")).value_or(QStringLiteral("none"));
+    }
     qint64 afterId() const { return settings->getInt(QStringLiteral("vlx_subtitle_sweep_after_id")).value_or(-1); }
 
     std::unique_ptr<SettingsStore> settings;
@@ -81,9 +84,8 @@ TEST_F(SubtitleSweepTest, AFullSweepMarksTheChosenSidecarOfEveryRowAndLeavesProg
     ASSERT_TRUE(swept.has_value()) << swept.error().message.toStdString();
     EXPECT_EQ(swept->scanned, 6);
     EXPECT_EQ(swept->marked, 3);
-    EXPECT_EQ(marked("library_episodes"),
-              (QStringList{QStringLiteral("Show.S01E01.mkv yes en Show/Show.S01E01.en.srt"),
-                           QStringLiteral("Show.S01E03.mkv yes - Show/Show.S01E03.srt")}));
+    EXPECT_EQ(marked("library_episodes"), (QStringList{QStringLiteral("Show.S01E01.mkv yes en Show/Show.S01E01.en.srt"),
+                                                       QStringLiteral("Show.S01E03.mkv yes - Show/Show.S01E03.srt")}));
     EXPECT_EQ(marked("library_movies"),
               QStringList{QStringLiteral("Heat.Extended.mkv yes en Films/Heat.Extended.en.srt")});
     EXPECT_FALSE(settings->contains(QStringLiteral("vlx_subtitle_sweep_phase")));
@@ -144,6 +146,19 @@ TEST_F(SubtitleSweepTest, ADatabaseFailureEndsTheRunAndKeepsTheProgressAsItWas) 
     EXPECT_FALSE(swept.has_value());
     EXPECT_EQ(phase(), QStringLiteral("movies"));
     EXPECT_EQ(afterId(), 7);
+}
+
+TEST_F(SubtitleSweepTest, TheHousekeepingJobSweepsABudgetAndThrowsWhatTheDatabaseRefused) {
+    addVideo("library_movies", QStringLiteral("Films/Film.mkv"), {QStringLiteral("Film.en.srt")});
+    const MaintenanceJob::Body job =
+        subtitleSweepJobBody([this]() -> LibraryDatabase& { return *database; }, *settings);
+    EXPECT_EQ(job({}), std::optional<qint64>(1));
+    // The films were the last table: the next run starts over with the episodes.
+    EXPECT_EQ(phase(), QStringLiteral("episodes"));
+    EXPECT_EQ(afterId(), 0);
+
+    exec("DROP TABLE library_episodes");
+    EXPECT_THROW(job({}), std::runtime_error);
 }
 
 }  // namespace

@@ -244,7 +244,8 @@ std::vector<SubtitleSidecar> subtitleSidecarsIn(const ListedFolder& folder, cons
     std::vector<SubtitleSidecar> sidecars;
     for (const SidecarMatch& match : matchSubtitleSidecars(folder.entries, videoName)) {
         std::optional<QString> language;
-        if (!match.suffixParts.isEmpty() && (match.suffixParts.front().size() == 2 || match.suffixParts.front().size() == 3)) {
+        if (!match.suffixParts.isEmpty() &&
+            (match.suffixParts.front().size() == 2 || match.suffixParts.front().size() == 3)) {
             language = match.suffixParts.front().toLower();
         }
         const bool forced = match.suffixParts.contains(QLatin1String("forced"), Qt::CaseInsensitive);

@@ -45,14 +45,20 @@ EntryKind entryKind(const QString& path) {
     return S_ISDIR(info.st_mode) ? EntryKind::folder : EntryKind::other;
 }
 
-QString joinedPath(const QString& folder, const QString& name) { return folder + QLatin1Char('/') + name; }
+QString joinedPath(const QString& folder, const QString& name) {
+    return folder + QLatin1Char('/') + name;
+}
 
-bool isDotEntry(const QString& name) { return name == QLatin1String(".") || name == QLatin1String(".."); }
+bool isDotEntry(const QString& name) {
+    return name == QLatin1String(".") || name == QLatin1String("..");
+}
 
 // The regular files and real folders of a folder small enough to look at whole.
 Result<void> listSubtitleFolder(const QString& folder, int levelsBelow, QStringList& files) {
     const FolderNames read = folderEntryNames(folder);
-    if (read.error != 0) return tl::make_unexpected(QStringLiteral("%1: %2").arg(folder, QString::fromLocal8Bit(std::strerror(read.error))));
+    if (read.error != 0)
+        return tl::make_unexpected(
+            QStringLiteral("%1: %2").arg(folder, QString::fromLocal8Bit(std::strerror(read.error))));
     QStringList names = read.names;
     names.sort();
     QStringList folders;
@@ -142,7 +148,8 @@ std::optional<std::size_t> partnerOf(const std::vector<SidecarRenameOutcome>& ou
     const QString base = from.left(from.lastIndexOf(QLatin1Char('.')));
     for (std::size_t other = 0; other < outcomes.size(); ++other) {
         const QString candidate = outcomes[other].from;
-        if (other != index && isPictureHalf(candidate) && candidate.left(candidate.lastIndexOf(QLatin1Char('.'))) == base &&
+        if (other != index && isPictureHalf(candidate) &&
+            candidate.left(candidate.lastIndexOf(QLatin1Char('.'))) == base &&
             lowerExtension(candidate) != lowerExtension(from)) {
             return other;
         }
@@ -161,8 +168,8 @@ void putBackLonelyHalves(std::vector<SidecarRenameOutcome>& outcomes) {
         const RenameResult back = onlyCaseDiffers(*moved.to, moved.from) ? renameCaseSafe(*moved.to, moved.from)
                                                                          : renameNoReplace(*moved.to, moved.from);
         if (back.outcome != RenameOutcome::Done) {
-            qWarning().noquote() << QStringLiteral("SubtitleSidecarRenameService: %1 → %2: %3")
-                                        .arg(*moved.to, moved.from, back.message);
+            qWarning().noquote()
+                << QStringLiteral("SubtitleSidecarRenameService: %1 → %2: %3").arg(*moved.to, moved.from, back.message);
             continue;
         }
         moved.to.reset();
@@ -222,7 +229,8 @@ Result<QStringList> collectSidecarCandidates(const QString& oldVideoPath, const 
         if (kind == EntryKind::folder && mayHoldSubtitles) subtitleFolders << path;
     }
     for (const QString& folder : subtitleFolders) {
-        if (auto listed = listSubtitleFolder(folder, 1, candidates); !listed) return tl::make_unexpected(listed.error());
+        if (auto listed = listSubtitleFolder(folder, 1, candidates); !listed)
+            return tl::make_unexpected(listed.error());
     }
     return candidates;
 }

@@ -23,7 +23,9 @@ QStringList appendLanguage(const QStringList& chosen, const QString& code) {
     return chosen + QStringList{code};
 }
 
-QString chosenLanguageLabel(const QString& code) { return languageName(code); }
+QString chosenLanguageLabel(const QString& code) {
+    return languageName(code);
+}
 
 std::vector<std::pair<QString, QString>> addableLanguages(const QStringList& offered, const QStringList& chosen) {
     std::vector<std::pair<QString, QString>> addable;

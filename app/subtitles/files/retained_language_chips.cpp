@@ -5,12 +5,12 @@ namespace vlx {
 const std::vector<std::pair<QString, QString>>& retainedLanguageChoices() {
     static const std::vector<std::pair<QString, QString>> choices = [] {
         const char* const table[][2] = {
-            {"en", "English"},   {"es", "Spanish"},   {"fr", "French"},     {"de", "German"},   {"it", "Italian"},
-            {"pt", "Portuguese"}, {"nl", "Dutch"},    {"sv", "Swedish"},    {"no", "Norwegian"}, {"da", "Danish"},
-            {"fi", "Finnish"},   {"pl", "Polish"},    {"cs", "Czech"},      {"hu", "Hungarian"}, {"ro", "Romanian"},
-            {"el", "Greek"},     {"tr", "Turkish"},   {"ru", "Russian"},    {"uk", "Ukrainian"}, {"ar", "Arabic"},
-            {"he", "Hebrew"},    {"hi", "Hindi"},     {"th", "Thai"},       {"vi", "Vietnamese"}, {"id", "Indonesian"},
-            {"ja", "Japanese"},  {"ko", "Korean"},    {"zh", "Chinese"}};
+            {"en", "English"},    {"es", "Spanish"}, {"fr", "French"},  {"de", "German"},     {"it", "Italian"},
+            {"pt", "Portuguese"}, {"nl", "Dutch"},   {"sv", "Swedish"}, {"no", "Norwegian"},  {"da", "Danish"},
+            {"fi", "Finnish"},    {"pl", "Polish"},  {"cs", "Czech"},   {"hu", "Hungarian"},  {"ro", "Romanian"},
+            {"el", "Greek"},      {"tr", "Turkish"}, {"ru", "Russian"}, {"uk", "Ukrainian"},  {"ar", "Arabic"},
+            {"he", "Hebrew"},     {"hi", "Hindi"},   {"th", "Thai"},    {"vi", "Vietnamese"}, {"id", "Indonesian"},
+            {"ja", "Japanese"},   {"ko", "Korean"},  {"zh", "Chinese"}};
         std::vector<std::pair<QString, QString>> made;
         for (const auto& row : table) made.emplace_back(QString::fromLatin1(row[0]), QString::fromLatin1(row[1]));
         return made;

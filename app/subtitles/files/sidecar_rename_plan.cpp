@@ -91,12 +91,13 @@ std::vector<SidecarRenameOutcome> planSidecarRenames(const QStringList& candidat
         SubtitleNameFacts facts = parseSubtitleName(name, oldStem);
         // "show.en.srt" beside both "Show.mkv" and "show.mkv" is the second's.
         const QString lead = facts.stem.left(oldStem.size());
-        const bool matches = continuesLower(facts.stem.toLower(), lowerStem) &&
-                             (lead == oldStem || !exactVideoStems.contains(lead));
+        const bool matches =
+            continuesLower(facts.stem.toLower(), lowerStem) && (lead == oldStem || !exactVideoStems.contains(lead));
         const bool inFolder = place != SidecarPlace::beside;
         if (!matches && !(inFolder && alone)) continue;
         if (place == SidecarPlace::languageFolder && !facts.language) {
-            facts.language = knownLanguageCode(QFileInfo(QFileInfo(path).absolutePath()).fileName().trimmed().toLower());
+            facts.language =
+                knownLanguageCode(QFileInfo(QFileInfo(path).absolutePath()).fileName().trimmed().toLower());
         }
         const int rank = int(place) + (matches ? 0 : 10);
         taken.push_back({path, std::move(facts), rank});
@@ -119,11 +120,10 @@ std::vector<SidecarRenameOutcome> planSidecarRenames(const QStringList& candidat
         const QString extension = lowerExtensionOf(sidecar.path);
         if (extension == QLatin1String("sub") || extension == QLatin1String("idx")) {
             if (pairs.value(pairKey(sidecar)).size() < 2) {
-                outcomes.push_back(
-                    {sidecar.path, std::nullopt,
-                     extension == QLatin1String("idx")
-                         ? QStringLiteral("its .sub partner is missing, and an .idx alone is unusable")
-                         : QStringLiteral("its .idx partner is missing, and a .sub alone is unusable")});
+                outcomes.push_back({sidecar.path, std::nullopt,
+                                    extension == QLatin1String("idx")
+                                        ? QStringLiteral("its .sub partner is missing, and an .idx alone is unusable")
+                                        : QStringLiteral("its .idx partner is missing, and a .sub alone is unusable")});
                 continue;
             }
         }
@@ -153,6 +153,8 @@ std::vector<SidecarRenameOutcome> planSidecarRenames(const QStringList& candidat
     return outcomes;
 }
 
-void installSidecarRenamePlan() { installSubtitleRenamePlanner(planSidecarRenames); }
+void installSidecarRenamePlan() {
+    installSubtitleRenamePlanner(planSidecarRenames);
+}
 
 }  // namespace vlx

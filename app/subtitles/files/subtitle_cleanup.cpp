@@ -4,8 +4,8 @@
 #include "app/db/library_database.h"
 #include "app/library/scan/path_access_guard.h"
 #include "app/library/scan/scan_rows.h"
-#include "app/rename/originals/library_cleanup_service.h"
 #include "app/rename/journalled/journalled_file_op.h"
+#include "app/rename/originals/library_cleanup_service.h"
 #include "app/rename/trash/permanent_delete.h"
 #include "app/rename/trash/trash_records.h"
 #include "app/subtitles/files/subtitle_cleanup_settings.h"
@@ -26,7 +26,9 @@ namespace {
 constexpr int kPolicyVersion = 1;
 const QString kAuditOperation = QStringLiteral("subtitle_cleanup_deleted");
 
-void warnCleanupLine(const QString& text) { qWarning().noquote() << QStringLiteral("LibraryCleanupService: ") + text; }
+void warnCleanupLine(const QString& text) {
+    qWarning().noquote() << QStringLiteral("LibraryCleanupService: ") + text;
+}
 
 struct FileStatus {
     qint64 size = 0;
@@ -97,7 +99,8 @@ Result<std::vector<LanguageMismatchCandidate>> SubtitleCleanup::scanLanguageMism
         if (!language || kept.contains(language->toLower())) return;
         const auto status = statusOf(path);
         if (!status) {
-            warnCleanupLine(QStringLiteral("stat failed on language-mismatch candidate %1: %2").arg(path, status.error()));
+            warnCleanupLine(
+                QStringLiteral("stat failed on language-mismatch candidate %1: %2").arg(path, status.error()));
             return;
         }
         found.push_back({path, *language, status->size, status->modified});
@@ -177,13 +180,12 @@ int SubtitleCleanup::purgeLanguageMismatchedSubtitles(const std::vector<Language
         const auto trashed = trashChecked(candidate.path, *roots, failure);
         if (!trashed) continue;
         ++moved;
-        Json details{{"reason", reason.toStdString()},
-                     {"detectedLanguage", candidate.detectedLanguage.toStdString()},
-                     {"sizeBytes", candidate.sizeBytes},
-                     {"modifiedAt", localStamp(candidate.modifiedAt).toStdString()},
-                     {"trashPath", trashed->toStdString()},
-                     {"policyVersion", kPolicyVersion}};
-        if (const auto unrecorded = recordRemoval(candidate.path, details)) warnCleanupLine(failure.arg(candidate.path, *unrecorded));
+        Json details{
+            {"reason", reason.toStdString()},      {"detectedLanguage", candidate.detectedLanguage.toStdString()},
+            {"sizeBytes", candidate.sizeBytes},    {"modifiedAt", localStamp(candidate.modifiedAt).toStdString()},
+            {"trashPath", trashed->toStdString()}, {"policyVersion", kPolicyVersion}};
+        if (const auto unrecorded = recordRemoval(candidate.path, details))
+            warnCleanupLine(failure.arg(candidate.path, *unrecorded));
     }
     return moved;
 }
@@ -204,13 +206,12 @@ int SubtitleCleanup::purgeOrphanSubtitles(const std::vector<OrphanSubtitleCandid
         const auto trashed = trashChecked(candidate.path, *roots, failure);
         if (!trashed) continue;
         ++moved;
-        Json details{{"reason", reason.toStdString()},
-                     {"strippedLanguage", languageOrNull(candidate.strippedLanguage)},
-                     {"sizeBytes", candidate.sizeBytes},
-                     {"modifiedAt", localStamp(candidate.modifiedAt).toStdString()},
-                     {"trashPath", trashed->toStdString()},
-                     {"policyVersion", kPolicyVersion}};
-        if (const auto unrecorded = recordRemoval(candidate.path, details)) warnCleanupLine(failure.arg(candidate.path, *unrecorded));
+        Json details{
+            {"reason", reason.toStdString()},      {"strippedLanguage", languageOrNull(candidate.strippedLanguage)},
+            {"sizeBytes", candidate.sizeBytes},    {"modifiedAt", localStamp(candidate.modifiedAt).toStdString()},
+            {"trashPath", trashed->toStdString()}, {"policyVersion", kPolicyVersion}};
+        if (const auto unrecorded = recordRemoval(candidate.path, details))
+            warnCleanupLine(failure.arg(candidate.path, *unrecorded));
     }
     return moved;
 }
@@ -235,7 +236,8 @@ int SubtitleCleanup::purgeSubtitleBackups(const std::vector<SubtitleBackupCandid
         const PermanentDeleteResult removed = deleteForGood(database_, candidate.path, DeleteStepFacts{},
                                                             FileChangeOrigin{QStringLiteral("Cleanup"), {}, {}});
         if (removed.removal.outcome != RemovalOutcome::Removed) {
-            if (removed.removal.outcome != RemovalOutcome::Absent) warnCleanupLine(failure.arg(candidate.path, removed.removal.message));
+            if (removed.removal.outcome != RemovalOutcome::Absent)
+                warnCleanupLine(failure.arg(candidate.path, removed.removal.message));
             continue;
         }
         ++deleted;
@@ -245,7 +247,8 @@ int SubtitleCleanup::purgeSubtitleBackups(const std::vector<SubtitleBackupCandid
                      {"sizeBytes", candidate.sizeBytes},
                      {"modifiedAt", localStamp(candidate.modifiedAt).toStdString()},
                      {"policyVersion", kPolicyVersion}};
-        if (const auto unrecorded = recordRemoval(candidate.path, details)) warnCleanupLine(failure.arg(candidate.path, *unrecorded));
+        if (const auto unrecorded = recordRemoval(candidate.path, details))
+            warnCleanupLine(failure.arg(candidate.path, *unrecorded));
     }
     return deleted;
 }

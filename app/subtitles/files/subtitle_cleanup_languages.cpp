@@ -10,12 +10,13 @@ namespace {
 // The clean-up's own alias groups: each code stands for the others of its group.
 const QHash<QString, QStringList>& cleanupAliasPartners() {
     static const QHash<QString, QStringList> partners = [] {
-        const QStringList groups{QStringLiteral("en eng"),     QStringLiteral("es spa"),     QStringLiteral("fr fra fre"),
-                                 QStringLiteral("de deu ger"), QStringLiteral("ja jpn"),     QStringLiteral("ko kor"),
-                                 QStringLiteral("zh chi zho"), QStringLiteral("pt por"),     QStringLiteral("it ita"),
-                                 QStringLiteral("ru rus"),     QStringLiteral("nl nld dut"), QStringLiteral("sv swe"),
-                                 QStringLiteral("no nor"),     QStringLiteral("da dan"),     QStringLiteral("fi fin"),
-                                 QStringLiteral("pl pol"),     QStringLiteral("ar ara"),     QStringLiteral("hi hin")};
+        const QStringList groups{
+            QStringLiteral("en eng"),     QStringLiteral("es spa"),     QStringLiteral("fr fra fre"),
+            QStringLiteral("de deu ger"), QStringLiteral("ja jpn"),     QStringLiteral("ko kor"),
+            QStringLiteral("zh chi zho"), QStringLiteral("pt por"),     QStringLiteral("it ita"),
+            QStringLiteral("ru rus"),     QStringLiteral("nl nld dut"), QStringLiteral("sv swe"),
+            QStringLiteral("no nor"),     QStringLiteral("da dan"),     QStringLiteral("fi fin"),
+            QStringLiteral("pl pol"),     QStringLiteral("ar ara"),     QStringLiteral("hi hin")};
         QHash<QString, QStringList> made;
         for (const QString& group : groups) {
             const QStringList codes = group.split(u' ');
@@ -51,7 +52,9 @@ std::optional<QString> subtitleLanguageFor(const QString& subtitlePath, const st
     if (language) return language;
     const QString folder = cleanupFolderOf(subtitlePath);
     const QString above = cleanupFolderOf(folder);
-    if (folder.isEmpty() || folder == QLatin1String("/") || above.isEmpty() || !isSubtitleFolderName(cleanupNameOf(above))) return std::nullopt;
+    if (folder.isEmpty() || folder == QLatin1String("/") || above.isEmpty() ||
+        !isSubtitleFolderName(cleanupNameOf(above)))
+        return std::nullopt;
     return knownLanguageCode(cleanupNameOf(folder).trimmed().toLower());
 }
 

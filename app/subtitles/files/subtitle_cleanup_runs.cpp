@@ -15,7 +15,9 @@ namespace {
 const QString kLastAutoRunKey = QStringLiteral("subtitle_cleanup_last_auto_run");
 const QString kStampFormat = QStringLiteral("yyyy-MM-ddTHH:mm:ss");
 
-QString plural(qint64 count) { return count == 1 ? QString() : QStringLiteral("s"); }
+QString plural(qint64 count) {
+    return count == 1 ? QString() : QStringLiteral("s");
+}
 
 template <class Candidate>
 qint64 totalSize(const std::vector<Candidate>& candidates) {
@@ -33,9 +35,8 @@ QStringList pathsOf(const std::vector<Candidate>& candidates) {
 
 void logRemoved(int count, const char* what) {
     if (count > 0) {
-        qInfo().noquote() << QStringLiteral("LibraryCleanupService: auto-cleanup removed %1 %2")
-                                 .arg(count)
-                                 .arg(QLatin1String(what));
+        qInfo().noquote()
+            << QStringLiteral("LibraryCleanupService: auto-cleanup removed %1 %2").arg(count).arg(QLatin1String(what));
     }
 }
 
@@ -55,14 +56,15 @@ SubtitleCleanupMessage noLanguageMismatchMessage() {
 }
 
 SubtitleCleanupConfirmation languageMismatchConfirmation(const std::vector<LanguageMismatchCandidate>& candidates,
-                                                 const QStringList& retained, int trashRetentionDays) {
+                                                         const QStringList& retained, int trashRetentionDays) {
     const qint64 n = qint64(candidates.size());
     const QString text =
-        QStringLiteral("%1 subtitle file%2 (%3) %4 in a language that is not on your list (%5). Files whose name does "
-                       "not clearly say a language are left alone.")
+        QStringLiteral(
+            "%1 subtitle file%2 (%3) %4 in a language that is not on your list (%5). Files whose name does "
+            "not clearly say a language are left alone.")
             .arg(n)
-            .arg(plural(n), formatByteSize(totalSize(candidates)), n == 1 ? QStringLiteral("is") : QStringLiteral("are"),
-                 retained.join(QStringLiteral(", ")));
+            .arg(plural(n), formatByteSize(totalSize(candidates)),
+                 n == 1 ? QStringLiteral("is") : QStringLiteral("are"), retained.join(QStringLiteral(", ")));
     return {QStringLiteral("Move subtitles in other languages to the trash?"), text,
             subtitleTrashFileLines(pathsOf(candidates)), subtitleTrashRetentionText(trashRetentionDays),
             QStringLiteral("Move to trash")};
@@ -75,14 +77,15 @@ SubtitleCleanupMessage noOrphansMessage() {
 }
 
 SubtitleCleanupConfirmation orphanConfirmation(const std::vector<OrphanSubtitleCandidate>& candidates,
-                                       int trashRetentionDays) {
+                                               int trashRetentionDays) {
     const qint64 n = qint64(candidates.size());
     const bool one = n == 1;
     const QString text =
         (one ? QStringLiteral("No video was found for this subtitle file")
              : QStringLiteral("No video was found for these %1 subtitle files").arg(n)) +
-        QStringLiteral(" (%1): none beside %2, and none beside a Subs folder %3 in. Use this after you have moved or "
-                       "removed videos and want to drop the subtitles they left behind.")
+        QStringLiteral(
+            " (%1): none beside %2, and none beside a Subs folder %3 in. Use this after you have moved or "
+            "removed videos and want to drop the subtitles they left behind.")
             .arg(formatByteSize(totalSize(candidates)), one ? QStringLiteral("it") : QStringLiteral("them"),
                  one ? QStringLiteral("it is") : QStringLiteral("they are"));
     return {QStringLiteral("Move orphan subtitles to the trash?"), text, subtitleTrashFileLines(pathsOf(candidates)),
@@ -109,12 +112,14 @@ SubtitleCleanupMessage noEligibleBackupsMessage(int found, int retentionDays) {
                 .arg(plural(retentionDays))};
 }
 
-SubtitleCleanupConfirmation backupConfirmation(const std::vector<SubtitleBackupCandidate>& eligible, int retentionDays) {
+SubtitleCleanupConfirmation backupConfirmation(const std::vector<SubtitleBackupCandidate>& eligible,
+                                               int retentionDays) {
     const qint64 m = qint64(eligible.size());
     const QString text =
-        QStringLiteral("Delete %1 subtitle .bak file%2 (%3) older than %4 day%5?\n\nEach .bak is the original subtitle "
-                       "from before an audio-sync offset was applied — deleting it removes the ability to revert that "
-                       "specific offset. The live subtitle file is NOT touched.")
+        QStringLiteral(
+            "Delete %1 subtitle .bak file%2 (%3) older than %4 day%5?\n\nEach .bak is the original subtitle "
+            "from before an audio-sync offset was applied — deleting it removes the ability to revert that "
+            "specific offset. The live subtitle file is NOT touched.")
             .arg(m)
             .arg(plural(m), formatByteSize(totalSize(eligible)))
             .arg(retentionDays)
@@ -123,8 +128,9 @@ SubtitleCleanupConfirmation backupConfirmation(const std::vector<SubtitleBackupC
 }
 
 SubtitleCleanupMessage backupRunDoneMessage(int removed, int eligible) {
-    return {QStringLiteral("Done"),
-            QStringLiteral("Removed %1 of %2 eligible backup file%3.").arg(removed).arg(eligible).arg(plural(eligible))};
+    return {
+        QStringLiteral("Done"),
+        QStringLiteral("Removed %1 of %2 eligible backup file%3.").arg(removed).arg(eligible).arg(plural(eligible))};
 }
 
 SubtitleCleanupMessage scanFailedMessage(const QString& error) {
@@ -207,8 +213,9 @@ Result<void> SubtitleAutoCleanup::runAutoCleanup(const Removed& removed) {
         if (!purged) return tl::make_unexpected(purged.error());
         if (*purged > 0) {
             // The trail of an automatic removal is kept whether or not anyone still looks at the hub.
-            (void)AuditLog(database_, clock_).recordAudit(QStringLiteral("auto_cleanup"), std::nullopt,
-                                                          Json{{"count", *purged}, {"reason", "retention_policy"}});
+            (void)AuditLog(database_, clock_)
+                .recordAudit(QStringLiteral("auto_cleanup"), std::nullopt,
+                             Json{{"count", *purged}, {"reason", "retention_policy"}});
         }
         tell(AutoCleanupStep::expiredOriginals, *purged);
     }

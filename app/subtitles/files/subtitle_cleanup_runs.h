@@ -35,11 +35,11 @@ struct SubtitleCleanupConfirmation {
 SubtitleCleanupMessage noRetainedLanguagesMessage();
 SubtitleCleanupMessage noLanguageMismatchMessage();
 SubtitleCleanupConfirmation languageMismatchConfirmation(const std::vector<LanguageMismatchCandidate>& candidates,
-                                                 const QStringList& retained, int trashRetentionDays);
+                                                         const QStringList& retained, int trashRetentionDays);
 // The orphan run.
 SubtitleCleanupMessage noOrphansMessage();
 SubtitleCleanupConfirmation orphanConfirmation(const std::vector<OrphanSubtitleCandidate>& candidates,
-                                       int trashRetentionDays);
+                                               int trashRetentionDays);
 // After a trash run: `subtitleTrashSummary` under "Done".
 SubtitleCleanupMessage trashRunDoneMessage(int moved, int attempted);
 // The backup run.
@@ -68,8 +68,8 @@ public:
     using Removed = std::function<void(AutoCleanupStep step, int count)>;
     // `expiredOriginals` removes the originals past their retention and says
     // how many; none leaves that step out.
-    SubtitleAutoCleanup(LibraryDatabase& database, SettingsStore& settings, std::function<Result<int>()> expiredOriginals,
-                        const Clock& clock = SystemClock::instance());
+    SubtitleAutoCleanup(LibraryDatabase& database, SettingsStore& settings,
+                        std::function<Result<int>()> expiredOriginals, const Clock& clock = SystemClock::instance());
 
     Result<void> runAutoCleanup(const Removed& removed);
 

@@ -39,7 +39,9 @@ struct FolderKey {
     bool operator==(const FolderKey&) const = default;
 };
 
-size_t qHash(const FolderKey& key, size_t seed = 0) { return ::qHash(qulonglong(key.device) ^ (qulonglong(key.inode) << 1), seed); }
+size_t qHash(const FolderKey& key, size_t seed = 0) {
+    return ::qHash(qulonglong(key.device) ^ (qulonglong(key.inode) << 1), seed);
+}
 
 std::optional<FolderKey> folderKeyOf(const QString& path) {
     struct stat info {};
@@ -132,7 +134,9 @@ QString cleanupFolderOf(const QString& path) {
     return slash == 0 ? QStringLiteral("/") : path.left(slash);
 }
 
-QString cleanupNameOf(const QString& path) { return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1); }
+QString cleanupNameOf(const QString& path) {
+    return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
+}
 
 bool isCleanupSubtitleName(const QString& name) {
     static const QSet<QString> extensions{QStringLiteral(".srt"), QStringLiteral(".ass"), QStringLiteral(".ssa"),

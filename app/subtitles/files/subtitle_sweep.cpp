@@ -105,8 +105,8 @@ public:
             const QStringList& names = folders_.filesIn(folder.isEmpty() ? QStringLiteral("/") : folder);
             if (names.isEmpty()) continue;
             if (auto chosen = chooseSweepSubtitle(row.filePath.mid(slash + 1), names)) {
-                markings.push_back({row.id, row.filePath, folder + QLatin1Char('/') + chosen->fileName,
-                                    chosen->language});
+                markings.push_back(
+                    {row.id, row.filePath, folder + QLatin1Char('/') + chosen->fileName, chosen->language});
             }
         }
         if (!markings.empty()) {
@@ -166,8 +166,11 @@ DbResult<SubtitleSweepResult> sweepWithin(SubtitleSweep& sweep, SettingsStore& s
         }
         phase = SweepPhase::movies;
     }
-    settings.setString(kPhaseKey, phase == SweepPhase::movies ? QStringLiteral("movies") : QStringLiteral("episodes"));
-    settings.setInt(kAfterIdKey, afterId);
+    // Both keys in one write: a later run never reads a phase with another phase's last id.
+    SettingsChanges progress;
+    progress.setString(kPhaseKey, phase == SweepPhase::movies ? QStringLiteral("movies") : QStringLiteral("episodes"))
+        .setInt(kAfterIdKey, afterId);
+    settings.apply(progress);
     return sweep.result();
 }
 

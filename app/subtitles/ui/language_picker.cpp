@@ -15,8 +15,8 @@
 namespace vlx {
 
 LanguagePicker::LanguagePicker(const QString& title, const QString& helpText, const QString& kindWord,
-                               QStringList chosen, QStringList offered,
-                               std::function<void(const QStringList&)> changed, QWidget* parent)
+                               QStringList chosen, QStringList offered, std::function<void(const QStringList&)> changed,
+                               QWidget* parent)
     : QWidget(parent),
       helpText_(helpText),
       kindWord_(kindWord),
@@ -71,7 +71,9 @@ void LanguagePicker::rebuild() {
         row->setContentsMargins(6, 2, 2, 2);
         QString label = chosenLanguageLabel(code);
         if (i == 0) label += QStringLiteral(" · first choice");
-        row->addWidget(toneLabel(label, 12, TextTone::Primary));
+        QLabel* name = toneLabel(label, 12, TextTone::Primary);
+        name->setWordWrap(false);
+        row->addWidget(name);
         if (i > 0) {
             auto* first = new QToolButton;
             first->setObjectName(QStringLiteral("language-first-") + code);

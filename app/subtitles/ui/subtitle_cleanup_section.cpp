@@ -7,9 +7,9 @@
 #include "app/subtitles/files/subtitle_cleanup.h"
 #include "app/ui_kit/basic_controls.h"
 #include "app/ui_kit/settings_blocks.h"
-#include "app/ui_kit/wrapping_row_layout.h"
 
 #include <QCheckBox>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMessageBox>
@@ -44,8 +44,8 @@ SubtitleCleanupDialogs standardSubtitleCleanupDialogs() {
     return dialogs;
 }
 
-SubtitleCleanupSection::SubtitleCleanupSection(SubtitleCleanupSectionServices services,
-                                               SubtitleCleanupDialogs dialogs, QWidget* parent)
+SubtitleCleanupSection::SubtitleCleanupSection(SubtitleCleanupSectionServices services, SubtitleCleanupDialogs dialogs,
+                                               QWidget* parent)
     : QWidget(parent),
       services_(std::move(services)),
       dialogs_(std::move(dialogs)),
@@ -67,7 +67,8 @@ SubtitleCleanupSection::SubtitleCleanupSection(SubtitleCleanupSectionServices se
     retentionRow->addWidget(retention_, 1);
     retentionRow->addWidget(retentionLabel_);
     column->addLayout(retentionRow);
-    backupRun_ = secondaryButton(QStringLiteral("Scan & purge backups now"));
+    backupRun_ = secondaryButton(literalAmpersands(QStringLiteral("Scan & purge backups now")));
+    backupRun_->setObjectName(QStringLiteral("subtitle-cleanup-backups"));
     connect(backupRun_, &QPushButton::clicked, this, &SubtitleCleanupSection::runManualBackupCleanup);
     column->addWidget(backupRun_, 0, Qt::AlignLeft);
 
@@ -75,6 +76,7 @@ SubtitleCleanupSection::SubtitleCleanupSection(SubtitleCleanupSectionServices se
     connect(cleanOrphans_, &QCheckBox::toggled, this, [this](bool on) { change(shown_.withCleanOrphans(on)); });
     column->addWidget(cleanOrphans_);
     orphanRun_ = secondaryButton(QStringLiteral("Scan for orphan subtitles"));
+    orphanRun_->setObjectName(QStringLiteral("subtitle-cleanup-orphans"));
     connect(orphanRun_, &QPushButton::clicked, this, &SubtitleCleanupSection::runManualOrphanCleanup);
     column->addWidget(orphanRun_, 0, Qt::AlignLeft);
 
@@ -83,19 +85,21 @@ SubtitleCleanupSection::SubtitleCleanupSection(SubtitleCleanupSectionServices se
     languagesSummary_->setWordWrap(true);
     column->addWidget(languagesSummary_);
     chipsHost_ = new QWidget;
-    chips_ = new WrappingRowLayout(chipsHost_);
+    chips_ = new QGridLayout(chipsHost_);
+    chips_->setContentsMargins(0, 0, 0, 0);
     column->addWidget(chipsHost_);
     autoLanguages_ =
         new QCheckBox(QStringLiteral("Also remove subtitles in other languages automatically when Corvanta opens"));
     connect(autoLanguages_, &QCheckBox::toggled, this, [this](bool on) { change(shown_.withAutoLanguages(on)); });
     column->addWidget(autoLanguages_);
     languageRun_ = secondaryButton(QStringLiteral("Scan for language-mismatch subtitles"));
+    languageRun_->setObjectName(QStringLiteral("subtitle-cleanup-languages"));
     connect(languageRun_, &QPushButton::clicked, this, &SubtitleCleanupSection::runManualLanguageCleanup);
     column->addWidget(languageRun_, 0, Qt::AlignLeft);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(new SettingsSectionCard(SettingsSectionCard::Variant::A, QStringLiteral("Subtitle backup cleanup"),
-                                             {body}));
+    outer->addWidget(
+        new SettingsSectionCard(SettingsSectionCard::Variant::A, QStringLiteral("Subtitle backup cleanup"), {body}));
     showSettings();
 }
 
@@ -110,7 +114,9 @@ void SubtitleCleanupSection::showSettings() {
     const QSignalBlocker bak(cleanBak_), days(retention_), orphans(cleanOrphans_), languages(autoLanguages_);
     cleanBak_->setChecked(shown_.cleanBakFiles);
     retention_->setValue(std::clamp(shown_.bakRetentionDays, 1, 365));
-    retentionLabel_->setText(QStringLiteral("%1 day%2").arg(shown_.bakRetentionDays).arg(shown_.bakRetentionDays == 1 ? QString() : QStringLiteral("s")));
+    retentionLabel_->setText(QStringLiteral("%1 day%2")
+                                 .arg(shown_.bakRetentionDays)
+                                 .arg(shown_.bakRetentionDays == 1 ? QString() : QStringLiteral("s")));
     cleanOrphans_->setChecked(shown_.cleanOrphans);
     autoLanguages_->setChecked(shown_.autoLanguages);
     languagesSummary_->setText(retainedLanguagesSummary(shown_.retainedLanguages));
@@ -122,6 +128,9 @@ void SubtitleCleanupSection::rebuildChips() {
         delete item->widget();
         delete item;
     }
+    // A grid, so that all the languages stay in view at any width.
+    constexpr int kColumns = 5;
+    int index = 0;
     for (const RetainedLanguageChip& chip : retainedLanguageChips(shown_.retainedLanguages)) {
         auto* button = new QPushButton(chip.label);
         button->setObjectName(QStringLiteral("retained-language-") + chip.code);
@@ -129,21 +138,28 @@ void SubtitleCleanupSection::rebuildChips() {
         button->setChecked(chip.checked);
         connect(button, &QPushButton::clicked, this, [this, code = chip.code] {
             // Later: the chips are rebuilt under the click that asked for it.
-            QMetaObject::invokeMethod(this, [this, code] {
-                change(shown_.withRetainedLanguages(toggleRetainedLanguage(shown_.retainedLanguages, code)));
-            }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this,
+                [this, code] {
+                    change(shown_.withRetainedLanguages(toggleRetainedLanguage(shown_.retainedLanguages, code)));
+                },
+                Qt::QueuedConnection);
         });
-        chips_->addWidget(button);
+        chips_->addWidget(button, index / kColumns, index % kColumns);
+        ++index;
     }
 }
 
 void SubtitleCleanupSection::setBusy(bool busy) {
     busy_ = busy;
     for (QPushButton* button : {backupRun_, orphanRun_, languageRun_}) button->setEnabled(!busy);
-    backupRun_->setText(busy ? QStringLiteral("Scanning…") : QStringLiteral("Scan & purge backups now"));
+    backupRun_->setText(busy ? QStringLiteral("Scanning…")
+                             : literalAmpersands(QStringLiteral("Scan & purge backups now")));
 }
 
-void SubtitleCleanupSection::tell(const SubtitleCleanupMessage& message) { dialogs_.message(this, message); }
+void SubtitleCleanupSection::tell(const SubtitleCleanupMessage& message) {
+    dialogs_.message(this, message);
+}
 
 void SubtitleCleanupSection::runManualLanguageCleanup() {
     if (busy_) return;
@@ -156,7 +172,9 @@ void SubtitleCleanupSection::runManualLanguageCleanup() {
     LibraryDatabase& database = services_.database;
     SettingsStore& settings = services_.settings;
     calls_->run<Result<std::vector<LanguageMismatchCandidate>>>(
-        [&database, &settings](std::stop_token) { return SubtitleCleanup(database, settings).scanLanguageMismatchedSubtitles(); },
+        [&database, &settings](std::stop_token) {
+            return SubtitleCleanup(database, settings).scanLanguageMismatchedSubtitles();
+        },
         [this, retained, &database, &settings](const Result<std::vector<LanguageMismatchCandidate>>& found) {
             if (!found) {
                 tell(scanFailedMessage(found.error()));
@@ -252,7 +270,8 @@ void SubtitleCleanupSection::runManualBackupCleanup() {
             }
             calls_->run<int>(
                 [&database, &settings, eligible](std::stop_token) {
-                    return SubtitleCleanup(database, settings).purgeSubtitleBackups(eligible, QStringLiteral("manual_purge"));
+                    return SubtitleCleanup(database, settings)
+                        .purgeSubtitleBackups(eligible, QStringLiteral("manual_purge"));
                 },
                 [this, count = int(eligible.size())](int removed) {
                     tell(backupRunDoneMessage(removed, count));

@@ -10,6 +10,7 @@
 #include <memory>
 
 class QCheckBox;
+class QGridLayout;
 class QLabel;
 class QPushButton;
 class QSlider;
@@ -18,7 +19,6 @@ namespace vlx {
 
 class LibraryDatabase;
 class SettingsStore;
-class WrappingRowLayout;
 
 // The questions and messages of the manual runs. The standard set shows
 // dialogs; tests answer them directly.
@@ -75,7 +75,7 @@ private:
     QCheckBox* autoLanguages_ = nullptr;
     QLabel* languagesSummary_ = nullptr;
     QWidget* chipsHost_ = nullptr;
-    WrappingRowLayout* chips_ = nullptr;
+    QGridLayout* chips_ = nullptr;
     QPushButton* backupRun_ = nullptr;
     QPushButton* orphanRun_ = nullptr;
     QPushButton* languageRun_ = nullptr;
