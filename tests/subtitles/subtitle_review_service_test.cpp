@@ -414,5 +414,18 @@ TEST_F(SubtitleReviewServiceTest, TheSubtitlesBesideAVideoAreListedByName) {
     EXPECT_TRUE(sidecarNamesBeside(dir.path() + u"/gone/Film.mkv"_s).isEmpty());
 }
 
+TEST_F(SubtitleReviewServiceTest, ALongVideoNameGetsItsSubtitleOrAPlainRefusal) {
+    const QString folder = QFileInfo(video).path();
+    const QString longVideo = test::writeFile(folder, QString(230, u'f') + u".mkv"_s, "video");
+    const auto written = service->writeGeneratedSidecar(longVideo, u"en"_s, QString::fromUtf8(kGenerated));
+    ASSERT_TRUE(written) << written.error().toStdString();
+    EXPECT_EQ(QFileInfo(*written).fileName(), QString(230, u'f') + u".en.srt"_s);
+    const QString tooLong = test::writeFile(folder, QString(250, u'g') + u".mkv"_s, "video");
+    const auto refused = service->writeGeneratedSidecar(tooLong, u"en"_s, QString::fromUtf8(kGenerated));
+    ASSERT_FALSE(refused);
+    EXPECT_TRUE(refused.error().contains(u"longer than the file system allows"_s)) << refused.error().toStdString();
+    EXPECT_TRUE(QDir(folder).entryList({u".vlx*"_s}, QDir::Files | QDir::Hidden).isEmpty());
+}
+
 }  // namespace
 }  // namespace vlx
