@@ -7,6 +7,7 @@
 #include "app/db/tables/subtitle_review_items.h"
 #include "app/subtitles/ui/edit_align_cue_row.h"
 #include "app/subtitles/ui/edit_align_dialog.h"
+#include "app/ui_kit/notices.h"
 #include "tests/library/test_database.h"
 #include "tests/support/fixtures.h"
 
@@ -306,6 +307,32 @@ TEST_F(EditAlignDialogTest, TheListFollowsTheVideoUntilTheUserScrollsAndPicksItU
     EXPECT_NE(list->verticalScrollBar()->value(), list->verticalScrollBar()->maximum());
     playback->playTo(1'500'000);  // a cue in view: following is back
     EXPECT_TRUE(dialog->isFollowing());
+}
+
+TEST_F(EditAlignDialogTest, AFailedSaveKeepsTheEditsOnScreenAndACleanSubtitleHasNothingToFix) {
+    const SubtitleReviewItem item = storedItem(kThreeCues);
+    open(item);
+    const auto titles = [&] {
+        QStringList shown;
+        for (NoticeBar* bar : NoticeHost::of(dialog.get())->bars()) shown << bar->title();
+        return shown;
+    };
+    dialog->fixCommonProblems();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return titles().contains(u"Nothing to fix"_s); }, 10000));
+    EXPECT_EQ(dialog->cues().size(), 3u);
+
+    ASSERT_TRUE(database->run([&](DbSession& session) {
+        return session.execute("DELETE FROM subtitle_review_items WHERE id = ?", {item.id},
+                               {TableChange{u"subtitle_review_items"_s}});
+    }));
+    child<QPlainTextEdit>(u"cue-text-2"_s)->setPlainText(u"You are a bold one!"_s);
+    child<QPushButton>(u"editor-save-changes"_s)->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return titles().contains(u"Could not save your subtitle edits"_s); }, 10000));
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_FALSE(dialog->isBusy());
+    EXPECT_FALSE(dialog->editResult().has_value());
+    EXPECT_EQ(dialog->cues()[2].text, u"You are a bold one!"_s);
+    EXPECT_TRUE(child<QPushButton>(u"editor-save-changes"_s)->isEnabled());
 }
 
 }  // namespace
