@@ -33,6 +33,9 @@ inline constexpr QLatin1StringView kFileOpSetAside{"set_aside"};
 inline constexpr QLatin1StringView kFileOpOriginalRestore{"original_restore"};
 // A rescued subtitle track given its name beside the kept copy; its details name the copy it came from.
 inline constexpr QLatin1StringView kFileOpSubtitleRescue{"subtitle_rescue"};
+// A finished temporary subtitle of the program given its new name beside a video (a written or backed-up
+// subtitle); its caller's records tell the change.
+inline constexpr QLatin1StringView kFileOpSubtitleWrite{"subtitle_write"};
 // A file removed for good (source and target alike); its details name what leaves with it.
 inline constexpr QLatin1StringView kFileOpDelete{"delete"};
 

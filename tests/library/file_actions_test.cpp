@@ -104,7 +104,14 @@ TEST(FileActionsTest, SubtitlesMenuOffersTheEditorOnlyWithASubtitleFile) {
     EXPECT_EQ(subtitleMenuLabel(items[2]), u"Open Subtitle Manager"_s);
     EXPECT_TRUE(items[2].enabled());
 
+    // With the editor given, "View & align…" is offered for a file with a subtitle.
+    items = subtitleMenuItems(target, false, true);
+    EXPECT_EQ(subtitleMenuLabel(items[1]), u"View & align…"_s);
+    EXPECT_TRUE(items[1].enabled());
+
     target.subtitlePath = QString();
+    items = subtitleMenuItems(target, false, true);
+    EXPECT_FALSE(items[1].enabled());
     items = subtitleMenuItems(target, false);
     EXPECT_EQ(subtitleMenuLabel(items[1]), u"View & align — no subtitle file"_s);
     EXPECT_FALSE(items[1].enabled());

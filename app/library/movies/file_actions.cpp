@@ -147,11 +147,14 @@ QString folderOfPath(const QString& path) {
     return trimmed.left(slash);
 }
 
-std::vector<SubtitleMenuItem> subtitleMenuItems(const FileActionTarget& target, bool hasSubtitlesPage) {
+std::vector<SubtitleMenuItem> subtitleMenuItems(const FileActionTarget& target, bool hasSubtitlesPage,
+                                                bool hasSubtitleEditor) {
     std::vector<SubtitleMenuItem> items;
     items.push_back({SubtitleMenuEntry::generate, QStringLiteral("Generate with AI…"), notInThisBuildReason()});
     if (target.subtitlePath && !target.subtitlePath->isEmpty()) {
-        items.push_back({SubtitleMenuEntry::viewAndAlign, QStringLiteral("View & align…"), notInThisBuildReason()});
+        std::optional<QString> editorReason;
+        if (!hasSubtitleEditor) editorReason = notInThisBuildReason();
+        items.push_back({SubtitleMenuEntry::viewAndAlign, QStringLiteral("View & align…"), editorReason});
     } else {
         items.push_back(
             {SubtitleMenuEntry::viewAndAlign, QStringLiteral("View & align"), QStringLiteral("no subtitle file")});

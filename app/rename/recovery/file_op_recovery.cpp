@@ -4,6 +4,7 @@
 #include "app/db/library_database.h"
 #include "app/platform/file_ops/case_safe_rename.h"
 #include "app/platform/file_ops/file_identity.h"
+#include "app/platform/file_ops/file_removal.h"
 #include "app/platform/file_ops/interrupted_steps.h"
 #include "app/platform/file_ops/rename_no_replace.h"
 #include "app/rename/batch/rename_records.h"
@@ -134,6 +135,11 @@ std::optional<QString> recoveredDetails(const std::optional<QString>& details) {
 DbResult<void> recordCompleted(LibraryDatabase& database, const FileOpJournalEntry& step, bool subtitlesFollow,
                                const QSet<QString>& arrivedLater) {
     if (auto trash = recordRecoveredTrashStep(database, step)) return *trash;
+    // A written subtitle's caller records what it means; a cut-off one has
+    // only its name to settle.
+    if (step.op == kFileOpSubtitleWrite) {
+        return database.run([&](DbSession& session) { return markFileOpsDone(session, {step.id}); });
+    }
     // A renamed folder takes the rows of everything inside it along.
     if (step.op == kFileOpFolder) return recordRecoveredFolderRename(database, step);
     // An undo that moved its file back is finished as that undo, not
@@ -220,6 +226,9 @@ FileOpRecoveryReport recoverUnfinishedFileOps(LibraryDatabase& database, bool su
                 }
                 break;
             case Settled::RolledBack:
+                // The finished temporary of a subtitle that never took its
+                // name is the program's own, of no use now.
+                if (step.op == kFileOpSubtitleWrite) (void)removeFile(step.sourcePath);
                 if (markFileOpsAborted(database, {step.id})) ++report.rolledBack;
                 break;
             case Settled::Unresolved:

@@ -13,6 +13,7 @@
 #include "app/platform/file_ops/target_path_registry.h"
 #include "app/rename/journalled/journalled_file_op.h"
 #include "app/rename/track_record/later_changes_index.h"
+#include "app/rename/track_record/review_reopen.h"
 #include "app/rename/track_record/undo_step.h"
 #include "app/rename/trash/trashed_library_row.h"
 
@@ -54,6 +55,7 @@ void settleTrashUndo(LibraryDatabase& database, const TrackRecordEntry& entry, c
         qWarning().noquote() << "TrackRecord: trash note of" << trashedPath << "stays:" << removed.message;
     }
     if (entry.details) (void)TrashedLibraryRow::restore(database, *entry.details, restored);
+    reopenRejectedReview(database, entry);
 }
 
 // Whether the folder is gone now; a failure is logged.

@@ -29,6 +29,7 @@
 #include "app/library/ui/missing/missing_entries_banner.h"
 #include "app/library/ui/missing_episodes/missing_episodes_page.h"
 #include "app/library/ui/movies/movies_page.h"
+#include "app/library/scan/ffmpeg_tools.h"
 #include "app/library/ui/movies/movies_page_parts.h"
 #include "app/library/ui/name_chooser/name_chooser_flow.h"
 #include "app/library/ui/tvshows/show_page_binding.h"
@@ -49,6 +50,8 @@
 #include "app/shell/shell_context.h"
 #include "app/shell/shell_page_provider.h"
 #include "app/shell/ui/first_screen_gate.h"
+#include "app/subtitles/ui/player_editor_playback.h"
+#include "app/subtitles/ui/review_editor_entry.h"
 #include "app/shell/ui/storage_health_notices.h"
 #include "app/shell/ui/storage_hub_screens.h"
 #include "app/storage_hub/ui/corvanta_backups_section.h"
@@ -77,6 +80,21 @@ LibraryNoticeLevel libraryNoticeLevel(IntakeNoticeKind kind) {
 
 // A library page's send: the Yard opens in place of the page, so what the
 // intake has to say afterwards shows over the page's window while it is open.
+// "View & align…" of a film or an episode: the editor of the subtitle that
+// waits for review.
+std::function<void(QWidget*, const FileActionTarget&)> subtitleEditorOpener(AppProviders& providers) {
+    EditAlignEnvironment editor;
+    editor.runInBackground = [&providers](std::function<void(std::stop_token)> work) {
+        providers.core().runInBackground(std::move(work));
+    };
+    editor.database = providers.db().databaseHandle();
+    editor.playback = playerEditorPlayback();
+    editor.ffmpeg = [] { return FfmpegLocator().ffmpegPath(); };
+    return [editor](QWidget* view, const FileActionTarget& target) {
+        openReviewEditorForVideo(view, target.path, editor);
+    };
+}
+
 std::function<void(QWidget*, QStringList)> sendToSwitchingYard(ShellContext& shell) {
     return [&shell](QWidget* page, QStringList paths) {
         shell.providers().rename().yardIntake().sendFilesToSwitchingYard(paths, libraryIntakeScreenCalls(shell, page));
@@ -311,6 +329,7 @@ QWidget* makeMoviesPage(ShellContext& shell) {
         request.movie = movie;
         fixGroupsInTurn(view, services, {request}, {}, {});
     };
+    parts.openSubtitleEditor = subtitleEditorOpener(providers);
     MoviesPageParts movieParts = moviesPageParts(std::move(parts));
     movieParts.fetchMissing = [&providers, runInBackground](QWidget* parent) -> QWidget* {
         return createFetchMissingButton(
@@ -344,7 +363,8 @@ QWidget* makeTvShowsPage(ShellContext& shell) {
                                           return gate != nullptr && index &&
                                                  gate->screens().pages.page(*index) != nullptr;
                                       },
-                                      [&shell](const QString& name) { shell.pages().selectPageNamed(name); }};
+                                      [&shell](const QString& name) { shell.pages().selectPageNamed(name); },
+                                      subtitleEditorOpener(providers)};
     const auto chooseShowName = [names = nameChooserServices(shell)](QWidget* view,
                                                                      const std::vector<LibraryEpisode>& episodes,
                                                                      const QString& displayName) {

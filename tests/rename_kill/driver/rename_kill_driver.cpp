@@ -9,18 +9,21 @@
 //   vlx_rename_kill_driver <application-data folder> trash <path>...
 //   vlx_rename_kill_driver <application-data folder> restore
 //   vlx_rename_kill_driver <application-data folder> duplicates (<row id> <copy> <copy that stays>)...
+//   vlx_rename_kill_driver <application-data folder> approve <review item id>
 //
 // "rename" renames a batch of Switching Yard items, "undo" undoes every
 // change the Track Record holds, "organise" moves files through an organise
 // plan of those rows, "trash" moves files to the trash, "restore" brings back
 // everything in the trash of the library roots, and "duplicates" deletes film
-// copies as the Duplicates screen does (to the trash, as it is on).
+// copies as the Duplicates screen does (to the trash, as it is on), and
+// "approve" approves a subtitle of the review queue (exit code 5 when it fails).
 //
 // The test library's key is the fixed one of the tests; the review decisions
 // and the settings live in the application-data folder. VLX_TEST_CRASHPOINT
 // kills it at a named point. Exit code 0
 // after a complete pass, 3 when recovery left steps it could not resolve, 4
 // when an undo left entries it could not put back, 2 on a wrong call.
+#include "app/subtitles/files/review/subtitle_review_service.h"
 #include "app/subtitles/files/sidecar_rename_plan.h"
 #include "app/core/clock.h"
 #include "app/core/processing_center.h"
@@ -202,12 +205,12 @@ int main(int argc, char** argv) {
     const QStringList arguments = app.arguments();
     static const QStringList commands{QStringLiteral("recover"),   QStringLiteral("rename"), QStringLiteral("undo"),
                                       QStringLiteral("organise"),  QStringLiteral("trash"),  QStringLiteral("restore"),
-                                      QStringLiteral("duplicates")};
+                                      QStringLiteral("duplicates"), QStringLiteral("approve")};
     if (arguments.size() < 3 || !commands.contains(arguments[2])) {
         say(
             QStringLiteral("usage: vlx_rename_kill_driver <folder> recover | rename <id>... | undo | organise <root> "
                            "(<kind> <source> <target>)... | trash <path>... | restore | duplicates (<id> <copy> "
-                           "<kept>)..."));
+                           "<kept>)... | approve <id>"));
         return 2;
     }
     const QString appData = arguments[1];
@@ -232,6 +235,10 @@ int main(int argc, char** argv) {
             code = restoreTrash(*database);
         } else if (command == QLatin1String("duplicates")) {
             code = deleteDuplicates(*database, appData, rest);
+        } else if (command == QLatin1String("approve") && !rest.isEmpty()) {
+            const auto approved = vlx::SubtitleReviewService(*database).approveReviewItem(rest[0].toLongLong());
+            if (!approved) say(QStringLiteral("approve failed: ") + approved.error());
+            code = approved && *approved ? 0 : 5;
         }
     }
     (void)vlx::closeLibraryDatabase(database, std::chrono::seconds(20));

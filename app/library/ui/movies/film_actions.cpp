@@ -44,7 +44,7 @@ std::vector<FileActionSpec> FileActionDispatcher::actionsFor(const FileActionTar
                                                              const FileActionCallbacks& callbacks) const {
     FileActionSet reachable = reachableFileActions(callbacks);
     // The subtitles menu is worth opening once one of its entries works.
-    if (hasSubtitleManager()) reachable.insert(FileAction::subtitles);
+    if (hasSubtitleManager() || environment_.openSubtitleEditor) reachable.insert(FileAction::subtitles);
     return fileActionsFor(target.fileMissing, hasTrackList(target), reachable);
 }
 
@@ -53,7 +53,7 @@ bool FileActionDispatcher::hasSubtitleManager() const {
 }
 
 std::vector<SubtitleMenuItem> FileActionDispatcher::subtitleItemsFor(const FileActionTarget& target) const {
-    return subtitleMenuItems(target, hasSubtitleManager());
+    return subtitleMenuItems(target, hasSubtitleManager(), static_cast<bool>(environment_.openSubtitleEditor));
 }
 
 void FileActionDispatcher::run(FileAction action, const FileActionTarget& target,
@@ -94,6 +94,7 @@ void FileActionDispatcher::runSubtitleEntry(SubtitleMenuEntry entry, const FileA
         if (item.entry == entry && !item.enabled()) return;
     }
     if (entry == SubtitleMenuEntry::openManager) environment_.openPage(kSubtitlesPage);
+    if (entry == SubtitleMenuEntry::viewAndAlign && view_) environment_.openSubtitleEditor(view_, target);
 }
 
 void FileActionDispatcher::fillSubtitleMenu(QMenu* menu, const FileActionTarget& target) {

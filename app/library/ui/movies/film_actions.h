@@ -29,6 +29,9 @@ struct FileActionEnvironment {
     // Whether the home shell has a page of this name, and switching to it.
     std::function<bool(const QString& pageName)> hasPage;
     std::function<void(const QString& pageName)> openPage;
+    // Opens the subtitle editor on the file's subtitle over `view`; none:
+    // "View & align…" is not offered.
+    std::function<void(QWidget* view, const FileActionTarget& target)> openSubtitleEditor = {};
 };
 
 // Carries out the file actions of one screen (`view`, its parent): what this

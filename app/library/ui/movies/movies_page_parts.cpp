@@ -61,7 +61,8 @@ PageTools toolsOf(MoviesPage& page, const MoviesPartsServices& services) {
                     page.findChild<FilmsToTvMover*>(QString(), Qt::FindDirectChildrenOnly)};
     if (tools.dispatcher == nullptr) {
         tools.dispatcher = new FileActionDispatcher(
-            &page, FileActionEnvironment{services.runInBackground, nullptr, services.hasPage, services.openPage});
+            &page, FileActionEnvironment{services.runInBackground, nullptr, services.hasPage, services.openPage,
+                                         services.openSubtitleEditor});
     }
     if (tools.playlists == nullptr) {
         tools.playlists = new PlaylistAdder(&page, services.database, services.runInBackground, services.clock);

@@ -2,6 +2,7 @@
 
 #include "app/core/guarded_continuation.h"
 #include "app/library/ui/fix_match/fix_match_dialog.h"
+#include "app/library/movies/file_actions.h"
 #include "app/library/ui/movies/movies_page.h"
 
 #include <QStringList>
@@ -48,6 +49,9 @@ struct MoviesPartsServices {
     std::function<void(QWidget* page, std::vector<FixMatchRequest> requests, RefreshFixRequest refresh,
                        std::function<void(std::vector<FixMatchRequest> remaining)> done)>
         fixInTurn = {};
+    // Opens the subtitle editor on a film's subtitle; none: "View & align…"
+    // is not offered.
+    std::function<void(QWidget* view, const FileActionTarget& target)> openSubtitleEditor = {};
 };
 
 // The Movies page's parts as this build draws them: the actions of the list

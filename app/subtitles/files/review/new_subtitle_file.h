@@ -1,0 +1,58 @@
+#pragma once
+
+#include "app/core/result.h"
+#include "app/db/db_error.h"
+#include "app/db/tables/track_record_audit_log.h"
+#include "app/rename/journalled/journalled_file_op.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace vlx {
+
+class DbSession;
+class LibraryDatabase;
+
+enum class PlacementOutcome { Placed, Taken, Failed };
+
+// A new subtitle file beside a video, made so that no name is ever written
+// over and no half-written file ever carries a subtitle's name: the bytes go
+// to a short temporary file of the program's own in the folder (".vlx-<random>.tmp",
+// created exclusively, synced), which then takes a free name in one step that
+// never replaces (journalled, so a kill in between is settled at the next
+// start). The temporary goes with the object when it never took a name.
+// Blocking; one thread.
+class NewSubtitleFile {
+public:
+    NewSubtitleFile(LibraryDatabase& database, const QString& folder, const QByteArray& bytes, QString recordSource);
+    ~NewSubtitleFile();
+    NewSubtitleFile(const NewSubtitleFile&) = delete;
+    NewSubtitleFile& operator=(const NewSubtitleFile&) = delete;
+
+    // Why the temporary file could not be written; none when it was.
+    const std::optional<QString>& writeError() const { return writeError_; }
+
+    // Gives the file the name `target` unless something has it already
+    // (Taken: try another name). Failed carries `message()`.
+    PlacementOutcome placeAt(const QString& target);
+    const QString& message() const { return message_; }
+    const std::optional<QString>& placedPath() const { return placed_; }
+
+    // Closes the placement with the caller's records (Track Record entries
+    // to save) in one transaction. Without a call the step stays open and the
+    // next start closes it.
+    DbResult<void> record(const std::function<DbResult<void>(DbSession&, std::vector<TrackRecordEntry>&)>& records);
+
+private:
+    JournalledFileOp change_;
+    QString temporary_;
+    std::optional<QString> writeError_;
+    std::optional<QString> placed_;
+    QString message_;
+};
+
+}  // namespace vlx

@@ -1,0 +1,66 @@
+#include "app/subtitles/files/review/review_library_links.h"
+
+#include "app/db/library_database.h"
+#include "app/subtitles/files/sidecar_discovery.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace vlx {
+namespace {
+
+// The table whose row holds this video: episodes first, then films; none
+// when neither has it.
+DbResult<std::optional<QByteArray>> tableOfVideo(DbSession& session, const QString& videoPath) {
+    for (const QByteArray& table : {QByteArray("library_episodes"), QByteArray("library_movies")}) {
+        auto found = session.queryValue("SELECT id FROM " + table + " WHERE file_path = ? ORDER BY id LIMIT 1",
+                                        {videoPath});
+        if (!found) return tl::make_unexpected(found.error());
+        if (*found) return table;
+    }
+    return std::optional<QByteArray>{};
+}
+
+SqlValue optionalSqlText(const std::optional<QString>& text) { return text ? SqlValue{*text} : SqlValue{}; }
+
+}  // namespace
+
+DbResult<void> linkApprovedSubtitle(LibraryDatabase& database, const QString& videoPath,
+                                    const std::optional<QString>& language, const QString& subtitlePath) {
+    return database.run([&](DbSession& session) -> DbResult<void> {
+        auto table = tableOfVideo(session, videoPath);
+        if (!table) return tl::make_unexpected(table.error());
+        if (!*table) return {};
+        return session.execute("UPDATE " + **table +
+                                   " SET has_subtitle = 1, subtitle_language = ?, subtitle_path = ? WHERE id = "
+                                   "(SELECT id FROM " +
+                                   **table + " WHERE file_path = ? ORDER BY id LIMIT 1)",
+                               {optionalSqlText(language), subtitlePath, videoPath},
+                               {TableChange{QString::fromLatin1(**table)}});
+    });
+}
+
+DbResult<void> relinkAfterReject(LibraryDatabase& database, const QString& videoPath, const QString& removedPath) {
+    std::optional<ListedSidecar> other;
+    const QString removed = QDir::cleanPath(removedPath);
+    for (const ListedSidecar& sidecar : listSidecarsSync(videoPath)) {
+        if (QDir::cleanPath(sidecar.path) != removed) {
+            other = sidecar;
+            break;
+        }
+    }
+    return database.run([&](DbSession& session) -> DbResult<void> {
+        auto table = tableOfVideo(session, videoPath);
+        if (!table) return tl::make_unexpected(table.error());
+        if (!*table) return {};
+        return session.execute(
+            "UPDATE " + **table +
+                " SET has_subtitle = ?, subtitle_language = ?, subtitle_path = ? WHERE id = (SELECT id FROM " +
+                **table + " WHERE file_path = ? ORDER BY id LIMIT 1) AND subtitle_path = ?",
+            {qint64(other ? 1 : 0), other ? optionalSqlText(other->language) : SqlValue{},
+             other ? SqlValue{other->path} : SqlValue{}, videoPath, removedPath},
+            {TableChange{QString::fromLatin1(**table)}});
+    });
+}
+
+}  // namespace vlx

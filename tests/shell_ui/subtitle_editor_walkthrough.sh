@@ -1,0 +1,114 @@
+#!/usr/bin/env bash
+# Starts the real program on an empty application-data folder under a private
+# X server, goes through first-run setup as a new user and adds a folder with
+# one generated episode. With the program closed, a generated subtitle of the
+# episode is queued for review as subtitle generation would queue it ($2, the
+# review queue tool). Then, as a new user: "TV Shows", the show, the episode's
+# details, "Subtitles" and "View & align…" open the Edit & align editor; "+1"
+# twice shifts every cue by two seconds and "Save & approve" writes it. The
+# Track Record, opened from Home, restores the subtitle with one question.
+# Passes only on what is on disk (the shifted text, then the generated text
+# again, the backup kept) and in the database (the item approved, its
+# replacement recorded, then undone). Takes a picture at each step when given
+# a file name ($3): <name>-1-editor.xwd, -2-shifted.xwd, -3-track-record.xwd,
+# -4-question.xwd, -5-restored.xwd.
+set -euo pipefail
+
+program="$1"
+queue_tool="$2"
+shot="${3:-}"
+source "$(dirname "${BASH_SOURCE[0]}")/walkthrough_session.sh"
+
+media="$work/TV"
+video="$media/Harbour Lights/Season 1/Harbour.Lights.S01E01.mp4"
+mkdir -p "$(dirname "$video")"
+ffmpeg -loglevel error -f lavfi -i testsrc=duration=8:size=320x240:rate=10 \
+  -f lavfi -i sine=duration=8 -shortest -y "$video" || fail "ffmpeg could not make the episode"
+generated="$work/generated.srt"
+printf '1\n00:00:01,000 --> 00:00:02,500\nThe harbour lights are on\n\n2\n00:00:03,000 --> 00:00:04,500\nThe ferry is late again\n' >"$generated"
+
+# The review queue tool opens the program's library with the user folders
+# the program runs with.
+queue() {
+  env -u DBUS_SESSION_BUS_ADDRESS HOME="$work/home" XDG_DATA_HOME="$work/data" XDG_CONFIG_HOME="$work/config" \
+    XDG_CACHE_HOME="$work/cache" XDG_RUNTIME_DIR="$work/runtime" QT_QPA_PLATFORM=offscreen "$queue_tool" "$@"
+}
+
+start_program "$program"
+walk_first_run_setup
+close_whats_new
+add_folder_through_library_roots "$media"
+await_log "Library: notice \"Added TV as" 30
+await_log "Library: notice \"TV: 1 new item found.\"" 120
+stop_program
+
+sidecar="$(queue generate "$video" "$generated" en)" || fail "the subtitle could not be queued for review"
+[ "$sidecar" = "$media/Harbour Lights/Season 1/Harbour.Lights.S01E01.en.srt" ] || fail "the subtitle went to $sidecar"
+cmp -s "$sidecar" "$generated" || fail "the generated subtitle on disk is not the generated text"
+
+restart_program "$program"
+go_to_navigation_entry "TV Shows"
+press space
+await_log "TvShowsPage: \"tv-shows-cards\" has the keyboard" 30
+press Return
+await_log "TvShowsPage: shows the page of \"Harbour Lights\"" 20
+await_log "ShowPage: \"tv-episodes\" has the keyboard" 20
+press Return
+press Down
+press Return
+await_log "TvShowsPage: shows the details of an episode" 20
+
+# The details' "Subtitles" button opens its menu; "View & align…" is the one
+# entry this build can carry out.
+tab_to "Subtitles"
+press space
+press Down
+press Return
+editor="Edit & align — Harbour.Lights.S01E01.mp4"
+focus_window "$editor"
+picture 1-editor "$(find_window "$editor")"
+
+tab_to "offset-nudge-+1"
+press space
+press space
+picture 2-shifted "$(find_window "$editor")"
+tab_to "editor-save-approve"
+press space
+
+shifted() {
+  grep -q -F '00:00:03,000 --> 00:00:04,500' "$sidecar" && grep -q -F '00:00:05,000 --> 00:00:06,500' "$sidecar"
+}
+wait_for 30 shifted || fail "the subtitle on disk was not shifted by two seconds: $(tr '\n' '|' <"$sidecar")"
+await_log 'Notice: "Subtitle approved"' 20
+cmp -s "$sidecar.bak" "$generated" || fail "the generated subtitle was not kept as $sidecar.bak"
+
+take_keyboard "$window" "the main window"
+go_to_navigation_entry "Home"
+press space
+tab_until "home-track-record"
+press space
+opened_at="$log_used"
+await_log 'Focus: "track-record-list-area"' 20
+log_used="$opened_at"
+await_log 'TrackRecord: "Showing 1 of 1"' 20
+picture 3-track-record "$window"
+press ctrl+a
+tab_until "track-record.revert"
+press space
+# Window names are matched as patterns: the question mark is spelled [?].
+focus_window "Restore subtitle from backup[?]"
+picture 4-question "$(find_window "Restore subtitle from backup[?]")"
+tab_to "track-record-question-confirm"
+press Return
+
+wait_for 30 cmp -s "$sidecar" "$generated" ||
+  fail "the subtitle was not restored: $(tr '\n' '|' <"$sidecar")"
+picture 5-restored "$window"
+kill -0 "$app_pid" 2>/dev/null || fail "the program ended during the walkthrough"
+stop_program
+
+report="$(queue report "$video")" || fail "the review queue could not be read"
+grep -qx "status Approved" <<<"$report" || fail "the review item is not approved: $report"
+grep -qxF "replace $sidecar reverted=1" <<<"$report" || fail "the replacement is not recorded as undone: $report"
+[ "$(grep -c '^replace ' <<<"$report")" -eq 1 ] || fail "not exactly one replacement was recorded: $report"
+echo "walkthrough: the generated subtitle was shifted by two seconds in the editor, approved on disk, and restored from the Track Record"
