@@ -41,6 +41,8 @@ TEST(SubtitleOffsetSearch, WholeFileCasesGiveTheirOffsetAndConfidence) {
         {"nothing to compare", {}, {}, 0.0, 0.0, "Cannot judge this file."},
         {"no cues", {1, 2, 3}, {}, 0.0, 0.0, "Cannot judge this file."},
         {"cues two seconds early", shifted(sparse, 2.0), sparse, 2.0, 1.0, "Best offset: 2.00 s (confidence 100%"},
+        // The tenths grid and its refinement land on 2.1; the aligned cues put it at 2.03.
+        {"cues 2.03 s early", shifted(sparse, 2.03), sparse, 2.03, 1.0, "Fine-tuned 2.10 s to 2.03 s"},
         {"cues four and a half seconds late", shifted(sparse, -4.5), sparse, -4.5, 1.0, "Best offset: -4.50 s"},
         {"in sync", sparse, sparse, 0.0, 1.0, "Best offset: 0.00 s (confidence 100%"},
         // Cues closer than 3 s on median make the whole-file winner untrustworthy;
@@ -152,6 +154,9 @@ TEST(SubtitleOffsetSearch, RefinementTakesTheMiddleOfTheNearestRun) {
     EXPECT_DOUBLE_EQ(refineOffset(onsets, cues, 0.1), -0.1);
     EXPECT_DOUBLE_EQ(refineOffset(onsets, cues, 0.5), 0.6);
     EXPECT_DOUBLE_EQ(refineOffset({}, cues, 0.5), 0.5);
+    // Fine tuning needs six aligned cues; group B alone has four.
+    EXPECT_DOUBLE_EQ(fineTuneOffset(onsets, cues, 0.5), 0.5);
+    EXPECT_DOUBLE_EQ(fineTuneOffset(shifted(cues, 0.57), cues, 0.5), 0.57);
 }
 
 TEST(SubtitleOffsetSearch, ColdOpenAndWholeFileSegment) {

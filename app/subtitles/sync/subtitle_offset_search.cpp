@@ -26,6 +26,7 @@ constexpr double kTrendSlack = 0.2;
 constexpr double kDriftWindow = 120.0;
 constexpr double kDriftStride = 60.0;
 constexpr double kColdOpenSeconds = 5.0;
+constexpr int kFineTuneMinCues = 6;
 constexpr double kSearchInfinity = std::numeric_limits<double>::infinity();
 
 
@@ -297,7 +298,29 @@ std::vector<DriftSegment> wholeFileDriftSegment(const std::vector<DriftSegment>&
     return {DriftSegment{0.0, fileEnd, offset, confidence}};
 }
 
-SyncSearchOutcome searchSubtitleOffset(const std::vector<double>& onsets, const std::vector<double>& cueStarts) {
+double fineTuneOffset(const std::vector<double>& onsets, const std::vector<double>& cueStarts, double offset) {
+    if (onsets.empty() || cueStarts.empty()) return offset;
+    const std::vector<double> sorted = sortedTimes(onsets);
+    std::vector<double> residuals;
+    for (double cue : cueStarts) {
+        const double target = cue + offset;
+        const auto after = std::lower_bound(sorted.begin(), sorted.end(), target);
+        double best = kSearchInfinity;
+        if (after != sorted.end()) best = *after - target;
+        if (after != sorted.begin() && target - *(after - 1) < std::abs(best)) best = *(after - 1) - target;
+        if (std::abs(best) <= kAlignTolerance) residuals.push_back(best);
+    }
+    if (static_cast<int>(residuals.size()) < kFineTuneMinCues) return offset;
+    std::sort(residuals.begin(), residuals.end());
+    const double median = residuals.size() % 2 == 1
+                              ? residuals[residuals.size() / 2]
+                              : (residuals[residuals.size() / 2 - 1] + residuals[residuals.size() / 2]) / 2;
+    return std::round((offset + median) * 100.0) / 100.0 + 0.0;
+}
+
+namespace {
+
+SyncSearchOutcome decideOffset(const std::vector<double>& onsets, const std::vector<double>& cueStarts) {
     SyncSearchOutcome out;
     QString& log = out.log;
     out.candidate = searchWholeFile(onsets, cueStarts, log);
@@ -414,6 +437,25 @@ SyncSearchOutcome searchSubtitleOffset(const std::vector<double>& onsets, const 
                                         "better. Cannot judge this file.")
                              .arg(atZero)
                              .arg(cues));
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+SyncSearchOutcome searchSubtitleOffset(const std::vector<double>& onsets, const std::vector<double>& cueStarts) {
+    SyncSearchOutcome out = decideOffset(onsets, cueStarts);
+    // The grid and its refinement work in tenths and take the upper middle of
+    // a run, which leaves a suggested shift up to 0.1 s off; the aligned cues
+    // themselves say where within that tenth the speech is.
+    if (out.confidence > 0 && out.offset != 0) {
+        const double fine = fineTuneOffset(onsets, cueStarts, out.offset);
+        if (fine != out.offset) {
+            appendSyncLogLine(out.log, QStringLiteral("[AudioSync] Fine-tuned %1 s to %2 s: the median distance of "
+                                                      "the cues aligned within ±0.2s to their speech.")
+                                           .arg(syncFixed(out.offset, 2), syncFixed(fine, 2)));
+            out.offset = fine;
         }
     }
     return out;

@@ -82,6 +82,10 @@ WindowVotes voteWindowOffsets(const std::vector<double>& onsets, const std::vect
 WindowVotes judgeWindowVotes(const std::vector<double>& votes);
 std::vector<DriftSegment> computeDriftSegments(const std::vector<double>& onsets, const std::vector<double>& cueStarts);
 
+// The offset moved by the median distance, within ±0.2 s, from each cue to
+// its speech, to the hundredth; unchanged with fewer than 6 such cues.
+double fineTuneOffset(const std::vector<double>& onsets, const std::vector<double>& cueStarts, double offset);
+
 // Rounds half away from zero to 0.1 s.
 double roundToTenth(double seconds);
 
