@@ -23,6 +23,15 @@ constexpr double kOnsetRiseDb = 6.0;
 constexpr double kRearmDb = 3.0;
 constexpr double kMinOnsetSpacing = 0.3;
 
+// The speech band at 8 kHz in 0.1 s frames, and the RMS level of each frame.
+// astats measures and ametadata prints only that one level: with every
+// statistic of every channel FFmpeg prints some forty lines per frame, and
+// writing and reading them costs twice the decode itself.
+const QString kEnergyFilter = QStringLiteral(
+    "highpass=f=250,lowpass=f=3400,aresample=8000,asetnsamples=n=800:p=0,"
+    "astats=metadata=1:reset=1:measure_perchannel=none:measure_overall=RMS_level,"
+    "ametadata=mode=print:key=lavfi.astats.Overall.RMS_level");
+
 const QRegularExpression& durationPattern() {
     static const QRegularExpression pattern(QStringLiteral(R"(Duration:\s*(\d+):(\d+):([\d.]+))"));
     return pattern;
@@ -67,9 +76,7 @@ std::vector<double> energyPass(const QString& videoPath, const QString& ffmpegPa
     static const QRegularExpression rmsPattern(
         QStringLiteral(R"(lavfi\.astats\.Overall\.RMS_level=(-?[\d.]+|-?(?:inf|nan)))"));
     ProcessRequest request(ffmpegPath,
-                           passArguments(videoPath, QStringLiteral("highpass=f=250,lowpass=f=3400,aresample=8000,"
-                                                                   "asetnsamples=n=800:p=0,astats=metadata=1:reset=1,"
-                                                                   "ametadata=mode=print")),
+                           passArguments(videoPath, kEnergyFilter),
                            limit);
     request.tracked = true;
     DurationReader duration;
