@@ -1,4 +1,6 @@
 #include "app/subtitles/sync/subtitle_audio_sync.h"
+
+#include "app/subtitles/files/subtitle_cues.h"
 #include "app/subtitles/sync/subtitle_speech_cache.h"
 #include "app/subtitles/sync/sync_result_store.h"
 #include "tests/library/content_analysis_media.h"
@@ -165,4 +167,29 @@ TEST(SubtitleAudioSync, SubtitleRunningPastTheVideoIsLoggedAsLateEvidence) {
                                                          "(last cue 156.0s, runtime 150.0s)")))
         << result->debugLog.toStdString();
     EXPECT_FALSE(result->needsSync()) << result->note->toStdString();
+}
+
+TEST(SubtitleAudioSync, ColdOpenAddsAnOnsetAtTheStart) {
+    QTemporaryDir folder;
+    const QString video = writeText(folder.filePath(QStringLiteral("Cold.mkv")), QStringLiteral("kept onsets only"));
+    // Speech heard from 30 s on, subtitles from 2 s: the opening went unheard.
+    std::vector<double> onsets;
+    QString srt = QStringLiteral("1\n00:00:02,000 --> 00:00:03,000\nCold open\n\n");
+    for (int i = 0; i < 12; ++i) {
+        const double t = 30.0 + i * 6.1;
+        onsets.push_back(t);
+        srt += QStringLiteral("%1\n%2 --> %3\nLine\n\n")
+                   .arg(i + 2)
+                   .arg(formatSrtTime(std::llround(t * 1000)), formatSrtTime(std::llround(t * 1000) + 900));
+    }
+    SubtitleSpeechCache::save(video, onsets);
+    const QString subtitle = writeText(folder.filePath(QStringLiteral("Cold.srt")), srt);
+    const auto result = syncSubtitleToAudio(subtitle, video, {}, systemTools());
+    ASSERT_TRUE(result.has_value());
+    EXPECT_TRUE(result->debugLog.contains(QStringLiteral(
+        "[AudioSync] Cold-open: subtitles start at 2.0 s with no early onset — added an implied speech onset at 0.0.")))
+        << result->debugLog.toStdString();
+    ASSERT_FALSE(result->speechOnsets.empty());
+    EXPECT_EQ(result->speechOnsets.front(), 0.0);
+    EXPECT_EQ(result->totalSpeechOnsets, 13);
 }
