@@ -32,16 +32,16 @@ TEST(DriftTimeline, SpanFollowsTheLastOnsetOrCueWhenNoneIsGiven) {
 
 TEST(DriftTimeline, ClickHitsTheFirstSegmentOffByHalfASecondThatHoldsTheTime) {
     // 158 wide: a plot of 100 units from x = 50, over a span of 100 s, so x - 50 is the time.
-    const DriftSegment small{10, 20, -0.4};
-    const DriftSegment atLimit{10, 20, -0.5};
-    const DriftSegment later{30, 40, 1.2};
-    const DriftSegment overlapping{35, 45, 2.0};
-    const std::vector<DriftSegment> segments{small, atLimit, later, overlapping};
+    const TimelineDriftSegment small{10, 20, -0.4};
+    const TimelineDriftSegment atLimit{10, 20, -0.5};
+    const TimelineDriftSegment later{30, 40, 1.2};
+    const TimelineDriftSegment overlapping{35, 45, 2.0};
+    const std::vector<TimelineDriftSegment> segments{small, atLimit, later, overlapping};
     struct Case {
         double x;
         double width;
         double span;
-        std::optional<DriftSegment> hit;
+        std::optional<TimelineDriftSegment> hit;
     };
     const Case cases[] = {
         {65, 158, 100, atLimit},        // the smaller offset is passed over
@@ -57,17 +57,17 @@ TEST(DriftTimeline, ClickHitsTheFirstSegmentOffByHalfASecondThatHoldsTheTime) {
 }
 
 TEST(DriftTimeline, ClickOnTheControlHandsTheSegmentToTheEditorAndThePainterGetsTheInputs) {
-    std::vector<DriftSegment> tapped;
+    std::vector<TimelineDriftSegment> tapped;
     std::vector<DriftTimelinePicture> drawn;
     QWidget window;
     installUiScope(&window, nullptr, nullptr);
     auto* timeline = new DriftTimeline([&](QPainter&, const DriftTimelinePicture& picture) { drawn.push_back(picture); },
-                                       [&](const DriftSegment& segment) { tapped.push_back(segment); }, &window);
+                                       [&](const TimelineDriftSegment& segment) { tapped.push_back(segment); }, &window);
     timeline->setGeometry(0, 0, 158, kDriftTimelineHeight);
     DriftSyncData sync;
     sync.speechOnsets = {10, 80};
     sync.cueStarts = {12, 90};
-    const DriftSegment segment{20, 40, 1.5};
+    const TimelineDriftSegment segment{20, 40, 1.5};
     timeline->setInputs(sync, 0, 33, {segment});
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, 5000));
@@ -77,14 +77,14 @@ TEST(DriftTimeline, ClickOnTheControlHandsTheSegmentToTheEditorAndThePainterGets
     // 99 s over 100 units: x = 50 + 30 / 99 * 100 is inside the segment, x = 50 + 45 / 99 * 100 is not.
     QTest::mouseClick(timeline, Qt::LeftButton, {}, QPoint(81, 45));
     QTest::mouseClick(timeline, Qt::LeftButton, {}, QPoint(96, 45));
-    EXPECT_EQ(tapped, std::vector<DriftSegment>{segment});
+    EXPECT_EQ(tapped, std::vector<TimelineDriftSegment>{segment});
 
     ASSERT_TRUE(QTest::qWaitFor([&] { return !drawn.empty(); }, 5000));
     const DriftTimelinePicture& picture = drawn.back();
     EXPECT_DOUBLE_EQ(picture.spanSeconds, 99);
     EXPECT_DOUBLE_EQ(picture.playheadSeconds, 33);
     EXPECT_EQ(picture.size, QSizeF(158, 90));
-    EXPECT_EQ(picture.segments, std::vector<DriftSegment>{segment});
+    EXPECT_EQ(picture.segments, std::vector<TimelineDriftSegment>{segment});
     EXPECT_EQ(picture.colours.successFaint.rgb(), picture.colours.success.rgb());
     EXPECT_NEAR(picture.colours.successFaint.alphaF(), 0.15, 0.01);
     EXPECT_NEAR(picture.colours.orangeFaint.alphaF(), 0.18, 0.01);

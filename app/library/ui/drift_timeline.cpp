@@ -24,12 +24,12 @@ double timelineSpan(const DriftSyncData& data) {
     return last > 0 ? last * 1.1 : 60.0;
 }
 
-std::optional<DriftSegment> driftSegmentAt(double x, double width, double spanSeconds,
-                                           const std::vector<DriftSegment>& segments) {
+std::optional<TimelineDriftSegment> driftSegmentAt(double x, double width, double spanSeconds,
+                                           const std::vector<TimelineDriftSegment>& segments) {
     const double plotWidth = width - kDriftRightMargin - kDriftLabelWidth;
     if (plotWidth <= 0 || spanSeconds <= 0) return std::nullopt;
     const double t = (x - kDriftLabelWidth) / plotWidth * spanSeconds;
-    for (const DriftSegment& segment : segments) {
+    for (const TimelineDriftSegment& segment : segments) {
         if (std::abs(segment.offsetSeconds) >= kDriftTappableOffset && segment.startSeconds <= t &&
             t < segment.endSeconds)
             return segment;
@@ -44,7 +44,7 @@ DriftTimeline::DriftTimeline(Painter painter, SegmentTap onSegmentTap, QWidget* 
 }
 
 void DriftTimeline::setInputs(DriftSyncData sync, double spanSeconds, double playheadSeconds,
-                              std::vector<DriftSegment> segments) {
+                              std::vector<TimelineDriftSegment> segments) {
     sync_ = std::move(sync);
     spanSeconds_ = spanSeconds;
     playheadSeconds_ = playheadSeconds;

@@ -11,13 +11,14 @@
 
 namespace vlx {
 
-// A stretch of a subtitle track that is off by its own offset.
-struct DriftSegment {
+// A stretch of a subtitle track that is off by its own offset, as the
+// timeline paints it (the sync run's own record is DriftSegment).
+struct TimelineDriftSegment {
     double startSeconds = 0;
     double endSeconds = 0;
     double offsetSeconds = 0;
 
-    friend bool operator==(const DriftSegment&, const DriftSegment&) = default;
+    friend bool operator==(const TimelineDriftSegment&, const TimelineDriftSegment&) = default;
 };
 
 // What the alignment editor knows about the speech and the cues of a track.
@@ -43,8 +44,8 @@ inline constexpr double kDriftTappableOffset = 0.5;
 // The segment a click at `x` on a timeline `width` wide hits: the first, in
 // list order, that is off by at least half a second and holds the clicked
 // time (its end excluded). None when the plot has no width or the span is 0.
-std::optional<DriftSegment> driftSegmentAt(double x, double width, double spanSeconds,
-                                           const std::vector<DriftSegment>& segments);
+std::optional<TimelineDriftSegment> driftSegmentAt(double x, double width, double spanSeconds,
+                                           const std::vector<TimelineDriftSegment>& segments);
 
 // The colours of the app palette that the timeline is drawn in.
 struct DriftTimelineColours {
@@ -57,7 +58,7 @@ struct DriftTimelinePicture {
     DriftSyncData sync;
     double spanSeconds = 0;
     double playheadSeconds = 0;
-    std::vector<DriftSegment> segments;
+    std::vector<TimelineDriftSegment> segments;
     QSizeF size;
     DriftTimelineColours colours;
 };
@@ -69,13 +70,13 @@ class DriftTimeline : public QWidget {
     Q_OBJECT
 public:
     using Painter = std::function<void(QPainter&, const DriftTimelinePicture&)>;
-    using SegmentTap = std::function<void(const DriftSegment&)>;
+    using SegmentTap = std::function<void(const TimelineDriftSegment&)>;
 
     DriftTimeline(Painter painter, SegmentTap onSegmentTap, QWidget* parent = nullptr);
 
     // The editor hands in its state before every drawing; a span of 0 or
     // less means the span follows the data.
-    void setInputs(DriftSyncData sync, double spanSeconds, double playheadSeconds, std::vector<DriftSegment> segments);
+    void setInputs(DriftSyncData sync, double spanSeconds, double playheadSeconds, std::vector<TimelineDriftSegment> segments);
     double span() const;
     DriftTimelinePicture picture() const;
 
@@ -89,7 +90,7 @@ private:
     DriftSyncData sync_;
     double spanSeconds_ = 0;
     double playheadSeconds_ = 0;
-    std::vector<DriftSegment> segments_;
+    std::vector<TimelineDriftSegment> segments_;
 };
 
 }  // namespace vlx
