@@ -130,5 +130,23 @@ TEST(EpisodeKeywordTest, LaterEntryOfANumberReplacesItInPlaceAndTopThreeIsCut) {
     EXPECT_EQ(log[3], u"  E3: 0.00% \"Third\""_s);
 }
 
+TEST(EpisodeKeywordTest, GeneratedSubtitleIsCheckedFromItsSrtText) {
+    const std::vector<Json> list{episode(1, u"Lighthouse"_s, u"keeper storm"_s),
+                                 episode(2, u"Harbour"_s, u"smuggler cargo"_s)};
+    const QString srt = u"1\n00:00:01,000 --> 00:00:02,000\nThe <i>smuggler</i> hid the cargo\n\n"
+                        u"2\n00:00:03,000 --> 00:00:04,000\nin the harbour\n"_s;
+    const EpisodeVerificationResult found = verifyGeneratedSubtitle(1, 1, list, u"Show"_s, srt);
+    EXPECT_TRUE(found.debugLog.startsWith(u"[Verifier] (generated subtitle) Show → claimed S01E01\n"_s));
+    EXPECT_TRUE(found.mismatch);
+    EXPECT_EQ(found.detectedEpisode, 2);
+
+    const auto empty = verifyGeneratedSubtitle(1, 1, list, u"Show"_s, u"1\n00:00:01,000 --> 00:00:02,000\n\n"_s);
+    EXPECT_EQ(empty.method, EpisodeVerificationMethod::noData);
+    EXPECT_EQ(empty.reason, kEmptyGeneratedSubtitleReason);
+    const auto noList = verifyGeneratedSubtitle(1, 1, {}, u"Show"_s, srt);
+    EXPECT_EQ(noList.reason, kNoEpisodeListReason);
+    EXPECT_FALSE(noList.detectedTitle.has_value());
+}
+
 }  // namespace
 }  // namespace vlx

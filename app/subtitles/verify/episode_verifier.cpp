@@ -6,6 +6,7 @@
 #include "app/db/tables/library_episodes.h"
 #include "app/library/content_analysis/analysis_tools.h"
 #include "app/library/content_analysis/subtitle_analyzer.h"
+#include "app/library/metadata/server_episode_lists.h"
 #include "app/subtitles/files/subtitle_file_text.h"
 
 #include <QFileInfo>
@@ -45,6 +46,21 @@ std::vector<Json> episodeListOf(const std::optional<std::vector<Json>>& list) {
 }
 
 }  // namespace
+
+EpisodeListSource episodeListsFrom(const MetadataSource& servers) {
+    return [&servers](const QString& showName, std::optional<int> season) -> std::optional<std::vector<Json>> {
+        const auto entries = servers.fetchEpisodeList(showName, season);
+        if (!entries) return std::nullopt;
+        std::vector<Json> list;
+        list.reserve(entries->size());
+        for (const ServerEpisodeEntry& entry : *entries) {
+            list.push_back(Json{{"episode_number", entry.episodeNumber},
+                                {"name", entry.name.toStdString()},
+                                {"overview", entry.overview.toStdString()}});
+        }
+        return list;
+    };
+}
 
 QStringList verifierSidecarCandidates(const QString& videoPath) {
     const QFileInfo video(videoPath);

@@ -10,12 +10,16 @@
 namespace vlx {
 
 class LibraryDatabase;
-class ProcessRunner;
+class MetadataSource;
 
 // The season's episode list as the user's media servers give it (maps with
 // "episode_number", "name" and "overview"), or nothing.
 using EpisodeListSource =
     std::function<std::optional<std::vector<Json>>(const QString& showName, std::optional<int> season)>;
+
+// The episode lists of the user's media servers as the verifier reads them.
+// The source must outlive the function.
+EpisodeListSource episodeListsFrom(const MetadataSource& servers);
 
 // What the verifier runs to read an embedded subtitle stream.
 struct VerifierTools {
