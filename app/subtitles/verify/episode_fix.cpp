@@ -175,7 +175,8 @@ EpisodeFixOutcome renameToDetectedEpisode(LibraryDatabase& database, const QStri
 }
 
 EpisodeFixNotice episodeFixClashNotice(const QString& clashMessage) {
-    return {EpisodeFixNoticeKind::error, clashMessage, QStringLiteral("Rename or move that file first, then try again.")};
+    return {EpisodeFixNoticeKind::error, clashMessage, QStringLiteral("Rename or move that file first, then try again."),
+            std::nullopt};
 }
 
 EpisodeFixNotice episodeFixNotice(const EpisodeFixOutcome& outcome, const QString& newName) {
@@ -183,12 +184,14 @@ EpisodeFixNotice episodeFixNotice(const EpisodeFixOutcome& outcome, const QStrin
     case EpisodeFixStatus::clash: return episodeFixClashNotice(outcome.message);
     case EpisodeFixStatus::failed:
         return {EpisodeFixNoticeKind::error, QStringLiteral("Could not rename this file"),
-                QStringLiteral("Check the file is not open in another program, then try again.\n") + outcome.message};
+                QStringLiteral("Check the file is not open in another program, then try again."), outcome.message};
     case EpisodeFixStatus::renamed: break;
     }
-    if (outcome.trackRecordSaved) return {EpisodeFixNoticeKind::success, QStringLiteral("Renamed to ") + newName, {}};
+    if (outcome.trackRecordSaved)
+        return {EpisodeFixNoticeKind::success, QStringLiteral("Renamed to ") + newName, {}, std::nullopt};
     return {EpisodeFixNoticeKind::warning, QStringLiteral("Renamed to ") + newName,
-            QStringLiteral("The change could not be saved to Track Record, so it cannot be undone from inside the app.")};
+            QStringLiteral("The change could not be saved to Track Record, so it cannot be undone from inside the app."),
+            std::nullopt};
 }
 
 }  // namespace vlx

@@ -87,7 +87,8 @@ enum class EpisodeFixNoticeKind { success, warning, error };
 struct EpisodeFixNotice {
     EpisodeFixNoticeKind kind = EpisodeFixNoticeKind::error;
     QString title;
-    QString text;
+    QString text;                  // below the title; for an error, what to do next
+    std::optional<QString> error;  // the error's own text, after that
 };
 EpisodeFixNotice episodeFixClashNotice(const QString& clashMessage);
 EpisodeFixNotice episodeFixNotice(const EpisodeFixOutcome& outcome, const QString& newName);
