@@ -33,6 +33,15 @@ std::vector<Json> season() {
 const QByteArray kSmugglerSrt = "1\n00:00:01,000 --> 00:00:02,000\nThe smuggler hid the cargo.\n\n"
                                 "2\n00:00:03,000 --> 00:00:04,000\nCustoms will never know.\n\n";
 
+const QByteArray kSmugglerAss = "[Events]\nFormat: Layer, Start, End, Style, Name, MarginL, MarginR, MarginV, Effect, Text\n"
+                                "Dialogue: 0,0:00:01.00,0:00:02.00,Default,,0,0,0,,The smuggler hid the cargo.\n"
+                                "Dialogue: 0,0:00:03.00,0:00:04.00,Default,,0,0,0,,Customs will never know.\n";
+
+// The smuggler's lines in the form the file's extension says.
+QByteArray smugglerFor(const QString& name) {
+    return name.endsWith(u".srt"_s, Qt::CaseInsensitive) ? kSmugglerSrt : kSmugglerAss;
+}
+
 // Tools that find no FFmpeg at all: only sidecars can be read.
 VerifierTools noFfmpeg() {
     return {FfmpegLocator(std::nullopt, QString()), std::chrono::seconds(60)};
@@ -91,7 +100,7 @@ TEST_F(EpisodeVerifierTest, SidecarsAreTriedInTheirOrderAndExactCase) {
     for (const Case& c : cases) {
         QTemporaryDir folder;
         const QString path = test::writeFile(folder.path(), u"movie.mkv"_s, "video");
-        for (const QString& name : c.present) test::writeFile(folder.path(), name, kSmugglerSrt);
+        for (const QString& name : c.present) test::writeFile(folder.path(), name, smugglerFor(name));
         const auto result = verifyEpisodeFile(1, 1, season(), path, noFfmpeg());
         ASSERT_TRUE(result.has_value());
         if (c.used.isEmpty()) {
@@ -103,6 +112,21 @@ TEST_F(EpisodeVerifierTest, SidecarsAreTriedInTheirOrderAndExactCase) {
         EXPECT_TRUE(result->mismatch) << c.used.toStdString();
         EXPECT_EQ(result->detectedEpisode, 2);
     }
+}
+
+TEST_F(EpisodeVerifierTest, AssSidecarCountsOnlyItsEventsText) {
+    const QString path = video();
+    test::writeFile(dir.path(), u"Show.S01E01.ass"_s,
+                    "[Script Info]\nScriptType: v4.00+\n\n[V4+ Styles]\nFormat: Name, Fontname\nStyle: Default,Arial\n\n"
+                    "[Events]\nFormat: Layer, Start, End, Style, Name, MarginL, MarginR, MarginV, Effect, Text\n"
+                    "Dialogue: 0,0:00:01.00,0:00:02.00,Default,,0,0,0,,{\\i1}The keeper{\\i0} waits\n");
+    const std::vector<Json> list{episode(1, "Lighthouse", "keeper storm lantern"),
+                                 episode(2, "Script", "default style format fontname")};
+    const auto result = verifyEpisodeFile(1, 1, list, path, noFfmpeg());
+    ASSERT_TRUE(result.has_value());
+    EXPECT_FALSE(result->mismatch) << result->debugLog.toStdString();
+    EXPECT_DOUBLE_EQ(result->confidence, 0.25);
+    EXPECT_EQ(result->debugLog.count(u"Local subtitle text: 17 chars"_s), 1);  // "the keeper waits "
 }
 
 TEST_F(EpisodeVerifierTest, NameWithoutExtensionNeverReadsTheVideoItself) {

@@ -41,6 +41,20 @@ QString claimedLine(const QString& videoPath, int season, int episode) {
            claimedEpisodeCode(season, episode);
 }
 
+// The spoken lines of a sidecar. An ASS or SSA file's header, style names
+// and event fields would otherwise count as dialogue ("style", "layer",
+// "format" inside any synopsis word), so only its events' text is read.
+QString sidecarDialogue(const QString& path, const QString& text) {
+    const QString extension = QFileInfo(path).suffix().toLower();
+    if (extension != QLatin1String("ass") && extension != QLatin1String("ssa")) return subtitleDialogueText(text);
+    QString dialogue;
+    for (const SubtitleCue& cue : parseAssCues(text)) {
+        const QString line = cue.text.trimmed();
+        if (!line.isEmpty()) dialogue += line + QLatin1Char(' ');
+    }
+    return dialogue.toLower();
+}
+
 std::vector<Json> episodeListOf(const std::optional<std::vector<Json>>& list) {
     return list.value_or(std::vector<Json>{});
 }
@@ -97,7 +111,7 @@ Result<EpisodeVerificationResult> verifyEpisodeFile(int claimedEpisode, int clai
             log << QStringLiteral("[Verifier] Using sidecar subtitle: ") + candidate;
             const Result<DecodedSubtitleText> read = readSubtitleFile(candidate);
             if (!read) return tl::make_unexpected(read.error());
-            dialogue = subtitleDialogueText(read->text);
+            dialogue = sidecarDialogue(candidate, read->text);
             break;
         }
     }
