@@ -194,6 +194,16 @@ TEST_F(EpisodeFixTest, ServerTitleNeverLeadsOutOfTheFolder) {
     EXPECT_EQ(QDir(showFolder()).entryList(QDir::Files), QStringList{fix->newName});
 }
 
+TEST_F(EpisodeFixTest, FileAlreadyUnderTheCorrectedNameIsLeftAlone) {
+    const LibraryEpisode row = saveEpisode(u"Show.S01E05.The.Fifth.mkv"_s);
+    const auto fix = planEpisodeFix(row, detected(1, 5, u"The Fifth"_s), EpisodeFixNaming{});
+    ASSERT_TRUE(fix.has_value());
+    const EpisodeFixOutcome outcome = renameToDetectedEpisode(*database, row.filePath, *fix);
+    EXPECT_EQ(outcome.status, EpisodeFixStatus::failed);
+    EXPECT_EQ(test::readFile(row.filePath), "the video");
+    EXPECT_TRUE(entries().empty());
+}
+
 TEST_F(EpisodeFixTest, FileTakingTheNameAfterTheCheckSurvivesAndNothingIsRecorded) {
     const LibraryEpisode row = saveEpisode(u"Show.S01E04.mkv"_s);
     const auto fix = planEpisodeFix(row, detected(1, 5, u"The Fifth"_s), EpisodeFixNaming{});

@@ -132,6 +132,8 @@ EpisodeFixOutcome renameToDetectedEpisode(LibraryDatabase& database, const QStri
     }
     if (!isPlainFileName(fix.newName)) return failed(QStringLiteral("The corrected name is not a file name."));
     const QString newPath = QFileInfo(oldPath).dir().filePath(fix.newName);
+    if (QDir::cleanPath(newPath) == QDir::cleanPath(oldPath))
+        return failed(QStringLiteral("The file already has the corrected name."));
 
     JournalledFileOp change(database, FileChangeOrigin{kEpisodeFixSource, std::nullopt, std::nullopt});
     const RenameResult renamed = change.rename(kFileOpRename, oldPath, newPath);
