@@ -63,7 +63,8 @@ protected:
         if (withSubtitle) {
             const QString stem = QFileInfo(fileName).completeBaseName();
             row.hasSubtitle = true;
-            row.subtitlePath = test::writeFile(showFolder(), stem + u".en.srt"_s, "1\n00:00:01,000 --> 00:00:02,000\nHi\n");
+            row.subtitlePath =
+                test::writeFile(showFolder(), stem + u".en.srt"_s, "1\n00:00:01,000 --> 00:00:02,000\nHi\n");
         }
         EXPECT_TRUE(saveLibraryEpisode(*database, row).has_value());
         return row;
@@ -120,8 +121,9 @@ TEST_F(EpisodeFixTest, TakenNameIsAClashButOwnNameInOtherCaseIsNot) {
     test::writeFile(showFolder(), fix->newName, "another episode");
     const auto checked = checkEpisodeFix(row, *fix);
     ASSERT_TRUE(std::holds_alternative<EpisodeFixClash>(checked));
-    EXPECT_EQ(std::get<EpisodeFixClash>(checked).message,
-              u"Another file is already called \"Show.S01E05.The.Fifth.mkv\" in that folder, so nothing was renamed."_s);
+    EXPECT_EQ(
+        std::get<EpisodeFixClash>(checked).message,
+        u"Another file is already called \"Show.S01E05.The.Fifth.mkv\" in that folder, so nothing was renamed."_s);
 
     const QString lower = test::writeFile(dir.path(), u"case/show.mkv"_s, "x");
     EXPECT_FALSE(renameClashMessage(lower, u"Show.mkv"_s).has_value());
@@ -212,7 +214,8 @@ TEST_F(EpisodeFixTest, FileTakingTheNameAfterTheCheckSurvivesAndNothingIsRecorde
 
     test::ScriptedFileCalls calls;
     calls.onRenameNoReplace = [&](const QByteArray&, const QByteArray& to) -> std::optional<int> {
-        if (QFile::decodeName(to) == target && !QFileInfo::exists(target)) test::writeFile(showFolder(), fix->newName, "someone else's");
+        if (QFile::decodeName(to) == target && !QFileInfo::exists(target))
+            test::writeFile(showFolder(), fix->newName, "someone else's");
         return std::nullopt;
     };
     const ScopedFileSystemCalls installed(calls);

@@ -52,8 +52,8 @@ TEST_P(KeywordDecisionTest, DecidesByWinnerScoreAndLead) {
         (claimedWords.mid(0, c.claimed.found) + otherWords.mid(0, c.other.found)).join(u" and then "_s);
     const Json claimed = episode(1, u"One"_s, claimedWords.join(u' '));
     const Json other = episode(2, u"Two"_s, otherWords.join(u' '));
-    const std::vector<Json> list = c.otherListedFirst ? std::vector<Json>{other, claimed}
-                                                      : std::vector<Json>{claimed, other};
+    const std::vector<Json> list =
+        c.otherListedFirst ? std::vector<Json>{other, claimed} : std::vector<Json>{claimed, other};
     QStringList log;
     const EpisodeVerificationResult result = verifyByKeywords(1, 3, list, dialogue, log);
 
@@ -75,16 +75,29 @@ TEST_P(KeywordDecisionTest, DecidesByWinnerScoreAndLead) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, KeywordDecisionTest,
-    ::testing::Values(
-        KeywordCase{"LeadBelowThresholdConfirms", {3, 20}, {3, 10}, false, false, 1, 0.15, true, ""},
-        KeywordCase{"ClearLeadIsMismatch", {1, 5}, {1, 2}, false, true, 2, 0.5, false,
-                    "Keyword analysis matches E2 \"Two\" more closely (50% vs 20% for claimed E1)"},
-        KeywordCase{"WeakWinnerConfirmsSilently", {0, 4}, {6, 25}, false, false, 1, 0.0, false, ""},
-        KeywordCase{"LeadExactlyAtThresholdIsMismatch", {1, 4}, {9, 20}, false, true, 2, 0.45, false,
-                    "Keyword analysis matches E2 \"Two\" more closely (45% vs 25% for claimed E1)"},
-        KeywordCase{"ClaimedOnTopConfirmsWithItsScore", {2, 4}, {1, 4}, true, false, 1, 0.5, true, ""},
-        KeywordCase{"ClaimedOnTopAtZeroConfirms", {0, 4}, {0, 4}, false, false, 1, 0.0, true, ""},
-        KeywordCase{"TieListedFirstWinsButLeadIsZero", {2, 4}, {2, 4}, true, false, 1, 0.5, true, ""}),
+    ::testing::Values(KeywordCase{"LeadBelowThresholdConfirms", {3, 20}, {3, 10}, false, false, 1, 0.15, true, ""},
+                      KeywordCase{"ClearLeadIsMismatch",
+                                  {1, 5},
+                                  {1, 2},
+                                  false,
+                                  true,
+                                  2,
+                                  0.5,
+                                  false,
+                                  "Keyword analysis matches E2 \"Two\" more closely (50% vs 20% for claimed E1)"},
+                      KeywordCase{"WeakWinnerConfirmsSilently", {0, 4}, {6, 25}, false, false, 1, 0.0, false, ""},
+                      KeywordCase{"LeadExactlyAtThresholdIsMismatch",
+                                  {1, 4},
+                                  {9, 20},
+                                  false,
+                                  true,
+                                  2,
+                                  0.45,
+                                  false,
+                                  "Keyword analysis matches E2 \"Two\" more closely (45% vs 25% for claimed E1)"},
+                      KeywordCase{"ClaimedOnTopConfirmsWithItsScore", {2, 4}, {1, 4}, true, false, 1, 0.5, true, ""},
+                      KeywordCase{"ClaimedOnTopAtZeroConfirms", {0, 4}, {0, 4}, false, false, 1, 0.0, true, ""},
+                      KeywordCase{"TieListedFirstWinsButLeadIsZero", {2, 4}, {2, 4}, true, false, 1, 0.5, true, ""}),
     [](const ::testing::TestParamInfo<KeywordCase>& info) { return std::string(info.param.name); });
 
 TEST(EpisodeKeywordTest, KeywordsAreLongAndNotStopWords) {
@@ -113,9 +126,8 @@ TEST(EpisodeKeywordTest, ScoresSubstringsOnceEachAndIgnoresShortAndStopWords) {
 
 TEST(EpisodeKeywordTest, LaterEntryOfANumberReplacesItInPlaceAndTopThreeIsCut) {
     const std::vector<Json> list{
-        episode(1, u"First"_s, u"lighthouse"_s), episode(2, u"Harbour"_s),
-        episode(3, u"Third"_s, u"station"_s),    episode(1, u"Harbour Night"_s),
-        Json{{"name", "Numberless"}},
+        episode(1, u"First"_s, u"lighthouse"_s), episode(2, u"Harbour"_s),     episode(3, u"Third"_s, u"station"_s),
+        episode(1, u"Harbour Night"_s),          Json{{"name", "Numberless"}},
     };
     QStringList log;
     const KeywordScores scores = scoreEpisodeKeywords(u"the harbour at night"_s, 9, list, log);
@@ -133,8 +145,9 @@ TEST(EpisodeKeywordTest, LaterEntryOfANumberReplacesItInPlaceAndTopThreeIsCut) {
 TEST(EpisodeKeywordTest, GeneratedSubtitleIsCheckedFromItsSrtText) {
     const std::vector<Json> list{episode(1, u"Lighthouse"_s, u"keeper storm"_s),
                                  episode(2, u"Harbour"_s, u"smuggler cargo"_s)};
-    const QString srt = u"1\n00:00:01,000 --> 00:00:02,000\nThe <i>smuggler</i> hid the cargo\n\n"
-                        u"2\n00:00:03,000 --> 00:00:04,000\nin the harbour\n"_s;
+    const QString srt =
+        u"1\n00:00:01,000 --> 00:00:02,000\nThe <i>smuggler</i> hid the cargo\n\n"
+        u"2\n00:00:03,000 --> 00:00:04,000\nin the harbour\n"_s;
     const EpisodeVerificationResult found = verifyGeneratedSubtitle(1, 1, list, u"Show"_s, srt);
     EXPECT_TRUE(found.debugLog.startsWith(u"[Verifier] (generated subtitle) Show → claimed S01E01\n"_s));
     EXPECT_TRUE(found.mismatch);

@@ -30,12 +30,14 @@ std::vector<Json> season() {
     return {episode(1, "Lighthouse", "keeper storm lantern"), episode(2, "Harbour", "smuggler cargo customs")};
 }
 
-const QByteArray kSmugglerSrt = "1\n00:00:01,000 --> 00:00:02,000\nThe smuggler hid the cargo.\n\n"
-                                "2\n00:00:03,000 --> 00:00:04,000\nCustoms will never know.\n\n";
+const QByteArray kSmugglerSrt =
+    "1\n00:00:01,000 --> 00:00:02,000\nThe smuggler hid the cargo.\n\n"
+    "2\n00:00:03,000 --> 00:00:04,000\nCustoms will never know.\n\n";
 
-const QByteArray kSmugglerAss = "[Events]\nFormat: Layer, Start, End, Style, Name, MarginL, MarginR, MarginV, Effect, Text\n"
-                                "Dialogue: 0,0:00:01.00,0:00:02.00,Default,,0,0,0,,The smuggler hid the cargo.\n"
-                                "Dialogue: 0,0:00:03.00,0:00:04.00,Default,,0,0,0,,Customs will never know.\n";
+const QByteArray kSmugglerAss =
+    "[Events]\nFormat: Layer, Start, End, Style, Name, MarginL, MarginR, MarginV, Effect, Text\n"
+    "Dialogue: 0,0:00:01.00,0:00:02.00,Default,,0,0,0,,The smuggler hid the cargo.\n"
+    "Dialogue: 0,0:00:03.00,0:00:04.00,Default,,0,0,0,,Customs will never know.\n";
 
 // The smuggler's lines in the form the file's extension says.
 QByteArray smugglerFor(const QString& name) {
@@ -116,10 +118,11 @@ TEST_F(EpisodeVerifierTest, SidecarsAreTriedInTheirOrderAndExactCase) {
 
 TEST_F(EpisodeVerifierTest, AssSidecarCountsOnlyItsEventsText) {
     const QString path = video();
-    test::writeFile(dir.path(), u"Show.S01E01.ass"_s,
-                    "[Script Info]\nScriptType: v4.00+\n\n[V4+ Styles]\nFormat: Name, Fontname\nStyle: Default,Arial\n\n"
-                    "[Events]\nFormat: Layer, Start, End, Style, Name, MarginL, MarginR, MarginV, Effect, Text\n"
-                    "Dialogue: 0,0:00:01.00,0:00:02.00,Default,,0,0,0,,{\\i1}The keeper{\\i0} waits\n");
+    test::writeFile(
+        dir.path(), u"Show.S01E01.ass"_s,
+        "[Script Info]\nScriptType: v4.00+\n\n[V4+ Styles]\nFormat: Name, Fontname\nStyle: Default,Arial\n\n"
+        "[Events]\nFormat: Layer, Start, End, Style, Name, MarginL, MarginR, MarginV, Effect, Text\n"
+        "Dialogue: 0,0:00:01.00,0:00:02.00,Default,,0,0,0,,{\\i1}The keeper{\\i0} waits\n");
     const std::vector<Json> list{episode(1, "Lighthouse", "keeper storm lantern"),
                                  episode(2, "Script", "default style format fontname")};
     const auto result = verifyEpisodeFile(1, 1, list, path, noFfmpeg());
@@ -185,7 +188,8 @@ protected:
     }
     void TearDown() override { (void)closeLibraryDatabase(database); }
 
-    qint64 saveRow(std::optional<QString> show, std::optional<qint64> seasonNumber, std::optional<qint64> episodeNumber) {
+    qint64 saveRow(std::optional<QString> show, std::optional<qint64> seasonNumber,
+                   std::optional<qint64> episodeNumber) {
         LibraryEpisode row;
         row.filePath = video();
         row.fileName = u"Show.S01E01.mkv"_s;

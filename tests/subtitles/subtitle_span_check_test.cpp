@@ -72,9 +72,9 @@ TEST_F(SpanCheckTest, EstimatesHalfTheDifferenceBeyondFiveSeconds) {
         double estimate;
     };
     const std::vector<Case> cases{
-        {"a.srt", srtEndingAt("00:21:50,000"), 5.0},   // 10 s short
-        {"b.srt", srtEndingAt("00:22:05,000"), 0.0},   // 5 s over: not above the tolerance
-        {"c.srt", srtEndingAt("00:21:55,000"), 0.0},   // exactly 5 s short
+        {"a.srt", srtEndingAt("00:21:50,000"), 5.0},  // 10 s short
+        {"b.srt", srtEndingAt("00:22:05,000"), 0.0},  // 5 s over: not above the tolerance
+        {"c.srt", srtEndingAt("00:21:55,000"), 0.0},  // exactly 5 s short
         {"d.srt", srtEndingAt("00:21:54,999"), 2.5005},
         {"e.ass", assEndingAt("0:23:00.00"), -30.0},
         {"f.vtt", "WEBVTT\n\n00:01:00.000 --> 00:01:02.000\nx\n", 0.0},

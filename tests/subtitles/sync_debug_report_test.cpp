@@ -54,8 +54,7 @@ TEST(SyncDebugReportTest, DocumentHoldsVerdictCountsThresholdsAndSegmentsInOrder
     std::vector<std::string> keys;
     for (auto it = document.begin(); it != document.end(); ++it) keys.push_back(it.key());
     EXPECT_EQ(keys, (std::vector<std::string>{"schema", "version", "videoPath", "subtitlePath", "verdict", "counts",
-                                              "thresholds", "driftSegments", "speechOnsets", "cueStarts",
-                                              "debugLog"}));
+                                              "thresholds", "driftSegments", "speechOnsets", "cueStarts", "debugLog"}));
     EXPECT_EQ(document["schema"], "vlx-subtitle-sync-debug");
     EXPECT_EQ(document["verdict"]["needsSync"], true);
     EXPECT_EQ(document["verdict"]["globalCandidate"]["matchedPairs"], 38);
@@ -93,7 +92,12 @@ TEST(SyncDebugReportTest, ExportCopiesAndWritesAndLaterExportReplacesTheSameSeco
     QStringList copied;
     const FixedClock clock(QDateTime(QDate(2026, 3, 5), QTime(21, 7, 44, 100)));
     const SubtitleSyncDebugReport report(
-        dir.path(), [&](const QString& text) -> Result<void> { copied << text; return {}; }, u"2.4.0"_s, clock);
+        dir.path(),
+        [&](const QString& text) -> Result<void> {
+            copied << text;
+            return {};
+        },
+        u"2.4.0"_s, clock);
 
     const auto first = report.exportReport(measured(), u"/media/Show/Episode.mkv"_s);
     ASSERT_TRUE(first.has_value());
@@ -123,7 +127,12 @@ TEST(SyncDebugReportTest, ClipboardFailureStillWritesAndWriteFailureStillCopies)
     test::writeFile(blocked, u"debug"_s, "not a folder");
     bool copiedText = false;
     const SubtitleSyncDebugReport noFolder(
-        blocked, [&](const QString&) -> Result<void> { copiedText = true; return {}; }, u"1"_s);
+        blocked,
+        [&](const QString&) -> Result<void> {
+            copiedText = true;
+            return {};
+        },
+        u"1"_s);
     EXPECT_FALSE(noFolder.exportReport(measured(), u"/v.mkv"_s).has_value());
     EXPECT_TRUE(copiedText);
 }

@@ -104,8 +104,9 @@ TEST_F(EpisodeFixActionTest, NoOrClashRenamesNothing) {
     test::writeFile(dir.path(), u"Show.S01E05.The.Fifth.mkv"_s, "another");
     acceptEpisodeFix(window.get(), services(true), row, result, [this] { ++acceptedCount; });
     QTRY_COMPARE(noticeTitles().size(), 1);
-    EXPECT_EQ(noticeTitles()[0],
-              u"Another file is already called \"Show.S01E05.The.Fifth.mkv\" in that folder, so nothing was renamed."_s);
+    EXPECT_EQ(
+        noticeTitles()[0],
+        u"Another file is already called \"Show.S01E05.The.Fifth.mkv\" in that folder, so nothing was renamed."_s);
     EXPECT_EQ(asked.size(), 1u);  // no second question
     EXPECT_EQ(acceptedCount, 0);
     EXPECT_EQ(test::readFile(renamed()), "another");

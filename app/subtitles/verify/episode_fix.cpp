@@ -36,7 +36,8 @@ QString sidecarDetails(const QString& newPath) {
 // The episode row takes the detected identity and the new name, in the
 // transaction that records the rename; a row that is gone stays gone.
 DbResult<void> fileRowUnderNewName(DbSession& session, const EpisodeFix& fix, const QString& newPath) {
-    auto rows = session.select<LibraryEpisodes>("SELECT * FROM library_episodes WHERE id = ?", {SqlValue(fix.episodeId)});
+    auto rows =
+        session.select<LibraryEpisodes>("SELECT * FROM library_episodes WHERE id = ?", {SqlValue(fix.episodeId)});
     if (!rows) return tl::make_unexpected(rows.error());
     if (rows->empty()) return {};
     LibraryEpisode row = rows->front();
@@ -57,14 +58,13 @@ DbResult<void> fileRowUnderNewName(DbSession& session, const EpisodeFix& fix, co
 
 void writeAuditLine(LibraryDatabase& database, const Clock& clock, const QString& oldPath, const QString& newPath,
                     qsizetype sidecars) {
-    const Json details{{"from", oldPath.toStdString()},
-                       {"source", kEpisodeFixSource.toStdString()},
-                       {"sidecars", sidecars}};
+    const Json details{
+        {"from", oldPath.toStdString()}, {"source", kEpisodeFixSource.toStdString()}, {"sidecars", sidecars}};
     AuditLog audit(database, clock);
     const DbResult<qint64> recorded = audit.recordAudit(QStringLiteral("rename"), newPath, details).result();
     if (!recorded) {
-        qWarning().noquote() << QStringLiteral("Episode verify fix: audit line for %1: %2")
-                                    .arg(oldPath, recorded.error().message);
+        qWarning().noquote()
+            << QStringLiteral("Episode verify fix: audit line for %1: %2").arg(oldPath, recorded.error().message);
     }
 }
 
@@ -154,10 +154,9 @@ EpisodeFixOutcome renameToDetectedEpisode(LibraryDatabase& database, const QStri
     outcome.status = EpisodeFixStatus::renamed;
     outcome.newPath = newPath;
     const QDateTime now = clock.now();
-    const FileChangeRecord applying{now, QStringLiteral("rename"),
-                                    [&](DbSession& session, std::vector<TrackRecordEntry>&) {
-                                        return fileRowUnderNewName(session, fix, newPath);
-                                    }};
+    const FileChangeRecord applying{
+        now, QStringLiteral("rename"),
+        [&](DbSession& session, std::vector<TrackRecordEntry>&) { return fileRowUnderNewName(session, fix, newPath); }};
     if (auto applied = change.record(applying); applied) {
         outcome.trackRecordSaved = true;
     } else {
@@ -177,23 +176,26 @@ EpisodeFixOutcome renameToDetectedEpisode(LibraryDatabase& database, const QStri
 }
 
 EpisodeFixNotice episodeFixClashNotice(const QString& clashMessage) {
-    return {EpisodeFixNoticeKind::error, clashMessage, QStringLiteral("Rename or move that file first, then try again."),
-            std::nullopt};
+    return {EpisodeFixNoticeKind::error, clashMessage,
+            QStringLiteral("Rename or move that file first, then try again."), std::nullopt};
 }
 
 EpisodeFixNotice episodeFixNotice(const EpisodeFixOutcome& outcome, const QString& newName) {
     switch (outcome.status) {
-    case EpisodeFixStatus::clash: return episodeFixClashNotice(outcome.message);
-    case EpisodeFixStatus::failed:
-        return {EpisodeFixNoticeKind::error, QStringLiteral("Could not rename this file"),
-                QStringLiteral("Check the file is not open in another program, then try again."), outcome.message};
-    case EpisodeFixStatus::renamed: break;
+        case EpisodeFixStatus::clash:
+            return episodeFixClashNotice(outcome.message);
+        case EpisodeFixStatus::failed:
+            return {EpisodeFixNoticeKind::error, QStringLiteral("Could not rename this file"),
+                    QStringLiteral("Check the file is not open in another program, then try again."), outcome.message};
+        case EpisodeFixStatus::renamed:
+            break;
     }
     if (outcome.trackRecordSaved)
         return {EpisodeFixNoticeKind::success, QStringLiteral("Renamed to ") + newName, {}, std::nullopt};
-    return {EpisodeFixNoticeKind::warning, QStringLiteral("Renamed to ") + newName,
-            QStringLiteral("The change could not be saved to Track Record, so it cannot be undone from inside the app."),
-            std::nullopt};
+    return {
+        EpisodeFixNoticeKind::warning, QStringLiteral("Renamed to ") + newName,
+        QStringLiteral("The change could not be saved to Track Record, so it cannot be undone from inside the app."),
+        std::nullopt};
 }
 
 }  // namespace vlx

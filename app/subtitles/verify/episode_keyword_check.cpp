@@ -47,8 +47,8 @@ QSet<QString> keywordsOf(const QString& title, const QString& overview) {
 
 double keywordScore(const QSet<QString>& keywords, const QString& dialogue) {
     if (keywords.isEmpty()) return 0.0;
-    const auto found = std::count_if(keywords.cbegin(), keywords.cend(),
-                                     [&](const QString& word) { return dialogue.contains(word); });
+    const auto found =
+        std::count_if(keywords.cbegin(), keywords.cend(), [&](const QString& word) { return dialogue.contains(word); });
     return static_cast<double>(found) / static_cast<double>(keywords.size());
 }
 
@@ -60,8 +60,10 @@ QString percent(double share, int decimals) {
 
 QString episodeVerificationMethodName(EpisodeVerificationMethod method) {
     switch (method) {
-    case EpisodeVerificationMethod::phase1Keywords: return QStringLiteral("phase1_keywords");
-    case EpisodeVerificationMethod::noData: return QStringLiteral("no_data");
+        case EpisodeVerificationMethod::phase1Keywords:
+            return QStringLiteral("phase1_keywords");
+        case EpisodeVerificationMethod::noData:
+            return QStringLiteral("no_data");
     }
     return {};
 }
@@ -82,7 +84,8 @@ KeywordScores scoreEpisodeKeywords(const QString& dialogue, int claimedEpisode, 
         const int number = analysisEpisodeNumber(entry);
         const QString title = analysisEpisodeName(entry);
         const double score = keywordScore(keywordsOf(title, analysisEpisodeOverview(entry)), dialogue);
-        const auto known = std::find_if(scored.begin(), scored.end(), [&](const Scored& s) { return s.episode == number; });
+        const auto known =
+            std::find_if(scored.begin(), scored.end(), [&](const Scored& s) { return s.episode == number; });
         if (known != scored.end()) {
             known->score = score;
             known->title = title;
@@ -100,7 +103,8 @@ KeywordScores scoreEpisodeKeywords(const QString& dialogue, int claimedEpisode, 
         }
     }
     std::vector<Scored> ordered = scored;
-    std::stable_sort(ordered.begin(), ordered.end(), [](const Scored& a, const Scored& b) { return a.score > b.score; });
+    std::stable_sort(ordered.begin(), ordered.end(),
+                     [](const Scored& a, const Scored& b) { return a.score > b.score; });
     if (!ordered.empty()) {
         scores.winnerEpisode = ordered.front().episode;
         scores.winnerScore = ordered.front().score;

@@ -135,8 +135,8 @@ Result<std::optional<EpisodeVerificationResult>> verifyLibraryEpisode(LibraryDat
         if (row.season) season = static_cast<int>(*row.season);
         episodes = episodeListOf(episodeLists(*row.showName, season));
     }
-    auto verified = verifyEpisodeFile(static_cast<int>(row.episode.value_or(1)), static_cast<int>(row.season.value_or(1)),
-                                      episodes, row.filePath, tools);
+    auto verified = verifyEpisodeFile(static_cast<int>(row.episode.value_or(1)),
+                                      static_cast<int>(row.season.value_or(1)), episodes, row.filePath, tools);
     if (!verified) return tl::make_unexpected(verified.error());
     return std::optional<EpisodeVerificationResult>(std::move(*verified));
 }

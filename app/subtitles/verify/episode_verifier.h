@@ -38,8 +38,7 @@ QStringList verifierSidecarCandidates(const QString& videoPath);
 // stream when FFmpeg gives one, else the first sidecar candidate that exists
 // (read in its detected encoding); nothing when neither yields text. Each
 // source used, and a failed extraction, is logged. Blocking: worker thread.
-std::optional<QString> readVerifierSubtitleText(const QString& videoPath, const VerifierTools& tools,
-                                                QStringList& log);
+std::optional<QString> readVerifierSubtitleText(const QString& videoPath, const VerifierTools& tools, QStringList& log);
 
 // Checks that the video is the claimed episode by comparing its subtitle
 // dialogue with the season's episode list. Never reads a subtitle when the

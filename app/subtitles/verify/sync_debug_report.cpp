@@ -119,8 +119,8 @@ QString syncDebugVersionLabel() {
     return version.isEmpty() ? QStringLiteral("unknown") : version;
 }
 
-SubtitleSyncDebugReport::SubtitleSyncDebugReport(QString appDataFolder, ClipboardWriter clipboard,
-                                                 QString versionLabel, const Clock& clock)
+SubtitleSyncDebugReport::SubtitleSyncDebugReport(QString appDataFolder, ClipboardWriter clipboard, QString versionLabel,
+                                                 const Clock& clock)
     : appDataFolder_(std::move(appDataFolder)),
       clipboard_(std::move(clipboard)),
       versionLabel_(std::move(versionLabel)),
@@ -133,7 +133,8 @@ QString SubtitleSyncDebugReport::reportFolder() const {
 std::optional<QString> SubtitleSyncDebugReport::exportReport(const AudioSyncResult& result,
                                                              const QString& videoPath) const {
     const QDateTime now = clock_.now();
-    const QByteArray text = QByteArray::fromStdString(buildSyncDebugDocument(result, versionLabel_, now).dump(2, ' ', false, Json::error_handler_t::replace));
+    const QByteArray text = QByteArray::fromStdString(
+        buildSyncDebugDocument(result, versionLabel_, now).dump(2, ' ', false, Json::error_handler_t::replace));
     if (clipboard_) {
         if (auto copied = clipboard_(QString::fromUtf8(text)); !copied) {
             qWarning().noquote() << QStringLiteral("SubtitleSyncDebugReport: clipboard: ") + copied.error();

@@ -40,8 +40,8 @@ void acceptEpisodeFix(QWidget* screen, const EpisodeFixServices& services, const
     const std::optional<EpisodeFix> fix = planEpisodeFix(row, result, services.naming);
     if (!fix) {
         accepted();
-        NoticeHost::of(screen)->show({QStringLiteral("Fix accepted; nothing was renamed"), nullptr, NoticeSeverity::Info,
-                                      false, true});
+        NoticeHost::of(screen)->show(
+            {QStringLiteral("Fix accepted; nothing was renamed"), nullptr, NoticeSeverity::Info, false, true});
         return;
     }
     const QPointer<QWidget> guard(screen);
@@ -55,10 +55,10 @@ void acceptEpisodeFix(QWidget* screen, const EpisodeFixServices& services, const
         }
         const QString oldPath = std::get<EpisodeFixReady>(check).oldPath;
         if (!services.confirm(guard, episodeFixConfirmation(row, fix)) || !guard) return;
-        auto renamed = resultOnRunner<EpisodeFixOutcome>(
-            services.runner, [database = services.database, oldPath, fix](std::stop_token) {
-                return renameToDetectedEpisode(*database, oldPath, fix);
-            });
+        auto renamed = resultOnRunner<EpisodeFixOutcome>(services.runner,
+                                                         [database = services.database, oldPath, fix](std::stop_token) {
+                                                             return renameToDetectedEpisode(*database, oldPath, fix);
+                                                         });
         continueOnThreadOf(guard.data(), renamed, [guard, fix, accepted](const EpisodeFixOutcome& outcome) {
             if (!guard) return;
             if (outcome.status == EpisodeFixStatus::renamed) accepted();

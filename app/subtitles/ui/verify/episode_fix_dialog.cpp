@@ -11,7 +11,9 @@
 namespace vlx {
 
 EpisodeFixDialog::EpisodeFixDialog(const EpisodeFixConfirmation& lines, QWidget* parent)
-    : QDialog(parent), rename_(new PrimaryButton(QStringLiteral("Rename"))), cancel_(secondaryButton(QStringLiteral("Cancel"))) {
+    : QDialog(parent),
+      rename_(new PrimaryButton(QStringLiteral("Rename"))),
+      cancel_(secondaryButton(QStringLiteral("Cancel"))) {
     setObjectName(QStringLiteral("episodeFixDialog"));
     setWindowTitle(QStringLiteral("Rename to correct episode"));
     setMaximumSize(368, 756);
