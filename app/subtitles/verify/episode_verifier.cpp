@@ -90,13 +90,20 @@ QStringList verifierSidecarCandidates(const QString& videoPath) {
     return candidates;
 }
 
-std::optional<QString> readVerifierSubtitleText(const QString& videoPath, const VerifierTools& tools,
-                                                QStringList& log) {
+Result<std::optional<QString>> readVerifierSubtitleText(const QString& videoPath, const VerifierTools& tools,
+                                                        QStringList& log) {
     if (const auto srt = embeddedSubtitleSrt(videoPath, tools, log)) {
         log << QStringLiteral("[Verifier] Using embedded subtitle stream.");
-        return subtitleDialogueText(*srt);
+        return std::optional<QString>(subtitleDialogueText(*srt));
     }
-    return std::nullopt;
+    for (const QString& candidate : verifierSidecarCandidates(videoPath)) {
+        if (!QFileInfo(candidate).isFile()) continue;
+        log << QStringLiteral("[Verifier] Using sidecar subtitle: ") + candidate;
+        const Result<DecodedSubtitleText> read = readSubtitleFile(candidate);
+        if (!read) return tl::make_unexpected(read.error());
+        return std::optional<QString>(sidecarDialogue(candidate, read->text));
+    }
+    return std::optional<QString>();
 }
 
 Result<EpisodeVerificationResult> verifyEpisodeFile(int claimedEpisode, int claimedSeason,
@@ -104,17 +111,9 @@ Result<EpisodeVerificationResult> verifyEpisodeFile(int claimedEpisode, int clai
                                                     const VerifierTools& tools) {
     QStringList log{claimedLine(videoPath, claimedSeason, claimedEpisode)};
     if (episodes.empty()) return noDataVerification(claimedEpisode, claimedSeason, log, kNoEpisodeListReason);
-    std::optional<QString> dialogue = readVerifierSubtitleText(videoPath, tools, log);
-    if (!dialogue) {
-        for (const QString& candidate : verifierSidecarCandidates(videoPath)) {
-            if (!QFileInfo(candidate).isFile()) continue;
-            log << QStringLiteral("[Verifier] Using sidecar subtitle: ") + candidate;
-            const Result<DecodedSubtitleText> read = readSubtitleFile(candidate);
-            if (!read) return tl::make_unexpected(read.error());
-            dialogue = sidecarDialogue(candidate, read->text);
-            break;
-        }
-    }
+    const Result<std::optional<QString>> read = readVerifierSubtitleText(videoPath, tools, log);
+    if (!read) return tl::make_unexpected(read.error());
+    const std::optional<QString>& dialogue = *read;
     if (dialogue && !dialogue->trimmed().isEmpty())
         return verifyByKeywords(claimedEpisode, claimedSeason, episodes, *dialogue, log);
     return noDataVerification(claimedEpisode, claimedSeason, log, kNoSubtitleTextReason);

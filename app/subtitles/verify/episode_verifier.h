@@ -36,9 +36,12 @@ QStringList verifierSidecarCandidates(const QString& videoPath);
 
 // The lower-case dialogue of the video's subtitle: its first embedded text
 // stream when FFmpeg gives one, else the first sidecar candidate that exists
-// (read in its detected encoding); nothing when neither yields text. Each
-// source used, and a failed extraction, is logged. Blocking: worker thread.
-std::optional<QString> readVerifierSubtitleText(const QString& videoPath, const VerifierTools& tools, QStringList& log);
+// (read in its detected encoding; of an ASS or SSA file only its events'
+// text); nothing when neither is there. Each source used, and a failed
+// extraction, is logged; a sidecar that cannot be read is an error.
+// Blocking: worker thread.
+Result<std::optional<QString>> readVerifierSubtitleText(const QString& videoPath, const VerifierTools& tools,
+                                                        QStringList& log);
 
 // Checks that the video is the claimed episode by comparing its subtitle
 // dialogue with the season's episode list. Never reads a subtitle when the
