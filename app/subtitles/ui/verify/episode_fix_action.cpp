@@ -18,15 +18,15 @@ void showOutcome(QWidget* screen, const EpisodeFixNotice& notice) {
         showTextNotice(screen, notice.title, options);
         return;
     }
-    NoticeSpec spec;
-    spec.title = notice.title;
-    spec.severity = notice.kind == EpisodeFixNoticeKind::success ? NoticeSeverity::Success : NoticeSeverity::Warning;
-    spec.closable = true;
+    NoticeSpec bar;
+    bar.title = notice.title;
+    bar.severity = notice.kind == EpisodeFixNoticeKind::success ? NoticeSeverity::Success : NoticeSeverity::Warning;
+    bar.closable = true;
     if (!notice.text.isEmpty()) {
-        spec.content = toneLabel(notice.text, 12, TextTone::Secondary);
-        spec.longContent = true;
+        bar.content = toneLabel(notice.text, 12, TextTone::Secondary);
+        bar.longContent = true;
     }
-    NoticeHost::of(screen)->show(spec);
+    NoticeHost::of(screen)->show(bar);
 }
 
 }  // namespace
