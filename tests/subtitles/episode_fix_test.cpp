@@ -232,5 +232,26 @@ TEST_F(EpisodeFixTest, FileTakingTheNameAfterTheCheckSurvivesAndNothingIsRecorde
     EXPECT_EQ(notice.text, u"Rename or move that file first, then try again."_s);
 }
 
+TEST_F(EpisodeFixTest, RefusedRenameIsReportedAndChangesNothing) {
+    const LibraryEpisode row = saveEpisode(u"Show.S01E04.mkv"_s);
+    const auto fix = planEpisodeFix(row, detected(1, 5, u"The Fifth"_s), EpisodeFixNaming{});
+    ASSERT_TRUE(fix.has_value());
+    test::ScriptedFileCalls calls;
+    calls.onRenameNoReplace = [](const QByteArray&, const QByteArray&) -> std::optional<int> { return EACCES; };
+    const ScopedFileSystemCalls installed(calls);
+    const EpisodeFixOutcome outcome = renameToDetectedEpisode(*database, row.filePath, *fix);
+
+    EXPECT_EQ(outcome.status, EpisodeFixStatus::failed);
+    EXPECT_FALSE(outcome.trackRecordSaved);
+    EXPECT_EQ(test::readFile(row.filePath), "the video");
+    EXPECT_TRUE(entries().empty());
+    EXPECT_EQ(reread(row.id).fileName, u"Show.S01E04.mkv"_s);
+    const EpisodeFixNotice notice = episodeFixNotice(outcome, fix->newName);
+    EXPECT_EQ(notice.title, u"Could not rename this file"_s);
+    EXPECT_EQ(notice.text, u"Check the file is not open in another program, then try again."_s);
+    EXPECT_EQ(notice.error, outcome.message);
+    EXPECT_FALSE(outcome.message.isEmpty());
+}
+
 }  // namespace
 }  // namespace vlx

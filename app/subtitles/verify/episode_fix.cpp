@@ -190,12 +190,7 @@ EpisodeFixNotice episodeFixNotice(const EpisodeFixOutcome& outcome, const QStrin
         case EpisodeFixStatus::renamed:
             break;
     }
-    if (outcome.trackRecordSaved)
-        return {EpisodeFixNoticeKind::success, QStringLiteral("Renamed to ") + newName, {}, std::nullopt};
-    return {
-        EpisodeFixNoticeKind::warning, QStringLiteral("Renamed to ") + newName,
-        QStringLiteral("The change could not be saved to Track Record, so it cannot be undone from inside the app."),
-        std::nullopt};
+    return {EpisodeFixNoticeKind::success, QStringLiteral("Renamed to ") + newName, {}, std::nullopt};
 }
 
 }  // namespace vlx

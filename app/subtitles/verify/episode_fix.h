@@ -64,9 +64,12 @@ enum class EpisodeFixStatus { renamed, clash, failed };
 
 struct EpisodeFixOutcome {
     EpisodeFixStatus status = EpisodeFixStatus::failed;
-    QString message;                // the clash text, or the error of a failed fix
-    bool trackRecordSaved = false;  // the change can be undone from the Track Record
-    QString newPath;                // where the file is, once renamed
+    QString message;  // the clash text, or the error of a failed fix
+    // The change can be undone from the Track Record. A rename whose records
+    // could not be written at all stays in the journal, and the next start
+    // records it.
+    bool trackRecordSaved = false;
+    QString newPath;  // where the file is, once renamed
 };
 
 // Renames the episode's file at `oldPath` to the fix's name in its folder,
@@ -81,7 +84,7 @@ struct EpisodeFixOutcome {
 EpisodeFixOutcome renameToDetectedEpisode(LibraryDatabase& database, const QString& oldPath, const EpisodeFix& fix,
                                           const Clock& clock = SystemClock::instance());
 
-enum class EpisodeFixNoticeKind { success, warning, error };
+enum class EpisodeFixNoticeKind { success, error };
 
 // What the screen tells the user about a fix.
 struct EpisodeFixNotice {

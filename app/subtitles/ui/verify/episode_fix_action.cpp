@@ -1,10 +1,8 @@
 #include "app/subtitles/ui/verify/episode_fix_action.h"
 
 #include "app/subtitles/ui/verify/episode_fix_dialog.h"
-#include "app/ui_kit/basic_controls.h"
 #include "app/ui_kit/notices.h"
 
-#include <QLabel>
 #include <QPointer>
 
 namespace vlx {
@@ -20,12 +18,8 @@ void showOutcome(QWidget* screen, const EpisodeFixNotice& notice) {
     }
     NoticeSpec bar;
     bar.title = notice.title;
-    bar.severity = notice.kind == EpisodeFixNoticeKind::success ? NoticeSeverity::Success : NoticeSeverity::Warning;
+    bar.severity = NoticeSeverity::Success;
     bar.closable = true;
-    if (!notice.text.isEmpty()) {
-        bar.content = toneLabel(notice.text, 12, TextTone::Secondary);
-        bar.longContent = true;
-    }
     NoticeHost::of(screen)->show(bar);
 }
 
