@@ -1,0 +1,196 @@
+#include "app/subtitles/verify/episode_fix.h"
+
+#include "app/core/json.h"
+#include "app/core/path_helpers.h"
+#include "app/core/settings_store.h"
+#include "app/db/audit_log.h"
+#include "app/db/db_session.h"
+#include "app/db/library_database.h"
+#include "app/db/tables/track_record_audit_log.h"
+#include "app/library/scan/file_kinds.h"
+#include "app/rename/journalled/journalled_file_op.h"
+#include "app/rename/naming/media_file_name.h"
+#include "app/rename/routines/rename_clash.h"
+
+#include <QDebug>
+#include <QDir>
+#include <QFileInfo>
+
+namespace vlx {
+namespace {
+
+QString twoDigits(std::optional<qint64> number) {
+    return QStringLiteral("%1").arg(number.value_or(0), 2, 10, QLatin1Char('0'));
+}
+
+// A name fit to stand beside the old one in its folder: never a path.
+bool isPlainFileName(const QString& name) {
+    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..") &&
+           !name.contains(QLatin1Char('/')) && !name.contains(QChar(0));
+}
+
+QString sidecarDetails(const QString& newPath) {
+    return QString::fromStdString(Json{{"sidecarOf", newPath.toStdString()}}.dump());
+}
+
+// The episode row takes the detected identity and the new name, in the
+// transaction that records the rename; a row that is gone stays gone.
+DbResult<void> fileRowUnderNewName(DbSession& session, const EpisodeFix& fix, const QString& newPath) {
+    auto rows =
+        session.select<LibraryEpisodes>("SELECT * FROM library_episodes WHERE id = ?", {SqlValue(fix.episodeId)});
+    if (!rows) return tl::make_unexpected(rows.error());
+    if (rows->empty()) return {};
+    LibraryEpisode row = rows->front();
+    if (row.displayPath && !row.displayPath->isEmpty()) {
+        row.displayPath = QFileInfo(*row.displayPath).dir().filePath(fix.newName);
+    } else {
+        row.displayPath.reset();
+    }
+    row.filePath = canonicalLibraryPath(newPath);
+    row.fileName = fix.newName;
+    row.season = fix.season;
+    row.episode = fix.episode;
+    if (fix.detectedTitle && !fix.detectedTitle->isEmpty()) row.episodeTitle = *fix.detectedTitle;
+    auto saved = saveLibraryEpisode(session, row);
+    if (!saved) return tl::make_unexpected(saved.error());
+    return {};
+}
+
+void writeAuditLine(LibraryDatabase& database, const Clock& clock, const QString& oldPath, const QString& newPath,
+                    qsizetype sidecars) {
+    const Json details{
+        {"from", oldPath.toStdString()}, {"source", kEpisodeFixSource.toStdString()}, {"sidecars", sidecars}};
+    AuditLog audit(database, clock);
+    const DbResult<qint64> recorded = audit.recordAudit(QStringLiteral("rename"), newPath, details).result();
+    if (!recorded) {
+        qWarning().noquote()
+            << QStringLiteral("Episode verify fix: audit line for %1: %2").arg(oldPath, recorded.error().message);
+    }
+}
+
+EpisodeFixOutcome failed(const QString& message) {
+    qWarning().noquote() << QStringLiteral("Episode verify rename failed: ") + message;
+    EpisodeFixOutcome outcome;
+    outcome.status = EpisodeFixStatus::failed;
+    outcome.message = message;
+    return outcome;
+}
+
+}  // namespace
+
+EpisodeFixNaming readEpisodeFixNaming(const SettingsStore& settings) {
+    EpisodeFixNaming naming;
+    if (auto format = settings.getString(QStringLiteral("format"))) naming.format = *format;
+    if (auto platform = settings.getString(QStringLiteral("platform"))) naming.platform = *platform;
+    return naming;
+}
+
+std::optional<EpisodeFix> planEpisodeFix(const LibraryEpisode& row, const EpisodeVerificationResult& result,
+                                         const EpisodeFixNaming& naming) {
+    const QString show = row.showName.value_or(QString());
+    if (show.isEmpty()) return std::nullopt;
+    EpisodeFix fix;
+    fix.episodeId = row.id;
+    fix.season = result.detectedSeason.value_or(static_cast<int>(row.season.value_or(1)));
+    fix.episode = result.detectedEpisode.value_or(static_cast<int>(row.episode.value_or(1)));
+    fix.show = show;
+    fix.detectedTitle = result.detectedTitle;
+
+    MediaFileNameInput input;
+    input.title = show;
+    input.season = fix.season;
+    input.episode = fix.episode;
+    input.episodeTitle = result.detectedTitle;
+    const QString suffix = QFileInfo(row.fileName).suffix();
+    input.extension = suffix.isEmpty() ? QString() : QLatin1Char('.') + suffix;
+    input.format = naming.format;
+    input.platform = naming.platform;
+    input.kind = QStringLiteral("TV");
+    fix.newName = buildMediaFileName(input);
+    return fix;
+}
+
+EpisodeFixConfirmation episodeFixConfirmation(const LibraryEpisode& row, const EpisodeFix& fix) {
+    return {QStringLiteral("Current: ") + row.fileName, QStringLiteral("Corrected: ") + fix.newName,
+            QStringLiteral("S") + twoDigits(row.season) + QStringLiteral("E") + twoDigits(row.episode) +
+                QStringLiteral(" → S") + twoDigits(fix.season) + QStringLiteral("E") + twoDigits(fix.episode)};
+}
+
+std::variant<EpisodeFixReady, EpisodeFixClash> checkEpisodeFix(const LibraryEpisode& row, const EpisodeFix& fix) {
+    const QString oldPath = resolveOnDiskCase(row.filePath);
+    if (auto clash = renameClashMessage(oldPath, fix.newName)) return EpisodeFixClash{*clash};
+    return EpisodeFixReady{oldPath};
+}
+
+EpisodeFixOutcome renameToDetectedEpisode(LibraryDatabase& database, const QString& oldPath, const EpisodeFix& fix,
+                                          const Clock& clock) {
+    if (auto clash = renameClashMessage(oldPath, fix.newName)) {
+        EpisodeFixOutcome outcome;
+        outcome.status = EpisodeFixStatus::clash;
+        outcome.message = *clash;
+        return outcome;
+    }
+    if (!isPlainFileName(fix.newName)) return failed(QStringLiteral("The corrected name is not a file name."));
+    const QString newPath = QFileInfo(oldPath).dir().filePath(fix.newName);
+    if (QDir::cleanPath(newPath) == QDir::cleanPath(oldPath))
+        return failed(QStringLiteral("The file already has the corrected name."));
+
+    JournalledFileOp change(database, FileChangeOrigin{kEpisodeFixSource, std::nullopt, std::nullopt});
+    const RenameResult renamed = change.rename(kFileOpRename, oldPath, newPath);
+    if (renamed.outcome == RenameOutcome::Taken) {
+        // The name was taken after the check: the other file stays as it is.
+        EpisodeFixOutcome outcome;
+        outcome.status = EpisodeFixStatus::clash;
+        outcome.message = renameClashMessage(oldPath, fix.newName).value_or(renamed.message);
+        return outcome;
+    }
+    if (renamed.outcome != RenameOutcome::Done) return failed(renamed.message);
+    const SidecarResult sidecars = change.moveSidecars(oldPath, newPath, sidecarDetails(newPath));
+    for (const SidecarLeft& left : sidecars.left) {
+        qWarning().noquote() << QStringLiteral("Episode verify fix: sidecars of %1: %2").arg(oldPath, left.message);
+    }
+
+    EpisodeFixOutcome outcome;
+    outcome.status = EpisodeFixStatus::renamed;
+    outcome.newPath = newPath;
+    const QDateTime now = clock.now();
+    const FileChangeRecord applying{
+        now, QStringLiteral("rename"),
+        [&](DbSession& session, std::vector<TrackRecordEntry>&) { return fileRowUnderNewName(session, fix, newPath); }};
+    if (auto applied = change.record(applying); applied) {
+        outcome.trackRecordSaved = true;
+    } else {
+        // The rename itself is still recorded, so it can be undone.
+        auto recorded = change.record({now, QStringLiteral("rename"), {}});
+        outcome.trackRecordSaved = recorded.has_value();
+        outcome.status = EpisodeFixStatus::failed;
+        outcome.message = applied.error().message;
+        qWarning().noquote() << QStringLiteral("Episode verify rename failed: ") + applied.error().message;
+    }
+    writeAuditLine(database, clock, oldPath, newPath, sidecars.moved.size());
+    if (outcome.status == EpisodeFixStatus::renamed) {
+        qInfo().noquote() << QStringLiteral("Episode verify fix: renamed ") + QFileInfo(oldPath).fileName() +
+                                 QStringLiteral(" → ") + fix.newName;
+    }
+    return outcome;
+}
+
+EpisodeFixNotice episodeFixClashNotice(const QString& clashMessage) {
+    return {EpisodeFixNoticeKind::error, clashMessage,
+            QStringLiteral("Rename or move that file first, then try again."), std::nullopt};
+}
+
+EpisodeFixNotice episodeFixNotice(const EpisodeFixOutcome& outcome, const QString& newName) {
+    switch (outcome.status) {
+        case EpisodeFixStatus::clash:
+            return episodeFixClashNotice(outcome.message);
+        case EpisodeFixStatus::failed:
+            return {EpisodeFixNoticeKind::error, QStringLiteral("Could not rename this file"),
+                    QStringLiteral("Check the file is not open in another program, then try again."), outcome.message};
+        case EpisodeFixStatus::renamed:
+            break;
+    }
+    return {EpisodeFixNoticeKind::success, QStringLiteral("Renamed to ") + newName, {}, std::nullopt};
+}
+
+}  // namespace vlx
