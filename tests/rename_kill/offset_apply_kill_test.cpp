@@ -67,8 +67,7 @@ TEST_P(OffsetApplyKillTest, TheSubtitleIsWholeAfterAKillAndTheUndoGivesTheOldTex
 
 INSTANTIATE_TEST_SUITE_P(Points, OffsetApplyKillTest,
                          ::testing::Values("change-after-intent:1", "change-in-record:1", "offset-after-backup:1",
-                                           "change-after-intent:2", "content-before-swap:1",
-                                           "content-after-swap:1"));
+                                           "change-after-intent:2", "content-before-swap:1", "content-after-swap:1"));
 
 TEST(OffsetApplyDriverTest, AnUnkilledShiftWritesTheShiftedText) {
     QTemporaryDir dir;

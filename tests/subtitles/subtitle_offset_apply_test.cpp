@@ -3,6 +3,7 @@
 // the exact old bytes as a backup, records an undoable Track Record entry and
 // an audit entry, forgets the kept verdict, keeps the file's encoding, and the
 // Track Record's undo gives the old bytes back.
+#include "app/subtitles/sync/apply/subtitle_offset_apply.h"
 #include "app/core/clock.h"
 #include "app/core/settings_store.h"
 #include "app/db/audit_log.h"
@@ -12,7 +13,6 @@
 #include "app/library/roots/scan_exclusions.h"
 #include "app/rename/track_record/undo_dispatcher.h"
 #include "app/subtitles/files/subtitle_cues.h"
-#include "app/subtitles/sync/apply/subtitle_offset_apply.h"
 #include "tests/library/test_database.h"
 #include "tests/support/fixtures.h"
 
@@ -31,7 +31,7 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-const QByteArray kSrt =
+const QByteArray kOffsetSrt =
     "1\r\n00:00:01,000 --> 00:00:02,000\r\nHello there\r\n\r\n2\r\n00:00:10,000 --> 00:00:11,000\r\nGoodbye\r\n";
 
 class SubtitleOffsetApplyTest : public ::testing::Test {
@@ -60,10 +60,13 @@ public:
         return r;
     }
     Result<SubtitleOffsetOutcome> apply(const SubtitleOffsetRequest& r) {
-        return applySubtitleOffset(*database, *audit, [this](const QString& subtitle, const QString& videoPath) {
-            forgotten << subtitle + u" | "_s + videoPath;
-            return Result<void>{};
-        }, r);
+        return applySubtitleOffset(
+            *database, *audit,
+            [this](const QString& subtitle, const QString& videoPath) {
+                forgotten << subtitle + u" | "_s + videoPath;
+                return Result<void>{};
+            },
+            r);
     }
     std::vector<TrackRecordEntry> entries() {
         auto rows = database->run([](DbSession& session) {
@@ -79,7 +82,9 @@ public:
         EXPECT_TRUE(found);
         return found.value_or(std::vector<AuditLogEntry>{});
     }
-    QStringList folderNames() const { return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name); }
+    QStringList folderNames() const {
+        return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+    }
     TrackRecordUndoResult undo(qint64 id) {
         SettingsStore settings(dir.filePath(u"settings.json"_s));
         ScanExclusions exclusions(settings, clock);
@@ -116,13 +121,13 @@ TEST_F(SubtitleOffsetApplyTest, WhatCannotOrNeedNotBeShiftedLeavesEverythingAsIt
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const QString subtitle = test::writeFile(folder, c.file, kSrt);
+        const QString subtitle = test::writeFile(folder, c.file, kOffsetSrt);
         SubtitleOffsetRequest r = request(subtitle, c.offset);
         r.windowStart = c.windowStart;
         const auto outcome = apply(r);
         ASSERT_TRUE(outcome) << outcome.error().toStdString();
         EXPECT_EQ(*outcome, c.expected);
-        EXPECT_EQ(test::readFile(subtitle), kSrt);
+        EXPECT_EQ(test::readFile(subtitle), kOffsetSrt);
         EXPECT_FALSE(QFileInfo::exists(subtitle + u".bak"_s));
         QFile::remove(subtitle);
     }
@@ -133,17 +138,18 @@ TEST_F(SubtitleOffsetApplyTest, WhatCannotOrNeedNotBeShiftedLeavesEverythingAsIt
 
 TEST_F(SubtitleOffsetApplyTest, AnAppliedOffsetIsBackedUpRecordedAuditedAndUndone) {
     // Upper-case extension, exactly half a second, a batch id.
-    const QString subtitle = test::writeFile(folder, u"Film (2020).en.SRT"_s, kSrt);
+    const QString subtitle = test::writeFile(folder, u"Film (2020).en.SRT"_s, kOffsetSrt);
     SubtitleOffsetRequest r = request(subtitle, -0.5);
     r.batchId = u"run-7"_s;
     const auto outcome = apply(r);
     ASSERT_TRUE(outcome) << outcome.error().toStdString();
     ASSERT_EQ(*outcome, SubtitleOffsetOutcome::applied);
     const QByteArray shifted = test::readFile(subtitle);
-    EXPECT_EQ(shifted,
-              "1\r\n00:00:00,500 --> 00:00:01,500\r\nHello there\r\n\r\n2\r\n00:00:09,500 --> 00:00:10,500\r\nGoodbye\r\n");
+    EXPECT_EQ(
+        shifted,
+        "1\r\n00:00:00,500 --> 00:00:01,500\r\nHello there\r\n\r\n2\r\n00:00:09,500 --> 00:00:10,500\r\nGoodbye\r\n");
     const QString backup = subtitle + u".bak"_s;
-    EXPECT_EQ(test::readFile(backup), kSrt);
+    EXPECT_EQ(test::readFile(backup), kOffsetSrt);
     // Nothing half-made is left beside the film.
     EXPECT_EQ(folderNames(), (QStringList{u"Film (2020).en.SRT"_s, u"Film (2020).en.SRT.bak"_s, u"Film (2020).mkv"_s}));
 
@@ -161,14 +167,14 @@ TEST_F(SubtitleOffsetApplyTest, AnAppliedOffsetIsBackedUpRecordedAuditedAndUndon
     const auto details = nlohmann::ordered_json::parse(entry.details.value_or(QString()).toStdString());
     std::vector<std::string> keys;
     for (const auto& item : details.items()) keys.push_back(item.key());
-    EXPECT_EQ(keys, (std::vector<std::string>{"offsetSeconds", "confidence", "matchedPairs", "totalCues", "backupPath",
-                                              "backupSha256", "backupSize", "source", "schemaVersion",
-                                              "resultSha256"}));
+    EXPECT_EQ(keys,
+              (std::vector<std::string>{"offsetSeconds", "confidence", "matchedPairs", "totalCues", "backupPath",
+                                        "backupSha256", "backupSize", "source", "schemaVersion", "resultSha256"}));
     EXPECT_EQ(details["offsetSeconds"], -0.5);
     EXPECT_EQ(details["matchedPairs"], 12);
     EXPECT_EQ(details["backupSha256"],
-              QCryptographicHash::hash(kSrt, QCryptographicHash::Sha256).toHex().toStdString());
-    EXPECT_EQ(details["backupSize"], kSrt.size());
+              QCryptographicHash::hash(kOffsetSrt, QCryptographicHash::Sha256).toHex().toStdString());
+    EXPECT_EQ(details["backupSize"], kOffsetSrt.size());
     EXPECT_EQ(details["source"], "automatic");
 
     const std::vector<AuditLogEntry> audited = audits();
@@ -182,12 +188,12 @@ TEST_F(SubtitleOffsetApplyTest, AnAppliedOffsetIsBackedUpRecordedAuditedAndUndon
 
     const TrackRecordUndoResult undone = undo(entry.id);
     EXPECT_EQ(undone.undone, 1) << undone.messages.join(u"; "_s).toStdString();
-    EXPECT_EQ(test::readFile(subtitle), kSrt);
+    EXPECT_EQ(test::readFile(subtitle), kOffsetSrt);
     EXPECT_TRUE(entries()[0].revertedAt.has_value());
 }
 
 TEST_F(SubtitleOffsetApplyTest, AWindowShiftIsRecordedAsASegmentAndKeepsUtf16) {
-    const QString text = QString::fromUtf8(kSrt) + u"\r\n3\r\n00:00:20,000 --> 00:00:21,000\r\nÅ bientôt\r\n"_s;
+    const QString text = QString::fromUtf8(kOffsetSrt) + u"\r\n3\r\n00:00:20,000 --> 00:00:21,000\r\nÅ bientôt\r\n"_s;
     const QByteArray utf16 = writeSubtitleText(text, SubtitleEncoding::utf16le);
     const QString subtitle = test::writeFile(folder, u"Film (2020).fr.srt"_s, utf16);
     SubtitleOffsetRequest r = request(subtitle, 1.5);
@@ -215,11 +221,11 @@ TEST_F(SubtitleOffsetApplyTest, AWindowShiftIsRecordedAsASegmentAndKeepsUtf16) {
 }
 
 TEST_F(SubtitleOffsetApplyTest, BackupNamesSkipWhatIsTakenAndAnUndoneEntryFreesItsName) {
-    const QString subtitle = test::writeFile(folder, u"Film (2020).en.srt"_s, kSrt);
+    const QString subtitle = test::writeFile(folder, u"Film (2020).en.srt"_s, kOffsetSrt);
     QDir().mkpath(subtitle + u".bak"_s);  // a folder under the first name
     ASSERT_EQ(apply(request(subtitle, 2.0)).value_or(SubtitleOffsetOutcome::belowThreshold),
               SubtitleOffsetOutcome::applied);
-    EXPECT_EQ(test::readFile(subtitle + u".2.bak"_s), kSrt);
+    EXPECT_EQ(test::readFile(subtitle + u".2.bak"_s), kOffsetSrt);
     const qint64 first = entries()[0].id;
     // The clean-up took the backup, but its entry is still active.
     QFile::remove(subtitle + u".2.bak"_s);

@@ -75,8 +75,8 @@ void recordOffsetAudit(AuditLog& audit, const SubtitleOffsetRequest& request, co
     const DbResult<qint64> written =
         audit.recordAudit(QStringLiteral("subtitle_offset_applied"), request.subtitlePath, details).result();
     if (!written) {
-        qWarning().noquote() << QStringLiteral("subtitle_offset_applied audit log write failed: %1")
-                                    .arg(written.error().message);
+        qWarning().noquote()
+            << QStringLiteral("subtitle_offset_applied audit log write failed: %1").arg(written.error().message);
     }
 }
 
@@ -84,10 +84,14 @@ void recordOffsetAudit(AuditLog& audit, const SubtitleOffsetRequest& request, co
 
 QString subtitleOffsetSourceLabel(SubtitleOffsetSource source) {
     switch (source) {
-        case SubtitleOffsetSource::automatic: return QStringLiteral("automatic");
-        case SubtitleOffsetSource::manual: return QStringLiteral("manual");
-        case SubtitleOffsetSource::segment: return QStringLiteral("segment");
-        case SubtitleOffsetSource::manualGroup: return QStringLiteral("manual-group");
+        case SubtitleOffsetSource::automatic:
+            return QStringLiteral("automatic");
+        case SubtitleOffsetSource::manual:
+            return QStringLiteral("manual");
+        case SubtitleOffsetSource::segment:
+            return QStringLiteral("segment");
+        case SubtitleOffsetSource::manualGroup:
+            return QStringLiteral("manual-group");
     }
     return {};
 }
@@ -135,8 +139,8 @@ Result<SubtitleOffsetOutcome> applySubtitleOffset(LibraryDatabase& database, Aud
     recordOffsetAudit(audit, request, *backup);
     if (forget) {
         if (const Result<void> forgotten = forget(path, request.videoPath); !forgotten) {
-            qWarning().noquote() << QStringLiteral("subtitle_offset cache invalidation failed: %1")
-                                        .arg(forgotten.error());
+            qWarning().noquote()
+                << QStringLiteral("subtitle_offset cache invalidation failed: %1").arg(forgotten.error());
         }
     }
     return SubtitleOffsetOutcome::applied;

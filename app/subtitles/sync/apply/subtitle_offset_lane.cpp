@@ -6,7 +6,9 @@ namespace vlx {
 namespace {
 
 // Exact paths: two names that differ in case are two files here.
-QString laneKey(const QString& path) { return QFileInfo(path).absoluteFilePath(); }
+QString laneKey(const QString& path) {
+    return QFileInfo(path).absoluteFilePath();
+}
 
 }  // namespace
 
@@ -47,10 +49,8 @@ void SubtitleOffsetLane::startNext() {
         }
         running_ = true;
         auto waiting = std::make_shared<Waiting>(std::move(next));
-        const QFuture<Result<SubtitleOffsetOutcome>> applied =
-            resultOnRunner<Result<SubtitleOffsetOutcome>>(runner_, [apply = apply_, request = *request](std::stop_token) {
-                return apply(request);
-            });
+        const QFuture<Result<SubtitleOffsetOutcome>> applied = resultOnRunner<Result<SubtitleOffsetOutcome>>(
+            runner_, [apply = apply_, request = *request](std::stop_token) { return apply(request); });
         continueOnThreadOf(this, applied, [this, waiting, key](const Result<SubtitleOffsetOutcome>& outcome) {
             running_ = false;
             if (outcome) {

@@ -18,10 +18,18 @@ struct RunState {
 
 void countOutcome(OffsetRunTally& tally, SubtitleOffsetOutcome outcome) {
     switch (outcome) {
-        case SubtitleOffsetOutcome::applied: ++tally.applied; break;
-        case SubtitleOffsetOutcome::belowThreshold: ++tally.belowThreshold; break;
-        case SubtitleOffsetOutcome::unsupportedFormat: ++tally.unsupportedFormat; break;
-        case SubtitleOffsetOutcome::nothingToShift: ++tally.nothingToShift; break;
+        case SubtitleOffsetOutcome::applied:
+            ++tally.applied;
+            break;
+        case SubtitleOffsetOutcome::belowThreshold:
+            ++tally.belowThreshold;
+            break;
+        case SubtitleOffsetOutcome::unsupportedFormat:
+            ++tally.unsupportedFormat;
+            break;
+        case SubtitleOffsetOutcome::nothingToShift:
+            ++tally.nothingToShift;
+            break;
     }
 }
 
@@ -33,8 +41,8 @@ QString failureLine(OffsetRunKind kind, const QString& title, const QString& err
 
 }  // namespace
 
-QFuture<OffsetRunTally> runOffsetsInTurn(SubtitleOffsetLane& lane, OffsetRunKind kind,
-                                         std::vector<OffsetRunItem> items, OffsetRunProgress progress) {
+QFuture<OffsetRunTally> runOffsetsInTurn(SubtitleOffsetLane& lane, OffsetRunKind kind, std::vector<OffsetRunItem> items,
+                                         OffsetRunProgress progress) {
     auto state = std::make_shared<RunState>();
     state->promise.start();
     QFuture<OffsetRunTally> future = state->promise.future();

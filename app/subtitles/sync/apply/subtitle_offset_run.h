@@ -48,7 +48,7 @@ using OffsetRunProgress = std::function<void(int done, int total, const QString&
 // instead of shifted twice. A failing item is logged and counted, and the
 // others still run. Ends with the tally once the last item settled. Call it
 // on the lane's thread.
-QFuture<OffsetRunTally> runOffsetsInTurn(SubtitleOffsetLane& lane, OffsetRunKind kind,
-                                         std::vector<OffsetRunItem> items, OffsetRunProgress progress = {});
+QFuture<OffsetRunTally> runOffsetsInTurn(SubtitleOffsetLane& lane, OffsetRunKind kind, std::vector<OffsetRunItem> items,
+                                         OffsetRunProgress progress = {});
 
 }  // namespace vlx
