@@ -233,6 +233,31 @@ TEST_F(SubtitleOffsetLaneTest, AFailingItemIsCountedAndTheRunGoesOn) {
     EXPECT_FALSE(lane->busy());
 }
 
+TEST_F(SubtitleOffsetLaneTest, WhatACallerQueuesWhenAnApplySettlesWaitsItsTurn) {
+    const QString e1 = subtitle(u"E01.en.srt"_s);
+    const QString e2 = subtitle(u"E02.en.srt"_s);
+    QFuture<QueuedOffsetResult> queuedLater;
+    QueuedOffset first{
+        e1,
+        lane->stamp(),
+        [e1] { return std::optional(offset(e1, 2)); },
+        [&](const QueuedOffsetResult&) {
+            queuedLater = lane->enqueue({e2, lane->stamp(), [e2] { return std::optional(offset(e2, 3)); }, {}, {}});
+        },
+        {}};
+    const QFuture<QueuedOffsetResult> firstDone = lane->enqueue(first);
+    // Queued behind the first, before it settles.
+    const QFuture<QueuedOffsetResult> behind =
+        lane->enqueue({e2, lane->stamp(), [e2] { return std::optional(offset(e2, 1)); }, {}, {}});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return behind.isFinished() && queuedLater.isFinished(); }, 20000));
+    EXPECT_EQ(firstDone.result(), QueuedOffsetResult{SubtitleOffsetOutcome::applied});
+    EXPECT_EQ(behind.result(), QueuedOffsetResult{SubtitleOffsetOutcome::applied});
+    // Queued when e2 had not been shifted yet, so it is stale once `behind` shifted it.
+    EXPECT_EQ(queuedLater.result(), QueuedOffsetResult{std::optional<SubtitleOffsetOutcome>{}});
+    EXPECT_EQ(mostInFlight.load(), 1);
+    EXPECT_EQ(test::readFile(e2), shiftedBy(1));
+}
+
 TEST_F(SubtitleOffsetLaneTest, AVerdictForAnotherFileOfTheSameNameInOtherCaseIsNeverApplied) {
     const QString upper = subtitle(u"Show.en.srt"_s);
     const QString lower = subtitle(u"show.en.srt"_s);

@@ -23,7 +23,7 @@ QFuture<QueuedOffsetResult> SubtitleOffsetLane::enqueue(QueuedOffset offset) {
     reportBusy();
     // A caller's `settled` may queue more while the lane is handing out
     // turns; the running loop takes it then.
-    if (!running_ && !handingOut_) startNext();
+    startNext();
     return future;
 }
 
@@ -34,6 +34,7 @@ void SubtitleOffsetLane::reportBusy() {
 }
 
 void SubtitleOffsetLane::startNext() {
+    if (running_ || handingOut_) return;
     handingOut_ = true;
     while (!waiting_.empty()) {
         Waiting next = std::move(waiting_.front());
@@ -52,12 +53,14 @@ void SubtitleOffsetLane::startNext() {
         const QFuture<Result<SubtitleOffsetOutcome>> applied = resultOnRunner<Result<SubtitleOffsetOutcome>>(
             runner_, [apply = apply_, request = *request](std::stop_token) { return apply(request); });
         continueOnThreadOf(this, applied, [this, waiting, key](const Result<SubtitleOffsetOutcome>& outcome) {
-            running_ = false;
+            // Still running while `settled` runs, so what it queues waits
+            // for the turn below.
             if (outcome) {
                 finish(std::move(*waiting), key, std::optional<SubtitleOffsetOutcome>{*outcome});
             } else {
                 finish(std::move(*waiting), key, tl::make_unexpected(outcome.error()));
             }
+            running_ = false;
             startNext();
         });
         break;

@@ -44,7 +44,8 @@ struct QueuedOffset {
 // looked at it (its `basedOn`) is not applied: its verdict or typed value
 // described the file as it was, and writing it too would shift the file
 // twice. Lives on one thread (the UI thread); the blocking apply runs on the
-// runner.
+// runner. Work the runner drops (the program closing) ends the lane: nothing
+// after it runs.
 class SubtitleOffsetLane : public QObject {
     Q_OBJECT
 public:
