@@ -4,9 +4,11 @@
 // both name is shifted once, with one backup and one Track Record entry.
 #include "app/subtitles/sync/apply/subtitle_offset_lane.h"
 #include "app/core/clock.h"
+#include "app/core/processing_center.h"
 #include "app/db/audit_log.h"
 #include "app/db/tables/table_helpers.h"
 #include "app/db/tables/track_record_audit_log.h"
+#include "app/subtitles/sync/apply/subtitle_apply_all_job.h"
 #include "app/subtitles/sync/apply/subtitle_offset_apply.h"
 #include "app/subtitles/sync/apply/subtitle_offset_run.h"
 #include "tests/library/test_database.h"
@@ -256,6 +258,52 @@ TEST_F(SubtitleOffsetLaneTest, WhatACallerQueuesWhenAnApplySettlesWaitsItsTurn) 
     EXPECT_EQ(queuedLater.result(), QueuedOffsetResult{std::optional<SubtitleOffsetOutcome>{}});
     EXPECT_EQ(mostInFlight.load(), 1);
     EXPECT_EQ(test::readFile(e2), shiftedBy(1));
+}
+
+TEST_F(SubtitleOffsetLaneTest, AnApplyAllRunShowsItsProgressAndEndsWithItsFirstThreeErrors) {
+    struct Case {
+        const char* name;
+        int missing;
+        ProcessingState state;
+        int errorLinesInJob;
+    };
+    for (const Case& c :
+         {Case{"all apply", 0, ProcessingState::Done, 0}, Case{"four fail", 4, ProcessingState::Failed, 3}}) {
+        SCOPED_TRACE(c.name);
+        ProcessingCenter center{QString()};
+        std::vector<std::tuple<QString, qint64, std::optional<qint64>>> seen;
+        QObject::connect(&center, &ProcessingCenter::changed, [&] {
+            if (auto job = center.findProcessingJob(u"subtitle_sync_apply_all"_s);
+                job && job->state == ProcessingState::Running) {
+                seen.emplace_back(job->step, job->done, job->total);
+            }
+        });
+        const QString good = subtitle(QString::fromLatin1(c.name) + u".srt"_s);
+        std::vector<OffsetRunItem> items{fixedItem(good, 2)};
+        for (int n = 0; n < c.missing; ++n) {
+            items.push_back(fixedItem(dir.filePath(u"gone-%1.srt"_s.arg(n)), 2));
+        }
+        const OffsetRunTally tally = wait(runApplyAllFixes(*lane, center, std::move(items)));
+        EXPECT_EQ(tally.applied, 1);
+        EXPECT_EQ(tally.failed, c.missing);
+        const auto job = center.findProcessingJob(u"subtitle_sync_apply_all"_s);
+        ASSERT_TRUE(job.has_value());
+        EXPECT_EQ(job->title, u"Subtitle timing fixes"_s);
+        EXPECT_EQ(job->state, c.state);
+        const qint64 total = 1 + c.missing;
+        // Started with no step and no progress yet, then the first file.
+        ASSERT_GE(seen.size(), 3u);
+        EXPECT_EQ(seen[0], std::make_tuple(QString(), qint64{0}, std::optional<qint64>{}));
+        EXPECT_EQ(seen[1], std::make_tuple(QFileInfo(good).fileName(), qint64{0}, std::optional<qint64>{total}));
+        EXPECT_EQ(seen.back(), std::make_tuple(u"done"_s, total, std::optional<qint64>{total}));
+        if (c.errorLinesInJob == 0) {
+            EXPECT_FALSE(job->error.has_value());
+        } else {
+            ASSERT_TRUE(job->error.has_value());
+            EXPECT_EQ(*job->error, tally.errorLines.mid(0, 3).join(u" · "_s));
+            EXPECT_EQ(job->error->count(u" · "_s), c.errorLinesInJob - 1);
+        }
+    }
 }
 
 TEST_F(SubtitleOffsetLaneTest, AVerdictForAnotherFileOfTheSameNameInOtherCaseIsNeverApplied) {
