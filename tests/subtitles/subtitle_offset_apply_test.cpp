@@ -139,6 +139,8 @@ TEST_F(SubtitleOffsetApplyTest, WhatCannotOrNeedNotBeShiftedLeavesEverythingAsIt
 TEST_F(SubtitleOffsetApplyTest, AnAppliedOffsetIsBackedUpRecordedAuditedAndUndone) {
     // Upper-case extension, exactly half a second, a batch id.
     const QString subtitle = test::writeFile(folder, u"Film (2020).en.SRT"_s, kOffsetSrt);
+    const QFile::Permissions mode = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup;
+    ASSERT_TRUE(QFile::setPermissions(subtitle, mode));
     SubtitleOffsetRequest r = request(subtitle, -0.5);
     r.batchId = u"run-7"_s;
     const auto outcome = apply(r);
@@ -148,6 +150,10 @@ TEST_F(SubtitleOffsetApplyTest, AnAppliedOffsetIsBackedUpRecordedAuditedAndUndon
     EXPECT_EQ(
         shifted,
         "1\r\n00:00:00,500 --> 00:00:01,500\r\nHello there\r\n\r\n2\r\n00:00:09,500 --> 00:00:10,500\r\nGoodbye\r\n");
+    // The rewritten file keeps its mode: readable by the group, not by others.
+    const QFile::Permissions groupAndOthers =
+        QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther;
+    EXPECT_EQ(QFileInfo(subtitle).permissions() & groupAndOthers, QFile::Permissions(QFile::ReadGroup));
     const QString backup = subtitle + u".bak"_s;
     EXPECT_EQ(test::readFile(backup), kOffsetSrt);
     // Nothing half-made is left beside the film.
