@@ -1,5 +1,7 @@
 #include "app/platform/file_ops/content_replacement.h"
 
+#include "app/platform/crash_points.h"
+
 #include "app/platform/file_ops/file_removal.h"
 #include "app/platform/file_ops/file_system_calls.h"
 #include "app/platform/file_ops/path_access_check.h"
@@ -99,6 +101,7 @@ ContentReplacementResult replaceFileContent(const QString& path, const QByteArra
 
     QByteArray temporary;
     if (auto failure = writeTemporaryBeside(path, data, info.st_mode & 07777, temporary)) return *failure;
+    crashPoint("content-before-swap");
     // The new file and the name swap in one step, so no other file that
     // took the name meanwhile is ever replaced: what the swap put aside is
     // checked, and swapped back when it was not the expected file.
@@ -107,6 +110,7 @@ ContentReplacementResult replaceFileContent(const QString& path, const QByteArra
         (void)removeFile(QFile::decodeName(temporary));
         return failed(path, QStringLiteral("exchange"), error);
     }
+    crashPoint("content-after-swap");
     struct stat putAside {};
     if (calls.lstat(temporary, putAside) != 0 || FileIdentity{putAside.st_dev, putAside.st_ino} != expected) {
         if (const int error = calls.exchange(temporary, native); error != 0) {

@@ -10,13 +10,15 @@
 //   vlx_rename_kill_driver <application-data folder> restore
 //   vlx_rename_kill_driver <application-data folder> duplicates (<row id> <copy> <copy that stays>)...
 //   vlx_rename_kill_driver <application-data folder> approve <review item id>
+//   vlx_rename_kill_driver <application-data folder> offset <subtitle> <video> <seconds>
 //
 // "rename" renames a batch of Switching Yard items, "undo" undoes every
 // change the Track Record holds, "organise" moves files through an organise
 // plan of those rows, "trash" moves files to the trash, "restore" brings back
 // everything in the trash of the library roots, and "duplicates" deletes film
 // copies as the Duplicates screen does (to the trash, as it is on), and
-// "approve" approves a subtitle of the review queue (exit code 5 when it fails).
+// "approve" approves a subtitle of the review queue (exit code 5 when it fails),
+// and "offset" shifts a subtitle's timing (exit code 5 when it fails).
 //
 // The test library's key is the fixed one of the tests; the review decisions
 // and the settings live in the application-data folder. VLX_TEST_CRASHPOINT
@@ -25,6 +27,7 @@
 // when an undo left entries it could not put back, 2 on a wrong call.
 #include "app/subtitles/files/review/subtitle_review_service.h"
 #include "app/subtitles/files/sidecar_rename_plan.h"
+#include "app/subtitles/sync/apply/subtitle_offset_apply.h"
 #include "app/core/clock.h"
 #include "app/core/processing_center.h"
 #include "app/core/settings_store.h"
@@ -197,6 +200,19 @@ int rename(QCoreApplication& app, vlx::LibraryDatabase& database, const QString&
     return 0;
 }
 
+int shiftSubtitle(vlx::LibraryDatabase& database, const QStringList& arguments) {
+    vlx::SubtitleOffsetRequest request;
+    request.subtitlePath = arguments[0];
+    request.videoPath = arguments[1];
+    request.offsetSeconds = arguments[2].toDouble();
+    request.confidence = 1.0;
+    request.source = vlx::SubtitleOffsetSource::manual;
+    vlx::AuditLog audit(database, vlx::SystemClock::instance());
+    const auto shifted = vlx::applySubtitleOffset(database, audit, {}, request);
+    if (!shifted) say(QStringLiteral("offset failed: ") + shifted.error());
+    return shifted && *shifted == vlx::SubtitleOffsetOutcome::applied ? 0 : 5;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -205,12 +221,12 @@ int main(int argc, char** argv) {
     const QStringList arguments = app.arguments();
     static const QStringList commands{QStringLiteral("recover"),   QStringLiteral("rename"), QStringLiteral("undo"),
                                       QStringLiteral("organise"),  QStringLiteral("trash"),  QStringLiteral("restore"),
-                                      QStringLiteral("duplicates"), QStringLiteral("approve")};
+                                      QStringLiteral("duplicates"), QStringLiteral("approve"), QStringLiteral("offset")};
     if (arguments.size() < 3 || !commands.contains(arguments[2])) {
         say(
             QStringLiteral("usage: vlx_rename_kill_driver <folder> recover | rename <id>... | undo | organise <root> "
                            "(<kind> <source> <target>)... | trash <path>... | restore | duplicates (<id> <copy> "
-                           "<kept>)... | approve <id>"));
+                           "<kept>)... | approve <id> | offset <subtitle> <video> <seconds>"));
         return 2;
     }
     const QString appData = arguments[1];
@@ -239,6 +255,8 @@ int main(int argc, char** argv) {
             const auto approved = vlx::SubtitleReviewService(*database).approveReviewItem(rest[0].toLongLong());
             if (!approved) say(QStringLiteral("approve failed: ") + approved.error());
             code = approved && *approved ? 0 : 5;
+        } else if (command == QLatin1String("offset") && rest.size() == 3) {
+            code = shiftSubtitle(*database, rest);
         }
     }
     (void)vlx::closeLibraryDatabase(database, std::chrono::seconds(20));

@@ -22,7 +22,7 @@ QString backupNameFor(const QString& subtitlePath, int n) {
 
 }  // namespace
 
-DbResult<QSet<QString>> subtitleBackupsInUse(DbSession& session, const QString& subtitlePath) {
+DbResult<QSet<QString>> reservedBackupPaths(DbSession& session, const QString& subtitlePath) {
     auto entries = selectWhere<TrackRecordEntries>(
         session,
         "WHERE change_type IN ('subtitle_offset', 'subtitle_replace') AND reverted_at IS NULL AND target_path = ?",
@@ -39,10 +39,10 @@ DbResult<QSet<QString>> subtitleBackupsInUse(DbSession& session, const QString& 
     return taken;
 }
 
-Result<SubtitleBackup> backupSubtitleFile(
+Result<SubtitleBackup> createSubtitleBackup(
     LibraryDatabase& database, const QString& subtitlePath, const QByteArray& bytes, const QString& recordSource,
     const std::function<void(const SubtitleBackup&, std::vector<TrackRecordEntry>&)>& records) {
-    const auto inUse = database.run([&](DbSession& session) { return subtitleBackupsInUse(session, subtitlePath); });
+    const auto inUse = database.run([&](DbSession& session) { return reservedBackupPaths(session, subtitlePath); });
     if (!inUse) return tl::make_unexpected(inUse.error().message);
     if (QFile::encodeName(QFileInfo(backupNameFor(subtitlePath, kLastBackupNumber)).fileName()).size() >
         kLongestBackupNameBytes) {

@@ -26,14 +26,14 @@ struct SubtitleBackup {
 // The backup names that active timing changes and replacements of this
 // subtitle still need for their undo: their source paths and the
 // "backupPath" of their details.
-DbResult<QSet<QString>> subtitleBackupsInUse(DbSession& session, const QString& subtitlePath);
+DbResult<QSet<QString>> reservedBackupPaths(DbSession& session, const QString& subtitlePath);
 
 // Writes `bytes` (the subtitle as it is now) to the first backup name that
 // neither exists nor is in use: the subtitle's path with ".bak", then ".2.bak"
 // up to ".9999.bak". `records` adds the Track Record entries of the change the
 // backup is for, saved in the same transaction that closes the backup's
 // step. Blocking.
-Result<SubtitleBackup> backupSubtitleFile(
+Result<SubtitleBackup> createSubtitleBackup(
     LibraryDatabase& database, const QString& subtitlePath, const QByteArray& bytes, const QString& recordSource,
     const std::function<void(const SubtitleBackup&, std::vector<TrackRecordEntry>&)>& records);
 

@@ -193,7 +193,7 @@ Result<ApprovalOutcome> SubtitleReviewService::replaceGenerated(const SubtitleRe
         outcome.keptAsIs = true;
         return outcome;
     }
-    auto backup = backupSubtitleFile(database_, target, *onDisk, kReviewRecordSource,
+    auto backup = createSubtitleBackup(database_, target, *onDisk, kReviewRecordSource,
                                      [&](const SubtitleBackup& made, std::vector<TrackRecordEntry>& entries) {
                                          entries.push_back(replacementEntry(made, target, bytes));
                                      });

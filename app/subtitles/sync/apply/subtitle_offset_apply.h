@@ -1,0 +1,60 @@
+#pragma once
+
+#include "app/core/result.h"
+
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+namespace vlx {
+
+class AuditLog;
+class LibraryDatabase;
+
+enum class SubtitleOffsetOutcome {
+    applied,            // shifted, backed up, recorded and replaced
+    belowThreshold,     // under half a second either way; nothing touched
+    unsupportedFormat,  // not srt, ass, ssa or vtt; nothing touched
+    nothingToShift,     // no timed line changed; nothing touched
+};
+
+// Where an offset came from; recorded with the change.
+enum class SubtitleOffsetSource { automatic, manual, segment, manualGroup };
+QString subtitleOffsetSourceLabel(SubtitleOffsetSource source);  // "automatic", …, "manual-group"
+
+// One offset to write into one subtitle: what the audio search measured, or
+// what the user typed (confidence 1, no counts).
+struct SubtitleOffsetRequest {
+    QString videoPath;
+    QString subtitlePath;
+    double offsetSeconds = 0;  // added to every cue time; positive shows the subtitles later
+    double confidence = 0;
+    int matchedPairs = 0;
+    int totalCues = 0;
+    SubtitleOffsetSource source = SubtitleOffsetSource::automatic;
+    std::optional<double> windowStart;  // only cues starting in [start, end) move; end ignored without start
+    std::optional<double> windowEnd;
+    std::optional<QString> batchId;  // shared by the changes of one run
+};
+
+// Drops the kept sync verdict of a subtitle and its video once the subtitle
+// was rewritten, so the next analysis starts fresh.
+using ForgetSyncVerdict = std::function<Result<void>(const QString& subtitlePath, const QString& videoPath)>;
+
+bool isShiftableSubtitleExtension(const QString& extension);
+
+// Shifts the subtitle's cue times by the request's offset. Before the file is
+// touched its exact bytes are kept as the first free ".bak"/".<n>.bak" beside
+// it together with the "subtitle_offset" Track Record entry that undoes the
+// change (one transaction); the new text, in the encoding the file was read
+// in, then replaces the file through the journalled content replacement, so a
+// reader or a crash sees the old or the new text, never a part. The audit
+// entry and the forgotten verdict follow; their failures are logged only.
+// Blocking; call it through SubtitleOffsetLane so no file is shifted twice at
+// once.
+Result<SubtitleOffsetOutcome> applySubtitleOffset(LibraryDatabase& database, AuditLog& audit,
+                                                  const ForgetSyncVerdict& forget,
+                                                  const SubtitleOffsetRequest& request);
+
+}  // namespace vlx

@@ -1,0 +1,88 @@
+// A subtitle timing shift killed at each point of its file work: the
+// subtitle is then its old text or the shifted one, never a part of either;
+// the next start leaves no temporary file, and the Track Record's undo gives
+// the old text back. A real child process, files and encrypted library.
+#include "tests/library/test_database.h"
+#include "tests/support/fixtures.h"
+#include "tests/support/rename_tree_fixture.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace vlx {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+const QByteArray kBefore =
+    "1\n00:00:01,000 --> 00:00:02,000\nHello there\n\n2\n00:00:03,000 --> 00:00:04,000\nGeneral Kenobi\n";
+const QByteArray kShifted =
+    "1\n00:00:03,500 --> 00:00:04,500\nHello there\n\n2\n00:00:05,500 --> 00:00:06,500\nGeneral Kenobi\n";
+
+class OffsetApplyKillTest : public ::testing::TestWithParam<const char*> {
+public:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        appData = dir.filePath(u"appdata"_s);
+        QDir().mkpath(appData);
+        (void)closeLibraryDatabase(test::openTestDatabase(appData));
+        video = test::writeFile(dir.filePath(u"Films/Film"_s), u"Film.mkv"_s, "video");
+        subtitle = test::writeFile(dir.filePath(u"Films/Film"_s), u"Film.en.srt"_s, kBefore);
+    }
+
+    test::DriverRun drive(const QStringList& command, const QString& crashPoint = {}) {
+        return test::runRenameDriver(QStringLiteral(VLX_RENAME_KILL_DRIVER), QStringList{appData} + command,
+                                     crashPoint);
+    }
+    QStringList leftovers() const {
+        return QDir(QFileInfo(video).path()).entryList({u".vlx*"_s, u"*.tmp"_s}, QDir::Files | QDir::Hidden);
+    }
+
+    QTemporaryDir dir;
+    QString appData;
+    QString video;
+    QString subtitle;
+};
+
+TEST_P(OffsetApplyKillTest, TheSubtitleIsWholeAfterAKillAndTheUndoGivesTheOldTextBack) {
+    const test::DriverRun killed = drive({u"offset"_s, subtitle, video, u"2.5"_s}, QString::fromLatin1(GetParam()));
+    ASSERT_TRUE(killed.killed) << killed.output.toStdString();
+    const QByteArray afterKill = test::readFile(subtitle);
+    EXPECT_TRUE(afterKill == kBefore || afterKill == kShifted) << afterKill.toStdString();
+
+    const test::DriverRun recovered = drive({u"recover"_s});
+    ASSERT_TRUE(recovered.finished) << recovered.output.toStdString();
+    EXPECT_TRUE(leftovers().isEmpty()) << leftovers().join(u", "_s).toStdString();
+    EXPECT_EQ(test::readFile(subtitle), afterKill);
+
+    // A shift cut off before its backup was recorded has nothing to undo;
+    // either way the subtitle ends as it was.
+    (void)drive({u"undo"_s});
+    EXPECT_EQ(test::readFile(subtitle), kBefore);
+    EXPECT_TRUE(leftovers().isEmpty()) << leftovers().join(u", "_s).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Points, OffsetApplyKillTest,
+                         ::testing::Values("change-after-intent:1", "change-in-record:1", "offset-after-backup:1",
+                                           "change-after-intent:2", "content-before-swap:1", "content-after-swap:1"));
+
+TEST(OffsetApplyDriverTest, AnUnkilledShiftWritesTheShiftedText) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString appData = dir.filePath(u"appdata"_s);
+    QDir().mkpath(appData);
+    (void)closeLibraryDatabase(test::openTestDatabase(appData));
+    const QString video = test::writeFile(dir.path(), u"Film.mkv"_s, "video");
+    const QString subtitle = test::writeFile(dir.path(), u"Film.en.srt"_s, kBefore);
+    const test::DriverRun run = test::runRenameDriver(QStringLiteral(VLX_RENAME_KILL_DRIVER),
+                                                      {appData, u"offset"_s, subtitle, video, u"2.5"_s}, {});
+    ASSERT_TRUE(run.finished) << run.output.toStdString();
+    EXPECT_EQ(test::readFile(subtitle), kShifted);
+    EXPECT_EQ(test::readFile(subtitle + u".bak"_s), kBefore);
+}
+
+}  // namespace
+}  // namespace vlx
