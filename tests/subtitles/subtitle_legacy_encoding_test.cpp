@@ -20,7 +20,8 @@ QByteArray iconvBytes(const QString& text, const QString& charset) {
     if (!iconv.waitForStarted(10'000)) return {};
     iconv.write(text.toUtf8());
     iconv.closeWriteChannel();
-    if (!iconv.waitForFinished(10'000) || iconv.exitStatus() != QProcess::NormalExit || iconv.exitCode() != 0) return {};
+    if (!iconv.waitForFinished(10'000) || iconv.exitStatus() != QProcess::NormalExit || iconv.exitCode() != 0)
+        return {};
     return iconv.readAllStandardOutput();
 }
 
@@ -76,8 +77,7 @@ TEST(SubtitleLegacyEncodings, RealFilesRoundTripInTheirEncoding) {
          SubtitleEncoding::cp949},
         {"windows-1252 French", u"WINDOWS-1252"_s, u"srt"_s, u"Café “deux” €"_s, u"À bientôt, Noël."_s,
          SubtitleEncoding::cp1252},
-        {"ISO-8859-1 German", u"ISO-8859-1"_s, u"ass"_s, u"Grüße aus München"_s, u"Schön."_s,
-         SubtitleEncoding::cp1252},
+        {"ISO-8859-1 German", u"ISO-8859-1"_s, u"ass"_s, u"Grüße aus München"_s, u"Schön."_s, SubtitleEncoding::cp1252},
         {"UTF-16 LE with a mark", u"UTF-16LE"_s, u"srt"_s, u"Привет café"_s, u"日本"_s, SubtitleEncoding::utf16le},
         {"UTF-16 BE with a mark", u"UTF-16BE"_s, u"ass"_s, u"Καλημέρα"_s, u"中文"_s, SubtitleEncoding::utf16be},
     };

@@ -20,29 +20,26 @@ struct LegacyCodePage {
     const char* detectedName;
     // The name ICU knows it by.
     const char* codecName;
-    // The Windows code page of the same script that files called ISO often
-    // really are: it differs mainly at 0x80-0x9F, where ISO has controls.
-    std::optional<SubtitleEncoding> windowsSibling;
 };
 
 constexpr std::array<LegacyCodePage, 17> kCodePages{{
-    {SubtitleEncoding::cp1250, "cp1250", "WINDOWS-1250", "windows-1250", std::nullopt},
-    {SubtitleEncoding::iso8859_2, "iso8859_2", "ISO-8859-2", "ISO-8859-2", SubtitleEncoding::cp1250},
-    {SubtitleEncoding::cp1251, "cp1251", "WINDOWS-1251", "windows-1251", std::nullopt},
-    {SubtitleEncoding::iso8859_5, "iso8859_5", "ISO-8859-5", "ISO-8859-5", std::nullopt},
-    {SubtitleEncoding::koi8r, "koi8r", "KOI8-R", "KOI8-R", std::nullopt},
-    {SubtitleEncoding::ibm866, "ibm866", "IBM866", "IBM866", std::nullopt},
-    {SubtitleEncoding::cp1253, "cp1253", "WINDOWS-1253", "windows-1253", std::nullopt},
-    {SubtitleEncoding::iso8859_7, "iso8859_7", "ISO-8859-7", "ISO-8859-7", SubtitleEncoding::cp1253},
-    {SubtitleEncoding::cp1255, "cp1255", "WINDOWS-1255", "windows-1255", std::nullopt},
-    {SubtitleEncoding::cp1256, "cp1256", "WINDOWS-1256", "windows-1256", std::nullopt},
-    {SubtitleEncoding::iso8859_6, "iso8859_6", "ISO-8859-6", "ISO-8859-6", std::nullopt},
-    {SubtitleEncoding::shiftJis, "shiftJis", "SHIFT_JIS", "Shift_JIS", std::nullopt},
-    {SubtitleEncoding::eucJp, "eucJp", "EUC-JP", "EUC-JP", std::nullopt},
-    {SubtitleEncoding::gb18030, "gb18030", "GB18030", "GB18030", std::nullopt},
-    {SubtitleEncoding::big5, "big5", "BIG5", "Big5", std::nullopt},
-    {SubtitleEncoding::eucKr, "eucKr", "EUC-KR", "EUC-KR", std::nullopt},
-    {SubtitleEncoding::cp949, "cp949", "UHC", "windows-949", std::nullopt},
+    {SubtitleEncoding::cp1250, "cp1250", "WINDOWS-1250", "windows-1250"},
+    {SubtitleEncoding::iso8859_2, "iso8859_2", "ISO-8859-2", "ISO-8859-2"},
+    {SubtitleEncoding::cp1251, "cp1251", "WINDOWS-1251", "windows-1251"},
+    {SubtitleEncoding::iso8859_5, "iso8859_5", "ISO-8859-5", "ISO-8859-5"},
+    {SubtitleEncoding::koi8r, "koi8r", "KOI8-R", "KOI8-R"},
+    {SubtitleEncoding::ibm866, "ibm866", "IBM866", "IBM866"},
+    {SubtitleEncoding::cp1253, "cp1253", "WINDOWS-1253", "windows-1253"},
+    {SubtitleEncoding::iso8859_7, "iso8859_7", "ISO-8859-7", "ISO-8859-7"},
+    {SubtitleEncoding::cp1255, "cp1255", "WINDOWS-1255", "windows-1255"},
+    {SubtitleEncoding::cp1256, "cp1256", "WINDOWS-1256", "windows-1256"},
+    {SubtitleEncoding::iso8859_6, "iso8859_6", "ISO-8859-6", "ISO-8859-6"},
+    {SubtitleEncoding::shiftJis, "shiftJis", "SHIFT_JIS", "Shift_JIS"},
+    {SubtitleEncoding::eucJp, "eucJp", "EUC-JP", "EUC-JP"},
+    {SubtitleEncoding::gb18030, "gb18030", "GB18030", "GB18030"},
+    {SubtitleEncoding::big5, "big5", "BIG5", "Big5"},
+    {SubtitleEncoding::eucKr, "eucKr", "EUC-KR", "EUC-KR"},
+    {SubtitleEncoding::cp949, "cp949", "UHC", "windows-949"},
 }};
 
 const LegacyCodePage* codePageFor(SubtitleEncoding encoding) {
@@ -61,13 +58,15 @@ const LegacyCodePage* codePageDetectedAs(QByteArrayView name) {
 // uchardet's answer for the bytes; empty when it has none.
 QByteArray detectedCharsetName(const QByteArray& bytes) {
     const std::unique_ptr<std::remove_pointer_t<uchardet_t>, decltype(&uchardet_delete)> detector(uchardet_new(),
-                                                                                                   &uchardet_delete);
+                                                                                                  &uchardet_delete);
     if (!detector) return {};
     if (uchardet_handle_data(detector.get(), bytes.constData(), static_cast<size_t>(bytes.size())) != 0) return {};
     uchardet_data_end(detector.get());
     return QByteArray(uchardet_get_charset(detector.get()));
 }
 
+// Real text has no C1 controls; an ISO code page gives them for the bytes
+// 0x80-0x9F that a Windows code page uses for letters and quotes.
 bool holdsC1Control(const QString& text) {
     return std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() >= 0x80 && c.unicode() <= 0x9F; });
 }
@@ -88,11 +87,9 @@ std::optional<QString> decodeStrictly(const QByteArray& bytes, const LegacyCodeP
 std::optional<DecodedSubtitleText> decodeDetectedLegacyText(const QByteArray& bytes) {
     const LegacyCodePage* page = codePageDetectedAs(detectedCharsetName(bytes));
     if (!page) return std::nullopt;
-    if (auto text = decodeStrictly(bytes, *page)) return DecodedSubtitleText{std::move(*text), page->encoding};
-    if (!page->windowsSibling) return std::nullopt;
-    const LegacyCodePage* sibling = codePageFor(*page->windowsSibling);
-    if (auto text = decodeStrictly(bytes, *sibling)) return DecodedSubtitleText{std::move(*text), sibling->encoding};
-    return std::nullopt;
+    auto text = decodeStrictly(bytes, *page);
+    if (!text) return std::nullopt;
+    return DecodedSubtitleText{std::move(*text), page->encoding};
 }
 
 std::optional<QByteArray> encodeLegacyText(const QString& text, SubtitleEncoding encoding) {
