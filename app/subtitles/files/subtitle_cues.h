@@ -19,8 +19,32 @@ struct SubtitleCue {
 };
 
 // How a file's bytes were decoded, so a changed text can be written back the
-// same way.
-enum class SubtitleEncoding { utf8, utf8Bom, utf16le, utf16be, cp1252 };
+// same way. The values after cp1252 are the older code pages uchardet can
+// name (legacy_text_encoding.h).
+enum class SubtitleEncoding {
+    utf8,
+    utf8Bom,
+    utf16le,
+    utf16be,
+    cp1252,
+    cp1250,
+    iso8859_2,
+    cp1251,
+    iso8859_5,
+    koi8r,
+    ibm866,
+    cp1253,
+    iso8859_7,
+    cp1255,
+    cp1256,
+    iso8859_6,
+    shiftJis,
+    eucJp,
+    gb18030,
+    big5,
+    eucKr,
+    cp949,
+};
 
 struct DecodedSubtitleText {
     QString text;
@@ -51,10 +75,13 @@ QString defaultSubtitlePolicyLabel(DefaultSubtitlePolicy value);
 std::vector<DefaultSubtitlePolicy> defaultSubtitlePolicyChoices();
 
 // Bytes of a subtitle file to text: by byte-order mark (UTF-8, UTF-16 LE/BE),
-// else strict UTF-8, else Windows-1252. Never fails.
+// else strict UTF-8, else the older code page uchardet names when the bytes
+// read cleanly in it and differently from Windows-1252, else Windows-1252.
+// Never fails.
 DecodedSubtitleText decodeSubtitleBytes(const QByteArray& bytes);
 // The text in `encoding`, with its byte-order mark where it has one. A text
-// that Windows-1252 cannot hold is written as UTF-8 with a byte-order mark.
+// that Windows-1252 or an older code page cannot hold is written as UTF-8
+// with a byte-order mark.
 QByteArray writeSubtitleText(const QString& text, SubtitleEncoding encoding);
 // The encoding writeSubtitleText really uses for this text.
 SubtitleEncoding encodingWrittenFor(const QString& text, SubtitleEncoding encoding);

@@ -1,4 +1,5 @@
 #include "app/core/small_helpers.h"
+#include "app/subtitles/files/legacy_text_encoding.h"
 #include "app/subtitles/files/subtitle_cues.h"
 
 #include <QStringDecoder>
@@ -75,8 +76,9 @@ QString valueName(SubtitleEncoding value) {
             return u"utf16be"_s;
         case SubtitleEncoding::cp1252:
             return u"cp1252"_s;
+        default:
+            return legacyEncodingValueName(value);
     }
-    return {};
 }
 
 QString valueName(DefaultSubtitlePolicy value) {
@@ -147,12 +149,26 @@ DecodedSubtitleText decodeSubtitleBytes(const QByteArray& bytes) {
     QStringDecoder strict(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
     QString text = strict.decode(bytes);
     if (!strict.hasError()) return {std::move(text), SubtitleEncoding::utf8};
-    return {decodeWindows1252(bytes), SubtitleEncoding::cp1252};
+    QString western = decodeWindows1252(bytes);
+    // A code page that reads these bytes as Windows-1252 does is kept as
+    // Windows-1252, the way such files have always been written back.
+    auto detected = decodeDetectedLegacyText(bytes);
+    if (detected && detected->text != western) return std::move(*detected);
+    return {std::move(western), SubtitleEncoding::cp1252};
 }
 
 SubtitleEncoding encodingWrittenFor(const QString& text, SubtitleEncoding encoding) {
-    if (encoding == SubtitleEncoding::cp1252 && !encodeWindows1252(text)) return SubtitleEncoding::utf8Bom;
-    return encoding;
+    switch (encoding) {
+        case SubtitleEncoding::utf8:
+        case SubtitleEncoding::utf8Bom:
+        case SubtitleEncoding::utf16le:
+        case SubtitleEncoding::utf16be:
+            return encoding;
+        case SubtitleEncoding::cp1252:
+            return encodeWindows1252(text) ? encoding : SubtitleEncoding::utf8Bom;
+        default:
+            return encodeLegacyText(text, encoding) ? encoding : SubtitleEncoding::utf8Bom;
+    }
 }
 
 QByteArray writeSubtitleText(const QString& text, SubtitleEncoding encoding) {
@@ -168,8 +184,10 @@ QByteArray writeSubtitleText(const QString& text, SubtitleEncoding encoding) {
         case SubtitleEncoding::cp1252:
             if (auto bytes = encodeWindows1252(text)) return *bytes;
             return kUtf8Mark + text.toUtf8();
+        default:
+            if (auto bytes = encodeLegacyText(text, encoding)) return *bytes;
+            return kUtf8Mark + text.toUtf8();
     }
-    return text.toUtf8();
 }
 
 }  // namespace vlx
