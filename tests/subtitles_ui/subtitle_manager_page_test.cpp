@@ -133,6 +133,8 @@ TEST_F(SubtitleManagerPageTest, AnApprovedCardLeavesTheQueue) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return noticeTitles().contains(u"Subtitle kept: Harbour.en.srt"_s); }, 10000))
         << noticeTitles().join(u", "_s).toStdString();
     ASSERT_TRUE(QTest::qWaitFor([&] { return page->findChildren<SubtitleReviewCard*>().empty(); }, 10000));
+    // What is left is the queue's own empty message, not an empty list.
+    EXPECT_FALSE(page->findChild<QWidget*>(u"subtitle-review-list"_s)->isVisible());
     EXPECT_EQ(tabTexts()[0], u"Review queue (0)"_s);
     auto stored = database->run([&](DbSession& session) { return subtitleReviewItemById(session, id); });
     ASSERT_TRUE(stored && *stored);

@@ -13,6 +13,9 @@
 #include <QTabBar>
 #include <QTimer>
 
+#include <algorithm>
+#include <map>
+
 namespace vlx {
 namespace {
 
@@ -50,7 +53,7 @@ QWidget* twoLineMessage(const QString& first, const QString& second, QWidget* pa
 }  // namespace
 
 SubtitleManagerPage::SubtitleManagerPage(SubtitleManagerServices services, ReviewCardServices cards, QWidget* parent)
-    : QWidget(parent), cards_(std::move(cards)), state_(new SubtitleManagerState(std::move(services), this)) {
+    : QWidget(parent), cardServices_(std::move(cards)), state_(new SubtitleManagerState(std::move(services), this)) {
     setObjectName(QStringLiteral("subtitle-manager"));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(toneLabel(QStringLiteral("Subtitle Manager"), 20, TextTone::Primary, 700, this));
@@ -96,6 +99,7 @@ QWidget* SubtitleManagerPage::makeReviewTab() {
                                 tab);
     column->addWidget(noReviews_);
     auto* scroll = new QScrollArea(tab);
+    reviewList_ = scroll;
     scroll->setObjectName(QStringLiteral("subtitle-review-list"));
     scroll->setWidgetResizable(true);
     auto* cards = new QWidget(scroll);
@@ -123,7 +127,7 @@ QWidget* SubtitleManagerPage::makeAudioSyncTab() {
     filter_->setObjectName(QStringLiteral("subtitle-sync-filter"));
     filter_->setFixedWidth(260);
     filter_->setPlaceholderText(QStringLiteral("Filter by name or file"));
-    filter_->addAction(appIcon(QStringLiteral("search")), QLineEdit::LeadingPosition);
+    filter_->addAction(appIcon(QStringLiteral("filter")), QLineEdit::LeadingPosition);
     connect(filter_, &QLineEdit::textChanged, state_, &SubtitleManagerState::setSyncFilter);
     controls->addWidget(filter_);
     noMatch_ = toneLabel(QStringLiteral("No subtitles match the filter."), 13, TextTone::Secondary, 400, syncControls_);
@@ -163,21 +167,43 @@ void SubtitleManagerPage::showState() {
 
 void SubtitleManagerPage::showReviewCards() {
     const std::vector<SubtitleReviewItem>& reviews = state_->pendingReviews();
-    std::vector<qint64> ids;
-    for (const SubtitleReviewItem& item : reviews) ids.push_back(item.id);
     noReviews_->setVisible(reviews.empty());
-    // Cards are only remade when the queue itself changed: a card whose
-    // action runs must not be torn down by a change of the library tables.
-    if (ids == shownReviewIds_) return;
-    shownReviewIds_ = ids;
-    while (cardColumn_->count() > 1) {
-        QLayoutItem* entry = cardColumn_->takeAt(0);
-        delete entry->widget();
-        delete entry;
+    std::map<qint64, SubtitleReviewCard*> kept;
+    for (const SubtitleReviewItem& item : reviews) kept[item.id] = nullptr;
+    for (auto it = cards_.begin(); it != cards_.end();) {
+        SubtitleReviewCard* card = it->second;
+        if (kept.contains(it->first)) {
+            kept[it->first] = card;
+            ++it;
+            continue;
+        }
+        it = cards_.erase(it);
+        // The queue changes as soon as a decision is stored, before the card
+        // that made it has said what came of it: such a card goes after that.
+        if (card->running()) {
+            connect(card, &SubtitleReviewCard::actionFinished, card, &QObject::deleteLater);
+            connect(card, &QObject::destroyed, this, [this] {
+                reviewList_->setVisible(!findChildren<SubtitleReviewCard*>().isEmpty());
+            });
+        } else {
+            delete card;
+        }
     }
+    // Cards of items still waiting are kept, so an action under way on one
+    // of them is never torn down by a change elsewhere in the queue.
+    int place = 0;
     for (const SubtitleReviewItem& item : reviews) {
-        cardColumn_->insertWidget(cardColumn_->count() - 1, new SubtitleReviewCard(item, cards_, this));
+        SubtitleReviewCard*& card = kept[item.id];
+        if (!card) {
+            card = new SubtitleReviewCard(item, cardServices_, this);
+            cards_[item.id] = card;
+        } else {
+            cardColumn_->removeWidget(card);
+        }
+        cardColumn_->insertWidget(place++, card);
     }
+    // A card that is still saying what came of its decision keeps the list shown.
+    reviewList_->setVisible(cardColumn_->count() > 1);
 }
 
 void SubtitleManagerPage::showSyncList() {
@@ -188,6 +214,8 @@ void SubtitleManagerPage::showSyncList() {
     const std::vector<SyncListRow> rows = state_->visibleSyncRows();
     noMatch_->setVisible(rows.empty());
     syncList_->setVisible(!rows.empty());
+    // The rows are remade on every change; the keyboard stays where it was.
+    const int current = syncList_->currentRow();
     syncList_->clear();
     for (const SyncListRow& row : rows) {
         auto* entry = new QListWidgetItem(syncList_);
@@ -202,6 +230,7 @@ void SubtitleManagerPage::showSyncList() {
         entry->setText(QStringLiteral("    %1\n    %2").arg(row.item->title, row.item->subtitleFileName));
         entry->setToolTip(row.item->subtitlePath);
     }
+    if (current >= 0) syncList_->setCurrentRow(std::min(current, syncList_->count() - 1));
 }
 
 void SubtitleManagerPage::rowActivated(QListWidgetItem* row) {

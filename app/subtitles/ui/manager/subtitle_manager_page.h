@@ -5,6 +5,8 @@
 
 #include <QWidget>
 
+#include <map>
+
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -43,14 +45,16 @@ private:
     void showSyncList();
     void rowActivated(QListWidgetItem* row);
 
-    ReviewCardServices cards_;
+    ReviewCardServices cardServices_;
     SubtitleManagerState* state_;
     QTabBar* tabs_;
     QPushButton* rescan_;
     QStackedWidget* bodies_;
     QVBoxLayout* cardColumn_;
     QWidget* noReviews_;
-    std::vector<qint64> shownReviewIds_;
+    QWidget* reviewList_;
+    // The shown cards by review item id.
+    std::map<qint64, SubtitleReviewCard*> cards_;
     QWidget* noSyncItems_;
     QWidget* syncControls_;
     QLabel* syncCount_;
