@@ -5,10 +5,13 @@
 # episode is queued for review as subtitle generation would queue it ($2, the
 # review queue tool). Then, as a new user: "Subtitles" in the navigation opens
 # the Subtitle Manager on its "Review queue", whose card of the episode's
-# subtitle is approved with "Approve"; the queue is then empty. Passes only on
+# subtitle is approved with "Approve"; the queue is then empty, and "Audio
+# sync" lists the episode. "Open Subtitle Manager" of the episode's subtitles
+# menu opens the Manager again. Passes only on
 # what is on disk (the generated subtitle kept beside the video) and in the
 # database (the item approved). Takes a picture at each step when given a file
-# name ($3): <name>-1-review-queue.xwd, -2-approved.xwd, -3-audio-sync.xwd.
+# name ($3): <name>-1-review-queue.xwd, -2-approved.xwd, -3-audio-sync.xwd,
+# -4-from-episode.xwd.
 set -euo pipefail
 
 program="$1"
@@ -62,6 +65,26 @@ tab_until "subtitle-manager-tabs" 20
 press Right
 tab_until "subtitle-sync-filter" 20
 picture 3-audio-sync "$window"
+
+# The episode's own subtitles menu leads back to the Manager.
+go_to_navigation_entry "TV Shows"
+press space
+await_log "TvShowsPage: \"tv-shows-cards\" has the keyboard" 30
+press Return
+await_log "TvShowsPage: shows the page of \"Harbour Lights\"" 20
+await_log "ShowPage: \"tv-episodes\" has the keyboard" 20
+press Return
+press Down
+press Return
+await_log "TvShowsPage: shows the details of an episode" 20
+tab_to "Subtitles"
+press space
+press Down
+press Down
+press Return
+take_keyboard "$window" "the main window"
+tab_until "subtitle-manager-tabs" 20
+picture 4-from-episode "$window"
 kill -0 "$app_pid" 2>/dev/null || fail "the program ended during the walkthrough"
 stop_program
 echo "walkthrough: the generated subtitle was approved from the Subtitle Manager's review queue and kept on disk"
