@@ -1,6 +1,6 @@
 // The Subtitle Manager over a real encrypted database and real files: the tab
 // it opens on, a review card approved from it, and the rescan that finds a
-// subtitle beside a video and lists it under "Audio sync".
+// subtitle beside a video and lists it under "Audio sync", folded on request.
 #include "app/core/settings_store.h"
 #include "app/db/library_database.h"
 #include "app/db/tables/library_episodes.h"
@@ -165,6 +165,11 @@ TEST_F(SubtitleManagerPageTest, RescanFindsASubtitleBesideAVideoAndListsIt) {
     ASSERT_EQ(list->count(), 2);
     EXPECT_EQ(list->item(0)->text(), u"Quay · Season 01  ·  1"_s);
     EXPECT_EQ(list->item(1)->text(), u"    Quay S01E02\n    Quay.S01E02.en.srt"_s);
+    // Return on a group's header folds it, and again unfolds it.
+    Q_EMIT list->itemActivated(list->item(0));
+    ASSERT_EQ(list->count(), 1);
+    Q_EMIT list->itemActivated(list->item(0));
+    EXPECT_EQ(list->count(), 2);
 }
 
 }  // namespace
