@@ -22,7 +22,7 @@ enum class SubtitleManagerTab { reviewQueue = 0, audioSync = 1 };
 struct SubtitleManagerServices {
     LibraryStreamContext streams;
     BackgroundRunner runInBackground;
-    // Where the rescan keeps its place between runs of the housekeeping sweep.
+    // What the sidecar sweep behind "Rescan subtitles" is handed.
     SettingsStore* settings = nullptr;
 };
 
@@ -52,6 +52,8 @@ public:
     void setSyncFilter(const QString& text);
     void toggleGroupFolded(const QString& groupKey);
 
+    // The sweep is handed the settings store; without one no rescan is offered.
+    bool canRescan() const { return services_.settings != nullptr; }
     bool rescanning() const { return rescanning_; }
     // Looks beside every video without a recorded subtitle for one and records
     // what it finds; `rescanFinished` words the outcome.

@@ -160,6 +160,7 @@ void SubtitleManagerPage::showState() {
     tabs_->setCurrentIndex(selected);
     showing_ = false;
     bodies_->setCurrentIndex(selected);
+    rescan_->setVisible(state_->canRescan());
     rescan_->setEnabled(!state_->rescanning());
     showReviewCards();
     showSyncList();
