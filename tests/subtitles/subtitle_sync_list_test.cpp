@@ -10,7 +10,7 @@ namespace {
 using namespace Qt::StringLiterals;
 
 LibraryEpisode syncEpisode(qint64 id, std::optional<QString> show, std::optional<qint64> season,
-                       std::optional<qint64> number, std::optional<QString> subtitle = u"/tv/a.en.srt"_s) {
+                           std::optional<qint64> number, std::optional<QString> subtitle = u"/tv/a.en.srt"_s) {
     LibraryEpisode row;
     row.id = id;
     row.filePath = u"/tv/episode-%1.mkv"_s.arg(id);
@@ -37,7 +37,8 @@ LibraryMovie syncMovie(qint64 id, std::optional<QString> title, const QString& s
 QStringList shownRows(const std::vector<SyncListRow>& rows) {
     QStringList lines;
     for (const SyncListRow& row : rows) {
-        lines << (row.item ? QString(u"  "_s + row.item->title) : QString(row.group.label + u" ["_s + row.group.key + u"]"_s));
+        lines << (row.item ? QString(u"  "_s + row.item->title)
+                           : QString(row.group.label + u" ["_s + row.group.key + u"]"_s));
     }
     return lines;
 }
@@ -47,10 +48,11 @@ TEST(SubtitleSyncListTest, OnlyRowsWithARecordedSubtitleFileBecomeItemsEpisodesF
     flaggedWithoutPath.subtitlePath = u""_s;
     LibraryEpisode pathWithoutFlag = syncEpisode(4, u"Show"_s, 1, 4);
     pathWithoutFlag.hasSubtitle = false;
-    const std::vector<SubtitleSyncItem> items = subtitleSyncItems(
-        {syncEpisode(9, u"Show"_s, 1, 2, u"C:\\TV\\Show\\Show.S01E02.en.srt"_s), syncEpisode(2, std::nullopt, std::nullopt, std::nullopt),
-         syncEpisode(5, u"Show"_s, 1, 5, std::nullopt), flaggedWithoutPath, pathWithoutFlag},
-        {syncMovie(7, u"Harbour"_s, u"/films/Harbour/Harbour.srt"_s), syncMovie(8, std::nullopt)});
+    const std::vector<SubtitleSyncItem> items =
+        subtitleSyncItems({syncEpisode(9, u"Show"_s, 1, 2, u"C:\\TV\\Show\\Show.S01E02.en.srt"_s),
+                           syncEpisode(2, std::nullopt, std::nullopt, std::nullopt),
+                           syncEpisode(5, u"Show"_s, 1, 5, std::nullopt), flaggedWithoutPath, pathWithoutFlag},
+                          {syncMovie(7, u"Harbour"_s, u"/films/Harbour/Harbour.srt"_s), syncMovie(8, std::nullopt)});
 
     ASSERT_EQ(items.size(), 4u);
     EXPECT_EQ(items[0].key(), u"episode:9"_s);
@@ -65,17 +67,18 @@ TEST(SubtitleSyncListTest, OnlyRowsWithARecordedSubtitleFileBecomeItemsEpisodesF
 }
 
 TEST(SubtitleSyncListTest, GroupsOrderShowsThenSeasonsWithTheSeasonlessLastAndFilmsAtTheEnd) {
-    const std::vector<SubtitleSyncItem> items = subtitleSyncItems(
-        {syncEpisode(1, u"zebra"_s, 2, 1), syncEpisode(2, u"  Apple "_s, std::nullopt, 4), syncEpisode(3, u"Apple"_s, 10, 1),
-         syncEpisode(4, u"Apple"_s, 2, 1), syncEpisode(5, u""_s, 1, 1), syncEpisode(6, u"zebra"_s, 2, 2)},
-        {syncMovie(7, u"Film"_s)});
+    const std::vector<SubtitleSyncItem> items =
+        subtitleSyncItems({syncEpisode(1, u"zebra"_s, 2, 1), syncEpisode(2, u"  Apple "_s, std::nullopt, 4),
+                           syncEpisode(3, u"Apple"_s, 10, 1), syncEpisode(4, u"Apple"_s, 2, 1),
+                           syncEpisode(5, u""_s, 1, 1), syncEpisode(6, u"zebra"_s, 2, 2)},
+                          {syncMovie(7, u"Film"_s)});
 
-    EXPECT_EQ(shownRows(flattenedSyncList(items, {})),
-              (QStringList{u"Apple · Season 02 [Apple|2]"_s, u"  Apple S02E01"_s, u"Apple · Season 10 [Apple|10]"_s,
-                           u"  Apple S10E01"_s, u"Apple [Apple|-]"_s, u"    Apple  S00E04"_s,
-                           u"Unknown show · Season 01 [Unknown show|1]"_s, u"   S01E01"_s,
-                           u"zebra · Season 02 [zebra|2]"_s, u"  zebra S02E01"_s, u"  zebra S02E02"_s,
-                           u"Movies [movies]"_s, u"  Film"_s}));
+    EXPECT_EQ(
+        shownRows(flattenedSyncList(items, {})),
+        (QStringList{u"Apple · Season 02 [Apple|2]"_s, u"  Apple S02E01"_s, u"Apple · Season 10 [Apple|10]"_s,
+                     u"  Apple S10E01"_s, u"Apple [Apple|-]"_s, u"    Apple  S00E04"_s,
+                     u"Unknown show · Season 01 [Unknown show|1]"_s, u"   S01E01"_s, u"zebra · Season 02 [zebra|2]"_s,
+                     u"  zebra S02E01"_s, u"  zebra S02E02"_s, u"Movies [movies]"_s, u"  Film"_s}));
     EXPECT_EQ(shownRows(flattenedSyncList(items, {u"zebra|2"_s, u"Apple|-"_s})),
               (QStringList{u"Apple · Season 02 [Apple|2]"_s, u"  Apple S02E01"_s, u"Apple · Season 10 [Apple|10]"_s,
                            u"  Apple S10E01"_s, u"Apple [Apple|-]"_s, u"Unknown show · Season 01 [Unknown show|1]"_s,
@@ -83,9 +86,10 @@ TEST(SubtitleSyncListTest, GroupsOrderShowsThenSeasonsWithTheSeasonlessLastAndFi
 }
 
 TEST(SubtitleSyncListTest, TheFilterIsTrimmedCaseBlindAndNeverLooksAtTheVideoPath) {
-    const std::vector<SubtitleSyncItem> items = subtitleSyncItems(
-        {syncEpisode(1, u"Show"_s, 1, 2, u"/tv/show-one.en.srt"_s), syncEpisode(2, u"Show"_s, 1, 3, u"/tv/Special.EN.srt"_s)},
-        {syncMovie(3, u"Harbour"_s, u"/films/h.srt"_s)});
+    const std::vector<SubtitleSyncItem> items =
+        subtitleSyncItems({syncEpisode(1, u"Show"_s, 1, 2, u"/tv/show-one.en.srt"_s),
+                           syncEpisode(2, u"Show"_s, 1, 3, u"/tv/Special.EN.srt"_s)},
+                          {syncMovie(3, u"Harbour"_s, u"/films/h.srt"_s)});
     const struct {
         QString filter;
         QStringList titles;

@@ -1,11 +1,11 @@
 // The Subtitle Manager over a real encrypted database and real files: the tab
 // it opens on, a review card approved from it, and the rescan that finds a
 // subtitle beside a video and lists it under "Audio sync", folded on request.
+#include "app/subtitles/ui/manager/subtitle_manager_page.h"
 #include "app/core/settings_store.h"
 #include "app/db/library_database.h"
 #include "app/db/tables/library_episodes.h"
 #include "app/db/tables/subtitle_review_items.h"
-#include "app/subtitles/ui/manager/subtitle_manager_page.h"
 #include "app/ui_kit/notices.h"
 #include "tests/library/test_database.h"
 #include "tests/support/fixtures.h"
@@ -118,9 +118,8 @@ TEST_F(SubtitleManagerPageTest, OpensOnTheReviewQueueOnlyWhenSubtitlesWaitAndNoT
         ASSERT_TRUE(QTest::qWaitFor([&] { return tabTexts()[0] == u"Review queue (%1)"_s.arg(c.pending + 1); }, 10000));
         EXPECT_EQ(tabs()->currentIndex(), c.expectedTab);
         // Leave the queue empty for the next case.
-        ASSERT_TRUE(database->run([](DbSession& session) {
-            return session.execute("DELETE FROM subtitle_review_items", {});
-        }));
+        ASSERT_TRUE(
+            database->run([](DbSession& session) { return session.execute("DELETE FROM subtitle_review_items", {}); }));
     }
 }
 

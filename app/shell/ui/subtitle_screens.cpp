@@ -12,7 +12,9 @@ QWidget* makeSubtitleManagerPage(ShellContext& shell) {
     SubtitleManagerServices services;
     services.streams.database = providers.db().databaseHandle();
     services.streams.gate = &providers.core().gate();
-    services.streams.scanRunning = [&scanner = providers.library().libraryScanner()] { return scanner.isScanRunning(); };
+    services.streams.scanRunning = [&scanner = providers.library().libraryScanner()] {
+        return scanner.isScanRunning();
+    };
     services.runInBackground = [&providers](std::function<void(std::stop_token)> work) {
         providers.core().runInBackground(std::move(work));
     };

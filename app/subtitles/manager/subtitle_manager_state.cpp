@@ -37,7 +37,8 @@ void SubtitleManagerState::takeReviews(const DbResult<std::vector<SubtitleReview
     // Whoever opens the screen with generated subtitles waiting is most
     // likely here to decide on them.
     tabChosen_ = true;
-    const SubtitleManagerTab wanted = reviews_.empty() ? SubtitleManagerTab::audioSync : SubtitleManagerTab::reviewQueue;
+    const SubtitleManagerTab wanted =
+        reviews_.empty() ? SubtitleManagerTab::audioSync : SubtitleManagerTab::reviewQueue;
     if (wanted == selectedTab_) return;
     QTimer::singleShot(0, this, [this, wanted] {
         selectedTab_ = wanted;

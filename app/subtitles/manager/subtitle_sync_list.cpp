@@ -56,9 +56,9 @@ std::vector<SubtitleSyncItem> subtitleSyncItems(const std::vector<LibraryEpisode
         SubtitleSyncItem item;
         item.id = episode.id;
         item.kind = SyncItemKind::episode;
-        item.title = QStringLiteral("%1 S%2E%3")
-                         .arg(episode.showName.value_or(QString()), twoDigits(episode.season),
-                              twoDigits(episode.episode));
+        item.title =
+            QStringLiteral("%1 S%2E%3")
+                .arg(episode.showName.value_or(QString()), twoDigits(episode.season), twoDigits(episode.episode));
         item.subtitleFileName = lastComponent(*episode.subtitlePath);
         item.showName = episode.showName;
         if (episode.season) item.season = static_cast<int>(*episode.season);

@@ -41,7 +41,8 @@ QWidget* twoLineMessage(const QString& first, const QString& second, QWidget* pa
     auto* box = new QWidget(parent);
     auto* column = new QVBoxLayout(box);
     column->addStretch();
-    for (QLabel* line : {toneLabel(first, 15, TextTone::Primary, 600, box), toneLabel(second, 12, TextTone::Secondary, 400, box)}) {
+    for (QLabel* line :
+         {toneLabel(first, 15, TextTone::Primary, 600, box), toneLabel(second, 12, TextTone::Secondary, 400, box)}) {
         line->setAlignment(Qt::AlignCenter);
         line->setWordWrap(true);
         column->addWidget(line);
@@ -94,9 +95,9 @@ QWidget* SubtitleManagerPage::makeReviewTab() {
     auto* tab = new QWidget(this);
     auto* column = new QVBoxLayout(tab);
     column->setContentsMargins(0, 0, 0, 0);
-    noReviews_ = twoLineMessage(QStringLiteral("No subtitles pending review"),
-                                QStringLiteral("Use \"Generate with AI\" to produce subtitles for items in your library"),
-                                tab);
+    noReviews_ =
+        twoLineMessage(QStringLiteral("No subtitles pending review"),
+                       QStringLiteral("Use \"Generate with AI\" to produce subtitles for items in your library"), tab);
     column->addWidget(noReviews_);
     auto* scroll = new QScrollArea(tab);
     reviewList_ = scroll;
@@ -135,7 +136,6 @@ QWidget* SubtitleManagerPage::makeAudioSyncTab() {
     // A list view paints only the rows in sight, so a large library opens at once.
     syncList_ = new QListWidget(syncControls_);
     syncList_->setObjectName(QStringLiteral("subtitle-sync-list"));
-    syncList_->setUniformItemSizes(false);
     connect(syncList_, &QListWidget::itemActivated, this, &SubtitleManagerPage::rowActivated);
     controls->addWidget(syncList_, 1);
     column->addWidget(syncControls_, 1);
@@ -183,9 +183,8 @@ void SubtitleManagerPage::showReviewCards() {
         // that made it has said what came of it: such a card goes after that.
         if (card->running()) {
             connect(card, &SubtitleReviewCard::actionFinished, card, &QObject::deleteLater);
-            connect(card, &QObject::destroyed, this, [this] {
-                reviewList_->setVisible(!findChildren<SubtitleReviewCard*>().isEmpty());
-            });
+            connect(card, &QObject::destroyed, this,
+                    [this] { reviewList_->setVisible(!findChildren<SubtitleReviewCard*>().isEmpty()); });
         } else {
             delete card;
         }
