@@ -270,8 +270,9 @@ navigation_rank() {
     "Missing Episodes") echo 5 ;;
     "Duplicates") echo 6 ;;
     "Organization") echo 7 ;;
-    "Cleanup") echo 8 ;;
-    "Switching Yard") echo 9 ;;
+    "Subtitles") echo 8 ;;
+    "Cleanup") echo 9 ;;
+    "Switching Yard") echo 10 ;;
     *) echo 99 ;;
   esac
 }

@@ -60,7 +60,8 @@ public:
     }
     QPushButton* button(const QString& text) {
         for (QPushButton* candidate : card->findChildren<QPushButton*>()) {
-            if (candidate->text() == text) return candidate;
+            // Buttons double a literal "&" so it is not read as a shortcut mark.
+            if (candidate->text().replace(u"&&"_s, u"&"_s) == text) return candidate;
         }
         ADD_FAILURE() << "no button " << text.toStdString();
         return nullptr;
@@ -90,6 +91,7 @@ TEST_F(SubtitleReviewCardTest, ShowsWhereTheSubtitleCameFrom) {
     EXPECT_TRUE(texts.contains(u"Language: detected from the audio  |  Format: srt  |  Generated: "_s + when))
         << texts.join(u'\n').toStdString();
     EXPECT_TRUE(texts.contains(QString::fromUtf8(kGeneratedText).left(200))) << texts.join(u'\n').toStdString();
+    EXPECT_EQ(button(u"View & align"_s)->text(), u"View && align"_s);  // shown with its "&"
     EXPECT_EQ(button(u"View & align"_s)->toolTip(), u"Open in the player to fix spelling + timing before approving"_s);
 }
 

@@ -23,6 +23,7 @@
 #include "app/shell/ui/review_screens.h"
 #include "app/shell/ui/security_screens.h"
 #include "app/shell/ui/shell_widgets.h"
+#include "app/shell/ui/subtitle_screens.h"
 #include "app/ui_kit/zoom_shortcuts.h"
 
 namespace vlx {
@@ -46,6 +47,7 @@ void registerShellPages(ShellScreens& screens) {
     screens.pages.add({QStringLiteral("Duplicates"), shellIcon(QStringLiteral("media")), &makeDuplicatesPage});
     screens.pages.add({QStringLiteral("Needs review"), shellIcon(QStringLiteral("info")), &makeReviewListPage,
                        &followNeedsReviewCount});
+    screens.pages.add({QStringLiteral("Subtitles"), shellIcon(QStringLiteral("subtitles")), &makeSubtitleManagerPage});
 }
 
 void installAppLockGate(AppProviders& providers, QObject* owner) {

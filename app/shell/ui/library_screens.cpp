@@ -62,6 +62,17 @@
 
 namespace vlx {
 
+EditAlignEnvironment subtitleEditorEnvironment(AppProviders& providers) {
+    EditAlignEnvironment editor;
+    editor.runInBackground = [&providers](std::function<void(std::stop_token)> work) {
+        providers.core().runInBackground(std::move(work));
+    };
+    editor.database = providers.db().databaseHandle();
+    editor.playback = playerEditorPlayback();
+    editor.ffmpeg = [] { return FfmpegLocator().ffmpegPath(); };
+    return editor;
+}
+
 namespace {
 
 LibraryNoticeLevel libraryNoticeLevel(IntakeNoticeKind kind) {
@@ -83,14 +94,7 @@ LibraryNoticeLevel libraryNoticeLevel(IntakeNoticeKind kind) {
 // "View & align…" of a film or an episode: the editor of the subtitle that
 // waits for review.
 std::function<void(QWidget*, const FileActionTarget&)> subtitleEditorOpener(AppProviders& providers) {
-    EditAlignEnvironment editor;
-    editor.runInBackground = [&providers](std::function<void(std::stop_token)> work) {
-        providers.core().runInBackground(std::move(work));
-    };
-    editor.database = providers.db().databaseHandle();
-    editor.playback = playerEditorPlayback();
-    editor.ffmpeg = [] { return FfmpegLocator().ffmpegPath(); };
-    return [editor](QWidget* view, const FileActionTarget& target) {
+    return [editor = subtitleEditorEnvironment(providers)](QWidget* view, const FileActionTarget& target) {
         openReviewEditorForVideo(view, target.path, editor);
     };
 }

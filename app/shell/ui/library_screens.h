@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/library/ui/fix_match/fix_match_dialog.h"
+#include "app/subtitles/ui/edit_align_dialog.h"
 
 #include <functional>
 #include <vector>
@@ -35,6 +36,10 @@ using FixMatchInTurn =
     std::function<void(QWidget* page, std::vector<FixMatchRequest> requests, RefreshFixRequest refresh,
                        std::function<void(std::vector<FixMatchRequest> remaining)> done)>;
 FixMatchInTurn fixMatchInTurn(ShellContext& shell);
+
+// What the subtitle editor works with: the library, the player surface and
+// the FFmpeg beside the program.
+EditAlignEnvironment subtitleEditorEnvironment(AppProviders& providers);
 
 // The "Library" category of the settings.
 QWidget* makeLibrarySettingsPage(ShellContext& shell);

@@ -31,7 +31,7 @@ SubtitleReviewCard::SubtitleReviewCard(const SubtitleReviewItem& item, ReviewCar
     }
     auto* buttons = new QHBoxLayout;
     approve_ = new PrimaryButton(QStringLiteral("Approve"), this);
-    viewAndAlign_ = secondaryButton(QStringLiteral("View & align"), this);
+    viewAndAlign_ = secondaryButton(literalAmpersands(QStringLiteral("View & align")), this);
     viewAndAlign_->setToolTip(QStringLiteral("Open in the player to fix spelling + timing before approving"));
     reject_ = secondaryButton(QStringLiteral("Reject"), this);
     buttons->addWidget(approve_);
@@ -45,6 +45,7 @@ SubtitleReviewCard::SubtitleReviewCard(const SubtitleReviewItem& item, ReviewCar
 }
 
 void SubtitleReviewCard::setRunning(bool running) {
+    running_ = running;
     approve_->setEnabled(!running);
     viewAndAlign_->setEnabled(!running);
     reject_->setEnabled(!running);
@@ -100,9 +101,11 @@ void SubtitleReviewCard::reject() {
 }
 
 void SubtitleReviewCard::viewAndAlign() {
+    running_ = true;
     auto* dialog = new EditAlignDialog(item_, services_.editor, window());
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     connect(dialog, &QDialog::finished, this, [this, dialog = QPointer<EditAlignDialog>(dialog)] {
+        running_ = false;
         Q_EMIT actionFinished();
         if (dialog && dialog->editResult() == true && isVisible()) showReviewNotice(this, editorApprovalNotice());
     });

@@ -29,6 +29,8 @@ public:
     SubtitleReviewCard(const SubtitleReviewItem& item, ReviewCardServices services, QWidget* parent = nullptr);
 
     const SubtitleReviewItem& item() const { return item_; }
+    // An action of the card is under way.
+    bool running() const { return running_; }
 
 Q_SIGNALS:
     // An action of the card ended (also when it failed).
@@ -45,6 +47,7 @@ private:
     QPushButton* approve_;
     QPushButton* viewAndAlign_;
     QPushButton* reject_;
+    bool running_ = false;
     // Last: it goes first, so nothing returns to a card half gone.
     BackgroundCalls calls_;
 };

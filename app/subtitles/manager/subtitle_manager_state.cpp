@@ -1,0 +1,87 @@
+#include "app/subtitles/manager/subtitle_manager_state.h"
+
+#include "app/db/library_database.h"
+#include "app/subtitles/files/subtitle_sweep.h"
+
+#include <QTimer>
+
+namespace vlx {
+
+SubtitleManagerState::SubtitleManagerState(SubtitleManagerServices services, QObject* parent)
+    : QObject(parent), services_(std::move(services)), calls_(this, services_.runInBackground) {
+    pendingSubtitleReviewsWatch(this, services_.streams.database,
+                                [this](const DbResult<std::vector<SubtitleReviewItem>>& rows) { takeReviews(rows); });
+    libraryEpisodesStream(this, services_.streams, [this](DbResult<std::vector<LibraryEpisode>> rows) {
+        // A table that cannot be read shows as empty rather than as it was.
+        episodes_ = rows ? std::move(*rows) : std::vector<LibraryEpisode>{};
+        rebuildSyncItems();
+    });
+    libraryMoviesStream(this, services_.streams, [this](DbResult<std::vector<LibraryMovie>> rows) {
+        movies_ = rows ? std::move(*rows) : std::vector<LibraryMovie>{};
+        rebuildSyncItems();
+    });
+}
+
+void SubtitleManagerState::chooseTab(SubtitleManagerTab tab) {
+    tabChosen_ = true;
+    if (selectedTab_ == tab) return;
+    selectedTab_ = tab;
+    Q_EMIT changed();
+}
+
+void SubtitleManagerState::takeReviews(const DbResult<std::vector<SubtitleReviewItem>>& rows) {
+    reviews_ = rows ? *rows : std::vector<SubtitleReviewItem>{};
+    reviewsLoaded_ = true;
+    Q_EMIT changed();
+    if (tabChosen_) return;
+    // Whoever opens the screen with generated subtitles waiting is most
+    // likely here to decide on them.
+    tabChosen_ = true;
+    const SubtitleManagerTab wanted =
+        reviews_.empty() ? SubtitleManagerTab::audioSync : SubtitleManagerTab::reviewQueue;
+    if (wanted == selectedTab_) return;
+    QTimer::singleShot(0, this, [this, wanted] {
+        selectedTab_ = wanted;
+        Q_EMIT changed();
+    });
+}
+
+void SubtitleManagerState::rebuildSyncItems() {
+    syncItems_ = subtitleSyncItems(episodes_, movies_);
+    Q_EMIT changed();
+}
+
+std::vector<SyncListRow> SubtitleManagerState::visibleSyncRows() const {
+    return flattenedSyncList(filteredSyncItems(syncItems_, syncFilter_), foldedGroups_);
+}
+
+void SubtitleManagerState::setSyncFilter(const QString& text) {
+    if (syncFilter_ == text) return;
+    syncFilter_ = text;
+    Q_EMIT changed();
+}
+
+void SubtitleManagerState::toggleGroupFolded(const QString& groupKey) {
+    if (!foldedGroups_.remove(groupKey)) foldedGroups_.insert(groupKey);
+    Q_EMIT changed();
+}
+
+void SubtitleManagerState::rescan() {
+    if (rescanning_ || !services_.settings) return;
+    rescanning_ = true;
+    Q_EMIT changed();
+    using Swept = Result<SubtitleRescanResult>;
+    calls_.run<Swept>(
+        [database = services_.streams.database, settings = services_.settings](std::stop_token stop) -> Swept {
+            const DbResult<SubtitleSweepResult> swept = runSubtitleSweep(*database, *settings, std::nullopt, stop);
+            if (!swept) return tl::make_unexpected(swept.error().message);
+            return SubtitleRescanResult{static_cast<int>(swept->scanned), static_cast<int>(swept->marked)};
+        },
+        [this](const Swept& swept) {
+            rescanning_ = false;
+            Q_EMIT changed();
+            Q_EMIT rescanFinished(rescanResultNotice(swept));
+        });
+}
+
+}  // namespace vlx

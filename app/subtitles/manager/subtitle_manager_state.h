@@ -1,0 +1,84 @@
+#pragma once
+
+#include "app/core/guarded_continuation.h"
+#include "app/db/streams/library_providers.h"
+#include "app/db/tables/subtitle_review_items.h"
+#include "app/subtitles/files/review/review_rules.h"
+#include "app/subtitles/manager/subtitle_sync_list.h"
+
+#include <QObject>
+#include <QSet>
+
+#include <optional>
+#include <vector>
+
+namespace vlx {
+
+class SettingsStore;
+
+// The tabs of the Subtitle Manager, by their place in its tab strip.
+enum class SubtitleManagerTab { reviewQueue = 0, audioSync = 1 };
+
+struct SubtitleManagerServices {
+    LibraryStreamContext streams;
+    BackgroundRunner runInBackground;
+    // What the sidecar sweep behind "Rescan subtitles" is handed.
+    SettingsStore* settings = nullptr;
+};
+
+// What one open Subtitle Manager shows: the pending review items, the
+// library's episodes and films with a subtitle, the chosen tab, the filter and
+// folded groups of the "Audio sync" list, and the rescan. Follows the review
+// queue and the library tables for as long as it lives and says `changed`
+// after each of them; dies with its screen.
+class SubtitleManagerState : public QObject {
+    Q_OBJECT
+public:
+    explicit SubtitleManagerState(SubtitleManagerServices services, QObject* parent = nullptr);
+
+    SubtitleManagerTab selectedTab() const { return selectedTab_; }
+    // The user's pick: from now on the first review items never move the tab.
+    void chooseTab(SubtitleManagerTab tab);
+
+    // Empty while the review queue is loading or could not be read.
+    const std::vector<SubtitleReviewItem>& pendingReviews() const { return reviews_; }
+    bool reviewsLoaded() const { return reviewsLoaded_; }
+
+    // Every episode and film with a subtitle, whatever the filter shows.
+    const std::vector<SubtitleSyncItem>& syncItems() const { return syncItems_; }
+    // The "Audio sync" list as shown: filtered, grouped, folded.
+    std::vector<SyncListRow> visibleSyncRows() const;
+    const QString& syncFilter() const { return syncFilter_; }
+    void setSyncFilter(const QString& text);
+    void toggleGroupFolded(const QString& groupKey);
+
+    // The sweep is handed the settings store; without one no rescan is offered.
+    bool canRescan() const { return services_.settings != nullptr; }
+    bool rescanning() const { return rescanning_; }
+    // Looks beside every video without a recorded subtitle for one and records
+    // what it finds; `rescanFinished` words the outcome.
+    void rescan();
+
+Q_SIGNALS:
+    void changed();
+    void rescanFinished(const vlx::RescanNotice& notice);
+
+private:
+    void takeReviews(const DbResult<std::vector<SubtitleReviewItem>>& rows);
+    void rebuildSyncItems();
+
+    SubtitleManagerServices services_;
+    SubtitleManagerTab selectedTab_ = SubtitleManagerTab::audioSync;
+    bool tabChosen_ = false;
+    bool reviewsLoaded_ = false;
+    std::vector<SubtitleReviewItem> reviews_;
+    std::vector<LibraryEpisode> episodes_;
+    std::vector<LibraryMovie> movies_;
+    std::vector<SubtitleSyncItem> syncItems_;
+    QString syncFilter_;
+    QSet<QString> foldedGroups_;
+    bool rescanning_ = false;
+    BackgroundCalls calls_;
+};
+
+}  // namespace vlx

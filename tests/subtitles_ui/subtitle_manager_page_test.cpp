@@ -1,0 +1,175 @@
+// The Subtitle Manager over a real encrypted database and real files: the tab
+// it opens on, a review card approved from it, and the rescan that finds a
+// subtitle beside a video and lists it under "Audio sync", folded on request.
+#include "app/subtitles/ui/manager/subtitle_manager_page.h"
+#include "app/core/settings_store.h"
+#include "app/db/library_database.h"
+#include "app/db/tables/library_episodes.h"
+#include "app/db/tables/subtitle_review_items.h"
+#include "app/ui_kit/notices.h"
+#include "tests/library/test_database.h"
+#include "tests/support/fixtures.h"
+
+#include <QListWidget>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace vlx {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+const QByteArray kManagerSubtitleText = "1\n00:00:01,000 --> 00:00:02,000\nHello there\n";
+
+class SubtitleManagerPageTest : public ::testing::Test {
+public:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        QDir().mkpath(dir.filePath(u"appdata"_s));
+        database = test::openTestDatabase(dir.filePath(u"appdata"_s));
+        settings = std::make_unique<SettingsStore>(dir.filePath(u"settings.json"_s));
+    }
+    void TearDown() override {
+        page.reset();
+        threads.close();
+        (void)closeLibraryDatabase(database);
+    }
+
+    // A generated subtitle written beside a new video and waiting for review.
+    qint64 queueGenerated(const QString& name) {
+        const QString video = test::writeFile(dir.path(), u"Films/%1/%1.mkv"_s.arg(name), "video");
+        test::writeFile(QFileInfo(video).path(), name + u".en.srt"_s, kManagerSubtitleText);
+        GeneratedReviewItem generated;
+        generated.status = u"Pending"_s;
+        generated.language = u"en"_s;
+        generated.sidecarFileName = name + u".en.srt"_s;
+        generated.subtitleContent = QString::fromUtf8(kManagerSubtitleText);
+        generated.videoPath = video;
+        generated.downloadedAt = QDateTime::currentDateTimeUtc();
+        auto id = database->run([&](DbSession& session) { return addGeneratedReviewItem(session, generated); });
+        EXPECT_TRUE(id);
+        return id.value_or(0);
+    }
+    void open(const std::function<void(SubtitleManagerPage&)>& beforeShown = {}) {
+        SubtitleManagerServices services;
+        services.streams.database = database;
+        services.runInBackground = threads.runner();
+        services.settings = settings.get();
+        ReviewCardServices cards;
+        cards.editor.runInBackground = threads.runner();
+        cards.editor.database = database;
+        cards.settings = settings.get();
+        page = std::make_unique<SubtitleManagerPage>(std::move(services), cards);
+        if (beforeShown) beforeShown(*page);
+        page->resize(900, 700);
+        page->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(page.get()));
+    }
+    QTabBar* tabs() { return page->findChild<QTabBar*>(u"subtitle-manager-tabs"_s); }
+    QStringList tabTexts() { return {tabs()->tabText(0), tabs()->tabText(1)}; }
+    QStringList noticeTitles() {
+        QStringList titles;
+        for (NoticeBar* bar : NoticeHost::of(page.get())->bars()) titles << bar->title();
+        return titles;
+    }
+    QPushButton* button(const QString& text) {
+        for (QPushButton* candidate : page->findChildren<QPushButton*>()) {
+            if (candidate->text() == text && candidate->isVisible()) return candidate;
+        }
+        ADD_FAILURE() << "no button " << text.toStdString();
+        return nullptr;
+    }
+
+    QTemporaryDir dir;
+    test::BackgroundThreads threads;
+    std::shared_ptr<LibraryDatabase> database;
+    std::unique_ptr<SettingsStore> settings;
+    std::unique_ptr<SubtitleManagerPage> page;
+};
+
+TEST_F(SubtitleManagerPageTest, OpensOnTheReviewQueueOnlyWhenSubtitlesWaitAndNoTabWasPicked) {
+    const struct {
+        int pending;
+        bool pickedAudioSyncFirst;
+        int expectedTab;
+    } cases[] = {{0, false, 1}, {2, false, 0}, {2, true, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.pending << " pending, picked first " << c.pickedAudioSyncFirst);
+        page.reset();
+        for (int i = 0; i < c.pending; ++i) queueGenerated(u"Film%1-%2"_s.arg(c.pending).arg(i));
+        open([&](SubtitleManagerPage& shown) {
+            if (c.pickedAudioSyncFirst) shown.state().chooseTab(SubtitleManagerTab::audioSync);
+        });
+        const QString reviewTab = u"Review queue (%1)"_s.arg(c.pending);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return page->state().reviewsLoaded() && tabTexts()[0] == reviewTab; }, 10000))
+            << tabTexts().join(u", "_s).toStdString();
+        // The switch happens in the turn after the items arrived.
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(tabs()->currentIndex(), c.expectedTab);
+        EXPECT_EQ(static_cast<int>(page->state().selectedTab()), c.expectedTab);
+        EXPECT_EQ(static_cast<int>(page->findChildren<SubtitleReviewCard*>().size()), c.pending);
+        // Later changes of the queue never move the tab again.
+        queueGenerated(u"Later%1%2"_s.arg(c.pending).arg(c.pickedAudioSyncFirst));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return tabTexts()[0] == u"Review queue (%1)"_s.arg(c.pending + 1); }, 10000));
+        EXPECT_EQ(tabs()->currentIndex(), c.expectedTab);
+        // Leave the queue empty for the next case.
+        ASSERT_TRUE(
+            database->run([](DbSession& session) { return session.execute("DELETE FROM subtitle_review_items", {}); }));
+    }
+}
+
+TEST_F(SubtitleManagerPageTest, AnApprovedCardLeavesTheQueue) {
+    const qint64 id = queueGenerated(u"Harbour"_s);
+    open();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->findChildren<SubtitleReviewCard*>().size() == 1; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tabs()->currentIndex() == 0; }, 5000));
+    button(u"Approve"_s)->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return noticeTitles().contains(u"Subtitle kept: Harbour.en.srt"_s); }, 10000))
+        << noticeTitles().join(u", "_s).toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->findChildren<SubtitleReviewCard*>().empty(); }, 10000));
+    // What is left is the queue's own empty message, not an empty list.
+    EXPECT_FALSE(page->findChild<QWidget*>(u"subtitle-review-list"_s)->isVisible());
+    EXPECT_EQ(tabTexts()[0], u"Review queue (0)"_s);
+    auto stored = database->run([&](DbSession& session) { return subtitleReviewItemById(session, id); });
+    ASSERT_TRUE(stored && *stored);
+    EXPECT_EQ((*stored)->status, u"Approved"_s);
+}
+
+TEST_F(SubtitleManagerPageTest, RescanFindsASubtitleBesideAVideoAndListsIt) {
+    const QString video = test::writeFile(dir.path(), u"TV/Quay/Season 1/Quay.S01E02.mkv"_s, "video");
+    LibraryEpisode episode;
+    episode.filePath = video;
+    episode.fileName = QFileInfo(video).fileName();
+    episode.extension = u"mkv"_s;
+    episode.showName = u"Quay"_s;
+    episode.season = 1;
+    episode.episode = 2;
+    ASSERT_TRUE(saveLibraryEpisode(*database, episode));
+    open();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->state().reviewsLoaded(); }, 10000));
+    EXPECT_EQ(tabTexts()[1], u"Audio sync (0)"_s);
+
+    test::writeFile(QFileInfo(video).path(), u"Quay.S01E02.en.srt"_s, kManagerSubtitleText);
+    button(u"Rescan subtitles"_s)->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return noticeTitles().contains(u"Found 1 subtitle"_s); }, 10000))
+        << noticeTitles().join(u", "_s).toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tabTexts()[1] == u"Audio sync (1)"_s; }, 10000));
+    auto* list = page->findChild<QListWidget*>(u"subtitle-sync-list"_s);
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->count(), 2);
+    EXPECT_EQ(list->item(0)->text(), u"Quay · Season 01  ·  1"_s);
+    EXPECT_EQ(list->item(1)->text(), u"    Quay S01E02\n    Quay.S01E02.en.srt"_s);
+    // Return on a group's header folds it, and again unfolds it.
+    Q_EMIT list->itemActivated(list->item(0));
+    ASSERT_EQ(list->count(), 1);
+    Q_EMIT list->itemActivated(list->item(0));
+    EXPECT_EQ(list->count(), 2);
+}
+
+}  // namespace
+}  // namespace vlx
