@@ -1,5 +1,7 @@
 #include "app/subtitles/manager/subtitle_sync_list.h"
 
+#include "app/core/two_digits.h"
+
 #include <algorithm>
 #include <map>
 
@@ -14,10 +16,6 @@ bool hasSubtitleFile(bool hasSubtitle, const std::optional<QString>& path) {
 QString lastComponent(const QString& path) {
     const qsizetype cut = std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
     return path.mid(cut + 1);
-}
-
-QString twoDigits(std::optional<qint64> number) {
-    return QStringLiteral("%1").arg(number.value_or(0), 2, 10, QLatin1Char('0'));
 }
 
 // Groups order by show, then season with "no season" after the numbered ones,
@@ -58,7 +56,7 @@ std::vector<SubtitleSyncItem> subtitleSyncItems(const std::vector<LibraryEpisode
         item.kind = SyncItemKind::episode;
         item.title =
             QStringLiteral("%1 S%2E%3")
-                .arg(episode.showName.value_or(QString()), twoDigits(episode.season), twoDigits(episode.episode));
+                .arg(episode.showName.value_or(QString()), twoDigits(episode.season.value_or(0)), twoDigits(episode.episode.value_or(0)));
         item.subtitleFileName = lastComponent(*episode.subtitlePath);
         item.showName = episode.showName;
         if (episode.season) item.season = static_cast<int>(*episode.season);

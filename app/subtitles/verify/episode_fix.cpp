@@ -3,6 +3,7 @@
 #include "app/core/json.h"
 #include "app/core/path_helpers.h"
 #include "app/core/settings_store.h"
+#include "app/core/two_digits.h"
 #include "app/db/audit_log.h"
 #include "app/db/db_session.h"
 #include "app/db/library_database.h"
@@ -18,10 +19,6 @@
 
 namespace vlx {
 namespace {
-
-QString twoDigits(std::optional<qint64> number) {
-    return QStringLiteral("%1").arg(number.value_or(0), 2, 10, QLatin1Char('0'));
-}
 
 // A name fit to stand beside the old one in its folder: never a path.
 bool isPlainFileName(const QString& name) {
@@ -112,7 +109,7 @@ std::optional<EpisodeFix> planEpisodeFix(const LibraryEpisode& row, const Episod
 
 EpisodeFixConfirmation episodeFixConfirmation(const LibraryEpisode& row, const EpisodeFix& fix) {
     return {QStringLiteral("Current: ") + row.fileName, QStringLiteral("Corrected: ") + fix.newName,
-            QStringLiteral("S") + twoDigits(row.season) + QStringLiteral("E") + twoDigits(row.episode) +
+            QStringLiteral("S") + twoDigits(row.season.value_or(0)) + QStringLiteral("E") + twoDigits(row.episode.value_or(0)) +
                 QStringLiteral(" → S") + twoDigits(fix.season) + QStringLiteral("E") + twoDigits(fix.episode)};
 }
 
