@@ -101,7 +101,7 @@ TEST(TranscodeProfileTest, AudioFixJobs) {
 }
 
 TEST(TranscodeProfileTest, EditorValuesOfANewAndAStoredProfile) {
-    const ProfileEditorValues fresh = profileEditorValuesFor(std::nullopt);
+    const ProfileEditorDefaults fresh = profileEditorDefaultsFor(std::nullopt);
     EXPECT_EQ(fresh.codec, QStringLiteral("hevc"));
     EXPECT_EQ(fresh.qualityValue, 23);
     EXPECT_EQ(fresh.rateControl, RateControl::quality);
@@ -112,7 +112,7 @@ TEST(TranscodeProfileTest, EditorValuesOfANewAndAStoredProfile) {
     row.name = QStringLiteral("Stereo");
     row.extraArgs = QStringLiteral("-ac 2");
     row.videoBitrateKbps = 6000;
-    const ProfileEditorValues stored = profileEditorValuesFor(row);
+    const ProfileEditorDefaults stored = profileEditorDefaultsFor(row);
     EXPECT_TRUE(stored.stereoDownmix);
     EXPECT_EQ(stored.extraArgs, QString());
     EXPECT_EQ(stored.rateControl, RateControl::bitrate);
@@ -121,7 +121,7 @@ TEST(TranscodeProfileTest, EditorValuesOfANewAndAStoredProfile) {
 
     row.extraArgs = QStringLiteral("-tune film -ac 2 -g 48");
     row.videoBitrateKbps = 0;
-    const ProfileEditorValues mixed = profileEditorValuesFor(row);
+    const ProfileEditorDefaults mixed = profileEditorDefaultsFor(row);
     EXPECT_TRUE(mixed.stereoDownmix);
     EXPECT_EQ(mixed.extraArgs, QStringLiteral("-tune film -g 48"));
     EXPECT_EQ(mixed.rateControl, RateControl::quality);

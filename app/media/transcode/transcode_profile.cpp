@@ -229,8 +229,8 @@ bool isAudioFixJob(qint64 profileId, const std::optional<QString>& audioPreset, 
            profileName != QLatin1String("Streaming Optimized");
 }
 
-ProfileEditorValues profileEditorValuesFor(const std::optional<TranscodeProfileRow>& row) {
-    ProfileEditorValues values;
+ProfileEditorDefaults profileEditorDefaultsFor(const std::optional<TranscodeProfileRow>& row) {
+    ProfileEditorDefaults values;
     if (!row) return values;
     values.name = row->name;
     values.description = row->description.value_or(QString());

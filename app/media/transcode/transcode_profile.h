@@ -72,7 +72,7 @@ enum class RateControl { quality, bitrate };
 // What the profile editor shows: a new profile's starting values, or a stored
 // row with the gaps filled. The stereo downmix switch is the "-ac 2" token of
 // the stored extra arguments, so it is taken out of the arguments box.
-struct ProfileEditorValues {
+struct ProfileEditorDefaults {
     QString name;
     QString description;
     QString codec = QStringLiteral("hevc");
@@ -95,6 +95,6 @@ struct ProfileEditorValues {
     QString versionTag;
 };
 
-ProfileEditorValues profileEditorValuesFor(const std::optional<TranscodeProfileRow>& row);
+ProfileEditorDefaults profileEditorDefaultsFor(const std::optional<TranscodeProfileRow>& row);
 
 }  // namespace vlx
