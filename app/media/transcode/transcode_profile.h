@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/media/transcode/transcode_handling.h"
+
 #include <QString>
 
 #include <optional>
@@ -9,11 +11,7 @@ namespace vlx {
 
 struct TranscodeProfileRow;
 
-// Stored by value name; an unknown stored text reads as `copy`.
-enum class AudioHandling { copy, aac, ac3, eac3, opus, strip };
-enum class SubtitleHandling { copy, strip, burnIn };
-enum class TranscodeOutputMode { replaceOriginal, spawnVersion };
-
+// An unknown stored handling text reads as `copy`.
 QString audioHandlingName(AudioHandling handling);
 QString subtitleHandlingName(SubtitleHandling handling);
 QString outputModeName(TranscodeOutputMode mode);
