@@ -31,12 +31,6 @@ std::optional<LearnedFactor> factorAt(const LearnedFactors* learned, const QStri
     return found->second;
 }
 
-int audioTracksForQuality(const MediaQualityReport& report) {
-    const auto inventory = readTrackInventory(report.tracksJson);
-    if (!inventory) return 1;
-    return std::max<int>(1, static_cast<int>(tracksOfKind(*inventory, QStringLiteral("audio")).size()));
-}
-
 struct Prediction {
     qint64 mid = 0;
     std::optional<qint64> low;
@@ -54,6 +48,7 @@ struct Facts {
     const QString& path;
     qint64 size;
     QString sourceCodec;
+    std::optional<TrackInventory> audioTracks;  // read once: none when the inventory cannot be read
 };
 
 const TranscodeSample* countingSample(const Facts& facts, const TranscodeProfile& profile) {
@@ -83,7 +78,7 @@ Prediction predict(const Facts& facts, const TranscodeRecommendation& r, const T
     const QString tier = resolutionTierOfReport(report);
     const EncodePlace place = profile ? encodePlaceOf(*profile, facts.capabilities) : EncodePlace::cpu;
     const bool hdr = report.hdr != HdrFormat::none;
-    const double audio = videoAndAudioKbps(report, profile).second;
+    const double audio = videoAndAudioKbps(report, profile, facts.audioTracks).second;
 
     std::optional<LearnedFactor> learnedRatio;
     std::optional<CalibrationRow> calibration;
@@ -94,7 +89,7 @@ Prediction predict(const Facts& facts, const TranscodeRecommendation& r, const T
         if (!learnedRatio) learnedRatio = factorAt(facts.learned, ratioFactorKey(profile->id, QStringLiteral("any")));
         calibration = calibrationFor(*profile, hdr, place, tier);
         sample = countingSample(facts, *profile);
-        curve = curveEstimate(report, *profile, place, facts.learned, learnedRatio);
+        curve = curveEstimate(report, facts.audioTracks, *profile, place, facts.learned, learnedRatio);
     }
     learnedRatioFound = learnedRatio.has_value();
 
@@ -149,7 +144,7 @@ Prediction predict(const Facts& facts, const TranscodeRecommendation& r, const T
     if (profile && profile->qualityValue && hasDuration) {
         const QString target = profile->targetResolution.value_or(QStringLiteral("original"));
         const QString targetTier = target == QLatin1String("original") ? tier : resolutionTierOf(target);
-        const int tracks = audioTracksForQuality(report);
+        const int tracks = facts.audioTracks ? std::max(1, static_cast<int>(facts.audioTracks->size())) : 1;
         const double video =
             typicalVideoKbps(r.targetCodec, *profile->qualityValue, place == EncodePlace::gpu,
                              profile->presetKey.value_or(QStringLiteral("medium")), targetTier,
@@ -194,7 +189,7 @@ TranscodeEstimate estimateTranscode(const QString& path, const MediaQualityRepor
                                     const GpuCapabilityReport& capabilities, const LearnedFactors* learned,
                                     const TranscodeSamples* samples, const std::optional<QString>& targetCodec) {
     const Facts facts{report, capabilities, learned, samples, path, report.sizeBytes.value_or(0),
-                      report.videoCodec.toLower()};
+                      report.videoCodec.toLower(), audioTracksOf(report)};
     const qint64 size = facts.size;
     const bool chosen = targetCodec && !targetCodec->isEmpty();
     TranscodeRecommendation r = chosen ? recommendForCodec(facts.sourceCodec, report, targetCodec->toLower())

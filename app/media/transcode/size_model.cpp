@@ -112,11 +112,8 @@ std::optional<CalibrationRow> findRow(std::span<const CalibrationEntry> table, c
     return std::nullopt;
 }
 
-int audioTrackCount(const std::optional<QString>& tracksJson) {
-    const auto inventory = readTrackInventory(tracksJson);
-    if (!inventory) return 1;
-    const auto audio = tracksOfKind(*inventory, QStringLiteral("audio"));
-    return audio.empty() ? 1 : static_cast<int>(audio.size());
+int audioTrackCount(const std::optional<TrackInventory>& audio) {
+    return !audio || audio->empty() ? 1 : static_cast<int>(audio->size());
 }
 
 std::optional<double> durationOf(const MediaQualityReport& report, qint64 size) {
@@ -249,11 +246,22 @@ double guessAudioTrackKbps(const QString& codec, std::optional<int> channels, co
     return 256;
 }
 
+std::optional<TrackInventory> audioTracksOf(const MediaQualityReport& report) {
+    const auto inventory = readTrackInventory(report.tracksJson);
+    if (!inventory) return std::nullopt;
+    return tracksOfKind(*inventory, QStringLiteral("audio"));
+}
+
 std::vector<std::optional<double>> estimateSourceAudio(const std::optional<QString>& tracksJson) {
     const auto inventory = readTrackInventory(tracksJson);
     if (!inventory) return {std::nullopt};
+    return estimateSourceAudio(tracksOfKind(*inventory, QStringLiteral("audio")));
+}
+
+std::vector<std::optional<double>> estimateSourceAudio(const std::optional<TrackInventory>& audioTracks) {
+    if (!audioTracks) return {std::nullopt};
     std::vector<std::optional<double>> values;
-    for (const MediaTrack& track : tracksOfKind(*inventory, QStringLiteral("audio"))) {
+    for (const MediaTrack& track : *audioTracks) {
         if (track.bitrate && *track.bitrate >= 1) {
             values.push_back(static_cast<double>(*track.bitrate) / 1000.0);
         } else {
@@ -272,15 +280,20 @@ std::pair<double, double> splitSourceBitrate(const std::vector<std::optional<dou
 }
 
 std::pair<double, double> videoAndAudioKbps(const MediaQualityReport& report, const TranscodeProfile* profile) {
+    return videoAndAudioKbps(report, profile, audioTracksOf(report));
+}
+
+std::pair<double, double> videoAndAudioKbps(const MediaQualityReport& report, const TranscodeProfile* profile,
+                                            const std::optional<TrackInventory>& audioTracks) {
     const double overall = static_cast<double>(report.bitrateKbps.value_or(0));
-    const auto [video, sourceAudio] = splitSourceBitrate(estimateSourceAudio(report.tracksJson), overall);
+    const auto [video, sourceAudio] = splitSourceBitrate(estimateSourceAudio(audioTracks), overall);
     if (!profile) return {video, 0};
     switch (profile->audioHandling) {
         case AudioHandling::copy: return {video, sourceAudio};
         case AudioHandling::strip: return {video, 0};
         default: break;
     }
-    return {video, profile->audioBitrateKbps.value_or(192) * static_cast<double>(audioTrackCount(report.tracksJson))};
+    return {video, profile->audioBitrateKbps.value_or(192) * static_cast<double>(audioTrackCount(audioTracks))};
 }
 
 std::optional<CalibrationRow> calibrationRow(const QString& profileName, const QString& tier, bool hdr,
@@ -323,12 +336,18 @@ double curveValueAt(const ProfileCurve& curve, const QString& tier) {
 std::optional<CurveEstimate> curveEstimate(const MediaQualityReport& report, const TranscodeProfile& profile,
                                            EncodePlace place, const LearnedFactors* learned,
                                            const std::optional<LearnedFactor>& learnedRatio) {
+    return curveEstimate(report, audioTracksOf(report), profile, place, learned, learnedRatio);
+}
+
+std::optional<CurveEstimate> curveEstimate(const MediaQualityReport& report, const std::optional<TrackInventory>& audioTracks,
+                                           const TranscodeProfile& profile, EncodePlace place,
+                                           const LearnedFactors* learned, const std::optional<LearnedFactor>& learnedRatio) {
     const bool onGpu = place == EncodePlace::gpu;
     const auto curve = profileCurve(profile.name, onGpu);
     if (!curve) return std::nullopt;
     const qint64 size = report.sizeBytes.value_or(0);
     const auto duration = durationOf(report, size);
-    const auto [sourceVideo, audio] = videoAndAudioKbps(report, &profile);
+    const auto [sourceVideo, audio] = videoAndAudioKbps(report, &profile, audioTracks);
     if (!(sourceVideo > 0) || !duration || !(*duration > 0)) return std::nullopt;
     const QString tier = resolutionTierOfReport(report);
 

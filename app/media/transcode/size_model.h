@@ -64,10 +64,16 @@ double guessAudioTrackKbps(const QString& codec, std::optional<int> channels, co
 // One value per audio track, none for one whose rate is unknown; a single
 // unknown value when the inventory cannot be read.
 std::vector<std::optional<double>> estimateSourceAudio(const std::optional<QString>& tracksJson);
+// The audio tracks of a report's inventory; none when it cannot be read. The
+// overloads below that take them save reading the inventory again.
+std::optional<TrackInventory> audioTracksOf(const MediaQualityReport& report);
+std::vector<std::optional<double>> estimateSourceAudio(const std::optional<TrackInventory>& audioTracks);
 // (video, audio) kbps of the source; audio is at most 40 % of the overall rate.
 std::pair<double, double> splitSourceBitrate(const std::vector<std::optional<double>>& audio, double overallKbps);
 // (source video kbps, target audio kbps).
 std::pair<double, double> videoAndAudioKbps(const MediaQualityReport& report, const TranscodeProfile* profile);
+std::pair<double, double> videoAndAudioKbps(const MediaQualityReport& report, const TranscodeProfile* profile,
+                                            const std::optional<TrackInventory>& audioTracks);
 
 std::optional<CalibrationRow> calibrationRow(const QString& profileName, const QString& tier, bool hdr,
                                              bool graphicsCardTable);
@@ -78,6 +84,9 @@ double curveValueAt(const ProfileCurve& curve, const QString& tier);
 std::optional<CurveEstimate> curveEstimate(const MediaQualityReport& report, const TranscodeProfile& profile,
                                            EncodePlace place, const LearnedFactors* learned,
                                            const std::optional<LearnedFactor>& learnedRatio);
+std::optional<CurveEstimate> curveEstimate(const MediaQualityReport& report, const std::optional<TrackInventory>& audioTracks,
+                                           const TranscodeProfile& profile, EncodePlace place,
+                                           const LearnedFactors* learned, const std::optional<LearnedFactor>& learnedRatio);
 
 double typicalVideoKbps(const QString& targetCodec, int qualityValue, bool gpu, const QString& preset,
                         const QString& tier, double fps, bool hdrKept);
