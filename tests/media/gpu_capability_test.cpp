@@ -6,6 +6,7 @@
 #include "app/media/transcode/gpu_capability_scan.h"
 #include "app/media/transcode/gpu_capability_service.h"
 #include "app/media/transcode/gpu_capability_storage.h"
+#include "tests/support/fake_ffmpeg.h"
 #include "tests/support/fixtures.h"
 
 #include <QDir>
@@ -34,46 +35,19 @@ constexpr const char* kCannedEncoders =
     " V....D libx264              libx264 H.264 / AVC (codec h264)\n"
     " V..... libsvtav1            SVT-AV1 encoder (codec av1)\n";
 
-// A stand-in FFmpeg: canned listings (the encoder listing read from a file the
-// test may change), a test encode that works for hevc_nvenc, fails for every
-// other encoder, and, once told to, hangs ignoring the polite stop for
-// av1_nvenc. Every call is appended to calls.log.
-class FakeFfmpeg {
+// The stand-in FFmpeg of these tests: canned listings, a test encode that
+// works for hevc_nvenc and fails for every other encoder.
+class FakeFfmpeg : public test::FakeFfmpeg {
 public:
     FakeFfmpeg() {
-        writeText(dir.filePath(QStringLiteral("encoders.txt")), kCannedEncoders);
-        const QString script = QStringLiteral(
-                                   "#!/bin/sh\n"
-                                   "echo \"$*\" >> '%1/calls.log'\n"
-                                   "case \"$*\" in\n"
-                                   "  *-encoders*) cat '%1/encoders.txt'; exit 0;;\n"
-                                   "  *-decoders*) echo ' V..... hevc_cuvid  Nvidia CUVID HEVC decoder'; exit 0;;\n"
-                                   "  *'-c:v hevc_nvenc'*) exit 0;;\n"
-                                   "  *'-c:v av1_nvenc'*) [ -f '%1/hang' ] || exit 1; trap '' TERM; sleep 60; exit 0;;\n"
-                                   "  *) exit 1;;\n"
-                                   "esac\n")
-                                   .arg(dir.path());
-        writeText(path(), script.toUtf8());
-        QFile::setPermissions(path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        setEncoderListing(kCannedEncoders);
+        setDecoderListing(" V..... hevc_cuvid  Nvidia CUVID HEVC decoder\n");
+        setEncode(QStringLiteral("hevc_nvenc"), Encode::succeed);
     }
-    QString path() const { return dir.filePath(QStringLiteral("ffmpeg")); }
-    void hangAv1(bool hang) {
-        if (hang) {
-            writeText(dir.filePath(QStringLiteral("hang")), "");
-        } else {
-            QFile::remove(dir.filePath(QStringLiteral("hang")));
-        }
-    }
-    void setEncoders(const QByteArray& listing) { writeText(dir.filePath(QStringLiteral("encoders.txt")), listing); }
-    QStringList calls() const {
-        QFile file(dir.filePath(QStringLiteral("calls.log")));
-        if (!file.open(QIODevice::ReadOnly)) return {};
-        return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    }
-    qsizetype testEncodes() const { return calls().filter(QStringLiteral("-c:v")).size(); }
-    qsizetype listings() const { return calls().filter(QStringLiteral("-encoders")).size(); }
-
-    QTemporaryDir dir;
+    void hangAv1(bool hang) { setEncode(QStringLiteral("av1_nvenc"), hang ? Encode::hangIgnoringStop : Encode::fail); }
+    void setEncoders(const QByteArray& listing) { setEncoderListing(listing); }
+    qsizetype testEncodes() const { return callsWith(QStringLiteral("-c:v")); }
+    qsizetype listings() const { return callsWith(QStringLiteral("-encoders")); }
 };
 
 class GpuCapabilityTest : public ::testing::Test {
