@@ -97,6 +97,29 @@ TEST(TranscodeSampleCacheTest, TheFileNeverOutgrowsWhatTheReaderAccepts) {
     EXPECT_FALSE(read.contains(folder + QStringLiteral("0")));
 }
 
+TEST(TranscodeSampleCacheTest, AtMostTwentyThousandAreKeptTheOldestGoingFirst) {
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("transcode_samples.json"));
+    nlohmann::ordered_json entries = nlohmann::ordered_json::array();
+    // Stored newest first, so age and place in the file differ.
+    for (int i = 0; i < kMostKeptSamples; ++i) {
+        entries.push_back(sampleToJson(sampleAt(kMostKeptSamples - i), QStringLiteral("/m/%1.mkv").arg(i)));
+    }
+    {
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(QByteArray::fromStdString(
+            nlohmann::ordered_json{{"schema", "vlx-transcode-samples"}, {"version", 1}, {"entries", entries}}.dump()));
+    }
+    TranscodeSampleCache cache(file);
+    cache.storeSample(QStringLiteral("/m/new.mkv"), sampleAt(1'000'000));
+    const TranscodeSamples kept = TranscodeSampleCache(file).readSampleCache();
+    EXPECT_EQ(static_cast<qsizetype>(kept.size()), kMostKeptSamples);
+    EXPECT_TRUE(kept.contains(QStringLiteral("/m/new.mkv")));
+    EXPECT_TRUE(kept.contains(QStringLiteral("/m/0.mkv")));
+    EXPECT_FALSE(kept.contains(QStringLiteral("/m/%1.mkv").arg(kMostKeptSamples - 1)));  // the oldest
+}
+
 TEST(TranscodeSampleCacheTest, OtherDocumentsGiveNoSamples) {
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("transcode_samples.json"));

@@ -116,14 +116,18 @@ void TranscodeSampleCache::loadLocked() {
     for (const Json& item : list) {
         auto read = sampleFromJson(item);
         if (!read) continue;
-        const QString key = samplePathKey(read->first);
-        const auto same = std::find_if(entries_->begin(), entries_->end(), [&](const auto& e) { return e.first == key; });
-        if (same != entries_->end()) {
-            same->second = read->second;
-        } else {
-            entries_->emplace_back(key, read->second);
-        }
+        putLocked(samplePathKey(read->first), read->second);
     }
+}
+
+void TranscodeSampleCache::putLocked(const QString& key, const TranscodeSample& sample) {
+    const auto place = places_.constFind(key);
+    if (place != places_.cend()) {
+        (*entries_)[*place].second = sample;
+        return;
+    }
+    places_.insert(key, entries_->size());
+    entries_->emplace_back(key, sample);
 }
 
 TranscodeSamples TranscodeSampleCache::readSampleCache() {
@@ -135,13 +139,7 @@ TranscodeSamples TranscodeSampleCache::readSampleCache() {
 void TranscodeSampleCache::storeSample(const QString& path, const TranscodeSample& sample) {
     std::lock_guard lock(mutex_);
     loadLocked();
-    const QString key = samplePathKey(path);
-    const auto same = std::find_if(entries_->begin(), entries_->end(), [&](const auto& e) { return e.first == key; });
-    if (same != entries_->end()) {
-        same->second = sample;
-    } else {
-        entries_->emplace_back(key, sample);
-    }
+    putLocked(samplePathKey(path), sample);
     writeLocked();
 }
 
@@ -181,6 +179,8 @@ void TranscodeSampleCache::writeLocked() {
         }
         entries = std::move(keptEntries);
         encoded = std::move(keptEncoded);
+        places_.clear();
+        for (std::size_t i = 0; i < entries.size(); ++i) places_.insert(entries[i].first, i);
     }
     const std::string text = documentText(encoded);
     if (const Result<void> written = writeFileAtomically(filePath_, QByteArray::fromStdString(text)); !written) {

@@ -4,6 +4,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include <QHash>
 #include <QString>
 
 #include <mutex>
@@ -39,11 +40,13 @@ public:
 private:
     using Entries = std::vector<std::pair<QString, TranscodeSample>>;  // in insertion order
     void loadLocked();
+    void putLocked(const QString& key, const TranscodeSample& sample);
     void writeLocked();
 
     QString filePath_;
     std::mutex mutex_;
     std::optional<Entries> entries_;
+    QHash<QString, std::size_t> places_;  // key to its index in entries_
 };
 
 }  // namespace vlx
