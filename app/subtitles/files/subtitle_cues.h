@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/media/transcode/transcode_handling.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -56,8 +58,8 @@ struct DecodedSubtitleText {
 enum class DefaultSubtitlePolicy { none, firstKept, forcedOnly };
 inline constexpr DefaultSubtitlePolicy kDefaultSubtitlePolicyDefault = DefaultSubtitlePolicy::forcedOnly;
 
-// What a transcode profile does with subtitle tracks (stored by value name).
-enum class SubtitleHandling { copy, strip, burnIn };
+// What a transcode profile does with subtitle tracks: SubtitleHandling of
+// the transcode planner.
 
 // Value names ("utf8Bom", "forcedOnly", "burnIn") and text forms
 // ("SubtitleEncoding.utf8Bom").

@@ -1,0 +1,47 @@
+#include "app/media/transcode/gpu_capability_report.h"
+
+namespace vlx {
+
+QString gpuVendorName(GpuVendor vendor) {
+    switch (vendor) {
+        case GpuVendor::nvidia: return QStringLiteral("nvidia");
+        case GpuVendor::intel: return QStringLiteral("intel");
+        case GpuVendor::amd: return QStringLiteral("amd");
+        case GpuVendor::none: break;
+    }
+    return QStringLiteral("none");
+}
+
+GpuVendor gpuVendorFromName(const QString& name) {
+    for (const GpuVendor vendor : {GpuVendor::nvidia, GpuVendor::intel, GpuVendor::amd}) {
+        if (gpuVendorName(vendor) == name) return vendor;
+    }
+    return GpuVendor::none;
+}
+
+GpuCapabilityReport GpuCapabilityReport::empty() {
+    GpuCapabilityReport report;
+    report.scannedAt = QDateTime::currentDateTime();
+    return report;
+}
+
+QString hwCodecSupportText(HwCodecSupport support) {
+    switch (support) {
+        case HwCodecSupport::verifiedHw: return QStringLiteral("HwCodecSupport.verifiedHw");
+        case HwCodecSupport::driverUpdateMayEnable: return QStringLiteral("HwCodecSupport.driverUpdateMayEnable");
+        case HwCodecSupport::cpuOnly: return QStringLiteral("HwCodecSupport.cpuOnly");
+        case HwCodecSupport::unavailable: break;
+    }
+    return QStringLiteral("HwCodecSupport.unavailable");
+}
+
+QString encodePlaceText(EncodePlace place) {
+    switch (place) {
+        case EncodePlace::gpu: return QStringLiteral("EncodePlace.gpu");
+        case EncodePlace::maybeGpu: return QStringLiteral("EncodePlace.maybeGpu");
+        case EncodePlace::cpu: break;
+    }
+    return QStringLiteral("EncodePlace.cpu");
+}
+
+}  // namespace vlx
