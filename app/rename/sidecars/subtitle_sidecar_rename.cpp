@@ -79,12 +79,14 @@ SidecarRenameOutcome failedOutcome(const QString& from, const QString& to, const
 }
 
 SidecarRenameOutcome renameOneSubtitle(const QString& from, const QString& to, const SidecarIntentHook& beforeRename,
-                                       const SidecarCopyHook& copyMade) {
+                                       const SidecarCopyHook& copyMade, const SidecarWrittenAhead& writtenAhead) {
     auto reservation = reserveTargetPath(to);
     if (!reservation) return failedOutcome(from, to, concurrentRenameMessage(to));
     // Another file under the new name is told before anything is written down;
     // the file itself there (a case-insensitive folder) is not in the way.
-    if (takenByAnotherFile(from, to)) return {from, std::nullopt, takenReason(to)};
+    if (targetNeedsLookFirst(from, to, writtenAhead) && takenByAnotherFile(from, to)) {
+        return {from, std::nullopt, takenReason(to)};
+    }
     if (beforeRename && !beforeRename(from, to)) return failedOutcome(from, to, QStringLiteral("not recorded"));
     const RenameResult renamed = renameOnDisk(from, to, copyMade);
     switch (renamed.outcome) {
@@ -104,7 +106,8 @@ SidecarRenameOutcome renameOneSubtitle(const QString& from, const QString& to, c
 std::vector<SidecarRenameOutcome> renameSubtitleSidecars(const QString& newVideoPath, const QString& oldVideoPath,
                                                          const SidecarIntentHook& beforeRename,
                                                          const FolderNames* oldFolder,
-                                                         const SidecarCopyHook& copyMade) {
+                                                         const SidecarCopyHook& copyMade,
+                                                         const SidecarWrittenAhead& writtenAhead) {
     const VideoName oldPlace = videoNameOf(oldVideoPath);
     const VideoName newPlace = videoNameOf(newVideoPath);
     std::vector<SidecarRenameOutcome> outcomes;
@@ -146,7 +149,7 @@ std::vector<SidecarRenameOutcome> renameSubtitleSidecars(const QString& newVideo
             outcomes.push_back({from, std::nullopt, reason});
             continue;
         }
-        outcomes.push_back(renameOneSubtitle(from, to, beforeRename, copyMade));
+        outcomes.push_back(renameOneSubtitle(from, to, beforeRename, copyMade, writtenAhead));
     }
     return outcomes;
 }

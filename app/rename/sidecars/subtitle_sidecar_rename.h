@@ -30,10 +30,13 @@ struct SidecarRenameOutcome {
 // given, holds the names of the old folder as they are now (read before and
 // kept current by the caller), in place of reading it again. `copyMade` hears
 // the identity of a copy made across volumes before it takes its name; false
-// leaves that subtitle where it is. Blocking: call it from a worker thread.
+// leaves that subtitle where it is. `writtenAhead` names the steps the
+// caller wrote down before (see `SidecarWrittenAhead`). Blocking: call it
+// from a worker thread.
 std::vector<SidecarRenameOutcome> renameSubtitleSidecars(const QString& newVideoPath, const QString& oldVideoPath,
                                                          const SidecarIntentHook& beforeRename = {},
                                                          const FolderNames* oldFolder = nullptr,
-                                                         const SidecarCopyHook& copyMade = {});
+                                                         const SidecarCopyHook& copyMade = {},
+                                                         const SidecarWrittenAhead& writtenAhead = {});
 
 }  // namespace vlx
