@@ -15,6 +15,7 @@
 
 #include <QDebug>
 #include <QFileInfo>
+#include <QSet>
 
 #include <nlohmann/json.hpp>
 
@@ -277,25 +278,47 @@ DbResult<void> linkSubtitle(DbSession& session, const char* table, qint64 id, co
 
 }  // namespace
 
+namespace {
+
+// The rows of `table` keyed by any of `keys`, added to `rows` by key.
+DbResult<void> keyedRowsAmong(DbSession& session, const QString& table, const QStringList& keys,
+                              QHash<QString, LibraryRowPath>& rows) {
+    return rowsAmong(session, table, "id, file_path, display_path", "file_path", keys, [&](const ResultRow& row) {
+        const QString key = row.text(1);
+        rows.insert(key, LibraryRowPath{row.integer(0), key, row.isNull(2) ? QString() : row.text(2)});
+    });
+}
+
+}  // namespace
+
 DbResult<LibraryFollows> LibraryFollows::read(DbSession& session, const std::vector<TrackRecordEntry>& moves) {
-    QStringList keys;
+    std::vector<std::pair<QString, QString>> keyMoves;
+    QStringList sources;
     QStringList paths;
     for (const TrackRecordEntry& move : moves) {
-        // The targets too: a row still listed there gives way to the moved file's.
-        keys << canonicalLibraryPath(move.sourcePath) << canonicalLibraryPath(move.targetPath);
+        keyMoves.emplace_back(canonicalLibraryPath(move.sourcePath), canonicalLibraryPath(move.targetPath));
+        sources << keyMoves.back().first;
         paths << move.sourcePath;
     }
-    keys.removeDuplicates();
+    sources.removeDuplicates();
     paths.removeDuplicates();
     LibraryFollows follows;
     for (std::size_t i = 0; i < keyedLibraryTables().size(); ++i) {
         const QString& table = keyedLibraryTables()[i].definition().sqlName();
         QHash<QString, LibraryRowPath>& rows = follows.rows_[i];
-        auto read = rowsAmong(session, table, "id, file_path, display_path", "file_path", keys, [&](const ResultRow& row) {
-            const QString key = row.text(1);
-            rows.insert(key, LibraryRowPath{row.integer(0), key, row.isNull(2) ? QString() : row.text(2)});
-        });
-        if (!read) return tl::make_unexpected(read.error());
+        if (auto read = keyedRowsAmong(session, table, sources, rows); !read) return tl::make_unexpected(read.error());
+        // A row still listed at a target gives way to the moved file's, so the
+        // targets a row may reach are read too: those of the moves whose
+        // source holds a row of this table, or gets one from a move before.
+        QSet<QString> mayHoldRow;
+        for (auto row = rows.cbegin(); row != rows.cend(); ++row) mayHoldRow.insert(row.key());
+        QStringList targets;
+        for (const auto& [from, to] : keyMoves) {
+            if (!mayHoldRow.contains(from) || mayHoldRow.contains(to)) continue;
+            mayHoldRow.insert(to);
+            targets << to;
+        }
+        if (auto read = keyedRowsAmong(session, table, targets, rows); !read) return tl::make_unexpected(read.error());
     }
     for (std::size_t i = 0; i < kSubtitleLinkTables.size(); ++i) {
         const QString table = QString::fromLatin1(kSubtitleLinkTables[i]);
