@@ -8,6 +8,8 @@
 #include <QDateTime>
 #include <QDebug>
 
+#include <memory>
+
 namespace vlx {
 
 namespace {
@@ -145,6 +147,13 @@ DbResult<QList<qint64>> journalFileOpIntents(LibraryDatabase& database, const QL
     auto rows = encodedIntents(intents);
     if (!rows) return tl::make_unexpected(rows.error());
     return database.run([&](DbSession& session) { return writeIntentRows(session, *rows); });
+}
+
+QFuture<DbResult<QList<qint64>>> submitFileOpIntents(LibraryDatabase& database, const QList<FileOpIntent>& intents) {
+    auto rows = encodedIntents(intents);
+    if (!rows) return QtFuture::makeReadyFuture(DbResult<QList<qint64>>(tl::make_unexpected(rows.error())));
+    auto encoded = std::make_shared<const std::vector<EncodedNewRow>>(std::move(*rows));
+    return database.submit([encoded](DbSession& session) { return writeIntentRows(session, *encoded); });
 }
 
 DbResult<qint64> journalFileOpIntent(DbSession& session, const FileOpIntent& intent) {

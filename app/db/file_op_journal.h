@@ -4,6 +4,7 @@
 #include "app/db/tables/file_op_journal.h"
 #include "app/platform/file_ops/file_identity.h"
 
+#include <QFuture>
 #include <QLatin1StringView>
 #include <QList>
 #include <QString>
@@ -73,6 +74,10 @@ DbResult<qint64> journalFileOpIntent(LibraryDatabase& database, const FileOpInte
 // the calling thread, leaving the database's thread only the inserts.
 DbResult<QList<qint64>> journalFileOpIntents(DbSession& session, const QList<FileOpIntent>& intents);
 DbResult<QList<qint64>> journalFileOpIntents(LibraryDatabase& database, const QList<FileOpIntent>& intents);
+// The same without waiting: the sources are looked at and the rows encoded on
+// the calling thread, then the synced transaction is handed to the database's
+// thread; the future gives the ids once it has committed.
+QFuture<DbResult<QList<qint64>>> submitFileOpIntents(LibraryDatabase& database, const QList<FileOpIntent>& intents);
 
 // Writes the identity of the synced copy a move across volumes made for step
 // `id`, durably like an intent, BEFORE that copy takes the target's name:

@@ -125,7 +125,7 @@ const QMap<QString, QString>& intentWritersList() {
 }
 
 TEST(FileOpsSourceScanTest, OnlyTheJournalledOperationAndTheListedFilesWriteAStepsIntent) {
-    const QRegularExpression intentCall(QStringLiteral(R"(\bjournalFileOpIntents?\s*\()"));
+    const QRegularExpression intentCall(QStringLiteral(R"(\b(journal|submit)FileOpIntents?\s*\()"));
     const QString root = programFolder();
     QStringList offending;
     QSet<QString> listedAndUsing;

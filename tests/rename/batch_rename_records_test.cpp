@@ -163,6 +163,38 @@ TEST_F(RenameRecordsTest, MovesFollowedTogetherEndAsIfFollowedOneByOne) {
     EXPECT_EQ(episodeRow(other).subtitlePath, u"/m/tv/other.srt"_s);
 }
 
+// A row followed twice in one list starts its second follow from what the
+// first wrote: a move into another folder shows the new path, and the rename
+// after it keeps the folder shown.
+TEST_F(RenameRecordsTest, TheSecondFollowOfARowStartsFromItsFirst) {
+    vlx::LibraryEpisode stored;
+    stored.filePath = u"/m/tv/a.mkv"_s;
+    stored.displayPath = u"/shown/a.mkv"_s;
+    stored.fileName = u"a.mkv"_s;
+    stored.extension = u".mkv"_s;
+    ASSERT_TRUE(vlx::saveLibraryEpisode(*database, stored));
+    std::vector<vlx::TrackRecordEntry> entries;
+    for (const auto& [from, to] : {std::pair{u"/m/tv/a.mkv"_s, u"/m/tv/x/b.mkv"_s}, {u"/m/tv/x/b.mkv"_s, u"/m/tv/x/d.mkv"_s}}) {
+        entries.push_back(vlx::renameTrackRecordEntry(from, to, u"Switching Yard"_s, QDateTime::currentDateTimeUtc(),
+                                                      std::nullopt, std::nullopt));
+    }
+    ASSERT_TRUE(database->run([&](DbSession& s) {
+        return s.transaction([&]() -> vlx::DbResult<void> {
+            auto library = vlx::LibraryFollows::read(s, entries);
+            if (!library) return tl::make_unexpected(library.error());
+            for (const auto& entry : entries) {
+                if (auto followed = library->follow(s, entry.sourcePath, entry.targetPath); !followed) return followed;
+            }
+            return {};
+        });
+    }));
+
+    const auto row = *onWorker([&](DbSession& s) { return vlx::selectById<vlx::LibraryEpisodes>(s, stored.id); });
+    EXPECT_EQ(row.filePath, u"/m/tv/x/d.mkv"_s);
+    EXPECT_EQ(row.fileName, u"d.mkv"_s);
+    EXPECT_EQ(row.displayPath, u"/m/tv/x/d.mkv"_s);
+}
+
 // A move recorded again (its rows followed once outside a failed record, then
 // by the next start's recovery) finds the file's own row at the new key: it
 // stays, as a stale row with no row to take its key does, in both forms.

@@ -437,6 +437,42 @@ TEST_F(SidecarMovesTest, ATakenNameOnAnotherVolumeRefusesTheSidecarBeforeItIsAnn
     EXPECT_EQ(testFileContent(path("Show.en.srt")), "Show.en.srt");
 }
 
+// A step the caller wrote down ahead, inside its folder, goes straight to the
+// rename, which refuses the taken name just as well and replaces nothing;
+// across folders, where a move may copy, the target is still looked at first.
+TEST_F(SidecarMovesTest, AStepWrittenAheadInItsFolderLeavesTheTakenNameToTheRename) {
+    ScriptedFileCalls calls;
+    failRenamesOf(calls, "Show.en.srt", EXDEV);
+    const ScopedFileSystemCalls installed(calls);
+    ASSERT_TRUE(QDir(dir_.path()).mkdir(QStringLiteral("other")));
+    makeFiles({"Show.nfo", "NewName.nfo", "Show.en.srt"});
+    videoMoved("Show.mkv", "NewName.mkv");
+    ASSERT_TRUE(writeTestFile(path("other/NewName.en.srt"), "Show.en.srt"));
+    QStringList announced;
+    const auto beforeMove = [&](const QString& from, const QString&) {
+        announced << QFileInfo(from).fileName();
+        return true;
+    };
+    const SidecarWrittenAhead everyStep = [](const QString&, const QString&) { return true; };
+
+    const SidecarResult inFolder =
+        moveSidecarsWithVideo(path("Show.mkv"), path("NewName.mkv"), false, beforeMove, nullptr, {}, everyStep);
+    EXPECT_EQ(announced, names({"Show.nfo"}));
+    ASSERT_EQ(inFolder.left.size(), 1);
+    EXPECT_EQ(inFolder.left[0].reason, SidecarLeftReason::TargetTaken);
+    EXPECT_TRUE(inFolder.left[0].message.contains(QStringLiteral("NewName.nfo"))) << inFolder.left[0].message.toStdString();
+    EXPECT_EQ(testFileContent(path("Show.nfo")), "Show.nfo");
+    EXPECT_EQ(testFileContent(path("NewName.nfo")), "NewName.nfo");
+
+    announced.clear();
+    const auto across = renameSubtitleSidecars(path("other/NewName.mkv"), path("Show.mkv"), beforeMove, nullptr, {},
+                                               everyStep);
+    EXPECT_TRUE(announced.isEmpty());
+    ASSERT_EQ(across.size(), 1u);
+    EXPECT_FALSE(across[0].to.has_value());
+    EXPECT_EQ(testFileContent(path("Show.en.srt")), "Show.en.srt");
+}
+
 // The limit is 255 bytes of the encoded name: 125 two-byte letters pass it
 // with fewer than 255 characters.
 TEST_F(SidecarMovesTest, NewNamesLongerThanTheFileSystemAllowsAreFoundBeforeAnythingMoves) {

@@ -167,7 +167,17 @@ ItemPlan planItemRename(RenameRunContext& run, MediaItem& item, bool clashes) {
 }
 
 void journalPlannedRenames(RenameRunContext& run, std::vector<ItemPlan>& plans) {
+    run.planned.closeUntaken();
     QList<FileOpIntent> steps;
+    std::vector<ItemPlan*> videos;
+    const auto handOver = [&] {
+        if (steps.isEmpty()) return;
+        for (std::size_t i = 0; i < videos.size(); ++i) crashPoint("run-before-intent");
+        const std::size_t piece = run.planned.writeAheadInBackground(steps);
+        for (ItemPlan* plan : videos) plan->piece = piece;
+        steps.clear();
+        videos.clear();
+    };
     // Each folder is read once for the whole chunk: nothing in it has been
     // renamed yet, so its names are the ones each video would see. The run
     // keeps them for the chunk's sidecar moves.
@@ -192,14 +202,10 @@ void journalPlannedRenames(RenameRunContext& run, std::vector<ItemPlan>& plans) 
             continue;
         }
         steps.append(renameSteps);
+        videos.push_back(&plan);
+        if (videos.size() == kPlannedItemsPerWrite) handOver();
     }
-    if (steps.isEmpty()) return;
-    for (const ItemPlan& plan : plans) {
-        if (!plan.status) crashPoint("run-before-intent");
-    }
-    if (auto written = run.planned.writeAhead(steps); !written) {
-        qWarning().noquote() << "renameReady: could not journal the next items together:" << written.error().message;
-    }
+    handOver();
 }
 
 ItemRenameOutcome renamePlannedItem(RenameRunContext& run, MediaItem& item, const ItemPlan& plan) {
@@ -207,6 +213,8 @@ ItemRenameOutcome renamePlannedItem(RenameRunContext& run, MediaItem& item, cons
         if (plan.forgetName) item.newName = std::nullopt;
         return leave(run, item, *plan.status, plan.message);
     }
+    // Its steps are durable before any of them is taken.
+    run.planned.awaitPiece(plan.piece);
     try {
         const QString targetFolder = QFileInfo(plan.target).path();
         // A rename inside the source's own folder has its folder: the plan

@@ -5,6 +5,7 @@
 
 #include <QString>
 
+#include <cstddef>
 #include <optional>
 #include <vector>
 
@@ -30,6 +31,8 @@ struct ItemPlan {
     qint64 itemId = 0;
     QString source;
     QString target;
+    // The piece of the chunk's journal write that holds its steps.
+    std::size_t piece = 0;
 };
 
 // Decides an item's plan from the disk as it is now, with its name refreshed
@@ -37,10 +40,17 @@ struct ItemPlan {
 ItemPlan planItemRename(RenameRunContext& run, MediaItem& item, bool clashes);
 
 // Writes down the disk steps of a chunk's planned renames (each video and the
-// sidecars that would follow it) in one durable journal write, before any of
-// them is taken; a video one of whose sidecars could not take its new name
-// (longer than a file name may be) is left with an "Error" that says so; their ids wait in the run's planned steps. A step the write
-// misses is journalled on its own when it comes.
+// sidecars that would follow it) before any of them is taken, in durable
+// journal writes of `kPlannedItemsPerWrite` videos each: each is handed to
+// the database's thread as soon as its items are planned, so the writes go
+// on while the next items are planned and the first renamed. Every folder is
+// read and every item planned before this returns, so the whole chunk is
+// planned from the disk as it was before any of its renames. A video one of
+// whose sidecars could not take its new name (longer than a file name may
+// be) is left with an "Error" that says so. The steps' ids wait in the run's
+// planned steps; a step the writes miss is journalled on its own when it
+// comes.
+inline constexpr std::size_t kPlannedItemsPerWrite = 128;
 void journalPlannedRenames(RenameRunContext& run, std::vector<ItemPlan>& plans);
 
 // Carries out one item's plan: renames its file and moves its sidecars (the

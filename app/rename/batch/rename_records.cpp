@@ -15,10 +15,12 @@
 
 #include <QDebug>
 #include <QFileInfo>
+#include <QSet>
 
 #include <nlohmann/json.hpp>
 
 #include <array>
+#include <functional>
 
 namespace vlx {
 
@@ -40,16 +42,31 @@ struct FollowedPath {
     bool extensionChanged = false;
 };
 
-// The rows of `table` keyed by the old path take the new key, name and
-// display path (the extension too when `withExtension`). Only those columns
-// are written: a whole-row save would write every index of the table again.
+// The row takes the new key, name and display path (the extension too when
+// `withExtension`), by its id. Only those columns are written: a whole-row
+// save would write every index of the table again. Gives the row as it is now.
+Result<LibraryRowPath, DbError> followRow(DbSession& session, const QString& table, const FollowedPath& followed,
+                                          const LibraryRowPath& row, bool withExtension) {
+    const bool extension = withExtension && followed.extensionChanged;
+    // OR FAIL: the statement changes one row, and a failure undoes the whole
+    // transaction anyway; a statement that may undo itself first copies every
+    // page it changes into an (encrypted) statement journal, which took two
+    // thirds of each follow.
+    const QByteArray sql = "UPDATE OR FAIL " + table.toUtf8() + " SET file_path = ?, file_name = ?, display_path = ?" +
+                           (extension ? ", extension = ?" : "") + " WHERE id = ?";
+    const std::optional<QString> displayPath = followFolderMove(followed.newPath, row.displayPath, row.filePath);
+    SqlParams params{followed.newKey, followed.fileName, toSqlValue(displayPath)};
+    if (extension) params.emplace_back(followed.extension);
+    params.emplace_back(row.id);
+    auto updated = session.write(sql, params, {{table, TableChangeKind::Update}});
+    if (!updated) return tl::make_unexpected(updated.error());
+    return LibraryRowPath{row.id, followed.newKey, displayPath.value_or(QString())};
+}
+
+// The rows of `table` keyed by the old path follow it, each read and then
+// written by its id.
 DbResult<void> followRows(DbSession& session, const QString& table, const FollowedPath& followed, bool withExtension) {
-    struct Stored {
-        qint64 id;
-        QString filePath;
-        QString displayPath;
-    };
-    std::vector<Stored> rows;
+    std::vector<LibraryRowPath> rows;
     auto read =
         session.query("SELECT id, file_path, display_path FROM " + table.toUtf8() + " WHERE file_path = ?",
                       {followed.oldKey}, [&](const ResultRow& row) {
@@ -57,16 +74,10 @@ DbResult<void> followRows(DbSession& session, const QString& table, const Follow
                           return true;
                       });
     if (!read) return read;
-    const bool extension = withExtension && followed.extensionChanged;
-    const QByteArray sql = "UPDATE " + table.toUtf8() + " SET file_path = ?, file_name = ?, display_path = ?" +
-                           (extension ? ", extension = ?" : "") + " WHERE id = ?";
-    for (const Stored& row : rows) {
-        SqlParams params{followed.newKey, followed.fileName,
-                         toSqlValue(followFolderMove(followed.newPath, row.displayPath, row.filePath))};
-        if (extension) params.emplace_back(followed.extension);
-        params.emplace_back(row.id);
-        auto updated = session.write(sql, params, {{table, TableChangeKind::Update}});
-        if (!updated) return tl::make_unexpected(updated.error());
+    for (const LibraryRowPath& row : rows) {
+        if (auto updated = followRow(session, table, followed, row, withExtension); !updated) {
+            return tl::make_unexpected(updated.error());
+        }
     }
     return {};
 }
@@ -185,23 +196,14 @@ FollowedPath followedPathOf(const QString& oldPath, const QString& newPath) {
 struct KeyedLibraryTable {
     const TableDef& (*definition)();
     DbResult<void> (*removeStale)(DbSession&, const FollowedPath&);
-    DbResult<void> (*follow)(DbSession&, const FollowedPath&);
+    bool followsExtension;  // the extension column follows a changed extension
 };
 
 const std::array<KeyedLibraryTable, 3>& keyedLibraryTables() {
     static const std::array<KeyedLibraryTable, 3> tables{{
-        {&LibraryEpisodes::definition, &removeStaleRowsAt<LibraryEpisodes>,
-         [](DbSession& session, const FollowedPath& followed) {
-             return followRows(session, LibraryEpisodes::definition().sqlName(), followed, true);
-         }},
-        {&LibraryMovies::definition, &removeStaleRowsAt<LibraryMovies>,
-         [](DbSession& session, const FollowedPath& followed) {
-             return followRows(session, LibraryMovies::definition().sqlName(), followed, true);
-         }},
-        {&LibraryMediaItems::definition, &removeStaleRowsAt<LibraryMediaItems>,
-         [](DbSession& session, const FollowedPath& followed) {
-             return followRows(session, LibraryMediaItems::definition().sqlName(), followed, false);
-         }},
+        {&LibraryEpisodes::definition, &removeStaleRowsAt<LibraryEpisodes>, true},
+        {&LibraryMovies::definition, &removeStaleRowsAt<LibraryMovies>, true},
+        {&LibraryMediaItems::definition, &removeStaleRowsAt<LibraryMediaItems>, false},
     }};
     return tables;
 }
@@ -228,7 +230,9 @@ DbResult<void> followRenameInLibraryIn(DbSession& session, const QString& oldPat
             if (auto removed = table.removeStale(session, followed); !removed) return removed;
         }
         for (const KeyedLibraryTable& table : keyedLibraryTables()) {
-            if (auto rows = table.follow(session, followed); !rows) return rows;
+            if (auto rows = followRows(session, table.definition().sqlName(), followed, table.followsExtension); !rows) {
+                return rows;
+            }
         }
         for (const char* table : kSubtitleLinkTables) {
             if (auto links = followSubtitleLinks(session, table, oldPath, newPath); !links) return links;
@@ -242,9 +246,10 @@ namespace {
 // Statements take at most this many values: old SQLite builds allow 999.
 constexpr std::size_t kValuesPerLookUp = 500;
 
-// The values of `column` in `table` that are among `values`, added to `found`.
-DbResult<void> storedAmong(DbSession& session, const QString& table, const char* column, const QStringList& values,
-                           QSet<QString>& found) {
+// The rows of `table` whose `column` is among `values`, `columns` read of
+// each and handed to `take`.
+DbResult<void> rowsAmong(DbSession& session, const QString& table, const QByteArray& columns, const char* column,
+                         const QStringList& values, const std::function<void(const ResultRow&)>& take) {
     for (qsizetype start = 0; start < values.size(); start += kValuesPerLookUp) {
         const QStringList piece = values.mid(start, kValuesPerLookUp);
         QByteArray marks;
@@ -254,9 +259,9 @@ DbResult<void> storedAmong(DbSession& session, const QString& table, const char*
             params.emplace_back(value);
         }
         const QByteArray sql =
-            "SELECT " + QByteArray(column) + " FROM " + table.toUtf8() + " WHERE " + column + " IN (" + marks + ")";
+            "SELECT " + columns + " FROM " + table.toUtf8() + " WHERE " + column + " IN (" + marks + ")";
         auto read = session.query(sql, params, [&](const ResultRow& row) {
-            found.insert(row.text(0));
+            take(row);
             return true;
         });
         if (!read) return read;
@@ -264,30 +269,63 @@ DbResult<void> storedAmong(DbSession& session, const QString& table, const char*
     return {};
 }
 
+DbResult<void> linkSubtitle(DbSession& session, const char* table, qint64 id, const QString& newPath) {
+    const QByteArray sql = QByteArray("UPDATE ") + table + " SET subtitle_path = ? WHERE id = ?";
+    auto updated = session.write(sql, {newPath, id}, {{QString::fromLatin1(table), TableChangeKind::Update}});
+    if (!updated) return tl::make_unexpected(updated.error());
+    return {};
+}
+
+}  // namespace
+
+namespace {
+
+// The rows of `table` keyed by any of `keys`, added to `rows` by key.
+DbResult<void> keyedRowsAmong(DbSession& session, const QString& table, const QStringList& keys,
+                              QHash<QString, LibraryRowPath>& rows) {
+    return rowsAmong(session, table, "id, file_path, display_path", "file_path", keys, [&](const ResultRow& row) {
+        const QString key = row.text(1);
+        rows.insert(key, LibraryRowPath{row.integer(0), key, row.isNull(2) ? QString() : row.text(2)});
+    });
+}
+
 }  // namespace
 
 DbResult<LibraryFollows> LibraryFollows::read(DbSession& session, const std::vector<TrackRecordEntry>& moves) {
-    QStringList keys;
+    std::vector<std::pair<QString, QString>> keyMoves;
+    QStringList sources;
     QStringList paths;
     for (const TrackRecordEntry& move : moves) {
-        // The targets too: a row still listed there gives way to the moved file's.
-        keys << canonicalLibraryPath(move.sourcePath) << canonicalLibraryPath(move.targetPath);
+        keyMoves.emplace_back(canonicalLibraryPath(move.sourcePath), canonicalLibraryPath(move.targetPath));
+        sources << keyMoves.back().first;
         paths << move.sourcePath;
     }
-    keys.removeDuplicates();
+    sources.removeDuplicates();
     paths.removeDuplicates();
     LibraryFollows follows;
     for (std::size_t i = 0; i < keyedLibraryTables().size(); ++i) {
         const QString& table = keyedLibraryTables()[i].definition().sqlName();
-        if (auto read = storedAmong(session, table, "file_path", keys, follows.keys_[i]); !read) {
-            return tl::make_unexpected(read.error());
+        QHash<QString, LibraryRowPath>& rows = follows.rows_[i];
+        if (auto read = keyedRowsAmong(session, table, sources, rows); !read) return tl::make_unexpected(read.error());
+        // A row still listed at a target gives way to the moved file's, so the
+        // targets a row may reach are read too: those of the moves whose
+        // source holds a row of this table, or gets one from a move before.
+        QSet<QString> mayHoldRow;
+        for (auto row = rows.cbegin(); row != rows.cend(); ++row) mayHoldRow.insert(row.key());
+        QStringList targets;
+        for (const auto& [from, to] : keyMoves) {
+            if (!mayHoldRow.contains(from) || mayHoldRow.contains(to)) continue;
+            mayHoldRow.insert(to);
+            targets << to;
         }
+        if (auto read = keyedRowsAmong(session, table, targets, rows); !read) return tl::make_unexpected(read.error());
     }
     for (std::size_t i = 0; i < kSubtitleLinkTables.size(); ++i) {
         const QString table = QString::fromLatin1(kSubtitleLinkTables[i]);
-        if (auto read = storedAmong(session, table, "subtitle_path", paths, follows.links_[i]); !read) {
-            return tl::make_unexpected(read.error());
-        }
+        QHash<QString, QList<qint64>>& links = follows.links_[i];
+        auto read = rowsAmong(session, table, "id, subtitle_path", "subtitle_path", paths,
+                              [&](const ResultRow& row) { links[row.text(1)].append(row.integer(0)); });
+        if (!read) return tl::make_unexpected(read.error());
     }
     return follows;
 }
@@ -298,20 +336,24 @@ DbResult<void> LibraryFollows::follow(DbSession& session, const QString& oldPath
     const auto& tables = keyedLibraryTables();
     for (std::size_t i = 0; i < tables.size(); ++i) {
         // Only a row there to take the key pushes a stale one out.
-        if (!keyChanges || !keys_[i].contains(followed.oldKey) || !keys_[i].remove(followed.newKey)) continue;
+        if (!keyChanges || !rows_[i].contains(followed.oldKey) || !rows_[i].remove(followed.newKey)) continue;
         if (auto removed = tables[i].removeStale(session, followed); !removed) return removed;
     }
     for (std::size_t i = 0; i < tables.size(); ++i) {
-        if (!keys_[i].contains(followed.oldKey)) continue;
-        if (auto rows = tables[i].follow(session, followed); !rows) return rows;
-        keys_[i].remove(followed.oldKey);
-        keys_[i].insert(followed.newKey);
+        const auto found = rows_[i].constFind(followed.oldKey);
+        if (found == rows_[i].cend()) continue;
+        auto row =
+            followRow(session, tables[i].definition().sqlName(), followed, found.value(), tables[i].followsExtension);
+        if (!row) return tl::make_unexpected(row.error());
+        rows_[i].erase(found);
+        rows_[i].insert(followed.newKey, std::move(*row));
     }
     for (std::size_t i = 0; i < kSubtitleLinkTables.size(); ++i) {
-        if (!links_[i].contains(oldPath)) continue;
-        if (auto links = followSubtitleLinks(session, kSubtitleLinkTables[i], oldPath, newPath); !links) return links;
-        links_[i].remove(oldPath);
-        links_[i].insert(newPath);
+        const QList<qint64> linked = links_[i].take(oldPath);
+        for (const qint64 id : linked) {
+            if (auto link = linkSubtitle(session, kSubtitleLinkTables[i], id, newPath); !link) return link;
+        }
+        if (!linked.isEmpty()) links_[i][newPath].append(linked);
     }
     return {};
 }

@@ -4,7 +4,8 @@
 #include "app/db/tables/track_record_audit_log.h"
 
 #include <QDateTime>
-#include <QSet>
+#include <QHash>
+#include <QList>
 #include <QString>
 
 #include <array>
@@ -42,21 +43,30 @@ DbResult<void> writeTrackRecordBatch(LibraryDatabase& database, std::vector<Trac
 // removed first, with an audit entry "library_stale_row_removed" naming it;
 // nothing is removed when the key stays the same.
 DbResult<void> followRenameInLibraryIn(DbSession& session, const QString& oldPath, const QString& newPath);
+// A library row's key and display path (empty when it has none), by its id.
+struct LibraryRowPath {
+    qint64 id = 0;
+    QString filePath;
+    QString displayPath;
+};
+
 // Follows many moves in their order inside the caller's transaction, with the
 // outcome of following each in turn by `followRenameInLibraryIn`, but only the
-// tables that hold a path of a move get a statement for it: which of the old
-// and new paths each table stores is read once for the whole list (`read`),
-// and the sets follow every move made.
+// rows that hold a path of a move get a statement for it: the rows and links
+// of the old and new paths, with their ids, are read once for the whole list
+// (`read`), and each followed row is then written by its id alone.
 class LibraryFollows {
 public:
     static DbResult<LibraryFollows> read(DbSession& session, const std::vector<TrackRecordEntry>& moves);
     DbResult<void> follow(DbSession& session, const QString& oldPath, const QString& newPath);
 
 private:
-    // By table (episodes, films, home media): file_path keys that may have rows.
-    std::array<QSet<QString>, 3> keys_;
-    // By table (episodes, films): subtitle paths that may be linked.
-    std::array<QSet<QString>, 2> links_;
+    // By table (episodes, films, home media): the rows keyed by the moves'
+    // paths, by key, as this transaction holds them now.
+    std::array<QHash<QString, LibraryRowPath>, 3> rows_;
+    // By table (episodes, films): the ids of the rows that link each of the
+    // moves' paths as a subtitle, as this transaction holds them now.
+    std::array<QHash<QString, QList<qint64>>, 2> links_;
 };
 
 // The same in one transaction of its own. Never fails: a failure leaves no

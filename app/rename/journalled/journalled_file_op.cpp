@@ -207,6 +207,11 @@ SidecarCopyHook JournalledFileOp::sidecarCopyHook() {
     };
 }
 
+SidecarWrittenAhead JournalledFileOp::writtenAhead() const {
+    if (!planned_) return {};
+    return [planned = planned_](const QString& from, const QString& to) { return planned->has(from, to); };
+}
+
 void JournalledFileOp::passSidecarStep() {
     if (sidecarUnderWay_) crashPoint("change-after-sidecar");
     sidecarUnderWay_ = false;
@@ -225,7 +230,8 @@ SidecarResult JournalledFileOp::moveSidecars(const QString& oldVideo, const QStr
                                              const std::function<bool(const QString& from)>& follows,
                                              const FolderNames* oldFolder) {
     SidecarResult result = moveSidecarsWithVideo(oldVideo, newVideo, includeSubtitles,
-                                                 sidecarIntentHook(details, follows), oldFolder, sidecarCopyHook());
+                                                 sidecarIntentHook(details, follows), oldFolder, sidecarCopyHook(),
+                                                 writtenAhead());
     QStringList moved;
     for (const SidecarMove& move : std::as_const(result.moved)) moved << move.from;
     settleSidecars(moved);
@@ -236,7 +242,8 @@ std::vector<SidecarRenameOutcome> JournalledFileOp::renameSubtitles(const QStrin
                                                                     const std::optional<QString>& details,
                                                                     const FolderNames* oldFolder) {
     std::vector<SidecarRenameOutcome> outcomes =
-        renameSubtitleSidecars(newVideo, oldVideo, sidecarIntentHook(details, {}), oldFolder, sidecarCopyHook());
+        renameSubtitleSidecars(newVideo, oldVideo, sidecarIntentHook(details, {}), oldFolder, sidecarCopyHook(),
+                               writtenAhead());
     QStringList moved;
     for (const SidecarRenameOutcome& outcome : outcomes) {
         if (outcome.to) moved << outcome.from;

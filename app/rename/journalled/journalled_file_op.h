@@ -180,6 +180,8 @@ private:
     SidecarIntentHook sidecarIntentHook(const std::optional<QString>& details,
                                         const std::function<bool(const QString& from)>& follows);
     SidecarCopyHook sidecarCopyHook();
+    // The steps the plan handed to this op wrote down ahead.
+    SidecarWrittenAhead writtenAhead() const;
     // Marks the moment after the sidecar step before, once per sidecar.
     void passSidecarStep();
     // The sidecar steps that happened (`moved`) are taken; the rest close.

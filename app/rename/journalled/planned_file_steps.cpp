@@ -20,28 +20,41 @@ PlannedFileSteps::~PlannedFileSteps() {
     closeUntaken();
 }
 
-DbResult<void> PlannedFileSteps::writeAhead(const QList<FileOpIntent>& steps) {
-    closeUntaken();
-    if (steps.isEmpty()) return {};
+std::size_t PlannedFileSteps::writeAheadInBackground(const QList<FileOpIntent>& steps) {
     // The facts the journal is given are the ones the steps keep here.
     QList<FileOpIntent> looked = steps;
     for (FileOpIntent& step : looked) {
         if (!step.sourceFacts) step.sourceFacts = fileRecordFacts(step.source);
     }
-    auto written = journalFileOpIntents(database_, looked);
-    if (!written) return tl::make_unexpected(written.error());
-    QList<qint64> twice;
-    for (qsizetype i = 0; i < looked.size(); ++i) {
-        const QString key = keyOf(looked[i].source, looked[i].target);
-        if (steps_.contains(key)) {
-            twice.append(written->at(i));
+    QFuture<DbResult<QList<qint64>>> written = submitFileOpIntents(database_, looked);
+    underWay_.push_back(Piece{std::move(looked), std::move(written)});
+    return pieces_++;
+}
+
+void PlannedFileSteps::awaitPiece(std::size_t piece) {
+    while (awaited_ <= piece && !underWay_.empty()) {
+        const Piece next = std::move(underWay_.front());
+        underWay_.pop_front();
+        ++awaited_;
+        const DbResult<QList<qint64>> written = next.written.result();
+        if (!written) {
+            qWarning().noquote() << "File change: could not write the planned steps down together:"
+                                 << written.error().message;
             continue;
         }
-        const std::optional<FileRecordFacts>& facts = looked[i].sourceFacts;
-        steps_.insert(key, Step{written->at(i), facts ? std::optional(facts->identity) : std::nullopt});
+        QList<qint64> twice;
+        for (qsizetype i = 0; i < next.steps.size(); ++i) {
+            const FileOpIntent& step = next.steps[i];
+            const QString key = keyOf(step.source, step.target);
+            if (steps_.contains(key)) {
+                twice.append(written->at(i));
+                continue;
+            }
+            const std::optional<FileRecordFacts>& facts = step.sourceFacts;
+            steps_.insert(key, Step{written->at(i), facts ? std::optional(facts->identity) : std::nullopt});
+        }
+        closeStepsNotTaken(database_, twice);
     }
-    closeStepsNotTaken(database_, twice);
-    return {};
 }
 
 std::optional<PlannedFileSteps::Step> PlannedFileSteps::take(const QString& from, const QString& to) {
@@ -53,6 +66,9 @@ std::optional<PlannedFileSteps::Step> PlannedFileSteps::take(const QString& from
 }
 
 void PlannedFileSteps::closeUntaken() {
+    if (pieces_ > 0) awaitPiece(pieces_ - 1);
+    pieces_ = 0;
+    awaited_ = 0;
     if (steps_.isEmpty()) return;
     QList<qint64> untaken;
     for (const Step& step : std::as_const(steps_)) untaken << step.id;

@@ -83,7 +83,7 @@ std::optional<SidecarLeft> renameOneSidecar(const QString& path, const QString& 
 // Gives `file` its target name inside a reservation of that name and notes
 // the outcome in `result`.
 void handleSidecar(const QString& path, const QString& target, SidecarStep step, const SidecarIntentHook& beforeMove,
-                   const SidecarCopyHook& copyMade, SidecarResult& result) {
+                   const SidecarCopyHook& copyMade, SidecarResult& result, const SidecarWrittenAhead& writtenAhead = {}) {
     auto reservation = reserveTargetPath(target);
     if (!reservation) {
         result.left << SidecarLeft{path, target, SidecarLeftReason::TargetInUse,
@@ -94,7 +94,8 @@ void handleSidecar(const QString& path, const QString& target, SidecarStep step,
     // down: a journalled step left open beside an identical file could be
     // taken for a finished copy. The sidecar itself under another spelling
     // is for the step to judge.
-    if (const auto there = fileIdentity(target); there && there != fileIdentity(path)) {
+    if (const auto there = targetNeedsLookFirst(path, target, writtenAhead) ? fileIdentity(target) : std::nullopt;
+        there && there != fileIdentity(path)) {
         result.left << SidecarLeft{path, target, SidecarLeftReason::TargetTaken,
                                    nameTakenMessage(QFileInfo(target).fileName())};
         return;
@@ -218,6 +219,16 @@ QString sidecarNameTooLongMessage(const SidecarMove& move) {
         .arg(QFileInfo(move.from).fileName());
 }
 
+bool targetNeedsLookFirst(const QString& from, const QString& to, const SidecarWrittenAhead& writtenAhead) {
+    if (!writtenAhead || !writtenAhead(from, to)) return true;
+    const VideoName source = videoNameOf(from);
+    const VideoName target = videoNameOf(to);
+    // Across folders a move may copy, and a copy must never start beside a
+    // file already at its name; a change of letter case is for the case-safe
+    // rename to judge.
+    return source.folder != target.folder || from.compare(to, Qt::CaseInsensitive) == 0;
+}
+
 bool isSubtitleSidecarName(const QString& fileName) {
     return subtitleExtensions().contains(lowerExtension(fileName));
 }
@@ -265,13 +276,13 @@ SidecarPlan planSidecarMoves(const QString& oldVideoPath, const QString& newVide
 
 SidecarResult moveSidecarsWithVideo(const QString& oldVideoPath, const QString& newVideoPath, bool includeSubtitles,
                                     const SidecarIntentHook& beforeMove, const FolderNames* oldFolder,
-                                    const SidecarCopyHook& copyMade) {
+                                    const SidecarCopyHook& copyMade, const SidecarWrittenAhead& writtenAhead) {
     SidecarResult result;
     const QList<SidecarMove> moves = oldFolder
                                          ? plannedSidecarMoves(oldVideoPath, newVideoPath, includeSubtitles, *oldFolder)
                                          : plannedSidecarMoves(oldVideoPath, newVideoPath, includeSubtitles);
     for (const SidecarMove& move : moves) {
-        handleSidecar(move.from, move.to, moveOneSidecar, beforeMove, copyMade, result);
+        handleSidecar(move.from, move.to, moveOneSidecar, beforeMove, copyMade, result, writtenAhead);
     }
     return result;
 }

@@ -40,6 +40,11 @@ using SidecarIntentHook = std::function<bool(const QString& from, const QString&
 // the copy's identity, before it takes the name `to`; false leaves the file.
 using SidecarCopyHook = std::function<bool(const QString& from, const QString& to, const FileIdentity& copy)>;
 
+// Whether the step (from, to) is written down already. Such a step inside
+// one folder skips the look at its target: the rename, which never replaces,
+// refuses a taken name just as well, and the refusal closes the step.
+using SidecarWrittenAhead = std::function<bool(const QString& from, const QString& to)>;
+
 struct SidecarResult {
     QList<SidecarMove> moved;  // in the order they were handled
     QList<SidecarLeft> left;
@@ -71,10 +76,12 @@ struct SidecarResult {
 //
 // `oldFolder`, when given, holds the names of the old video's folder as they
 // are now (read before and kept current by the caller), in place of reading
-// the folder again; each name is still looked at on the disk.
+// the folder again; each name is still looked at on the disk. `writtenAhead`
+// names the steps the caller wrote down before (see `SidecarWrittenAhead`).
 SidecarResult moveSidecarsWithVideo(const QString& oldVideoPath, const QString& newVideoPath,
                                     bool includeSubtitles = true, const SidecarIntentHook& beforeMove = {},
-                                    const FolderNames* oldFolder = nullptr, const SidecarCopyHook& copyMade = {});
+                                    const FolderNames* oldFolder = nullptr, const SidecarCopyHook& copyMade = {},
+                                    const SidecarWrittenAhead& writtenAhead = {});
 
 // The sidecars `moveSidecarsWithVideo` would move now, with their targets, in
 // the order it would handle them; nothing is moved. A caller can write them
@@ -117,6 +124,11 @@ QString sidecarNameTooLongMessage(const SidecarMove& move);
 // another volume is left). Nothing when the stem did not change. Blocking.
 SidecarResult renameSidecars(const QString& oldVideoPath, const QString& newVideoPath,
                              const SidecarIntentHook& beforeMove = {});
+
+// Whether a sidecar's step needs the look at its target before it is written
+// down and taken: every step but one written down ahead (`writtenAhead`)
+// that stays in its folder and changes more than letter case.
+bool targetNeedsLookFirst(const QString& from, const QString& to, const SidecarWrittenAhead& writtenAhead);
 
 // Whether `fileName` is a sidecar kind that follows a video: ".srt", ".ass",
 // ".ssa", ".sub", ".idx", ".vtt", ".mks", ".nfo", ".jpg", ".png" (any letter

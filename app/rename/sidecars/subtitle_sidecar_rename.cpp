@@ -116,12 +116,14 @@ SidecarRenameOutcome failedOutcome(const QString& from, const QString& to, const
 }
 
 SidecarRenameOutcome renameOneSubtitle(const QString& from, const QString& to, const SidecarIntentHook& beforeRename,
-                                       const SidecarCopyHook& copyMade) {
+                                       const SidecarCopyHook& copyMade, const SidecarWrittenAhead& writtenAhead) {
     auto reservation = reserveTargetPath(to);
     if (!reservation) return failedOutcome(from, to, concurrentRenameMessage(to));
     // Another file under the new name is told before anything is written down;
     // the file itself there (a case-insensitive folder) is not in the way.
-    if (takenByAnotherFile(from, to)) return {from, std::nullopt, takenReason(to)};
+    if (targetNeedsLookFirst(from, to, writtenAhead) && takenByAnotherFile(from, to)) {
+        return {from, std::nullopt, takenReason(to)};
+    }
     if (beforeRename && !beforeRename(from, to)) return failedOutcome(from, to, QStringLiteral("not recorded"));
     const RenameResult renamed = renameOnDisk(from, to, copyMade);
     switch (renamed.outcome) {
@@ -258,7 +260,8 @@ void installSubtitleRenamePlanner(SubtitleRenamePlanner planner) {
 std::vector<SidecarRenameOutcome> renameSubtitleSidecars(const QString& newVideoPath, const QString& oldVideoPath,
                                                          const SidecarIntentHook& beforeRename,
                                                          const FolderNames* oldFolder,
-                                                         const SidecarCopyHook& copyMade) {
+                                                         const SidecarCopyHook& copyMade,
+                                                         const SidecarWrittenAhead& writtenAhead) {
     const SubtitleRenamePlanner plan = currentPlanner();
     if (!plan) return {};
     auto candidates = collectSidecarCandidates(oldVideoPath, oldFolder);
@@ -266,7 +269,7 @@ std::vector<SidecarRenameOutcome> renameSubtitleSidecars(const QString& newVideo
     const auto exists = [](const QString& path) { return fileIdentity(path).has_value(); };
     std::vector<SidecarRenameOutcome> outcomes = plan(*candidates, newVideoPath, exists, oldVideoPath);
     for (SidecarRenameOutcome& outcome : outcomes) {
-        if (outcome.to) outcome = renameOneSubtitle(outcome.from, *outcome.to, beforeRename, copyMade);
+        if (outcome.to) outcome = renameOneSubtitle(outcome.from, *outcome.to, beforeRename, copyMade, writtenAhead);
     }
     putBackLonelyHalves(outcomes);
     return outcomes;

@@ -65,10 +65,13 @@ void installSubtitleRenamePlanner(SubtitleRenamePlanner planner);
 // <error>" and becomes "the file could not be renamed: <error>"; the others
 // go on. A listing error ends the call before anything is renamed and is
 // thrown. `oldFolder` as for `collectSidecarCandidates`; `copyMade` hears a
-// copy's identity across volumes before it takes its name. Blocking.
+// copy's identity across volumes before it takes its name; `writtenAhead`
+// names the steps the caller wrote down before (see `SidecarWrittenAhead`).
+// Blocking.
 std::vector<SidecarRenameOutcome> renameSubtitleSidecars(const QString& newVideoPath, const QString& oldVideoPath,
                                                          const SidecarIntentHook& beforeRename = {},
                                                          const FolderNames* oldFolder = nullptr,
-                                                         const SidecarCopyHook& copyMade = {});
+                                                         const SidecarCopyHook& copyMade = {},
+                                                         const SidecarWrittenAhead& writtenAhead = {});
 
 }  // namespace vlx
