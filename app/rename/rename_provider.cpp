@@ -17,7 +17,6 @@
 #include "app/rename/duplicates/duplicate_focus.h"
 #include "app/rename/duplicates/duplicate_scan.h"
 #include "app/rename/duplicates/duplicate_scan_cache.h"
-#include "app/rename/duplicates/duplicate_subtitle_rescue.h"
 #include "app/rename/duplicates/duplicates_controller.h"
 #include "app/rename/folder_names/folder_name_check.h"
 #include "app/rename/organise/organise_choices_store.h"
@@ -233,10 +232,10 @@ DuplicatesController& RenameProvider::duplicatesController() {
             const std::optional<QString> ffmpeg = FfmpegLocator().ffmpegPath();
             if (auto saved = laterAreas_.rescueSubtitles(ffmpeg, source, besideFile, tracks, core_.backgroundStopToken()))
                 return std::move(*saved);
-            if (ffmpeg) return rescueSubtitleTracks(db_.database(), *ffmpeg, source, besideFile, tracks);
+            // Without the subtitle area nothing can save a track: the copy stays.
             std::vector<SubtitleRescueOutcome> failed;
             for (const MediaTrack& track : tracks)
-                failed.push_back({track, std::nullopt, QStringLiteral("FFmpeg is not available")});
+                failed.push_back({track, std::nullopt, QStringLiteral("subtitles cannot be saved here")});
             return failed;
         };
         return std::make_unique<DuplicatesController>(std::move(parts));

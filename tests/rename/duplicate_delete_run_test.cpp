@@ -14,9 +14,9 @@
 #include "app/db/tables/track_record_audit_log.h"
 #include "app/library/scan/scan_storage.h"
 #include "app/rename/duplicates/duplicate_detection.h"
-#include "app/rename/duplicates/duplicate_subtitle_rescue.h"
 #include "app/rename/trash/trash_listing.h"
 #include "app/rename/trash_settings.h"
+#include "app/subtitles/files/duplicate_subtitle_rescue_hook.h"
 #include "tests/library/content_analysis_media.h"
 #include "tests/library/qt_printing.h"
 #include "tests/library/test_database.h"
@@ -392,7 +392,9 @@ TEST_F(DuplicateDeleteRunTest, ASubtitleTrackIsSavedBesideTheKeptCopyWithoutRepl
     french.language = u"fra"_s;
     MediaTrack missing = french;
     missing.index = 7;
-    rescue = subtitleRescueWith(*database, u"/usr/bin/ffmpeg"_s);
+    rescue = [this](const QString& source, const QString& beside, const TrackInventory& tracks) {
+        return rescueDuplicateSubtitles(*database, u"/usr/bin/ffmpeg"_s, source, beside, tracks, {});
+    };
 
     DuplicateDeleteJob wrongTrack = job(copy, kept, DuplicateGroupType::namingDuplicate);
     wrongTrack.tracksToSave = {missing};
@@ -411,7 +413,7 @@ TEST_F(DuplicateDeleteRunTest, ASubtitleTrackIsSavedBesideTheKeptCopyWithoutRepl
     EXPECT_EQ(result.trashed, 1);
     EXPECT_FALSE(QFile::exists(clip));
     EXPECT_EQ(QFile(taken).size(), 4);
-    QFile saved(root() + u"/Kept/Heat 2.fra.srt"_s);
+    QFile saved(root() + u"/Kept/Heat.2.fra.srt"_s);
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
     EXPECT_TRUE(saved.readAll().contains("Bonjour"));
     const auto rescues = database->run([](DbSession& session) {
