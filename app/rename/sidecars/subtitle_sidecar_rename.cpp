@@ -189,6 +189,10 @@ QString textForm(const SidecarRenameOutcome& outcome) {
 }
 
 bool isSubtitleFolderSegment(const QString& name) {
+    // Asked for every name of a folder for each of its videos: names of
+    // another length are turned away before anything is copied.
+    const qsizetype length = QStringView(name).trimmed().size();
+    if (length != 3 && length != 4 && length != 9) return false;
     const QString lower = name.trimmed().toLower();
     return lower == QLatin1String("subs") || lower == QLatin1String("subtitles") || lower == QLatin1String("sub");
 }
