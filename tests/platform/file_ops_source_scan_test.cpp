@@ -31,8 +31,6 @@ const QMap<QString, QString>& ownFilesAllowList() {
          QStringLiteral("removes the temporary and backup database files of the in-place encryption")},
         {QStringLiteral("app/library/metadata/poster_art_cache.cpp"),
          QStringLiteral("deletes pictures of its own cache folder")},
-        {QStringLiteral("app/subtitles/sync/sync_result_store.cpp"),
-         QStringLiteral("removes kept sync verdicts, small files of its own folder in the application data")},
     };
     return list;
 }

@@ -2,13 +2,13 @@
 
 #include "app/core/file_io.h"
 #include "app/core/json.h"
+#include "app/platform/file_ops/file_removal.h"
 #include "app/subtitles/sync/subtitle_audio_sync.h"
 
 #include <QCryptographicHash>
 #include <QDebug>
 #include <QDateTime>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 namespace vlx {
@@ -130,10 +130,11 @@ Result<std::optional<AudioSyncResult>> SyncResultStore::loadCachedSyncResult(con
 }
 
 Result<void> SyncResultStore::forgetSyncResult(const QString& videoPath, const QString& subtitlePath) const {
-    QFile entry(entryPath(videoPath, subtitlePath));
-    if (!entry.exists() || entry.remove()) return {};
-    return tl::make_unexpected(QStringLiteral("The kept sync verdict %1 cannot be removed: %2")
-                                   .arg(entry.fileName(), entry.errorString()));
+    const QString path = entryPath(videoPath, subtitlePath);
+    const RemovalResult removed = removeFile(path);
+    if (removed.outcome == RemovalOutcome::Removed || removed.outcome == RemovalOutcome::Absent) return {};
+    return tl::make_unexpected(
+        QStringLiteral("The kept sync verdict %1 cannot be removed: %2").arg(path, removed.message));
 }
 
 int SyncResultStore::pruneSyncResultsOfMissingVideos() const {
@@ -146,7 +147,7 @@ int SyncResultStore::pruneSyncResultsOfMissingVideos() const {
         const Json entry = Json::parse(bytes->constData(), bytes->constData() + bytes->size(), nullptr, false);
         if (!entry.is_object() || !entry.contains("videoPath") || !entry["videoPath"].is_string()) continue;
         const QString video = QString::fromStdString(entry["videoPath"].get<std::string>());
-        if (!QFileInfo::exists(video) && QFile::remove(path)) ++removed;
+        if (!QFileInfo::exists(video) && removeFile(path).outcome == RemovalOutcome::Removed) ++removed;
     }
     return removed;
 }
