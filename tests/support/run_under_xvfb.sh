@@ -14,17 +14,19 @@ cleanup() {
 }
 trap cleanup EXIT
 
+# The display number arrives through a pipe: the read returns as soon as the
+# server writes it, or at end of file when the server dies first, or after
+# 20 seconds.
+mkfifo "$work/display"
 Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
 xvfb_pid=$!
-deadline=$((SECONDS + 20))
-until [ -s "$work/display" ]; do
-  if [ "$SECONDS" -ge "$deadline" ] || ! kill -0 "$xvfb_pid" 2>/dev/null; then
-    echo "run_under_xvfb: the X server did not start" >&2
-    cat "$work/xvfb.log" >&2
-    exit 1
-  fi
-  sleep 0.1
-done
-export DISPLAY=":$(head -n 1 "$work/display")"
+display=""
+read -r -t 20 display <"$work/display" || true
+if [ -z "$display" ]; then
+  echo "run_under_xvfb: the X server did not start" >&2
+  cat "$work/xvfb.log" >&2
+  exit 1
+fi
+export DISPLAY=":$display"
 export QT_QPA_PLATFORM=xcb
 "$@"
