@@ -7,6 +7,7 @@
 #include "app/platform/file_ops/rename_no_replace.h"
 #include "app/platform/file_ops/target_path_registry.h"
 #include "app/rename/sidecars/sidecar_names.h"
+#include "app/rename/yard/views/name_taken.h"
 
 #include <QDebug>
 #include <QDir>
@@ -18,24 +19,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <mutex>
 #include <stdexcept>
 
 namespace vlx {
 namespace {
-
-std::mutex plannerMutex;
-SubtitleRenamePlanner installedPlanner;
-bool missingPlannerTold = false;
-
-SubtitleRenamePlanner currentPlanner() {
-    const std::lock_guard lock(plannerMutex);
-    if (!installedPlanner && !missingPlannerTold) {
-        missingPlannerTold = true;
-        qWarning().noquote() << "SubtitleSidecarRenameService: no subtitle naming is installed; subtitles stay";
-    }
-    return installedPlanner;
-}
 
 enum class EntryKind { file, folder, other };
 
@@ -89,12 +76,6 @@ QString takenReason(const QString& target) {
     return QStringLiteral("a file called %1 already exists").arg(QFileInfo(target).fileName());
 }
 
-// Whether something other than `path` itself already has the name `target`.
-bool takenByAnotherFile(const QString& path, const QString& target) {
-    const auto there = fileIdentity(target);
-    return there && there != fileIdentity(path);
-}
-
 bool onlyCaseDiffers(const QString& from, const QString& to) {
     const QFileInfo source(from);
     const QFileInfo target(to);
@@ -121,7 +102,7 @@ SidecarRenameOutcome renameOneSubtitle(const QString& from, const QString& to, c
     if (!reservation) return failedOutcome(from, to, concurrentRenameMessage(to));
     // Another file under the new name is told before anything is written down;
     // the file itself there (a case-insensitive folder) is not in the way.
-    if (targetNeedsLookFirst(from, to, writtenAhead) && takenByAnotherFile(from, to)) {
+    if (targetNeedsLookFirst(from, to, writtenAhead) && isNameTakenByOtherFile(from, to)) {
         return {from, std::nullopt, takenReason(to)};
     }
     if (beforeRename && !beforeRename(from, to)) return failedOutcome(from, to, QStringLiteral("not recorded"));
@@ -256,9 +237,14 @@ Result<QStringList> collectSidecarCandidates(const QString& oldVideoPath, const 
     return candidates;
 }
 
-void installSubtitleRenamePlanner(SubtitleRenamePlanner planner) {
-    const std::lock_guard lock(plannerMutex);
-    installedPlanner = std::move(planner);
+AreaHook<std::vector<SidecarRenameOutcome>(const QStringList& candidates, const QString& newVideoPath,
+                                           const std::function<bool(const QString&)>& exists,
+                                           const QString& oldVideoPath)>&
+subtitleRenamePlannerHook() {
+    static AreaHook<std::vector<SidecarRenameOutcome>(const QStringList&, const QString&,
+                                                      const std::function<bool(const QString&)>&, const QString&)>
+        hook;
+    return hook;
 }
 
 std::vector<SidecarRenameOutcome> renameSubtitleSidecars(const QString& newVideoPath, const QString& oldVideoPath,
@@ -266,12 +252,11 @@ std::vector<SidecarRenameOutcome> renameSubtitleSidecars(const QString& newVideo
                                                          const FolderNames* oldFolder,
                                                          const SidecarCopyHook& copyMade,
                                                          const SidecarWrittenAhead& writtenAhead) {
-    const SubtitleRenamePlanner plan = currentPlanner();
-    if (!plan) return {};
     auto candidates = collectSidecarCandidates(oldVideoPath, oldFolder);
     if (!candidates) throw std::runtime_error(candidates.error().toStdString());
     const auto exists = [](const QString& path) { return fileIdentity(path).has_value(); };
-    std::vector<SidecarRenameOutcome> outcomes = plan(*candidates, newVideoPath, exists, oldVideoPath);
+    std::vector<SidecarRenameOutcome> outcomes =
+        subtitleRenamePlannerHook()(*candidates, newVideoPath, exists, oldVideoPath);
     for (SidecarRenameOutcome& outcome : outcomes) {
         if (outcome.to) outcome = renameOneSubtitle(outcome.from, *outcome.to, beforeRename, copyMade, writtenAhead);
     }

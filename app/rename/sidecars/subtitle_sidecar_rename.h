@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/core/result.h"
+#include "app/core/area_hook.h"
 #include "app/rename/sidecars/sidecar_moves.h"
 
 #include <QString>
@@ -46,13 +47,12 @@ Result<QStringList> collectSidecarCandidates(const QString& oldVideoPath, const 
 // paths, touching the disk only through `exists`: one outcome per subtitle
 // looked at, in plan order. The subtitles area provides it (it reads names by
 // the sidecar name grammar).
-using SubtitleRenamePlanner = std::function<std::vector<SidecarRenameOutcome>(
-    const QStringList& candidates, const QString& newVideoPath, const std::function<bool(const QString&)>& exists,
-    const QString& oldVideoPath)>;
-
-// Start-up installs the planner; until then no subtitle follows a video (the
-// first rename says so in the log). Safe from any thread.
-void installSubtitleRenamePlanner(SubtitleRenamePlanner planner);
+// The planner, which start-up fills; while it is empty no subtitle follows a
+// video.
+AreaHook<std::vector<SidecarRenameOutcome>(const QStringList& candidates, const QString& newVideoPath,
+                                           const std::function<bool(const QString&)>& exists,
+                                           const QString& oldVideoPath)>&
+subtitleRenamePlannerHook();
 
 // Renames the subtitle sidecars of the video that moved from `oldVideoPath` to
 // `newVideoPath` (whose folder exists) by the installed plan: each planned

@@ -154,7 +154,7 @@ std::vector<SidecarRenameOutcome> planSidecarRenames(const QStringList& candidat
 }
 
 void installSidecarRenamePlan() {
-    installSubtitleRenamePlanner(planSidecarRenames);
+    subtitleRenamePlannerHook().fill(planSidecarRenames);
 }
 
 }  // namespace vlx

@@ -11,7 +11,7 @@
 #include "app/library/scan/file_kinds.h"
 #include "app/rename/journalled/journalled_file_op.h"
 #include "app/rename/naming/media_file_name.h"
-#include "app/rename/routines/rename_clash.h"
+#include "app/rename/yard/views/name_taken.h"
 
 #include <QDebug>
 #include <QDir>
