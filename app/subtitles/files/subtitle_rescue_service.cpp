@@ -9,6 +9,7 @@
 #include "app/platform/file_ops/file_identity.h"
 #include "app/platform/file_ops/file_removal.h"
 #include "app/rename/journalled/journalled_file_op.h"
+#include "app/rename/recovery/subtitle_rescue_recovery.h"
 #include "app/subtitles/files/sidecar_name_grammar.h"
 
 #include <nlohmann/json.hpp>
@@ -102,29 +103,14 @@ std::optional<QString> outputProblem(const ProcessResult& run, const QString& ou
     return std::nullopt;
 }
 
-TrackRecordEntry rescueEntry(const QString& source, const QString& saved, const MediaTrack& track,
-                             const QDateTime& changedAt) {
-    TrackRecordEntry entry;
-    entry.sourcePath = source;
-    entry.targetPath = saved;
-    entry.originalFileName = QFileInfo(source).fileName();
-    entry.newFileName = QFileInfo(saved).fileName();
-    entry.sourceDirectory = QFileInfo(saved).absolutePath();
-    entry.changedAt = changedAt;
-    entry.source = u"Duplicates"_s;
-    entry.changeType = u"subtitle_rescue"_s;
-    nlohmann::ordered_json details{{"schemaVersion", 1},
-                                   {"streamIndex", track.index},
+// The track's facts for its Track Record entry.
+nlohmann::ordered_json rescuedTrackDetails(const MediaTrack& track) {
+    nlohmann::ordered_json details{{"streamIndex", track.index},
                                    {"codec", track.codec.toStdString()},
                                    {"language", nullptr},
                                    {"forced", track.isForced}};
     if (track.language) details["language"] = track.language->toStdString();
-    // The undo compares the file with this before it takes it away.
-    if (const auto bytes = readWholeFile(saved)) {
-        details["resultSha256"] = QCryptographicHash::hash(*bytes, QCryptographicHash::Sha256).toHex().toStdString();
-    }
-    entry.details = QString::fromStdString(details.dump());
-    return entry;
+    return details;
 }
 
 }  // namespace
@@ -174,7 +160,8 @@ Result<std::vector<SubtitleRescueResult>> SubtitleRescueService::saveEmbeddedSub
             if (renamed.outcome == RenameOutcome::Done) {
                 FileChangeRecord record{QDateTime::currentDateTime(), std::nullopt, {}, false};
                 record.also = [&](DbSession&, std::vector<TrackRecordEntry>& entries) -> DbResult<void> {
-                    entries = {rescueEntry(sourceVideo, target, tracks[planned.index], record.changedAt)};
+                    entries = {subtitleRescueEntry(sourceVideo, target, record.changedAt,
+                                                   rescuedTrackDetails(tracks[planned.index]))};
                     return {};
                 };
                 if (auto written = change.record(record); !written) {
