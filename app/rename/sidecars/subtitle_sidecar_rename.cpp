@@ -1,8 +1,10 @@
 #include "app/rename/sidecars/subtitle_sidecar_rename.h"
 
 #include "app/library/scan/path_access_guard.h"
+#include "app/library/scan/scan_file_system.h"
 #include "app/platform/file_ops/case_safe_rename.h"
 #include "app/platform/file_ops/file_identity.h"
+#include "app/platform/file_ops/file_system_calls.h"
 #include "app/platform/file_ops/move_no_replace.h"
 #include "app/platform/file_ops/rename_no_replace.h"
 #include "app/platform/file_ops/target_path_registry.h"
@@ -24,49 +26,35 @@
 namespace vlx {
 namespace {
 
-enum class EntryKind { file, folder, other };
-
-EntryKind entryKind(const QString& path) {
-    struct stat info {};
-    if (::lstat(QFile::encodeName(path).constData(), &info) != 0) return EntryKind::other;
-    if (S_ISREG(info.st_mode)) return EntryKind::file;
-    return S_ISDIR(info.st_mode) ? EntryKind::folder : EntryKind::other;
-}
-
 QString joinedPath(const QString& folder, const QString& name) {
     return folder + QLatin1Char('/') + name;
 }
 
-bool isDotEntry(const QString& name) {
-    return name == QLatin1String(".") || name == QLatin1String("..");
+// What lstat finds at `path`, through the file layer: a link is never followed.
+FsEntryType entryType(const QString& path) {
+    struct stat info {};
+    if (fileSystemCalls().lstat(QFile::encodeName(path), info) != 0) return FsEntryType::other;
+    if (S_ISREG(info.st_mode)) return FsEntryType::file;
+    if (S_ISDIR(info.st_mode)) return FsEntryType::folder;
+    return S_ISLNK(info.st_mode) ? FsEntryType::link : FsEntryType::other;
 }
 
-// The regular files and real folders of a folder small enough to look at whole.
+// The regular files and real folders of a folder small enough to look at
+// whole; links are never followed.
 Result<void> listSubtitleFolder(const QString& folder, int levelsBelow, QStringList& files) {
-    const FolderNames read = folderEntryNames(folder);
-    if (read.error != 0)
-        return tl::make_unexpected(
-            QStringLiteral("%1: %2").arg(folder, QString::fromLocal8Bit(std::strerror(read.error))));
-    QStringList names = read.names;
-    names.sort();
+    auto listed = localFileSystem().listFolder(folder);
+    if (!listed) return tl::make_unexpected(listed.error());
+    std::vector<FsEntry> entries = std::move(*listed);
+    std::sort(entries.begin(), entries.end(), [](const FsEntry& a, const FsEntry& b) { return a.name < b.name; });
     QStringList folders;
-    for (const QString& name : names) {
-        if (isDotEntry(name)) continue;
-        const QString path = joinedPath(folder, name);
-        switch (entryKind(path)) {
-            case EntryKind::file:
-                files << path;
-                break;
-            case EntryKind::folder:
-                folders << path;
-                break;
-            case EntryKind::other:
-                break;
-        }
+    for (const FsEntry& entry : entries) {
+        const QString path = joinedPath(folder, entry.name);
+        if (entry.type == FsEntryType::file) files << path;
+        if (entry.type == FsEntryType::folder) folders << path;
     }
     if (levelsBelow > 0) {
         for (const QString& inner : folders) {
-            if (auto listed = listSubtitleFolder(inner, levelsBelow - 1, files); !listed) return listed;
+            if (auto inside = listSubtitleFolder(inner, levelsBelow - 1, files); !inside) return inside;
         }
     }
     return {};
@@ -209,13 +197,13 @@ Result<QStringList> collectSidecarCandidates(const QString& oldVideoPath, const 
     QStringList candidates;
     QStringList subtitleFolders;
     for (const QString& name : read.names) {
-        if (isDotEntry(name)) continue;
+        if (name == QLatin1String(".") || name == QLatin1String("..")) continue;
         const bool named = name.startsWith(lowerStem, Qt::CaseInsensitive);
         if (!named && !isSubtitleFolderSegment(name)) continue;
         const QString path = joinedPath(video.folder, name);
-        const EntryKind kind = entryKind(path);
-        if (kind == EntryKind::file && named) candidates << path;
-        if (kind == EntryKind::folder && isSubtitleFolderSegment(name)) subtitleFolders << path;
+        const FsEntryType type = entryType(path);
+        if (type == FsEntryType::file && named) candidates << path;
+        if (type == FsEntryType::folder && isSubtitleFolderSegment(name)) subtitleFolders << path;
     }
     if (!subtitleFolders.isEmpty()) {
         int videos = int(std::count_if(candidates.cbegin(), candidates.cend(), [](const QString& path) {
