@@ -15,7 +15,8 @@ bool setTrashEnabled(SettingsStore& settings, bool enabled) {
 }
 
 bool setTrashRetentionDays(SettingsStore& settings, int days) {
-    return settings.setInt(QStringLiteral("trash_retention_days"), std::clamp(days, 7, 90));
+    return settings.setInt(QStringLiteral("trash_retention_days"),
+                           std::clamp(days, kTrashRetentionMinDays, kTrashRetentionMaxDays));
 }
 
 int trashRetentionDays(const SettingsStore& settings) {

@@ -80,10 +80,11 @@ QWidget* StorageSettingsPage::trashSection() {
     trashOn_->setChecked(isTrashEnabled(services_.settings));
     trashDays_ = new QSlider(Qt::Horizontal);
     trashDays_->setObjectName(QStringLiteral("storage-trash-days"));
-    trashDays_->setRange(7, 90);
+    trashDays_->setRange(kTrashRetentionMinDays, kTrashRetentionMaxDays);
     trashDays_->setSingleStep(1);
     trashDays_->setPageStep(1);
-    trashDays_->setValue(std::clamp(trashRetentionDays(services_.settings), 7, 90));
+    trashDays_->setValue(
+        std::clamp(trashRetentionDays(services_.settings), kTrashRetentionMinDays, kTrashRetentionMaxDays));
     trashDays_->setEnabled(trashOn_->isChecked());
     auto* daysShown = toneLabel(QString::number(trashDays_->value()) + QLatin1Char('d'), 13, TextTone::Primary, 600);
     daysShown->setObjectName(QStringLiteral("storage-trash-days-value"));
