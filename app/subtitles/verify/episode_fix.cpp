@@ -2,7 +2,6 @@
 
 #include "app/core/json.h"
 #include "app/core/path_helpers.h"
-#include "app/core/settings_store.h"
 #include "app/core/two_digits.h"
 #include "app/db/audit_log.h"
 #include "app/db/db_session.h"
@@ -74,13 +73,6 @@ EpisodeFixOutcome failed(const QString& message) {
 }
 
 }  // namespace
-
-EpisodeFixNaming readEpisodeFixNaming(const SettingsStore& settings) {
-    EpisodeFixNaming naming;
-    if (auto format = settings.getString(QStringLiteral("format"))) naming.format = *format;
-    if (auto platform = settings.getString(QStringLiteral("platform"))) naming.platform = *platform;
-    return naming;
-}
 
 std::optional<EpisodeFix> planEpisodeFix(const LibraryEpisode& row, const EpisodeVerificationResult& result,
                                          const EpisodeFixNaming& naming) {

@@ -58,16 +58,6 @@ QString percent(double share, int decimals) {
 
 }  // namespace
 
-QString episodeVerificationMethodName(EpisodeVerificationMethod method) {
-    switch (method) {
-        case EpisodeVerificationMethod::phase1Keywords:
-            return QStringLiteral("phase1_keywords");
-        case EpisodeVerificationMethod::noData:
-            return QStringLiteral("no_data");
-    }
-    return {};
-}
-
 bool isEpisodeKeyword(const QString& word) {
     return word.size() >= 4 && !verifierStopWords().contains(word);
 }

@@ -13,9 +13,6 @@ namespace vlx {
 // How the verdict on an episode's identity was reached.
 enum class EpisodeVerificationMethod { phase1Keywords, noData };
 
-// "phase1_keywords" or "no_data", as results are stored and shown.
-QString episodeVerificationMethodName(EpisodeVerificationMethod method);
-
 // Whether an episode file's subtitle dialogue belongs to the episode its row
 // claims. In a "no data" result nothing was detected.
 struct EpisodeVerificationResult {

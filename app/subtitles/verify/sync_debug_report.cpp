@@ -2,7 +2,6 @@
 
 #include "app/core/file_io.h"
 
-#include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
 #include <QFileInfo>
@@ -112,11 +111,6 @@ QString syncDebugReportFileName(const QString& videoPath, const QDateTime& gener
         if (!kept) c = QLatin1Char('_');
     }
     return stamp + QLatin1Char(' ') + name + QStringLiteral(".json");
-}
-
-QString syncDebugVersionLabel() {
-    const QString version = QCoreApplication::applicationVersion().trimmed();
-    return version.isEmpty() ? QStringLiteral("unknown") : version;
 }
 
 SubtitleSyncDebugReport::SubtitleSyncDebugReport(QString appDataFolder, ClipboardWriter clipboard, QString versionLabel,
