@@ -1,6 +1,7 @@
 #include "app/subtitles/verify/sync_debug_report.h"
 
 #include "app/core/file_io.h"
+#include "app/platform/file_ops/folder_creation.h"
 
 #include <QDebug>
 #include <QDir>
@@ -135,7 +136,7 @@ std::optional<QString> SubtitleSyncDebugReport::exportReport(const AudioSyncResu
         }
     }
     const QString folder = reportFolder();
-    if (!QDir().mkpath(folder)) {
+    if (auto made = makeFolders(folder); !made) {
         qWarning().noquote() << QStringLiteral("SubtitleSyncDebugReport: write: could not make the folder ") + folder;
         return std::nullopt;
     }
