@@ -80,8 +80,4 @@ EpisodeVerificationResult verifyGeneratedSubtitle(int claimedEpisode, int claime
                                                   const std::vector<Json>& episodes, const QString& label,
                                                   const QString& subtitleText);
 
-// The first line of a verification's log: the claimed season and episode with
-// two digits at least (S01E03, S10E112).
-QString claimedEpisodeCode(int season, int episode);
-
 }  // namespace vlx
