@@ -142,6 +142,8 @@ private:
     void settleMismatch();
     void bindController();
     void disposeSurface();
+    // The subtitle files found beside a source, listed off the GUI thread.
+    void takeSubtitleChoices(int index, const std::vector<SubtitleChoice>& choices);
     Result<void> checkSourceIndex(int index) const;
     void reportPlayerError(int index, const QString& text);
     void realignSideB();
