@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/media/player/one_shot_timer.h"
+#include "app/media/player/player_timer.h"
 
 #include <memory>
 #include <vector>
@@ -10,7 +10,7 @@ namespace vlx::test {
 // Timers that fire only when the test says so; each remembers its delay.
 class FakeTimers {
 public:
-    class Timer final : public OneShotTimer {
+    class Timer final : public PlayerTimer {
     public:
         void start(std::chrono::milliseconds delay, std::function<void()> fire) override {
             delay_ = delay;
@@ -31,7 +31,7 @@ public:
         std::function<void()> fire_;
     };
 
-    OneShotTimerFactory factory() {
+    PlayerTimerFactory factory() {
         return [this] {
             auto timer = std::make_unique<Timer>();
             made_.push_back(timer.get());

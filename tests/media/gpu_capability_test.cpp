@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QPromise>
 #include <QTemporaryDir>
 #include <QThreadPool>
 
@@ -181,6 +182,26 @@ TEST_F(GpuCapabilityTest, PromotionAddsToTheHeldReportButNotToTheCache) {
     const GpuCapabilityReport rescanned = service.getGpuCapabilities(true).result();
     EXPECT_FALSE(rescanned.isVerified(QStringLiteral("av1_nvenc")));
     EXPECT_FALSE(rescanned.av1Enc);
+}
+
+TEST_F(GpuCapabilityTest, APromotionWhileAScanRunsOutlivesTheScan) {
+    GpuCapabilityService service(tools(), settings, pool);
+    (void)service.getGpuCapabilities().result();
+    // The only pool thread is busy, so the forced scan waits until the
+    // promotion was made.
+    pool.setMaxThreadCount(1);
+    QPromise<void> gate;
+    gate.start();
+    QFuture<void> opened = gate.future();
+    pool.start([opened]() mutable { opened.waitForFinished(); });
+    QFuture<GpuCapabilityReport> rescan = service.getGpuCapabilities(true);
+    service.promoteGpuCapability(QStringLiteral("av1_nvenc"));
+    gate.finish();
+    const GpuCapabilityReport landed = rescan.result();
+    EXPECT_TRUE(landed.isVerified(QStringLiteral("av1_nvenc")));
+    EXPECT_TRUE(landed.av1Enc);
+    EXPECT_EQ(service.getGpuCapabilities().result(), landed);
+    EXPECT_EQ(loadGpuCapabilityReport(settings), landed);
 }
 
 TEST(GpuCapabilityStorageTest, StoredFormRoundTripsAndReadsStrictly) {

@@ -245,6 +245,8 @@ TEST_F(PlayerSurfaceTest, ShowsTheEnglishSidecarAndTurnsSubtitlesOff) {
 
 TEST_F(PlayerSurfaceTest, AMissingFileIsToldAndAStreamAddressIsNeverLookedUp) {
     auto missing = place({PlayerSource{folder_->filePath(QStringLiteral("Gone.mkv"))}}, true);
+    // The look at the disk runs on a worker.
+    (void)QTest::qWaitFor([&] { return missing->tracker(0).fileMissing(); }, 5000);
     EXPECT_TRUE(missing->tracker(0).fileMissing());
 
     auto stream = place({PlayerSource{QStringLiteral("http://127.0.0.1:9/item.mkv?api_key=SECRET123")}}, true);

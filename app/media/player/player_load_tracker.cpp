@@ -4,7 +4,7 @@
 
 namespace vlx {
 
-PlayerLoadTracker::PlayerLoadTracker(const PlayerSource& source, const OneShotTimerFactory& timers, QObject* parent)
+PlayerLoadTracker::PlayerLoadTracker(const PlayerSource& source, const PlayerTimerFactory& timers, QObject* parent)
     : QObject(parent),
       displayName_(sourceDisplayName(source)),
       path_(source.path),

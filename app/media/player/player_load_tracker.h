@@ -4,7 +4,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "app/media/player/one_shot_timer.h"
+#include "app/media/player/player_timer.h"
 #include "app/media/player/player_source.h"
 
 #include <memory>
@@ -28,7 +28,7 @@ public:
     static constexpr int kMaxMessages = 5;
 
     // Starts the timeout at once.
-    PlayerLoadTracker(const PlayerSource& source, const OneShotTimerFactory& timers, QObject* parent = nullptr);
+    PlayerLoadTracker(const PlayerSource& source, const PlayerTimerFactory& timers, QObject* parent = nullptr);
 
     QString displayName() const { return displayName_; }
     QString path() const { return path_; }
@@ -74,9 +74,9 @@ private:
     bool showBuffering_ = false;
     bool disposed_ = false;
     QStringList messages_;
-    std::unique_ptr<OneShotTimer> timeout_;
-    std::unique_ptr<OneShotTimer> grace_;
-    std::unique_ptr<OneShotTimer> bufferingTimer_;
+    std::unique_ptr<PlayerTimer> timeout_;
+    std::unique_ptr<PlayerTimer> grace_;
+    std::unique_ptr<PlayerTimer> bufferingTimer_;
 };
 
 }  // namespace vlx

@@ -1,13 +1,8 @@
 #include "app/media/player/player_time_text.h"
 
+#include "app/core/two_digits.h"
+
 namespace vlx {
-namespace {
-
-QString twoDigits(qint64 value) {
-    return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'));
-}
-
-}  // namespace
 
 QString formatClock(qint64 milliseconds) {
     const qint64 seconds = std::max<qint64>(0, milliseconds) / 1000;

@@ -121,11 +121,6 @@ bool isTableHardwareEncoder(const QString& encoder) {
     return false;
 }
 
-bool isHardwareEncoder(const QString& encoder) {
-    return encoder.contains(QLatin1String("nvenc")) || encoder.contains(QLatin1String("qsv")) ||
-           encoder.contains(QLatin1String("amf")) || encoder.contains(QLatin1String("vaapi"));
-}
-
 bool isH264Encoder(const QString& encoder) {
     const QString lower = encoder.toLower();
     return lower == QLatin1String("libx264") || lower == QLatin1String("libopenh264") ||

@@ -23,7 +23,6 @@ const QStringList& knownSoftwareEncoders();
 QStringList softwareEncoderPreferences(const QString& codec);
 
 bool isTableHardwareEncoder(const QString& encoder);
-bool isHardwareEncoder(const QString& encoder);
 bool isH264Encoder(const QString& encoder);
 // Whether the encoder can write 10-bit HDR output.
 bool encoderKeepsHdr(const QString& encoder);

@@ -25,23 +25,4 @@ GpuCapabilityReport GpuCapabilityReport::empty() {
     return report;
 }
 
-QString hwCodecSupportText(HwCodecSupport support) {
-    switch (support) {
-        case HwCodecSupport::verifiedHw: return QStringLiteral("HwCodecSupport.verifiedHw");
-        case HwCodecSupport::driverUpdateMayEnable: return QStringLiteral("HwCodecSupport.driverUpdateMayEnable");
-        case HwCodecSupport::cpuOnly: return QStringLiteral("HwCodecSupport.cpuOnly");
-        case HwCodecSupport::unavailable: break;
-    }
-    return QStringLiteral("HwCodecSupport.unavailable");
-}
-
-QString encodePlaceText(EncodePlace place) {
-    switch (place) {
-        case EncodePlace::gpu: return QStringLiteral("EncodePlace.gpu");
-        case EncodePlace::maybeGpu: return QStringLiteral("EncodePlace.maybeGpu");
-        case EncodePlace::cpu: break;
-    }
-    return QStringLiteral("EncodePlace.cpu");
-}
-
 }  // namespace vlx

@@ -57,8 +57,4 @@ enum class HwCodecSupport { verifiedHw, driverUpdateMayEnable, cpuOnly, unavaila
 // yet proven, or the processor.
 enum class EncodePlace { gpu, maybeGpu, cpu };
 
-// "HwCodecSupport.cpuOnly", "EncodePlace.maybeGpu": the forms written to logs.
-QString hwCodecSupportText(HwCodecSupport support);
-QString encodePlaceText(EncodePlace place);
-
 }  // namespace vlx

@@ -10,7 +10,22 @@ namespace vlx {
 
 struct GpuCapabilityService::Scan {
     QFuture<GpuCapabilityReport> future;
+    std::size_t promotionsBefore = 0;  // promotions made before the scan began
 };
+
+namespace {
+
+// Counts `encoder` as verified and raises the codec flags it proves.
+void addPromotion(GpuCapabilityReport& report, const QString& encoder) {
+    report.verified.insert(encoder);
+    for (const HardwareEncoder& listed : report.encoders) {
+        if (!report.isVerified(listed.name)) continue;
+        if (listed.codec == QLatin1String("av1")) report.av1Enc = true;
+        if (listed.codec == QLatin1String("hevc")) report.hevcEnc = true;
+    }
+}
+
+}  // namespace
 
 GpuCapabilityService::GpuCapabilityService(GpuScanTools tools, SettingsStore& settings, QThreadPool& pool,
                                            ProcessRunner runner)
@@ -31,13 +46,18 @@ QFuture<GpuCapabilityReport> GpuCapabilityService::startScan() {
     auto promise = std::make_shared<QPromise<GpuCapabilityReport>>();
     promise->start();
     scan->future = promise->future();
+    scan->promotionsBefore = promotions_.size();
     running_ = scan;
     std::erase_if(started_, [](const QFuture<GpuCapabilityReport>& done) { return done.isFinished(); });
     started_.push_back(scan->future);
     pool_.start([this, scan, promise] {
-        const GpuCapabilityReport report = scanGpuCapabilities(tools_, runner_, settings_);
+        GpuCapabilityReport report = scanGpuCapabilities(tools_, runner_, settings_);
         {
             std::lock_guard lock(mutex_);
+            // A live run that succeeded while the scan ran is newer than the scan.
+            for (std::size_t i = scan->promotionsBefore; i < promotions_.size(); ++i) {
+                addPromotion(report, promotions_[i]);
+            }
             // Two forced scans may end in either order; the last to end stays held.
             held_ = report;
             if (running_ == scan) running_.reset();
@@ -69,12 +89,8 @@ void GpuCapabilityService::promoteGpuCapability(const QString& encoder) {
         std::lock_guard lock(mutex_);
         if (!held_ || held_->isVerified(encoder)) return;
         promoted = *held_;
-        promoted.verified.insert(encoder);
-        for (const HardwareEncoder& listed : promoted.encoders) {
-            if (!promoted.isVerified(listed.name)) continue;
-            if (listed.codec == QLatin1String("av1")) promoted.av1Enc = true;
-            if (listed.codec == QLatin1String("hevc")) promoted.hevcEnc = true;
-        }
+        addPromotion(promoted, encoder);
+        promotions_.push_back(encoder);
         held_ = promoted;
     }
     saveGpuCapabilityReport(settings_, promoted);

@@ -38,6 +38,8 @@ public:
     QFuture<GpuCapabilityReport> getGpuCapabilities(bool forceRescan = false);
 
     // After a transcode with the GPU switch on succeeded with this encoder.
+    // A scan running meanwhile keeps the promotion in the report it hands out;
+    // a scan begun later does not.
     void promoteGpuCapability(const QString& encoder);
 
 private:
@@ -53,6 +55,8 @@ private:
     std::optional<GpuCapabilityReport> held_;
     std::shared_ptr<Scan> running_;
     std::vector<QFuture<GpuCapabilityReport>> started_;
+    // Every promotion in order; a scan adds those made while it ran.
+    std::vector<QString> promotions_;
 };
 
 }  // namespace vlx

@@ -141,11 +141,6 @@ QString subtitleHandlingName(SubtitleHandling handling) {
     return QStringLiteral("burnIn");
 }
 
-QString outputModeName(TranscodeOutputMode mode) {
-    return mode == TranscodeOutputMode::spawnVersion ? QStringLiteral("spawnVersion")
-                                                     : QStringLiteral("replaceOriginal");
-}
-
 QString audioHandlingText(AudioHandling handling) {
     return QStringLiteral("AudioHandling.") + audioHandlingName(handling);
 }

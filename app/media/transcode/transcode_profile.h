@@ -14,7 +14,6 @@ struct TranscodeProfileRow;
 // An unknown stored handling text reads as `copy`.
 QString audioHandlingName(AudioHandling handling);
 QString subtitleHandlingName(SubtitleHandling handling);
-QString outputModeName(TranscodeOutputMode mode);
 // "AudioHandling.opus": the form written to logs.
 QString audioHandlingText(AudioHandling handling);
 

@@ -6,7 +6,6 @@
 #include <nlohmann/json.hpp>
 
 #include <QDebug>
-#include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -98,13 +97,14 @@ TranscodeSampleCache::TranscodeSampleCache(QString filePath) : filePath_(std::mo
 void TranscodeSampleCache::loadLocked() {
     if (entries_) return;
     entries_.emplace();
-    QFile file(filePath_);
-    if (!file.exists() || QFileInfo(file).size() > kLargestSampleFileBytes) return;
-    if (!file.open(QIODevice::ReadOnly)) {
-        qInfo().noquote() << QStringLiteral("TranscodeSampleCache: unreadable, measuring again: %1").arg(file.errorString());
+    if (QFileInfo(filePath_).size() > kLargestSampleFileBytes) return;
+    const auto stored = readFileIfPresent(filePath_);
+    if (!stored) {
+        qInfo().noquote() << QStringLiteral("TranscodeSampleCache: unreadable, measuring again: %1").arg(stored.error());
         return;
     }
-    const Json document = Json::parse(file.readAll().toStdString(), nullptr, false);
+    if (!*stored) return;
+    const Json document = Json::parse((*stored)->toStdString(), nullptr, false);
     if (document.is_discarded()) {
         qInfo().noquote() << QStringLiteral("TranscodeSampleCache: unreadable, measuring again: not valid JSON");
         return;

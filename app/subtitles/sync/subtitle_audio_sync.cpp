@@ -8,7 +8,6 @@
 
 #include <QFileInfo>
 #include <QStringList>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 #include <cmath>
@@ -181,9 +180,7 @@ Result<AudioSyncResult> syncSubtitleToAudio(const QString& subtitlePath, const Q
     appendSyncLogLine(log, QStringLiteral("[AudioSync] First onsets: %1").arg(listedTimes(onsets)));
     appendSyncLogLine(log, QStringLiteral("[AudioSync] First cues  : %1").arg(listedTimes(cues)));
 
-    const SyncSearchOutcome outcome =
-        onProgress ? searchSubtitleOffset(onsets, cues)
-                   : QtConcurrent::run([&onsets, &cues] { return searchSubtitleOffset(onsets, cues); }).result();
+    const SyncSearchOutcome outcome = searchSubtitleOffset(onsets, cues);
     log += outcome.log;
 
     double fileEnd = 0;

@@ -3,6 +3,7 @@
 #include "app/core/file_io.h"
 #include "app/core/json.h"
 #include "app/platform/file_ops/file_removal.h"
+#include "app/platform/file_ops/folder_creation.h"
 #include "app/subtitles/sync/subtitle_audio_sync.h"
 
 #include <QCryptographicHash>
@@ -54,7 +55,7 @@ QString SyncResultStore::entryPath(const QString& videoPath, const QString& subt
 }
 
 Result<void> SyncResultStore::saveSyncResult(const AudioSyncResult& result) const {
-    if (!QDir().mkpath(folder_)) {
+    if (auto made = makeFolders(folder_); !made) {
         return tl::make_unexpected(QStringLiteral("The folder %1 cannot be made.").arg(folder_));
     }
     Json entry = Json::object();

@@ -2,12 +2,11 @@
 
 #include "app/core/json.h"
 #include "app/core/path_helpers.h"
-#include "app/core/settings_store.h"
-#include "app/core/two_digits.h"
 #include "app/db/audit_log.h"
 #include "app/db/db_session.h"
 #include "app/db/library_database.h"
 #include "app/db/tables/track_record_audit_log.h"
+#include "app/library/metadata/missing_episode_texts.h"
 #include "app/library/scan/file_kinds.h"
 #include "app/rename/journalled/journalled_file_op.h"
 #include "app/rename/naming/media_file_name.h"
@@ -75,13 +74,6 @@ EpisodeFixOutcome failed(const QString& message) {
 
 }  // namespace
 
-EpisodeFixNaming readEpisodeFixNaming(const SettingsStore& settings) {
-    EpisodeFixNaming naming;
-    if (auto format = settings.getString(QStringLiteral("format"))) naming.format = *format;
-    if (auto platform = settings.getString(QStringLiteral("platform"))) naming.platform = *platform;
-    return naming;
-}
-
 std::optional<EpisodeFix> planEpisodeFix(const LibraryEpisode& row, const EpisodeVerificationResult& result,
                                          const EpisodeFixNaming& naming) {
     const QString show = row.showName.value_or(QString());
@@ -109,8 +101,8 @@ std::optional<EpisodeFix> planEpisodeFix(const LibraryEpisode& row, const Episod
 
 EpisodeFixConfirmation episodeFixConfirmation(const LibraryEpisode& row, const EpisodeFix& fix) {
     return {QStringLiteral("Current: ") + row.fileName, QStringLiteral("Corrected: ") + fix.newName,
-            QStringLiteral("S") + twoDigits(row.season.value_or(0)) + QStringLiteral("E") + twoDigits(row.episode.value_or(0)) +
-                QStringLiteral(" → S") + twoDigits(fix.season) + QStringLiteral("E") + twoDigits(fix.episode)};
+            episodeCode(static_cast<int>(row.season.value_or(0)), static_cast<int>(row.episode.value_or(0))) +
+                QStringLiteral(" → ") + episodeCode(fix.season, fix.episode)};
 }
 
 std::variant<EpisodeFixReady, EpisodeFixClash> checkEpisodeFix(const LibraryEpisode& row, const EpisodeFix& fix) {

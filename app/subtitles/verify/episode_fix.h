@@ -12,17 +12,12 @@
 namespace vlx {
 
 class LibraryDatabase;
-class SettingsStore;
 
 // The naming preset a corrected episode is named in.
 struct EpisodeFixNaming {
     QString format = QStringLiteral("Scene");
     QString platform = QStringLiteral("Plex");
 };
-
-// The preset's format and platform from the settings, each "Scene" and
-// "Plex" when unset.
-EpisodeFixNaming readEpisodeFixNaming(const SettingsStore& settings);
 
 // What a mismatched episode becomes: the detected numbers (else the row's,
 // else 1) and the standard name of that episode with the file's own extension.

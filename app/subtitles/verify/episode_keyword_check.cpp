@@ -2,6 +2,7 @@
 
 #include "app/library/content_analysis/content_analysis_result.h"
 #include "app/library/content_analysis/subtitle_analyzer.h"
+#include "app/library/metadata/missing_episode_texts.h"
 
 #include <QRegularExpression>
 #include <QSet>
@@ -57,16 +58,6 @@ QString percent(double share, int decimals) {
 }
 
 }  // namespace
-
-QString episodeVerificationMethodName(EpisodeVerificationMethod method) {
-    switch (method) {
-        case EpisodeVerificationMethod::phase1Keywords:
-            return QStringLiteral("phase1_keywords");
-        case EpisodeVerificationMethod::noData:
-            return QStringLiteral("no_data");
-    }
-    return {};
-}
 
 bool isEpisodeKeyword(const QString& word) {
     return word.size() >= 4 && !verifierStopWords().contains(word);
@@ -179,16 +170,12 @@ EpisodeVerificationResult verifyGeneratedSubtitle(int claimedEpisode, int claime
                                                   const std::vector<Json>& episodes, const QString& label,
                                                   const QString& subtitleText) {
     QStringList log{QStringLiteral("[Verifier] (generated subtitle) %1 → claimed %2")
-                        .arg(label, claimedEpisodeCode(claimedSeason, claimedEpisode))};
+                        .arg(label, episodeCode(claimedSeason, claimedEpisode))};
     if (episodes.empty()) return noDataVerification(claimedEpisode, claimedSeason, log, kNoEpisodeListReason);
     const QString dialogue = subtitleDialogueText(subtitleText);
     if (dialogue.trimmed().isEmpty())
         return noDataVerification(claimedEpisode, claimedSeason, log, kEmptyGeneratedSubtitleReason);
     return verifyByKeywords(claimedEpisode, claimedSeason, episodes, dialogue, log);
-}
-
-QString claimedEpisodeCode(int season, int episode) {
-    return QStringLiteral("S%1E%2").arg(season, 2, 10, QLatin1Char('0')).arg(episode, 2, 10, QLatin1Char('0'));
 }
 
 }  // namespace vlx

@@ -13,9 +13,6 @@ namespace vlx {
 // How the verdict on an episode's identity was reached.
 enum class EpisodeVerificationMethod { phase1Keywords, noData };
 
-// "phase1_keywords" or "no_data", as results are stored and shown.
-QString episodeVerificationMethodName(EpisodeVerificationMethod method);
-
 // Whether an episode file's subtitle dialogue belongs to the episode its row
 // claims. In a "no data" result nothing was detected.
 struct EpisodeVerificationResult {
@@ -82,9 +79,5 @@ EpisodeVerificationResult noDataVerification(int claimedEpisode, int claimedSeas
 EpisodeVerificationResult verifyGeneratedSubtitle(int claimedEpisode, int claimedSeason,
                                                   const std::vector<Json>& episodes, const QString& label,
                                                   const QString& subtitleText);
-
-// The first line of a verification's log: the claimed season and episode with
-// two digits at least (S01E03, S10E112).
-QString claimedEpisodeCode(int season, int episode);
 
 }  // namespace vlx

@@ -6,6 +6,7 @@
 #include "app/db/tables/library_episodes.h"
 #include "app/library/content_analysis/analysis_tools.h"
 #include "app/library/content_analysis/subtitle_analyzer.h"
+#include "app/library/metadata/missing_episode_texts.h"
 #include "app/library/metadata/server_episode_lists.h"
 #include "app/subtitles/files/subtitle_file_text.h"
 
@@ -38,7 +39,7 @@ std::optional<QString> embeddedSubtitleSrt(const QString& videoPath, const Verif
 
 QString claimedLine(const QString& videoPath, int season, int episode) {
     return QStringLiteral("[Verifier] ") + videoPath + QStringLiteral(" → claimed ") +
-           claimedEpisodeCode(season, episode);
+           episodeCode(season, episode);
 }
 
 // The spoken lines of a sidecar. An ASS or SSA file's header, style names

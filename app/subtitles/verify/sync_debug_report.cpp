@@ -1,8 +1,8 @@
 #include "app/subtitles/verify/sync_debug_report.h"
 
 #include "app/core/file_io.h"
+#include "app/platform/file_ops/folder_creation.h"
 
-#include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
 #include <QFileInfo>
@@ -114,11 +114,6 @@ QString syncDebugReportFileName(const QString& videoPath, const QDateTime& gener
     return stamp + QLatin1Char(' ') + name + QStringLiteral(".json");
 }
 
-QString syncDebugVersionLabel() {
-    const QString version = QCoreApplication::applicationVersion().trimmed();
-    return version.isEmpty() ? QStringLiteral("unknown") : version;
-}
-
 SubtitleSyncDebugReport::SubtitleSyncDebugReport(QString appDataFolder, ClipboardWriter clipboard, QString versionLabel,
                                                  const Clock& clock)
     : appDataFolder_(std::move(appDataFolder)),
@@ -141,7 +136,7 @@ std::optional<QString> SubtitleSyncDebugReport::exportReport(const AudioSyncResu
         }
     }
     const QString folder = reportFolder();
-    if (!QDir().mkpath(folder)) {
+    if (auto made = makeFolders(folder); !made) {
         qWarning().noquote() << QStringLiteral("SubtitleSyncDebugReport: write: could not make the folder ") + folder;
         return std::nullopt;
     }

@@ -25,9 +25,6 @@ Json buildSyncDebugDocument(const AudioSyncResult& result, const QString& versio
 // name becomes "_".
 QString syncDebugReportFileName(const QString& videoPath, const QDateTime& generatedAt);
 
-// The application's version for reports, "unknown" when it is not set.
-QString syncDebugVersionLabel();
-
 // Saves a sync result's debug report for the user to look at or send on: the
 // text goes to the clipboard and to "debug/subtitle-sync/<name>" under the
 // application-data folder. Nothing is ever uploaded. The clipboard belongs to

@@ -1,12 +1,14 @@
 #include "app/media/ui/player/vlx_player_surface.h"
 
 #include "app/core/background_work_gate.h"
+#include "app/core/guarded_continuation.h"
 #include "app/media/player/vlx_player_controller.h"
 #include "app/media/ui/player/mpv_video_output.h"
 #include "app/media/ui/player/player_surface_layout.h"
 
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QThreadPool>
 
 namespace vlx {
 namespace {
@@ -21,6 +23,12 @@ void watchForStaleHolds() {
         if (state != Qt::ApplicationActive) return;
         (void)BackgroundWorkGate::instance().releaseStalePlaybackHold(VlxPlayerSurface::anyPlayerPlaying());
     });
+}
+
+// Looks at the disk (folder listings, whether a file is there) run here,
+// away from the GUI thread.
+void runOnSharedPool(std::function<void(std::stop_token stop)> work) {
+    QThreadPool::globalInstance()->start([work = std::move(work)] { work(std::stop_token()); });
 }
 
 qint64 wholeMs(std::chrono::microseconds value) {
@@ -129,8 +137,15 @@ void VlxPlayerSurface::openSource(int index) {
 void VlxPlayerSurface::checkSourceExists(int index) {
     SourceState& state = sources_[static_cast<size_t>(index)];
     if (isStreamAddress(state.source.path)) return;
-    const QFileInfo entry(state.source.path);
-    if (!entry.exists() && !entry.isSymLink()) state.tracker->markFileMissing();
+    const QString path = state.source.path;
+    const QFuture<bool> looked = resultOnRunner<bool>(runOnSharedPool, [path](std::stop_token) {
+        const QFileInfo entry(path);
+        return !entry.exists() && !entry.isSymLink();
+    });
+    PlayerLoadTracker* tracker = state.tracker.get();
+    continueOnThreadOf(this, looked, [tracker](bool missing) {
+        if (missing) tracker->markFileMissing();
+    });
 }
 
 void VlxPlayerSurface::loadSourceSubtitle(int index) {
@@ -146,7 +161,18 @@ void VlxPlayerSurface::loadSourceSubtitle(int index) {
         return;
     }
     if (!settings_.autoLoadSubtitles || isStreamAddress(state.source.path)) return;
-    state.subtitleChoices = subtitleChoicesBeside(state.source.path);
+    const QString videoPath = state.source.path;
+    const QFuture<std::vector<SubtitleChoice>> listed = resultOnRunner<std::vector<SubtitleChoice>>(
+        runOnSharedPool, [videoPath](std::stop_token) { return subtitleChoicesBeside(videoPath); });
+    continueOnThreadOf(this, listed,
+                       [this, index](const std::vector<SubtitleChoice>& choices) { takeSubtitleChoices(index, choices); });
+}
+
+void VlxPlayerSurface::takeSubtitleChoices(int index, const std::vector<SubtitleChoice>& choices) {
+    if (disposed_) return;
+    SourceState& state = sources_[static_cast<size_t>(index)];
+    if (!state.player) return;
+    state.subtitleChoices = choices;
     rebuild();
     const SubtitleChoice* chosen = preferredSubtitleChoice(state.subtitleChoices);
     if (!chosen) return;

@@ -7,7 +7,7 @@
 
 #include "app/core/result.h"
 #include "app/media/player/mpv_player.h"
-#include "app/media/player/one_shot_timer.h"
+#include "app/media/player/player_timer.h"
 #include "app/media/player/player_load_tracker.h"
 #include "app/media/player/player_source.h"
 #include "app/media/player/subtitle_choices.h"
@@ -38,7 +38,7 @@ struct VlxPlayerSurfaceSettings {
     // Every error text a player reports, with the source's index.
     std::function<void(const QString& text, int sourceIndex)> onPlayerError;
     MpvPlayerOptions playerOptions;
-    OneShotTimerFactory timers = eventLoopTimers();
+    PlayerTimerFactory timers = eventLoopTimers();
     BackgroundWorkGate* gate = nullptr;  // the process's gate when none is given
 };
 
@@ -142,6 +142,8 @@ private:
     void settleMismatch();
     void bindController();
     void disposeSurface();
+    // The subtitle files found beside a source, listed off the GUI thread.
+    void takeSubtitleChoices(int index, const std::vector<SubtitleChoice>& choices);
     Result<void> checkSourceIndex(int index) const;
     void reportPlayerError(int index, const QString& text);
     void realignSideB();
@@ -153,7 +155,7 @@ private:
     BackgroundWorkGate& gate_;
     std::vector<SourceState> sources_;
     std::vector<QMetaObject::Connection> subscriptions_;
-    std::unique_ptr<OneShotTimer> mismatchTimer_;
+    std::unique_ptr<PlayerTimer> mismatchTimer_;
     PlayerPositionNotifier positionNotifier_;
     bool isPlaying_ = false;
     bool holdsPlayback_ = false;

@@ -37,14 +37,14 @@ QString recordedSource(const SubtitleOffsetRequest& request) {
 }
 
 TrackRecordEntry offsetEntry(const SubtitleBackup& backup, const SubtitleOffsetRequest& request,
-                             const QByteArray& result) {
+                             const QByteArray& result, const QDateTime& changedAt) {
     TrackRecordEntry entry;
     entry.sourcePath = backup.path;
     entry.targetPath = request.subtitlePath;
     entry.originalFileName = QFileInfo(backup.path).fileName();
     entry.newFileName = QFileInfo(request.subtitlePath).fileName();
     entry.sourceDirectory = QFileInfo(request.subtitlePath).absolutePath();
-    entry.changedAt = QDateTime::currentDateTime();
+    entry.changedAt = changedAt;
     entry.source = kOffsetRecordSource;
     entry.changeType = QStringLiteral("subtitle_offset");
     entry.batchId = request.batchId;
@@ -103,12 +103,11 @@ bool isShiftableSubtitleExtension(const QString& extension) {
 
 Result<SubtitleOffsetOutcome> applySubtitleOffset(LibraryDatabase& database, AuditLog& audit,
                                                   const ForgetSyncVerdict& forget,
-                                                  const SubtitleOffsetRequest& request) {
+                                                  const SubtitleOffsetRequest& request, const Clock& clock) {
     const double offset = request.offsetSeconds;
     if (offset == 0 || std::abs(offset) < kSmallestWrittenOffset) return SubtitleOffsetOutcome::belowThreshold;
     const QString& path = request.subtitlePath;
-    const qsizetype dot = path.lastIndexOf(u'.');
-    const QString extension = dot < 0 ? path : path.mid(dot + 1);
+    const QString extension = QFileInfo(path).suffix();
     if (!isShiftableSubtitleExtension(extension)) return SubtitleOffsetOutcome::unsupportedFormat;
 
     // The identity is taken before the read: the replacement writes only over
@@ -128,7 +127,7 @@ Result<SubtitleOffsetOutcome> applySubtitleOffset(LibraryDatabase& database, Aud
     const Result<SubtitleBackup> backup =
         createSubtitleBackup(database, path, *before, kOffsetRecordSource,
                              [&](const SubtitleBackup& made, std::vector<TrackRecordEntry>& entries) {
-                                 entries.push_back(offsetEntry(made, request, after));
+                                 entries.push_back(offsetEntry(made, request, after, clock.now()));
                              });
     if (!backup) return tl::make_unexpected(backup.error());
     crashPoint("offset-after-backup");

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/core/clock.h"
 #include "app/core/result.h"
 
 #include <QString>
@@ -51,10 +52,12 @@ bool isShiftableSubtitleExtension(const QString& extension);
 // in, then replaces the file through the journalled content replacement, so a
 // reader or a crash sees the old or the new text, never a part. The audit
 // entry and the forgotten verdict follow; their failures are logged only.
+// The Track Record entry is stamped with `clock`'s time.
 // Blocking; call it through SubtitleOffsetLane so no file is shifted twice at
 // once.
 Result<SubtitleOffsetOutcome> applySubtitleOffset(LibraryDatabase& database, AuditLog& audit,
                                                   const ForgetSyncVerdict& forget,
-                                                  const SubtitleOffsetRequest& request);
+                                                  const SubtitleOffsetRequest& request,
+                                                  const Clock& clock = SystemClock::instance());
 
 }  // namespace vlx

@@ -1,11 +1,11 @@
-#include "app/media/player/one_shot_timer.h"
+#include "app/media/player/player_timer.h"
 
 #include <QTimer>
 
 namespace vlx {
 namespace {
 
-class EventLoopTimer final : public OneShotTimer {
+class EventLoopTimer final : public PlayerTimer {
 public:
     EventLoopTimer() {
         timer_.setSingleShot(true);
@@ -33,7 +33,7 @@ private:
 
 }  // namespace
 
-OneShotTimerFactory eventLoopTimers() {
+PlayerTimerFactory eventLoopTimers() {
     return [] { return std::make_unique<EventLoopTimer>(); };
 }
 
