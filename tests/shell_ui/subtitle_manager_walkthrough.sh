@@ -7,9 +7,10 @@
 # the Subtitle Manager on its "Review queue", whose card of the episode's
 # subtitle is approved with "Approve"; the queue is then empty, and "Audio
 # sync" lists the episode. "Open Subtitle Manager" of the episode's subtitles
-# menu opens the Manager again. Passes only on
-# what is on disk (the generated subtitle kept beside the video) and in the
-# database (the item approved). Takes a picture at each step when given a file
+# menu opens the Manager again. Passes only on what is on disk (the generated
+# subtitle kept beside the video), in the database (the item approved, read
+# once the program is closed) and in the log (the approval's notice, "Audio
+# sync" listing one item). Takes a picture at each step when given a file
 # name ($3): <name>-1-review-queue.xwd, -2-approved.xwd, -3-audio-sync.xwd,
 # -4-from-episode.xwd.
 set -euo pipefail
@@ -38,6 +39,7 @@ sidecar="$(queue generate "$video" "$generated" en)" || fail "the subtitle could
 grep -qx "status Pending" <<<"$(queue report "$video")" || fail "the subtitle is not waiting for review"
 
 restart_program "$program"
+opened_at="$log_used"
 go_to_navigation_entry "Subtitles"
 press space
 # With a subtitle waiting, the Manager opens on its review queue, where the
@@ -47,16 +49,18 @@ picture 1-review-queue "$window"
 press space
 
 await_log 'Notice: "Subtitle kept: Harbour.Lights.S01E01.en.srt"' 30
-approved() { grep -qx "status Approved" <<<"$(queue report "$video")"; }
-wait_for 20 approved || fail "the review item was not approved: $(queue report "$video")"
 picture 2-approved "$window"
 cmp -s "$sidecar" "$generated" || fail "the approved subtitle on disk is not the generated text"
 
-# The episode now has its subtitle recorded, so "Audio sync" lists it.
+# The episode has its subtitle recorded, so "Audio sync" lists it.
 take_keyboard "$window" "the main window"
 tab_until "subtitle-manager-tabs" 20
 press Right
 tab_until "subtitle-sync-filter" 20
+approved_at="$log_used"
+log_used="$opened_at"
+await_log 'SubtitleManagerPage: "Audio sync" lists 1 items' 20
+if [ "$log_used" -lt "$approved_at" ]; then log_used="$approved_at"; fi
 picture 3-audio-sync "$window"
 
 # The episode's own subtitles menu leads back to the Manager.
@@ -80,4 +84,7 @@ tab_until "subtitle-manager-tabs" 20
 picture 4-from-episode "$window"
 kill -0 "$app_pid" 2>/dev/null || fail "the program ended during the walkthrough"
 stop_program
+
+report="$(queue report "$video")" || fail "the review queue could not be read"
+grep -qx "status Approved" <<<"$report" || fail "the review item was not approved: $report"
 echo "walkthrough: the generated subtitle was approved from the Subtitle Manager's review queue and kept on disk"
