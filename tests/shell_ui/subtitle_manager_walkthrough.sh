@@ -38,8 +38,9 @@ sidecar="$(queue generate "$video" "$generated" en)" || fail "the subtitle could
 [ "$sidecar" = "$media/Harbour Lights/Season 1/Harbour.Lights.S01E01.en.srt" ] || fail "the subtitle went to $sidecar"
 grep -qx "status Pending" <<<"$(queue report "$video")" || fail "the subtitle is not waiting for review"
 
+# The log lines of the second session start here.
+opened_at="$(wc -l <"$work/app.log")"
 restart_program "$program"
-opened_at="$log_used"
 go_to_navigation_entry "Subtitles"
 press space
 # With a subtitle waiting, the Manager opens on its review queue, where the
