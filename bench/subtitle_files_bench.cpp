@@ -118,7 +118,10 @@ void BM_SubtitleFilesPlainReadWrite(benchmark::State& state) {
     for (auto _ : state) {
         for (const QString& path : set.paths) {
             QFile file(path);
-            if (!file.open(QIODevice::ReadOnly)) state.SkipWithError("unreadable");
+            if (!file.open(QIODevice::ReadOnly)) {
+                state.SkipWithError("unreadable");
+                return;
+            }
             writeBytes(set.outputFor(path), file.readAll());
         }
     }
@@ -133,7 +136,10 @@ void BM_SubtitleFilesReadShiftWrite(benchmark::State& state) {
         cues = 0;
         for (const QString& path : set.paths) {
             const auto read = readSubtitleFile(path);
-            if (!read) state.SkipWithError("unreadable");
+            if (!read) {
+                state.SkipWithError("unreadable");
+                return;
+            }
             const QString extension = QFileInfo(path).suffix();
             cues += static_cast<qint64>(readCuesForExtension(read->text, extension).size());
             const ShiftedSubtitleText shifted = shiftSubtitleText(read->text, extension, 1.5);

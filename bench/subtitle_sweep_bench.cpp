@@ -33,7 +33,6 @@ struct SweptTree {
     QString root;
     QStringList videos;
     QStringList folders;
-    QString error;
 
     SweptTree() {
         root = dir.filePath(QStringLiteral("Library"));
@@ -57,8 +56,12 @@ struct SweptTree {
                 }
             }
         }
-        LibraryDatabase& database = *bench::populatedLibrary().database;
-        auto added = database.run([&](DbSession& session) {
+    }
+
+    // The tree's episodes join the populated library for one run of the
+    // sweep; `removeRows` takes them out again, so no other bench finds them.
+    DbResult<void> addRows() {
+        return bench::populatedLibrary().database->run([&](DbSession& session) {
             return session.transaction([&]() -> DbResult<void> {
                 for (const QString& path : videos) {
                     auto one = session.execute(
@@ -69,7 +72,12 @@ struct SweptTree {
                 return {};
             });
         });
-        if (!added) error = added.error().message;
+    }
+
+    DbResult<void> removeRows() {
+        return bench::populatedLibrary().database->run([&](DbSession& session) {
+            return session.execute("DELETE FROM library_episodes WHERE file_path LIKE ? || '/%'", {root});
+        });
     }
 
     // The rows of this tree lose the subtitles a sweep gave them.
@@ -94,8 +102,9 @@ void BM_SubtitleSweepFull(benchmark::State& state) {
         return;
     }
     SweptTree& swept = tree();
-    if (!swept.error.isEmpty()) {
-        state.SkipWithError(swept.error.toStdString().c_str());
+    if (auto added = swept.addRows(); !added) {
+        (void)swept.removeRows();
+        state.SkipWithError(added.error().message.toStdString().c_str());
         return;
     }
     QTemporaryDir settingsDir;
@@ -104,6 +113,7 @@ void BM_SubtitleSweepFull(benchmark::State& state) {
     for (auto _ : state) {
         auto result = runSubtitleSweep(*bench::populatedLibrary().database, settings, std::nullopt);
         if (!result) {
+            (void)swept.removeRows();
             state.SkipWithError(result.error().message.toStdString().c_str());
             return;
         }
@@ -111,6 +121,10 @@ void BM_SubtitleSweepFull(benchmark::State& state) {
         state.PauseTiming();
         swept.forgetMarks();
         state.ResumeTiming();
+    }
+    if (auto removed = swept.removeRows(); !removed) {
+        state.SkipWithError(removed.error().message.toStdString().c_str());
+        return;
     }
     state.counters["rows"] = double(last.scanned);
     state.counters["marked"] = double(last.marked);

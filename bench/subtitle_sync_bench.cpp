@@ -7,9 +7,11 @@
 // the first run), applies the suggested offset only when the result says it
 // needs a sync, and counts the cues that end within 100 ms and 500 ms of the
 // truth, and every applied result that left the cues further from the truth
-// than they were. Speed: a run with no kept onsets, in seconds per media
+// than they were; a sync that fails is counted in its group. Speed: a run with no kept onsets, in seconds per media
 // minute, beside a plain ffmpeg decode of the same audio (the floor).
 #include "app/core/process_runner.h"
+#include "app/library/scan/ffmpeg_tools.h"
+#include "app/platform/file_ops/file_removal.h"
 #include "app/subtitles/sync/subtitle_audio_sync.h"
 #include "app/subtitles/sync/subtitle_speech_cache.h"
 #include "tests/subtitles/spoken_media.h"
@@ -24,6 +26,7 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <optional>
 
 namespace vlx::subtitle_sync_bench {
 namespace {
@@ -38,9 +41,11 @@ struct Scenario {
 
 std::vector<Scenario> scenarios() {
     std::vector<Scenario> list;
+    // The search covers ±30 s: the offsets beyond it are a group of their own.
     for (double offset : {-60.0, -45.0, -25.0, -7.5, -2.0, -0.8, 1.3, 4.0, 12.0, 29.0, 45.0, 60.0}) {
-        list.push_back({QStringLiteral("constant offset"), QStringLiteral("%1 s").arg(offset),
-                        [offset](double t) { return t + offset; }});
+        const QString group = std::abs(offset) <= 30.0 ? QStringLiteral("constant offset within ±30 s")
+                                                       : QStringLiteral("constant offset of ±45 and ±60 s");
+        list.push_back({group, QStringLiteral("%1 s").arg(offset), [offset](double t) { return t + offset; }});
     }
     list.push_back({QStringLiteral("in sync"), QStringLiteral("0 s"), [](double t) { return t; }});
     list.push_back({QStringLiteral("frame-rate drift"), QStringLiteral("25→23.976"),
@@ -60,27 +65,35 @@ struct Tally {
     int within500 = 0;
     int inputWithin100 = 0;
     int runs = 0;
+    int failed = 0;  // the sync returned an error; such runs count nowhere else
     int applied = 0;
     int appliedWorse = 0;
     int segmentWithin100 = 0;  // had the drift segments' local offsets been applied
 };
 
-double plainDecodeSeconds(const QString& media) {
+// The seconds a plain decode of the audio took; none when it failed.
+std::optional<double> plainDecodeSeconds(const QString& ffmpeg, const QString& media) {
     QElapsedTimer timer;
     timer.start();
-    ProcessRequest request(QStringLiteral("/usr/bin/ffmpeg"),
+    ProcessRequest request(ffmpeg,
                            {QStringLiteral("-nostdin"), QStringLiteral("-v"), QStringLiteral("error"),
                             QStringLiteral("-threads"), QStringLiteral("0"), QStringLiteral("-i"), media,
                             QStringLiteral("-vn"), QStringLiteral("-map"), QStringLiteral("0:a:0"), QStringLiteral("-f"),
                             QStringLiteral("null"), QStringLiteral("-")},
                            std::chrono::seconds(120));
-    (void)ProcessRunner().run(request);
+    const ProcessResult result = ProcessRunner().run(request);
+    if (result.status != ProcessStatus::Finished || result.exitCode != 0) return std::nullopt;
     return timer.elapsed() / 1000.0;
 }
 
 void BM_SubtitleSyncAccuracyAndSpeed(benchmark::State& state) {
     QTemporaryDir folder;
-    const FfmpegLocator tools(std::nullopt, QStringLiteral("/usr/bin"));
+    const FfmpegLocator tools(std::nullopt, FfmpegLocator::defaultSystemFolder());
+    const std::optional<QString> ffmpeg = tools.ffmpegPath();
+    if (!ffmpeg) {
+        state.SkipWithError("no ffmpeg");
+        return;
+    }
     std::map<QString, Tally> tallies;
     double syncSeconds = 0;
     double floorSeconds = 0;
@@ -97,7 +110,12 @@ void BM_SubtitleSyncAccuracyAndSpeed(benchmark::State& state) {
                 return;
             }
             minutes += kMediaSeconds / 60.0;
-            floorSeconds += plainDecodeSeconds(media->path);
+            const std::optional<double> decoded = plainDecodeSeconds(*ffmpeg, media->path);
+            if (!decoded) {
+                state.SkipWithError("the plain ffmpeg decode failed");
+                return;
+            }
+            floorSeconds += *decoded;
             bool first = true;
             for (const Scenario& scenario : scenarios()) {
                 const QString subtitle = QDir(folder.path()).filePath(QStringLiteral("sub.srt"));
@@ -110,9 +128,12 @@ void BM_SubtitleSyncAccuracyAndSpeed(benchmark::State& state) {
                 const auto result = syncSubtitleToAudio(subtitle, media->path, {}, tools);
                 if (first) syncSeconds += timer.elapsed() / 1000.0;  // the run that decoded the audio
                 first = false;
-                if (!result) continue;
-                const double applied = result->needsSync() ? result->suggestedOffset : 0.0;
                 Tally& tally = tallies[scenario.group];
+                if (!result) {
+                    ++tally.failed;
+                    continue;
+                }
+                const double applied = result->needsSync() ? result->suggestedOffset : 0.0;
                 ++tally.runs;
                 tally.applied += result->needsSync() ? 1 : 0;
                 double before = 0;
@@ -135,20 +156,25 @@ void BM_SubtitleSyncAccuracyAndSpeed(benchmark::State& state) {
                 }
                 if (result->needsSync() && after > before) ++tally.appliedWorse;
             }
-            QFile::remove(SubtitleSpeechCache::cachePathFor(media->path));
-            QFile::remove(media->path);
+            // Four media of ten minutes would fill the temporary folder.
+            (void)removeFile(SubtitleSpeechCache::cachePathFor(media->path));
+            (void)removeFile(media->path);
         }
     }
-    std::fprintf(stderr, "| case | runs | applied | applied and worse | cues within 100 ms | within 500 ms | input "
-                         "within 100 ms | within 100 ms with drift segments |\n|---|---|---|---|---|---|---|---|\n");
+    std::fprintf(stderr, "| case | runs | failed | applied | applied and worse | cues within 100 ms | within 500 ms | "
+                         "input within 100 ms | within 100 ms with drift segments |\n"
+                         "|---|---|---|---|---|---|---|---|---|\n");
     int allCues = 0;
     int all100 = 0;
     int all500 = 0;
     int worse = 0;
+    int failed = 0;
     for (const auto& [group, t] : tallies) {
-        std::fprintf(stderr, "| %s | %d | %d | %d | %.1f %% | %.1f %% | %.1f %% | %.1f %% |\n", qPrintable(group), t.runs,
-                     t.applied, t.appliedWorse, 100.0 * t.within100 / t.cues, 100.0 * t.within500 / t.cues,
-                     100.0 * t.inputWithin100 / t.cues, 100.0 * t.segmentWithin100 / t.cues);
+        const double cues = std::max(1, t.cues);
+        std::fprintf(stderr, "| %s | %d | %d | %d | %d | %.1f %% | %.1f %% | %.1f %% | %.1f %% |\n", qPrintable(group),
+                     t.runs, t.failed, t.applied, t.appliedWorse, 100.0 * t.within100 / cues,
+                     100.0 * t.within500 / cues, 100.0 * t.inputWithin100 / cues, 100.0 * t.segmentWithin100 / cues);
+        failed += t.failed;
         allCues += t.cues;
         all100 += t.within100;
         all500 += t.within500;
@@ -159,6 +185,7 @@ void BM_SubtitleSyncAccuracyAndSpeed(benchmark::State& state) {
     state.counters["within_100ms_pct"] = 100.0 * all100 / std::max(1, allCues);
     state.counters["within_500ms_pct"] = 100.0 * all500 / std::max(1, allCues);
     state.counters["applied_worse"] = worse;
+    state.counters["failed_syncs"] = failed;
     state.counters["sync_s_per_media_min"] = syncSeconds / minutes;
     state.counters["decode_floor_s_per_media_min"] = floorSeconds / minutes;
 }

@@ -21,18 +21,9 @@ source "$(dirname "${BASH_SOURCE[0]}")/walkthrough_session.sh"
 
 media="$work/TV"
 video="$media/Harbour Lights/Season 1/Harbour.Lights.S01E01.mp4"
-mkdir -p "$(dirname "$video")"
-ffmpeg -loglevel error -f lavfi -i testsrc=duration=8:size=320x240:rate=10 \
-  -f lavfi -i sine=duration=8 -shortest -y "$video" || fail "ffmpeg could not make the episode"
+make_clips --seconds 8 "$media" "Harbour Lights/Season 1/Harbour.Lights.S01E01.mp4"
 generated="$work/generated.srt"
 printf '1\n00:00:01,000 --> 00:00:02,500\nThe harbour lights are on\n\n2\n00:00:03,000 --> 00:00:04,500\nThe ferry is late again\n' >"$generated"
-
-# The review queue tool opens the program's library with the user folders
-# the program runs with.
-queue() {
-  env -u DBUS_SESSION_BUS_ADDRESS HOME="$work/home" XDG_DATA_HOME="$work/data" XDG_CONFIG_HOME="$work/config" \
-    XDG_CACHE_HOME="$work/cache" XDG_RUNTIME_DIR="$work/runtime" QT_QPA_PLATFORM=offscreen "$queue_tool" "$@"
-}
 
 start_program "$program"
 walk_first_run_setup

@@ -7,9 +7,10 @@
 # the Subtitle Manager on its "Review queue", whose card of the episode's
 # subtitle is approved with "Approve"; the queue is then empty, and "Audio
 # sync" lists the episode. "Open Subtitle Manager" of the episode's subtitles
-# menu opens the Manager again. Passes only on
-# what is on disk (the generated subtitle kept beside the video) and in the
-# database (the item approved). Takes a picture at each step when given a file
+# menu opens the Manager again. Passes only on what is on disk (the generated
+# subtitle kept beside the video), in the database (the item approved, read
+# once the program is closed) and in the log (the approval's notice, "Audio
+# sync" listing one item). Takes a picture at each step when given a file
 # name ($3): <name>-1-review-queue.xwd, -2-approved.xwd, -3-audio-sync.xwd,
 # -4-from-episode.xwd.
 set -euo pipefail
@@ -21,16 +22,9 @@ source "$(dirname "${BASH_SOURCE[0]}")/walkthrough_session.sh"
 
 media="$work/TV"
 video="$media/Harbour Lights/Season 1/Harbour.Lights.S01E01.mp4"
-mkdir -p "$(dirname "$video")"
-ffmpeg -loglevel error -f lavfi -i testsrc=duration=8:size=320x240:rate=10 \
-  -f lavfi -i sine=duration=8 -shortest -y "$video" || fail "ffmpeg could not make the episode"
+make_clips --seconds 8 "$media" "Harbour Lights/Season 1/Harbour.Lights.S01E01.mp4"
 generated="$work/generated.srt"
 printf '1\n00:00:01,000 --> 00:00:02,500\nThe harbour lights are on\n\n2\n00:00:03,000 --> 00:00:04,500\nThe ferry is late again\n' >"$generated"
-
-queue() {
-  env -u DBUS_SESSION_BUS_ADDRESS HOME="$work/home" XDG_DATA_HOME="$work/data" XDG_CONFIG_HOME="$work/config" \
-    XDG_CACHE_HOME="$work/cache" XDG_RUNTIME_DIR="$work/runtime" QT_QPA_PLATFORM=offscreen "$queue_tool" "$@"
-}
 
 start_program "$program"
 walk_first_run_setup
@@ -44,6 +38,8 @@ sidecar="$(queue generate "$video" "$generated" en)" || fail "the subtitle could
 [ "$sidecar" = "$media/Harbour Lights/Season 1/Harbour.Lights.S01E01.en.srt" ] || fail "the subtitle went to $sidecar"
 grep -qx "status Pending" <<<"$(queue report "$video")" || fail "the subtitle is not waiting for review"
 
+# The log lines of the second session start here.
+opened_at="$(wc -l <"$work/app.log")"
 restart_program "$program"
 go_to_navigation_entry "Subtitles"
 press space
@@ -54,16 +50,18 @@ picture 1-review-queue "$window"
 press space
 
 await_log 'Notice: "Subtitle kept: Harbour.Lights.S01E01.en.srt"' 30
-approved() { grep -qx "status Approved" <<<"$(queue report "$video")"; }
-wait_for 20 approved || fail "the review item was not approved: $(queue report "$video")"
 picture 2-approved "$window"
 cmp -s "$sidecar" "$generated" || fail "the approved subtitle on disk is not the generated text"
 
-# The episode now has its subtitle recorded, so "Audio sync" lists it.
+# The episode has its subtitle recorded, so "Audio sync" lists it.
 take_keyboard "$window" "the main window"
 tab_until "subtitle-manager-tabs" 20
 press Right
 tab_until "subtitle-sync-filter" 20
+approved_at="$log_used"
+log_used="$opened_at"
+await_log 'SubtitleManagerPage: "Audio sync" lists 1 items' 20
+if [ "$log_used" -lt "$approved_at" ]; then log_used="$approved_at"; fi
 picture 3-audio-sync "$window"
 
 # The episode's own subtitles menu leads back to the Manager.
@@ -87,4 +85,7 @@ tab_until "subtitle-manager-tabs" 20
 picture 4-from-episode "$window"
 kill -0 "$app_pid" 2>/dev/null || fail "the program ended during the walkthrough"
 stop_program
+
+report="$(queue report "$video")" || fail "the review queue could not be read"
+grep -qx "status Approved" <<<"$report" || fail "the review item was not approved: $report"
 echo "walkthrough: the generated subtitle was approved from the Subtitle Manager's review queue and kept on disk"

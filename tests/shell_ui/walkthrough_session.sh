@@ -27,14 +27,24 @@ fail() {
   exit 1
 }
 
-# Makes a one-second video clip at each path after $1 (relative to the folder $1).
+# Makes a video clip with a tone at each path after $1 (relative to the folder
+# $1), one second long unless "--seconds N" comes first.
 make_clips() {
-  local folder="$1" clip; shift
+  local seconds=1 folder clip
+  if [ "$1" = "--seconds" ]; then seconds="$2"; shift 2; fi
+  folder="$1"; shift
   for clip in "$@"; do
     mkdir -p "$folder/$(dirname "$clip")"
-    ffmpeg -loglevel error -f lavfi -i testsrc=duration=1:size=160x120:rate=10 \
-      -f lavfi -i sine=duration=1 -shortest -y "$folder/$clip" || fail "ffmpeg could not make $clip"
+    ffmpeg -loglevel error -f lavfi -i "testsrc=duration=$seconds:size=160x120:rate=10" \
+      -f lavfi -i "sine=duration=$seconds" -shortest -y "$folder/$clip" || fail "ffmpeg could not make $clip"
   done
+}
+
+# Runs the review queue tool ($queue_tool) on the program's library with the
+# user folders the program runs with. The tool works with the program closed.
+queue() {
+  env -u DBUS_SESSION_BUS_ADDRESS HOME="$work/home" XDG_DATA_HOME="$work/data" XDG_CONFIG_HOME="$work/config" \
+    XDG_CACHE_HOME="$work/cache" XDG_RUNTIME_DIR="$work/runtime" QT_QPA_PLATFORM=offscreen "$queue_tool" "$@"
 }
 
 # Waits up to $1 seconds for the command after it to succeed.

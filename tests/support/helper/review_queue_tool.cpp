@@ -16,6 +16,8 @@
 #include "app/db/tables/subtitle_review_items.h"
 #include "app/db/tables/table_helpers.h"
 #include "app/db/tables/track_record_audit_log.h"
+#include "app/subtitles/files/review/review_library_links.h"
+#include "app/subtitles/files/review/review_rules.h"
 #include "app/subtitles/files/review/subtitle_review_service.h"
 
 #include <QCoreApplication>
@@ -50,20 +52,19 @@ int generate(LibraryDatabase& database, const QString& video, const QString& srt
     const auto written = SubtitleReviewService(database).writeGeneratedSidecar(video, language, text);
     if (!written) return failWith(written.error());
     GeneratedReviewItem item;
-    item.status = QStringLiteral("Pending");
+    item.status = reviewStatusText(ReviewStatus::pending);
     item.language = language;
     item.sidecarFileName = QFileInfo(*written).fileName();
     item.subtitleContent = text;
     item.videoPath = video;
     item.downloadedAt = QDateTime::currentDateTimeUtc();
-    auto queued = database.run([&](DbSession& session) -> DbResult<void> {
-        if (auto added = addGeneratedReviewItem(session, item); !added) return tl::make_unexpected(added.error());
-        return session.execute(
-            "UPDATE library_episodes SET has_subtitle = 1, subtitle_language = ?, subtitle_path = ? WHERE "
-            "file_path = ?",
-            {language, *written, video}, {TableChange{QStringLiteral("library_episodes")}});
-    });
+    auto queued = database.run([&](DbSession& session) { return addGeneratedReviewItem(session, item); });
     if (!queued) return failWith(queued.error().message);
+    // A subtitle written beside the video is found by the library's next
+    // look; the row records it now, so its menus offer it straight away.
+    if (auto linked = linkApprovedSubtitle(database, video, reviewLanguage(language), *written); !linked) {
+        return failWith(linked.error().message);
+    }
     QTextStream(stdout) << *written << '\n';
     return 0;
 }

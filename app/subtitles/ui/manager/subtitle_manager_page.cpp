@@ -3,6 +3,7 @@
 #include "app/ui_kit/basic_controls.h"
 #include "app/ui_kit/notices.h"
 
+#include <QDebug>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -211,6 +212,10 @@ void SubtitleManagerPage::showSyncList() {
     noSyncItems_->setVisible(items == 0);
     syncControls_->setVisible(items > 0);
     syncCount_->setText(QStringLiteral("%1 items with subtitles").arg(items));
+    if (items != loggedSyncItems_) {
+        loggedSyncItems_ = items;
+        qInfo().noquote() << QStringLiteral("SubtitleManagerPage: \"Audio sync\" lists %1 items").arg(items);
+    }
     const std::vector<SyncListRow> rows = state_->visibleSyncRows();
     noMatch_->setVisible(rows.empty());
     syncList_->setVisible(!rows.empty());

@@ -61,6 +61,7 @@ private:
     QLineEdit* filter_;
     QListWidget* syncList_;
     QLabel* noMatch_;
+    int loggedSyncItems_ = -1;  // the "Audio sync" count last logged
     bool shownOnce_ = false;
     bool showing_ = false;
 };
