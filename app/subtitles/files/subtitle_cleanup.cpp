@@ -257,4 +257,13 @@ bool isBackupEligible(const SubtitleBackupCandidate& candidate, int retentionDay
     return candidate.ageDays >= retentionDays;
 }
 
+std::vector<SubtitleBackupCandidate> eligibleBackups(const std::vector<SubtitleBackupCandidate>& candidates,
+                                                     int retentionDays) {
+    std::vector<SubtitleBackupCandidate> eligible;
+    for (const SubtitleBackupCandidate& candidate : candidates) {
+        if (isBackupEligible(candidate, retentionDays)) eligible.push_back(candidate);
+    }
+    return eligible;
+}
+
 }  // namespace vlx
