@@ -1,6 +1,7 @@
 // Rewriting a user's file as a whole: the new bytes take the name in one step,
 // and only while the name still belongs to the file the caller looked at.
 #include "app/platform/file_ops/content_replacement.h"
+#include "app/platform/file_ops/interrupted_steps.h"
 #include "app/platform/file_ops/path_access_check.h"
 
 #include "tests/platform/file_ops_fake_calls.h"
@@ -167,6 +168,25 @@ TEST_F(ContentReplacementTest, TheUsersChosenFileIsWrittenWhereTheGuardRefusesIt
     removePathAccessCheck();
     EXPECT_EQ(testFileContent(chosen), "exported");
     EXPECT_EQ(folderEntries(dir_.path()), QStringList{QStringLiteral("list.csv")});
+}
+
+// A file of the program's own, written for a later rename or made empty for a
+// tool to fill, carries a short hidden name the start-up sweep clears when a
+// run was cut off before it took a real name.
+TEST_F(ContentReplacementTest, APartialFileIsLeftOnlyUntilTheStartUpSweep) {
+    ASSERT_TRUE(writeTestFile(path("Film.mkv"), "video"));
+    const auto written = createPartialFile(dir_.path(), "1\n00:00:01,000 --> 00:00:02,000\nHello\n");
+    const auto empty = createPartialFile(dir_.path(), {}, QStringLiteral(".srt"));
+    ASSERT_TRUE(written.has_value()) << written.error().toStdString();
+    ASSERT_TRUE(empty.has_value()) << empty.error().toStdString();
+    EXPECT_EQ(testFileContent(*written), "1\n00:00:01,000 --> 00:00:02,000\nHello\n");
+    EXPECT_EQ(testFileContent(*empty), "");
+    EXPECT_TRUE(QFileInfo(*empty).fileName().startsWith(QStringLiteral(".vlx-partial-")));
+    EXPECT_TRUE(QFileInfo(*empty).fileName().endsWith(QStringLiteral(".srt")));
+    EXPECT_LT(QFileInfo(*empty).fileName().size(), 32);
+
+    removeLeftoverPartialCopies(dir_.path());
+    EXPECT_EQ(folderEntries(dir_.path()), QStringList{QStringLiteral("Film.mkv")});
 }
 
 }  // namespace

@@ -57,18 +57,23 @@ mode_t processUmask() {
     return 022;
 }
 
-// Writes `data` to a new exclusive ".vlx-partial-…" file beside `path` with
-// `mode`, synced and closed; its name goes to `temporary`. On failure the
-// file is removed and the failure returned.
-std::optional<ContentReplacementResult> writeTemporaryBeside(const QString& path, const QByteArray& data, mode_t mode,
-                                                             QByteArray& temporary) {
-    temporary = QFile::encodeName(QFileInfo(path).path()) + "/.vlx-partial-XXXXXX";
-    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
-    if (fd < 0) return failed(path, QStringLiteral("temporary file"), errno);
+struct PartialFileFailure {
+    QString what;
+    int error;
+};
+
+// Writes `data` to a new exclusive "<folder>/.vlx-partial-XXXXXX<suffix>"
+// file with `mode`, synced and closed; its name goes to `temporary`. On
+// failure the file is removed and what failed returned.
+std::optional<PartialFileFailure> writePartialFile(const QString& folder, const QByteArray& data, mode_t mode,
+                                                   const QByteArray& suffix, QByteArray& temporary) {
+    temporary = QFile::encodeName(folder) + "/.vlx-partial-XXXXXX" + suffix;
+    const int fd = ::mkostemps(temporary.data(), static_cast<int>(suffix.size()), O_CLOEXEC);
+    if (fd < 0) return PartialFileFailure{QStringLiteral("temporary file"), errno};
     const auto discard = [&](const QString& what, int error) {
         ::close(fd);
         (void)removeFile(QFile::decodeName(temporary));
-        return failed(path, what, error);
+        return PartialFileFailure{what, error};
     };
     if (::fchmod(fd, mode) != 0) return discard(QStringLiteral("mode"), errno);
     if (!writeAll(fd, data)) return discard(QStringLiteral("write"), errno);
@@ -76,10 +81,20 @@ std::optional<ContentReplacementResult> writeTemporaryBeside(const QString& path
     if (::close(fd) != 0) {
         const int error = errno;
         (void)removeFile(QFile::decodeName(temporary));
-        return failed(path, QStringLiteral("close"), error);
+        return PartialFileFailure{QStringLiteral("close"), error};
     }
     return std::nullopt;
 }
+
+// writePartialFile beside `path`, its failure told as a failed rewrite.
+std::optional<ContentReplacementResult> writeTemporaryBeside(const QString& path, const QByteArray& data, mode_t mode,
+                                                             QByteArray& temporary) {
+    if (auto failure = writePartialFile(QFileInfo(path).path(), data, mode, {}, temporary))
+        return failed(path, failure->what, failure->error);
+    return std::nullopt;
+}
+
+mode_t newFileMode() { return 0666 & ~processUmask(); }
 
 }  // namespace
 
@@ -146,7 +161,7 @@ ContentReplacementResult writeFileContent(const QString& path, const QByteArray&
                 QStringLiteral("%1 is being changed by another step right now").arg(path)};
     }
     QByteArray temporary;
-    if (auto failure = writeTemporaryBeside(path, data, 0666 & ~processUmask(), temporary)) return *failure;
+    if (auto failure = writeTemporaryBeside(path, data, newFileMode(), temporary)) return *failure;
     const RenameResult placed = renameNoReplace(QFile::decodeName(temporary), path);
     if (placed.outcome == RenameOutcome::Done) return {ContentReplacementOutcome::Replaced, {}};
     (void)removeFile(QFile::decodeName(temporary));
@@ -155,6 +170,20 @@ ContentReplacementResult writeFileContent(const QString& path, const QByteArray&
     }
     return {ContentReplacementOutcome::Failed,
             QStringLiteral("%1 could not be written (%2)").arg(path, placed.message)};
+}
+
+Result<QString> createPartialFile(const QString& folder, const QByteArray& data, const QString& suffix) {
+    constexpr qsizetype kLongestSuffix = 16;
+    const QByteArray nativeSuffix = QFile::encodeName(suffix);
+    if (nativeSuffix.size() > kLongestSuffix || nativeSuffix.contains('/')) {
+        return tl::make_unexpected(QStringLiteral("\"%1\" cannot end a temporary file's name").arg(suffix));
+    }
+    QByteArray temporary;
+    if (auto failure = writePartialFile(folder, data, newFileMode(), nativeSuffix, temporary)) {
+        return tl::make_unexpected(QStringLiteral("a file could not be made in %1 (%2: %3)")
+                                       .arg(folder, failure->what, systemErrorText(failure->error)));
+    }
+    return QFile::decodeName(temporary);
 }
 
 Result<void> writeUserChosenFile(const QString& path, const QByteArray& data) {

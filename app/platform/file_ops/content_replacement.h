@@ -39,6 +39,17 @@ ContentReplacementResult replaceFileContent(const QString& path, const QByteArra
 // and nothing is written. Blocking.
 ContentReplacementResult writeFileContent(const QString& path, const QByteArray& data);
 
+// Makes a new file of the program's own in `folder`, for bytes that take a
+// user-visible name later (through JournalledFileOp) or for a tool to write
+// into: "<folder>/.vlx-partial-<6 random characters><suffix>", created
+// exclusively, holding `data` (empty for a tool to fill), its mode from the
+// process's umask as writeFileContent gives a new file, synced and closed.
+// The name stays short whatever the folder's files are called (`suffix`, such
+// as ".srt", is at most 16 bytes), and start-up clean-up and the scanner know
+// it; a leftover of a cut-off run is removed by removeLeftoverPartialCopies.
+// The path, or why not (nothing is left behind then). Blocking.
+Result<QString> createPartialFile(const QString& folder, const QByteArray& data, const QString& suffix = {});
+
 // writeFileContent for the one path the user named in a save dialog (which
 // asked before an existing file is replaced): the folder guard lets that path
 // through for this write. The error says why the file could not be written.

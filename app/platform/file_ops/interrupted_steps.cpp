@@ -77,13 +77,14 @@ bool removeSourceOfFinishedCopy(const QString& source, const FileRecordFacts& or
     return unlinkAndSync(source);
 }
 
-int removeLeftoverPartialCopies(const QString& folder) {
+int removeLeftoverPartialCopies(const QString& folder, const QSet<QString>& stillNeeded) {
     if (!checkFileOperationAccess(folder)) return 0;
     const QStringList names = QDir(folder).entryList({QStringLiteral(".vlx-partial-*")},
                                                      QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
     int removed = 0;
     for (const QString& name : names) {
         const QString path = folder + QLatin1Char('/') + name;
+        if (stillNeeded.contains(path)) continue;
         if (isRegularFile(path) && unlinkAndSync(path)) ++removed;
     }
     return removed;

@@ -2,6 +2,7 @@
 
 #include "app/platform/file_ops/file_identity.h"
 
+#include <QSet>
 #include <QString>
 
 #include <optional>
@@ -29,8 +30,9 @@ bool removeSourceOfFinishedCopy(const QString& source, const FileRecordFacts& or
                                 const FileIdentity& copyIdentity);
 
 // Removes the partial copies that cut-off moves left in `folder` (regular
-// files named ".vlx-partial-…"). The number removed.
-int removeLeftoverPartialCopies(const QString& folder);
+// files named ".vlx-partial-…"), except the paths in `stillNeeded` (the
+// sources of unfinished steps, settled after this). The number removed.
+int removeLeftoverPartialCopies(const QString& folder, const QSet<QString>& stillNeeded = {});
 
 // The temporary name under which a case change of `target` left the file
 // `identity`, if one is in the target's folder.

@@ -202,10 +202,16 @@ FileOpRecoveryReport recoverUnfinishedFileOps(LibraryDatabase& database, bool su
             << QStringLiteral("The list of unfinished file changes could not be read: %1").arg(open.error().message);
         return report;
     }
-    // Partial copies are ours by name; each target folder is cleared once.
+    // Partial copies are ours by name; each target folder is cleared once. A
+    // new subtitle's own partial file that a step was to rename stays for
+    // that step.
     QSet<QString> folders;
-    for (const FileOpJournalEntry& step : *open) folders.insert(QFileInfo(step.targetPath).absolutePath());
-    for (const QString& folder : std::as_const(folders)) removeLeftoverPartialCopies(folder);
+    QSet<QString> sources;
+    for (const FileOpJournalEntry& step : *open) {
+        folders.insert(QFileInfo(step.targetPath).absolutePath());
+        sources.insert(step.sourcePath);
+    }
+    for (const QString& folder : std::as_const(folders)) removeLeftoverPartialCopies(folder, sources);
     // On the disk newest first: a sidecar the cut-off run journalled is
     // settled before its video's step moves the sidecars still waiting, so no
     // move is recorded twice. Then the records oldest first, in journal

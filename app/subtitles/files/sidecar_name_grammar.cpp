@@ -1,5 +1,6 @@
 #include "app/subtitles/files/sidecar_name_grammar.h"
 
+#include "app/platform/file_ops/file_identity.h"
 #include "app/subtitles/files/text_scan.h"
 
 #include <QFile>
@@ -192,11 +193,6 @@ std::optional<QString> languageFromFileName(const QString& nameWithoutExtension)
     return ascii ? std::optional<QString>(word.toLower()) : std::nullopt;
 }
 
-bool isTaken(const QString& path) {
-    struct stat info {};
-    return ::lstat(QFile::encodeName(path).constData(), &info) == 0;
-}
-
 }  // namespace
 
 QString textForm(const SubtitleNameFacts& facts) {
@@ -318,7 +314,7 @@ Result<QString> freeSidecarName(const QString& extension, const QString& languag
                     .arg(videoName));
         }
         const QString candidate = folder.isEmpty() && !videoPath.startsWith(u'/') ? name : folder + u'/' + name;
-        if (!isTaken(candidate)) return candidate;
+        if (!fileIdentity(candidate).has_value()) return candidate;
     }
     return tl::make_unexpected(u"There are too many subtitles called %1 already."_s.arg(videoName));
 }

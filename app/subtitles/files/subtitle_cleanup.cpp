@@ -4,6 +4,7 @@
 #include "app/db/library_database.h"
 #include "app/library/scan/path_access_guard.h"
 #include "app/library/scan/scan_rows.h"
+#include "app/platform/file_ops/file_identity.h"
 #include "app/rename/journalled/journalled_file_op.h"
 #include "app/rename/originals/library_cleanup_service.h"
 #include "app/rename/trash/permanent_delete.h"
@@ -43,11 +44,6 @@ Result<FileStatus> statusOf(const QString& path) {
     }
     const qint64 ms = qint64(info.st_mtim.tv_sec) * 1000 + info.st_mtim.tv_nsec / 1000000;
     return FileStatus{qint64(info.st_size), QDateTime::fromMSecsSinceEpoch(ms).toLocalTime()};
-}
-
-bool isThere(const QString& path) {
-    struct stat info {};
-    return ::lstat(QFile::encodeName(path).constData(), &info) == 0;
 }
 
 QString localStamp(const QDateTime& moment) {
@@ -176,7 +172,7 @@ int SubtitleCleanup::purgeLanguageMismatchedSubtitles(const std::vector<Language
     }
     int moved = 0;
     for (const LanguageMismatchCandidate& candidate : candidates) {
-        if (!isThere(candidate.path)) continue;
+        if (!fileIdentity(candidate.path).has_value()) continue;
         const auto trashed = trashChecked(candidate.path, *roots, failure);
         if (!trashed) continue;
         ++moved;
@@ -202,7 +198,7 @@ int SubtitleCleanup::purgeOrphanSubtitles(const std::vector<OrphanSubtitleCandid
     VideoStemCache stems;
     int moved = 0;
     for (const OrphanSubtitleCandidate& candidate : candidates) {
-        if (!isThere(candidate.path) || !isOrphanSubtitle(stems, candidate.path)) continue;
+        if (!fileIdentity(candidate.path).has_value() || !isOrphanSubtitle(stems, candidate.path)) continue;
         const auto trashed = trashChecked(candidate.path, *roots, failure);
         if (!trashed) continue;
         ++moved;
@@ -228,7 +224,7 @@ int SubtitleCleanup::purgeSubtitleBackups(const std::vector<SubtitleBackupCandid
     guard.setAllowedFolders(*roots);
     int deleted = 0;
     for (const SubtitleBackupCandidate& candidate : candidates) {
-        if (!isThere(candidate.path)) continue;
+        if (!fileIdentity(candidate.path).has_value()) continue;
         if (auto allowed = checkFileOperation(guard, candidate.path); !allowed) {
             warnCleanupLine(failure.arg(candidate.path, allowed.error()));
             continue;
@@ -255,6 +251,15 @@ int SubtitleCleanup::purgeSubtitleBackups(const std::vector<SubtitleBackupCandid
 
 bool isBackupEligible(const SubtitleBackupCandidate& candidate, int retentionDays) {
     return candidate.ageDays >= retentionDays;
+}
+
+std::vector<SubtitleBackupCandidate> eligibleBackups(const std::vector<SubtitleBackupCandidate>& candidates,
+                                                     int retentionDays) {
+    std::vector<SubtitleBackupCandidate> eligible;
+    for (const SubtitleBackupCandidate& candidate : candidates) {
+        if (isBackupEligible(candidate, retentionDays)) eligible.push_back(candidate);
+    }
+    return eligible;
 }
 
 }  // namespace vlx

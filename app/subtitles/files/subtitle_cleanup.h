@@ -85,6 +85,9 @@ private:
 
 // Whether a backup is old enough to go: at least `retentionDays` whole days.
 bool isBackupEligible(const SubtitleBackupCandidate& candidate, int retentionDays);
+// The backups among `candidates` that are old enough to go, in their order.
+std::vector<SubtitleBackupCandidate> eligibleBackups(const std::vector<SubtitleBackupCandidate>& candidates,
+                                                     int retentionDays);
 
 // The language a subtitle's name gives: with the video stem it is named
 // after, only what follows that stem is read; without one, the whole name.

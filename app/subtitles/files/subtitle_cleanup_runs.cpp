@@ -173,10 +173,7 @@ Result<int> SubtitleAutoCleanup::autoCleanSubtitleBackups() {
     SubtitleCleanup cleanup(database_, settings_, clock_);
     auto found = cleanup.scanSubtitleBackups();
     if (!found) return tl::make_unexpected(found.error());
-    std::vector<SubtitleBackupCandidate> eligible;
-    for (const SubtitleBackupCandidate& candidate : *found) {
-        if (isBackupEligible(candidate, stored.bakRetentionDays)) eligible.push_back(candidate);
-    }
+    const std::vector<SubtitleBackupCandidate> eligible = eligibleBackups(*found, stored.bakRetentionDays);
     const int removed = eligible.empty() ? 0 : cleanup.purgeSubtitleBackups(eligible);
     settings_.setString(kLastAutoRunKey, now.toLocalTime().toString(kStampFormat));
     logRemoved(removed, "subtitle .bak files");

@@ -2,6 +2,7 @@
 
 #include "app/library/scan/file_kinds.h"
 #include "app/library/scan/scan_file_system.h"
+#include "app/rename/trash/trash_service.h"
 #include "app/subtitles/files/sidecar_name_grammar.h"
 
 #include <QDir>
@@ -15,22 +16,14 @@
 namespace vlx {
 namespace {
 
-const QString kTrashFolder = QStringLiteral(".vlx-trash");
-
 QString joined(const QString& folder, const QString& name) {
     return folder.endsWith(QLatin1Char('/')) ? QString(folder + name) : QString(folder + QLatin1Char('/') + name);
 }
 
-// The clean-up's own list of video kinds, and whatever the library itself
-// indexes as a video, so a subtitle beside a .m2ts or .vob is never taken for
-// an orphan.
+// Whatever the library itself indexes as a video, so a subtitle beside a
+// .m2ts or .vob is never taken for an orphan.
 bool isVideoName(const QString& name) {
-    static const QSet<QString> listed{QStringLiteral(".mkv"), QStringLiteral(".mp4"),  QStringLiteral(".avi"),
-                                      QStringLiteral(".mov"), QStringLiteral(".webm"), QStringLiteral(".m4v"),
-                                      QStringLiteral(".ts"),  QStringLiteral(".mpg"),  QStringLiteral(".mpeg"),
-                                      QStringLiteral(".wmv"), QStringLiteral(".flv"),  QStringLiteral(".divx")};
-    const QString extension = fileExtension(name);
-    return listed.contains(extension.toLower()) || classifyFileByExtension(extension) == QLatin1String("video");
+    return classifyFileByExtension(fileExtension(name).toLower()) == QLatin1String("video");
 }
 
 struct FolderKey {
@@ -80,11 +73,11 @@ private:
             const QString path = joined(folder, entry.name);
             if (entry.type == FsEntryType::file) {
                 visit_(path);
-            } else if (entry.type == FsEntryType::folder && entry.name != kTrashFolder) {
+            } else if (entry.type == FsEntryType::folder && entry.name != kTrashFolderName) {
                 if (const auto inner = folderKeyOf(path)) {
                     if (auto walked = walkFolder(path, *inner); !walked) return walked;
                 }
-            } else if (entry.type == FsEntryType::link && entry.name != kTrashFolder) {
+            } else if (entry.type == FsEntryType::link && entry.name != kTrashFolderName) {
                 if (auto walked = followLink(path); !walked) return walked;
             }
         }
@@ -145,12 +138,9 @@ bool isCleanupSubtitleName(const QString& name) {
 }
 
 std::optional<QString> matchingVideoStem(const QString& subtitleName, const QStringList& stems) {
-    const qsizetype dot = subtitleName.lastIndexOf(QLatin1Char('.'));
-    const QString subtitleStem = (dot > 0 ? subtitleName.left(dot) : subtitleName).toLower();
     std::optional<QString> best;
     for (const QString& stem : stems) {
-        const QString lower = stem.toLower();
-        if (subtitleStem != lower && !subtitleStem.startsWith(lower + QLatin1Char('.'))) continue;
+        if (!continuesStem(subtitleName, stem)) continue;
         if (!best || stem.size() > best->size()) best = stem;
     }
     return best;

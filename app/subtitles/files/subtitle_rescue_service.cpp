@@ -6,6 +6,7 @@
 #include "app/core/small_helpers.h"
 #include "app/db/file_op_journal.h"
 #include "app/library/content_analysis/analysis_tools.h"
+#include "app/platform/file_ops/content_replacement.h"
 #include "app/platform/file_ops/file_identity.h"
 #include "app/platform/file_ops/file_removal.h"
 #include "app/rename/journalled/journalled_file_op.h"
@@ -20,9 +21,6 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <fcntl.h>
-#include <unistd.h>
-
 namespace vlx {
 
 namespace {
@@ -31,21 +29,16 @@ using namespace Qt::StringLiterals;
 
 constexpr int kNameRetries = 8;
 
-// A hidden file beside the kept video that the service made and may remove:
+// A hidden ".vlx-partial-…" file beside the kept video that the service made
+// and may remove (start-up clean-up and the scanner know the name):
 // FFmpeg writes the track here, and only a checked output leaves this name.
 class OwnedOutput {
 public:
     static std::optional<OwnedOutput> create(const QString& folder, const QString& extension) {
-        for (int attempt = 0; attempt < 4; ++attempt) {
-            const QString path = folder + u"/.vlx-rescue-"_s + newTemporaryNamePart() + u'.' + extension;
-            const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-            if (fd < 0) {
-                if (errno == EEXIST) continue;
-                return std::nullopt;
-            }
-            ::close(fd);
-            if (const auto identity = fileIdentity(path)) return OwnedOutput(path, *identity);
-        }
+        const auto path = createPartialFile(folder, {}, u'.' + extension);
+        if (!path) return std::nullopt;
+        if (const auto identity = fileIdentity(*path)) return OwnedOutput(*path, *identity);
+        (void)removeFile(*path);
         return std::nullopt;
     }
     const QString& path() const { return path_; }

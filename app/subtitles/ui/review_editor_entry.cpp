@@ -1,7 +1,7 @@
 #include "app/subtitles/ui/review_editor_entry.h"
 
 #include "app/db/library_database.h"
-#include "app/db/tables/table_helpers.h"
+#include "app/db/tables/subtitle_review_items.h"
 #include "app/ui_kit/notices.h"
 
 #include <QPointer>
@@ -18,16 +18,11 @@ void openReviewEditorForVideo(QWidget* view, const QString& videoPath, const Edi
     using Found = Result<std::optional<SubtitleReviewItem>>;
     auto lookup = resultOnRunner<Found>(environment.runInBackground,
                                         [database = environment.database, videoPath](std::stop_token) -> Found {
-                                            auto rows = database->run([&](DbSession& session) {
-                                                return selectWhere<SubtitleReviewItems>(
-                                                    session,
-                                                    "WHERE video_path = ? AND status = 'Pending' ORDER BY id DESC "
-                                                    "LIMIT 1",
-                                                    {videoPath});
+                                            auto row = database->run([&](DbSession& session) {
+                                                return pendingReviewItemForVideo(session, videoPath);
                                             });
-                                            if (!rows) return tl::make_unexpected(rows.error().message);
-                                            if (rows->empty()) return std::optional<SubtitleReviewItem>{};
-                                            return std::optional<SubtitleReviewItem>{rows->front()};
+                                            if (!row) return tl::make_unexpected(row.error().message);
+                                            return *row;
                                         });
     // The view may be covered by a details page it opened; it counts as
     // shown while it exists.

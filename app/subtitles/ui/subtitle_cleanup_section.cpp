@@ -255,10 +255,7 @@ void SubtitleCleanupSection::runManualBackupCleanup() {
                 return;
             }
             const int days = shown_.bakRetentionDays;
-            std::vector<SubtitleBackupCandidate> eligible;
-            for (const SubtitleBackupCandidate& candidate : *found) {
-                if (isBackupEligible(candidate, days)) eligible.push_back(candidate);
-            }
+            std::vector<SubtitleBackupCandidate> eligible = eligibleBackups(*found, days);
             if (eligible.empty()) {
                 tell(noEligibleBackupsMessage(int(found->size()), days));
                 setBusy(false);

@@ -21,8 +21,8 @@ enum class PlacementOutcome { Placed, Taken, Failed };
 
 // A new subtitle file beside a video, made so that no name is ever written
 // over and no half-written file ever carries a subtitle's name: the bytes go
-// to a short temporary file of the program's own in the folder (".vlx-<random>.tmp",
-// created exclusively, synced), which then takes a free name in one step that
+// to a short temporary file of the program's own in the folder
+// (createPartialFile: ".vlx-partial-<random>", exclusive, synced), which then takes a free name in one step that
 // never replaces (journalled, so a kill in between is settled at the next
 // start). The temporary goes with the object when it never took a name.
 // Blocking; one thread.
