@@ -166,10 +166,11 @@ namespace {
 // SQLite's own automatic checkpoint would, so that the log can restart;
 // otherwise the checkpointer is told how long it is.
 int afterCommit(void* checkpointer, sqlite3* db, const char* name, int frames) {
+    auto* copier = static_cast<WalCheckpointer*>(checkpointer);
     if (frames >= WalCheckpointer::kFramesBeforeCheckpointInLine) {
-        sqlite3_wal_checkpoint_v2(db, name, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+        copier->copyInLine([&] { sqlite3_wal_checkpoint_v2(db, name, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr); });
     } else {
-        static_cast<WalCheckpointer*>(checkpointer)->noteLogFrames(frames);
+        copier->noteLogFrames(frames);
     }
     return SQLITE_OK;
 }

@@ -34,7 +34,7 @@ void WalCheckpointer::noteLogFrames(int frames) {
 }
 
 bool WalCheckpointer::copyDueLocked() const {
-    if (unavailable_ || logFrames_ < kFramesPerCopy) return false;
+    if (unavailable_ || inLine_ || logFrames_ < kFramesPerCopy) return false;
     // A log shorter than what was copied has been restarted since.
     return logFrames_ < copiedFrames_ || logFrames_ - copiedFrames_ >= kFramesPerCopy;
 }
@@ -45,14 +45,19 @@ void WalCheckpointer::copyUntilStopped(std::stop_token stop) {
     pthread_setname_np(pthread_self(), kThreadName);
     std::unique_lock lock(mutex_);
     while (wake_.wait(lock, stop, [&] { return copyDueLocked(); })) {
+        copying_ = true;
         lock.unlock();
         if (!connection_ && !openConnection()) {
             lock.lock();
             unavailable_ = true;
+            copying_ = false;
+            idle_.notify_all();
             break;
         }
         const auto copied = connection_->copyLogBack();
         lock.lock();
+        copying_ = false;
+        idle_.notify_all();
         if (copied) {
             // Frames that a reader still holds back are tried again after
             // the next commit, not at once.

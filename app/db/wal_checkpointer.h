@@ -24,8 +24,11 @@ class SqliteConnection;
 // copied, it runs a passive checkpoint, which never blocks the writer. The
 // log is restarted by the worker's next write after a complete copy; because
 // back-to-back writes leave no moment for that, the worker's connection still
-// runs a checkpoint itself past kFramesBeforeCheckpointInLine, which then
-// finds almost everything copied. The connection is opened (never creating
+// runs a checkpoint itself past kFramesBeforeCheckpointInLine
+// (`copyInLine`), which then finds almost everything copied. Only one
+// checkpoint runs at a time, so that one first waits for a copy of this
+// thread under way: given up instead, a loaded machine whose thread was
+// always mid-copy at commit time let the log grow without end. The connection is opened (never creating
 // the file) on the thread when the first copy is due; a failure to open it is
 // logged once and leaves checkpoints to the worker's connection.
 class WalCheckpointer {
@@ -45,6 +48,20 @@ public:
 
     // After a commit: the log now holds `frames` frames.
     void noteLogFrames(int frames);
+    // On the worker's connection past the in-line bound: waits for a copy of
+    // this thread under way, keeps the thread from starting another, and
+    // runs `copy`.
+    template <class F>
+    void copyInLine(F&& copy) {
+        {
+            std::unique_lock lock(mutex_);
+            inLine_ = true;
+            idle_.wait(lock, [&] { return !copying_; });
+        }
+        copy();
+        std::lock_guard lock(mutex_);
+        inLine_ = false;
+    }
 
 private:
     bool copyDueLocked() const;
@@ -55,6 +72,9 @@ private:
     QByteArray keyHex_;  // wiped once the connection is open
     std::mutex mutex_;
     std::condition_variable_any wake_;
+    std::condition_variable idle_;  // a copy of the thread has ended
+    bool copying_ = false;
+    bool inLine_ = false;
     int logFrames_ = 0;
     int copiedFrames_ = 0;
     bool unavailable_ = false;
