@@ -54,6 +54,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "New.en.forced.srt", "language: en, forced"},
         PlanCase{"subtitle forced from its tag, no language", kSubtitleOf, tags(R"({"forced":true})"), "/m/Old.srt",
                  "New", "New.forced.srt", "forced"},
+        PlanCase{"subtitle tag that is no language, so the name's", kSubtitleOf, tags(R"({"language":"e n"})"),
+                 "/m/Old.fr.srt", "New", "New.fr.srt", "language: fr"},
         PlanCase{"subtitle with nothing known", kSubtitleOf, tags("not json"), "/m/Old.srt", "New", "New.srt",
                  std::nullopt},
         PlanCase{"transcode resolution from its tag", kTranscodeOf, tags(R"({"resolution":"720p"})"), "/m/Old.mkv",
@@ -80,8 +82,10 @@ INSTANTIATE_TEST_SUITE_P(
                  std::nullopt},
         PlanCase{"stem blank after trimming", kNfoFor, std::nullopt, "/m/old.nfo", "   ", std::nullopt, std::nullopt},
         PlanCase{"unknown kind", "made_from", std::nullopt, "/m/a.srt", "New", std::nullopt, std::nullopt},
-        PlanCase{"a language tag that would leave the folder", kSubtitleOf, tags(R"({"language":"x/../../y"})"),
-                 "/m/Old.srt", "New", std::nullopt, std::nullopt}));
+        PlanCase{"a language tag that would leave the folder is not used", kSubtitleOf,
+                 tags(R"({"language":"x/../../y"})"), "/m/Old.srt", "New", "New.srt", std::nullopt},
+        PlanCase{"a subtitle under a stem that holds a folder", kSubtitleOf, std::nullopt, "/m/Old.en.srt", "x/New",
+                 std::nullopt, std::nullopt}));
 
 TEST(RelationKindLabels, NameEachKindAndLeaveOthersAsTheyAre) {
     const std::pair<const char*, const char*> cases[] = {

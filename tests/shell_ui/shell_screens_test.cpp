@@ -24,6 +24,7 @@
 #include "app/ui_kit/keyboard_shortcuts_dialog.h"
 #include "app/ui_kit/markdown_views.h"
 #include "app/ui_kit/painted_panel.h"
+#include "app/ui_kit/settings_blocks.h"
 #include "app/ui_kit/theme_state.h"
 #include "app/ui_kit/ui_scope.h"
 #include "tests/shell_ui/shell_ui_fixture.h"
@@ -53,11 +54,13 @@ TEST_F(ShellScreensTest, SettingsOpenAtTheAskedCategory) {
     auto* page = qobject_cast<QLabel*>(atBackups.currentPage());
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->text(), QStringLiteral("backups"));
-    EXPECT_EQ(atBackups.listedCategories(),
-              (std::vector<SettingsCategory>{SettingsCategory::General, SettingsCategory::Library,
-                                             SettingsCategory::Naming, SettingsCategory::RulesProfiles,
-                                             SettingsCategory::PatternAssist, SettingsCategory::ReportsNotifications,
-                                             SettingsCategory::StorageBackups, SettingsCategory::SecurityPrivacy}));
+    EXPECT_EQ(
+        atBackups.listedCategories(),
+        (std::vector<SettingsCategory>{SettingsCategory::General, SettingsCategory::Library, SettingsCategory::Naming,
+                                       SettingsCategory::RulesProfiles, SettingsCategory::PatternAssist,
+                                       SettingsCategory::ReportsNotifications, SettingsCategory::StorageBackups,
+                                       SettingsCategory::AudioQuality, SettingsCategory::ComputeProfiles,
+                                       SettingsCategory::BackgroundMode, SettingsCategory::SecurityPrivacy}));
     atBackups.selectCategory(SettingsCategory::General);
     EXPECT_NE(qobject_cast<vlx::GeneralSettingsPage*>(atBackups.currentPage()), nullptr);
     atBackups.selectCategory(SettingsCategory::Naming);
@@ -73,7 +76,33 @@ TEST_F(ShellScreensTest, SettingsOpenAtTheAskedCategory) {
     EXPECT_EQ(byDefault.selectedCategory(), SettingsCategory::General);
 
     vlx::SettingsShell atAbout(*shell, registered.settingsPages, SettingsCategory::About);
-    EXPECT_NE(qobject_cast<vlx::ReservedCategoryPage*>(atAbout.currentPage()), nullptr);
+    auto* unbuilt = qobject_cast<vlx::ReservedCategoryPage*>(atAbout.currentPage());
+    ASSERT_NE(unbuilt, nullptr);
+    EXPECT_EQ(unbuilt->title()->text(), QStringLiteral("About"));
+    EXPECT_TRUE(
+        unbuilt->note()->text().startsWith(QStringLiteral("This category is reserved for an upcoming feature.")));
+}
+
+TEST_F(ShellScreensTest, ReservedCategoriesAreListedWithTheirPillAndShowTheirNote) {
+    vlx::ShellScreens registered;
+    vlx::SettingsShell dialog(*shell, registered.settingsPages, SettingsCategory::ComputeProfiles);
+    auto* page = qobject_cast<vlx::ReservedCategoryPage*>(dialog.currentPage());
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->title()->text(), QStringLiteral("Compute profiles"));
+    EXPECT_EQ(page->description()->text(), vlx::settingsCategoryFacts(SettingsCategory::ComputeProfiles).description);
+    EXPECT_EQ(page->note()->text(), *vlx::settingsCategoryFacts(SettingsCategory::ComputeProfiles).note);
+    EXPECT_NE(page->findChild<QLabel*>(QStringLiteral("reserved-category-badge")), nullptr);
+
+    // Only the three reserved categories are listed without a page, each with its pill.
+    EXPECT_EQ(dialog.listedCategories(),
+              (std::vector<SettingsCategory>{SettingsCategory::AudioQuality, SettingsCategory::ComputeProfiles,
+                                             SettingsCategory::BackgroundMode}));
+    const QList<vlx::SettingsCategoryEntry*> entries = dialog.findChildren<vlx::SettingsCategoryEntry*>();
+    int pills = 0;
+    for (const vlx::SettingsCategoryEntry* entry : entries) {
+        if (!entry->isHidden() && entry->soonPill() != nullptr) ++pills;
+    }
+    EXPECT_EQ(pills, 3);
 }
 
 TEST_F(ShellScreensTest, HomeShellListsOnlyRegisteredPagesAndFollowsTheSelection) {

@@ -28,7 +28,7 @@ protected:
     }
     QStringList listed(const QString& videoName) {
         QStringList read;
-        for (const ListedSidecar& sidecar : listSidecarsSync(video(videoName))) {
+        for (const FoundSidecar& sidecar : listSidecarsSync(video(videoName))) {
             read << QStringLiteral("%1 %2").arg(QFileInfo(sidecar.path).fileName(),
                                                 sidecar.language.value_or(QStringLiteral("-")));
         }

@@ -1,5 +1,7 @@
 #include "app/subtitles/files/subtitle_cleanup_runs.h"
 
+#include "app/subtitles/files/retained_language_chips.h"
+
 #include "app/core/settings_store.h"
 #include "app/subtitles/files/subtitle_cleanup_settings.h"
 #include "tests/library/library_database_fixture.h"
@@ -91,6 +93,19 @@ TEST_F(SubtitleAutoCleanupTest, TheBackupStepRunsAtMostOnceInADay) {
     putAged(QStringLiteral("A/b.srt.bak"), std::chrono::hours(48));
     settings->setString(QStringLiteral("subtitle_cleanup_last_auto_run"), QStringLiteral("yesterday-ish"));
     EXPECT_EQ(autoCleanup().autoCleanSubtitleBackups().value(), 1);
+}
+
+// The 28 fixed chips take their names from the shared language-name table
+// through their three-letter codes.
+TEST(SubtitleCleanupTexts, TheFixedLanguageChipsAreNamedInTheirOrder) {
+    QStringList labels;
+    for (const RetainedLanguageChip& chip : retainedLanguageChips({})) labels << chip.label;
+    EXPECT_EQ(labels.join(u", "),
+              QStringLiteral("English (en), Spanish (es), French (fr), German (de), Italian (it), Portuguese (pt), "
+                             "Dutch (nl), Swedish (sv), Norwegian (no), Danish (da), Finnish (fi), Polish (pl), "
+                             "Czech (cs), Hungarian (hu), Romanian (ro), Greek (el), Turkish (tr), Russian (ru), "
+                             "Ukrainian (uk), Arabic (ar), Hebrew (he), Hindi (hi), Thai (th), Vietnamese (vi), "
+                             "Indonesian (id), Japanese (ja), Korean (ko), Chinese (zh)"));
 }
 
 TEST(SubtitleCleanupTexts, CountsChooseTheirWordsAndLongListsAreCut) {

@@ -80,6 +80,23 @@ TEST(SubtitleLegacyEncodings, RealFilesRoundTripInTheirEncoding) {
         {"ISO-8859-1 German", u"ISO-8859-1"_s, u"ass"_s, u"Grüße aus München"_s, u"Schön."_s, SubtitleEncoding::cp1252},
         {"UTF-16 LE with a mark", u"UTF-16LE"_s, u"srt"_s, u"Привет café"_s, u"日本"_s, SubtitleEncoding::utf16le},
         {"UTF-16 BE with a mark", u"UTF-16BE"_s, u"ass"_s, u"Καλημέρα"_s, u"中文"_s, SubtitleEncoding::utf16be},
+        {"UTF-16 LE without a mark", u"UTF-16LE"_s, u"srt"_s, u"Привет café"_s, u"日本"_s,
+         SubtitleEncoding::utf16leNoMark},
+        {"UTF-16 BE without a mark", u"UTF-16BE"_s, u"ass"_s, u"Καλημέρα"_s, u"中文"_s,
+         SubtitleEncoding::utf16beNoMark},
+        {"windows-1254 Turkish with quotes", u"WINDOWS-1254"_s, u"srt"_s, u"“Günaydın”, nasılsın? Işık söndü."_s,
+         u"Teşekkürler, İstanbul’da görüşürüz."_s, SubtitleEncoding::cp1254},
+        {"ISO-8859-9 Turkish", u"ISO-8859-9"_s, u"ass"_s, u"Günaydın, nasılsın? Işık söndü."_s,
+         u"Teşekkürler, İstanbul'da görüşürüz."_s, SubtitleEncoding::iso8859_9},
+        {"windows-1257 Lithuanian with quotes", u"WINDOWS-1257"_s, u"srt"_s, u"„Labas rytas“, kaip sekasi? Ačiū."_s,
+         u"Žmonės čia gyvena ilgai, šiandien gražu."_s, SubtitleEncoding::cp1257},
+        {"ISO-8859-13 Latvian", u"ISO-8859-13"_s, u"srt"_s, u"Labrīt, kā jums klājas? Šodien ir ļoti skaista diena."_s,
+         u"Paldies par palīdzību, mīļais draugs."_s, SubtitleEncoding::iso8859_13},
+        // Windows-1258 holds some tones only as combining marks after the letter.
+        {"windows-1258 Vietnamese", u"WINDOWS-1258"_s, u"srt"_s, u"Đây là bà và cô ơi, chào ông."_s,
+         u"Tôi ăn cơm vơ\u0301i bà."_s, SubtitleEncoding::cp1258},
+        {"ISO-2022-JP Japanese", u"ISO-2022-JP"_s, u"srt"_s, u"こんにちは、元気ですか？"_s,
+         u"はい、ありがとうございます。"_s, SubtitleEncoding::iso2022jp},
     };
     for (const LegacyFileCase& c : cases) {
         const auto make = c.extension == u"srt"_s ? srt : ass;
@@ -109,6 +126,33 @@ TEST(SubtitleLegacyEncodings, RealFilesRoundTripInTheirEncoding) {
         EXPECT_EQ(shifted.changedLines, 2) << c.name;
         EXPECT_EQ(writeSubtitleText(shifted.text, read->encoding), shiftedBytes) << c.name;
     }
+}
+
+// HZ, which iconv does not write: plain ASCII that switches to GB2312 with
+// "~{" and back with "~}", so it would pass as UTF-8.
+TEST(SubtitleLegacyEncodings, HzTextIsReadBeforeItPassesAsUtf8) {
+    const QByteArray bytes("1\r\n00:00:01,000 --> 00:00:02,500\r\n~{Dc:C#,=qLlLlFx:\\:C!#~}\r\n");
+    const DecodedSubtitleText read = decodeSubtitleBytes(bytes);
+    EXPECT_EQ(read.encoding, SubtitleEncoding::hzGb2312) << textForm(read.encoding).toStdString();
+    const auto cues = parseSrtCues(read.text);
+    ASSERT_EQ(cues.size(), 1u);
+    EXPECT_EQ(cues[0].text, u"你好，今天天气很好。"_s);
+    EXPECT_EQ(writeSubtitleText(read.text, read.encoding), bytes);
+}
+
+// Bytes that only look like those are read as before: plain ASCII with a
+// tilde and brace stays UTF-8, and odd-sized text with NULs is no UTF-16.
+TEST(SubtitleLegacyEncodings, LookAlikesOfUnmarkedEncodingsReadAsBefore) {
+    const QByteArray ascii("1\r\n00:00:01,000 --> 00:00:02,500\r\nHello ~{there}, friend\r\n");
+    EXPECT_EQ(decodeSubtitleBytes(ascii).encoding, SubtitleEncoding::utf8);
+    const QByteArray odd = QByteArray("1\0\r\0\n\0", 6) + 'x';
+    EXPECT_NE(decodeSubtitleBytes(odd).encoding, SubtitleEncoding::utf16leNoMark);
+    // A lone surrogate is no UTF-16 text.
+    QByteArray broken;
+    for (int i = 0; i < 100; ++i) broken.append("a\0", 2);
+    broken.append("\x00\xD8", 2);
+    broken.append("b\0", 2);
+    EXPECT_NE(decodeSubtitleBytes(broken).encoding, SubtitleEncoding::utf16leNoMark);
 }
 
 // A changed text with a character its code page has no place for is written

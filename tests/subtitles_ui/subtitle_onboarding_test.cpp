@@ -3,6 +3,8 @@
 #include "app/core/settings_store.h"
 #include "app/subtitles/ui/subtitle_onboarding.h"
 
+#include <QLabel>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWidget>
@@ -34,6 +36,35 @@ TEST(SubtitleOnboardingGateTest, AnAnswerIsAskedOnceAndADismissalAsksAgain) {
     EXPECT_EQ(settings.getBool(u"subtitle_onboarding_seen"_s), true);
     EXPECT_TRUE(subtitleOnboardingGate(&screen, &settings, ask));  // straight through now
     EXPECT_EQ(asked, 2);
+}
+
+TEST(SubtitleOnboardingDialogTest, TellsBothWaysAndAnswersOnlyByItsButtons) {
+    SubtitleOnboardingDialog dialog;
+    QStringList texts;
+    for (const QLabel* label : dialog.findChildren<QLabel*>()) texts << label->text();
+    EXPECT_TRUE(texts.contains(u"A subtitle you already have"_s));
+    EXPECT_TRUE(texts.contains(u"Generate from the audio"_s));
+    const auto* source = dialog.findChild<SubtitleSourceDescription*>();
+    ASSERT_NE(source, nullptr);
+    EXPECT_EQ(source->text(),
+              u"VLX reads the subtitle files sitting beside your videos and the tracks inside them. It keeps a sidecar "
+              u"with its video when the video is renamed or moved, pulls timing back into line when it drifts, and "
+              u"lets you edit the wording."_s);
+
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    QTest::keyClick(&dialog, Qt::Key_Escape);
+    EXPECT_FALSE(dialog.answer().has_value());
+
+    SubtitleOnboardingDialog notNow;
+    notNow.show();
+    QTest::mouseClick(notNow.notNowButton(), Qt::LeftButton);
+    EXPECT_EQ(notNow.answer(), false);
+    SubtitleOnboardingDialog generate;
+    generate.show();
+    QTest::mouseClick(generate.generateButton(), Qt::LeftButton);
+    EXPECT_EQ(generate.answer(), true);
+    EXPECT_FALSE(generate.isVisible());
 }
 
 TEST(SubtitleOnboardingGateTest, AScreenNoLongerShownIsNotAsked) {

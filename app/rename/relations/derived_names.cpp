@@ -49,6 +49,15 @@ std::optional<DerivedNamePlan> screenshotDerivedName(const QString& stem, const 
     return planOf(childPath, stem + QLatin1Char('-') + label + extension, relation, label);
 }
 
+// The tags a subtitle's name is made from, as the relation stored them.
+QVariantMap subtitleMetadata(const MediaRelation& relation) {
+    const MediaRelationVariantTags tags = readVariantTags(relation.variantTagsJson);
+    QVariantMap metadata;
+    if (tags.language) metadata.insert(QStringLiteral("language"), *tags.language);
+    if (tags.forced) metadata.insert(QStringLiteral("forced"), *tags.forced);
+    return metadata;
+}
+
 }  // namespace
 
 QString derivedFileStem(const QString& path) {
@@ -56,29 +65,12 @@ QString derivedFileStem(const QString& path) {
     return name.left(name.size() - fileExtension(path).size());
 }
 
-std::optional<DerivedNamePlan> subtitleDerivedName(const QString& stem, const QString& childPath,
-                                                   const MediaRelation& relation,
-                                                   const MediaRelationVariantTags& tags) {
-    static const QRegularExpression languageInName(QStringLiteral("\\.([a-zA-Z]{2,3})(?:\\.forced)?$"));
-    const QString extension = fileExtension(childPath);
-    if (extension.isEmpty()) return std::nullopt;
-    std::optional<QString> language = trimmedTag(tags.language);
-    if (!language) language = capturedLowerCase(languageInName, derivedFileStem(childPath));
-    const bool forced = tags.forced.value_or(false) || childPath.toLower().contains(QLatin1String(".forced"));
-
-    QString newName = stem;
-    QStringList label;
-    if (language) {
-        newName += QLatin1Char('.') + *language;
-        label << QStringLiteral("language: ") + *language;
-    }
-    if (forced) {
-        newName += QLatin1String(".forced");
-        label << QStringLiteral("forced");
-    }
-    newName += extension;
-    return planOf(childPath, newName, relation,
-                  label.isEmpty() ? std::nullopt : std::optional<QString>(label.join(QLatin1String(", "))));
+AreaHook<std::optional<DerivedNamePlan>(const QString& newBasePath, const QString& subtitlePath,
+                                        const QString& relationKind, const QVariantMap& metadata)>&
+relatedSubtitleNamingHook() {
+    static AreaHook<std::optional<DerivedNamePlan>(const QString&, const QString&, const QString&, const QVariantMap&)>
+        hook;
+    return hook;
 }
 
 std::optional<DerivedNamePlan> transcodeDerivedName(const QString& stem, const QString& childPath,
@@ -104,7 +96,8 @@ std::optional<DerivedNamePlan> planDerivedName(const QString& childPath, const Q
 
     std::optional<DerivedNamePlan> plan;
     if (kind == QLatin1String(kSubtitleOf)) {
-        plan = subtitleDerivedName(trimmedStem, childPath, relation, readVariantTags(relation.variantTagsJson));
+        plan = relatedSubtitleNamingHook()(childPath.left(childPath.lastIndexOf(QLatin1Char('/')) + 1) + trimmedStem,
+                                           childPath, kind, subtitleMetadata(relation));
     } else if (kind == QLatin1String(kTranscodeOf)) {
         plan = transcodeDerivedName(trimmedStem, childPath, relation, readVariantTags(relation.variantTagsJson));
     } else if (kind == QLatin1String(kNfoFor)) {

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "app/core/area_hook.h"
 #include "app/db/tables/media_relations.h"
 
 #include <QString>
+#include <QVariantMap>
 
 #include <optional>
 
@@ -37,18 +39,23 @@ struct CascadeCandidate {
 // The last component of a path without its extension (fileExtension).
 QString derivedFileStem(const QString& path);
 
-// The subtitle's new name: the stem, its language (from the tags, else from
-// the name, as in "Show.en.forced.srt"), ".forced" when forced, its extension.
-std::optional<DerivedNamePlan> subtitleDerivedName(const QString& stem, const QString& childPath,
-                                                   const MediaRelation& relation, const MediaRelationVariantTags& tags);
+// The plan of a subtitle that follows its video: given the video's new path
+// without extension (here in the subtitle's own folder), the subtitle's path,
+// the relation's kind and its decoded tags ("language", "forced"). The
+// subtitles area provides it (the sidecar name grammar) at start-up; while it
+// is empty a subtitle gets no plan and keeps its name.
+AreaHook<std::optional<DerivedNamePlan>(const QString& newBasePath, const QString& subtitlePath,
+                                        const QString& relationKind, const QVariantMap& metadata)>&
+relatedSubtitleNamingHook();
 // The transcode's new name: the stem, its resolution tag (from the tags, else
 // from a name ending such as ".720p" or ".hdr"), its extension.
 std::optional<DerivedNamePlan> transcodeDerivedName(const QString& stem, const QString& childPath,
                                                     const MediaRelation& relation,
                                                     const MediaRelationVariantTags& tags);
 // The plan of one child under the parent's new stem; none for a blank stem,
-// an unknown kind, a child without an extension (NFO files excepted), or a
-// name that would not be one plain file name of the child's folder.
+// an unknown kind, a subtitle while no naming is installed, a child without
+// an extension (NFO files excepted), or a name that would not be one plain
+// file name of the child's folder.
 std::optional<DerivedNamePlan> planDerivedName(const QString& childPath, const QString& stem,
                                                const MediaRelation& relation);
 

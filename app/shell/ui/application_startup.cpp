@@ -45,6 +45,7 @@
 #include "app/shell/ui/factory_reset_wiring.h"
 #include "app/shell/window_geometry.h"
 #include "app/subtitles/backend_probe.h"
+#include "app/subtitles/files/related_subtitle_naming.h"
 #include "app/subtitles/files/sidecar_rename_plan.h"
 #include "app/ui_kit/app_theme.h"
 #include "app/ui_kit/database_carried_forward_notice.h"
@@ -338,6 +339,7 @@ Result<void> ApplicationStartup::continueStartup(const CheckedDatabase& checked)
     installNotifications(*providers_);
     // Before any rename run: subtitles follow their videos by the naming grammar.
     installSidecarRenamePlan();
+    installRelatedSubtitleNaming();
 
     // The guard's folders follow every change of the tables they come from.
     AppProviders* providers = providers_.get();

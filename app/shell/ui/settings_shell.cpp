@@ -3,6 +3,8 @@
 #include "app/shell/ui/first_screen_gate.h"
 #include "app/shell/ui/shell_registry.h"
 #include "app/shell/ui/shell_widgets.h"
+#include "app/ui_kit/basic_controls.h"
+#include "app/ui_kit/kit_style.h"
 #include "app/ui_kit/settings_blocks.h"
 #include "app/ui_kit/ui_scope.h"
 
@@ -14,41 +16,48 @@
 namespace vlx {
 namespace {
 
-QString categoryIcon(SettingsCategory category) {
-    switch (category) {
-        case SettingsCategory::General:
-            return QStringLiteral("settings");
-        case SettingsCategory::Library:
-        case SettingsCategory::StorageBackups:
-            return QStringLiteral("folder");
-        case SettingsCategory::Naming:
-            return QStringLiteral("rename");
-        case SettingsCategory::RulesProfiles:
-            return QStringLiteral("filter");
-        case SettingsCategory::PatternAssist:
-            return QStringLiteral("globe");
-        case SettingsCategory::Workflow:
-            return QStringLiteral("sync");
-        case SettingsCategory::ServerIntegrations:
-            return QStringLiteral("server");
-        case SettingsCategory::AiModels:
-        case SettingsCategory::Lumaquill:
-            return QStringLiteral("subtitles");
-        case SettingsCategory::SecurityPrivacy:
-            return QStringLiteral("shield");
-        default:
-            break;
-    }
-    return QStringLiteral("info");
+const QString kReservedWithoutNote = QStringLiteral(
+    "This category is reserved for an upcoming feature. See docs/AI_AND_SUBTITLE_ROADMAP.md for the section that "
+    "enables it.");
+
+QLabel* comingSoonBadge() {
+    auto* badge = new QLabel(QStringLiteral("coming soon"));
+    badge->setObjectName(QStringLiteral("reserved-category-badge"));
+    new RestyleHook(badge, [badge] {
+        const AppPalette palette = paletteOf(badge);
+        badge->setFont(fontOfSize(10, QFont::DemiBold));
+        badge->setStyleSheet(
+            QStringLiteral("QLabel { color: %1; background: %2; border-radius: 8px; padding: 1px 8px; }")
+                .arg(cssColor(palette.warningTextColor()), cssColor(palette.warningBackgroundColor())));
+    });
+    return badge;
 }
 
 }  // namespace
 
 ReservedCategoryPage::ReservedCategoryPage(SettingsCategory category, QWidget* parent) : QWidget(parent) {
+    const SettingsCategoryFacts facts = settingsCategoryFacts(category);
     auto* column = new QVBoxLayout(this);
-    column->addWidget(toneLabel(settingsCategoryLabel(category), 20, TextTone::Primary, 600));
-    column->addWidget(toneLabel(QStringLiteral("This version of Velmora has no settings in this category."), 13,
-                                TextTone::Secondary));
+    column->setSpacing(12);
+    auto* head = new QHBoxLayout;
+    head->setSpacing(10);
+    head->addWidget(toneIconLabel(shellIcon(facts.icon), 24, TextTone::Secondary));
+    title_ = toneLabel(settingsCategoryLabel(category), 20, TextTone::Primary, 600);
+    head->addWidget(title_);
+    head->addWidget(comingSoonBadge(), 0, Qt::AlignVCenter);
+    head->addStretch(1);
+    column->addLayout(head);
+    description_ = toneLabel(facts.description, 13, TextTone::Secondary);
+    column->addWidget(description_);
+
+    auto* noteBody = new QWidget;
+    auto* noteRow = new QHBoxLayout(noteBody);
+    noteRow->setContentsMargins(0, 0, 0, 0);
+    noteRow->setSpacing(10);
+    noteRow->addWidget(toneIconLabel(shellIcon(QStringLiteral("info")), 16, TextTone::Accent), 0, Qt::AlignTop);
+    note_ = toneLabel(facts.note.value_or(kReservedWithoutNote), 12, TextTone::Secondary);
+    noteRow->addWidget(note_, 1);
+    column->addWidget(surfacePanel(noteBody));
     column->addStretch(1);
 }
 
@@ -77,7 +86,11 @@ SettingsShell::SettingsShell(ShellContext& shell, const SettingsPageRegistry& pa
 }
 
 std::vector<SettingsCategory> SettingsShell::listedCategories() const {
-    return registry_.categories();
+    std::vector<SettingsCategory> listed;
+    for (SettingsCategory category : allSettingsCategories()) {
+        if (registry_.has(category) || settingsCategoryFacts(category).reserved) listed.push_back(category);
+    }
+    return listed;
 }
 
 QWidget* SettingsShell::currentPage() const {
@@ -108,8 +121,11 @@ void SettingsShell::rebuildList() {
         delete item;
     }
     for (SettingsCategory category : listedCategories()) {
-        const SettingsCategoryRecord record{
-            settingsCategoryLabel(category), shellIcon(categoryIcon(category)), false, {}};
+        const SettingsCategoryFacts facts = settingsCategoryFacts(category);
+        // A reserved category is listed with its pill; one that has a page is not reserved.
+        const bool comingLater = facts.reserved && !registry_.has(category);
+        const SettingsCategoryRecord record{settingsCategoryLabel(category), shellIcon(facts.icon), comingLater,
+                                            comingLater ? facts.description : QString()};
         auto* entry =
             new SettingsCategoryEntry(record, category == selected_, [this, category] { selectCategory(category); });
         list_->addWidget(entry);

@@ -7,6 +7,7 @@
 #include <map>
 #include <optional>
 
+class QLabel;
 class QStackedWidget;
 class QVBoxLayout;
 
@@ -15,14 +16,25 @@ namespace vlx {
 class SettingsPageRegistry;
 class ShellContext;
 
-// The page shown for a category this build has no page for.
+// The page shown for a category this build has no page for: its icon and
+// title with a "coming soon" badge, its description, and a card with its note.
 class ReservedCategoryPage : public QWidget {
     Q_OBJECT
 public:
     explicit ReservedCategoryPage(SettingsCategory category, QWidget* parent = nullptr);
+
+    QLabel* title() const { return title_; }
+    QLabel* description() const { return description_; }
+    QLabel* note() const { return note_; }
+
+private:
+    QLabel* title_ = nullptr;
+    QLabel* description_ = nullptr;
+    QLabel* note_ = nullptr;
 };
 
-// The settings window: the list of categories that have a page, and the page
+// The settings window: the list of categories that have a page or are
+// reserved for a later version, and the page
 // of the selected one (made when first shown). Opens at a given category.
 class SettingsShell : public QDialog {
     Q_OBJECT

@@ -1,18 +1,22 @@
 #include "app/subtitles/files/retained_language_chips.h"
 
+#include "app/library/chosen_names/name_choices.h"
+#include "app/subtitles/files/sidecar_name_grammar.h"
+
 namespace vlx {
 
 const std::vector<std::pair<QString, QString>>& retainedLanguageChoices() {
     static const std::vector<std::pair<QString, QString>> choices = [] {
-        const char* const table[][2] = {
-            {"en", "English"},    {"es", "Spanish"}, {"fr", "French"},  {"de", "German"},     {"it", "Italian"},
-            {"pt", "Portuguese"}, {"nl", "Dutch"},   {"sv", "Swedish"}, {"no", "Norwegian"},  {"da", "Danish"},
-            {"fi", "Finnish"},    {"pl", "Polish"},  {"cs", "Czech"},   {"hu", "Hungarian"},  {"ro", "Romanian"},
-            {"el", "Greek"},      {"tr", "Turkish"}, {"ru", "Russian"}, {"uk", "Ukrainian"},  {"ar", "Arabic"},
-            {"he", "Hebrew"},     {"hi", "Hindi"},   {"th", "Thai"},    {"vi", "Vietnamese"}, {"id", "Indonesian"},
-            {"ja", "Japanese"},   {"ko", "Korean"},  {"zh", "Chinese"}};
+        const char* const codes[] = {"en", "es", "fr", "de", "it", "pt", "nl", "sv", "no", "da",
+                                     "fi", "pl", "cs", "hu", "ro", "el", "tr", "ru", "uk", "ar",
+                                     "he", "hi", "th", "vi", "id", "ja", "ko", "zh"};
         std::vector<std::pair<QString, QString>> made;
-        for (const auto& row : table) made.emplace_back(QString::fromLatin1(row[0]), QString::fromLatin1(row[1]));
+        for (const char* code : codes) {
+            const QString twoLetters = QString::fromLatin1(code);
+            // The names are the language-name table's, which knows the
+            // three-letter form that Kodi writes.
+            made.emplace_back(twoLetters, languageName(conventionLanguageCode(twoLetters, QStringLiteral("kodi"))));
+        }
         return made;
     }();
     return choices;

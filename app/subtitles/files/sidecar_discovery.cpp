@@ -92,13 +92,13 @@ std::vector<FoundSidecar> findSubtitleSidecars(const QString& videoPath) {
         if (!parts.isEmpty() && (parts.front().size() == 2 || parts.front().size() == 3)) {
             language = parts.front().toLower();
         }
-        found.push_back({language, listing->folder + QLatin1Char('/') + match.name});
+        found.push_back({listing->folder + QLatin1Char('/') + match.name, language});
     }
     return found;
 }
 
-std::vector<ListedSidecar> listSidecarsSync(const QString& videoPath) {
-    std::vector<ListedSidecar> listed;
+std::vector<FoundSidecar> listSidecarsSync(const QString& videoPath) {
+    std::vector<FoundSidecar> listed;
     const auto listing = listVideoFolder(videoPath);
     if (!listing) return listed;
     for (const SidecarMatch& match : matchSubtitleSidecars(listing->entries, listing->videoName)) {
@@ -116,7 +116,7 @@ std::vector<ListedSidecar> listSidecarsSync(const QString& videoPath) {
 
 QStringList sidecarLanguages(const QString& videoPath) {
     QStringList languages;
-    for (const ListedSidecar& sidecar : listSidecarsSync(videoPath)) {
+    for (const FoundSidecar& sidecar : listSidecarsSync(videoPath)) {
         const auto facts = localFileSystem().fileFacts(sidecar.path);
         if (facts && facts->size == 0) continue;
         if (sidecar.language) languages << *sidecar.language;

@@ -8,16 +8,9 @@
 
 namespace vlx {
 
-// A subtitle file beside a video, with the language its name opens with.
+// A subtitle file beside a video, with the language its name gives by the
+// rule of the finder that found it.
 struct FoundSidecar {
-    std::optional<QString> language;
-    QString path;
-};
-
-// A subtitle file beside a video, with the first part of its name that reads
-// as a language once tags ("forced", "sdh", "hi", "cc", "default") and copy
-// numbers are passed over.
-struct ListedSidecar {
     QString path;
     std::optional<QString> language;
 };
@@ -29,9 +22,9 @@ struct ListedSidecar {
 std::vector<FoundSidecar> findSubtitleSidecars(const QString& videoPath);
 
 // The same files, each with the first part after the stem that is neither a
-// tag nor a whole number and has two or three characters ("Show.2.fr.srt"
-// gives fr). Blocking.
-std::vector<ListedSidecar> listSidecarsSync(const QString& videoPath);
+// tag ("forced", "sdh", "hi", "cc", "default") nor a whole number and has two
+// or three characters ("Show.2.fr.srt" gives fr). Blocking.
+std::vector<FoundSidecar> listSidecarsSync(const QString& videoPath);
 
 // The languages of the video's sidecars that hold something (a size that
 // cannot be read counts as something), in listing order, repeats kept.

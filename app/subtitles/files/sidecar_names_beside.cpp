@@ -10,7 +10,7 @@ namespace vlx {
 
 QStringList sidecarNamesBeside(const QString& videoPath) {
     QStringList names;
-    for (const ListedSidecar& sidecar : listSidecarsSync(videoPath)) names.append(QFileInfo(sidecar.path).fileName());
+    for (const FoundSidecar& sidecar : listSidecarsSync(videoPath)) names.append(QFileInfo(sidecar.path).fileName());
     std::sort(names.begin(), names.end());
     return names;
 }

@@ -46,6 +46,16 @@ enum class SubtitleEncoding {
     big5,
     eucKr,
     cp949,
+    cp1254,
+    iso8859_9,
+    cp1257,
+    iso8859_13,
+    iso8859_4,
+    cp1258,
+    iso2022jp,
+    hzGb2312,
+    utf16leNoMark,
+    utf16beNoMark,
 };
 
 struct DecodedSubtitleText {

@@ -42,10 +42,10 @@ QString decodeUtf16(const QByteArray& bytes, qsizetype from, bool littleEndian) 
     return text;
 }
 
-QByteArray encodeUtf16(const QString& text, bool littleEndian) {
+QByteArray encodeUtf16(const QString& text, bool littleEndian, bool marked = true) {
     QByteArray bytes;
     bytes.reserve(2 + text.size() * 2);
-    bytes.append(littleEndian ? "\xFF\xFE" : "\xFE\xFF", 2);
+    if (marked) bytes.append(littleEndian ? "\xFF\xFE" : "\xFE\xFF", 2);
     for (const QChar c : text) {
         const char16_t u = c.unicode();
         const char high = static_cast<char>(u >> 8);
@@ -74,6 +74,10 @@ QString valueName(SubtitleEncoding value) {
             return u"utf16le"_s;
         case SubtitleEncoding::utf16be:
             return u"utf16be"_s;
+        case SubtitleEncoding::utf16leNoMark:
+            return u"utf16leNoMark"_s;
+        case SubtitleEncoding::utf16beNoMark:
+            return u"utf16beNoMark"_s;
         case SubtitleEncoding::cp1252:
             return u"cp1252"_s;
         default:
@@ -146,6 +150,12 @@ DecodedSubtitleText decodeSubtitleBytes(const QByteArray& bytes) {
     }
     if (startsWith(bytes, "\xFF\xFE", 2)) return {decodeUtf16(bytes, 2, true), SubtitleEncoding::utf16le};
     if (startsWith(bytes, "\xFE\xFF", 2)) return {decodeUtf16(bytes, 2, false), SubtitleEncoding::utf16be};
+    // Both pass as UTF-8: NUL bytes and escapes are valid there.
+    if (const std::optional<bool> littleEndian = unmarkedUtf16LittleEndian(bytes)) {
+        return {decodeUtf16(bytes, 0, *littleEndian),
+                *littleEndian ? SubtitleEncoding::utf16leNoMark : SubtitleEncoding::utf16beNoMark};
+    }
+    if (auto escaped = decodeDetectedEscapedText(bytes)) return std::move(*escaped);
     QStringDecoder strict(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
     QString text = strict.decode(bytes);
     if (!strict.hasError()) return {std::move(text), SubtitleEncoding::utf8};
@@ -163,6 +173,8 @@ SubtitleEncoding encodingWrittenFor(const QString& text, SubtitleEncoding encodi
         case SubtitleEncoding::utf8Bom:
         case SubtitleEncoding::utf16le:
         case SubtitleEncoding::utf16be:
+        case SubtitleEncoding::utf16leNoMark:
+        case SubtitleEncoding::utf16beNoMark:
             return encoding;
         case SubtitleEncoding::cp1252:
             return encodeWindows1252(text) ? encoding : SubtitleEncoding::utf8Bom;
@@ -181,6 +193,10 @@ QByteArray writeSubtitleText(const QString& text, SubtitleEncoding encoding) {
             return encodeUtf16(text, true);
         case SubtitleEncoding::utf16be:
             return encodeUtf16(text, false);
+        case SubtitleEncoding::utf16leNoMark:
+            return encodeUtf16(text, true, false);
+        case SubtitleEncoding::utf16beNoMark:
+            return encodeUtf16(text, false, false);
         case SubtitleEncoding::cp1252:
             if (auto bytes = encodeWindows1252(text)) return *bytes;
             return kUtf8Mark + text.toUtf8();

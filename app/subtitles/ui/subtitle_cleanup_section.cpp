@@ -17,6 +17,8 @@
 #include <QSlider>
 #include <QVBoxLayout>
 
+#include <variant>
+
 namespace vlx {
 namespace {
 
@@ -161,6 +163,62 @@ void SubtitleCleanupSection::tell(const SubtitleCleanupMessage& message) {
     dialogs_.message(this, message);
 }
 
+// One manual run: what it scans for, which of the findings it would remove
+// (or the message that none would), the question, the removal and its report.
+template <typename Candidate>
+struct ManualCleanupRun {
+    using Found = std::vector<Candidate>;
+    std::function<Result<Found>(SubtitleCleanup&)> scan;
+    SubtitleCleanupMessage nothingFound;
+    std::function<std::variant<Found, SubtitleCleanupMessage>(const Found&)> removable;
+    std::function<SubtitleCleanupConfirmation(const Found&)> question;
+    std::function<int(SubtitleCleanup&, const Found&)> remove;
+    std::function<SubtitleCleanupMessage(int removed, int attempted)> report;
+};
+
+template <typename Candidate>
+void SubtitleCleanupSection::runManualCleanup(ManualCleanupRun<Candidate> run) {
+    using Found = typename ManualCleanupRun<Candidate>::Found;
+    if (busy_) return;
+    setBusy(true);
+    LibraryDatabase& database = services_.database;
+    SettingsStore& settings = services_.settings;
+    auto shared = std::make_shared<ManualCleanupRun<Candidate>>(std::move(run));
+    calls_->run<Result<Found>>(
+        [&database, &settings, shared](std::stop_token) {
+            SubtitleCleanup cleanup(database, settings);
+            return shared->scan(cleanup);
+        },
+        [this, &database, &settings, shared](const Result<Found>& found) {
+            if (!found || found->empty()) {
+                tell(found ? shared->nothingFound : scanFailedMessage(found.error()));
+                setBusy(false);
+                return;
+            }
+            std::variant<Found, SubtitleCleanupMessage> removable = shared->removable(*found);
+            if (const auto* none = std::get_if<SubtitleCleanupMessage>(&removable)) {
+                tell(*none);
+                setBusy(false);
+                return;
+            }
+            Found chosen = std::get<Found>(std::move(removable));
+            if (!dialogs_.confirm(this, shared->question(chosen))) {
+                setBusy(false);
+                return;
+            }
+            const int attempted = int(chosen.size());
+            calls_->run<int>(
+                [&database, &settings, shared, chosen = std::move(chosen)](std::stop_token) {
+                    SubtitleCleanup cleanup(database, settings);
+                    return shared->remove(cleanup, chosen);
+                },
+                [this, shared, attempted](int removed) {
+                    tell(shared->report(removed, attempted));
+                    setBusy(false);
+                });
+        });
+}
+
 void SubtitleCleanupSection::runManualLanguageCleanup() {
     if (busy_) return;
     const QStringList retained = shown_.retainedLanguages;
@@ -168,113 +226,54 @@ void SubtitleCleanupSection::runManualLanguageCleanup() {
         tell(noRetainedLanguagesMessage());
         return;
     }
-    setBusy(true);
-    LibraryDatabase& database = services_.database;
-    SettingsStore& settings = services_.settings;
-    calls_->run<Result<std::vector<LanguageMismatchCandidate>>>(
-        [&database, &settings](std::stop_token) {
-            return SubtitleCleanup(database, settings).scanLanguageMismatchedSubtitles();
+    const int trashDays = trashRetentionDays(services_.settings);
+    runManualCleanup<LanguageMismatchCandidate>({
+        [](SubtitleCleanup& cleanup) { return cleanup.scanLanguageMismatchedSubtitles(); },
+        noLanguageMismatchMessage(),
+        [](const std::vector<LanguageMismatchCandidate>& found) { return found; },
+        [retained, trashDays](const std::vector<LanguageMismatchCandidate>& chosen) {
+            return languageMismatchConfirmation(chosen, retained, trashDays);
         },
-        [this, retained, &database, &settings](const Result<std::vector<LanguageMismatchCandidate>>& found) {
-            if (!found) {
-                tell(scanFailedMessage(found.error()));
-                setBusy(false);
-                return;
-            }
-            if (found->empty()) {
-                tell(noLanguageMismatchMessage());
-                setBusy(false);
-                return;
-            }
-            if (!dialogs_.confirm(this, languageMismatchConfirmation(*found, retained, trashRetentionDays(settings)))) {
-                setBusy(false);
-                return;
-            }
-            calls_->run<int>(
-                [&database, &settings, candidates = *found](std::stop_token) {
-                    return SubtitleCleanup(database, settings)
-                        .purgeLanguageMismatchedSubtitles(candidates, QStringLiteral("manual_language_mismatch_purge"));
-                },
-                [this, attempted = int(found->size())](int moved) {
-                    tell(trashRunDoneMessage(moved, attempted));
-                    setBusy(false);
-                });
-        });
+        [](SubtitleCleanup& cleanup, const std::vector<LanguageMismatchCandidate>& chosen) {
+            return cleanup.purgeLanguageMismatchedSubtitles(chosen, QStringLiteral("manual_language_mismatch_purge"));
+        },
+        trashRunDoneMessage,
+    });
 }
 
 void SubtitleCleanupSection::runManualOrphanCleanup() {
-    if (busy_) return;
-    setBusy(true);
-    LibraryDatabase& database = services_.database;
-    SettingsStore& settings = services_.settings;
-    calls_->run<Result<std::vector<OrphanSubtitleCandidate>>>(
-        [&database, &settings](std::stop_token) { return SubtitleCleanup(database, settings).scanOrphanSubtitles(); },
-        [this, &database, &settings](const Result<std::vector<OrphanSubtitleCandidate>>& found) {
-            if (!found) {
-                tell(scanFailedMessage(found.error()));
-                setBusy(false);
-                return;
-            }
-            if (found->empty()) {
-                tell(noOrphansMessage());
-                setBusy(false);
-                return;
-            }
-            if (!dialogs_.confirm(this, orphanConfirmation(*found, trashRetentionDays(settings)))) {
-                setBusy(false);
-                return;
-            }
-            calls_->run<int>(
-                [&database, &settings, candidates = *found](std::stop_token) {
-                    return SubtitleCleanup(database, settings)
-                        .purgeOrphanSubtitles(candidates, QStringLiteral("manual_orphan_purge"));
-                },
-                [this, attempted = int(found->size())](int moved) {
-                    tell(trashRunDoneMessage(moved, attempted));
-                    setBusy(false);
-                });
-        });
+    const int trashDays = trashRetentionDays(services_.settings);
+    runManualCleanup<OrphanSubtitleCandidate>({
+        [](SubtitleCleanup& cleanup) { return cleanup.scanOrphanSubtitles(); },
+        noOrphansMessage(),
+        [](const std::vector<OrphanSubtitleCandidate>& found) { return found; },
+        [trashDays](const std::vector<OrphanSubtitleCandidate>& chosen) {
+            return orphanConfirmation(chosen, trashDays);
+        },
+        [](SubtitleCleanup& cleanup, const std::vector<OrphanSubtitleCandidate>& chosen) {
+            return cleanup.purgeOrphanSubtitles(chosen, QStringLiteral("manual_orphan_purge"));
+        },
+        trashRunDoneMessage,
+    });
 }
 
 void SubtitleCleanupSection::runManualBackupCleanup() {
-    if (busy_) return;
-    setBusy(true);
-    LibraryDatabase& database = services_.database;
-    SettingsStore& settings = services_.settings;
-    calls_->run<Result<std::vector<SubtitleBackupCandidate>>>(
-        [&database, &settings](std::stop_token) { return SubtitleCleanup(database, settings).scanSubtitleBackups(); },
-        [this, &database, &settings](const Result<std::vector<SubtitleBackupCandidate>>& found) {
-            if (!found) {
-                tell(scanFailedMessage(found.error()));
-                setBusy(false);
-                return;
-            }
-            if (found->empty()) {
-                tell(noBackupsMessage());
-                setBusy(false);
-                return;
-            }
-            const int days = shown_.bakRetentionDays;
-            std::vector<SubtitleBackupCandidate> eligible = eligibleBackups(*found, days);
-            if (eligible.empty()) {
-                tell(noEligibleBackupsMessage(int(found->size()), days));
-                setBusy(false);
-                return;
-            }
-            if (!dialogs_.confirm(this, backupConfirmation(eligible, days))) {
-                setBusy(false);
-                return;
-            }
-            calls_->run<int>(
-                [&database, &settings, eligible](std::stop_token) {
-                    return SubtitleCleanup(database, settings)
-                        .purgeSubtitleBackups(eligible, QStringLiteral("manual_purge"));
-                },
-                [this, count = int(eligible.size())](int removed) {
-                    tell(backupRunDoneMessage(removed, count));
-                    setBusy(false);
-                });
-        });
+    const int days = shown_.bakRetentionDays;
+    runManualCleanup<SubtitleBackupCandidate>({
+        [](SubtitleCleanup& cleanup) { return cleanup.scanSubtitleBackups(); },
+        noBackupsMessage(),
+        [days](const std::vector<SubtitleBackupCandidate>& found)
+            -> std::variant<std::vector<SubtitleBackupCandidate>, SubtitleCleanupMessage> {
+            std::vector<SubtitleBackupCandidate> eligible = eligibleBackups(found, days);
+            if (eligible.empty()) return noEligibleBackupsMessage(int(found.size()), days);
+            return eligible;
+        },
+        [days](const std::vector<SubtitleBackupCandidate>& chosen) { return backupConfirmation(chosen, days); },
+        [](SubtitleCleanup& cleanup, const std::vector<SubtitleBackupCandidate>& chosen) {
+            return cleanup.purgeSubtitleBackups(chosen, QStringLiteral("manual_purge"));
+        },
+        backupRunDoneMessage,
+    });
 }
 
 }  // namespace vlx

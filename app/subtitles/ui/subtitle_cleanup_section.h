@@ -19,6 +19,8 @@ namespace vlx {
 
 class LibraryDatabase;
 class SettingsStore;
+template <typename Candidate>
+struct ManualCleanupRun;
 
 // The questions and messages of the manual runs. The standard set shows
 // dialogs; tests answer them directly.
@@ -62,6 +64,8 @@ private:
     void rebuildChips();
     void setBusy(bool busy);
     void tell(const SubtitleCleanupMessage& message);
+    template <typename Candidate>
+    void runManualCleanup(ManualCleanupRun<Candidate> run);
 
     SubtitleCleanupSectionServices services_;
     SubtitleCleanupDialogs dialogs_;

@@ -1,13 +1,45 @@
 #pragma once
 
+#include <QDialog>
+#include <QLabel>
+#include <QString>
+
 #include <functional>
 #include <optional>
 
-class QWidget;
+class QPushButton;
 
 namespace vlx {
 
 class SettingsStore;
+
+// What the app does with the subtitles a user already has: the text the
+// onboarding dialog shows under "A subtitle you already have".
+class SubtitleSourceDescription : public QLabel {
+    Q_OBJECT
+public:
+    explicit SubtitleSourceDescription(QWidget* parent = nullptr);
+
+    static QString wording();
+};
+
+// "How VLX gets you a subtitle": the two ways to a subtitle, each on its own
+// card, and the answer: "Generate from the audio" (true), "Not now" (false),
+// none when closed any other way.
+class SubtitleOnboardingDialog : public QDialog {
+    Q_OBJECT
+public:
+    explicit SubtitleOnboardingDialog(QWidget* parent = nullptr);
+
+    std::optional<bool> answer() const { return answer_; }
+    QPushButton* notNowButton() const { return notNow_; }
+    QPushButton* generateButton() const { return generate_; }
+
+private:
+    std::optional<bool> answer_;
+    QPushButton* notNow_ = nullptr;
+    QPushButton* generate_ = nullptr;
+};
 
 // The one-time explanation before the first subtitle generation: "Generate
 // from the audio" (true) or "Not now" (false); closed any other way, none.

@@ -41,9 +41,9 @@ DbResult<void> linkApprovedSubtitle(LibraryDatabase& database, const QString& vi
 }
 
 DbResult<void> relinkAfterReject(LibraryDatabase& database, const QString& videoPath, const QString& removedPath) {
-    std::optional<ListedSidecar> other;
+    std::optional<FoundSidecar> other;
     const QString removed = QDir::cleanPath(removedPath);
-    for (const ListedSidecar& sidecar : listSidecarsSync(videoPath)) {
+    for (const FoundSidecar& sidecar : listSidecarsSync(videoPath)) {
         if (QDir::cleanPath(sidecar.path) != removed) {
             other = sidecar;
             break;
