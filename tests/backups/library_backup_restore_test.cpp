@@ -336,5 +336,42 @@ TEST_F(LibraryBackupRestore, FoldersFromABackupMeetTheChecksOfTypedOnes) {
     EXPECT_TRUE(log.contains(QStringLiteral("Restore: left out the library folder \"/etc/velmora\"")));
 }
 
+TEST_F(LibraryBackupRestore, ExtraArgumentsFromABackupMeetTheCheckOfTypedOnes) {
+    Json document = exportOf(*source);
+    document["transcodeProfiles"] = Json::array();
+    for (const auto& [name, extra] : std::initializer_list<std::pair<const char*, const char*>>{
+             {"Kept", "-crf 20 -ac 2"},
+             {"Second output", "-c:v libx264 /home/me/.bashrc"},
+             {"Reads a file", "-vf movie=/etc/shadow"},
+             {"Overwrites", "-y -f null"}}) {
+        document["transcodeProfiles"].push_back({{"name", name}, {"extraArgs", extra}});
+    }
+    auto opened = decodeBackupBytes(encodeBackupPayload(document, std::nullopt)->bytes, std::nullopt);
+    ASSERT_TRUE(opened);
+    test::LogCapture log;
+    const auto restored = restoreLibraryExport(*target, *opened, kAt);
+    ASSERT_TRUE(restored) << restored.error().toStdString();
+
+    const Json restoredDocument = exportOf(*target);
+    std::map<std::string, Json> extraByName;
+    for (const Json& entry : restoredDocument["transcodeProfiles"]) {
+        extraByName[entry["name"].get<std::string>()] = entry["extraArgs"];
+    }
+    // Every profile comes back; only the arguments that fail the check are gone.
+    const std::map<std::string, Json> expected{{"Kept", "-crf 20 -ac 2"},
+                                               {"Second output", "-c:v libx264"},
+                                               {"Reads a file", nullptr},
+                                               {"Overwrites", nullptr}};
+    EXPECT_EQ(extraByName, expected);
+    EXPECT_EQ(restored->leftOut.size(), 3);
+    EXPECT_TRUE(log.contains(QStringLiteral(
+        "Restore: left out extra FFmpeg arguments of the transcode profile \"Reads a file\": The filter "
+        "\"movie\" may not be used in extra arguments.")));
+    EXPECT_TRUE(log.contains(QStringLiteral(
+        "Restore: left out extra FFmpeg arguments of the transcode profile \"Overwrites\": \"-y\" is not an FFmpeg "
+        "option that extra arguments may set. \"-f\" is not an FFmpeg option that extra arguments may set (left out "
+        "with \"null\").")));
+}
+
 }  // namespace
 }  // namespace vlx

@@ -27,6 +27,8 @@
 #include "app/db/tables/watch_events.h"
 #include "app/db/tables/watchfolder_configs.h"
 #include "app/library/identify/naming_text.h"
+#include "app/library/scan/path_access_guard.h"
+#include "app/media/transcode/extra_transcode_arguments.h"
 
 #include <nlohmann/json.hpp>
 
@@ -323,7 +325,7 @@ private:
                     const auto path = jsonTextMember(entry, member);
                     if (!path && std::string_view(member) != members.begin()[0]) continue;
                     refused = path.value_or(QString());
-                    refusal = restoredFolderRefusal(refused);
+                    refusal = configuredFolderRefusal(refused);
                     if (refusal) break;
                 }
             }
@@ -334,6 +336,27 @@ private:
             kept.push_back(entry);
         }
         return kept;
+    }
+
+    // Extra arguments reach FFmpeg's command line, so the ones a backup
+    // brings back meet the check typed ones meet; a profile comes back with
+    // the arguments that pass it and without the others.
+    Json withCheckedExtraArguments() {
+        Json profiles = gathered("transcodeProfiles");
+        if (!profiles.is_array()) return profiles;
+        for (Json& entry : profiles) {
+            if (!entry.is_object()) continue;
+            const ExportReader fields(entry, QStringLiteral("transcode profile"));
+            const auto extra = fields.cleaned("extraArgs", 1024);
+            if (!extra) continue;
+            const ExtraTranscodeArguments checked = parseExtraTranscodeArguments(*extra);
+            if (checked.refusals.isEmpty()) continue;
+            leaveOut(QStringLiteral("Restore: left out extra FFmpeg arguments of the transcode profile \"%1\": %2")
+                         .arg(fields.cleaned("name", 256).value_or(QString()), checked.refusals.join(QLatin1Char(' '))));
+            entry["extraArgs"] = checked.accepted.isEmpty() ? Json(nullptr)
+                                                            : Json(checked.accepted.join(QLatin1Char(' ')).toStdString());
+        }
+        return profiles;
     }
 
     DbResult<void> counted(DbResult<int> written) {
@@ -348,7 +371,7 @@ private:
         if (auto done = counted(restoreRenameProfiles(session_, gathered("renameProfiles"), version, restored_)); !done) {
             return done;
         }
-        if (auto done = counted(restoreTranscodeProfiles(session_, gathered("transcodeProfiles"), version, restored_));
+        if (auto done = counted(restoreTranscodeProfiles(session_, withCheckedExtraArguments(), version, restored_));
             !done) {
             return done;
         }
