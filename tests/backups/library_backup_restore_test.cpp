@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 #include <tuple>
 
 namespace vlx {
@@ -371,6 +372,37 @@ TEST_F(LibraryBackupRestore, ExtraArgumentsFromABackupMeetTheCheckOfTypedOnes) {
         "Restore: left out extra FFmpeg arguments of the transcode profile \"Overwrites\": \"-y\" is not an FFmpeg "
         "option that extra arguments may set. \"-f\" is not an FFmpeg option that extra arguments may set (left out "
         "with \"null\").")));
+}
+
+TEST_F(LibraryBackupRestore, RenameRulesFromABackupMeetTheCheckOfImportedOnes) {
+    Json document = exportOf(*source);
+    document["renameProfiles"] = Json::array();
+    for (const auto& [name, rules] : std::initializer_list<std::pair<const char*, const char*>>{
+             {"Dots to spaces", R"([{"pattern":"\\.","replacement":" "}])"},
+             // The rule reader disables a pattern it cannot use, as an import does.
+             {"Broken pattern", R"([{"pattern":"(","replacement":"x"}])"},
+             {"Absolute", R"([{"pattern":"x","replacement":"y"},{"pattern":"a","destinationTemplate":"/etc/cron.d"}])"},
+             {"Leaves the library", R"([{"pattern":"x","replacement":"y","destinationTemplate":"../../etc"}])"}}) {
+        document["renameProfiles"].push_back({{"name", name}, {"rulesJson", rules}, {"isBuiltIn", false}});
+    }
+    auto opened = decodeBackupBytes(encodeBackupPayload(document, std::nullopt)->bytes, std::nullopt);
+    ASSERT_TRUE(opened);
+    test::LogCapture log;
+    const auto restored = restoreLibraryExport(*target, *opened, kAt);
+    ASSERT_TRUE(restored) << restored.error().toStdString();
+
+    const Json restoredDocument = exportOf(*target);
+    std::set<std::string> names;
+    for (const Json& entry : restoredDocument["renameProfiles"]) {
+        if (!entry["isBuiltIn"].get<bool>()) names.insert(entry["name"].get<std::string>());
+    }
+    EXPECT_EQ(names, (std::set<std::string>{"Dots to spaces", "Broken pattern"}));
+    EXPECT_EQ(restored->leftOut.size(), 2);
+    EXPECT_TRUE(log.contains(
+        QStringLiteral("Restore: left out the rename profile \"Absolute\": [ERROR] \"Absolute\" rule #2")));
+    EXPECT_TRUE(log.contains(QStringLiteral(
+        "Restore: left out the rename profile \"Leaves the library\": [ERROR] \"Leaves the library\" rule #1 "
+        "(destinationTemplate)")));
 }
 
 }  // namespace

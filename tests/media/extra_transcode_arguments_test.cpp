@@ -20,9 +20,9 @@ TEST(ExtraTranscodeArguments, TuningOptionsPassAsSeparateArgumentsAndPassAgainJo
         {u""_s, {}},
         {u"   "_s, {}},
         {u"-ac 2"_s, {u"-ac"_s, u"2"_s}},
-        {u"  -crf 20   -preset slow -tune film "_s, {u"-crf"_s, u"20"_s, u"-preset"_s, u"slow"_s, u"-tune"_s, u"film"_s}},
-        {u"-c:a libopus -b:a 128k -ar 48000"_s,
-         {u"-c:a"_s, u"libopus"_s, u"-b:a"_s, u"128k"_s, u"-ar"_s, u"48000"_s}},
+        {u"  -crf 20   -preset slow -tune film "_s,
+         {u"-crf"_s, u"20"_s, u"-preset"_s, u"slow"_s, u"-tune"_s, u"film"_s}},
+        {u"-c:a libopus -b:a 128k -ar 48000"_s, {u"-c:a"_s, u"libopus"_s, u"-b:a"_s, u"128k"_s, u"-ar"_s, u"48000"_s}},
         {u"-vf scale=trunc(iw/2)*2:-2,setsar=1 -r 30000/1001"_s,
          {u"-vf"_s, u"scale=trunc(iw/2)*2:-2,setsar=1"_s, u"-r"_s, u"30000/1001"_s}},
         {u"-filter:a loudnorm=I=-16 -an"_s, {u"-filter:a"_s, u"loudnorm=I=-16"_s, u"-an"_s}},
@@ -48,9 +48,10 @@ TEST(ExtraTranscodeArguments, AnythingThatReachesAnotherFileOrHidesFromTheCheckI
         QString named;  // the piece the refusal names
     };
     const Case cases[] = {
-        {u"-i /etc/passwd"_s, u"\"-i\" is not an FFmpeg option that extra arguments may set (left out with \"/etc/passwd\")"_s},
+        {u"-i /etc/passwd"_s,
+         u"\"-i\" is not an FFmpeg option that extra arguments may set (left out with \"/etc/passwd\")"_s},
         {u"/home/me/.bashrc"_s, u"\"/home/me/.bashrc\" is not an option"_s},  // a second output
-        {u"-y"_s, u"\"-y\""_s},                                                 // overwrite without asking
+        {u"-y"_s, u"\"-y\""_s},                                               // overwrite without asking
         {u"-f null"_s, u"\"-f\""_s},
         {u"-filter_complex nullsink"_s, u"\"-filter_complex\""_s},
         {u"-passlogfile /tmp/x"_s, u"\"-passlogfile\""_s},

@@ -1,6 +1,7 @@
 #include "app/backups/library/library_restore.h"
 
 #include "app/backups/library/pipeline_template_document.h"
+#include "app/backups/library/restored_entry_checks.h"
 #include "app/backups/library/restored_paths.h"
 #include "app/core/json_text.h"
 #include "app/core/text_sanitizer.h"
@@ -27,8 +28,6 @@
 #include "app/db/tables/watch_events.h"
 #include "app/db/tables/watchfolder_configs.h"
 #include "app/library/identify/naming_text.h"
-#include "app/library/scan/path_access_guard.h"
-#include "app/media/transcode/extra_transcode_arguments.h"
 
 #include <nlohmann/json.hpp>
 
@@ -311,54 +310,6 @@ private:
         return found == gathered_.end() ? none : found->second;
     }
 
-    // A gathered list without the entries whose folder members fail the
-    // checks of a typed folder; entries that are not objects stay, for the
-    // list's own restore to refuse.
-    Json withRestorableFolders(const std::string& list, std::initializer_list<const char*> members,
-                               const char* what) {
-        Json kept = Json::array();
-        for (const Json& entry : gathered(list)) {
-            std::optional<QString> refusal;
-            QString refused;
-            if (entry.is_object()) {
-                for (const char* member : members) {
-                    const auto path = jsonTextMember(entry, member);
-                    if (!path && std::string_view(member) != members.begin()[0]) continue;
-                    refused = path.value_or(QString());
-                    refusal = configuredFolderRefusal(refused);
-                    if (refusal) break;
-                }
-            }
-            if (refusal) {
-                leaveOut(QStringLiteral("Restore: left out the %1 \"%2\": %3").arg(QLatin1String(what), refused, *refusal));
-                continue;
-            }
-            kept.push_back(entry);
-        }
-        return kept;
-    }
-
-    // Extra arguments reach FFmpeg's command line, so the ones a backup
-    // brings back meet the check typed ones meet; a profile comes back with
-    // the arguments that pass it and without the others.
-    Json withCheckedExtraArguments() {
-        Json profiles = gathered("transcodeProfiles");
-        if (!profiles.is_array()) return profiles;
-        for (Json& entry : profiles) {
-            if (!entry.is_object()) continue;
-            const ExportReader fields(entry, QStringLiteral("transcode profile"));
-            const auto extra = fields.cleaned("extraArgs", 1024);
-            if (!extra) continue;
-            const ExtraTranscodeArguments checked = parseExtraTranscodeArguments(*extra);
-            if (checked.refusals.isEmpty()) continue;
-            leaveOut(QStringLiteral("Restore: left out extra FFmpeg arguments of the transcode profile \"%1\": %2")
-                         .arg(fields.cleaned("name", 256).value_or(QString()), checked.refusals.join(QLatin1Char(' '))));
-            entry["extraArgs"] = checked.accepted.isEmpty() ? Json(nullptr)
-                                                            : Json(checked.accepted.join(QLatin1Char(' ')).toStdString());
-        }
-        return profiles;
-    }
-
     DbResult<void> counted(DbResult<int> written) {
         if (!written) return tl::make_unexpected(written.error());
         summary_.rowsWritten += *written;
@@ -368,11 +319,13 @@ private:
     DbResult<void> writeGatheredLists() {
         const int version = document_.version();
         if (auto done = writeServerConnections(); !done) return done;
-        if (auto done = counted(restoreRenameProfiles(session_, gathered("renameProfiles"), version, restored_)); !done) {
+        const LeaveOut leave = [this](const QString& sentence) { leaveOut(sentence); };
+        const Json renameProfiles = withCheckedRenameRules(gathered("renameProfiles"), leave);
+        if (auto done = counted(restoreRenameProfiles(session_, renameProfiles, version, restored_)); !done) {
             return done;
         }
-        if (auto done = counted(restoreTranscodeProfiles(session_, withCheckedExtraArguments(), version, restored_));
-            !done) {
+        const Json transcodeProfiles = withCheckedExtraArguments(gathered("transcodeProfiles"), leave);
+        if (auto done = counted(restoreTranscodeProfiles(session_, transcodeProfiles, version, restored_)); !done) {
             return done;
         }
         if (auto done = counted(restorePipelineTemplates(session_, gathered("pipelineTemplates"), version,
@@ -380,10 +333,10 @@ private:
             !done) {
             return done;
         }
-        const Json folders =
-            withRestorableFolders("watchfolderConfigs", {"sourcePath", "destinationRootPath"}, "watch folder");
+        const Json folders = withRestorableFolders(gathered("watchfolderConfigs"),
+                                                   {"sourcePath", "destinationRootPath"}, "watch folder", leave);
         if (auto done = counted(restoreWatchfolderConfigs(session_, folders, version, restored_)); !done) return done;
-        const Json tiers = withRestorableFolders("storageTiers", {"mountPath"}, "storage tier");
+        const Json tiers = withRestorableFolders(gathered("storageTiers"), {"mountPath"}, "storage tier", leave);
         if (auto done = counted(restoreStorageTiers(session_, tiers, version, restored_)); !done) return done;
         if (auto done =
                 counted(restoreFileTierAssignments(session_, gathered("fileTierAssignments"), version, restored_));

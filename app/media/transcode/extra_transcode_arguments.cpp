@@ -91,10 +91,10 @@ constexpr std::array kAllowedOptions{
 // Filters that only compute on the frames or samples they are given: none of
 // them reads, writes or sends anything.
 constexpr auto kAllowedFilters = std::to_array<std::string_view>({
-    "scale",    "crop",       "pad",     "fps",      "setsar",     "setdar",    "format",  "yadif",  "bwdif",
-    "hqdn3d",   "nlmeans",    "unsharp", "deblock",  "deband",     "gradfun",   "transpose", "hflip", "vflip",
-    "eq",       "colorspace", "zscale",  "tonemap",  "volume",     "aresample", "atempo",  "aformat",
-    "loudnorm", "dynaudnorm", "highpass", "lowpass", "acompressor", "alimiter", "setpts",
+    "scale",      "crop",       "pad",     "fps",         "setsar",   "setdar",    "format",    "yadif",   "bwdif",
+    "hqdn3d",     "nlmeans",    "unsharp", "deblock",     "deband",   "gradfun",   "transpose", "hflip",   "vflip",
+    "eq",         "colorspace", "zscale",  "tonemap",     "volume",   "aresample", "atempo",    "aformat", "loudnorm",
+    "dynaudnorm", "highpass",   "lowpass", "acompressor", "alimiter", "setpts",
 });
 
 const AllowedOption* allowedOption(const QString& name) {
@@ -125,8 +125,9 @@ const AllowedOption* allowedOptionFor(const QString& piece) {
 // exactly where this check does, at its commas.
 std::optional<QString> filterChainRefusal(const QString& chain) {
     if (!matchesWhole(chain, R"([A-Za-z0-9_.:=,+*/()-]+)")) {
-        return QStringLiteral("The filters \"%1\" must form one simple chain, without quotes, escapes, labels or "
-                              "a second chain.")
+        return QStringLiteral(
+                   "The filters \"%1\" must form one simple chain, without quotes, escapes, labels or "
+                   "a second chain.")
             .arg(chain);
     }
     for (const QString& filter : chain.split(QLatin1Char(','))) {
@@ -150,25 +151,25 @@ std::optional<QString> filterChainRefusal(const QString& chain) {
 std::optional<QString> valueRefusal(const QString& option, ValueKind kind, const QString& value) {
     bool fits = false;
     switch (kind) {
-    case ValueKind::none:
-        return std::nullopt;
-    case ValueKind::number:
-        fits = matchesWhole(value, R"(-?[0-9]+(\.[0-9]+)?[kKMG]?)");
-        break;
-    case ValueKind::rate:
-        fits = matchesWhole(value, R"([0-9]+(\.[0-9]+)?([/:][0-9]+(\.[0-9]+)?)?)");
-        break;
-    case ValueKind::word:
-        fits = matchesWhole(value, R"([A-Za-z0-9_.+-]+)") && !value.startsWith(QLatin1String("--"));
-        break;
-    case ValueKind::streams:
-        fits = matchesWhole(value, R"(-?0(:[A-Za-z0-9_]+)*\??)");
-        break;
-    case ValueKind::metadata:
-        fits = matchesWhole(value, R"([A-Za-z0-9_.:+-]+=[A-Za-z0-9_.:+=-]*)");
-        break;
-    case ValueKind::filters:
-        return filterChainRefusal(value);
+        case ValueKind::none:
+            return std::nullopt;
+        case ValueKind::number:
+            fits = matchesWhole(value, R"(-?[0-9]+(\.[0-9]+)?[kKMG]?)");
+            break;
+        case ValueKind::rate:
+            fits = matchesWhole(value, R"([0-9]+(\.[0-9]+)?([/:][0-9]+(\.[0-9]+)?)?)");
+            break;
+        case ValueKind::word:
+            fits = matchesWhole(value, R"([A-Za-z0-9_.+-]+)") && !value.startsWith(QLatin1String("--"));
+            break;
+        case ValueKind::streams:
+            fits = matchesWhole(value, R"(-?0(:[A-Za-z0-9_]+)*\??)");
+            break;
+        case ValueKind::metadata:
+            fits = matchesWhole(value, R"([A-Za-z0-9_.:+-]+=[A-Za-z0-9_.:+=-]*)");
+            break;
+        case ValueKind::filters:
+            return filterChainRefusal(value);
     }
     if (fits) return std::nullopt;
     return QStringLiteral("\"%1\" is not a value that \"%2\" takes.").arg(value, option);
@@ -190,8 +191,8 @@ ExtraTranscodeArguments parseExtraTranscodeArguments(const QString& text) {
     while (i < pieces.size()) {
         const QString& piece = pieces[i++];
         if (!isOption(piece)) {
-            checked.refusals << QStringLiteral("\"%1\" is not an option: FFmpeg would take it as another output file.")
-                                    .arg(piece);
+            checked.refusals
+                << QStringLiteral("\"%1\" is not an option: FFmpeg would take it as another output file.").arg(piece);
             continue;
         }
         const AllowedOption* option = allowedOptionFor(piece);
