@@ -46,6 +46,13 @@ protected:
         (void)closeLibraryDatabase(target);
     }
 
+    // The document restored into the target as a backup file of it would be.
+    Result<RestoreSummary> restoredFrom(const Json& document) {
+        auto opened = decodeBackupBytes(encodeBackupPayload(document, std::nullopt)->bytes, std::nullopt);
+        if (!opened) return tl::make_unexpected(opened.error().message);
+        return restoreLibraryExport(*target, *opened, kAt);
+    }
+
     static Json exportOf(LibraryDatabase& database) {
         std::string text;
         auto written = database.run([&](DbSession& session) {
@@ -323,10 +330,8 @@ TEST_F(LibraryBackupRestore, FoldersFromABackupMeetTheChecksOfTypedOnes) {
     document["storageTiers"] = Json::array({Json{{"name", "System"}, {"mountPath", "/usr"}, {"tierType", "hdd"}}});
     document["watchfolderConfigs"] = Json::array({Json{{"sourcePath", "/proc/self"}}, Json{{"sourcePath", "/media/In"},
                                                                                        {"destinationRootPath", "/boot"}}});
-    auto opened = decodeBackupBytes(encodeBackupPayload(document, std::nullopt)->bytes, std::nullopt);
-    ASSERT_TRUE(opened);
     test::LogCapture log;
-    const auto restored = restoreLibraryExport(*target, *opened, kAt);
+    const auto restored = restoredFrom(document);
     ASSERT_TRUE(restored) << restored.error().toStdString();
     const Json after = exportOf(*target);
     ASSERT_EQ(after["libraryRoots"].size(), 1u);
@@ -347,10 +352,8 @@ TEST_F(LibraryBackupRestore, ExtraArgumentsFromABackupMeetTheCheckOfTypedOnes) {
              {"Overwrites", "-y -f null"}}) {
         document["transcodeProfiles"].push_back({{"name", name}, {"extraArgs", extra}});
     }
-    auto opened = decodeBackupBytes(encodeBackupPayload(document, std::nullopt)->bytes, std::nullopt);
-    ASSERT_TRUE(opened);
     test::LogCapture log;
-    const auto restored = restoreLibraryExport(*target, *opened, kAt);
+    const auto restored = restoredFrom(document);
     ASSERT_TRUE(restored) << restored.error().toStdString();
 
     const Json restoredDocument = exportOf(*target);
@@ -385,10 +388,8 @@ TEST_F(LibraryBackupRestore, RenameRulesFromABackupMeetTheCheckOfImportedOnes) {
              {"Leaves the library", R"([{"pattern":"x","replacement":"y","destinationTemplate":"../../etc"}])"}}) {
         document["renameProfiles"].push_back({{"name", name}, {"rulesJson", rules}, {"isBuiltIn", false}});
     }
-    auto opened = decodeBackupBytes(encodeBackupPayload(document, std::nullopt)->bytes, std::nullopt);
-    ASSERT_TRUE(opened);
     test::LogCapture log;
-    const auto restored = restoreLibraryExport(*target, *opened, kAt);
+    const auto restored = restoredFrom(document);
     ASSERT_TRUE(restored) << restored.error().toStdString();
 
     const Json restoredDocument = exportOf(*target);
