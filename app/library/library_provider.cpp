@@ -34,6 +34,7 @@
 #include "app/library/scan/library_scanner.h"
 #include "app/library/scan/scan_file_system.h"
 #include "app/library/scan/scan_storage.h"
+#include "app/library/storage/storage_destination_quick_add.h"
 #include "app/library/storage/storage_health_controller.h"
 
 #include <QDebug>
@@ -94,6 +95,13 @@ LibraryBackfills& LibraryProvider::libraryBackfills() {
         return std::make_unique<LibraryBackfills>(
             LibraryBackfills::Services{db_.database(), core_.settings(), core_.clock(), scanStorage(),
                                        [this] { laterAreas_.refreshStatsCache(); }});
+    });
+}
+
+StorageDestinationQuickAdd& LibraryProvider::storageDestinations() {
+    return storageDestinations_.get([this] {
+        return std::make_unique<StorageDestinationQuickAdd>(StorageDestinationQuickAdd::Services{
+            db_.database(), core_.settings(), ownFoldersWith(core_.appDataFolder()), pathAccessGuardInstance()});
     });
 }
 

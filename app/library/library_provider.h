@@ -34,6 +34,7 @@ class RootOperationQueue;
 class RootScanLauncher;
 class ScanExclusions;
 class ScanStorageHealth;
+class StorageDestinationQuickAdd;
 class StorageHealthController;
 class UnreadableRecheckJob;
 class VlxProxy;
@@ -80,6 +81,9 @@ public:
     StorageHealthController& storageHealthController();
     // The daily hash and file-date backfills of episode and film rows.
     LibraryBackfills& libraryBackfills();
+    // The quick adds of storage tiers and remote sources that a conversion
+    // can move its source file to (blocking: use it on a worker).
+    StorageDestinationQuickAdd& storageDestinations();
     // Reads the file details (codec, bitrate, tracks) of library rows with
     // the scanner's probe; "Fetch missing" starts it.
     FileEnrichment& fileEnrichment();
@@ -168,6 +172,7 @@ private:
     Lazy<FileEnrichment> enrichment_;
     Lazy<CodecBackfill> codecBackfill_;
     Lazy<LibraryBackfills> backfills_;
+    Lazy<StorageDestinationQuickAdd> storageDestinations_;
     // Uses the scanner's storage health, so it ends before the scanner.
     Lazy<ApplicationIntegrityPasses> integrity_;
     Lazy<RootScanLauncher> rootScans_;

@@ -65,6 +65,8 @@ std::vector<HubRoutineJob> hubRoutineJobs(AppProviders& providers, HubWarning wa
              if (!scanned && !stop.stop_requested())
                  logFailure(QStringLiteral("maybeRunScheduledIntegrityScan"), scanned.error());
          }},
+        {QStringLiteral("Duplicate-path cleanup"),
+         [&library](std::stop_token) { library.libraryBackfills().dedupeDuplicatePaths(); }},
         {QStringLiteral("Episode title backfill"),
          [&library](std::stop_token stop) { library.backfillEpisodeTitlesOncePerDay(stop); }},
         {QStringLiteral("File date backfill"),

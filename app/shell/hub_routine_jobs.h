@@ -13,9 +13,10 @@ class AppProviders;
 
 // The routine maintenance each opening of the Corvanta hub starts, in order:
 // the scheduled purge, the daily statistics snapshot, the integrity scan on
-// its schedule, the episode-title, file-date and file-hash backfills, and the
-// automatic Smart Purge and last the automatic clean-up of expired originals
-// and subtitles (both unlabelled: the user never started them by name).
+// its schedule, the duplicate-path clean-up, the episode-title, file-date and
+// file-hash backfills, and the automatic Smart Purge and last the automatic
+// clean-up of expired originals and subtitles (both unlabelled: the user
+// never started them by name).
 // Each job decides by its own settings and last-run time whether it does
 // anything, so a second opening within a day finds nothing due. Made on the
 // UI thread, which also makes the services the jobs need that have their own

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 #include <tuple>
 
 namespace vlx {
@@ -43,6 +44,13 @@ protected:
     void TearDown() override {
         (void)closeLibraryDatabase(source);
         (void)closeLibraryDatabase(target);
+    }
+
+    // The document restored into the target as a backup file of it would be.
+    Result<RestoreSummary> restoredFrom(const Json& document) {
+        auto opened = decodeBackupBytes(encodeBackupPayload(document, std::nullopt)->bytes, std::nullopt);
+        if (!opened) return tl::make_unexpected(opened.error().message);
+        return restoreLibraryExport(*target, *opened, kAt);
     }
 
     static Json exportOf(LibraryDatabase& database) {
@@ -322,10 +330,8 @@ TEST_F(LibraryBackupRestore, FoldersFromABackupMeetTheChecksOfTypedOnes) {
     document["storageTiers"] = Json::array({Json{{"name", "System"}, {"mountPath", "/usr"}, {"tierType", "hdd"}}});
     document["watchfolderConfigs"] = Json::array({Json{{"sourcePath", "/proc/self"}}, Json{{"sourcePath", "/media/In"},
                                                                                        {"destinationRootPath", "/boot"}}});
-    auto opened = decodeBackupBytes(encodeBackupPayload(document, std::nullopt)->bytes, std::nullopt);
-    ASSERT_TRUE(opened);
     test::LogCapture log;
-    const auto restored = restoreLibraryExport(*target, *opened, kAt);
+    const auto restored = restoredFrom(document);
     ASSERT_TRUE(restored) << restored.error().toStdString();
     const Json after = exportOf(*target);
     ASSERT_EQ(after["libraryRoots"].size(), 1u);
@@ -334,6 +340,70 @@ TEST_F(LibraryBackupRestore, FoldersFromABackupMeetTheChecksOfTypedOnes) {
     EXPECT_TRUE(after["watchfolderConfigs"].empty());
     EXPECT_EQ(restored->leftOut.size(), 9);
     EXPECT_TRUE(log.contains(QStringLiteral("Restore: left out the library folder \"/etc/velmora\"")));
+}
+
+TEST_F(LibraryBackupRestore, ExtraArgumentsFromABackupMeetTheCheckOfTypedOnes) {
+    Json document = exportOf(*source);
+    document["transcodeProfiles"] = Json::array();
+    for (const auto& [name, extra] : std::initializer_list<std::pair<const char*, const char*>>{
+             {"Kept", "-crf 20 -ac 2"},
+             {"Second output", "-c:v libx264 /home/me/.bashrc"},
+             {"Reads a file", "-vf movie=/etc/shadow"},
+             {"Overwrites", "-y -f null"}}) {
+        document["transcodeProfiles"].push_back({{"name", name}, {"extraArgs", extra}});
+    }
+    test::LogCapture log;
+    const auto restored = restoredFrom(document);
+    ASSERT_TRUE(restored) << restored.error().toStdString();
+
+    const Json restoredDocument = exportOf(*target);
+    std::map<std::string, Json> extraByName;
+    for (const Json& entry : restoredDocument["transcodeProfiles"]) {
+        extraByName[entry["name"].get<std::string>()] = entry["extraArgs"];
+    }
+    // Every profile comes back; only the arguments that fail the check are gone.
+    const std::map<std::string, Json> expected{{"Kept", "-crf 20 -ac 2"},
+                                               {"Second output", "-c:v libx264"},
+                                               {"Reads a file", nullptr},
+                                               {"Overwrites", nullptr}};
+    EXPECT_EQ(extraByName, expected);
+    EXPECT_EQ(restored->leftOut.size(), 3);
+    EXPECT_TRUE(log.contains(QStringLiteral(
+        "Restore: left out extra FFmpeg arguments of the transcode profile \"Reads a file\": The filter "
+        "\"movie\" may not be used in extra arguments.")));
+    EXPECT_TRUE(log.contains(QStringLiteral(
+        "Restore: left out extra FFmpeg arguments of the transcode profile \"Overwrites\": \"-y\" is not an FFmpeg "
+        "option that extra arguments may set. \"-f\" is not an FFmpeg option that extra arguments may set (left out "
+        "with \"null\").")));
+}
+
+TEST_F(LibraryBackupRestore, RenameRulesFromABackupMeetTheCheckOfImportedOnes) {
+    Json document = exportOf(*source);
+    document["renameProfiles"] = Json::array();
+    for (const auto& [name, rules] : std::initializer_list<std::pair<const char*, const char*>>{
+             {"Dots to spaces", R"([{"pattern":"\\.","replacement":" "}])"},
+             // The rule reader disables a pattern it cannot use, as an import does.
+             {"Broken pattern", R"([{"pattern":"(","replacement":"x"}])"},
+             {"Absolute", R"([{"pattern":"x","replacement":"y"},{"pattern":"a","destinationTemplate":"/etc/cron.d"}])"},
+             {"Leaves the library", R"([{"pattern":"x","replacement":"y","destinationTemplate":"../../etc"}])"}}) {
+        document["renameProfiles"].push_back({{"name", name}, {"rulesJson", rules}, {"isBuiltIn", false}});
+    }
+    test::LogCapture log;
+    const auto restored = restoredFrom(document);
+    ASSERT_TRUE(restored) << restored.error().toStdString();
+
+    const Json restoredDocument = exportOf(*target);
+    std::set<std::string> names;
+    for (const Json& entry : restoredDocument["renameProfiles"]) {
+        if (!entry["isBuiltIn"].get<bool>()) names.insert(entry["name"].get<std::string>());
+    }
+    EXPECT_EQ(names, (std::set<std::string>{"Dots to spaces", "Broken pattern"}));
+    EXPECT_EQ(restored->leftOut.size(), 2);
+    EXPECT_TRUE(log.contains(
+        QStringLiteral("Restore: left out the rename profile \"Absolute\": [ERROR] \"Absolute\" rule #2")));
+    EXPECT_TRUE(log.contains(QStringLiteral(
+        "Restore: left out the rename profile \"Leaves the library\": [ERROR] \"Leaves the library\" rule #1 "
+        "(destinationTemplate)")));
 }
 
 }  // namespace

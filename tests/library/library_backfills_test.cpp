@@ -1,7 +1,8 @@
-// The daily hash and file-date backfills over a real encrypted library and
-// real files: which rows get a hash or times, the size filled only where it
-// was empty, rows in an unreachable folder left alone, and the once-a-day
-// guard with a manual clock.
+// The daily hash and file-date backfills and the duplicate-path clean-up over
+// a real encrypted library and real files: which rows get a hash or times, the
+// size filled only where it was empty, rows in an unreachable folder left
+// alone, which copies of a path go, and the once-a-day guard with a manual
+// clock.
 #include "app/library/missing/library_backfills.h"
 #include "app/core/file_hash.h"
 #include "app/core/settings_store.h"
@@ -131,6 +132,54 @@ TEST_F(LibraryBackfillsTest, DateBackfillFillsTheFileTimesAndForceRunsAgainTheSa
     exec("DELETE FROM library_episodes");
     EXPECT_EQ(backfills->backfillFileDates(true), 0);
     EXPECT_EQ(log.lines().filter(u"backfillFileDates: updated 0 items"_s).size(), keepsBirthTime ? 1 : 2);
+}
+
+TEST_F(LibraryBackfillsTest, DuplicatePathCleanupKeepsOneRowPerPathInEachTableOnceADay) {
+    // A library whose unique path indexes could not be made at open.
+    exec("DROP INDEX idx_library_episodes_file_path_unique");
+    exec("DROP INDEX idx_library_movies_file_path_unique");
+    const auto add = [&](const char* table, qint64 id, const char* path, qint64 addedAt, const char* status) {
+        exec(u"INSERT INTO %1 (id, file_path, file_name, extension, added_at, match_status) "
+             u"VALUES (%2, '%3', 'x.mkv', 'mkv', %4, '%5')"_s.arg(QString::fromLatin1(table))
+                 .arg(id)
+                 .arg(QString::fromLatin1(path))
+                 .arg(addedAt)
+                 .arg(QString::fromLatin1(status))
+                 .toUtf8());
+    };
+    add("library_episodes", 1, "/tv/a.mkv", 100, "Unknown");
+    add("library_episodes", 2, "/tv/a.mkv", 300, "Unknown");  // the newest copy stays
+    add("library_episodes", 3, "/tv/a.mkv", 200, "Unknown");
+    add("library_episodes", 4, "/tv/b.mkv", 100, "Unknown");
+    add("library_movies", 1, "/films/c.mkv", 100, "Matched");  // a matched copy beats a newer one
+    add("library_movies", 2, "/films/c.mkv", 500, "Unknown");
+    // The same path in the other table is no copy.
+    add("library_movies", 3, "/tv/b.mkv", 100, "Unknown");
+    const auto ids = [&](const char* table) {
+        std::vector<qint64> kept;
+        auto read = database->run([&](DbSession& session) {
+            return session.query(QByteArray("SELECT id FROM ") + table + " ORDER BY id", {},
+                                 [&](const ResultRow& r) { return kept.push_back(r.integer(0)), true; });
+        });
+        EXPECT_TRUE(read);
+        return kept;
+    };
+
+    LogCapture log;
+    EXPECT_EQ(backfills->dedupeDuplicatePaths(), 3);
+    EXPECT_EQ(ids("library_episodes"), (std::vector<qint64>{2, 4}));
+    EXPECT_EQ(ids("library_movies"), (std::vector<qint64>{1, 3}));
+    EXPECT_EQ(log.lines().filter(u"dedupeDuplicatePaths: removed 3 stale rows"_s).size(), 1);
+    EXPECT_EQ(statsRefreshes, 1);
+
+    add("library_episodes", 5, "/tv/b.mkv", 900, "Unknown");
+    clock.advance(std::chrono::hours(23));
+    EXPECT_EQ(backfills->dedupeDuplicatePaths(), 0);
+    EXPECT_EQ(ids("library_episodes"), (std::vector<qint64>{2, 4, 5}));
+    clock.advance(std::chrono::hours(1));
+    EXPECT_EQ(backfills->dedupeDuplicatePaths(), 1);
+    EXPECT_EQ(ids("library_episodes"), (std::vector<qint64>{2, 5}));
+    EXPECT_EQ(statsRefreshes, 2);
 }
 
 }  // namespace

@@ -100,6 +100,7 @@ TEST_F(HubRoutineJobsTest, EachJobRunsOnlyWhenItsOwnRuleSaysItIsDue) {
         const qint64 firstOpening = nowMs();
         EXPECT_EQ(stamp("cvn_last_hash_backfill_ms"), firstOpening);
         EXPECT_EQ(stamp("cvn_last_date_backfill_ms"), firstOpening);
+        EXPECT_EQ(stamp("cvn_last_path_dedupe_ms"), firstOpening);
         EXPECT_EQ(stamp("cvn_last_auto_smart_purge_ms"), firstOpening);
         const qint64 scannedFirst = stamp("cvn_last_integrity_scan_ms");
 
@@ -107,6 +108,7 @@ TEST_F(HubRoutineJobsTest, EachJobRunsOnlyWhenItsOwnRuleSaysItIsDue) {
         open(providers);
         const bool dayPassed = nowMs() - firstOpening >= kDayMs;
         EXPECT_EQ(stamp("cvn_last_hash_backfill_ms"), dayPassed ? nowMs() : firstOpening);
+        EXPECT_EQ(stamp("cvn_last_path_dedupe_ms"), dayPassed ? nowMs() : firstOpening);
         EXPECT_EQ(stamp("cvn_last_auto_smart_purge_ms"), dayPassed ? nowMs() : firstOpening);
         EXPECT_EQ(count("SELECT COUNT(*) FROM stats_snapshots"), c.snapshots);
         EXPECT_EQ(stamp("cvn_last_integrity_scan_ms") == nowMs() && scannedFirst != nowMs(),

@@ -1,6 +1,7 @@
 #include "app/backups/library/library_restore.h"
 
 #include "app/backups/library/pipeline_template_document.h"
+#include "app/backups/library/restored_entry_checks.h"
 #include "app/backups/library/restored_paths.h"
 #include "app/core/json_text.h"
 #include "app/core/text_sanitizer.h"
@@ -309,33 +310,6 @@ private:
         return found == gathered_.end() ? none : found->second;
     }
 
-    // A gathered list without the entries whose folder members fail the
-    // checks of a typed folder; entries that are not objects stay, for the
-    // list's own restore to refuse.
-    Json withRestorableFolders(const std::string& list, std::initializer_list<const char*> members,
-                               const char* what) {
-        Json kept = Json::array();
-        for (const Json& entry : gathered(list)) {
-            std::optional<QString> refusal;
-            QString refused;
-            if (entry.is_object()) {
-                for (const char* member : members) {
-                    const auto path = jsonTextMember(entry, member);
-                    if (!path && std::string_view(member) != members.begin()[0]) continue;
-                    refused = path.value_or(QString());
-                    refusal = restoredFolderRefusal(refused);
-                    if (refusal) break;
-                }
-            }
-            if (refusal) {
-                leaveOut(QStringLiteral("Restore: left out the %1 \"%2\": %3").arg(QLatin1String(what), refused, *refusal));
-                continue;
-            }
-            kept.push_back(entry);
-        }
-        return kept;
-    }
-
     DbResult<void> counted(DbResult<int> written) {
         if (!written) return tl::make_unexpected(written.error());
         summary_.rowsWritten += *written;
@@ -345,11 +319,13 @@ private:
     DbResult<void> writeGatheredLists() {
         const int version = document_.version();
         if (auto done = writeServerConnections(); !done) return done;
-        if (auto done = counted(restoreRenameProfiles(session_, gathered("renameProfiles"), version, restored_)); !done) {
+        const LeaveOut leave = [this](const QString& sentence) { leaveOut(sentence); };
+        const Json renameProfiles = withCheckedRenameRules(gathered("renameProfiles"), leave);
+        if (auto done = counted(restoreRenameProfiles(session_, renameProfiles, version, restored_)); !done) {
             return done;
         }
-        if (auto done = counted(restoreTranscodeProfiles(session_, gathered("transcodeProfiles"), version, restored_));
-            !done) {
+        const Json transcodeProfiles = withCheckedExtraArguments(gathered("transcodeProfiles"), leave);
+        if (auto done = counted(restoreTranscodeProfiles(session_, transcodeProfiles, version, restored_)); !done) {
             return done;
         }
         if (auto done = counted(restorePipelineTemplates(session_, gathered("pipelineTemplates"), version,
@@ -357,10 +333,10 @@ private:
             !done) {
             return done;
         }
-        const Json folders =
-            withRestorableFolders("watchfolderConfigs", {"sourcePath", "destinationRootPath"}, "watch folder");
+        const Json folders = withRestorableFolders(gathered("watchfolderConfigs"),
+                                                   {"sourcePath", "destinationRootPath"}, "watch folder", leave);
         if (auto done = counted(restoreWatchfolderConfigs(session_, folders, version, restored_)); !done) return done;
-        const Json tiers = withRestorableFolders("storageTiers", {"mountPath"}, "storage tier");
+        const Json tiers = withRestorableFolders(gathered("storageTiers"), {"mountPath"}, "storage tier", leave);
         if (auto done = counted(restoreStorageTiers(session_, tiers, version, restored_)); !done) return done;
         if (auto done =
                 counted(restoreFileTierAssignments(session_, gathered("fileTierAssignments"), version, restored_));

@@ -6,6 +6,9 @@
 #include "app/core/once_per_day.h"
 #include "app/db/db_session.h"
 #include "app/db/library_database.h"
+#include "app/db/queries/path_maintenance.h"
+#include "app/db/tables/library_episodes.h"
+#include "app/db/tables/library_movies.h"
 #include "app/db/sql_value.h"
 #include "app/library/scan/scan_storage.h"
 
@@ -23,6 +26,7 @@ namespace {
 
 constexpr auto kHashKey = "cvn_last_hash_backfill_ms";
 constexpr auto kDateKey = "cvn_last_date_backfill_ms";
+constexpr auto kPathDedupeKey = "cvn_last_path_dedupe_ms";
 constexpr std::array<const char*, 2> kTables{"library_episodes", "library_movies"};
 
 struct RowRef {
@@ -147,6 +151,28 @@ int LibraryBackfills::backfillFileDates(bool force, std::stop_token stop) {
     qInfo().noquote() << QStringLiteral("backfillFileDates: updated %1 items").arg(updated);
     if (updated > 0 && services_.refreshStatsCache) services_.refreshStatsCache();
     return updated;
+}
+
+int LibraryBackfills::dedupeDuplicatePaths() {
+    if (!runOncePerDay(services_.settings, QString::fromLatin1(kPathDedupeKey), services_.clock)) return 0;
+    auto removed = services_.database.run([](DbSession& session) {
+        return session.transaction([&]() -> DbResult<int> {
+            auto episodes = removeDuplicatePathRows(session, LibraryEpisodes::definition());
+            if (!episodes) return episodes;
+            auto films = removeDuplicatePathRows(session, LibraryMovies::definition());
+            if (!films) return films;
+            return *episodes + *films;
+        });
+    });
+    if (!removed) {
+        qWarning().noquote() << QStringLiteral("dedupeDuplicatePaths: error — %1").arg(removed.error().message);
+        return 0;
+    }
+    if (*removed > 0) {
+        qInfo().noquote() << QStringLiteral("dedupeDuplicatePaths: removed %1 stale rows").arg(*removed);
+        if (services_.refreshStatsCache) services_.refreshStatsCache();
+    }
+    return *removed;
 }
 
 }  // namespace vlx

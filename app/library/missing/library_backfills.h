@@ -12,8 +12,7 @@ class ScanStorageHealth;
 class SettingsStore;
 
 // Repairs of episode and film rows written before a fact was kept, each at
-// most once a day: content hashes and file dates. (Rows that share a path
-// cannot exist: the unique path index, repaired at open, rules them out.)
+// most once a day: content hashes, file dates and rows that repeat a path.
 // Files in a folder with a storage problem are left for a later day, so a
 // sleeping share never holds a run. Rows are updated only where they still
 // hold the path that was read. Blocking: run on a worker.
@@ -36,6 +35,12 @@ public:
     // Fills the creation and change times of rows without a creation time;
     // `force` runs it whatever the day's guard says. Yields the rows updated.
     int backfillFileDates(bool force = false, std::stop_token stop = {});
+    // Deletes the episode and film rows that repeat another row's path,
+    // keeping the one the path repair at open keeps; yields the rows deleted.
+    // The unique path index rules such rows out, so this finds some only in
+    // a library whose index could not be made at open (the repair is then
+    // skipped, leaving the copies). Never fails: errors are logged.
+    int dedupeDuplicatePaths();
 
 private:
     Services services_;

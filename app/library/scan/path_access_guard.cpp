@@ -240,6 +240,12 @@ DbResult<void> collectAllowedRoots(PathAccessGuard& guard, LibraryDatabase& data
     return collectAllowedRoots(guard, database, settings, ownFoldersWith(appDataFolder));
 }
 
+std::optional<QString> configuredFolderRefusal(const QString& path) {
+    if (auto reason = rejectPathReason(path)) return reason;
+    if (!path.startsWith(QLatin1Char('/'))) return QStringLiteral("The path is not absolute.");
+    return protectedFolderReason(path);
+}
+
 std::optional<QString> protectedFolderReason(const QString& path) {
     if (path.trimmed().isEmpty()) return std::nullopt;
     if (auto reason = systemFolderReason(canonicalLibraryPath(path))) return reason;

@@ -117,6 +117,12 @@ Result<void> checkFileOperation(const PathAccessGuard& guard, const QString& pat
 // segment, a blocked file type); nothing when it may.
 std::optional<QString> rejectPathReason(const QString& path);
 
+// Why a folder may not become one the program changes files in (a library
+// root, a storage tier's or remote source's mount, a watch folder), whether
+// the user typed it or a backup brought it back: refused as a path, not
+// absolute, or a system folder; nothing when it may.
+std::optional<QString> configuredFolderRefusal(const QString& path);
+
 // A video file that is safe to hand to the probe and the renamer: no ".."
 // segment, an extension of the probe's video list that is not blocked, and not
 // a transcoder temporary.
