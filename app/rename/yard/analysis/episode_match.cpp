@@ -13,10 +13,8 @@ namespace vlx {
 
 namespace {
 
-const QString kTv = QStringLiteral("TV");
-
 ParsedContext tvParse(const MediaItem& item) {
-    return parseMediaName(item.fileName, item.originalPath, kTv);
+    return parseMediaName(item.fileName, item.originalPath, MediaKind::TV);
 }
 
 QStringList nameParts(const QString& name) {
@@ -208,7 +206,7 @@ std::optional<int> yearOfDate(const QString& text) {
 }
 
 bool fitsFolderHint(const QString& fileName, const QString& path, const FolderShowSeason& hint) {
-    const ParsedContext parse = parseMediaName(fileName, path, kTv);
+    const ParsedContext parse = parseMediaName(fileName, path, MediaKind::TV);
     const QString show = parse.showName.trimmed();
     if (show.isEmpty()) return false;
     if (titleSimilarity(show, hint.showName.trimmed()) <= 59) return false;

@@ -126,8 +126,7 @@ QString multiEpisodeFileName(const MediaItem& item, const NamingSettingsSnapshot
     // The stored series name, else the show the file names (a file named from
     // its own name has no candidates), before the generic "Show".
     QString show = firstCandidateName(item.candidatesJson);
-    if (show.isEmpty())
-        show = parseMediaName(item.fileName, item.originalPath, QStringLiteral("TV")).showName.trimmed();
+    if (show.isEmpty()) show = parseMediaName(item.fileName, item.originalPath, MediaKind::TV).showName.trimmed();
     if (show.isEmpty()) show = QStringLiteral("Show");
     NamingSettingsSnapshot asMatched = settings;
     asMatched.wordCapitalization = QStringLiteral("as_matched");
@@ -140,7 +139,7 @@ QString multiEpisodeFileName(const MediaItem& item, const NamingSettingsSnapshot
 void analyzeTvItem(LibraryDatabase& database, MediaItem& item, const NamingSettingsSnapshot& settings,
                    const AnalysisProgress& progress, VlxProxy* client, QStringList& log) {
     log << QStringLiteral("Analyzing TV: %1").arg(item.fileName);
-    const ParsedContext parse = parseMediaName(item.fileName, item.originalPath, QStringLiteral("TV"));
+    const ParsedContext parse = parseMediaName(item.fileName, item.originalPath, MediaKind::TV);
     if (!item.manualOverride || !item.season || !item.episode) {
         item.season = parse.tv.season;
         item.episode = parse.tv.episode;

@@ -52,7 +52,8 @@ Json CurrentShow::candidate() const {
 
 MatchTabState matchTabStartingState(const MediaItem& item) {
     MatchTabState state;
-    const ParsedContext parsed = parseMediaName(item.fileName, item.originalPath, item.type.text());
+    const ParsedContext parsed = parseMediaName(item.fileName, item.originalPath,
+                                                item.type == YardItemType::Tv ? MediaKind::TV : MediaKind::Movie);
     if (parsed.year) state.yearText = *parsed.year;
     if (item.type != YardItemType::Tv) return state;
 
@@ -61,8 +62,7 @@ MatchTabState matchTabStartingState(const MediaItem& item) {
     if (item.tvdbId) state.currentShow = CurrentShow{*item.tvdbId, name, true};
     state.selectedSeason = item.season.value_or(1);
     state.showNameText =
-        !name.isEmpty() ? name
-                        : parseMediaName(item.fileName, item.originalPath, QStringLiteral("TV")).showName.trimmed();
+        !name.isEmpty() ? name : parseMediaName(item.fileName, item.originalPath, MediaKind::TV).showName.trimmed();
     return state;
 }
 
