@@ -156,9 +156,7 @@ int multiPartSimilarity(const QString& title, const QString& name) {
 }
 
 int pathHintScore(const PathHints& hints, const Json& detail) {
-    const Json* aired = fieldOf(detail, "first_air_date");
-    if (!aired) aired = fieldOf(detail, "firstAired");
-    const std::optional<int> year = yearOfDate(textOf(aired));
+    const std::optional<int> year = yearOfDate(textOf(firstFieldOf(detail, {"first_air_date", "firstAired"})));
     int score = 0;
     if (!hints.years.isEmpty() && year) {
         if (hints.years.contains(*year)) {
@@ -177,9 +175,7 @@ int pathHintScore(const PathHints& hints, const Json& detail) {
             text += u' ' + lowerEntryName(entry);
         }
     }
-    const Json* name = fieldOf(detail, "name");
-    if (!name) name = fieldOf(detail, "title");
-    text += u' ' + textOf(name).toLower();
+    text += u' ' + textOf(firstFieldOf(detail, {"name", "title"})).toLower();
     for (const QString& keyword : hints.keywords) {
         if (containsWord(text, keyword)) score += 50;
     }
