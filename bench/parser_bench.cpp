@@ -234,8 +234,8 @@ void BM_PathologicalName(benchmark::State& state) {
     const QString path = QStringLiteral("/srv/media/Release.Name.2009.720p.BluRay/Season 1/") + name;
     for (auto _ : state) {
         benchmark::DoNotOptimize(vlx::parseMediaName(name, path));
-        benchmark::DoNotOptimize(vlx::parseMediaName(name, path, QStringLiteral("TV")));
-        benchmark::DoNotOptimize(vlx::parseMediaName(name, path, QStringLiteral("Movie")));
+        benchmark::DoNotOptimize(vlx::parseMediaName(name, path, vlx::MediaKind::TV));
+        benchmark::DoNotOptimize(vlx::parseMediaName(name, path, vlx::MediaKind::Movie));
     }
     state.SetLabel(QStringLiteral("%1 characters").arg(name.size()).toStdString());
 }
@@ -253,8 +253,8 @@ void BM_WorstAdversarialName(benchmark::State& state) {
             const QString path = QStringLiteral("/srv/media/Release.Name.2009.720p.BluRay/Season 1/") + name;
             const auto start = std::chrono::steady_clock::now();
             benchmark::DoNotOptimize(vlx::parseMediaName(name, path));
-            benchmark::DoNotOptimize(vlx::parseMediaName(name, path, QStringLiteral("TV")));
-            benchmark::DoNotOptimize(vlx::parseMediaName(name, path, QStringLiteral("Movie")));
+            benchmark::DoNotOptimize(vlx::parseMediaName(name, path, vlx::MediaKind::TV));
+            benchmark::DoNotOptimize(vlx::parseMediaName(name, path, vlx::MediaKind::Movie));
             const double micros =
                 std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
             worstPerHundred = std::max(worstPerHundred, micros * 100.0 / double(name.size()));

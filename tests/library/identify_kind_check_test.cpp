@@ -27,25 +27,28 @@ protected:
 TEST_F(KindCheckTest, TheClearlyBetterTitleMatchDecidesTheKind) {
     // Same words in another order score 85, a longer title holding the name 80,
     // three of five words 70, nothing in common 0.
+    // A tie is asked with either kind handed in; a weak win with the other kind.
     struct Case {
         std::string series;
         std::string film;
-        QString expected;
+        MediaKind handedIn;
+        MediaKind expected;
         std::optional<QString> seriesTitle;
     };
     const Case cases[] = {
-        {"North Harbour Lights", "Lights North Harbour", QStringLiteral("guess"), std::nullopt},
-        {"Harbour Lights North Special", "East Harbour West Lights North", QStringLiteral("TV"),
+        {"North Harbour Lights", "Lights North Harbour", MediaKind::TV, MediaKind::TV, std::nullopt},
+        {"North Harbour Lights", "Lights North Harbour", MediaKind::Movie, MediaKind::Movie, std::nullopt},
+        {"Harbour Lights North Special", "East Harbour West Lights North", MediaKind::Movie, MediaKind::TV,
          QStringLiteral("Harbour Lights North Special")},
-        {"East Harbour West Lights North", "Quiet Meadow", QStringLiteral("guess"), std::nullopt},
-        {"Quiet Meadow", "Harbour Lights North", QStringLiteral("Movie"), std::nullopt},
+        {"East Harbour West Lights North", "Quiet Meadow", MediaKind::Movie, MediaKind::Movie, std::nullopt},
+        {"Quiet Meadow", "Harbour Lights North", MediaKind::TV, MediaKind::Movie, std::nullopt},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.series + " / " + c.film);
         answer("search_series", {c.series});
         answer("search_movie", {c.film});
         // A tie or a weak answer keeps the kind handed in.
-        const MediaKindAnswer verdict = verifier.verifyKind(name, QStringLiteral("guess"), false, false);
+        const MediaKindAnswer verdict = verifier.verifyKind(name, c.handedIn, false, false);
         EXPECT_EQ(verdict.kind, c.expected);
         EXPECT_EQ(verdict.canonicalShowName, c.seriesTitle);
         // Past the search cache's life, so that the next case is asked afresh.
@@ -55,19 +58,18 @@ TEST_F(KindCheckTest, TheClearlyBetterTitleMatchDecidesTheKind) {
 
 TEST_F(KindCheckTest, ASkippedSearchIsNotAskedAndScoresNothing) {
     answer("search_series", {"Harbour Lights North"});
-    EXPECT_EQ(verifier.verifyKind(name, QStringLiteral("Movie"), true, false).kind, QStringLiteral("TV"));
+    EXPECT_EQ(verifier.verifyKind(name, MediaKind::Movie, true, false).kind, MediaKind::TV);
     EXPECT_EQ(stack.service.requestCount("search_movie"), 0u);
 
     answer("search_movie", {"Harbour Lights North"});
-    EXPECT_EQ(verifier.verifyKind(QStringLiteral("Other Name"), QStringLiteral("TV"), false, true).kind,
-              QStringLiteral("TV"));
+    EXPECT_EQ(verifier.verifyKind(QStringLiteral("Other Name"), MediaKind::TV, false, true).kind, MediaKind::TV);
     EXPECT_EQ(stack.service.requestCount("search_series"), 1u);
 }
 
 TEST_F(KindCheckTest, AFailedSearchKeepsTheGuessAndIsLogged) {
     LogCapture log;
     stack.service.stop();
-    EXPECT_EQ(verifier.verifyKind(name, QStringLiteral("TV"), false, false).kind, QStringLiteral("TV"));
+    EXPECT_EQ(verifier.verifyKind(name, MediaKind::TV, false, false).kind, MediaKind::TV);
     EXPECT_TRUE(log.contains(QStringLiteral("_verifyTypeViaApi: ")));
 }
 
@@ -75,7 +77,7 @@ TEST_F(KindCheckTest, AFailedSearchKeepsTheGuessAndIsLogged) {
 class CountingVerifier final : public MediaKindVerifier {
 public:
     explicit CountingVerifier(MediaKindVerifier& inner) : inner_(inner) {}
-    MediaKindAnswer verifyKind(const QString& showName, const QString& currentKind, bool skipFilmSearch,
+    MediaKindAnswer verifyKind(const QString& showName, MediaKind currentKind, bool skipFilmSearch,
                                bool skipSeriesSearch) override {
         ++calls;
         return inner_.verifyKind(showName, currentKind, skipFilmSearch, skipSeriesSearch);

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 namespace vlx {
 namespace {
 
@@ -73,6 +75,19 @@ TEST(RecordReaders, ReadNamesOverviewsAndPictures) {
     EXPECT_FALSE(recordImageUrl(json(R"({"image_url":"file:///etc/passwd"})")).has_value());
     EXPECT_EQ(recordImageUrl(json(R"({"image_url":"file:///etc/passwd","artwork":"https://img.example/b.jpg"})")),
               QStringLiteral("https://img.example/b.jpg"));
+}
+
+// Unlike the display name, a blank name gives way to the title.
+TEST(RecordReaders, NameOrTitlePassesOverABlankName) {
+    const std::pair<const char*, const char*> cases[] = {
+        {R"({"name":" Harbour Lights ","title":"B"})", "Harbour Lights"},
+        {R"({"name":"  ","title":" Night Ferry "})", "Night Ferry"},
+        {R"({"name":null,"title":"B"})", "B"},
+        {R"({"name":""})", ""},
+        {R"(["A"])", ""},
+    };
+    for (const auto& [record, expected] : cases)
+        EXPECT_EQ(recordNameOrTitle(json(record)), QString::fromUtf8(expected)) << record;
 }
 
 TEST(RecordReaders, ReadGenres) {

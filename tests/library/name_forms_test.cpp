@@ -1,6 +1,7 @@
 // The parser over the tables of name forms: each case checks only the keys it names.
 #include "app/library/identify/media_name_parser.h"
 #include "app/library/identify/path_text.h"
+#include "tests/library/case_kind.h"
 #include "tests/library/name_form_cases.h"
 #include "tests/library/qt_printing.h"
 
@@ -17,7 +18,7 @@ class NameForm : public ::testing::TestWithParam<NameFormCase> {};
 TEST_P(NameForm, ReadsTheKeysAPersonWouldRead) {
     const QString path = QString::fromUtf8(GetParam().path);
     const QString type = QString::fromUtf8(GetParam().type);
-    const std::optional<QString> kind = type.isEmpty() ? std::nullopt : std::optional<QString>(type);
+    const std::optional<vlx::MediaKind> kind = vlx::test::caseKind(type);
     const QString parsedText = vlx::parseMediaName(vlx::lastPathSegment(path), path, kind).toJson();
     const nlohmann::json parsed = nlohmann::json::parse(parsedText.toStdString());
     const nlohmann::json expected = nlohmann::json::parse(GetParam().expected);

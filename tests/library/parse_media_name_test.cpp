@@ -3,6 +3,7 @@
 #include "app/library/identify/film_names.h"
 #include "app/library/identify/media_name_parser.h"
 #include "app/library/identify/path_text.h"
+#include "tests/library/case_kind.h"
 #include "tests/library/qt_printing.h"
 
 #include <gtest/gtest.h>
@@ -27,7 +28,7 @@ class ParseMediaName : public ::testing::TestWithParam<ParseCase> {};
 TEST_P(ParseMediaName, GivesTheWholeMapForm) {
     const QString path = QString::fromUtf8(GetParam().path);
     const QString type = QString::fromUtf8(GetParam().type);
-    const std::optional<QString> kind = type.isEmpty() ? std::nullopt : std::optional<QString>(type);
+    const std::optional<vlx::MediaKind> kind = vlx::test::caseKind(type);
     EXPECT_EQ(parseMediaName(lastPathSegment(path), path, kind).toJson(), QString::fromUtf8(GetParam().expected));
 }
 
@@ -224,7 +225,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ParseMediaName, ResultShowsItsFieldsInItsTextForm) {
     const vlx::ParsedContext parsed =
-        parseMediaName(QStringLiteral("Heat.1995.mkv"), QStringLiteral("/m/Heat.1995.mkv"), QStringLiteral("Movie"));
+        parseMediaName(QStringLiteral("Heat.1995.mkv"), QStringLiteral("/m/Heat.1995.mkv"), vlx::MediaKind::Movie);
     ASSERT_EQ(parsed.year, QStringLiteral("1995"));
     EXPECT_EQ(parsed.toString(),
               QStringLiteral(R"j(ParsedContext({"type":"Movie","showName":"Heat","s":null,"e":null,"eEnd":null,)j"

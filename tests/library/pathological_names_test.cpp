@@ -68,8 +68,8 @@ TEST_P(PathologicalName, ParsesAsTvAndFilmAndReturns) {
     const QString name = pathologicalName(GetParam());
     const QString path = QStringLiteral("/media/TV Shows/") + repeated(QStringLiteral("Season 1 "), 200) +
                          QStringLiteral("/Season 1/") + name;
-    const ParsedContext tv = parseMediaName(name, path, QStringLiteral("TV"));
-    const ParsedContext film = parseMediaName(name, path, QStringLiteral("Movie"));
+    const ParsedContext tv = parseMediaName(name, path, MediaKind::TV);
+    const ParsedContext film = parseMediaName(name, path, MediaKind::Movie);
     EXPECT_TRUE(tv.isTv());
     EXPECT_EQ(film.kind, MediaKind::Movie);
     EXPECT_FALSE(mediaKindName(guessMediaKind(name, path)).isEmpty());

@@ -3,6 +3,7 @@
 // episode title, year and edition. A key left out of a case is not checked.
 #include "app/library/identify/media_name_parser.h"
 #include "app/library/identify/path_text.h"
+#include "tests/library/case_kind.h"
 #include "tests/library/qt_printing.h"
 
 #include <gtest/gtest.h>
@@ -29,7 +30,7 @@ class ReleaseName : public ::testing::TestWithParam<ReleaseCase> {};
 TEST_P(ReleaseName, ReadsTheKeysAPersonWouldRead) {
     const QString path = QString::fromUtf8(GetParam().path);
     const QString type = QString::fromUtf8(GetParam().type);
-    const std::optional<QString> kind = type.isEmpty() ? std::nullopt : std::optional<QString>(type);
+    const std::optional<vlx::MediaKind> kind = vlx::test::caseKind(type);
     const QString parsedText = parseMediaName(lastPathSegment(path), path, kind).toJson();
     const nlohmann::json parsed = nlohmann::json::parse(parsedText.toStdString());
     const nlohmann::json expected = nlohmann::json::parse(GetParam().expected);

@@ -6,6 +6,7 @@
 #include "app/rename/naming/media_file_name.h"
 #include "app/rename/naming_presets.h"
 
+#include "tests/library/case_kind.h"
 #include "tests/library/name_form_cases.h"
 #include "tests/library/qt_printing.h"
 
@@ -15,7 +16,7 @@ namespace vlx {
 namespace {
 
 ParsedContext parsePath(const QString& path, const QString& type) {
-    return parseMediaName(lastPathSegment(path), path, type.isEmpty() ? std::nullopt : std::optional<QString>(type));
+    return parseMediaName(lastPathSegment(path), path, test::caseKind(type));
 }
 
 // The name the preset gives the parsed episode, as the Switching Yard proposes it.

@@ -29,7 +29,7 @@ MediaItem episodeFile(const QString& fileName) {
     item.originalPath = QStringLiteral("/media/in/") + fileName;
     item.extension = QStringLiteral(".mkv");
     item.type = vlx::YardItemType::Tv;
-    const vlx::ParsedContext parse = vlx::parseMediaName(fileName, item.originalPath, QStringLiteral("TV"));
+    const vlx::ParsedContext parse = vlx::parseMediaName(fileName, item.originalPath, vlx::MediaKind::TV);
     item.season = parse.tv.season;
     item.episode = parse.tv.episode;
     item.episodeEnd = parse.tv.episodeEnd;
@@ -145,7 +145,7 @@ TEST(YardEpisodeMatch, AnOverriddenItemKeepsItsNumbersAndIsReady) {
     EXPECT_EQ(item.status, QStringLiteral("Ready"));
 
     QStringList log;
-    vlx::applyTvFallbackName(item, vlx::parseMediaName(item.fileName, item.originalPath, QStringLiteral("TV")),
+    vlx::applyTvFallbackName(item, vlx::parseMediaName(item.fileName, item.originalPath, vlx::MediaKind::TV),
                              plexSeasonFolders(), log);
     EXPECT_EQ(item.season, 2);
     EXPECT_EQ(item.newName, QStringLiteral("Harbour Lights - S02E01.mkv"));
@@ -179,7 +179,7 @@ TEST(YardEpisodeMatch, FallbackNamesComeFromTheFileOrTheLookedUpShow) {
         item.newName = QStringLiteral("old.mkv");
         item.destinationPath = QStringLiteral("old");
         QStringList log;
-        vlx::applyTvFallbackName(item, vlx::parseMediaName(item.fileName, item.originalPath, QStringLiteral("TV")),
+        vlx::applyTvFallbackName(item, vlx::parseMediaName(item.fileName, item.originalPath, vlx::MediaKind::TV),
                                  plexSeasonFolders(), log, c.show);
         EXPECT_EQ(item.newName, c.expectedName) << c.label;
         EXPECT_EQ(item.destinationPath.has_value(), c.expectedName.has_value()) << c.label;

@@ -98,7 +98,7 @@ LibraryMovie filmFromEpisode(const LibraryEpisode& episode) {
     film.serverSource = episode.serverSource;
     film.isMissing = episode.isMissing;
     film.removalDueAt = episode.removalDueAt;
-    const ParsedContext parsed = parseMediaName(episode.fileName, episode.filePath, QStringLiteral("Movie"));
+    const ParsedContext parsed = parseMediaName(episode.fileName, episode.filePath, MediaKind::Movie);
     const QString title = parsed.showName.trimmed();
     film.title = title.isEmpty() ? episode.showName : std::optional(title);
     film.year = parsedYear(parsed);

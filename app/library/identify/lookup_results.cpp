@@ -1,10 +1,11 @@
 #include "app/library/identify/lookup_results.h"
 
+#include "app/library/metadata/search_hit.h"
+
 namespace vlx {
 
 std::optional<qint64> resultTvdbId(const Json& result) {
-    const Json* id = fieldOf(result, "tvdb_id");
-    return wholeNumberOf(id ? id : fieldOf(result, "id"));
+    return wholeNumberOf(searchHitOf(result).listedId);
 }
 
 QString resultImageUrl(const Json& result) { return trimmedTextOf(fieldOf(result, "image_url")); }

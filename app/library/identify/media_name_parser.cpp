@@ -47,9 +47,8 @@ bool trailingEpisodeNumber(const QString& base) {
 
 }  // namespace
 
-ParsedContext parseMediaName(const QString& fileName, const QString& path, const std::optional<QString>& type) {
-    if (!type) return parseAs(guessMediaKind(fileName, path), fileName, path);
-    return parseAs(*type == QStringLiteral("TV") ? MediaKind::TV : MediaKind::Movie, fileName, path);
+ParsedContext parseMediaName(const QString& fileName, const QString& path, std::optional<MediaKind> kind) {
+    return parseAs(kind ? *kind : guessMediaKind(fileName, path), fileName, path);
 }
 
 ParsedContext parseAs(MediaKind kind, const QString& fileName, const QString& path) {

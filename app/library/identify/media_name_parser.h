@@ -9,11 +9,10 @@
 namespace vlx {
 
 // The single entry that reads a media file: fileName is the name as shown (the last segment
-// of path, extension included), path the full path with either separator, type an optional
-// kind name. Without a type the kind is guessed; "TV" runs the TV parser, any other kind the
-// film parser. Pure and never fails.
+// of path, extension included), path the full path with either separator. Without a kind the
+// kind is guessed; TV runs the TV parser, any other kind the film parser. Pure and never fails.
 ParsedContext parseMediaName(const QString& fileName, const QString& path,
-                             const std::optional<QString>& type = std::nullopt);
+                             std::optional<MediaKind> kind = std::nullopt);
 
 // The parse operation of a kind: the TV kind reads the name as an episode, every other kind
 // as a film (the result's type is then "Movie"; a film file named only by its release code

@@ -23,8 +23,8 @@ Json asArray(const std::vector<Json>& results) {
 
 MetadataKindVerifier::MetadataKindVerifier(VlxProxy& proxy) : proxy_(proxy) {}
 
-MediaKindAnswer MetadataKindVerifier::verifyKind(const QString& showName, const QString& currentKind,
-                                                 bool skipFilmSearch, bool skipSeriesSearch) {
+MediaKindAnswer MetadataKindVerifier::verifyKind(const QString& showName, MediaKind currentKind, bool skipFilmSearch,
+                                                 bool skipSeriesSearch) {
     try {
         Json series = Json::array();
         if (!skipSeriesSearch) {
@@ -41,9 +41,9 @@ MediaKindAnswer MetadataKindVerifier::verifyKind(const QString& showName, const 
         const int seriesScore = bestCandidateScore(showName, series);
         const int filmScore = bestCandidateScore(showName, films);
         if (seriesScore >= kDecisiveScore && seriesScore > filmScore) {
-            return {QStringLiteral("TV"), bestCandidateTitle(showName, series)};
+            return {MediaKind::TV, bestCandidateTitle(showName, series)};
         }
-        if (filmScore >= kDecisiveScore && filmScore > seriesScore) return {QStringLiteral("Movie"), std::nullopt};
+        if (filmScore >= kDecisiveScore && filmScore > seriesScore) return {MediaKind::Movie, std::nullopt};
         return {currentKind, std::nullopt};
     } catch (const std::exception& error) {
         qWarning().noquote() << QStringLiteral("_verifyTypeViaApi: ") + QString::fromUtf8(error.what());

@@ -45,7 +45,7 @@ const Json* resultWithFilmId(const std::vector<Json>& results, qint64 filmId) {
 }  // namespace
 
 MovieLookupName movieLookupName(const LibraryMovie& row) {
-    const ParsedContext parsed = parseMediaName(row.fileName, row.filePath, QStringLiteral("Movie"));
+    const ParsedContext parsed = parseMediaName(row.fileName, row.filePath, MediaKind::Movie);
     const QString parsedName = parsed.showName.trimmed();
     if (!parsedName.isEmpty()) {
         bool ok = false;

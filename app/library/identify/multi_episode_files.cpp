@@ -12,9 +12,10 @@ std::optional<int> multiEpisodeEnd(const QString& fileName, int season, int epis
         QStringLiteral("(?:e|\\dx)\\d{1,4}(?:[ ._]?[-\u2013&+][ ._]?(?:e|\\dx)?|[ ._]?e|x)\\d"),
         QRegularExpression::CaseInsensitiveOption);
     if (!range.match(fileName).hasMatch()) return std::nullopt;
-    const ParsedContext parsed = parseMediaName(fileName, fileName, QStringLiteral("TV"));
+    const ParsedContext parsed = parseMediaName(fileName, fileName, MediaKind::TV);
     const std::optional<int> end = parsed.tv.episodeEnd;
-    if (parsed.tv.season != season || parsed.tv.episode != episode || !end || *end <= episode || *end - episode + 1 > 10)
+    if (parsed.tv.season != season || parsed.tv.episode != episode || !end || *end <= episode ||
+        *end - episode + 1 > 10)
         return std::nullopt;
     return end;
 }

@@ -5,6 +5,8 @@
 #include "app/library/identify/title_normalization.h"
 #include "app/library/metadata/metadata_language.h"
 #include "app/library/metadata/record_names.h"
+#include "app/library/metadata/record_readers.h"
+#include "app/library/metadata/search_hit.h"
 
 #include <QDebug>
 #include <QRegularExpression>
@@ -56,18 +58,12 @@ QString withoutFirstMatch(QString text, const QRegularExpression& pattern) {
     return text;
 }
 
-// "tvdb_id", else "id", else "tvdbId", read as a whole number.
 std::optional<qint64> resultId(const Json& result) {
-    for (const char* key : {"tvdb_id", "id", "tvdbId"}) {
-        if (const Json* value = fieldOf(result, key)) return wholeNumberOf(value);
-    }
-    return std::nullopt;
+    return wholeNumberOf(searchHitOf(result).id);
 }
 
 QString fetchedNameOf(const std::optional<Json>& record) {
-    if (!record) return {};
-    const QString name = trimmedTextOf(fieldOf(*record, "name"));
-    return name.isEmpty() ? trimmedTextOf(fieldOf(*record, "title")) : name;
+    return record ? recordNameOrTitle(*record) : QString();
 }
 
 }  // namespace

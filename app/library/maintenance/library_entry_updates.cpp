@@ -68,7 +68,7 @@ DbResult<bool> repointEntry(DbSession& session, LibraryEntryTable table, qint64 
 }
 
 DbResult<bool> retitleFilmFromItsName(DbSession& session, qint64 id, const QString& filePath) {
-    const ParsedContext parsed = parseMediaName(lastSegmentOfPath(filePath), filePath, QStringLiteral("Movie"));
+    const ParsedContext parsed = parseMediaName(lastSegmentOfPath(filePath), filePath, MediaKind::Movie);
     const QString title = parsed.showName.trimmed();
     if (title.isEmpty()) return false;
     std::optional<QString> year = parsed.year;
@@ -80,7 +80,7 @@ DbResult<bool> retitleFilmFromItsName(DbSession& session, qint64 id, const QStri
 }
 
 DbResult<bool> retitleEpisodeFromItsName(DbSession& session, qint64 id, const QString& filePath) {
-    const ParsedContext parsed = parseMediaName(lastSegmentOfPath(filePath), filePath, QStringLiteral("TV"));
+    const ParsedContext parsed = parseMediaName(lastSegmentOfPath(filePath), filePath, MediaKind::TV);
     // A name that reads as no episode says nothing better than the numbers the row has.
     if (!parsed.tv.season || !parsed.tv.episode) return false;
     std::optional<QString> title = parsed.candidateTitle.trimmed();

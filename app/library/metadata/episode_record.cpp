@@ -39,6 +39,10 @@ EpisodeRecord episodeRecordOf(const Json& episode) {
     return record;
 }
 
+QString episodeNameOf(const Json& episode) {
+    return textOf(firstFieldOf(episode, {"name", "episodeName"}));
+}
+
 StrictEpisodeRecord strictEpisodeRecordOf(const Json& episode) {
     StrictEpisodeRecord record;
     record.episodeNumber = strictWholeNumberOf(episode, "episode_number", record.refusal);

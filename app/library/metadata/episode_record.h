@@ -22,6 +22,10 @@ struct EpisodeRecord {
 
 EpisodeRecord episodeRecordOf(const Json& episode);
 
+// An episode's name as the season look-ups and the series records write it:
+// "name", else "episodeName"; empty without either.
+QString episodeNameOf(const Json& episode);
+
 // The same episode read by the kinds of its fields, for the readers that must
 // not take a number sent as text or a text sent as a number (the stored
 // episode lists, the matching of an episode by its number): a field of

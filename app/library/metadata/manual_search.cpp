@@ -5,6 +5,7 @@
 #include "app/library/identify/search_text_variants.h"
 #include "app/library/metadata/metadata_transport.h"
 #include "app/library/metadata/record_readers.h"
+#include "app/library/metadata/search_hit.h"
 #include "app/library/metadata/vlx_proxy.h"
 
 #include <QDebug>
@@ -21,39 +22,25 @@ using Found = Result<T, NetworkFailure>;
 constexpr int kFirstSearchYear = 1870;
 constexpr int kLastSearchYear = 2100;
 
-const Json* firstField(const Json& record, std::initializer_list<std::string_view> keys) {
-    for (const std::string_view key : keys) {
-        if (const Json* value = fieldOf(record, key)) return value;
-    }
-    return nullptr;
-}
-
-std::optional<qint64> candidateId(const Json& record) {
-    return wholeNumberOf(firstField(record, {"tvdb_id", "id", "tvdbId"}));
-}
-
 QString idText(const Json& record) {
-    return textOf(firstField(record, {"tvdb_id", "id"}));
-}
-
-QString imageOf(const Json& record) {
-    return trimmedTextOf(firstField(record, {"image_url", "thumbnail"}));
+    return textOf(searchHitOf(record).listedId);
 }
 
 // A candidate in the shape the screens read; none without an id.
 std::optional<MatchCandidate> candidateOf(const Json& record, bool film, const NamingSettings& naming) {
-    const auto id = candidateId(record);
+    const SearchHit hit = searchHitOf(record);
+    const auto id = wholeNumberOf(hit.id);
     if (!id) return std::nullopt;
     MatchCandidate candidate = Json::object();
     candidate["id"] = *id;
     if (film) {
         candidate["title"] = toStdString(localizedRecordName(record, naming));
-        candidate["release_date"] = toStdString(textOf(firstField(record, {"firstReleased", "release_date", "year"})));
+        candidate["release_date"] = toStdString(textOf(hit.released));
     } else {
         candidate["name"] = toStdString(localizedRecordName(record, naming));
-        candidate["first_air_date"] = toStdString(textOf(firstField(record, {"firstAired", "first_air_date"})));
+        candidate["first_air_date"] = toStdString(textOf(hit.firstAired));
     }
-    candidate["image_url"] = toStdString(imageOf(record));
+    candidate["image_url"] = toStdString(trimmedTextOf(hit.imageUrl));
     candidate["_tvdbOnly"] = true;
     const QString overview = recordOverview(record).trimmed();
     if (!overview.isEmpty()) candidate["overview"] = toStdString(overview);
@@ -246,9 +233,8 @@ std::optional<std::vector<MatchCandidate>> ManualSearch::lookupByMatchId(Run& ru
         const auto records = film ? filmRecords(run, text) : seriesRecords(run, text);
         QStringList ids;
         for (const Json& record : records) {
-            if (textOf(fieldOf(record, "slug")).toLower() == *parsed.slug) {
-                ids << textOf(firstField(record, {"tvdb_id", "id", "tvdbId"}));
-            }
+            const SearchHit hit = searchHitOf(record);
+            if (textOf(hit.slug).toLower() == *parsed.slug) ids << textOf(hit.id);
         }
         if (ids.isEmpty()) {
             if (!showSearchPauseMessage(run)) {
@@ -270,12 +256,12 @@ std::optional<std::vector<MatchCandidate>> ManualSearch::lookupByMatchId(Run& ru
             if (const auto title = orThrow(client_.movieTitleById(id))) name = title->title;
         }
         if (name.isEmpty()) name = localizedRecordName(*record, client_.naming()).trimmed();
-        if (name.isEmpty()) name = textOf(firstField(*record, {"name", "title"}));
+        if (name.isEmpty()) name = textOf(firstFieldOf(*record, {"name", "title"}));
         MatchCandidate candidate = Json::object();
         candidate["id"] = id;
         candidate[film ? "title" : "name"] = toStdString(name);
         candidate[film ? "release_date" : "first_air_date"] = toStdString(recordReleaseDate(*record));
-        candidate["image_url"] = toStdString(trimmedTextOf(firstField(*record, {"image", "image_url"})));
+        candidate["image_url"] = toStdString(trimmedTextOf(firstFieldOf(*record, {"image", "image_url"})));
         candidate["_tvdbOnly"] = true;
         return std::vector<MatchCandidate>{candidate};
     }

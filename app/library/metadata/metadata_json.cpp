@@ -9,6 +9,13 @@ const Json* fieldOf(const Json& object, std::string_view key) {
     return &*it;
 }
 
+const Json* firstFieldOf(const Json& object, std::initializer_list<std::string_view> keys) {
+    for (const std::string_view key : keys) {
+        if (const Json* value = fieldOf(object, key)) return value;
+    }
+    return nullptr;
+}
+
 QString textOf(const Json* value) {
     if (!value || value->is_null()) return {};
     if (value->is_string()) return toQString(value->get_ref<const std::string&>());

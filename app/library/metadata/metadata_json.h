@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <initializer_list>
 #include <optional>
 #include <string_view>
 
@@ -12,6 +13,8 @@ namespace vlx {
 // The value under a key of an object; nullptr when the value is not an object,
 // the key is absent or its value is null.
 const Json* fieldOf(const Json& object, std::string_view key);
+// The value under the first of the keys that has one, as fieldOf finds it.
+const Json* firstFieldOf(const Json& object, std::initializer_list<std::string_view> keys);
 
 // The text of a value: an absent or null value gives the empty text, a text
 // gives itself, any other value its plain JSON rendering (a number as digits).

@@ -3,28 +3,21 @@
 namespace vlx {
 namespace {
 
-const Json* firstPresent(const Json& object, std::initializer_list<const char*> keys) {
-    for (const char* key : keys) {
-        if (const Json* value = fieldOf(object, key)) return value;
-    }
-    return nullptr;
-}
-
 // The season of that number inside a series record's "seasons" list.
 const Json* seasonIn(const Json& series, int season) {
     const Json* seasons = fieldOf(series, "seasons");
     if (!seasons || !seasons->is_array()) return nullptr;
     for (const Json& entry : *seasons) {
-        if (entry.is_object() && wholeNumberOf(firstPresent(entry, {"number", "seasonNumber"})) == season)
+        if (entry.is_object() && wholeNumberOf(firstFieldOf(entry, {"number", "seasonNumber"})) == season)
             return &entry;
     }
     return nullptr;
 }
 
 Json episodeFromSeriesRecord(const Json& record, int season) {
-    const qint64 number = wholeNumberOf(firstPresent(record, {"number", "episodeNumber", "episode"})).value_or(0);
-    const Json* name = firstPresent(record, {"name", "episodeName"});
-    const Json* aired = firstPresent(record, {"firstAired", "air_date"});
+    const qint64 number = wholeNumberOf(firstFieldOf(record, {"number", "episodeNumber", "episode"})).value_or(0);
+    const Json* name = firstFieldOf(record, {"name", "episodeName"});
+    const Json* aired = firstFieldOf(record, {"firstAired", "air_date"});
     Json episode;
     episode["season_number"] = season;
     episode["episode_number"] = number;

@@ -1,6 +1,7 @@
 #include "app/library/metadata/record_names.h"
 
 #include "app/library/metadata/metadata_language.h"
+#include "app/library/metadata/record_readers.h"
 
 namespace vlx {
 namespace {
@@ -55,8 +56,7 @@ std::optional<PreferredTitle> preferredTitle(const Json* record, const QString& 
         return PreferredTitle{source.value_or(QStringLiteral("original")), primary};
 
     QString name = trimmedTextOf(fieldOf(*record, "localized_name"));
-    if (name.isEmpty()) name = trimmedTextOf(fieldOf(*record, "name"));
-    if (name.isEmpty()) name = trimmedTextOf(fieldOf(*record, "title"));
+    if (name.isEmpty()) name = recordNameOrTitle(*record);
     if (name.isEmpty()) return std::nullopt;
 
     if (!hasNameInLanguage(*record, wanted)) {
@@ -71,14 +71,12 @@ std::optional<PreferredTitle> preferredTitle(const Json* record, const QString& 
 
 QString cachedSeriesTitle(const Json& series, const NamingSettings& naming) {
     if (const auto title = preferredTitle(&series, naming.language, naming.originalLanguageTitles)) return title->title;
-    if (const QString name = trimmedTextOf(fieldOf(series, "name")); !name.isEmpty()) return name;
-    return trimmedTextOf(fieldOf(series, "title"));
+    return recordNameOrTitle(series);
 }
 
 QString recordPrimaryName(const Json& hit) {
     if (const QString primary = trimmedTextOf(fieldOf(hit, "primary_name")); !primary.isEmpty()) return primary;
-    if (const QString name = trimmedTextOf(fieldOf(hit, "name")); !name.isEmpty()) return name;
-    return trimmedTextOf(fieldOf(hit, "title"));
+    return recordNameOrTitle(hit);
 }
 
 std::optional<QString> translationIn(const Json& hit, const QString& language) {

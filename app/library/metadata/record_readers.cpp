@@ -57,6 +57,11 @@ QString recordDisplayName(const Json& value) {
     return trimmedTextOf(fieldOf(value, "title"));
 }
 
+QString recordNameOrTitle(const Json& record) {
+    if (QString name = trimmedTextOf(fieldOf(record, "name")); !name.isEmpty()) return name;
+    return trimmedTextOf(fieldOf(record, "title"));
+}
+
 QString recordOverview(const Json& hit) {
     return trimmedTextOf(fieldOf(hit, "overview"));
 }

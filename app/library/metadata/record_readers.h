@@ -15,6 +15,8 @@ namespace vlx {
 
 // "name", else "title", trimmed; empty when the value is not an object.
 QString recordDisplayName(const Json& value);
+// The trimmed "name", else the trimmed "title" when the name is empty.
+QString recordNameOrTitle(const Json& record);
 QString recordOverview(const Json& hit);
 QString recordOverviewText(const Json& film);
 

@@ -140,7 +140,7 @@ Result<int> writeFilmRow(ScanContext& context, const ScannedFile& file, bool rem
         if (!staleEpisode.isEmpty()) context.buffers.queueStaleRow(staleEpisode, true);
         return 0;
     }
-    const ParsedContext parsed = parseMediaName(file.name, file.path, QStringLiteral("Movie"));
+    const ParsedContext parsed = parseMediaName(file.name, file.path, MediaKind::Movie);
     LibraryMovie film;
     if (auto filled = fillCommonFacts(context, file, film, false); !filled) return tl::make_unexpected(filled.error());
     const QString title = parsed.showName.trimmed();

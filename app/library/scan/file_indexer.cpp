@@ -289,10 +289,9 @@ MediaKind FileIndexer::verifiedKind(const QString& showName, MediaKind kind, boo
             return cached->second;
         }
     }
-    const MediaKindAnswer answer =
-        context_.kindVerifier->verifyKind(showName, mediaKindName(kind), skipFilmSearch, skipSeriesSearch);
-    // The verifier answers in the kinds' stored words; anything but "TV" is read as a film, as the writers do.
-    const MediaKind verdict = answer.kind == QLatin1String("TV") ? MediaKind::TV : MediaKind::Movie;
+    const MediaKindAnswer answer = context_.kindVerifier->verifyKind(showName, kind, skipFilmSearch, skipSeriesSearch);
+    // Anything but TV is read as a film, as the writers do.
+    const MediaKind verdict = answer.kind == MediaKind::TV ? MediaKind::TV : MediaKind::Movie;
     std::lock_guard lock(context_.mutex);
     context_.kindVerdicts[key] = verdict;
     if (answer.canonicalShowName) context_.canonicalShowNames[showName] = *answer.canonicalShowName;

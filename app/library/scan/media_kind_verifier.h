@@ -1,15 +1,17 @@
 #pragma once
 
+#include "app/library/identify/parsed_context.h"
+
 #include <QString>
 
 #include <optional>
 
 namespace vlx {
 
-// The verdict of an online kind check: "TV" or "Movie", and the series name
-// to store when the series search gave a close match.
+// The verdict of an online kind check: TV or Movie, and the series name to
+// store when the series search gave a close match.
 struct MediaKindAnswer {
-    QString kind;
+    MediaKind kind = MediaKind::Movie;
     std::optional<QString> canonicalShowName;
 };
 
@@ -20,7 +22,7 @@ struct MediaKindAnswer {
 class MediaKindVerifier {
 public:
     virtual ~MediaKindVerifier() = default;
-    virtual MediaKindAnswer verifyKind(const QString& showName, const QString& currentKind, bool skipFilmSearch,
+    virtual MediaKindAnswer verifyKind(const QString& showName, MediaKind currentKind, bool skipFilmSearch,
                                        bool skipSeriesSearch) = 0;
 };
 

@@ -5,6 +5,8 @@
 #include "app/library/movies/file_actions.h"
 #include "app/library/roots/page_scan_run.h"
 #include "app/library/scan/library_scanner.h"
+#include "app/library/ui/look_up_status_banner.h"
+#include "app/library/ui/view_mode_button.h"
 #include "app/ui_kit/basic_controls.h"
 #include "app/ui_kit/elided_label.h"
 #include "app/ui_kit/feature_views.h"
@@ -15,6 +17,7 @@
 #include <QPushButton>
 #include <QShortcut>
 #include <QThreadPool>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace vlx {
@@ -84,6 +87,53 @@ PageScanControls addPageTitleRow(QWidget* page, QVBoxLayout* layout, const QStri
     row->addWidget(controls.button);
     layout->addLayout(row);
     return controls;
+}
+
+PageTopPart addPageTopPart(QWidget* page, QVBoxLayout* layout, const SettingsStore& settings,
+                           ProxyHealthState* lookUpHealth) {
+    PageTopPart top;
+    top.widget = new QWidget(page);
+    top.column = new QVBoxLayout(top.widget);
+    top.column->setContentsMargins(0, 0, 0, 0);
+    top.column->addWidget(new LookUpStatusBanner(settings, lookUpHealth, top.widget));
+    layout->addWidget(top.widget);
+    return top;
+}
+
+QTimer* addSearchDelay(QWidget* page, int delayMs, std::function<void()> apply) {
+    auto* delay = new QTimer(page);
+    delay->setSingleShot(true);
+    delay->setInterval(delayMs);
+    QObject::connect(delay, &QTimer::timeout, page, [page, apply = std::move(apply)] {
+        if (page->isVisible()) apply();
+    });
+    return delay;
+}
+
+void ViewModeButtons::show(bool listShown) const {
+    list->setActive(listShown);
+    cards->setActive(!listShown);
+}
+
+ViewModeButtons addViewModeButtons(QWidget* page, QHBoxLayout* row, const QString& listTooltip,
+                                   const QString& cardsTooltip, std::function<void(bool cards)> choose) {
+    const auto toggle = [page, row, &choose](const QString& text, const QString& tooltip, bool cards) {
+        auto* button = new ViewModeButton(text, tooltip, page);
+        QObject::connect(button, &QToolButton::clicked, page, [choose, cards] { choose(cards); });
+        row->addWidget(button);
+        return button;
+    };
+    ViewModeButtons buttons;
+    buttons.list = toggle(QStringLiteral("List"), listTooltip, false);
+    buttons.cards = toggle(QStringLiteral("Cards"), cardsTooltip, true);
+    return buttons;
+}
+
+void followDuplicates(QObject* page, const DuplicatePaths* paths, std::function<void(const DuplicatesIndex&)> apply) {
+    if (paths == nullptr) return;
+    apply(paths->index());
+    QObject::connect(paths, &DuplicatePaths::changed, page,
+                     [paths, apply = std::move(apply)] { apply(paths->index()); });
 }
 
 void addPageShortcut(QWidget* page, const QKeySequence& keys, std::function<void()> action) {

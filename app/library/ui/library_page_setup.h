@@ -1,10 +1,12 @@
 #pragma once
 
 // What the Movies and TV Shows pages are both built from: their posters, the
-// title row with the scan, the page-wide keys and the context their table
-// streams read in.
+// title row with the scan, the part over the content with its search delay
+// and view toggles, the page-wide keys, the duplicate badges and the context
+// their table streams read in.
 
 #include "app/db/streams/library_providers.h"
+#include "app/library/duplicate_paths.h"
 
 #include <QFuture>
 #include <QImage>
@@ -15,10 +17,12 @@
 #include <memory>
 #include <optional>
 
+class QHBoxLayout;
 class QLabel;
 class QObject;
 class QPushButton;
 class QThreadPool;
+class QTimer;
 class QVBoxLayout;
 class QWidget;
 
@@ -29,7 +33,9 @@ class LibraryScanner;
 class PageScanRun;
 class PosterArtLookups;
 class ProgressRing;
+class ProxyHealthState;
 class SettingsStore;
+class ViewModeButton;
 
 // A page's posters: the look-ups it was given, or its own over the database
 // and settings, and two threads of its own that decode the poster files, so
@@ -72,6 +78,38 @@ struct PageScanControls {
 // `scan` and the button labelled `scanLabel` that starts it.
 PageScanControls addPageTitleRow(QWidget* page, QVBoxLayout* layout, const QString& title, const QString& scanLabel,
                                  PageScanRun* scan);
+
+// The part over a page's content that hides while one entry is open: the
+// look-up banner, then what the page adds to `column`.
+struct PageTopPart {
+    QWidget* widget = nullptr;
+    QVBoxLayout* column = nullptr;
+};
+
+// Adds a page's top part to `layout`.
+PageTopPart addPageTopPart(QWidget* page, QVBoxLayout* layout, const SettingsStore& settings,
+                           ProxyHealthState* lookUpHealth);
+
+// The wait after the last keystroke in a page's search box, started again by
+// each keystroke; `apply` runs when it ends while the page shows.
+QTimer* addSearchDelay(QWidget* page, int delayMs, std::function<void()> apply);
+
+// A page's "List" and "Cards" toggles.
+struct ViewModeButtons {
+    ViewModeButton* list = nullptr;
+    ViewModeButton* cards = nullptr;
+
+    // Marks the toggle of the view shown.
+    void show(bool listShown) const;
+};
+
+// Adds the toggles to `row`; a click hands `choose` true for the cards.
+ViewModeButtons addViewModeButtons(QWidget* page, QHBoxLayout* row, const QString& listTooltip,
+                                   const QString& cardsTooltip, std::function<void(bool cards)> choose);
+
+// Hands `apply` the files badged as duplicates now and after each change;
+// nothing without `paths`.
+void followDuplicates(QObject* page, const DuplicatePaths* paths, std::function<void(const DuplicatesIndex&)> apply);
 
 // A key that works while the keyboard is anywhere on `page`.
 void addPageShortcut(QWidget* page, const QKeySequence& keys, std::function<void()> action);

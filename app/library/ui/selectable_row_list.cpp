@@ -3,6 +3,9 @@
 #include "app/library/ui/lazy_row_list.h"
 #include "app/ui_kit/basic_controls.h"
 
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -89,6 +92,20 @@ void SelectableRowList::refreshBar() {
     bar.actions = parts_.actions(bar.selectedCount);
     bar_->setConfig(std::move(bar));
     bar_->setVisible(!loading_ && !keys_.isEmpty());
+}
+
+ListHeaderRow listHeaderRow(QWidget* icon, const QString& headlineKey, QPushButton* button) {
+    ListHeaderRow header;
+    header.widget = new QWidget;
+    auto* row = new QHBoxLayout(header.widget);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(icon);
+    header.headline = toneLabel({}, 16, TextTone::Primary, 600);
+    header.headline->setObjectName(headlineKey);
+    header.headline->setWordWrap(true);
+    row->addWidget(header.headline, 1);
+    row->addWidget(button);
+    return header;
 }
 
 }  // namespace vlx

@@ -10,6 +10,8 @@
 #include <functional>
 #include <vector>
 
+class QLabel;
+class QPushButton;
 class QStackedWidget;
 
 namespace vlx {
@@ -61,6 +63,15 @@ public:
     // keyboard is anywhere in `scope`.
     void installSelectionKeys(QWidget* scope);
 
+    // setRows with each row's key as `keyOf` gives it.
+    template <class Row, class KeyOf>
+    void setRowsOf(const std::vector<Row>& rows, KeyOf keyOf, int rowHeight) {
+        QStringList keys;
+        keys.reserve(qsizetype(rows.size()));
+        for (const Row& row : rows) keys << keyOf(row);
+        setRows(std::move(keys), rowHeight);
+    }
+
     const QStringList& keys() const { return keys_; }
     const ListSelection& selection() const { return selection_; }
     // The selected keys, in display order.
@@ -81,5 +92,14 @@ private:
     LazyRowList* rows_;
     QStackedWidget* body_;
 };
+
+// The row over such a list: the screen's icon, its headline (wrapping, named
+// `headlineKey`) taking the width, and its one button at the right.
+struct ListHeaderRow {
+    QWidget* widget = nullptr;
+    QLabel* headline = nullptr;
+};
+
+ListHeaderRow listHeaderRow(QWidget* icon, const QString& headlineKey, QPushButton* button);
 
 }  // namespace vlx

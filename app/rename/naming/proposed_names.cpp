@@ -17,7 +17,7 @@ bool isBlank(const std::optional<QString>& text) {
 QString showNameOf(const MediaItem& item, const std::optional<QString>& chosen) {
     if (chosen) return *chosen;
     if (QString candidate = firstCandidateName(item.candidatesJson); !candidate.isEmpty()) return candidate;
-    const ParsedContext parsed = parseMediaName(item.fileName, item.originalPath, QStringLiteral("TV"));
+    const ParsedContext parsed = parseMediaName(item.fileName, item.originalPath, MediaKind::TV);
     return parsed.showName.trimmed();
 }
 

@@ -47,18 +47,14 @@ MissingEntriesView::MissingEntriesView(MissingEntriesViewServices services, QWid
 }
 
 QWidget* MissingEntriesView::buildHeader() {
-    header_ = new QWidget;
-    auto* row = new QHBoxLayout(header_);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->addWidget(toneIconLabel(appIcon(QStringLiteral("offline")), 22, TextTone::Secondary));
-    headline_ = toneLabel({}, 16, TextTone::Primary, 600);
-    headline_->setObjectName(QStringLiteral("missing-headline"));
-    headline_->setWordWrap(true);
-    row->addWidget(headline_, 1);
     removeAll_ = new PrimaryButton(QStringLiteral("Remove all"));
     removeAll_->setObjectName(QStringLiteral("missing-remove-all"));
     connect(removeAll_, &QPushButton::clicked, this, [this] { confirmAndRemoveMissing(entries_); });
-    row->addWidget(removeAll_);
+    const ListHeaderRow header =
+        listHeaderRow(toneIconLabel(appIcon(QStringLiteral("offline")), 22, TextTone::Secondary),
+                      QStringLiteral("missing-headline"), removeAll_);
+    header_ = header.widget;
+    headline_ = header.headline;
     return header_;
 }
 
@@ -138,10 +134,8 @@ void MissingEntriesView::setListing(const Listing& listing) {
     unlisted_ = listing.unlisted;
     failure_ = listing.failure;
     loading_ = false;
-    QStringList keys;
-    keys.reserve(qsizetype(entries_.size()));
-    for (const MissingEntry& entry : entries_) keys << entry.key();
-    list_->setRows(std::move(keys), MissingEntryRow::heightFor(this));
+    list_->setRowsOf(
+        entries_, [](const MissingEntry& entry) { return entry.key(); }, MissingEntryRow::heightFor(this));
     redraw();
 }
 

@@ -11,7 +11,6 @@
 #include "app/library/scan/library_scanner.h"
 #include "app/library/ui/find_posters_button.h"
 #include "app/library/ui/identify_status_line.h"
-#include "app/library/ui/look_up_status_banner.h"
 #include "app/library/ui/library_notices.h"
 #include "app/library/ui/movies/film_card_delegate.h"
 #include "app/library/ui/movies/film_card_grid.h"
@@ -19,7 +18,6 @@
 #include "app/library/ui/movies/genre_sections.h"
 #include "app/library/ui/movies/movies_proxy_model.h"
 #include "app/library/ui/movies/movies_rows_model.h"
-#include "app/library/ui/view_mode_button.h"
 #include "app/ui_kit/basic_controls.h"
 #include "app/ui_kit/cover_file_image.h"
 #include "app/ui_kit/search_filter_bar.h"
@@ -74,24 +72,18 @@ MoviesPage::MoviesPage(MoviesPageServices services, MoviesPageParts parts, QWidg
         this);
     cardsModel_ = new MoviesProxyModel(state_, *films_, this);
     rowsModel_ = new MoviesRowsModel(state_, *films_, MoviesRowsModel::listRows(state_), this);
-    if (const DuplicatePaths* duplicates = services_.duplicates.paths) {
-        films_->setDuplicates(duplicates->index());
-        connect(duplicates, &DuplicatePaths::changed, this,
-                [this, duplicates] { films_->setDuplicates(duplicates->index()); });
-    }
+    followDuplicates(this, services_.duplicates.paths,
+                     [this](const DuplicatesIndex& duplicates) { films_->setDuplicates(duplicates); });
     scan_ = new PageScanRun(moviesScanKind(), services_.database, services_.scanner, services_.runInBackground, this);
 
     auto* layout = new QVBoxLayout(this);
     scanControls_ =
         addPageTitleRow(this, layout, QStringLiteral("Movies"), QStringLiteral("Scan for new movies"), scan_);
-    topPart_ = new QWidget(this);
-    auto* top = new QVBoxLayout(topPart_);
-    top->setContentsMargins(0, 0, 0, 0);
-    top->addWidget(new LookUpStatusBanner(services_.settings, services_.lookUpHealth, topPart_));
-    buildFilterBar(top);
-    if (parts_.selectionBar) top->addWidget(parts_.selectionBar(topPart_, state_));
-    buildStatusRow(top);
-    layout->addWidget(topPart_);
+    const PageTopPart top = addPageTopPart(this, layout, services_.settings, services_.lookUpHealth);
+    topPart_ = top.widget;
+    buildFilterBar(top.column);
+    if (parts_.selectionBar) top.column->addWidget(parts_.selectionBar(topPart_, state_));
+    buildStatusRow(top.column);
     buildContent(layout);
 
     addPageShortcut(this, QKeySequence(Qt::CTRL | Qt::Key_F), [this] { search_->setFocus(Qt::ShortcutFocusReason); });
@@ -146,12 +138,7 @@ MoviesPage::~MoviesPage() {
 }
 
 void MoviesPage::buildFilterBar(QVBoxLayout* layout) {
-    searchDelay_ = new QTimer(this);
-    searchDelay_->setSingleShot(true);
-    searchDelay_->setInterval(kSearchDelayMs);
-    connect(searchDelay_, &QTimer::timeout, this, [this] {
-        if (isVisible()) state_.setSearchText(search_->text());
-    });
+    searchDelay_ = addSearchDelay(this, kSearchDelayMs, [this] { state_.setSearchText(search_->text()); });
 
     SearchFilterBar::Config config;
     config.hint = QStringLiteral("Search movies...");
@@ -183,21 +170,14 @@ QList<FilterField> MoviesPage::filterFields() {
 void MoviesPage::buildStatusRow(QVBoxLayout* layout) {
     auto* row = new QHBoxLayout();
     statusText_ = toneLabel(QString(), 12, TextTone::Secondary, 400, this, false);
-    rightClickHint_ = toneLabel(QStringLiteral("Right-click any movie for more actions"), 12, TextTone::Muted, 400,
-                                this, false);
+    rightClickHint_ =
+        toneLabel(QStringLiteral("Right-click any movie for more actions"), 12, TextTone::Muted, 400, this, false);
     row->addWidget(statusText_);
     row->addWidget(rightClickHint_);
     row->addStretch();
-    const auto viewButton = [this, row](const QString& text, const QString& tooltip, MovieViewMode mode) {
-        auto* button = new ViewModeButton(text, tooltip, this);
-        connect(button, &QToolButton::clicked, this, [this, mode] { state_.setViewMode(mode); });
-        row->addWidget(button);
-        return button;
-    };
-    listButton_ = viewButton(QStringLiteral("List"), QStringLiteral("View as list (detailed rows)"),
-                             MovieViewMode::list);
-    cardsButton_ = viewButton(QStringLiteral("Cards"), QStringLiteral("View as cards (compact)"),
-                              MovieViewMode::cards);
+    viewButtons_ = addViewModeButtons(
+        this, row, QStringLiteral("View as list (detailed rows)"), QStringLiteral("View as cards (compact)"),
+        [this](bool cards) { state_.setViewMode(cards ? MovieViewMode::cards : MovieViewMode::list); });
     layout->addLayout(row);
 }
 
@@ -280,8 +260,7 @@ void MoviesPage::refreshStatus() {
     }
     const bool list = state_.viewMode() == MovieViewMode::list;
     rightClickHint_->setVisible(list);
-    listButton_->setActive(list);
-    cardsButton_->setActive(!list);
+    viewButtons_.show(list);
 }
 
 void MoviesPage::refreshContent() {

@@ -36,7 +36,6 @@ class MoviesProxyModel;
 class MoviesRowsModel;
 class PageScanRun;
 class PosterArtLookups;
-class ViewModeButton;
 class SearchFilterBar;
 class SettingsStore;
 
@@ -127,8 +126,7 @@ private:
     SearchFilterBar* filterBar_ = nullptr;
     QLabel* statusText_ = nullptr;
     QLabel* rightClickHint_ = nullptr;
-    ViewModeButton* listButton_ = nullptr;
-    ViewModeButton* cardsButton_ = nullptr;
+    ViewModeButtons viewButtons_;
     QWidget* topPart_ = nullptr;
     QStackedWidget* content_ = nullptr;
     QWidget* emptyContent_ = nullptr;

@@ -15,7 +15,6 @@
 #include "app/library/ui/card_grid.h"
 #include "app/library/ui/find_posters_button.h"
 #include "app/library/ui/identify_status_line.h"
-#include "app/library/ui/look_up_status_banner.h"
 #include "app/library/ui/library_entry_removal.h"
 #include "app/library/ui/library_notices.h"
 #include "app/library/ui/library_shortcuts.h"
@@ -25,7 +24,6 @@
 #include "app/library/ui/tvshows/show_card_menu.h"
 #include "app/library/ui/tvshows/show_row_delegate.h"
 #include "app/library/ui/tvshows/tv_shows_list_model.h"
-#include "app/library/ui/view_mode_button.h"
 #include "app/platform/file_manager.h"
 #include "app/ui_kit/basic_controls.h"
 #include "app/ui_kit/feature_views.h"
@@ -77,11 +75,8 @@ TvShowsPage::TvShowsPage(TvShowsPageServices services, TvShowsPageParts parts, Q
     setFocusPolicy(Qt::StrongFocus);
     if (!services_.fileManager) services_.fileManager = std::make_shared<platform::DesktopFileManager>();
     if (!services_.openUrl) services_.openUrl = [](const QUrl& url) { QDesktopServices::openUrl(url); };
-    if (const DuplicatePaths* duplicates = services_.duplicates.paths) {
-        state_.setDuplicates(duplicates->index());
-        connect(duplicates, &DuplicatePaths::changed, this,
-                [this, duplicates] { state_.setDuplicates(duplicates->index()); });
-    }
+    followDuplicates(this, services_.duplicates.paths,
+                     [this](const DuplicatesIndex& duplicates) { state_.setDuplicates(duplicates); });
     shows_ = new TvShowsListModel(
         state_,
         [this](const QString& key, std::optional<qint64> tmdbId, std::optional<qint64> tvdbId) {
@@ -95,15 +90,12 @@ TvShowsPage::TvShowsPage(TvShowsPageServices services, TvShowsPageParts parts, Q
     auto* layout = new QVBoxLayout(this);
     scanControls_ = addPageTitleRow(this, layout, QStringLiteral("TV Shows"), QStringLiteral("Scan"), scan_);
     scanControls_.button->setObjectName(QStringLiteral("tv-scan-button"));
-    topPart_ = new QWidget(this);
-    auto* top = new QVBoxLayout(topPart_);
-    top->setContentsMargins(0, 0, 0, 0);
-    top->addWidget(new LookUpStatusBanner(services_.settings, services_.lookUpHealth, topPart_));
-    buildFilterBar(top);
+    const PageTopPart top = addPageTopPart(this, layout, services_.settings, services_.lookUpHealth);
+    topPart_ = top.widget;
+    buildFilterBar(top.column);
     selectionBar_ = new SelectionBar({}, topPart_);
-    top->addWidget(selectionBar_);
-    buildCountsRow(top);
-    layout->addWidget(topPart_);
+    top.column->addWidget(selectionBar_);
+    buildCountsRow(top.column);
     buildContent(layout);
     buildFooter(layout);
 
@@ -214,9 +206,8 @@ void TvShowsPage::buildFilterBar(QVBoxLayout* layout) {
                                     QStringLiteral("See what the library still lacks (descriptions, matches, file "
                                                    "details) and fetch it now instead of waiting for the schedule."),
                                     QStringLiteral("fetch-missing-button"), this);
-    searchDelay_ = new QTimer(this);
-    searchDelay_->setSingleShot(true);
-    searchDelay_->setInterval(kSearchDelayMs);
+    searchDelay_ =
+        addSearchDelay(this, kSearchDelayMs, [this] { state_.setSearchText(filterBar_->searchBox()->text()); });
     SearchFilterBar::Config config;
     config.hint = QStringLiteral("Search shows...");
     // Each keystroke starts the wait again; the text is taken when it ends.
@@ -239,9 +230,6 @@ void TvShowsPage::buildFilterBar(QVBoxLayout* layout) {
                       fetchMissing};
     filterBar_ = new SearchFilterBar(std::move(config), this);
     filterBar_->searchBox()->setObjectName(QStringLiteral("tv-search"));
-    connect(searchDelay_, &QTimer::timeout, this, [this] {
-        if (isVisible()) state_.setSearchText(filterBar_->searchBox()->text());
-    });
     layout->addWidget(filterBar_);
     // Under the controls that start matching, on their side.
     layout->addWidget(new IdentifyStatusLine(services_.identify, this), 0, Qt::AlignRight);
@@ -258,15 +246,9 @@ void TvShowsPage::buildCountsRow(QVBoxLayout* layout) {
     row->addWidget(rightClickHint_);
     row->addWidget(episodesText_);
     row->addStretch();
-    const auto viewButton = [this, row](const QString& text, const QString& tooltip, TvViewMode mode) {
-        auto* button = new ViewModeButton(text, tooltip, this);
-        connect(button, &QToolButton::clicked, this, [this, mode] { state_.setViewMode(mode); });
-        row->addWidget(button);
-        return button;
-    };
-    listButton_ = viewButton(QStringLiteral("List"), QStringLiteral("View as list (detailed)"), TvViewMode::list);
-    cardsButton_ =
-        viewButton(QStringLiteral("Cards"), QStringLiteral("View as cards (compact, one per show)"), TvViewMode::cards);
+    viewButtons_ = addViewModeButtons(
+        this, row, QStringLiteral("View as list (detailed)"), QStringLiteral("View as cards (compact, one per show)"),
+        [this](bool cards) { state_.setViewMode(cards ? TvViewMode::cards : TvViewMode::list); });
     layout->addLayout(row);
 }
 
@@ -433,8 +415,7 @@ void TvShowsPage::refreshCounts() {
     }
     const bool list = state_.viewMode() == TvViewMode::list;
     rightClickHint_->setVisible(!list);
-    listButton_->setActive(list);
-    cardsButton_->setActive(!list);
+    viewButtons_.show(list);
 }
 
 TvShowsOpenViews TvShowsPage::placeholderViews() {

@@ -28,8 +28,6 @@ class QVBoxLayout;
 
 namespace vlx {
 
-class ViewModeButton;
-
 namespace platform {
 class FileManagerBackend;
 }
@@ -188,8 +186,7 @@ private:
     QLabel* countsText_ = nullptr;
     QWidget* rightClickHint_ = nullptr;
     QLabel* episodesText_ = nullptr;
-    ViewModeButton* listButton_ = nullptr;
-    ViewModeButton* cardsButton_ = nullptr;
+    ViewModeButtons viewButtons_;
     QWidget* topPart_ = nullptr;
     QStackedWidget* content_ = nullptr;
     QWidget* emptyContent_ = nullptr;

@@ -91,23 +91,16 @@ UnreadableFilesView::UnreadableFilesView(UnreadableViewServices services, Unread
 }
 
 QWidget* UnreadableFilesView::buildHeader() {
-    auto* header = new QWidget;
-    auto* row = new QHBoxLayout(header);
-    row->setContentsMargins(0, 0, 0, 0);
     headerIcon_ = new QLabel;
     headerIcon_->setObjectName(QStringLiteral("unreadable-header-icon"));
-    row->addWidget(headerIcon_);
-    title_ = toneLabel({}, 16, TextTone::Primary, 600);
-    title_->setObjectName(QStringLiteral("unreadable-title"));
-    title_->setWordWrap(true);
-    row->addWidget(title_, 1);
     checkNow_ = secondaryButton(QStringLiteral("Check now"));
     checkNow_->setObjectName(QStringLiteral("unreadable-check-now"));
     checkNow_->setVisible(bool(services_.checkBatch));
     connect(checkNow_, &QPushButton::clicked, this, [this] { runCheckNow(); });
-    row->addWidget(checkNow_);
+    const ListHeaderRow header = listHeaderRow(headerIcon_, QStringLiteral("unreadable-title"), checkNow_);
+    title_ = header.headline;
     new RestyleHook(headerIcon_, [this] { paintHeaderIcon(); });
-    return header;
+    return header.widget;
 }
 
 SelectableRowList* UnreadableFilesView::buildList() {
@@ -178,10 +171,7 @@ void UnreadableFilesView::loadUnreadableFiles(bool silent) {
 
 void UnreadableFilesView::setRows(std::vector<UnreadableRow> rows) {
     rows_ = std::move(rows);
-    QStringList keys;
-    keys.reserve(qsizetype(rows_.size()));
-    for (const UnreadableRow& row : rows_) keys << unreadableRowKey(row);
-    list_->setRows(std::move(keys), UnreadableFileRow::heightFor(this));
+    list_->setRowsOf(rows_, &unreadableRowKey, UnreadableFileRow::heightFor(this));
     redraw();
 }
 

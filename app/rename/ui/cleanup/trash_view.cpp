@@ -157,10 +157,9 @@ void TrashView::load(std::function<void()> then) {
                               retentionDays_ = loaded.retentionDays.value_or(retentionDays_);
                               entries_ = loaded.entries;
                               loading_ = false;
-                              QStringList keys;
-                              keys.reserve(qsizetype(entries_.size()));
-                              for (const TrashEntry& entry : entries_) keys.append(entry.path);
-                              list_->setRows(std::move(keys), TrashRow::heightFor(this));
+                              list_->setRowsOf(
+                                  entries_, [](const TrashEntry& entry) { return entry.path; },
+                                  TrashRow::heightFor(this));
                               redraw();
                               if (then) then();
                           });

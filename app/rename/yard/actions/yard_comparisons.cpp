@@ -51,7 +51,7 @@ bool isRelated(const MediaItem& current, const Likeness& like) {
 
 QString relatedTitleKey(const MediaItem& item) {
     if (item.type == YardItemType::Tv) {
-        const QString show = parseMediaName(item.fileName, item.originalPath, QStringLiteral("TV")).showName;
+        const QString show = parseMediaName(item.fileName, item.originalPath, MediaKind::TV).showName;
         const QString key = show.trimmed().toLower();
         if (!key.isEmpty()) return wordsOnly(key);
     }

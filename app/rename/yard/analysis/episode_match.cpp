@@ -13,10 +13,8 @@ namespace vlx {
 
 namespace {
 
-const QString kTv = QStringLiteral("TV");
-
 ParsedContext tvParse(const MediaItem& item) {
-    return parseMediaName(item.fileName, item.originalPath, kTv);
+    return parseMediaName(item.fileName, item.originalPath, MediaKind::TV);
 }
 
 QStringList nameParts(const QString& name) {
@@ -158,9 +156,7 @@ int multiPartSimilarity(const QString& title, const QString& name) {
 }
 
 int pathHintScore(const PathHints& hints, const Json& detail) {
-    const Json* aired = fieldOf(detail, "first_air_date");
-    if (!aired) aired = fieldOf(detail, "firstAired");
-    const std::optional<int> year = yearOfDate(textOf(aired));
+    const std::optional<int> year = yearOfDate(textOf(firstFieldOf(detail, {"first_air_date", "firstAired"})));
     int score = 0;
     if (!hints.years.isEmpty() && year) {
         if (hints.years.contains(*year)) {
@@ -179,9 +175,7 @@ int pathHintScore(const PathHints& hints, const Json& detail) {
             text += u' ' + lowerEntryName(entry);
         }
     }
-    const Json* name = fieldOf(detail, "name");
-    if (!name) name = fieldOf(detail, "title");
-    text += u' ' + textOf(name).toLower();
+    text += u' ' + textOf(firstFieldOf(detail, {"name", "title"})).toLower();
     for (const QString& keyword : hints.keywords) {
         if (containsWord(text, keyword)) score += 50;
     }
@@ -208,7 +202,7 @@ std::optional<int> yearOfDate(const QString& text) {
 }
 
 bool fitsFolderHint(const QString& fileName, const QString& path, const FolderShowSeason& hint) {
-    const ParsedContext parse = parseMediaName(fileName, path, kTv);
+    const ParsedContext parse = parseMediaName(fileName, path, MediaKind::TV);
     const QString show = parse.showName.trimmed();
     if (show.isEmpty()) return false;
     if (titleSimilarity(show, hint.showName.trimmed()) <= 59) return false;

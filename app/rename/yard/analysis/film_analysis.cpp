@@ -234,7 +234,7 @@ void analyzeFilmItem(MediaItem& item, const NamingSettingsSnapshot& settings, co
     QStringList log;
     log << QStringLiteral("Analyzing Movie: %1").arg(item.fileName);
     item.namePartsJson.reset();
-    const ParsedContext parse = parseMediaName(item.fileName, item.originalPath, QStringLiteral("Movie"));
+    const ParsedContext parse = parseMediaName(item.fileName, item.originalPath, MediaKind::Movie);
     QString title = parse.showName.trimmed();
     if (title.isEmpty()) title = fileNameStem(item.fileName);
     const std::optional<QString> year = parse.year;

@@ -233,8 +233,8 @@ TypeEvidence typeEvidence(const QString& fileName, const QString& path) {
     evidence.pathSuggestsTV =
         std::any_of(tvWords.begin(), tvWords.end(), [&text](QLatin1String word) { return text.contains(word); });
     evidence.pathSuggestsMovie = text.contains(QLatin1String("/movies")) || text.contains(QLatin1String("/films"));
-    evidence.ctxTV = parseMediaName(fileName, path, QStringLiteral("TV"));
-    evidence.ctxMovie = parseMediaName(fileName, path, QStringLiteral("Movie"));
+    evidence.ctxTV = parseMediaName(fileName, path, MediaKind::TV);
+    evidence.ctxMovie = parseMediaName(fileName, path, MediaKind::Movie);
     evidence.parsedTvHasSeasonEpisode = evidence.ctxTV.tv.season && evidence.ctxTV.tv.episode;
     evidence.parsedTvSeasonInferred = evidence.ctxTV.tv.seasonInferred;
     evidence.parsedTvBareNumericSE = evidence.ctxTV.tv.bareNumericSE;
@@ -264,7 +264,7 @@ void analyzeItem(LibraryDatabase& database, MediaItem& item, const NamingSetting
     if (takesManualPath(item)) {
         log << QStringLiteral("Using manual override (type=%1).").arg(item.type.text());
         if (item.type == YardItemType::Tv) {
-            item.part = parseMediaName(item.fileName, item.originalPath, QStringLiteral("TV")).tv.part;
+            item.part = parseMediaName(item.fileName, item.originalPath, MediaKind::TV).tv.part;
             runEpisodeAnalysis(database, item, settings, progress, client);
         } else if (item.type == YardItemType::Movie) {
             analyzeFilmItem(item, settings, progress, client);

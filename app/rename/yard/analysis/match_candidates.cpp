@@ -1,25 +1,12 @@
 #include "app/rename/yard/analysis/match_candidates.h"
 
-#include <QDebug>
+#include "app/library/metadata/search_hit.h"
 
-#include <initializer_list>
-#include <string_view>
+#include <QDebug>
 
 namespace vlx {
 
 namespace {
-
-// The first of the keys whose value is present and not null.
-const Json* firstField(const Json& object, std::initializer_list<std::string_view> keys) {
-    for (const std::string_view key : keys) {
-        if (const Json* value = fieldOf(object, key)) return value;
-    }
-    return nullptr;
-}
-
-const Json* seriesIdField(const Json& result) {
-    return firstField(result, {"tvdb_id", "id", "tvdbId"});
-}
 
 // A whole number as it is, a text read as one, null when that fails.
 Json wholeNumberOrNull(const Json* value) {
@@ -31,34 +18,33 @@ Json jsonText(const QString& text) {
     return toStdString(text);
 }
 
-Json imageUrlOf(const Json& result) {
-    return jsonText(trimmedTextOf(firstField(result, {"image_url", "thumbnail"})));
+Json imageUrlOf(const SearchHit& hit) {
+    return jsonText(trimmedTextOf(hit.imageUrl));
 }
 
 }  // namespace
 
 std::optional<qint64> seriesResultId(const Json& result) {
-    return wholeNumberOf(seriesIdField(result));
+    return wholeNumberOf(searchHitOf(result).id);
 }
 
 Json seriesSearchCandidate(const Json& result, const QString& name) {
-    const Json* id = seriesIdField(result);
+    const SearchHit hit = searchHitOf(result);
     Json candidate = Json::object();
-    candidate["id"] = id ? wholeNumberOrNull(id) : Json(0);
+    candidate["id"] = hit.id ? wholeNumberOrNull(hit.id) : Json(0);
     candidate["_tvdbOnly"] = true;
     candidate["name"] = jsonText(name);
-    candidate["firstAired"] = jsonText(textOf(firstField(result, {"firstAired", "first_air_date", "year"})));
-    candidate["image_url"] = imageUrlOf(result);
+    candidate["firstAired"] = jsonText(textOf(hit.firstAired ? hit.firstAired : hit.year));
+    candidate["image_url"] = imageUrlOf(hit);
     return candidate;
 }
 
 Json filmSearchCandidate(const Json& result, const NamingSettings& naming) {
+    const SearchHit hit = searchHitOf(result);
     Json candidate = Json::object();
-    const Json* id = firstField(result, {"tvdb_id", "id"});
-    candidate["id"] = id ? *id : Json(nullptr);
+    candidate["id"] = hit.listedId ? *hit.listedId : Json(nullptr);
     candidate["title"] = jsonText(localizedRecordName(result, naming));
-    const Json* released = firstField(result, {"release_date", "firstAired"});
-    candidate["release_date"] = released ? *released : Json(nullptr);
+    candidate["release_date"] = hit.dated ? *hit.dated : Json(nullptr);
     return candidate;
 }
 
@@ -72,22 +58,23 @@ Json userFilmCandidate(qint64 id, const QString& title, const QString& releaseYe
 }
 
 Json filmCandidateFromSearch(const Json& result, const NamingSettings& naming) {
+    const SearchHit hit = searchHitOf(result);
     Json candidate = Json::object();
-    candidate["id"] = wholeNumberOrNull(seriesIdField(result));
+    candidate["id"] = wholeNumberOrNull(hit.id);
     candidate["title"] = jsonText(localizedRecordName(result, naming));
-    candidate["release_date"] = jsonText(textOf(firstField(result, {"firstReleased", "release_date", "year"})));
-    candidate["image_url"] = imageUrlOf(result);
+    candidate["release_date"] = jsonText(textOf(hit.released));
+    candidate["image_url"] = imageUrlOf(hit);
     candidate["_tvdbOnly"] = true;
     return candidate;
 }
 
 Json seriesCandidateFromSearch(const Json& result, const NamingSettings& naming) {
+    const SearchHit hit = searchHitOf(result);
     Json candidate = Json::object();
-    candidate["id"] = wholeNumberOrNull(seriesIdField(result));
+    candidate["id"] = wholeNumberOrNull(hit.id);
     candidate["name"] = jsonText(localizedRecordName(result, naming));
-    const Json* aired = firstField(result, {"firstAired", "first_air_date"});
-    candidate["first_air_date"] = aired ? *aired : Json("");
-    candidate["image_url"] = imageUrlOf(result);
+    candidate["first_air_date"] = hit.firstAired ? *hit.firstAired : Json("");
+    candidate["image_url"] = imageUrlOf(hit);
     candidate["_tvdbOnly"] = true;
     return candidate;
 }
@@ -126,11 +113,11 @@ bool candidateHasId(const Json& candidate) {
 }
 
 QString filmResultIdText(const Json& result) {
-    return textOf(firstField(result, {"tvdb_id", "id"}));
+    return textOf(searchHitOf(result).listedId);
 }
 
 QString seriesResultIdText(const Json& result) {
-    return textOf(seriesIdField(result));
+    return textOf(searchHitOf(result).id);
 }
 
 bool notInYearResults(const Json& result, const QSet<QString>& yearResultIds) {
@@ -142,7 +129,7 @@ bool candidateIdIn(const Json& candidate, const QSet<QString>& ids) {
 }
 
 bool slugMatches(const Json& result, const QString& slug) {
-    return textOf(fieldOf(result, "slug")).toLower() == slug;
+    return textOf(searchHitOf(result).slug).toLower() == slug;
 }
 
 QString linkSlugQuery(const MatchIdText& link) {

@@ -26,13 +26,7 @@ constexpr int kHighestTitleSeason = 30;
 
 // "name", else "title", of a record or result.
 QString nameOrTitle(const Json& record) {
-    const Json* name = fieldOf(record, "name");
-    return textOf(name ? name : fieldOf(record, "title"));
-}
-
-QString episodeNameOf(const Json& episode) {
-    const Json* name = fieldOf(episode, "name");
-    return textOf(name ? name : fieldOf(episode, "episodeName"));
+    return textOf(firstFieldOf(record, {"name", "title"}));
 }
 
 QString bracketList(const QStringList& items) {
@@ -72,8 +66,7 @@ size_t disambiguateByPath(VlxProxy& client, const std::vector<Json>& results, co
         const TitleMatch match = bestTitleMatch(showName, results[index]);
         Json detail = Json::object();
         detail["name"] = toStdString(match.name.isEmpty() ? textOf(fieldOf(*record, "name")) : match.name);
-        const Json* aired = fieldOf(*record, "firstAired");
-        if (!aired) aired = fieldOf(*record, "first_air_date");
+        const Json* aired = firstFieldOf(*record, {"firstAired", "first_air_date"});
         if (!aired) aired = fieldOf(results[index], "firstAired");
         detail["firstAired"] = aired ? *aired : Json(nullptr);
         for (const char* key : {"companies", "networks"}) {
@@ -190,9 +183,8 @@ void applySeriesMatch(const EpisodeSeriesSearch& search, const ChosenSeries& cho
         return;
     }
 
-    const Json* number = fieldOf(*found, "episode_number");
-    if (!number) number = fieldOf(*found, "number");
-    const int episodeNumber = static_cast<int>(wholeNumberOf(number).value_or(episode));
+    const int episodeNumber =
+        static_cast<int>(wholeNumberOf(firstFieldOf(*found, {"episode_number", "number"})).value_or(episode));
     const int seasonNumber = static_cast<int>(wholeNumberOf(fieldOf(*found, "season_number")).value_or(season));
     QString episodeName = episodeNameOf(*found);
     if (episodeName.isEmpty()) episodeName = QStringLiteral("Episode %1").arg(episodeNumber);

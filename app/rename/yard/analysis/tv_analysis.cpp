@@ -29,10 +29,8 @@ QString numberText(std::optional<int> value) {
     return value ? QString::number(*value) : QStringLiteral("null");
 }
 
-QString episodeNameOf(const std::optional<Json>& episode) {
-    if (!episode) return {};
-    const Json* name = fieldOf(*episode, "name");
-    return textOf(name ? name : fieldOf(*episode, "episodeName")).trimmed();
+QString trimmedEpisodeNameOf(const std::optional<Json>& episode) {
+    return episode ? episodeNameOf(*episode).trimmed() : QString();
 }
 
 // The episode the known series gives, after checking its title against the file's.
@@ -54,7 +52,7 @@ CheckedEpisode checkEpisodeTitle(MediaItem& item, const ParsedContext& parse, Vl
     if (const std::optional<SeasonEpisode> alt = parse.tv.altSE) {
         reportStage(progress, QStringLiteral("TVDB episode (alternate S/E)"));
         const QString altName =
-            episodeNameOf(lookedUp(client.episodeRecordByNumber(*item.tvdbId, alt->s, alt->e, language)));
+            trimmedEpisodeNameOf(lookedUp(client.episodeRecordByNumber(*item.tvdbId, alt->s, alt->e, language)));
         if (!altName.isEmpty()) {
             static const QRegularExpression leadingNumbers = compilePattern(u"^[\\d\\s.]+");
             QString trimmedTitle = QString(fileTitle).remove(leadingNumbers).trimmed();
@@ -109,7 +107,7 @@ bool analyzeKnownSeries(MediaItem& item, const ParsedContext& parse, const Namin
         return true;
     }
 
-    QString title = episodeNameOf(record);
+    QString title = trimmedEpisodeNameOf(record);
     if (title.isEmpty()) title = QStringLiteral("Episode %1").arg(episode);
     log << QStringLiteral("TVDB episode: S%1E%2 = '%3' (lang: %4)").arg(season).arg(episode).arg(title, language);
     const QString fileTitle = parse.candidateTitle.trimmed();
@@ -126,8 +124,7 @@ QString multiEpisodeFileName(const MediaItem& item, const NamingSettingsSnapshot
     // The stored series name, else the show the file names (a file named from
     // its own name has no candidates), before the generic "Show".
     QString show = firstCandidateName(item.candidatesJson);
-    if (show.isEmpty())
-        show = parseMediaName(item.fileName, item.originalPath, QStringLiteral("TV")).showName.trimmed();
+    if (show.isEmpty()) show = parseMediaName(item.fileName, item.originalPath, MediaKind::TV).showName.trimmed();
     if (show.isEmpty()) show = QStringLiteral("Show");
     NamingSettingsSnapshot asMatched = settings;
     asMatched.wordCapitalization = QStringLiteral("as_matched");
@@ -140,7 +137,7 @@ QString multiEpisodeFileName(const MediaItem& item, const NamingSettingsSnapshot
 void analyzeTvItem(LibraryDatabase& database, MediaItem& item, const NamingSettingsSnapshot& settings,
                    const AnalysisProgress& progress, VlxProxy* client, QStringList& log) {
     log << QStringLiteral("Analyzing TV: %1").arg(item.fileName);
-    const ParsedContext parse = parseMediaName(item.fileName, item.originalPath, QStringLiteral("TV"));
+    const ParsedContext parse = parseMediaName(item.fileName, item.originalPath, MediaKind::TV);
     if (!item.manualOverride || !item.season || !item.episode) {
         item.season = parse.tv.season;
         item.episode = parse.tv.episode;
@@ -218,7 +215,7 @@ void joinMultiEpisodeTitles(MediaItem& item, VlxProxy* client, const NamingSetti
                 return episodeRecordOf(entry).episodeNumber == number;
             });
             if (record == episodes.end()) continue;
-            const QString name = episodeNameOf(*record);
+            const QString name = episodeNameOf(*record).trimmed();
             if (name.isEmpty() || hasEpisodeMarker(name, show)) continue;
             titles << name;
         }

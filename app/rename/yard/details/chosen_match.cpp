@@ -50,7 +50,7 @@ void applyChosenMatch(MediaItem& item, const ChosenMatch& match, const std::opti
     if (id) item.candidatesJson = QString::fromStdString(Json::array({keptCandidate(match.candidate, name)}).dump());
 
     if (match.type == YardItemType::Tv) {
-        const ParsedContext parsed = parseMediaName(item.fileName, item.originalPath, QStringLiteral("TV"));
+        const ParsedContext parsed = parseMediaName(item.fileName, item.originalPath, MediaKind::TV);
         item.season = match.season ? match.season : parsed.tv.season;
         item.episode = match.episode ? match.episode : parsed.tv.episode;
         if (match.season || match.episode) item.episodeEnd.reset();

@@ -104,9 +104,7 @@ std::optional<int> seasonCountOf(const std::optional<Json>& record, const std::o
     int largest = 0;
     for (const Json& season : *seasons) {
         if (!season.is_object()) continue;
-        const Json* number = fieldOf(season, "number");
-        if (!number) number = fieldOf(season, "seasonNumber");
-        largest = std::max(largest, positiveNumber(number).value_or(0));
+        largest = std::max(largest, positiveNumber(firstFieldOf(season, {"number", "seasonNumber"})).value_or(0));
     }
     if (largest < 1) return std::nullopt;
     return largest;

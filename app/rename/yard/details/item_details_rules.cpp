@@ -125,7 +125,7 @@ bool ItemDetailsSession::selectTab(DetailsTab tab) {
 void ItemDetailsSession::fillNameFromSeasonEpisode(const MediaItem& item, const ProposeOptions& options) {
     QString show = firstCandidateName(item.candidatesJson);
     if (show.isEmpty()) {
-        show = parseMediaName(item.fileName, item.originalPath, QStringLiteral("TV")).showName;
+        show = parseMediaName(item.fileName, item.originalPath, MediaKind::TV).showName;
     }
     if (show.trimmed().isEmpty()) show = QStringLiteral("Unknown");
     MediaFileNameInput in;

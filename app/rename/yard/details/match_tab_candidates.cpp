@@ -1,6 +1,7 @@
 #include "app/rename/yard/details/match_tab_candidates.h"
 
 #include "app/library/identify/title_similarity.h"
+#include "app/library/metadata/record_readers.h"
 #include "app/rename/yard/details/episode_choice.h"
 #include "app/rename/yard/media_item_status.h"
 
@@ -24,9 +25,7 @@ QString yearOf(const Json& candidate) {
 }  // namespace
 
 QString candidateDisplayName(const Json& candidate) {
-    QString name = trimmedTextOf(fieldOf(candidate, "name"));
-    if (name.isEmpty()) name = trimmedTextOf(fieldOf(candidate, "title"));
-    return name;
+    return recordNameOrTitle(candidate);
 }
 
 std::optional<qint64> candidateId(const Json& candidate) {

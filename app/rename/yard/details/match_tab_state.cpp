@@ -3,6 +3,7 @@
 #include "app/library/identify/media_name_parser.h"
 #include "app/library/metadata/manual_search.h"
 #include "app/library/metadata/metadata_lookup_service.h"
+#include "app/library/metadata/record_readers.h"
 #include "app/library/metadata/record_ttl_cache.h"
 #include "app/library/metadata/vlx_proxy.h"
 #include "app/rename/naming/proposed_names.h"
@@ -52,7 +53,8 @@ Json CurrentShow::candidate() const {
 
 MatchTabState matchTabStartingState(const MediaItem& item) {
     MatchTabState state;
-    const ParsedContext parsed = parseMediaName(item.fileName, item.originalPath, item.type.text());
+    const ParsedContext parsed = parseMediaName(item.fileName, item.originalPath,
+                                                item.type == YardItemType::Tv ? MediaKind::TV : MediaKind::Movie);
     if (parsed.year) state.yearText = *parsed.year;
     if (item.type != YardItemType::Tv) return state;
 
@@ -61,8 +63,7 @@ MatchTabState matchTabStartingState(const MediaItem& item) {
     if (item.tvdbId) state.currentShow = CurrentShow{*item.tvdbId, name, true};
     state.selectedSeason = item.season.value_or(1);
     state.showNameText =
-        !name.isEmpty() ? name
-                        : parseMediaName(item.fileName, item.originalPath, QStringLiteral("TV")).showName.trimmed();
+        !name.isEmpty() ? name : parseMediaName(item.fileName, item.originalPath, MediaKind::TV).showName.trimmed();
     return state;
 }
 
@@ -70,11 +71,7 @@ std::optional<ShowSeasons> loadShowSeasons(const MatchLookups& lookups, qint64 s
     const std::optional<Json> record = lookups.seriesRecord ? lookups.seriesRecord(showId) : std::nullopt;
     if (!record) return std::nullopt;
     ShowSeasons seasons;
-    if (QString name = trimmedTextOf(fieldOf(*record, "name")); !name.isEmpty()) {
-        seasons.name = name;
-    } else if (QString title = trimmedTextOf(fieldOf(*record, "title")); !title.isEmpty()) {
-        seasons.name = title;
-    }
+    if (QString name = recordNameOrTitle(*record); !name.isEmpty()) seasons.name = name;
     std::optional<int> count = seasonCountOf(record, std::nullopt);
     if (!count && lookups.seriesExtended) count = seasonCountOf(std::nullopt, lookups.seriesExtended(showId));
     if (!count && lookups.seasonEpisodes) {

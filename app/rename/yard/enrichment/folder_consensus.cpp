@@ -27,7 +27,7 @@ struct Row {
 };
 
 Row readRow(const MediaItem& item) {
-    const ParsedContext parsed = parseMediaName(item.fileName, item.originalPath, QStringLiteral("TV"));
+    const ParsedContext parsed = parseMediaName(item.fileName, item.originalPath, MediaKind::TV);
     std::optional<int> season = parsed.tv.season;
     if (item.season) season = static_cast<int>(*item.season);
     return Row{&item, parsed.showName.trimmed(), season};

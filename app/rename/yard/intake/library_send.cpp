@@ -135,7 +135,7 @@ void applyUserMatch(MediaItem& item, const LibraryUserMatch& match) {
     item.manualOverride = true;
     item.candidatesJson = match.candidatesJson;
     if (!match.season || !match.episode) return;
-    const ParsedContext parsed = parseMediaName(item.fileName, item.originalPath, QStringLiteral("TV"));
+    const ParsedContext parsed = parseMediaName(item.fileName, item.originalPath, MediaKind::TV);
     if (parsed.tv.season == match.season && parsed.tv.episode == match.episode) return;
     item.season = *match.season;
     item.episode = *match.episode;
