@@ -122,8 +122,12 @@ TEST_F(SubtitleSyncActionsTest, AFixWritesTheKeptVerdictOnceAndDropsIt) {
     EXPECT_TRUE(actions->needsAdjustment(e1));
 
     ASSERT_FALSE(actions->refuseStaleFix(e1, *actions->resultFor(e1)));
+    EXPECT_FALSE(actions->applying());
     actions->applyFix(e1);
+    // The screen's apply buttons wait while the offset is written.
+    EXPECT_TRUE(actions->applying());
     awaitNotices(1);
+    EXPECT_FALSE(actions->applying());
 
     EXPECT_EQ(notices[0].title, u"Subtitle offset applied"_s);
     EXPECT_EQ(test::readFile(e1.subtitlePath), kActionSrtLater);

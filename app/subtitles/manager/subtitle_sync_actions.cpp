@@ -34,12 +34,15 @@ SubtitleSyncActions::SubtitleSyncActions(SubtitleSyncServices services, QObject*
       services_(std::move(services)),
       store_(services_.resultFolder),
       calls_(this, services_.runInBackground) {
+    if (services_.lane) connect(services_.lane, &SubtitleOffsetLane::busyChanged, this, &SubtitleSyncActions::changed);
     calls_.run<bool>([tools = services_.tools](std::stop_token) { return tools.ffmpegPath() && tools.ffprobePath(); },
                      [this](bool present) {
                          ffmpegPresent_ = present;
                          Q_EMIT changed();
                      });
 }
+
+bool SubtitleSyncActions::applying() const { return services_.lane && services_.lane->busy(); }
 
 SharedAudioSyncResult SubtitleSyncActions::resultFor(const SubtitleSyncItem& item) const {
     const auto held = results_.constFind(item.key());

@@ -43,6 +43,9 @@ public:
     // None while the tools are being looked for.
     std::optional<bool> ffmpegPresent() const { return ffmpegPresent_; }
     bool canApply() const { return services_.lane != nullptr; }
+    // An offset is being written or waits its turn, from this screen or any
+    // other: the apply buttons wait too.
+    bool applying() const;
 
     // The verdict kept under the item's key, whatever file it was measured on.
     SharedAudioSyncResult resultFor(const SubtitleSyncItem& item) const;

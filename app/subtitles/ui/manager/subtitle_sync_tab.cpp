@@ -3,7 +3,9 @@
 #include "app/subtitles/ui/manager/sync_dialogs.h"
 #include "app/ui_kit/basic_controls.h"
 #include "app/ui_kit/feature_views.h"
+#include "app/ui_kit/glyphs.h"
 #include "app/ui_kit/notices.h"
+#include "app/ui_kit/ui_scope.h"
 
 #include <QCheckBox>
 #include <QDebug>
@@ -39,22 +41,36 @@ NoticeSeverity severityOfSyncNotice(SyncNoticeLevel level) {
     return NoticeSeverity::Info;
 }
 
-QString verdictIcon(SyncVerdictMark mark) {
+// The mark a verdict line leads with: amber when the file needs a shift,
+// green when it is in sync, muted for a guess; none without a measurement.
+QLabel* verdictMark(SyncVerdictMark mark, QWidget* row) {
+    const AppPalette palette = paletteOf(row);
+    Glyph glyph = Glyph::Info;
+    QColor colour = palette.textMutedColor();
     switch (mark) {
-        case SyncVerdictMark::needsSync:
-            return QStringLiteral("warning");
-        case SyncVerdictMark::inSync:
-            return QStringLiteral("check");
-        case SyncVerdictMark::lowConfidence:
         case SyncVerdictMark::noData:
+            return nullptr;
+        case SyncVerdictMark::needsSync:
+            glyph = Glyph::Warning;
+            colour = palette.cautionIconColor();
+            break;
+        case SyncVerdictMark::inSync:
+            glyph = Glyph::Success;
+            colour = palette.successColor();
+            break;
+        case SyncVerdictMark::lowConfidence:
             break;
     }
-    return QStringLiteral("info");
+    auto* label = new QLabel(row);
+    label->setPixmap(glyphPixmap(glyph, colour, 14, row->devicePixelRatioF()));
+    return label;
 }
 
-QLabel* countChip(QWidget* parent) {
+QLabel* countChip(QWidget* parent, const QColor& text, const QColor& background) {
     QLabel* chip = toneLabel(QString(), 12, TextTone::Primary, 600, parent, false);
     chip->setContentsMargins(8, 2, 8, 2);
+    chip->setStyleSheet(QStringLiteral("color: %1; background: %2; border-radius: 9px;")
+                            .arg(text.name(), background.name()));
     return chip;
 }
 
@@ -116,8 +132,9 @@ void SubtitleSyncTab::buildToolbar(QWidget* parent, QVBoxLayout* column) {
     auto* bar = new QHBoxLayout;
     count_ = toneLabel(QString(), 13, TextTone::Primary, 600, parent, false);
     bar->addWidget(count_);
-    analysedChip_ = countChip(parent);
-    needSyncChip_ = countChip(parent);
+    const AppPalette palette = paletteOf(parent);
+    analysedChip_ = countChip(parent, palette.successColor(), palette.successBackgroundColor());
+    needSyncChip_ = countChip(parent, palette.warningTextColor(), palette.warningBackgroundColor());
     bar->addWidget(analysedChip_);
     bar->addWidget(needSyncChip_);
     progress_ = new QWidget(parent);
@@ -183,7 +200,7 @@ void SubtitleSyncTab::showState() {
                                    : kFfmpegMissingTip);
     stopAll_->setVisible(batchRuns);
     applyAll_->setVisible(sync.canApply());
-    applyAll_->setEnabled(!batchRuns && needSync > 0);
+    applyAll_->setEnabled(!batchRuns && !sync.applying() && needSync > 0);
 
     const int inSync = state_.inSyncCount();
     showInSync_->setVisible(inSync > 0);
@@ -240,15 +257,14 @@ QWidget* SubtitleSyncTab::makeItemRow(const SubtitleSyncItem& item) {
         if (verdict.offersDebugReport && hooks_.saveDebugReport) {
             auto* report = new QToolButton(row);
             report->setAutoRaise(true);
-            report->setIcon(appIcon(QStringLiteral("bug")));
+            report->setIcon(QIcon(tintedPixmap(appIcon(QStringLiteral("report")), paletteOf(row).textSecondaryColor(),
+                                               16, row->devicePixelRatioF())));
             report->setToolTip(
                 QStringLiteral("Save a debug report of this analysis (onsets, cues, votes, thresholds)"));
             connect(report, &QToolButton::clicked, this, [this, result] { saveReportOf(*result); });
             verdictRow->addWidget(report);
         }
-        verdictRow->addWidget(
-            toneIconLabel(appIcon(verdictIcon(verdict.mark)), 14,
-                          verdict.mark == SyncVerdictMark::inSync ? TextTone::Accent : TextTone::Secondary, row));
+        if (QLabel* mark = verdictMark(verdict.mark, row)) verdictRow->addWidget(mark);
         QLabel* words = toneLabel(verdict.text, 11, TextTone::Secondary, 400, row, false);
         words->setObjectName(QStringLiteral("subtitle-sync-verdict"));
         words->setToolTip(verdict.text);
@@ -259,11 +275,12 @@ QWidget* SubtitleSyncTab::makeItemRow(const SubtitleSyncItem& item) {
     const bool busy = sync.isAnalyzing(item);
     if (result && result->needsSync() && sync.canApply()) {
         QPushButton* fix = secondaryButton(QStringLiteral("Apply fix"), row);
-        fix->setEnabled(!busy);
+        fix->setEnabled(!busy && !sync.applying());
         connect(fix, &QPushButton::clicked, this, [this, item] { applyFixOf(item); });
         line->addWidget(fix);
     }
     const bool ffmpeg = sync.ffmpegPresent().value_or(false);
+    if (busy) line->addWidget(new ProgressRing(14, 2, row));
     auto* analyze = new PrimaryButton(busy ? QStringLiteral("Analyzing…") : QStringLiteral("Analyze"), row);
     analyze->setEnabled(!busy && ffmpeg);
     analyze->setToolTip(ffmpeg ? QStringLiteral("Analyze this subtitle's timing against the audio.")
@@ -303,10 +320,11 @@ QWidget* SubtitleSyncTab::makeGroupHeader(const SyncListRow& header) {
     text->addWidget(toneLabel(syncGroupCountLine(static_cast<int>(items.size()), needSync, notAnalysed), 11,
                               TextTone::Secondary, 400, row, false));
     line->addLayout(text, 1);
-    const bool batchRuns = sync.batchTotal() > 0;
+    // No group writes while a batch measures or another offset is written.
+    const bool held = sync.batchTotal() > 0 || sync.applying();
     if (needSync > 0 && sync.canApply()) {
         QPushButton* fixes = secondaryButton(applyFixesLabel(needSync), row);
-        fixes->setEnabled(!batchRuns);
+        fixes->setEnabled(!held);
         connect(fixes, &QPushButton::clicked, this, [this, key] { applyAllOf(state_.visibleItemsOfGroup(key)); });
         line->addWidget(fixes);
     }
@@ -314,7 +332,7 @@ QWidget* SubtitleSyncTab::makeGroupHeader(const SyncListRow& header) {
         QPushButton* shift = secondaryButton(QStringLiteral("Shift all by…"), row);
         shift->setToolTip(QStringLiteral(
             "Write one offset to every subtitle in this group — for a whole season that drifts by the same amount."));
-        shift->setEnabled(!batchRuns);
+        shift->setEnabled(!held);
         connect(shift, &QPushButton::clicked, this, [this, group = header.group] { shiftGroupOf(group); });
         line->addWidget(shift);
     }
