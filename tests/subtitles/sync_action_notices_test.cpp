@@ -144,5 +144,30 @@ TEST(SyncActionNotices, RunSummariesCountEveryKindOfEnd) {
     EXPECT_EQ(groupShiftSummary(ten, 10, 1.5).text, u"Shifted 10 of 10 by +1.5 s."_s);
 }
 
+TEST(SyncActionNotices, TheSpanCheckCountsEstimatesBeyondTwoSecondsEitherWay) {
+    const auto checked = [](std::initializer_list<double> estimates) {
+        std::vector<SubtitleSpanCheck> checks;
+        for (double estimate : estimates) checks.push_back({u"v.mkv"_s, u"v.srt"_s, {estimate}});
+        return Result<std::vector<SubtitleSpanCheck>>(checks);
+    };
+    const struct {
+        Result<std::vector<SubtitleSpanCheck>> checks;
+        SyncNoticeLevel level;
+        QString title;
+    } cases[] = {
+        {checked({}), SyncNoticeLevel::success, u"Sync check complete: 0 checked, 0 may need adjustment"_s},
+        {checked({0, 2.0, -2.0}), SyncNoticeLevel::success, u"Sync check complete: 3 checked, 0 may need adjustment"_s},
+        {checked({0, 2.01, -7.5}), SyncNoticeLevel::warning, u"Sync check complete: 3 checked, 2 may need adjustment"_s},
+        {tl::make_unexpected(u"database is locked"_s), SyncNoticeLevel::error, u"Sync check failed"_s},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title.toStdString());
+        const SyncActionNotice notice = spanCheckNotice(c.checks);
+        EXPECT_EQ(notice.level, c.level);
+        EXPECT_EQ(notice.title, c.title);
+    }
+    EXPECT_EQ(spanCheckNotice(tl::make_unexpected(u"database is locked"_s)).text, std::optional(u"database is locked"_s));
+}
+
 }  // namespace
 }  // namespace vlx

@@ -9,11 +9,13 @@
 #include "app/db/tables/subtitle_review_items.h"
 #include "app/subtitles/sync/apply/subtitle_offset_lane.h"
 #include "app/ui_kit/notices.h"
+#include "tests/library/content_analysis_media.h"
 #include "tests/library/test_database.h"
 #include "tests/support/fixtures.h"
 
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -254,6 +256,44 @@ TEST_F(SubtitleManagerPageTest, AKeptVerdictIsShownAndItsFixWrittenOnlyAfterAppl
     // The written verdict is gone: the row is back to not analysed.
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return rowTexts(list->itemWidget(list->item(0))).contains(u"1 file · 1 not analyzed"_s); }, 10000));
+}
+
+TEST_F(SubtitleManagerPageTest, TheBatchSyncCheckCountsThePairsThatMayNeedAdjustment) {
+    // Two 20 s episodes: one subtitle ends 16 s before its video (an estimate
+    // of 8 s), the other 4 s before (within what credits look like).
+    const struct {
+        int episode;
+        const char* lastCueEnd;
+    } pairs[] = {{1, "00:00:04,000"}, {2, "00:00:16,000"}};
+    for (const auto& pair : pairs) {
+        const QString video = dir.filePath(u"TV/Quay/Season 1/Quay.S01E0%1.mkv"_s.arg(pair.episode));
+        QDir().mkpath(QFileInfo(video).path());
+        ASSERT_TRUE(test::runFfmpeg({u"-f"_s, u"lavfi"_s, u"-i"_s, u"testsrc=d=20:size=64x36:rate=5"_s, u"-c:v"_s,
+                                     u"libx264"_s, u"-preset"_s, u"ultrafast"_s, video}));
+        LibraryEpisode episode;
+        episode.filePath = video;
+        episode.fileName = QFileInfo(video).fileName();
+        episode.extension = u"mkv"_s;
+        episode.showName = u"Quay"_s;
+        episode.season = 1;
+        episode.episode = pair.episode;
+        episode.hasSubtitle = true;
+        episode.subtitlePath =
+            test::writeFile(QFileInfo(video).path(), QFileInfo(video).completeBaseName() + u".en.srt"_s,
+                            QByteArray("1\n00:00:01,000 --> ") + pair.lastCueEnd + "\nHello\n");
+        ASSERT_TRUE(saveLibraryEpisode(*database, episode));
+    }
+    open();
+    tabs()->setCurrentIndex(2);
+    EXPECT_EQ(tabs()->tabText(2), u"Batch sync check"_s);
+    button(u"Run batch sync check"_s)->click();
+    EXPECT_TRUE(noticeTitles().contains(u"Running batch sync check..."_s));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return noticeTitles().contains(u"Sync check complete: 2 checked, 1 may need adjustment"_s); }, 30000))
+        << noticeTitles().join(u", "_s).toStdString();
+    // The check writes nothing.
+    EXPECT_EQ(test::readFile(dir.filePath(u"TV/Quay/Season 1/Quay.S01E01.en.srt"_s)),
+              "1\n00:00:01,000 --> 00:00:04,000\nHello\n");
 }
 
 }  // namespace

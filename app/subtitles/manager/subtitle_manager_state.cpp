@@ -118,4 +118,14 @@ void SubtitleManagerState::rescan() {
         });
 }
 
+void SubtitleManagerState::checkSubtitleSpans() {
+    Q_EMIT syncCheckNotice(spanCheckStartedNotice());
+    using Checked = Result<std::vector<SubtitleSpanCheck>>;
+    calls_.run<Checked>(
+        [database = services_.streams.database, tools = services_.sync.tools](std::stop_token) {
+            return checkLibrarySubtitleSpans(*database, SpanCheckTools{tools});
+        },
+        [this](const Checked& checks) { Q_EMIT syncCheckNotice(spanCheckNotice(checks)); });
+}
+
 }  // namespace vlx

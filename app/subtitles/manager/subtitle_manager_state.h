@@ -18,7 +18,7 @@ namespace vlx {
 class SettingsStore;
 
 // The tabs of the Subtitle Manager, by their place in its tab strip.
-enum class SubtitleManagerTab { reviewQueue = 0, audioSync = 1 };
+enum class SubtitleManagerTab { reviewQueue = 0, audioSync = 1, batchSyncCheck = 2 };
 
 struct SubtitleManagerServices {
     LibraryStreamContext streams;
@@ -72,9 +72,16 @@ public:
     // what it finds; `rescanFinished` words the outcome.
     void rescan();
 
+    // "Run batch sync check": the span estimate of every episode, then every
+    // film, with a subtitle, one after another; changes nothing and stores
+    // nothing. `syncCheckNotice` says when it starts and what it came to. A
+    // second call while one runs starts a second run.
+    void checkSubtitleSpans();
+
 Q_SIGNALS:
     void changed();
     void rescanFinished(const vlx::RescanNotice& notice);
+    void syncCheckNotice(const vlx::SyncActionNotice& notice);
 
 private:
     void takeReviews(const DbResult<std::vector<SubtitleReviewItem>>& rows);

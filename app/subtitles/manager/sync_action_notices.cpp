@@ -2,6 +2,7 @@
 
 #include <QStringList>
 
+#include <algorithm>
 #include <cmath>
 
 namespace vlx {
@@ -186,6 +187,24 @@ SyncActionNotice applyAllSummary(const OffsetRunTally& tally) {
         level = SyncNoticeLevel::information;
     }
     return {level, parts.join(QStringLiteral(" · ")), std::nullopt, SyncNoticeLink::none};
+}
+
+SyncActionNotice spanCheckStartedNotice() {
+    return {SyncNoticeLevel::information, QStringLiteral("Running batch sync check..."), std::nullopt,
+            SyncNoticeLink::none};
+}
+
+SyncActionNotice spanCheckNotice(const Result<std::vector<SubtitleSpanCheck>>& checks) {
+    // A library that cannot be read was not checked: never "0 checked" as if it had been.
+    if (!checks) {
+        return {SyncNoticeLevel::error, QStringLiteral("Sync check failed"), checks.error(), SyncNoticeLink::none};
+    }
+    const auto flagged = std::count_if(checks->begin(), checks->end(), [](const SubtitleSpanCheck& check) {
+        return std::abs(check.estimate.suggestedOffset) > kSpanCheckFlagSeconds;
+    });
+    return {flagged == 0 ? SyncNoticeLevel::success : SyncNoticeLevel::warning,
+            QStringLiteral("Sync check complete: %1 checked, %2 may need adjustment").arg(checks->size()).arg(flagged),
+            std::nullopt, SyncNoticeLink::none};
 }
 
 }  // namespace vlx

@@ -3,6 +3,7 @@
 #include "app/subtitles/sync/apply/subtitle_offset_apply.h"
 #include "app/subtitles/sync/apply/subtitle_offset_run.h"
 #include "app/subtitles/sync/audio_sync_result.h"
+#include "app/subtitles/verify/subtitle_span_check.h"
 
 #include <QString>
 
@@ -59,5 +60,11 @@ SyncActionNotice groupShiftSummary(const OffsetRunTally& tally, int files, doubl
 
 QString applyAllQuestion(int candidates);
 SyncActionNotice applyAllSummary(const OffsetRunTally& tally);
+
+// A span estimate beyond this many seconds either way may need adjustment.
+inline constexpr double kSpanCheckFlagSeconds = 2.0;
+// "Run batch sync check": said when it starts, and what it came to.
+SyncActionNotice spanCheckStartedNotice();
+SyncActionNotice spanCheckNotice(const Result<std::vector<SubtitleSpanCheck>>& checks);
 
 }  // namespace vlx

@@ -1,5 +1,7 @@
 #include "app/subtitles/ui/manager/subtitle_manager_page.h"
 
+#include "app/subtitles/ui/manager/batch_sync_check_tab.h"
+
 #include "app/ui_kit/basic_controls.h"
 #include "app/ui_kit/notices.h"
 
@@ -86,6 +88,7 @@ SubtitleManagerPage::SubtitleManagerPage(SubtitleManagerServices services, Revie
     tabs_->setObjectName(QStringLiteral("subtitle-manager-tabs"));
     tabs_->addTab(QStringLiteral("Review queue"));
     tabs_->addTab(QStringLiteral("Audio sync"));
+    tabs_->addTab(QStringLiteral("Batch sync check"));
     top->addWidget(tabs_);
     top->addStretch();
     rescan_ = secondaryButton(QStringLiteral("Rescan subtitles"), this);
@@ -100,6 +103,7 @@ SubtitleManagerPage::SubtitleManagerPage(SubtitleManagerServices services, Revie
     bodies_->addWidget(makeReviewTab());
     syncTab_ = new SubtitleSyncTab(*state_, std::move(syncHooks), this);
     bodies_->addWidget(syncTab_);
+    bodies_->addWidget(makeBatchSyncCheckTab(*state_, this));
     layout->addWidget(bodies_, 1);
 
     connect(tabs_, &QTabBar::currentChanged, this, [this](int index) {

@@ -17,9 +17,10 @@ class QVBoxLayout;
 namespace vlx {
 
 // The screen titled "Subtitle Manager": the tab strip with "Review queue"
-// (one card per generated subtitle waiting for a decision) and "Audio sync"
+// (one card per generated subtitle waiting for a decision), "Audio sync"
 // (the library's episodes and films with a subtitle, grouped by show and
-// season, films last, with their timing actions), "Rescan subtitles", and the
+// season, films last, with their timing actions) and "Batch sync check" (the
+// quick whole-library span check), "Rescan subtitles", and the
 // "FFmpeg required" banner while the tools are missing. Everything it shows
 // comes from its `SubtitleManagerState`.
 class SubtitleManagerPage : public QWidget {

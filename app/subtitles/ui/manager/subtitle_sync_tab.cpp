@@ -27,20 +27,6 @@ namespace {
 constexpr int kSyncGroupKeyRole = Qt::UserRole + 1;
 const QString kFfmpegMissingTip = QStringLiteral("Install FFmpeg first (see the banner above) to analyze.");
 
-NoticeSeverity severityOfSyncNotice(SyncNoticeLevel level) {
-    switch (level) {
-        case SyncNoticeLevel::success:
-            return NoticeSeverity::Success;
-        case SyncNoticeLevel::warning:
-            return NoticeSeverity::Warning;
-        case SyncNoticeLevel::error:
-            return NoticeSeverity::Error;
-        case SyncNoticeLevel::information:
-            break;
-    }
-    return NoticeSeverity::Info;
-}
-
 // The mark a verdict line leads with: amber when the file needs a shift,
 // green when it is in sync, muted for a guess; none without a measurement.
 QLabel* verdictMark(SyncVerdictMark mark, QWidget* row) {
@@ -75,6 +61,20 @@ QLabel* countChip(QWidget* parent, const QColor& text, const QColor& background)
 }
 
 }  // namespace
+
+NoticeSeverity noticeSeverityOf(SyncNoticeLevel level) {
+    switch (level) {
+        case SyncNoticeLevel::success:
+            return NoticeSeverity::Success;
+        case SyncNoticeLevel::warning:
+            return NoticeSeverity::Warning;
+        case SyncNoticeLevel::error:
+            return NoticeSeverity::Error;
+        case SyncNoticeLevel::information:
+            break;
+    }
+    return NoticeSeverity::Info;
+}
 
 SubtitleSyncTab::SubtitleSyncTab(SubtitleManagerState& state, SubtitleSyncTabHooks hooks, QWidget* parent)
     : QWidget(parent), state_(state), hooks_(std::move(hooks)) {
@@ -393,7 +393,7 @@ void SubtitleSyncTab::showNotice(const SyncActionNotice& notice) {
     auto* line = new QHBoxLayout(content);
     line->setContentsMargins(0, 0, 0, 0);
     if (notice.text) line->addWidget(toneLabel(*notice.text, 12, TextTone::Secondary, 400, content), 1);
-    NoticeSpec spec{notice.title, content, severityOfSyncNotice(notice.level), true, true};
+    NoticeSpec spec{notice.title, content, noticeSeverityOf(notice.level), true, true};
     NoticeBar* bar = NoticeHost::of(this)->show(spec);
     if (notice.link == SyncNoticeLink::openTrackRecord && hooks_.openOffsetHistory) {
         QPushButton* link = secondaryButton(QStringLiteral("Open Track Record"), content);
