@@ -1,6 +1,7 @@
 #include "app/subtitles/ui/manager/batch_sync_check_tab.h"
 
-#include "app/subtitles/ui/manager/subtitle_sync_tab.h"
+#include "app/subtitles/manager/subtitle_manager_state.h"
+#include "app/subtitles/ui/manager/sync_notice.h"
 #include "app/ui_kit/basic_controls.h"
 #include "app/ui_kit/glyphs.h"
 #include "app/ui_kit/ui_scope.h"
@@ -45,7 +46,7 @@ QWidget* makeBatchSyncCheckTab(SubtitleManagerState& state, QWidget* parent) {
     QObject::connect(run, &QPushButton::clicked, &state, &SubtitleManagerState::checkSubtitleSpans);
     QObject::connect(&state, &SubtitleManagerState::syncCheckNotice, tab, [tab](const SyncActionNotice& notice) {
         if (!tab->window()->isVisible()) return;
-        showClosableNotice(tab, notice.title, notice.text, noticeSeverityOf(notice.level));
+        showSyncActionNotice(tab, notice);
     });
     return tab;
 }

@@ -1,10 +1,10 @@
 #include "app/subtitles/ui/manager/subtitle_sync_tab.h"
 
 #include "app/subtitles/ui/manager/sync_dialogs.h"
+#include "app/subtitles/ui/manager/sync_notice.h"
 #include "app/ui_kit/basic_controls.h"
 #include "app/ui_kit/feature_views.h"
 #include "app/ui_kit/glyphs.h"
-#include "app/ui_kit/notices.h"
 #include "app/ui_kit/ui_scope.h"
 
 #include <QCheckBox>
@@ -61,20 +61,6 @@ QLabel* countChip(QWidget* parent, const QColor& text, const QColor& background)
 }
 
 }  // namespace
-
-NoticeSeverity noticeSeverityOf(SyncNoticeLevel level) {
-    switch (level) {
-        case SyncNoticeLevel::success:
-            return NoticeSeverity::Success;
-        case SyncNoticeLevel::warning:
-            return NoticeSeverity::Warning;
-        case SyncNoticeLevel::error:
-            return NoticeSeverity::Error;
-        case SyncNoticeLevel::information:
-            break;
-    }
-    return NoticeSeverity::Info;
-}
 
 SubtitleSyncTab::SubtitleSyncTab(SubtitleManagerState& state, SubtitleSyncTabHooks hooks, QWidget* parent)
     : QWidget(parent), state_(state), hooks_(std::move(hooks)) {
@@ -389,21 +375,7 @@ void SubtitleSyncTab::saveReportOf(const AudioSyncResult& result) {
 void SubtitleSyncTab::showNotice(const SyncActionNotice& notice) {
     // Said while the screen is open, on whichever of its tabs.
     if (!window()->isVisible() || !parentWidget()->isVisible()) return;
-    auto* content = new QWidget;
-    auto* line = new QHBoxLayout(content);
-    line->setContentsMargins(0, 0, 0, 0);
-    if (notice.text) line->addWidget(toneLabel(*notice.text, 12, TextTone::Secondary, 400, content), 1);
-    NoticeSpec spec{notice.title, content, noticeSeverityOf(notice.level), true, true};
-    NoticeBar* bar = NoticeHost::of(this)->show(spec);
-    if (notice.link == SyncNoticeLink::openTrackRecord && hooks_.openOffsetHistory) {
-        QPushButton* link = secondaryButton(QStringLiteral("Open Track Record"), content);
-        QPointer<NoticeBar> shown(bar);
-        connect(link, &QPushButton::clicked, this, [this, shown] {
-            if (shown) shown->closeButton()->click();
-            hooks_.openOffsetHistory();
-        });
-        line->addWidget(link);
-    }
+    showSyncActionNotice(this, notice, hooks_.openOffsetHistory);
 }
 
 }  // namespace vlx

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "app/subtitles/manager/subtitle_manager_state.h"
-#include "app/ui_kit/notices.h"
 
 #include <QWidget>
 
@@ -15,9 +14,6 @@ class QListWidget;
 class QPushButton;
 
 namespace vlx {
-
-// The notice colour of a timing action's level.
-NoticeSeverity noticeSeverityOf(SyncNoticeLevel level);
 
 // What the "Audio sync" tab hands outside the subtitle area.
 struct SubtitleSyncTabHooks {
