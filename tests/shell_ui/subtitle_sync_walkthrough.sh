@@ -5,11 +5,13 @@
 # a subtitle beside it whose cues come 3 s after the speech. Then, as a new
 # user: "Subtitles" in the navigation opens the Subtitle Manager on "Audio
 # sync", "Analyze" measures the episode against its audio, "Apply fix" asks
-# and, with "Apply", writes the offset. Passes only on what is on disk (every
-# cue back within 0.3 s of its speech, the original kept as the .bak) and in
-# the log (the verdict, the notice). Takes a picture at each step when given a
+# and, with "Apply", writes the offset; then "Shift all by…" on the season,
+# with "1,5" typed, moves it 1.5 s later. Passes only on what is on disk
+# (every cue back within 0.3 s of its speech, then 1.5 s after it; the
+# original kept as the .bak, the fixed one as the .2.bak) and in the log (the
+# verdict, the notices). Takes a picture at each step when given a
 # file name ($2): <name>-1-audio-sync.xwd, -2-analysed.xwd, -3-confirm.xwd,
-# -4-applied.xwd.
+# -4-applied.xwd, -5-shift.xwd, -6-shifted.xwd.
 set -euo pipefail
 
 program="$1"
@@ -74,16 +76,38 @@ picture 3-confirm "$(find_window "Apply subtitle offset\\?")"
 press Return
 await_log 'Notice: "Subtitle offset applied"' 30
 picture 4-applied "$window"
+
+# Every cue of the subtitle starts within 0.3 s of its speech moved by $1 ms.
+cues_at() {
+  local cues i h m s ms got off
+  mapfile -t cues < <(grep -o '^[0-9:]*,[0-9]* -->' "$subtitle" | cut -d' ' -f1)
+  [ "${#cues[@]}" -eq "${#lines[@]}" ] || fail "the subtitle now has ${#cues[@]} cues"
+  for i in "${!cues[@]}"; do
+    IFS=':,' read -r h m s ms <<<"${cues[$i]}"
+    got=$(((10#$h * 3600 + 10#$m * 60 + 10#$s) * 1000 + 10#$ms))
+    off=$((got - starts[i] * 1000 - $1))
+    [ "${off#-}" -le 300 ] || fail "cue $((i + 1)) starts at ${cues[$i]}, ${off} ms from where it should"
+  done
+}
+cmp -s "$subtitle.bak" "$work/late.srt" || fail "the original subtitle was not kept as $subtitle.bak"
+cues_at 0
+cp "$subtitle" "$work/fixed.srt"
+
+# The whole season a second and a half later, typed the way a European
+# keyboard writes it.
+take_keyboard "$window" "the main window"
+tab_until "Shift all by…" 30
+press space
+focus_window "Shift Harbour Lights · Season 01"
+type_text "1,5"
+picture 5-shift "$(find_window "Shift Harbour Lights · Season 01")"
+press Return
+await_log 'Notice: "Group shifted" — Shifted 1 of 1 by +1.5 s.' 30
+picture 6-shifted "$window"
 kill -0 "$app_pid" 2>/dev/null || fail "the program ended during the walkthrough"
 stop_program
 
-cmp -s "$subtitle.bak" "$work/late.srt" || fail "the original subtitle was not kept as $subtitle.bak"
-mapfile -t cues < <(grep -o '^[0-9:]*,[0-9]* -->' "$subtitle" | cut -d' ' -f1)
-[ "${#cues[@]}" -eq "${#lines[@]}" ] || fail "the subtitle now has ${#cues[@]} cues"
-for i in "${!cues[@]}"; do
-  IFS=':,' read -r h m s ms <<<"${cues[$i]}"
-  got=$(((10#$h * 3600 + 10#$m * 60 + 10#$s) * 1000 + 10#$ms))
-  off=$((got - starts[i] * 1000))
-  [ "${off#-}" -le 300 ] || fail "cue $((i + 1)) starts at ${cues[$i]}, ${off} ms from its speech"
-done
-echo "walkthrough: the subtitle 3 s late was analysed and shifted back within 0.3 s of its speech"
+cmp -s "$subtitle.bak" "$work/late.srt" || fail "the first backup was replaced"
+cmp -s "$subtitle.2.bak" "$work/fixed.srt" || fail "the fixed subtitle was not kept as $subtitle.2.bak"
+cues_at 1500
+echo "walkthrough: the subtitle 3 s late was analysed and shifted back in time, then the season shifted by +1.5 s"

@@ -1,9 +1,11 @@
 #include "app/subtitles/ui/manager/sync_notice.h"
 
 #include "app/ui_kit/basic_controls.h"
+#include "app/ui_kit/kit_style.h"
 #include "app/ui_kit/notices.h"
 
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 
@@ -28,20 +30,29 @@ NoticeSeverity severityOfSyncLevel(SyncNoticeLevel level) {
 
 void showSyncActionNotice(QWidget* context, const SyncActionNotice& notice,
                           const std::function<void()>& openTrackRecord) {
+    // Plain text: it may hold file names.
+    QLabel* text = notice.text ? plainLabel(*notice.text) : nullptr;
+    if (text) text->setWordWrap(true);
+    const bool linked = notice.link == SyncNoticeLink::openTrackRecord && openTrackRecord;
+    if (!linked) {
+        NoticeHost::of(context)->show(NoticeSpec{notice.title, text, severityOfSyncLevel(notice.level), true, true});
+        return;
+    }
     auto* content = new QWidget;
     auto* line = new QHBoxLayout(content);
     line->setContentsMargins(0, 0, 0, 0);
-    if (notice.text) line->addWidget(toneLabel(*notice.text, 12, TextTone::Secondary, 400, content), 1);
-    NoticeSpec spec{notice.title, content, severityOfSyncLevel(notice.level), true, true};
-    NoticeBar* bar = NoticeHost::of(context)->show(spec);
-    if (notice.link != SyncNoticeLink::openTrackRecord || !openTrackRecord) return;
+    if (text) line->addWidget(text, 1);
     QPushButton* link = secondaryButton(QStringLiteral("Open Track Record"), content);
+    line->addWidget(link);
+    NoticeBar* bar =
+        NoticeHost::of(context)->show(NoticeSpec{notice.title, content, severityOfSyncLevel(notice.level), true, true});
+    // The bar colours its content; the text inside it takes that colour too.
+    if (text) setTextColour(text, content->palette().color(QPalette::WindowText));
     QPointer<NoticeBar> shown(bar);
     QObject::connect(link, &QPushButton::clicked, content, [shown, openTrackRecord] {
         if (shown) shown->closeButton()->click();
         openTrackRecord();
     });
-    line->addWidget(link);
 }
 
 }  // namespace vlx
