@@ -2,6 +2,7 @@
 // it opens on, a review card approved from it, and the rescan that finds a
 // subtitle beside a video and lists it under "Audio sync", folded on request.
 #include "app/subtitles/ui/manager/subtitle_manager_page.h"
+#include "app/core/processing_center.h"
 #include "app/core/settings_store.h"
 #include "app/db/audit_log.h"
 #include "app/db/library_database.h"
@@ -17,6 +18,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTabBar>
@@ -75,6 +77,7 @@ public:
         services.sync.resultFolder = dir.filePath(u"verdicts"_s);
         services.sync.tools = FfmpegLocator(std::nullopt, u"/usr/bin"_s);
         services.sync.lane = lane.get();
+        services.sync.processing = &center;
         ReviewCardServices cards;
         cards.editor.runInBackground = threads.runner();
         cards.editor.database = database;
@@ -116,6 +119,7 @@ public:
     std::unique_ptr<AuditLog> audit;
     std::unique_ptr<SettingsStore> settings;
     std::unique_ptr<SubtitleOffsetLane> lane;
+    ProcessingCenter center{QString()};
     std::unique_ptr<SubtitleManagerPage> page;
 };
 
@@ -294,6 +298,68 @@ TEST_F(SubtitleManagerPageTest, TheBatchSyncCheckCountsThePairsThatMayNeedAdjust
     // The check writes nothing.
     EXPECT_EQ(test::readFile(dir.filePath(u"TV/Quay/Season 1/Quay.S01E01.en.srt"_s)),
               "1\n00:00:01,000 --> 00:00:04,000\nHello\n");
+}
+
+TEST_F(SubtitleManagerPageTest, AGroupAppliesOnlyItsShownFixesAndTheToolbarAppliesEveryOne) {
+    const QByteArray late = "1\n00:00:10,000 --> 00:00:11,000\nHello\n";
+    const QByteArray fixed = "1\n00:00:12,000 --> 00:00:13,000\nHello\n";
+    QStringList subtitles;
+    for (int number : {1, 2}) {
+        const QString video = test::writeFile(dir.path(), u"TV/Quay/Season 1/Quay.S01E0%1.mkv"_s.arg(number), "video");
+        const QString subtitle =
+            test::writeFile(QFileInfo(video).path(), u"Quay.S01E0%1.en.srt"_s.arg(number), late);
+        LibraryEpisode episode;
+        episode.filePath = video;
+        episode.fileName = QFileInfo(video).fileName();
+        episode.extension = u"mkv"_s;
+        episode.showName = u"Quay"_s;
+        episode.season = 1;
+        episode.episode = number;
+        episode.hasSubtitle = true;
+        episode.subtitlePath = subtitle;
+        ASSERT_TRUE(saveLibraryEpisode(*database, episode));
+        AudioSyncResult kept;
+        kept.videoPath = video;
+        kept.subtitlePath = subtitle;
+        kept.suggestedOffset = 2.0;
+        kept.confidence = 0.9;
+        kept.matchedPairs = 20;
+        ASSERT_TRUE(SyncResultStore(dir.filePath(u"verdicts"_s)).saveSyncResult(kept));
+        subtitles << subtitle;
+    }
+    open();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return button(u"Apply all fixes"_s)->isEnabled(); }, 10000));
+    page->findChild<QLineEdit*>(u"subtitle-sync-filter"_s)->setText(u" s01e01 "_s);
+    auto* list = page->findChild<QListWidget*>(u"subtitle-sync-list"_s);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list->count() == 2 && list->itemWidget(list->item(0)); }, 10000));
+
+    // Answers the next confirmation with "Apply all" and keeps its text.
+    const auto confirm = [&](QString& asked) {
+        QTimer::singleShot(50, page.get(), [&] {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            for (QLabel* label : dialog->findChildren<QLabel*>()) asked += label->text();
+            for (QPushButton* choice : dialog->findChildren<QPushButton*>()) {
+                if (choice->text() == u"Apply all"_s) choice->click();
+            }
+        });
+    };
+    QString asked;
+    confirm(asked);
+    button(u"Apply 1 fix"_s)->click();
+    EXPECT_TRUE(asked.contains(u"This will adjust timing for 1 subtitle file."_s)) << asked.toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return noticeTitles().contains(u"Applied 1 fix"_s); }, 10000));
+    EXPECT_EQ(test::readFile(subtitles[0]), fixed);
+    EXPECT_EQ(test::readFile(subtitles[1]), late);
+
+    // The toolbar takes every item, also the one the filter hides.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return button(u"Apply all fixes"_s)->isEnabled(); }, 10000));
+    asked.clear();
+    confirm(asked);
+    button(u"Apply all fixes"_s)->click();
+    EXPECT_TRUE(asked.contains(u"This will adjust timing for 1 subtitle file."_s)) << asked.toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return test::readFile(subtitles[1]) == fixed; }, 10000));
+    EXPECT_EQ(test::readFile(subtitles[0]), fixed);
 }
 
 }  // namespace

@@ -187,7 +187,7 @@ std::optional<SubtitleOffsetRequest> SubtitleSyncActions::requestFor(const Subti
 void SubtitleSyncActions::applyFix(const SubtitleSyncItem& item) {
     const auto held = results_.constFind(item.key());
     const std::optional<SubtitleOffsetRequest> asked = requestFor(item);
-    if (!services_.lane || held == results_.cend() || !asked) return;
+    if (!canApply() || held == results_.cend() || !asked) return;
     QPointer<SubtitleSyncActions> self(this);
     QueuedOffset offset;
     offset.subtitlePath = item.subtitlePath;
@@ -216,7 +216,7 @@ void SubtitleSyncActions::applyFix(const SubtitleSyncItem& item) {
 
 void SubtitleSyncActions::shiftGroup(const std::vector<SubtitleSyncItem>& items, const QString& groupLabel,
                                      double offset) {
-    if (!services_.lane || items.empty()) return;
+    if (!canApply() || items.empty()) return;
     QPointer<SubtitleSyncActions> self(this);
     std::vector<OffsetRunItem> run;
     for (const SubtitleSyncItem& item : items) {
@@ -250,7 +250,7 @@ std::vector<SubtitleSyncItem> SubtitleSyncActions::fixCandidates(const std::vect
 }
 
 void SubtitleSyncActions::applyAll(const std::vector<SubtitleSyncItem>& candidates) {
-    if (!services_.lane || !services_.processing || candidates.empty()) return;
+    if (!canApply() || candidates.empty()) return;
     QPointer<SubtitleSyncActions> self(this);
     std::vector<OffsetRunItem> run;
     for (const SubtitleSyncItem& item : candidates) {

@@ -24,7 +24,8 @@ struct SubtitleSyncServices {
     // Where the verdicts of earlier analyses are kept.
     QString resultFolder;
     FfmpegLocator tools;
-    // The application's one apply lane; without it no offset is offered.
+    // The application's one apply lane and the Processing Center that shows
+    // apply-all runs; without both no offset is offered.
     SubtitleOffsetLane* lane = nullptr;
     ProcessingCenter* processing = nullptr;
 };
@@ -42,7 +43,7 @@ public:
 
     // None while the tools are being looked for.
     std::optional<bool> ffmpegPresent() const { return ffmpegPresent_; }
-    bool canApply() const { return services_.lane != nullptr; }
+    bool canApply() const { return services_.lane != nullptr && services_.processing != nullptr; }
     // An offset is being written or waits its turn, from this screen or any
     // other: the apply buttons wait too.
     bool applying() const;
