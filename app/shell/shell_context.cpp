@@ -6,6 +6,8 @@
 #include "app/shell/first_screen_gate_state.h"
 #include "app/shell/shell_page_provider.h"
 #include "app/storage_hub/hub_pages.h"
+#include "app/subtitles/sync/apply/subtitle_offset_lane.h"
+#include "app/subtitles/sync/sync_result_store.h"
 
 namespace vlx {
 
@@ -41,6 +43,21 @@ LibraryRootIntake& ShellContext::libraryRoots() {
 
 void ShellContext::setLibraryRoots(std::unique_ptr<LibraryRootIntake> intake) {
     roots_ = std::move(intake);
+}
+
+SubtitleOffsetLane& ShellContext::subtitleOffsetLane() {
+    if (offsetLane_) return *offsetLane_;
+    AppProviders& providers = providers_;
+    const SyncResultStore verdicts(syncResultFolderIn(providers.core().appDataFolder()));
+    offsetLane_ = std::make_unique<SubtitleOffsetLane>(
+        [&providers](std::function<void(std::stop_token)> work) { providers.core().runInBackground(std::move(work)); },
+        [&providers, verdicts](const SubtitleOffsetRequest& request) {
+            const ForgetSyncVerdict forget = [verdicts](const QString& subtitlePath, const QString& videoPath) {
+                return verdicts.forgetSyncResult(videoPath, subtitlePath);
+            };
+            return applySubtitleOffset(providers.db().database(), providers.db().auditLog(), forget, request);
+        });
+    return *offsetLane_;
 }
 
 void ShellContext::showCoachTipFor(const QString& event) {

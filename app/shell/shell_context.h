@@ -15,6 +15,7 @@ class FirstScreenGateState;
 class HubPageIndex;
 class LibraryRootIntake;
 class ShellPageProvider;
+class SubtitleOffsetLane;
 
 // The shell's own shared state for the main window, beside the application's
 // services: the first-screen gate's look-ups, the selected home-shell page and
@@ -41,6 +42,10 @@ public:
     LibraryRootIntake& libraryRoots();
     void setLibraryRoots(std::unique_ptr<LibraryRootIntake> intake);
 
+    // The one queue every subtitle offset is written through, whichever
+    // screen asks, so no two applies overlap.
+    SubtitleOffsetLane& subtitleOffsetLane();
+
     // Fire and forget: tells the coach-tip controller an event happened.
     void showCoachTipFor(const QString& event);
 
@@ -60,6 +65,7 @@ private:
     std::unique_ptr<HubPageIndex> hubPage_;
     std::unique_ptr<CoachTipController> coachTips_;
     std::unique_ptr<LibraryRootIntake> roots_;
+    std::unique_ptr<SubtitleOffsetLane> offsetLane_;
 };
 
 }  // namespace vlx

@@ -2,19 +2,29 @@
 // it opens on, a review card approved from it, and the rescan that finds a
 // subtitle beside a video and lists it under "Audio sync", folded on request.
 #include "app/subtitles/ui/manager/subtitle_manager_page.h"
+#include "app/core/processing_center.h"
 #include "app/core/settings_store.h"
+#include "app/db/audit_log.h"
 #include "app/db/library_database.h"
 #include "app/db/tables/library_episodes.h"
 #include "app/db/tables/subtitle_review_items.h"
+#include "app/subtitles/sync/apply/subtitle_offset_lane.h"
 #include "app/ui_kit/notices.h"
+#include "tests/library/content_analysis_media.h"
 #include "tests/library/test_database.h"
 #include "tests/support/fixtures.h"
 
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -31,6 +41,10 @@ public:
         ASSERT_TRUE(dir.isValid());
         QDir().mkpath(dir.filePath(u"appdata"_s));
         database = test::openTestDatabase(dir.filePath(u"appdata"_s));
+        audit = std::make_unique<AuditLog>(*database, clock);
+        lane = std::make_unique<SubtitleOffsetLane>(threads.runner(), [this](const SubtitleOffsetRequest& request) {
+            return applySubtitleOffset(*database, *audit, {}, request);
+        });
         settings = std::make_unique<SettingsStore>(dir.filePath(u"settings.json"_s));
     }
     void TearDown() override {
@@ -59,6 +73,11 @@ public:
         services.streams.database = database;
         services.runInBackground = threads.runner();
         services.settings = settings.get();
+        services.sync.runInBackground = threads.runner();
+        services.sync.resultFolder = dir.filePath(u"verdicts"_s);
+        services.sync.tools = FfmpegLocator(std::nullopt, u"/usr/bin"_s);
+        services.sync.lane = lane.get();
+        services.sync.processing = &center;
         ReviewCardServices cards;
         cards.editor.runInBackground = threads.runner();
         cards.editor.database = database;
@@ -76,6 +95,15 @@ public:
         for (NoticeBar* bar : NoticeHost::of(page.get())->bars()) titles << bar->title();
         return titles;
     }
+    // The words of a list row, top to bottom, left to right.
+    static QStringList rowTexts(QWidget* row) {
+        QStringList texts;
+        for (QWidget* part : row->findChildren<QWidget*>()) {
+            if (auto* label = qobject_cast<QLabel*>(part); label && !label->text().isEmpty()) texts << label->text();
+            if (auto* flat = qobject_cast<QPushButton*>(part); flat && flat->isFlat()) texts << flat->text();
+        }
+        return texts;
+    }
     QPushButton* button(const QString& text) {
         for (QPushButton* candidate : page->findChildren<QPushButton*>()) {
             if (candidate->text() == text && candidate->isVisible()) return candidate;
@@ -87,7 +115,11 @@ public:
     QTemporaryDir dir;
     test::BackgroundThreads threads;
     std::shared_ptr<LibraryDatabase> database;
+    SystemClock clock;
+    std::unique_ptr<AuditLog> audit;
     std::unique_ptr<SettingsStore> settings;
+    std::unique_ptr<SubtitleOffsetLane> lane;
+    ProcessingCenter center{QString()};
     std::unique_ptr<SubtitleManagerPage> page;
 };
 
@@ -162,13 +194,172 @@ TEST_F(SubtitleManagerPageTest, RescanFindsASubtitleBesideAVideoAndListsIt) {
     auto* list = page->findChild<QListWidget*>(u"subtitle-sync-list"_s);
     ASSERT_NE(list, nullptr);
     ASSERT_EQ(list->count(), 2);
-    EXPECT_EQ(list->item(0)->text(), u"Quay · Season 01  ·  1"_s);
-    EXPECT_EQ(list->item(1)->text(), u"    Quay S01E02\n    Quay.S01E02.en.srt"_s);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list->itemWidget(list->item(1)) != nullptr; }, 10000));
+    EXPECT_EQ(rowTexts(list->itemWidget(list->item(0))),
+              (QStringList{u"Quay · Season 01"_s, u"1 file · 1 not analyzed"_s}));
+    EXPECT_EQ(rowTexts(list->itemWidget(list->item(1))), (QStringList{u"Quay S01E02"_s, u"Quay.S01E02.en.srt"_s}));
     // Return on a group's header folds it, and again unfolds it.
     Q_EMIT list->itemActivated(list->item(0));
     ASSERT_EQ(list->count(), 1);
     Q_EMIT list->itemActivated(list->item(0));
     EXPECT_EQ(list->count(), 2);
+}
+
+TEST_F(SubtitleManagerPageTest, AKeptVerdictIsShownAndItsFixWrittenOnlyAfterApply) {
+    const QString video = test::writeFile(dir.path(), u"TV/Quay/Season 1/Quay.S01E02.mkv"_s, "video");
+    const QString subtitle =
+        test::writeFile(QFileInfo(video).path(), u"Quay.S01E02.en.srt"_s, "1\n00:00:10,000 --> 00:00:11,000\nHello\n");
+    LibraryEpisode episode;
+    episode.filePath = video;
+    episode.fileName = QFileInfo(video).fileName();
+    episode.extension = u"mkv"_s;
+    episode.showName = u"Quay"_s;
+    episode.season = 1;
+    episode.episode = 2;
+    episode.hasSubtitle = true;
+    episode.subtitlePath = subtitle;
+    ASSERT_TRUE(saveLibraryEpisode(*database, episode));
+    AudioSyncResult kept;
+    kept.videoPath = video;
+    kept.subtitlePath = subtitle;
+    kept.suggestedOffset = -1.24;
+    kept.confidence = 0.8;
+    kept.matchedPairs = 37;
+    ASSERT_TRUE(SyncResultStore(dir.filePath(u"verdicts"_s)).saveSyncResult(kept));
+    open();
+    auto* list = page->findChild<QListWidget*>(u"subtitle-sync-list"_s);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            QWidget* row = list->count() == 2 ? list->itemWidget(list->item(1)) : nullptr;
+            return row && rowTexts(row).contains(u"Offset -1.2 s (80% confident, 37 speech/cue pairs)"_s);
+        },
+        10000));
+    EXPECT_TRUE(rowTexts(list->itemWidget(list->item(0))).contains(u"1 file · 1 need sync"_s));
+
+    // "Cancel" writes nothing; "Apply" writes the offset once.
+    for (const QString& answer : {u"Cancel"_s, u"Apply"_s}) {
+        QString asked;
+        QTimer::singleShot(50, page.get(), [&] {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            asked = dialog->windowTitle();
+            for (QPushButton* choice : dialog->findChildren<QPushButton*>()) {
+                if (choice->text() == answer) choice->click();
+            }
+        });
+        button(u"Apply fix"_s)->click();
+        EXPECT_EQ(asked, u"Apply subtitle offset?"_s);
+        if (answer == u"Cancel"_s) {
+            QTest::qWait(100);
+            EXPECT_EQ(test::readFile(subtitle), "1\n00:00:10,000 --> 00:00:11,000\nHello\n");
+        }
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return noticeTitles().contains(u"Subtitle offset applied"_s); }, 10000))
+        << noticeTitles().join(u", "_s).toStdString();
+    EXPECT_EQ(test::readFile(subtitle), "1\n00:00:08,760 --> 00:00:09,760\nHello\n");
+    // The written verdict is gone: the row is back to not analysed.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return rowTexts(list->itemWidget(list->item(0))).contains(u"1 file · 1 not analyzed"_s); }, 10000));
+}
+
+TEST_F(SubtitleManagerPageTest, TheBatchSyncCheckCountsThePairsThatMayNeedAdjustment) {
+    // Two 20 s episodes: one subtitle ends 16 s before its video (an estimate
+    // of 8 s), the other 4 s before (within what credits look like).
+    const struct {
+        int episode;
+        const char* lastCueEnd;
+    } pairs[] = {{1, "00:00:04,000"}, {2, "00:00:16,000"}};
+    for (const auto& pair : pairs) {
+        const QString video = dir.filePath(u"TV/Quay/Season 1/Quay.S01E0%1.mkv"_s.arg(pair.episode));
+        QDir().mkpath(QFileInfo(video).path());
+        ASSERT_TRUE(test::runFfmpeg({u"-f"_s, u"lavfi"_s, u"-i"_s, u"testsrc=d=20:size=64x36:rate=5"_s, u"-c:v"_s,
+                                     u"libx264"_s, u"-preset"_s, u"ultrafast"_s, video}));
+        LibraryEpisode episode;
+        episode.filePath = video;
+        episode.fileName = QFileInfo(video).fileName();
+        episode.extension = u"mkv"_s;
+        episode.showName = u"Quay"_s;
+        episode.season = 1;
+        episode.episode = pair.episode;
+        episode.hasSubtitle = true;
+        episode.subtitlePath =
+            test::writeFile(QFileInfo(video).path(), QFileInfo(video).completeBaseName() + u".en.srt"_s,
+                            QByteArray("1\n00:00:01,000 --> ") + pair.lastCueEnd + "\nHello\n");
+        ASSERT_TRUE(saveLibraryEpisode(*database, episode));
+    }
+    open();
+    tabs()->setCurrentIndex(2);
+    EXPECT_EQ(tabs()->tabText(2), u"Batch sync check"_s);
+    button(u"Run batch sync check"_s)->click();
+    EXPECT_TRUE(noticeTitles().contains(u"Running batch sync check..."_s));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return noticeTitles().contains(u"Sync check complete: 2 checked, 1 may need adjustment"_s); }, 30000))
+        << noticeTitles().join(u", "_s).toStdString();
+    // The check writes nothing.
+    EXPECT_EQ(test::readFile(dir.filePath(u"TV/Quay/Season 1/Quay.S01E01.en.srt"_s)),
+              "1\n00:00:01,000 --> 00:00:04,000\nHello\n");
+}
+
+TEST_F(SubtitleManagerPageTest, AGroupAppliesOnlyItsShownFixesAndTheToolbarAppliesEveryOne) {
+    const QByteArray late = "1\n00:00:10,000 --> 00:00:11,000\nHello\n";
+    const QByteArray fixed = "1\n00:00:12,000 --> 00:00:13,000\nHello\n";
+    QStringList subtitles;
+    for (int number : {1, 2}) {
+        const QString video = test::writeFile(dir.path(), u"TV/Quay/Season 1/Quay.S01E0%1.mkv"_s.arg(number), "video");
+        const QString subtitle =
+            test::writeFile(QFileInfo(video).path(), u"Quay.S01E0%1.en.srt"_s.arg(number), late);
+        LibraryEpisode episode;
+        episode.filePath = video;
+        episode.fileName = QFileInfo(video).fileName();
+        episode.extension = u"mkv"_s;
+        episode.showName = u"Quay"_s;
+        episode.season = 1;
+        episode.episode = number;
+        episode.hasSubtitle = true;
+        episode.subtitlePath = subtitle;
+        ASSERT_TRUE(saveLibraryEpisode(*database, episode));
+        AudioSyncResult kept;
+        kept.videoPath = video;
+        kept.subtitlePath = subtitle;
+        kept.suggestedOffset = 2.0;
+        kept.confidence = 0.9;
+        kept.matchedPairs = 20;
+        ASSERT_TRUE(SyncResultStore(dir.filePath(u"verdicts"_s)).saveSyncResult(kept));
+        subtitles << subtitle;
+    }
+    open();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return button(u"Apply all fixes"_s)->isEnabled(); }, 10000));
+    page->findChild<QLineEdit*>(u"subtitle-sync-filter"_s)->setText(u" s01e01 "_s);
+    auto* list = page->findChild<QListWidget*>(u"subtitle-sync-list"_s);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list->count() == 2 && list->itemWidget(list->item(0)); }, 10000));
+
+    // Answers the next confirmation with "Apply all" and keeps its text.
+    const auto confirm = [&](QString& asked) {
+        QTimer::singleShot(50, page.get(), [&] {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            for (QLabel* label : dialog->findChildren<QLabel*>()) asked += label->text();
+            for (QPushButton* choice : dialog->findChildren<QPushButton*>()) {
+                if (choice->text() == u"Apply all"_s) choice->click();
+            }
+        });
+    };
+    QString asked;
+    confirm(asked);
+    button(u"Apply 1 fix"_s)->click();
+    EXPECT_TRUE(asked.contains(u"This will adjust timing for 1 subtitle file."_s)) << asked.toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return noticeTitles().contains(u"Applied 1 fix"_s); }, 10000));
+    EXPECT_EQ(test::readFile(subtitles[0]), fixed);
+    EXPECT_EQ(test::readFile(subtitles[1]), late);
+
+    // The toolbar takes every item, also the one the filter hides.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return button(u"Apply all fixes"_s)->isEnabled(); }, 10000));
+    asked.clear();
+    confirm(asked);
+    button(u"Apply all fixes"_s)->click();
+    EXPECT_TRUE(asked.contains(u"This will adjust timing for 1 subtitle file."_s)) << asked.toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return test::readFile(subtitles[1]) == fixed; }, 10000));
+    EXPECT_EQ(test::readFile(subtitles[0]), fixed);
 }
 
 }  // namespace

@@ -5,10 +5,16 @@
 
 #include <QTimer>
 
+#include <algorithm>
+
 namespace vlx {
 
 SubtitleManagerState::SubtitleManagerState(SubtitleManagerServices services, QObject* parent)
-    : QObject(parent), services_(std::move(services)), calls_(this, services_.runInBackground) {
+    : QObject(parent),
+      services_(std::move(services)),
+      sync_(new SubtitleSyncActions(services_.sync, this)),
+      calls_(this, services_.runInBackground) {
+    connect(sync_, &SubtitleSyncActions::changed, this, &SubtitleManagerState::changed);
     pendingSubtitleReviewsWatch(this, services_.streams.database,
                                 [this](const DbResult<std::vector<SubtitleReviewItem>>& rows) { takeReviews(rows); });
     libraryEpisodesStream(this, services_.streams, [this](DbResult<std::vector<LibraryEpisode>> rows) {
@@ -51,8 +57,36 @@ void SubtitleManagerState::rebuildSyncItems() {
     Q_EMIT changed();
 }
 
+std::vector<SubtitleSyncItem> SubtitleManagerState::visibleSyncItems() const {
+    std::vector<SubtitleSyncItem> shown;
+    for (const SubtitleSyncItem& item : syncItems_) {
+        if (showInSync_ || sync_->needsAttention(item)) shown.push_back(item);
+    }
+    return filteredSyncItems(shown, syncFilter_);
+}
+
 std::vector<SyncListRow> SubtitleManagerState::visibleSyncRows() const {
-    return flattenedSyncList(filteredSyncItems(syncItems_, syncFilter_), foldedGroups_);
+    return flattenedSyncList(visibleSyncItems(), foldedGroups_);
+}
+
+std::vector<SubtitleSyncItem> SubtitleManagerState::visibleItemsOfGroup(const QString& groupKey) const {
+    std::vector<SubtitleSyncItem> items;
+    for (const SubtitleSyncItem& item : visibleSyncItems()) {
+        if (syncGroupOf(item).key == groupKey) items.push_back(item);
+    }
+    return items;
+}
+
+int SubtitleManagerState::inSyncCount() const {
+    return static_cast<int>(std::count_if(syncItems_.begin(), syncItems_.end(), [this](const SubtitleSyncItem& item) {
+        return !sync_->needsAttention(item);
+    }));
+}
+
+void SubtitleManagerState::setShowInSync(bool show) {
+    if (showInSync_ == show) return;
+    showInSync_ = show;
+    Q_EMIT changed();
 }
 
 void SubtitleManagerState::setSyncFilter(const QString& text) {
@@ -82,6 +116,16 @@ void SubtitleManagerState::rescan() {
             Q_EMIT changed();
             Q_EMIT rescanFinished(rescanResultNotice(swept));
         });
+}
+
+void SubtitleManagerState::checkSubtitleSpans() {
+    Q_EMIT syncCheckNotice(spanCheckStartedNotice());
+    using Checked = Result<std::vector<SubtitleSpanCheck>>;
+    calls_.run<Checked>(
+        [database = services_.streams.database, tools = services_.sync.tools](std::stop_token) {
+            return checkLibrarySubtitleSpans(*database, SpanCheckTools{tools});
+        },
+        [this](const Checked& checks) { Q_EMIT syncCheckNotice(spanCheckNotice(checks)); });
 }
 
 }  // namespace vlx

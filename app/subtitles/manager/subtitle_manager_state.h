@@ -4,6 +4,7 @@
 #include "app/db/streams/library_providers.h"
 #include "app/db/tables/subtitle_review_items.h"
 #include "app/subtitles/files/review/review_rules.h"
+#include "app/subtitles/manager/subtitle_sync_actions.h"
 #include "app/subtitles/manager/subtitle_sync_list.h"
 
 #include <QObject>
@@ -17,13 +18,14 @@ namespace vlx {
 class SettingsStore;
 
 // The tabs of the Subtitle Manager, by their place in its tab strip.
-enum class SubtitleManagerTab { reviewQueue = 0, audioSync = 1 };
+enum class SubtitleManagerTab { reviewQueue = 0, audioSync = 1, batchSyncCheck = 2 };
 
 struct SubtitleManagerServices {
     LibraryStreamContext streams;
     BackgroundRunner runInBackground;
     // What the sidecar sweep behind "Rescan subtitles" is handed.
     SettingsStore* settings = nullptr;
+    SubtitleSyncServices sync;
 };
 
 // What one open Subtitle Manager shows: the pending review items, the
@@ -46,11 +48,22 @@ public:
 
     // Every episode and film with a subtitle, whatever the filter shows.
     const std::vector<SubtitleSyncItem>& syncItems() const { return syncItems_; }
+    // The items the "Audio sync" list shows, in item order: those that need
+    // attention (all of them while in-sync items are shown), through the filter.
+    std::vector<SubtitleSyncItem> visibleSyncItems() const;
     // The "Audio sync" list as shown: filtered, grouped, folded.
     std::vector<SyncListRow> visibleSyncRows() const;
+    // The shown items of one group, folded or not.
+    std::vector<SubtitleSyncItem> visibleItemsOfGroup(const QString& groupKey) const;
+    // Items that need no attention, over all items.
+    int inSyncCount() const;
+    bool showInSync() const { return showInSync_; }
+    void setShowInSync(bool show);
+    SubtitleSyncActions& sync() const { return *sync_; }
     const QString& syncFilter() const { return syncFilter_; }
     void setSyncFilter(const QString& text);
     void toggleGroupFolded(const QString& groupKey);
+    bool isGroupFolded(const QString& groupKey) const { return foldedGroups_.contains(groupKey); }
 
     // The sweep is handed the settings store; without one no rescan is offered.
     bool canRescan() const { return services_.settings != nullptr; }
@@ -59,9 +72,16 @@ public:
     // what it finds; `rescanFinished` words the outcome.
     void rescan();
 
+    // "Run batch sync check": the span estimate of every episode, then every
+    // film, with a subtitle, one after another; changes nothing and stores
+    // nothing. `syncCheckNotice` says when it starts and what it came to. A
+    // second call while one runs starts a second run.
+    void checkSubtitleSpans();
+
 Q_SIGNALS:
     void changed();
     void rescanFinished(const vlx::RescanNotice& notice);
+    void syncCheckNotice(const vlx::SyncActionNotice& notice);
 
 private:
     void takeReviews(const DbResult<std::vector<SubtitleReviewItem>>& rows);
@@ -77,6 +97,8 @@ private:
     std::vector<SubtitleSyncItem> syncItems_;
     QString syncFilter_;
     QSet<QString> foldedGroups_;
+    bool showInSync_ = false;
+    SubtitleSyncActions* sync_;
     bool rescanning_ = false;
     BackgroundCalls calls_;
 };

@@ -1,13 +1,14 @@
 #include "app/subtitles/ui/manager/subtitle_manager_page.h"
 
+#include "app/subtitles/ui/manager/batch_sync_check_tab.h"
+
 #include "app/ui_kit/basic_controls.h"
 #include "app/ui_kit/notices.h"
 
 #include <QDebug>
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
-#include <QListWidget>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStackedWidget>
@@ -19,8 +20,6 @@
 
 namespace vlx {
 namespace {
-
-constexpr int kGroupKeyRole = Qt::UserRole + 1;
 
 NoticeSeverity severityOf(RescanNoticeLevel level) {
     switch (level) {
@@ -52,19 +51,44 @@ QWidget* twoLineMessage(const QString& first, const QString& second, QWidget* pa
     return box;
 }
 
+// The banner shown while FFmpeg is missing. This build has no installer of
+// its own for the tools, so its download button says so.
+QWidget* ffmpegRequiredBanner(QWidget* parent) {
+    auto* banner = new QFrame(parent);
+    banner->setObjectName(QStringLiteral("ffmpeg-required-banner"));
+    banner->setFrameShape(QFrame::StyledPanel);
+    auto* line = new QHBoxLayout(banner);
+    auto* text = new QVBoxLayout;
+    text->addWidget(toneLabel(QStringLiteral("FFmpeg required"), 14, TextTone::Primary, 600, banner));
+    text->addWidget(toneLabel(QStringLiteral("Subtitle generation and audio-sync need FFmpeg/ffprobe, which isn't "
+                                             "installed yet. Download it now to enable Analyze."),
+                              12, TextTone::Secondary, 400, banner));
+    line->addLayout(text, 1);
+    auto* download = new PrimaryButton(QStringLiteral("Download FFmpeg"), banner);
+    download->setIcon(appIcon(QStringLiteral("download")));
+    download->setEnabled(false);
+    download->setToolTip(QStringLiteral("Not part of this build yet: install the ffmpeg package of your system."));
+    line->addWidget(download);
+    return banner;
+}
+
 }  // namespace
 
-SubtitleManagerPage::SubtitleManagerPage(SubtitleManagerServices services, ReviewCardServices cards, QWidget* parent)
+SubtitleManagerPage::SubtitleManagerPage(SubtitleManagerServices services, ReviewCardServices cards,
+                                         SubtitleSyncTabHooks syncHooks, QWidget* parent)
     : QWidget(parent), cardServices_(std::move(cards)), state_(new SubtitleManagerState(std::move(services), this)) {
     setObjectName(QStringLiteral("subtitle-manager"));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(toneLabel(QStringLiteral("Subtitle Manager"), 20, TextTone::Primary, 700, this));
+    ffmpegBanner_ = ffmpegRequiredBanner(this);
+    layout->addWidget(ffmpegBanner_);
 
     auto* top = new QHBoxLayout;
     tabs_ = new QTabBar(this);
     tabs_->setObjectName(QStringLiteral("subtitle-manager-tabs"));
     tabs_->addTab(QStringLiteral("Review queue"));
     tabs_->addTab(QStringLiteral("Audio sync"));
+    tabs_->addTab(QStringLiteral("Batch sync check"));
     top->addWidget(tabs_);
     top->addStretch();
     rescan_ = secondaryButton(QStringLiteral("Rescan subtitles"), this);
@@ -77,7 +101,9 @@ SubtitleManagerPage::SubtitleManagerPage(SubtitleManagerServices services, Revie
 
     bodies_ = new QStackedWidget(this);
     bodies_->addWidget(makeReviewTab());
-    bodies_->addWidget(makeAudioSyncTab());
+    syncTab_ = new SubtitleSyncTab(*state_, std::move(syncHooks), this);
+    bodies_->addWidget(syncTab_);
+    bodies_->addWidget(makeBatchSyncCheckTab(*state_, this));
     layout->addWidget(bodies_, 1);
 
     connect(tabs_, &QTabBar::currentChanged, this, [this](int index) {
@@ -112,37 +138,6 @@ QWidget* SubtitleManagerPage::makeReviewTab() {
     return tab;
 }
 
-QWidget* SubtitleManagerPage::makeAudioSyncTab() {
-    auto* tab = new QWidget(this);
-    auto* column = new QVBoxLayout(tab);
-    column->setContentsMargins(0, 0, 0, 0);
-    noSyncItems_ = twoLineMessage(QStringLiteral("No library items with subtitles found."),
-                                  QStringLiteral("Auto-fetch subtitles first, then return here to align timing."), tab);
-    column->addWidget(noSyncItems_);
-
-    syncControls_ = new QWidget(tab);
-    auto* controls = new QVBoxLayout(syncControls_);
-    controls->setContentsMargins(0, 0, 0, 0);
-    syncCount_ = toneLabel(QString(), 13, TextTone::Primary, 600, syncControls_);
-    controls->addWidget(syncCount_);
-    filter_ = new QLineEdit(syncControls_);
-    filter_->setObjectName(QStringLiteral("subtitle-sync-filter"));
-    filter_->setFixedWidth(260);
-    filter_->setPlaceholderText(QStringLiteral("Filter by name or file"));
-    filter_->addAction(appIcon(QStringLiteral("filter")), QLineEdit::LeadingPosition);
-    connect(filter_, &QLineEdit::textChanged, state_, &SubtitleManagerState::setSyncFilter);
-    controls->addWidget(filter_);
-    noMatch_ = toneLabel(QStringLiteral("No subtitles match the filter."), 13, TextTone::Secondary, 400, syncControls_);
-    controls->addWidget(noMatch_);
-    // A list view paints only the rows in sight, so a large library opens at once.
-    syncList_ = new QListWidget(syncControls_);
-    syncList_->setObjectName(QStringLiteral("subtitle-sync-list"));
-    connect(syncList_, &QListWidget::itemActivated, this, &SubtitleManagerPage::rowActivated);
-    controls->addWidget(syncList_, 1);
-    column->addWidget(syncControls_, 1);
-    return tab;
-}
-
 void SubtitleManagerPage::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (shownOnce_) return;
@@ -163,8 +158,9 @@ void SubtitleManagerPage::showState() {
     bodies_->setCurrentIndex(selected);
     rescan_->setVisible(state_->canRescan());
     rescan_->setEnabled(!state_->rescanning());
+    ffmpegBanner_->setVisible(state_->sync().ffmpegPresent() == false);
     showReviewCards();
-    showSyncList();
+    showSyncTab();
 }
 
 void SubtitleManagerPage::showReviewCards() {
@@ -207,40 +203,13 @@ void SubtitleManagerPage::showReviewCards() {
     reviewList_->setVisible(cardColumn_->count() > 1);
 }
 
-void SubtitleManagerPage::showSyncList() {
+void SubtitleManagerPage::showSyncTab() {
     const int items = static_cast<int>(state_->syncItems().size());
-    noSyncItems_->setVisible(items == 0);
-    syncControls_->setVisible(items > 0);
-    syncCount_->setText(QStringLiteral("%1 items with subtitles").arg(items));
     if (items != loggedSyncItems_) {
         loggedSyncItems_ = items;
         qInfo().noquote() << QStringLiteral("SubtitleManagerPage: \"Audio sync\" lists %1 items").arg(items);
     }
-    const std::vector<SyncListRow> rows = state_->visibleSyncRows();
-    noMatch_->setVisible(rows.empty());
-    syncList_->setVisible(!rows.empty());
-    // The rows are remade on every change; the keyboard stays where it was.
-    const int current = syncList_->currentRow();
-    syncList_->clear();
-    for (const SyncListRow& row : rows) {
-        auto* entry = new QListWidgetItem(syncList_);
-        if (!row.item) {
-            entry->setText(QStringLiteral("%1  ·  %2").arg(row.group.label).arg(row.itemsInGroup));
-            entry->setData(kGroupKeyRole, row.group.key);
-            QFont bold = entry->font();
-            bold.setBold(true);
-            entry->setFont(bold);
-            continue;
-        }
-        entry->setText(QStringLiteral("    %1\n    %2").arg(row.item->title, row.item->subtitleFileName));
-        entry->setToolTip(row.item->subtitlePath);
-    }
-    if (current >= 0) syncList_->setCurrentRow(std::min(current, syncList_->count() - 1));
-}
-
-void SubtitleManagerPage::rowActivated(QListWidgetItem* row) {
-    const QString groupKey = row->data(kGroupKeyRole).toString();
-    if (!groupKey.isEmpty()) state_->toggleGroupFolded(groupKey);
+    syncTab_->showState();
 }
 
 }  // namespace vlx

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/subtitles/manager/subtitle_manager_state.h"
+#include "app/subtitles/ui/manager/subtitle_sync_tab.h"
 #include "app/subtitles/ui/subtitle_review_card.h"
 
 #include <QWidget>
@@ -8,9 +9,6 @@
 #include <map>
 
 class QLabel;
-class QLineEdit;
-class QListWidget;
-class QListWidgetItem;
 class QPushButton;
 class QStackedWidget;
 class QTabBar;
@@ -19,14 +17,17 @@ class QVBoxLayout;
 namespace vlx {
 
 // The screen titled "Subtitle Manager": the tab strip with "Review queue"
-// (one card per generated subtitle waiting for a decision) and "Audio sync"
+// (one card per generated subtitle waiting for a decision), "Audio sync"
 // (the library's episodes and films with a subtitle, grouped by show and
-// season, films last), and "Rescan subtitles". Everything it shows comes
-// from its `SubtitleManagerState`.
+// season, films last, with their timing actions) and "Batch sync check" (the
+// quick whole-library span check), "Rescan subtitles", and the
+// "FFmpeg required" banner while the tools are missing. Everything it shows
+// comes from its `SubtitleManagerState`.
 class SubtitleManagerPage : public QWidget {
     Q_OBJECT
 public:
-    SubtitleManagerPage(SubtitleManagerServices services, ReviewCardServices cards, QWidget* parent = nullptr);
+    SubtitleManagerPage(SubtitleManagerServices services, ReviewCardServices cards, SubtitleSyncTabHooks syncHooks = {},
+                        QWidget* parent = nullptr);
 
     SubtitleManagerState& state() { return *state_; }
 
@@ -39,11 +40,9 @@ protected:
 
 private:
     QWidget* makeReviewTab();
-    QWidget* makeAudioSyncTab();
     void showState();
     void showReviewCards();
-    void showSyncList();
-    void rowActivated(QListWidgetItem* row);
+    void showSyncTab();
 
     ReviewCardServices cardServices_;
     SubtitleManagerState* state_;
@@ -55,12 +54,8 @@ private:
     QWidget* reviewList_;
     // The shown cards by review item id.
     std::map<qint64, SubtitleReviewCard*> cards_;
-    QWidget* noSyncItems_;
-    QWidget* syncControls_;
-    QLabel* syncCount_;
-    QLineEdit* filter_;
-    QListWidget* syncList_;
-    QLabel* noMatch_;
+    QWidget* ffmpegBanner_;
+    SubtitleSyncTab* syncTab_;
     int loggedSyncItems_ = -1;  // the "Audio sync" count last logged
     bool shownOnce_ = false;
     bool showing_ = false;

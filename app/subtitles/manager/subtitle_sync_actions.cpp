@@ -1,0 +1,270 @@
+#include "app/subtitles/manager/subtitle_sync_actions.h"
+
+#include "app/subtitles/sync/apply/subtitle_apply_all_job.h"
+#include "app/subtitles/sync/apply/subtitle_offset_lane.h"
+#include "app/subtitles/sync/subtitle_audio_sync.h"
+
+#include <QDebug>
+#include <QPointer>
+
+#include <memory>
+
+namespace vlx {
+namespace {
+
+using Analysed = Result<AudioSyncResult>;
+using Persisted = Result<std::optional<AudioSyncResult>>;
+
+SubtitleOffsetRequest requestOfResult(const AudioSyncResult& result) {
+    SubtitleOffsetRequest request;
+    request.videoPath = result.videoPath;
+    request.subtitlePath = result.subtitlePath;
+    request.offsetSeconds = result.suggestedOffset;
+    request.confidence = result.confidence;
+    request.matchedPairs = result.matchedPairs;
+    request.totalCues = result.totalCues;
+    request.source = SubtitleOffsetSource::automatic;
+    return request;
+}
+
+}  // namespace
+
+SubtitleSyncActions::SubtitleSyncActions(SubtitleSyncServices services, QObject* parent)
+    : QObject(parent),
+      services_(std::move(services)),
+      store_(services_.resultFolder),
+      calls_(this, services_.runInBackground) {
+    if (services_.lane) connect(services_.lane, &SubtitleOffsetLane::busyChanged, this, &SubtitleSyncActions::changed);
+    calls_.run<bool>([tools = services_.tools](std::stop_token) { return tools.ffmpegPath() && tools.ffprobePath(); },
+                     [this](bool present) {
+                         ffmpegPresent_ = present;
+                         Q_EMIT changed();
+                     });
+}
+
+bool SubtitleSyncActions::applying() const { return services_.lane && services_.lane->busy(); }
+
+SharedAudioSyncResult SubtitleSyncActions::resultFor(const SubtitleSyncItem& item) const {
+    const auto held = results_.constFind(item.key());
+    return held == results_.cend() ? nullptr : held->result;
+}
+
+SharedAudioSyncResult SubtitleSyncActions::currentResultFor(const SubtitleSyncItem& item) const {
+    SharedAudioSyncResult result = resultFor(item);
+    // Paths are compared as Linux names them: case and all.
+    if (!result || result->subtitlePath != item.subtitlePath) return nullptr;
+    return result;
+}
+
+bool SubtitleSyncActions::isAnalysed(const SubtitleSyncItem& item) const {
+    const SharedAudioSyncResult result = resultFor(item);
+    return result && result->confidence > 0;
+}
+
+bool SubtitleSyncActions::needsAdjustment(const SubtitleSyncItem& item) const {
+    const SharedAudioSyncResult result = resultFor(item);
+    return result && result->needsSync();
+}
+
+bool SubtitleSyncActions::needsAttention(const SubtitleSyncItem& item) const {
+    const SharedAudioSyncResult result = resultFor(item);
+    return !result || result->confidence <= 0 || result->needsSync();
+}
+
+void SubtitleSyncActions::keep(const QString& key, SharedAudioSyncResult result) {
+    results_.insert(key, Held{std::move(result), services_.lane ? services_.lane->stamp() : 0});
+}
+
+void SubtitleSyncActions::forget(const SubtitleSyncItem& item) {
+    if (results_.remove(item.key()) > 0) Q_EMIT changed();
+}
+
+void SubtitleSyncActions::runAnalysis(const SubtitleSyncItem& item, std::function<void()> then) {
+    const QString key = item.key();
+    analyzing_.insert(key);
+    Q_EMIT changed();
+    calls_.run<Analysed>(
+        [store = store_, tools = services_.tools, item](std::stop_token) {
+            return syncWithCache(store, true, item.subtitlePath, item.videoPath, tools);
+        },
+        [this, key, then = std::move(then)](const Analysed& analysed) {
+            analyzing_.remove(key);
+            if (!analysed) {
+                qWarning().noquote()
+                    << QStringLiteral("subtitle_manager: analysis of %1 failed: %2").arg(key, analysed.error());
+            } else if (analysed->note == QString::fromLatin1(kSyncNoSubtitle)) {
+                // The verdict of a file that is gone describes nothing.
+                results_.remove(key);
+            } else {
+                qInfo().noquote()
+                    << QStringLiteral("subtitle_manager: %1 analysed: %2").arg(key, syncVerdictLine(*analysed).text);
+                keep(key, std::make_shared<const AudioSyncResult>(*analysed));
+            }
+            Q_EMIT changed();
+            if (then) then();
+        });
+}
+
+void SubtitleSyncActions::analyze(const SubtitleSyncItem& item) {
+    if (analyzing_.contains(item.key())) return;
+    runAnalysis(item, {});
+}
+
+void SubtitleSyncActions::analyzeAll(const std::vector<SubtitleSyncItem>& items) {
+    if (batchTotal_ > 0 || items.empty()) return;
+    batch_ = items;
+    batchDone_ = 0;
+    batchTotal_ = static_cast<int>(items.size());
+    batchStopped_ = false;
+    // A fresh run: no verdict of an earlier one stands for an item of this one.
+    for (const SubtitleSyncItem& item : items) results_.remove(item.key());
+    analyzeNextOfBatch();
+}
+
+void SubtitleSyncActions::stopAnalyzeAll() {
+    batchStopped_ = true;
+}
+
+void SubtitleSyncActions::analyzeNextOfBatch() {
+    if (batchStopped_ || batchDone_ >= batchTotal_) {
+        int needSync = 0;
+        for (const SubtitleSyncItem& item : batch_) needSync += needsAdjustment(item) ? 1 : 0;
+        const int total = batchDone_;
+        batch_.clear();
+        batchDone_ = 0;
+        batchTotal_ = 0;
+        Q_EMIT changed();
+        if (total > 0) Q_EMIT notice(analyzedAllNotice(total, needSync), QString());
+        return;
+    }
+    const SubtitleSyncItem item = batch_[static_cast<size_t>(batchDone_)];
+    runAnalysis(item, [this] {
+        ++batchDone_;
+        analyzeNextOfBatch();
+    });
+}
+
+void SubtitleSyncActions::loadPersistedResults(const std::vector<SubtitleSyncItem>& items) {
+    if (persistedLoaded_ || items.empty()) return;
+    persistedLoaded_ = true;
+    toLoad_.assign(items.rbegin(), items.rend());
+    loadNextPersisted();
+}
+
+void SubtitleSyncActions::loadNextPersisted() {
+    while (!toLoad_.empty() && results_.contains(toLoad_.back().key())) toLoad_.pop_back();
+    if (toLoad_.empty()) return;
+    const SubtitleSyncItem item = toLoad_.back();
+    toLoad_.pop_back();
+    calls_.run<Persisted>(
+        [store = store_, item](std::stop_token) {
+            return store.loadCachedSyncResult(item.subtitlePath, item.videoPath);
+        },
+        [this, key = item.key()](const Persisted& kept) {
+            // A verdict that cannot be read is as good as none.
+            if (kept && *kept && !results_.contains(key)) {
+                keep(key, std::make_shared<const AudioSyncResult>(**kept));
+                Q_EMIT changed();
+            }
+            loadNextPersisted();
+        });
+}
+
+std::optional<SyncActionNotice> SubtitleSyncActions::refuseStaleFix(const SubtitleSyncItem& item,
+                                                                    const AudioSyncResult& shown) {
+    if (currentResultFor(item) && shown.subtitlePath == item.subtitlePath) return std::nullopt;
+    results_.remove(item.key());
+    Q_EMIT changed();
+    return staleResultNotice(item.title);
+}
+
+std::optional<SubtitleOffsetRequest> SubtitleSyncActions::requestFor(const SubtitleSyncItem& item) const {
+    const SharedAudioSyncResult current = currentResultFor(item);
+    if (!current) return std::nullopt;
+    return requestOfResult(*current);
+}
+
+void SubtitleSyncActions::applyFix(const SubtitleSyncItem& item) {
+    const auto held = results_.constFind(item.key());
+    const std::optional<SubtitleOffsetRequest> asked = requestFor(item);
+    if (!canApply() || held == results_.cend() || !asked) return;
+    QPointer<SubtitleSyncActions> self(this);
+    QueuedOffset offset;
+    offset.subtitlePath = item.subtitlePath;
+    offset.basedOn = held->seenAt;
+    // The screen may be gone when the turn comes; what the user confirmed is
+    // still written.
+    offset.current = [self, item, asked]() { return self ? self->requestFor(item) : asked; };
+    offset.settled = [self, key = item.key()](const QueuedOffsetResult& result) {
+        if (!self || !result || !*result || **result != SubtitleOffsetOutcome::applied) return;
+        self->results_.remove(key);
+        Q_EMIT self->changed();
+    };
+    continueOnThreadOf(this, services_.lane->enqueue(std::move(offset)),
+                       [this, key = item.key(), title = item.title](const QueuedOffsetResult& result) {
+                           if (!result) {
+                               qWarning().noquote()
+                                   << QStringLiteral("subtitle_manager: apply offset failed: %1").arg(result.error());
+                               Q_EMIT notice(applyFixNotice(tl::make_unexpected(result.error())), key);
+                           } else if (!*result) {
+                               Q_EMIT notice(staleResultNotice(title), key);
+                           } else {
+                               Q_EMIT notice(applyFixNotice(**result), key);
+                           }
+                       });
+}
+
+void SubtitleSyncActions::shiftGroup(const std::vector<SubtitleSyncItem>& items, const QString& groupLabel,
+                                     double offset) {
+    if (!canApply() || items.empty()) return;
+    QPointer<SubtitleSyncActions> self(this);
+    std::vector<OffsetRunItem> run;
+    for (const SubtitleSyncItem& item : items) {
+        SubtitleOffsetRequest request;
+        request.videoPath = item.videoPath;
+        request.subtitlePath = item.subtitlePath;
+        request.offsetSeconds = offset;
+        request.confidence = 1.0;
+        request.source = SubtitleOffsetSource::manualGroup;
+        run.push_back({item.title, item.subtitlePath, [request] { return std::optional(request); },
+                       [self, key = item.key()] {
+                           if (!self) return;
+                           self->results_.remove(key);
+                           Q_EMIT self->changed();
+                       }});
+    }
+    qInfo().noquote() << QStringLiteral("[Group shift] %1 offset=%2 s").arg(groupLabel, shortestDecimal(offset));
+    const int files = static_cast<int>(items.size());
+    continueOnThreadOf(this, runOffsetsInTurn(*services_.lane, OffsetRunKind::groupShift, std::move(run)),
+                       [this, files, offset](const OffsetRunTally& tally) {
+                           Q_EMIT notice(groupShiftSummary(tally, files, offset), QString());
+                       });
+}
+
+std::vector<SubtitleSyncItem> SubtitleSyncActions::fixCandidates(const std::vector<SubtitleSyncItem>& items) const {
+    std::vector<SubtitleSyncItem> candidates;
+    for (const SubtitleSyncItem& item : items) {
+        if (needsAdjustment(item)) candidates.push_back(item);
+    }
+    return candidates;
+}
+
+void SubtitleSyncActions::applyAll(const std::vector<SubtitleSyncItem>& candidates) {
+    if (!canApply() || candidates.empty()) return;
+    QPointer<SubtitleSyncActions> self(this);
+    std::vector<OffsetRunItem> run;
+    for (const SubtitleSyncItem& item : candidates) {
+        const std::optional<SubtitleOffsetRequest> asked = requestFor(item);
+        run.push_back({item.title, item.subtitlePath,
+                       [self, item, asked] { return self ? self->requestFor(item) : asked; },
+                       [self, key = item.key()] {
+                           if (!self) return;
+                           self->results_.remove(key);
+                           Q_EMIT self->changed();
+                       }});
+    }
+    continueOnThreadOf(this, runApplyAllFixes(*services_.lane, *services_.processing, std::move(run)),
+                       [this](const OffsetRunTally& tally) { Q_EMIT notice(applyAllSummary(tally), QString()); });
+}
+
+}  // namespace vlx

@@ -1,0 +1,120 @@
+#pragma once
+
+#include "app/core/guarded_continuation.h"
+#include "app/library/scan/ffmpeg_tools.h"
+#include "app/subtitles/manager/subtitle_sync_list.h"
+#include "app/subtitles/manager/sync_action_notices.h"
+#include "app/subtitles/sync/audio_sync_result.h"
+#include "app/subtitles/sync/sync_result_store.h"
+
+#include <QHash>
+#include <QObject>
+#include <QSet>
+
+#include <optional>
+#include <vector>
+
+namespace vlx {
+
+class ProcessingCenter;
+class SubtitleOffsetLane;
+
+struct SubtitleSyncServices {
+    BackgroundRunner runInBackground;
+    // Where the verdicts of earlier analyses are kept.
+    QString resultFolder;
+    FfmpegLocator tools;
+    // The application's one apply lane and the Processing Center that shows
+    // apply-all runs; without both no offset is offered.
+    SubtitleOffsetLane* lane = nullptr;
+    ProcessingCenter* processing = nullptr;
+};
+
+// The timing side of the "Audio sync" list: the verdict of each item, the
+// analyses running, "Analyze all" and its progress, and every offset the list
+// writes (a row's fix, a group shift, all suggested fixes), each through the
+// lane so no two applies overlap and no file is shifted twice for one look at
+// it. Says `changed` after every change of what it holds and `notice` with
+// what an action came to. Dies with its screen; work it queued still ends.
+class SubtitleSyncActions : public QObject {
+    Q_OBJECT
+public:
+    explicit SubtitleSyncActions(SubtitleSyncServices services, QObject* parent = nullptr);
+
+    // None while the tools are being looked for.
+    std::optional<bool> ffmpegPresent() const { return ffmpegPresent_; }
+    bool canApply() const { return services_.lane != nullptr && services_.processing != nullptr; }
+    // An offset is being written or waits its turn, from this screen or any
+    // other: the apply buttons wait too.
+    bool applying() const;
+
+    // The verdict kept under the item's key, whatever file it was measured on.
+    SharedAudioSyncResult resultFor(const SubtitleSyncItem& item) const;
+    // The kept verdict when it was measured on the item's subtitle as it is
+    // named now (exact path), else none: only such a verdict is ever applied.
+    SharedAudioSyncResult currentResultFor(const SubtitleSyncItem& item) const;
+    bool isAnalysed(const SubtitleSyncItem& item) const;
+    bool needsAdjustment(const SubtitleSyncItem& item) const;
+    // No verdict, a failed one, or one that needs adjustment.
+    bool needsAttention(const SubtitleSyncItem& item) const;
+    bool isAnalyzing(const SubtitleSyncItem& item) const { return analyzing_.contains(item.key()); }
+    int batchDone() const { return batchDone_; }
+    int batchTotal() const { return batchTotal_; }
+
+    // Measures the item's audio again (never a kept verdict) and keeps the
+    // result; a second call while the first runs does nothing.
+    void analyze(const SubtitleSyncItem& item);
+    // Every item, one after another, with its progress in batchDone/Total;
+    // ignored while such a run goes.
+    void analyzeAll(const std::vector<SubtitleSyncItem>& items);
+    // Stops "Analyze all" after the item being measured.
+    void stopAnalyzeAll();
+    // The verdicts earlier sessions kept, once per screen, one item at a time.
+    void loadPersistedResults(const std::vector<SubtitleSyncItem>& items);
+
+    // Before a row's fix is asked about: the notice to show instead when the
+    // shown verdict no longer describes the item's subtitle (the verdict is
+    // then dropped); none when the fix may be offered.
+    std::optional<SyncActionNotice> refuseStaleFix(const SubtitleSyncItem& item, const AudioSyncResult& shown);
+    // Writes the item's current verdict into its subtitle.
+    void applyFix(const SubtitleSyncItem& item);
+    // Writes one typed offset into every item's subtitle.
+    void shiftGroup(const std::vector<SubtitleSyncItem>& items, const QString& groupLabel, double offset);
+    // The items whose verdict needs adjustment, in order.
+    std::vector<SubtitleSyncItem> fixCandidates(const std::vector<SubtitleSyncItem>& items) const;
+    // Writes the verdict of every candidate, shown as a Processing Center job.
+    void applyAll(const std::vector<SubtitleSyncItem>& candidates);
+    // A manual alignment or another writer rewrote the subtitle.
+    void forget(const SubtitleSyncItem& item);
+
+Q_SIGNALS:
+    void changed();
+    // `itemKey` names the item a notice's link acts on (empty for none).
+    void notice(const vlx::SyncActionNotice& notice, const QString& itemKey);
+
+private:
+    struct Held {
+        SharedAudioSyncResult result;
+        quint64 seenAt = 0;  // the lane's stamp when the verdict arrived
+    };
+    void keep(const QString& key, SharedAudioSyncResult result);
+    void runAnalysis(const SubtitleSyncItem& item, std::function<void()> then);
+    void analyzeNextOfBatch();
+    void loadNextPersisted();
+    std::optional<SubtitleOffsetRequest> requestFor(const SubtitleSyncItem& item) const;
+
+    SubtitleSyncServices services_;
+    SyncResultStore store_;
+    std::optional<bool> ffmpegPresent_;
+    QHash<QString, Held> results_;
+    QSet<QString> analyzing_;
+    std::vector<SubtitleSyncItem> batch_;
+    int batchDone_ = 0;
+    int batchTotal_ = 0;
+    bool batchStopped_ = false;
+    bool persistedLoaded_ = false;
+    std::vector<SubtitleSyncItem> toLoad_;
+    BackgroundCalls calls_;
+};
+
+}  // namespace vlx

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+class QWidget;
+
+namespace vlx {
+
+// A question with "Cancel" and a primary button; yes only through the
+// primary button (Return presses it), any other close is no.
+bool askSyncConfirmation(QWidget* parent, const QString& title, const QString& text, const QString& yesLabel);
+
+// The "Shift <group>" dialog: the typed offset as a number, none when
+// cancelled or when the text is not a number.
+std::optional<double> askGroupShiftOffset(QWidget* parent, const QString& groupLabel, int files);
+
+}  // namespace vlx

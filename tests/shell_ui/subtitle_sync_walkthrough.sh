@@ -1,0 +1,113 @@
+#!/usr/bin/env bash
+# Starts the real program on an empty application-data folder under a private
+# X server, goes through first-run setup as a new user and adds a folder with
+# one generated episode: eight spoken lines (espeak-ng over a quiet tone) and
+# a subtitle beside it whose cues come 3 s after the speech. Then, as a new
+# user: "Subtitles" in the navigation opens the Subtitle Manager on "Audio
+# sync", "Analyze" measures the episode against its audio, "Apply fix" asks
+# and, with "Apply", writes the offset; then "Shift all by…" on the season,
+# with "1,5" typed, moves it 1.5 s later. Passes only on what is on disk
+# (every cue back within 0.3 s of its speech, then 1.5 s after it; the
+# original kept as the .bak, the fixed one as the .2.bak) and in the log (the
+# verdict, the notices). Takes a picture at each step when given a
+# file name ($2): <name>-1-audio-sync.xwd, -2-analysed.xwd, -3-confirm.xwd,
+# -4-applied.xwd, -5-shift.xwd, -6-shifted.xwd.
+set -euo pipefail
+
+program="$1"
+shot="${2:-}"
+source "$(dirname "${BASH_SOURCE[0]}")/walkthrough_session.sh"
+
+media="$work/TV"
+folder="$media/Harbour Lights/Season 1"
+video="$folder/Harbour.Lights.S01E01.mp4"
+subtitle="$folder/Harbour.Lights.S01E01.en.srt"
+mkdir -p "$folder"
+
+lines=("The harbour lights are on tonight" "The ferry is late again" "Nobody waits on the pier in winter"
+  "Bring the lantern to the boat house" "The tide turns before midnight" "Listen to the bells across the water"
+  "We should have left an hour ago" "The keeper writes it all down")
+starts=(3 10 17 24 31 38 45 52)
+late=3
+inputs=() filters="" mix=""
+for i in "${!lines[@]}"; do
+  espeak-ng -w "$work/line$i.wav" "${lines[$i]}" || fail "espeak-ng could not speak line $i"
+  inputs+=(-i "$work/line$i.wav")
+  filters+="[$((i + 1)):a]aresample=44100,adelay=$((starts[i] * 1000))[s$i];"
+  mix+="[s$i]"
+done
+ffmpeg -loglevel error -y -f lavfi -i "sine=frequency=220:duration=60:sample_rate=44100,volume=0.02" "${inputs[@]}" \
+  -f lavfi -i "testsrc=duration=60:size=160x120:rate=10" \
+  -filter_complex "${filters}[0:a]${mix}amix=inputs=$((${#lines[@]} + 1)):duration=first:normalize=0[a]" \
+  -map "$((${#lines[@]} + 1)):v" -map "[a]" -c:v libx264 -preset ultrafast -c:a aac -shortest "$video" ||
+  fail "ffmpeg could not make the episode"
+srt_time() { printf '00:00:%02d,%03d' "$(($1 / 1000))" "$(($1 % 1000))"; }
+for i in "${!lines[@]}"; do
+  at=$(((starts[i] + late) * 1000))
+  printf '%d\n%s --> %s\n%s\n\n' "$((i + 1))" "$(srt_time "$at")" "$(srt_time $((at + 2000)))" "${lines[$i]}"
+done >"$subtitle"
+cp "$subtitle" "$work/late.srt"
+
+start_program "$program"
+walk_first_run_setup
+close_whats_new
+add_folder_through_library_roots "$media"
+await_log "Library: notice \"Added TV as" 30
+await_log "Library: notice \"TV: 1 new item found.\"" 120
+
+go_to_navigation_entry "Subtitles"
+press space
+await_log 'SubtitleManagerPage: "Audio sync" lists 1 items' 30
+take_keyboard "$window" "the main window"
+tab_until "Analyze" 30
+picture 1-audio-sync "$window"
+press space
+await_log "subtitle_manager: episode:" 120
+grep -q "subtitle_manager: episode:[0-9]* analysed: Offset -3\.[0-9] s" "$work/app.log" ||
+  fail "the analysis did not find the subtitle 3 s late: $(grep 'subtitle_manager:' "$work/app.log" | tail -n 1)"
+picture 2-analysed "$window"
+
+take_keyboard "$window" "the main window"
+tab_until "Apply fix" 30
+press space
+focus_window "Apply subtitle offset\\?"
+await_log 'Focus: "Apply" in "Apply subtitle offset?"' 20
+picture 3-confirm "$(find_window "Apply subtitle offset\\?")"
+press Return
+await_log 'Notice: "Subtitle offset applied"' 30
+picture 4-applied "$window"
+
+# Every cue of the subtitle starts within 0.3 s of its speech moved by $1 ms.
+cues_at() {
+  local cues i h m s ms got off
+  mapfile -t cues < <(grep -o '^[0-9:]*,[0-9]* -->' "$subtitle" | cut -d' ' -f1)
+  [ "${#cues[@]}" -eq "${#lines[@]}" ] || fail "the subtitle now has ${#cues[@]} cues"
+  for i in "${!cues[@]}"; do
+    IFS=':,' read -r h m s ms <<<"${cues[$i]}"
+    got=$(((10#$h * 3600 + 10#$m * 60 + 10#$s) * 1000 + 10#$ms))
+    off=$((got - starts[i] * 1000 - $1))
+    [ "${off#-}" -le 300 ] || fail "cue $((i + 1)) starts at ${cues[$i]}, ${off} ms from where it should"
+  done
+}
+cmp -s "$subtitle.bak" "$work/late.srt" || fail "the original subtitle was not kept as $subtitle.bak"
+cues_at 0
+cp "$subtitle" "$work/fixed.srt"
+
+# The whole season a second and a half later, typed the way a European
+# keyboard writes it.
+take_keyboard "$window" "the main window"
+tab_until "Shift all by…" 30
+press space
+focus_window "Shift Harbour Lights · Season 01"
+type_text "1,5"
+picture 5-shift "$(find_window "Shift Harbour Lights · Season 01")"
+press Return
+await_log 'Notice: "Group shifted" — Shifted 1 of 1 by +1.5 s.' 30
+picture 6-shifted "$window"
+kill -0 "$app_pid" 2>/dev/null || fail "the program ended during the walkthrough"
+stop_program
+
+cmp -s "$subtitle.bak" "$work/late.srt" || fail "the first backup was replaced"
+cmp -s "$subtitle.2.bak" "$work/fixed.srt" || fail "the fixed subtitle was not kept as $subtitle.2.bak"
+cues_at 1500
+echo "walkthrough: the subtitle 3 s late was analysed and shifted back in time, then the season shifted by +1.5 s"

@@ -1,0 +1,242 @@
+// The "Audio sync" actions against real subtitle files, a real encrypted
+// library and the real apply lane: a kept verdict is written once and then
+// dropped, a verdict of another file is never written, a group shift and
+// apply-all count what became of each file, and kept verdicts come back
+// without a measurement.
+#include "app/subtitles/manager/subtitle_sync_actions.h"
+
+#include "app/core/processing_center.h"
+#include "app/db/audit_log.h"
+#include "app/db/tables/table_helpers.h"
+#include "app/db/tables/track_record_audit_log.h"
+#include "app/subtitles/sync/apply/subtitle_offset_lane.h"
+#include "tests/library/test_database.h"
+#include "tests/support/fixtures.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThreadPool>
+
+#include <gtest/gtest.h>
+
+namespace vlx {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+const QByteArray kActionSrt = "1\n00:00:10,000 --> 00:00:11,000\nHello there\n";
+const QByteArray kActionSrtLater = "1\n00:00:12,000 --> 00:00:13,000\nHello there\n";
+
+class SubtitleSyncActionsTest : public ::testing::Test {
+public:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        QDir().mkpath(dir.filePath(u"appdata"_s));
+        database = test::openTestDatabase(dir.filePath(u"appdata"_s));
+        audit = std::make_unique<AuditLog>(*database, clock);
+        BackgroundRunner runner = [this](std::function<void(std::stop_token)> work) {
+            pool.start([work] { work({}); });
+        };
+        lane = std::make_unique<SubtitleOffsetLane>(runner, [this](const SubtitleOffsetRequest& request) {
+            return applySubtitleOffset(*database, *audit, {}, request);
+        });
+        SubtitleSyncServices services;
+        services.runInBackground = runner;
+        services.resultFolder = dir.filePath(u"appdata/verdicts"_s);
+        // No FFmpeg anywhere: nothing here may measure.
+        services.tools = FfmpegLocator(dir.filePath(u"no-tools"_s), QString());
+        services.lane = lane.get();
+        services.processing = &center;
+        actions = std::make_unique<SubtitleSyncActions>(services);
+        QObject::connect(actions.get(), &SubtitleSyncActions::notice,
+                         [this](const SyncActionNotice& notice, const QString&) { notices.push_back(notice); });
+        ASSERT_TRUE(QTest::qWaitFor([&] { return actions->ffmpegPresent().has_value(); }, 10000));
+        EXPECT_EQ(actions->ffmpegPresent(), std::optional(false));
+    }
+    void TearDown() override {
+        actions.reset();
+        pool.waitForDone();
+        lane.reset();
+        audit.reset();
+        (void)closeLibraryDatabase(database);
+    }
+
+    SubtitleSyncItem item(const QString& name, qint64 id, const QByteArray& text = kActionSrt) {
+        SubtitleSyncItem made;
+        made.id = id;
+        made.title = u"Show S01E%1"_s.arg(id, 2, 10, QLatin1Char('0'));
+        made.showName = u"Show"_s;
+        made.season = 1;
+        made.subtitlePath = test::writeFile(dir.filePath(u"Show/Season 01"_s), name, text);
+        made.subtitleFileName = name;
+        made.videoPath = test::writeFile(dir.filePath(u"Show/Season 01"_s), u"E%1.mkv"_s.arg(id), "video bytes");
+        return made;
+    }
+    // A verdict kept by an earlier session, read back into the actions.
+    void keepVerdict(const SubtitleSyncItem& of, double offset, const QString& measuredOn = {}) {
+        AudioSyncResult result;
+        result.videoPath = of.videoPath;
+        result.subtitlePath = measuredOn.isEmpty() ? of.subtitlePath : measuredOn;
+        result.suggestedOffset = offset;
+        result.confidence = 0.9;
+        result.matchedPairs = 30;
+        result.totalCues = 40;
+        ASSERT_TRUE(SyncResultStore(dir.filePath(u"appdata/verdicts"_s)).saveSyncResult(result));
+    }
+    void loadKept(const std::vector<SubtitleSyncItem>& items) {
+        actions->loadPersistedResults(items);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                return std::all_of(items.begin(), items.end(),
+                                   [&](const SubtitleSyncItem& i) { return actions->resultFor(i) != nullptr; });
+            },
+            10000));
+    }
+    void awaitNotices(std::size_t count) {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return notices.size() >= count; }, 20000));
+    }
+    int entriesFor(const QString& subtitle) {
+        auto rows = database->run([&](DbSession& session) {
+            return selectWhere<TrackRecordEntries>(session, "WHERE target_path = ?", {subtitle});
+        });
+        return rows ? static_cast<int>(rows->size()) : -1;
+    }
+
+    QTemporaryDir dir;
+    SystemClock clock;
+    std::shared_ptr<LibraryDatabase> database;
+    std::unique_ptr<AuditLog> audit;
+    QThreadPool pool;
+    ProcessingCenter center{QString()};
+    std::unique_ptr<SubtitleOffsetLane> lane;
+    std::unique_ptr<SubtitleSyncActions> actions;
+    std::vector<SyncActionNotice> notices;
+};
+
+TEST_F(SubtitleSyncActionsTest, AFixWritesTheKeptVerdictOnceAndDropsIt) {
+    const SubtitleSyncItem e1 = item(u"E01.en.srt"_s, 1);
+    keepVerdict(e1, 2.0);
+    loadKept({e1});
+    EXPECT_TRUE(actions->needsAdjustment(e1));
+
+    ASSERT_FALSE(actions->refuseStaleFix(e1, *actions->resultFor(e1)));
+    EXPECT_FALSE(actions->applying());
+    actions->applyFix(e1);
+    // The screen's apply buttons wait while the offset is written.
+    EXPECT_TRUE(actions->applying());
+    awaitNotices(1);
+    EXPECT_FALSE(actions->applying());
+
+    EXPECT_EQ(notices[0].title, u"Subtitle offset applied"_s);
+    EXPECT_EQ(test::readFile(e1.subtitlePath), kActionSrtLater);
+    EXPECT_EQ(entriesFor(e1.subtitlePath), 1);
+    EXPECT_EQ(actions->resultFor(e1), nullptr);
+    EXPECT_TRUE(actions->needsAttention(e1));  // not analysed any more
+    // Nothing is left to write: a second press changes nothing.
+    actions->applyFix(e1);
+    QTest::qWait(100);
+    EXPECT_EQ(notices.size(), 1u);
+    EXPECT_EQ(test::readFile(e1.subtitlePath), kActionSrtLater);
+}
+
+TEST_F(SubtitleSyncActionsTest, AVerdictOfAnotherSubtitleFileIsNeverWritten) {
+    // Linux tells "Show.en.srt" and "show.en.srt" apart: the verdict was
+    // measured on the first, and the item's row now names the second.
+    const SubtitleSyncItem measured = item(u"Show.en.srt"_s, 1);
+    keepVerdict(measured, 2.0);
+    loadKept({measured});
+    SubtitleSyncItem now = measured;
+    now.subtitleFileName = u"show.en.srt"_s;
+    now.subtitlePath = test::writeFile(dir.filePath(u"Show/Season 01"_s), now.subtitleFileName, kActionSrt);
+    ASSERT_NE(actions->resultFor(now), nullptr);
+    EXPECT_EQ(actions->currentResultFor(now), nullptr);
+
+    const std::optional<SyncActionNotice> refused = actions->refuseStaleFix(now, *actions->resultFor(now));
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->title, u"Analyze this subtitle again"_s);
+    EXPECT_TRUE(refused->text->contains(u"\"Show S01E01\""_s));
+    EXPECT_EQ(actions->resultFor(now), nullptr);
+    actions->applyFix(now);
+    actions->applyAll({now});
+    awaitNotices(1);
+    EXPECT_EQ(notices[0].title,
+              u"Applied 0 fixes · 1 skipped because the subtitle changed since it was analyzed (analyze it again)"_s);
+    EXPECT_EQ(test::readFile(now.subtitlePath), kActionSrt);
+    EXPECT_EQ(test::readFile(measured.subtitlePath), kActionSrt);
+    EXPECT_EQ(entriesFor(now.subtitlePath), 0);
+    EXPECT_EQ(entriesFor(measured.subtitlePath), 0);
+}
+
+TEST_F(SubtitleSyncActionsTest, AGroupShiftCountsFilesThatCannotBeShifted) {
+    const SubtitleSyncItem plain = item(u"E01.en.srt"_s, 1);
+    const SubtitleSyncItem picture = item(u"E02.en.sub"_s, 2, "{100}{200}Hello\n");
+    const SubtitleSyncItem empty = item(u"E03.en.srt"_s, 3, "");
+    actions->shiftGroup({plain, picture, empty}, u"Show · Season 01"_s, -2.0);
+    awaitNotices(1);
+
+    EXPECT_EQ(notices[0], (SyncActionNotice{SyncNoticeLevel::success, u"Group shifted"_s,
+                                            u"Shifted 1 of 3 by -2.0 s. 1 could not be shifted (format). 1 had no "
+                                            "timed lines to shift, so they were left as they were."_s,
+                                            SyncNoticeLink::none}));
+    EXPECT_EQ(test::readFile(plain.subtitlePath), "1\n00:00:08,000 --> 00:00:09,000\nHello there\n");
+    EXPECT_EQ(entriesFor(plain.subtitlePath), 1);
+    EXPECT_EQ(entriesFor(picture.subtitlePath), 0);
+}
+
+TEST_F(SubtitleSyncActionsTest, ApplyAllWritesOnlyCandidatesAndSkipsAVerdictOfAReplacedFile) {
+    const SubtitleSyncItem e1 = item(u"E01.en.srt"_s, 1);
+    const SubtitleSyncItem e2 = item(u"E02.en.srt"_s, 2);
+    const SubtitleSyncItem small = item(u"E03.en.srt"_s, 3);
+    keepVerdict(e1, 2.0);
+    keepVerdict(e2, 2.0);
+    keepVerdict(small, 0.3);
+    loadKept({e1, e2, small});
+    const std::vector<SubtitleSyncItem> candidates = actions->fixCandidates({e1, e2, small});
+    ASSERT_EQ(candidates.size(), 2u);
+
+    // Before its turn, E02's row names another subtitle file.
+    SubtitleSyncItem renamed = candidates[1];
+    renamed.subtitlePath = test::writeFile(dir.filePath(u"Show/Season 01"_s), u"E02.fr.srt"_s, kActionSrt);
+    actions->applyAll({candidates[0], renamed});
+    awaitNotices(1);
+
+    EXPECT_EQ(notices[0].title,
+              u"Applied 1 fix · 1 skipped because the subtitle changed since it was analyzed (analyze it again)"_s);
+    EXPECT_EQ(notices[0].level, SyncNoticeLevel::information);
+    EXPECT_EQ(test::readFile(e1.subtitlePath), kActionSrtLater);
+    EXPECT_EQ(test::readFile(e2.subtitlePath), kActionSrt);
+    EXPECT_EQ(test::readFile(renamed.subtitlePath), kActionSrt);
+    EXPECT_EQ(test::readFile(small.subtitlePath), kActionSrt);
+    const std::optional<ProcessingJob> job = center.findProcessingJob(u"subtitle_sync_apply_all"_s);
+    ASSERT_TRUE(job);
+    EXPECT_EQ(job->state, ProcessingState::Done);
+    EXPECT_EQ(job->step, u"done"_s);
+}
+
+TEST_F(SubtitleSyncActionsTest, AnalyzeAllWithoutFfmpegEndsWithEveryItemNeedingAttention) {
+    const SubtitleSyncItem e1 = item(u"E01.en.srt"_s, 1);
+    const SubtitleSyncItem e2 = item(u"E02.en.srt"_s, 2);
+    keepVerdict(e1, 0.2);
+    loadKept({e1});
+    EXPECT_FALSE(actions->needsAttention(e1));
+
+    actions->analyzeAll({e1, e2});
+    EXPECT_EQ(actions->batchTotal(), 2);
+    actions->analyzeAll({e1});  // ignored while the run goes
+    EXPECT_EQ(actions->batchTotal(), 2);
+    awaitNotices(1);
+
+    EXPECT_EQ(notices[0].title, u"Analyzed 2 items — 0 need sync adjustment"_s);
+    EXPECT_EQ(actions->batchTotal(), 0);
+    for (const SubtitleSyncItem& each : {e1, e2}) {
+        ASSERT_NE(actions->resultFor(each), nullptr);
+        EXPECT_EQ(actions->resultFor(each)->note, std::optional(u"FFmpeg not available"_s));
+        EXPECT_TRUE(actions->needsAttention(each));
+        EXPECT_FALSE(actions->isAnalyzing(each));
+    }
+}
+
+}  // namespace
+}  // namespace vlx
