@@ -65,8 +65,8 @@ std::optional<QString> passRateText(const IntegrityFigures& figures) {
     return QString::number(static_cast<qint64>(std::round(rate)));
 }
 
-QString namingTileSubtitle(const ComplianceResult* result) {
-    if (result == nullptr) return QStringLiteral("Run a compliance check to see how filenames match your naming rules");
+QString namingTileSubtitle(const std::optional<ComplianceOverview>& result) {
+    if (!result) return QStringLiteral("Run a compliance check to see how filenames match your naming rules");
     const qint64 deviations = result->deviatingFiles;
     return complianceHealthText(complianceHealth(compliancePercent(result))) + QStringLiteral(" — ") +
            QString::number(deviations) + QStringLiteral(" deviation") + pluralS(deviations) +
@@ -90,12 +90,12 @@ QString issuesCaption(const IntegrityFigures& figures) {
            QStringLiteral(" damaged · ") + QString::number(figures.missing) + QStringLiteral(" missing");
 }
 
-std::optional<QString> deviationNote(const ComplianceResult* result) {
-    if (result == nullptr || result->deviations.empty()) return std::nullopt;
+std::optional<QString> deviationNote(const std::optional<ComplianceOverview>& result) {
+    if (!result || result->firstDeviatingNames.isEmpty()) return std::nullopt;
     const qint64 count = result->deviatingFiles;
     QString note = QString::number(count) + QStringLiteral(" file") + pluralS(count) +
-                   QStringLiteral(" deviate — e.g. ") + quoted(result->deviations[0].currentFileName);
-    if (result->deviations.size() >= 2) note += QStringLiteral(", ") + quoted(result->deviations[1].currentFileName);
+                   QStringLiteral(" deviate — e.g. ") + quoted(result->firstDeviatingNames[0]);
+    if (result->firstDeviatingNames.size() >= 2) note += QStringLiteral(", ") + quoted(result->firstDeviatingNames[1]);
     return note + QStringLiteral(". The Naming compliance card below opens the full list.");
 }
 
