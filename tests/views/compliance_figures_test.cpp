@@ -100,13 +100,13 @@ TEST(LibraryHealthFigures, FilesBehindTheFiguresAndTheFilesThatCanBeSent) {
     auto episodes = std::make_shared<std::vector<DashboardEpisode>>(4);
     const char* statuses[] = {"OK", "HashMismatch", "FileNotFound", "Unknown"};
     for (int i = 0; i < 4; ++i) {
-        (*episodes)[i].filePath = QStringLiteral("/tv/%1.mkv").arg(i);
+        (*episodes)[i].setFilePath(QStringLiteral("/tv/%1.mkv").arg(i));
         (*episodes)[i].integrityStatus = QString::fromLatin1(statuses[i]);
     }
     auto films = std::make_shared<std::vector<DashboardFilm>>(2);
-    (*films)[0].filePath = QStringLiteral("/films/damaged.mkv");
+    (*films)[0].setFilePath(QStringLiteral("/films/damaged.mkv"));
     (*films)[0].integrityStatus = QStringLiteral("StructuralError");
-    (*films)[1].filePath = QStringLiteral("/films/changed.mkv");
+    (*films)[1].setFilePath(QStringLiteral("/films/changed.mkv"));
     (*films)[1].integrityStatus = QStringLiteral("HashMismatch");
     DashboardFigures figures;
     figures.episodes = episodes;

@@ -261,9 +261,9 @@ TEST_F(SectionHarness, HealthShowsItsTilesAndSendsOnlyChangedFiles) {
     figures.summary.integrityBreakdown.add(QStringLiteral("OK"), 9);
     figures.summary.integrityBreakdown.add(QStringLiteral("HashMismatch"), 1);
     auto episodes = std::make_shared<std::vector<DashboardEpisode>>(2);
-    (*episodes)[0].filePath = QStringLiteral("/tv/changed.mkv");
+    (*episodes)[0].setFilePath(QStringLiteral("/tv/changed.mkv"));
     (*episodes)[0].integrityStatus = QStringLiteral("HashMismatch");
-    (*episodes)[1].filePath = QStringLiteral("/tv/fine.mkv");
+    (*episodes)[1].setFilePath(QStringLiteral("/tv/fine.mkv"));
     (*episodes)[1].integrityStatus = QStringLiteral("OK");
     figures.episodes = episodes;
     compliance.set(resultWith({QStringLiteral("/tv/fine.mkv")}, 4));
@@ -295,7 +295,7 @@ TEST_F(SectionHarness, HealthShowsItsTilesAndSendsOnlyChangedFiles) {
 TEST_F(SectionHarness, OnlyMissingOrUnreadableFilesAreNotSentAndSayWhy) {
     figures.summary.integrityBreakdown.add(QStringLiteral("FileNotFound"), 1);
     auto films = std::make_shared<std::vector<DashboardFilm>>(1);
-    (*films)[0].filePath = QStringLiteral("/films/gone.mkv");
+    (*films)[0].setFilePath(QStringLiteral("/films/gone.mkv"));
     (*films)[0].integrityStatus = QStringLiteral("FileNotFound");
     figures.films = films;
     draw(QStringLiteral("library_health"));
@@ -323,7 +323,7 @@ TEST_F(SectionHarness, TheIntegrityScanFromTheHeaderEndsWithItsNoticeAndRecord) 
 
 TEST_F(SectionHarness, SmartPurgeRunsOnlyWhenTheAppLockLetsIt) {
     auto episodes = std::make_shared<std::vector<DashboardEpisode>>(1);
-    (*episodes)[0].filePath = QStringLiteral("/tv/moved.mkv");
+    (*episodes)[0].setFilePath(QStringLiteral("/tv/moved.mkv"));
     (*episodes)[0].isMissing = true;
     figures.episodes = episodes;
     int purges = 0;

@@ -113,10 +113,10 @@ QString queuedFlaggedText(qint64 queued) {
 QStringList flaggedPathsToSend(const std::vector<DashboardEpisode>& episodes, const std::vector<DashboardFilm>& films) {
     QStringList paths;
     for (const DashboardEpisode& row : episodes) {
-        if (isSendableStatus(row.integrityStatus)) paths << row.filePath;
+        if (isSendableStatus(row.integrityStatus)) paths << row.filePath();
     }
     for (const DashboardFilm& row : films) {
-        if (isSendableStatus(row.integrityStatus)) paths << row.filePath;
+        if (isSendableStatus(row.integrityStatus)) paths << row.filePath();
     }
     return paths;
 }
@@ -129,8 +129,8 @@ DrillDownRequest namingDrillDown(const ComplianceResult& result, const Dashboard
                     QLatin1Char(')');
     request.episodes = figures.episodes;
     request.films = figures.films;
-    request.keepEpisode = [distinct](const DashboardEpisode& row) { return distinct.contains(row.filePath); };
-    request.keepFilm = [distinct](const DashboardFilm& row) { return distinct.contains(row.filePath); };
+    request.keepEpisode = [distinct](const DashboardEpisode& row) { return distinct.contains(row.filePath()); };
+    request.keepFilm = [distinct](const DashboardFilm& row) { return distinct.contains(row.filePath()); };
     return request;
 }
 
