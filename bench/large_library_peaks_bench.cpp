@@ -5,8 +5,8 @@
 // event loop went between two ticks of a 1 ms timer.
 //   BM_PeakDashboardOpen  the dashboard made and shown offscreen with what the
 //                         shell gives it, until its figures, both row lists,
-//                         the snapshots and the cached naming result are in
-//                         and drawn (arg: 0 no statistics cache, 1 a fresh one);
+//                         the snapshots and what it asks of the cached naming
+//                         result are in and drawn (arg: 0 no statistics cache, 1 a fresh one);
 //   BM_PeakComplianceCheck  the naming check with its cache and publishing,
 //                         on a worker as the post-index pass runs it.
 #include "app/core/background_work_gate.h"
@@ -201,16 +201,17 @@ void BM_PeakDashboardOpen(benchmark::State& run) {
         services.snapshots = &snapshots;
         services.compliance = &naming.state;
         services.checkNamingCompliance = [&naming] { (void)naming.service.checkAndPublish(); };
+        services.loadCachedCompliance = [&naming] { return naming.service.loadCachedComplianceIfEmpty(); };
         bool namingAsked = false;
-        services.loadCachedCompliance = [&naming, &namingAsked] {
+        services.loadCachedComplianceOverview = [&naming, &namingAsked] {
             namingAsked = true;
-            (void)naming.service.loadCachedComplianceIfEmpty();
+            (void)naming.service.loadCachedOverviewIfEmpty();
         };
         std::unique_ptr<StatsDashboardView> view;
         const auto opened = [&] {
             return summary.value().has_value() && !summary.loading() && snapshots.rows().has_value() &&
                    !view->episodeRows()->empty() && !view->filmRows()->empty() &&
-                   (!namingAsked || naming.state.value() != nullptr);
+                   (!namingAsked || naming.state.overview().has_value());
         };
         const auto peak = measured(run, [&] {
             view = std::make_unique<StatsDashboardView>(std::move(services));

@@ -44,7 +44,7 @@ QByteArray folderOf(const QByteArray& nativePath) {
     return nativePath.left(slash);
 }
 
-bool writeAll(int fd, const QByteArray& data) {
+bool writeAll(int fd, QByteArrayView data) {
     qsizetype written = 0;
     while (written < data.size()) {
         const ssize_t n = ::write(fd, data.constData() + written, static_cast<size_t>(data.size() - written));
@@ -72,6 +72,11 @@ int syncFolder(const QByteArray& folder) {
 }  // namespace
 
 Result<void> writeFileAtomically(const QString& path, const QByteArray& data) {
+    return writeFileAtomicallyInParts(path, [&data](const FilePartWriter& write) { return write(data); });
+}
+
+Result<void> writeFileAtomicallyInParts(const QString& path,
+                                        const std::function<bool(const FilePartWriter& write)>& produce) {
     const QByteArray nativePath = QFile::encodeName(path);
     QByteArray temp = temporaryTemplate(nativePath);
     const int fd = ::mkostemps(temp.data(), 4, O_CLOEXEC);
@@ -84,7 +89,7 @@ Result<void> writeFileAtomically(const QString& path, const QByteArray& data) {
         ::unlink(temp.constData());
         return tl::make_unexpected(what.arg(tempPath, systemErrorText(error)));
     };
-    if (!writeAll(fd, data)) {
+    if (!produce([fd](QByteArrayView part) { return writeAll(fd, part); })) {
         const int error = errno;
         ::close(fd);
         return fail(QStringLiteral("Could not write %1: %2"), error);

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QDateTime>
 #include <QString>
 
 #include "app/core/result.h"
 
+#include <functional>
 #include <optional>
 
 namespace vlx {
@@ -18,6 +20,15 @@ namespace vlx {
 // temporary is gone and `path` is as it was. The error is a plain sentence
 // naming what failed.
 Result<void> writeFileAtomically(const QString& path, const QByteArray& data);
+
+// Writes one part of a file's content; false when it could not be written.
+using FilePartWriter = std::function<bool(QByteArrayView part)>;
+// The same for content made part by part, so a large text is never held
+// whole: `produce` writes the parts in order and returns false to give up
+// (when a part could not be written), which fails the write with `path` as it
+// was.
+Result<void> writeFileAtomicallyInParts(const QString& path,
+                                        const std::function<bool(const FilePartWriter& write)>& produce);
 
 // Reads a whole file. A missing file is an error too; callers that treat it as
 // "nothing stored" use readFileIfPresent, which tells it apart from a file

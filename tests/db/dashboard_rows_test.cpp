@@ -19,7 +19,7 @@ template <class Stored>
 DashboardFileFacts factsOf(const Stored& row) {
     DashboardFileFacts facts;
     facts.id = row.id;
-    facts.filePath = row.filePath;
+    facts.setFilePath(row.filePath);
     facts.fileName = row.fileName;
     facts.extension = row.extension;
     facts.matchStatus = row.matchStatus;
@@ -62,6 +62,7 @@ TEST_F(DashboardRowsTest, RowsComeWithTheColumnsTheDashboardDrawsFromAndShareRep
 
     const DashboardEpisode& read = episodes->front();
     EXPECT_TRUE(static_cast<const DashboardFileFacts&>(read) == factsOf(episode));
+    EXPECT_EQ(read.filePath(), episode.filePath);
     EXPECT_EQ(read.showName, episode.showName);
     EXPECT_EQ(read.season, episode.season);
     EXPECT_EQ(read.episode, episode.episode);
@@ -76,7 +77,43 @@ TEST_F(DashboardRowsTest, RowsComeWithTheColumnsTheDashboardDrawsFromAndShareRep
     EXPECT_EQ(first.showName->constData(), second.showName->constData());
     EXPECT_EQ(first.videoCodec->constData(), second.videoCodec->constData());
     EXPECT_EQ(first.integrityStatus.constData(), second.integrityStatus.constData());
-    EXPECT_NE(first.filePath.constData(), second.filePath.constData());
+    EXPECT_NE(first.filePath(), second.filePath());
+}
+
+TEST_F(DashboardRowsTest, PathsComeBackWholeWithTheFolderHeldOnceForItsFiles) {
+    struct Case {
+        const char* path;
+        const char* fileName;
+    };
+    const std::vector<Case> cases = {
+        {"/tv/Show/Season 1/a.mkv", "a.mkv"},
+        {"/tv/Show/Season 1/b.mkv", "b.mkv"},
+        {"/tv/Show/Season 1/renamed.mkv", "not the path's name.mkv"},
+        {"/tv/Show/Season 1/", ""},
+        {"D:\\TV\\Show\\c.mkv", "c.mkv"},
+        {"/d.mkv", "d.mkv"},
+        {"bare.mkv", "bare.mkv"},
+        {"", ""},
+    };
+    for (const Case& c : cases) {
+        LibraryEpisode row;
+        row.filePath = QString::fromUtf8(c.path);
+        row.fileName = QString::fromUtf8(c.fileName);
+        ASSERT_TRUE(saveLibraryEpisode(db(), row).has_value()) << c.path;
+    }
+    const auto episodes = dashboardEpisodeRows(db());
+    ASSERT_TRUE(episodes.has_value()) << episodes.error().message.toStdString();
+    ASSERT_EQ(episodes->size(), cases.size());
+    for (size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(cases[i].path);
+        EXPECT_EQ(episodes->at(i).filePath(), QString::fromUtf8(cases[i].path));
+        EXPECT_EQ(episodes->at(i).fileName, QString::fromUtf8(cases[i].fileName));
+    }
+    EXPECT_EQ(episodes->at(0).folder(), QStringLiteral("/tv/Show/Season 1/"));
+    EXPECT_EQ(episodes->at(4).folder(), QStringLiteral("D:\\TV\\Show\\"));
+    EXPECT_EQ(episodes->at(6).folder(), QString());
+    for (size_t i = 1; i < 4; ++i)
+        EXPECT_EQ(episodes->at(i).folder().constData(), episodes->at(0).folder().constData()) << i;
 }
 
 TEST_F(DashboardRowsTest, AWholeTableReadWorksInASmallPageCacheThatGetsItsSizeBack) {

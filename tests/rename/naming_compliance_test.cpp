@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -237,6 +238,7 @@ TEST_F(NamingComplianceTest, ACheckThatANamingChangeOvertookPublishesNothing) {
 TEST_F(NamingComplianceTest, ACacheFileThatIsNotAResultReadsAsNothing) {
     const ComplianceCacheService cache(appData);
     EXPECT_FALSE(cache.read().has_value());  // no file
+    EXPECT_FALSE(cache.readOverview().has_value());
     struct Case {
         const char* what;
         QByteArray text;
@@ -258,17 +260,43 @@ TEST_F(NamingComplianceTest, ACacheFileThatIsNotAResultReadsAsNothing) {
          R"({"totalFiles":1,"compliantFiles":0,"deviatingFiles":1,"deviations":[7]})", false},
         {"time as text, no list", R"({"totalFiles":2,"compliantFiles":2,"deviatingFiles":0,"checkedAtMs":"noon"})",
          true},
+        {"nested deeper than a result may be",
+         R"({"totalFiles":1,"compliantFiles":0,"deviatingFiles":0,"extra":)" + QByteArray(200, '[') +
+             QByteArray(200, ']') + "}",
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ASSERT_TRUE(writeFileAtomically(cache.path(), c.text).has_value());
         const auto read = cache.read();
         ASSERT_EQ(read.has_value(), c.reads);
+        EXPECT_EQ(cache.readOverview().has_value(), c.reads);
         if (!read) continue;
         EXPECT_EQ(read->totalFiles, 2);
         EXPECT_FALSE(read->checkedAt.has_value());
         EXPECT_TRUE(read->deviations.empty());
     }
+}
+
+TEST_F(NamingComplianceTest, ALargeResultIsWrittenInPartsAndReadBackWhole) {
+    ComplianceResult stored;
+    stored.totalFiles = 3000;
+    stored.compliantFiles = 1000;
+    stored.deviatingFiles = 2000;
+    stored.checkedAt = QDateTime::fromMSecsSinceEpoch(1767000000000);
+    for (int i = 0; i < 2000; ++i) {
+        const QString name = u"show.s01e%1 — ünïcode.mkv"_s.arg(i);
+        stored.deviations.push_back({u"/tv/Show/"_s + name, name, u"Show - S01E%1.mkv"_s.arg(i), false,
+                                     i % 2 ? u"movie"_s : u"episode"_s, i + 1});
+    }
+    const ComplianceCacheService cache(appData);
+    cache.write(stored);
+    ASSERT_GT(QFileInfo(cache.path()).size(), 4 * 64 * 1024);  // several parts
+    const auto read = cache.read();
+    ASSERT_TRUE(read);
+    EXPECT_EQ(*read, stored);
+    EXPECT_EQ(readWholeFile(cache.path()).value(), complianceResultToJson(stored));
+    EXPECT_EQ(cache.readOverview(), complianceOverviewOf(stored));
 }
 
 TEST_F(NamingComplianceTest, RenamedFilesLeaveTheCachedResult) {
@@ -319,6 +347,39 @@ TEST_F(NamingComplianceTest, TheCachedResultIsLoadedOnlyIntoAnEmptyState) {
     load = service->loadCachedComplianceIfEmpty();
     ASSERT_TRUE(QTest::qWaitFor([&] { return load.isFinished(); }, 5000));
     EXPECT_EQ(state.value(), newer);
+}
+
+TEST_F(NamingComplianceTest, TheOverviewIsReadFromTheCacheWithoutItsListUntilTheListIsAskedFor) {
+    addEpisode(u"/tv/expanse.101.mkv"_s, u"The Expanse"_s, 1, 1, u"Dulcinea"_s);
+    addEpisode(u"/tv/expanse.102.mkv"_s, u"The Expanse"_s, 1, 2, u"The Big Empty"_s);
+    addEpisode(u"/tv/expanse.103.mkv"_s, u"The Expanse"_s, 1, 3, u"Remember the Cant"_s);
+    addFilm(u"/films/Heat (1995).mkv"_s, u"Heat"_s, u"1995"_s);
+    const std::shared_ptr<const ComplianceResult> checked = service->checkAndPublish();
+    ASSERT_EQ(checked->deviations.size(), 3U);
+
+    // The next start of the program: nothing published yet.
+    ComplianceState started;
+    NamingComplianceService restarted(
+        NamingComplianceParts{[this] { return database; }, settings.get(), &started, appData});
+    auto load = restarted.loadCachedOverviewIfEmpty();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return load.isFinished(); }, 5000));
+    EXPECT_EQ(started.value(), nullptr);
+    ASSERT_TRUE(started.overview());
+    EXPECT_EQ(*started.overview(), complianceOverviewOf(*checked));
+    EXPECT_EQ(started.overview()->listedDeviations, 3);
+    EXPECT_EQ(started.overview()->firstDeviatingNames, (QStringList{u"expanse.101.mkv"_s, u"expanse.102.mkv"_s}));
+
+    load = restarted.loadCachedComplianceIfEmpty();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return load.isFinished(); }, 5000));
+    ASSERT_TRUE(started.value());
+    EXPECT_EQ(*started.value(), *checked);
+    EXPECT_EQ(*started.overview(), complianceOverviewOf(*checked));
+
+    restarted.invalidate();
+    EXPECT_FALSE(started.overview());
+    load = restarted.loadCachedOverviewIfEmpty();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return load.isFinished(); }, 5000));
+    EXPECT_FALSE(started.overview());
 }
 
 }  // namespace

@@ -10,11 +10,11 @@ QString spelledByteText(std::optional<qint64> bytes) {
     return bytes ? QStringLiteral("%1 bytes").arg(*bytes) : QStringLiteral("?");
 }
 
-std::shared_ptr<const ComplianceResult> compliance(int checked, int compliant) {
-    auto result = std::make_shared<ComplianceResult>();
-    result->totalFiles = checked;
-    result->compliantFiles = compliant;
-    return result;
+std::optional<ComplianceOverview> compliance(int checked, int compliant) {
+    ComplianceResult result;
+    result.totalFiles = checked;
+    result.compliantFiles = compliant;
+    return complianceOverviewOf(result);
 }
 
 Breakdown breakdownOf(std::initializer_list<std::pair<const char*, qint64>> entries) {
@@ -41,24 +41,24 @@ StatsSummary librarySummary() {
 TEST(StatCardFigure, EachKindShowsItsValueSubtitleAndTone) {
     struct Case {
         const char* kind;
-        std::shared_ptr<const ComplianceResult> compliance;
+        std::optional<ComplianceOverview> compliance;
         StatFigure expected;
     };
     const std::vector<Case> cases = {
-        {"totalFiles", nullptr, fig("100", "Indexed episodes + movies", FigureTone::Accent)},
-        {"totalEpisodes", nullptr, fig("70", "Episodes across all series", FigureTone::Accent)},
-        {"totalMovies", nullptr, fig("30", "Movie files", FigureTone::Accent)},
-        {"totalSize", nullptr, fig("1500 bytes", "Total on-disk size", FigureTone::Accent)},
-        {"compliancePct", nullptr, fig("—", "Run naming compliance first", FigureTone::Muted)},
+        {"totalFiles", std::nullopt, fig("100", "Indexed episodes + movies", FigureTone::Accent)},
+        {"totalEpisodes", std::nullopt, fig("70", "Episodes across all series", FigureTone::Accent)},
+        {"totalMovies", std::nullopt, fig("30", "Movie files", FigureTone::Accent)},
+        {"totalSize", std::nullopt, fig("1500 bytes", "Total on-disk size", FigureTone::Accent)},
+        {"compliancePct", std::nullopt, fig("—", "Run naming compliance first", FigureTone::Muted)},
         {"compliancePct", compliance(1000, 850), fig("85.0%", "Files matching your naming rules", FigureTone::Success)},
         {"compliancePct", compliance(1000, 849), fig("84.9%", "Files matching your naming rules", FigureTone::Warning)},
         {"compliancePct", compliance(1000, 500), fig("50.0%", "Files matching your naming rules", FigureTone::Warning)},
         {"compliancePct", compliance(1000, 499), fig("49.9%", "Files matching your naming rules", FigureTone::Error)},
         {"compliancePct", compliance(0, 0), fig("100.0%", "Files matching your naming rules", FigureTone::Success)},
-        {"integrityPct", nullptr, fig("75%", "Files with integrity OK", FigureTone::Warning)},
-        {"flaggedFiles", nullptr, fig("1", "Files with integrity issues", FigureTone::Error)},
-        {"matchIssues", nullptr, fig("2", "Open server match issues", FigureTone::Warning)},
-        {"TotalFiles", nullptr, fig("—", "Unknown stat", FigureTone::Muted)},
+        {"integrityPct", std::nullopt, fig("75%", "Files with integrity OK", FigureTone::Warning)},
+        {"flaggedFiles", std::nullopt, fig("1", "Files with integrity issues", FigureTone::Error)},
+        {"matchIssues", std::nullopt, fig("2", "Open server match issues", FigureTone::Warning)},
+        {"TotalFiles", std::nullopt, fig("—", "Unknown stat", FigureTone::Muted)},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(statFigure(QString::fromUtf8(c.kind), librarySummary(), c.compliance, spelledByteText), c.expected)
@@ -68,12 +68,13 @@ TEST(StatCardFigure, EachKindShowsItsValueSubtitleAndTone) {
 
 TEST(StatCardFigure, AnEmptyLibraryShowsZerosAndAsksForAnIntegrityScan) {
     const StatsSummary empty;
-    EXPECT_EQ(statFigure(QStringLiteral("totalFiles"), empty, nullptr, spelledByteText).value, QStringLiteral("0"));
-    EXPECT_EQ(statFigure(QStringLiteral("integrityPct"), empty, nullptr, spelledByteText),
+    EXPECT_EQ(statFigure(QStringLiteral("totalFiles"), empty, std::nullopt, spelledByteText).value,
+              QStringLiteral("0"));
+    EXPECT_EQ(statFigure(QStringLiteral("integrityPct"), empty, std::nullopt, spelledByteText),
               fig("—", "Run integrity scan first", FigureTone::Muted));
-    EXPECT_EQ(statFigure(QStringLiteral("flaggedFiles"), empty, nullptr, spelledByteText),
+    EXPECT_EQ(statFigure(QStringLiteral("flaggedFiles"), empty, std::nullopt, spelledByteText),
               fig("0", "Library is clean", FigureTone::Success));
-    EXPECT_EQ(statFigure(QStringLiteral("matchIssues"), empty, nullptr, spelledByteText),
+    EXPECT_EQ(statFigure(QStringLiteral("matchIssues"), empty, std::nullopt, spelledByteText),
               fig("0", "No server mismatches", FigureTone::Success));
     EXPECT_TRUE(chartCardBars(QStringLiteral("resolution"), empty).empty());
     EXPECT_TRUE(chipCloudChips(QStringLiteral("resolution"), empty).empty());

@@ -36,12 +36,12 @@ TEST(ComplianceFigures, PercentAndStateUseTheUnroundedShare) {
     };
     for (const Case& c : cases) {
         const ComplianceResult result = resultOf(c.checked, c.compliant);
-        const std::optional<double> percent = compliancePercent(&result);
+        const std::optional<double> percent = compliancePercent(complianceOverviewOf(result));
         ASSERT_TRUE(percent);
         EXPECT_EQ(percentOneDecimal(*percent), c.shown);
         EXPECT_EQ(complianceHealth(percent), c.health) << c.compliant << "/" << c.checked;
     }
-    EXPECT_EQ(complianceHealthText(complianceHealth(compliancePercent(nullptr))), QStringLiteral("Not checked"));
+    EXPECT_EQ(complianceHealthText(complianceHealth(compliancePercent(std::nullopt))), QStringLiteral("Not checked"));
     EXPECT_EQ(deviationsSubtitle(1), QStringLiteral("file don't match naming rules"));
     EXPECT_EQ(deviationsSubtitle(2), QStringLiteral("files don't match naming rules"));
     EXPECT_EQ(sendAllConfirmText(1),
@@ -83,28 +83,30 @@ TEST(LibraryHealthFigures, NineHealthyAndOneChangedFile) {
 
 TEST(LibraryHealthFigures, DeviationNoteQuotesAtMostTwoNames) {
     const ComplianceResult one = resultOf(3, 2, {deviation(QStringLiteral("/tv/a.mkv"), QStringLiteral("a.mkv"))});
-    EXPECT_EQ(deviationNote(&one), QStringLiteral("1 file deviate — e.g. \"a.mkv\". The Naming compliance card below "
-                                                  "opens the full list."));
+    EXPECT_EQ(deviationNote(complianceOverviewOf(one)),
+              QStringLiteral("1 file deviate — e.g. \"a.mkv\". The Naming compliance card below "
+                             "opens the full list."));
     const ComplianceResult three = resultOf(5, 2,
                                             {deviation(QStringLiteral("/tv/a.mkv"), QStringLiteral("a.mkv")),
                                              deviation(QStringLiteral("/tv/b.mkv"), QStringLiteral("b.mkv")),
                                              deviation(QStringLiteral("/tv/c.mkv"), QStringLiteral("c.mkv"))});
-    EXPECT_EQ(deviationNote(&three), QStringLiteral("3 files deviate — e.g. \"a.mkv\", \"b.mkv\". The Naming "
-                                                    "compliance card below opens the full list."));
-    EXPECT_FALSE(deviationNote(nullptr).has_value());
+    EXPECT_EQ(deviationNote(complianceOverviewOf(three)),
+              QStringLiteral("3 files deviate — e.g. \"a.mkv\", \"b.mkv\". The Naming "
+                             "compliance card below opens the full list."));
+    EXPECT_FALSE(deviationNote(std::nullopt).has_value());
 }
 
 TEST(LibraryHealthFigures, FilesBehindTheFiguresAndTheFilesThatCanBeSent) {
     auto episodes = std::make_shared<std::vector<DashboardEpisode>>(4);
     const char* statuses[] = {"OK", "HashMismatch", "FileNotFound", "Unknown"};
     for (int i = 0; i < 4; ++i) {
-        (*episodes)[i].filePath = QStringLiteral("/tv/%1.mkv").arg(i);
+        (*episodes)[i].setFilePath(QStringLiteral("/tv/%1.mkv").arg(i));
         (*episodes)[i].integrityStatus = QString::fromLatin1(statuses[i]);
     }
     auto films = std::make_shared<std::vector<DashboardFilm>>(2);
-    (*films)[0].filePath = QStringLiteral("/films/damaged.mkv");
+    (*films)[0].setFilePath(QStringLiteral("/films/damaged.mkv"));
     (*films)[0].integrityStatus = QStringLiteral("StructuralError");
-    (*films)[1].filePath = QStringLiteral("/films/changed.mkv");
+    (*films)[1].setFilePath(QStringLiteral("/films/changed.mkv"));
     (*films)[1].integrityStatus = QStringLiteral("HashMismatch");
     DashboardFigures figures;
     figures.episodes = episodes;

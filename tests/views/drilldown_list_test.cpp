@@ -12,7 +12,7 @@ using vlx::test::texts;
 
 DrillDownRow fileIn(const QString& filePath) {
     DashboardFilm film;
-    film.filePath = filePath;
+    film.setFilePath(filePath);
     film.fileName = filePath.section(QRegularExpression(QStringLiteral("[\\\\/]")), -1);
     return buildDrillDownRows({}, {film}).front();
 }
@@ -31,17 +31,17 @@ const FolderTreeRow* lineAt(const std::vector<FolderTreeRow>& tree, const QStrin
 
 TEST(DrillDownRows, EpisodesThenFilmsWithTheirCellTexts) {
     DashboardEpisode episode;
-    episode.filePath = QStringLiteral("D:\\TV\\Show\\a.mkv");
+    episode.setFilePath(QStringLiteral("D:\\TV\\Show\\a.mkv"));
     episode.fileName = QStringLiteral("a.mkv");
     episode.showName = QStringLiteral("Show");
     episode.season = 1;
     episode.episode = 5;
     episode.videoCodec = QStringLiteral("hevc");
     DashboardEpisode bare;
-    bare.filePath = QStringLiteral("/m/TV/b.mkv");
+    bare.setFilePath(QStringLiteral("/m/TV/b.mkv"));
     bare.fileName = QStringLiteral("b.mkv");
     DashboardFilm film;
-    film.filePath = QStringLiteral("/m/Films/c.mkv");
+    film.setFilePath(QStringLiteral("/m/Films/c.mkv"));
     film.fileName = QStringLiteral("c.mkv");
     film.title = QStringLiteral("Film");
     film.fileSize = 42;
@@ -64,7 +64,7 @@ TEST(DrillDownRows, RequestKeepsOnlyRowsItsPredicatesPass) {
     DrillDownRequest request;
     request.label = QStringLiteral("HDR");
     DashboardEpisode kept;
-    kept.filePath = QStringLiteral("/m/a.mkv");
+    kept.setFilePath(QStringLiteral("/m/a.mkv"));
     kept.fileName = QStringLiteral("a.mkv");
     kept.isHdr = true;
     DashboardEpisode dropped = kept;
@@ -238,7 +238,7 @@ TEST(DrillDownList, HeaderClicksSortAndFlip) {
 
 TEST(DrillDownList, FilmsSortWithSeasonZeroEpisodeZero) {
     DashboardEpisode special;
-    special.filePath = QStringLiteral("/m/s.mkv");
+    special.setFilePath(QStringLiteral("/m/s.mkv"));
     special.fileName = QStringLiteral("s.mkv");
     special.season = 0;
     special.episode = 0;
@@ -247,7 +247,7 @@ TEST(DrillDownList, FilmsSortWithSeasonZeroEpisodeZero) {
     first.season = 1;
     first.episode = 1;
     DashboardFilm film;
-    film.filePath = QStringLiteral("/m/f.mkv");
+    film.setFilePath(QStringLiteral("/m/f.mkv"));
     film.fileName = QStringLiteral("f.mkv");
     DrillDownListState state(buildDrillDownRows({first, special}, {film}));
 

@@ -28,7 +28,7 @@ const QByteArray kHeader =
 DashboardEpisode episodeNamed(const QString& name) {
     DashboardEpisode episode;
     episode.fileName = name;
-    episode.filePath = QStringLiteral("/m/") + name;
+    episode.setFilePath(QStringLiteral("/m/") + name);
     return episode;
 }
 
@@ -74,14 +74,14 @@ TEST(LibraryListExport, CsvCellsAreSafeForSpreadsheets) {
 
 TEST(LibraryListExport, CsvListsEpisodesThenFilmsInNineFields) {
     DashboardEpisode episode = episodeNamed(QStringLiteral("a.mkv"));
-    episode.filePath = QStringLiteral("/m/Show, The/a.mkv");
+    episode.setFilePath(QStringLiteral("/m/Show, The/a.mkv"));
     episode.showName = QStringLiteral("Show");
     episode.season = 2;
     episode.resolution = QStringLiteral("1080p");
     episode.fileSize = 1234;
     DashboardFilm film;
     film.fileName = QStringLiteral("f.mkv");
-    film.filePath = QStringLiteral("/m/f.mkv");
+    film.setFilePath(QStringLiteral("/m/f.mkv"));
     film.title = QStringLiteral("Film");
 
     const QByteArray csv = libraryListCsv({episode}, {film}).toUtf8();
@@ -97,7 +97,7 @@ TEST(LibraryListExport, JsonHasTypedObjectsWithNullsForAbsentValues) {
     episode.fileSize = 7;
     DashboardFilm film;
     film.fileName = QStringLiteral("f.mkv");
-    film.filePath = QStringLiteral("/m/f.mkv");
+    film.setFilePath(QStringLiteral("/m/f.mkv"));
     film.resolution = QStringLiteral("2160p");
 
     EXPECT_EQ(libraryListJson({episode}, {film}), QStringLiteral(R"([

@@ -18,7 +18,7 @@ namespace {
 DashboardEpisode episode(const QString& name, std::optional<qint64> size) {
     DashboardEpisode row;
     row.fileName = name;
-    row.filePath = QStringLiteral("/media/tv/") + name;
+    row.setFilePath(QStringLiteral("/media/tv/") + name);
     row.fileSize = size;
     return row;
 }
@@ -26,7 +26,7 @@ DashboardEpisode episode(const QString& name, std::optional<qint64> size) {
 DashboardFilm film(const QString& name, std::optional<qint64> size) {
     DashboardFilm row;
     row.fileName = name;
-    row.filePath = QStringLiteral("/media/films/") + name;
+    row.setFilePath(QStringLiteral("/media/films/") + name);
     row.fileSize = size;
     return row;
 }
@@ -61,7 +61,7 @@ TEST_F(QualityLibrary, StoredFilesBecomeCandidatesOnlyAboveTenGibibytes) {
     // Stored as the scan stores them, read as the dashboard reads them.
     const auto stored = [](const auto& facts, auto row) {
         row.fileName = facts.fileName;
-        row.filePath = facts.filePath;
+        row.filePath = facts.filePath();
         row.extension = QStringLiteral(".mkv");
         row.fileSize = facts.fileSize;
         return row;

@@ -37,8 +37,7 @@ protected:
         services.settings = settings.get();
         services.clock = &clock;
         services.compliance = &compliance;
-        services.processPaths = [this](const QStringList& paths,
-                                       std::function<void(const Result<int>&)> done) {
+        services.processPaths = [this](const QStringList& paths, std::function<void(const Result<int>&)> done) {
             sentPaths.push_back(paths);
             done(static_cast<int>(paths.size()));
         };
@@ -160,6 +159,74 @@ TEST_F(SectionHarness, ComplianceSendsEveryDeviatingFileToTheYardAfterAsking) {
     EXPECT_TRUE(openedYard);
 }
 
+// After a start the dashboard holds only the cached result's counts; the list
+// of files is read when a tap, a button or the details section needs it.
+TEST_F(SectionHarness, FromTheCachedOverviewTheListIsReadOnlyWhenItIsNeeded) {
+    const QStringList paths = {QStringLiteral("/tv/b.mkv"), QStringLiteral("/tv/a.mkv")};
+    const std::shared_ptr<const ComplianceResult> cached = resultWith(paths, 8);
+    int reads = 0;
+    bool cacheHoldsTheResult = true;
+    services.loadCachedCompliance = [&] {
+        ++reads;
+        if (cacheHoldsTheResult) compliance.setIfEmpty(cached);
+        return QtFuture::makeReadyFuture();
+    };
+    ASSERT_TRUE(compliance.setOverviewIfEmpty(complianceOverviewOf(*cached)));
+    draw(QStringLiteral("library_health"));
+
+    EXPECT_EQ(tile(QStringLiteral("Naming compliance"))->value(), QStringLiteral("75.0%"));
+    EXPECT_EQ(tile(QStringLiteral("Naming compliance"))->subtitle(),
+              QStringLiteral("Warning — 2 deviations out of 8 files"));
+    auto* note = section->findChild<QLabel*>(QStringLiteral("DeviationNote"));
+    ASSERT_NE(note, nullptr);
+    EXPECT_EQ(reads, 0);
+
+    ASSERT_TRUE(tile(QStringLiteral("Naming compliance"))->tappable());
+    QTest::mouseClick(tile(QStringLiteral("Naming compliance")), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !drillDowns.empty(); }, 5000));
+    EXPECT_EQ(drillDowns, std::vector<QString>{QStringLiteral("Files that do not match your naming rules (2)")});
+    EXPECT_EQ(reads, 1);
+
+    // The cache went meanwhile: the tap says so instead of opening nothing.
+    compliance.set(nullptr);
+    cacheHoldsTheResult = false;
+    ASSERT_TRUE(compliance.setOverviewIfEmpty(complianceOverviewOf(*cached)));
+    draw(QStringLiteral("library_health"));
+    QTest::mouseClick(tile(QStringLiteral("Naming compliance")), Qt::LeftButton);
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return noticeShown(QStringLiteral("Could not read the last naming check")); }, 5000));
+    EXPECT_EQ(drillDowns.size(), 1U);
+
+    cacheHoldsTheResult = true;
+    draw(QStringLiteral("compliance_detail"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return section && button(QStringLiteral("Send all to Switching Yard")); }, 5000));
+    EXPECT_EQ(tile(QStringLiteral("Deviations"))->value(), QStringLiteral("2"));
+    button(QStringLiteral("Send all to Switching Yard"))->click();
+    answer(question(QStringLiteral("Send to Switching Yard")), QStringLiteral("Send"));
+    ASSERT_EQ(sentPaths.size(), 1U);
+    EXPECT_EQ(sentPaths.front(), paths);
+}
+
+TEST_F(SectionHarness, TheDetailsSayWhenTheCachedListCannotBeRead) {
+    const std::shared_ptr<const ComplianceResult> cached = resultWith({QStringLiteral("/tv/a.mkv")}, 4);
+    int reads = 0;
+    services.loadCachedCompliance = [&] {
+        ++reads;
+        return QtFuture::makeReadyFuture();
+    };
+    ASSERT_TRUE(compliance.setOverviewIfEmpty(complianceOverviewOf(*cached)));
+    draw(QStringLiteral("compliance_detail"));
+    const auto saysUnreadable = [&] {
+        for (QLabel* label : section->findChildren<QLabel*>()) {
+            if (label->text().startsWith(QStringLiteral("The saved list of deviations could not be read"))) return true;
+        }
+        return false;
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return section && saysUnreadable(); }, 5000));
+    EXPECT_EQ(button(QStringLiteral("Send all to Switching Yard")), nullptr);
+    EXPECT_EQ(reads, 1);
+}
+
 TEST_F(SectionHarness, ComplianceWithoutAResultOffersTheFirstCheckAndRecordsIt) {
     int checks = 0;
     services.checkNamingCompliance = [&] {
@@ -194,9 +261,9 @@ TEST_F(SectionHarness, HealthShowsItsTilesAndSendsOnlyChangedFiles) {
     figures.summary.integrityBreakdown.add(QStringLiteral("OK"), 9);
     figures.summary.integrityBreakdown.add(QStringLiteral("HashMismatch"), 1);
     auto episodes = std::make_shared<std::vector<DashboardEpisode>>(2);
-    (*episodes)[0].filePath = QStringLiteral("/tv/changed.mkv");
+    (*episodes)[0].setFilePath(QStringLiteral("/tv/changed.mkv"));
     (*episodes)[0].integrityStatus = QStringLiteral("HashMismatch");
-    (*episodes)[1].filePath = QStringLiteral("/tv/fine.mkv");
+    (*episodes)[1].setFilePath(QStringLiteral("/tv/fine.mkv"));
     (*episodes)[1].integrityStatus = QStringLiteral("OK");
     figures.episodes = episodes;
     compliance.set(resultWith({QStringLiteral("/tv/fine.mkv")}, 4));
@@ -228,7 +295,7 @@ TEST_F(SectionHarness, HealthShowsItsTilesAndSendsOnlyChangedFiles) {
 TEST_F(SectionHarness, OnlyMissingOrUnreadableFilesAreNotSentAndSayWhy) {
     figures.summary.integrityBreakdown.add(QStringLiteral("FileNotFound"), 1);
     auto films = std::make_shared<std::vector<DashboardFilm>>(1);
-    (*films)[0].filePath = QStringLiteral("/films/gone.mkv");
+    (*films)[0].setFilePath(QStringLiteral("/films/gone.mkv"));
     (*films)[0].integrityStatus = QStringLiteral("FileNotFound");
     figures.films = films;
     draw(QStringLiteral("library_health"));
@@ -256,7 +323,7 @@ TEST_F(SectionHarness, TheIntegrityScanFromTheHeaderEndsWithItsNoticeAndRecord) 
 
 TEST_F(SectionHarness, SmartPurgeRunsOnlyWhenTheAppLockLetsIt) {
     auto episodes = std::make_shared<std::vector<DashboardEpisode>>(1);
-    (*episodes)[0].filePath = QStringLiteral("/tv/moved.mkv");
+    (*episodes)[0].setFilePath(QStringLiteral("/tv/moved.mkv"));
     (*episodes)[0].isMissing = true;
     figures.episodes = episodes;
     int purges = 0;

@@ -20,7 +20,7 @@ namespace {
 
 DashboardEpisode episodeAt(const QString& folder, const QString& name) {
     DashboardEpisode episode;
-    episode.filePath = folder + QLatin1Char('/') + name;
+    episode.setFilePath(folder + QLatin1Char('/') + name);
     episode.fileName = name;
     return episode;
 }

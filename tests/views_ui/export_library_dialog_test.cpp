@@ -59,7 +59,7 @@ protected:
         view.show();
         DashboardEpisode episode;
         episode.fileName = QStringLiteral("a.mkv");
-        episode.filePath = QStringLiteral("/m/a.mkv");
+        episode.setFilePath(QStringLiteral("/m/a.mkv"));
         episodes = std::make_shared<const std::vector<DashboardEpisode>>(std::vector{episode});
     }
 

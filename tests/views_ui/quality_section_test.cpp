@@ -23,7 +23,7 @@ namespace {
 DashboardEpisode episode(const QString& name, qint64 size, const QString& resolution) {
     DashboardEpisode row;
     row.fileName = name;
-    row.filePath = QStringLiteral("/media/tv/") + name;
+    row.setFilePath(QStringLiteral("/media/tv/") + name);
     row.fileSize = size;
     row.resolution = resolution;
     return row;

@@ -5,6 +5,7 @@
 
 #include <QSet>
 
+#include <algorithm>
 #include <optional>
 
 namespace vlx {
@@ -56,14 +57,18 @@ private:
 };
 
 void readFacts(ColumnReader& in, DashboardFileFacts& row) {
-    in >> row.id >> row.filePath >> row.fileName >> row.extension >> row.matchStatus >> row.integrityStatus >>
-        row.qualityVerdict >> row.resolution >> row.matchSource >> row.videoCodec >> row.audioCodec >>
-        row.hdrFormat >> row.fileSize >> row.matchConfidence >> row.audioChannels >> row.addedAt >>
-        row.fileCreatedAt >> row.fileModifiedAt >> row.removalDueAt >> row.hasSubtitle >> row.isHdr >>
-        row.isMissing;
+    QString path;
+    in >> row.id >> path >> row.fileName >> row.extension >> row.matchStatus >> row.integrityStatus >>
+        row.qualityVerdict >> row.resolution >> row.matchSource >> row.videoCodec >> row.audioCodec >> row.hdrFormat >>
+        row.fileSize >> row.matchConfidence >> row.audioChannels >> row.addedAt >> row.fileCreatedAt >>
+        row.fileModifiedAt >> row.removalDueAt >> row.hasSubtitle >> row.isHdr >> row.isMissing;
+    row.setFilePath(path);
 }
 
 void shareRepeatedTexts(DashboardFileFacts& row, SharedTexts& texts) {
+    QString folder = row.folder();
+    texts.share(folder);
+    row.shareFolder(folder);
     texts.share(row.extension);
     texts.share(row.resolution);
     texts.share(row.matchStatus);
@@ -104,8 +109,9 @@ DbResult<std::vector<Row>> readRows(DbSession& session, const QByteArray& table,
                                   });
         if (!read) return tl::make_unexpected(read.error());
         if (unreadable)
-            return dbFailure(DbError::Kind::UnmappableRow,
-                             QStringLiteral("A row of %1 lacks a value the dashboard needs").arg(QString::fromUtf8(table)));
+            return dbFailure(
+                DbError::Kind::UnmappableRow,
+                QStringLiteral("A row of %1 lacks a value the dashboard needs").arg(QString::fromUtf8(table)));
         return rows;
     });
 }
@@ -121,6 +127,16 @@ struct FilmColumns {
 };
 
 }  // namespace
+
+void DashboardFileFacts::setFilePath(const QString& path) {
+    const qsizetype cut = std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\'))) + 1;
+    folder_ = path.left(cut);
+    nameInFolder_ = QStringView(path).mid(cut) == fileName ? fileName : path.mid(cut);
+}
+
+void DashboardFileFacts::shareFolder(const QString& shared) {
+    if (shared == folder_) folder_ = shared;
+}
 
 DbResult<std::vector<DashboardEpisode>> dashboardEpisodeRows(DbSession& session) {
     return readRows<DashboardEpisode>(session, "library_episodes", "show_name, season, episode", EpisodeColumns{});

@@ -16,10 +16,10 @@ namespace vlx {
 // states, the dates and whether the file is missing. Narrower than the
 // table's whole row (no track lists, hashes, notes or overviews), since the
 // dashboard holds every row of a large library at once. The fields carry the
-// table row's names and types.
+// table row's names and types; the path is held in two parts (see
+// `setFilePath`).
 struct DashboardFileFacts {
     qint64 id = 0;
-    QString filePath;
     QString fileName;
     QString extension;
     QString matchStatus = QStringLiteral("Unknown");
@@ -41,7 +41,21 @@ struct DashboardFileFacts {
     bool isHdr = false;
     bool isMissing = false;
 
+    QString filePath() const { return folder_ + nameInFolder_; }
+    // Splits `path` after its last separator ("/" or "\\"): the folder part
+    // is a text the rows of one folder may share, the last part is the file
+    // name's own text when the two are the same (so set `fileName` first).
+    void setFilePath(const QString& path);
+    // The folder part, up to and including the last separator ("" for none).
+    const QString& folder() const { return folder_; }
+    // Makes the folder part `shared`, an equal text held once for many rows.
+    void shareFolder(const QString& shared);
+
     bool operator==(const DashboardFileFacts&) const = default;
+
+private:
+    QString folder_;
+    QString nameInFolder_;
 };
 
 struct DashboardEpisode : DashboardFileFacts {

@@ -9,8 +9,53 @@
 
 #include <QDebug>
 #include <QDir>
+#include <QFileInfo>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
 
 namespace vlx {
+
+bool writeComplianceResultJson(const ComplianceResult& result, const FilePartWriter& write) {
+    // Written entry by entry, and handed on in parts of about this size: a
+    // library's worth of deviations as one document would take several times
+    // the memory of the text, and the text alone is tens of megabytes.
+    constexpr qsizetype kPartBytes = 64 * 1024;
+    QByteArray part;
+    part.reserve(kPartBytes + 4096);
+    part += R"({"totalFiles":)" + QByteArray::number(result.totalFiles) + R"(,"compliantFiles":)" +
+            QByteArray::number(result.compliantFiles) + R"(,"deviatingFiles":)" +
+            QByteArray::number(result.deviatingFiles) + R"(,"deviations":[)";
+    bool first = true;
+    for (const NamingDeviation& deviation : result.deviations) {
+        if (!first) part += ',';
+        first = false;
+        const Json entry{{"filePath", deviation.filePath.toStdString()},
+                         {"currentFileName", deviation.currentFileName.toStdString()},
+                         {"expectedFileName", deviation.expectedFileName.toStdString()},
+                         {"isCompliant", deviation.isCompliant},
+                         {"mediaType", deviation.mediaType.toStdString()},
+                         {"id", deviation.id}};
+        part += QByteArray::fromStdString(entry.dump());
+        if (part.size() >= kPartBytes) {
+            if (!write(part)) return false;
+            part.resize(0);  // keeps its capacity, unlike clear()
+        }
+    }
+    part += R"(],"checkedAtMs":)" +
+            (result.checkedAt ? QByteArray::number(result.checkedAt->toMSecsSinceEpoch()) : QByteArray("null")) + '}';
+    return write(part);
+}
+
+QByteArray complianceResultToJson(const ComplianceResult& result) {
+    QByteArray text;
+    (void)writeComplianceResultJson(result, [&text](QByteArrayView part) {
+        text += part;
+        return true;
+    });
+    return text;
+}
 
 namespace {
 
@@ -20,46 +65,26 @@ Result<int> requiredCount(const Json& object, const char* key) {
     return object[key].get<int>();
 }
 
-}  // namespace
-
-QByteArray complianceResultToJson(const ComplianceResult& result) {
-    // Written entry by entry: a library's worth of deviations as one document
-    // would take several times the memory of the text.
-    QByteArray text;
-    text += R"({"totalFiles":)" + QByteArray::number(result.totalFiles) + R"(,"compliantFiles":)" +
-            QByteArray::number(result.compliantFiles) + R"(,"deviatingFiles":)" +
-            QByteArray::number(result.deviatingFiles) + R"(,"deviations":[)";
-    bool first = true;
-    for (const NamingDeviation& deviation : result.deviations) {
-        if (!first) text += ',';
-        first = false;
-        const Json entry{{"filePath", deviation.filePath.toStdString()},
-                         {"currentFileName", deviation.currentFileName.toStdString()},
-                         {"expectedFileName", deviation.expectedFileName.toStdString()},
-                         {"isCompliant", deviation.isCompliant},
-                         {"mediaType", deviation.mediaType.toStdString()},
-                         {"id", deviation.id}};
-        text += QByteArray::fromStdString(entry.dump());
-    }
-    text += R"(],"checkedAtMs":)" +
-            (result.checkedAt ? QByteArray::number(result.checkedAt->toMSecsSinceEpoch()) : QByteArray("null")) + '}';
-    return text;
-}
-
-Result<ComplianceResult> complianceResultFromJson(const QByteArray& text) {
-    if (!jsonNestingWithin(std::string_view(text.constData(), static_cast<size_t>(text.size())),
-                           kUntrustedJsonDepthLimit))
-        return tl::unexpected(QStringLiteral("The file is not valid JSON."));
+// Parses a cached result from `input`, handing each entry of the top level's
+// "deviations" list to `take` as soon as it is read and taking it out of the
+// document, so the document never holds the list. The result that comes back
+// has the counts and the check time, no deviations.
+template <class Input>
+Result<ComplianceResult> parseCachedResult(Input&& input, const std::function<void(NamingDeviation&&)>& take) {
     ComplianceResult result;
     std::optional<QString> entryFailure;
-    // Each entry of the top level's "deviations" list is taken out of the
-    // document as soon as it is read, so the document never holds them all.
+    bool tooDeep = false;
     // The two media types are shared by every entry instead of held by each.
     const QString episode = QStringLiteral("episode");
     const QString movie = QStringLiteral("movie");
     bool keyIsDeviations = false;
     bool inDeviations = false;
     const Json::parser_callback_t takeEntries = [&](int depth, Json::parse_event_t event, Json& parsed) {
+        const bool opens = event == Json::parse_event_t::object_start || event == Json::parse_event_t::array_start;
+        if (opens && depth >= kUntrustedJsonDepthLimit) {
+            tooDeep = true;
+            return false;
+        }
         if (depth == 1 && event == Json::parse_event_t::key) keyIsDeviations = parsed == "deviations";
         if (depth == 1 && event == Json::parse_event_t::array_start) inDeviations = keyIsDeviations;
         if (depth == 1 && event == Json::parse_event_t::array_end) inDeviations = false;
@@ -72,11 +97,11 @@ Result<ComplianceResult> complianceResultFromJson(const QByteArray& text) {
         }
         if (deviation->mediaType == episode) deviation->mediaType = episode;
         if (deviation->mediaType == movie) deviation->mediaType = movie;
-        result.deviations.push_back(std::move(*deviation));
+        take(std::move(*deviation));
         return false;
     };
-    const Json object = Json::parse(text.constData(), text.constData() + text.size(), takeEntries, false);
-    if (object.is_discarded()) return tl::unexpected(QStringLiteral("The file is not valid JSON."));
+    const Json object = Json::parse(std::forward<Input>(input), takeEntries, false);
+    if (object.is_discarded() || tooDeep) return tl::unexpected(QStringLiteral("The file is not valid JSON."));
     if (!object.is_object()) return tl::unexpected(QStringLiteral("The file does not hold a JSON object."));
     for (const auto& [key, field] :
          {std::pair{"totalFiles", &result.totalFiles}, std::pair{"compliantFiles", &result.compliantFiles},
@@ -99,8 +124,53 @@ Result<ComplianceResult> complianceResultFromJson(const QByteArray& text) {
     return result;
 }
 
+}  // namespace
+
+Result<ComplianceResult> complianceResultFromJson(const QByteArray& text) {
+    if (!jsonNestingWithin(std::string_view(text.constData(), static_cast<size_t>(text.size())),
+                           kUntrustedJsonDepthLimit))
+        return tl::unexpected(QStringLiteral("The file is not valid JSON."));
+    std::vector<NamingDeviation> deviations;
+    auto result =
+        parseCachedResult(std::string_view(text.constData(), static_cast<size_t>(text.size())),
+                          [&deviations](NamingDeviation&& deviation) { deviations.push_back(std::move(deviation)); });
+    if (result) result->deviations = std::move(deviations);
+    return result;
+}
+
+Result<ComplianceOverview> complianceOverviewFromJson(std::istream& text) {
+    ComplianceOverview overview;
+    const auto result = parseCachedResult(text, [&overview](NamingDeviation&& deviation) {
+        ++overview.listedDeviations;
+        if (overview.firstDeviatingNames.size() < kOverviewNameCount)
+            overview.firstDeviatingNames << deviation.currentFileName;
+    });
+    if (!result) return tl::unexpected(result.error());
+    overview.totalFiles = result->totalFiles;
+    overview.compliantFiles = result->compliantFiles;
+    overview.deviatingFiles = result->deviatingFiles;
+    return overview;
+}
+
 ComplianceCacheService::ComplianceCacheService(const QString& appDataFolder)
     : path_(QDir(appDataFolder).filePath(QStringLiteral("compliance_cache.json"))) {}
+
+std::optional<ComplianceOverview> ComplianceCacheService::readOverview() const {
+    std::ifstream text(std::filesystem::path(path_.toStdU16String()), std::ios::binary);
+    if (!text) {
+        if (QFileInfo::exists(path_))
+            qWarning().noquote()
+                << QStringLiteral("ComplianceCacheService.readOverview error: %1 cannot be read.").arg(path_);
+        return std::nullopt;
+    }
+    if (text.peek() == std::ifstream::traits_type::eof()) return std::nullopt;
+    auto overview = complianceOverviewFromJson(text);
+    if (!overview) {
+        qWarning().noquote() << QStringLiteral("ComplianceCacheService.readOverview error: ") + overview.error();
+        return std::nullopt;
+    }
+    return std::move(*overview);
+}
 
 std::optional<ComplianceResult> ComplianceCacheService::read() const {
     const auto text = readFileIfPresent(path_);
@@ -118,8 +188,9 @@ std::optional<ComplianceResult> ComplianceCacheService::read() const {
 }
 
 void ComplianceCacheService::write(const ComplianceResult& result) const {
-    if (auto written = writeFileAtomically(path_, complianceResultToJson(result)); !written)
-        qWarning().noquote() << QStringLiteral("ComplianceCacheService.write error: ") + written.error();
+    const auto written = writeFileAtomicallyInParts(
+        path_, [&result](const FilePartWriter& write) { return writeComplianceResultJson(result, write); });
+    if (!written) qWarning().noquote() << QStringLiteral("ComplianceCacheService.write error: ") + written.error();
 }
 
 void ComplianceCacheService::invalidate() const {

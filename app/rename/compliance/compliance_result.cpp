@@ -15,6 +15,19 @@ QString complianceNameKey(const QString& fileName) {
     return stem.toLower().replace(separators, QStringLiteral(" ")).trimmed();
 }
 
+ComplianceOverview complianceOverviewOf(const ComplianceResult& result) {
+    ComplianceOverview overview{result.totalFiles,
+                                result.compliantFiles,
+                                result.deviatingFiles,
+                                static_cast<qsizetype>(result.deviations.size()),
+                                {}};
+    for (const NamingDeviation& deviation : result.deviations) {
+        if (overview.firstDeviatingNames.size() == kOverviewNameCount) break;
+        overview.firstDeviatingNames << deviation.currentFileName;
+    }
+    return overview;
+}
+
 std::shared_ptr<const ComplianceResult> dropComplianceIssuesForPaths(std::shared_ptr<const ComplianceResult> result,
                                                                      const QSet<QString>& paths) {
     if (!result || paths.isEmpty()) return result;

@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 #include <optional>
@@ -24,6 +25,24 @@ struct ComplianceResult {
 
     bool operator==(const ComplianceResult&) const = default;
 };
+
+inline constexpr qsizetype kOverviewNameCount = 2;
+
+// What a screen that shows how the names stand, not the list itself, needs of
+// a result: its counts, how many deviations it lists and the current names of
+// the first two. For a large library it is a few bytes against tens of
+// megabytes, so such a screen can show it before anyone opens the list.
+struct ComplianceOverview {
+    int totalFiles = 0;
+    int compliantFiles = 0;
+    int deviatingFiles = 0;
+    qsizetype listedDeviations = 0;
+    QStringList firstDeviatingNames;  // at most kOverviewNameCount, in the result's order
+
+    bool operator==(const ComplianceOverview&) const = default;
+};
+
+ComplianceOverview complianceOverviewOf(const ComplianceResult& result);
 
 // The key two file names are compared by: the extension cut at the last "."
 // (a name whose only dot is its first character keeps it), lower case, and

@@ -11,6 +11,7 @@ void ComplianceState::set(std::shared_ptr<const ComplianceResult> value) {
     {
         std::lock_guard lock(mutex_);
         value_ = std::move(value);
+        overview_.reset();
     }
     Q_EMIT changed();
 }
@@ -20,6 +21,23 @@ bool ComplianceState::setIfEmpty(std::shared_ptr<const ComplianceResult> value) 
         std::lock_guard lock(mutex_);
         if (value_ || !value) return false;
         value_ = std::move(value);
+        overview_.reset();
+    }
+    Q_EMIT changed();
+    return true;
+}
+
+std::optional<ComplianceOverview> ComplianceState::overview() const {
+    std::lock_guard lock(mutex_);
+    if (value_) return complianceOverviewOf(*value_);
+    return overview_;
+}
+
+bool ComplianceState::setOverviewIfEmpty(ComplianceOverview overview) {
+    {
+        std::lock_guard lock(mutex_);
+        if (value_ || overview_) return false;
+        overview_ = std::move(overview);
     }
     Q_EMIT changed();
     return true;

@@ -192,12 +192,18 @@ std::shared_ptr<const ComplianceResult> NamingComplianceService::checkAndPublish
     }
 }
 
+quint64 NamingComplianceService::currentGeneration() {
+    std::lock_guard lock(publishMutex_);
+    return generation_;
+}
+
+void NamingComplianceService::publishUnlessInvalidatedSince(quint64 startedIn, const std::function<void()>& publish) {
+    std::lock_guard lock(publishMutex_);
+    if (generation_ == startedIn) publish();
+}
+
 std::shared_ptr<const ComplianceResult> NamingComplianceService::runAndPublish() {
-    quint64 startedIn = 0;
-    {
-        std::lock_guard lock(publishMutex_);
-        startedIn = generation_;
-    }
+    const quint64 startedIn = currentGeneration();
     const std::shared_ptr<LibraryDatabase> database = parts_.database ? parts_.database() : nullptr;
     if (!database) throw std::runtime_error("The library database is not open.");
     QFuture<ComplianceResult> check = runComplianceCheck(database, currentNamingSettings(*parts_.settings));
@@ -231,17 +237,20 @@ std::shared_ptr<const ComplianceResult> NamingComplianceService::dropRenamedFrom
 
 QFuture<void> NamingComplianceService::loadCachedComplianceIfEmpty() {
     if (parts_.state->value()) return QtFuture::makeReadyFuture();
-    quint64 startedIn = 0;
-    {
-        std::lock_guard lock(publishMutex_);
-        startedIn = generation_;
-    }
-    return QtConcurrent::run([this, startedIn] {
+    return QtConcurrent::run([this, startedIn = currentGeneration()] {
         std::optional<ComplianceResult> cached = cache_.read();
         if (!cached) return;
-        std::lock_guard lock(publishMutex_);
-        if (generation_ == startedIn)
-            parts_.state->setIfEmpty(std::make_shared<const ComplianceResult>(std::move(*cached)));
+        publishUnlessInvalidatedSince(
+            startedIn, [&] { parts_.state->setIfEmpty(std::make_shared<const ComplianceResult>(std::move(*cached))); });
+    });
+}
+
+QFuture<void> NamingComplianceService::loadCachedOverviewIfEmpty() {
+    if (parts_.state->overview()) return QtFuture::makeReadyFuture();
+    return QtConcurrent::run([this, startedIn = currentGeneration()] {
+        std::optional<ComplianceOverview> cached = cache_.readOverview();
+        if (!cached) return;
+        publishUnlessInvalidatedSince(startedIn, [&] { parts_.state->setOverviewIfEmpty(std::move(*cached)); });
     });
 }
 

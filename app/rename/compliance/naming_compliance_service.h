@@ -61,6 +61,11 @@ public:
     // While no result is published, reads the cache on a one-off thread and
     // publishes what it holds if the state is still empty then.
     QFuture<void> loadCachedComplianceIfEmpty();
+    // While neither a result nor an overview is published, reads the cache's
+    // overview on a one-off thread and publishes it if the state is still
+    // empty then. A screen that shows only counts asks for this: the list of
+    // a large library stays on disk until a screen asks for the result.
+    QFuture<void> loadCachedOverviewIfEmpty();
 
     // Throws the result away (the naming settings changed or a library root
     // went): the cache file is deleted and the state emptied.
@@ -68,6 +73,10 @@ public:
 
 private:
     std::shared_ptr<const ComplianceResult> runAndPublish();
+    quint64 currentGeneration();
+    // Calls `publish` under the publishing lock unless `invalidate` ran since
+    // `startedIn` was current.
+    void publishUnlessInvalidatedSince(quint64 startedIn, const std::function<void()>& publish);
 
     NamingComplianceParts parts_;
     ComplianceCacheService cache_;

@@ -41,7 +41,10 @@ DashboardServices dashboardServices(ShellContext& shell) {
     services.compliance = &providers.rename().complianceState();
     services.checkNamingCompliance = [&providers] { (void)providers.rename().namingCompliance().checkAndPublish(); };
     services.loadCachedCompliance = [&providers] {
-        (void)providers.rename().namingCompliance().loadCachedComplianceIfEmpty();
+        return providers.rename().namingCompliance().loadCachedComplianceIfEmpty();
+    };
+    services.loadCachedComplianceOverview = [&providers] {
+        (void)providers.rename().namingCompliance().loadCachedOverviewIfEmpty();
     };
     services.runIntegrityScan = [&providers](const IntegrityScanOptions& options, std::stop_token stop) {
         return providers.core().gate().runBackgroundJob(

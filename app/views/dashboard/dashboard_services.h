@@ -4,6 +4,7 @@
 #include "app/library/maintenance/smart_purge.h"
 #include "app/views/dashboard/next_steps.h"
 
+#include <QFuture>
 #include <QString>
 #include <QStringList>
 
@@ -58,8 +59,11 @@ struct DashboardServices {
     ComplianceState* compliance = nullptr;
     // Checks the library against the naming rules and publishes the result and its cache; blocks, throws.
     std::function<void()> checkNamingCompliance;
-    // Publishes the cached naming-compliance result while none is published; returns at once.
-    std::function<void()> loadCachedCompliance;
+    // Publishes the cached naming-compliance result while none is published; returns at once, the future
+    // finishing when the cache has been read.
+    std::function<QFuture<void>()> loadCachedCompliance;
+    // Publishes the cached result's overview while neither it nor a result is published; returns at once.
+    std::function<void()> loadCachedComplianceOverview;
     // The library-wide integrity scan behind the background-work gate until `stop` fires; blocks; the flagged
     // count or why not.
     std::function<Result<int>(const IntegrityScanOptions& options, std::stop_token stop)>

@@ -14,7 +14,7 @@ QString wholeNumber(qint64 value) {
     return QString::number(value);
 }
 
-StatFigure compliancePercent(const std::shared_ptr<const ComplianceResult>& compliance) {
+StatFigure compliancePercent(const std::optional<ComplianceOverview>& compliance) {
     if (!compliance) return {kDash, QStringLiteral("Run naming compliance first"), FigureTone::Muted};
     const double percent = compliance->totalFiles < 1
                                ? 100.0
@@ -72,7 +72,7 @@ qint64 integrityFlagged(const StatsSummary& summary) {
 }
 
 StatFigure statFigure(const QString& kind, const StatsSummary& summary,
-                      const std::shared_ptr<const ComplianceResult>& compliance, const ByteSizeText& byteText) {
+                      const std::optional<ComplianceOverview>& compliance, const ByteSizeText& byteText) {
     if (kind == QLatin1String("totalFiles")) {
         return {wholeNumber(summary.episodeCount + summary.movieCount), QStringLiteral("Indexed episodes + movies"),
                 FigureTone::Accent};

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/rename/compliance/compliance_result.h"
 #include "app/views/dashboard/dashboard_figures.h"
 
 #include <QString>
@@ -10,8 +11,6 @@
 #include <vector>
 
 namespace vlx {
-
-struct ComplianceResult;
 
 // The dashboard's byte-size text of a figure ("1.5 GB", "?" for none).
 using ByteSizeText = std::function<QString(std::optional<qint64> bytes)>;
@@ -31,10 +30,10 @@ struct StatFigure {
 };
 
 // The stat of `kind` ("totalFiles", "compliancePct", …) over the summary and
-// the last naming-check result (none while no check has been held); an
+// the last naming-check result's overview (none while no check has been held); an
 // unknown kind gives "—" and "Unknown stat".
 StatFigure statFigure(const QString& kind, const StatsSummary& summary,
-                      const std::shared_ptr<const ComplianceResult>& compliance, const ByteSizeText& byteText);
+                      const std::optional<ComplianceOverview>& compliance, const ByteSizeText& byteText);
 
 // Files the integrity check flagged: "HashMismatch", "StructuralError" and
 // "FileNotFound" together.

@@ -2,8 +2,8 @@
 
 namespace vlx {
 
-std::optional<double> compliancePercent(const ComplianceResult* result) {
-    if (result == nullptr) return std::nullopt;
+std::optional<double> compliancePercent(const std::optional<ComplianceOverview>& result) {
+    if (!result) return std::nullopt;
     if (result->totalFiles < 1) return 100.0;
     return static_cast<double>(result->compliantFiles) / result->totalFiles * 100.0;
 }

@@ -15,7 +15,7 @@ enum class ComplianceHealth { notChecked, critical, warning, healthy };
 
 // The share of checked files that match, 0 to 100; 100 when nothing was
 // checked; none without a result.
-std::optional<double> compliancePercent(const ComplianceResult* result);
+std::optional<double> compliancePercent(const std::optional<ComplianceOverview>& result);
 ComplianceHealth complianceHealth(const std::optional<double>& percent);
 // "Not checked", "Critical", "Warning", "Healthy".
 QString complianceHealthText(ComplianceHealth health);

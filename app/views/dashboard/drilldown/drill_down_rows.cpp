@@ -16,7 +16,7 @@ QString seasonEpisodeText(const std::optional<qint64>& season, const std::option
 DrillDownRow rowOf(const DashboardEpisode& episode) {
     DrillDownRow row;
     row.fileName = episode.fileName;
-    row.folder = drillDownFolderOf(episode.filePath);
+    row.folder = drillDownFolderOf(episode.filePath());
     row.showName = episode.showName.value_or(QString());
     row.seasonEpisode = seasonEpisodeText(episode.season, episode.episode);
     row.season = episode.season;
@@ -31,7 +31,7 @@ DrillDownRow rowOf(const DashboardEpisode& episode) {
 DrillDownRow rowOf(const DashboardFilm& film) {
     DrillDownRow row;
     row.fileName = film.fileName;
-    row.folder = drillDownFolderOf(film.filePath);
+    row.folder = drillDownFolderOf(film.filePath());
     row.showName = film.title.value_or(QString());
     row.resolution = film.resolution.value_or(QString());
     row.codec = film.videoCodec.value_or(QString());

@@ -46,7 +46,7 @@ QString libraryListCsv(const std::vector<DashboardEpisode>& episodes, const std:
     for (const DashboardEpisode& episode : episodes) {
         const QStringList cells = {QStringLiteral("episode"),
                                    safeCsvCell(episode.fileName),
-                                   safeCsvCell(episode.filePath),
+                                   safeCsvCell(episode.filePath()),
                                    textCell(episode.showName),
                                    QString(),
                                    numberCell(episode.season),
@@ -58,7 +58,7 @@ QString libraryListCsv(const std::vector<DashboardEpisode>& episodes, const std:
     for (const DashboardFilm& film : films) {
         const QStringList cells = {QStringLiteral("movie"),
                                    safeCsvCell(film.fileName),
-                                   safeCsvCell(film.filePath),
+                                   safeCsvCell(film.filePath()),
                                    QString(),
                                    textCell(film.title),
                                    QString(),
@@ -76,7 +76,7 @@ QString libraryListJson(const std::vector<DashboardEpisode>& episodes, const std
         Json item = Json::object();
         item["type"] = "episode";
         item["fileName"] = episode.fileName.toStdString();
-        item["filePath"] = episode.filePath.toStdString();
+        item["filePath"] = episode.filePath().toStdString();
         item["showName"] = textValue(episode.showName);
         item["season"] = numberValue(episode.season);
         item["episode"] = numberValue(episode.episode);
@@ -88,7 +88,7 @@ QString libraryListJson(const std::vector<DashboardEpisode>& episodes, const std
         Json item = Json::object();
         item["type"] = "movie";
         item["fileName"] = film.fileName.toStdString();
-        item["filePath"] = film.filePath.toStdString();
+        item["filePath"] = film.filePath().toStdString();
         item["title"] = textValue(film.title);
         item["resolution"] = textValue(film.resolution);
         item["fileSize"] = numberValue(film.fileSize);

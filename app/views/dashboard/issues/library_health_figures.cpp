@@ -65,8 +65,8 @@ std::optional<QString> passRateText(const IntegrityFigures& figures) {
     return QString::number(static_cast<qint64>(std::round(rate)));
 }
 
-QString namingTileSubtitle(const ComplianceResult* result) {
-    if (result == nullptr) return QStringLiteral("Run a compliance check to see how filenames match your naming rules");
+QString namingTileSubtitle(const std::optional<ComplianceOverview>& result) {
+    if (!result) return QStringLiteral("Run a compliance check to see how filenames match your naming rules");
     const qint64 deviations = result->deviatingFiles;
     return complianceHealthText(complianceHealth(compliancePercent(result))) + QStringLiteral(" — ") +
            QString::number(deviations) + QStringLiteral(" deviation") + pluralS(deviations) +
@@ -90,12 +90,12 @@ QString issuesCaption(const IntegrityFigures& figures) {
            QStringLiteral(" damaged · ") + QString::number(figures.missing) + QStringLiteral(" missing");
 }
 
-std::optional<QString> deviationNote(const ComplianceResult* result) {
-    if (result == nullptr || result->deviations.empty()) return std::nullopt;
+std::optional<QString> deviationNote(const std::optional<ComplianceOverview>& result) {
+    if (!result || result->firstDeviatingNames.isEmpty()) return std::nullopt;
     const qint64 count = result->deviatingFiles;
     QString note = QString::number(count) + QStringLiteral(" file") + pluralS(count) +
-                   QStringLiteral(" deviate — e.g. ") + quoted(result->deviations[0].currentFileName);
-    if (result->deviations.size() >= 2) note += QStringLiteral(", ") + quoted(result->deviations[1].currentFileName);
+                   QStringLiteral(" deviate — e.g. ") + quoted(result->firstDeviatingNames[0]);
+    if (result->firstDeviatingNames.size() >= 2) note += QStringLiteral(", ") + quoted(result->firstDeviatingNames[1]);
     return note + QStringLiteral(". The Naming compliance card below opens the full list.");
 }
 
@@ -113,10 +113,10 @@ QString queuedFlaggedText(qint64 queued) {
 QStringList flaggedPathsToSend(const std::vector<DashboardEpisode>& episodes, const std::vector<DashboardFilm>& films) {
     QStringList paths;
     for (const DashboardEpisode& row : episodes) {
-        if (isSendableStatus(row.integrityStatus)) paths << row.filePath;
+        if (isSendableStatus(row.integrityStatus)) paths << row.filePath();
     }
     for (const DashboardFilm& row : films) {
-        if (isSendableStatus(row.integrityStatus)) paths << row.filePath;
+        if (isSendableStatus(row.integrityStatus)) paths << row.filePath();
     }
     return paths;
 }
@@ -129,8 +129,8 @@ DrillDownRequest namingDrillDown(const ComplianceResult& result, const Dashboard
                     QLatin1Char(')');
     request.episodes = figures.episodes;
     request.films = figures.films;
-    request.keepEpisode = [distinct](const DashboardEpisode& row) { return distinct.contains(row.filePath); };
-    request.keepFilm = [distinct](const DashboardFilm& row) { return distinct.contains(row.filePath); };
+    request.keepEpisode = [distinct](const DashboardEpisode& row) { return distinct.contains(row.filePath()); };
+    request.keepFilm = [distinct](const DashboardFilm& row) { return distinct.contains(row.filePath()); };
     return request;
 }
 

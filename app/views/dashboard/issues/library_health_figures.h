@@ -33,13 +33,13 @@ IntegrityTone integrityTone(const IntegrityFigures& figures);
 std::optional<QString> passRateText(const IntegrityFigures& figures);
 
 // The texts of the section's tiles and notes.
-QString namingTileSubtitle(const ComplianceResult* result);
+QString namingTileSubtitle(const std::optional<ComplianceOverview>& result);
 QString integrityTileValue(const IntegrityFigures& figures);
 QString integrityTileSubtitle(const IntegrityFigures& figures);
 QString issuesCaption(const IntegrityFigures& figures);
 // "<n> file(s) deviate — e.g. "a", "b". The Naming compliance card below opens
 // the full list."; none without deviations.
-std::optional<QString> deviationNote(const ComplianceResult* result);
+std::optional<QString> deviationNote(const std::optional<ComplianceOverview>& result);
 QString flaggedFilesText(qint64 issues);
 QString queuedFlaggedText(qint64 queued);
 

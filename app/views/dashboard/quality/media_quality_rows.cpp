@@ -35,7 +35,7 @@ std::vector<TranscodeCandidateRow> transcodeCandidateRows(const OversizedFiles& 
     const auto take = [&rows](const auto& list) {
         const std::size_t shown = std::min(list.size(), kTranscodeRowsShown);
         for (std::size_t i = 0; i < shown; ++i) {
-            rows.push_back({list[i].fileName, list[i].filePath, list[i].fileSize.value_or(0)});
+            rows.push_back({list[i].fileName, list[i].filePath(), list[i].fileSize.value_or(0)});
         }
     };
     take(oversized.episodes);

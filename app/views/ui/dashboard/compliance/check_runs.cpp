@@ -1,6 +1,7 @@
 #include "app/views/ui/dashboard/compliance/check_runs.h"
 
 #include "app/core/clock.h"
+#include "app/core/guarded_continuation.h"
 #include "app/rename/compliance/compliance_state.h"
 #include "app/views/dashboard/compliance/compliance_figures.h"
 #include "app/views/dashboard/dashboard_services.h"
@@ -12,6 +13,15 @@ namespace {
 
 const QString kComplianceRunKey = QStringLiteral("checks.compliance_run");
 const QString kIntegrityRunKey = QStringLiteral("checks.integrity_run");
+const QString kComplianceListKey = QStringLiteral("checks.compliance_list");
+
+// How far this view got with reading the cached result's list.
+class ComplianceListRead : public QObject {
+public:
+    explicit ComplianceListRead(QObject* owner) : QObject(owner) {}
+    ComplianceListStatus status = ComplianceListStatus::reading;
+    bool asked = false;
+};
 
 qint64 libraryFileCount(const DashboardSectionContext& context) {
     return context.figures.summary.episodeCount + context.figures.summary.movieCount;
@@ -56,7 +66,9 @@ ComplianceRun& complianceRunOf(DashboardSectionContext& context) {
             QObject::connect(shared, &ComplianceState::changed, &run, [redraw = context.redraw] {
                 if (redraw) redraw();
             });
-            if (!shared->value() && context.services.loadCachedCompliance) context.services.loadCachedCompliance();
+            // The overview is what the cards draw; the list stays on disk until a section or a tap asks for it.
+            if (!shared->overview() && context.services.loadCachedComplianceOverview)
+                context.services.loadCachedComplianceOverview();
         }
     }
     run.setLibraryFileCount(libraryFileCount(context));
@@ -89,6 +101,52 @@ std::shared_ptr<const ComplianceResult> currentComplianceResult(const DashboardS
     return context.services.compliance != nullptr ? context.services.compliance->value() : nullptr;
 }
 
+std::optional<ComplianceOverview> currentComplianceOverview(const DashboardSectionContext& context) {
+    return context.services.compliance != nullptr ? context.services.compliance->overview() : std::nullopt;
+}
+
+ComplianceList complianceResultForList(DashboardSectionContext& context) {
+    if (std::shared_ptr<const ComplianceResult> held = currentComplianceResult(context))
+        return {ComplianceListStatus::held, std::move(held)};
+    if (!context.services.loadCachedCompliance) return {ComplianceListStatus::unreadable, nullptr};
+    auto& read = context.states.get<ComplianceListRead>(kComplianceListKey, context.view);
+    if (!read.asked) {
+        read.asked = true;
+        ComplianceState* state = context.services.compliance;
+        QPointer<ComplianceListRead> reading(&read);
+        continueOnThreadOf(&read, context.services.loadCachedCompliance().then([] { return true; }),
+                           [reading, state, redraw = context.redraw](bool) {
+                               if (!reading || state == nullptr || state->value()) return;
+                               reading->status = ComplianceListStatus::unreadable;
+                               if (redraw) redraw();
+                           });
+    }
+    return {read.status, nullptr};
+}
+
+void withComplianceResult(QWidget* view, const DashboardServices& services,
+                          std::function<void(const std::shared_ptr<const ComplianceResult>&)> use) {
+    ComplianceState* state = services.compliance;
+    if (state == nullptr) return;
+    if (const std::shared_ptr<const ComplianceResult> held = state->value()) {
+        use(held);
+        return;
+    }
+    if (!services.loadCachedCompliance) return;
+    QPointer<QWidget> shown(view);
+    continueOnThreadOf(
+        view, services.loadCachedCompliance().then([] { return true; }), [shown, state, use = std::move(use)](bool) {
+            if (!shown) return;
+            if (const std::shared_ptr<const ComplianceResult> held = state->value()) {
+                use(held);
+                return;
+            }
+            showTextNotice(shown, QStringLiteral("Could not read the last naming check"),
+                           {QStringLiteral("Its saved list of files is gone or damaged."), std::chrono::seconds(8),
+                            QStringLiteral("Run the compliance check again to list the files.")});
+        });
+}
+
 ScanRunSpec complianceRunSpec(DashboardSectionContext& context, const QString& label) {
     ComplianceRun& run = complianceRunOf(context);
     const QDateTime now = nowOf(context);
@@ -119,7 +177,7 @@ ScanRunSpec integrityRunSpec(DashboardSectionContext& context, const QString& la
             run.running()};
 }
 
-HealthTone complianceTone(const ComplianceResult* result) {
+HealthTone complianceTone(const std::optional<ComplianceOverview>& result) {
     switch (complianceHealth(compliancePercent(result))) {
         case ComplianceHealth::notChecked:
             return HealthTone::muted;

@@ -37,7 +37,7 @@ void openDeviationFolder(QWidget* view, const QString& filePath) {
                        });
 }
 
-QWidget* allMatchBox(const ComplianceResult& result, QWidget* view) {
+QWidget* allMatchBox(const ComplianceOverview& result, QWidget* view) {
     auto* box = new QFrame;
     box->setObjectName(QStringLiteral("ComplianceAllMatch"));
     const QColor success = statusColour(HealthTone::success, paletteOf(view));
@@ -57,8 +57,8 @@ QWidget* allMatchBox(const ComplianceResult& result, QWidget* view) {
 }  // namespace
 
 QWidget* buildComplianceDetailSection(DashboardSectionContext& context) {
-    const std::shared_ptr<const ComplianceResult> result = currentComplianceResult(context);
-    const std::optional<double> percent = compliancePercent(result.get());
+    const std::optional<ComplianceOverview> result = currentComplianceOverview(context);
+    const std::optional<double> percent = compliancePercent(result);
     const ComplianceHealth health = complianceHealth(percent);
     const QString runLabel = result ? QStringLiteral("Re-check") : QStringLiteral("Run compliance check");
 
@@ -81,7 +81,7 @@ QWidget* buildComplianceDetailSection(DashboardSectionContext& context) {
     auto* tiles = new QHBoxLayout;
     tiles->setSpacing(12);
     ScanStatusTileSpec compliance;
-    compliance.tone = complianceTone(result.get());
+    compliance.tone = complianceTone(result);
     compliance.icon = Glyph::Check;
     compliance.title = QStringLiteral("Compliance");
     compliance.value = percent ? percentOneDecimal(*percent) + QLatin1Char('%') : QStringLiteral("—");
@@ -103,17 +103,29 @@ QWidget* buildComplianceDetailSection(DashboardSectionContext& context) {
     column->addLayout(tiles);
 
     if (!result) return section;
-    if (result->deviations.empty()) {
+    if (result->listedDeviations == 0) {
         column->addWidget(allMatchBox(*result, context.view));
         return section;
     }
+    const ComplianceList list = complianceResultForList(context);
+    if (list.status == ComplianceListStatus::reading) {
+        column->addWidget(toneLabel(QStringLiteral("Reading the list of deviations…"), 13, TextTone::Muted));
+        return section;
+    }
+    if (list.status == ComplianceListStatus::unreadable) {
+        column->addWidget(
+            toneLabel(QStringLiteral("The saved list of deviations could not be read. Re-check to list the files."), 13,
+                      TextTone::Muted));
+        return section;
+    }
+    const std::shared_ptr<const ComplianceResult> listed = list.result;
 
     QPointer<QWidget> view(context.view);
     const DashboardServices* services = &context.services;
     auto* sendAll = secondaryButton(QStringLiteral("Send all to Switching Yard"));
     sendAll->setIcon(glyphIcon(Glyph::ArrowRight, paletteOf(context.view).textPrimaryColor(), 14));
-    QObject::connect(sendAll, &QPushButton::clicked, sendAll, [view, services, result] {
-        if (view) sendAllDeviationsToSwitchingYard(view, *services, result);
+    QObject::connect(sendAll, &QPushButton::clicked, sendAll, [view, services, listed] {
+        if (view) sendAllDeviationsToSwitchingYard(view, *services, listed);
     });
     column->addWidget(sendAll, 0, Qt::AlignLeft);
 
@@ -125,7 +137,7 @@ QWidget* buildComplianceDetailSection(DashboardSectionContext& context) {
     actions.openFolder = [view](const NamingDeviation& deviation) {
         if (view) openDeviationFolder(view, deviation.filePath);
     };
-    column->addWidget(new DeviationList(result, std::move(actions)));
+    column->addWidget(new DeviationList(listed, std::move(actions)));
     return section;
 }
 

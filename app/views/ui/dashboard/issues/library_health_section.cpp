@@ -155,8 +155,8 @@ QWidget* statTiles(DashboardSectionContext& context, const IntegrityFigures& int
 
 QWidget* buildLibraryHealthSection(DashboardSectionContext& context) {
     const IntegrityFigures integrity = integrityFiguresOf(context.figures.summary);
-    const std::shared_ptr<const ComplianceResult> result = currentComplianceResult(context);
-    const std::optional<double> percent = compliancePercent(result.get());
+    const std::optional<ComplianceOverview> result = currentComplianceOverview(context);
+    const std::optional<double> percent = compliancePercent(result);
     IntegrityRun& integrityRun = integrityRunOf(context);
 
     auto* section = new QWidget;
@@ -175,24 +175,28 @@ QWidget* buildLibraryHealthSection(DashboardSectionContext& context) {
     auto* tiles = new QHBoxLayout;
     tiles->setSpacing(12);
     ScanStatusTileSpec naming;
-    naming.tone = complianceTone(result.get());
+    naming.tone = complianceTone(result);
     naming.icon = Glyph::Check;
     naming.title = QStringLiteral("Naming compliance");
     naming.value = percent ? percentOneDecimal(*percent) + QLatin1Char('%') : QStringLiteral("Not checked");
-    naming.subtitle = namingTileSubtitle(result.get());
+    naming.subtitle = namingTileSubtitle(result);
     if (percent) naming.progress = *percent / 100.0;
     naming.button = scanRunButton(
         complianceRunSpec(context, result ? QStringLiteral("Re-check") : QStringLiteral("Run compliance check")));
-    if (result && !result->deviations.empty()) {
+    if (result && result->listedDeviations > 0) {
         // The deviating files are gathered when asked for: for a large library
-        // that is a set of every path, too much for every drawing.
-        naming.onTap = [open = context.openDrillDown, result, episodes = context.figures.episodes,
+        // that is a set of every path, too much for every drawing, and the
+        // list itself may still be on disk.
+        naming.onTap = [open = context.openDrillDown, view = QPointer<QWidget>(context.view),
+                        services = &context.services, episodes = context.figures.episodes,
                         films = context.figures.films] {
-            if (!open) return;
-            DashboardFigures lists;
-            lists.episodes = episodes;
-            lists.films = films;
-            open(namingDrillDown(*result, lists));
+            if (!open || !view) return;
+            withComplianceResult(view, *services, [open, episodes, films](const auto& checked) {
+                DashboardFigures lists;
+                lists.episodes = episodes;
+                lists.films = films;
+                open(namingDrillDown(*checked, lists));
+            });
         };
     }
     tiles->addWidget(new ScanStatusTile(std::move(naming)), 1);
@@ -213,7 +217,7 @@ QWidget* buildLibraryHealthSection(DashboardSectionContext& context) {
     column->addLayout(tiles);
 
     if (integrity.verified >= 1) column->addWidget(statTiles(context, integrity));
-    if (const std::optional<QString> note = deviationNote(result.get())) {
+    if (const std::optional<QString> note = deviationNote(result)) {
         auto* label = new ElidedLabel(*note, 4);
         label->setObjectName(QStringLiteral("DeviationNote"));
         label->setStyleSheet(

@@ -3,6 +3,7 @@
 #include "app/library/scan/file_enrichment.h"
 #include "app/rename/compliance/compliance_state.h"
 #include "app/views/dashboard/ffprobe/ffprobe_next_step.h"
+#include "app/views/ui/dashboard/compliance/check_runs.h"
 #include "app/views/ui/dashboard/compliance/send_to_yard.h"
 #include "app/views/ui/dashboard/ffprobe/ffprobe_next_step_item.h"
 
@@ -178,9 +179,9 @@ QWidget* buildNextStepsSection(DashboardSectionContext& context) {
     NextStepFigures figures;
     figures.fileAnalysis = fileAnalysisStep(context);
     if (services.compliance != nullptr) {
-        if (const std::shared_ptr<const ComplianceResult> checked = services.compliance->value()) {
+        if (const std::optional<ComplianceOverview> checked = services.compliance->overview()) {
             figures.naming = NamingComplianceCounts{checked->totalFiles, checked->compliantFiles,
-                                                    static_cast<qint64>(checked->deviations.size())};
+                                                    static_cast<qint64>(checked->listedDeviations)};
         }
     }
     figures.integrityIssues = f.integrityIssues;
@@ -195,7 +196,10 @@ QWidget* buildNextStepsSection(DashboardSectionContext& context) {
     NextStepActions actions;
     if (services.processPaths && services.compliance != nullptr) {
         actions.sendNamingDeviations = [held = &services, view = QPointer<QWidget>(context.view)] {
-            if (view) sendAllDeviationsToSwitchingYard(view, *held, held->compliance->value());
+            if (!view) return;
+            withComplianceResult(view, *held, [view, held](const std::shared_ptr<const ComplianceResult>& checked) {
+                if (view) sendAllDeviationsToSwitchingYard(view, *held, checked);
+            });
         };
     }
     actions.openUnreadableFiles = services.openUnreadableFiles;
