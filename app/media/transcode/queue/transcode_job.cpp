@@ -62,17 +62,22 @@ QString jobSourceLabel(const TranscodeJob& job) {
     return job.kind == TranscodeJobKind::trackSurgery ? QStringLiteral("Zuzad Odedore") : QStringLiteral("Transcode");
 }
 
+// The fields a job and its row share by name and type, copied both ways.
+#define VLX_TRANSCODE_JOB_ROW_FIELDS(FIELD)                                                                    \
+    FIELD(inputPath)                                                                                           \
+    FIELD(outputPath) FIELD(profileId) FIELD(profileName) FIELD(versionTag) FIELD(progress) FIELD(queuedAt)    \
+        FIELD(audioPreset) FIELD(surgeryJson) FIELD(hdrLost) FIELD(sourceBitrateKbps) FIELD(sourceDurationSec) \
+            FIELD(sourceCodec) FIELD(sourceFps) FIELD(sourceHeight)
+
 TranscodeQueueItem transcodeQueueRowOf(const TranscodeJob& job) {
     TranscodeQueueItem row;
+#define VLX_JOB_TO_ROW(field) row.field = job.field;
+    VLX_TRANSCODE_JOB_ROW_FIELDS(VLX_JOB_TO_ROW)
+#undef VLX_JOB_TO_ROW
     row.id = job.dbId.value_or(0);
-    row.inputPath = job.inputPath;
-    row.outputPath = job.outputPath;
-    row.profileId = job.profileId;
-    row.profileName = job.profileName;
     row.status = transcodeStatusName(job.status);
     row.outputMode = transcodeOutputModeName(job.outputMode);
-    row.versionTag = job.versionTag;
-    row.progress = job.progress;
+    row.kind = transcodeJobKindName(job.kind);
     row.speed = job.speed;
     row.errorMessage = job.errorMessage;
     row.inputSizeBytes = job.inputSizeBytes;
@@ -80,42 +85,22 @@ TranscodeQueueItem transcodeQueueRowOf(const TranscodeJob& job) {
     row.estimatedSizeBytes = std::nullopt;
     row.startedAt = job.startedAt;
     row.completedAt = job.completedAt;
-    row.queuedAt = job.queuedAt;
-    row.audioPreset = job.audioPreset;
-    row.kind = transcodeJobKindName(job.kind);
-    row.surgeryJson = job.surgeryJson;
-    row.hdrLost = job.hdrLost;
-    row.sourceBitrateKbps = job.sourceBitrateKbps;
-    row.sourceDurationSec = job.sourceDurationSec;
-    row.sourceCodec = job.sourceCodec;
-    row.sourceFps = job.sourceFps;
-    row.sourceHeight = job.sourceHeight;
     return row;
 }
 
 TranscodeJob transcodeJobFromRow(const TranscodeQueueItem& row) {
     TranscodeJob job;
+#define VLX_ROW_TO_JOB(field) job.field = row.field;
+    VLX_TRANSCODE_JOB_ROW_FIELDS(VLX_ROW_TO_JOB)
+#undef VLX_ROW_TO_JOB
     job.dbId = row.id;
-    job.inputPath = row.inputPath;
-    job.outputPath = row.outputPath;
-    job.profileId = row.profileId;
-    job.profileName = row.profileName;
     job.status = parseTranscodeStatus(row.status);
     job.outputMode = parseTranscodeOutputMode(row.outputMode);
-    job.versionTag = row.versionTag;
-    job.progress = row.progress;
-    job.inputSizeBytes = row.inputSizeBytes.value_or(0);
-    job.queuedAt = row.queuedAt;
-    job.audioPreset = row.audioPreset;
     job.kind = parseTranscodeJobKind(row.kind);
-    job.surgeryJson = row.surgeryJson;
-    job.hdrLost = row.hdrLost;
-    job.sourceBitrateKbps = row.sourceBitrateKbps;
-    job.sourceDurationSec = row.sourceDurationSec;
-    job.sourceCodec = row.sourceCodec;
-    job.sourceFps = row.sourceFps;
-    job.sourceHeight = row.sourceHeight;
+    job.inputSizeBytes = row.inputSizeBytes.value_or(0);
     return job;
 }
+
+#undef VLX_TRANSCODE_JOB_ROW_FIELDS
 
 }  // namespace vlx
