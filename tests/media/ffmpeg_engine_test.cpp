@@ -177,6 +177,7 @@ TEST_F(FfmpegEngineTest, CancellingARealRunEndsFfmpegAndLeavesNoChild) {
 // error; reports half of a one-minute source and then hangs.
 const QByteArray kStubbornFfmpeg =
     "trap '' TERM\n"
+    "echo $$ > \"$(dirname \"$0\")/pid\"\n"
     "echo '  Duration: 00:01:00.00, start: 0.000000, bitrate: 100 kb/s' >&2\n"
     "sleep 0.3\n"
     "printf 'frame=750\\nout_time=00:00:30.000000\\nspeed=1.0x\\nprogress=continue\\n'\n"
@@ -201,6 +202,9 @@ TEST_F(FfmpegEngineTest, ACancelledStubbornFfmpegIsKilledAfterTheGracePeriod) {
     EXPECT_LT(took, FfmpegEngine::kStopGrace + 5s);
     ASSERT_EQ(progress.reports().size(), 1u);
     EXPECT_DOUBLE_EQ(progress.reports()[0].fraction, 0.5);
+    const QByteArray pid = test::readFile(dir.filePath(QStringLiteral("bin/pid"))).trimmed();
+    ASSERT_FALSE(pid.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(QStringLiteral("/proc/") + QString::fromLatin1(pid)));
     EXPECT_TRUE(registry.trackedProcessIds().isEmpty());
 }
 
