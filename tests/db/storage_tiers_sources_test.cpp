@@ -1,7 +1,7 @@
 // Storage tiers, tier assignments and storage sources: the dialogs' adds,
 // replacing assignments, and a restore that keeps every file in its tier.
-#include "app/core/json.h"
 #include "app/db/tables/storage_tiers_sources.h"
+#include "app/core/json.h"
 #include "app/db/tables/table_helpers.h"
 #include "tests/db/feature_db_fixture.h"
 
@@ -37,7 +37,7 @@ TEST_F(StorageTables, TheDialogsAddTiersAndSourcesWithTheirFixedValues) {
 
     const StorageSourceConfig source = valueOf(addStorageSource(*session, QStringLiteral("NAS"), QStringLiteral("smb"),
                                                                 QStringLiteral("/mnt/nas"), QString()));
-    const auto back = valueOf(storageSourceById(*session, source.id));
+    const auto back = valueOf(storageSourceConfigById(*session, source.id));
     ASSERT_TRUE(back.has_value());
     EXPECT_FALSE(back->connectionString.has_value());
     EXPECT_FALSE(back->autoDownloadEnabled || back->isConnected);
@@ -45,7 +45,8 @@ TEST_F(StorageTables, TheDialogsAddTiersAndSourcesWithTheirFixedValues) {
     const StorageSourceConfig withAddress =
         valueOf(addStorageSource(*session, QStringLiteral("Cloud"), QStringLiteral("webdav"),
                                  QStringLiteral("/mnt/dav"), QStringLiteral("https://dav")));
-    EXPECT_EQ(valueOf(storageSourceById(*session, withAddress.id))->connectionString, QStringLiteral("https://dav"));
+    EXPECT_EQ(valueOf(storageSourceConfigById(*session, withAddress.id))->connectionString,
+              QStringLiteral("https://dav"));
     EXPECT_EQ(valueOf(allStorageSourceConfigs(*session)).size(), 2u);
 }
 

@@ -95,7 +95,7 @@ DbResult<std::vector<StorageSourceConfig>> allStorageSourceConfigs(DbSession& se
     return selectWhere<StorageSourceConfigs>(session, "ORDER BY id");
 }
 
-DbResult<std::optional<StorageSourceConfig>> storageSourceById(DbSession& session, qint64 id) {
+DbResult<std::optional<StorageSourceConfig>> storageSourceConfigById(DbSession& session, qint64 id) {
     return selectById<StorageSourceConfigs>(session, id);
 }
 

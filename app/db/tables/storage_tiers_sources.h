@@ -96,7 +96,7 @@ DbResult<std::vector<StorageTier>> allStorageTiers(DbSession& session);
 DbResult<std::optional<StorageTier>> storageTierById(DbSession& session, qint64 id);
 DbResult<std::vector<FileTierAssignment>> allFileTierAssignments(DbSession& session);
 DbResult<std::vector<StorageSourceConfig>> allStorageSourceConfigs(DbSession& session);
-DbResult<std::optional<StorageSourceConfig>> storageSourceById(DbSession& session, qint64 id);
+DbResult<std::optional<StorageSourceConfig>> storageSourceConfigById(DbSession& session, qint64 id);
 
 // Library export forms. A tier carries its id so that a restore can point the
 // assignments at the restored tier; an assignment carries no id of its own.

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QString>
+
+#include <chrono>
+#include <functional>
+#include <optional>
+
+namespace vlx {
+
+// One progress report of a running ffmpeg.
+struct FfmpegProgress {
+    qint64 frame = 0;                   // frames written so far; 0 when not given
+    double fps = 0.0;                   // current encoding rate; 0 when not given
+    std::chrono::milliseconds time{0};  // position reached in the output; zero when not given
+    double speed = 0.0;                 // against real time; 0 when not given
+    std::optional<qint64> sizeBytes;    // output written so far
+    double fraction = 0.0;              // time over the source duration, 0 to 1; 0 while that is unknown
+
+    friend bool operator==(const FfmpegProgress&, const FfmpegProgress&) = default;
+};
+
+// Reads the machine-readable report ffmpeg writes with "-progress pipe:1":
+// blocks of "key=value" lines, each closed by a "progress=" line, which makes
+// one report. Values given as "N/A" count as not given. Feed it one line at
+// a time, without the line end.
+class FfmpegProgressReader {
+public:
+    explicit FfmpegProgressReader(std::function<void(const FfmpegProgress&)> onReport);
+
+    void addLine(const QString& line);
+
+private:
+    std::function<void(const FfmpegProgress&)> onReport_;
+    FfmpegProgress current_;
+};
+
+// A position "h:m:s.fraction" (as in "01:30:12.345000"), rounded to whole
+// milliseconds; nothing for "N/A" or any other text.
+std::optional<std::chrono::milliseconds> parseFfmpegClock(QStringView text);
+
+// The input's duration in seconds from a line of ffmpeg's error output that
+// announces it ("  Duration: 00:01:00.00, start: ..."); nothing for other
+// lines and for "Duration: N/A".
+std::optional<double> parseFfmpegDuration(const QString& line);
+
+}  // namespace vlx
