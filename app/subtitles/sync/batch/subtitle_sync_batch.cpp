@@ -58,6 +58,7 @@ SubtitleOffsetRequest offsetRequestFromSyncResult(const AudioSyncResult& result,
     request.videoPath = result.videoPath;
     request.subtitlePath = result.subtitlePath;
     request.offsetSeconds = result.suggestedOffset;
+    request.correction = result.timingCorrection;
     request.confidence = result.confidence;
     request.matchedPairs = result.matchedPairs;
     request.totalCues = result.totalCues;
