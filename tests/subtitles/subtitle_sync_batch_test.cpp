@@ -212,6 +212,10 @@ TEST_F(SubtitleSyncBatchTest, AppliedOffsetForgetsTheVerdictAndTheResult) {
     EXPECT_DOUBLE_EQ(request.offsetSeconds, 2.0);
     EXPECT_EQ(request.totalCues, 30);
     EXPECT_EQ(request.source, SubtitleOffsetSource::automatic);
+    EXPECT_FALSE(request.correction.has_value());
+    AudioSyncResult corrected = ***measured;
+    corrected.timingCorrection = TimingCorrection{23.976 / 25.0, {{0.0, 1.5}}, 28, 4};
+    EXPECT_EQ(offsetRequestFromSyncResult(corrected).correction, corrected.timingCorrection);
     ASSERT_TRUE(batch->store().loadCachedSyncResult(*row.subtitlePath, row.filePath)->has_value());
     ASSERT_TRUE(batch->state()->results.contains(syncBatchItemKey(SyncBatchKind::episode, row.id)));
 
