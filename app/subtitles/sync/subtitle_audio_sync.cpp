@@ -88,7 +88,7 @@ QString syncVerdictNote(const SyncSearchOutcome& outcome, std::size_t onsetCount
     const double offset = outcome.offset;
     const auto pairs = static_cast<int>(std::min(onsetCount, cueCount));
     if (const auto& correction = outcome.timingCorrection) {
-        const auto signedOffset = [](double value) {
+        const auto signedOffset = [](double value) -> QString {
             return (value >= 0 ? QStringLiteral("+") : QString()) + syncFixed(value, 2);
         };
         if (correction->speedFactor != 1.0) {
