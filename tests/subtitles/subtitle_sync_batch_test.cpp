@@ -236,6 +236,14 @@ TEST_F(SubtitleSyncBatchTest, PostIndexJobMeasuresOnlyWhatHasNoKeptVerdict) {
     film.hasSubtitle = true;
     ASSERT_TRUE(saveLibraryMovie(*database, film).has_value());
 
+    // A verdict about a video that is gone is dropped by the job.
+    AudioSyncResult stale;
+    stale.videoPath = dir.filePath(u"Gone.mkv"_s);
+    stale.subtitlePath = dir.filePath(u"Gone.en.srt"_s);
+    ASSERT_TRUE(batch->store().saveSyncResult(stale).has_value());
+    const QString staleKey = SyncResultStore::syncResultCacheKey(stale.videoPath, stale.subtitlePath);
+    ASSERT_EQ(QDir(batch->store().folder()).entryList(QDir::Files).size(), 1);
+
     ProcessingCenter center(dir.filePath(u"appdata/processing.json"_s));
     const PostIndexJobBody body = subtitleSyncJobBody(*batch);
     const PostIndexPass pass{1, std::nullopt, true};
@@ -251,6 +259,10 @@ TEST_F(SubtitleSyncBatchTest, PostIndexJobMeasuresOnlyWhatHasNoKeptVerdict) {
     EXPECT_TRUE(result->needsSync()) << result->debugLog.toStdString();
     EXPECT_NEAR(result->suggestedOffset, 4.0, 0.1);
     EXPECT_NE(center.findProcessingJob(u"subtitle_sync"_s)->step, nothingToAnalyzeDetail());
+    // Only the film's own verdict is left.
+    const QStringList kept = QDir(batch->store().folder()).entryList(QDir::Files);
+    ASSERT_EQ(kept.size(), 1);
+    EXPECT_FALSE(kept.front().startsWith(staleKey));
     takeNotices();
 
     // The verdict is kept and the video unchanged: the next pass has nothing to do.

@@ -266,6 +266,8 @@ Result<void> SubtitleSyncBatch::forgetMissingSubtitle(const QString& videoPath) 
 
 int SubtitleSyncBatch::queueUnsyncedSubtitles(std::stop_token stop) {
     if (state()->running) return 0;
+    // After a scan is when videos have gone for good: their verdicts go too.
+    store_.pruneSyncResultsOfMissingVideos();
     struct Candidate {
         SyncBatchItem item;
         SyncPair pair;

@@ -103,8 +103,9 @@ public:
     // the row forgets it. Nothing when the video itself is gone. Blocking.
     Result<void> forgetMissingSubtitle(const QString& videoPath);
 
-    // The post-index job's work: a batch over every present row with a
-    // subtitle and no valid kept verdict, waited for. Returns how many items
+    // The post-index job's work: the kept verdicts of videos that are gone
+    // removed, then a batch over every present row with a subtitle and no
+    // valid kept verdict, waited for. Returns how many items
     // it queued; 0 while another batch runs. Blocking; `stop` cancels.
     int queueUnsyncedSubtitles(std::stop_token stop = {});
 
