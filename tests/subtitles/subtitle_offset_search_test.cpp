@@ -263,3 +263,51 @@ TEST(SubtitleTimingCorrection, UnrelatedCuesGetNoCorrection) {
         EXPECT_FALSE(out.timingCorrection.has_value()) << seed << "\n" << out.log.toStdString();
     }
 }
+
+TEST(SubtitleTimingCorrection, HoldsWithMissedAndSpuriousOnsets) {
+    // What a detector hears: a quarter of the lines missed, onsets up to 50 ms
+    // off, and 40 onsets of other sounds.
+    const std::vector<double> speech = generatedCues(150, 5, 6.0, 1.0, 31);
+    std::mt19937 random(32);
+    std::uniform_real_distribution<double> jitter(-0.05, 0.05);
+    std::uniform_real_distribution<double> anywhere(0.0, 905.0);
+    std::vector<double> onsets;
+    for (std::size_t i = 0; i < speech.size(); ++i) {
+        if (i % 4 != 1) onsets.push_back(speech[i] + jitter(random));
+    }
+    for (int i = 0; i < 40; ++i) onsets.push_back(anywhere(random));
+    struct Case {
+        const char* name;
+        std::function<double(double)> timing;
+        bool corrected;
+        bool placed;  // ends with nine in ten cues within 100 ms of their speech
+    };
+    const std::vector<Case> cases{
+        {"in sync", [](double t) { return t; }, false, true},
+        // So many stray onsets leave the single offset unreliable: nothing
+        // is suggested, and no correction stands in for it.
+        {"20 s early", [](double t) { return t - 20.0; }, false, false},
+        {"timed for 25 fps", [](double t) { return t * 25.0 / 23.976; }, true, true},
+        {"a cut of 30 s", [](double t) { return t < 450 ? t : t + 30.0; }, true, true},
+    };
+    for (const Case& c : cases) {
+        std::vector<double> cues;
+        for (double t : speech) cues.push_back(c.timing(t));
+        AudioSyncResult result;
+        const SyncSearchOutcome out = searchSubtitleOffset(onsets, cues);
+        result.suggestedOffset = out.offset;
+        result.confidence = out.confidence;
+        result.timingCorrection = out.timingCorrection;
+        EXPECT_EQ(out.timingCorrection.has_value(), c.corrected) << c.name << "\n" << out.log.toStdString();
+        int within100 = 0;
+        double before = 0;
+        double after = 0;
+        for (std::size_t i = 0; i < speech.size(); ++i) {
+            within100 += std::abs(result.correctedCueTime(cues[i]) - speech[i]) <= 0.1 ? 1 : 0;
+            before += std::abs(cues[i] - speech[i]);
+            after += std::abs(result.correctedCueTime(cues[i]) - speech[i]);
+        }
+        if (c.placed) EXPECT_GE(within100, 0.9 * speech.size()) << c.name << "\n" << out.log.toStdString();
+        EXPECT_LE(after, before + 1e-9) << c.name;
+    }
+}
