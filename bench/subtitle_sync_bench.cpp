@@ -4,14 +4,20 @@
 // constant offsets up to ±60 s, stretched by a frame-rate change between
 // 23.976 and 25 fps, or cut for a version with 30 s more in the middle. Each
 // case runs the real sync (onsets from ffmpeg, kept beside the video after
-// the first run), applies the suggested offset only when the result says it
-// needs a sync, and counts the cues that end within 100 ms and 500 ms of the
-// truth, and every applied result that left the cues further from the truth
-// than they were; a sync that fails is counted in its group. Speed: a run with no kept onsets, in seconds per media
-// minute, beside a plain ffmpeg decode of the same audio (the floor).
+// the first run), and, only when the result says it needs a sync, retimes the
+// subtitle text as the apply step would write it (its offset, or its timing
+// correction: speed factor, parts), reads the cue starts back and counts the
+// cues that end within 100 ms and 500 ms of the truth, and every applied
+// result that left the cues further from the truth than they were; a sync
+// that fails is counted in its group. Speed: a run with no kept onsets, in
+// seconds per media minute, beside a plain ffmpeg decode of the same audio
+// (the floor).
 #include "app/core/process_runner.h"
 #include "app/library/scan/ffmpeg_tools.h"
 #include "app/platform/file_ops/file_removal.h"
+#include "app/subtitles/files/subtitle_cues.h"
+#include "app/subtitles/sync/apply/subtitle_offset_apply.h"
+#include "app/subtitles/sync/batch/subtitle_sync_batch.h"
 #include "app/subtitles/sync/subtitle_audio_sync.h"
 #include "app/subtitles/sync/subtitle_speech_cache.h"
 #include "tests/subtitles/spoken_media.h"
@@ -41,7 +47,7 @@ struct Scenario {
 
 std::vector<Scenario> scenarios() {
     std::vector<Scenario> list;
-    // The search covers ±30 s: the offsets beyond it are a group of their own.
+    // The offsets beyond ±30 s are a group of their own.
     for (double offset : {-60.0, -45.0, -25.0, -7.5, -2.0, -0.8, 1.3, 4.0, 12.0, 29.0, 45.0, 60.0}) {
         const QString group = std::abs(offset) <= 30.0 ? QStringLiteral("constant offset within ±30 s")
                                                        : QStringLiteral("constant offset of ±45 and ±60 s");
@@ -119,9 +125,10 @@ void BM_SubtitleSyncAccuracyAndSpeed(benchmark::State& state) {
             bool first = true;
             for (const Scenario& scenario : scenarios()) {
                 const QString subtitle = QDir(folder.path()).filePath(QStringLiteral("sub.srt"));
+                const QString given = test::srtOfLines(media->lines, scenario.timing);
                 QFile file(subtitle);
                 file.open(QIODevice::WriteOnly | QIODevice::Truncate);
-                file.write(test::srtOfLines(media->lines, scenario.timing).toUtf8());
+                file.write(given.toUtf8());
                 file.close();
                 QElapsedTimer timer;
                 timer.start();
@@ -133,28 +140,35 @@ void BM_SubtitleSyncAccuracyAndSpeed(benchmark::State& state) {
                     ++tally.failed;
                     continue;
                 }
-                const double applied = result->needsSync() ? result->suggestedOffset : 0.0;
+                // What an apply of the result would write, read back.
+                const bool changes = result->needsSync();
+                const QString written =
+                    changes ? subtitleTextAfterOffset(given, QStringLiteral("srt"), offsetRequestFromSyncResult(*result)).text
+                            : given;
+                const std::vector<double> placed = cueStartTimes(written, QStringLiteral("srt"));
                 ++tally.runs;
-                tally.applied += result->needsSync() ? 1 : 0;
+                tally.applied += changes ? 1 : 0;
                 double before = 0;
                 double after = 0;
+                std::size_t cue = 0;
                 for (const test::SpokenLine& line : media->lines) {
                     const double said = scenario.timing(line.start);
-                    if (said < 0) continue;
-                    const double error = std::abs(said + applied - line.start);
+                    if (said < 0 || cue >= placed.size()) continue;
+                    const double now = placed[cue++];
+                    const double error = std::abs(now - line.start);
                     ++tally.cues;
                     tally.within100 += error <= 0.1 ? 1 : 0;
                     tally.within500 += error <= 0.5 ? 1 : 0;
                     tally.inputWithin100 += std::abs(said - line.start) <= 0.1 ? 1 : 0;
                     before += std::abs(said - line.start);
                     after += error;
-                    double local = applied;
+                    double local = now - said;
                     for (const DriftSegment& s : result->driftSegments) {
                         if (said >= s.startSec && said < s.endSec && s.needsCorrection()) local = s.localOffsetSec;
                     }
                     tally.segmentWithin100 += std::abs(said + local - line.start) <= 0.1 ? 1 : 0;
                 }
-                if (result->needsSync() && after > before) ++tally.appliedWorse;
+                if (changes && after > before) ++tally.appliedWorse;
             }
             // Four media of ten minutes would fill the temporary folder.
             (void)removeFile(SubtitleSpeechCache::cachePathFor(media->path));

@@ -34,6 +34,7 @@
 #include "app/shell/application_identification.h"
 #include "app/shell/maintenance_job_registration.h"
 #include "app/subtitles/files/duplicate_subtitle_rescue_hook.h"
+#include "app/subtitles/sync/batch/subtitle_sync_batch.h"
 #include "app/core/secure_storage.h"
 #include "app/db/secure_store_key_store.h"
 
@@ -58,6 +59,17 @@ ShellProvider::~ShellProvider() { clearDuplicateSubtitleRescue(rename_); }
 void ShellProvider::aboutToShutdown() {
     if (schedulerDisposal_) schedulerDisposal_->dispose();
     scheduler_.reset();
+    subtitleSync_.reset();
+}
+
+SubtitleSyncBatch& ShellProvider::subtitleSyncBatch() {
+    return subtitleSync_.get([this] {
+        SubtitleSyncBatchServices services;
+        services.database = [this]() -> LibraryDatabase& { return db_.database(); };
+        services.gate = &core_.gate();
+        services.verdictFolder = syncResultFolderIn(core_.appDataFolder());
+        return std::make_unique<SubtitleSyncBatch>(std::move(services));
+    });
 }
 
 void ShellProvider::setAppControllerHooks(const AppControllerHooks& hooks) {

@@ -17,6 +17,7 @@ class DisposalGuard;
 class LibraryIdentify;
 class LibraryProvider;
 class RenameProvider;
+class SubtitleSyncBatch;
 class ViewsProvider;
 struct AppControllerHooks;
 
@@ -43,6 +44,9 @@ public:
     // The library identification run (it has signals: made on the provider's
     // thread only).
     LibraryIdentify& libraryIdentify();
+    // The library's subtitle sync batch and the kept verdicts it writes (it
+    // has signals: made on the provider's thread only).
+    SubtitleSyncBatch& subtitleSyncBatch();
 
     // The scheduler's jobs use the services of every area; they stop first.
     void aboutToShutdown();
@@ -64,6 +68,7 @@ private:
     // readability check never reaches a scheduler that is gone.
     std::shared_ptr<DisposalGuard> schedulerDisposal_;
     Lazy<ApplicationIdentification> identification_{*this, "The library identification run"};
+    Lazy<SubtitleSyncBatch> subtitleSync_{*this, "The subtitle sync batch"};
 };
 
 }  // namespace vlx

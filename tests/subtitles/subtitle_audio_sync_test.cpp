@@ -151,6 +151,15 @@ TEST(SubtitleAudioSync, VerdictTextsSayWhatTheSearchFound) {
                         "against.")},
     };
     for (const Case& c : cases) EXPECT_EQ(syncVerdictNote(c.outcome, c.onsets, c.cues, c.overhang), c.note);
+    // Corrections that no one offset makes say what they do.
+    SyncSearchOutcome rate = outcome(0, 0.9, 90);
+    rate.timingCorrection = TimingCorrection{23.976 / 25.0, {{0.0, -1.5}}, 90, 20};
+    EXPECT_EQ(syncVerdictNote(rate, 120, 100, 0),
+              QStringLiteral("Timed for another frame rate: speed \u00d70.95904, then -1.50 s (90 of 100 cues aligned)"));
+    SyncSearchOutcome cut = outcome(0, 0.9, 90);
+    cut.timingCorrection = TimingCorrection{1.0, {{0.0, 3.0}, {312.46, -27.0}}, 90, 50};
+    EXPECT_EQ(syncVerdictNote(cut, 120, 100, 0),
+              QStringLiteral("Two parts: +3.00 s, then -27.00 s from 312.5 s on (90 of 100 cues aligned)"));
     EXPECT_TRUE(undecidedSyncNote(40, 10).startsWith(QStringLiteral("Couldn't tell whether this is in sync.")));
 }
 

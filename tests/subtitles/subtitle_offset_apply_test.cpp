@@ -226,6 +226,44 @@ TEST_F(SubtitleOffsetApplyTest, AWindowShiftIsRecordedAsASegmentAndKeepsUtf16) {
     EXPECT_EQ(auditDetails["source"], "manual");
 }
 
+TEST_F(SubtitleOffsetApplyTest, ATimingCorrectionRetimesEachCueAndIsUndoneLikeAnOffset) {
+    struct Case {
+        const char* name;
+        TimingCorrection correction;
+        QByteArray expected;
+    };
+    const Case cases[] = {
+        // Timed for 25 fps against a 23.976 fps video: stretched, then 1 s later.
+        {"speed factor", {25.0 / 23.976, {{0.0, 1.0}}, 40, 2},
+         "1\r\n00:00:02,043 --> 00:00:03,085\r\nHello there\r\n\r\n2\r\n00:00:11,427 --> 00:00:12,470\r\nGoodbye\r\n"},
+        // A cut between the cues: the first stays, the second moves 4 s
+        // earlier, end with start.
+        {"two parts", {1.0, {{0.0, 0.0}, {10.0, -4.0}}, 40, 2},
+         "1\r\n00:00:01,000 --> 00:00:02,000\r\nHello there\r\n\r\n2\r\n00:00:06,000 --> 00:00:07,000\r\nGoodbye\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString subtitle = test::writeFile(folder, u"Film (2020).%1.srt"_s.arg(QString::fromLatin1(c.name).left(3)),
+                                                 kOffsetSrt);
+        // No single offset: the correction alone says what to write.
+        SubtitleOffsetRequest r = request(subtitle, 0.0);
+        r.correction = c.correction;
+        const auto outcome = apply(r);
+        ASSERT_TRUE(outcome) << outcome.error().toStdString();
+        ASSERT_EQ(*outcome, SubtitleOffsetOutcome::applied);
+        EXPECT_EQ(test::readFile(subtitle), c.expected);
+        EXPECT_EQ(test::readFile(subtitle + u".bak"_s), kOffsetSrt);
+
+        const TrackRecordEntry entry = entries().back();
+        const auto details = nlohmann::json::parse(entry.details.value_or(QString()).toStdString());
+        EXPECT_DOUBLE_EQ(details["timingCorrection"]["speedFactor"].get<double>(), c.correction.speedFactor);
+        EXPECT_EQ(details["timingCorrection"]["pieces"].size(), c.correction.pieces.size());
+        const TrackRecordUndoResult undone = undo(entry.id);
+        EXPECT_EQ(undone.undone, 1) << undone.messages.join(u"; "_s).toStdString();
+        EXPECT_EQ(test::readFile(subtitle), kOffsetSrt);
+    }
+}
+
 TEST_F(SubtitleOffsetApplyTest, BackupNamesSkipWhatIsTakenAndAnUndoneEntryFreesItsName) {
     const QString subtitle = test::writeFile(folder, u"Film (2020).en.srt"_s, kOffsetSrt);
     QDir().mkpath(subtitle + u".bak"_s);  // a folder under the first name

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
 #include <random>
 
 using namespace vlx;
@@ -185,6 +187,9 @@ TEST(AudioSyncResultRules, NeedsSyncNeedsCorrectionAndTextForms) {
         r.suggestedOffset = c.offset;
         r.confidence = c.confidence;
         EXPECT_EQ(r.needsSync(), c.needsSync) << c.offset << " " << c.confidence;
+        // A timing correction needs a sync adjustment whatever the offset says.
+        r.timingCorrection = TimingCorrection{23.976 / 25.0, {{0.0, 0.0}}, 90, 20};
+        EXPECT_TRUE(r.needsSync()) << c.offset << " " << c.confidence;
     }
     EXPECT_TRUE((DriftSegment{0, 1, -0.5, 0}).needsCorrection());
     EXPECT_FALSE((DriftSegment{0, 1, 0.49, 0}).needsCorrection());
@@ -198,4 +203,111 @@ TEST(AudioSyncResultRules, NeedsSyncNeedsCorrectionAndTextForms) {
     EXPECT_EQ(r.textForm(), QStringLiteral("AudioSyncResult(offset=2.0s, confidence=95%, pairs=40/42)"));
     r.suggestedOffset = -1.25;
     EXPECT_TRUE(r.textForm().startsWith(QStringLiteral("AudioSyncResult(offset=-1.25s")));
+}
+
+TEST(SubtitleTimingCorrection, FindsWideOffsetsSpeedFactorsAndCutsButNothingSpurious) {
+    struct Case {
+        const char* name;
+        std::function<double(double)> timing;  // true time → what the subtitle says
+        double offset;                          // the single offset, when no correction is expected
+        std::optional<double> speedFactor;
+        std::vector<TimingPiece> pieces;
+    };
+    const std::vector<double> speech = generatedCues(150, 5, 6.0, 1.0, 7);
+    const std::vector<Case> cases{
+        {"45 s early", [](double t) { return t - 45.0; }, 45.0, std::nullopt, {}},
+        {"60 s late", [](double t) { return t + 60.0; }, -60.0, std::nullopt, {}},
+        {"in sync", [](double t) { return t; }, 0.0, std::nullopt, {}},
+        {"timed for 25 fps", [](double t) { return t * 25.0 / 23.976; }, 0.0, 23.976 / 25.0, {{0.0, 0.0}}},
+        {"timed for 23.976 fps, 3 s late", [](double t) { return t * 23.976 / 25.0 + 3.0; }, 0.0, 25.0 / 23.976,
+         {{0.0, -3.0 * 25.0 / 23.976}}},
+        {"30 s late after a cut", [](double t) { return t < 450 ? t : t + 30.0; }, 0.0, 1.0,
+         {{0.0, 0.0}, {0.0, -30.0}}},
+    };
+    for (const Case& c : cases) {
+        std::vector<double> cues;
+        for (double t : speech) cues.push_back(c.timing(t));
+        const SyncSearchOutcome out = searchSubtitleOffset(speech, cues);
+        if (!c.speedFactor) {
+            EXPECT_FALSE(out.timingCorrection.has_value()) << c.name << "\n" << out.log.toStdString();
+            EXPECT_NEAR(out.offset, c.offset, 0.02) << c.name;
+            EXPECT_GE(out.confidence, 0.95) << c.name;
+            continue;
+        }
+        ASSERT_TRUE(out.timingCorrection.has_value()) << c.name << "\n" << out.log.toStdString();
+        const TimingCorrection& found = *out.timingCorrection;
+        EXPECT_DOUBLE_EQ(out.offset, 0.0) << c.name;
+        EXPECT_NEAR(found.speedFactor, *c.speedFactor, 1e-9) << c.name;
+        ASSERT_EQ(found.pieces.size(), c.pieces.size()) << c.name;
+        for (std::size_t i = 0; i < c.pieces.size(); ++i) {
+            EXPECT_NEAR(found.pieces[i].offsetSec, c.pieces[i].offsetSec, 0.05) << c.name << " piece " << i;
+        }
+        if (found.pieces.size() == 2) {
+            // The second part starts with the first cue after the cut.
+            EXPECT_GT(found.pieces[1].fromCue, 450.0) << c.name;
+            EXPECT_LE(found.pieces[1].fromCue, 480.0 + 7.0) << c.name;
+        }
+        int within100 = 0;
+        for (double t : speech) within100 += std::abs(found.correctedTime(c.timing(t)) - t) <= 0.1 ? 1 : 0;
+        EXPECT_GE(within100, 0.95 * speech.size()) << c.name;
+    }
+}
+
+TEST(SubtitleTimingCorrection, UnrelatedCuesGetNoCorrection) {
+    // Speech and cues from two different files: something will line up by
+    // chance, but never clearly more than any one offset.
+    for (unsigned seed = 20; seed < 26; ++seed) {
+        const std::vector<double> speech = generatedCues(150, 5, 6.0, 2.5, seed);
+        const std::vector<double> cues = generatedCues(150, 5, 6.0, 2.5, seed + 100);
+        const SyncSearchOutcome out = searchSubtitleOffset(speech, cues);
+        EXPECT_FALSE(out.timingCorrection.has_value()) << seed << "\n" << out.log.toStdString();
+    }
+}
+
+TEST(SubtitleTimingCorrection, HoldsWithMissedAndSpuriousOnsets) {
+    // What a detector hears: a quarter of the lines missed, onsets up to 50 ms
+    // off, and 40 onsets of other sounds.
+    const std::vector<double> speech = generatedCues(150, 5, 6.0, 1.0, 31);
+    std::mt19937 random(32);
+    std::uniform_real_distribution<double> jitter(-0.05, 0.05);
+    std::uniform_real_distribution<double> anywhere(0.0, 905.0);
+    std::vector<double> onsets;
+    for (std::size_t i = 0; i < speech.size(); ++i) {
+        if (i % 4 != 1) onsets.push_back(speech[i] + jitter(random));
+    }
+    for (int i = 0; i < 40; ++i) onsets.push_back(anywhere(random));
+    struct Case {
+        const char* name;
+        std::function<double(double)> timing;
+        bool corrected;
+        bool placed;  // ends with nine in ten cues within 100 ms of their speech
+    };
+    const std::vector<Case> cases{
+        {"in sync", [](double t) { return t; }, false, true},
+        // So many stray onsets leave the single offset unreliable: nothing
+        // is suggested, and no correction stands in for it.
+        {"20 s early", [](double t) { return t - 20.0; }, false, false},
+        {"timed for 25 fps", [](double t) { return t * 25.0 / 23.976; }, true, true},
+        {"a cut of 30 s", [](double t) { return t < 450 ? t : t + 30.0; }, true, true},
+    };
+    for (const Case& c : cases) {
+        std::vector<double> cues;
+        for (double t : speech) cues.push_back(c.timing(t));
+        AudioSyncResult result;
+        const SyncSearchOutcome out = searchSubtitleOffset(onsets, cues);
+        result.suggestedOffset = out.offset;
+        result.confidence = out.confidence;
+        result.timingCorrection = out.timingCorrection;
+        EXPECT_EQ(out.timingCorrection.has_value(), c.corrected) << c.name << "\n" << out.log.toStdString();
+        int within100 = 0;
+        double before = 0;
+        double after = 0;
+        for (std::size_t i = 0; i < speech.size(); ++i) {
+            within100 += std::abs(result.correctedCueTime(cues[i]) - speech[i]) <= 0.1 ? 1 : 0;
+            before += std::abs(cues[i] - speech[i]);
+            after += std::abs(result.correctedCueTime(cues[i]) - speech[i]);
+        }
+        if (c.placed) EXPECT_GE(within100, 0.9 * speech.size()) << c.name << "\n" << out.log.toStdString();
+        EXPECT_LE(after, before + 1e-9) << c.name;
+    }
 }

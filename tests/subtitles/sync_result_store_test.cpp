@@ -87,6 +87,12 @@ TEST(SyncResultStore, VerdictReadsBackWhileTheVideoIsUnchanged) {
     EXPECT_EQ(r.note, QStringLiteral("Offset +2.00 s (30 of 35 aligned)"));
     EXPECT_TRUE(r.debugLog.isEmpty() && r.speechOnsets.empty() && !r.globalOffset && !r.windowVerdict);
     EXPECT_DOUBLE_EQ((**f.store.loadCachedSyncResult(other, f.video)).suggestedOffset, -1.0);
+    EXPECT_FALSE(r.timingCorrection.has_value());
+    // A correction is kept with its verdict, to the last digit.
+    AudioSyncResult corrected = verdict(f.video, other, 0.0);
+    corrected.timingCorrection = TimingCorrection{23.976 / 25.0, {{0.0, 0.25}, {312.5, -30.125}}, 95, 60};
+    ASSERT_TRUE(f.store.saveSyncResult(corrected).has_value());
+    EXPECT_EQ((**f.store.loadCachedSyncResult(other, f.video)).timingCorrection, corrected.timingCorrection);
 
     struct Case {
         qint64 laterMs;

@@ -47,6 +47,7 @@
 #include "app/subtitles/backend_probe.h"
 #include "app/subtitles/files/related_subtitle_naming.h"
 #include "app/subtitles/files/sidecar_rename_plan.h"
+#include "app/subtitles/sync/batch/subtitle_sync_job.h"
 #include "app/ui_kit/app_theme.h"
 #include "app/ui_kit/database_carried_forward_notice.h"
 #include "app/ui_kit/notices.h"
@@ -398,6 +399,7 @@ void ApplicationStartup::showRootView(const FileOpRecoveryReport& recovered) {
     };
     postIndexBodies.findPosters = identifyLibraryJobBody(providers_->shell().libraryIdentify());
     postIndexBodies.fileData = fileDataJobBody(providers_->library().fileEnrichment());
+    postIndexBodies.subtitleSync = subtitleSyncJobBody(providers_->shell().subtitleSyncBatch());
     FolderSuggestionNotifier& folderSuggestions = providers_->rename().folderSuggestions();
     postIndexBodies.folderNames = [&folderSuggestions](PostIndexJobRun&) {
         folderSuggestions.scanFolderNames().waitForFinished();

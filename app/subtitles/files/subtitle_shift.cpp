@@ -175,25 +175,45 @@ bool insideWindow(qint64 startMs, const std::optional<SubtitleShiftWindow>& wind
     return start >= window->start && (!window->end || start < *window->end);
 }
 
-ShiftedSubtitleText shiftLines(const QString& text, const std::optional<SubtitleShiftWindow>& window,
-                               double offsetSeconds, TimingFinder find) {
-    const auto offset = std::isfinite(offsetSeconds)
-                            ? static_cast<qint64>(std::round(
-                                  std::clamp(offsetSeconds * 1000, -kLargestMilliseconds, kLargestMilliseconds)))
-                            : 0;
+ShiftedSubtitleText retimeLines(const QString& text, const SubtitleRetiming& retime, TimingFinder find) {
     QStringList lines = text.split(u'\n');
     int changed = 0;
     for (QString& line : lines) {
         const auto match = find(line);
-        if (!match || !insideWindow(match->start, window)) continue;
-        const auto moved = [offset](qint64 ms) { return std::max<qint64>(0, ms + offset); };
-        QString shifted = line.left(match->from) + match->rewrite(moved(match->start), moved(match->end)) +
+        if (!match) continue;
+        const std::optional<std::pair<qint64, qint64>> moved = retime(match->start, match->end);
+        if (!moved) continue;
+        const auto kept = [](qint64 ms) { return std::max<qint64>(0, ms); };
+        QString shifted = line.left(match->from) + match->rewrite(kept(moved->first), kept(moved->second)) +
                           QStringView(line).mid(match->to);
         if (shifted == line) continue;
         line = std::move(shifted);
         ++changed;
     }
     return {lines.join(u'\n'), changed};
+}
+
+ShiftedSubtitleText shiftLines(const QString& text, const std::optional<SubtitleShiftWindow>& window,
+                               double offsetSeconds, TimingFinder find) {
+    const auto offset = std::isfinite(offsetSeconds)
+                            ? static_cast<qint64>(std::round(
+                                  std::clamp(offsetSeconds * 1000, -kLargestMilliseconds, kLargestMilliseconds)))
+                            : 0;
+    return retimeLines(
+        text,
+        [&](qint64 start, qint64 end) -> std::optional<std::pair<qint64, qint64>> {
+            if (!insideWindow(start, window)) return std::nullopt;
+            return std::pair{start + offset, end + offset};
+        },
+        find);
+}
+
+TimingFinder timingFinderFor(const QString& extension) {
+    const QString lower = extension.toLower();
+    if (lower == u"srt") return findSrtTiming;
+    if (lower == u"ass" || lower == u"ssa") return findAssTiming;
+    if (lower == u"vtt") return findVttTiming;
+    return nullptr;
 }
 
 }  // namespace
@@ -216,11 +236,15 @@ ShiftedSubtitleText shiftVttText(const QString& text, const std::optional<Subtit
 ShiftedSubtitleText shiftSubtitleText(const QString& text, const QString& extension, double offsetSeconds,
                                       const std::optional<SubtitleShiftWindow>& window) {
     if (!std::isfinite(offsetSeconds) || std::abs(offsetSeconds) < 0.5) return {text, 0};
-    const QString lower = extension.toLower();
-    if (lower == u"srt") return shiftSrtText(text, window, offsetSeconds);
-    if (lower == u"ass" || lower == u"ssa") return shiftAssText(text, window, offsetSeconds);
-    if (lower == u"vtt") return shiftVttText(text, window, offsetSeconds);
-    return {text, 0};
+    const TimingFinder find = timingFinderFor(extension);
+    if (!find) return {text, 0};
+    return shiftLines(text, window, offsetSeconds, find);
+}
+
+ShiftedSubtitleText retimeSubtitleText(const QString& text, const QString& extension, const SubtitleRetiming& retime) {
+    const TimingFinder find = timingFinderFor(extension);
+    if (!find) return {text, 0};
+    return retimeLines(text, retime, find);
 }
 
 }  // namespace vlx

@@ -2,7 +2,11 @@
 
 #include <QString>
 
+#include <QtGlobal>
+
+#include <functional>
 #include <optional>
+#include <utility>
 
 namespace vlx {
 
@@ -26,6 +30,15 @@ struct ShiftedSubtitleText {
 // extension (compared in any case, without the point).
 ShiftedSubtitleText shiftSubtitleText(const QString& text, const QString& extension, double offsetSeconds,
                                       const std::optional<SubtitleShiftWindow>& window = std::nullopt);
+
+// A timed line's new start and end in milliseconds from its old ones; none
+// leaves the line as it stands.
+using SubtitleRetiming = std::function<std::optional<std::pair<qint64, qint64>>(qint64 startMs, qint64 endMs)>;
+
+// Each timed line of an SRT, ASS/SSA or WebVTT text moved where `retime`
+// says (a time below 0 is written as 0), for changes that no single offset
+// describes; any other extension changes nothing.
+ShiftedSubtitleText retimeSubtitleText(const QString& text, const QString& extension, const SubtitleRetiming& retime);
 
 // The per-format shifts, with no threshold: a timing line is written in the
 // format's standard form even at offset 0 and then counts as changed when

@@ -1,6 +1,7 @@
 #include "app/subtitles/sync/audio_sync_result.h"
 
 #include <QLocale>
+#include <QStringList>
 
 #include <cmath>
 
@@ -16,6 +17,7 @@ QString DriftSegment::textForm() const {
 }
 
 bool AudioSyncResult::needsSync() const {
+    if (timingCorrection) return true;
     return suggestedOffset != 0 && std::abs(suggestedOffset) >= kMinSyncOffsetSeconds &&
            confidence >= kMinSyncConfidence;
 }
@@ -25,6 +27,35 @@ QString AudioSyncResult::textForm() const {
         .arg(shortestDecimal(suggestedOffset), QString::number(confidence * 100, 'f', 0))
         .arg(matchedPairs)
         .arg(totalCues);
+}
+
+double TimingCorrection::offsetFor(double cueStart) const {
+    const double stretched = cueStart * speedFactor;
+    double offset = pieces.empty() ? 0.0 : pieces.front().offsetSec;
+    for (const TimingPiece& piece : pieces) {
+        if (stretched >= piece.fromCue) offset = piece.offsetSec;
+    }
+    return offset;
+}
+
+double TimingCorrection::correctedTime(double cueStart) const { return cueStart * speedFactor + offsetFor(cueStart); }
+
+QString TimingCorrection::textForm() const {
+    QStringList parts;
+    for (const TimingPiece& piece : pieces) {
+        parts << QStringLiteral("%1s:%2%3s")
+                     .arg(QString::number(piece.fromCue, 'f', 0), piece.offsetSec >= 0 ? QStringLiteral("+") : QString(),
+                          QString::number(piece.offsetSec, 'f', 2));
+    }
+    return QStringLiteral("TimingCorrection(speed=%1, pieces=[%2], aligned=%3/%4)")
+        .arg(QString::number(speedFactor, 'f', 5), parts.join(QStringLiteral(", ")))
+        .arg(alignedCues)
+        .arg(alignedBySingleOffset);
+}
+
+double AudioSyncResult::correctedCueTime(double cueStart) const {
+    if (timingCorrection) return timingCorrection->correctedTime(cueStart);
+    return needsSync() ? cueStart + suggestedOffset : cueStart;
 }
 
 QString shortestDecimal(double value) {

@@ -87,6 +87,22 @@ QString syncVerdictNote(const SyncSearchOutcome& outcome, std::size_t onsetCount
                         double overhang) {
     const double offset = outcome.offset;
     const auto pairs = static_cast<int>(std::min(onsetCount, cueCount));
+    if (const auto& correction = outcome.timingCorrection) {
+        const auto signedOffset = [](double value) -> QString {
+            return (value >= 0 ? QStringLiteral("+") : QString()) + syncFixed(value, 2);
+        };
+        if (correction->speedFactor != 1.0) {
+            return QStringLiteral("Timed for another frame rate: speed \u00d7%1, then %2 s (%3 of %4 cues aligned)")
+                .arg(QString::number(correction->speedFactor, 'f', 5), signedOffset(correction->pieces.front().offsetSec))
+                .arg(correction->alignedCues)
+                .arg(cueCount);
+        }
+        return QStringLiteral("Two parts: %1 s, then %2 s from %3 s on (%4 of %5 cues aligned)")
+            .arg(signedOffset(correction->pieces.front().offsetSec), signedOffset(correction->pieces.back().offsetSec),
+                 syncFixed(correction->pieces.back().fromCue, 1))
+            .arg(correction->alignedCues)
+            .arg(cueCount);
+    }
     if (outcome.confidence > 0 && offset != 0 && std::abs(offset) >= kMinSyncOffsetSeconds) {
         QString note = QStringLiteral("Offset %1%2 s (%3 of %4 aligned)")
                            .arg(offset >= 0 ? QStringLiteral("+") : QString(), syncFixed(offset, 2))
@@ -208,6 +224,7 @@ Result<AudioSyncResult> syncSubtitleToAudio(const QString& subtitlePath, const Q
     result.globalConfidence = outcome.candidate.confidence;
     result.globalMatchedPairs = outcome.candidate.matchedPairs;
     result.guessOffset = outcome.guessOffset;
+    result.timingCorrection = outcome.timingCorrection;
     return result;
 }
 

@@ -1,5 +1,6 @@
 #include "app/subtitles/sync/subtitle_offset_search.h"
 
+#include "app/subtitles/sync/subtitle_timing_correction.h"
 #include "app/subtitles/sync/sync_log_text.h"
 
 #include <QStringList>
@@ -12,9 +13,9 @@ namespace vlx {
 
 namespace {
 
-constexpr double kOffsetMin = -30.0;
-constexpr double kOffsetStep = 0.1;
-constexpr int kGridSteps = 600;
+constexpr double kOffsetMin = kSyncSearchMinOffset;
+constexpr double kOffsetStep = kSyncSearchStep;
+constexpr int kGridSteps = kSyncSearchSteps;
 constexpr double kMatchWindow = 1.5;
 constexpr double kReliableRpm = 0.35;
 constexpr double kReliableMedianGap = 3.0;
@@ -457,6 +458,13 @@ SyncSearchOutcome searchSubtitleOffset(const std::vector<double>& onsets, const 
                                            .arg(syncFixed(out.offset, 2), syncFixed(fine, 2)));
             out.offset = fine;
         }
+    }
+    if (auto correction = searchTimingCorrection(onsets, cueStarts, out.log)) {
+        out.offset = 0;
+        out.confidence = std::clamp(double(correction->alignedCues) / double(cueStarts.size()), 0.0, 1.0);
+        out.matchedPairs = correction->alignedCues;
+        out.guessOffset.reset();
+        out.timingCorrection = std::move(correction);
     }
     return out;
 }

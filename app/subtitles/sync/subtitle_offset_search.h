@@ -15,6 +15,11 @@ namespace vlx {
 // evidence is strong enough, and looks for drift. Pure and stateless, so any
 // thread may call it; every line of its reasoning goes to the outcome's log.
 
+// The grid of candidate offsets: -60 … +60 s in steps of 0.1 s.
+inline constexpr double kSyncSearchMinOffset = -60.0;
+inline constexpr double kSyncSearchStep = 0.1;
+inline constexpr int kSyncSearchSteps = 1200;
+
 struct OffsetScore {
     int matches = 0;
     double residual = 0;  // sum of the matched distances, seconds
@@ -49,6 +54,9 @@ struct SyncSearchOutcome {
     std::optional<double> guessOffset;
     int guessAligned = 0;
     int guessAlignedAtZero = 0;
+    // A speed factor or a split that lines up clearly more cues than any one
+    // offset; with it the offset is 0 and the confidence its aligned share.
+    std::optional<TimingCorrection> timingCorrection;
     QString log;  // one line per event, each ending in a line break
 };
 

@@ -36,6 +36,42 @@ Result<std::optional<T>> typedField(const Json& entry, const char* key) {
                                    .arg(QString::fromLatin1(key)));
 }
 
+Json correctionJson(const TimingCorrection& correction) {
+    Json pieces = Json::array();
+    for (const TimingPiece& piece : correction.pieces) pieces.push_back({piece.fromCue, piece.offsetSec});
+    return {{"speedFactor", correction.speedFactor},
+            {"pieces", pieces},
+            {"alignedCues", correction.alignedCues},
+            {"alignedBySingleOffset", correction.alignedBySingleOffset}};
+}
+
+Result<std::optional<TimingCorrection>> correctionField(const Json& entry) {
+    if (!entry.contains("timingCorrection") || entry["timingCorrection"].is_null()) {
+        return std::optional<TimingCorrection>{};
+    }
+    const Json& value = entry["timingCorrection"];
+    const auto wrong = [] {
+        return tl::make_unexpected(QStringLiteral("The kept sync verdict has a \"timingCorrection\" of the wrong kind."));
+    };
+    if (!value.is_object() || !value.contains("speedFactor") || !value["speedFactor"].is_number() ||
+        !value.contains("pieces") || !value["pieces"].is_array() || value["pieces"].empty()) {
+        return wrong();
+    }
+    TimingCorrection correction;
+    correction.speedFactor = value["speedFactor"].get<double>();
+    for (const Json& piece : value["pieces"]) {
+        if (!piece.is_array() || piece.size() != 2 || !piece[0].is_number() || !piece[1].is_number()) return wrong();
+        correction.pieces.push_back({piece[0].get<double>(), piece[1].get<double>()});
+    }
+    for (const auto& [key, field] : {std::pair{"alignedCues", &correction.alignedCues},
+                                     std::pair{"alignedBySingleOffset", &correction.alignedBySingleOffset}}) {
+        if (!value.contains(key)) continue;
+        if (!value[key].is_number_integer()) return wrong();
+        *field = value[key].get<int>();
+    }
+    return std::optional<TimingCorrection>{std::move(correction)};
+}
+
 }  // namespace
 
 SyncResultStore::SyncResultStore(QString folder) : folder_(std::move(folder)) {}
@@ -67,6 +103,7 @@ Result<void> SyncResultStore::saveSyncResult(const AudioSyncResult& result) cons
     entry["totalSpeechOnsets"] = result.totalSpeechOnsets;
     entry["totalCues"] = result.totalCues;
     entry["note"] = result.note.value_or(QString()).toStdString();
+    if (result.timingCorrection) entry["timingCorrection"] = correctionJson(*result.timingCorrection);
     entry["scannedAt"] = QDateTime::currentDateTimeUtc().toString(Qt::ISODate).toStdString();
     const QFileInfo video(result.videoPath);
     if (video.exists()) {
@@ -107,6 +144,8 @@ Result<std::optional<AudioSyncResult>> SyncResultStore::loadCachedSyncResult(con
     for (const auto* failed : {&matched, &onsets, &cues, &size}) {
         if (!*failed) return tl::make_unexpected(failed->error());
     }
+    auto correction = correctionField(entry);
+    if (!correction) return tl::make_unexpected(correction.error());
 
     if (size->has_value() && mtime->has_value()) {
         const QFileInfo video(videoPath);
@@ -127,6 +166,7 @@ Result<std::optional<AudioSyncResult>> SyncResultStore::loadCachedSyncResult(con
     result.totalSpeechOnsets = static_cast<int>(onsets->value_or(0));
     result.totalCues = static_cast<int>(cues->value_or(0));
     result.note = *note;
+    result.timingCorrection = std::move(*correction);
     return std::optional<AudioSyncResult>{std::move(result)};
 }
 

@@ -36,6 +36,28 @@ QString recordedSource(const SubtitleOffsetRequest& request) {
                                : subtitleOffsetSourceLabel(request.source);
 }
 
+nlohmann::ordered_json correctionDetails(const TimingCorrection& correction) {
+    nlohmann::ordered_json pieces = nlohmann::ordered_json::array();
+    for (const TimingPiece& piece : correction.pieces) {
+        pieces.push_back({{"fromSeconds", piece.fromCue}, {"offsetSeconds", piece.offsetSec}});
+    }
+    return {{"speedFactor", correction.speedFactor}, {"pieces", pieces}};
+}
+
+ShiftedSubtitleText retimedByCorrection(const QString& text, const QString& extension,
+                                        const TimingCorrection& correction) {
+    return retimeSubtitleText(text, extension,
+                              [&correction](qint64 startMs, qint64 endMs) -> std::optional<std::pair<qint64, qint64>> {
+                                  const double start = static_cast<double>(startMs) / 1000;
+                                  const double offset = correction.offsetFor(start);
+                                  const auto moved = [&](qint64 ms) {
+                                      const double seconds = static_cast<double>(ms) / 1000 * correction.speedFactor;
+                                      return static_cast<qint64>(std::llround((seconds + offset) * 1000));
+                                  };
+                                  return std::pair{moved(startMs), moved(endMs)};
+                              });
+}
+
 TrackRecordEntry offsetEntry(const SubtitleBackup& backup, const SubtitleOffsetRequest& request,
                              const QByteArray& result, const QDateTime& changedAt) {
     TrackRecordEntry entry;
@@ -50,28 +72,30 @@ TrackRecordEntry offsetEntry(const SubtitleBackup& backup, const SubtitleOffsetR
     entry.batchId = request.batchId;
     // "resultSha256" lets the undo refuse when the subtitle was edited after
     // this change, so putting the backup back never loses later work.
-    const nlohmann::ordered_json details{{"offsetSeconds", request.offsetSeconds},
-                                         {"confidence", request.confidence},
-                                         {"matchedPairs", request.matchedPairs},
-                                         {"totalCues", request.totalCues},
-                                         {"backupPath", backup.path.toStdString()},
-                                         {"backupSha256", backup.sha256.toStdString()},
-                                         {"backupSize", backup.size},
-                                         {"source", recordedSource(request).toStdString()},
-                                         {"schemaVersion", 1},
-                                         {"resultSha256", offsetResultSha256(result).toStdString()}};
+    nlohmann::ordered_json details{{"offsetSeconds", request.offsetSeconds},
+                                   {"confidence", request.confidence},
+                                   {"matchedPairs", request.matchedPairs},
+                                   {"totalCues", request.totalCues},
+                                   {"backupPath", backup.path.toStdString()},
+                                   {"backupSha256", backup.sha256.toStdString()},
+                                   {"backupSize", backup.size},
+                                   {"source", recordedSource(request).toStdString()},
+                                   {"schemaVersion", 1},
+                                   {"resultSha256", offsetResultSha256(result).toStdString()}};
+    if (request.correction) details["timingCorrection"] = correctionDetails(*request.correction);
     entry.details = QString::fromStdString(details.dump());
     return entry;
 }
 
 void recordOffsetAudit(AuditLog& audit, const SubtitleOffsetRequest& request, const SubtitleBackup& backup) {
-    const nlohmann::ordered_json details{{"video", request.videoPath.toStdString()},
-                                         {"offsetSeconds", request.offsetSeconds},
-                                         {"confidence", request.confidence},
-                                         {"matchedPairs", request.matchedPairs},
-                                         {"totalCues", request.totalCues},
-                                         {"backupPath", backup.path.toStdString()},
-                                         {"source", subtitleOffsetSourceLabel(request.source).toStdString()}};
+    nlohmann::ordered_json details{{"video", request.videoPath.toStdString()},
+                                   {"offsetSeconds", request.offsetSeconds},
+                                   {"confidence", request.confidence},
+                                   {"matchedPairs", request.matchedPairs},
+                                   {"totalCues", request.totalCues},
+                                   {"backupPath", backup.path.toStdString()},
+                                   {"source", subtitleOffsetSourceLabel(request.source).toStdString()}};
+    if (request.correction) details["timingCorrection"] = correctionDetails(*request.correction);
     const DbResult<qint64> written =
         audit.recordAudit(QStringLiteral("subtitle_offset_applied"), request.subtitlePath, details).result();
     if (!written) {
@@ -101,11 +125,21 @@ bool isShiftableSubtitleExtension(const QString& extension) {
     return lower == u"srt" || lower == u"ass" || lower == u"ssa" || lower == u"vtt";
 }
 
+ShiftedSubtitleText subtitleTextAfterOffset(const QString& text, const QString& extension,
+                                            const SubtitleOffsetRequest& request) {
+    if (request.correction) return retimedByCorrection(text, extension, *request.correction);
+    std::optional<SubtitleShiftWindow> window;
+    if (request.windowStart) window = SubtitleShiftWindow{*request.windowStart, request.windowEnd};
+    return shiftSubtitleText(text, extension, request.offsetSeconds, window);
+}
+
 Result<SubtitleOffsetOutcome> applySubtitleOffset(LibraryDatabase& database, AuditLog& audit,
                                                   const ForgetSyncVerdict& forget,
                                                   const SubtitleOffsetRequest& request, const Clock& clock) {
     const double offset = request.offsetSeconds;
-    if (offset == 0 || std::abs(offset) < kSmallestWrittenOffset) return SubtitleOffsetOutcome::belowThreshold;
+    if (!request.correction && (offset == 0 || std::abs(offset) < kSmallestWrittenOffset)) {
+        return SubtitleOffsetOutcome::belowThreshold;
+    }
     const QString& path = request.subtitlePath;
     const QString extension = QFileInfo(path).suffix();
     if (!isShiftableSubtitleExtension(extension)) return SubtitleOffsetOutcome::unsupportedFormat;
@@ -118,9 +152,7 @@ Result<SubtitleOffsetOutcome> applySubtitleOffset(LibraryDatabase& database, Aud
     if (!before) return tl::make_unexpected(before.error());
     const DecodedSubtitleText decoded = decodeSubtitleBytes(*before);
 
-    std::optional<SubtitleShiftWindow> window;
-    if (request.windowStart) window = SubtitleShiftWindow{*request.windowStart, request.windowEnd};
-    const ShiftedSubtitleText shifted = shiftSubtitleText(decoded.text, extension, offset, window);
+    const ShiftedSubtitleText shifted = subtitleTextAfterOffset(decoded.text, extension, request);
     if (shifted.changedLines == 0) return SubtitleOffsetOutcome::nothingToShift;
     const QByteArray after = writeSubtitleText(shifted.text, decoded.encoding);
 

@@ -2,6 +2,8 @@
 
 #include "app/core/clock.h"
 #include "app/core/result.h"
+#include "app/subtitles/files/subtitle_shift.h"
+#include "app/subtitles/sync/audio_sync_result.h"
 
 #include <QString>
 
@@ -30,6 +32,9 @@ struct SubtitleOffsetRequest {
     QString videoPath;
     QString subtitlePath;
     double offsetSeconds = 0;  // added to every cue time; positive shows the subtitles later
+    // Written instead of the offset when set: a speed factor or parts with
+    // offsets of their own, as the audio search measured them.
+    std::optional<TimingCorrection> correction;
     double confidence = 0;
     int matchedPairs = 0;
     int totalCues = 0;
@@ -45,7 +50,13 @@ using ForgetSyncVerdict = std::function<Result<void>(const QString& subtitlePath
 
 bool isShiftableSubtitleExtension(const QString& extension);
 
-// Shifts the subtitle's cue times by the request's offset. Before the file is
+// The text an apply of `request` writes in place of `text` (no threshold:
+// the apply judges that first).
+ShiftedSubtitleText subtitleTextAfterOffset(const QString& text, const QString& extension,
+                                            const SubtitleOffsetRequest& request);
+
+// Shifts the subtitle's cue times by the request's offset (or retimes them by
+// its correction). Before the file is
 // touched its exact bytes are kept as the first free ".bak"/".<n>.bak" beside
 // it together with the "subtitle_offset" Track Record entry that undoes the
 // change (one transaction); the new text, in the encoding the file was read
