@@ -16,6 +16,15 @@ AudioSyncResult verdictOf(double offset, double confidence, int pairs = 37, int 
     return result;
 }
 
+// A result the correction search settled: no single offset, a note saying
+// what the correction does.
+AudioSyncResult correctedVerdict() {
+    AudioSyncResult result = verdictOf(0, 0.9, 60);
+    result.timingCorrection = TimingCorrection{0.95904, {{0, -2.0}}, 60, 12};
+    result.note = u"Timed for another frame rate: speed ×0.95904, then -2.00 s (60 of 66 cues aligned)"_s;
+    return result;
+}
+
 TEST(SyncActionNotices, VerdictLinesFollowTheResult) {
     struct Case {
         AudioSyncResult result;
@@ -36,6 +45,7 @@ TEST(SyncActionNotices, VerdictLinesFollowTheResult) {
          "to confirm alignment."_s},
         {verdictOf(0, 0), SyncVerdictMark::noData, u"No data"_s},
         {noSubtitle, SyncVerdictMark::noData, u"No subtitle cues parsed"_s},
+        {correctedVerdict(), SyncVerdictMark::needsSync, *correctedVerdict().note},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text.toStdString());
@@ -48,10 +58,13 @@ TEST(SyncActionNotices, VerdictLinesFollowTheResult) {
 }
 
 TEST(SyncActionNotices, TheQuestionsShowTheOffsetWithOneDecimalAndTheCounts) {
-    EXPECT_EQ(applyOffsetQuestion(u"E01.en.srt"_s, -0.84),
+    EXPECT_EQ(applyOffsetQuestion(u"E01.en.srt"_s, verdictOf(-0.84, 0.8)),
               u"Shift \"E01.en.srt\" by -0.8 s?\n\nThe original subtitle file will be overwritten."_s);
-    EXPECT_EQ(applyOffsetQuestion(u"E01.en.srt"_s, 2.0),
+    EXPECT_EQ(applyOffsetQuestion(u"E01.en.srt"_s, verdictOf(2.0, 0.9)),
               u"Shift \"E01.en.srt\" by +2.0 s?\n\nThe original subtitle file will be overwritten."_s);
+    EXPECT_EQ(applyOffsetQuestion(u"E01.en.srt"_s, correctedVerdict()),
+              u"Correct the timing of \"E01.en.srt\"?\n\n"_s + *correctedVerdict().note +
+                  u"\n\nThe original subtitle file will be overwritten."_s);
     EXPECT_EQ(applyAllQuestion(1),
               u"This will adjust timing for 1 subtitle file.\n\nOriginal subtitle files will be overwritten."_s);
     EXPECT_EQ(applyAllQuestion(2),

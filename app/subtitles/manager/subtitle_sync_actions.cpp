@@ -2,6 +2,7 @@
 
 #include "app/subtitles/sync/apply/subtitle_apply_all_job.h"
 #include "app/subtitles/sync/apply/subtitle_offset_lane.h"
+#include "app/subtitles/sync/batch/subtitle_sync_batch.h"
 #include "app/subtitles/sync/subtitle_audio_sync.h"
 
 #include <QDebug>
@@ -14,18 +15,6 @@ namespace {
 
 using Analysed = Result<AudioSyncResult>;
 using Persisted = Result<std::optional<AudioSyncResult>>;
-
-SubtitleOffsetRequest requestOfResult(const AudioSyncResult& result) {
-    SubtitleOffsetRequest request;
-    request.videoPath = result.videoPath;
-    request.subtitlePath = result.subtitlePath;
-    request.offsetSeconds = result.suggestedOffset;
-    request.confidence = result.confidence;
-    request.matchedPairs = result.matchedPairs;
-    request.totalCues = result.totalCues;
-    request.source = SubtitleOffsetSource::automatic;
-    return request;
-}
 
 }  // namespace
 
@@ -181,7 +170,7 @@ std::optional<SyncActionNotice> SubtitleSyncActions::refuseStaleFix(const Subtit
 std::optional<SubtitleOffsetRequest> SubtitleSyncActions::requestFor(const SubtitleSyncItem& item) const {
     const SharedAudioSyncResult current = currentResultFor(item);
     if (!current) return std::nullopt;
-    return requestOfResult(*current);
+    return offsetRequestFromSyncResult(*current);
 }
 
 void SubtitleSyncActions::applyFix(const SubtitleSyncItem& item) {

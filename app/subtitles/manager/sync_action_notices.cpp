@@ -34,6 +34,7 @@ SyncVerdictLine syncVerdictLine(const AudioSyncResult& result) {
         }
         return {SyncVerdictMark::noData, text, true};
     }
+    if (result.timingCorrection && result.note) return {SyncVerdictMark::needsSync, *result.note, true};
     if (result.confidence >= kMinSyncConfidence && result.needsSync()) {
         return {SyncVerdictMark::needsSync,
                 QStringLiteral("Offset %1 s (%2% confident, %3 speech/cue pairs)")
@@ -54,7 +55,12 @@ SyncVerdictLine syncVerdictLine(const AudioSyncResult& result) {
             true};
 }
 
-QString applyOffsetQuestion(const QString& subtitleFileName, double offset) {
+QString applyOffsetQuestion(const QString& subtitleFileName, const AudioSyncResult& result) {
+    if (result.timingCorrection) {
+        return QStringLiteral("Correct the timing of \"%1\"?\n\n%2\n\nThe original subtitle file will be overwritten.")
+            .arg(subtitleFileName, result.note.value_or(QString()));
+    }
+    const double offset = result.suggestedOffset;
     return QStringLiteral("Shift \"%1\" by %2 s?\n\nThe original subtitle file will be overwritten.")
         .arg(subtitleFileName, signedOffsetText(offset));
 }

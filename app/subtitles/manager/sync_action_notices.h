@@ -39,7 +39,7 @@ SyncVerdictLine syncVerdictLine(const AudioSyncResult& result);
 QString signedOffsetText(double seconds);
 
 // The question before one file is shifted.
-QString applyOffsetQuestion(const QString& subtitleFileName, double offset);
+QString applyOffsetQuestion(const QString& subtitleFileName, const AudioSyncResult& result);
 SyncActionNotice staleResultNotice(const QString& title);
 SyncActionNotice applyFixNotice(const Result<SubtitleOffsetOutcome>& outcome);
 

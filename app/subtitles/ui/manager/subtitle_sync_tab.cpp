@@ -335,7 +335,7 @@ void SubtitleSyncTab::applyFixOf(const SubtitleSyncItem& item) {
     }
     QPointer<SubtitleSyncTab> self(this);
     const bool yes = askSyncConfirmation(this, QStringLiteral("Apply subtitle offset?"),
-                                         applyOffsetQuestion(item.subtitleFileName, shown->suggestedOffset),
+                                         applyOffsetQuestion(item.subtitleFileName, *shown),
                                          QStringLiteral("Apply"));
     if (!yes || !self) return;
     sync.applyFix(item);
