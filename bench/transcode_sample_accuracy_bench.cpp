@@ -92,7 +92,7 @@ void BM_SampleEstimateVersusRealEncode(benchmark::State& state) {
                 return;
             }
             const TranscodeEstimate guess = estimateTranscode(film, *report, capabilities);
-            const std::optional<TranscodeProfile> profile = builtInProfileById(guess.recommendedProfileId.value_or(0));
+            const std::optional<TranscodeProfile> profile = builtInProfileById(guess.recommendedProfileId);
             if (!profile) {
                 state.SkipWithError("no built-in profile was recommended");
                 return;

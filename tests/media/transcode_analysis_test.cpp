@@ -317,9 +317,11 @@ TEST_F(TranscodeAnalysisTest, AScanPublishesSortedCandidatesWritesTheCacheAndMea
     EXPECT_TRUE(largeNow->measuredSavingsBytes);
     EXPECT_EQ(largeNow->kind, u"tv"_s);
     EXPECT_EQ(samples.readSampleCache().size(), 1u);
-    const std::optional<TranscodeAnalysisCache> cached = readTranscodeAnalysisCache(services.cacheFile);
-    ASSERT_TRUE(cached);
-    EXPECT_EQ(cached->estimates, measured.candidates);
+    // The pass writes the cache after it published its end.
+    EXPECT_TRUE(waitUntil([&] {
+        const std::optional<TranscodeAnalysisCache> cached = readTranscodeAnalysisCache(services.cacheFile);
+        return cached && cached->estimates == measured.candidates;
+    }));
 
     // A scan without arguments once a walk completed changes nothing.
     controller.scan();

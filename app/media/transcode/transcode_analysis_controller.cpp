@@ -92,8 +92,27 @@ void TranscodeAnalysisController::scan(bool force, const std::optional<QString>&
         s.isScanning = true;
         if (!refreshInPlace) s.candidates.clear();
     });
+    noteIdle();
     walker_ = std::jthread(
         [this, refreshInPlace, targetCodec](std::stop_token stop) { walk(stop, refreshInPlace, targetCodec); });
+}
+
+void TranscodeAnalysisController::noteIdle() {
+    {
+        std::lock_guard lock(idleMutex_);
+        idle_ = !busy_ && !pending_;
+    }
+    idleChanged_.notify_all();
+}
+
+void TranscodeAnalysisController::scanAndWaitFromWorker(std::stop_token stop) {
+    auto asked = std::make_shared<std::atomic<bool>>(false);
+    postTask([this, asked] {
+        scan(true);
+        asked->store(true);
+    });
+    std::unique_lock lock(idleMutex_);
+    idleChanged_.wait(lock, stop, [&] { return asked->load() && idle_; });
 }
 
 void TranscodeAnalysisController::walk(std::stop_token stop, bool refreshInPlace, std::optional<QString> targetCodec) {
@@ -173,6 +192,7 @@ void TranscodeAnalysisController::walkEnded(bool completed) {
         scan(next.force, next.targetCodec);
         return;
     }
+    noteIdle();
     if (completed) runSamplingPass(false);
 }
 

@@ -9,6 +9,8 @@
 #include <QString>
 
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -86,6 +88,9 @@ public:
     void scan(bool force = false, const std::optional<QString>& targetCodec = std::nullopt);
     // `all`: every qualifying file; otherwise only the largest few.
     void runSamplingPass(bool all);
+    // For the post-index job, on a worker: a forced walk with the automatic
+    // codec, returning once no walk runs or waits any more (or on `stop`).
+    void scanAndWaitFromWorker(std::stop_token stop);
 
 Q_SIGNALS:
     void stateChanged();
@@ -114,6 +119,7 @@ private:
                                              const GpuCapabilityReport& report, bool all) const;
     bool waitForQueue(std::stop_token stop) const;
     void samplingEnded(int generation);
+    void noteIdle();
 
     TranscodeAnalysisServices services_;
     TranscodeAnalysisState state_;
@@ -121,6 +127,9 @@ private:
     bool samplingPrepared_ = false;
     std::atomic<int> generation_{0};
     std::optional<PendingScan> pending_;
+    std::mutex idleMutex_;
+    std::condition_variable_any idleChanged_;
+    bool idle_ = true;  // under idleMutex_: no walk runs or waits
     std::jthread loader_;
     std::jthread walker_;
     std::jthread sampler_;

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "app/media/transcode/gpu_capability_report.h"
+#include "app/media/transcode/transcode_estimate.h"
+
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class QVBoxLayout;
+
+namespace vlx {
+
+class TranscodeAnalysisController;
+struct TranscodeAnalysisState;
+
+// The Analysis tab of Shrink & Convert: progress, failure, stale-index notice,
+// the empty state, or the results (target picker, summary card and the
+// analysed files). Drawn from the controller's state and the GPU report
+// alone; every published change redraws it.
+class TranscodeAnalysisTab : public QWidget {
+    Q_OBJECT
+public:
+    TranscodeAnalysisTab(TranscodeAnalysisController& analysis, std::function<void(const TranscodeEstimate&)> convert,
+                         QWidget* parent = nullptr);
+
+    void setReport(std::optional<GpuCapabilityReport> report);
+
+private:
+    void redraw();
+    QWidget* progressView(const TranscodeAnalysisState& state);
+    QWidget* errorView(const TranscodeAnalysisState& state);
+    QWidget* noticeView(const TranscodeAnalysisState& state);
+    QWidget* emptyView(const TranscodeAnalysisState& state);
+    QWidget* resultsView(const TranscodeAnalysisState& state);
+    QWidget* targetPicker(const TranscodeAnalysisState& state);
+    QWidget* summaryCard(const TranscodeAnalysisState& state);
+
+    TranscodeAnalysisController& analysis_;
+    std::function<void(const TranscodeEstimate&)> convert_;
+    std::optional<GpuCapabilityReport> report_;
+    QVBoxLayout* layout_;
+    QWidget* content_ = nullptr;
+};
+
+}  // namespace vlx

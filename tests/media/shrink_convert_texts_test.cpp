@@ -1,0 +1,181 @@
+#include "app/db/tables/transcode_queue_items.h"
+#include "app/media/transcode/queue_transcode_choices.h"
+#include "app/media/transcode/shrink_convert_texts.h"
+#include "app/media/transcode/transcode_job_queue.h"
+#include "app/media/transcode/version_naming.h"
+#include "tests/library/test_database.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace vlx {
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+GpuCapabilityReport processorOnlyReport() {
+    GpuCapabilityReport report = GpuCapabilityReport::empty();
+    report.softwareEncoders = {u"libx265"_s, u"libx264"_s};
+    return report;
+}
+
+TranscodeEstimate candidate(const QString& profileName, bool worthwhile) {
+    TranscodeEstimate estimate;
+    estimate.recommendedProfileName = profileName;
+    estimate.notWorthwhile = !worthwhile;
+    return estimate;
+}
+
+TEST(ShrinkConvertTexts, TierBadgesAndLines) {
+    EXPECT_EQ(tierBadge(u"2160p"_s), u"4K stays 4K"_s);
+    EXPECT_EQ(tierBadge(u"sd"_s), u"SD stays SD"_s);
+    EXPECT_EQ(tierBadge(u"1080p"_s), u"1080p stays 1080p"_s);
+    ResolutionTierSummary tier{u"1080p"_s, 1, 0, 1288490189, u"h264"_s, u"hevc"_s};
+    EXPECT_EQ(tierLine(tier), u"1 file (mostly H.264) → HEVC: save ~1.20 GB"_s);
+    tier.fileCount = 3;
+    EXPECT_TRUE(tierLine(tier).startsWith(u"3 files (mostly"_s));
+}
+
+TEST(ShrinkConvertTexts, NoteOnFilesAlreadyInTheTarget) {
+    const std::vector<TranscodeEstimate> oneAlready{candidate(u"Passthrough"_s, false)};
+    EXPECT_EQ(alreadyInTargetNote(oneAlready, u"hevc"_s),
+              u"No savings predicted for this target — 1 file is already HEVC and re-encoding the rest would not "
+              "shrink them."_s);
+    EXPECT_EQ(alreadyInTargetNote(oneAlready, std::nullopt), std::nullopt);
+    const std::vector<TranscodeEstimate> mixed{candidate(u"Passthrough"_s, false), candidate(u"Passthrough"_s, false),
+                                               candidate(u"Space Saver"_s, true)};
+    EXPECT_EQ(alreadyInTargetNote(mixed, u"av1"_s), u"2 files are already AV1 — the 1 below would change."_s);
+    EXPECT_EQ(alreadyInTargetNote({candidate(u"Space Saver"_s, true)}, u"hevc"_s), std::nullopt);
+    EXPECT_EQ(checkingAgainLine(1), u"Checking again… 1 file so far. The list updates when it finishes."_s);
+}
+
+TEST(ShrinkConvertTexts, GpuBannerAndTargetPicker) {
+    GpuCapabilityReport failed = processorOnlyReport();
+    failed.primaryVendor = GpuVendor::nvidia;
+    EXPECT_EQ(gpuBannerFor(failed).title, u"GPU: NVIDIA — no verified encoders"_s);
+    EXPECT_EQ(gpuBannerFor(failed).tone, GpuBannerTone::warning);
+    const GpuBanner none = gpuBannerFor(processorOnlyReport());
+    EXPECT_EQ(none.title, u"No GPU detected — CPU encoding only"_s);
+    EXPECT_EQ(none.text, u"H.264 encoding available"_s);
+
+    // While the report loads every codec is offered without a suffix.
+    EXPECT_EQ(targetPickerSuffix(std::nullopt, u"av1"_s), QString());
+    EXPECT_EQ(targetPickerSuffix(processorOnlyReport(), u"hevc"_s), u" · no hardware encoder"_s);
+    EXPECT_EQ(targetPickerSuffix(GpuCapabilityReport::empty(), u"hevc"_s), u" · unavailable on this computer"_s);
+    EXPECT_EQ(targetCodecWarning(u"av1"_s, processorOnlyReport()),
+              u"AV1 encoder isn't verified on this host (GPU probe failed and the software fallback is missing). "
+              "Estimates are still shown, but queued jobs will fail."_s);
+    EXPECT_EQ(targetCodecWarning(u"hevc"_s, processorOnlyReport()), std::nullopt);
+    EXPECT_TRUE(targetDescription(std::nullopt, std::nullopt).startsWith(u"Auto picks the best target"_s));
+    EXPECT_EQ(targetCodecInfo(u"H265"_s)->label, u"HEVC / H.265"_s);
+    EXPECT_EQ(targetCodecInfo(u"vp9"_s), std::nullopt);
+}
+
+TEST(ShrinkConvertTexts, EncodeTimesAndProfileWords) {
+    using std::chrono::seconds;
+    EXPECT_EQ(formatEncodeTime(seconds(45 * 60)), u"~45m"_s);
+    EXPECT_EQ(formatEncodeTime(seconds(30)), u"~30s"_s);
+    EXPECT_EQ(formatEncodeTime(seconds(2 * 3600 + 5 * 60)), u"~2h 5m"_s);
+    EXPECT_EQ(formatEncodeTime(seconds(3600)), u"~1h 0m"_s);
+    EXPECT_EQ(profileCodecLabel(*builtInProfileById(-8)), u"Remux (no re-encode)"_s);
+    EXPECT_EQ(profileCodecLabel(*builtInProfileById(-2)), u"HEVC"_s);
+    EXPECT_EQ(hiddenProfilesLine(1), u"1 profile hidden — this computer has no encoder for its codec."_s);
+    EXPECT_EQ(hiddenProfilesLine(5), u"5 profiles hidden — this computer has no encoder for their codec."_s);
+}
+
+TEST(QueueTranscodeChoices, HidesProfilesThisComputerCannotEncodeAndStartsOnTheLastUsed) {
+    TranscodeProfile custom = *builtInProfileById(-2);
+    custom.id = 7;
+    custom.name = u"Mine"_s;
+    const OfferedProfiles offered = offerProfilesForQueue({custom}, processorOnlyReport());
+    EXPECT_EQ(offered.profiles.front().id, 7);
+    EXPECT_EQ(offered.hidden, 5);  // the five AV1 built-ins
+    for (const TranscodeProfile& profile : offered.profiles) EXPECT_NE(profile.targetVideoCodec, u"av1"_s);
+    EXPECT_EQ(offerProfilesForQueue({}, std::nullopt).hidden, 0);
+
+    EXPECT_EQ(initialQueueProfile(offered.profiles, 7, -2), 7);
+    EXPECT_EQ(initialQueueProfile(offered.profiles, -6, -2), -2);  // the last used one is hidden here
+    EXPECT_EQ(initialQueueProfile(offered.profiles, std::nullopt, -99), std::nullopt);
+    EXPECT_EQ(queueProfileItemLabel(*builtInProfileById(-8), processorOnlyReport()),
+              u"Remux to MKV — Remux (no re-encode)"_s);
+    EXPECT_EQ(queueProfileItemLabel(*builtInProfileById(-6), processorOnlyReport()),
+              u"AV1 Efficient — AV1  (no GPU support)"_s);
+    EXPECT_EQ(encoderRowFor(*builtInProfileById(-8), processorOnlyReport()), std::nullopt);
+    const std::optional<EncoderRow> cpu = encoderRowFor(*builtInProfileById(-2), processorOnlyReport());
+    ASSERT_TRUE(cpu);
+    EXPECT_FALSE(cpu->warning);
+    EXPECT_TRUE(encoderRowFor(*builtInProfileById(-6), processorOnlyReport())->warning);
+}
+
+TEST(VersionNaming, TagsThatCannotBePartOfAFileName) {
+    const struct {
+        const char* tag;
+        bool valid;
+    } cases[] = {{"HEVC 720p", true}, {"..", false}, {".hidden", false}, {"a/b", false},
+                 {"a\tb", false},     {"x:y", false}, {"", false},        {"SDR-2", true}};
+    for (const auto& c : cases) EXPECT_EQ(isValidVersionTag(QString::fromUtf8(c.tag)), c.valid) << c.tag;
+    EXPECT_TRUE(versionTagProblem(TranscodeOutputMode::spawnVersion, u"../x"_s));
+    EXPECT_EQ(versionTagProblem(TranscodeOutputMode::replaceOriginal, u"../x"_s), std::nullopt);
+    EXPECT_EQ(versionTagProblem(TranscodeOutputMode::spawnVersion, u"  "_s), std::nullopt);
+
+    TranscodeProfile profile = *builtInProfileById(-2);
+    EXPECT_EQ(versionedFileName(u"/m/TV/Show.S01E01.mkv"_s, profile, TranscodeOutputMode::replaceOriginal, {}),
+              u"Show.S01E01.mkv"_s);
+    EXPECT_EQ(versionedFileName(u"/m/x.mp4"_s, profile, TranscodeOutputMode::spawnVersion, u" HEVC "_s),
+              u"x [HEVC].mkv"_s);
+    // Without a tag the profile's name stands in, and it can never leave the folder.
+    profile.name = u"HEVC 1080p/720p"_s;
+    EXPECT_EQ(versionedFileName(u"/m/x.mp4"_s, profile, TranscodeOutputMode::spawnVersion, {}),
+              u"x [HEVC-1080p-720p].mkv"_s);
+    profile.name = u"../up"_s;
+    EXPECT_EQ(versionedFileName(u"/m/x.mp4"_s, profile, TranscodeOutputMode::spawnVersion, {}), u"x [--up].mkv"_s);
+}
+
+TEST(TranscodeJobQueue, QueuesARowAndRefusesASecondJobForTheSameFile) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const std::shared_ptr<LibraryDatabase> database = test::openTestDatabase(dir.filePath(u"appdata"_s));
+    ASSERT_TRUE(database);
+    QueueTranscodeRequest request;
+    request.inputPath = u"/media/Films/Film.mp4"_s;
+    request.profile = *builtInProfileById(-2);
+    request.outputMode = TranscodeOutputMode::spawnVersion;
+    request.versionTag = u"HEVC"_s;
+    request.inputSizeBytes = 4000;
+    request.estimatedSizeBytes = 2000;
+
+    const auto queued = queueTranscodeJob(*database, request);
+    ASSERT_TRUE(queued) << queued.error().message.toStdString();
+    const auto again = queueTranscodeJob(*database, request);
+    ASSERT_FALSE(again);
+    EXPECT_EQ(again.error().reason, QueueRefusal::alreadyConverting);
+    EXPECT_EQ(again.error().message, u"This file is already being converted (Queued)"_s);
+    request.inputPath = u"/media/Films/Other.mp4"_s;
+    request.versionTag = u"a/../../b"_s;
+    EXPECT_EQ(queueTranscodeJob(*database, request).error().reason, QueueRefusal::badVersionTag);
+
+    const auto rows = database->run([](DbSession& session) { return allTranscodeQueueItems(session); });
+    ASSERT_TRUE(rows);
+    ASSERT_EQ(rows->size(), 1u);
+    const TranscodeQueueItem& row = rows->front();
+    EXPECT_EQ(row.id, *queued);
+    EXPECT_EQ(row.status, u"queued"_s);
+    EXPECT_EQ(row.outputPath, u"/media/Films/Film [HEVC].mkv"_s);
+    EXPECT_EQ(row.outputMode, u"spawnVersion"_s);
+    EXPECT_EQ(row.versionTag, u"HEVC"_s);
+    EXPECT_EQ(row.profileId, -2);
+    EXPECT_EQ(row.estimatedSizeBytes, 2000);
+
+    // A finished job no longer holds the file.
+    TranscodeQueueItem done = row;
+    done.status = u"completed"_s;
+    ASSERT_TRUE(database->run([&](DbSession& session) { return saveTranscodeQueueItem(session, done); }));
+    request.inputPath = u"/media/Films/Film.mp4"_s;
+    request.versionTag = u"HEVC"_s;
+    EXPECT_TRUE(queueTranscodeJob(*database, request));
+}
+
+}  // namespace
+}  // namespace vlx
