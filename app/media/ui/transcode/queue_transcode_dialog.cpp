@@ -24,7 +24,7 @@ QueueTranscodeDialog::QueueTranscodeDialog(TranscodeEstimate candidate, std::vec
       offered_(std::move(offered)),
       report_(std::move(report)),
       selectedId_(initialProfile) {
-    setWindowTitle(literalAmpersands(QStringLiteral("Shrink & Convert")));
+    setWindowTitle(QStringLiteral("Shrink & Convert"));
     setObjectName(QStringLiteral("queue-transcode-dialog"));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(toneLabel(candidate_.fileName, 14, TextTone::Primary, 700, this));

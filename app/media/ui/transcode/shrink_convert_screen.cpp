@@ -4,6 +4,7 @@
 #include "app/media/transcode/queue_transcode_choices.h"
 #include "app/media/transcode/shrink_convert_texts.h"
 #include "app/media/transcode/transcode_analysis_controller.h"
+#include "app/media/ui/transcode/gpu_banner_panel.h"
 #include "app/media/ui/transcode/queue_transcode_dialog.h"
 #include "app/media/ui/transcode/transcode_analysis_tab.h"
 #include "app/ui_kit/basic_controls.h"
@@ -11,6 +12,7 @@
 #include "app/ui_kit/notices.h"
 #include "app/ui_kit/scroll_pane.h"
 
+#include <QDebug>
 #include <QFileInfo>
 #include <QLabel>
 #include <QPointer>
@@ -88,15 +90,7 @@ void ShrinkConvertScreen::showEvent(QShowEvent* event) {
 
 void ShrinkConvertScreen::showReport(const GpuCapabilityReport& report) {
     report_ = report;
-    const GpuBanner banner = gpuBannerFor(report);
-    NoticeSpec spec;
-    spec.title = banner.title;
-    spec.content = toneLabel(banner.text, 11, TextTone::Secondary, 400);
-    spec.severity = banner.tone == GpuBannerTone::success ? NoticeSeverity::Success : NoticeSeverity::Warning;
-    spec.longContent = true;
-    auto* bar = new NoticeBar(spec, {}, this);
-    bar->setObjectName(QStringLiteral("shrink-convert-gpu-banner"));
-    banner_->addWidget(bar);
+    banner_->addWidget(new GpuBannerPanel(gpuBannerFor(report), this));
     analysisTab_->setReport(report);
 }
 
@@ -126,6 +120,8 @@ void ShrinkConvertScreen::openQueueTranscodeDialog(const TranscodeEstimate& cand
         showTextNotice(this, QStringLiteral("Not queued"), options);
         return;
     }
+    qInfo().noquote() << QStringLiteral("ShrinkConvertScreen: queued %1 with %2")
+                             .arg(QFileInfo(request.inputPath).fileName(), request.profile.name);
     selectTab(1);
     showTextNotice(this, QStringLiteral("File added to transcode queue"));
 }
@@ -153,6 +149,7 @@ void ShrinkConvertScreen::refreshQueueTab() {
         queueRows_->addWidget(row);
     }
     queueRows_->addStretch();
+    qInfo().noquote() << QStringLiteral("ShrinkConvertScreen: the queue lists %1 jobs").arg(jobs.size());
 }
 
 }  // namespace vlx

@@ -13,6 +13,7 @@
 #include "app/ui_kit/scroll_pane.h"
 
 #include <QDateTime>
+#include <QDebug>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -78,6 +79,21 @@ void TranscodeAnalysisTab::redraw() {
     if (content_) content_->deleteLater();
     content_ = next;
     layout_->addWidget(content_);
+    logShownResult(state);
+}
+
+void TranscodeAnalysisTab::logShownResult(const TranscodeAnalysisState& state) {
+    if (state.isScanning || !state.lastScanAt || !state.summary) return;
+    QString line = QStringLiteral("%1 files analysed, potential savings %2")
+                       .arg(state.candidates.size())
+                       .arg(potentialSavingsText(*state.summary));
+    if (!state.candidates.empty()) {
+        line += QStringLiteral("; first: %1 %2").arg(state.candidates.front().fileName,
+                                                    candidateSizeLine(state.candidates.front()));
+    }
+    if (line == lastLogged_) return;
+    lastLogged_ = line;
+    qInfo().noquote() << QStringLiteral("TranscodeAnalysisTab: ") + line;
 }
 
 QWidget* TranscodeAnalysisTab::progressView(const TranscodeAnalysisState& state) {

@@ -29,6 +29,8 @@ public:
 
 private:
     void redraw();
+    // One line per result shown, so that what the user sees can be followed.
+    void logShownResult(const TranscodeAnalysisState& state);
     QWidget* progressView(const TranscodeAnalysisState& state);
     QWidget* errorView(const TranscodeAnalysisState& state);
     QWidget* noticeView(const TranscodeAnalysisState& state);
@@ -42,6 +44,7 @@ private:
     std::optional<GpuCapabilityReport> report_;
     QVBoxLayout* layout_;
     QWidget* content_ = nullptr;
+    QString lastLogged_;
 };
 
 }  // namespace vlx

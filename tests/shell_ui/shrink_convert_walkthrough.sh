@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# Starts the real program on an empty application-data folder under a private
+# X server, goes through first-run setup as a new user, adds a folder of three
+# generated H.264 films through "Library roots", then goes with the keyboard to
+# "Shrink & Convert". The page analyses the library by itself; the walkthrough
+# reads the estimate of the first film, opens its "Convert…" dialog and starts
+# the conversion with the recommended profile. Passes when the Queue tab lists
+# the one queued job.
+set -euo pipefail
+
+program="$1"
+shot="${2:-}"
+source "$(dirname "${BASH_SOURCE[0]}")/walkthrough_session.sh"
+
+media="$work/Films"
+films=("Heat (1995)/Heat.1995.mp4" "Alien (1979)/Alien.1979.mp4" "Up (2009)/Up.2009.mp4")
+for film in "${films[@]}"; do
+  mkdir -p "$media/$(dirname "$film")"
+  ffmpeg -loglevel error -f lavfi -i testsrc2=duration=4:size=640x360:rate=24 \
+    -f lavfi -i sine=duration=4 -c:v libx264 -preset ultrafast -b:v 6000k -shortest -y "$media/$film" ||
+    fail "ffmpeg could not make $film"
+done
+
+start_program "$program"
+walk_first_run_setup
+close_whats_new
+add_folder_through_library_roots "$media"
+await_log "Library: notice \"Films: ${#films[@]} new items found.\"" 120
+
+go_to_navigation_entry "Shrink & Convert"
+press space
+await_log "TranscodeAnalysisTab: ${#films[@]} files analysed, potential savings" 120
+estimate="$(grep -F "TranscodeAnalysisTab: ${#films[@]} files analysed" "$work/app.log" | tail -n 1)"
+case "$estimate" in
+  *"potential savings "*" MB ("*"%); first: "*" MB"*) ;;
+  *) fail "the analysis gave no size estimate: $estimate" ;;
+esac
+picture analysis "$window"
+
+tab_until "conversion-candidate-convert" 60
+press space
+focus_window "Shrink & Convert"
+tab_to "queue-transcode-start"
+picture dialog "$(find_window "Shrink & Convert")"
+press space
+await_log "ShrinkConvertScreen: queued " 20
+await_log "ShrinkConvertScreen: the queue lists 1 jobs" 20
+if [ -n "$shot" ]; then save_picture "$shot" root; fi
+kill -0 "$app_pid" 2>/dev/null || fail "the program ended during the walkthrough"
+echo "walkthrough: ${estimate#*TranscodeAnalysisTab: }; one film queued"
