@@ -1,8 +1,11 @@
 #include "app/db/tables/transcode_queue_items.h"
 #include "app/media/transcode/queue_transcode_choices.h"
 #include "app/media/transcode/shrink_convert_texts.h"
+#include "app/media/transcode/shrink_estimate.h"
 #include "app/media/transcode/transcode_job_queue.h"
 #include "app/media/transcode/version_naming.h"
+#include "app/core/process_runner.h"
+#include "app/library/scan/ffmpeg_tools.h"
 #include "tests/library/test_database.h"
 
 #include <QTemporaryDir>
@@ -175,6 +178,87 @@ TEST(TranscodeJobQueue, QueuesARowAndRefusesASecondJobForTheSameFile) {
     request.inputPath = u"/media/Films/Film.mp4"_s;
     request.versionTag = u"HEVC"_s;
     EXPECT_TRUE(queueTranscodeJob(*database, request));
+}
+
+MediaQualityReport h264Film(qint64 size) {
+    MediaQualityReport report;
+    report.videoCodec = u"h264"_s;
+    report.sizeBytes = size;
+    report.bitrateKbps = 8000;
+    report.durationSeconds = 3600;
+    report.height = 1080;
+    report.width = 1920;
+    report.resolution = u"1080p"_s;
+    report.frameRate = 24;
+    return report;
+}
+
+TEST(ShrinkEstimate, ProjectionsAndTheirOrder) {
+    const GpuCapabilityReport cpu = processorOnlyReport();
+    const MediaQualityReport film = h264Film(3600LL * 1000 * 1000);
+    EXPECT_EQ(shrinkEstimate(film, *builtInProfileById(-8), cpu),
+              (ShrinkProjection{film.sizeBytes.value(), 0, std::nullopt, u"Same size; only the container changes"_s}));
+    MediaQualityReport unread = film;
+    unread.videoCodec.clear();
+    EXPECT_EQ(shrinkEstimate(unread, *builtInProfileById(-2), cpu).note, u"Size unknown until the file is read"_s);
+    MediaQualityReport hevc = film;
+    hevc.videoCodec = u"hevc"_s;
+    EXPECT_EQ(shrinkEstimate(hevc, *builtInProfileById(-2), cpu).note,
+              u"Would not shrink this file; it is already HEVC or as compact"_s);
+
+    const ShrinkProjection saver = shrinkEstimate(film, *builtInProfileById(-2), cpu);
+    EXPECT_GE(saver.savingPercent, 1);
+    EXPECT_LT(saver.projectedBytes, film.sizeBytes.value());
+    if (saver.bestSavingPercent) EXPECT_GT(*saver.bestSavingPercent, saver.savingPercent);
+
+    const std::vector<TranscodeProfile> ordered = orderProfilesBySaving(
+        {*builtInProfileById(-8), *builtInProfileById(-2), *builtInProfileById(-9)}, film, cpu);
+    EXPECT_EQ(ordered[0].id, -2);  // saves something
+    EXPECT_EQ(ordered[1].id, -8);  // no target codec, in the incoming order
+    EXPECT_EQ(ordered[2].id, -9);
+    const std::vector<TranscodeProfile> unordered =
+        orderProfilesBySaving({*builtInProfileById(-8), *builtInProfileById(-2)}, std::nullopt, cpu);
+    EXPECT_EQ(unordered[0].id, -8);
+}
+
+TEST(ShrinkEstimate, EncodeTimeHeightsAndEncoders) {
+    EXPECT_EQ(encodeHeightLabel(720), u"720p"_s);
+    EXPECT_EQ(encodeHeightLabel(2160), u"4k"_s);
+    EXPECT_EQ(encodeHeightLabel(4320), u"4k"_s);
+    EXPECT_EQ(encodeHeightLabel(1080), u"1080p"_s);
+    TranscodeProfile av1 = *builtInProfileById(-6);
+    EXPECT_EQ(encodeTimeEncoderFor(av1, processorOnlyReport()), u"libsvtav1"_s);
+    EXPECT_EQ(encodeTimeEncoderFor(*builtInProfileById(-8), processorOnlyReport()), u"libx265"_s);
+    EXPECT_EQ(estimateEncodeDuration(u"libx264"_s, u"1080p"_s, 0), std::nullopt);
+    const auto hour = estimateEncodeDuration(u"libx264"_s, u"1080p"_s, 3600);
+    ASSERT_TRUE(hour);
+    EXPECT_GT(hour->count(), 0);
+    // Without ffprobe there is nothing to say.
+    EXPECT_EQ(estimateEncodeTimeText(ProcessRunner(), std::nullopt, u"/x.mkv"_s, av1, processorOnlyReport()), QString());
+}
+
+// The real ffprobe of this machine reads a generated clip's length and height.
+TEST(ShrinkEstimate, EncodeTimeOfAGeneratedClip) {
+    const FfmpegLocator tools;
+    const std::optional<QString> ffmpeg = tools.ffmpegPath();
+    const std::optional<QString> ffprobe = tools.ffprobePath();
+    if (!ffmpeg || !ffprobe) GTEST_SKIP() << "no ffmpeg on this machine";
+    QTemporaryDir dir;
+    const QString clip = dir.filePath(u"clip.mkv"_s);
+    const ProcessRunner runner;
+    ASSERT_TRUE(runner
+                    .run(ProcessRequest(*ffmpeg,
+                                        {u"-nostdin"_s, u"-v"_s, u"error"_s, u"-f"_s, u"lavfi"_s, u"-i"_s,
+                                         u"testsrc2=size=320x240:rate=24:duration=90"_s, u"-c:v"_s, u"libx264"_s,
+                                         u"-preset"_s, u"ultrafast"_s, clip},
+                                        std::chrono::seconds(60)))
+                    .succeeded());
+    const QString text =
+        estimateEncodeTimeText(runner, ffprobe, clip, *builtInProfileById(-2), processorOnlyReport());
+    EXPECT_TRUE(text.startsWith(u'~')) << text.toStdString();
+    EXPECT_EQ(estimateEncodeTimeText(runner, ffprobe, dir.filePath(u"gone.mkv"_s), *builtInProfileById(-2),
+                                     processorOnlyReport()),
+              QString());
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "app/shell/ui/library_screens.h"
+#include "app/shell/ui/transcode_screens.h"
 
 #include "app/core/background_work_gate.h"
 #include "app/core/error_journal.h"
@@ -334,6 +335,7 @@ QWidget* makeMoviesPage(ShellContext& shell) {
         fixGroupsInTurn(view, services, {request}, {}, {});
     };
     parts.openSubtitleEditor = subtitleEditorOpener(providers);
+    parts.openQuickTranscode = quickTranscodeOpener(providers);
     MoviesPageParts movieParts = moviesPageParts(std::move(parts));
     movieParts.fetchMissing = [&providers, runInBackground](QWidget* parent) -> QWidget* {
         return createFetchMissingButton(
@@ -368,7 +370,7 @@ QWidget* makeTvShowsPage(ShellContext& shell) {
                                                  gate->screens().pages.page(*index) != nullptr;
                                       },
                                       [&shell](const QString& name) { shell.pages().selectPageNamed(name); },
-                                      subtitleEditorOpener(providers)};
+                                      subtitleEditorOpener(providers), quickTranscodeOpener(providers)};
     const auto chooseShowName = [names = nameChooserServices(shell)](QWidget* view,
                                                                      const std::vector<LibraryEpisode>& episodes,
                                                                      const QString& displayName) {
