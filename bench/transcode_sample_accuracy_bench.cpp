@@ -39,8 +39,8 @@ const char* const kSources[] = {
 bool makeFilm(const ProcessRunner& runner, const QString& ffmpeg, const QString& source, const QString& path) {
     ProcessRequest request(ffmpeg,
                            {QStringLiteral("-nostdin"), QStringLiteral("-v"), QStringLiteral("error"),
-                            QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
-                            source + QStringLiteral(":duration=%1").arg(kFilmSeconds), QStringLiteral("-f"),
+                            QStringLiteral("-t"), QString::number(kFilmSeconds), QStringLiteral("-f"),
+                            QStringLiteral("lavfi"), QStringLiteral("-i"), source, QStringLiteral("-f"),
                             QStringLiteral("lavfi"), QStringLiteral("-i"),
                             QStringLiteral("sine=frequency=440:duration=%1").arg(kFilmSeconds), QStringLiteral("-c:v"),
                             QStringLiteral("libx264"), QStringLiteral("-preset"), QStringLiteral("veryfast"),

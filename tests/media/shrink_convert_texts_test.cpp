@@ -76,6 +76,17 @@ TEST(ShrinkConvertTexts, GpuBannerAndTargetPicker) {
     EXPECT_EQ(targetCodecInfo(u"vp9"_s), std::nullopt);
 }
 
+TEST(ShrinkConvertTexts, OnlyVideosWorthConvertingCouldBeSmaller) {
+    TranscodeEstimate film = candidate(u"Space Saver"_s, true);
+    film.filePath = u"/m/Film.mkv"_s;
+    TranscodeEstimate small = candidate(u"Space Saver"_s, false);
+    small.filePath = u"/m/Small.mkv"_s;
+    TranscodeEstimate photo = candidate(u"Space Saver"_s, true);
+    photo.filePath = u"/m/Beach.jpg"_s;
+    photo.kind = u"photo"_s;
+    EXPECT_EQ(worthConvertingPaths({film, small, photo}), QSet<QString>{u"/m/Film.mkv"_s});
+}
+
 TEST(ShrinkConvertTexts, EncodeTimesAndProfileWords) {
     using std::chrono::seconds;
     EXPECT_EQ(formatEncodeTime(seconds(45 * 60)), u"~45m"_s);

@@ -177,6 +177,14 @@ QString potentialSavingsText(const TranscodeAnalysisSummary& summary) {
                                           QString::number(summary.totalSavingsPercent, 'f', 1));
 }
 
+QSet<QString> worthConvertingPaths(const std::vector<TranscodeEstimate>& candidates) {
+    QSet<QString> paths;
+    for (const TranscodeEstimate& estimate : candidates) {
+        if (!estimate.notWorthwhile && estimate.kind != u"photo") paths.insert(estimate.filePath);
+    }
+    return paths;
+}
+
 bool anyCandidateToMeasure(const std::vector<TranscodeEstimate>& candidates) {
     return std::any_of(candidates.begin(), candidates.end(), &qualifiesForSampling);
 }

@@ -5,6 +5,7 @@
 #include "app/media/transcode/transcode_estimate.h"
 #include "app/media/transcode/transcode_profile.h"
 
+#include <QSet>
 #include <QString>
 
 #include <chrono>
@@ -65,6 +66,9 @@ std::optional<QString> hardwareNoteLine(const std::vector<TranscodeEstimate>& ca
 QString checkingAgainLine(int scanned);
 // "Potential savings": "1.20 GB (35.0%)".
 QString potentialSavingsText(const TranscodeAnalysisSummary& summary);
+// The videos of the analysis worth converting: the library views mark them
+// "could be smaller".
+QSet<QString> worthConvertingPaths(const std::vector<TranscodeEstimate>& candidates);
 // Whether "Measure savings" has a file to measure.
 bool anyCandidateToMeasure(const std::vector<TranscodeEstimate>& candidates);
 

@@ -29,6 +29,7 @@
 #include "app/library/ui/maintenance/smart_purge_flow.h"
 #include "app/library/ui/missing/missing_entries_banner.h"
 #include "app/library/ui/missing_episodes/missing_episodes_page.h"
+#include "app/library/ui/movies/movies_list_model.h"
 #include "app/library/ui/movies/movies_page.h"
 #include "app/library/scan/ffmpeg_tools.h"
 #include "app/library/ui/movies/movies_page_parts.h"
@@ -350,6 +351,10 @@ QWidget* makeMoviesPage(ShellContext& shell) {
                            providers.library().posterArtLookups(), &providers.core().gate(), duplicateLinks(shell),
                            &providers.library().metadataHealth()},
         std::move(movieParts));
+    if (auto* movies = qobject_cast<MoviesPage*>(page->data())) {
+        followWorthConverting(providers, movies,
+                              [movies](QSet<QString> paths) { movies->films().setShrinkCandidates(std::move(paths)); });
+    }
     return *page;
 }
 
@@ -423,6 +428,11 @@ QWidget* makeTvShowsPage(ShellContext& shell) {
                                                   duplicates,
                                                   &providers.library().metadataHealth()},
                               std::move(parts));
+    if (auto* shows = qobject_cast<TvShowsPage*>(page->data())) {
+        followWorthConverting(providers, shows, [shows](QSet<QString> paths) {
+            shows->state().setAttentionPaths(shows->state().audioFlaggedPaths(), std::move(paths));
+        });
+    }
     return *page;
 }
 

@@ -10,7 +10,9 @@
 #include "app/library/movies/file_actions.h"
 #include "app/library/scan/ffmpeg_tools.h"
 #include "app/media/transcode/queue_transcode_choices.h"
+#include "app/media/transcode/shrink_convert_texts.h"
 #include "app/media/transcode/shrink_estimate.h"
+#include "app/media/transcode/transcode_analysis_controller.h"
 #include "app/media/ui/transcode/quick_transcode_dialog.h"
 #include "app/shell/app_providers.h"
 #include "app/shell/shell_context.h"
@@ -88,6 +90,15 @@ void openQuickTranscodeDialog(QWidget* view, AppProviders& providers, const QStr
 }
 
 }  // namespace
+
+void followWorthConverting(AppProviders& providers, QWidget* page, std::function<void(QSet<QString>)> apply) {
+    TranscodeAnalysisController& analysis = providers.transcode().analysis();
+    const auto update = [&analysis, apply = std::move(apply)] {
+        apply(worthConvertingPaths(analysis.state().candidates));
+    };
+    QObject::connect(&analysis, &TranscodeAnalysisController::stateChanged, page, update);
+    update();
+}
 
 std::function<void(QWidget* view, const FileActionTarget& target)> quickTranscodeOpener(AppProviders& providers) {
     return [&providers](QWidget* view, const FileActionTarget& target) {
