@@ -1,4 +1,5 @@
 #include "app/db/tables/transcode_queue_items.h"
+#include "app/media/transcode/profile_summary.h"
 #include "app/media/transcode/queue_transcode_choices.h"
 #include "app/media/transcode/shrink_convert_texts.h"
 #include "app/media/transcode/shrink_estimate.h"
@@ -121,6 +122,38 @@ TEST(QueueTranscodeChoices, HidesProfilesThisComputerCannotEncodeAndStartsOnTheL
     ASSERT_TRUE(cpu);
     EXPECT_FALSE(cpu->warning);
     EXPECT_TRUE(encoderRowFor(*builtInProfileById(-6), processorOnlyReport())->warning);
+}
+
+TEST(ProfileSummary, OneLineOfTheStoredSettings) {
+    TranscodeProfileRow row;
+    row.targetVideoCodec = u"hevc"_s;
+    row.qualityValue = 23;
+    row.audioHandling = u"copy"_s;
+    row.outputContainer = u"mkv"_s;
+    EXPECT_EQ(profileSummary(row), u"HEVC · CRF 23 · copy audio · MKV out"_s);
+    row.videoBitrateKbps = 4000;
+    row.targetResolution = u"720p"_s;
+    row.extraArgs = u"-ac 2"_s;
+    row.subtitleHandling = u"burnIn"_s;
+    row.outputMode = u"spawnVersion"_s;
+    row.versionTag = u"Small"_s;
+    EXPECT_EQ(profileSummary(row),
+              u"HEVC · 4000 kbps · 720p · copy audio · stereo downmix · subtitles burned in · MKV out · spawn \"Small\""_s);
+    row = {};
+    row.audioHandling = u"strip"_s;
+    row.subtitleHandling = u"strip"_s;
+    row.outputContainer = u"mp4"_s;
+    EXPECT_EQ(profileSummary(row), u"strip audio · subtitles removed · audio removed · MP4 out"_s);
+}
+
+TEST(ProfileSummary, BuiltInsThisComputerCannotRunGoLast) {
+    EXPECT_EQ(builtInsByAvailability(std::nullopt).front().id, builtInTranscodeProfiles().front().id);
+    const std::vector<TranscodeProfile> sorted = builtInsByAvailability(processorOnlyReport());
+    std::vector<qint64> lastFive;
+    for (std::size_t i = sorted.size() - 5; i < sorted.size(); ++i) lastFive.push_back(sorted[i].id);
+    EXPECT_EQ(lastFive, (std::vector<qint64>{-6, -11, -12, -13, -14}));
+    EXPECT_FALSE(profileUnavailableHere(*builtInProfileById(-8), processorOnlyReport()));  // remux: no codec
+    EXPECT_TRUE(profileUnavailableHere(*builtInProfileById(-6), processorOnlyReport()));
 }
 
 TEST(VersionNaming, TagsThatCannotBePartOfAFileName) {

@@ -1,6 +1,7 @@
 #include "app/media/transcode/queue_transcode_choices.h"
 
 #include "app/media/transcode/codec_vocabulary.h"
+#include "app/media/transcode/profile_summary.h"
 #include "app/media/transcode/shrink_convert_texts.h"
 
 #include <algorithm>
@@ -13,7 +14,7 @@ OfferedProfiles offerProfilesForQueue(const std::vector<TranscodeProfile>& custo
     for (TranscodeProfile& builtIn : builtInTranscodeProfiles()) all.push_back(std::move(builtIn));
     OfferedProfiles offered;
     for (TranscodeProfile& profile : all) {
-        if (!profile.targetVideoCodec || !report || canEncodeCodec(*report, *profile.targetVideoCodec)) {
+        if (!profileUnavailableHere(profile, report)) {
             offered.profiles.push_back(std::move(profile));
         } else {
             ++offered.hidden;

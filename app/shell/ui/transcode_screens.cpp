@@ -27,12 +27,20 @@ namespace vlx {
 
 namespace {
 
-std::vector<TranscodeProfile> customProfilesOf(LibraryDatabase& database) {
+std::optional<std::vector<TranscodeProfileRow>> customProfileRowsOf(LibraryDatabase& database) {
     const auto rows = database.run([](DbSession& session) { return allTranscodeProfiles(session); });
-    std::vector<TranscodeProfile> profiles;
-    if (!rows) return profiles;
+    if (!rows) return std::nullopt;
+    std::vector<TranscodeProfileRow> custom;
     for (const TranscodeProfileRow& row : *rows) {
-        if (!row.isBuiltIn) profiles.push_back(profileFromRow(row));
+        if (!row.isBuiltIn) custom.push_back(row);
+    }
+    return custom;
+}
+
+std::vector<TranscodeProfile> customProfilesOf(LibraryDatabase& database) {
+    std::vector<TranscodeProfile> profiles;
+    for (const TranscodeProfileRow& row : customProfileRowsOf(database).value_or(std::vector<TranscodeProfileRow>{})) {
+        profiles.push_back(profileFromRow(row));
     }
     return profiles;
 }
@@ -130,7 +138,10 @@ QWidget* makeShrinkConvertPage(ShellContext& shell) {
     ShrinkConvertServices services;
     services.analysis = &transcode.analysis();
     services.gpuReport = [&transcode] { return transcode.gpuCapabilities().getGpuCapabilities(); };
-    services.customProfiles = [&database] { return customProfilesOf(database); };
+    services.customProfileRows = [&database] { return customProfileRowsOf(database); };
+    services.deleteProfile = [&database](qint64 id) {
+        return database.run([id](DbSession& session) { return deleteTranscodeProfile(session, id); }).has_value();
+    };
     services.queueTranscode = [&database](const QueueTranscodeRequest& request) {
         return queueTranscodeJob(database, request);
     };

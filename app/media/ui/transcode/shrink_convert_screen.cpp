@@ -7,6 +7,7 @@
 #include "app/media/ui/transcode/gpu_banner_panel.h"
 #include "app/media/ui/transcode/queue_transcode_dialog.h"
 #include "app/media/ui/transcode/transcode_analysis_tab.h"
+#include "app/media/ui/transcode/transcode_profiles_tab.h"
 #include "app/ui_kit/basic_controls.h"
 #include "app/ui_kit/choice_controls.h"
 #include "app/ui_kit/notices.h"
@@ -61,7 +62,8 @@ ShrinkConvertScreen::ShrinkConvertScreen(ShrinkConvertServices services, QWidget
         pages_);
     pages_->addWidget(analysisTab_);
     pages_->addWidget(queueTab());
-    pages_->addWidget(laterTab(QStringLiteral("Transcode profiles are edited here in a later version."), pages_));
+    profilesTab_ = new TranscodeProfilesTab({services_.customProfileRows, services_.deleteProfile}, pages_);
+    pages_->addWidget(profilesTab_);
     pages_->addWidget(laterTab(QStringLiteral("HDR details and SDR previews come in a later version."), pages_));
     pages_->addWidget(laterTab(QStringLiteral("Audio and subtitle stream editing comes in a later version."), pages_));
     pages_->setCurrentIndex(selected);
@@ -92,6 +94,7 @@ void ShrinkConvertScreen::showReport(const GpuCapabilityReport& report) {
     report_ = report;
     banner_->addWidget(new GpuBannerPanel(gpuBannerFor(report), this));
     analysisTab_->setReport(report);
+    profilesTab_->setReport(report);
 }
 
 void ShrinkConvertScreen::selectTab(int index) {
@@ -102,8 +105,12 @@ void ShrinkConvertScreen::selectTab(int index) {
 }
 
 void ShrinkConvertScreen::openQueueTranscodeDialog(const TranscodeEstimate& candidate) {
-    const std::vector<TranscodeProfile> custom = services_.customProfiles ? services_.customProfiles()
-                                                                          : std::vector<TranscodeProfile>{};
+    std::vector<TranscodeProfile> custom;
+    if (services_.customProfileRows) {
+        for (const TranscodeProfileRow& row : services_.customProfileRows().value_or(std::vector<TranscodeProfileRow>{})) {
+            custom.push_back(profileFromRow(row));
+        }
+    }
     OfferedProfiles offered = offerProfilesForQueue(custom, report_);
     const std::optional<qint64> lastUsed =
         services_.settings ? services_.settings->getInt(kLastTranscodeProfileKey) : std::nullopt;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/core/result.h"
+#include "app/db/tables/transcode_profiles.h"
 #include "app/db/tables/transcode_queue_items.h"
 #include "app/media/transcode/gpu_capability_report.h"
 #include "app/media/transcode/transcode_estimate.h"
@@ -22,13 +23,16 @@ class ChoiceBar;
 class SettingsStore;
 class TranscodeAnalysisController;
 class TranscodeAnalysisTab;
+class TranscodeProfilesTab;
 
 // What the page works with; it keeps none of it.
 struct ShrinkConvertServices {
     TranscodeAnalysisController* analysis = nullptr;
     std::function<QFuture<GpuCapabilityReport>()> gpuReport;
-    // The custom transcode profiles (a short blocking read).
-    std::function<std::vector<TranscodeProfile>()> customProfiles;
+    // The custom transcode profiles (a short blocking read; none when it
+    // failed) and the deletion of one.
+    std::function<std::optional<std::vector<TranscodeProfileRow>>()> customProfileRows;
+    std::function<bool(qint64 id)> deleteProfile;
     std::function<tl::expected<qint64, QueueTranscodeError>(const QueueTranscodeRequest&)> queueTranscode;
     // The transcode queue's jobs, in id order (a short blocking read).
     std::function<std::vector<TranscodeQueueItem>()> queuedJobs;
@@ -65,6 +69,7 @@ private:
     ChoiceBar* tabs_ = nullptr;
     QStackedWidget* pages_ = nullptr;
     TranscodeAnalysisTab* analysisTab_ = nullptr;
+    TranscodeProfilesTab* profilesTab_ = nullptr;
     QVBoxLayout* queueRows_ = nullptr;
     bool shownOnce_ = false;
 };
