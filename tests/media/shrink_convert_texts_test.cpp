@@ -58,8 +58,18 @@ TEST(ShrinkConvertTexts, NoteOnFilesAlreadyInTheTarget) {
 TEST(ShrinkConvertTexts, GpuBannerAndTargetPicker) {
     GpuCapabilityReport failed = processorOnlyReport();
     failed.primaryVendor = GpuVendor::nvidia;
-    EXPECT_EQ(gpuBannerFor(failed).title, u"GPU: NVIDIA — no verified encoders"_s);
+    // Listed NVIDIA encoders alone (any Debian FFmpeg lists them) are no graphics card.
+    EXPECT_EQ(gpuBannerFor(failed).title, u"No GPU detected — CPU encoding only"_s);
+    failed.gpuName = u"NVIDIA GeForce RTX 3060 [nvidia]"_s;
+    EXPECT_EQ(gpuBannerFor(failed).title, u"GPU: NVIDIA GeForce RTX 3060 [nvidia] — no verified encoders"_s);
     EXPECT_EQ(gpuBannerFor(failed).tone, GpuBannerTone::warning);
+    GpuCapabilityReport working = failed;
+    working.gpuName.reset();
+    working.verified = {u"hevc_nvenc"_s};
+    working.hevcEnc = true;
+    EXPECT_EQ(gpuBannerFor(working).title, u"GPU: NVIDIA"_s);
+    EXPECT_EQ(gpuBannerFor(working).text, u"HEVC / H.264 encoding available"_s);
+    EXPECT_EQ(gpuBannerFor(working).tone, GpuBannerTone::success);
     const GpuBanner none = gpuBannerFor(processorOnlyReport());
     EXPECT_EQ(none.title, u"No GPU detected — CPU encoding only"_s);
     EXPECT_EQ(none.text, u"H.264 encoding available"_s);

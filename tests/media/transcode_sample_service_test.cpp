@@ -1,9 +1,11 @@
+#include "app/core/child_processes.h"
 #include "app/core/process_runner.h"
 #include "app/library/scan/ffmpeg_tools.h"
 #include "app/media/transcode/transcode_args.h"
 #include "app/media/transcode/transcode_sample_service.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -230,6 +232,26 @@ TEST_F(TranscodeSampleServiceTest, NothingIsMeasuredWithoutFfmpegTheFileOrAStopR
     EXPECT_FALSE(service.measureFileSamples(source, spaceSaver(), processorReport(), std::nullopt,
                                             stopped.get_token(), std::nullopt, 60));
     EXPECT_TRUE(ffmpeg.calls().isEmpty());
+}
+
+// A clip that overruns its time limit is killed, counts as failed, and leaves
+// no process behind.
+TEST_F(TranscodeSampleServiceTest, AClipPastItsLimitIsKilledAndNotCounted) {
+    QTemporaryDir tools;
+    const QString ffmpeg = tools.filePath(QStringLiteral("ffmpeg"));
+    QFile script(ffmpeg);
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write("#!/bin/sh\ntrap '' TERM\nwhile true; do sleep 1; done\n");
+    script.close();
+    QFile::setPermissions(ffmpeg, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const TranscodeSampleService service(runner, [ffmpeg] { return std::optional<QString>(ffmpeg); },
+                                         std::chrono::milliseconds(300));
+
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_FALSE(service.measureFileSamples(source, spaceSaver(), processorReport(), std::nullopt, {}, std::nullopt, 10));
+    EXPECT_LT(clock.elapsed(), 20000);
+    EXPECT_TRUE(ChildProcesses::instance().trackedProcessIds().isEmpty());
 }
 
 // The real FFmpeg of this machine: the arguments the queue would use encode a

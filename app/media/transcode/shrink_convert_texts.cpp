@@ -58,7 +58,10 @@ QString gpuDisplayName(const GpuCapabilityReport& report) {
 }
 
 GpuBanner gpuBannerFor(const GpuCapabilityReport& report) {
-    const bool hasGpu = report.primaryVendor != GpuVendor::none;
+    // FFmpeg builds list the hardware encoders they were built with, graphics
+    // card or not: a vendor counts once an adapter was found or one of its
+    // encoders worked.
+    const bool hasGpu = report.primaryVendor != GpuVendor::none && (report.gpuName || !report.verified.empty());
     if (hasGpu && report.verified.empty()) {
         return {QStringLiteral("GPU: %1 — no verified encoders").arg(gpuDisplayName(report)),
                 QStringLiteral("FFmpeg lists hardware encoders but validation failed on all of them (driver or kernel "

@@ -37,6 +37,8 @@ struct GpuBanner {
     QString text;
     GpuBannerTone tone = GpuBannerTone::success;
 };
+// Without an adapter name or a working encoder the listed vendor does not
+// count: the banner then says no graphics card was found.
 GpuBanner gpuBannerFor(const GpuCapabilityReport& report);
 // The report's adapter name, or its vendor's name in capitals.
 QString gpuDisplayName(const GpuCapabilityReport& report);
