@@ -328,5 +328,53 @@ TEST_F(TranscodeAnalysisTest, AScanPublishesSortedCandidatesWritesTheCacheAndMea
     EXPECT_FALSE(controller.isWalking());
 }
 
+TEST_F(TranscodeAnalysisTest, TheAutomaticPassTakesTheFiveLargestAndMeasureSavingsTakesEveryOne) {
+    std::vector<LibraryEpisode> rows;
+    for (int i = 0; i < 8; ++i) {
+        LibraryEpisode row = episode(i);
+        row.fileSize = 524288000LL + i;  // the bound itself qualifies
+        rows.push_back(row);
+    }
+    LibraryEpisode under = episode(20);
+    under.fileSize = 524287999LL;
+    rows.push_back(under);
+    saveEpisodes(rows);
+
+    const ProcessRunner runner;
+    const TranscodeSampleService sampler(runner, [] { return std::optional<QString>(); });
+    TranscodeSampleCache samples(dir.filePath(kTranscodeSamplesFileName));
+    BackgroundWorkGate gate;
+    GpuCapabilityReport capabilities = GpuCapabilityReport::empty();
+    capabilities.softwareEncoders = {QStringLiteral("libx265"), QStringLiteral("libx264")};
+    std::atomic<int> queueAsked{0};
+    TranscodeAnalysisServices services;
+    services.database = database;
+    services.probe = &probe;
+    services.capabilities = [capabilities] { return capabilities; };
+    services.sampleCache = &samples;
+    services.sampler = &sampler;
+    services.gate = &gate;
+    services.cacheFile = dir.filePath(kTranscodeAnalysisCacheFileName);
+    // The transcode queue converts for the first two questions.
+    services.queueBusy = [&] { return ++queueAsked <= 2; };
+    services.queueRetry = std::chrono::milliseconds(20);
+    TranscodeAnalysisController controller(services);
+
+    controller.scan();
+    ASSERT_TRUE(waitUntil([&] { return controller.state().samplesTotal > 0 && !controller.state().isSampling; }));
+    EXPECT_EQ(controller.state().samplesTotal, 5);
+    EXPECT_EQ(controller.state().samplesDone, 5);
+    EXPECT_GE(queueAsked.load(), 3);  // it waited while the queue was busy
+
+    // Nothing was measured (the files are not on disk), so all eight qualify
+    // again. "Measure savings" does nothing until the last pass has let go.
+    ASSERT_TRUE(waitUntil([&] {
+        controller.runSamplingPass(true);
+        return controller.state().samplesTotal == 8;
+    }));
+    ASSERT_TRUE(waitUntil([&] { return !controller.state().isSampling; }));
+    EXPECT_EQ(controller.state().samplesDone, 8);
+}
+
 }  // namespace
 }  // namespace vlx
