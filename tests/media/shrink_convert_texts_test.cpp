@@ -283,6 +283,12 @@ TEST(ShrinkEstimate, EncodeTimeHeightsAndEncoders) {
     TranscodeProfile av1 = *builtInProfileById(-6);
     EXPECT_EQ(encodeTimeEncoderFor(av1, processorOnlyReport()), u"libsvtav1"_s);
     EXPECT_EQ(encodeTimeEncoderFor(*builtInProfileById(-8), processorOnlyReport()), u"libx265"_s);
+    // A listed hardware encoder counts only once it worked here.
+    GpuCapabilityReport listed = processorOnlyReport();
+    listed.encoders = {{u"hevc_nvenc"_s, u"hevc"_s, GpuVendor::nvidia, u"NVENC"_s}};
+    EXPECT_EQ(encodeTimeEncoderFor(*builtInProfileById(-2), listed), u"libx265"_s);
+    listed.verified = {u"hevc_nvenc"_s};
+    EXPECT_EQ(encodeTimeEncoderFor(*builtInProfileById(-2), listed), u"hevc_nvenc"_s);
     EXPECT_EQ(estimateEncodeDuration(u"libx264"_s, u"1080p"_s, 0), std::nullopt);
     const auto hour = estimateEncodeDuration(u"libx264"_s, u"1080p"_s, 3600);
     ASSERT_TRUE(hour);

@@ -4,8 +4,10 @@
 # generated H.264 films through "Library roots", then goes with the keyboard to
 # "Shrink & Convert". The page analyses the library by itself; the walkthrough
 # reads the estimate of the first film, opens its "Convert…" dialog and starts
-# the conversion with the recommended profile. Passes when the Queue tab lists
-# the one queued job.
+# the conversion with the recommended profile; then it opens the first film
+# of "Movies" and its "Shrink & Convert" action. Passes when the Queue tab
+# lists the one queued job and the one-file dialog queues its film, or refuses
+# it when that is the film queued already.
 set -euo pipefail
 
 program="$1"
@@ -44,7 +46,32 @@ tab_to "queue-transcode-start"
 picture dialog "$(find_window "Shrink & Convert")"
 press space
 await_log "ShrinkConvertScreen: queued " 20
+queued_film="$(grep -o 'ShrinkConvertScreen: queued [^ ]*' "$work/app.log" | tail -n 1)"
+queued_film="${queued_film#ShrinkConvertScreen: queued }"
 await_log "ShrinkConvertScreen: the queue lists 1 jobs" 20
 if [ -n "$shot" ]; then save_picture "$shot" root; fi
+
+# The one-file action of a film's details page.
+go_to_navigation_entry "Movies"
+press space
+await_log "MoviesPage: Showing ${#films[@]} of ${#films[@]} movies" 30
+tab_to "movies-cards"
+press Return
+await_log "MediaDetailsPage: tracks of " 20
+tab_to "Shrink & Convert"
+press space
+await_log "QuickTranscodeDialog: " 60
+dialog_line="$(grep -F "QuickTranscodeDialog: " "$work/app.log" | tail -n 1)"
+dialog_film="${dialog_line#*QuickTranscodeDialog: }"
+dialog_film="${dialog_film%% with *}"
+focus_window "Shrink & Convert"
+picture quick "$(find_window "Shrink & Convert")"
+tab_to "quick-transcode-add"
+press space
+if [ "$dialog_film" = "$queued_film" ]; then
+  await_log "transcode_quick_action: not queued: This file is already being converted (Queued)" 20
+else
+  await_log "transcode_quick_action: queued $dialog_film → " 20
+fi
 kill -0 "$app_pid" 2>/dev/null || fail "the program ended during the walkthrough"
-echo "walkthrough: ${estimate#*TranscodeAnalysisTab: }; one film queued"
+echo "walkthrough: ${estimate#*TranscodeAnalysisTab: }; $queued_film queued; ${dialog_line#*QuickTranscodeDialog: }"

@@ -47,7 +47,7 @@ std::optional<EncoderRow> encoderRowFor(const TranscodeProfile& profile, const s
     if (!profile.targetVideoCodec || !report) return std::nullopt;
     const QString& codec = *profile.targetVideoCodec;
     if (!canEncodeCodec(*report, codec)) return EncoderRow{true, noEncoderMessage(codec)};
-    if (profile.useGpuAcceleration && !hardwareEncoderFor(*report, codec)) {
+    if (profile.useGpuAcceleration && !verifiedHardwareEncoderFor(*report, codec)) {
         if (const std::optional<QString> note = cpuEncodeNote(codec)) return EncoderRow{false, *note};
     }
     return std::nullopt;

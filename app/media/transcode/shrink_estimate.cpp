@@ -84,7 +84,9 @@ std::optional<std::chrono::seconds> estimateEncodeDuration(const QString& encode
 QString encodeTimeEncoderFor(const TranscodeProfile& profile, const GpuCapabilityReport& capabilities) {
     const QString codec = profile.targetVideoCodec.value_or(QStringLiteral("hevc"));
     if (profile.useGpuAcceleration) {
-        if (const std::optional<HardwareEncoder> hardware = hardwareEncoderFor(capabilities, codec)) return hardware->name;
+        if (const std::optional<HardwareEncoder> hardware = verifiedHardwareEncoderFor(capabilities, codec)) {
+            return hardware->name;
+        }
     }
     if (codec == u"h264") return QStringLiteral("libx264");
     if (codec == u"hevc") return QStringLiteral("libx265");

@@ -43,8 +43,8 @@ QString encodeHeightLabel(int height);
 std::optional<std::chrono::seconds> estimateEncodeDuration(const QString& encoder,
                                                            const std::optional<QString>& heightLabel, double seconds);
 // The encoder a profile's encode time is estimated for: the hardware encoder
-// of its codec when the GPU switch is on and one is listed, else the software
-// encoder by codec.
+// of its codec when the GPU switch is on and one is verified, else the
+// software encoder by codec.
 QString encodeTimeEncoderFor(const TranscodeProfile& profile, const GpuCapabilityReport& capabilities);
 // "~45m" for the file under the profile, from one ffprobe run (10 s limit);
 // empty when anything is unknown. Blocks: call it on a worker.

@@ -61,6 +61,7 @@ void queueQuickChoice(QWidget* view, LibraryDatabase& database, const QString& p
     if (quality) request.inputSizeBytes = quality->sizeBytes;
     const auto queued = queueTranscodeJob(database, request);
     if (queued) {
+        qInfo().noquote() << QStringLiteral("transcode_quick_action: queued %1 → %2").arg(choice.displayName, choice.profile.name);
         showClosableNotice(view, QStringLiteral("Queued for transcode"),
                            QStringLiteral("%1 → %2").arg(choice.displayName, choice.profile.name), NoticeSeverity::Success);
         return;
@@ -72,6 +73,7 @@ void queueQuickChoice(QWidget* view, LibraryDatabase& database, const QString& p
         showTextNotice(view, QStringLiteral("Could not queue transcode"), options);
         return;
     }
+    qInfo().noquote() << QStringLiteral("transcode_quick_action: not queued: ") + queued.error().message;
     showTextNotice(view, QStringLiteral("Not queued"), options);
 }
 

@@ -30,7 +30,7 @@ QString projectionLine(const std::optional<ShrinkProjection>& projection) {
 
 bool encodesOnGraphicsCard(const TranscodeProfile& profile, const GpuCapabilityReport& report) {
     return profile.targetVideoCodec && profile.useGpuAcceleration &&
-           hardwareEncoderFor(report, *profile.targetVideoCodec).has_value();
+           verifiedHardwareEncoderFor(report, *profile.targetVideoCodec).has_value();
 }
 
 ProfileEstimateCard::ProfileEstimateCard(const TranscodeProfile& profile, bool selected, bool isDefault,

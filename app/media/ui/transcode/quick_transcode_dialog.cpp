@@ -8,6 +8,7 @@
 #include "app/ui_kit/scroll_pane.h"
 
 #include <QButtonGroup>
+#include <QDebug>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -115,6 +116,14 @@ QuickTranscodeDialog::QuickTranscodeDialog(QuickTranscodeInputs inputs, QWidget*
     }
     redraw();
     requestEncodeTime();
+    const TranscodeProfile* first = selected();
+    qInfo().noquote() << QStringLiteral("QuickTranscodeDialog: %1 with %2 profiles; %3: %4")
+                             .arg(QFileInfo(inputs_.path).fileName())
+                             .arg(inputs_.profiles.size())
+                             .arg(first ? first->name : QStringLiteral("none"),
+                                  first && inputs_.quality
+                                      ? projectionLine(shrinkEstimate(*inputs_.quality, *first, inputs_.report))
+                                      : projectionLine(std::nullopt));
 }
 
 const TranscodeProfile* QuickTranscodeDialog::selected() const {
