@@ -225,6 +225,17 @@ TEST(TranscodeJobQueue, QueuesARowAndRefusesASecondJobForTheSameFile) {
     EXPECT_EQ(row.profileId, -2);
     EXPECT_EQ(row.estimatedSizeBytes, 2000);
 
+    EXPECT_EQ(transcodeStateLabel(*rows, u"/media/Films/Film.mp4"_s), u"Queued"_s);
+    EXPECT_EQ(transcodeStateLabel(*rows, u"/media/Films/film.mp4"_s), std::nullopt);  // another file here
+    TranscodeQueueItem running = row;
+    running.status = u"running"_s;
+    running.progress = 0.426;
+    EXPECT_EQ(transcodeJobStateLabel(running), u"Converting · 43%"_s);
+    running.progress = 1.7;
+    EXPECT_EQ(transcodeJobStateLabel(running), u"Converting · 100%"_s);
+    running.status = u"failed"_s;
+    EXPECT_EQ(transcodeJobStateLabel(running), std::nullopt);
+
     // A finished job no longer holds the file.
     TranscodeQueueItem done = row;
     done.status = u"completed"_s;

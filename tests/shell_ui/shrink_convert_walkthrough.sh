@@ -50,6 +50,8 @@ queued_film="$(grep -o 'ShrinkConvertScreen: queued [^ ]*' "$work/app.log" | tai
 queued_film="${queued_film#ShrinkConvertScreen: queued }"
 await_log "ShrinkConvertScreen: the queue lists 1 jobs" 20
 if [ -n "$shot" ]; then save_picture "$shot" root; fi
+grep -q "TranscodeAnalysisTab: ${#films[@]} files analysed.*; 1 in the queue" "$work/app.log" ||
+  fail "the analysed files do not show the queued one"
 
 # The one-file action of a film's details page.
 go_to_navigation_entry "Movies"

@@ -8,17 +8,12 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
+#include <cmath>
+
 namespace vlx {
 
 namespace {
-
-// The words the queue shows for a job that has not finished; none once it has.
-std::optional<QString> unfinishedStateOf(const QString& status) {
-    if (status == u"running") return QStringLiteral("Converting");
-    if (status == u"paused") return QStringLiteral("Paused");
-    if (status == u"queued" || status == u"pending" || status == u"analyzing") return QStringLiteral("Queued");
-    return std::nullopt;
-}
 
 QString outputPathFor(const QueueTranscodeRequest& request) {
     const QString name = versionedFileName(request.inputPath, request.profile, request.outputMode, request.versionTag);
@@ -44,6 +39,27 @@ TranscodeQueueItem queueRowFor(const QueueTranscodeRequest& request) {
 
 }  // namespace
 
+std::optional<QString> transcodeJobStateLabel(const TranscodeQueueItem& job) {
+    if (job.status == u"running") {
+        const long percent = std::lround(std::clamp(job.progress * 100.0, 0.0, 100.0));
+        return QStringLiteral("Converting · %1%").arg(percent);
+    }
+    if (job.status == u"paused") return QStringLiteral("Paused");
+    if (job.status == u"queued" || job.status == u"pending" || job.status == u"analyzing") {
+        return QStringLiteral("Queued");
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> transcodeStateLabel(const std::vector<TranscodeQueueItem>& jobs, const QString& path) {
+    const QString wanted = QDir::cleanPath(path);
+    for (const TranscodeQueueItem& job : jobs) {
+        if (QDir::cleanPath(job.inputPath) != wanted) continue;
+        if (std::optional<QString> label = transcodeJobStateLabel(job)) return label;
+    }
+    return std::nullopt;
+}
+
 tl::expected<qint64, QueueTranscodeError> queueTranscodeJob(LibraryDatabase& database,
                                                            const QueueTranscodeRequest& request) {
     if (const std::optional<QString> problem = versionTagProblem(request.outputMode, request.versionTag)) {
@@ -54,9 +70,7 @@ tl::expected<qint64, QueueTranscodeError> queueTranscodeJob(LibraryDatabase& dat
     const auto stored = database.run([&](DbSession& session) -> DbResult<void> {
         const auto jobs = allTranscodeQueueItems(session);
         if (!jobs) return tl::make_unexpected(jobs.error());
-        for (const TranscodeQueueItem& job : *jobs) {
-            if (job.inputPath == request.inputPath && (busyState = unfinishedStateOf(job.status))) return {};
-        }
+        if ((busyState = transcodeStateLabel(*jobs, request.inputPath))) return {};
         item = queueRowFor(request);
         const auto saved = saveTranscodeQueueItem(session, item);
         if (!saved) return tl::make_unexpected(saved.error());

@@ -7,10 +7,12 @@
 #include <QString>
 
 #include <optional>
+#include <vector>
 
 namespace vlx {
 
 class LibraryDatabase;
+struct TranscodeQueueItem;
 
 // One file the user asked to convert from the Shrink & Convert screen.
 struct QueueTranscodeRequest {
@@ -28,6 +30,12 @@ struct QueueTranscodeError {
     QueueRefusal reason = QueueRefusal::storeFailed;
     QString message;
 };
+
+// What the queue shows for a job that has not finished: "Queued" (also
+// pending or analysing), "Converting · 40%", "Paused"; none once it has.
+std::optional<QString> transcodeJobStateLabel(const TranscodeQueueItem& job);
+// The state of a file in the queue: that of its first unfinished job.
+std::optional<QString> transcodeStateLabel(const std::vector<TranscodeQueueItem>& jobs, const QString& path);
 
 // Adds a "queued" row to the transcode queue, which the queue converts in
 // turn: the output beside the original, named by `versionedFileName`. A file

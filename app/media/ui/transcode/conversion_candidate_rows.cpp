@@ -25,6 +25,7 @@ QString candidateSizeLine(const TranscodeEstimate& estimate) {
 
 ConversionCandidateRows::ConversionCandidateRows(const std::vector<TranscodeEstimate>& candidates,
                                                  std::function<void(const TranscodeEstimate&)> convert,
+                                                 const std::function<std::optional<QString>(const QString& path)>& stateOf,
                                                  QWidget* parent)
     : QWidget(parent) {
     setObjectName(QStringLiteral("conversion-candidates"));
@@ -43,6 +44,11 @@ ConversionCandidateRows::ConversionCandidateRows(const std::vector<TranscodeEsti
                                   400, row, false));
         text->addWidget(toneLabel(estimate.recommendation, 10, TextTone::Muted, 400, row));
         line->addLayout(text, 1);
+        if (const std::optional<QString> state = stateOf ? stateOf(estimate.filePath) : std::nullopt) {
+            QLabel* label = toneLabel(*state, 11, TextTone::Accent, 600, row, false);
+            label->setObjectName(QStringLiteral("conversion-candidate-state"));
+            line->addWidget(label);
+        }
         if (estimate.kind != u"photo") {
             auto* button = secondaryButton(QStringLiteral("Convert…"), row);
             button->setObjectName(QStringLiteral("conversion-candidate-convert"));

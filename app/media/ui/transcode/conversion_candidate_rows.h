@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace vlx {
@@ -16,8 +17,11 @@ class ConversionCandidateRows : public QWidget {
 public:
     static constexpr int kShownRows = 200;
 
+    // `stateOf` gives a file's state in the transcode queue ("Queued"), if any.
     ConversionCandidateRows(const std::vector<TranscodeEstimate>& candidates,
-                            std::function<void(const TranscodeEstimate&)> convert, QWidget* parent = nullptr);
+                            std::function<void(const TranscodeEstimate&)> convert,
+                            const std::function<std::optional<QString>(const QString& path)>& stateOf,
+                            QWidget* parent = nullptr);
 };
 
 // "4.00 GB → 2.10 GB (−47%)", with "measured" when test encodes back it.

@@ -59,7 +59,7 @@ ShrinkConvertScreen::ShrinkConvertScreen(ShrinkConvertServices services, QWidget
     pages_ = new QStackedWidget(this);
     analysisTab_ = new TranscodeAnalysisTab(
         *services_.analysis, [this](const TranscodeEstimate& candidate) { openQueueTranscodeDialog(candidate); },
-        pages_);
+        services_.queuedJobs, pages_);
     pages_->addWidget(analysisTab_);
     pages_->addWidget(queueTab());
     profilesTab_ = new TranscodeProfilesTab({services_.customProfileRows, services_.deleteProfile}, pages_);
@@ -129,6 +129,7 @@ void ShrinkConvertScreen::openQueueTranscodeDialog(const TranscodeEstimate& cand
     }
     qInfo().noquote() << QStringLiteral("ShrinkConvertScreen: queued %1 with %2")
                              .arg(QFileInfo(request.inputPath).fileName(), request.profile.name);
+    analysisTab_->redraw();
     selectTab(1);
     showTextNotice(this, QStringLiteral("File added to transcode queue"));
 }

@@ -4,6 +4,7 @@
 #include "app/library/roots/scan_progress_text.h"
 #include "app/media/transcode/codec_vocabulary.h"
 #include "app/media/transcode/shrink_convert_texts.h"
+#include "app/media/transcode/transcode_job_queue.h"
 #include "app/media/transcode/transcode_analysis_controller.h"
 #include "app/media/ui/transcode/conversion_candidate_rows.h"
 #include "app/ui_kit/basic_controls.h"
@@ -19,6 +20,8 @@
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace vlx {
 
@@ -49,8 +52,13 @@ QWidget* figure(const QString& value, const QString& caption, QWidget* parent, T
 }  // namespace
 
 TranscodeAnalysisTab::TranscodeAnalysisTab(TranscodeAnalysisController& analysis,
-                                           std::function<void(const TranscodeEstimate&)> convert, QWidget* parent)
-    : QWidget(parent), analysis_(analysis), convert_(std::move(convert)), layout_(new QVBoxLayout(this)) {
+                                           std::function<void(const TranscodeEstimate&)> convert,
+                                           QueuedJobs queuedJobs, QWidget* parent)
+    : QWidget(parent),
+      analysis_(analysis),
+      convert_(std::move(convert)),
+      queuedJobs_(std::move(queuedJobs)),
+      layout_(new QVBoxLayout(this)) {
     setObjectName(QStringLiteral("transcode-analysis-tab"));
     layout_->setContentsMargins(0, 0, 0, 0);
     connect(&analysis_, &TranscodeAnalysisController::stateChanged, this, [this] { redraw(); });
@@ -91,6 +99,11 @@ void TranscodeAnalysisTab::logShownResult(const TranscodeAnalysisState& state) {
         line += QStringLiteral("; first: %1 %2").arg(state.candidates.front().fileName,
                                                     candidateSizeLine(state.candidates.front()));
     }
+    const std::vector<TranscodeQueueItem> jobs = queuedJobs_ ? queuedJobs_() : std::vector<TranscodeQueueItem>{};
+    const auto inQueue = std::count_if(state.candidates.begin(), state.candidates.end(), [&](const TranscodeEstimate& e) {
+        return transcodeStateLabel(jobs, e.filePath).has_value();
+    });
+    line += QStringLiteral("; %1 in the queue").arg(inQueue);
     if (line == lastLogged_) return;
     lastLogged_ = line;
     qInfo().noquote() << QStringLiteral("TranscodeAnalysisTab: ") + line;
@@ -168,7 +181,9 @@ QWidget* TranscodeAnalysisTab::resultsView(const TranscodeAnalysisState& state) 
     if (const std::optional<QString> note = alreadyInTargetNote(state.candidates, state.targetCodec)) {
         column->addWidget(toneLabel(*note, 11, TextTone::Secondary, 400, body));
     }
-    column->addWidget(new ConversionCandidateRows(state.candidates, convert_, body));
+    const std::vector<TranscodeQueueItem> jobs = queuedJobs_ ? queuedJobs_() : std::vector<TranscodeQueueItem>{};
+    column->addWidget(new ConversionCandidateRows(
+        state.candidates, convert_, [&jobs](const QString& path) { return transcodeStateLabel(jobs, path); }, body));
     column->addStretch();
     auto* pane = new ScrollPane(body, this);
     pane->setObjectName(QStringLiteral("transcode-analysis-results"));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/db/tables/transcode_queue_items.h"
 #include "app/media/transcode/gpu_capability_report.h"
 #include "app/media/transcode/transcode_estimate.h"
 
@@ -7,6 +8,7 @@
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 class QVBoxLayout;
 
@@ -22,13 +24,16 @@ struct TranscodeAnalysisState;
 class TranscodeAnalysisTab : public QWidget {
     Q_OBJECT
 public:
+    using QueuedJobs = std::function<std::vector<TranscodeQueueItem>()>;
+
     TranscodeAnalysisTab(TranscodeAnalysisController& analysis, std::function<void(const TranscodeEstimate&)> convert,
-                         QWidget* parent = nullptr);
+                         QueuedJobs queuedJobs, QWidget* parent = nullptr);
 
     void setReport(std::optional<GpuCapabilityReport> report);
+    // Draws again, with the transcode queue's states read afresh.
+    void redraw();
 
 private:
-    void redraw();
     // One line per result shown, so that what the user sees can be followed.
     void logShownResult(const TranscodeAnalysisState& state);
     QWidget* progressView(const TranscodeAnalysisState& state);
@@ -41,6 +46,7 @@ private:
 
     TranscodeAnalysisController& analysis_;
     std::function<void(const TranscodeEstimate&)> convert_;
+    QueuedJobs queuedJobs_;
     std::optional<GpuCapabilityReport> report_;
     QVBoxLayout* layout_;
     QWidget* content_ = nullptr;
