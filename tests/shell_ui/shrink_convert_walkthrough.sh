@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Starts the real program on an empty application-data folder under a private
 # X server, goes through first-run setup as a new user, adds a folder of three
-# generated H.264 films through "Library roots", then goes with the keyboard to
+# generated H.264 films through "Library roots" (one of them large enough to be
+# worth converting), then goes with the keyboard to
 # "Shrink & Convert". The page analyses the library by itself; the walkthrough
 # reads the estimate of the first film, opens its "Convert…" dialog and starts
 # the conversion with the recommended profile; then it opens the first film
@@ -22,6 +23,11 @@ for film in "${films[@]}"; do
     -f lavfi -i sine=duration=4 -c:v libx264 -preset ultrafast -b:v 6000k -shortest -y "$media/$film" ||
     fail "ffmpeg could not make $film"
 done
+# About 60 MB of lossless noise: converting it saves far more than the 25 MB
+# below which a conversion is not worth it.
+ffmpeg -loglevel error -f lavfi -i "testsrc2=duration=8:size=640x360:rate=24,noise=alls=20:allf=t" \
+  -f lavfi -i sine=duration=8 -c:v libx264 -preset ultrafast -qp 0 -shortest -y "$media/${films[0]}" ||
+  fail "ffmpeg could not make the large film"
 
 start_program "$program"
 walk_first_run_setup
@@ -33,9 +39,10 @@ go_to_navigation_entry "Shrink & Convert"
 press space
 await_log "TranscodeAnalysisTab: ${#films[@]} files analysed, potential savings" 120
 estimate="$(grep -F "TranscodeAnalysisTab: ${#films[@]} files analysed" "$work/app.log" | tail -n 1)"
+# The large film comes first, with its size now and after.
 case "$estimate" in
-  *"potential savings "*" MB ("*"%); first: "*" MB"*) ;;
-  *) fail "the analysis gave no size estimate: $estimate" ;;
+  *"potential savings "*" MB ("*"%); first: Heat.1995.mp4 "*" MB → "*" (−"*"%)"*) ;;
+  *) fail "the analysis did not put the large film first with its estimate: $estimate" ;;
 esac
 picture analysis "$window"
 
@@ -57,6 +64,7 @@ grep -q "TranscodeAnalysisTab: ${#films[@]} files analysed.*; 1 in the queue" "$
 go_to_navigation_entry "Movies"
 press space
 await_log "MoviesPage: Showing ${#films[@]} of ${#films[@]} movies" 30
+grep -q "Library views: 1 files could be smaller" "$work/app.log" || fail "the Movies page marks no film as could be smaller"
 tab_to "movies-cards"
 press Return
 await_log "MediaDetailsPage: tracks of " 20

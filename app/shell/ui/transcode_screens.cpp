@@ -103,8 +103,14 @@ void openQuickTranscodeDialog(QWidget* view, AppProviders& providers, const QStr
 
 void followWorthConverting(AppProviders& providers, QWidget* page, std::function<void(QSet<QString>)> apply) {
     TranscodeAnalysisController& analysis = providers.transcode().analysis();
-    const auto update = [&analysis, apply = std::move(apply)] {
-        apply(worthConvertingPaths(analysis.state().candidates));
+    // Progress is published several times a second: only a new set is handed on.
+    auto last = std::make_shared<std::optional<QSet<QString>>>();
+    const auto update = [&analysis, apply = std::move(apply), last] {
+        QSet<QString> paths = worthConvertingPaths(analysis.state().candidates);
+        if (*last == paths) return;
+        *last = paths;
+        qInfo().noquote() << QStringLiteral("Library views: %1 files could be smaller").arg(paths.size());
+        apply(std::move(paths));
     };
     QObject::connect(&analysis, &TranscodeAnalysisController::stateChanged, page, update);
     update();
