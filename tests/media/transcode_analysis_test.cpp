@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <thread>
 
 namespace vlx {
 
@@ -374,6 +375,47 @@ TEST_F(TranscodeAnalysisTest, TheAutomaticPassTakesTheFiveLargestAndMeasureSavin
     }));
     ASSERT_TRUE(waitUntil([&] { return !controller.state().isSampling; }));
     EXPECT_EQ(controller.state().samplesDone, 8);
+}
+
+// The post-index step waits on a worker until the forced walk it asked for has
+// ended; stopping it lets it go at once.
+TEST_F(TranscodeAnalysisTest, AWalkAskedFromAWorkerIsWaitedFor) {
+    saveEpisodes({episode(1), episode(2)});
+    const ProcessRunner runner;
+    const TranscodeSampleService sampler(runner, [] { return std::optional<QString>(); });
+    TranscodeSampleCache samples(dir.filePath(kTranscodeSamplesFileName));
+    BackgroundWorkGate gate;
+    TranscodeAnalysisServices services;
+    services.database = database;
+    services.probe = &probe;
+    services.capabilities = [] { return GpuCapabilityReport::empty(); };
+    services.sampleCache = &samples;
+    services.sampler = &sampler;
+    services.gate = &gate;
+    services.cacheFile = dir.filePath(kTranscodeAnalysisCacheFileName);
+    TranscodeAnalysisController controller(services);
+
+    std::atomic<bool> returned{false};
+    std::jthread step([&](std::stop_token stop) {
+        controller.scanAndWaitFromWorker(stop);
+        returned = true;
+    });
+    ASSERT_TRUE(waitUntil([&] { return returned.load(); }));
+    EXPECT_TRUE(controller.state().lastScanAt);
+    EXPECT_EQ(controller.state().candidates.size(), 2u);
+
+    // Stopped before its walk can even start (this thread runs no events
+    // meanwhile), the step returns all the same.
+    std::stop_source stopping;
+    std::atomic<bool> released{false};
+    std::jthread stopped([&] {
+        controller.scanAndWaitFromWorker(stopping.get_token());
+        released = true;
+    });
+    stopping.request_stop();
+    stopped.join();
+    EXPECT_TRUE(released.load());
+    waitUntil([&] { return !controller.isWalking(); });
 }
 
 }  // namespace
