@@ -31,7 +31,7 @@ std::optional<double> number(const Json& object, const char* key) {
     if (found == object.end() || !found->is_number()) return std::nullopt;
     return found->get<double>();
 }
-bool flag(const Json& object, const char* key) {
+bool estimateFlag(const Json& object, const char* key) {
     const auto found = object.find(key);
     return found != object.end() && found->is_boolean() && found->get<bool>();
 }
@@ -90,7 +90,7 @@ std::optional<TranscodeEstimate> transcodeEstimateFromJson(const Json& object) {
     e.currentSizeBytes = *size;
     e.currentCodec = text(object, "currentCodec");
     e.currentResolution = text(object, "currentResolution");
-    e.isHdr = flag(object, "isHdr");
+    e.isHdr = estimateFlag(object, "isHdr");
     e.hdrFormat = text(object, "hdrFormat");
     e.estimatedTargetSizeBytes = *target;
     e.estimatedSavingsBytes = *savings;
@@ -101,14 +101,14 @@ std::optional<TranscodeEstimate> transcodeEstimateFromJson(const Json& object) {
     e.recommendation = *recommendation;
     e.hardwareNote = text(object, "hardwareNote");
     e.priority = number(object, "priority").value_or(0);
-    e.notWorthwhile = flag(object, "notWorthwhile");
+    e.notWorthwhile = estimateFlag(object, "notWorthwhile");
     e.measuredTargetSizeBytes = integer(object, "measuredTargetSizeBytes");
     e.measuredSavingsBytes = integer(object, "measuredSavingsBytes");
     e.measuredSavingsPercent = number(object, "measuredSavingsPercent");
     e.measuredSampleSeconds = integer(object, "measuredSampleSeconds");
     e.estimatedTargetMinBytes = integer(object, "estimatedTargetMinBytes");
     e.estimatedTargetMaxBytes = integer(object, "estimatedTargetMaxBytes");
-    e.isCalibrated = flag(object, "isCalibrated");
+    e.isCalibrated = estimateFlag(object, "isCalibrated");
     e.estimateBasis = text(object, "estimateBasis");
     const QString kind = text(object, "kind").value_or(QString());
     const bool known = kind == QLatin1String("tv") || kind == QLatin1String("movie") ||
