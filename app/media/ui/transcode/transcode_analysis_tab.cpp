@@ -6,7 +6,7 @@
 #include "app/media/transcode/shrink_convert_texts.h"
 #include "app/media/transcode/transcode_job_queue.h"
 #include "app/media/transcode/transcode_analysis_controller.h"
-#include "app/media/ui/transcode/conversion_candidate_rows.h"
+#include "app/media/ui/transcode/library_conversion_overview.h"
 #include "app/ui_kit/basic_controls.h"
 #include "app/ui_kit/choice_controls.h"
 #include "app/ui_kit/feature_views.h"
@@ -182,8 +182,9 @@ QWidget* TranscodeAnalysisTab::resultsView(const TranscodeAnalysisState& state) 
         column->addWidget(toneLabel(*note, 11, TextTone::Secondary, 400, body));
     }
     const std::vector<TranscodeQueueItem> jobs = queuedJobs_ ? queuedJobs_() : std::vector<TranscodeQueueItem>{};
-    column->addWidget(new ConversionCandidateRows(
-        state.candidates, convert_, [&jobs](const QString& path) { return transcodeStateLabel(jobs, path); }, body));
+    column->addWidget(new LibraryConversionOverview(
+        state.candidates, filter_, state.isScanning, convert_,
+        [jobs](const QString& path) { return transcodeStateLabel(jobs, path); }, body));
     column->addStretch();
     auto* pane = new ScrollPane(body, this);
     pane->setObjectName(QStringLiteral("transcode-analysis-results"));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/db/tables/transcode_queue_items.h"
+#include "app/media/transcode/conversion_overview.h"
 #include "app/media/transcode/gpu_capability_report.h"
 #include "app/media/transcode/transcode_estimate.h"
 
@@ -51,6 +52,7 @@ private:
     QVBoxLayout* layout_;
     QWidget* content_ = nullptr;
     QString lastLogged_;
+    ConversionFilter filter_;  // the overview's, kept across redraws
 };
 
 }  // namespace vlx
