@@ -6,6 +6,7 @@ AppProviders::AppProviders(Services services)
     : core_(std::make_unique<CoreProvider>(std::move(services))),
       db_(std::make_unique<DbProvider>(*core_)),
       library_(std::make_unique<LibraryProvider>(*core_, *db_)),
+      transcode_(std::make_unique<TranscodeProvider>(*core_, *db_, *library_)),
       rename_(std::make_unique<RenameProvider>(*core_, *db_, *library_)),
       safety_(std::make_unique<SafetyProvider>(*core_, *rename_)),
       views_(std::make_unique<ViewsProvider>(*core_, *db_, *library_)),

@@ -3,6 +3,7 @@
 #include "app/core/core_provider.h"
 #include "app/db/db_provider.h"
 #include "app/library/library_provider.h"
+#include "app/media/transcode/transcode_provider.h"
 #include "app/rename/rename_provider.h"
 #include "app/safety/safety_provider.h"
 #include "app/shell/shell_provider.h"
@@ -14,7 +15,7 @@ namespace vlx {
 
 // The application's services, one provider per area, for the life of the
 // process. The providers are built in the order the areas depend on one
-// another (core, db, library, rename, safety, views, shell), so each one's
+// another (core, db, library, transcode, rename, safety, views, shell), so each one's
 // services reach only the areas built before it; what an area asks of a
 // later one goes through the hooks the later one fills (see AreaHook).
 //
@@ -37,6 +38,7 @@ public:
     CoreProvider& core() const { return *core_; }
     DbProvider& db() const { return *db_; }
     LibraryProvider& library() const { return *library_; }
+    TranscodeProvider& transcode() const { return *transcode_; }
     RenameProvider& rename() const { return *rename_; }
     SafetyProvider& safety() const { return *safety_; }
     ViewsProvider& views() const { return *views_; }
@@ -47,6 +49,7 @@ private:
     std::unique_ptr<CoreProvider> core_;
     std::unique_ptr<DbProvider> db_;
     std::unique_ptr<LibraryProvider> library_;
+    std::unique_ptr<TranscodeProvider> transcode_;
     std::unique_ptr<RenameProvider> rename_;
     std::unique_ptr<SafetyProvider> safety_;
     std::unique_ptr<ViewsProvider> views_;

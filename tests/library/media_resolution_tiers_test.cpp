@@ -118,6 +118,9 @@ TEST_F(OriginalOrTrashTestFixture, SkipsOriginalAndTrashFoldersAndPreservedFiles
         {"/media/.vlx-trash/2026/a.mkv", true},
         {"/media/tv/.vlx_trash/a.mkv", true},
         {"D:\\tv\\_originals\\a.mkv", true},
+        // The folders are ours: skipped in any letter case.
+        {"/media/tv/_ORIGINALS/a.mkv", true},
+        {"/media/.VLX-Trash/a.mkv", true},
         {"/media/tv/_originals.mkv", false},
         {"/media/tv/my_originals/a.mkv", false},
         {"/media/kept/Show.S01E01.mkv", true},

@@ -94,6 +94,26 @@ TEST_F(FileActionBarTest, MissingFileDisablesWhatNeedsTheFileAndSaysWhy) {
     EXPECT_EQ(playlistAdds, 1);
 }
 
+TEST_F(FileActionBarTest, ShrinkAndConvertOpensTheOneFileDialogWhereTheShellHasIt) {
+    const FileActionTarget target = film(u"/films/Heat.mkv"_s, false);
+    EXPECT_FALSE(barFor(target)->buttonFor(FileAction::shrinkConvert)->isEnabled());
+
+    QStringList converted;
+    FileActionEnvironment environment;
+    environment.runInBackground = background.runner();
+    environment.openQuickTranscode = [&](QWidget* over, const FileActionTarget& file) {
+        EXPECT_EQ(over, view);
+        converted << file.path;
+    };
+    dispatcher = new FileActionDispatcher(view, environment);
+    QAbstractButton* button = barFor(target)->buttonFor(FileAction::shrinkConvert);
+    ASSERT_TRUE(button->isEnabled());
+    button->click();
+    EXPECT_EQ(converted, QStringList{u"/films/Heat.mkv"_s});
+    // A missing file is still refused before the dialog.
+    EXPECT_FALSE(barFor(film(u"/films/Gone.mkv"_s, true))->buttonFor(FileAction::shrinkConvert)->isEnabled());
+}
+
 TEST_F(FileActionBarTest, SubtitlesMenuOpensTheManagerPageOnlyWhenTheShellHasIt) {
     FileActionTarget target = film(u"/films/Heat.mkv"_s, false);
     // Without the page nothing in the menu works, so the button says so.

@@ -281,8 +281,9 @@ navigation_rank() {
     "Duplicates") echo 6 ;;
     "Organization") echo 7 ;;
     "Subtitles") echo 8 ;;
-    "Cleanup") echo 9 ;;
-    "Switching Yard") echo 10 ;;
+    "Shrink & Convert") echo 9 ;;
+    "Cleanup") echo 10 ;;
+    "Switching Yard") echo 11 ;;
     *) echo 99 ;;
   esac
 }
@@ -312,9 +313,9 @@ press_and_follow() {
 # the entries with the arrow keys, which move within them. Pages are listed
 # in the order "Home", the library pages ("TV Shows", "Movies", "Needs
 # review"), then the others ("Dashboard", "Missing Episodes", "Duplicates",
-# "Organization", "Cleanup", "Switching Yard"). Each key waits until the
-# program says where the keyboard went, so a slow machine is not sent keys
-# ahead of its focus.
+# "Organization", "Subtitles", "Shrink & Convert", "Cleanup", "Switching
+# Yard"). Each key waits until the program says where the keyboard went, so a
+# slow machine is not sent keys ahead of its focus.
 go_to_navigation_entry() {
   local target="$1" key="shift+Tab" last rank
   take_keyboard "$window" "the main window"

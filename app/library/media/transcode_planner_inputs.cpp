@@ -19,7 +19,8 @@ OriginalOrTrashTest::OriginalOrTrashTest(QSet<QString> preservedPathKeys)
 
 bool OriginalOrTrashTest::operator()(const QString& path) const {
     static const QRegularExpression skippedFolder(
-        QStringLiteral("[\\\\/](_originals|\\.vlx-trash|\\.vlx_trash)[\\\\/]"));
+        QStringLiteral("[\\\\/](_originals|\\.vlx-trash|\\.vlx_trash)[\\\\/]"),
+        QRegularExpression::CaseInsensitiveOption);
     if (skippedFolder.match(path).hasMatch()) return true;
     return !preservedPathKeys_.isEmpty() && preservedPathKeys_.contains(FileNameIgnoreStore::pathKey(path));
 }

@@ -154,6 +154,12 @@ std::optional<int> targetHeightFor(const QString& resolutionLabel) {
     return height;
 }
 
+std::optional<HardwareEncoder> verifiedHardwareEncoderFor(const GpuCapabilityReport& report, const QString& codec) {
+    const std::optional<HardwareEncoder> encoder = hardwareEncoderFor(report, codec);
+    if (!encoder || !report.isVerified(encoder->name)) return std::nullopt;
+    return encoder;
+}
+
 std::optional<HardwareEncoder> hardwareEncoderFor(const GpuCapabilityReport& report, const QString& codec) {
     std::vector<HardwareEncoder> candidates;
     for (const HardwareEncoder& encoder : report.encoders) {

@@ -31,6 +31,9 @@ QString codecLabel(const std::optional<QString>& codec);
 std::optional<int> targetHeightFor(const QString& resolutionLabel);
 
 std::optional<HardwareEncoder> hardwareEncoderFor(const GpuCapabilityReport& report, const QString& codec);
+// The same, but only once it has been verified: what the screens call
+// "encodes on the graphics card" (FFmpeg lists encoders a computer lacks).
+std::optional<HardwareEncoder> verifiedHardwareEncoderFor(const GpuCapabilityReport& report, const QString& codec);
 std::optional<QString> preferredSoftwareEncoder(const GpuCapabilityReport& report, const QString& codec);
 bool hasSoftwareEncoder(const GpuCapabilityReport& report, const QString& codec);
 

@@ -20,6 +20,7 @@
 #include "app/shell/ui/storage_hub_screens.h"
 #include "app/shell/ui/track_record_screens.h"
 #include "app/storage_hub/ui/corvanta_hub.h"
+#include "app/ui_kit/basic_controls.h"
 #include "app/ui_kit/glyphs.h"
 #include "app/ui_kit/kit_style.h"
 #include "app/ui_kit/navigation_arrow_keys.h"
@@ -45,7 +46,7 @@ namespace vlx {
 namespace {
 
 QPushButton* navigationEntry(const QString& label, const QIcon& icon) {
-    auto* entry = new QPushButton(label);
+    auto* entry = new QPushButton(literalAmpersands(label));
     entry->setCheckable(true);
     entry->setFlat(true);
     entry->setAutoDefault(true);
@@ -157,7 +158,7 @@ AppShell::AppShell(ShellContext& shell, const ShellPageRegistry& pages, QWidget*
     focusReport_ = connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
         for (const auto& entry : entries_) {
             if (entry.second == now) {
-                qInfo().noquote() << QStringLiteral("Shell: \"%1\" has the keyboard").arg(entry.second->text());
+                qInfo().noquote() << QStringLiteral("Shell: \"%1\" has the keyboard").arg(shownText(entry.second->text()));
                 return;
             }
         }

@@ -24,6 +24,7 @@
 #include "app/shell/ui/security_screens.h"
 #include "app/shell/ui/shell_widgets.h"
 #include "app/shell/ui/subtitle_screens.h"
+#include "app/shell/ui/transcode_screens.h"
 #include "app/ui_kit/zoom_shortcuts.h"
 
 namespace vlx {
@@ -48,6 +49,7 @@ void registerShellPages(ShellScreens& screens) {
     screens.pages.add({QStringLiteral("Needs review"), shellIcon(QStringLiteral("info")), &makeReviewListPage,
                        &followNeedsReviewCount});
     screens.pages.add({QStringLiteral("Subtitles"), shellIcon(QStringLiteral("subtitles")), &makeSubtitleManagerPage});
+    screens.pages.add({QStringLiteral("Shrink & Convert"), shellIcon(QStringLiteral("media")), &makeShrinkConvertPage});
 }
 
 void installAppLockGate(AppProviders& providers, QObject* owner) {

@@ -36,6 +36,7 @@
 #include "app/rename/ui/yard/file_parameter_pixel_size.h"
 #include "app/safety/lock/wrong_attempt_erase.h"
 #include "app/shell/app_controller.h"
+#include "app/media/transcode/transcode_analysis_controller.h"
 #include "app/shell/app_providers.h"
 #include "app/shell/file_operation_guard.h"
 #include "app/shell/notification_wiring.h"
@@ -400,6 +401,10 @@ void ApplicationStartup::showRootView(const FileOpRecoveryReport& recovered) {
     postIndexBodies.findPosters = identifyLibraryJobBody(providers_->shell().libraryIdentify());
     postIndexBodies.fileData = fileDataJobBody(providers_->library().fileEnrichment());
     postIndexBodies.subtitleSync = subtitleSyncJobBody(providers_->shell().subtitleSyncBatch());
+    TranscodeAnalysisController& transcodeAnalysis = providers_->transcode().analysis();
+    postIndexBodies.transcodeAnalysis = [&transcodeAnalysis](PostIndexJobRun& run) {
+        transcodeAnalysis.scanAndWaitFromWorker(run.stopToken());
+    };
     FolderSuggestionNotifier& folderSuggestions = providers_->rename().folderSuggestions();
     postIndexBodies.folderNames = [&folderSuggestions](PostIndexJobRun&) {
         folderSuggestions.scanFolderNames().waitForFinished();

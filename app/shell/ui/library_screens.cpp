@@ -1,4 +1,5 @@
 #include "app/shell/ui/library_screens.h"
+#include "app/shell/ui/transcode_screens.h"
 
 #include "app/core/background_work_gate.h"
 #include "app/core/error_journal.h"
@@ -28,6 +29,7 @@
 #include "app/library/ui/maintenance/smart_purge_flow.h"
 #include "app/library/ui/missing/missing_entries_banner.h"
 #include "app/library/ui/missing_episodes/missing_episodes_page.h"
+#include "app/library/ui/movies/movies_list_model.h"
 #include "app/library/ui/movies/movies_page.h"
 #include "app/library/scan/ffmpeg_tools.h"
 #include "app/library/ui/movies/movies_page_parts.h"
@@ -334,6 +336,7 @@ QWidget* makeMoviesPage(ShellContext& shell) {
         fixGroupsInTurn(view, services, {request}, {}, {});
     };
     parts.openSubtitleEditor = subtitleEditorOpener(providers);
+    parts.openQuickTranscode = quickTranscodeOpener(providers);
     MoviesPageParts movieParts = moviesPageParts(std::move(parts));
     movieParts.fetchMissing = [&providers, runInBackground](QWidget* parent) -> QWidget* {
         return createFetchMissingButton(
@@ -348,6 +351,10 @@ QWidget* makeMoviesPage(ShellContext& shell) {
                            providers.library().posterArtLookups(), &providers.core().gate(), duplicateLinks(shell),
                            &providers.library().metadataHealth()},
         std::move(movieParts));
+    if (auto* movies = qobject_cast<MoviesPage*>(page->data())) {
+        followWorthConverting(providers, movies,
+                              [movies](QSet<QString> paths) { movies->films().setShrinkCandidates(std::move(paths)); });
+    }
     return *page;
 }
 
@@ -368,7 +375,7 @@ QWidget* makeTvShowsPage(ShellContext& shell) {
                                                  gate->screens().pages.page(*index) != nullptr;
                                       },
                                       [&shell](const QString& name) { shell.pages().selectPageNamed(name); },
-                                      subtitleEditorOpener(providers)};
+                                      subtitleEditorOpener(providers), quickTranscodeOpener(providers)};
     const auto chooseShowName = [names = nameChooserServices(shell)](QWidget* view,
                                                                      const std::vector<LibraryEpisode>& episodes,
                                                                      const QString& displayName) {
@@ -421,6 +428,11 @@ QWidget* makeTvShowsPage(ShellContext& shell) {
                                                   duplicates,
                                                   &providers.library().metadataHealth()},
                               std::move(parts));
+    if (auto* shows = qobject_cast<TvShowsPage*>(page->data())) {
+        followWorthConverting(providers, shows, [shows](QSet<QString> paths) {
+            shows->state().setAttentionPaths(shows->state().audioFlaggedPaths(), std::move(paths));
+        });
+    }
     return *page;
 }
 

@@ -1,5 +1,6 @@
 #include "app/shell/ui/shell_widgets.h"
 
+#include "app/ui_kit/basic_controls.h"
 #include "app/ui_kit/color_math.h"
 #include "app/ui_kit/kit_style.h"
 #include "app/ui_kit/ui_scope.h"
@@ -31,7 +32,7 @@ void focusWhenShown(QWidget* widget) {
         // a key that "did nothing" and for the walkthrough, which types only then.
         const auto* button = qobject_cast<const QAbstractButton*>(target.data());
         qInfo().noquote()
-            << QStringLiteral("Shell: \"%1\" has the keyboard").arg(button ? button->text() : target->accessibleName());
+            << QStringLiteral("Shell: \"%1\" has the keyboard").arg(button ? shownText(button->text()) : target->accessibleName());
     });
 }
 
@@ -39,7 +40,7 @@ void reportFocus(const QWidget* widget) {
     if (widget == nullptr) return;
     QString name = widget->objectName();
     if (const auto* button = qobject_cast<const QAbstractButton*>(widget); name.isEmpty() && button)
-        name = button->text().remove(QLatin1Char('&'));
+        name = shownText(button->text());
     if (name.isEmpty()) name = widget->accessibleName();
     if (name.isEmpty()) name = QString::fromLatin1(widget->metaObject()->className());
     qInfo().noquote() << QStringLiteral("Focus: \"%1\" in \"%2\"").arg(name, widget->window()->windowTitle());

@@ -45,6 +45,7 @@ std::vector<FileActionSpec> FileActionDispatcher::actionsFor(const FileActionTar
     FileActionSet reachable = reachableFileActions(callbacks);
     // The subtitles menu is worth opening once one of its entries works.
     if (hasSubtitleManager() || environment_.openSubtitleEditor) reachable.insert(FileAction::subtitles);
+    if (environment_.openQuickTranscode) reachable.insert(FileAction::shrinkConvert);
     return fileActionsFor(target.fileMissing, hasTrackList(target), reachable);
 }
 
@@ -77,8 +78,10 @@ void FileActionDispatcher::run(FileAction action, const FileActionTarget& target
         case FileAction::removeOrDelete:
             callbacks.onDelete();
             return;
-        case FileAction::play:
         case FileAction::shrinkConvert:
+            if (view_) environment_.openQuickTranscode(view_, target);
+            return;
+        case FileAction::play:
         case FileAction::tracks:
             // Never enabled in this build: their subsystems are not here yet.
             return;

@@ -32,6 +32,9 @@ struct FileActionEnvironment {
     // Opens the subtitle editor on the file's subtitle over `view`; none:
     // "View & align…" is not offered.
     std::function<void(QWidget* view, const FileActionTarget& target)> openSubtitleEditor = {};
+    // Opens the one-file Shrink & Convert dialog over `view`; none: the
+    // action is not in this build.
+    std::function<void(QWidget* view, const FileActionTarget& target)> openQuickTranscode = {};
 };
 
 // Carries out the file actions of one screen (`view`, its parent): what this

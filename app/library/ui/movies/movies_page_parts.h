@@ -52,6 +52,7 @@ struct MoviesPartsServices {
     // Opens the subtitle editor on a film's subtitle; none: "View & align…"
     // is not offered.
     std::function<void(QWidget* view, const FileActionTarget& target)> openSubtitleEditor = {};
+    std::function<void(QWidget* view, const FileActionTarget& target)> openQuickTranscode = {};
 };
 
 // The Movies page's parts as this build draws them: the actions of the list

@@ -1,0 +1,71 @@
+#include "app/media/transcode/transcode_provider.h"
+
+#include "app/core/core_provider.h"
+#include "app/db/db_provider.h"
+#include "app/db/library_database.h"
+#include "app/library/library_provider.h"
+#include "app/library/maintenance/stale_index_guard.h"
+#include "app/library/scan/ffmpeg_tools.h"
+#include "app/library/scan/scan_file_system.h"
+#include "app/media/transcode/gpu_adapter_name.h"
+#include "app/media/transcode/gpu_capability_service.h"
+#include "app/media/transcode/transcode_analysis_cache.h"
+#include "app/media/transcode/transcode_analysis_controller.h"
+#include "app/media/transcode/transcode_sample_cache.h"
+#include "app/media/transcode/transcode_sample_service.h"
+
+#include <QDir>
+
+namespace vlx {
+
+namespace {
+
+inline const QString kSampleFileName = QStringLiteral("transcode_samples.json");
+
+std::optional<QString> findFfmpegHere() {
+    return FfmpegLocator().ffmpegPath();
+}
+
+std::optional<QString> staleIndexNoticeOf(LibraryDatabase& database) {
+    const auto message = database.run([](DbSession& session) { return staleIndexMessage(session, localFileSystem()); });
+    return message ? *message : std::nullopt;
+}
+
+}  // namespace
+
+TranscodeProvider::TranscodeProvider(CoreProvider& core, DbProvider& db, LibraryProvider& library, QObject* parent)
+    : QObject(parent), core_(core), db_(db), library_(library), runner_(core.clock(), core.children()) {}
+
+TranscodeProvider::~TranscodeProvider() = default;
+
+GpuCapabilityService& TranscodeProvider::gpuCapabilities() {
+    return gpu_.get([this] {
+        return std::make_unique<GpuCapabilityService>(GpuScanTools{&findFfmpegHere, [] { return readGpuName(); }},
+                                                      core_.settings(), core_.backgroundThreads(), runner_);
+    });
+}
+
+TranscodeSampleCache& TranscodeProvider::sampleCache() {
+    return samples_.get([this] {
+        return std::make_unique<TranscodeSampleCache>(QDir(core_.appDataFolder()).filePath(kSampleFileName));
+    });
+}
+
+TranscodeAnalysisController& TranscodeProvider::analysis() {
+    return analysis_.get([this] {
+        TranscodeAnalysisServices services;
+        services.database = db_.databaseHandle();
+        services.probe = &library_.scannerProbe();
+        services.capabilities = [this] { return gpuCapabilities().getGpuCapabilities().result(); };
+        services.sampleCache = &sampleCache();
+        services.sampler = &sampler_.get([this] { return std::make_unique<TranscodeSampleService>(runner_, &findFfmpegHere); });
+        services.gate = &core_.gate();
+        services.cacheFile = QDir(core_.appDataFolder()).filePath(kTranscodeAnalysisCacheFileName);
+        services.staleIndexNotice = [database = db_.databaseHandle()] { return staleIndexNoticeOf(*database); };
+        auto controller = std::make_unique<TranscodeAnalysisController>(std::move(services));
+        controller->loadCachedAnalysis();
+        return controller;
+    });
+}
+
+}  // namespace vlx

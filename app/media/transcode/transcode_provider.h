@@ -1,0 +1,46 @@
+#pragma once
+
+#include "app/core/lazy.h"
+#include "app/core/process_runner.h"
+
+#include <QObject>
+
+namespace vlx {
+
+class CoreProvider;
+class DbProvider;
+class GpuCapabilityService;
+class LibraryProvider;
+class TranscodeAnalysisController;
+class TranscodeSampleCache;
+class TranscodeSampleService;
+
+// The application's one instance of each transcode planning service: the GPU
+// capability service, the sample store and sampler, and the library analysis
+// controller the Shrink & Convert screen draws (made at first use, once the
+// database is bound; the controller on this provider's thread).
+class TranscodeProvider : public QObject {
+    Q_OBJECT
+public:
+    TranscodeProvider(CoreProvider& core, DbProvider& db, LibraryProvider& library, QObject* parent = nullptr);
+    ~TranscodeProvider() override;
+
+    GpuCapabilityService& gpuCapabilities();
+    TranscodeSampleCache& sampleCache();
+    TranscodeAnalysisController& analysis();
+    // The Shrink & Convert tab shown last, for the whole run.
+    int& shrinkConvertTabIndex() { return shrinkConvertTab_; }
+
+private:
+    CoreProvider& core_;
+    DbProvider& db_;
+    LibraryProvider& library_;
+    ProcessRunner runner_;
+    int shrinkConvertTab_ = 0;
+    Lazy<GpuCapabilityService> gpu_;
+    Lazy<TranscodeSampleCache> samples_;
+    Lazy<TranscodeSampleService> sampler_;
+    Lazy<TranscodeAnalysisController> analysis_{*this, "The transcode analysis"};
+};
+
+}  // namespace vlx

@@ -1,0 +1,188 @@
+#include "app/media/ui/transcode/library_conversion_overview.h"
+
+#include "app/core/formatters.h"
+#include "app/ui_kit/basic_controls.h"
+#include "app/ui_kit/choice_controls.h"
+#include "app/ui_kit/wrapping_row_layout.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace vlx {
+
+QString candidateSizeLine(const TranscodeEstimate& estimate) {
+    if (estimate.notWorthwhile) {
+        return QStringLiteral("%1 · not worth converting").arg(formatByteSize(estimate.currentSizeBytes));
+    }
+    QString line = QStringLiteral("%1 → %2 (−%3%)")
+                       .arg(formatByteSize(estimate.currentSizeBytes), formatByteSize(estimate.estimatedTargetSizeBytes))
+                       .arg(std::lround(estimate.estimatedSavingsPercent));
+    if (estimate.measuredSavingsBytes) line += QStringLiteral(" · measured");
+    return line;
+}
+
+LibraryConversionOverview::LibraryConversionOverview(std::vector<TranscodeEstimate> candidates, ConversionFilter& filter,
+                                                     bool analysisRunning,
+                                                     std::function<void(const TranscodeEstimate&)> transcode,
+                                                     StateOf stateOf, QWidget* parent)
+    : QWidget(parent),
+      candidates_(std::move(candidates)),
+      filter_(filter),
+      running_(analysisRunning),
+      transcode_(std::move(transcode)),
+      stateOf_(std::move(stateOf)) {
+    setObjectName(QStringLiteral("conversion-candidates"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* cardBox = new QWidget(this);
+    cards_ = new WrappingRowLayout(cardBox);
+    layout->addWidget(cardBox);
+
+    controls_ = new QWidget(this);
+    auto* controls = new QHBoxLayout(controls_);
+    controls->setContentsMargins(0, 0, 0, 0);
+    auto* name = new QLineEdit(controls_);
+    name->setObjectName(QStringLiteral("conversion-name-filter"));
+    name->setPlaceholderText(QStringLiteral("Filter by file name…"));
+    name->setText(filter_.name);
+    connect(name, &QLineEdit::textChanged, this, [this](const QString& text) {
+        filter_.name = text.trimmed();
+        redraw();
+    });
+    controls->addWidget(name, 1);
+    controls->addWidget(toneLabel(QStringLiteral("Sort"), 11, TextTone::Secondary, 400, controls_, false));
+    const QString sort = filter_.sort == ConversionSort::size   ? QStringLiteral("size")
+                         : filter_.sort == ConversionSort::name ? QStringLiteral("name")
+                                                                : QStringLiteral("saving");
+    controls->addWidget(comboBox(sort,
+                                 comboOptions({{QStringLiteral("saving"), QStringLiteral("Biggest saving first")},
+                                               {QStringLiteral("size"), QStringLiteral("Largest file first")},
+                                               {QStringLiteral("name"), QStringLiteral("Name A–Z")}}),
+                                 [this](const QString& value) {
+                                     filter_.sort = value == u"size"   ? ConversionSort::size
+                                                    : value == u"name" ? ConversionSort::name
+                                                                       : ConversionSort::saving;
+                                     redraw();
+                                 }));
+    layout->addWidget(controls_);
+    rows_ = new QVBoxLayout;
+    layout->addLayout(rows_);
+    redraw();
+}
+
+void LibraryConversionOverview::redraw() {
+    for (QLayout* layout : {cards_, static_cast<QLayout*>(rows_)}) {
+        while (QLayoutItem* item = layout->takeAt(0)) {
+            if (item->widget()) item->widget()->deleteLater();
+            delete item;
+        }
+    }
+    for (const ConversionKindTotals& totals : conversionKindTotals(candidates_)) {
+        const KindCardText text = kindCardText(totals, running_);
+        auto* card = new QPushButton(literalAmpersands(QStringLiteral("%1\n%2\n%3").arg(text.number, text.title, text.line)));
+        card->setObjectName(QStringLiteral("conversion-kind-%1").arg(totals.kind));
+        card->setCheckable(true);
+        card->setChecked(filter_.kind == totals.kind);
+        connect(card, &QPushButton::clicked, this, [this, kind = totals.kind] {
+            filter_.kind = filter_.kind == kind ? std::nullopt : std::optional<QString>(kind);
+            redraw();
+        });
+        cards_->addWidget(card);
+    }
+    const int littleToGain = littleToGainCount(candidates_, filter_.kind);
+    auto* extra = new QWidget;
+    auto* extraRow = new QHBoxLayout(extra);
+    extraRow->setContentsMargins(0, 0, 0, 0);
+    if (filter_.kind != u"photo") {
+        auto* everything = new QCheckBox(showEverythingLabel(filter_.showEverything, littleToGain), extra);
+        everything->setObjectName(QStringLiteral("conversion-show-everything"));
+        everything->setChecked(filter_.showEverything);
+        connect(everything, &QCheckBox::toggled, this, [this](bool on) {
+            filter_.showEverything = on;
+            redraw();
+        });
+        extraRow->addWidget(everything);
+    }
+    if (filter_.kind) {
+        auto* every = secondaryButton(QStringLiteral("Show every kind"), extra);
+        connect(every, &QPushButton::clicked, this, [this] {
+            filter_.kind.reset();
+            redraw();
+        });
+        extraRow->addWidget(every);
+    }
+    extraRow->addStretch();
+    rows_->addWidget(extra);
+
+    const std::vector<std::size_t> visible = visibleConversionCandidates(candidates_, filter_);
+    if (visible.empty()) {
+        rows_->addWidget(toneLabel(conversionEmptyText(filter_, conversionKindTotals(candidates_), littleToGain, running_),
+                                   12, TextTone::Muted));
+    }
+    const std::size_t shown = std::min<std::size_t>(visible.size(), kShownRows);
+    for (std::size_t i = 0; i < shown; ++i) rows_->addWidget(row(candidates_[visible[i]]));
+    if (visible.size() > shown) {
+        rows_->addWidget(toneLabel(QStringLiteral("Showing the first %1 of %2 files; narrow the list with the filter.")
+                                       .arg(shown)
+                                       .arg(visible.size()),
+                                   11, TextTone::Muted));
+    }
+}
+
+QWidget* LibraryConversionOverview::row(const TranscodeEstimate& e) {
+    auto* row = new QWidget;
+    row->setObjectName(QStringLiteral("conversion-candidate"));
+    row->setProperty("filePath", e.filePath);
+    auto* line = new QHBoxLayout(row);
+    auto* text = new QVBoxLayout;
+    QLabel* name = toneLabel(e.fileName, 12, TextTone::Primary, 600, row, false);
+    name->setToolTip(e.filePath);
+    text->addWidget(name);
+    text->addWidget(toneLabel(candidateDetailsLine(e), 10, TextTone::Muted, 400, row, false));
+    if (const std::optional<QString> recommended = recommendedLine(e)) {
+        text->addWidget(toneLabel(*recommended, 11, TextTone::Accent, 400, row, false));
+    } else {
+        text->addWidget(toneLabel(e.recommendation, 11, e.notWorthwhile ? TextTone::Muted : TextTone::Accent, 400, row));
+    }
+    if (!e.notWorthwhile && e.hardwareNote) {
+        text->addWidget(toneLabel(QStringLiteral("⚠ ") + *e.hardwareNote, 10, TextTone::Accent, 400, row, false));
+    }
+    line->addLayout(text, 1);
+
+    auto* sizes = new QVBoxLayout;
+    auto* current = toneLabel(formatBytesOrDash(static_cast<double>(e.currentSizeBytes)), 11, TextTone::Primary, 600, row, false);
+    current->setAlignment(Qt::AlignRight);
+    sizes->addWidget(current);
+    for (const std::optional<QString>& extra : {targetSizeLine(e), usualRangeLine(e), e.notWorthwhile ? std::nullopt : e.estimateBasis}) {
+        if (!extra) continue;
+        QLabel* label = toneLabel(*extra, 10, TextTone::Secondary, 400, row, false);
+        label->setAlignment(Qt::AlignRight);
+        sizes->addWidget(label);
+    }
+    line->addLayout(sizes);
+    line->addWidget(toneLabel(savingBadgeText(e), 12, e.notWorthwhile ? TextTone::Muted : TextTone::Accent, 700, row, false));
+
+    if (e.kind == u"photo") return row;
+    if (const std::optional<QString> state = stateOf_ ? stateOf_(e.filePath) : std::nullopt) {
+        auto* busy = secondaryButton(*state, row);
+        busy->setObjectName(QStringLiteral("conversion-candidate-state"));
+        busy->setEnabled(false);
+        busy->setToolTip(QStringLiteral("Already converting. Follow it under Queue or Processing."));
+        line->addWidget(busy);
+    } else if (!e.notWorthwhile) {
+        auto* start = new PrimaryButton(QStringLiteral("Transcode"), row);
+        start->setObjectName(QStringLiteral("conversion-candidate-convert"));
+        start->setToolTip(e.recommendation);
+        connect(start, &QPushButton::clicked, this, [this, e] { transcode_(e); });
+        line->addWidget(start);
+    }
+    return row;
+}
+
+}  // namespace vlx

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "app/media/transcode/conversion_overview.h"
+
+#include <QLayout>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+class QVBoxLayout;
+
+namespace vlx {
+
+// The analysed files under the Analysis header: a card per library kind
+// (clicking one filters by it), the name filter, sort and "Show everything",
+// and one row per shown file with its sizes, saving and "Transcode". The
+// filter lives with the tab (`filter`), so it survives the tab's redraws.
+class LibraryConversionOverview : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kShownRows = 200;
+    using StateOf = std::function<std::optional<QString>(const QString& path)>;
+
+    LibraryConversionOverview(std::vector<TranscodeEstimate> candidates, ConversionFilter& filter,
+                              bool analysisRunning, std::function<void(const TranscodeEstimate&)> transcode,
+                              StateOf stateOf, QWidget* parent = nullptr);
+
+private:
+    void redraw();
+    QWidget* row(const TranscodeEstimate& estimate);
+
+    std::vector<TranscodeEstimate> candidates_;
+    ConversionFilter& filter_;
+    bool running_;
+    std::function<void(const TranscodeEstimate&)> transcode_;
+    StateOf stateOf_;
+    QLayout* cards_;
+    QWidget* controls_;
+    QVBoxLayout* rows_;
+};
+
+// "4.00 GB → ~2.10 GB (−47%)" in a line, for the log of what is shown.
+QString candidateSizeLine(const TranscodeEstimate& estimate);
+
+}  // namespace vlx

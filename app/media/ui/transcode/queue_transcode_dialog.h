@@ -1,0 +1,59 @@
+#pragma once
+
+#include "app/media/transcode/gpu_capability_report.h"
+#include "app/media/transcode/transcode_estimate.h"
+#include "app/media/transcode/transcode_job_queue.h"
+
+#include <QDialog>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+class QButtonGroup;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QVBoxLayout;
+
+namespace vlx {
+
+class AppComboBox;
+
+// Queues one analysed file: the user picks a profile and whether the result
+// replaces the original (kept in an "_originals" folder) or becomes a new
+// version with a tag. Only collects the choice; the caller queues it.
+class QueueTranscodeDialog : public QDialog {
+    Q_OBJECT
+public:
+    // `report` is what the page holds: none while it is still loading.
+    QueueTranscodeDialog(TranscodeEstimate candidate, std::vector<TranscodeProfile> offered, int hidden,
+                         std::optional<qint64> initialProfile, std::optional<GpuCapabilityReport> report,
+                         QWidget* parent = nullptr);
+
+    // The choice once "Start transcode" closed the dialog.
+    const std::optional<QueueTranscodeRequest>& choice() const { return choice_; }
+
+private:
+    const TranscodeProfile* selectedProfile() const;
+    TranscodeOutputMode outputMode() const;
+    void refresh();
+    void start();
+
+    TranscodeEstimate candidate_;
+    std::vector<TranscodeProfile> offered_;
+    std::optional<GpuCapabilityReport> report_;
+    std::optional<qint64> selectedId_;
+    std::optional<QueueTranscodeRequest> choice_;
+
+    AppComboBox* profiles_ = nullptr;
+    QLabel* blurb_ = nullptr;
+    QLabel* encoderRow_ = nullptr;
+    QButtonGroup* modes_ = nullptr;
+    QLineEdit* tag_ = nullptr;
+    QLabel* tagProblem_ = nullptr;
+    QWidget* originals_ = nullptr;
+    QPushButton* startButton_ = nullptr;
+};
+
+}  // namespace vlx

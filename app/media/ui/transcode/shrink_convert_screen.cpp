@@ -1,0 +1,163 @@
+#include "app/media/ui/transcode/shrink_convert_screen.h"
+
+#include "app/core/settings_store.h"
+#include "app/media/transcode/queue_transcode_choices.h"
+#include "app/media/transcode/shrink_convert_texts.h"
+#include "app/media/transcode/transcode_analysis_controller.h"
+#include "app/media/ui/transcode/gpu_banner_panel.h"
+#include "app/media/ui/transcode/queue_transcode_dialog.h"
+#include "app/media/ui/transcode/transcode_analysis_tab.h"
+#include "app/media/ui/transcode/transcode_profiles_tab.h"
+#include "app/ui_kit/basic_controls.h"
+#include "app/ui_kit/choice_controls.h"
+#include "app/ui_kit/notices.h"
+#include "app/ui_kit/scroll_pane.h"
+
+#include <QDebug>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPointer>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace vlx {
+
+namespace {
+
+const QStringList& shrinkConvertTabLabels() {
+    static const QStringList labels{QStringLiteral("Analysis"), QStringLiteral("Queue"), QStringLiteral("Profiles"),
+                                    QStringLiteral("HDR info"), QStringLiteral("Tracks")};
+    return labels;
+}
+
+QWidget* laterTab(const QString& what, QWidget* parent) {
+    auto* view = new QWidget(parent);
+    auto* column = new QVBoxLayout(view);
+    column->addWidget(toneLabel(what, 12, TextTone::Muted, 400, view), 0, Qt::AlignTop);
+    return view;
+}
+
+QString queuedJobLine(const TranscodeQueueItem& job) {
+    return QStringLiteral("%1 · %2 · %3").arg(QFileInfo(job.inputPath).fileName(), job.profileName, job.status);
+}
+
+}  // namespace
+
+ShrinkConvertScreen::ShrinkConvertScreen(ShrinkConvertServices services, QWidget* parent)
+    : QWidget(parent), services_(std::move(services)) {
+    setObjectName(QStringLiteral("shrink-convert-screen"));
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(toneLabel(QStringLiteral("Shrink & Convert"), 20, TextTone::Primary, 700, this));
+    banner_ = new QVBoxLayout;
+    layout->addLayout(banner_);
+    const int selected = services_.selectedTab ? *services_.selectedTab : 0;
+    tabs_ = new ChoiceBar(selected, shrinkConvertTabLabels(), [this](int index) { selectTab(index); }, this);
+    tabs_->setObjectName(QStringLiteral("shrink-convert-tabs"));
+    layout->addWidget(tabs_, 0, Qt::AlignLeft);
+
+    pages_ = new QStackedWidget(this);
+    analysisTab_ = new TranscodeAnalysisTab(
+        *services_.analysis, [this](const TranscodeEstimate& candidate) { openQueueTranscodeDialog(candidate); },
+        services_.queuedJobs, pages_);
+    pages_->addWidget(analysisTab_);
+    pages_->addWidget(queueTab());
+    profilesTab_ = new TranscodeProfilesTab({services_.customProfileRows, services_.deleteProfile}, pages_);
+    pages_->addWidget(profilesTab_);
+    pages_->addWidget(laterTab(QStringLiteral("HDR details and SDR previews come in a later version."), pages_));
+    pages_->addWidget(laterTab(QStringLiteral("Audio and subtitle stream editing comes in a later version."), pages_));
+    pages_->setCurrentIndex(selected);
+    layout->addWidget(pages_, 1);
+
+    if (services_.gpuReport) {
+        QPointer<ShrinkConvertScreen> self(this);
+        services_.gpuReport().then(this, [self](const GpuCapabilityReport& report) {
+            if (self) self->showReport(report);
+        });
+    }
+}
+
+void ShrinkConvertScreen::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (shownOnce_) return;
+    shownOnce_ = true;
+    // After the first frame, and only while the page is still shown.
+    QTimer::singleShot(0, this, [this] {
+        if (!isVisible()) return;
+        if (services_.firstShown) services_.firstShown();
+        const TranscodeAnalysisState& state = services_.analysis->state();
+        if (!state.lastScanAt && !state.isScanning) services_.analysis->scan();
+    });
+}
+
+void ShrinkConvertScreen::showReport(const GpuCapabilityReport& report) {
+    report_ = report;
+    banner_->addWidget(new GpuBannerPanel(gpuBannerFor(report), this));
+    analysisTab_->setReport(report);
+    profilesTab_->setReport(report);
+}
+
+void ShrinkConvertScreen::selectTab(int index) {
+    if (services_.selectedTab) *services_.selectedTab = index;
+    tabs_->setSelected(index);
+    pages_->setCurrentIndex(index);
+    if (index == 1) refreshQueueTab();
+}
+
+void ShrinkConvertScreen::openQueueTranscodeDialog(const TranscodeEstimate& candidate) {
+    std::vector<TranscodeProfile> custom;
+    if (services_.customProfileRows) {
+        for (const TranscodeProfileRow& row : services_.customProfileRows().value_or(std::vector<TranscodeProfileRow>{})) {
+            custom.push_back(profileFromRow(row));
+        }
+    }
+    OfferedProfiles offered = offerProfilesForQueue(custom, report_);
+    const std::optional<qint64> lastUsed =
+        services_.settings ? services_.settings->getInt(kLastTranscodeProfileKey) : std::nullopt;
+    const std::optional<qint64> initial =
+        initialQueueProfile(offered.profiles, lastUsed, candidate.recommendedProfileId);
+    QueueTranscodeDialog dialog(candidate, std::move(offered.profiles), offered.hidden, initial, report_, this);
+    if (dialog.exec() != QDialog::Accepted || !dialog.choice()) return;
+    const QueueTranscodeRequest& request = *dialog.choice();
+    if (services_.settings) services_.settings->setInt(kLastTranscodeProfileKey, request.profile.id);
+    const auto queued = services_.queueTranscode(request);
+    if (!queued) {
+        TextNoticeOptions options;
+        options.error = queued.error().message;
+        showTextNotice(this, QStringLiteral("Not queued"), options);
+        return;
+    }
+    qInfo().noquote() << QStringLiteral("ShrinkConvertScreen: queued %1 with %2")
+                             .arg(QFileInfo(request.inputPath).fileName(), request.profile.name);
+    analysisTab_->redraw();
+    selectTab(1);
+    showTextNotice(this, QStringLiteral("File added to transcode queue"));
+}
+
+QWidget* ShrinkConvertScreen::queueTab() {
+    auto* body = new QWidget;
+    queueRows_ = new QVBoxLayout(body);
+    queueRows_->addStretch();
+    auto* pane = new ScrollPane(body, pages_);
+    pane->setObjectName(QStringLiteral("shrink-convert-queue"));
+    return pane;
+}
+
+void ShrinkConvertScreen::refreshQueueTab() {
+    while (QLayoutItem* item = queueRows_->takeAt(0)) {
+        if (item->widget()) item->widget()->deleteLater();
+        delete item;
+    }
+    const std::vector<TranscodeQueueItem> jobs = services_.queuedJobs ? services_.queuedJobs()
+                                                                      : std::vector<TranscodeQueueItem>{};
+    if (jobs.empty()) queueRows_->addWidget(toneLabel(QStringLiteral("No conversions queued."), 12, TextTone::Muted));
+    for (const TranscodeQueueItem& job : jobs) {
+        QLabel* row = toneLabel(queuedJobLine(job), 12, TextTone::Primary);
+        row->setObjectName(QStringLiteral("shrink-convert-queued-job"));
+        queueRows_->addWidget(row);
+    }
+    queueRows_->addStretch();
+    qInfo().noquote() << QStringLiteral("ShrinkConvertScreen: the queue lists %1 jobs").arg(jobs.size());
+}
+
+}  // namespace vlx

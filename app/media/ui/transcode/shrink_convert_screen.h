@@ -1,0 +1,77 @@
+#pragma once
+
+#include "app/core/result.h"
+#include "app/db/tables/transcode_profiles.h"
+#include "app/db/tables/transcode_queue_items.h"
+#include "app/media/transcode/gpu_capability_report.h"
+#include "app/media/transcode/transcode_estimate.h"
+#include "app/media/transcode/transcode_job_queue.h"
+
+#include <QFuture>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+class QStackedWidget;
+class QVBoxLayout;
+
+namespace vlx {
+
+class ChoiceBar;
+class SettingsStore;
+class TranscodeAnalysisController;
+class TranscodeAnalysisTab;
+class TranscodeProfilesTab;
+
+// What the page works with; it keeps none of it.
+struct ShrinkConvertServices {
+    TranscodeAnalysisController* analysis = nullptr;
+    std::function<QFuture<GpuCapabilityReport>()> gpuReport;
+    // The custom transcode profiles (a short blocking read; none when it
+    // failed) and the deletion of one.
+    std::function<std::optional<std::vector<TranscodeProfileRow>>()> customProfileRows;
+    std::function<bool(qint64 id)> deleteProfile;
+    std::function<tl::expected<qint64, QueueTranscodeError>(const QueueTranscodeRequest&)> queueTranscode;
+    // The transcode queue's jobs, in id order (a short blocking read).
+    std::function<std::vector<TranscodeQueueItem>()> queuedJobs;
+    SettingsStore* settings = nullptr;
+    // The selected tab, kept for the whole run: 0 Analysis, 1 Queue,
+    // 2 Profiles, 3 HDR info, 4 Tracks.
+    int* selectedTab = nullptr;
+    // After the first frame, while the page is shown.
+    std::function<void()> firstShown;
+};
+
+// The home-shell page "Shrink & Convert": the GPU banner, the five tabs and
+// the Analysis tab. Queuing one analysed file opens the queue dialog; what it
+// chose goes to the transcode queue and the page then shows its Queue tab.
+class ShrinkConvertScreen : public QWidget {
+    Q_OBJECT
+public:
+    explicit ShrinkConvertScreen(ShrinkConvertServices services, QWidget* parent = nullptr);
+
+    void selectTab(int index);
+    void openQueueTranscodeDialog(const TranscodeEstimate& candidate);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void showReport(const GpuCapabilityReport& report);
+    QWidget* queueTab();
+    void refreshQueueTab();
+
+    ShrinkConvertServices services_;
+    std::optional<GpuCapabilityReport> report_;
+    QVBoxLayout* banner_ = nullptr;
+    ChoiceBar* tabs_ = nullptr;
+    QStackedWidget* pages_ = nullptr;
+    TranscodeAnalysisTab* analysisTab_ = nullptr;
+    TranscodeProfilesTab* profilesTab_ = nullptr;
+    QVBoxLayout* queueRows_ = nullptr;
+    bool shownOnce_ = false;
+};
+
+}  // namespace vlx

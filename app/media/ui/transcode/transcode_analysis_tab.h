@@ -1,0 +1,58 @@
+#pragma once
+
+#include "app/db/tables/transcode_queue_items.h"
+#include "app/media/transcode/conversion_overview.h"
+#include "app/media/transcode/gpu_capability_report.h"
+#include "app/media/transcode/transcode_estimate.h"
+
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+class QVBoxLayout;
+
+namespace vlx {
+
+class TranscodeAnalysisController;
+struct TranscodeAnalysisState;
+
+// The Analysis tab of Shrink & Convert: progress, failure, stale-index notice,
+// the empty state, or the results (target picker, summary card and the
+// analysed files). Drawn from the controller's state and the GPU report
+// alone; every published change redraws it.
+class TranscodeAnalysisTab : public QWidget {
+    Q_OBJECT
+public:
+    using QueuedJobs = std::function<std::vector<TranscodeQueueItem>()>;
+
+    TranscodeAnalysisTab(TranscodeAnalysisController& analysis, std::function<void(const TranscodeEstimate&)> convert,
+                         QueuedJobs queuedJobs, QWidget* parent = nullptr);
+
+    void setReport(std::optional<GpuCapabilityReport> report);
+    // Draws again, with the transcode queue's states read afresh.
+    void redraw();
+
+private:
+    // One line per result shown, so that what the user sees can be followed.
+    void logShownResult(const TranscodeAnalysisState& state);
+    QWidget* progressView(const TranscodeAnalysisState& state);
+    QWidget* errorView(const TranscodeAnalysisState& state);
+    QWidget* noticeView(const TranscodeAnalysisState& state);
+    QWidget* emptyView(const TranscodeAnalysisState& state);
+    QWidget* resultsView(const TranscodeAnalysisState& state);
+    QWidget* targetPicker(const TranscodeAnalysisState& state);
+    QWidget* summaryCard(const TranscodeAnalysisState& state);
+
+    TranscodeAnalysisController& analysis_;
+    std::function<void(const TranscodeEstimate&)> convert_;
+    QueuedJobs queuedJobs_;
+    std::optional<GpuCapabilityReport> report_;
+    QVBoxLayout* layout_;
+    QWidget* content_ = nullptr;
+    QString lastLogged_;
+    ConversionFilter filter_;  // the overview's, kept across redraws
+};
+
+}  // namespace vlx

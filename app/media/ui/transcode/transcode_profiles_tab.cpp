@@ -1,0 +1,147 @@
+#include "app/media/ui/transcode/transcode_profiles_tab.h"
+
+#include "app/library/movies/file_actions.h"
+#include "app/media/transcode/profile_summary.h"
+#include "app/media/transcode/transcode_profile.h"
+#include "app/ui_kit/app_palette.h"
+#include "app/ui_kit/basic_controls.h"
+#include "app/ui_kit/scroll_pane.h"
+#include "app/ui_kit/ui_scope.h"
+
+#include <QGraphicsOpacityEffect>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace vlx {
+
+namespace {
+
+QWidget* builtInTile(const TranscodeProfile& profile, bool unavailable) {
+    auto* tile = new QWidget;
+    tile->setObjectName(QStringLiteral("built-in-profile-%1").arg(-profile.id));
+    auto* column = new QVBoxLayout(tile);
+    const QString codec = profile.targetVideoCodec.value_or(QString()).toUpper();
+    auto* first = new QHBoxLayout;
+    first->addWidget(toneLabel(profile.name, 12, TextTone::Primary, 600, tile, false));
+    if (unavailable) {
+        QLabel* mark = toneLabel(QStringLiteral("⚠"), 12, TextTone::Accent, 600, tile, false);
+        mark->setToolTip(QStringLiteral("This machine has no verified %1 encoder — GPU probe failed and the software "
+                                        "fallback is missing. Queueing this profile will fail.")
+                             .arg(codec));
+        first->addWidget(mark);
+    }
+    QStringList badges;
+    if (profile.targetVideoCodec) badges << (profile.videoCodecKey == u"copy" ? QStringLiteral("REMUX") : codec);
+    badges << profile.outputContainer.toUpper();
+    first->addWidget(toneLabel(QStringLiteral("[%1]").arg(badges.join(QStringLiteral("] ["))), 10, TextTone::Muted,
+                               400, tile, false));
+    first->addStretch();
+    column->addLayout(first);
+    if (profile.description) column->addWidget(toneLabel(*profile.description, 11, TextTone::Secondary, 400, tile));
+    if (unavailable) {
+        column->addWidget(toneLabel(codec + QStringLiteral(" encoder unavailable on this host"), 11, TextTone::Accent,
+                                    400, tile));
+        auto* dim = new QGraphicsOpacityEffect(tile);
+        dim->setOpacity(0.55);
+        tile->setGraphicsEffect(dim);
+    }
+    return tile;
+}
+
+}  // namespace
+
+TranscodeProfilesTab::TranscodeProfilesTab(TranscodeProfilesServices services, QWidget* parent)
+    : QWidget(parent), services_(std::move(services)) {
+    setObjectName(QStringLiteral("transcode-profiles-tab"));
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto* header = new QHBoxLayout;
+    header->addWidget(toneLabel(QStringLiteral("Profiles"), 15, TextTone::Primary, 700, this, false));
+    header->addStretch();
+    auto* create = secondaryButton(QStringLiteral("Create custom profile"), this);
+    create->setEnabled(false);
+    create->setToolTip(notInThisBuildReason());
+    header->addWidget(create);
+    outer->addLayout(header);
+    auto* content = new QWidget;
+    body_ = new QVBoxLayout(content);
+    outer->addWidget(new ScrollPane(content, this), 1);
+    refreshCustomProfiles();
+}
+
+void TranscodeProfilesTab::setReport(std::optional<GpuCapabilityReport> report) {
+    report_ = std::move(report);
+    redraw();
+}
+
+void TranscodeProfilesTab::refreshCustomProfiles() {
+    rows_ = services_.customRows ? services_.customRows() : std::nullopt;
+    redraw();
+}
+
+void TranscodeProfilesTab::redraw() {
+    while (QLayoutItem* item = body_->takeAt(0)) {
+        if (item->widget()) item->widget()->deleteLater();
+        delete item;
+    }
+    body_->addWidget(toneLabel(QStringLiteral("Custom profiles"), 13, TextTone::Primary, 600));
+    if (!rows_ || rows_->empty()) {
+        body_->addWidget(toneLabel(QStringLiteral("No custom profiles yet. Click \"Create custom profile\" above to "
+                                                  "fine-tune codec, quality, and audio handling."),
+                                   11, TextTone::Muted));
+    } else {
+        for (const TranscodeProfileRow& row : *rows_) body_->addWidget(customRow(row));
+    }
+    body_->addWidget(toneLabel(QStringLiteral("Built-in presets"), 13, TextTone::Primary, 600));
+    for (const TranscodeProfile& profile : builtInsByAvailability(report_)) {
+        body_->addWidget(builtInTile(profile, profileUnavailableHere(profile, report_)));
+    }
+    body_->addStretch();
+}
+
+QWidget* TranscodeProfilesTab::customRow(const TranscodeProfileRow& row) {
+    auto* line = new QWidget;
+    line->setObjectName(QStringLiteral("custom-profile-%1").arg(row.id));
+    auto* layout = new QHBoxLayout(line);
+    auto* text = new QVBoxLayout;
+    text->addWidget(toneLabel(row.name, 12, TextTone::Primary, 600, line, false));
+    if (row.description && !row.description->isEmpty()) {
+        text->addWidget(toneLabel(*row.description, 11, TextTone::Secondary, 400, line));
+    }
+    text->addWidget(toneLabel(profileSummary(row), 10, TextTone::Muted, 400, line));
+    layout->addLayout(text, 1);
+    auto* edit = new QToolButton(line);
+    edit->setText(QStringLiteral("✎"));
+    edit->setToolTip(QStringLiteral("Edit"));
+    edit->setEnabled(false);
+    auto* remove = new QToolButton(line);
+    remove->setObjectName(QStringLiteral("custom-profile-delete"));
+    remove->setText(QStringLiteral("✕"));
+    remove->setToolTip(QStringLiteral("Delete"));
+    remove->setStyleSheet(QStringLiteral("color: %1;").arg(paletteOf(this).dangerTextColor().name()));
+    connect(remove, &QToolButton::clicked, this, [this, row] { confirmDelete(row); });
+    layout->addWidget(edit);
+    layout->addWidget(remove);
+    return line;
+}
+
+void TranscodeProfilesTab::confirmDelete(const TranscodeProfileRow& row) {
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Delete profile?"),
+                    QStringLiteral("Delete the \"%1\" profile? Existing transcode queue entries that reference this "
+                                   "profile will keep working — the profile name + settings are copied into each "
+                                   "queue row at queue time.")
+                        .arg(row.name),
+                    QMessageBox::NoButton, this);
+    box.addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);
+    QPushButton* yes = box.addButton(QStringLiteral("Delete"), QMessageBox::AcceptRole);
+    box.exec();
+    if (box.clickedButton() != yes || !isVisible()) return;
+    if (services_.deleteProfile) services_.deleteProfile(row.id);
+    if (isVisible()) refreshCustomProfiles();
+}
+
+}  // namespace vlx

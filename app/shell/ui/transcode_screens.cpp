@@ -1,0 +1,166 @@
+#include "app/shell/ui/transcode_screens.h"
+
+#include "app/db/library_database.h"
+#include "app/db/tables/transcode_profiles.h"
+#include "app/db/tables/transcode_queue_items.h"
+#include "app/media/transcode/gpu_capability_service.h"
+#include "app/media/transcode/transcode_provider.h"
+#include "app/media/ui/transcode/shrink_convert_screen.h"
+#include "app/core/path_helpers.h"
+#include "app/library/movies/file_actions.h"
+#include "app/library/scan/ffmpeg_tools.h"
+#include "app/media/transcode/queue_transcode_choices.h"
+#include "app/media/transcode/shrink_convert_texts.h"
+#include "app/media/transcode/shrink_estimate.h"
+#include "app/media/transcode/transcode_analysis_controller.h"
+#include "app/media/ui/transcode/quick_transcode_dialog.h"
+#include "app/shell/app_providers.h"
+#include "app/shell/shell_context.h"
+#include "app/ui_kit/notices.h"
+
+#include <QApplication>
+#include <QDebug>
+#include <QPointer>
+#include <QtConcurrent/QtConcurrentRun>
+
+namespace vlx {
+
+namespace {
+
+std::optional<std::vector<TranscodeProfileRow>> customProfileRowsOf(LibraryDatabase& database) {
+    const auto rows = database.run([](DbSession& session) { return allTranscodeProfiles(session); });
+    if (!rows) return std::nullopt;
+    std::vector<TranscodeProfileRow> custom;
+    for (const TranscodeProfileRow& row : *rows) {
+        if (!row.isBuiltIn) custom.push_back(row);
+    }
+    return custom;
+}
+
+std::vector<TranscodeProfile> customProfilesOf(LibraryDatabase& database) {
+    std::vector<TranscodeProfile> profiles;
+    for (const TranscodeProfileRow& row : customProfileRowsOf(database).value_or(std::vector<TranscodeProfileRow>{})) {
+        profiles.push_back(profileFromRow(row));
+    }
+    return profiles;
+}
+
+struct QuickTranscodeFacts {
+    GpuCapabilityReport report = GpuCapabilityReport::empty();
+    OfferedProfiles offered;
+    std::optional<MediaQualityReport> quality;
+};
+
+void queueQuickChoice(QWidget* view, LibraryDatabase& database, const QString& path, const QuickTranscodeChoice& choice,
+                      const std::optional<MediaQualityReport>& quality) {
+    QueueTranscodeRequest request;
+    request.inputPath = path;
+    request.profile = choice.profile;
+    request.outputMode = choice.outputMode;
+    request.versionTag = choice.versionTag.value_or(QString());
+    if (quality) request.inputSizeBytes = quality->sizeBytes;
+    const auto queued = queueTranscodeJob(database, request);
+    if (queued) {
+        qInfo().noquote() << QStringLiteral("transcode_quick_action: queued %1 → %2").arg(choice.displayName, choice.profile.name);
+        showClosableNotice(view, QStringLiteral("Queued for transcode"),
+                           QStringLiteral("%1 → %2").arg(choice.displayName, choice.profile.name), NoticeSeverity::Success);
+        return;
+    }
+    TextNoticeOptions options;
+    options.error = queued.error().message;
+    if (queued.error().reason == QueueRefusal::storeFailed) {
+        qWarning().noquote() << QStringLiteral("transcode_quick_action: enqueue failed: ") + queued.error().message;
+        showTextNotice(view, QStringLiteral("Could not queue transcode"), options);
+        return;
+    }
+    qInfo().noquote() << QStringLiteral("transcode_quick_action: not queued: ") + queued.error().message;
+    showTextNotice(view, QStringLiteral("Not queued"), options);
+}
+
+void openQuickTranscodeDialog(QWidget* view, AppProviders& providers, const QString& path, QuickTranscodeFacts facts) {
+    QThreadPool& threads = providers.core().backgroundThreads();
+    QuickTranscodeInputs inputs;
+    inputs.path = path;
+    inputs.profiles = facts.offered.profiles;
+    inputs.report = facts.report;
+    inputs.hidden = facts.offered.hidden;
+    inputs.quality = facts.quality;
+    inputs.settings = &providers.core().settings();
+    inputs.encodeTime = [&threads, report = facts.report](const QString& file, const TranscodeProfile& profile) {
+        return QtConcurrent::run(&threads, [file, profile, report] {
+            return estimateEncodeTimeText(ProcessRunner(), FfmpegLocator().ffprobePath(), file, profile, report);
+        });
+    };
+    inputs.onDiskCase = [&threads](const QString& file) {
+        return QtConcurrent::run(&threads, [file] { return resolveOnDiskCase(file); });
+    };
+    QuickTranscodeDialog dialog(std::move(inputs), view);
+    if (dialog.exec() != QDialog::Accepted || !dialog.choice()) return;
+    queueQuickChoice(view, providers.db().database(), path, *dialog.choice(), facts.quality);
+}
+
+}  // namespace
+
+void followWorthConverting(AppProviders& providers, QWidget* page, std::function<void(QSet<QString>)> apply) {
+    TranscodeAnalysisController& analysis = providers.transcode().analysis();
+    // Progress is published several times a second: only a new set is handed on.
+    auto last = std::make_shared<std::optional<QSet<QString>>>();
+    const auto update = [&analysis, apply = std::move(apply), last] {
+        QSet<QString> paths = worthConvertingPaths(analysis.state().candidates);
+        if (*last == paths) return;
+        *last = paths;
+        qInfo().noquote() << QStringLiteral("Library views: %1 files could be smaller").arg(paths.size());
+        apply(std::move(paths));
+    };
+    QObject::connect(&analysis, &TranscodeAnalysisController::stateChanged, page, update);
+    update();
+}
+
+std::function<void(QWidget* view, const FileActionTarget& target)> quickTranscodeOpener(AppProviders& providers) {
+    return [&providers](QWidget* view, const FileActionTarget& target) {
+        QPointer<QWidget> owner(view);
+        const QString path = target.path;
+        GpuCapabilityService& gpu = providers.transcode().gpuCapabilities();
+        MediaProbe& probe = providers.library().scannerProbe();
+        LibraryDatabase& database = providers.db().database();
+        providers.core().runInBackground([&providers, &gpu, &probe, &database, owner, path](std::stop_token stop) {
+            QuickTranscodeFacts facts;
+            facts.report = gpu.getGpuCapabilities().result();
+            facts.offered = offerProfilesForQueue(customProfilesOf(database), facts.report);
+            if (const Result<MediaQualityReport> probed = probe.scoreFile(path, stop)) facts.quality = *probed;
+            if (stop.stop_requested()) return;
+            QMetaObject::invokeMethod(
+                qApp,
+                [&providers, owner, path, facts = std::move(facts)] {
+                    if (owner && owner->isVisible()) openQuickTranscodeDialog(owner, providers, path, facts);
+                },
+                Qt::QueuedConnection);
+        });
+    };
+}
+
+QWidget* makeShrinkConvertPage(ShellContext& shell) {
+    AppProviders& providers = shell.providers();
+    TranscodeProvider& transcode = providers.transcode();
+    LibraryDatabase& database = providers.db().database();
+    ShrinkConvertServices services;
+    services.analysis = &transcode.analysis();
+    services.gpuReport = [&transcode] { return transcode.gpuCapabilities().getGpuCapabilities(); };
+    services.customProfileRows = [&database] { return customProfileRowsOf(database); };
+    services.deleteProfile = [&database](qint64 id) {
+        return database.run([id](DbSession& session) { return deleteTranscodeProfile(session, id); }).has_value();
+    };
+    services.queueTranscode = [&database](const QueueTranscodeRequest& request) {
+        return queueTranscodeJob(database, request);
+    };
+    services.queuedJobs = [&database] {
+        const auto jobs = database.run([](DbSession& session) { return allTranscodeQueueItems(session); });
+        return jobs ? *jobs : std::vector<TranscodeQueueItem>{};
+    };
+    services.settings = &providers.core().settings();
+    services.selectedTab = &transcode.shrinkConvertTabIndex();
+    services.firstShown = [&shell] { shell.showCoachTipFor(QStringLiteral("transcodeOpened")); };
+    return new ShrinkConvertScreen(std::move(services));
+}
+
+}  // namespace vlx

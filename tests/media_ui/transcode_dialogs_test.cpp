@@ -1,0 +1,106 @@
+#include "app/core/settings_store.h"
+#include "app/media/ui/transcode/queue_transcode_dialog.h"
+#include "app/media/ui/transcode/quick_transcode_dialog.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace vlx {
+namespace {
+
+using namespace Qt::Literals::StringLiterals;
+
+GpuCapabilityReport processorOnly() {
+    GpuCapabilityReport report = GpuCapabilityReport::empty();
+    report.softwareEncoders = {u"libx265"_s, u"libx264"_s};
+    return report;
+}
+
+QRadioButton* radio(QWidget& dialog, const QString& text) {
+    for (QRadioButton* button : dialog.findChildren<QRadioButton*>()) {
+        if (button->text() == text) return button;
+    }
+    return nullptr;
+}
+
+bool showsLabel(QWidget& dialog, const QString& text) {
+    for (const QLabel* label : dialog.findChildren<QLabel*>()) {
+        if (label->text() == text && !label->isHidden()) return true;
+    }
+    return false;
+}
+
+TEST(QueueTranscodeDialog, StartNeedsAProfileAndAUsableTag) {
+    TranscodeEstimate candidate;
+    candidate.filePath = u"/m/Film.mp4"_s;
+    candidate.fileName = u"Film.mp4"_s;
+    candidate.recommendation = u"H.264 → HEVC saves ~50%"_s;
+    const std::vector<TranscodeProfile> offered{*builtInProfileById(-2), *builtInProfileById(-8)};
+
+    QueueTranscodeDialog none(candidate, offered, 2, std::nullopt, processorOnly());
+    auto* start = none.findChild<QPushButton*>(u"queue-transcode-start"_s);
+    ASSERT_NE(start, nullptr);
+    EXPECT_FALSE(start->isEnabled());
+    radio(none, u"Keep both (new version)"_s)->click();
+    EXPECT_FALSE(start->isEnabled());  // still no profile
+    EXPECT_TRUE(showsLabel(none, u"2 profiles hidden — this computer has no encoder for their codec."_s));
+
+    QueueTranscodeDialog dialog(candidate, offered, 0, -2, processorOnly());
+    start = dialog.findChild<QPushButton*>(u"queue-transcode-start"_s);
+    EXPECT_TRUE(start->isEnabled());
+    radio(dialog, u"Keep both (new version)"_s)->click();
+    auto* tag = dialog.findChild<QLineEdit*>();
+    ASSERT_NE(tag, nullptr);
+    tag->setText(u"../x"_s);
+    EXPECT_FALSE(start->isEnabled());
+    tag->setText(u"HEVC"_s);
+    ASSERT_TRUE(start->isEnabled());
+    start->click();
+    ASSERT_TRUE(dialog.choice());
+    EXPECT_EQ(dialog.choice()->profile.id, -2);
+    EXPECT_EQ(dialog.choice()->outputMode, TranscodeOutputMode::spawnVersion);
+    EXPECT_EQ(dialog.choice()->versionTag, u"HEVC"_s);
+    EXPECT_EQ(dialog.choice()->inputPath, u"/m/Film.mp4"_s);
+}
+
+TEST(QuickTranscodeDialog, TagsNamesAndTheDefaultProfile) {
+    QTemporaryDir dir;
+    SettingsStore settings(dir.filePath(u"settings.json"_s));
+    TranscodeProfile tagged = *builtInProfileById(-2);
+    tagged.versionTag = u"HEVC"_s;
+    QuickTranscodeInputs inputs;
+    inputs.path = u"/m/Film.mp4"_s;
+    inputs.profiles = {tagged, *builtInProfileById(-8)};
+    inputs.report = processorOnly();
+    inputs.settings = &settings;
+    settings.setInt(kTranscodeDefaultProfileKey, -8);
+
+    QuickTranscodeDialog dialog(inputs);
+    auto* name = dialog.findChild<QLabel*>(u"quick-transcode-name"_s);
+    auto* tag = dialog.findChild<QLineEdit*>(u"quick-transcode-tag"_s);
+    auto* add = dialog.findChild<QPushButton*>(u"quick-transcode-add"_s);
+    ASSERT_TRUE(name && tag && add);
+    // The stored default is selected; a profile without a tag leaves the box empty.
+    EXPECT_EQ(name->text(), u"Saves as: Film [Remux-to-MKV].mkv"_s);
+    EXPECT_TRUE(showsLabel(dialog, u"Could not read the file, so no size projections."_s));
+
+    tag->setText(u"a/b"_s);
+    Q_EMIT tag->textEdited(tag->text());
+    EXPECT_FALSE(add->isEnabled());
+    radio(dialog, u"Replace original"_s)->click();
+    EXPECT_TRUE(add->isEnabled());
+    EXPECT_EQ(name->text(), u"Replaces the original as: Film.mkv"_s);
+    add->click();
+    ASSERT_TRUE(dialog.choice());
+    EXPECT_EQ(dialog.choice()->profile.id, -8);
+    EXPECT_EQ(dialog.choice()->versionTag, std::nullopt);
+    EXPECT_EQ(dialog.choice()->displayName, u"Film.mp4"_s);
+}
+
+}  // namespace
+}  // namespace vlx

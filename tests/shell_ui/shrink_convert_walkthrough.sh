@@ -1,0 +1,87 @@
+#!/usr/bin/env bash
+# Starts the real program on an empty application-data folder under a private
+# X server, goes through first-run setup as a new user, adds a folder of three
+# generated H.264 films through "Library roots" (one of them large enough to be
+# worth converting), then goes with the keyboard to
+# "Shrink & Convert". The page analyses the library by itself; the walkthrough
+# reads the estimate of the first film, opens its "Convert…" dialog and starts
+# the conversion with the recommended profile; then it opens the first film
+# of "Movies" and its "Shrink & Convert" action. Passes when the Queue tab
+# lists the one queued job and the one-file dialog queues its film, or refuses
+# it when that is the film queued already.
+set -euo pipefail
+
+program="$1"
+shot="${2:-}"
+source "$(dirname "${BASH_SOURCE[0]}")/walkthrough_session.sh"
+
+media="$work/Films"
+films=("Heat (1995)/Heat.1995.mp4" "Alien (1979)/Alien.1979.mp4" "Up (2009)/Up.2009.mp4")
+for film in "${films[@]}"; do
+  mkdir -p "$media/$(dirname "$film")"
+  ffmpeg -loglevel error -f lavfi -i testsrc2=duration=4:size=640x360:rate=24 \
+    -f lavfi -i sine=duration=4 -c:v libx264 -preset ultrafast -b:v 6000k -shortest -y "$media/$film" ||
+    fail "ffmpeg could not make $film"
+done
+# About 60 MB of lossless noise: converting it saves far more than the 25 MB
+# below which a conversion is not worth it.
+ffmpeg -loglevel error -f lavfi -i "testsrc2=duration=8:size=640x360:rate=24,noise=alls=20:allf=t" \
+  -f lavfi -i sine=duration=8 -c:v libx264 -preset ultrafast -qp 0 -shortest -y "$media/${films[0]}" ||
+  fail "ffmpeg could not make the large film"
+
+start_program "$program"
+walk_first_run_setup
+close_whats_new
+add_folder_through_library_roots "$media"
+await_log "Library: notice \"Films: ${#films[@]} new items found.\"" 120
+
+go_to_navigation_entry "Shrink & Convert"
+press space
+await_log "TranscodeAnalysisTab: ${#films[@]} files analysed, potential savings" 120
+estimate="$(grep -F "TranscodeAnalysisTab: ${#films[@]} files analysed" "$work/app.log" | tail -n 1)"
+# The large film comes first, with its size now and after.
+case "$estimate" in
+  *"potential savings "*" MB ("*"%); first: Heat.1995.mp4 "*" MB → "*" (−"*"%)"*) ;;
+  *) fail "the analysis did not put the large film first with its estimate: $estimate" ;;
+esac
+picture analysis "$window"
+
+tab_until "conversion-candidate-convert" 60
+press space
+focus_window "Shrink & Convert"
+tab_to "queue-transcode-start"
+picture dialog "$(find_window "Shrink & Convert")"
+press space
+await_log "ShrinkConvertScreen: queued " 20
+queued_film="$(grep -o 'ShrinkConvertScreen: queued [^ ]*' "$work/app.log" | tail -n 1)"
+queued_film="${queued_film#ShrinkConvertScreen: queued }"
+await_log "ShrinkConvertScreen: the queue lists 1 jobs" 20
+if [ -n "$shot" ]; then save_picture "$shot" root; fi
+grep -q "TranscodeAnalysisTab: ${#films[@]} files analysed.*; 1 in the queue" "$work/app.log" ||
+  fail "the analysed files do not show the queued one"
+
+# The one-file action of a film's details page.
+go_to_navigation_entry "Movies"
+press space
+await_log "MoviesPage: Showing ${#films[@]} of ${#films[@]} movies" 30
+grep -q "Library views: 1 files could be smaller" "$work/app.log" || fail "the Movies page marks no film as could be smaller"
+tab_to "movies-cards"
+press Return
+await_log "MediaDetailsPage: tracks of " 20
+tab_to "Shrink & Convert"
+press space
+await_log "QuickTranscodeDialog: " 60
+dialog_line="$(grep -F "QuickTranscodeDialog: " "$work/app.log" | tail -n 1)"
+dialog_film="${dialog_line#*QuickTranscodeDialog: }"
+dialog_film="${dialog_film%% with *}"
+focus_window "Shrink & Convert"
+picture quick "$(find_window "Shrink & Convert")"
+tab_to "quick-transcode-add"
+press space
+if [ "$dialog_film" = "$queued_film" ]; then
+  await_log "transcode_quick_action: not queued: This file is already being converted (Queued)" 20
+else
+  await_log "transcode_quick_action: queued $dialog_film → " 20
+fi
+kill -0 "$app_pid" 2>/dev/null || fail "the program ended during the walkthrough"
+echo "walkthrough: ${estimate#*TranscodeAnalysisTab: }; $queued_film queued; ${dialog_line#*QuickTranscodeDialog: }"
