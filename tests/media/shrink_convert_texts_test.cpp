@@ -274,7 +274,9 @@ TEST(ShrinkEstimate, ProjectionsAndTheirOrder) {
     const ShrinkProjection saver = shrinkEstimate(film, *builtInProfileById(-2), cpu);
     EXPECT_GE(saver.savingPercent, 1);
     EXPECT_LT(saver.projectedBytes, film.sizeBytes.value());
-    if (saver.bestSavingPercent) EXPECT_GT(*saver.bestSavingPercent, saver.savingPercent);
+    if (saver.bestSavingPercent) {
+        EXPECT_GT(*saver.bestSavingPercent, saver.savingPercent);
+    }
 
     const std::vector<TranscodeProfile> ordered = orderProfilesBySaving(
         {*builtInProfileById(-8), *builtInProfileById(-2), *builtInProfileById(-9)}, film, cpu);

@@ -182,7 +182,9 @@ TEST_F(TranscodeSampleServiceTest, ClipsUnderOneSecondOrWithoutSizeAreNotCounted
         const std::optional<SampleMeasurement> measured = serviceWith(ffmpeg.path()).measureFileSamples(
             source, spaceSaver(), processorReport(), std::nullopt, {}, std::nullopt, 60);
         EXPECT_EQ(measured.has_value(), c.counted) << c.output;
-        if (measured) EXPECT_EQ(measured->seconds, 30) << c.output;
+        if (measured) {
+            EXPECT_EQ(measured->seconds, 30) << c.output;
+        }
     }
 }
 

@@ -307,7 +307,9 @@ TEST(SubtitleTimingCorrection, HoldsWithMissedAndSpuriousOnsets) {
             before += std::abs(cues[i] - speech[i]);
             after += std::abs(result.correctedCueTime(cues[i]) - speech[i]);
         }
-        if (c.placed) EXPECT_GE(within100, 0.9 * speech.size()) << c.name << "\n" << out.log.toStdString();
+        if (c.placed) {
+            EXPECT_GE(within100, 0.9 * speech.size()) << c.name << "\n" << out.log.toStdString();
+        }
         EXPECT_LE(after, before + 1e-9) << c.name;
     }
 }
