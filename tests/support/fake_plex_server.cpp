@@ -1,0 +1,133 @@
+#include "tests/support/fake_plex_server.h"
+
+#include <httplib.h>
+
+#include <mutex>
+#include <thread>
+
+namespace vlx::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+int plexParam(const httplib::Request& request, const char* key, int fallback) {
+    if (!request.has_param(key)) return fallback;
+    try {
+        return std::stoi(request.get_param_value(key));
+    } catch (...) {
+        return -1;
+    }
+}
+
+}  // namespace
+
+struct FakePlexServer::State {
+    std::string token;
+    std::unique_ptr<httplib::Server> server;
+    std::thread thread;
+    int port = 0;
+    bool tls = false;
+    mutable std::mutex mutex;
+    std::map<std::string, Json> containers;
+    std::map<std::string, std::pair<std::vector<Json>, std::vector<Json>>> sections;
+    bool reportsTotal = true;
+    int htmlStatus = 0;
+    std::vector<Request> requests;
+};
+
+FakePlexServer::FakePlexServer(std::string token) : state_(std::make_unique<State>()) {
+    state_->token = std::move(token);
+}
+
+FakePlexServer::~FakePlexServer() {
+    if (state_->server) state_->server->stop();
+    if (state_->thread.joinable()) state_->thread.join();
+}
+
+bool FakePlexServer::start(const SelfSignedCertificate* certificate) {
+    if (certificate) {
+        state_->server = std::make_unique<httplib::SSLServer>(certificate->certificate(), certificate->key());
+        state_->tls = true;
+    } else {
+        state_->server = std::make_unique<httplib::Server>();
+    }
+    State* state = state_.get();
+    state_->server->Get(".*", [state](const httplib::Request& request, httplib::Response& response) {
+        std::lock_guard lock(state->mutex);
+        state->requests.push_back(Request{request.method, request.path, {request.params.begin(), request.params.end()},
+                                          request.get_header_value("X-Plex-Token")});
+        if (state->htmlStatus != 0) {
+            response.status = state->htmlStatus;
+            response.set_content("<html><body>Plex</body></html>", "text/html");
+            return;
+        }
+        if (request.get_header_value("X-Plex-Token") != state->token) {
+            response.status = 401;
+            return;
+        }
+        Json container;
+        const std::string prefix = "/library/sections/";
+        const bool listing = request.path.rfind(prefix, 0) == 0 && request.path.size() > prefix.size() + 4 &&
+                             request.path.compare(request.path.size() - 4, 4, "/all") == 0;
+        if (listing) {
+            const std::string key = request.path.substr(prefix.size(), request.path.size() - prefix.size() - 4);
+            const auto found = state->sections.find(key);
+            if (found == state->sections.end()) {
+                response.status = 404;
+                return;
+            }
+            const std::vector<Json>& all = plexParam(request, "type", 0) == 4 ? found->second.second : found->second.first;
+            const int start = plexParam(request, "X-Plex-Container-Start", 0);
+            const int size = plexParam(request, "X-Plex-Container-Size", 1000000);
+            Json page = Json::array();
+            for (int i = std::max(start, 0); i < static_cast<int>(all.size()) && i < start + size; ++i)
+                page.push_back(all[static_cast<size_t>(i)]);
+            container = Json{{"size", page.size()}, {"Metadata", page}};
+            if (state->reportsTotal) container["totalSize"] = all.size();
+        } else {
+            const auto found = state->containers.find(request.path);
+            if (found == state->containers.end()) {
+                response.status = 404;
+                return;
+            }
+            container = found->second;
+        }
+        response.set_content(Json{{"MediaContainer", container}}.dump(), "application/json");
+    });
+    state_->port = state_->server->bind_to_any_port("127.0.0.1");
+    if (state_->port <= 0) return false;
+    state_->thread = std::thread([server = state_->server.get()] { server->listen_after_bind(); });
+    for (int i = 0; i < 500 && !state_->server->is_running(); ++i) std::this_thread::sleep_for(10ms);
+    return state_->server->is_running();
+}
+
+QString FakePlexServer::baseUrl() const {
+    return QStringLiteral("%1://127.0.0.1:%2").arg(state_->tls ? u"https" : u"http").arg(state_->port);
+}
+
+void FakePlexServer::setContainer(const std::string& path, Json container) {
+    std::lock_guard lock(state_->mutex);
+    state_->containers[path] = std::move(container);
+}
+
+void FakePlexServer::setSection(const std::string& key, std::vector<Json> entries, std::vector<Json> episodes) {
+    std::lock_guard lock(state_->mutex);
+    state_->sections[key] = {std::move(entries), std::move(episodes)};
+}
+
+void FakePlexServer::setReportsTotal(bool reports) {
+    std::lock_guard lock(state_->mutex);
+    state_->reportsTotal = reports;
+}
+
+void FakePlexServer::answerHtmlWith(int status) {
+    std::lock_guard lock(state_->mutex);
+    state_->htmlStatus = status;
+}
+
+std::vector<FakePlexServer::Request> FakePlexServer::requests() const {
+    std::lock_guard lock(state_->mutex);
+    return state_->requests;
+}
+
+}  // namespace vlx::test
