@@ -84,7 +84,8 @@ Result<HttpResponse, ServerRequestError> ServerRequest::send(const QByteArray& m
     HttpResponse response = http_.send(request);
     if (!response.succeeded())
         return tl::make_unexpected(
-            ServerRequestError{ServerRequestErrorKind::transport, response.error, 0, {}, response.errorText});
+            ServerRequestError{ServerRequestErrorKind::transport, response.error, 0, {},
+                                                  response.errorText, response.connectionFailure});
     if (response.status < 200 || response.status > 299)
         return tl::make_unexpected(ServerRequestError{
             ServerRequestErrorKind::status, HttpErrorKind::none, response.status, response.body.left(kKeptErrorBodyBytes),

@@ -28,6 +28,7 @@ struct ServerRequestError {
     QByteArray body;  // the answer's body for a status error, at most 4 KiB
     // Safe to log and show: addresses by scheme, host and port only, no token.
     QString detail;
+    HttpConnectionFailure connection = HttpConnectionFailure::unspecified;
 };
 
 // The error as a small JSON object for a log line: {"error", "status",

@@ -1,3 +1,4 @@
+#include "app/servers/server_connection_factory.h"
 #include "app/servers/server_read_error.h"
 #include "app/servers/server_records.h"
 
@@ -77,6 +78,17 @@ TEST(ServerRequestError, DescribesItselfWithoutSecrets) {
     const ServerRequestError form{ServerRequestErrorKind::format, HttpErrorKind::none, 0, {},
                                   QStringLiteral("library list is not a list")};
     EXPECT_EQ(vlx::servers::describeRequestError(form), (vlx::Json{{"error", "library list is not a list"}}));
+}
+
+TEST(ServerConnectionFactory, MakesTheConnectionOfEachTypeWordExactly) {
+    const std::pair<const char*, bool> words[] = {{"plex", true},   {"jellyfin", true}, {"emby", true},
+                                                  {"tautulli", false}, {"Plex", false},  {"kodi", false}};
+    for (const auto& [word, made] : words) {
+        const auto connection = vlx::servers::createServerConnection(QString::fromLatin1(word),
+                                                                     QStringLiteral("http://127.0.0.1:1"), QStringLiteral("t"));
+        ASSERT_EQ(connection != nullptr, made) << word;
+        if (connection) EXPECT_EQ(connection->serverType(), QString::fromLatin1(word));
+    }
 }
 
 }  // namespace

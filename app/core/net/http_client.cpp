@@ -11,6 +11,7 @@
 #include <openssl/x509_vfy.h>
 #include <sys/socket.h>
 
+#include <cerrno>
 #include <cstring>
 #include <memory>
 #include <mutex>
@@ -47,6 +48,7 @@ struct Hop {
     bool blocked = false;
     bool connected = false;
     bool sent = false;
+    HttpConnectionFailure connectionFailure = HttpConnectionFailure::unspecified;
     SteadyTime startedAt;
     SteadyTime connectedAt;
     SteadyTime sentAt;
@@ -378,6 +380,13 @@ HttpErrorKind runHop(Hop& hop, QUrl& redirectTo, QString& detail) {
             redirectTo = QUrl::fromEncoded(QByteArray(location));
     } else if (result != CURLE_OK) {
         detail = QString::fromUtf8(errorBuffer[0] ? errorBuffer : curl_easy_strerror(result));
+        long osError = 0;
+        if (result == CURLE_COULDNT_RESOLVE_HOST) {
+            hop.connectionFailure = HttpConnectionFailure::nameNotResolved;
+        } else if (result == CURLE_COULDNT_CONNECT && curl_easy_getinfo(e, CURLINFO_OS_ERRNO, &osError) == CURLE_OK &&
+                   osError == ECONNREFUSED) {
+            hop.connectionFailure = HttpConnectionFailure::refused;
+        }
     }
     curl_multi_remove_handle(multi.get(), e);
     return kind;
@@ -461,6 +470,7 @@ HttpResponse HttpClient::send(const HttpRequest& request) const {
         if (kind != HttpErrorKind::none) {
             response.status = hop.status;
             response.headers = hop.responseHeaders;
+            response.connectionFailure = hop.connectionFailure;
             fail(response, kind, hop.url, detail);
             return response;
         }

@@ -90,12 +90,21 @@ struct HttpRequest {
     TlsTrust trust;
 };
 
+// Why a connection error (HttpErrorKind::connection) could not connect, where
+// the system said so.
+enum class HttpConnectionFailure {
+    unspecified,      // reset, closed, unreachable, or not known
+    nameNotResolved,  // the host name has no address
+    refused,          // the host answered that nothing listens on the port
+};
+
 struct HttpResponse {
     int status = 0;  // 0 when no response was received
     QList<HttpHeader> headers;
     QByteArray body;
     QUrl finalUrl;
     HttpErrorKind error = HttpErrorKind::none;
+    HttpConnectionFailure connectionFailure = HttpConnectionFailure::unspecified;
     // Safe to log: it names the address by scheme, host and port only, and
     // secrets are removed from the rest.
     QString errorText;
