@@ -7,7 +7,9 @@ ServerFailure classifyServerFailure(const std::optional<ServerRequestError>& err
     if (!error) return {ServerFailureKind::unknown, unknownText};
     const QString host = address.host();
     const int port = address.port(address.scheme().toLower() == u"https" ? 443 : 80);
-    if (error->kind == ServerRequestErrorKind::status && (error->status == 401 || error->status == 403))
+    const bool refusedToken = error->kind == ServerRequestErrorKind::authRejected ||
+                              (error->kind == ServerRequestErrorKind::status && (error->status == 401 || error->status == 403));
+    if (refusedToken)
         return {ServerFailureKind::authRejected,
                 QStringLiteral("The server rejected the saved token / API key. Update it below.")};
     if (error->kind != ServerRequestErrorKind::transport) return {ServerFailureKind::unknown, unknownText};

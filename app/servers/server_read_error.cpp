@@ -82,6 +82,9 @@ ServerReadError serverReadError(const QString& serverType, ServerReadTarget targ
         case ServerRequestErrorKind::format:
             read.reason = ServerReadReason::unrecognisedForm;
             break;
+        case ServerRequestErrorKind::authRejected:
+            read.reason = ServerReadReason::signInRefused;
+            break;
     }
     return read;
 }

@@ -34,6 +34,8 @@ ServerRequestError formatError(const QString& detail) {
 
 Json describeRequestError(const ServerRequestError& error) {
     if (error.kind == ServerRequestErrorKind::format) return Json{{"error", error.detail.toStdString()}};
+    if (error.kind == ServerRequestErrorKind::authRejected)
+        return Json{{"error", QString(u"ServerAuthRejectedError(" + error.detail + u')').toStdString()}};
     const QString type =
         error.kind == ServerRequestErrorKind::status ? QStringLiteral("status") : httpErrorKindName(error.http);
     return Json{{"error", type.toStdString()},

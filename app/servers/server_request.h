@@ -19,6 +19,7 @@ enum class ServerRequestErrorKind {
     transport,  // no answer: refused, unreachable, TLS refused, time-out (see `http`)
     status,     // an answer whose status is not 200-299 (see `status` and `body`)
     format,     // an answer of a form or shape the reader does not accept
+    authRejected,  // the server said in its answer that the token or API key is wrong (see `detail`)
 };
 
 struct ServerRequestError {
