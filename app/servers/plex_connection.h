@@ -2,6 +2,8 @@
 
 #include "app/servers/media_server_connection.h"
 
+#include <functional>
+
 namespace vlx::servers {
 
 // One Metadata entry of a Plex list as a ServerMediaItem ("plex"); picture
@@ -11,6 +13,27 @@ ServerMediaItem plexItemReader(const Json& entry, const QString& baseAddress);
 ServerLibrary plexLibraryReader(const Json& entry);
 // One Activity entry of "/activities".
 ServerActivity plexActivityReader(const Json& entry);
+
+// The TV libraries of a Plex server with their episode-ordering settings.
+struct PlexEpisodeFile {
+    QString filePath;  // never empty
+    std::optional<int> season;
+    std::optional<int> episode;
+};
+struct PlexShowEntry {
+    QString title;
+    std::optional<QString> showOrdering;  // none: the library's default applies
+    std::vector<PlexEpisodeFile> episodes;
+};
+struct PlexTvLibrary {
+    QString title;
+    std::optional<QString> agent;
+    std::optional<QString> showOrdering;
+    std::vector<PlexShowEntry> shows;
+};
+// Called before each library with the libraries done and the total, and
+// once at the end with the total twice.
+using PlexProgress = std::function<void(int done, int total)>;
 
 // A Plex Media Server, read through its JSON API with the "X-Plex-Token".
 class PlexConnection : public MediaServerConnection {
@@ -30,6 +53,9 @@ public:
     // Asks every library to rescan, one after another.
     bool refreshLibrary() const override;
     std::optional<ServerInfo> getServerInfo() const override;
+
+    // Every TV library with its shows and their episode files.
+    ServerRead<std::vector<PlexTvLibrary>> readPlexTvLibraries(const PlexProgress& onProgress) const;
 
     // The playable address of an item's first file, with the token in its
     // query; nothing on any failure. Never log or show it.

@@ -171,6 +171,54 @@ TEST(PlexConnection, RefreshAsksEverySectionInOrder) {
     EXPECT_FALSE(connection.refreshLibrary()) << "no library was asked";
 }
 
+TEST(PlexConnection, ReadsTvLibrariesWithTheirOrderingAndEpisodeFiles) {
+    FakePlexServer server(kPlexToken);
+    ASSERT_TRUE(server.start());
+    const PlexConnection connection(server.baseUrl(), plexToken());
+    std::vector<std::pair<int, int>> progress;
+    const auto record = [&](int done, int total) { progress.emplace_back(done, total); };
+
+    server.setContainer("/library/sections", {{"Directory", Json::array({{{"key", "1"}, {"type", "movie"}}})}});
+    const auto none = connection.readPlexTvLibraries(record);
+    ASSERT_TRUE(none.has_value());
+    EXPECT_TRUE(none->empty());
+    EXPECT_EQ(progress, (std::vector<std::pair<int, int>>{{0, 0}}));
+
+    progress.clear();
+    server.setContainer("/library/sections",
+                        {{"Directory", Json::array({{{"key", "1"}, {"type", "movie"}},
+                                                    {{"key", "2"}, {"type", "show"}, {"title", "TV"}, {"agent", "tv.plex.agents.series"}},
+                                                    {{"key", ""}, {"type", "show"}}})}});
+    server.setContainer("/library/sections/2/prefs",
+                        {{"Setting", Json::array({{{"id", "other"}, {"value", "x"}}, {{"id", "showOrdering"}, {"value", "aired"}}})}});
+    const auto file = [](const char* path) { return Json::array({{{"Part", Json::array({{{"file", path}}})}}}); };
+    server.setSection("2",
+                      {{{"ratingKey", "10"}, {"type", "show"}, {"title", "Harbour Lights"}, {"showOrdering", "dvd"}},
+                       {{"ratingKey", "20"}, {"type", "show"}, {"title", "Empty"}}},
+                      {{{"grandparentRatingKey", "10"}, {"parentIndex", 1}, {"index", 2}, {"Media", file("/tv/h/s01e02.mkv")}},
+                       {{"grandparentRatingKey", "10"}, {"parentIndex", 1}, {"index", 3}},
+                       {{"parentIndex", 1}, {"index", 4}, {"Media", file("/tv/orphan.mkv")}}});
+    const auto libraries = connection.readPlexTvLibraries(record);
+    ASSERT_TRUE(libraries.has_value()) << libraries.error().message().toStdString();
+    ASSERT_EQ(libraries->size(), 1u);
+    const auto& tv = libraries->front();
+    EXPECT_EQ(tv.title, QStringLiteral("TV"));
+    EXPECT_EQ(tv.agent, QStringLiteral("tv.plex.agents.series"));
+    EXPECT_EQ(tv.showOrdering, QStringLiteral("aired"));
+    ASSERT_EQ(tv.shows.size(), 2u);
+    EXPECT_EQ(tv.shows[0].showOrdering, QStringLiteral("dvd"));
+    ASSERT_EQ(tv.shows[0].episodes.size(), 1u);
+    EXPECT_EQ(tv.shows[0].episodes[0].filePath, QStringLiteral("/tv/h/s01e02.mkv"));
+    EXPECT_EQ(tv.shows[0].episodes[0].episode, 2);
+    EXPECT_TRUE(tv.shows[1].episodes.empty());
+    EXPECT_EQ(progress, (std::vector<std::pair<int, int>>{{0, 1}, {1, 1}}));
+
+    server.answerHtmlWith(200);
+    const auto failed = connection.readPlexTvLibraries({});
+    ASSERT_FALSE(failed.has_value());
+    EXPECT_EQ(failed.error().target, vlx::servers::ServerReadTarget::tvLibraries);
+}
+
 TEST(PlexReaders, KeepEpisodeAndShowIdsApart) {
     const Json episode = {{"ratingKey", "1001"},
                           {"type", "episode"},
