@@ -1,6 +1,7 @@
 #include "app/servers/media_browser_connection.h"
 
 #include "app/core/json_number.h"
+#include "app/servers/server_json.h"
 
 namespace vlx::servers {
 namespace {
@@ -15,41 +16,11 @@ QList<HttpHeader> mediaBrowserHeaders(const QString& token) {
     return headers;
 }
 
-const Json* answerMember(const std::optional<Json>& answer, const char* key) {
-    if (!answer || !answer->is_object()) return nullptr;
-    const auto found = answer->find(key);
-    return found == answer->end() ? nullptr : &*found;
-}
-
-std::optional<QString> answerText(const Json& object, const char* key) {
-    if (!object.is_object()) return std::nullopt;
-    const auto found = object.find(key);
-    if (found == object.end()) return std::nullopt;
-    if (found->is_string()) return QString::fromStdString(found->get<std::string>());
-    if (found->is_number_integer()) return QString::number(found->get<qint64>());
-    return std::nullopt;
-}
-
 bool isAdministrator(const Json& user) {
     const auto policy = user.find("Policy");
     if (policy == user.end() || !policy->is_object()) return false;
     const auto admin = policy->find("IsAdministrator");
     return admin != policy->end() && admin->is_boolean() && admin->get<bool>();
-}
-
-ServerRequestError shapeError(const char* text) {
-    return ServerRequestError{ServerRequestErrorKind::format, HttpErrorKind::none, 0, {}, QString::fromLatin1(text)};
-}
-
-// The object entries of an answer's "Items" (none when absent).
-std::vector<const Json*> itemEntries(const Json& page) {
-    std::vector<const Json*> entries;
-    const auto found = page.find("Items");
-    if (found == page.end() || !found->is_array()) return entries;
-    for (const Json& entry : *found) {
-        if (entry.is_object()) entries.push_back(&entry);
-    }
-    return entries;
 }
 
 // Whether the reading of pages ends after a full page: start is past the total the page named.
@@ -105,7 +76,7 @@ std::vector<ServerMediaItem> MediaBrowserConnection::searchShows(const QString& 
         return shows;
     }
     const QString base = request_.baseAddress().toString();
-    for (const Json* entry : itemEntries(*answer->json)) shows.push_back(mediaBrowserItemReader(*entry, serverType(), base));
+    for (const Json* entry : serverJsonObjects(&*answer->json, "Items")) shows.push_back(mediaBrowserItemReader(*entry, serverType(), base));
     return shows;
 }
 
@@ -114,7 +85,7 @@ ServerRead<std::vector<ServerLibrary>> MediaBrowserConnection::getLibraries() co
     if (!answer) return tl::make_unexpected(serverReadError(serverType(), ServerReadTarget::libraryList, answer.error()));
     if (!answer->json || !answer->json->is_array())
         return tl::make_unexpected(
-            serverReadError(serverType(), ServerReadTarget::libraryList, shapeError("library list is not a list")));
+            serverReadError(serverType(), ServerReadTarget::libraryList, serverFormatError(QStringLiteral("library list is not a list"))));
     std::vector<ServerLibrary> libraries;
     for (const Json& entry : *answer->json) {
         if (entry.is_object()) libraries.push_back(mediaBrowserLibraryReader(entry));
@@ -137,8 +108,8 @@ ServerRead<std::vector<ServerMediaItem>> MediaBrowserConnection::getLibraryItems
         if (!answer) return tl::make_unexpected(serverReadError(serverType(), ServerReadTarget::library, answer.error()));
         if (!answer->json || !answer->json->is_object())
             return tl::make_unexpected(
-                serverReadError(serverType(), ServerReadTarget::library, shapeError("item page is not an object")));
-        const std::vector<const Json*> entries = itemEntries(*answer->json);
+                serverReadError(serverType(), ServerReadTarget::library, serverFormatError(QStringLiteral("item page is not an object"))));
+        const std::vector<const Json*> entries = serverJsonObjects(&*answer->json, "Items");
         if (entries.empty()) break;
         for (const Json* entry : entries) items.push_back(mediaBrowserItemReader(*entry, serverType(), base));
         if (entries.size() < static_cast<size_t>(kItemPageSize)) break;
@@ -171,10 +142,10 @@ ServerRead<std::vector<ServerMediaItem>> MediaBrowserConnection::getShowEpisodes
         return tl::make_unexpected(serverReadError(serverType(), ServerReadTarget::showEpisodes, answer.error()));
     if (!answer->json || !answer->json->is_object())
         return tl::make_unexpected(
-            serverReadError(serverType(), ServerReadTarget::showEpisodes, shapeError("episode list is not an object")));
+            serverReadError(serverType(), ServerReadTarget::showEpisodes, serverFormatError(QStringLiteral("episode list is not an object"))));
     std::vector<ServerMediaItem> episodes;
     const QString base = request_.baseAddress().toString();
-    for (const Json* entry : itemEntries(*answer->json)) episodes.push_back(mediaBrowserItemReader(*entry, serverType(), base));
+    for (const Json* entry : serverJsonObjects(&*answer->json, "Items")) episodes.push_back(mediaBrowserItemReader(*entry, serverType(), base));
     return episodes;
 }
 
@@ -194,10 +165,10 @@ std::vector<ServerActivity> MediaBrowserConnection::getActivities() const {
     }
     if (!answer->json || !answer->json->is_array()) return activities;
     for (const Json& task : *answer->json) {
-        if (answerText(task, "State") != u"Running") continue;
+        if (serverJsonText(task, "State") != u"Running") continue;
         ServerActivity activity;
-        activity.id = answerText(task, "Id").value_or(QString());
-        activity.title = answerText(task, "Name").value_or(QStringLiteral("Task"));
+        activity.id = serverJsonText(task, "Id").value_or(QString());
+        activity.title = serverJsonText(task, "Name").value_or(QStringLiteral("Task"));
         const auto percent = task.find("CurrentProgressPercentage");
         if (percent != task.end() && percent->is_number()) activity.progress = percent->get<double>() / 100.0;
         activity.kind = activityKindOf(activity.title);
@@ -225,16 +196,16 @@ std::optional<ServerInfo> MediaBrowserConnection::getServerInfo() const {
     const Json none = Json::object();
     const Json& info = systemIsObject ? *system->json : none;
     ServerInfo result;
-    result.name = answerText(info, "ServerName").value_or(dialect_ == Dialect::jellyfin ? QStringLiteral("Jellyfin")
+    result.name = serverJsonText(info, "ServerName").value_or(dialect_ == Dialect::jellyfin ? QStringLiteral("Jellyfin")
                                                                                           : QStringLiteral("Emby"));
-    result.version = answerText(info, "Version");
-    result.operatingSystem = answerText(info, "OperatingSystem");
+    result.version = serverJsonText(info, "Version");
+    result.operatingSystem = serverJsonText(info, "OperatingSystem");
 
     const auto me = request_.get(QStringLiteral("/Users/Me"));
     if (me) {
         if (me->json && me->json->is_object()) {
             result.isAdmin = isAdministrator(*me->json);
-            result.userName = answerText(*me->json, "Name");
+            result.userName = serverJsonText(*me->json, "Name");
         }
         return result;
     }
@@ -245,8 +216,8 @@ std::optional<ServerInfo> MediaBrowserConnection::getServerInfo() const {
     const std::optional<QString> chosen = pickAdminUserId(*users->json);
     if (!chosen || !users->json->is_array()) return result;
     for (const Json& user : *users->json) {
-        if (answerText(user, "Id") == *chosen) {
-            result.userName = answerText(user, "Name");
+        if (serverJsonText(user, "Id") == *chosen) {
+            result.userName = serverJsonText(user, "Name");
             break;
         }
     }
@@ -266,11 +237,11 @@ Result<std::map<QString, QString>, ServerRequestError> mediaBrowserPathIndex(con
         if (!userId.isEmpty()) query[QStringLiteral("UserId")] = userId;
         const auto answer = request.get(QStringLiteral("/Items"), query);
         if (!answer) return tl::make_unexpected(answer.error());
-        const Json* list = answerMember(answer->json, "Items");
+        const Json* list = serverJsonMember(answer->json ? &*answer->json : nullptr, "Items");
         if (!list || !list->is_array() || list->empty()) break;
         for (const Json& entry : *list) {
-            const std::optional<QString> path = answerText(entry, "Path");
-            const std::optional<QString> id = answerText(entry, "Id");
+            const std::optional<QString> path = serverJsonText(entry, "Path");
+            const std::optional<QString> id = serverJsonText(entry, "Id");
             if (path && !path->isEmpty() && id) index.emplace(*path, *id);
         }
         if (list->size() < static_cast<size_t>(kItemPageSize)) break;

@@ -1,6 +1,7 @@
 #include "app/servers/plex_connection.h"
 
 #include "app/core/json_number.h"
+#include "app/servers/server_json.h"
 
 #include <QDebug>
 
@@ -12,48 +13,10 @@ namespace {
 constexpr int kPlexPageSize = 500;
 constexpr int kPlexMaxPages = 1000;
 
-ServerRequestError plexFormatError(const QString& text) {
-    return ServerRequestError{ServerRequestErrorKind::format, HttpErrorKind::none, 0, {}, text};
-}
-
-// The answer's "MediaContainer" object, or nothing.
-const Json* containerOf(const ServerAnswer& answer) {
-    if (!answer.json || !answer.json->is_object()) return nullptr;
-    const auto found = answer.json->find("MediaContainer");
-    return found == answer.json->end() || !found->is_object() ? nullptr : &*found;
-}
-
 Result<const Json*, ServerRequestError> requiredContainer(const ServerAnswer& answer) {
-    const Json* container = containerOf(answer);
-    if (!container) return tl::make_unexpected(plexFormatError(QStringLiteral("answer has no MediaContainer")));
+    const Json* container = plexMediaContainer(answer);
+    if (!container) return tl::make_unexpected(serverFormatError(QStringLiteral("answer has no MediaContainer")));
     return container;
-}
-
-// The object entries of a container's list member (none when absent).
-std::vector<const Json*> containerEntries(const Json* container, const char* key) {
-    std::vector<const Json*> entries;
-    if (!container) return entries;
-    const auto found = container->find(key);
-    if (found == container->end() || !found->is_array()) return entries;
-    for (const Json& entry : *found) {
-        if (entry.is_object()) entries.push_back(&entry);
-    }
-    return entries;
-}
-
-std::optional<QString> containerText(const Json* object, const char* key) {
-    if (!object || !object->is_object()) return std::nullopt;
-    const auto found = object->find(key);
-    if (found == object->end()) return std::nullopt;
-    if (found->is_string()) return QString::fromStdString(found->get<std::string>());
-    if (found->is_number_integer()) return QString::number(found->get<qint64>());
-    return std::nullopt;
-}
-
-const Json* firstObjectIn(const Json& object, const char* key) {
-    const auto found = object.find(key);
-    if (found == object.end() || !found->is_array() || found->empty() || !found->front().is_object()) return nullptr;
-    return &found->front();
 }
 
 QString itemPath(const QString& itemKey) {
@@ -61,6 +24,11 @@ QString itemPath(const QString& itemKey) {
 }
 
 }  // namespace
+
+const Json* plexMediaContainer(const ServerAnswer& answer) {
+    const Json* container = answer.json ? serverJsonMember(&*answer.json, "MediaContainer") : nullptr;
+    return container && container->is_object() ? container : nullptr;
+}
 
 PlexConnection::PlexConnection(const QString& baseAddress, const QString& token, ServerCertificateOptions certificate)
     : token_(token), request_(baseAddress, plexHeaders(token), {QByteArrayLiteral("X-Plex-Token")}, std::move(certificate)) {}
@@ -86,7 +54,7 @@ Result<std::vector<Json>, ServerRequestError> PlexConnection::fetchAllPages(cons
         if (!answer) return tl::make_unexpected(answer.error());
         const auto container = requiredContainer(*answer);
         if (!container) return tl::make_unexpected(container.error());
-        const std::vector<const Json*> pageEntries = containerEntries(*container, "Metadata");
+        const std::vector<const Json*> pageEntries = serverJsonObjects(*container, "Metadata");
         if (pageEntries.empty()) break;
         for (const Json* entry : pageEntries) entries.push_back(*entry);
         if (pageEntries.size() < static_cast<size_t>(kPlexPageSize)) break;
@@ -110,7 +78,7 @@ std::vector<ServerMediaItem> PlexConnection::searchShows(const QString& text) co
         return shows;
     }
     const QString base = request_.baseAddress().toString();
-    for (const Json* entry : containerEntries(containerOf(*answer), "Metadata")) shows.push_back(plexItemReader(*entry, base));
+    for (const Json* entry : serverJsonObjects(plexMediaContainer(*answer), "Metadata")) shows.push_back(plexItemReader(*entry, base));
     return shows;
 }
 
@@ -121,7 +89,7 @@ ServerRead<std::vector<ServerLibrary>> PlexConnection::getLibraries() const {
     if (!container)
         return tl::make_unexpected(serverReadError(serverType(), ServerReadTarget::libraryList, container.error()));
     std::vector<ServerLibrary> libraries;
-    for (const Json* entry : containerEntries(*container, "Directory")) libraries.push_back(plexLibraryReader(*entry));
+    for (const Json* entry : serverJsonObjects(*container, "Directory")) libraries.push_back(plexLibraryReader(*entry));
     return libraries;
 }
 
@@ -130,7 +98,7 @@ ServerRead<std::vector<ServerMediaItem>> PlexConnection::getLibraryItems(const Q
     auto entries = fetchAllPages(path, {{QStringLiteral("includeGuids"), QStringLiteral("1")}});
     if (!entries) return tl::make_unexpected(serverReadError(serverType(), ServerReadTarget::library, entries.error()));
     const bool shows = std::any_of(entries->begin(), entries->end(), [](const Json& entry) {
-        const auto type = containerText(&entry, "type");
+        const auto type = serverJsonText(&entry, "type");
         return type == u"show" || type == u"season";
     });
     if (shows) {
@@ -155,11 +123,11 @@ bool PlexConnection::testConnection() {
         return false;
     }
     if (answer->status != 200) {
-        setLastError(plexFormatError(QStringLiteral("Unexpected HTTP %1 from server").arg(answer->status)));
+        setLastError(serverFormatError(QStringLiteral("Unexpected HTTP %1 from server").arg(answer->status)));
         return false;
     }
-    if (!containerOf(*answer)) {
-        setLastError(plexFormatError(QStringLiteral("Server replied but not with a Plex response")));
+    if (!plexMediaContainer(*answer)) {
+        setLastError(serverFormatError(QStringLiteral("Server replied but not with a Plex response")));
         return false;
     }
     return true;
@@ -175,7 +143,7 @@ ServerRead<std::vector<ServerMediaItem>> PlexConnection::getShowEpisodes(const Q
         return tl::make_unexpected(serverReadError(serverType(), ServerReadTarget::showEpisodes, container.error()));
     std::vector<ServerMediaItem> episodes;
     const QString base = request_.baseAddress().toString();
-    for (const Json* entry : containerEntries(*container, "Metadata")) {
+    for (const Json* entry : serverJsonObjects(*container, "Metadata")) {
         ServerMediaItem item = plexItemReader(*entry, base);
         if (!season || item.season == season) episodes.push_back(std::move(item));
     }
@@ -189,7 +157,7 @@ std::vector<ServerActivity> PlexConnection::getActivities() const {
         logServerFailure("PlexConnection", "getActivities", answer.error().detail);
         return activities;
     }
-    for (const Json* entry : containerEntries(containerOf(*answer), "Activity"))
+    for (const Json* entry : serverJsonObjects(plexMediaContainer(*answer), "Activity"))
         activities.push_back(plexActivityReader(*entry));
     return activities;
 }
@@ -218,42 +186,42 @@ std::optional<ServerInfo> PlexConnection::getServerInfo() const {
         logServerFailure("PlexConnection", "getServerInfo", root.error().detail);
         return std::nullopt;
     }
-    const Json* container = containerOf(*root);
+    const Json* container = plexMediaContainer(*root);
     if (!container) return std::nullopt;
     ServerInfo info;
-    info.isAdmin = containerText(container, "myPlexSigninState") == u"ok" && containerText(container, "claimed") == u"1";
+    info.isAdmin = serverJsonText(container, "myPlexSigninState") == u"ok" && serverJsonText(container, "claimed") == u"1";
     if (const auto account = request_.get(QStringLiteral("/myplex/account")); account && account->json) {
         const Json* myPlex = account->json->is_object() && account->json->contains("MyPlex")
                                  ? &account->json->at("MyPlex")
                                  : nullptr;
         if (myPlex && myPlex->is_object()) {
-            const auto name = containerText(myPlex, "username");
+            const auto name = serverJsonText(myPlex, "username");
             if (name && !name->isEmpty()) {
                 info.userName = name;
                 info.isAdmin = true;
             }
         }
     }
-    info.name = containerText(container, "friendlyName").value_or(QStringLiteral("Plex"));
-    info.version = containerText(container, "version");
-    info.operatingSystem = containerText(container, "platform");
+    info.name = serverJsonText(container, "friendlyName").value_or(QStringLiteral("Plex"));
+    info.version = serverJsonText(container, "version");
+    info.operatingSystem = serverJsonText(container, "platform");
     return info;
 }
 
 std::optional<Json> PlexConnection::firstMetadataOf(const QString& itemKey) const {
     const auto answer = request_.get(itemPath(itemKey));
     if (!answer) return std::nullopt;
-    const Json* container = containerOf(*answer);
-    const Json* first = container ? firstObjectIn(*container, "Metadata") : nullptr;
+    const Json* container = plexMediaContainer(*answer);
+    const Json* first = container ? serverJsonFirstObject(serverJsonMember(*container, "Metadata")) : nullptr;
     if (!first) return std::nullopt;
     return *first;
 }
 
 std::optional<QString> PlexConnection::plexStreamAddress(const QString& itemKey) const {
     const std::optional<Json> metadata = firstMetadataOf(itemKey);
-    const Json* media = metadata ? firstObjectIn(*metadata, "Media") : nullptr;
-    const Json* part = media ? firstObjectIn(*media, "Part") : nullptr;
-    const std::optional<QString> key = containerText(part, "key");
+    const Json* media = metadata ? serverJsonFirstObject(serverJsonMember(*metadata, "Media")) : nullptr;
+    const Json* part = media ? serverJsonFirstObject(serverJsonMember(*media, "Part")) : nullptr;
+    const std::optional<QString> key = serverJsonText(part, "key");
     if (!key || key->isEmpty()) return std::nullopt;
     const QString path = key->startsWith(u'/') ? *key : u'/' + *key;
     return request_.baseAddress().toString() + path + (path.contains(u'?') ? u'&' : u'?') + u"X-Plex-Token=" +
@@ -262,19 +230,19 @@ std::optional<QString> PlexConnection::plexStreamAddress(const QString& itemKey)
 
 std::optional<QString> PlexConnection::plexShowKey(const QString& itemKey) const {
     const std::optional<Json> metadata = firstMetadataOf(itemKey);
-    const auto key = metadata ? containerText(&*metadata, "grandparentRatingKey") : std::nullopt;
+    const auto key = metadata ? serverJsonText(&*metadata, "grandparentRatingKey") : std::nullopt;
     if (!key || key->isEmpty()) return std::nullopt;
     return key;
 }
 
 std::optional<QString> PlexConnection::plexLibraryAgent(const QString& itemKey) const {
     const std::optional<Json> metadata = firstMetadataOf(itemKey);
-    const auto section = metadata ? containerText(&*metadata, "librarySectionID") : std::nullopt;
+    const auto section = metadata ? serverJsonText(&*metadata, "librarySectionID") : std::nullopt;
     if (!section) return std::nullopt;
     const auto sections = request_.get(QStringLiteral("/library/sections"));
     if (!sections) return std::nullopt;
-    for (const Json* directory : containerEntries(containerOf(*sections), "Directory")) {
-        if (containerText(directory, "key") == *section) return containerText(directory, "agent");
+    for (const Json* directory : serverJsonObjects(plexMediaContainer(*sections), "Directory")) {
+        if (serverJsonText(directory, "key") == *section) return serverJsonText(directory, "agent");
     }
     return std::nullopt;
 }
@@ -282,7 +250,7 @@ std::optional<QString> PlexConnection::plexLibraryAgent(const QString& itemKey) 
 QString plexMachineIdentifier(const ServerRequest& request) {
     const auto root = request.get(QStringLiteral("/"));
     if (!root) return {};
-    return containerText(containerOf(*root), "machineIdentifier").value_or(QString());
+    return serverJsonText(plexMediaContainer(*root), "machineIdentifier").value_or(QString());
 }
 
 }  // namespace vlx::servers

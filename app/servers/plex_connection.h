@@ -35,6 +35,9 @@ struct PlexTvLibrary {
 // once at the end with the total twice.
 using PlexProgress = std::function<void(int done, int total)>;
 
+// The "MediaContainer" object of a Plex answer, or nothing.
+const Json* plexMediaContainer(const ServerAnswer& answer);
+
 // A Plex Media Server, read through its JSON API with the "X-Plex-Token".
 class PlexConnection : public MediaServerConnection {
 public:

@@ -26,11 +26,11 @@ bool isJsonAnswer(const HttpResponse& response) {
     return type.startsWith("application/json") || (type.contains("+json") && type.startsWith("application/"));
 }
 
-ServerRequestError formatError(const QString& detail) {
+}  // namespace
+
+ServerRequestError serverFormatError(const QString& detail) {
     return ServerRequestError{ServerRequestErrorKind::format, HttpErrorKind::none, 0, {}, detail};
 }
-
-}  // namespace
 
 Json describeRequestError(const ServerRequestError& error) {
     if (error.kind == ServerRequestErrorKind::format) return Json{{"error", error.detail.toStdString()}};
@@ -101,7 +101,7 @@ Result<ServerAnswer, ServerRequestError> ServerRequest::get(const QString& path,
     ServerAnswer answer{response->status, std::nullopt};
     if (isJsonAnswer(*response) && !response->body.trimmed().isEmpty()) {
         Json document = parseUntrustedJson(response->body);
-        if (document.is_discarded()) return tl::make_unexpected(formatError(QStringLiteral("unreadable JSON answer")));
+        if (document.is_discarded()) return tl::make_unexpected(serverFormatError(QStringLiteral("unreadable JSON answer")));
         answer.json = std::move(document);
     }
     return answer;

@@ -32,6 +32,9 @@ struct ServerRequestError {
     HttpConnectionFailure connection = HttpConnectionFailure::unspecified;
 };
 
+// A format error: an answer of a form or shape the reader does not accept.
+ServerRequestError serverFormatError(const QString& detail);
+
 // The error as a small JSON object for a log line: {"error", "status",
 // "body", "message"} for an answer or transport failure, {"error"} for a
 // form error. It holds no token.

@@ -1,6 +1,7 @@
 #include "app/servers/tautulli_connection.h"
 
 #include "app/core/json_number.h"
+#include "app/servers/server_json.h"
 
 #include <QDebug>
 
@@ -10,47 +11,8 @@ namespace {
 constexpr int kTautulliPageSize = 1000;
 constexpr int kTautulliMaxPages = 1000;
 
-const Json* tautulliMember(const Json* object, const char* key) {
-    if (!object || !object->is_object()) return nullptr;
-    const auto found = object->find(key);
-    return found == object->end() || found->is_null() ? nullptr : &*found;
-}
-
-std::optional<QString> tautulliText(const Json& object, const char* key) {
-    const Json* value = tautulliMember(&object, key);
-    if (!value) return std::nullopt;
-    if (value->is_string()) return QString::fromStdString(value->get<std::string>());
-    if (value->is_number_integer()) return QString::number(value->get<qint64>());
-    return std::nullopt;
-}
-
-// Tautulli gives most numbers as text ("12"); both forms are read.
-std::optional<qint64> tautulliNumber(const Json& object, const char* key) {
-    const std::optional<QString> text = tautulliText(object, key);
-    if (!text) return std::nullopt;
-    bool ok = false;
-    const qint64 number = text->trimmed().toLongLong(&ok);
-    return ok ? std::optional<qint64>(number) : std::nullopt;
-}
-
-std::optional<int> tautulliIndex(const Json& object, const char* key) {
-    const std::optional<qint64> number = tautulliNumber(object, key);
-    if (!number || *number < 0 || *number > std::numeric_limits<int>::max()) return std::nullopt;
-    return static_cast<int>(*number);
-}
-
-// The object entries of a list member (none when absent).
-std::vector<const Json*> tautulliEntries(const Json* list) {
-    std::vector<const Json*> entries;
-    if (!list || !list->is_array()) return entries;
-    for (const Json& entry : *list) {
-        if (entry.is_object()) entries.push_back(&entry);
-    }
-    return entries;
-}
-
 const Json* tautulliData(const Json& response) {
-    return tautulliMember(&response, "data");
+    return serverJsonMember(&response, "data");
 }
 
 }  // namespace
@@ -58,39 +20,39 @@ const Json* tautulliData(const Json& response) {
 ServerMediaItem tautulliSearchReader(const Json& entry) {
     ServerMediaItem item;
     item.serverType = QStringLiteral("tautulli");
-    item.title = tautulliText(entry, "title").value_or(QString());
-    item.year = tautulliText(entry, "year");
-    item.type = tautulliText(entry, "media_type") == u"show" ? QStringLiteral("TV") : QStringLiteral("Movie");
-    item.serverGuid = tautulliText(entry, "rating_key");
-    item.overview = tautulliText(entry, "summary");
+    item.title = serverJsonText(entry, "title").value_or(QString());
+    item.year = serverJsonText(entry, "year");
+    item.type = serverJsonText(entry, "media_type") == u"show" ? QStringLiteral("TV") : QStringLiteral("Movie");
+    item.serverGuid = serverJsonText(entry, "rating_key");
+    item.overview = serverJsonText(entry, "summary");
     return item;
 }
 
 ServerMediaItem tautulliItemReader(const Json& entry) {
     ServerMediaItem item;
     item.serverType = QStringLiteral("tautulli");
-    const QString kind = tautulliText(entry, "media_type").value_or(QString());
+    const QString kind = serverJsonText(entry, "media_type").value_or(QString());
     item.type = kind == u"show" || kind == u"season" || kind == u"episode" ? QStringLiteral("TV")
                                                                             : QStringLiteral("Movie");
-    item.filePath = tautulliText(entry, "file");
-    if (!item.filePath) item.filePath = tautulliText(entry, "full_title");
-    item.title = tautulliText(entry, "title").value_or(QString());
-    item.year = tautulliText(entry, "year");
-    item.tmdbId = tautulliNumber(entry, "themoviedb_id");
-    item.tvdbId = tautulliNumber(entry, "thetvdb_id");
-    item.season = tautulliIndex(entry, "parent_media_index");
-    item.episode = tautulliIndex(entry, "media_index");
-    item.fileSize = tautulliNumber(entry, "file_size");
-    if (kind == u"episode") item.episodeTitle = tautulliText(entry, "title");
-    item.showName = tautulliText(entry, "grandparent_title");
-    if (!item.showName) item.showName = tautulliText(entry, "parent_title");
-    const QString resolution = tautulliText(entry, "video_resolution").value_or(QString());
+    item.filePath = serverJsonText(entry, "file");
+    if (!item.filePath) item.filePath = serverJsonText(entry, "full_title");
+    item.title = serverJsonText(entry, "title").value_or(QString());
+    item.year = serverJsonText(entry, "year");
+    item.tmdbId = serverJsonWholeNumber(entry, "themoviedb_id");
+    item.tvdbId = serverJsonWholeNumber(entry, "thetvdb_id");
+    item.season = serverJsonIndex(entry, "parent_media_index");
+    item.episode = serverJsonIndex(entry, "media_index");
+    item.fileSize = serverJsonWholeNumber(entry, "file_size");
+    if (kind == u"episode") item.episodeTitle = serverJsonText(entry, "title");
+    item.showName = serverJsonText(entry, "grandparent_title");
+    if (!item.showName) item.showName = serverJsonText(entry, "parent_title");
+    const QString resolution = serverJsonText(entry, "video_resolution").value_or(QString());
     if (resolution == u"4k" || resolution == u"2160")
         item.resolution = QStringLiteral("4K");
     else if (!resolution.isEmpty())
         item.resolution = resolution.endsWith(u'p') ? resolution : resolution + u'p';
-    item.serverGuid = tautulliText(entry, "rating_key");
-    item.overview = tautulliText(entry, "summary");
+    item.serverGuid = serverJsonText(entry, "rating_key");
+    item.overview = serverJsonText(entry, "summary");
     return item;
 }
 
@@ -98,16 +60,16 @@ ServerMediaItem tautulliEpisodeReader(const Json& entry) {
     ServerMediaItem item;
     item.serverType = QStringLiteral("tautulli");
     item.type = QStringLiteral("TV");
-    const std::vector<const Json*> media = tautulliEntries(tautulliMember(&entry, "media_info"));
+    const std::vector<const Json*> media = serverJsonObjects(serverJsonMember(&entry, "media_info"));
     const std::vector<const Json*> parts = media.empty() ? std::vector<const Json*>{}
-                                                         : tautulliEntries(tautulliMember(media.front(), "parts"));
-    if (!parts.empty()) item.filePath = tautulliText(*parts.front(), "file");
-    item.title = tautulliText(entry, "title").value_or(QString());
-    item.episodeTitle = tautulliText(entry, "title");
-    item.season = tautulliIndex(entry, "parent_media_index");
-    item.episode = tautulliIndex(entry, "media_index");
-    item.showName = tautulliText(entry, "grandparent_title");
-    item.serverGuid = tautulliText(entry, "rating_key");
+                                                         : serverJsonObjects(serverJsonMember(media.front(), "parts"));
+    if (!parts.empty()) item.filePath = serverJsonText(*parts.front(), "file");
+    item.title = serverJsonText(entry, "title").value_or(QString());
+    item.episodeTitle = serverJsonText(entry, "title");
+    item.season = serverJsonIndex(entry, "parent_media_index");
+    item.episode = serverJsonIndex(entry, "media_index");
+    item.showName = serverJsonText(entry, "grandparent_title");
+    item.serverGuid = serverJsonText(entry, "rating_key");
     return item;
 }
 
@@ -126,10 +88,9 @@ Result<Json, ServerRequestError> TautulliConnection::tautulliRequest(const QStri
         qWarning().noquote() << u"[Tautulli] " + command + u" error: " + answer.error().detail;
         return tl::make_unexpected(answer.error());
     }
-    const Json* response = answer->json ? tautulliMember(&*answer->json, "response") : nullptr;
-    if (!response || tautulliText(*response, "result") != u"success")
-        return tl::make_unexpected(ServerRequestError{ServerRequestErrorKind::format, HttpErrorKind::none, 0, {},
-                                                      u"command " + command + u" did not succeed"});
+    const Json* response = answer->json ? serverJsonMember(&*answer->json, "response") : nullptr;
+    if (!response || serverJsonText(*response, "result") != u"success")
+        return tl::make_unexpected(serverFormatError(u"command " + command + u" did not succeed"));
     return *response;
 }
 
@@ -146,9 +107,9 @@ std::vector<ServerMediaItem> TautulliConnection::searchShows(const QString& text
     std::vector<ServerMediaItem> found;
     const auto response = tautulliRequest(QStringLiteral("search"), {{QStringLiteral("query"), text}});
     if (!response) return found;
-    const Json* results = tautulliMember(tautulliData(*response), "results");
+    const Json* results = serverJsonMember(tautulliData(*response), "results");
     for (const char* kind : {"show", "movie"}) {
-        for (const Json* entry : tautulliEntries(tautulliMember(results, kind))) found.push_back(tautulliSearchReader(*entry));
+        for (const Json* entry : serverJsonObjects(serverJsonMember(results, kind))) found.push_back(tautulliSearchReader(*entry));
     }
     return found;
 }
@@ -157,10 +118,10 @@ ServerRead<std::vector<ServerLibrary>> TautulliConnection::getLibraries() const 
     std::vector<ServerLibrary> libraries;
     const auto response = tautulliRequest(QStringLiteral("get_libraries"));
     if (!response) return libraries;
-    for (const Json* entry : tautulliEntries(tautulliData(*response))) {
-        libraries.push_back(ServerLibrary{tautulliText(*entry, "section_id").value_or(QString()),
-                                          tautulliText(*entry, "section_name").value_or(QString()),
-                                          tautulliText(*entry, "section_type") == u"show" ? ServerLibraryType::show
+    for (const Json* entry : serverJsonObjects(tautulliData(*response))) {
+        libraries.push_back(ServerLibrary{serverJsonText(*entry, "section_id").value_or(QString()),
+                                          serverJsonText(*entry, "section_name").value_or(QString()),
+                                          serverJsonText(*entry, "section_type") == u"show" ? ServerLibraryType::show
                                                                                           : ServerLibraryType::movie});
     }
     return libraries;
@@ -176,9 +137,9 @@ ServerRead<std::vector<ServerMediaItem>> TautulliConnection::getLibraryItems(con
                                                {QStringLiteral("start"), QString::number(page * kTautulliPageSize)},
                                                {QStringLiteral("refresh"), QStringLiteral("false")}});
         if (!response) return tl::make_unexpected(serverReadError(serverType(), ServerReadTarget::library, response.error()));
-        const std::vector<const Json*> entries = tautulliEntries(tautulliMember(tautulliData(*response), "data"));
+        const std::vector<const Json*> entries = serverJsonObjects(serverJsonMember(tautulliData(*response), "data"));
         if (entries.empty()) return items;
-        const std::optional<QString> firstKey = tautulliText(*entries.front(), "rating_key");
+        const std::optional<QString> firstKey = serverJsonText(*entries.front(), "rating_key");
         if (page > 0 && firstKey && firstKey == previousFirstKey) {
             qWarning().noquote() << u"[TautulliConnection] getLibraryItems: the server repeated a page; read ends at " +
                                         QString::number(items.size()) + u" items";
@@ -202,11 +163,11 @@ bool TautulliConnection::testConnection() {
         setLastError(answer.error());
         return false;
     }
-    const Json* response = answer->json ? tautulliMember(&*answer->json, "response") : nullptr;
-    if (response && tautulliText(*response, "result") == u"success") return true;
-    const QString message = response ? tautulliText(*response, "message").value_or(QString()) : QString();
+    const Json* response = answer->json ? serverJsonMember(&*answer->json, "response") : nullptr;
+    if (response && serverJsonText(*response, "result") == u"success") return true;
+    const QString message = response ? serverJsonText(*response, "message").value_or(QString()) : QString();
     const QString lower = message.toLower();
-    ServerRequestError error{ServerRequestErrorKind::format, HttpErrorKind::none, 0, {}, message};
+    ServerRequestError error = serverFormatError(message);
     if (lower.contains(u"apikey") || lower.contains(u"api key"))
         error.kind = ServerRequestErrorKind::authRejected;
     else if (message.isEmpty())
@@ -220,14 +181,14 @@ ServerRead<std::vector<ServerMediaItem>> TautulliConnection::getShowEpisodes(con
     std::vector<ServerMediaItem> episodes;
     const auto seasons = tautulliRequest(QStringLiteral("get_children"), {{QStringLiteral("rating_key"), showKey}});
     if (!seasons) return episodes;
-    for (const Json* entry : tautulliEntries(tautulliMember(tautulliData(*seasons), "children_list"))) {
-        const std::optional<int> number = tautulliIndex(*entry, "media_index");
+    for (const Json* entry : serverJsonObjects(serverJsonMember(tautulliData(*seasons), "children_list"))) {
+        const std::optional<int> number = serverJsonIndex(*entry, "media_index");
         if (season && number != season) continue;
-        const QString key = tautulliText(*entry, "rating_key").value_or(QString());
+        const QString key = serverJsonText(*entry, "rating_key").value_or(QString());
         if (key.isEmpty()) continue;
         const auto children = tautulliRequest(QStringLiteral("get_children"), {{QStringLiteral("rating_key"), key}});
         if (!children) continue;
-        for (const Json* child : tautulliEntries(tautulliMember(tautulliData(*children), "children_list")))
+        for (const Json* child : serverJsonObjects(serverJsonMember(tautulliData(*children), "children_list")))
             episodes.push_back(tautulliEpisodeReader(*child));
     }
     return episodes;
@@ -237,11 +198,11 @@ std::vector<ServerActivity> TautulliConnection::getActivities() const {
     std::vector<ServerActivity> streams;
     const auto response = tautulliRequest(QStringLiteral("get_activity"));
     if (!response) return streams;
-    for (const Json* session : tautulliEntries(tautulliMember(tautulliData(*response), "sessions"))) {
+    for (const Json* session : serverJsonObjects(serverJsonMember(tautulliData(*response), "sessions"))) {
         ServerActivity activity;
-        activity.id = tautulliText(*session, "session_key").value_or(QString());
-        activity.title = tautulliText(*session, "full_title").value_or(QStringLiteral("Active stream"));
-        if (const std::optional<qint64> percent = tautulliNumber(*session, "progress_percent"))
+        activity.id = serverJsonText(*session, "session_key").value_or(QString());
+        activity.title = serverJsonText(*session, "full_title").value_or(QStringLiteral("Active stream"));
+        if (const std::optional<qint64> percent = serverJsonWholeNumber(*session, "progress_percent"))
             activity.progress = static_cast<double>(*percent) / 100.0;
         streams.push_back(std::move(activity));
     }

@@ -1,33 +1,13 @@
 #include "tests/support/fake_media_browser_server.h"
 
-#include <httplib.h>
+#include "tests/support/loopback_http_server.h"
 
 #include <mutex>
-#include <thread>
 
 namespace vlx::test {
-namespace {
-
-using namespace std::chrono_literals;
-
-int numberParam(const httplib::Request& request, const char* key, int fallback) {
-    if (!request.has_param(key)) return fallback;
-    try {
-        return std::stoi(request.get_param_value(key));
-    } catch (...) {
-        return -1;
-    }
-}
-
-}  // namespace
-
 struct FakeMediaBrowserServer::State {
     Flavour flavour;
     std::string token;
-    std::unique_ptr<httplib::Server> server;
-    std::thread thread;
-    int port = 0;
-    bool tls = false;
     mutable std::mutex mutex;
     std::map<std::string, Json> documents;
     std::map<std::string, std::vector<Json>> libraries;
@@ -35,6 +15,8 @@ struct FakeMediaBrowserServer::State {
     bool reportsTotal = true;
     int htmlStatus = 0;
     std::vector<Request> requests;
+    // Last, so that it stops serving before the state it serves goes.
+    LoopbackHttpServer peer;
 };
 
 FakeMediaBrowserServer::FakeMediaBrowserServer(Flavour flavour, std::string token) : state_(std::make_unique<State>()) {
@@ -42,18 +24,10 @@ FakeMediaBrowserServer::FakeMediaBrowserServer(Flavour flavour, std::string toke
     state_->token = std::move(token);
 }
 
-FakeMediaBrowserServer::~FakeMediaBrowserServer() {
-    if (state_->server) state_->server->stop();
-    if (state_->thread.joinable()) state_->thread.join();
-}
+FakeMediaBrowserServer::~FakeMediaBrowserServer() = default;
 
 bool FakeMediaBrowserServer::start(const SelfSignedCertificate* certificate) {
-    if (certificate) {
-        state_->server = std::make_unique<httplib::SSLServer>(certificate->certificate(), certificate->key());
-        state_->tls = true;
-    } else {
-        state_->server = std::make_unique<httplib::Server>();
-    }
+    httplib::Server& server = state_->peer.create(certificate);
     State* state = state_.get();
     const auto answer = [state](const httplib::Request& request, httplib::Response& response) {
         std::lock_guard lock(state->mutex);
@@ -80,8 +54,8 @@ bool FakeMediaBrowserServer::start(const SelfSignedCertificate* certificate) {
             const auto found = state->libraries.find(request.get_param_value("ParentId"));
             const std::vector<Json> none;
             const std::vector<Json>& all = found == state->libraries.end() ? none : found->second;
-            const int start = numberParam(request, "StartIndex", 0);
-            const int limit = numberParam(request, "Limit", 100);
+            const int start = queryNumber(request, "StartIndex", 0);
+            const int limit = queryNumber(request, "Limit", 100);
             Json items = Json::array();
             for (int i = std::max(start, 0); i < static_cast<int>(all.size()) && i < start + limit; ++i)
                 items.push_back(all[static_cast<size_t>(i)]);
@@ -99,7 +73,7 @@ bool FakeMediaBrowserServer::start(const SelfSignedCertificate* certificate) {
             Json items = Json::array();
             for (const Json& episode : found->second) {
                 if (request.has_param(seasonKey) &&
-                    episode.value("ParentIndexNumber", -1) != numberParam(request, seasonKey, -2))
+                    episode.value("ParentIndexNumber", -1) != queryNumber(request, seasonKey, -2))
                     continue;
                 items.push_back(episode);
             }
@@ -114,17 +88,13 @@ bool FakeMediaBrowserServer::start(const SelfSignedCertificate* certificate) {
         }
         response.set_content(body.dump(), "application/json; charset=utf-8");
     };
-    state_->server->Get(".*", answer);
-    state_->server->Post(".*", answer);
-    state_->port = state_->server->bind_to_any_port("127.0.0.1");
-    if (state_->port <= 0) return false;
-    state_->thread = std::thread([server = state_->server.get()] { server->listen_after_bind(); });
-    for (int i = 0; i < 500 && !state_->server->is_running(); ++i) std::this_thread::sleep_for(10ms);
-    return state_->server->is_running();
+    server.Get(".*", answer);
+    server.Post(".*", answer);
+    return state_->peer.listen();
 }
 
 QString FakeMediaBrowserServer::baseUrl() const {
-    return QStringLiteral("%1://127.0.0.1:%2").arg(state_->tls ? u"https" : u"http").arg(state_->port);
+    return state_->peer.baseUrl();
 }
 
 void FakeMediaBrowserServer::setDocument(const std::string& path, Json document) {

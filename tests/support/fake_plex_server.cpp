@@ -1,58 +1,32 @@
 #include "tests/support/fake_plex_server.h"
 
-#include <httplib.h>
+#include "tests/support/loopback_http_server.h"
 
 #include <mutex>
-#include <thread>
 
 namespace vlx::test {
-namespace {
-
-using namespace std::chrono_literals;
-
-int plexParam(const httplib::Request& request, const char* key, int fallback) {
-    if (!request.has_param(key)) return fallback;
-    try {
-        return std::stoi(request.get_param_value(key));
-    } catch (...) {
-        return -1;
-    }
-}
-
-}  // namespace
-
 struct FakePlexServer::State {
     std::string token;
-    std::unique_ptr<httplib::Server> server;
-    std::thread thread;
-    int port = 0;
-    bool tls = false;
     mutable std::mutex mutex;
     std::map<std::string, Json> containers;
     std::map<std::string, std::pair<std::vector<Json>, std::vector<Json>>> sections;
     bool reportsTotal = true;
     int htmlStatus = 0;
     std::vector<Request> requests;
+    // Last, so that it stops serving before the state it serves goes.
+    LoopbackHttpServer peer;
 };
 
 FakePlexServer::FakePlexServer(std::string token) : state_(std::make_unique<State>()) {
     state_->token = std::move(token);
 }
 
-FakePlexServer::~FakePlexServer() {
-    if (state_->server) state_->server->stop();
-    if (state_->thread.joinable()) state_->thread.join();
-}
+FakePlexServer::~FakePlexServer() = default;
 
 bool FakePlexServer::start(const SelfSignedCertificate* certificate) {
-    if (certificate) {
-        state_->server = std::make_unique<httplib::SSLServer>(certificate->certificate(), certificate->key());
-        state_->tls = true;
-    } else {
-        state_->server = std::make_unique<httplib::Server>();
-    }
+    httplib::Server& server = state_->peer.create(certificate);
     State* state = state_.get();
-    state_->server->Get(".*", [state](const httplib::Request& request, httplib::Response& response) {
+    server.Get(".*", [state](const httplib::Request& request, httplib::Response& response) {
         std::lock_guard lock(state->mutex);
         state->requests.push_back(Request{request.method, request.path, {request.params.begin(), request.params.end()},
                                           request.get_header_value("X-Plex-Token")});
@@ -76,9 +50,9 @@ bool FakePlexServer::start(const SelfSignedCertificate* certificate) {
                 response.status = 404;
                 return;
             }
-            const std::vector<Json>& all = plexParam(request, "type", 0) == 4 ? found->second.second : found->second.first;
-            const int start = plexParam(request, "X-Plex-Container-Start", 0);
-            const int size = plexParam(request, "X-Plex-Container-Size", 1000000);
+            const std::vector<Json>& all = queryNumber(request, "type", 0) == 4 ? found->second.second : found->second.first;
+            const int start = queryNumber(request, "X-Plex-Container-Start", 0);
+            const int size = queryNumber(request, "X-Plex-Container-Size", 1000000);
             Json page = Json::array();
             for (int i = std::max(start, 0); i < static_cast<int>(all.size()) && i < start + size; ++i)
                 page.push_back(all[static_cast<size_t>(i)]);
@@ -94,15 +68,11 @@ bool FakePlexServer::start(const SelfSignedCertificate* certificate) {
         }
         response.set_content(Json{{"MediaContainer", container}}.dump(), "application/json");
     });
-    state_->port = state_->server->bind_to_any_port("127.0.0.1");
-    if (state_->port <= 0) return false;
-    state_->thread = std::thread([server = state_->server.get()] { server->listen_after_bind(); });
-    for (int i = 0; i < 500 && !state_->server->is_running(); ++i) std::this_thread::sleep_for(10ms);
-    return state_->server->is_running();
+    return state_->peer.listen();
 }
 
 QString FakePlexServer::baseUrl() const {
-    return QStringLiteral("%1://127.0.0.1:%2").arg(state_->tls ? u"https" : u"http").arg(state_->port);
+    return state_->peer.baseUrl();
 }
 
 void FakePlexServer::setContainer(const std::string& path, Json container) {

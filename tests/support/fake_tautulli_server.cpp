@@ -1,31 +1,12 @@
 #include "tests/support/fake_tautulli_server.h"
 
-#include <httplib.h>
+#include "tests/support/loopback_http_server.h"
 
 #include <mutex>
-#include <thread>
 
 namespace vlx::test {
-namespace {
-
-using namespace std::chrono_literals;
-
-int tautulliParam(const httplib::Request& request, const char* key, int fallback) {
-    if (!request.has_param(key)) return fallback;
-    try {
-        return std::stoi(request.get_param_value(key));
-    } catch (...) {
-        return -1;
-    }
-}
-
-}  // namespace
-
 struct FakeTautulliServer::State {
     std::string apiKey;
-    httplib::Server server;
-    std::thread thread;
-    int port = 0;
     mutable std::mutex mutex;
     std::map<std::string, Json> data;
     std::map<std::string, std::vector<Json>> libraries;
@@ -33,20 +14,20 @@ struct FakeTautulliServer::State {
     bool ignoreStart = false;
     int htmlStatus = 0;
     std::vector<Query> requests;
+    // Last, so that it stops serving before the state it serves goes.
+    LoopbackHttpServer peer;
 };
 
 FakeTautulliServer::FakeTautulliServer(std::string apiKey) : state_(std::make_unique<State>()) {
     state_->apiKey = std::move(apiKey);
 }
 
-FakeTautulliServer::~FakeTautulliServer() {
-    state_->server.stop();
-    if (state_->thread.joinable()) state_->thread.join();
-}
+FakeTautulliServer::~FakeTautulliServer() = default;
 
 bool FakeTautulliServer::start() {
     State* state = state_.get();
-    state_->server.Get("/api/v2", [state](const httplib::Request& request, httplib::Response& response) {
+    httplib::Server& server = state_->peer.create();
+    server.Get("/api/v2", [state](const httplib::Request& request, httplib::Response& response) {
         std::lock_guard lock(state->mutex);
         state->requests.emplace_back(request.params.begin(), request.params.end());
         if (state->htmlStatus != 0) {
@@ -60,8 +41,8 @@ bool FakeTautulliServer::start() {
             answer = {{"response", {{"result", "error"}, {"message", "Invalid apikey"}, {"data", Json::object()}}}};
         } else if (command == "get_library_media_info") {
             const std::vector<Json>& all = state->libraries[request.get_param_value("section_id")];
-            const int start = state->ignoreStart ? 0 : tautulliParam(request, "start", 0);
-            const int length = tautulliParam(request, "length", 25);
+            const int start = state->ignoreStart ? 0 : queryNumber(request, "start", 0);
+            const int length = queryNumber(request, "length", 25);
             Json page = Json::array();
             for (int i = std::max(start, 0); i < static_cast<int>(all.size()) && i < start + length; ++i)
                 page.push_back(all[static_cast<size_t>(i)]);
@@ -80,15 +61,11 @@ bool FakeTautulliServer::start() {
         }
         response.set_content(answer.dump(), "application/json");
     });
-    state_->port = state_->server.bind_to_any_port("127.0.0.1");
-    if (state_->port <= 0) return false;
-    state_->thread = std::thread([state] { state->server.listen_after_bind(); });
-    for (int i = 0; i < 500 && !state_->server.is_running(); ++i) std::this_thread::sleep_for(10ms);
-    return state_->server.is_running();
+    return state_->peer.listen();
 }
 
 QString FakeTautulliServer::baseUrl() const {
-    return QStringLiteral("http://127.0.0.1:%1").arg(state_->port);
+    return state_->peer.baseUrl();
 }
 
 void FakeTautulliServer::setData(const std::string& command, Json data) {
