@@ -10,12 +10,6 @@ constexpr int kItemPageSize = 500;
 constexpr int kMaxItemPages = 1000;
 const QString kItemFields = QStringLiteral("Path,ProviderIds,MediaSources,Overview");
 
-QList<HttpHeader> mediaBrowserHeaders(const QString& token) {
-    QList<HttpHeader> headers = embyAuthHeaders(token);
-    headers.append({QByteArrayLiteral("Accept"), QByteArrayLiteral("application/json")});
-    return headers;
-}
-
 bool isAdministrator(const Json& user) {
     const auto policy = user.find("Policy");
     if (policy == user.end() || !policy->is_object()) return false;
@@ -40,11 +34,18 @@ ServerActivityKind activityKindOf(const QString& name) {
 
 }  // namespace
 
+ServerRequest mediaBrowserRequest(const QString& baseAddress, const QString& token,
+                                  ServerCertificateOptions certificate) {
+    QList<HttpHeader> headers = embyAuthHeaders(token);
+    headers.append({QByteArrayLiteral("Accept"), QByteArrayLiteral("application/json")});
+    return ServerRequest(baseAddress, std::move(headers),
+                         {QByteArrayLiteral("Authorization"), QByteArrayLiteral("X-Emby-Token")}, std::move(certificate));
+}
+
 MediaBrowserConnection::MediaBrowserConnection(Dialect dialect, const QString& baseAddress, const QString& token,
                                                ServerCertificateOptions certificate)
     : dialect_(dialect),
-      request_(baseAddress, mediaBrowserHeaders(token), {QByteArrayLiteral("Authorization"), QByteArrayLiteral("X-Emby-Token")},
-               std::move(certificate)) {}
+      request_(mediaBrowserRequest(baseAddress, token, std::move(certificate))) {}
 
 QString MediaBrowserConnection::serverType() const {
     return dialect_ == Dialect::jellyfin ? QStringLiteral("jellyfin") : QStringLiteral("emby");

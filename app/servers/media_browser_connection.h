@@ -11,6 +11,11 @@ namespace vlx::servers {
 // and "X-Emby-Token" = token.
 QList<HttpHeader> embyAuthHeaders(const QString& token);
 
+// The request path of a Jellyfin or Emby server: `embyAuthHeaders` (sent only
+// to the server's own address) and "Accept" = "application/json".
+ServerRequest mediaBrowserRequest(const QString& baseAddress, const QString& token,
+                                  ServerCertificateOptions certificate = {});
+
 // One entry of "Items" as a ServerMediaItem of `serverType` ("jellyfin" or
 // "emby"); picture addresses below `baseAddress`.
 ServerMediaItem mediaBrowserItemReader(const Json& entry, const QString& serverType, const QString& baseAddress);
@@ -62,8 +67,7 @@ public:
 };
 
 // Every film and episode file of a Jellyfin or Emby server, path to item id
-// (the first id read wins), through a request set up with the server's
-// address and headers. Stops quietly at an answer of the wrong shape; request
+// (the first id read wins), through the server's `mediaBrowserRequest`. Stops quietly at an answer of the wrong shape; request
 // errors are given back.
 Result<std::map<QString, QString>, ServerRequestError> mediaBrowserPathIndex(const ServerRequest& request,
                                                                              const QString& userId);

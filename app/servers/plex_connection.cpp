@@ -31,7 +31,7 @@ const Json* plexMediaContainer(const ServerAnswer& answer) {
 }
 
 PlexConnection::PlexConnection(const QString& baseAddress, const QString& token, ServerCertificateOptions certificate)
-    : token_(token), request_(baseAddress, plexHeaders(token), {QByteArrayLiteral("X-Plex-Token")}, std::move(certificate)) {}
+    : token_(token), request_(plexRequest(baseAddress, token, std::move(certificate))) {}
 
 std::optional<QByteArray> PlexConnection::fetchBytes(const QString& address) const {
     auto bytes = request_.fetchBytes(address);

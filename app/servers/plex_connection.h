@@ -77,11 +77,12 @@ private:
     ServerRequest request_;
 };
 
-// "MediaContainer.machineIdentifier" of "/" through a request set up for a
-// Plex server; empty on failure.
+// "MediaContainer.machineIdentifier" of "/" through a server's `plexRequest`;
+// empty on failure.
 QString plexMachineIdentifier(const ServerRequest& request);
 
-// The headers of every Plex request: "X-Plex-Token" and "Accept".
-QList<HttpHeader> plexHeaders(const QString& token);
+// The request path of a Plex server: "X-Plex-Token" (sent only to the
+// server's own address) and "Accept" = "application/json".
+ServerRequest plexRequest(const QString& baseAddress, const QString& token, ServerCertificateOptions certificate = {});
 
 }  // namespace vlx::servers

@@ -74,9 +74,11 @@ ServerActivity plexActivityReader(const Json& entry) {
     return activity;
 }
 
-QList<HttpHeader> plexHeaders(const QString& token) {
-    return {{QByteArrayLiteral("X-Plex-Token"), token.toUtf8()},
-            {QByteArrayLiteral("Accept"), QByteArrayLiteral("application/json")}};
+ServerRequest plexRequest(const QString& baseAddress, const QString& token, ServerCertificateOptions certificate) {
+    return ServerRequest(baseAddress,
+                         {{QByteArrayLiteral("X-Plex-Token"), token.toUtf8()},
+                          {QByteArrayLiteral("Accept"), QByteArrayLiteral("application/json")}},
+                         {QByteArrayLiteral("X-Plex-Token")}, std::move(certificate));
 }
 
 }  // namespace vlx::servers

@@ -269,7 +269,7 @@ TEST(MediaBrowserPathIndex, MapsEveryFileToTheFirstIdReadForIt) {
     items[550]["Path"] = "/m/3.mkv";
     items[551].erase("Path");
     server.setLibraryItems("", items);
-    const vlx::servers::ServerRequest request(server.baseUrl(), vlx::servers::embyAuthHeaders(QString::fromLatin1(kBrowserToken)), {}, {});
+    const vlx::servers::ServerRequest request = vlx::servers::mediaBrowserRequest(server.baseUrl(), QString::fromLatin1(kBrowserToken));
 
     const auto index = vlx::servers::mediaBrowserPathIndex(request, QStringLiteral("u1"));
     ASSERT_TRUE(index.has_value());

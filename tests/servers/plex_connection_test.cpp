@@ -127,6 +127,12 @@ TEST(PlexConnection, ServerInfoTakesTheOwnerFromTheAccount) {
 
     server.setContainer("/", {{"friendlyName", "Den"}, {"myPlexSigninState", "ok"}, {"claimed", "1"}});
     EXPECT_TRUE(connection.getServerInfo()->isAdmin);
+
+    server.setContainer("/", {{"machineIdentifier", "abc123"}});
+    EXPECT_EQ(vlx::servers::plexMachineIdentifier(vlx::servers::plexRequest(server.baseUrl(), plexToken())),
+              QStringLiteral("abc123"));
+    EXPECT_EQ(vlx::servers::plexMachineIdentifier(vlx::servers::plexRequest(server.baseUrl(), QStringLiteral("bad"))),
+              QString());
 }
 
 TEST(PlexConnection, StreamAddressCarriesTheEncodedTokenAfterThePartKey) {
