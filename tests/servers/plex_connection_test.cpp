@@ -126,7 +126,18 @@ TEST(PlexConnection, ServerInfoTakesTheOwnerFromTheAccount) {
     EXPECT_FALSE(unclaimed->userName.has_value());
 
     server.setContainer("/", {{"friendlyName", "Den"}, {"myPlexSigninState", "ok"}, {"claimed", "1"}});
-    EXPECT_TRUE(connection.getServerInfo()->isAdmin);
+    const auto claimed = connection.getServerInfo();
+    ASSERT_TRUE(claimed.has_value());
+    EXPECT_EQ(claimed->name, QStringLiteral("Den"));
+    EXPECT_TRUE(claimed->isAdmin);
+    EXPECT_FALSE(claimed->userName.has_value());
+
+    server.setContainer("/", {{"claimed", "0"}});
+    server.setDocument("/myplex/account", {{"MyPlex", {{"username", "mia"}}}});
+    const auto owner = connection.getServerInfo();
+    ASSERT_TRUE(owner.has_value());
+    EXPECT_EQ(owner->userName, QStringLiteral("mia"));
+    EXPECT_TRUE(owner->isAdmin) << "a signed-in account owns the server";
 
     server.setContainer("/", {{"machineIdentifier", "abc123"}});
     EXPECT_EQ(vlx::servers::plexMachineIdentifier(vlx::servers::plexRequest(server.baseUrl(), plexToken())),

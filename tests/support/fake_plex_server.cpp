@@ -9,6 +9,7 @@ struct FakePlexServer::State {
     std::string token;
     mutable std::mutex mutex;
     std::map<std::string, Json> containers;
+    std::map<std::string, Json> documents;
     std::map<std::string, std::pair<std::vector<Json>, std::vector<Json>>> sections;
     bool reportsTotal = true;
     int htmlStatus = 0;
@@ -37,6 +38,10 @@ bool FakePlexServer::start(const SelfSignedCertificate* certificate) {
         }
         if (request.get_header_value("X-Plex-Token") != state->token) {
             response.status = 401;
+            return;
+        }
+        if (const auto document = state->documents.find(request.path); document != state->documents.end()) {
+            response.set_content(document->second.dump(), "application/json");
             return;
         }
         Json container;
@@ -78,6 +83,11 @@ QString FakePlexServer::baseUrl() const {
 void FakePlexServer::setContainer(const std::string& path, Json container) {
     std::lock_guard lock(state_->mutex);
     state_->containers[path] = std::move(container);
+}
+
+void FakePlexServer::setDocument(const std::string& path, Json document) {
+    std::lock_guard lock(state_->mutex);
+    state_->documents[path] = std::move(document);
 }
 
 void FakePlexServer::setSection(const std::string& key, std::vector<Json> entries, std::vector<Json> episodes) {

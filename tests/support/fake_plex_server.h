@@ -41,6 +41,8 @@ public:
 
     // A document wrapped as {"MediaContainer": container}; absent paths give 404.
     void setContainer(const std::string& path, Json container);
+    // A document answered as it stands ("/myplex/account").
+    void setDocument(const std::string& path, Json document);
     // A section's top-level entries (films or shows) and its episodes.
     void setSection(const std::string& key, std::vector<Json> entries, std::vector<Json> episodes = {});
     void setReportsTotal(bool reports);
