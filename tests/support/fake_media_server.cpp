@@ -2,12 +2,7 @@
 
 #include "app/core/json.h"
 
-#include <QCryptographicHash>
-
 #include <httplib.h>
-#include <openssl/evp.h>
-#include <openssl/x509.h>
-#include <openssl/x509v3.h>
 
 #include <algorithm>
 #include <atomic>
@@ -28,48 +23,6 @@ std::string episodeId(const std::string& showId, const FakeMediaServer::Episode&
 }
 
 }  // namespace
-
-struct SelfSignedCertificate::Keys {
-    EVP_PKEY* key = nullptr;
-    X509* certificate = nullptr;
-};
-
-SelfSignedCertificate::SelfSignedCertificate() : keys_(std::make_unique<Keys>()) {
-    static std::atomic<long> serial{1};
-    keys_->key = EVP_EC_gen("P-256");
-    keys_->certificate = X509_new();
-    X509* cert = keys_->certificate;
-    X509_set_version(cert, 2);
-    ASN1_INTEGER_set(X509_get_serialNumber(cert), serial++);
-    X509_gmtime_adj(X509_getm_notBefore(cert), -3600);
-    X509_gmtime_adj(X509_getm_notAfter(cert), 86400);
-    X509_set_pubkey(cert, keys_->key);
-    X509_NAME* name = X509_get_subject_name(cert);
-    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("127.0.0.1"), -1, -1,
-                               0);
-    X509_set_issuer_name(cert, name);
-    X509V3_CTX context;
-    X509V3_set_ctx_nodb(&context);
-    X509V3_set_ctx(&context, cert, cert, nullptr, nullptr, 0);
-    if (X509_EXTENSION* names = X509V3_EXT_conf_nid(nullptr, &context, NID_subject_alt_name, "IP:127.0.0.1")) {
-        X509_add_ext(cert, names, -1);
-        X509_EXTENSION_free(names);
-    }
-    X509_sign(cert, keys_->key, EVP_sha256());
-}
-
-SelfSignedCertificate::~SelfSignedCertificate() {
-    X509_free(keys_->certificate);
-    EVP_PKEY_free(keys_->key);
-}
-
-QString SelfSignedCertificate::fingerprint() const {
-    unsigned char* der = nullptr;
-    const int length = i2d_X509(keys_->certificate, &der);
-    const QByteArray bytes(reinterpret_cast<const char*>(der), length);
-    OPENSSL_free(der);
-    return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
-}
 
 struct FakeMediaServer::State {
     Kind kind;
@@ -483,7 +436,7 @@ FakeMediaServer::~FakeMediaServer() {
 bool FakeMediaServer::start(const SelfSignedCertificate* certificate) {
     state_->tls = certificate != nullptr;
     if (certificate)
-        state_->server = std::make_unique<httplib::SSLServer>(certificate->keys_->certificate, certificate->keys_->key);
+        state_->server = std::make_unique<httplib::SSLServer>(certificate->certificate(), certificate->key());
     else
         state_->server = std::make_unique<httplib::Server>();
     switch (state_->kind) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tests/support/self_signed_certificate.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -10,24 +12,6 @@
 #include <vector>
 
 namespace vlx::test {
-
-// A fresh self-signed certificate for 127.0.0.1 with its key, made for one
-// test; every one made differs.
-class SelfSignedCertificate {
-public:
-    SelfSignedCertificate();
-    ~SelfSignedCertificate();
-    SelfSignedCertificate(const SelfSignedCertificate&) = delete;
-    SelfSignedCertificate& operator=(const SelfSignedCertificate&) = delete;
-
-    // The SHA-256 of the certificate's DER bytes, 64 lower-case hex digits.
-    QString fingerprint() const;
-
-private:
-    friend class FakeMediaServer;
-    struct Keys;
-    std::unique_ptr<Keys> keys_;
-};
 
 // A local media server that answers the requests that read a show's episode
 // list and a library's items, in the interface of one server type: Plex ("/hubs/search",

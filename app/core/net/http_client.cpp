@@ -11,6 +11,7 @@
 #include <openssl/x509_vfy.h>
 #include <sys/socket.h>
 
+#include <cerrno>
 #include <cstring>
 #include <memory>
 #include <mutex>
@@ -47,6 +48,7 @@ struct Hop {
     bool blocked = false;
     bool connected = false;
     bool sent = false;
+    HttpConnectionFailure connectionFailure = HttpConnectionFailure::unspecified;
     SteadyTime startedAt;
     SteadyTime connectedAt;
     SteadyTime sentAt;
@@ -153,12 +155,21 @@ curl_socket_t onOpenSocket(void* user, curlsocktype, curl_sockaddr* address) {
     return socket(address->family, address->socktype, address->protocol);
 }
 
-// Judges a pinned request's certificate chain during the handshake: the
-// system's verdict, with the host name checked here (curl's own name check is
-// off for such requests), or else an exact match of the server's certificate
-// with the pin.
-int verifyWithPin(X509_STORE_CTX* store, void* user) {
+// The SHA-256 of a certificate's DER bytes as lower-case hex, or empty.
+QByteArray certificateFingerprint(X509* certificate) {
+    unsigned char digest[EVP_MAX_MD_SIZE] = {};
+    unsigned int length = 0;
+    if (!certificate || X509_digest(certificate, EVP_sha256(), digest, &length) != 1) return {};
+    return QByteArray(reinterpret_cast<const char*>(digest), static_cast<qsizetype>(length)).toHex();
+}
+
+// Judges the certificate chain of a request under its trust policy during the
+// handshake: the system's verdict, with the host name checked here (curl's own
+// name check is off for such requests), or else the policy's verdict on the
+// server's own certificate.
+int verifyUnderTrustPolicy(X509_STORE_CTX* store, void* user) {
     const auto* hop = static_cast<const Hop*>(user);
+    const TlsTrust& trust = hop->request->trust;
     const QByteArray host = hop->url.host(QUrl::FullyEncoded).toLatin1();
     in_addr v4{};
     in6_addr v6{};
@@ -169,20 +180,20 @@ int verifyWithPin(X509_STORE_CTX* store, void* user) {
                               : X509_VERIFY_PARAM_set1_host(param, host.constData(), static_cast<size_t>(host.size()));
     if (named == 1 && X509_verify_cert(store) == 1) return 1;
 
-    X509* presented = X509_STORE_CTX_get0_cert(store);
-    unsigned char digest[EVP_MAX_MD_SIZE] = {};
-    unsigned int length = 0;
-    if (presented && X509_digest(presented, EVP_sha256(), digest, &length) == 1 &&
-        QByteArray(reinterpret_cast<const char*>(digest), static_cast<qsizetype>(length)).toHex() ==
-            hop->request->pinnedCertificateSha256.toLower()) {
+    const QByteArray fingerprint = certificateFingerprint(X509_STORE_CTX_get0_cert(store));
+    if (fingerprint.isEmpty()) return 0;
+    const QByteArray pin = trust.pinnedSha256.toLower();
+    if (pin.isEmpty() || fingerprint == pin) {
         X509_STORE_CTX_set_error(store, X509_V_OK);
+        if (pin.isEmpty() && trust.onEvent) trust.onEvent(TlsCertificateEvent::firstSeen, fingerprint);
         return 1;
     }
+    if (trust.onEvent) trust.onEvent(TlsCertificateEvent::changed, fingerprint);
     return 0;
 }
 
 CURLcode onSslContext(CURL*, void* context, void* user) {
-    SSL_CTX_set_cert_verify_callback(static_cast<SSL_CTX*>(context), &verifyWithPin, user);
+    SSL_CTX_set_cert_verify_callback(static_cast<SSL_CTX*>(context), &verifyUnderTrustPolicy, user);
     return CURLE_OK;
 }
 
@@ -328,8 +339,8 @@ HttpErrorKind runHop(Hop& hop, QUrl& redirectTo, QString& detail) {
     curl_easy_setopt(e, CURLOPT_OPENSOCKETFUNCTION, &onOpenSocket);
     curl_easy_setopt(e, CURLOPT_OPENSOCKETDATA, &hop);
     if (hop.request->allowAddress) curl_easy_setopt(e, CURLOPT_PROXY, "");
-    if (!hop.request->pinnedCertificateSha256.isEmpty() && hop.url.scheme().toLower() == u"https") {
-        // A pin the TLS layer cannot honour refuses the request rather than trust less.
+    if (hop.request->trust.allowSelfSigned && hop.url.scheme().toLower() == u"https") {
+        // A policy the TLS layer cannot honour refuses the request rather than trust less or more.
         if (curl_easy_setopt(e, CURLOPT_SSL_CTX_FUNCTION, &onSslContext) != CURLE_OK) return HttpErrorKind::tls;
         curl_easy_setopt(e, CURLOPT_SSL_CTX_DATA, &hop);
         curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 0L);
@@ -369,6 +380,13 @@ HttpErrorKind runHop(Hop& hop, QUrl& redirectTo, QString& detail) {
             redirectTo = QUrl::fromEncoded(QByteArray(location));
     } else if (result != CURLE_OK) {
         detail = QString::fromUtf8(errorBuffer[0] ? errorBuffer : curl_easy_strerror(result));
+        long osError = 0;
+        if (result == CURLE_COULDNT_RESOLVE_HOST) {
+            hop.connectionFailure = HttpConnectionFailure::nameNotResolved;
+        } else if (result == CURLE_COULDNT_CONNECT && curl_easy_getinfo(e, CURLINFO_OS_ERRNO, &osError) == CURLE_OK &&
+                   osError == ECONNREFUSED) {
+            hop.connectionFailure = HttpConnectionFailure::refused;
+        }
     }
     curl_multi_remove_handle(multi.get(), e);
     return kind;
@@ -452,6 +470,7 @@ HttpResponse HttpClient::send(const HttpRequest& request) const {
         if (kind != HttpErrorKind::none) {
             response.status = hop.status;
             response.headers = hop.responseHeaders;
+            response.connectionFailure = hop.connectionFailure;
             fail(response, kind, hop.url, detail);
             return response;
         }

@@ -40,6 +40,27 @@ QString httpErrorKindName(HttpErrorKind kind);
 // connection until the request body is handed over; the receive limit from
 // then until the whole response has arrived. Each redirect hop gets the same
 // limits again.
+// What the trust policy of a request saw of a certificate that the system
+// does not trust for the host.
+enum class TlsCertificateEvent {
+    firstSeen,  // accepted with no pin to compare: the caller may pin it now
+    changed,    // refused because it differs from the pin
+};
+
+// How one request judges an https server's certificate. A certificate that
+// the system trusts for the host is always accepted. Any other one is refused
+// unless `allowSelfSigned` is on; then it is judged by the SHA-256 of its DER
+// bytes (64 lower-case hexadecimal digits): accepted when it equals
+// `pinnedSha256`, or when there is no pin (reported as firstSeen), and refused
+// when it differs from the pin (reported as changed). The judgement runs inside
+// the TLS handshake, so nothing of the request, its headers included, reaches a
+// server that fails it. `onEvent` runs on the calling thread during `send`.
+struct TlsTrust {
+    bool allowSelfSigned = false;
+    QByteArray pinnedSha256;
+    std::function<void(TlsCertificateEvent event, const QByteArray& fingerprint)> onEvent;
+};
+
 struct HttpTimeLimits {
     std::chrono::milliseconds connect{10000};
     std::chrono::milliseconds send{15000};
@@ -65,13 +86,16 @@ struct HttpRequest {
     std::function<bool(const QString& numericAddress)> allowAddress;
     // Raised by another thread to abandon the exchange.
     const std::atomic_bool* cancel = nullptr;
-    // How an https server's certificate is judged. Without a pin only a
-    // certificate that the system trusts for the host is accepted. With one
-    // (the SHA-256 of the certificate's DER bytes, 64 hexadecimal digits), a
-    // certificate that the system rejects is still accepted when it is exactly
-    // the pinned one, whatever names it carries; the check runs during the
-    // handshake, so nothing is sent to a server that fails it.
-    QByteArray pinnedCertificateSha256;
+    // How an https server's certificate is judged (see TlsTrust).
+    TlsTrust trust;
+};
+
+// Why a connection error (HttpErrorKind::connection) could not connect, where
+// the system said so.
+enum class HttpConnectionFailure {
+    unspecified,      // reset, closed, unreachable, or not known
+    nameNotResolved,  // the host name has no address
+    refused,          // the host answered that nothing listens on the port
 };
 
 struct HttpResponse {
@@ -80,6 +104,7 @@ struct HttpResponse {
     QByteArray body;
     QUrl finalUrl;
     HttpErrorKind error = HttpErrorKind::none;
+    HttpConnectionFailure connectionFailure = HttpConnectionFailure::unspecified;
     // Safe to log: it names the address by scheme, host and port only, and
     // secrets are removed from the rest.
     QString errorText;

@@ -99,7 +99,9 @@ HttpResponse MediaServerConnection::get(QUrl url, QList<HttpHeader> headers, qin
     request.limits = HttpTimeLimits{10s, 15s, 30s};
     request.maxResponseBytes = maxBytes;
     request.cancel = cancel;
-    request.pinnedCertificateSha256 = pin_;
+    // Only the pinned certificate: one that no pin names is not trusted on first sight here.
+    request.trust.allowSelfSigned = !pin_.isEmpty();
+    request.trust.pinnedSha256 = pin_;
     return http_.send(request);
 }
 

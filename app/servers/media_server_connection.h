@@ -1,0 +1,63 @@
+#pragma once
+
+#include "app/servers/server_read_error.h"
+#include "app/servers/server_records.h"
+#include "app/servers/server_request.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <mutex>
+#include <optional>
+#include <vector>
+
+namespace vlx::servers {
+
+// One way to talk to a media server of any type. Blocking: callers make a
+// connection for a task on a worker thread and drop it; the calls of one
+// connection may run on several threads at once. List reads give a
+// ServerReadError; the other reads give their empty result and log
+// "[<class>] <operation> failed: <error>" (never the token).
+class MediaServerConnection {
+public:
+    virtual ~MediaServerConnection() = default;
+    MediaServerConnection(const MediaServerConnection&) = delete;
+    MediaServerConnection& operator=(const MediaServerConnection&) = delete;
+
+    // "plex", "jellyfin", "emby" or "tautulli".
+    virtual QString serverType() const = 0;
+
+    // The body at a full "http(s)://" address or at a path of the server;
+    // nothing on any failure. The token goes only to the server's own address.
+    virtual std::optional<QByteArray> fetchBytes(const QString& address) const = 0;
+    // At most 20 shows (Tautulli: shows and films) whose name matches.
+    virtual std::vector<ServerMediaItem> searchShows(const QString& text) const = 0;
+    virtual ServerRead<std::vector<ServerLibrary>> getLibraries() const = 0;
+    // Every item of a library, all pages.
+    virtual ServerRead<std::vector<ServerMediaItem>> getLibraryItems(const QString& libraryKey) const = 0;
+    // Whether the server answered as a server of its type; keeps the error
+    // in lastError otherwise (cleared when a test starts).
+    virtual bool testConnection() = 0;
+    virtual ServerRead<std::vector<ServerMediaItem>> getShowEpisodes(const QString& showKey,
+                                                                     std::optional<int> season) const = 0;
+    // The tasks (Tautulli: streams) running on the server now.
+    virtual std::vector<ServerActivity> getActivities() const = 0;
+    // Whether the server was asked to rescan its libraries.
+    virtual bool refreshLibrary() const = 0;
+    virtual std::optional<ServerInfo> getServerInfo() const = 0;
+
+    std::optional<ServerRequestError> lastError() const;
+
+protected:
+    MediaServerConnection() = default;
+    void setLastError(std::optional<ServerRequestError> error);
+
+private:
+    mutable std::mutex mutex_;
+    std::optional<ServerRequestError> lastError_;
+};
+
+// Logs "[<className>] <operation> failed: <error>" on the app's log sink.
+void logServerFailure(const char* className, const char* operation, const QString& error);
+
+}  // namespace vlx::servers

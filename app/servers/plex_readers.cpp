@@ -1,0 +1,84 @@
+#include "app/servers/plex_connection.h"
+
+#include "app/core/json_number.h"
+#include "app/servers/server_json.h"
+
+namespace vlx::servers {
+namespace {
+
+// The ids of a Guid list: "tmdb://123" and "tvdb://456"; later entries win.
+void readGuidIds(const Json* guids, std::optional<qint64>& tmdb, std::optional<qint64>& tvdb) {
+    if (!guids || !guids->is_array()) return;
+    for (const Json& guid : *guids) {
+        const QString id = serverJsonText(guid, "id").value_or(QString());
+        bool ok = false;
+        if (id.startsWith(u"tmdb://")) {
+            const qint64 number = id.mid(7).toLongLong(&ok);
+            if (ok) tmdb = number;
+        } else if (id.startsWith(u"tvdb://")) {
+            const qint64 number = id.mid(7).toLongLong(&ok);
+            if (ok) tvdb = number;
+        }
+    }
+}
+
+}  // namespace
+
+ServerMediaItem plexItemReader(const Json& entry, const QString& baseAddress) {
+    ServerMediaItem item;
+    item.serverType = QStringLiteral("plex");
+    const QString kind = serverJsonText(entry, "type").value_or(QString());
+    item.type = kind == u"show" || kind == u"season" || kind == u"episode" ? QStringLiteral("TV")
+                                                                            : QStringLiteral("Movie");
+    readGuidIds(serverJsonMember(entry, "Guid"), item.tmdbId, item.tvdbId);
+    readGuidIds(serverJsonMember(entry, "grandparentGuid"), item.showTmdbId, item.showTvdbId);
+    if (const Json* media = serverJsonFirstObject(serverJsonMember(entry, "Media"))) {
+        if (auto resolution = serverJsonText(*media, "videoResolution"); resolution && !resolution->isEmpty()) {
+            if (!resolution->endsWith(u'p') && !resolution->endsWith(u'k')) *resolution += u'p';
+            item.resolution = *resolution;
+        }
+        if (const Json* part = serverJsonFirstObject(serverJsonMember(*media, "Part"))) item.filePath = serverJsonText(*part, "file");
+    }
+    item.title = serverJsonText(entry, "title").value_or(QString());
+    item.year = serverJsonText(entry, "year");
+    if (const auto thumb = serverJsonText(entry, "thumb")) item.posterUrl = baseAddress + *thumb;
+    if (const auto art = serverJsonText(entry, "art")) item.backdropUrl = baseAddress + *art;
+    item.season = serverJsonIndex(entry, "parentIndex");
+    item.episode = serverJsonIndex(entry, "index");
+    if (kind == u"episode") item.episodeTitle = serverJsonText(entry, "title");
+    item.showName = serverJsonText(entry, "grandparentTitle");
+    if (!item.showName) item.showName = serverJsonText(entry, "parentTitle");
+    item.serverGuid = serverJsonText(entry, "ratingKey");
+    item.overview = serverJsonText(entry, "summary");
+    return item;
+}
+
+ServerLibrary plexLibraryReader(const Json& entry) {
+    return ServerLibrary{serverJsonText(entry, "key").value_or(QString()), serverJsonText(entry, "title").value_or(QString()),
+                         serverJsonText(entry, "type") == u"show" ? ServerLibraryType::show : ServerLibraryType::movie};
+}
+
+ServerActivity plexActivityReader(const Json& entry) {
+    ServerActivity activity;
+    activity.id = serverJsonText(entry, "uuid").value_or(QString());
+    activity.title = serverJsonText(entry, "title").value_or(QStringLiteral("Unknown activity"));
+    if (const Json* progress = serverJsonMember(entry, "progress"); progress && progress->is_number())
+        activity.progress = progress->get<double>() / 100.0;
+    const QString type = serverJsonText(entry, "type").value_or(QString()).toLower();
+    if (type.contains(u"library") || type.contains(u"scanner"))
+        activity.kind = ServerActivityKind::libraryScan;
+    else if (type.contains(u"metadata") || type.contains(u"refresh"))
+        activity.kind = ServerActivityKind::metadataRefresh;
+    else if (type.contains(u"optimize") || type.contains(u"media"))
+        activity.kind = ServerActivityKind::optimize;
+    return activity;
+}
+
+ServerRequest plexRequest(const QString& baseAddress, const QString& token, ServerCertificateOptions certificate) {
+    return ServerRequest(baseAddress,
+                         {{QByteArrayLiteral("X-Plex-Token"), token.toUtf8()},
+                          {QByteArrayLiteral("Accept"), QByteArrayLiteral("application/json")}},
+                         {QByteArrayLiteral("X-Plex-Token")}, std::move(certificate));
+}
+
+}  // namespace vlx::servers

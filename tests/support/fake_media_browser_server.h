@@ -1,0 +1,66 @@
+#pragma once
+
+#include "tests/support/self_signed_certificate.h"
+
+#include <QString>
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace vlx::test {
+
+// A local Jellyfin or Emby server on 127.0.0.1 (over TLS when given a
+// certificate) for the requests this program sends: "/System/Info",
+// "/Users/Me", "/Users", "/Library/VirtualFolders", "/Items" (paged by
+// "StartIndex" and "Limit", filtered by "ParentId"), "/Shows/<id>/Episodes"
+// (season filter "season" on Jellyfin, "Season" on Emby), "/ScheduledTasks"
+// and POST "/Library/Refresh". Requests without the "X-Emby-Token" it was given
+// get 401. It records every request it reads.
+class FakeMediaBrowserServer {
+public:
+    enum class Flavour { jellyfin, emby };
+    using Json = nlohmann::ordered_json;
+
+    struct Request {
+        std::string method;
+        std::string path;
+        std::string target;  // as sent, still encoded
+        std::multimap<std::string, std::string> params;
+        std::map<std::string, std::string> headers;  // Authorization, X-Emby-Token, Content-Type
+    };
+
+    FakeMediaBrowserServer(Flavour flavour, std::string token);
+    ~FakeMediaBrowserServer();
+    FakeMediaBrowserServer(const FakeMediaBrowserServer&) = delete;
+    FakeMediaBrowserServer& operator=(const FakeMediaBrowserServer&) = delete;
+
+    bool start(const SelfSignedCertificate* certificate = nullptr);
+    // "http://127.0.0.1:<port>", or "https://..." over TLS.
+    QString baseUrl() const;
+
+    // The answer of a fixed route ("/System/Info", "/Users/Me", "/Users",
+    // "/Library/VirtualFolders", "/ScheduledTasks"); absent routes give 404.
+    void setDocument(const std::string& path, Json document);
+    // Items of a library ("ParentId"); each needs an "Id".
+    void setLibraryItems(const std::string& libraryId, std::vector<Json> items);
+    // Whether item pages carry "TotalRecordCount" (they do by default).
+    void setReportsTotal(bool reports);
+    // The episodes of a show (each with "ParentIndexNumber" for the season filter).
+    void setShowEpisodes(const std::string& showId, std::vector<Json> episodes);
+    // Every later request answers with this status and an HTML page.
+    void answerHtmlWith(int status);
+
+    std::vector<Request> requests() const;
+    std::vector<Request> requestsTo(const std::string& path) const;
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
+
+}  // namespace vlx::test

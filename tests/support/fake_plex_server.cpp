@@ -1,0 +1,113 @@
+#include "tests/support/fake_plex_server.h"
+
+#include "tests/support/loopback_http_server.h"
+
+#include <mutex>
+
+namespace vlx::test {
+struct FakePlexServer::State {
+    std::string token;
+    mutable std::mutex mutex;
+    std::map<std::string, Json> containers;
+    std::map<std::string, Json> documents;
+    std::map<std::string, std::pair<std::vector<Json>, std::vector<Json>>> sections;
+    bool reportsTotal = true;
+    int htmlStatus = 0;
+    std::vector<Request> requests;
+    // Last, so that it stops serving before the state it serves goes.
+    LoopbackHttpServer peer;
+};
+
+FakePlexServer::FakePlexServer(std::string token) : state_(std::make_unique<State>()) {
+    state_->token = std::move(token);
+}
+
+FakePlexServer::~FakePlexServer() = default;
+
+bool FakePlexServer::start(const SelfSignedCertificate* certificate) {
+    httplib::Server& server = state_->peer.create(certificate);
+    State* state = state_.get();
+    server.Get(".*", [state](const httplib::Request& request, httplib::Response& response) {
+        std::lock_guard lock(state->mutex);
+        state->requests.push_back(Request{request.method, request.path, {request.params.begin(), request.params.end()},
+                                          request.get_header_value("X-Plex-Token")});
+        if (state->htmlStatus != 0) {
+            response.status = state->htmlStatus;
+            response.set_content("<html><body>Plex</body></html>", "text/html");
+            return;
+        }
+        if (request.get_header_value("X-Plex-Token") != state->token) {
+            response.status = 401;
+            return;
+        }
+        if (const auto document = state->documents.find(request.path); document != state->documents.end()) {
+            response.set_content(document->second.dump(), "application/json");
+            return;
+        }
+        Json container;
+        const std::string prefix = "/library/sections/";
+        const bool listing = request.path.rfind(prefix, 0) == 0 && request.path.size() > prefix.size() + 4 &&
+                             request.path.compare(request.path.size() - 4, 4, "/all") == 0;
+        if (listing) {
+            const std::string key = request.path.substr(prefix.size(), request.path.size() - prefix.size() - 4);
+            const auto found = state->sections.find(key);
+            if (found == state->sections.end()) {
+                response.status = 404;
+                return;
+            }
+            const std::vector<Json>& all = queryNumber(request, "type", 0) == 4 ? found->second.second : found->second.first;
+            const int start = queryNumber(request, "X-Plex-Container-Start", 0);
+            const int size = queryNumber(request, "X-Plex-Container-Size", 1000000);
+            Json page = Json::array();
+            for (int i = std::max(start, 0); i < static_cast<int>(all.size()) && i < start + size; ++i)
+                page.push_back(all[static_cast<size_t>(i)]);
+            container = Json{{"size", page.size()}, {"Metadata", page}};
+            if (state->reportsTotal) container["totalSize"] = all.size();
+        } else {
+            const auto found = state->containers.find(request.path);
+            if (found == state->containers.end()) {
+                response.status = 404;
+                return;
+            }
+            container = found->second;
+        }
+        response.set_content(Json{{"MediaContainer", container}}.dump(), "application/json");
+    });
+    return state_->peer.listen();
+}
+
+QString FakePlexServer::baseUrl() const {
+    return state_->peer.baseUrl();
+}
+
+void FakePlexServer::setContainer(const std::string& path, Json container) {
+    std::lock_guard lock(state_->mutex);
+    state_->containers[path] = std::move(container);
+}
+
+void FakePlexServer::setDocument(const std::string& path, Json document) {
+    std::lock_guard lock(state_->mutex);
+    state_->documents[path] = std::move(document);
+}
+
+void FakePlexServer::setSection(const std::string& key, std::vector<Json> entries, std::vector<Json> episodes) {
+    std::lock_guard lock(state_->mutex);
+    state_->sections[key] = {std::move(entries), std::move(episodes)};
+}
+
+void FakePlexServer::setReportsTotal(bool reports) {
+    std::lock_guard lock(state_->mutex);
+    state_->reportsTotal = reports;
+}
+
+void FakePlexServer::answerHtmlWith(int status) {
+    std::lock_guard lock(state_->mutex);
+    state_->htmlStatus = status;
+}
+
+std::vector<FakePlexServer::Request> FakePlexServer::requests() const {
+    std::lock_guard lock(state_->mutex);
+    return state_->requests;
+}
+
+}  // namespace vlx::test

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "tests/support/self_signed_certificate.h"
+
+#include <QString>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace vlx::test {
+
+// A local Plex Media Server on 127.0.0.1 (over TLS when given a certificate)
+// for the JSON API this program reads: fixed documents ("/",
+// "/library/sections", "/activities", "/myplex/account", "/search",
+// "/library/metadata/<key>", ".../allLeaves") and section listings
+// "/library/sections/<key>/all" paged by "X-Plex-Container-Start" and
+// "-Size" (query items), where "type" 4 lists a section's episodes and no
+// type its top-level entries. Requests without the "X-Plex-Token" it was
+// given get 401. It records every request.
+class FakePlexServer {
+public:
+    using Json = nlohmann::ordered_json;
+    struct Request {
+        std::string method;
+        std::string path;
+        std::multimap<std::string, std::string> params;
+        std::string token;  // the X-Plex-Token header
+    };
+
+    explicit FakePlexServer(std::string token);
+    ~FakePlexServer();
+    FakePlexServer(const FakePlexServer&) = delete;
+    FakePlexServer& operator=(const FakePlexServer&) = delete;
+
+    bool start(const SelfSignedCertificate* certificate = nullptr);
+    QString baseUrl() const;
+
+    // A document wrapped as {"MediaContainer": container}; absent paths give 404.
+    void setContainer(const std::string& path, Json container);
+    // A document answered as it stands ("/myplex/account").
+    void setDocument(const std::string& path, Json document);
+    // A section's top-level entries (films or shows) and its episodes.
+    void setSection(const std::string& key, std::vector<Json> entries, std::vector<Json> episodes = {});
+    void setReportsTotal(bool reports);
+    // Every later request answers with this status and an HTML page.
+    void answerHtmlWith(int status);
+
+    std::vector<Request> requests() const;
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
+
+}  // namespace vlx::test

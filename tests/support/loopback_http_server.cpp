@@ -1,0 +1,42 @@
+#include "tests/support/loopback_http_server.h"
+
+namespace vlx::test {
+
+using namespace std::chrono_literals;
+
+LoopbackHttpServer::~LoopbackHttpServer() {
+    if (server_) server_->stop();
+    if (thread_.joinable()) thread_.join();
+}
+
+httplib::Server& LoopbackHttpServer::create(const SelfSignedCertificate* certificate) {
+    tls_ = certificate != nullptr;
+    if (certificate)
+        server_ = std::make_unique<httplib::SSLServer>(certificate->certificate(), certificate->key());
+    else
+        server_ = std::make_unique<httplib::Server>();
+    return *server_;
+}
+
+bool LoopbackHttpServer::listen() {
+    port_ = server_->bind_to_any_port("127.0.0.1");
+    if (port_ <= 0) return false;
+    thread_ = std::thread([server = server_.get()] { server->listen_after_bind(); });
+    for (int i = 0; i < 500 && !server_->is_running(); ++i) std::this_thread::sleep_for(10ms);
+    return server_->is_running();
+}
+
+QString LoopbackHttpServer::baseUrl() const {
+    return QStringLiteral("%1://127.0.0.1:%2").arg(tls_ ? u"https" : u"http").arg(port_);
+}
+
+int queryNumber(const httplib::Request& request, const char* key, int fallback) {
+    if (!request.has_param(key)) return fallback;
+    try {
+        return std::stoi(request.get_param_value(key));
+    } catch (...) {
+        return -1;
+    }
+}
+
+}  // namespace vlx::test
