@@ -53,7 +53,9 @@ TEST_P(MediaBrowserPaging, ReadsEveryPageAndStopsAtTheEnd) {
     const auto items = connectionTo(server, Flavour::jellyfin)->getLibraryItems(QStringLiteral("lib1"));
     ASSERT_TRUE(items.has_value()) << items.error().message().toStdString();
     ASSERT_EQ(items->size(), static_cast<size_t>(c.items));
-    if (c.items > 0) EXPECT_EQ(items->back().serverGuid, QString::fromStdString("i" + std::to_string(c.items - 1)));
+    if (c.items > 0) {
+        EXPECT_EQ(items->back().serverGuid, QString::fromStdString("i" + std::to_string(c.items - 1)));
+    }
     EXPECT_EQ(startIndexes(server), c.starts);
     const auto first = server.requestsTo("/Items").front();
     EXPECT_EQ(first.params.find("Limit")->second, "500");

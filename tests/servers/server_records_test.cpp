@@ -87,7 +87,9 @@ TEST(ServerConnectionFactory, MakesTheConnectionOfEachTypeWordExactly) {
         const auto connection = vlx::servers::createServerConnection(QString::fromLatin1(word),
                                                                      QStringLiteral("http://127.0.0.1:1"), QStringLiteral("t"));
         ASSERT_EQ(connection != nullptr, made) << word;
-        if (connection) EXPECT_EQ(connection->serverType(), QString::fromLatin1(word));
+        if (connection) {
+            EXPECT_EQ(connection->serverType(), QString::fromLatin1(word));
+        }
     }
 }
 
