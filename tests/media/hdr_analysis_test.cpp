@@ -47,9 +47,10 @@ protected:
     // One second of 128×72 picture, encoded with the given settings.
     QString generatedClip(const QString& name, const QStringList& encoding) {
         const QString clip = dir.filePath(name);
-        QStringList arguments{QStringLiteral("-hide_banner"), QStringLiteral("-y"),      QStringLiteral("-f"),
-                              QStringLiteral("lavfi"),        QStringLiteral("-i"),
-                              QStringLiteral("testsrc2=size=128x72:rate=10:duration=1")};
+        QStringList arguments{
+            QStringLiteral("-hide_banner"), QStringLiteral("-y"),
+            QStringLiteral("-f"),           QStringLiteral("lavfi"),
+            QStringLiteral("-i"),           QStringLiteral("testsrc2=size=128x72:rate=10:duration=1")};
         arguments << encoding << clip;
         EXPECT_TRUE(ProcessRunner().run(ProcessRequest(kHdrClipFfmpeg, arguments, 60s)).succeeded());
         return clip;
@@ -195,14 +196,23 @@ TEST(HdrExplanation, EachKindAndProfileGetsItsText) {
     const ExplanationCase cases[] = {
         {HdrFormat::none, {}, 90000, "This file is SDR", "", "High bitrate"},
         {HdrFormat::hdr10, {}, 20000, "This file uses HDR10 (static", "", "High bitrate"},
-        {HdrFormat::hdr10, {}, 20001, "This file uses HDR10 (static",
-         " High bitrate (20001 kbps) — server may struggle to transcode in real-time.", "?"},
+        {HdrFormat::hdr10,
+         {},
+         20001,
+         "This file uses HDR10 (static",
+         " High bitrate (20001 kbps) — server may struggle to transcode in real-time.",
+         "?"},
         {HdrFormat::hdr10, {}, {}, "This file uses HDR10 (static", "", "High bitrate"},
         {HdrFormat::hdr10Plus, {}, 50000, "This file uses HDR10+", "", "High bitrate"},
         {HdrFormat::dolbyVision, 5, {}, "This file is Dolby Vision Profile 5 (single-layer", "", "fallback layer"},
         {HdrFormat::dolbyVision, 8, {}, "This file is Dolby Vision Profile 8 with an HDR10 fallback layer", "", ""},
         {HdrFormat::dolbyVision, {}, {}, "This file is Dolby Vision Profile ? with an HDR10 fallback layer", "", ""},
-        {HdrFormat::hlg, {}, {}, "This file uses HLG (Hybrid Log-Gamma).", "This is the most compatible HDR format.", ""},
+        {HdrFormat::hlg,
+         {},
+         {},
+         "This file uses HLG (Hybrid Log-Gamma).",
+         "This is the most compatible HDR format.",
+         ""},
     };
     for (const ExplanationCase& c : cases) {
         const QString text = hdrExplanation(c.kind, c.profile, reportOf(c.kind, c.profile, c.bitrateKbps));
@@ -237,10 +247,12 @@ TEST(HdrExplanation, DolbyVisionDevicesFollowTheFallbackLayer) {
         SCOPED_TRACE(c.profile.value_or(-1));
         const auto rows = deviceCompatibilityRows(HdrFormat::dolbyVision, c.profile);
         ASSERT_EQ(rows.size(), 8u);
-        EXPECT_EQ(rows[3], (DeviceCompatibilityRow{QStringLiteral("Roku Ultra"), c.roku, QString::fromUtf8(c.rokuNote)}));
+        EXPECT_EQ(rows[3],
+                  (DeviceCompatibilityRow{QStringLiteral("Roku Ultra"), c.roku, QString::fromUtf8(c.rokuNote)}));
         EXPECT_EQ(rows[4], (DeviceCompatibilityRow{QStringLiteral("Chromecast with Google TV"), c.chromecast,
                                                    QString::fromUtf8(c.chromecastNote)}));
-        EXPECT_EQ(rows[6], (DeviceCompatibilityRow{QStringLiteral("Plex Server"), false, QString::fromUtf8(c.plexNote)}));
+        EXPECT_EQ(rows[6],
+                  (DeviceCompatibilityRow{QStringLiteral("Plex Server"), false, QString::fromUtf8(c.plexNote)}));
         EXPECT_EQ(hasHdr10Fallback(c.profile), c.chromecast);
     }
 }

@@ -57,7 +57,8 @@ Result<ContentLightLevels> readContentLightLevels(const QByteArray& json) {
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(json, &error);
     if (error.error != QJsonParseError::NoError || !document.isObject()) {
-        return tl::make_unexpected(QStringLiteral("The frame side data could not be read: %1").arg(error.errorString()));
+        return tl::make_unexpected(
+            QStringLiteral("The frame side data could not be read: %1").arg(error.errorString()));
     }
     ContentLightLevels levels;
     bool cllSeen = false;

@@ -56,8 +56,7 @@ QFuture<HdrAnalysis> HdrSimulationService::analyze(const QString& path) const {
     return QtConcurrent::run(&probeThreadPool(), [this, path] { return analyzeNow(path); });
 }
 
-bool HdrSimulationService::readColourTags(const QString& ffprobe, HdrAnalysis& analysis,
-                                          std::stop_token stop) const {
+bool HdrSimulationService::readColourTags(const QString& ffprobe, HdrAnalysis& analysis, std::stop_token stop) const {
     const ProcessResult result = runFfprobe(
         ffprobe,
         {QStringLiteral("-select_streams"), QStringLiteral("v:0"), QStringLiteral("-show_entries"),
@@ -76,8 +75,7 @@ bool HdrSimulationService::readColourTags(const QString& ffprobe, HdrAnalysis& a
     return true;
 }
 
-void HdrSimulationService::readLightLevels(const QString& ffprobe, HdrAnalysis& analysis,
-                                           std::stop_token stop) const {
+void HdrSimulationService::readLightLevels(const QString& ffprobe, HdrAnalysis& analysis, std::stop_token stop) const {
     const ProcessResult result = runFfprobe(
         ffprobe,
         {QStringLiteral("-select_streams"), QStringLiteral("v:0"), QStringLiteral("-show_frames"),
