@@ -54,7 +54,11 @@ void followSubtitles(RenameRunContext& run, const MediaItem& item, RenamedGroup&
     try {
         const auto outcomes = group.change->renameSubtitles(
             group.oldPath, group.newPath, detailsOf("subtitleOf", group.newPath), chunkFolderOf(run, group.oldPath));
-        for (const SidecarRenameOutcome& outcome : outcomes) {
+        if (!outcomes) {
+            qWarning().noquote() << "renameReady: subtitle sidecars for" << item.fileName + u':' << outcomes.error();
+            return;
+        }
+        for (const SidecarRenameOutcome& outcome : *outcomes) {
             if (!outcome.to) {
                 run.sidecarIssues.append(outcome);
                 continue;

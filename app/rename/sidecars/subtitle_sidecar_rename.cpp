@@ -21,7 +21,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <stdexcept>
 
 namespace vlx {
 namespace {
@@ -235,13 +234,14 @@ subtitleRenamePlannerHook() {
     return hook;
 }
 
-std::vector<SidecarRenameOutcome> renameSubtitleSidecars(const QString& newVideoPath, const QString& oldVideoPath,
-                                                         const SidecarIntentHook& beforeRename,
-                                                         const FolderNames* oldFolder,
-                                                         const SidecarCopyHook& copyMade,
-                                                         const SidecarWrittenAhead& writtenAhead) {
+Result<std::vector<SidecarRenameOutcome>> renameSubtitleSidecars(const QString& newVideoPath,
+                                                                 const QString& oldVideoPath,
+                                                                 const SidecarIntentHook& beforeRename,
+                                                                 const FolderNames* oldFolder,
+                                                                 const SidecarCopyHook& copyMade,
+                                                                 const SidecarWrittenAhead& writtenAhead) {
     auto candidates = collectSidecarCandidates(oldVideoPath, oldFolder);
-    if (!candidates) throw std::runtime_error(candidates.error().toStdString());
+    if (!candidates) return tl::make_unexpected(candidates.error());
     const auto exists = [](const QString& path) { return fileIdentity(path).has_value(); };
     std::vector<SidecarRenameOutcome> outcomes =
         subtitleRenamePlannerHook()(*candidates, newVideoPath, exists, oldVideoPath);
