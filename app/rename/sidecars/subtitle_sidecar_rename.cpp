@@ -8,6 +8,7 @@
 #include "app/platform/file_ops/move_no_replace.h"
 #include "app/platform/file_ops/rename_no_replace.h"
 #include "app/platform/file_ops/target_path_registry.h"
+#include "app/rename/path_parts.h"
 #include "app/rename/sidecars/sidecar_names.h"
 #include "app/rename/yard/views/name_taken.h"
 
@@ -242,7 +243,13 @@ Result<std::vector<SidecarRenameOutcome>> renameSubtitleSidecars(const QString& 
                                                                  const SidecarWrittenAhead& writtenAhead) {
     auto candidates = collectSidecarCandidates(oldVideoPath, oldFolder);
     if (!candidates) return tl::make_unexpected(candidates.error());
-    const auto exists = [](const QString& path) { return fileIdentity(path).has_value(); };
+    // A target beside the old name is told by the names the caller keeps.
+    const QString oldFolderPath = videoNameOf(oldVideoPath).folder;
+    const auto exists = [&](const QString& path) {
+        const VideoName target = videoNameOf(path);
+        if (target.folder == oldFolderPath) return hasEntry(target.folder, fileNameOf(path), oldFolder);
+        return fileIdentity(path).has_value();
+    };
     std::vector<SidecarRenameOutcome> outcomes =
         subtitleRenamePlannerHook()(*candidates, newVideoPath, exists, oldVideoPath);
     for (SidecarRenameOutcome& outcome : outcomes) {
