@@ -290,6 +290,9 @@ bool isSafeVideoPath(const QString& path) {
     if (path.isEmpty() || hasParentSegment(path)) return false;
     const QString extension = fileExtension(path);
     if (isBlockedExtension(extension) || !probeVideo.contains(extension.toLower())) return false;
+    // Asked for every file beside a video a batch renames: the expression
+    // runs only for a name that can be such a temporary file.
+    if (!path.contains(QLatin1String(".tmp."), Qt::CaseInsensitive)) return true;
     return !temporary.match(path).hasMatch();
 }
 
