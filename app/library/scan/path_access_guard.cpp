@@ -261,11 +261,21 @@ Result<void> checkFileOperation(const PathAccessGuard& guard, const QString& pat
 namespace {
 
 bool hasParentSegment(const QString& path) {
-    static const QRegularExpression parent(QStringLiteral("(^|[\\\\/])\\.\\.([\\\\/]|$)"));
-    return parent.match(path).hasMatch();
+    return hasParentPart(path, QLatin1StringView("/\\"));
 }
 
 }  // namespace
+
+bool hasParentPart(const QString& path, QLatin1StringView separators) {
+    // Read from the text: asked for every file beside each video of a batch.
+    const auto parts = [&](qsizetype at) {
+        return at < 0 || at >= path.size() || separators.contains(path.at(at));
+    };
+    for (qsizetype at = path.indexOf(QLatin1String("..")); at >= 0; at = path.indexOf(QLatin1String(".."), at + 1)) {
+        if (parts(at - 1) && parts(at + 2)) return true;
+    }
+    return false;
+}
 
 std::optional<QString> rejectPathReason(const QString& path) {
     if (path.isEmpty()) return QStringLiteral("Path is empty.");
