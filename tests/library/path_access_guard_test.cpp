@@ -174,6 +174,25 @@ TEST(PathTextChecks, TypedAndDroppedPathsAreJudgedByTheirText) {
     }
 }
 
+// A ".." counts only as a whole part; "\\" parts a path only when asked.
+TEST(PathParentParts, OnlyAWholeDotDotPartCounts) {
+    const struct {
+        const char* path;
+        bool withBackslash;
+        bool slashOnly;
+    } cases[] = {
+        {"", false, false},          {"..", true, true},          {"../a.mkv", true, true},
+        {"/m/..", true, true},       {"/m/../a.mkv", true, true}, {"/m/.../a.mkv", false, false},
+        {"/m/a..b.mkv", false, false}, {"/m/..a/b..", false, false}, {"/m\\..\\a.mkv", true, false},
+        {"/m/a.mkv\\..", true, false}, {"/m/x/..", true, true},   {"/m/.../../a", true, true},
+    };
+    for (const auto& c : cases) {
+        const QString path = QString::fromUtf8(c.path);
+        EXPECT_EQ(hasParentPart(path, QLatin1StringView("/\\")), c.withBackslash) << c.path;
+        EXPECT_EQ(hasParentPart(path, QLatin1StringView("/")), c.slashOnly) << c.path;
+    }
+}
+
 // The file-operations layer with the guard installed, as start-up installs it.
 class GuardedFileOperations : public GuardTree {
 protected:

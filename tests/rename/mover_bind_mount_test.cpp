@@ -157,8 +157,9 @@ TEST(MoverAcrossABindMount, ASubtitleRenamedAcrossTheMountTellsItsCopysIdentity)
             return true;
         });
 
-    ASSERT_EQ(outcomes.size(), 1U);
-    EXPECT_EQ(outcomes[0].to, target);
+    ASSERT_TRUE(outcomes) << outcomes.error().toStdString();
+    ASSERT_EQ(outcomes->size(), 1U);
+    EXPECT_EQ((*outcomes)[0].to, target);
     ASSERT_TRUE(told.has_value());
     EXPECT_EQ(told, fileIdentity(target));
     EXPECT_EQ(testFileContent(target), "subtitle");

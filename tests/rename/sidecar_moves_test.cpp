@@ -165,7 +165,8 @@ TEST_F(SidecarMovesTest, FromNamesReadBeforeOnlyTheSidecarsStillThereAsFilesFoll
     const auto subtitles = renameSubtitleSidecars(path("Film.mkv"), path("Show.mkv"), {}, &read);
     const SidecarResult others = moveSidecarsWithVideo(path("Show.mkv"), path("Film.mkv"), false, {}, &read);
 
-    EXPECT_EQ(subtitles, (std::vector<SidecarRenameOutcome>{{path("Show.en.srt"), path("Film.en.srt"), std::nullopt}}));
+    ASSERT_TRUE(subtitles) << subtitles.error().toStdString();
+    EXPECT_EQ(*subtitles, (std::vector<SidecarRenameOutcome>{{path("Show.en.srt"), path("Film.en.srt"), std::nullopt}}));
     EXPECT_EQ(others.moved, moves({{"Show.nfo", "Film.nfo"}}));
     EXPECT_TRUE(others.left.isEmpty());
     expectContentsFollowed(others);
@@ -468,8 +469,9 @@ TEST_F(SidecarMovesTest, AStepWrittenAheadInItsFolderLeavesTheTakenNameToTheRena
     const auto across = renameSubtitleSidecars(path("other/NewName.mkv"), path("Show.mkv"), beforeMove, nullptr, {},
                                                everyStep);
     EXPECT_TRUE(announced.isEmpty());
-    ASSERT_EQ(across.size(), 1u);
-    EXPECT_FALSE(across[0].to.has_value());
+    ASSERT_TRUE(across) << across.error().toStdString();
+    ASSERT_EQ(across->size(), 1u);
+    EXPECT_FALSE((*across)[0].to.has_value());
     EXPECT_EQ(testFileContent(path("Show.en.srt")), "Show.en.srt");
 }
 

@@ -165,7 +165,9 @@ TEST_F(SubtitleSidecarRenameTest, SubtitlesFollowTheVideoOrStayWithTheirReason) 
         makeFiles(item.files);
         videoMoved(item.newVideo);
 
-        const auto result = renameSubtitleSidecars(path(item.newVideo), path(item.oldVideo));
+        const auto renamed = renameSubtitleSidecars(path(item.newVideo), path(item.oldVideo));
+        ASSERT_TRUE(renamed) << renamed.error().toStdString();
+        const auto& result = *renamed;
 
         EXPECT_EQ(result, outcomes(item.outcomes));
         QStringList after;
@@ -200,7 +202,9 @@ TEST_F(SubtitleSidecarRenameTest, TheHookHearsEachRenameBeforeItAndARefusedHalfB
         return from.endsWith(QLatin1String("en.srt")) || from.endsWith(QLatin1String("en.sub"));
     };
 
-    const auto result = renameSubtitleSidecars(path("Film.mkv"), path("Show.mkv"), hook);
+    const auto renamed = renameSubtitleSidecars(path("Film.mkv"), path("Show.mkv"), hook);
+    ASSERT_TRUE(renamed) << renamed.error().toStdString();
+    const auto& result = *renamed;
 
     const char* notRecorded = "the file could not be renamed: not recorded";
     EXPECT_EQ(result,
@@ -232,7 +236,9 @@ TEST_F(SubtitleSidecarRenameTest, AFailingFileSystemLeavesTheSubtitleWithItsErro
     ASSERT_TRUE(writeTestFile(path("other/Film.mkv"), "video"));
     const LogCapture log;
 
-    const auto result = renameSubtitleSidecars(path("other/Film.mkv"), path("Show.mkv"));
+    const auto renamed = renameSubtitleSidecars(path("other/Film.mkv"), path("Show.mkv"));
+    ASSERT_TRUE(renamed) << renamed.error().toStdString();
+    const auto& result = *renamed;
 
     ASSERT_EQ(result.size(), 2U);
     EXPECT_EQ(result[0].from, path("Show.en.srt"));
@@ -247,6 +253,23 @@ TEST_F(SubtitleSidecarRenameTest, AFailingFileSystemLeavesTheSubtitleWithItsErro
     EXPECT_EQ(folderEntries(path("other")), QStringList({QStringLiteral("Film.fr.srt"), QStringLiteral("Film.mkv")}));
 }
 
+// A folder that cannot be read (here its name is longer than a name may be)
+// is an error before anything is journalled or renamed, never "no subtitles".
+TEST_F(SubtitleSidecarRenameTest, AnUnreadableOldFolderIsTheErrorAndNothingIsRenamed) {
+    makeFiles({"Show.en.srt"});
+    videoMoved("Film.mkv");
+    const QString unreadable = path(QString(256, QLatin1Char('x')));
+    bool heard = false;
+    const auto hook = [&](const QString&, const QString&) { return heard = true; };
+
+    const auto result = renameSubtitleSidecars(path("Film.mkv"), unreadable + QStringLiteral("/Show.mkv"), hook);
+
+    ASSERT_FALSE(result);
+    EXPECT_TRUE(result.error().startsWith(unreadable + QStringLiteral(": "))) << result.error().toStdString();
+    EXPECT_FALSE(heard);
+    EXPECT_EQ(folderEntries(dir_.path()), QStringList({QStringLiteral("Film.mkv"), QStringLiteral("Show.en.srt")}));
+}
+
 TEST_F(SubtitleSidecarRenameTest, ACaseOnlyChangeOnACaseInsensitiveFolderTakesTheNewSpelling) {
     ScriptedFileCalls calls;
     calls.caseInsensitive = true;
@@ -254,7 +277,9 @@ TEST_F(SubtitleSidecarRenameTest, ACaseOnlyChangeOnACaseInsensitiveFolderTakesTh
     makeFiles({"show.en.srt"});
     videoMoved("Show.mkv");
 
-    const auto result = renameSubtitleSidecars(path("Show.mkv"), path("show.mkv"));
+    const auto renamed = renameSubtitleSidecars(path("Show.mkv"), path("show.mkv"));
+    ASSERT_TRUE(renamed) << renamed.error().toStdString();
+    const auto& result = *renamed;
 
     EXPECT_EQ(result, outcomes({{"show.en.srt", "Show.en.srt", ""}}));
     EXPECT_EQ(folderEntries(dir_.path()), QStringList({QStringLiteral("Show.en.srt"), QStringLiteral("Show.mkv")}));

@@ -1,6 +1,7 @@
 #include "app/library/scan/other_video_entry.h"
 
 #include "app/library/scan/file_kinds.h"
+#include "app/library/scan/path_access_guard.h"
 #include "app/platform/file_ops/file_identity.h"
 
 #include <QDir>
@@ -8,7 +9,7 @@
 namespace vlx {
 
 bool isImportableVideoPath(const QString& path) {
-    if (path.split(QLatin1Char('/')).contains(QLatin1String(".."))) return false;
+    if (hasParentPart(path, QLatin1StringView("/"))) return false;
     return isLibraryVideoFile(path) && !isScannerSkippedFileName(path.mid(path.lastIndexOf(QLatin1Char('/')) + 1));
 }
 

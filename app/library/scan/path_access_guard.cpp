@@ -267,11 +267,21 @@ Result<void> checkFileOperation(const PathAccessGuard& guard, const QString& pat
 namespace {
 
 bool hasParentSegment(const QString& path) {
-    static const QRegularExpression parent(QStringLiteral("(^|[\\\\/])\\.\\.([\\\\/]|$)"));
-    return parent.match(path).hasMatch();
+    return hasParentPart(path, QLatin1StringView("/\\"));
 }
 
 }  // namespace
+
+bool hasParentPart(const QString& path, QLatin1StringView separators) {
+    // Read from the text: asked for every file beside each video of a batch.
+    const auto parts = [&](qsizetype at) {
+        return at < 0 || at >= path.size() || separators.contains(path.at(at));
+    };
+    for (qsizetype at = path.indexOf(QLatin1String("..")); at >= 0; at = path.indexOf(QLatin1String(".."), at + 1)) {
+        if (parts(at - 1) && parts(at + 2)) return true;
+    }
+    return false;
+}
 
 std::optional<QString> rejectPathReason(const QString& path) {
     if (path.isEmpty()) return QStringLiteral("Path is empty.");
@@ -296,6 +306,9 @@ bool isSafeVideoPath(const QString& path) {
     if (path.isEmpty() || hasParentSegment(path)) return false;
     const QString extension = fileExtension(path);
     if (isBlockedExtension(extension) || !probeVideo.contains(extension.toLower())) return false;
+    // Asked for every file beside a video a batch renames: the expression
+    // runs only for a name that can be such a temporary file.
+    if (!path.contains(QLatin1String(".tmp."), Qt::CaseInsensitive)) return true;
     return !temporary.match(path).hasMatch();
 }
 

@@ -123,6 +123,10 @@ std::optional<QString> rejectPathReason(const QString& path);
 // absolute, or a system folder; nothing when it may.
 std::optional<QString> configuredFolderRefusal(const QString& path);
 
+// Whether a part of `path` between two of `separators` (or before the first,
+// or after the last) is "..": "/" alone, or "/\\" where "\\" parts a path too.
+bool hasParentPart(const QString& path, QLatin1StringView separators);
+
 // A video file that is safe to hand to the probe and the renamer: no ".."
 // segment, an extension of the probe's video list that is not blocked, and not
 // a transcoder temporary.

@@ -180,16 +180,21 @@ void journalPlannedRenames(RenameRunContext& run, std::vector<ItemPlan>& plans) 
     };
     // Each folder is read once for the whole chunk: nothing in it has been
     // renamed yet, so its names are the ones each video would see. The run
-    // keeps them for the chunk's sidecar moves.
+    // keeps them current for the chunk's sidecar moves, with what the plan
+    // found of each file it is to rename.
     QHash<QString, FolderNames>& folders = run.chunkFolders;
     folders.clear();
     for (ItemPlan& plan : plans) {
         if (plan.status) continue;
         const QString folder = videoNameOf(plan.source).folder;
-        const auto found = folders.constFind(folder);
-        const FolderNames& names =
-            found != folders.cend() ? found.value() : folders.insert(folder, folderEntryNames(folder)).value();
+        auto found = folders.find(folder);
+        if (found == folders.end()) {
+            found = folders.insert(folder, folderEntryNames(folder));
+            found->keptCurrent = true;
+        }
+        FolderNames& names = found.value();
         const QList<FileOpIntent> renameSteps = plannedRenameSteps(run, plan.itemId, plan.source, plan.target, names);
+        noteLookedAtSources(names, folder, renameSteps);
         // A sidecar that could not take its new name would be parted from its
         // video: the video keeps its name too.
         QList<SidecarMove> followers;

@@ -54,7 +54,11 @@ void followSubtitles(RenameRunContext& run, const MediaItem& item, RenamedGroup&
     try {
         const auto outcomes = group.change->renameSubtitles(
             group.oldPath, group.newPath, detailsOf("subtitleOf", group.newPath), chunkFolderOf(run, group.oldPath));
-        for (const SidecarRenameOutcome& outcome : outcomes) {
+        if (!outcomes) {
+            qWarning().noquote() << "renameReady: subtitle sidecars for" << item.fileName + u':' << outcomes.error();
+            return;
+        }
+        for (const SidecarRenameOutcome& outcome : *outcomes) {
             if (!outcome.to) {
                 run.sidecarIssues.append(outcome);
                 continue;
@@ -274,12 +278,34 @@ QList<FileOpIntent> plannedRenameSteps(const RenameRunContext& run, qint64 itemI
     return steps;
 }
 
+void noteLookedAtSources(FolderNames& folder, const QString& folderPath, const QList<FileOpIntent>& steps) {
+    for (const FileOpIntent& step : steps) {
+        if (!step.sourceFacts || videoNameOf(step.source).folder != folderPath) continue;
+        folder.files.insert(fileNameOf(step.source), *step.sourceFacts);
+    }
+}
+
 void followRenameInChunkFolders(RenameRunContext& run, const QString& from, const QString& to) {
-    const auto source = run.chunkFolders.find(videoNameOf(from).folder);
-    if (source != run.chunkFolders.end()) source->names.removeAll(fileNameOf(from));
-    const auto target = run.chunkFolders.find(videoNameOf(to).folder);
+    const QString sourceFolder = videoNameOf(from).folder;
+    const QString targetFolder = videoNameOf(to).folder;
+    const QString fromName = fileNameOf(from);
     const QString name = fileNameOf(to);
-    if (target != run.chunkFolders.end() && !target->names.contains(name)) target->names.append(name);
+    std::optional<FileRecordFacts> facts;
+    const auto source = run.chunkFolders.find(sourceFolder);
+    if (source != run.chunkFolders.end()) {
+        source->names.removeAll(fromName);
+        if (const auto noted = source->files.constFind(fromName); noted != source->files.cend()) {
+            facts = noted.value();
+            source->files.erase(noted);
+        }
+    }
+    const auto target = run.chunkFolders.find(targetFolder);
+    if (target == run.chunkFolders.end()) return;
+    if (!target->names.contains(name)) target->names.append(name);
+    // A rename inside its folder keeps the file, so its facts follow; a move
+    // elsewhere may have made a copy, which is looked at anew.
+    target->files.remove(name);
+    if (facts && sourceFolder == targetFolder) target->files.insert(name, *facts);
 }
 
 void moveFollowersOf(RenameRunContext& run, const MediaItem& item, RenamedGroup& group) {

@@ -23,7 +23,12 @@ namespace vlx {
 QList<FileOpIntent> plannedRenameSteps(const RenameRunContext& run, qint64 itemId, const QString& oldPath,
                                        const QString& newPath, const FolderNames& oldFolder);
 
-// The chunk's folder names follow a rename the run made from `from` to `to`.
+// Notes in `folder` (the chunk's names of the folder at `folderPath`) what
+// the plan found of the sources of `steps` that lie in it.
+void noteLookedAtSources(FolderNames& folder, const QString& folderPath, const QList<FileOpIntent>& steps);
+
+// The chunk's folder names, and the facts noted with them, follow a rename
+// the run made from `from` to `to`.
 void followRenameInChunkFolders(RenameRunContext& run, const QString& from, const QString& to);
 
 // What follows on the disk the rename of one item's file (the first step of

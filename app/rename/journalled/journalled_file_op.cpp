@@ -238,14 +238,15 @@ SidecarResult JournalledFileOp::moveSidecars(const QString& oldVideo, const QStr
     return result;
 }
 
-std::vector<SidecarRenameOutcome> JournalledFileOp::renameSubtitles(const QString& oldVideo, const QString& newVideo,
-                                                                    const std::optional<QString>& details,
-                                                                    const FolderNames* oldFolder) {
-    std::vector<SidecarRenameOutcome> outcomes =
-        renameSubtitleSidecars(newVideo, oldVideo, sidecarIntentHook(details, {}), oldFolder, sidecarCopyHook(),
-                               writtenAhead());
+Result<std::vector<SidecarRenameOutcome>> JournalledFileOp::renameSubtitles(const QString& oldVideo,
+                                                                            const QString& newVideo,
+                                                                            const std::optional<QString>& details,
+                                                                            const FolderNames* oldFolder) {
+    auto outcomes = renameSubtitleSidecars(newVideo, oldVideo, sidecarIntentHook(details, {}), oldFolder,
+                                           sidecarCopyHook(), writtenAhead());
+    if (!outcomes) return outcomes;
     QStringList moved;
-    for (const SidecarRenameOutcome& outcome : outcomes) {
+    for (const SidecarRenameOutcome& outcome : *outcomes) {
         if (outcome.to) moved << outcome.from;
     }
     settleSidecars(moved);

@@ -123,10 +123,12 @@ public:
     // Gives the subtitles of a video that moved from `oldVideo` to `newVideo`
     // their new names (see `renameSubtitleSidecars`), each journalled as a
     // sidecar step just before its disk step; one that stays is closed at
-    // once. One outcome per subtitle whose name changes.
-    std::vector<SidecarRenameOutcome> renameSubtitles(const QString& oldVideo, const QString& newVideo,
-                                                      const std::optional<QString>& details,
-                                                      const FolderNames* oldFolder = nullptr);
+    // once. One outcome per subtitle whose name changes; a listing error is
+    // the error, and then nothing was journalled or renamed.
+    [[nodiscard]] Result<std::vector<SidecarRenameOutcome>> renameSubtitles(const QString& oldVideo,
+                                                                            const QString& newVideo,
+                                                                            const std::optional<QString>& details,
+                                                                            const FolderNames* oldFolder = nullptr);
 
     // Gives the steps taken and not recorded yet back, newest first, each
     // renamed back in place without replacing anything and closed as never

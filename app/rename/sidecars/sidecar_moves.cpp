@@ -124,8 +124,9 @@ struct Followers {
     std::vector<std::pair<QString, FileRecordFacts>> files;
 };
 
+// `read`, when given, holds the old folder's names the listing came from.
 Followers followersAmong(const QString& oldVideoPath, const QString& newVideoPath, bool includeSubtitles,
-                         const StemListing& listing) {
+                         const StemListing& listing, const FolderNames* read = nullptr) {
     const VideoName oldName = videoNameOf(oldVideoPath);
     const VideoName newName = videoNameOf(newVideoPath);
     Followers plan;
@@ -141,8 +142,10 @@ Followers followersAmong(const QString& oldVideoPath, const QString& newVideoPat
     const qsizetype listedVideo = listing.regularFiles.indexOf(oldVideoName);
     if (listedVideo >= 0) plan.video = listing.facts[static_cast<std::size_t>(listedVideo)];
     const std::optional<FileIdentity> oldVideo =
-        plan.video ? std::optional(plan.video->identity) : fileIdentity(oldVideoPath);
-    const auto newVideo = fileIdentity(newVideoPath);
+        plan.video ? std::optional(plan.video->identity) : entryIdentity(oldName.folder, oldVideoName, read);
+    const auto newVideo = newName.folder == oldName.folder
+                              ? entryIdentity(newName.folder, QFileInfo(newVideoPath).fileName(), read)
+                              : fileIdentity(newVideoPath);
     QStringList names;
     std::vector<FileRecordFacts> facts;
     QStringList siblingStems;
@@ -178,10 +181,10 @@ Followers followersAmong(const QString& oldVideoPath, const QString& newVideoPat
 // The moves among the files of the old folder named after the old stem, each
 // source's facts as the listing found them.
 SidecarPlan movesAmong(const QString& oldVideoPath, const QString& newVideoPath, bool includeSubtitles,
-                       const StemListing& listing) {
+                       const StemListing& listing, const FolderNames* read = nullptr) {
     const VideoName oldName = videoNameOf(oldVideoPath);
     const VideoName newName = videoNameOf(newVideoPath);
-    Followers followers = followersAmong(oldVideoPath, newVideoPath, includeSubtitles, listing);
+    Followers followers = followersAmong(oldVideoPath, newVideoPath, includeSubtitles, listing, read);
     SidecarPlan plan;
     plan.video = followers.video;
     for (auto& [name, facts] : followers.files) {
@@ -271,7 +274,7 @@ SidecarPlan planSidecarMoves(const QString& oldVideoPath, const QString& newVide
     // none of them left to list.
     if (oldFolder.error != 0 && !QFileInfo(oldName.folder).isDir()) return {};
     return movesAmong(oldVideoPath, newVideoPath, includeSubtitles,
-                      regularFilesNamedAfter(oldName.folder, oldName.stem, oldFolder));
+                      regularFilesNamedAfter(oldName.folder, oldName.stem, oldFolder), &oldFolder);
 }
 
 SidecarResult moveSidecarsWithVideo(const QString& oldVideoPath, const QString& newVideoPath, bool includeSubtitles,

@@ -128,4 +128,17 @@ StemListing regularFilesNamedAfter(const QString& folder, const QString& stem, c
     return listing;
 }
 
+std::optional<FileIdentity> entryIdentity(const QString& folder, const QString& name, const FolderNames* read) {
+    if (read && read->error == 0) {
+        if (const auto noted = read->files.constFind(name); noted != read->files.cend()) return noted->identity;
+        if (read->keptCurrent && !read->names.contains(name)) return std::nullopt;
+    }
+    return fileIdentity(folder + QLatin1Char('/') + name);
+}
+
+bool hasEntry(const QString& folder, const QString& name, const FolderNames* read) {
+    if (read && read->error == 0 && read->keptCurrent) return read->names.contains(name);
+    return fileIdentity(folder + QLatin1Char('/') + name).has_value();
+}
+
 }  // namespace vlx

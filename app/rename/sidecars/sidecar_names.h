@@ -2,9 +2,11 @@
 
 #include "app/platform/file_ops/file_identity.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
+#include <optional>
 #include <vector>
 
 namespace vlx {
@@ -42,9 +44,26 @@ StemListing regularFilesNamedAfter(const QString& folder, const QString& stem);
 struct FolderNames {
     QStringList names;
     int error = 0;  // errno when the folder could not be read
+    // Set by a caller that keeps `names` current with its own renames: a
+    // name missing then means no entry, with no look at the disk.
+    bool keptCurrent = false;
+    // What an lstat found of names that were regular files when the caller
+    // looked at them, moved along by that caller with its renames inside the
+    // folder. They tell which file an entry is, never whether it is still
+    // there: a file about to be moved is looked at again.
+    QHash<QString, FileRecordFacts> files = {};
 };
 FolderNames folderEntryNames(const QString& folder);
 // The same as above, from the names read before.
 StemListing regularFilesNamedAfter(const QString& folder, const QString& stem, const FolderNames& read);
+
+// The identity of the entry `name` of `folder` for telling it from other
+// files, from `read` (that folder's names, or none) where it tells: the facts
+// noted for it, or none when the names are kept current and it is not among
+// them; otherwise from an lstat.
+std::optional<FileIdentity> entryIdentity(const QString& folder, const QString& name, const FolderNames* read);
+// Whether `folder` has an entry `name` (any kind, links not followed), told
+// the same way.
+bool hasEntry(const QString& folder, const QString& name, const FolderNames* read);
 
 }  // namespace vlx

@@ -8,6 +8,7 @@
 #include "app/platform/file_ops/move_no_replace.h"
 #include "app/platform/file_ops/rename_no_replace.h"
 #include "app/platform/file_ops/target_path_registry.h"
+#include "app/rename/path_parts.h"
 #include "app/rename/sidecars/sidecar_names.h"
 #include "app/rename/yard/views/name_taken.h"
 
@@ -21,7 +22,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <stdexcept>
 
 namespace vlx {
 namespace {
@@ -235,14 +235,21 @@ subtitleRenamePlannerHook() {
     return hook;
 }
 
-std::vector<SidecarRenameOutcome> renameSubtitleSidecars(const QString& newVideoPath, const QString& oldVideoPath,
-                                                         const SidecarIntentHook& beforeRename,
-                                                         const FolderNames* oldFolder,
-                                                         const SidecarCopyHook& copyMade,
-                                                         const SidecarWrittenAhead& writtenAhead) {
+Result<std::vector<SidecarRenameOutcome>> renameSubtitleSidecars(const QString& newVideoPath,
+                                                                 const QString& oldVideoPath,
+                                                                 const SidecarIntentHook& beforeRename,
+                                                                 const FolderNames* oldFolder,
+                                                                 const SidecarCopyHook& copyMade,
+                                                                 const SidecarWrittenAhead& writtenAhead) {
     auto candidates = collectSidecarCandidates(oldVideoPath, oldFolder);
-    if (!candidates) throw std::runtime_error(candidates.error().toStdString());
-    const auto exists = [](const QString& path) { return fileIdentity(path).has_value(); };
+    if (!candidates) return tl::make_unexpected(candidates.error());
+    // A target beside the old name is told by the names the caller keeps.
+    const QString oldFolderPath = videoNameOf(oldVideoPath).folder;
+    const auto exists = [&](const QString& path) {
+        const VideoName target = videoNameOf(path);
+        if (target.folder == oldFolderPath) return hasEntry(target.folder, fileNameOf(path), oldFolder);
+        return fileIdentity(path).has_value();
+    };
     std::vector<SidecarRenameOutcome> outcomes =
         subtitleRenamePlannerHook()(*candidates, newVideoPath, exists, oldVideoPath);
     for (SidecarRenameOutcome& outcome : outcomes) {

@@ -41,7 +41,7 @@ bool isSubtitleFolderSegment(const QString& name);
 // tell whether the video is alone. Links are neither files nor folders here. Empty when the
 // folder is gone; a listing error is the error. `oldFolder`, when given,
 // holds the old folder's names as read before. Blocking.
-Result<QStringList> collectSidecarCandidates(const QString& oldVideoPath, const FolderNames* oldFolder = nullptr);
+[[nodiscard]] Result<QStringList> collectSidecarCandidates(const QString& oldVideoPath, const FolderNames* oldFolder = nullptr);
 
 // Decides from the candidates which subtitles follow the video and their new
 // paths, touching the disk only through `exists`: one outcome per subtitle
@@ -64,14 +64,13 @@ subtitleRenamePlannerHook();
 // back. A failure is logged "SubtitleSidecarRenameService: <from> → <to>:
 // <error>" and becomes "the file could not be renamed: <error>"; the others
 // go on. A listing error ends the call before anything is renamed and is
-// thrown. `oldFolder` as for `collectSidecarCandidates`; `copyMade` hears a
+// the error. `oldFolder` as for `collectSidecarCandidates`; `copyMade` hears a
 // copy's identity across volumes before it takes its name; `writtenAhead`
 // names the steps the caller wrote down before (see `SidecarWrittenAhead`).
 // Blocking.
-std::vector<SidecarRenameOutcome> renameSubtitleSidecars(const QString& newVideoPath, const QString& oldVideoPath,
-                                                         const SidecarIntentHook& beforeRename = {},
-                                                         const FolderNames* oldFolder = nullptr,
-                                                         const SidecarCopyHook& copyMade = {},
-                                                         const SidecarWrittenAhead& writtenAhead = {});
+[[nodiscard]] Result<std::vector<SidecarRenameOutcome>> renameSubtitleSidecars(
+    const QString& newVideoPath, const QString& oldVideoPath, const SidecarIntentHook& beforeRename = {},
+    const FolderNames* oldFolder = nullptr, const SidecarCopyHook& copyMade = {},
+    const SidecarWrittenAhead& writtenAhead = {});
 
 }  // namespace vlx
