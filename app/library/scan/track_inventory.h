@@ -41,6 +41,13 @@ QString encodeTrackInventory(const TrackInventory& inventory);
 // refused). Never fails.
 std::optional<TrackInventory> readTrackInventory(const std::optional<QString>& tracksJson);
 
+// One track in the stored form's short keys, and back. The reader gives none
+// for an entry without a count under "i" and a text under "k", or with any
+// value of the wrong type; documents that embed tracks (the track surgery
+// plan) use these so that a track reads the same everywhere.
+nlohmann::ordered_json storedTrackObject(const MediaTrack& track);
+std::optional<MediaTrack> trackFromStoredObject(const nlohmann::ordered_json& entry);
+
 // The tracks of one kind ("audio" or "subtitle"), in order.
 TrackInventory tracksOfKind(const TrackInventory& inventory, const QString& kind);
 
