@@ -12,7 +12,7 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-MediaTrack trackOf(int index, const QString& kind, const QString& codec, std::optional<QString> language = {}) {
+MediaTrack pictureTestTrack(int index, const QString& kind, const QString& codec, std::optional<QString> language = {}) {
     MediaTrack track;
     track.index = index;
     track.kind = kind;
@@ -21,7 +21,7 @@ MediaTrack trackOf(int index, const QString& kind, const QString& codec, std::op
     return track;
 }
 
-TranscodeProfile profileInto(const QString& container, SubtitleHandling subtitles = SubtitleHandling::copy,
+TranscodeProfile pictureTestProfile(const QString& container, SubtitleHandling subtitles = SubtitleHandling::copy,
                              AudioHandling audio = AudioHandling::copy) {
     TranscodeProfile profile;
     profile.outputContainer = container;
@@ -31,9 +31,9 @@ TranscodeProfile profileInto(const QString& container, SubtitleHandling subtitle
 }
 
 const TrackInventory kMixedSubtitles = {
-    trackOf(1, u"audio"_s, u"aac"_s, u"eng"_s), trackOf(2, u"subtitle"_s, u"hdmv_pgs_subtitle"_s, u"eng"_s),
-    trackOf(3, u"subtitle"_s, u"SubRip"_s, u"eng"_s), trackOf(4, u"subtitle"_s, u"dvd_subtitle"_s),
-    trackOf(5, u"subtitle"_s, u"ass"_s), trackOf(6, u"subtitle"_s, u"mov_text"_s)};
+    pictureTestTrack(1, u"audio"_s, u"aac"_s, u"eng"_s), pictureTestTrack(2, u"subtitle"_s, u"hdmv_pgs_subtitle"_s, u"eng"_s),
+    pictureTestTrack(3, u"subtitle"_s, u"SubRip"_s, u"eng"_s), pictureTestTrack(4, u"subtitle"_s, u"dvd_subtitle"_s),
+    pictureTestTrack(5, u"subtitle"_s, u"ass"_s), pictureTestTrack(6, u"subtitle"_s, u"mov_text"_s)};
 
 TEST(PictureSubtitles, OnlyPictureTracksCopiedIntoAContainerWithoutRoomForThemAreLost) {
     struct Case {
@@ -41,13 +41,13 @@ TEST(PictureSubtitles, OnlyPictureTracksCopiedIntoAContainerWithoutRoomForThemAr
         std::vector<int> lost;
     };
     const Case cases[] = {
-        {profileInto(u"mp4"_s), {2, 4}},
-        {profileInto(u"MOV"_s), {2, 4}},
-        {profileInto(u"m4v"_s), {2, 4}},
-        {profileInto(u"webm"_s), {2, 4}},
-        {profileInto(u"mkv"_s), {}},
-        {profileInto(u"mp4"_s, SubtitleHandling::strip), {}},
-        {profileInto(u"mp4"_s, SubtitleHandling::burnIn), {}},
+        {pictureTestProfile(u"mp4"_s), {2, 4}},
+        {pictureTestProfile(u"MOV"_s), {2, 4}},
+        {pictureTestProfile(u"m4v"_s), {2, 4}},
+        {pictureTestProfile(u"webm"_s), {2, 4}},
+        {pictureTestProfile(u"mkv"_s), {}},
+        {pictureTestProfile(u"mp4"_s, SubtitleHandling::strip), {}},
+        {pictureTestProfile(u"mp4"_s, SubtitleHandling::burnIn), {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.profile.outputContainer.toStdString());
@@ -56,13 +56,13 @@ TEST(PictureSubtitles, OnlyPictureTracksCopiedIntoAContainerWithoutRoomForThemAr
             lost.push_back(track.index);
         EXPECT_EQ(lost, c.lost);
     }
-    EXPECT_TRUE(pictureSubtitlesMp4CannotHold(profileInto(u"mp4"_s), std::nullopt).empty());
+    EXPECT_TRUE(pictureSubtitlesMp4CannotHold(pictureTestProfile(u"mp4"_s), std::nullopt).empty());
 }
 
 TEST(PictureSubtitles, SidecarsAreNumberedBesideTheOutputAndOnlyALanguageCodeReachesTheName) {
     QSet<QString> written;
     const auto taken = [&](const QString& path) { return written.contains(path); };
-    const MediaTrack english = trackOf(2, u"subtitle"_s, u"hdmv_pgs_subtitle"_s, u"eng"_s);
+    const MediaTrack english = pictureTestTrack(2, u"subtitle"_s, u"hdmv_pgs_subtitle"_s, u"eng"_s);
     const QString input = u"/films/Heat.1995.mkv"_s;
     const QString output = u"/out/Heat.1995.mp4"_s;
     for (const QString& expected : {u"/out/Heat.1995.eng.mks"_s, u"/out/Heat.1995.eng.2.mks"_s,
@@ -79,7 +79,7 @@ TEST(PictureSubtitles, SidecarsAreNumberedBesideTheOutputAndOnlyALanguageCodeRea
     };
     for (const auto& [language, tag] : languages) {
         SCOPED_TRACE(tag);
-        const MediaTrack track = trackOf(4, u"subtitle"_s, u"dvd_subtitle"_s, language);
+        const MediaTrack track = pictureTestTrack(4, u"subtitle"_s, u"dvd_subtitle"_s, language);
         EXPECT_EQ(sidecarLanguageTag(track), QString::fromLatin1(tag));
         EXPECT_EQ(pictureSubtitleSidecarPath(input, output, track, [](const QString&) { return false; }),
                   u"/out/Heat.1995."_s + QString::fromLatin1(tag) + u".mks"_s);
@@ -96,12 +96,12 @@ TEST(PictureSubtitles, UnsavedAndMissingTracksAreNamedByTheirShortfall) {
     EXPECT_EQ(unsavedPictureSubtitlesText(2, 2), std::nullopt);
     EXPECT_EQ(unsavedPictureSubtitlesText(0, 0), std::nullopt);
 
-    const TrackInventory source = {trackOf(1, u"audio"_s, u"aac"_s), trackOf(2, u"audio"_s, u"ac3"_s),
-                                   trackOf(3, u"subtitle"_s, u"hdmv_pgs_subtitle"_s),
-                                   trackOf(4, u"subtitle"_s, u"subrip"_s)};
-    const TrackInventory textOnly = {trackOf(1, u"audio"_s, u"aac"_s), trackOf(2, u"audio"_s, u"ac3"_s),
-                                     trackOf(3, u"subtitle"_s, u"mov_text"_s)};
-    const TrackInventory oneAudio = {trackOf(1, u"audio"_s, u"aac"_s)};
+    const TrackInventory source = {pictureTestTrack(1, u"audio"_s, u"aac"_s), pictureTestTrack(2, u"audio"_s, u"ac3"_s),
+                                   pictureTestTrack(3, u"subtitle"_s, u"hdmv_pgs_subtitle"_s),
+                                   pictureTestTrack(4, u"subtitle"_s, u"subrip"_s)};
+    const TrackInventory textOnly = {pictureTestTrack(1, u"audio"_s, u"aac"_s), pictureTestTrack(2, u"audio"_s, u"ac3"_s),
+                                     pictureTestTrack(3, u"subtitle"_s, u"mov_text"_s)};
+    const TrackInventory oneAudio = {pictureTestTrack(1, u"audio"_s, u"aac"_s)};
     struct Case {
         const char* name;
         TrackInventory converted;
@@ -110,16 +110,16 @@ TEST(PictureSubtitles, UnsavedAndMissingTracksAreNamedByTheirShortfall) {
         std::optional<QString> clause;
     };
     const Case cases[] = {
-        {"the picture track saved beside an MP4", textOnly, profileInto(u"mp4"_s), 1, std::nullopt},
-        {"the picture track not saved", textOnly, profileInto(u"mp4"_s), 0, u"only 1 of 2 subtitle tracks"_s},
-        {"more sidecars than lost tracks count as the lost ones", textOnly, profileInto(u"mp4"_s), 5, std::nullopt},
-        {"an MKV that lost a subtitle track", textOnly, profileInto(u"mkv"_s), 0, u"only 1 of 2 subtitle tracks"_s},
-        {"audio and subtitles lost", oneAudio, profileInto(u"mkv"_s), 0,
+        {"the picture track saved beside an MP4", textOnly, pictureTestProfile(u"mp4"_s), 1, std::nullopt},
+        {"the picture track not saved", textOnly, pictureTestProfile(u"mp4"_s), 0, u"only 1 of 2 subtitle tracks"_s},
+        {"more sidecars than lost tracks count as the lost ones", textOnly, pictureTestProfile(u"mp4"_s), 5, std::nullopt},
+        {"an MKV that lost a subtitle track", textOnly, pictureTestProfile(u"mkv"_s), 0, u"only 1 of 2 subtitle tracks"_s},
+        {"audio and subtitles lost", oneAudio, pictureTestProfile(u"mkv"_s), 0,
          u"only 1 of 2 audio tracks and 0 of 2 subtitle tracks"_s},
-        {"stripped audio and subtitles are not missing", {}, profileInto(u"mkv"_s, SubtitleHandling::strip,
+        {"stripped audio and subtitles are not missing", {}, pictureTestProfile(u"mkv"_s, SubtitleHandling::strip,
                                                                          AudioHandling::strip),
          0, std::nullopt},
-        {"re-encoded audio still counts", oneAudio, profileInto(u"mkv"_s, SubtitleHandling::burnIn, AudioHandling::aac),
+        {"re-encoded audio still counts", oneAudio, pictureTestProfile(u"mkv"_s, SubtitleHandling::burnIn, AudioHandling::aac),
          0, u"only 1 of 2 audio tracks"_s},
     };
     for (const Case& c : cases) {
@@ -129,7 +129,7 @@ TEST(PictureSubtitles, UnsavedAndMissingTracksAreNamedByTheirShortfall) {
 }
 
 TEST(PictureSubtitles, ARowsInventoryIsEmptyForAProbedFileWithoutTracksAndAbsentForAnUnprobedOne) {
-    const TrackInventory tracks = {trackOf(1, u"audio"_s, u"aac"_s, u"eng"_s)};
+    const TrackInventory tracks = {pictureTestTrack(1, u"audio"_s, u"aac"_s, u"eng"_s)};
     const QString stored = encodeTrackInventory(tracks);
     EXPECT_EQ(inventoryFromQualityReport(stored, std::nullopt), tracks);
     EXPECT_EQ(inventoryFromQualityReport(std::nullopt, u"h264"_s), TrackInventory{});

@@ -20,7 +20,7 @@ MediaTrack planTrack(int index, const QString& kind, const QString& codec) {
     return track;
 }
 
-TrackSurgeryPlan samplePlan() {
+TrackSurgeryPlan sampleStoredPlan() {
     MediaTrack english = planTrack(1, u"audio"_s, u"eac3"_s);
     english.channels = 6;
     english.isDefault = true;
@@ -41,7 +41,7 @@ TrackSurgeryPlan samplePlan() {
 }
 
 TEST(TrackPlanJson, APlanIsWrittenWithItsKeysInOrderAndReadsBackTheSame) {
-    const TrackSurgeryPlan plan = samplePlan();
+    const TrackSurgeryPlan plan = sampleStoredPlan();
     EXPECT_EQ(planToJsonText(plan).toStdString(),
               R"({"keptAudio":[{"i":1,"k":"audio","c":"eac3","l":"eng","ch":6,"d":true,"b":640000}],)"
               R"("keptSubtitles":[{"i":3,"k":"subtitle","c":"hdmv_pgs_subtitle","l":"eng","f":true}],)"

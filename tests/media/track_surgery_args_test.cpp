@@ -9,7 +9,7 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-MediaTrack streamOf(int index, const QString& kind) {
+MediaTrack argsStream(int index, const QString& kind) {
     MediaTrack track;
     track.index = index;
     track.kind = kind;
@@ -19,11 +19,11 @@ MediaTrack streamOf(int index, const QString& kind) {
 
 // French (stream 2) kept before English (stream 1), English the default; two
 // subtitles, the second forced and default.
-TrackSurgeryPlan frenchFirstPlan() {
+TrackSurgeryPlan frenchFirstArgsPlan() {
     TrackSurgeryPlan plan;
-    plan.keptAudio = {streamOf(2, u"audio"_s), streamOf(1, u"audio"_s)};
-    plan.keptSubtitles = {streamOf(4, u"subtitle"_s), streamOf(5, u"subtitle"_s)};
-    plan.dropped = {streamOf(3, u"audio"_s)};
+    plan.keptAudio = {argsStream(2, u"audio"_s), argsStream(1, u"audio"_s)};
+    plan.keptSubtitles = {argsStream(4, u"subtitle"_s), argsStream(5, u"subtitle"_s)};
+    plan.dropped = {argsStream(3, u"audio"_s)};
     plan.defaultAudioIndex = 1;
     plan.defaultSubtitleIndex = 5;
     plan.forcedSubtitleIndices = {5};
@@ -31,7 +31,7 @@ TrackSurgeryPlan frenchFirstPlan() {
 }
 
 TEST(TrackSurgeryArgs, KeptTracksAreMappedInPlanOrderAndEachGetsExplicitFlags) {
-    const TrackSurgeryPlan plan = frenchFirstPlan();
+    const TrackSurgeryPlan plan = frenchFirstArgsPlan();
     const QStringList tail = {u"-map_metadata"_s, u"0"_s, u"-map_chapters"_s, u"0"_s, u"-c"_s, u"copy"_s,
                               u"-disposition:a:0"_s, u"-default"_s, u"-disposition:a:1"_s, u"+default"_s,
                               u"-disposition:s:0"_s, u"-default-forced"_s, u"-disposition:s:1"_s,
@@ -55,18 +55,18 @@ TEST(TrackSurgeryArgs, KeptTracksAreMappedInPlanOrderAndEachGetsExplicitFlags) {
     }
 }
 
-TrackProbe probeWith(int video, int audio, int subtitles, std::optional<double> duration) {
+TrackProbe argsProbe(int video, int audio, int subtitles, std::optional<double> duration) {
     TrackProbe probe;
     probe.videoStreams = video;
     int index = video;
-    for (int i = 0; i < audio; ++i) probe.inventory.push_back(streamOf(index++, u"audio"_s));
-    for (int i = 0; i < subtitles; ++i) probe.inventory.push_back(streamOf(index++, u"subtitle"_s));
+    for (int i = 0; i < audio; ++i) probe.inventory.push_back(argsStream(index++, u"audio"_s));
+    for (int i = 0; i < subtitles; ++i) probe.inventory.push_back(argsStream(index++, u"subtitle"_s));
     probe.durationSec = duration;
     return probe;
 }
 
 TEST(TrackSurgeryArgs, AResultIsCheckedAgainstThePlanAndTheSourcesVideoAndRunningTime) {
-    const TrackSurgeryPlan plan = frenchFirstPlan();  // 2 audio, 2 subtitles kept
+    const TrackSurgeryPlan plan = frenchFirstArgsPlan();  // 2 audio, 2 subtitles kept
     const double film = 42 * 60;                       // tolerance 25.2 s
     struct Case {
         const char* name;
@@ -75,20 +75,20 @@ TEST(TrackSurgeryArgs, AResultIsCheckedAgainstThePlanAndTheSourcesVideoAndRunnin
         std::optional<QString> clause;
     };
     const Case cases[] = {
-        {"a match", probeWith(1, 2, 2, film), probeWith(1, 3, 2, film), std::nullopt},
-        {"20 s short of 42 minutes", probeWith(1, 2, 2, film - 20), probeWith(1, 3, 2, film), std::nullopt},
-        {"40 s short of 42 minutes", probeWith(1, 2, 2, film - 40), probeWith(1, 3, 2, film),
+        {"a match", argsProbe(1, 2, 2, film), argsProbe(1, 3, 2, film), std::nullopt},
+        {"20 s short of 42 minutes", argsProbe(1, 2, 2, film - 20), argsProbe(1, 3, 2, film), std::nullopt},
+        {"40 s short of 42 minutes", argsProbe(1, 2, 2, film - 40), argsProbe(1, 3, 2, film),
          u"runs 41:20 where the original runs 42:00"_s},
-        {"1.5 s short of a minute", probeWith(1, 2, 2, 58.5), probeWith(1, 3, 2, 60),
+        {"1.5 s short of a minute", argsProbe(1, 2, 2, 58.5), argsProbe(1, 3, 2, 60),
          u"runs 0:59 where the original runs 1:00"_s},
-        {"0.9 s short of a minute", probeWith(1, 2, 2, 59.1), probeWith(1, 3, 2, 60), std::nullopt},
-        {"no running time", probeWith(1, 2, 2, std::nullopt), probeWith(1, 3, 2, 60), u"has no running time"_s},
-        {"source without a running time", probeWith(1, 2, 2, std::nullopt), probeWith(1, 3, 2, std::nullopt),
+        {"0.9 s short of a minute", argsProbe(1, 2, 2, 59.1), argsProbe(1, 3, 2, 60), std::nullopt},
+        {"no running time", argsProbe(1, 2, 2, std::nullopt), argsProbe(1, 3, 2, 60), u"has no running time"_s},
+        {"source without a running time", argsProbe(1, 2, 2, std::nullopt), argsProbe(1, 3, 2, std::nullopt),
          std::nullopt},
-        {"video and tracks lost", probeWith(0, 1, 3, 60), probeWith(1, 3, 2, 60),
+        {"video and tracks lost", argsProbe(0, 1, 3, 60), argsProbe(1, 3, 2, 60),
          u"has 0 of 1 video stream, and has 1 audio track where 2 were to be kept, and has 3 subtitle tracks "
          u"where 2 were to be kept"_s},
-        {"one of two videos", probeWith(1, 2, 2, 60), probeWith(2, 3, 2, 60), u"has 1 of 2 video streams"_s},
+        {"one of two videos", argsProbe(1, 2, 2, 60), argsProbe(2, 3, 2, 60), u"has 1 of 2 video streams"_s},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -10,7 +10,7 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-MediaTrack audioTrack(int index, std::optional<QString> language, bool isDefault = false,
+MediaTrack planAudio(int index, std::optional<QString> language, bool isDefault = false,
                       std::optional<QString> title = std::nullopt) {
     MediaTrack track;
     track.index = index;
@@ -23,7 +23,7 @@ MediaTrack audioTrack(int index, std::optional<QString> language, bool isDefault
     return track;
 }
 
-MediaTrack subtitleTrack(int index, std::optional<QString> language, bool isForced = false, bool isDefault = false) {
+MediaTrack planSubtitle(int index, std::optional<QString> language, bool isForced = false, bool isDefault = false) {
     MediaTrack track;
     track.index = index;
     track.kind = u"subtitle"_s;
@@ -34,13 +34,13 @@ MediaTrack subtitleTrack(int index, std::optional<QString> language, bool isForc
     return track;
 }
 
-std::vector<int> indexesOf(const TrackInventory& tracks) {
+std::vector<int> planIndexes(const TrackInventory& tracks) {
     std::vector<int> indexes;
     for (const MediaTrack& track : tracks) indexes.push_back(track.index);
     return indexes;
 }
 
-TrackKeepRules englishRules() {
+TrackKeepRules englishKeepRules() {
     TrackKeepRules rules;
     rules.keepAudioLanguages = {u"eng"_s};
     rules.keepSubtitleLanguages = {u"eng"_s};
@@ -57,56 +57,56 @@ TEST(TrackSurgeryPlan, RulesKeepTracksInPreferenceOrderAndDropTheRestInFileOrder
         std::vector<int> dropped;
         std::optional<int> defaultAudio;
     };
-    TrackKeepRules untagged = englishRules();
+    TrackKeepRules untagged = englishKeepRules();
     untagged.keepUntaggedAudio = true;
     TrackKeepRules frenchFirst;
     frenchFirst.keepAudioLanguages = {u"FRE"_s, u"Eng"_s};  // lists are compared lower-cased
-    TrackKeepRules commentaryOff = englishRules();
-    TrackKeepRules commentaryOn = englishRules();
+    TrackKeepRules commentaryOff = englishKeepRules();
+    TrackKeepRules commentaryOn = englishKeepRules();
     commentaryOn.dropCommentary = true;
-    TrackKeepRules forcedKept = englishRules();
+    TrackKeepRules forcedKept = englishKeepRules();
     forcedKept.keepForcedSubs = true;
-    TrackKeepRules untaggedSubs = englishRules();
+    TrackKeepRules untaggedSubs = englishKeepRules();
     untaggedSubs.keepUntaggedSubtitles = true;
     const Case cases[] = {
         {"English, then untagged; French dropped",
-         {audioTrack(1, u"eng"_s), audioTrack(2, u"fre"_s), audioTrack(3, std::nullopt)}, untagged, {1, 3}, {}, {2}, 1},
+         {planAudio(1, u"eng"_s), planAudio(2, u"fre"_s), planAudio(3, std::nullopt)}, untagged, {1, 3}, {}, {2}, 1},
         {"French preferred over an earlier English track",
-         {audioTrack(1, u"eng"_s), audioTrack(2, u"fre"_s)}, frenchFirst, {2, 1}, {}, {}, 2},
+         {planAudio(1, u"eng"_s), planAudio(2, u"fre"_s)}, frenchFirst, {2, 1}, {}, {}, 2},
         {"a commentary in a kept language stays while the rule is off",
-         {audioTrack(1, u"eng"_s), audioTrack(2, u"eng"_s, false, u"Director's Commentary"_s)}, commentaryOff, {1, 2},
+         {planAudio(1, u"eng"_s), planAudio(2, u"eng"_s, false, u"Director's Commentary"_s)}, commentaryOff, {1, 2},
          {}, {}, 1},
         {"a commentary is dropped whatever its language once the rule is on",
-         {audioTrack(1, u"eng"_s), audioTrack(2, u"eng"_s, false, u"director's COMMENTARY"_s)}, commentaryOn, {1}, {},
+         {planAudio(1, u"eng"_s), planAudio(2, u"eng"_s, false, u"director's COMMENTARY"_s)}, commentaryOn, {1}, {},
          {2}, 1},
         {"a forced subtitle in another language follows the English ones",
-         {audioTrack(1, u"eng"_s), subtitleTrack(2, u"spa"_s, true), subtitleTrack(3, u"eng"_s),
-          subtitleTrack(4, u"ger"_s)},
+         {planAudio(1, u"eng"_s), planSubtitle(2, u"spa"_s, true), planSubtitle(3, u"eng"_s),
+          planSubtitle(4, u"ger"_s)},
          forcedKept, {1}, {3, 2}, {4}, 1},
         {"an untagged subtitle is kept only by its own rule",
-         {audioTrack(1, u"eng"_s), subtitleTrack(2, std::nullopt), subtitleTrack(3, u"fre"_s)}, untaggedSubs, {1}, {2},
+         {planAudio(1, u"eng"_s), planSubtitle(2, std::nullopt), planSubtitle(3, u"fre"_s)}, untaggedSubs, {1}, {2},
          {3}, 1},
         {"dropped audio comes before dropped subtitles",
-         {subtitleTrack(1, u"fre"_s), audioTrack(2, u"ger"_s), audioTrack(3, u"eng"_s)}, englishRules(), {3}, {},
+         {planSubtitle(1, u"fre"_s), planAudio(2, u"ger"_s), planAudio(3, u"eng"_s)}, englishKeepRules(), {3}, {},
          {2, 1}, 3},
         {"a file with subtitles only is planned",
-         {subtitleTrack(1, u"eng"_s), subtitleTrack(2, u"fre"_s)}, englishRules(), {}, {1}, {2}, std::nullopt},
+         {planSubtitle(1, u"eng"_s), planSubtitle(2, u"fre"_s)}, englishKeepRules(), {}, {1}, {2}, std::nullopt},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const TrackSurgeryPlan plan = planTrackSurgery(c.inventory, c.rules);
         EXPECT_EQ(plan.refusedReason, std::nullopt);
-        EXPECT_EQ(indexesOf(plan.keptAudio), c.keptAudio);
-        EXPECT_EQ(indexesOf(plan.keptSubtitles), c.keptSubtitles);
-        EXPECT_EQ(indexesOf(plan.dropped), c.dropped);
+        EXPECT_EQ(planIndexes(plan.keptAudio), c.keptAudio);
+        EXPECT_EQ(planIndexes(plan.keptSubtitles), c.keptSubtitles);
+        EXPECT_EQ(planIndexes(plan.dropped), c.dropped);
         EXPECT_EQ(plan.defaultAudioIndex, c.defaultAudio);
     }
 }
 
 TEST(TrackSurgeryPlan, APlanThatRemovesEveryAudioTrackIsRefusedAndNamesTheLanguagesOnce) {
-    const TrackKeepRules rules = englishRules();
+    const TrackKeepRules rules = englishKeepRules();
     const TrackSurgeryPlan japanese =
-        planTrackSurgery({audioTrack(1, u"jpn"_s), subtitleTrack(2, u"eng"_s, false, true)}, rules);
+        planTrackSurgery({planAudio(1, u"jpn"_s), planSubtitle(2, u"eng"_s, false, true)}, rules);
     EXPECT_EQ(japanese.refusedReason, u"The plan would remove every audio track (languages present: jpn)."_s);
     EXPECT_TRUE(japanese.keptAudio.empty());
     EXPECT_TRUE(japanese.keptSubtitles.empty());
@@ -119,15 +119,15 @@ TEST(TrackSurgeryPlan, APlanThatRemovesEveryAudioTrackIsRefusedAndNamesTheLangua
     EXPECT_FALSE(hasNothingToChange(japanese));
 
     const TrackSurgeryPlan mixed = planTrackSurgery(
-        {audioTrack(1, std::nullopt), audioTrack(2, std::nullopt), audioTrack(3, u"ger"_s), audioTrack(4, u"ger"_s)},
+        {planAudio(1, std::nullopt), planAudio(2, std::nullopt), planAudio(3, u"ger"_s), planAudio(4, u"ger"_s)},
         rules);
     EXPECT_EQ(mixed.refusedReason,
               u"The plan would remove every audio track (languages present: untagged, ger)."_s);
 }
 
 TEST(TrackSurgeryPlan, DefaultSubtitleFollowsThePolicyAndForcedFlagsAreCarriedOver) {
-    const TrackInventory inventory = {audioTrack(1, u"eng"_s, true), subtitleTrack(2, u"eng"_s),
-                                      subtitleTrack(3, u"eng"_s, true), subtitleTrack(4, u"spa"_s, true)};
+    const TrackInventory inventory = {planAudio(1, u"eng"_s, true), planSubtitle(2, u"eng"_s),
+                                      planSubtitle(3, u"eng"_s, true), planSubtitle(4, u"spa"_s, true)};
     struct Case {
         DefaultSubtitlePolicy policy;
         std::optional<int> defaultSubtitle;
@@ -135,11 +135,11 @@ TEST(TrackSurgeryPlan, DefaultSubtitleFollowsThePolicyAndForcedFlagsAreCarriedOv
     for (const Case& c : {Case{DefaultSubtitlePolicy::none, std::nullopt}, Case{DefaultSubtitlePolicy::firstKept, 2},
                           Case{DefaultSubtitlePolicy::forcedOnly, 3}}) {
         SCOPED_TRACE(defaultSubtitlePolicyName(c.policy).toStdString());
-        TrackKeepRules rules = englishRules();
+        TrackKeepRules rules = englishKeepRules();
         rules.keepForcedSubs = true;
         rules.defaultSubtitle = c.policy;
         const TrackSurgeryPlan plan = planTrackSurgery(inventory, rules);
-        EXPECT_EQ(indexesOf(plan.keptSubtitles), (std::vector<int>{2, 3, 4}));
+        EXPECT_EQ(planIndexes(plan.keptSubtitles), (std::vector<int>{2, 3, 4}));
         EXPECT_EQ(plan.defaultSubtitleIndex, c.defaultSubtitle);
         EXPECT_EQ(plan.forcedSubtitleIndices, (std::set<int>{3, 4}));
     }
@@ -155,29 +155,29 @@ TEST(TrackSurgeryPlan, FlagChangesCountOnlyWhereTheOutputsDefaultsDifferFromTheS
         bool nothingToChange;
     };
     const Case cases[] = {
-        {"one kept audio track that the source did not flag", {audioTrack(1, u"eng"_s), audioTrack(2, u"fre"_s, true)},
+        {"one kept audio track that the source did not flag", {planAudio(1, u"eng"_s), planAudio(2, u"fre"_s, true)},
          DefaultSubtitlePolicy::none, false, false, false},
         {"the default audio moves from the second to the first kept track",
-         {audioTrack(1, u"eng"_s), audioTrack(2, u"eng"_s, true)}, DefaultSubtitlePolicy::none, true, true, false},
+         {planAudio(1, u"eng"_s), planAudio(2, u"eng"_s, true)}, DefaultSubtitlePolicy::none, true, true, false},
         {"the source default audio is already the planned one",
-         {audioTrack(1, u"eng"_s, true), audioTrack(2, u"eng"_s)}, DefaultSubtitlePolicy::none, false, false, true},
+         {planAudio(1, u"eng"_s, true), planAudio(2, u"eng"_s)}, DefaultSubtitlePolicy::none, false, false, true},
         {"the source default subtitle is dropped and none is kept",
-         {audioTrack(1, u"eng"_s, true), subtitleTrack(2, u"fre"_s, false, true)}, DefaultSubtitlePolicy::firstKept,
+         {planAudio(1, u"eng"_s, true), planSubtitle(2, u"fre"_s, false, true)}, DefaultSubtitlePolicy::firstKept,
          true, false, false},
         {"no subtitle kept and none flagged in the source",
-         {audioTrack(1, u"eng"_s, true), subtitleTrack(2, u"fre"_s)}, DefaultSubtitlePolicy::firstKept, false, false,
+         {planAudio(1, u"eng"_s, true), planSubtitle(2, u"fre"_s)}, DefaultSubtitlePolicy::firstKept, false, false,
          false},
-        {"kept subtitles, none flagged before or after", {audioTrack(1, u"eng"_s, true), subtitleTrack(2, u"eng"_s)},
+        {"kept subtitles, none flagged before or after", {planAudio(1, u"eng"_s, true), planSubtitle(2, u"eng"_s)},
          DefaultSubtitlePolicy::none, false, false, true},
-        {"a kept subtitle becomes the default", {audioTrack(1, u"eng"_s, true), subtitleTrack(2, u"eng"_s)},
+        {"a kept subtitle becomes the default", {planAudio(1, u"eng"_s, true), planSubtitle(2, u"eng"_s)},
          DefaultSubtitlePolicy::firstKept, true, true, false},
         {"the source default subtitle is kept but no longer default",
-         {audioTrack(1, u"eng"_s, true), subtitleTrack(2, u"eng"_s, false, true)}, DefaultSubtitlePolicy::none, true,
+         {planAudio(1, u"eng"_s, true), planSubtitle(2, u"eng"_s, false, true)}, DefaultSubtitlePolicy::none, true,
          true, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TrackKeepRules rules = englishRules();
+        TrackKeepRules rules = englishKeepRules();
         rules.defaultSubtitle = c.policy;
         const TrackSurgeryPlan plan = planTrackSurgery(c.inventory, rules);
         EXPECT_EQ(plan.flagsChange, c.flagsChange);
@@ -189,9 +189,9 @@ TEST(TrackSurgeryPlan, FlagChangesCountOnlyWhereTheOutputsDefaultsDifferFromTheS
 }
 
 TEST(TrackSurgeryPlan, AQueuedPlanFitsAFreshProbeOnlyWhileTheSameTracksAreThere) {
-    const TrackInventory scanned = {audioTrack(1, u"eng"_s, true), audioTrack(2, u"fre"_s),
-                                    subtitleTrack(3, u"eng"_s)};
-    const TrackSurgeryPlan plan = planTrackSurgery(scanned, englishRules());
+    const TrackInventory scanned = {planAudio(1, u"eng"_s, true), planAudio(2, u"fre"_s),
+                                    planSubtitle(3, u"eng"_s)};
+    const TrackSurgeryPlan plan = planTrackSurgery(scanned, englishKeepRules());
     ASSERT_FALSE(plan.dropped.empty());
     const QString stale =
         u"The file's tracks have changed since it was last scanned, so the plan no longer matches it. Nothing was "
@@ -205,7 +205,7 @@ TEST(TrackSurgeryPlan, AQueuedPlanFitsAFreshProbeOnlyWhileTheSameTracksAreThere)
     EXPECT_EQ(staleTrackPlanMessage(plan, retitled), std::nullopt);
 
     TrackInventory extraSubtitle = scanned;
-    extraSubtitle.push_back(subtitleTrack(4, u"eng"_s));
+    extraSubtitle.push_back(planSubtitle(4, u"eng"_s));
     TrackInventory otherCodec = scanned;
     otherCodec[1].codec = u"ac3"_s;
     TrackInventory missingTrack = scanned;
