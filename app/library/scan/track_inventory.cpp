@@ -4,6 +4,7 @@
 #include "app/core/json_number.h"
 #include "app/core/untrusted_json.h"
 
+#include <cmath>
 #include <concepts>
 #include <limits>
 #include <stdexcept>
@@ -71,8 +72,10 @@ std::optional<Int> storedCount(const Json& value) {
     return jsonWholeNumber<Int>(value, 0, std::numeric_limits<Int>::max(), JsonFraction::dropped);
 }
 
-// A stored track, or none when any of its values has the wrong type.
-std::optional<MediaTrack> storedTrack(const Json& entry) {
+}  // namespace
+
+std::optional<MediaTrack> trackFromStoredObject(const Json& entry) {
+    if (!entry.is_object()) return std::nullopt;
     const auto index = entry.find("i");
     const auto kind = entry.find("k");
     const std::optional<int> storedIndex = index == entry.end() ? std::nullopt : storedCount<int>(*index);
@@ -108,7 +111,19 @@ std::optional<MediaTrack> storedTrack(const Json& entry) {
     return track;
 }
 
-}  // namespace
+Json storedTrackObject(const MediaTrack& track) {
+    Json entry = Json::object();
+    entry["i"] = track.index;
+    entry["k"] = track.kind.toStdString();
+    entry["c"] = track.codec.toStdString();
+    if (track.language) entry["l"] = track.language->toStdString();
+    if (track.title) entry["t"] = track.title->toStdString();
+    if (track.channels) entry["ch"] = *track.channels;
+    if (track.isDefault) entry["d"] = true;
+    if (track.isForced) entry["f"] = true;
+    if (track.bitrate) entry["b"] = *track.bitrate;
+    return entry;
+}
 
 TrackInventory parseTrackList(const Json& probe) {
     TrackInventory inventory;
@@ -141,21 +156,33 @@ TrackInventory parseTrackList(const Json& probe) {
     return inventory;
 }
 
+TrackProbe trackProbeFromJson(const Json& probe) {
+    TrackProbe result;
+    result.inventory = parseTrackList(probe);
+    if (const auto streams = probe.find("streams"); streams != probe.end() && streams->is_array()) {
+        for (const Json& stream : *streams) {
+            if (!stream.is_object() || stream.value("codec_type", Json()) != "video") continue;
+            if (!marked(objectOr(stream, "disposition"), "attached_pic")) ++result.videoStreams;
+        }
+    }
+    const Json format = objectOr(probe, "format");
+    if (const auto duration = format.find("duration"); duration != format.end()) {
+        bool ok = false;
+        double seconds = 0;
+        if (duration->is_number()) {
+            seconds = duration->get<double>();
+            ok = true;
+        } else if (duration->is_string()) {
+            seconds = QString::fromStdString(duration->get<std::string>()).trimmed().toDouble(&ok);
+        }
+        if (ok && std::isfinite(seconds) && seconds >= 0) result.durationSec = seconds;
+    }
+    return result;
+}
+
 QString encodeTrackInventory(const TrackInventory& inventory) {
     Json tracks = Json::array();
-    for (const MediaTrack& track : inventory) {
-        Json entry = Json::object();
-        entry["i"] = track.index;
-        entry["k"] = track.kind.toStdString();
-        entry["c"] = track.codec.toStdString();
-        if (track.language) entry["l"] = track.language->toStdString();
-        if (track.title) entry["t"] = track.title->toStdString();
-        if (track.channels) entry["ch"] = *track.channels;
-        if (track.isDefault) entry["d"] = true;
-        if (track.isForced) entry["f"] = true;
-        if (track.bitrate) entry["b"] = *track.bitrate;
-        tracks.push_back(std::move(entry));
-    }
+    for (const MediaTrack& track : inventory) tracks.push_back(storedTrackObject(track));
     Json document = Json::object();
     document["schema"] = kSchema;
     document["version"] = 1;
@@ -177,7 +204,7 @@ std::optional<TrackInventory> readTrackInventory(const std::optional<QString>& t
     TrackInventory inventory;
     for (const Json& entry : *tracks) {
         if (!entry.is_object()) continue;
-        auto track = storedTrack(entry);
+        auto track = trackFromStoredObject(entry);
         if (!track) return std::nullopt;
         inventory.push_back(std::move(*track));
     }

@@ -32,6 +32,17 @@ using TrackInventory = std::vector<MediaTrack>;
 // 0 that an int holds.
 TrackInventory parseTrackList(const nlohmann::ordered_json& probe);
 
+// What a fresh probe tells about a file's streams.
+struct TrackProbe {
+    int videoStreams = 0;  // attached pictures (cover art) not counted
+    TrackInventory inventory;
+    std::optional<double> durationSec;
+};
+
+// The probe of ffprobe's JSON with its "format" and "streams"; throws as
+// `parseTrackList` does.
+TrackProbe trackProbeFromJson(const nlohmann::ordered_json& probe);
+
 // The stored form, kept in `tracks_json`: one compact JSON object tagged
 // "vlx-track-inventory", version 1, with short keys per track.
 QString encodeTrackInventory(const TrackInventory& inventory);
@@ -40,6 +51,13 @@ QString encodeTrackInventory(const TrackInventory& inventory);
 // version of 2 or more, or any malformed track (the whole document is then
 // refused). Never fails.
 std::optional<TrackInventory> readTrackInventory(const std::optional<QString>& tracksJson);
+
+// One track in the stored form's short keys, and back. The reader gives none
+// for an entry without a count under "i" and a text under "k", or with any
+// value of the wrong type; documents that embed tracks (the track surgery
+// plan) use these so that a track reads the same everywhere.
+nlohmann::ordered_json storedTrackObject(const MediaTrack& track);
+std::optional<MediaTrack> trackFromStoredObject(const nlohmann::ordered_json& entry);
 
 // The tracks of one kind ("audio" or "subtitle"), in order.
 TrackInventory tracksOfKind(const TrackInventory& inventory, const QString& kind);

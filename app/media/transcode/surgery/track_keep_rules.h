@@ -1,0 +1,36 @@
+#pragma once
+
+#include <nlohmann/json_fwd.hpp>
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace vlx {
+
+// Which kept subtitle gets the default flag. Stored by value name.
+enum class DefaultSubtitlePolicy { none, firstKept, forcedOnly };
+
+QString defaultSubtitlePolicyName(DefaultSubtitlePolicy policy);
+std::optional<DefaultSubtitlePolicy> defaultSubtitlePolicyFromName(const QString& name);
+
+// The user's choices of which audio and subtitle tracks stay in a file.
+// Languages are listed in order of preference: the first kept audio track
+// becomes the default one.
+struct TrackKeepRules {
+    QStringList keepAudioLanguages;
+    QStringList keepSubtitleLanguages;
+    bool keepForcedSubs = false;
+    bool dropCommentary = false;
+    bool keepUntaggedAudio = false;
+    bool keepUntaggedSubtitles = false;
+    DefaultSubtitlePolicy defaultSubtitle = DefaultSubtitlePolicy::none;
+
+    friend bool operator==(const TrackKeepRules&, const TrackKeepRules&) = default;
+};
+
+// The rules as one JSON object, keys in field order, the policy by value name.
+nlohmann::ordered_json trackKeepRulesToJson(const TrackKeepRules& rules);
+
+}  // namespace vlx
