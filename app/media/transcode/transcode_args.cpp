@@ -2,6 +2,8 @@
 
 #include "app/media/transcode/codec_vocabulary.h"
 #include "app/media/transcode/extra_transcode_arguments.h"
+#include "app/media/transcode/surgery/picture_subtitles.h"
+#include "app/media/transcode/surgery/surgery_args.h"
 #include "app/media/transcode/tone_map_filter.h"
 
 #include <algorithm>
@@ -51,8 +53,7 @@ void appendAudioArgs(QStringList& args, const TranscodeProfile& profile) {
 }  // namespace
 
 bool isMp4FamilyContainer(const TranscodeProfile& profile) {
-    const QString container = profile.outputContainer.toLower();
-    return container == QLatin1String("mp4") || container == QLatin1String("m4v") || container == QLatin1String("mov");
+    return isMp4FamilyExtension(profile.outputContainer);
 }
 
 QString nvencPresetFor(const QString& preset, const QString& encoder) {
@@ -95,11 +96,8 @@ QStringList subtitleArgs(const TranscodeProfile& profile, const std::optional<Tr
         }
         return args;
     }
-    static const QStringList textCodecs = {QStringLiteral("subrip"), QStringLiteral("srt"),    QStringLiteral("ass"),
-                                           QStringLiteral("ssa"),    QStringLiteral("mov_text"), QStringLiteral("webvtt"),
-                                           QStringLiteral("text")};
     for (const MediaTrack& track : subtitles) {
-        if (textCodecs.contains(track.codec.toLower())) args << QStringLiteral("-map") << QStringLiteral("0:%1").arg(track.index);
+        if (!isPictureSubtitle(track)) args << QStringLiteral("-map") << QStringLiteral("0:%1").arg(track.index);
     }
     if (args.isEmpty()) return {QStringLiteral("-sn")};
     args << QStringLiteral("-c:s") << QStringLiteral("mov_text");
