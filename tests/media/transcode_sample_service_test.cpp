@@ -76,7 +76,12 @@ private:
 
 class TranscodeSampleServiceTest : public ::testing::Test {
 protected:
+    // The service makes its clip folders in the temporary folder; a private
+    // one keeps other test programs' clip folders out of the count.
     void SetUp() override {
+        ASSERT_TRUE(privateTemp.isValid());
+        savedTemp = qgetenv("TMPDIR");
+        qputenv("TMPDIR", QFile::encodeName(privateTemp.path()));
         ASSERT_TRUE(media.isValid());
         source = media.filePath(QStringLiteral("Film.mkv"));
         QFile file(source);
@@ -94,6 +99,16 @@ protected:
             .size();
     }
 
+    void TearDown() override {
+        if (savedTemp.isNull()) {
+            qunsetenv("TMPDIR");
+        } else {
+            qputenv("TMPDIR", savedTemp);
+        }
+    }
+
+    QTemporaryDir privateTemp;
+    QByteArray savedTemp;
     ProcessRunner runner;
     QTemporaryDir media;
     QString source;
