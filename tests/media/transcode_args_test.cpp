@@ -45,7 +45,11 @@ TEST(TranscodeArgs, RemuxCopiesEveryStreamAndOnlyMkvCarriesAttachments) {
     mp4.outputContainer = u"mp4"_s;
     const QStringList mp4Args = argsFor(mp4, reportWith(GpuVendor::none, {}));
     EXPECT_EQ(valueAfter(mp4Args, u"-map"_s), u"0:v"_s);
-    EXPECT_FALSE(mp4Args.contains(u"0:t?u"_s));
+    EXPECT_FALSE(mp4Args.contains(u"0:t?"_s));
+
+    TranscodeProfile webm = mkv;
+    webm.outputContainer = u"webm"_s;
+    EXPECT_FALSE(argsFor(webm, reportWith(GpuVendor::none, {})).contains(u"0:t?"_s));
 }
 
 TEST(TranscodeArgs, HdrIsToneMappedWhereTheEncoderCannotCarryIt) {
@@ -108,7 +112,7 @@ TEST(TranscodeArgs, RateControlAudioAndSubtitleChoices) {
     profile.audioHandling = AudioHandling::strip;
     const QStringList silent = argsFor(profile, reportWith(GpuVendor::none, {}));
     EXPECT_TRUE(silent.contains(u"-an"_s));
-    EXPECT_FALSE(silent.contains(u"0:a?u"_s));
+    EXPECT_FALSE(silent.contains(u"0:a?"_s));
 
     MediaTrack text;
     text.index = 2;
@@ -121,6 +125,10 @@ TEST(TranscodeArgs, RateControlAudioAndSubtitleChoices) {
     EXPECT_EQ(subtitleArgs(profile, inventory), (QStringList{u"-map"_s, u"0:2"_s, u"-c:s:0"_s, u"srt"_s, u"-map"_s, u"0:3"_s, u"-c:s:1"_s, u"copy"_s}));
     profile.outputContainer = u"mp4"_s;
     EXPECT_EQ(subtitleArgs(profile, inventory), (QStringList{u"-map"_s, u"0:2"_s, u"-c:s"_s, u"mov_text"_s}));
+    // WebM holds WebVTT only: a copied SRT or picture track makes ffmpeg refuse the whole job.
+    profile.outputContainer = u"webm"_s;
+    EXPECT_EQ(subtitleArgs(profile, inventory), (QStringList{u"-map"_s, u"0:2"_s, u"-c:s"_s, u"webvtt"_s}));
+    EXPECT_EQ(subtitleArgs(profile, TrackInventory{picture}), (QStringList{u"-sn"_s}));
     profile.subtitleHandling = SubtitleHandling::burnIn;
     EXPECT_EQ(subtitleArgs(profile, inventory), (QStringList{u"-sn"_s}));
 }

@@ -50,6 +50,19 @@ void appendAudioArgs(QStringList& args, const TranscodeProfile& profile) {
     }
 }
 
+bool isWebmContainer(const TranscodeProfile& profile) {
+    return profile.outputContainer.toLower() == QLatin1String("webm");
+}
+
+// The one subtitle format of a container that holds text subtitles only
+// (timed text in the MP4 family, WebVTT in WebM); nothing for Matroska and
+// the rest, which take every subtitle as it is.
+std::optional<QString> onlyTextSubtitleFormat(const TranscodeProfile& profile) {
+    if (isMp4FamilyContainer(profile)) return QStringLiteral("mov_text");
+    if (isWebmContainer(profile)) return QStringLiteral("webvtt");
+    return std::nullopt;
+}
+
 }  // namespace
 
 bool isMp4FamilyContainer(const TranscodeProfile& profile) {
@@ -86,7 +99,8 @@ QStringList subtitleArgs(const TranscodeProfile& profile, const std::optional<Tr
     if (profile.subtitleHandling != SubtitleHandling::copy) return {QStringLiteral("-sn")};
     const TrackInventory subtitles = inventory ? tracksOfKind(*inventory, QStringLiteral("subtitle")) : TrackInventory{};
     QStringList args;
-    if (!isMp4FamilyContainer(profile)) {
+    const std::optional<QString> textFormat = onlyTextSubtitleFormat(profile);
+    if (!textFormat) {
         if (subtitles.empty()) return {QStringLiteral("-map"), QStringLiteral("0:s?"), QStringLiteral("-c:s"), QStringLiteral("copy")};
         int j = 0;
         for (const MediaTrack& track : subtitles) {
@@ -100,7 +114,7 @@ QStringList subtitleArgs(const TranscodeProfile& profile, const std::optional<Tr
         if (!isPictureSubtitle(track)) args << QStringLiteral("-map") << QStringLiteral("0:%1").arg(track.index);
     }
     if (args.isEmpty()) return {QStringLiteral("-sn")};
-    args << QStringLiteral("-c:s") << QStringLiteral("mov_text");
+    args << QStringLiteral("-c:s") << *textFormat;
     return args;
 }
 
@@ -177,7 +191,7 @@ QStringList buildTranscodeArgs(const TranscodeProfile& profile, const QString& i
 
     appendAudioArgs(args, profile);
     args << subtitleArgs(profile, inventory);
-    if (copying && !mp4) args << QStringLiteral("-map") << QStringLiteral("0:t?") << QStringLiteral("-c:t") << QStringLiteral("copy");
+    if (copying && !mp4 && !isWebmContainer(profile)) args << QStringLiteral("-map") << QStringLiteral("0:t?") << QStringLiteral("-c:t") << QStringLiteral("copy");
     args << QStringLiteral("-movflags") << QStringLiteral("+faststart");
 
     if (profile.extraArgs) args << parseExtraTranscodeArguments(*profile.extraArgs).accepted;
