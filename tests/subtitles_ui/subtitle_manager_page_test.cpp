@@ -104,12 +104,20 @@ public:
         }
         return texts;
     }
-    QPushButton* button(const QString& text) {
+    QPushButton* shownButton(const QString& text) const {
         for (QPushButton* candidate : page->findChildren<QPushButton*>()) {
             if (candidate->text() == text && candidate->isVisible()) return candidate;
         }
-        ADD_FAILURE() << "no button " << text.toStdString();
         return nullptr;
+    }
+    // The button once the page shows it: on a busy machine a row or toolbar
+    // may be built a few turns of the event loop after the state changed.
+    QPushButton* button(const QString& text) {
+        QPushButton* found = nullptr;
+        if (!QTest::qWaitFor([&] { return (found = shownButton(text)) != nullptr; }, 10000)) {
+            ADD_FAILURE() << "no button " << text.toStdString();
+        }
+        return found;
     }
 
     QTemporaryDir dir;
@@ -306,8 +314,7 @@ TEST_F(SubtitleManagerPageTest, AGroupAppliesOnlyItsShownFixesAndTheToolbarAppli
     QStringList subtitles;
     for (int number : {1, 2}) {
         const QString video = test::writeFile(dir.path(), u"TV/Quay/Season 1/Quay.S01E0%1.mkv"_s.arg(number), "video");
-        const QString subtitle =
-            test::writeFile(QFileInfo(video).path(), u"Quay.S01E0%1.en.srt"_s.arg(number), late);
+        const QString subtitle = test::writeFile(QFileInfo(video).path(), u"Quay.S01E0%1.en.srt"_s.arg(number), late);
         LibraryEpisode episode;
         episode.filePath = video;
         episode.fileName = QFileInfo(video).fileName();
@@ -328,7 +335,12 @@ TEST_F(SubtitleManagerPageTest, AGroupAppliesOnlyItsShownFixesAndTheToolbarAppli
         subtitles << subtitle;
     }
     open();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return button(u"Apply all fixes"_s)->isEnabled(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            QPushButton* applyAll = shownButton(u"Apply all fixes"_s);
+            return applyAll && applyAll->isEnabled();
+        },
+        10000));
     page->findChild<QLineEdit*>(u"subtitle-sync-filter"_s)->setText(u" s01e01 "_s);
     auto* list = page->findChild<QListWidget*>(u"subtitle-sync-list"_s);
     ASSERT_TRUE(QTest::qWaitFor([&] { return list->count() == 2 && list->itemWidget(list->item(0)); }, 10000));
@@ -353,7 +365,12 @@ TEST_F(SubtitleManagerPageTest, AGroupAppliesOnlyItsShownFixesAndTheToolbarAppli
     EXPECT_EQ(test::readFile(subtitles[1]), late);
 
     // The toolbar takes every item, also the one the filter hides.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return button(u"Apply all fixes"_s)->isEnabled(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            QPushButton* applyAll = shownButton(u"Apply all fixes"_s);
+            return applyAll && applyAll->isEnabled();
+        },
+        10000));
     asked.clear();
     confirm(asked);
     button(u"Apply all fixes"_s)->click();
