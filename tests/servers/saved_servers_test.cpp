@@ -1,6 +1,7 @@
 // Adding, editing and removing saved servers: the row, its token in the
 // secure store only, the audit entries, and the refusals that store nothing.
 #include "tests/servers/saved_servers_fixture.h"
+#include "tests/support/self_signed_certificate.h"
 
 #include <nlohmann/json.hpp>
 
@@ -258,6 +259,36 @@ TEST_F(SavedServers, TheDraftTestUsesTheSavedTokenAndSaysWhatIsMissing) {
     const auto unknown = vlx::servers::testServerSettings(probe);
     ASSERT_TRUE(unknown.has_value());
     EXPECT_EQ(unknown->message, QStringLiteral("Unknown server type."));
+}
+
+TEST_F(SavedServers, NoTokenReachesALogLine) {
+    vlx::test::LogCapture log;
+    vlx::test::SelfSignedCertificate first;
+    vlx::test::SelfSignedCertificate second;
+    auto peer = jellyfin(kSavedToken, &first);
+    auto moved = jellyfin(kSavedToken, &second);
+    const QString typed = QStringLiteral("typed-token-7");
+    EXPECT_FALSE(servers->saveServerConnection(draftFor(QStringLiteral("Den"), peer->baseUrl(), typed, true)));
+    const auto id =
+        servers->saveServerConnection(draftFor(QStringLiteral("Den"), peer->baseUrl(), kSavedTokenText, true));
+    ASSERT_TRUE(id.has_value());
+    ServerConnectionRow saved = row(*id);
+    for (const QString& url : {peer->baseUrl(), moved->baseUrl()}) {
+        saved = row(*id);
+        saved.url = url;
+        ASSERT_TRUE(vlx::writeServerConnectionRow(*database, saved));
+        auto connection = connections->connectionForRow(saved);
+        ASSERT_TRUE(connection && *connection);
+        (void)(*connection)->testConnection();
+    }
+    EXPECT_FALSE(servers->updateServerConnection(*id, draftFor(QStringLiteral("Den"), moved->baseUrl(), typed, true)));
+    ASSERT_TRUE(servers->removeServerConnection(*id));
+
+    EXPECT_TRUE(log.contains(QStringLiteral("server_connection_remove")));
+    for (const QString& line : log.lines()) {
+        EXPECT_FALSE(line.contains(kSavedTokenText)) << line.toStdString();
+        EXPECT_FALSE(line.contains(typed)) << line.toStdString();
+    }
 }
 
 }  // namespace
