@@ -45,52 +45,72 @@ protected:
     }
 };
 
-// A subtitle removed between the run's last look at it and its rename never
-// moved: its step is closed as not done at once (nothing is left for the next
-// start to settle or show as unfinished), the user is told it could not be
+// A sidecar removed between the run's last look at it and its rename (a
+// subtitle the run renames, or another sidecar it moves along) never moved:
+// its step is closed as not done at once (nothing is left for the next start
+// to settle or show as unfinished), a subtitle is listed for the user as not
 // renamed, and the video and its other sidecars follow with their records.
-TEST_F(VanishedSidecarTest, ASubtitleGoneJustBeforeItsRenameClosesItsStepAsNotDone) {
-    const qint64 id = save(readyItem(u"in/a.mkv"_s, u"Alpha.mkv"_s));
-    for (const char* sidecar : {"in/a.en.srt", "in/a.fr.srt", "in/a.nfo"}) makeFile(QString::fromLatin1(sidecar));
-    VanishingSourceCalls calls;
-    calls.target = QFile::encodeName(path(u"in/Alpha.en.srt"_s));
-    calls.vanishing = path(u"in/a.en.srt"_s);
-    vlx::BatchRenameRun run(*database, state, nullptr, {});
-    {
-        const vlx::ScopedFileSystemCalls installed(calls);
-        EXPECT_EQ(runAndWait(run, {id}), 1);
+TEST_F(VanishedSidecarTest, ASidecarGoneJustBeforeItsRenameClosesItsStepAsNotDone) {
+    struct Case {
+        QString vanishing;  // the sidecar removed just before its rename
+        QString renamedTo;  // the name it was to get
+        bool listedForTheUser;  // the run lists subtitles that stayed; other sidecars it only logs
+    };
+    const QList<Case> cases{{u"a.en.srt"_s, u"Alpha.en.srt"_s, true}, {u"a.nfo"_s, u"Alpha.nfo"_s, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.vanishing.toStdString());
+        const QString folder = u"in-"_s + c.vanishing + u'/';
+        const qint64 id = save(readyItem(folder + u"a.mkv"_s, u"Alpha.mkv"_s));
+        std::map<QString, QString> moved{{folder + u"Alpha.mkv"_s, folder + u"a.mkv"_s}};
+        for (const char* sidecar : {"a.en.srt", "a.fr.srt", "a.nfo"}) {
+            const QString name = QString::fromLatin1(sidecar);
+            makeFile(folder + name);
+            if (name != c.vanishing) moved[folder + u"Alpha"_s + name.mid(1)] = folder + name;
+        }
+        VanishingSourceCalls calls;
+        calls.target = QFile::encodeName(path(folder + c.renamedTo));
+        calls.vanishing = path(folder + c.vanishing);
+        vlx::BatchRenameRun run(*database, state, nullptr, {});
+        {
+            const vlx::ScopedFileSystemCalls installed(calls);
+            EXPECT_EQ(runAndWait(run, {id}), 1);
+        }
+
+        for (const auto& [now, was] : moved) EXPECT_EQ(contentOf(now), was.toUtf8()) << now.toStdString();
+        for (const QString& gone : {c.vanishing, c.renamedTo}) EXPECT_FALSE(QFileInfo::exists(path(folder + gone)));
+
+        std::map<QString, QString> recorded;
+        for (const auto& entry : trackRecord()) {
+            if (entry.targetPath.startsWith(path(folder))) recorded[entry.targetPath] = entry.sourcePath;
+        }
+        std::map<QString, QString> wanted;
+        for (const auto& [now, was] : moved) wanted[path(now)] = path(was);
+        EXPECT_EQ(recorded, wanted);
+
+        const auto phases = phasesByTarget();
+        EXPECT_EQ(phases.at(path(folder + c.renamedTo)), u"aborted"_s);
+        for (const auto& [now, was] : moved) EXPECT_EQ(phases.at(path(now)), u"done"_s) << now.toStdString();
+
+        const auto issues = run.lastSidecarIssues();
+        if (c.listedForTheUser) {
+            ASSERT_EQ(issues.size(), 1);
+            EXPECT_EQ(issues[0].from, path(folder + c.vanishing));
+            EXPECT_FALSE(issues[0].to.has_value());
+            EXPECT_TRUE(issues[0].reason && issues[0].reason->contains(u"could not be renamed"_s));
+        } else {
+            EXPECT_TRUE(issues.isEmpty());
+        }
+
+        // The next start finds nothing to finish, undo or leave for the user.
+        const std::size_t entries = trackRecord().size();
+        const vlx::FileOpRecoveryReport report = vlx::recoverUnfinishedFileOps(*database);
+        EXPECT_EQ(report.completed, 0);
+        EXPECT_EQ(report.rolledBack, 0);
+        EXPECT_TRUE(report.unresolved.isEmpty()) << report.unresolved.join(u'\n').toStdString();
+        EXPECT_EQ(phasesByTarget(), phases);
+        EXPECT_EQ(trackRecord().size(), entries);
+        EXPECT_FALSE(row(id).has_value());
     }
-
-    const std::map<QString, QString> moved{{u"in/Alpha.mkv"_s, u"in/a.mkv"_s},
-                                           {u"in/Alpha.fr.srt"_s, u"in/a.fr.srt"_s},
-                                           {u"in/Alpha.nfo"_s, u"in/a.nfo"_s}};
-    for (const auto& [now, was] : moved) EXPECT_EQ(contentOf(now), was.toUtf8()) << now.toStdString();
-    for (const QString& gone : {u"in/a.en.srt"_s, u"in/Alpha.en.srt"_s}) EXPECT_FALSE(QFileInfo::exists(path(gone)));
-
-    std::map<QString, QString> recorded;
-    for (const auto& entry : trackRecord()) recorded[entry.targetPath] = entry.sourcePath;
-    std::map<QString, QString> wanted;
-    for (const auto& [now, was] : moved) wanted[path(now)] = path(was);
-    EXPECT_EQ(recorded, wanted);
-
-    const auto phases = phasesByTarget();
-    EXPECT_EQ(phases.at(path(u"in/Alpha.en.srt"_s)), u"aborted"_s);
-    for (const auto& [now, was] : moved) EXPECT_EQ(phases.at(path(now)), u"done"_s) << now.toStdString();
-
-    const auto issues = run.lastSidecarIssues();
-    ASSERT_EQ(issues.size(), 1);
-    EXPECT_EQ(issues[0].from, path(u"in/a.en.srt"_s));
-    EXPECT_FALSE(issues[0].to.has_value());
-    EXPECT_TRUE(issues[0].reason && issues[0].reason->contains(u"could not be renamed"_s));
-
-    // The next start finds nothing to finish, undo or leave for the user.
-    const vlx::FileOpRecoveryReport report = vlx::recoverUnfinishedFileOps(*database);
-    EXPECT_EQ(report.completed, 0);
-    EXPECT_EQ(report.rolledBack, 0);
-    EXPECT_TRUE(report.unresolved.isEmpty()) << report.unresolved.join(u'\n').toStdString();
-    EXPECT_EQ(phasesByTarget(), phases);
-    EXPECT_EQ(trackRecord().size(), moved.size());
-    EXPECT_FALSE(row(id).has_value());
 }
 
 }  // namespace
