@@ -4,6 +4,7 @@
 #include "app/platform/crash_points.h"
 #include "app/platform/file_ops/case_safe_rename.h"
 #include "app/platform/file_ops/file_identity.h"
+#include "app/platform/file_ops/interrupted_steps.h"
 #include "app/rename/batch/rename_records.h"
 #include "app/rename/journalled/planned_file_steps.h"
 
@@ -73,9 +74,14 @@ void JournalledFileOp::closeAborted(const QList<qint64>& ids) {
 
 bool JournalledFileOp::leftUntouched(qint64 step, const QString& from, const QString& to,
                                      const std::optional<FileIdentity>& before) const {
-    if (fileIdentity(from) != before) return false;
     const auto copy = copies_.constFind(step);
-    return copy == copies_.cend() || fileIdentity(to) != *copy;
+    if (copy != copies_.cend() && fileIdentity(to) == *copy) return false;
+    const std::optional<FileIdentity> atSource = fileIdentity(from);
+    if (atSource == before) return true;
+    // Removed by someone else between the last check and the disk step: the
+    // step never took it when it is at neither name of the step, nor under a
+    // case change's temporary name.
+    return !atSource && before && fileIdentity(to) != before && !findCaseChangeTemporary(to, *before);
 }
 
 void JournalledFileOp::closeIfUntouched(qint64 step, const QString& from, const QString& to,

@@ -191,8 +191,9 @@ private:
     bool intendOpen(QLatin1StringView op, const QString& from, const QString& to,
                     const std::optional<QString>& details);
     void closeAborted(const QList<qint64>& ids);
-    // Whether a step that did not happen left the disk as it was: the source
-    // still the file it was, and no copy of it noted at the target.
+    // Whether a step that did not happen left the disk as it was: no copy of
+    // it noted at the target, and the source still the file it was or gone
+    // from every name the step could have left it under.
     bool leftUntouched(qint64 step, const QString& from, const QString& to,
                        const std::optional<FileIdentity>& before) const;
     void closeIfUntouched(qint64 step, const QString& from, const QString& to,
