@@ -21,6 +21,7 @@ namespace {
 QLabel* verifyBadge(const QString& text, const QColor& colour, QWidget* parent) {
     QLabel* badge = toneLabel(text, 11, TextTone::Primary, 600, parent, false);
     badge->setContentsMargins(8, 2, 8, 2);
+    badge->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     badge->setStyleSheet(
         QStringLiteral("color: %1; border: 1px solid %1; border-radius: 9px;").arg(colour.name()));
     return badge;
