@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QSemaphore>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThreadPool>
@@ -257,6 +258,45 @@ TEST(EpisodeVerifyStateRun, GoneRowsCountAndFailureEndsTheRun) {
         EXPECT_EQ(stored, c.stored);
         pool.waitForDone();
     }
+}
+
+// "Stop" ends a run after the episode being checked: the next is never
+// asked about, and the notice counts what was checked.
+TEST(EpisodeVerifyStateRun, StopEndsTheRunAfterTheCurrentEpisode) {
+    QThreadPool pool;
+    QSemaphore entered;
+    QSemaphore release;
+    std::atomic_int asked = 0;
+    EpisodeVerifyServices services;
+    services.runInBackground = [&pool](std::function<void(std::stop_token)> work) {
+        (void)QtConcurrent::run(&pool, [work = std::move(work)] { work({}); });
+    };
+    services.verify = [&](qint64) -> Result<std::optional<EpisodeVerificationResult>> {
+        ++asked;
+        entered.release();
+        release.acquire();
+        EpisodeVerificationResult result;
+        result.method = EpisodeVerificationMethod::phase1Keywords;
+        return std::optional<EpisodeVerificationResult>(result);
+    };
+    EpisodeVerifyState state(services);
+    std::vector<LibraryEpisode> episodes(3);
+    for (int i = 0; i < 3; ++i) episodes[i].id = i + 1;
+    state.setEpisodes(episodes);
+    std::optional<EpisodeVerifyRunNotice> notice;
+    QObject::connect(&state, &EpisodeVerifyState::runFinished, [&](const EpisodeVerifyRunNotice& n) { notice = n; });
+    state.verifyVisible();
+    ASSERT_TRUE(entered.tryAcquire(1, 10000));
+    state.stopRun();
+    EXPECT_TRUE(state.stopping());
+    release.release(3);  // enough for every episode, should the stop be missed
+    QTRY_VERIFY(notice.has_value());
+    EXPECT_EQ(notice->text, u"Verified 1 episode — 0 mismatches detected"_s);
+    EXPECT_EQ(asked.load(), 1);
+    EXPECT_NE(state.resultFor(1), nullptr);
+    EXPECT_EQ(state.resultFor(2), nullptr);
+    EXPECT_FALSE(state.busy());
+    pool.waitForDone();
 }
 
 }  // namespace

@@ -111,9 +111,13 @@ void EpisodeVerifyState::verifyVisible() {
     services_.runInBackground([this, post = calls_.poster(), alive = calls_.aliveFlag(), stop = stopRequested_,
                                verify = services_.verify, ids = std::move(ids), total](std::stop_token token) {
         std::optional<QString> error;
+        bool stopped = false;
         for (const qint64 id : ids) {
             // Nobody is left to see the results once the screen has gone.
-            if (*stop || token.stop_requested() || !*alive) break;
+            if (*stop || token.stop_requested() || !*alive) {
+                stopped = true;
+                break;
+            }
             Result<std::optional<EpisodeVerificationResult>> checked = verify(id);
             if (!checked) {
                 error = checked.error();
@@ -128,7 +132,7 @@ void EpisodeVerifyState::verifyVisible() {
                 }
             });
         }
-        post([this, total, error] { finishRun(total, error); });
+        post([this, total, error, stopped] { finishRun(stopped ? runDone_ : total, error); });
     });
 }
 

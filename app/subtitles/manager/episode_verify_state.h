@@ -62,7 +62,8 @@ public:
     void verifyEpisode(qint64 episodeId);
     // "Verify all" / "Deep check all": the shown list as it is now, in order.
     void verifyVisible();
-    // Ends the run after the episode being checked; the results so far stay.
+    // Ends the run after the episode being checked; the results so far stay
+    // and its notice counts the episodes checked.
     void stopRun();
 
 Q_SIGNALS:
