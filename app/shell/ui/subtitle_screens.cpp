@@ -3,7 +3,11 @@
 #include "app/shell/app_providers.h"
 #include "app/shell/shell_context.h"
 #include "app/shell/ui/library_screens.h"
+#include "app/core/net/http_client.h"
+#include "app/core/secure_storage.h"
+#include "app/library/metadata/server_episode_lists.h"
 #include "app/subtitles/sync/sync_result_store.h"
+#include "app/subtitles/verify/episode_verifier.h"
 #include "app/subtitles/ui/manager/subtitle_manager_page.h"
 #include "app/subtitles/verify/sync_debug_report.h"
 
@@ -12,6 +16,39 @@
 #include <QCoreApplication>
 
 namespace vlx {
+namespace {
+
+// The media servers the episode verifier asks for a season's episodes, kept
+// alive by the screen's verify call.
+struct VerifierEpisodeLists {
+    VerifierEpisodeLists(LibraryDatabase& database, SecretReader secrets)
+        : servers(database, std::move(secrets), http), lists(episodeListsFrom(servers)) {}
+    HttpClient http;
+    MetadataSource servers;
+    EpisodeListSource lists;
+};
+
+EpisodeVerifyCall libraryEpisodeVerifier(AppProviders& providers) {
+    const std::shared_ptr<LibraryDatabase> database = providers.db().databaseHandle();
+    if (!database) return {};
+    SecretReader secrets = providers.core().secrets() != nullptr
+                               ? secureStoreReader(std::shared_ptr<VlxSecureStorage>(providers.core().secrets(),
+                                                                                     [](VlxSecureStorage*) {}))
+                               : sharedSecureStoreReader();
+    auto lists = std::make_shared<VerifierEpisodeLists>(*database, std::move(secrets));
+    return [database, lists](qint64 episodeId) {
+        return verifyLibraryEpisode(*database, episodeId, lists->lists, VerifierTools{FfmpegLocator()});
+    };
+}
+
+EpisodeFixNaming episodeFixNamingFrom(const SettingsStore& settings) {
+    EpisodeFixNaming naming;
+    if (const auto format = settings.getString(QStringLiteral("format"))) naming.format = *format;
+    if (const auto platform = settings.getString(QStringLiteral("platform"))) naming.platform = *platform;
+    return naming;
+}
+
+}  // namespace
 
 QWidget* makeSubtitleManagerPage(ShellContext& shell) {
     AppProviders& providers = shell.providers();
@@ -29,6 +66,12 @@ QWidget* makeSubtitleManagerPage(ShellContext& shell) {
     services.sync.resultFolder = syncResultFolderIn(providers.core().appDataFolder());
     services.sync.lane = &shell.subtitleOffsetLane();
     services.sync.processing = &providers.core().processingCenter();
+    services.verify.runInBackground = services.runInBackground;
+    services.verify.verify = libraryEpisodeVerifier(providers);
+    EpisodeFixServices episodeFix;
+    episodeFix.database = providers.db().databaseHandle();
+    episodeFix.runner = services.runInBackground;
+    episodeFix.naming = episodeFixNamingFrom(providers.core().settings());
     ReviewCardServices cards{subtitleEditorEnvironment(providers), &providers.core().settings()};
     SubtitleSyncTabHooks syncHooks;
     syncHooks.openOffsetHistory = [&shell] {
@@ -44,7 +87,8 @@ QWidget* makeSubtitleManagerPage(ShellContext& shell) {
             QCoreApplication::applicationVersion());
         return report.exportReport(result, result.videoPath);
     };
-    auto* page = new SubtitleManagerPage(std::move(services), std::move(cards), std::move(syncHooks));
+    auto* page = new SubtitleManagerPage(std::move(services), std::move(cards), std::move(syncHooks),
+                                         std::move(episodeFix));
     QObject::connect(page, &SubtitleManagerPage::firstShown, page,
                      [&shell] { shell.showCoachTipFor(QStringLiteral("subtitleManagerOpened")); });
     return page;

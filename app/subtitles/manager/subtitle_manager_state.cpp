@@ -13,6 +13,7 @@ SubtitleManagerState::SubtitleManagerState(SubtitleManagerServices services, QOb
     : QObject(parent),
       services_(std::move(services)),
       sync_(new SubtitleSyncActions(services_.sync, this)),
+      verify_(new EpisodeVerifyState(services_.verify, this)),
       calls_(this, services_.runInBackground) {
     connect(sync_, &SubtitleSyncActions::changed, this, &SubtitleManagerState::changed);
     pendingSubtitleReviewsWatch(this, services_.streams.database,
@@ -20,6 +21,7 @@ SubtitleManagerState::SubtitleManagerState(SubtitleManagerServices services, QOb
     libraryEpisodesStream(this, services_.streams, [this](DbResult<std::vector<LibraryEpisode>> rows) {
         // A table that cannot be read shows as empty rather than as it was.
         episodes_ = rows ? std::move(*rows) : std::vector<LibraryEpisode>{};
+        verify_->setEpisodes(episodes_);
         rebuildSyncItems();
     });
     libraryMoviesStream(this, services_.streams, [this](DbResult<std::vector<LibraryMovie>> rows) {

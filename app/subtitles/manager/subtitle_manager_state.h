@@ -4,6 +4,7 @@
 #include "app/db/streams/library_providers.h"
 #include "app/db/tables/subtitle_review_items.h"
 #include "app/subtitles/files/review/review_rules.h"
+#include "app/subtitles/manager/episode_verify_state.h"
 #include "app/subtitles/manager/subtitle_sync_actions.h"
 #include "app/subtitles/manager/subtitle_sync_list.h"
 
@@ -18,7 +19,7 @@ namespace vlx {
 class SettingsStore;
 
 // The tabs of the Subtitle Manager, by their place in its tab strip.
-enum class SubtitleManagerTab { reviewQueue = 0, audioSync = 1, batchSyncCheck = 2 };
+enum class SubtitleManagerTab { reviewQueue = 0, audioSync = 1, batchSyncCheck = 2, episodeVerify = 3 };
 
 struct SubtitleManagerServices {
     LibraryStreamContext streams;
@@ -26,6 +27,7 @@ struct SubtitleManagerServices {
     // What the sidecar sweep behind "Rescan subtitles" is handed.
     SettingsStore* settings = nullptr;
     SubtitleSyncServices sync;
+    EpisodeVerifyServices verify;
 };
 
 // What one open Subtitle Manager shows: the pending review items, the
@@ -60,6 +62,8 @@ public:
     bool showInSync() const { return showInSync_; }
     void setShowInSync(bool show);
     SubtitleSyncActions& sync() const { return *sync_; }
+    // The "Episode verify" tab, which follows the same episode rows.
+    EpisodeVerifyState& episodeVerify() const { return *verify_; }
     const QString& syncFilter() const { return syncFilter_; }
     void setSyncFilter(const QString& text);
     void toggleGroupFolded(const QString& groupKey);
@@ -99,6 +103,7 @@ private:
     QSet<QString> foldedGroups_;
     bool showInSync_ = false;
     SubtitleSyncActions* sync_;
+    EpisodeVerifyState* verify_;
     bool rescanning_ = false;
     BackgroundCalls calls_;
 };

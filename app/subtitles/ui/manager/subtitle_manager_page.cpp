@@ -1,6 +1,7 @@
 #include "app/subtitles/ui/manager/subtitle_manager_page.h"
 
 #include "app/subtitles/ui/manager/batch_sync_check_tab.h"
+#include "app/subtitles/ui/manager/episode_verify_tab.h"
 
 #include "app/ui_kit/basic_controls.h"
 #include "app/ui_kit/notices.h"
@@ -75,7 +76,8 @@ QWidget* ffmpegRequiredBanner(QWidget* parent) {
 }  // namespace
 
 SubtitleManagerPage::SubtitleManagerPage(SubtitleManagerServices services, ReviewCardServices cards,
-                                         SubtitleSyncTabHooks syncHooks, QWidget* parent)
+                                         SubtitleSyncTabHooks syncHooks, EpisodeFixServices episodeFix,
+                                         QWidget* parent)
     : QWidget(parent), cardServices_(std::move(cards)), state_(new SubtitleManagerState(std::move(services), this)) {
     setObjectName(QStringLiteral("subtitle-manager"));
     auto* layout = new QVBoxLayout(this);
@@ -89,6 +91,7 @@ SubtitleManagerPage::SubtitleManagerPage(SubtitleManagerServices services, Revie
     tabs_->addTab(QStringLiteral("Review queue"));
     tabs_->addTab(QStringLiteral("Audio sync"));
     tabs_->addTab(QStringLiteral("Batch sync check"));
+    tabs_->addTab(QStringLiteral("Episode verify"));
     top->addWidget(tabs_);
     top->addStretch();
     rescan_ = secondaryButton(QStringLiteral("Rescan subtitles"), this);
@@ -104,6 +107,7 @@ SubtitleManagerPage::SubtitleManagerPage(SubtitleManagerServices services, Revie
     syncTab_ = new SubtitleSyncTab(*state_, std::move(syncHooks), this);
     bodies_->addWidget(syncTab_);
     bodies_->addWidget(makeBatchSyncCheckTab(*state_, this));
+    bodies_->addWidget(new EpisodeVerifyTab(state_->episodeVerify(), std::move(episodeFix), this));
     layout->addWidget(bodies_, 1);
 
     connect(tabs_, &QTabBar::currentChanged, this, [this](int index) {

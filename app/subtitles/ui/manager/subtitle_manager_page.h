@@ -3,6 +3,7 @@
 #include "app/subtitles/manager/subtitle_manager_state.h"
 #include "app/subtitles/ui/manager/subtitle_sync_tab.h"
 #include "app/subtitles/ui/subtitle_review_card.h"
+#include "app/subtitles/ui/verify/episode_fix_action.h"
 
 #include <QWidget>
 
@@ -19,15 +20,16 @@ namespace vlx {
 // The screen titled "Subtitle Manager": the tab strip with "Review queue"
 // (one card per generated subtitle waiting for a decision), "Audio sync"
 // (the library's episodes and films with a subtitle, grouped by show and
-// season, films last, with their timing actions) and "Batch sync check" (the
-// quick whole-library span check), "Rescan subtitles", and the
+// season, films last, with their timing actions), "Batch sync check" (the
+// quick whole-library span check) and "Episode verify" (whether each episode
+// file is the episode its name claims, with its fix), "Rescan subtitles", and the
 // "FFmpeg required" banner while the tools are missing. Everything it shows
 // comes from its `SubtitleManagerState`.
 class SubtitleManagerPage : public QWidget {
     Q_OBJECT
 public:
     SubtitleManagerPage(SubtitleManagerServices services, ReviewCardServices cards, SubtitleSyncTabHooks syncHooks = {},
-                        QWidget* parent = nullptr);
+                        EpisodeFixServices episodeFix = {}, QWidget* parent = nullptr);
 
     SubtitleManagerState& state() { return *state_; }
 
