@@ -1,5 +1,9 @@
-#include "app/media/transcode/transcode_args.h"
+#include "app/core/process_runner.h"
+#include "app/library/scan/ffmpeg_tools.h"
 #include "app/media/transcode/tone_map_filter.h"
+#include "app/media/transcode/transcode_args.h"
+
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -71,7 +75,7 @@ TEST(TranscodeArgs, HdrIsToneMappedWhereTheEncoderCannotCarryIt) {
     const QStringList padded = argsFor(kvazaar, reportWith(GpuVendor::none, {}), QStringLiteral("hlg"));
     EXPECT_EQ(padded.count(u"-vf"_s), 1);
     EXPECT_EQ(valueAfter(padded, u"-vf"_s),
-              *toneMapFilter(QStringLiteral("hlg")) + u",scale=-2:1080,pad=ceil(iw/8)*8:ceil(ih/8)*8"_s);
+              *toneMapFilter(QStringLiteral("hlg")) + u",scale=-2:'min(1080,ih)',pad=ceil(iw/8)*8:ceil(ih/8)*8"_s);
     EXPECT_EQ(valueAfter(padded, u"-kvazaar-params"_s), u"qp=28,preset=medium"_s);
 
     TranscodeProfile cropped = hevc;
@@ -79,7 +83,7 @@ TEST(TranscodeArgs, HdrIsToneMappedWhereTheEncoderCannotCarryIt) {
     cropped.aspectRatioMode = u"crop"_s;
     cropped.toneMap = true;
     EXPECT_EQ(valueAfter(argsFor(cropped, reportWith(GpuVendor::none, {}), QStringLiteral("dolbyVision")), u"-vf"_s),
-              *toneMapFilter(QStringLiteral("hdr10")) + u",crop=ih*16/9:ih,scale=-2:1080"_s);
+              *toneMapFilter(QStringLiteral("hdr10")) + u",crop=ih*16/9:ih,scale=-2:'min(1080,ih)'"_s);
 }
 
 TEST(TranscodeArgs, HardwareDecodingFollowsTheVendorAndKeepsFramesOnTheCardOnlyWhenItCan) {
@@ -153,6 +157,44 @@ TEST(TranscodeArgs, PresetAndBitrateTables) {
     EXPECT_EQ(openH264BitrateForCrf(17), 8000);
     EXPECT_EQ(openH264BitrateForCrf(29), 2000);
     EXPECT_EQ(openH264BitrateForCrf(5), 20000);
+}
+
+// Real ffmpeg runs the scaling a 720p profile asks for: a larger picture comes
+// down to 720 lines, a smaller one keeps its own height.
+TEST(TranscodeArgs, ScalingNeverMakesAPictureTaller) {
+    const FfmpegLocator tools;
+    const std::optional<QString> ffmpeg = tools.ffmpegPath();
+    const std::optional<QString> ffprobe = tools.ffprobePath();
+    if (!ffmpeg || !ffprobe) GTEST_SKIP() << "no ffmpeg on this machine";
+    TranscodeProfile mobile = *builtInProfileById(-4);
+    mobile.useGpuAcceleration = false;
+    ASSERT_EQ(mobile.targetResolution, u"720p"_s);
+    QTemporaryDir dir;
+    const ProcessRunner runner;
+    for (const auto& [size, height] : {std::pair{u"320x240"_s, u"240"_s}, std::pair{u"1920x1080"_s, u"720"_s}}) {
+        SCOPED_TRACE(size.toStdString());
+        const QString source = dir.filePath(size + u".mkv"_s);
+        const QString output = dir.filePath(size + u".mp4"_s);
+        ASSERT_TRUE(runner
+                        .run(ProcessRequest(*ffmpeg,
+                                            {u"-nostdin"_s, u"-v"_s, u"error"_s, u"-f"_s, u"lavfi"_s, u"-i"_s,
+                                             u"testsrc2=size="_s + size + u":rate=10:duration=1"_s, u"-c:v"_s,
+                                             u"libx264"_s, u"-preset"_s, u"ultrafast"_s, source},
+                                            std::chrono::seconds(60)))
+                        .succeeded());
+        const QStringList args = buildTranscodeArgs(mobile, source, output, reportWith(GpuVendor::none, {}),
+                                                    std::nullopt, std::nullopt);
+        ASSERT_TRUE(runner.run(ProcessRequest(*ffmpeg, QStringList{u"-nostdin"_s} + args, std::chrono::seconds(60)))
+                        .succeeded())
+            << args.join(u' ').toStdString();
+        const ProcessResult probed = runner.run(
+            ProcessRequest(*ffprobe,
+                           {u"-v"_s, u"error"_s, u"-select_streams"_s, u"v:0"_s, u"-show_entries"_s,
+                            u"stream=height"_s, u"-of"_s, u"csv=p=0"_s, output},
+                           std::chrono::seconds(20)));
+        ASSERT_TRUE(probed.succeeded());
+        EXPECT_EQ(QString::fromUtf8(probed.standardOutput).trimmed(), height);
+    }
 }
 
 }  // namespace

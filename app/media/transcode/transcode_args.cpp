@@ -171,9 +171,11 @@ QStringList buildTranscodeArgs(const TranscodeProfile& profile, const QString& i
 
     if (profile.targetResolution && *profile.targetResolution != QLatin1String("original")) {
         if (const std::optional<int> height = targetHeightFor(*profile.targetResolution)) {
+            // Never taller than the source: a smaller film keeps its own height.
             args << QStringLiteral("-vf")
-                 << (profile.aspectRatioMode == QLatin1String("crop") ? QStringLiteral("crop=ih*16/9:ih,scale=-2:%1")
-                                                                      : QStringLiteral("scale=-2:%1"))
+                 << (profile.aspectRatioMode == QLatin1String("crop")
+                         ? QStringLiteral("crop=ih*16/9:ih,scale=-2:'min(%1,ih)'")
+                         : QStringLiteral("scale=-2:'min(%1,ih)'"))
                         .arg(*height);
         }
     }
