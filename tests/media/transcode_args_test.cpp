@@ -83,7 +83,7 @@ TEST(TranscodeArgs, HdrIsToneMappedWhereTheEncoderCannotCarryIt) {
     cropped.aspectRatioMode = u"crop"_s;
     cropped.toneMap = true;
     EXPECT_EQ(valueAfter(argsFor(cropped, reportWith(GpuVendor::none, {}), QStringLiteral("dolbyVision")), u"-vf"_s),
-              *toneMapFilter(QStringLiteral("hdr10")) + u",crop=ih*16/9:ih,scale=-2:'min(1080,ih)'"_s);
+              *toneMapFilter(QStringLiteral("hdr10")) + u",crop='min(iw,ih*16/9)':'min(ih,iw*9/16)',scale=-2:'min(1080,ih)'"_s);
 }
 
 TEST(TranscodeArgs, HardwareDecodingFollowsTheVendorAndKeepsFramesOnTheCardOnlyWhenItCan) {
@@ -159,9 +159,10 @@ TEST(TranscodeArgs, PresetAndBitrateTables) {
     EXPECT_EQ(openH264BitrateForCrf(5), 20000);
 }
 
-// Real ffmpeg runs the scaling a 720p profile asks for: a larger picture comes
-// down to 720 lines, a smaller one keeps its own height.
-TEST(TranscodeArgs, ScalingNeverMakesAPictureTaller) {
+// Real ffmpeg runs the picture size a 720p profile asks for: a larger picture
+// comes down to 720 lines, a smaller one keeps its own height, and a crop to
+// 16:9 fits inside any picture.
+TEST(TranscodeArgs, ThePictureIsNeverEnlargedAndACropFitsInside) {
     const FfmpegLocator tools;
     const std::optional<QString> ffmpeg = tools.ffmpegPath();
     const std::optional<QString> ffprobe = tools.ffprobePath();
@@ -169,16 +170,27 @@ TEST(TranscodeArgs, ScalingNeverMakesAPictureTaller) {
     TranscodeProfile mobile = *builtInProfileById(-4);
     mobile.useGpuAcceleration = false;
     ASSERT_EQ(mobile.targetResolution, u"720p"_s);
+    const struct {
+        QString size;
+        QString aspect;
+        QString picture;
+    } cases[] = {
+        {u"320x240"_s, u"keep"_s, u"320,240"_s},
+        {u"1920x1080"_s, u"keep"_s, u"1280,720"_s},
+        {u"640x480"_s, u"crop"_s, u"640,360"_s},
+        {u"1920x800"_s, u"crop"_s, u"1280,720"_s},
+    };
     QTemporaryDir dir;
     const ProcessRunner runner;
-    for (const auto& [size, height] : {std::pair{u"320x240"_s, u"240"_s}, std::pair{u"1920x1080"_s, u"720"_s}}) {
-        SCOPED_TRACE(size.toStdString());
-        const QString source = dir.filePath(size + u".mkv"_s);
-        const QString output = dir.filePath(size + u".mp4"_s);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QString(c.size + u' ' + c.aspect).toStdString());
+        mobile.aspectRatioMode = c.aspect;
+        const QString source = dir.filePath(c.size + u".mkv"_s);
+        const QString output = dir.filePath(c.size + c.aspect + u".mp4"_s);
         ASSERT_TRUE(runner
                         .run(ProcessRequest(*ffmpeg,
-                                            {u"-nostdin"_s, u"-v"_s, u"error"_s, u"-f"_s, u"lavfi"_s, u"-i"_s,
-                                             u"testsrc2=size="_s + size + u":rate=10:duration=1"_s, u"-c:v"_s,
+                                            {u"-nostdin"_s, u"-v"_s, u"error"_s, u"-y"_s, u"-f"_s, u"lavfi"_s, u"-i"_s,
+                                             u"testsrc2=size="_s + c.size + u":rate=10:duration=1"_s, u"-c:v"_s,
                                              u"libx264"_s, u"-preset"_s, u"ultrafast"_s, source},
                                             std::chrono::seconds(60)))
                         .succeeded());
@@ -190,10 +202,10 @@ TEST(TranscodeArgs, ScalingNeverMakesAPictureTaller) {
         const ProcessResult probed = runner.run(
             ProcessRequest(*ffprobe,
                            {u"-v"_s, u"error"_s, u"-select_streams"_s, u"v:0"_s, u"-show_entries"_s,
-                            u"stream=height"_s, u"-of"_s, u"csv=p=0"_s, output},
+                            u"stream=width,height"_s, u"-of"_s, u"csv=p=0"_s, output},
                            std::chrono::seconds(20)));
         ASSERT_TRUE(probed.succeeded());
-        EXPECT_EQ(QString::fromUtf8(probed.standardOutput).trimmed(), height);
+        EXPECT_EQ(QString::fromUtf8(probed.standardOutput).trimmed(), c.picture);
     }
 }
 

@@ -172,9 +172,12 @@ QStringList buildTranscodeArgs(const TranscodeProfile& profile, const QString& i
     if (profile.targetResolution && *profile.targetResolution != QLatin1String("original")) {
         if (const std::optional<int> height = targetHeightFor(*profile.targetResolution)) {
             // Never taller than the source: a smaller film keeps its own height.
+            // The crop to 16:9 takes from the sides of a wider picture and from
+            // top and bottom of a narrower one (a crop wider than the picture
+            // makes ffmpeg refuse the job).
             args << QStringLiteral("-vf")
                  << (profile.aspectRatioMode == QLatin1String("crop")
-                         ? QStringLiteral("crop=ih*16/9:ih,scale=-2:'min(%1,ih)'")
+                         ? QStringLiteral("crop='min(iw,ih*16/9)':'min(ih,iw*9/16)',scale=-2:'min(%1,ih)'")
                          : QStringLiteral("scale=-2:'min(%1,ih)'"))
                         .arg(*height);
         }
