@@ -31,8 +31,6 @@ const QMap<QString, QString>& ownFilesAllowList() {
          QStringLiteral("removes the temporary and backup database files of the in-place encryption")},
         {QStringLiteral("app/library/metadata/poster_art_cache.cpp"),
          QStringLiteral("deletes pictures of its own cache folder")},
-        {QStringLiteral("app/media/transcode/transcode_sample_service.cpp"),
-         QStringLiteral("deletes each test clip it encoded into its own temporary folder once the clip is measured")},
     };
     return list;
 }

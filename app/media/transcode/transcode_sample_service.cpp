@@ -4,10 +4,10 @@
 #include "app/media/transcode/codec_vocabulary.h"
 #include "app/media/transcode/size_model.h"
 #include "app/media/transcode/transcode_args.h"
+#include "app/platform/file_ops/file_removal.h"
 
 #include <QDebug>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -145,7 +145,7 @@ std::optional<SampleMeasurement> TranscodeSampleService::measureFileSamples(
         double counted = length;
         if (const std::optional<double> progress = lastProgressSeconds(run.errorOutput)) counted = std::min(length, *progress);
         if (clipBytes && counted >= 1) {
-            QFile::remove(clip);
+            removeFile(clip);
             bytes += *clipBytes;
             seconds += counted;
             ++count;
