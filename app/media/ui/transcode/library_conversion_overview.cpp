@@ -76,6 +76,14 @@ LibraryConversionOverview::LibraryConversionOverview(std::vector<TranscodeEstima
     redraw();
 }
 
+void LibraryConversionOverview::showCandidates(std::vector<TranscodeEstimate> candidates, bool analysisRunning,
+                                               StateOf stateOf) {
+    candidates_ = std::move(candidates);
+    running_ = analysisRunning;
+    stateOf_ = std::move(stateOf);
+    redraw();
+}
+
 void LibraryConversionOverview::redraw() {
     for (QLayout* layout : {cards_, static_cast<QLayout*>(rows_)}) {
         while (QLayoutItem* item = layout->takeAt(0)) {

@@ -27,6 +27,10 @@ public:
                               bool analysisRunning, std::function<void(const TranscodeEstimate&)> transcode,
                               StateOf stateOf, QWidget* parent = nullptr);
 
+    // Shows a newer result in place: the cards and rows are drawn again, the
+    // name filter and sort stay the same widgets, so typing is not broken.
+    void showCandidates(std::vector<TranscodeEstimate> candidates, bool analysisRunning, StateOf stateOf);
+
 private:
     void redraw();
     QWidget* row(const TranscodeEstimate& estimate);

@@ -6,7 +6,6 @@
 #include "app/media/transcode/shrink_convert_texts.h"
 #include "app/media/transcode/transcode_job_queue.h"
 #include "app/media/transcode/transcode_analysis_controller.h"
-#include "app/media/ui/transcode/library_conversion_overview.h"
 #include "app/ui_kit/basic_controls.h"
 #include "app/ui_kit/choice_controls.h"
 #include "app/ui_kit/feature_views.h"
@@ -72,7 +71,16 @@ void TranscodeAnalysisTab::setReport(std::optional<GpuCapabilityReport> report) 
 
 void TranscodeAnalysisTab::redraw() {
     const TranscodeAnalysisState& state = analysis_.state();
+    const bool showsResults = !(state.isScanning && state.candidates.empty()) && !state.error && !state.notice &&
+                              state.lastScanAt;
+    if (showsResults && overview_) {
+        refreshResults(state);
+        logShownResult(state);
+        return;
+    }
     QWidget* next = nullptr;
+    resultsHeader_ = nullptr;
+    overview_ = nullptr;
     if (state.isScanning && state.candidates.empty()) {
         next = progressView(state);
     } else if (state.error) {
@@ -170,25 +178,48 @@ QWidget* TranscodeAnalysisTab::emptyView(const TranscodeAnalysisState& state) {
 QWidget* TranscodeAnalysisTab::resultsView(const TranscodeAnalysisState& state) {
     auto* body = new QWidget;
     auto* column = new QVBoxLayout(body);
+    resultsHeader_ = resultsHeader(state);
+    column->addWidget(resultsHeader_);
+    overview_ = new LibraryConversionOverview(state.candidates, filter_, state.isScanning, convert_, queueStateOf(), body);
+    column->addWidget(overview_);
+    column->addStretch();
+    auto* pane = new ScrollPane(body, this);
+    pane->setObjectName(QStringLiteral("transcode-analysis-results"));
+    return pane;
+}
+
+// Everything above the analysed files: the scan line, the target picker, the
+// summary card and the already-in-target note.
+QWidget* TranscodeAnalysisTab::resultsHeader(const TranscodeAnalysisState& state) {
+    auto* header = new QWidget;
+    auto* column = new QVBoxLayout(header);
+    column->setContentsMargins(0, 0, 0, 0);
     if (state.isScanning) {
         auto* row = new QHBoxLayout;
-        row->addWidget(new ProgressRing(14, 2, body));
-        row->addWidget(toneLabel(checkingAgainLine(state.scannedCount), 11, TextTone::Secondary, 400, body), 1);
+        row->addWidget(new ProgressRing(14, 2, header));
+        row->addWidget(toneLabel(checkingAgainLine(state.scannedCount), 11, TextTone::Secondary, 400, header), 1);
         column->addLayout(row);
     }
     column->addWidget(targetPicker(state));
     if (state.summary) column->addWidget(summaryCard(state));
     if (const std::optional<QString> note = alreadyInTargetNote(state.candidates, state.targetCodec)) {
-        column->addWidget(toneLabel(*note, 11, TextTone::Secondary, 400, body));
+        column->addWidget(toneLabel(*note, 11, TextTone::Secondary, 400, header));
     }
+    return header;
+}
+
+void TranscodeAnalysisTab::refreshResults(const TranscodeAnalysisState& state) {
+    QWidget* header = resultsHeader(state);
+    QLayout* column = resultsHeader_->parentWidget()->layout();
+    delete column->replaceWidget(resultsHeader_, header);
+    resultsHeader_->deleteLater();
+    resultsHeader_ = header;
+    overview_->showCandidates(state.candidates, state.isScanning, queueStateOf());
+}
+
+LibraryConversionOverview::StateOf TranscodeAnalysisTab::queueStateOf() const {
     const std::vector<TranscodeQueueItem> jobs = queuedJobs_ ? queuedJobs_() : std::vector<TranscodeQueueItem>{};
-    column->addWidget(new LibraryConversionOverview(
-        state.candidates, filter_, state.isScanning, convert_,
-        [jobs](const QString& path) { return transcodeStateLabel(jobs, path); }, body));
-    column->addStretch();
-    auto* pane = new ScrollPane(body, this);
-    pane->setObjectName(QStringLiteral("transcode-analysis-results"));
-    return pane;
+    return [jobs](const QString& path) { return transcodeStateLabel(jobs, path); };
 }
 
 QWidget* TranscodeAnalysisTab::targetPicker(const TranscodeAnalysisState& state) {

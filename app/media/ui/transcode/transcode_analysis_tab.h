@@ -4,6 +4,7 @@
 #include "app/media/transcode/conversion_overview.h"
 #include "app/media/transcode/gpu_capability_report.h"
 #include "app/media/transcode/transcode_estimate.h"
+#include "app/media/ui/transcode/library_conversion_overview.h"
 
 #include <QWidget>
 
@@ -15,13 +16,16 @@ class QVBoxLayout;
 
 namespace vlx {
 
+
 class TranscodeAnalysisController;
 struct TranscodeAnalysisState;
 
 // The Analysis tab of Shrink & Convert: progress, failure, stale-index notice,
 // the empty state, or the results (target picker, summary card and the
 // analysed files). Drawn from the controller's state and the GPU report
-// alone; every published change redraws it.
+// alone; every published change redraws it. While results stay on screen the
+// analysed-files list is updated in place, so a filter being typed keeps its
+// focus through a scan's or the queue's updates.
 class TranscodeAnalysisTab : public QWidget {
     Q_OBJECT
 public:
@@ -42,6 +46,9 @@ private:
     QWidget* noticeView(const TranscodeAnalysisState& state);
     QWidget* emptyView(const TranscodeAnalysisState& state);
     QWidget* resultsView(const TranscodeAnalysisState& state);
+    QWidget* resultsHeader(const TranscodeAnalysisState& state);
+    void refreshResults(const TranscodeAnalysisState& state);
+    LibraryConversionOverview::StateOf queueStateOf() const;
     QWidget* targetPicker(const TranscodeAnalysisState& state);
     QWidget* summaryCard(const TranscodeAnalysisState& state);
 
@@ -51,6 +58,9 @@ private:
     std::optional<GpuCapabilityReport> report_;
     QVBoxLayout* layout_;
     QWidget* content_ = nullptr;
+    // Set while `content_` is the results view.
+    QWidget* resultsHeader_ = nullptr;
+    LibraryConversionOverview* overview_ = nullptr;
     QString lastLogged_;
     ConversionFilter filter_;  // the overview's, kept across redraws
 };
