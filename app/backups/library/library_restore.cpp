@@ -2,6 +2,7 @@
 
 #include "app/backups/library/pipeline_template_document.h"
 #include "app/backups/library/restored_entry_checks.h"
+#include "app/backups/library/restore_row_batch.h"
 #include "app/backups/library/restored_paths.h"
 #include "app/core/json_text.h"
 #include "app/core/text_sanitizer.h"
@@ -59,104 +60,6 @@ const std::set<std::string> kStrictLists{
     "ignoredFiles",   "statsSnapshots", "watchEvents",       "trackRecordEntries", "renameProfiles",
     "watchfolderConfigs", "playlists", "indexedFiles",       "auditLogEntries",    "storageTiers",
     "fileTierAssignments",
-};
-
-template <class Table>
-DbResult<void> emptyTable(DbSession& session) {
-    if (auto cleared = deleteAllRows<Table>(session); !cleared) return tl::make_unexpected(cleared.error());
-    return {};
-}
-
-// The tables this writer fills entry by entry, emptied by the first version
-// that covers them; the whole-list restores empty their own tables.
-DbResult<void> emptyStreamedTables(DbSession& session, int version) {
-    std::vector<DbResult<void> (*)(DbSession&)> tables{
-        &emptyTable<LibraryEpisodes>, &emptyTable<LibraryMovies>, &emptyTable<StatsSnapshots>,
-        &emptyTable<LibraryRoots>,    &emptyTable<IndexedSeriesTable>, &emptyTable<IgnoredFiles>,
-    };
-    if (version >= 2) {
-        tables.insert(tables.end(), {&emptyTable<WatchEvents>, &emptyTable<TrackRecordEntries>, &emptyTable<Playlists>,
-                                     &emptyTable<IndexedFiles>, &emptyTable<FileTags>, &emptyTable<AuditLogEntries>});
-    }
-    if (version >= 4) tables.push_back(&emptyTable<LibraryMediaItems>);
-    if (version >= 5) tables.push_back(&emptyTable<TitleOverrides>);
-    for (auto* empty : tables) {
-        if (auto done = empty(session); !done) return done;
-    }
-    return {};
-}
-
-// New rows of an insert-or-ignore table, written many to a statement with
-// ids given here, so that each row's id in the document can be pointed at the
-// row that took its place without a statement per row. A second row of a path already taken is
-// left out, as the table's insert-or-ignore would leave it, and its document
-// id follows the row that has the path.
-class RowBatch {
-public:
-    static constexpr std::size_t kRowsPerFlush = 500;
-
-    RowBatch(const TableDef& table, std::map<qint64, qint64>& ids) : table_(table), ids_(ids) {}
-
-    DbResult<void> add(DbSession& session, const QString& filePath, const ColumnCells& cells,
-                       std::optional<qint64> exportedId) {
-        if (pending_.contains(filePath)) {
-            if (auto flushed = flush(session); !flushed) return flushed;
-        }
-        if (written_.contains(qHash(filePath))) {
-            auto taken = idOfPath(session, filePath);
-            if (!taken) return tl::make_unexpected(taken.error());
-            if (*taken) {
-                if (exportedId) ids_.emplace(*exportedId, **taken);
-                return {};
-            }
-        }
-        auto row = EncodedNewRow::encode(table_, cells);
-        if (!row) return tl::make_unexpected(row.error());
-        rows_.push_back(std::move(*row));
-        paths_.push_back(filePath);
-        exported_.push_back(exportedId);
-        pending_.insert(filePath);
-        if (rows_.size() >= kRowsPerFlush) return flush(session);
-        return {};
-    }
-
-    DbResult<void> flush(DbSession& session) {
-        if (rows_.empty()) return {};
-        auto first = nextAutoId(session, table_);
-        if (!first) return tl::make_unexpected(first.error());
-        if (auto written = insertEncodedRowsWithIds(session, table_, rows_, *first); !written) return written;
-        for (std::size_t i = 0; i < rows_.size(); ++i) {
-            const qint64 id = *first + static_cast<qint64>(i);
-            written_.insert(qHash(paths_[i]));
-            if (exported_[i]) ids_.emplace(*exported_[i], id);
-        }
-        rows_.clear();
-        paths_.clear();
-        exported_.clear();
-        pending_.clear();
-        return {};
-    }
-
-private:
-    // The row a written path took; a hash of the path said it may be there.
-    DbResult<std::optional<qint64>> idOfPath(DbSession& session, const QString& filePath) const {
-        auto found =
-            session.queryValue("SELECT id FROM " + table_.sqlName().toUtf8() + " WHERE file_path = ?", {filePath});
-        if (!found) return tl::make_unexpected(found.error());
-        if (!*found) return std::optional<qint64>{};
-        const auto* id = std::get_if<qint64>(&**found);
-        return id ? std::optional<qint64>(*id) : std::nullopt;
-    }
-
-    const TableDef& table_;
-    std::map<qint64, qint64>& ids_;
-    std::vector<EncodedNewRow> rows_;
-    std::vector<QString> paths_;
-    std::vector<std::optional<qint64>> exported_;
-    QSet<QString> pending_;
-    // Hashes of the paths written, not the paths: a hundred thousand of them
-    // would take more memory than the rest of the restore.
-    QSet<size_t> written_;
 };
 
 class RestoreWriter {
