@@ -4,11 +4,13 @@
 #include "app/library/scan/ffmpeg_tools.h"
 #include "app/library/scan/media_probe.h"
 #include "app/media/transcode/hdr/hdr_explanation.h"
+#include "app/media/transcode/hdr/sdr_preview.h"
 
 #include <QFuture>
 #include <QString>
 
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <stop_token>
 #include <vector>
@@ -35,9 +37,13 @@ struct HdrAnalysis {
 // colour tags of its first video stream and the content light levels of its
 // first frame, each from its own ffprobe run (tracked, with a time limit). It
 // never changes the file and never fails: what could not be read stays absent.
+// It also makes the SDR preview of a file.
 class HdrSimulationService {
 public:
     static constexpr std::chrono::seconds kProbeTimeLimit{30};
+    static constexpr std::chrono::minutes kPreviewTimeLimit{5};
+    // Seconds of the clip rendered so far, and the clip's length.
+    using PreviewProgress = std::function<void(double seconds, int clipSeconds)>;
 
     // The probe must outlive the service.
     explicit HdrSimulationService(MediaProbe& probe, FfmpegLocator locator = FfmpegLocator(),
@@ -48,6 +54,13 @@ public:
     HdrAnalysis analyzeNow(const QString& path, std::stop_token stop = {}) const;
     // The same on the probe pool. The service must outlive the future.
     QFuture<HdrAnalysis> analyze(const QString& path) const;
+
+    // Tone-maps at most ten seconds from the middle of the file into
+    // "preview_sdr.mkv" of a new "vlx_hdr_preview_" folder in the temporary
+    // folder. Blocking: call it on a worker thread. Never fails: a failure is
+    // the outcome's message, and its folder is gone. A stop ends FFmpeg.
+    SdrPreviewOutcome generateToneMapPreview(const QString& path, const PreviewProgress& progress = {},
+                                             std::stop_token stop = {}) const;
 
 private:
     bool readColourTags(const QString& ffprobe, HdrAnalysis& analysis, std::stop_token stop) const;
