@@ -19,6 +19,7 @@
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 
+#include <algorithm>
 #include <cmath>
 
 namespace vlx {
@@ -267,9 +268,20 @@ ProgressRing::ProgressRing(int diameter, qreal stroke, QWidget* parent) : QWidge
     setFixedSize(diameter, diameter);
 }
 
+void ProgressRing::setFraction(std::optional<double> fraction) {
+    fraction_ = fraction ? std::optional<double>(std::clamp(*fraction, 0.0, 1.0)) : std::nullopt;
+    if (fraction_ && timer_ != 0) {
+        killTimer(timer_);
+        timer_ = 0;
+    } else if (!fraction_ && timer_ == 0 && isVisible()) {
+        timer_ = startTimer(16);
+    }
+    update();
+}
+
 void ProgressRing::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    if (timer_ == 0) timer_ = startTimer(16);
+    if (timer_ == 0 && !fraction_) timer_ = startTimer(16);
 }
 
 void ProgressRing::hideEvent(QHideEvent* event) {
@@ -288,7 +300,12 @@ void ProgressRing::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(QPen(paletteOf(this).accentColor(), stroke_, Qt::SolidLine, Qt::RoundCap));
     const qreal inset = stroke_ / 2.0;
-    painter.drawArc(QRectF(rect()).adjusted(inset, inset, -inset, -inset), -angle_ * 16, 270 * 16);
+    const QRectF ring = QRectF(rect()).adjusted(inset, inset, -inset, -inset);
+    if (fraction_) {
+        painter.drawArc(ring, 90 * 16, -static_cast<int>(std::lround(*fraction_ * 360.0 * 16)));
+        return;
+    }
+    painter.drawArc(ring, -angle_ * 16, 270 * 16);
 }
 
 CoachTipsLoadingRow::CoachTipsLoadingRow(QWidget* parent) : QWidget(parent) {

@@ -159,6 +159,10 @@ class ProgressRing : public QWidget {
 public:
     ProgressRing(int diameter, qreal stroke, QWidget* parent = nullptr);
 
+    // With a share done (0 to 1) the ring fills from the top and stands
+    // still; without one it turns.
+    void setFraction(std::optional<double> fraction);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -168,6 +172,7 @@ private:
     qreal stroke_;
     int angle_ = 0;
     int timer_ = 0;
+    std::optional<double> fraction_;
     void timerEvent(QTimerEvent* event) override;
 };
 

@@ -2,6 +2,7 @@
 // tables; then real previews of a generated HDR10 clip with the real ffmpeg,
 // and stand-in ffmpeg scripts for a run that writes nothing.
 #include "app/core/processing_center.h"
+#include "app/media/transcode/hdr/hdr_info_texts.h"
 #include "app/media/transcode/hdr/hdr_simulation_service.h"
 #include "app/media/transcode/hdr/sdr_preview_jobs.h"
 #include "tests/support/fixtures.h"
@@ -219,6 +220,55 @@ TEST_F(SdrPreviewTest, FailuresLeaveNoFolderAndKeepTheirMessage) {
         ASSERT_TRUE(job);
         EXPECT_EQ(job->error, c.error);
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(HdrInfoTexts, BadgeColoursAndColourSpaceLabels) {
+    struct Badge {
+        std::optional<QString> format;
+        std::optional<QString> colour;
+    };
+    for (const Badge& c : std::initializer_list<Badge>{{u"dolbyVision"_s, u"#8B5CF6"_s},
+                                                       {u"HDR10"_s, u"#F59E0B"_s},
+                                                       {u"hdr10plus"_s, u"#EF4444"_s},
+                                                       {u"HDR10+"_s, u"#EF4444"_s},
+                                                       {u"hlg"_s, u"#10B981"_s},
+                                                       {u"Dolby Vision"_s, std::nullopt},
+                                                       {std::nullopt, std::nullopt}}) {
+        EXPECT_EQ(hdrBadgeColour(c.format), c.colour) << c.format.value_or(u"(none)"_s).toStdString();
+    }
+    for (const auto& [value, label] : std::initializer_list<std::pair<QString, QString>>{
+             {u"SMPTE2084"_s, u"PQ (HDR10)"_s},
+             {u"bt2020nc"_s, u"BT.2020 (non-constant luminance)"_s},
+             {u"bt601"_s, u"BT.601 (standard definition)"_s},
+             {u"iec61966-2-1"_s, u"IEC61966-2-1"_s}}) {
+        EXPECT_EQ(colourSpaceLabel(value), label);
+    }
+}
+
+TEST(HdrInfoTexts, FactLinesOnlyForKnownValues) {
+    HdrAnalysis dolby;
+    dolby.kind = HdrFormat::dolbyVision;
+    dolby.dolbyVisionProfile = 5;
+    EXPECT_EQ(hdrAnalysisFacts(dolby), (std::vector<std::pair<QString, QString>>{{u"DV profile"_s, u"5 (no fallback!)"_s}}));
+    dolby.dolbyVisionProfile = 8;
+    dolby.hasHdr10Fallback = true;
+    dolby.colorTransfer = u"smpte2084"_s;
+    dolby.maxCll = 1000;
+    EXPECT_EQ(hdrAnalysisFacts(dolby), (std::vector<std::pair<QString, QString>>{
+                                           {u"DV profile"_s, u"8 (has HDR10 fallback)"_s},
+                                           {u"Transfer"_s, u"PQ (HDR10)"_s},
+                                           {u"MaxCLL / MaxFALL"_s, u"1000 / ?"_s}}));
+    EXPECT_TRUE(offersSdrActions(dolby));
+
+    HdrAnalysis hlg;
+    hlg.kind = HdrFormat::hlg;
+    EXPECT_EQ(hdrAnalysisAdvice(hlg), u"Nothing to do: HLG already looks right on SDR screens."_s);
+    EXPECT_FALSE(offersSdrActions(hlg));
+    EXPECT_FALSE(offersSdrActions(HdrAnalysis{}));
 }
 
 }  // namespace

@@ -52,6 +52,8 @@ inline constexpr qint64 audioOnlyPlanId = -901;
 
 TranscodeProfile profileFromRow(const TranscodeProfileRow& row);
 
+// The built-in "SDR Tone-map" profile, which HDR info's SDR copy uses.
+inline constexpr qint64 kSdrToneMapProfileId = -7;
 // The fourteen built-ins, fresh records in their list order.
 std::vector<TranscodeProfile> builtInTranscodeProfiles();
 std::optional<TranscodeProfile> builtInProfileById(qint64 id);

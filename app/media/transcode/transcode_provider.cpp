@@ -9,6 +9,8 @@
 #include "app/library/scan/scan_file_system.h"
 #include "app/media/transcode/gpu_adapter_name.h"
 #include "app/media/transcode/gpu_capability_service.h"
+#include "app/media/transcode/hdr/hdr_simulation_service.h"
+#include "app/media/transcode/hdr/sdr_preview_jobs.h"
 #include "app/media/transcode/transcode_analysis_cache.h"
 #include "app/media/transcode/transcode_analysis_controller.h"
 #include "app/media/transcode/transcode_sample_cache.h"
@@ -65,6 +67,19 @@ TranscodeAnalysisController& TranscodeProvider::analysis() {
         auto controller = std::make_unique<TranscodeAnalysisController>(std::move(services));
         controller->loadCachedAnalysis();
         return controller;
+    });
+}
+
+HdrSimulationService& TranscodeProvider::hdrSimulation() {
+    return hdr_.get([this] {
+        return std::make_unique<HdrSimulationService>(library_.scannerProbe(), FfmpegLocator(), runner_);
+    });
+}
+
+SdrPreviewJobs& TranscodeProvider::sdrPreviews() {
+    return previews_.get([this] {
+        return std::make_unique<SdrPreviewJobs>(
+            SdrPreviewJobsServices{&hdrSimulation(), &core_.processingCenter(), {}});
     });
 }
 

@@ -10,6 +10,8 @@ namespace vlx {
 class CoreProvider;
 class DbProvider;
 class GpuCapabilityService;
+class HdrSimulationService;
+class SdrPreviewJobs;
 class LibraryProvider;
 class TranscodeAnalysisController;
 class TranscodeSampleCache;
@@ -28,6 +30,9 @@ public:
     GpuCapabilityService& gpuCapabilities();
     TranscodeSampleCache& sampleCache();
     TranscodeAnalysisController& analysis();
+    HdrSimulationService& hdrSimulation();
+    // Made on the UI thread.
+    SdrPreviewJobs& sdrPreviews();
     // The Shrink & Convert tab shown last, for the whole run.
     int& shrinkConvertTabIndex() { return shrinkConvertTab_; }
 
@@ -41,6 +46,8 @@ private:
     Lazy<TranscodeSampleCache> samples_;
     Lazy<TranscodeSampleService> sampler_;
     Lazy<TranscodeAnalysisController> analysis_{*this, "The transcode analysis"};
+    Lazy<HdrSimulationService> hdr_;
+    Lazy<SdrPreviewJobs> previews_{*this, "The SDR previews"};
 };
 
 }  // namespace vlx

@@ -3,6 +3,7 @@
 #include "app/db/library_database.h"
 #include "app/db/tables/transcode_profiles.h"
 #include "app/db/tables/transcode_queue_items.h"
+#include "app/platform/file_manager.h"
 #include "app/media/transcode/gpu_capability_service.h"
 #include "app/media/transcode/transcode_provider.h"
 #include "app/media/ui/transcode/shrink_convert_screen.h"
@@ -158,6 +159,9 @@ QWidget* makeShrinkConvertPage(ShellContext& shell) {
         return jobs ? *jobs : std::vector<TranscodeQueueItem>{};
     };
     services.settings = &providers.core().settings();
+    services.previews = &transcode.sdrPreviews();
+    services.hdr = &transcode.hdrSimulation();
+    services.reveal = [](const QString& path) { return platform::revealInFileManager(path); };
     services.selectedTab = &transcode.shrinkConvertTabIndex();
     services.firstShown = [&shell] { shell.showCoachTipFor(QStringLiteral("transcodeOpened")); };
     return new ShrinkConvertScreen(std::move(services));

@@ -33,6 +33,8 @@ struct SdrPreviewJob {
 
     SdrPreviewJob withProgress(double seconds, int clip) const;
     SdrPreviewJob seenCopy() const;
+
+    friend bool operator==(const SdrPreviewJob&, const SdrPreviewJob&) = default;
 };
 
 using SdrPreviewJobMap = std::map<QString, SdrPreviewJob>;

@@ -3,8 +3,10 @@
 #include "app/core/settings_store.h"
 #include "app/media/transcode/queue_transcode_choices.h"
 #include "app/media/transcode/shrink_convert_texts.h"
+#include "app/media/transcode/transcode_profile.h"
 #include "app/media/transcode/transcode_analysis_controller.h"
 #include "app/media/ui/transcode/gpu_banner_panel.h"
+#include "app/media/ui/transcode/hdr_info_tab.h"
 #include "app/media/ui/transcode/queue_transcode_dialog.h"
 #include "app/media/ui/transcode/transcode_analysis_tab.h"
 #include "app/media/ui/transcode/transcode_profiles_tab.h"
@@ -64,7 +66,18 @@ ShrinkConvertScreen::ShrinkConvertScreen(ShrinkConvertServices services, QWidget
     pages_->addWidget(queueTab());
     profilesTab_ = new TranscodeProfilesTab({services_.customProfileRows, services_.deleteProfile}, pages_);
     pages_->addWidget(profilesTab_);
-    pages_->addWidget(laterTab(QStringLiteral("HDR details and SDR previews come in a later version."), pages_));
+    if (services_.previews && services_.hdr) {
+        hdrTab_ = new HdrInfoTab({services_.analysis, services_.previews, services_.hdr,
+                                  [this](const QString& path) { makeSdrCopy(path); }, services_.reveal},
+                                 pages_);
+        pages_->addWidget(hdrTab_);
+        connect(services_.previews, &SdrPreviewJobs::jobsChanged, this,
+                [this](SharedSdrPreviewJobs previous, SharedSdrPreviewJobs current) {
+                    previewsChanged(previous, current);
+                });
+    } else {
+        pages_->addWidget(laterTab(QStringLiteral("HDR details and SDR previews are not available."), pages_));
+    }
     pages_->addWidget(laterTab(QStringLiteral("Audio and subtitle stream editing comes in a later version."), pages_));
     pages_->setCurrentIndex(selected);
     layout->addWidget(pages_, 1);
@@ -120,6 +133,19 @@ void ShrinkConvertScreen::openQueueTranscodeDialog(const TranscodeEstimate& cand
     if (dialog.exec() != QDialog::Accepted || !dialog.choice()) return;
     const QueueTranscodeRequest& request = *dialog.choice();
     if (services_.settings) services_.settings->setInt(kLastTranscodeProfileKey, request.profile.id);
+    queue(request);
+}
+
+void ShrinkConvertScreen::makeSdrCopy(const QString& path) {
+    QueueTranscodeRequest request;
+    request.inputPath = path;
+    request.profile = *builtInProfileById(kSdrToneMapProfileId);
+    request.outputMode = TranscodeOutputMode::spawnVersion;
+    request.versionTag = QStringLiteral("SDR");
+    queue(request);
+}
+
+void ShrinkConvertScreen::queue(const QueueTranscodeRequest& request) {
     const auto queued = services_.queueTranscode(request);
     if (!queued) {
         TextNoticeOptions options;
@@ -132,6 +158,17 @@ void ShrinkConvertScreen::openQueueTranscodeDialog(const TranscodeEstimate& cand
     analysisTab_->redraw();
     selectTab(1);
     showTextNotice(this, QStringLiteral("File added to transcode queue"));
+}
+
+void ShrinkConvertScreen::previewsChanged(const SharedSdrPreviewJobs& previous, const SharedSdrPreviewJobs& current) {
+    if (!isVisible() || !hdrTab_) return;
+    for (const auto& [path, job] : *current) {
+        const auto before = previous->find(path);
+        const bool wasRunning = before != previous->end() && before->second.status == SdrPreviewStatus::running;
+        if (!wasRunning || job.status == SdrPreviewStatus::running || job.seen) continue;
+        services_.previews->markSeen(path);
+        hdrTab_->showSdrPreviewOutcome(job);
+    }
 }
 
 QWidget* ShrinkConvertScreen::queueTab() {

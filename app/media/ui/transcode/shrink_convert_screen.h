@@ -4,6 +4,7 @@
 #include "app/db/tables/transcode_profiles.h"
 #include "app/db/tables/transcode_queue_items.h"
 #include "app/media/transcode/gpu_capability_report.h"
+#include "app/media/transcode/hdr/sdr_preview_jobs.h"
 #include "app/media/transcode/transcode_estimate.h"
 #include "app/media/transcode/transcode_job_queue.h"
 
@@ -20,6 +21,8 @@ class QVBoxLayout;
 namespace vlx {
 
 class ChoiceBar;
+class HdrInfoTab;
+class HdrSimulationService;
 class SettingsStore;
 class TranscodeAnalysisController;
 class TranscodeAnalysisTab;
@@ -37,6 +40,11 @@ struct ShrinkConvertServices {
     // The transcode queue's jobs, in id order (a short blocking read).
     std::function<std::vector<TranscodeQueueItem>()> queuedJobs;
     SettingsStore* settings = nullptr;
+    // The HDR info tab's SDR previews and analyses.
+    SdrPreviewJobs* previews = nullptr;
+    const HdrSimulationService* hdr = nullptr;
+    // Shows a file selected in the file manager; false when it could not.
+    std::function<bool(const QString& path)> reveal;
     // The selected tab, kept for the whole run: 0 Analysis, 1 Queue,
     // 2 Profiles, 3 HDR info, 4 Tracks.
     int* selectedTab = nullptr;
@@ -54,6 +62,8 @@ public:
 
     void selectTab(int index);
     void openQueueTranscodeDialog(const TranscodeEstimate& candidate);
+    // Queues a full "[SDR]" version of the file with the built-in tone-map profile.
+    void makeSdrCopy(const QString& path);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -62,6 +72,9 @@ private:
     void showReport(const GpuCapabilityReport& report);
     QWidget* queueTab();
     void refreshQueueTab();
+    void queue(const QueueTranscodeRequest& request);
+    // A preview the page saw running has ended and was not shown yet.
+    void previewsChanged(const SharedSdrPreviewJobs& previous, const SharedSdrPreviewJobs& current);
 
     ShrinkConvertServices services_;
     std::optional<GpuCapabilityReport> report_;
@@ -70,6 +83,7 @@ private:
     QStackedWidget* pages_ = nullptr;
     TranscodeAnalysisTab* analysisTab_ = nullptr;
     TranscodeProfilesTab* profilesTab_ = nullptr;
+    HdrInfoTab* hdrTab_ = nullptr;
     QVBoxLayout* queueRows_ = nullptr;
     bool shownOnce_ = false;
 };
