@@ -8,7 +8,10 @@
 # the conversion with the recommended profile; then it opens the first film
 # of "Movies" and its "Shrink & Convert" action. Passes when the Queue tab
 # lists the one queued job and the one-file dialog queues its film, or refuses
-# it when that is the film queued already.
+# it when that is the film queued already. Last it goes back to
+# "Shrink & Convert", opens "HDR info", where the one HDR10 film is listed,
+# reads its HDR analysis, makes its SDR preview and compares it with the
+# original.
 set -euo pipefail
 
 program="$1"
@@ -28,6 +31,15 @@ done
 ffmpeg -loglevel error -f lavfi -i "testsrc2=duration=8:size=640x360:rate=24,noise=alls=20:allf=t" \
   -f lavfi -i sine=duration=8 -c:v libx264 -preset ultrafast -qp 0 -shortest -y "$media/${films[0]}" ||
   fail "ffmpeg could not make the large film"
+
+hdr_film="Sun (2007)/Sun.2007.mkv"
+mkdir -p "$media/$(dirname "$hdr_film")"
+ffmpeg -loglevel error -f lavfi -i testsrc2=duration=4:size=640x360:rate=24 -f lavfi -i sine=duration=4 \
+  -pix_fmt yuv420p10le -c:v libx265 -preset ultrafast \
+  -x265-params log-level=error:colorprim=bt2020:transfer=smpte2084:colormatrix=bt2020nc \
+  -color_primaries bt2020 -color_trc smpte2084 -colorspace bt2020nc -c:a aac -shortest -y "$media/$hdr_film" ||
+  fail "ffmpeg could not make the HDR film"
+films+=("$hdr_film")
 
 start_program "$program"
 walk_first_run_setup
@@ -83,5 +95,36 @@ if [ "$dialog_film" = "$queued_film" ]; then
 else
   await_log "transcode_quick_action: queued $dialog_film → " 20
 fi
+
+# HDR info: the analysis, the SDR preview and the comparison.
+go_to_navigation_entry "Shrink & Convert"
+press space
+# The tab bar takes the keyboard on its first tab; the arrows move along it.
+tab_until "Analysis" 30
+for _ in 1 2 3; do press_and_follow Right 10 || fail "the tab bar did not follow the arrow key"; done
+tab_to "HDR info"
+press space
+# The tab listed its files as the analysis ended.
+listed="$(grep -o 'HdrInfoTab: [0-9]* HDR files listed' "$work/app.log" | tail -n 1)"
+[ "$listed" = "HdrInfoTab: 1 HDR files listed" ] || fail "HDR info does not list the one HDR film: ${listed:-nothing}"
+picture hdr "$window"
+tab_until "hdr-details-$media/$hdr_film" 30
+press space
+await_log "HdrInfoTab: HDR analysis of $(basename "$hdr_film"): hdr10" 60
+focus_window "HDR analysis — hdr10"
+picture hdr-analysis "$(find_window "HDR analysis — hdr10")"
+tab_to "hdr-analysis-preview"
+press space
+await_log "HdrInfoTab: the SDR preview of $(basename "$hdr_film") is ready" 120
+focus_window "SDR preview ready"
+picture sdr-ready "$(find_window "SDR preview ready")"
+tab_to "sdr-preview-ready-compare"
+press space
+await_log "HdrInfoTab: comparing $(basename "$hdr_film") with its SDR preview from 0 s" 20
+await_log "SdrCompareDialog: both sides shown at 0 s of the original" 30
+focus_window "Compare with original"
+picture sdr-compare "$(find_window "Compare with original")"
+press Escape
+
 kill -0 "$app_pid" 2>/dev/null || fail "the program ended during the walkthrough"
-echo "walkthrough: ${estimate#*TranscodeAnalysisTab: }; $queued_film queued; ${dialog_line#*QuickTranscodeDialog: }"
+echo "walkthrough: ${estimate#*TranscodeAnalysisTab: }; $queued_film queued; ${dialog_line#*QuickTranscodeDialog: }; SDR preview of $hdr_film compared"

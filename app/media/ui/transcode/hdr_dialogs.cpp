@@ -6,6 +6,7 @@
 #include "app/ui_kit/feature_views.h"
 #include "app/ui_kit/ui_scope.h"
 
+#include <QDebug>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -162,10 +163,19 @@ SdrCompareDialog::SdrCompareDialog(const QString& originalPath, const QString& o
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(surface_, 1);
     connect(surface_, &VlxPlayerSurface::stateChanged, this, [this, startMs] {
-        if (positioned_ || !surface_) return;
-        if (surface_->sideDuration(0).count() <= 0 || surface_->sideDuration(1).count() <= 0) return;
-        positioned_ = true;
-        (void)surface_->seekSurface(std::chrono::milliseconds(startMs));
+        if (!surface_) return;
+        if (!positioned_) {
+            if (surface_->sideDuration(0).count() <= 0 || surface_->sideDuration(1).count() <= 0) return;
+            positioned_ = true;
+            if (const Result<void> sought = surface_->seekSurface(std::chrono::milliseconds(startMs)); !sought) {
+                qWarning().noquote()
+                    << QStringLiteral("SdrCompareDialog: could not go to %1 s: %2").arg(startMs / 1000).arg(sought.error());
+            }
+            return;
+        }
+        if (framesShown_ || !surface_->tracker(0).firstFrameShown() || !surface_->tracker(1).firstFrameShown()) return;
+        framesShown_ = true;
+        qInfo().noquote() << QStringLiteral("SdrCompareDialog: both sides shown at %1 s of the original").arg(startMs / 1000);
     });
 }
 

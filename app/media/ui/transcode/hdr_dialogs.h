@@ -64,6 +64,7 @@ private:
     VlxPlayerController controller_;
     QPointer<VlxPlayerSurface> surface_;
     bool positioned_ = false;
+    bool framesShown_ = false;
 };
 
 // The small window shown while a file's HDR is read.

@@ -12,6 +12,7 @@
 #include "app/ui_kit/scroll_pane.h"
 #include "app/ui_kit/ui_scope.h"
 
+#include <QDebug>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -95,6 +96,7 @@ void HdrInfoTab::redraw() {
     auto* rows = new QVBoxLayout(list);
     for (const TranscodeEstimate* candidate : hdrFiles) rows->addWidget(fileRow(*candidate));
     rows->addStretch();
+    qInfo().noquote() << QStringLiteral("HdrInfoTab: %1 HDR files listed").arg(hdrFiles.size());
     auto* pane = new ScrollPane(list, content_);
     pane->setObjectName(QStringLiteral("hdr-info-files"));
     column->addWidget(pane, 1);
@@ -195,6 +197,8 @@ void HdrInfoTab::openHdrAnalysis(const QString& path) {
     services_.hdr->analyze(path).then(this, [self, progress, path](const HdrAnalysis& analysis) {
         if (progress) progress->close();
         if (!self || !self->isVisible()) return;
+        qInfo().noquote() << QStringLiteral("HdrInfoTab: HDR analysis of %1: %2")
+                                 .arg(QFileInfo(path).fileName(), analysis.kindName());
         HdrAnalysisDialog dialog(analysis, static_cast<bool>(self->services_.makeSdrCopy), self);
         dialog.exec();
         if (!self) return;
@@ -214,6 +218,7 @@ void HdrInfoTab::showSdrPreviewOutcome(const SdrPreviewJob& job) {
                        QStringLiteral("The SDR preview of %1 failed").arg(QFileInfo(job.path).fileName()), options);
         return;
     }
+    qInfo().noquote() << QStringLiteral("HdrInfoTab: the SDR preview of %1 is ready").arg(QFileInfo(job.path).fileName());
     SdrPreviewReadyDialog dialog(*job.clip, [this, preview = job.clip->path] { revealSdrPreview(preview); },
                                  static_cast<bool>(services_.makeSdrCopy), this);
     dialog.exec();
@@ -223,6 +228,9 @@ void HdrInfoTab::showSdrPreviewOutcome(const SdrPreviewJob& job) {
 
 void HdrInfoTab::compareSdrPreview(const QString& originalPath, const SdrPreviewClip& clip) {
     const QString onDisk = QFileInfo(resolveOnDiskCase(originalPath)).fileName();
+    qInfo().noquote() << QStringLiteral("HdrInfoTab: comparing %1 with its SDR preview from %2 s")
+                             .arg(onDisk)
+                             .arg(clip.startSeconds);
     SdrCompareDialog dialog(originalPath, basenameWithPreferredCase(originalPath, onDisk), clip, this);
     dialog.exec();
 }

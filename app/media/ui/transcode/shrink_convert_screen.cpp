@@ -40,6 +40,17 @@ QWidget* laterTab(const QString& what, QWidget* parent) {
     return view;
 }
 
+// The bars over the page after a queueing: 5 s, with a close button.
+void showQueueingBar(QWidget* context, const QString& title, NoticeSeverity severity,
+                     const std::optional<QString>& text = std::nullopt) {
+    NoticeSpec spec;
+    spec.title = title;
+    spec.severity = severity;
+    spec.closable = true;
+    if (text) spec.content = toneLabel(*text, 12, TextTone::Primary, 400);
+    NoticeHost::of(context)->show(spec);
+}
+
 QString queuedJobLine(const TranscodeQueueItem& job) {
     return QStringLiteral("%1 · %2 · %3").arg(QFileInfo(job.inputPath).fileName(), job.profileName, job.status);
 }
@@ -148,16 +159,14 @@ void ShrinkConvertScreen::makeSdrCopy(const QString& path) {
 void ShrinkConvertScreen::queue(const QueueTranscodeRequest& request) {
     const auto queued = services_.queueTranscode(request);
     if (!queued) {
-        TextNoticeOptions options;
-        options.error = queued.error().message;
-        showTextNotice(this, QStringLiteral("Not queued"), options);
+        showQueueingBar(this, QStringLiteral("Not queued"), NoticeSeverity::Warning, queued.error().message);
         return;
     }
     qInfo().noquote() << QStringLiteral("ShrinkConvertScreen: queued %1 with %2")
                              .arg(QFileInfo(request.inputPath).fileName(), request.profile.name);
     analysisTab_->redraw();
     selectTab(1);
-    showTextNotice(this, QStringLiteral("File added to transcode queue"));
+    showQueueingBar(this, QStringLiteral("File added to transcode queue"), NoticeSeverity::Success);
 }
 
 void ShrinkConvertScreen::previewsChanged(const SharedSdrPreviewJobs& previous, const SharedSdrPreviewJobs& current) {
