@@ -208,4 +208,31 @@ TEST_F(IdentifyMoviePhaseTest, VariantCandidatesTooCloseToCallPickNothing) {
     EXPECT_TRUE(rankVariantCandidates(QStringLiteral("Heat"), std::nullopt, {filmHit(1, "Heat Wave", std::nullopt)}).empty());
 }
 
+TEST_F(IdentifyMoviePhaseTest, AFilmsRunningTimeIsItsWholeMinutesAskedOnlyWithTheFilesOwn) {
+    struct Case {
+        const char* film;
+        std::optional<qint64> minutes;
+    };
+    const Case cases[] = {
+        {R"({"runtime": 98.0})", 98},
+        // Fractions are cut to the whole minutes below them.
+        {R"({"runtime": 97.6})", 97},
+        {R"({"runtime": " 112 "})", 112},
+        {R"({"runtime": 0, "runtime_minutes": 91})", 91},
+        {R"({"runtimeMinutes": "45.5"})", std::nullopt},
+        {R"({"runtime": -5})", std::nullopt},
+        {R"({"runtime": 0.5})", std::nullopt},
+    };
+    MovieMatcher matcher(*stack.proxy);
+    qint64 filmId = 7100;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.film);
+        stack.service.queueReply({200, Json{{"ok", true}, {"movie", Json::parse(c.film)}}.dump()}, "get_movie");
+        EXPECT_EQ(matcher.filmRuntime(++filmId, 95.0), c.minutes);
+    }
+    const size_t asked = stack.service.requestCount("get_movie");
+    EXPECT_EQ(matcher.filmRuntime(5002, std::nullopt), std::nullopt);
+    EXPECT_EQ(stack.service.requestCount("get_movie"), asked);
+}
+
 }  // namespace

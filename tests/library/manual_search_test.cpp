@@ -84,6 +84,45 @@ TEST_F(ManualSearchTest, TypedIdsAndPastedLinksFindTheirRecord) {
     EXPECT_EQ(byId.front().at("first_air_date"), "2004");
 }
 
+TEST_F(ManualSearchTest, ATypedIdTakesItsCandidateFromTheRecordAsTheServiceWritesIt) {
+    struct Case {
+        const char* kind;
+        const char* record;
+        const char* name;
+        const char* date;
+        const char* image;
+    };
+    const Case cases[] = {
+        // The picture is taken as written, "image" before "image_url", whatever its address.
+        {vlx::kManualSearchMovie,
+         R"({"name": "Cold Harbour", "year": 2003, "image": " ftp://pictures.example/a.jpg ",
+             "image_url": "https://pictures.example/b.jpg"})",
+         "Cold Harbour", "2003", "ftp://pictures.example/a.jpg"},
+        // A title stands in for a missing name; the first release gives the year.
+        {vlx::kManualSearchMovie,
+         R"({"title": "Cold Harbour", "releases": [{"date": "2004-02-01"}], "image_url": "https://pictures.example/b.jpg"})",
+         "Cold Harbour", "2004", "https://pictures.example/b.jpg"},
+        // A series whose slug, network and status are oddly written is still offered.
+        {vlx::kManualSearchTv,
+         R"({"name": "Cold Harbour", "firstAired": "2001-09-09", "slug": 7, "originalNetwork": {"name": 5},
+             "status": {"name": [1]}, "seasons": "all"})",
+         "Cold Harbour", "2001", ""},
+    };
+    qint64 id = 7200;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.record);
+        const bool film = QString::fromLatin1(c.kind) == QString::fromLatin1(vlx::kManualSearchMovie);
+        const char* field = film ? "movie" : "series";
+        stack.service.queueReply({200, Json{{"ok", true}, {field, Json::parse(c.record)}}.dump()},
+                                 film ? "get_movie" : "get_series");
+        const auto found = search(QString::number(++id), c.kind);
+        ASSERT_EQ(idsOf(found), (std::vector<qint64>{id}));
+        EXPECT_EQ(found.front().at(film ? "title" : "name"), c.name);
+        EXPECT_EQ(found.front().at(film ? "release_date" : "first_air_date"), c.date);
+        EXPECT_EQ(found.front().at("image_url"), c.image);
+    }
+}
+
 TEST_F(ManualSearchTest, AnUnknownBareNumberIsSearchedAsANameButALinkSaysTheIdIsUnknown) {
     EXPECT_TRUE(search(QStringLiteral("4242")).empty());
     EXPECT_EQ(stack.service.requestCount("search_series"), 1u);

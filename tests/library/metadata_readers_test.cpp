@@ -255,6 +255,77 @@ TEST(DetailRecords, RefuseASeriesReplyAtItsFirstOddlyTypedField) {
     }
 }
 
+TEST(DetailRecords, ATolerantSeriesReadingTakesOddlyTypedFieldsAsNothing) {
+    const SeriesRecord series = tolerantSeriesRecordOf(json(R"({"seasons":{},"slug":5,"originalNetwork":{"name":1},
+        "status":{"name":1},"overview":"Plain","firstAired":"2004-09-22"})"));
+    EXPECT_TRUE(series.airedSeasons.empty());
+    EXPECT_FALSE(series.slug || series.network || series.status);
+    EXPECT_EQ(series.overview, QStringLiteral("Plain"));
+    EXPECT_EQ(series.heading.releaseYear, QStringLiteral("2004"));
+
+    const SeriesRecord numbered = tolerantSeriesRecordOf(json(R"({"seasons":[{"number":"1"}],"slug":"harbour"})"));
+    EXPECT_TRUE(numbered.airedSeasons.empty()) << "a season numbered as a text spoils the whole list";
+    EXPECT_EQ(numbered.slug, QStringLiteral("harbour"));
+}
+
+TEST(DetailRecords, AHeadingKeepsEachNameAsItsReadersTakeIt) {
+    const struct {
+        const char* reply;
+        const char* displayName;
+        const char* writtenName;
+        const char* picture;
+    } cases[] = {
+        {R"({"name":" Heat ","title":"Other","image":" ftp://img.example/a.jpg ","image_url":"https://b"})", "Heat",
+         " Heat ", "ftp://img.example/a.jpg"},
+        {R"({"name":null,"title":" Heat","image_url":"https://img.example/b.jpg"})", "Heat", " Heat",
+         "https://img.example/b.jpg"},
+        {R"({"name":"","title":"Heat"})", "", "", ""},
+        {R"(["Heat"])", "", "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reply);
+        const RecordHeading heading = recordHeadingOf(json(c.reply));
+        EXPECT_EQ(heading.displayName, QString::fromLatin1(c.displayName));
+        EXPECT_EQ(heading.writtenName, QString::fromLatin1(c.writtenName));
+        EXPECT_EQ(heading.pictureAsWritten, QString::fromLatin1(c.picture));
+    }
+
+    const RecordHeading named = recordHeadingOf(json(R"({"localized_name":" Heat ","primary_name":"Chaleur ",
+        "originalLanguage":" fra ","releases":[{"date":"1995-12-15"}],
+        "aliases":[{"name":" Hitze ","language":"DEU"},{"name":"Calor","language":"es"},7,null]})"));
+    EXPECT_EQ(named.localizedName, QStringLiteral("Heat"));
+    EXPECT_EQ(named.primaryName, QStringLiteral("Chaleur"));
+    EXPECT_EQ(named.originalLanguage, QStringLiteral("fra"));
+    EXPECT_EQ(named.releaseYear, QStringLiteral("1995"));
+    ASSERT_EQ(named.aliases.size(), 4u);
+    const std::pair<QString, std::optional<QString>> aliases[] = {{QStringLiteral("Hitze"), QStringLiteral("deu")},
+                                                                  {QStringLiteral("Calor"), std::nullopt},
+                                                                  {QStringLiteral("7"), std::nullopt},
+                                                                  {QString(), std::nullopt}};
+    for (size_t i = 0; i < named.aliases.size(); ++i) {
+        EXPECT_EQ(named.aliases[i].name, aliases[i].first) << i;
+        EXPECT_EQ(named.aliases[i].language, aliases[i].second) << i;
+    }
+}
+
+TEST(DetailRecords, FractionalMinutesAreRefusedOrCutAsTheReaderAsks) {
+    const struct {
+        const char* reply;
+        std::optional<qint64> refused;
+        std::optional<qint64> truncated;
+    } cases[] = {
+        {R"({"runtime":98})", 98, 98},
+        {R"({"runtime":97.6})", std::nullopt, 97},
+        {R"({"runtime":0.5,"runtime_minutes":"91"})", 91, 91},
+        {R"({"runtimeMinutes":"45.5"})", std::nullopt, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reply);
+        EXPECT_EQ(filmRecordOf(json(c.reply)).runtimeMinutes, c.refused);
+        EXPECT_EQ(filmRecordOf(json(c.reply), FractionalMinutes::truncated).runtimeMinutes, c.truncated);
+    }
+}
+
 TEST(LanguageCode3, TurnsLocalesIntoServiceCodes) {
     EXPECT_EQ(languageCode3(QString()), QStringLiteral("eng"));
     EXPECT_EQ(languageCode3(QStringLiteral("e")), QStringLiteral("eng"));

@@ -44,6 +44,43 @@ TEST(NameChoicesTest, OffersAtMostTwentyAliasesAndNeedsAServiceName) {
     EXPECT_EQ(buildNameCandidates(nullptr, u"Preferred"_s), (NameCandidates{u"Preferred"_s, {}}));
 }
 
+TEST(NameChoicesTest, TheServiceNameAndAliasesAreReadByTheirOwnRules) {
+    const struct {
+        const char* record;
+        std::optional<QString> serviceName;
+        std::vector<NameCandidate> candidates;
+    } cases[] = {
+        // A blank localized name passes to the name; a present name wins over the title.
+        {R"({"localized_name": " ", "name": "Harbour", "title": "Other"})", u"Harbour"_s, {}},
+        {R"({"name": null, "title": "Harbour"})", u"Harbour"_s, {}},
+        // A name that is there but blank is not passed over for the title.
+        {R"({"name": "", "title": "Harbour"})", std::nullopt, {}},
+        {R"(["Harbour"])", std::nullopt, {}},
+        // Alias languages are three letters, in any case; other entries are read as their text.
+        {R"({"name": "Harbour", "aliases": [{"name": "Hafen", "language": "DEU"}, {"name": "Port", "language": "fr"},
+                                            {"name": "Porto", "language": "it4"}, 1984, null, {"title": "Nameless"}]})",
+         u"Harbour"_s,
+         {{u"Hafen"_s, u"alias"_s, u"deu"_s},
+          {u"Port"_s, u"alias"_s, std::nullopt},
+          {u"Porto"_s, u"alias"_s, std::nullopt},
+          {u"1984"_s, u"alias"_s, std::nullopt}}},
+        // The localized name comes before the name; the original one carries the original language.
+        {R"({"name": "Harbour", "localized_name": "Harbour Lights", "primary_name": "Hafenlichter",
+             "originalLanguage": " DEU "})",
+         u"Harbour Lights"_s,
+         {{u"Hafenlichter"_s, u"original"_s, u"deu"_s}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.record);
+        const Json record = Json::parse(c.record);
+        const auto offered = buildNameCandidates(&record, std::nullopt);
+        EXPECT_EQ(offered ? std::optional<QString>(offered->serviceName) : std::nullopt, c.serviceName);
+        if (offered) {
+            EXPECT_EQ(offered->candidates, c.candidates);
+        }
+    }
+}
+
 TEST(NameChoicesTest, RowSubtitlesNameTheOriginAndLanguage) {
     const struct {
         NameCandidate candidate;

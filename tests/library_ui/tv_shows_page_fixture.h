@@ -38,7 +38,7 @@ protected:
 
     TvShowsPage* open(TvShowsPageParts parts = {}) {
         page = new TvShowsPage(
-            TvShowsPageServices{database, scanner->scanner(), *identify, *settings, background.runner(), nullptr, &gate,
+            TvShowsPageServices{{database, scanner->scanner(), *identify, *settings, background.runner(), nullptr, &gate},
                                 nullptr, fileManager, [this](const QUrl& url) { openedUrls << url; }, removal,
                                 appLockAnswering()},
             std::move(parts));

@@ -450,13 +450,13 @@ TEST_F(TvShowsPageTest, AnEpisodeListGroupedLateNeverReplacesANewerOne) {
     // The page's background work waits here until the test runs it, in the order it chooses.
     std::vector<std::function<void(std::stop_token)>> queued;
     page = new TvShowsPage(
-        TvShowsPageServices{database,
-                            scanner->scanner(),
-                            *identify,
-                            *settings,
-                            [&](std::function<void(std::stop_token)> work) { queued.push_back(std::move(work)); },
-                            nullptr,
-                            &gate,
+        TvShowsPageServices{{database,
+                             scanner->scanner(),
+                             *identify,
+                             *settings,
+                             [&](std::function<void(std::stop_token)> work) { queued.push_back(std::move(work)); },
+                             nullptr,
+                             &gate},
                             nullptr,
                             fileManager,
                             {},

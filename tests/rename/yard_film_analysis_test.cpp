@@ -172,6 +172,36 @@ TEST_F(FilmAnalysisTest, TheUsersFilmIsConfirmedByIdAndStaysTheirs) {
     EXPECT_EQ(stages.first(), u"TVDB movie (your match)"_s);
 }
 
+TEST_F(FilmAnalysisTest, TheUsersFilmTakesItsNameYearAndGenreFromTheRecord) {
+    struct Case {
+        const char* record;
+        QString newName;
+        std::optional<QString> genre;
+    };
+    const Case cases[] = {
+        // A title stands in for a missing name; the first release gives the year.
+        {R"({"title": " Cold Harbour ", "releases": [{"date": "2004-02-01"}], "genres": [{"name": " "}, "Drama"]})",
+         u"Cold Harbour (2004).mkv"_s, u"Drama"_s},
+        // A blank name gives way to the title; genres that are not a list give none.
+        {R"({"name": " ", "title": "Harbour Cold", "year": "2005", "genres": "Drama"})",
+         u"Harbour Cold (2005).mkv"_s, std::nullopt},
+    };
+    qint64 id = 7300;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.record);
+        stack.service.queueReply({200, Json{{"ok", true}, {"movie", Json::parse(c.record)}}.dump()}, "get_movie");
+        MediaItem item = filmItem(u"/media/Movies"_s, u"Cold.Harbour.mkv"_s);
+        item.manualOverride = true;
+        item.tvdbId = ++id;
+        item.candidatesJson = u"[{\"id\":%1,\"title\":\"Northern Signal\",\"_tvdbOnly\":true,\"_userMatch\":true}]"_s.arg(id);
+        analyzeFilmItem(item, settings, progress, stack.proxy.get());
+        EXPECT_EQ(item.newName, c.newName);
+        const auto parts = readNameParts(item.namePartsJson);
+        ASSERT_TRUE(parts.has_value());
+        EXPECT_EQ(parts->genre, c.genre);
+    }
+}
+
 TEST_F(FilmAnalysisTest, AFailedLookUpMarksTheItemError) {
     stack.settings.setString(QString::fromLatin1(kMetadataServiceUrlKey), test::closedLocalAddress());
     const MediaItem item = analysed(u"Northern.Signal.2011.mkv"_s, stack.proxy.get());

@@ -5,6 +5,7 @@
 #include "app/library/identify/language_codes.h"
 #include "app/library/identify/name_keys.h"
 #include "app/library/identify/naming_text.h"
+#include "app/library/metadata/detail_records.h"
 #include "app/library/metadata/vlx_proxy.h"
 
 #include <QHash>
@@ -17,10 +18,6 @@ namespace {
 
 constexpr int kMostAliases = 20;
 constexpr int kDoubtfulConfidence = 60;
-
-QString textField(const Json& record, std::string_view key) {
-    return trimmedTextOf(fieldOf(record, key));
-}
 
 // Collects the offered titles, each once in any letter case.
 class CandidateList {
@@ -46,14 +43,6 @@ std::optional<QString> folderUsable(const QString& raw) {
     return name;
 }
 
-std::optional<QString> aliasLanguage(const Json& entry) {
-    const QString code = textField(entry, "language").toLower();
-    if (code.size() != 3) return std::nullopt;
-    for (QChar c : code)
-        if (c < u'a' || c > u'z') return std::nullopt;
-    return code;
-}
-
 template <class T>
 std::optional<T> mostCommon(const std::vector<T>& values) {
     std::map<T, int> counts;
@@ -72,12 +61,11 @@ std::optional<T> mostCommon(const std::vector<T>& values) {
 }  // namespace
 
 std::optional<NameCandidates> buildNameCandidates(const Json* english, const std::optional<QString>& preferredName) {
+    const std::optional<RecordHeading> heading =
+        english ? std::optional<RecordHeading>(recordHeadingOf(*english)) : std::nullopt;
     QStringList names;
     if (preferredName) names << *preferredName;
-    if (english) {
-        names << textField(*english, "localized_name");
-        names << (fieldOf(*english, "name") ? textField(*english, "name") : textField(*english, "title"));
-    }
+    if (heading) names << heading->localizedName << heading->displayName;
     QString serviceName;
     for (const QString& name : names) {
         serviceName = chosenNameText(name);
@@ -86,22 +74,17 @@ std::optional<NameCandidates> buildNameCandidates(const Json* english, const std
     if (serviceName.isEmpty()) return std::nullopt;
 
     CandidateList list(serviceName);
-    if (english) {
-        const auto primary = folderUsable(textField(*english, "primary_name"));
-        const auto localized = folderUsable(textField(*english, "localized_name"));
-        const auto originalLanguage = metadataLanguageParam(textField(*english, "originalLanguage"));
+    if (heading) {
+        const auto primary = folderUsable(heading->primaryName);
+        const auto localized = folderUsable(heading->localizedName);
+        const auto originalLanguage = metadataLanguageParam(heading->originalLanguage);
         if (localized && (localized != primary || originalLanguage == u"eng"))
             list.add(*localized, QStringLiteral("english"), QStringLiteral("eng"));
         if (primary) list.add(*primary, QStringLiteral("original"), originalLanguage);
-        const Json* aliases = fieldOf(*english, "aliases");
         int added = 0;
-        if (aliases && aliases->is_array()) {
-            for (const Json& entry : *aliases) {
-                if (added >= kMostAliases) break;
-                const bool isMap = entry.is_object();
-                const QString name = isMap ? textField(entry, "name") : trimmedTextOf(&entry);
-                if (list.add(name, QStringLiteral("alias"), isMap ? aliasLanguage(entry) : std::nullopt)) ++added;
-            }
+        for (const RecordAlias& alias : heading->aliases) {
+            if (added >= kMostAliases) break;
+            if (list.add(alias.name, QStringLiteral("alias"), alias.language)) ++added;
         }
     }
     return NameCandidates{serviceName, list.take()};

@@ -6,7 +6,7 @@
 #include "app/library/identify/media_name_parser.h"
 #include "app/library/identify/search_title_variants.h"
 #include "app/library/identify/title_similarity.h"
-#include "app/library/metadata/record_readers.h"
+#include "app/library/metadata/detail_records.h"
 #include "app/library/metadata/vlx_proxy.h"
 
 #include <QRegularExpression>
@@ -183,7 +183,7 @@ std::optional<qint64> MovieMatcher::filmRuntime(qint64 filmId, std::optional<dou
     if (!fileMinutes) return std::nullopt;
     const auto record = proxy_.getMovie(filmId);
     if (!record || !*record) return std::nullopt;
-    return runtimeMinutesOf(&**record);
+    return filmRecordOf(**record, FractionalMinutes::truncated).runtimeMinutes;
 }
 
 MovieLookupOutcome MovieMatcher::matchMovie(const QString& name, std::optional<int> year,

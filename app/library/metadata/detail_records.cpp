@@ -3,25 +3,41 @@
 #include "app/library/metadata/record_readers.h"
 
 namespace vlx {
+namespace {
 
-FilmRecord filmRecordOf(const Json& film) {
-    return {recordOverviewText(film), recordRuntimeMinutes(film), recordGenres(film), recordImageUrl(film)};
+std::optional<QString> aliasLanguageOf(const Json& alias) {
+    const QString code = trimmedTextOf(fieldOf(alias, "language")).toLower();
+    if (code.size() != 3) return std::nullopt;
+    for (QChar c : code) {
+        if (c < u'a' || c > u'z') return std::nullopt;
+    }
+    return code;
 }
 
-Result<SeriesRecord> seriesRecordOf(const Json& series) {
+// What the series reading does with a field of another kind than its own.
+enum class OddlyTypedField { refused, readAsNothing };
+
+// The field's reading; read as nothing instead of refused when asked.
+Result<std::optional<QString>> readOddAs(Result<std::optional<QString>> read, OddlyTypedField odd) {
+    if (!read && odd == OddlyTypedField::readAsNothing) return std::optional<QString>();
+    return read;
+}
+
+Result<SeriesRecord> seriesRecordReading(const Json& series, OddlyTypedField odd) {
     using Failure = tl::unexpected<QString>;
     SeriesRecord record;
     auto seasons = seasonNumbersOf(series);
-    if (!seasons) return Failure(seasons.error());
-    record.airedSeasons = std::move(*seasons);
-    if (const Json* slug = fieldOf(series, "slug")) {
-        if (!slug->is_string()) return Failure(QStringLiteral("\"slug\" is not a text"));
+    if (!seasons && odd == OddlyTypedField::refused) return Failure(seasons.error());
+    if (seasons) record.airedSeasons = std::move(*seasons);
+    if (const Json* slug = fieldOf(series, "slug"); slug && slug->is_string()) {
         record.slug = toQString(slug->get<std::string>());
+    } else if (slug && odd == OddlyTypedField::refused) {
+        return Failure(QStringLiteral("\"slug\" is not a text"));
     }
-    auto network = seriesNetworkOf(series);
+    auto network = readOddAs(seriesNetworkOf(series), odd);
     if (!network) return Failure(network.error());
     record.network = std::move(*network);
-    auto status = seriesStatusOf(series);
+    auto status = readOddAs(seriesStatusOf(series), odd);
     if (!status) return Failure(status.error());
     record.status = std::move(*status);
     const Json* localizedOverview = fieldOf(series, "localized_overview");
@@ -31,7 +47,51 @@ Result<SeriesRecord> seriesRecordOf(const Json& series) {
     record.genresJson = seriesGenresJson(series);
     if (const Json* remoteIds = fieldOf(series, "remoteIds"); remoteIds && remoteIds->is_array())
         record.remoteIds = SeriesRemoteIds{tmdbIdOf(*remoteIds), imdbIdOf(*remoteIds)};
+    record.heading = recordHeadingOf(series);
     return record;
+}
+
+}  // namespace
+
+RecordHeading recordHeadingOf(const Json& record) {
+    RecordHeading heading;
+    heading.displayName = recordDisplayName(record);
+    heading.writtenName = textOf(firstFieldOf(record, {"name", "title"}));
+    heading.localizedName = trimmedTextOf(fieldOf(record, "localized_name"));
+    heading.primaryName = trimmedTextOf(fieldOf(record, "primary_name"));
+    heading.originalLanguage = trimmedTextOf(fieldOf(record, "originalLanguage"));
+    if (const Json* aliases = fieldOf(record, "aliases"); aliases && aliases->is_array()) {
+        for (const Json& entry : *aliases) {
+            if (entry.is_object())
+                heading.aliases.push_back({trimmedTextOf(fieldOf(entry, "name")), aliasLanguageOf(entry)});
+            else
+                heading.aliases.push_back({trimmedTextOf(&entry), std::nullopt});
+        }
+    }
+    heading.releaseYear = recordReleaseDate(record);
+    heading.pictureAsWritten = trimmedTextOf(firstFieldOf(record, {"image", "image_url"}));
+    return heading;
+}
+
+FilmRecord filmRecordOf(const Json& film, FractionalMinutes fractions) {
+    FilmRecord record;
+    record.overview = recordOverviewText(film);
+    record.runtimeMinutes =
+        fractions == FractionalMinutes::truncated ? runtimeMinutesOf(&film) : recordRuntimeMinutes(film);
+    record.genresJson = recordGenres(film);
+    record.firstGenre = firstGenreName(&film);
+    record.imageUrl = recordImageUrl(film);
+    record.heading = recordHeadingOf(film);
+    return record;
+}
+
+Result<SeriesRecord> seriesRecordOf(const Json& series) {
+    return seriesRecordReading(series, OddlyTypedField::refused);
+}
+
+SeriesRecord tolerantSeriesRecordOf(const Json& series) {
+    // Nothing is refused in this reading, so it always gives a record.
+    return *seriesRecordReading(series, OddlyTypedField::readAsNothing);
 }
 
 }  // namespace vlx

@@ -9,18 +9,48 @@
 namespace vlx {
 
 // The detail replies of the hosted metadata service, read once into what the
-// library keeps of them. Titles are not here: they depend on the reader's
-// language choices and are read from the reply where a title is wanted.
+// library keeps of them. Titles in the reader's language are not here: they
+// depend on its language choices and are read by record_names.
+
+// One of a reply's other names: a text, or an object with a name and a language.
+struct RecordAlias {
+    QString name;  // trimmed
+    // A three-letter code in lower case; nothing for a plain text or any other code.
+    std::optional<QString> language;
+};
+
+// What a detail reply, of a film or a series, says to name it and show it in
+// a list, before any language choice.
+struct RecordHeading {
+    QString displayName;               // "name" when present (even blank), else "title"; trimmed
+    QString writtenName;               // "name", else "title", as written
+    QString localizedName;             // trimmed
+    QString primaryName;               // trimmed
+    QString originalLanguage;          // trimmed, as written
+    std::vector<RecordAlias> aliases;  // in the reply's order; none when "aliases" is not a list
+    QString releaseYear;               // see recordReleaseDate; empty when none
+    QString pictureAsWritten;          // "image", else "image_url", trimmed, whatever the address
+};
+
+RecordHeading recordHeadingOf(const Json& record);
+
+// How a running time given as a fractional number of minutes is read.
+enum class FractionalMinutes {
+    refused,    // nothing, 42.0 too
+    truncated,  // its whole minutes, when at least one
+};
 
 // A film's details. Never fails: what is absent, null or unusable is nothing.
 struct FilmRecord {
     QString overview;                      // trimmed; empty when none
     std::optional<qint64> runtimeMinutes;  // positive minutes (see recordRuntimeMinutes)
     std::optional<QString> genresJson;     // the genre names as a JSON array text
+    std::optional<QString> firstGenre;     // the first genre with a name
     std::optional<QString> imageUrl;       // an http or https address only
+    RecordHeading heading;
 };
 
-FilmRecord filmRecordOf(const Json& film);
+FilmRecord filmRecordOf(const Json& film, FractionalMinutes fractions = FractionalMinutes::refused);
 
 // The ids a series reply gives for it on other services.
 struct SeriesRemoteIds {
@@ -41,10 +71,14 @@ struct SeriesRecord {
     // Nothing when the reply has no list of remote ids, so that a reply
     // without one does not count as checked.
     std::optional<SeriesRemoteIds> remoteIds;
+    RecordHeading heading;
 };
 
 // Refuses a reply whose seasons are not a list of numbered seasons or whose
 // slug, network or status name is not a text, naming the first such field.
 [[nodiscard]] Result<SeriesRecord> seriesRecordOf(const Json& series);
+// The same reading for the readers that take any reply: such a field is
+// nothing (no aired seasons for such a seasons list).
+SeriesRecord tolerantSeriesRecordOf(const Json& series);
 
 }  // namespace vlx

@@ -3,6 +3,7 @@
 #include "app/core/online_mode.h"
 #include "app/core/settings_store.h"
 #include "app/library/identify/search_text_variants.h"
+#include "app/library/metadata/detail_records.h"
 #include "app/library/metadata/metadata_transport.h"
 #include "app/library/metadata/record_readers.h"
 #include "app/library/metadata/search_hit.h"
@@ -251,17 +252,19 @@ std::optional<std::vector<MatchCandidate>> ManualSearch::lookupByMatchId(Run& ru
     const qint64 id = parsed.id.value_or(0);
     const auto record = orThrow(film ? client_.getMovie(id) : client_.getSeries(id));
     if (record) {
+        // Any reply with the id is offered, a series one with oddly typed fields too.
+        const RecordHeading heading = film ? filmRecordOf(*record).heading : tolerantSeriesRecordOf(*record).heading;
         QString name;
         if (film) {
             if (const auto title = orThrow(client_.movieTitleById(id))) name = title->title;
         }
         if (name.isEmpty()) name = localizedRecordName(*record, client_.naming()).trimmed();
-        if (name.isEmpty()) name = textOf(firstFieldOf(*record, {"name", "title"}));
+        if (name.isEmpty()) name = heading.writtenName;
         MatchCandidate candidate = Json::object();
         candidate["id"] = id;
         candidate[film ? "title" : "name"] = toStdString(name);
-        candidate[film ? "release_date" : "first_air_date"] = toStdString(recordReleaseDate(*record));
-        candidate["image_url"] = toStdString(trimmedTextOf(firstFieldOf(*record, {"image", "image_url"})));
+        candidate[film ? "release_date" : "first_air_date"] = toStdString(heading.releaseYear);
+        candidate["image_url"] = toStdString(heading.pictureAsWritten);
         candidate["_tvdbOnly"] = true;
         return std::vector<MatchCandidate>{candidate};
     }

@@ -22,12 +22,11 @@
 
 namespace vlx {
 
-PagePosters::PagePosters(std::shared_ptr<PosterArtLookups> given, const std::shared_ptr<LibraryDatabase>& database,
-                         SettingsStore& settings)
-    : lookups_(std::move(given)), decodeThreads_(std::make_unique<QThreadPool>()) {
+PagePosters::PagePosters(const LibraryPageServices& services)
+    : lookups_(services.posters), decodeThreads_(std::make_unique<QThreadPool>()) {
     if (!lookups_) {
-        lookups_ = std::make_shared<PosterArtLookups>(
-            std::make_shared<PosterArtService>(database, settings, std::make_unique<PosterArtCache>()));
+        lookups_ = std::make_shared<PosterArtLookups>(std::make_shared<PosterArtService>(
+            services.database, services.settings, std::make_unique<PosterArtCache>()));
     }
     decodeThreads_->setMaxThreadCount(2);
 }
@@ -89,13 +88,12 @@ PageScanControls addPageTitleRow(QWidget* page, QVBoxLayout* layout, const QStri
     return controls;
 }
 
-PageTopPart addPageTopPart(QWidget* page, QVBoxLayout* layout, const SettingsStore& settings,
-                           ProxyHealthState* lookUpHealth) {
+PageTopPart addPageTopPart(QWidget* page, QVBoxLayout* layout, const LibraryPageServices& services) {
     PageTopPart top;
     top.widget = new QWidget(page);
     top.column = new QVBoxLayout(top.widget);
     top.column->setContentsMargins(0, 0, 0, 0);
-    top.column->addWidget(new LookUpStatusBanner(settings, lookUpHealth, top.widget));
+    top.column->addWidget(new LookUpStatusBanner(services.settings, services.lookUpHealth, top.widget));
     layout->addWidget(top.widget);
     return top;
 }
@@ -150,12 +148,11 @@ QPushButton* unavailablePageButton(const QString& label, const QString& tooltip,
     return button;
 }
 
-LibraryStreamContext pageStreamContext(const std::shared_ptr<LibraryDatabase>& database, const BackgroundWorkGate* gate,
-                                       const LibraryScanner& scanner) {
+LibraryStreamContext pageStreamContext(const LibraryPageServices& services) {
     LibraryStreamContext context;
-    context.database = database;
-    context.gate = gate;
-    context.scanRunning = [&scanner] { return scanner.isScanRunning(); };
+    context.database = services.database;
+    context.gate = services.gate;
+    context.scanRunning = [&scanner = services.scanner] { return scanner.isScanRunning(); };
     return context;
 }
 

@@ -1,10 +1,11 @@
 #pragma once
 
-// What the Movies and TV Shows pages are both built from: their posters, the
-// title row with the scan, the part over the content with its search delay
+// What the Movies and TV Shows pages are both built from: the services they
+// both use, their posters, the title row with the scan, the part over the content with its search delay
 // and view toggles, the page-wide keys, the duplicate badges and the context
 // their table streams read in.
 
+#include "app/core/guarded_continuation.h"
 #include "app/db/streams/library_providers.h"
 #include "app/library/duplicate_paths.h"
 
@@ -29,6 +30,7 @@ class QWidget;
 namespace vlx {
 
 class LibraryDatabase;
+class LibraryIdentify;
 class LibraryScanner;
 class PageScanRun;
 class PosterArtLookups;
@@ -37,13 +39,31 @@ class ProxyHealthState;
 class SettingsStore;
 class ViewModeButton;
 
+// What both library pages use of the application's services.
+struct LibraryPageServices {
+    std::shared_ptr<LibraryDatabase> database;
+    LibraryScanner& scanner;
+    LibraryIdentify& identify;
+    SettingsStore& settings;
+    // The application's background threads (runInBackground).
+    BackgroundRunner runInBackground;
+    // The poster look-ups; one of the page's own when left empty.
+    std::shared_ptr<PosterArtLookups> posters;
+    // The process's gate when left empty.
+    const BackgroundWorkGate* gate = nullptr;
+    // The entries badged as duplicates and the way to the Duplicates page.
+    DuplicateLinks duplicates = {};
+    // The hosted client's health for the look-up banner; none: the banner
+    // tells only look-ups that cannot run.
+    ProxyHealthState* lookUpHealth = nullptr;
+};
+
 // A page's posters: the look-ups it was given, or its own over the database
 // and settings, and two threads of its own that decode the poster files, so
 // that no poster is ever decoded on the UI thread.
 class PagePosters {
 public:
-    PagePosters(std::shared_ptr<PosterArtLookups> given, const std::shared_ptr<LibraryDatabase>& database,
-                SettingsStore& settings);
+    explicit PagePosters(const LibraryPageServices& services);
     ~PagePosters();
     PagePosters(const PagePosters&) = delete;
     PagePosters& operator=(const PagePosters&) = delete;
@@ -87,8 +107,7 @@ struct PageTopPart {
 };
 
 // Adds a page's top part to `layout`.
-PageTopPart addPageTopPart(QWidget* page, QVBoxLayout* layout, const SettingsStore& settings,
-                           ProxyHealthState* lookUpHealth);
+PageTopPart addPageTopPart(QWidget* page, QVBoxLayout* layout, const LibraryPageServices& services);
 
 // The wait after the last keystroke in a page's search box, started again by
 // each keystroke; `apply` runs when it ends while the page shows.
@@ -121,7 +140,6 @@ QPushButton* unavailablePageButton(const QString& label, const QString& tooltip,
 
 // The context a page's table streams read in: its database and gate, and
 // the scanner, whose runs slow the streams down.
-LibraryStreamContext pageStreamContext(const std::shared_ptr<LibraryDatabase>& database, const BackgroundWorkGate* gate,
-                                       const LibraryScanner& scanner);
+LibraryStreamContext pageStreamContext(const LibraryPageServices& services);
 
 }  // namespace vlx

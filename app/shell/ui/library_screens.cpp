@@ -413,20 +413,20 @@ QWidget* makeTvShowsPage(ShellContext& shell) {
     parts.organise = organiseRows<LibraryEpisode>(providers);
     parts.fixInTurn = fixMatchInTurn(shell);
     parts.chooseShowName = chooseShowName;
-    *page = createTvShowsPage(TvShowsPageServices{providers.db().databaseHandle(),
-                                                  providers.library().libraryScanner(),
-                                                  providers.shell().libraryIdentify(),
-                                                  providers.core().settings(),
-                                                  runInBackground,
-                                                  providers.library().posterArtLookups(),
-                                                  &providers.core().gate(),
+    *page = createTvShowsPage(TvShowsPageServices{{providers.db().databaseHandle(),
+                                                   providers.library().libraryScanner(),
+                                                   providers.shell().libraryIdentify(),
+                                                   providers.core().settings(),
+                                                   runInBackground,
+                                                   providers.library().posterArtLookups(),
+                                                   &providers.core().gate(),
+                                                   duplicates,
+                                                   &providers.library().metadataHealth()},
                                                   &providers.library().lastMissingEpisodeReport(),
                                                   nullptr,
                                                   {},
                                                   removal,
-                                                  deletes,
-                                                  duplicates,
-                                                  &providers.library().metadataHealth()},
+                                                  deletes},
                               std::move(parts));
     if (auto* shows = qobject_cast<TvShowsPage*>(page->data())) {
         followWorthConverting(providers, shows, [shows](QSet<QString> paths) {

@@ -62,7 +62,7 @@ MoviesPage::MoviesPage(MoviesPageServices services, MoviesPageParts parts, QWidg
       services_(std::move(services)),
       parts_(std::move(parts)),
       rebuild_(state_, services_.runInBackground),
-      posters_(services_.posters, services_.database, services_.settings) {
+      posters_(services_) {
     films_ = new MoviesListModel(
         state_,
         [this](const QString& url) {
@@ -79,7 +79,7 @@ MoviesPage::MoviesPage(MoviesPageServices services, MoviesPageParts parts, QWidg
     auto* layout = new QVBoxLayout(this);
     scanControls_ =
         addPageTitleRow(this, layout, QStringLiteral("Movies"), QStringLiteral("Scan for new movies"), scan_);
-    const PageTopPart top = addPageTopPart(this, layout, services_.settings, services_.lookUpHealth);
+    const PageTopPart top = addPageTopPart(this, layout, services_);
     topPart_ = top.widget;
     buildFilterBar(top.column);
     if (parts_.selectionBar) top.column->addWidget(parts_.selectionBar(topPart_, state_));
@@ -111,7 +111,7 @@ MoviesPage::MoviesPage(MoviesPageServices services, MoviesPageParts parts, QWidg
         refreshContent();
     });
 
-    const LibraryStreamContext context = pageStreamContext(services_.database, services_.gate, services_.scanner);
+    const LibraryStreamContext context = pageStreamContext(services_);
     libraryMoviesStream(this, context, [this](DbResult<std::vector<LibraryMovie>> movies) {
         if (movies) {
             rebuild_.setMovies(std::move(*movies));

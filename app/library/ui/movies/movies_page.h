@@ -25,11 +25,6 @@ class QVBoxLayout;
 
 namespace vlx {
 
-class BackgroundWorkGate;
-class LibraryDatabase;
-class LibraryIdentify;
-class ProxyHealthState;
-class LibraryScanner;
 class FilmGenreSections;
 class FilmRowDelegate;
 class MoviesProxyModel;
@@ -37,7 +32,6 @@ class MoviesRowsModel;
 class PageScanRun;
 class PosterArtLookups;
 class SearchFilterBar;
-class SettingsStore;
 
 // The parts of the page that other areas draw. Every one may be left empty:
 // then the row buttons ask for nothing, no selection bar, context menu or
@@ -56,24 +50,8 @@ struct MoviesPageParts {
     std::function<QWidget*(QWidget* parent)> fetchMissing;
 };
 
-// What the page uses of the application's services.
-struct MoviesPageServices {
-    std::shared_ptr<LibraryDatabase> database;
-    LibraryScanner& scanner;
-    LibraryIdentify& identify;
-    SettingsStore& settings;
-    // The application's background threads (runInBackground).
-    BackgroundRunner runInBackground;
-    // The poster look-ups; one of the page's own when left empty.
-    std::shared_ptr<PosterArtLookups> posters;
-    // The process's gate when left empty.
-    const BackgroundWorkGate* gate = nullptr;
-    // The films badged as duplicates and the way to the Duplicates page.
-    DuplicateLinks duplicates = {};
-    // The hosted client's health for the look-up banner; none: the banner
-    // tells only look-ups that cannot run.
-    ProxyHealthState* lookUpHealth = nullptr;
-};
+// The Movies page uses only what both library pages use.
+using MoviesPageServices = LibraryPageServices;
 
 // The Movies page: title row with the scan, the filter bar, the selection
 // bar, the status row and the films as cards, genre sections or list rows,

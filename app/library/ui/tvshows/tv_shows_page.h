@@ -32,21 +32,15 @@ namespace platform {
 class FileManagerBackend;
 }
 
-class BackgroundWorkGate;
 struct LibraryFileDeletes;
 class CardGrid;
 class LastMissingEpisodeReport;
-class LibraryDatabase;
 class LibraryEntryRemover;
-class LibraryIdentify;
-class ProxyHealthState;
 class LibraryRemoval;
-class LibraryScanner;
 class PageScanRun;
 class PosterArtLookups;
 class SearchFilterBar;
 class SelectionBar;
-class SettingsStore;
 class TvShowsListModel;
 
 // The show page and the episode details panel, made once by the page's
@@ -83,18 +77,9 @@ struct TvShowsPageParts {
         chooseShowName;
 };
 
-// What the page uses of the application's services.
-struct TvShowsPageServices {
-    std::shared_ptr<LibraryDatabase> database;
-    LibraryScanner& scanner;
-    LibraryIdentify& identify;
-    SettingsStore& settings;
-    // The application's background threads (runInBackground).
-    BackgroundRunner runInBackground;
-    // The poster look-ups; one of the page's own when left empty.
-    std::shared_ptr<PosterArtLookups> posters;
-    // The process's gate when left empty.
-    const BackgroundWorkGate* gate = nullptr;
+// What the page uses of the application's services beyond what both
+// library pages use.
+struct TvShowsPageServices : LibraryPageServices {
     // Where the missing-episode counts come from; none: no counts.
     const LastMissingEpisodeReport* missingReports = nullptr;
     // The desktop's file manager when left empty.
@@ -106,11 +91,6 @@ struct TvShowsPageServices {
     std::shared_ptr<LibraryRemoval> removal;
     // Deletes the series' files with their rows; none: deleting is offered disabled.
     std::shared_ptr<const LibraryFileDeletes> fileDeletes = nullptr;
-    // The episodes badged as duplicates and the way to the Duplicates page.
-    DuplicateLinks duplicates = {};
-    // The hosted client's health for the look-up banner; none: the banner
-    // tells only look-ups that cannot run.
-    ProxyHealthState* lookUpHealth = nullptr;
 };
 
 // The TV Shows page: the title row with the scan, the search-and-filter bar

@@ -6,6 +6,7 @@
 #include "app/library/identify/search_text_variants.h"
 #include "app/library/identify/search_title_variants.h"
 #include "app/library/identify/title_similarity.h"
+#include "app/library/metadata/detail_records.h"
 #include "app/library/metadata/record_readers.h"
 #include "app/library/metadata/vlx_proxy.h"
 #include "app/rename/engine/generated_name.h"
@@ -76,13 +77,15 @@ void applyFilmMatch(MediaItem& item, const QString& title, const QString& year, 
 
 // The title the service gives a film in the client's language, else the
 // record's own name, else `otherwise`.
-QString filmTitle(VlxProxy& client, qint64 id, const std::optional<Json>& record, const QString& otherwise) {
+QString filmTitle(VlxProxy& client, qint64 id, const std::optional<FilmRecord>& film, const QString& otherwise) {
     if (const auto preferred = lookedUp(client.movieTitleById(id)); preferred && !preferred->title.trimmed().isEmpty())
         return preferred->title.trimmed();
-    if (record) {
-        if (const QString name = recordDisplayName(*record); !name.isEmpty()) return name;
-    }
+    if (film && !film->heading.displayName.isEmpty()) return film->heading.displayName;
     return otherwise.trimmed();
+}
+
+std::optional<FilmRecord> filmRecordIn(const std::optional<Json>& record) {
+    return record ? std::optional<FilmRecord>(filmRecordOf(*record)) : std::nullopt;
 }
 
 // The user's own film looked up again by its id. False when the service has
@@ -90,17 +93,17 @@ QString filmTitle(VlxProxy& client, qint64 id, const std::optional<Json>& record
 bool confirmUserFilm(MediaItem& item, qint64 id, const ParsedContext& parse, const NamingSettingsSnapshot& settings,
                      const AnalysisProgress& progress, VlxProxy& client, QStringList& log) {
     if (progress) progress(QStringLiteral("TVDB movie (your match)"));
-    const std::optional<Json> record = lookedUp(client.getMovie(id));
-    if (!record) return false;
-    const QString title = filmTitle(client, id, record, firstCandidateName(item.candidatesJson));
+    const std::optional<FilmRecord> film = filmRecordIn(lookedUp(client.getMovie(id)));
+    if (!film) return false;
+    const QString title = filmTitle(client, id, film, firstCandidateName(item.candidatesJson));
     if (title.isEmpty()) return false;
-    const QString year = recordReleaseDate(*record);
+    const QString year = film->heading.releaseYear;
     log << QStringLiteral("Using the film you matched (TVDB %1): %2 (%3)").arg(id).arg(title, year);
     item.tvdbId = id;
     item.tmdbId.reset();
     // The film stays marked as the user's, so that no later analysis replaces it.
     item.candidatesJson = candidatesText({userFilmCandidate(id, title, year, true)});
-    applyFilmMatch(item, title, year, firstGenreName(&*record), nonEmpty(parse.film.edition), settings);
+    applyFilmMatch(item, title, year, film->firstGenre, nonEmpty(parse.film.edition), settings);
     item.status = YardStatus::Ready;
     return true;
 }
@@ -171,15 +174,15 @@ bool searchFilm(MediaItem& item, const QString& title, const QStringList& querie
 
         item.tvdbId = *id;
         item.tmdbId.reset();
-        const std::optional<Json> record = lookedUp(client.getMovie(*id));
-        const QString name = filmTitle(client, *id, record, found->displayName);
-        const QString releaseYear = recordReleaseDate(record ? *record : found->best);
+        const std::optional<FilmRecord> film = filmRecordIn(lookedUp(client.getMovie(*id)));
+        const QString name = filmTitle(client, *id, film, found->displayName);
+        const QString releaseYear = film ? film->heading.releaseYear : recordReleaseDate(found->best);
         log << QStringLiteral("TVDB movie match: %1 (%2) - Score: %3").arg(name, releaseYear).arg(found->score);
         std::vector<Json> candidates;
         for (std::size_t i = 0; i < found->results.size() && i < kCandidatesKept; ++i)
             candidates.push_back(filmSearchCandidate(found->results[i], naming));
         item.candidatesJson = candidatesText(candidates);
-        std::optional<QString> genre = firstGenreName(record ? &*record : nullptr);
+        std::optional<QString> genre = film ? film->firstGenre : std::nullopt;
         if (!genre) genre = firstGenreName(&found->best);
         applyFilmMatch(item, name, releaseYear, genre, nonEmpty(parse.film.edition), settings);
         item.status = found->score < kReadyScore ? YardStatus::Review : YardStatus::Ready;

@@ -4,9 +4,9 @@
 #include "app/library/identify/name_agreement.h"
 #include "app/library/identify/search_text_variants.h"
 #include "app/library/identify/title_similarity.h"
+#include "app/library/metadata/detail_records.h"
 #include "app/library/metadata/episode_record.h"
 #include "app/library/metadata/metadata_language.h"
-#include "app/library/metadata/record_readers.h"
 #include "app/rename/yard/analysis/episode_match.h"
 #include "app/rename/yard/analysis/match_candidates.h"
 #include "app/rename/yard/analysis/tv_analysis.h"
@@ -324,9 +324,8 @@ std::optional<Json> findEpisodeByTitle(VlxProxy& client, qint64 seriesId, const 
     // English (the language of the batch look-up) they come in one request per
     // 20 seasons instead of one request each.
     std::vector<int> seasons;
-    if (const auto record = lookedUp(client.getSeries(seriesId, language))) {
-        if (const auto listed = seasonNumbersOf(*record)) seasons = *listed;
-    }
+    if (const auto record = lookedUp(client.getSeries(seriesId, language)))
+        seasons = tolerantSeriesRecordOf(*record).airedSeasons;
     if (seasons.empty()) {
         for (int season = 1; season <= kHighestTitleSeason; ++season) seasons.push_back(season);
     }
