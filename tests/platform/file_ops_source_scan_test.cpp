@@ -31,6 +31,8 @@ const QMap<QString, QString>& ownFilesAllowList() {
          QStringLiteral("removes the temporary and backup database files of the in-place encryption")},
         {QStringLiteral("app/library/metadata/poster_art_cache.cpp"),
          QStringLiteral("deletes pictures of its own cache folder")},
+        {QStringLiteral("app/media/transcode/hdr/sdr_preview.cpp"),
+         QStringLiteral("deletes its own SDR preview clips and their folders in the temporary folder")},
     };
     return list;
 }
