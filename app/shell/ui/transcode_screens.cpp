@@ -151,6 +151,11 @@ QWidget* makeShrinkConvertPage(ShellContext& shell) {
     services.deleteProfile = [&database](qint64 id) {
         return database.run([id](DbSession& session) { return deleteTranscodeProfile(session, id); }).has_value();
     };
+    services.saveProfile = [&database](TranscodeProfileRow& row) -> std::optional<QString> {
+        const auto saved = saveTranscodeProfile(database, row);
+        if (!saved) return saved.error().message;
+        return std::nullopt;
+    };
     services.queueTranscode = [&database](const QueueTranscodeRequest& request) {
         return queueTranscodeJob(database, request);
     };

@@ -75,7 +75,8 @@ ShrinkConvertScreen::ShrinkConvertScreen(ShrinkConvertServices services, QWidget
         services_.queuedJobs, pages_);
     pages_->addWidget(analysisTab_);
     pages_->addWidget(queueTab());
-    profilesTab_ = new TranscodeProfilesTab({services_.customProfileRows, services_.deleteProfile}, pages_);
+    profilesTab_ = new TranscodeProfilesTab(
+        {services_.customProfileRows, services_.deleteProfile, services_.saveProfile, services_.gpuReport}, pages_);
     pages_->addWidget(profilesTab_);
     if (services_.previews && services_.hdr) {
         hdrTab_ = new HdrInfoTab({services_.analysis, services_.previews, services_.hdr,

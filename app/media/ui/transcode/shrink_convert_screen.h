@@ -36,6 +36,8 @@ struct ShrinkConvertServices {
     // failed) and the deletion of one.
     std::function<std::optional<std::vector<TranscodeProfileRow>>()> customProfileRows;
     std::function<bool(qint64 id)> deleteProfile;
+    // Stores a new or changed custom profile; the error's text when it could not.
+    std::function<std::optional<QString>(TranscodeProfileRow& row)> saveProfile;
     std::function<tl::expected<qint64, QueueTranscodeError>(const QueueTranscodeRequest&)> queueTranscode;
     // The transcode queue's jobs, in id order (a short blocking read).
     std::function<std::vector<TranscodeQueueItem>()> queuedJobs;

@@ -1,13 +1,15 @@
 #include "app/media/ui/transcode/transcode_profiles_tab.h"
 
-#include "app/library/movies/file_actions.h"
 #include "app/media/transcode/profile_summary.h"
 #include "app/media/transcode/transcode_profile.h"
+#include "app/media/ui/transcode/transcode_profile_editor.h"
 #include "app/ui_kit/app_palette.h"
 #include "app/ui_kit/basic_controls.h"
+#include "app/ui_kit/notices.h"
 #include "app/ui_kit/scroll_pane.h"
 #include "app/ui_kit/ui_scope.h"
 
+#include <QDebug>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -63,8 +65,8 @@ TranscodeProfilesTab::TranscodeProfilesTab(TranscodeProfilesServices services, Q
     header->addWidget(toneLabel(QStringLiteral("Profiles"), 15, TextTone::Primary, 700, this, false));
     header->addStretch();
     auto* create = secondaryButton(QStringLiteral("Create custom profile"), this);
-    create->setEnabled(false);
-    create->setToolTip(notInThisBuildReason());
+    create->setObjectName(QStringLiteral("create-custom-profile"));
+    connect(create, &QPushButton::clicked, this, [this] { saveFlow(std::nullopt); });
     header->addWidget(create);
     outer->addLayout(header);
     auto* content = new QWidget;
@@ -116,8 +118,9 @@ QWidget* TranscodeProfilesTab::customRow(const TranscodeProfileRow& row) {
     layout->addLayout(text, 1);
     auto* edit = new QToolButton(line);
     edit->setText(QStringLiteral("✎"));
+    edit->setObjectName(QStringLiteral("custom-profile-edit"));
     edit->setToolTip(QStringLiteral("Edit"));
-    edit->setEnabled(false);
+    connect(edit, &QToolButton::clicked, this, [this, row] { saveFlow(row); });
     auto* remove = new QToolButton(line);
     remove->setObjectName(QStringLiteral("custom-profile-delete"));
     remove->setText(QStringLiteral("✕"));
@@ -142,6 +145,39 @@ void TranscodeProfilesTab::confirmDelete(const TranscodeProfileRow& row) {
     if (box.clickedButton() != yes || !isVisible()) return;
     if (services_.deleteProfile) services_.deleteProfile(row.id);
     if (isVisible()) refreshCustomProfiles();
+}
+
+void TranscodeProfilesTab::saveFlow(const std::optional<TranscodeProfileRow>& row) {
+    if (row && row->isBuiltIn) {
+        QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Can't edit built-in profile"),
+                        QStringLiteral("Built-in profiles ship with VLX and aren't editable. Create a new profile "
+                                       "instead and copy the settings you want."),
+                        QMessageBox::NoButton, this);
+        box.addButton(QStringLiteral("Close"), QMessageBox::RejectRole);
+        box.exec();
+        return;
+    }
+    TranscodeProfileEditor editor(row, services_.gpuReport ? services_.gpuReport() : QFuture<GpuCapabilityReport>(),
+                                  this);
+    if (editor.exec() != QDialog::Accepted || !editor.result() || !isVisible() || !services_.saveProfile) return;
+    TranscodeProfileRow saved = *editor.result();
+    if (const std::optional<QString> error = services_.saveProfile(saved)) {
+        if (!isVisible()) return;
+        QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Could not save this profile"), *error,
+                        QMessageBox::NoButton, this);
+        box.addButton(QStringLiteral("Close"), QMessageBox::RejectRole);
+        box.exec();
+        return;
+    }
+    if (!isVisible()) return;
+    refreshCustomProfiles();
+    NoticeSpec spec;
+    spec.title = row ? QStringLiteral("Profile updated") : QStringLiteral("Profile created");
+    spec.severity = NoticeSeverity::Success;
+    spec.content = toneLabel(saved.name, 12, TextTone::Primary, 400);
+    NoticeHost::of(this)->show(spec);
+    qInfo().noquote() << QStringLiteral("TranscodeProfilesTab: %1 \"%2\"")
+                             .arg(row ? QStringLiteral("updated") : QStringLiteral("created"), saved.name);
 }
 
 }  // namespace vlx
