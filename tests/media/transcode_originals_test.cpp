@@ -16,6 +16,7 @@
 #include "app/library/roots/scan_exclusions.h"
 #include "app/media/transcode/originals/original_swap.h"
 #include "app/media/transcode/originals/transcode_records.h"
+#include "app/platform/file_ops/path_access_check.h"
 #include "app/rename/track_record/undo_dispatcher.h"
 #include "app/rename/trash_settings.h"
 #include "tests/library/qt_printing.h"
@@ -25,6 +26,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -331,6 +333,65 @@ TEST_F(TranscodeOriginalsTest, UndoingAReplacementGivesTheOriginalBackByteForByt
         auto row = database->run([&](DbSession& session) { return libraryMovieByPath(session, files.original); });
         ASSERT_TRUE(row && *row);
         EXPECT_EQ((*row)->fileName, u"heat.avi"_s);
+    }
+}
+
+// A tier on another file system: the original goes there as a synced,
+// verified copy and comes back the same way with the undo.
+TEST_F(TranscodeOriginalsTest, AnOriginalCrossesToATierOnAnotherDriveAndBack) {
+    QTemporaryDir otherDrive(u"/dev/shm/vlx-tier-XXXXXX"_s);
+    if (!otherDrive.isValid()) GTEST_SKIP() << "no second file system at /dev/shm";
+    const ReplacementFiles files = convert(u"heat.avi"_s, u"heat.mkv"_s);
+    const OriginalHandlingChoice choice{
+        .kind = OriginalHandling::moveToTier, .tierId = addTier(otherDrive.path()), .keepFolders = false};
+
+    const auto replaced = replaceOriginalWithConverted(*database, *settings, jobFor(files, choice), files);
+
+    ASSERT_TRUE(replaced && replaced->replaceEntryId) << (replaced ? "" : replaced.error().sentence.toStdString());
+    const QString archived = otherDrive.filePath(u"heat.avi"_s);
+    EXPECT_EQ(replaced->outcome, (OriginalOutcome{KeptIn::archive, archived}));
+    EXPECT_EQ(test::readFile(archived), kOriginal);
+    EXPECT_FALSE(QFileInfo::exists(files.original));
+    EXPECT_TRUE(openSteps().isEmpty()) << openSteps().join(u", "_s).toStdString();
+
+    const TrackRecordUndoResult result = undo({*replaced->replaceEntryId});
+
+    EXPECT_TRUE(result.messages.isEmpty()) << result.messages.join(u'\n').toStdString();
+    EXPECT_EQ(test::readFile(files.original), kOriginal);
+    EXPECT_FALSE(QFileInfo::exists(archived));
+}
+
+// A folder the program may no longer change refuses the undo before
+// anything moves, and says what the user can do by hand.
+TEST_F(TranscodeOriginalsTest, AnUndoOutsideTheAllowedFoldersChangesNothing) {
+    const ReplacementFiles files = convert(u"heat.avi"_s, u"heat.mkv"_s);
+    const auto replaced = replaceOriginalWithConverted(*database, *settings, jobFor(files, {}), files);
+    ASSERT_TRUE(replaced && replaced->replaceEntryId && replaced->outcome);
+    const QString kept = *replaced->outcome->kept;
+    const struct Case {
+        const char* name;
+        QString refused;  // the folder the check refuses
+        QString says;
+    } cases[] = {
+        {"kept outside", QFileInfo(kept).path(),
+         u"heat.avi: The original is kept at \"%1\", outside the folders VLX may change, so nothing was changed. "
+         u"To undo this by hand, move it back to \"%2\" in place of the converted file."_s.arg(kept, path({}).chopped(1))},
+        {"library folder gone", path({}).chopped(1),
+         u"heat.avi: This folder is no longer part of the library, so nothing was changed."_s},
+    };
+    auto removeCheck = qScopeGuard([] { removePathAccessCheck(); });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        installPathAccessCheck([refused = c.refused](const QString& candidate) -> Result<void> {
+            if (QFileInfo(candidate).path() == refused) return tl::make_unexpected(u"refused"_s);
+            return {};
+        });
+
+        const TrackRecordUndoResult result = undo({*replaced->replaceEntryId});
+
+        EXPECT_EQ(result.messages, QStringList{c.says});
+        EXPECT_EQ(test::readFile(kept), kOriginal);
+        EXPECT_EQ(test::readFile(files.target), kConverted);
     }
 }
 
