@@ -12,8 +12,11 @@
 #include "app/media/transcode/originals/transcode_follow_ups.h"
 #include "app/media/transcode/originals/transcode_records.h"
 #include "app/rename/originals/preserved_originals_service.h"
+#include "app/db/tables/server_connections.h"
+#include "tests/backups/plain_secure_store.h"
 #include "tests/library/qt_printing.h"
 #include "tests/library/test_database.h"
+#include "tests/support/fake_media_browser_server.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -215,6 +218,37 @@ TEST_F(TranscodeFollowUpsTest, ABurstOfFinishedFilmsGivesOneRescanAfterTheLast) 
     EXPECT_GE(sinceLast.elapsed(), 200);
     QTest::qWait(400);
     EXPECT_EQ(rescans.load(), 1);
+}
+
+// Each saved Jellyfin or Emby server with a stored token is asked to rescan;
+// one without a token in the store and a Tautulli row are passed over.
+TEST_F(TranscodeFollowUpsTest, TheRescanAsksEveryServerWithATokenAndNoOther) {
+    auto secrets = test::plainSecureStoreIn(dir.filePath(u"support"_s));
+    test::FakeMediaBrowserServer withToken(test::FakeMediaBrowserServer::Flavour::jellyfin, "good");
+    test::FakeMediaBrowserServer withoutToken(test::FakeMediaBrowserServer::Flavour::emby, "other");
+    ASSERT_TRUE(withToken.start() && withoutToken.start());
+    const struct Row {
+        const char* type;
+        QString url;
+        QString key;
+    } rows[] = {{"jellyfin", withToken.baseUrl(), u"cvn_server_1"_s},
+                {"emby", withoutToken.baseUrl(), u"cvn_server_2"_s},
+                {"tautulli", withToken.baseUrl(), u"cvn_server_1"_s}};
+    for (const Row& r : rows) {
+        ServerConnectionRow row;
+        row.serverType = QString::fromLatin1(r.type);
+        row.name = u"Den"_s;
+        row.url = r.url;
+        row.tokenKey = r.key;
+        ASSERT_TRUE(writeServerConnectionRow(*database, row));
+    }
+    ASSERT_TRUE(secrets->writeSecret(u"cvn_server_1"_s, u"good"_s));
+
+    rescanMediaServersAfterTranscode(*database, *secrets);
+
+    EXPECT_EQ(withToken.requestsTo("/Library/Refresh").size(), 1u);
+    EXPECT_EQ(withToken.requests().size(), 1u);
+    EXPECT_TRUE(withoutToken.requests().empty());
 }
 
 }  // namespace

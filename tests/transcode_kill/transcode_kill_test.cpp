@@ -53,14 +53,21 @@ public:
         return test::runRenameDriver(QStringLiteral(VLX_TRANSCODE_KILL_DRIVER), QStringList{appData} + command,
                                      crashPoint);
     }
+    // Every file below the library root and the other drive's tier holding `bytes`.
     QStringList filesHolding(const QByteArray& bytes) const {
         QStringList found;
-        QDirIterator it(dir.filePath(u"Films"_s), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            const QString file = it.next();
-            if (test::readFile(file) == bytes) found << file;
+        for (const QString& folder : {dir.filePath(u"Films"_s), otherDrive.path()}) {
+            QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+            while (it.hasNext()) {
+                const QString file = it.next();
+                if (test::readFile(file) == bytes) found << file;
+            }
         }
         return found;
+    }
+    // The program's own leftovers on the other drive: partial copies.
+    QStringList tierLeftovers() const {
+        return QDir(otherDrive.path()).entryList({u".vlx*"_s}, QDir::Files | QDir::Hidden);
     }
     // Every path an active Track Record entry says a file is at.
     QStringList recordedPlaces() const {
@@ -108,6 +115,7 @@ public:
     }
 
     QTemporaryDir dir;
+    QTemporaryDir otherDrive{u"/dev/shm/vlx-tier-XXXXXX"_s};  // another file system than the temporary folder
     QString appData;
     QString original;
     QString converted;
@@ -115,8 +123,12 @@ public:
 };
 
 TEST_P(TranscodeKillTest, BothFilesAreAccountedForAfterAKillAndUndoGivesTheOriginalBack) {
-    const QString handling = QString::fromLatin1(std::get<0>(GetParam()));
+    QString handling = QString::fromLatin1(std::get<0>(GetParam()));
     const QString point = QString::fromLatin1(std::get<1>(GetParam()));
+    if (handling == u"tier"_s) {
+        if (!otherDrive.isValid()) GTEST_SKIP() << "no second file system at /dev/shm";
+        handling = u"tier:"_s + otherDrive.path();
+    }
     const bool deletes = handling == u"delete"_s;
 
     const test::DriverRun killed = drive({u"replace"_s, handling, original, converted, target}, point);
@@ -125,6 +137,7 @@ TEST_P(TranscodeKillTest, BothFilesAreAccountedForAfterAKillAndUndoGivesTheOrigi
     const test::DriverRun recovered = drive({u"recover"_s});
     ASSERT_TRUE(recovered.finished) << recovered.output.toStdString();
     EXPECT_EQ(openSteps(), 0);
+    EXPECT_TRUE(tierLeftovers().isEmpty()) << tierLeftovers().join(u", "_s).toStdString();
     expectAccountedFor(deletes);
     // A deleted original has nothing to give back.
     if (filesHolding(kOriginal).isEmpty()) return;
@@ -144,7 +157,9 @@ INSTANTIATE_TEST_SUITE_P(
                       std::tuple{"trash", "transcode-after-swap:1"}, std::tuple{"trash", "change-in-record:1"},
                       std::tuple{"trash", "transcode-after-record:1"}, std::tuple{"trash", "trash-after-move:1"},
                       std::tuple{"delete", "transcode-after-swap:1"}, std::tuple{"delete", "transcode-after-record:1"},
-                      std::tuple{"delete", "delete-after-remove:1"}));
+                      std::tuple{"delete", "delete-after-remove:1"}, std::tuple{"tier", "copy-mid:1"},
+                      std::tuple{"tier", "copy-after:1"}, std::tuple{"tier", "copy-after-unlink:1"},
+                      std::tuple{"tier", "transcode-after-swap:1"}));
 
 TEST(TranscodeKillDriverTest, AnUninterruptedReplacementKeepsTheOriginalAndUndoesWhole) {
     QTemporaryDir dir;

@@ -3,16 +3,18 @@
 // does one piece of work and exits:
 //
 //   vlx_transcode_kill_driver <application-data folder> recover
-//   vlx_transcode_kill_driver <application-data folder> replace keep|trash|delete <original> <converted> <target>
+//   vlx_transcode_kill_driver <application-data folder> replace keep|trash|delete|tier:<folder> <original> <converted> <target>
 //   vlx_transcode_kill_driver <application-data folder> undo
 //
 // "replace" puts the converted file in the original's place as a finished
-// conversion does, "undo" undoes every change the Track Record holds. The
+// conversion does ("tier:<folder>" moves the original to a storage tier
+// mounted there, flat), "undo" undoes every change the Track Record holds. The
 // settings live in the application-data folder; VLX_TEST_CRASHPOINT kills it
 // at a named point. Exit code 0 after a complete pass, 3 when recovery left
 // steps it could not settle, 4 when an undo left entries, 5 when the
 // replacement failed, 2 on a wrong call.
 #include "app/core/settings_store.h"
+#include "app/db/tables/storage_tiers_sources.h"
 #include "app/media/transcode/originals/original_swap.h"
 #include "app/rename/recovery/file_op_recovery.h"
 #include "app/rename/track_record/track_record_store.h"
@@ -49,22 +51,28 @@ int undoEverything(QCoreApplication& app, const std::shared_ptr<vlx::LibraryData
     return static_cast<int>(result.messages.size());
 }
 
-std::optional<vlx::OriginalHandling> handlingNamed(const QString& name) {
-    if (name == QLatin1String("keep")) return vlx::OriginalHandling::keepLocal;
-    if (name == QLatin1String("trash")) return vlx::OriginalHandling::trash;
-    if (name == QLatin1String("delete")) return vlx::OriginalHandling::deleteOriginal;
-    return std::nullopt;
+std::optional<vlx::OriginalHandlingChoice> handlingNamed(vlx::LibraryDatabase& database, const QString& name) {
+    if (name == QLatin1String("keep")) return vlx::OriginalHandlingChoice{.kind = vlx::OriginalHandling::keepLocal};
+    if (name == QLatin1String("trash")) return vlx::OriginalHandlingChoice{.kind = vlx::OriginalHandling::trash};
+    if (name == QLatin1String("delete"))
+        return vlx::OriginalHandlingChoice{.kind = vlx::OriginalHandling::deleteOriginal};
+    if (!name.startsWith(QLatin1String("tier:"))) return std::nullopt;
+    auto tier = database.run([&](vlx::DbSession& session) {
+        return vlx::addStorageTier(session, QStringLiteral("Cold"), name.mid(5), QStringLiteral("archive"));
+    });
+    if (!tier) return std::nullopt;
+    return vlx::OriginalHandlingChoice{.kind = vlx::OriginalHandling::moveToTier, .tierId = tier->id, .keepFolders = false};
 }
 
 int replace(vlx::LibraryDatabase& database, const vlx::SettingsStore& settings, const QStringList& rest) {
-    const std::optional<vlx::OriginalHandling> handling = handlingNamed(rest[0]);
+    const std::optional<vlx::OriginalHandlingChoice> handling = handlingNamed(database, rest[0]);
     if (!handling) return 2;
     const vlx::ReplacementFiles files{rest[2], rest[1], rest[3]};
     vlx::TranscodeJob job;
     job.inputPath = files.original;
     job.outputPath = files.converted;
     job.profileName = QStringLiteral("HEVC 1080p");
-    job.originalHandling.kind = *handling;
+    job.originalHandling = *handling;
     const auto replaced = vlx::replaceOriginalWithConverted(database, settings, job, files);
     if (!replaced) {
         say(QStringLiteral("not replaced: ") + replaced.error().sentence);

@@ -38,7 +38,8 @@ void TranscodeFollowUps::completeVersion(const TranscodeJob& job, const QString&
 }
 
 void TranscodeFollowUps::rowsChanged(ConvertedRowKind rows) {
-    // An episode's servers learn of it with the show's next rescan.
+    // Films and files without a library row ask for the rescan; an episode's
+    // follow-ups end with its row.
     if (rows != ConvertedRowKind::episode) scheduleServerRescan();
 }
 
