@@ -12,7 +12,7 @@
 // settings live in the application-data folder; VLX_TEST_CRASHPOINT kills it
 // at a named point. Exit code 0 after a complete pass, 3 when recovery left
 // steps it could not settle, 4 when an undo left entries, 5 when the
-// replacement failed, 2 on a wrong call.
+// replacement failed, 6 when the library did not close, 2 on a wrong call.
 #include "app/core/settings_store.h"
 #include "app/db/tables/storage_tiers_sources.h"
 #include "app/media/transcode/originals/original_swap.h"
@@ -105,6 +105,11 @@ int main(int argc, char** argv) {
     int code = recovered.unresolved.isEmpty() ? 0 : 3;
     if (code == 0 && arguments[2] == QLatin1String("undo")) code = undoEverything(app, database) == 0 ? 0 : 4;
     if (code == 0 && arguments[2] == QLatin1String("replace")) code = replace(*database, settings, arguments.mid(3));
-    (void)vlx::closeLibraryDatabase(database);
+    // A loaded machine may take a while to finish the queued writes; leaving
+    // before the worker ends would free what it still uses.
+    if (auto closed = vlx::closeLibraryDatabase(database, std::chrono::seconds(20)); !closed) {
+        say(QStringLiteral("not closed: ") + closed.error().message);
+        return 6;
+    }
     return code;
 }
