@@ -13,7 +13,7 @@
 namespace vlx {
 namespace {
 
-QString rowPath(const QString& path) {
+QString convertedRowPath(const QString& path) {
     return QDir::cleanPath(path);
 }
 
@@ -26,7 +26,7 @@ QString extensionWithoutDot(const QString& path) {
 template <typename Row>
 void pointRowAt(Row& row, const QString& converted, std::optional<qint64> outputSize) {
     if (row.displayPath) row.displayPath = followFolderMove(*row.displayPath, converted, row.filePath);
-    row.filePath = rowPath(converted);
+    row.filePath = convertedRowPath(converted);
     row.fileName = QFileInfo(converted).fileName();
     row.extension = extensionWithoutDot(converted);
     if (outputSize) row.fileSize = outputSize;
@@ -39,7 +39,7 @@ void pointRowAt(Row& row, const QString& converted, std::optional<qint64> output
 // A version's row: its own file, nothing read from it yet.
 template <typename Row>
 void startVersionRow(Row& row, const TranscodeJob& job) {
-    row.filePath = rowPath(job.outputPath);
+    row.filePath = convertedRowPath(job.outputPath);
     row.fileName = QFileInfo(job.outputPath).fileName();
     row.extension = extensionWithoutDot(job.outputPath);
     row.fileSize = job.outputSizeBytes;
@@ -122,7 +122,7 @@ void refreshTracksAfterSurgery(LibraryDatabase& database, MediaProbe& probe, con
         return;
     }
     auto saved = database.run([&](DbSession& session) -> DbResult<void> {
-        auto episode = libraryEpisodeByPath(session, rowPath(path));
+        auto episode = libraryEpisodeByPath(session, convertedRowPath(path));
         if (!episode) return tl::make_unexpected(episode.error());
         if (*episode) {
             (*episode)->tracksJson = report->tracksJson;
@@ -131,7 +131,7 @@ void refreshTracksAfterSurgery(LibraryDatabase& database, MediaProbe& probe, con
             if (auto done = saveLibraryEpisode(session, **episode); !done) return tl::make_unexpected(done.error());
             return {};
         }
-        auto movie = libraryMovieByPath(session, rowPath(path));
+        auto movie = libraryMovieByPath(session, convertedRowPath(path));
         if (!movie) return tl::make_unexpected(movie.error());
         if (!*movie) return {};
         (*movie)->tracksJson = report->tracksJson;

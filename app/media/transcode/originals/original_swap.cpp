@@ -29,14 +29,14 @@ QString renameFailureText(const RenameResult& result, const QString& target) {
 }
 
 // One replacement under way.
-struct Swap {
+struct OriginalSwap {
     LibraryDatabase& database;
     const SettingsStore& settings;
     const TranscodeJob& job;
     const ReplacementFiles& files;
     JournalledFileOp change;
 
-    Swap(LibraryDatabase& db, const SettingsStore& store, const TranscodeJob& j, const ReplacementFiles& f)
+    OriginalSwap(LibraryDatabase& db, const SettingsStore& store, const TranscodeJob& j, const ReplacementFiles& f)
         : database(db), settings(store), job(j), files(f),
           change(db, FileChangeOrigin{jobSourceLabel(j), std::nullopt, std::nullopt}) {}
 
@@ -67,7 +67,7 @@ struct RecordedSwap {
 // plain rename entries, the library row following the converted file and an
 // archived original registered, all in one transaction. A failure leaves the
 // steps open for the next start and is logged.
-RecordedSwap recordSwap(Swap& swap, const SwapRecord& what) {
+RecordedSwap recordSwap(OriginalSwap& swap, const SwapRecord& what) {
     RecordedSwap recorded;
     const QString label = jobSourceLabel(swap.job);
     const QString& original = swap.files.original;
@@ -123,14 +123,14 @@ DbResult<void> rewriteReplaceEntry(LibraryDatabase& database, TrackRecordEntry& 
     });
 }
 
-ReplacementResult resultOf(const RecordedSwap& recorded, std::optional<OriginalOutcome> outcome) {
+ReplacementResult replacementResultOf(const RecordedSwap& recorded, std::optional<OriginalOutcome> outcome) {
     return ReplacementResult{std::move(outcome),
                              recorded.replaceEntry ? std::optional(recorded.replaceEntry->id) : std::nullopt,
                              recorded.rows};
 }
 
 // Delete and trash: aside, swap, then the set-aside original goes.
-Result<ReplacementResult, TranscodeUserError> replaceWithSetAside(Swap& swap) {
+Result<ReplacementResult, TranscodeUserError> replaceWithSetAside(OriginalSwap& swap) {
     const QString& original = swap.files.original;
     const QString aside = findFreeFileName(original + QStringLiteral(".vlx_replaced"));
     const RenameResult setAside = swap.change.rename(kFileOpSetAside, original, aside);
@@ -153,7 +153,7 @@ Result<ReplacementResult, TranscodeUserError> replaceWithSetAside(Swap& swap) {
     // Unrecorded, the set-aside step stays open and the next start gives the
     // original its name back (or sends it to the trash when the name is the
     // converted file's): it must still be there then.
-    if (!recorded.committed) return resultOf(recorded, keptAside);
+    if (!recorded.committed) return replacementResultOf(recorded, keptAside);
     const std::optional<OriginalOutcome> outcome =
         disposeOfSetAside(swap.database, swap.settings, swap.job, SetAsideOriginal{original, aside});
     if (recorded.replaceEntry && outcome != keptAside) {
@@ -162,12 +162,12 @@ Result<ReplacementResult, TranscodeUserError> replaceWithSetAside(Swap& swap) {
             !rewritten)
             logSwap(QStringLiteral("track-record insert failed: %1").arg(rewritten.error().message));
     }
-    return resultOf(recorded, outcome);
+    return replacementResultOf(recorded, outcome);
 }
 
 // Moves the original to its archive place as a step of the swap; the path it
 // now has.
-Result<QString, TranscodeUserError> archiveOriginal(Swap& swap, const ArchivePlace& place) {
+Result<QString, TranscodeUserError> archiveOriginal(OriginalSwap& swap, const ArchivePlace& place) {
     const QString& original = swap.files.original;
     const QString name = QFileInfo(original).fileName();
     if (place.kind == ArchiveKind::originalsFolder) {
@@ -185,7 +185,7 @@ Result<QString, TranscodeUserError> archiveOriginal(Swap& swap, const ArchivePla
 
 // The converted file could not take the target after the original was
 // archived: the original goes back. The sentence for the user.
-QString rollBackArchivedOriginal(Swap& swap, const QString& archived) {
+QString rollBackArchivedOriginal(OriginalSwap& swap, const QString& archived) {
     const QString& original = swap.files.original;
     if (!fileIdentity(archived)) {
         recordSwap(swap, SwapRecord{});
@@ -202,7 +202,7 @@ QString rollBackArchivedOriginal(Swap& swap, const QString& archived) {
     return convertedCopyNotPlacedSentence();
 }
 
-Result<ReplacementResult, TranscodeUserError> replaceWithArchive(Swap& swap) {
+Result<ReplacementResult, TranscodeUserError> replaceWithArchive(OriginalSwap& swap) {
     const ArchivePlace place = archivePlaceFor(swap.database, swap.job.originalHandling, swap.files.original);
     auto archived = archiveOriginal(swap, place);
     if (!archived) return tl::make_unexpected(archived.error());
@@ -210,7 +210,7 @@ Result<ReplacementResult, TranscodeUserError> replaceWithArchive(Swap& swap) {
     if (swap.placeConverted()) return tl::make_unexpected(TranscodeUserError{rollBackArchivedOriginal(swap, *archived)});
     crashPoint("transcode-after-swap");
     const OriginalOutcome outcome{KeptIn::archive, *archived};
-    return resultOf(recordSwap(swap, SwapRecord{*archived, outcome}), outcome);
+    return replacementResultOf(recordSwap(swap, SwapRecord{*archived, outcome}), outcome);
 }
 
 }  // namespace
@@ -243,7 +243,7 @@ Result<ReplacementResult, TranscodeUserError> replaceOriginalWithConverted(Libra
                                                                            const SettingsStore& settings,
                                                                            const TranscodeJob& job,
                                                                            const ReplacementFiles& files) {
-    Swap swap(database, settings, job, files);
+    OriginalSwap swap(database, settings, job, files);
     const OriginalHandling handling = job.originalHandling.kind;
     if (handling == OriginalHandling::deleteOriginal || handling == OriginalHandling::trash)
         return replaceWithSetAside(swap);
