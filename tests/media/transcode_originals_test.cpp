@@ -16,7 +16,7 @@ using test::kConverted;
 using test::kOriginal;
 
 // Where the original is expected once the converted file is in place.
-enum class ExpectKept { originalsFolder, trash, tierMirrored, customFolder, gone };
+enum class ExpectKept { originalsFolder, trash, tierMirrored, customFolder, sourceFlat, gone };
 
 TEST_F(TranscodeOriginalsTest, TheConvertedFileTakesThePlaceAndTheOriginalGoesWhereTheUserChose) {
     const struct Case {
@@ -41,6 +41,8 @@ TEST_F(TranscodeOriginalsTest, TheConvertedFileTakesThePlaceAndTheOriginalGoesWh
          ExpectKept::tierMirrored, {u"transcode-archive-original"_s, u"transcode-replace"_s}},
         {"tier that is gone", {.kind = OriginalHandling::moveToTier, .tierId = 999}, "heat.avi", true,
          ExpectKept::originalsFolder, {u"transcode-archive-original"_s, u"transcode-replace"_s}},
+        {"remote storage, flat", {.kind = OriginalHandling::moveToSource, .sourceId = 0, .keepFolders = false},
+         "heat.avi", true, ExpectKept::sourceFlat, {u"transcode-archive-original"_s, u"transcode-replace"_s}},
         {"custom folder, flat", {.kind = OriginalHandling::moveToCustomPath, .keepFolders = false}, "heat.avi", true,
          ExpectKept::customFolder, {u"transcode-archive-original"_s, u"transcode-replace"_s}},
         {"custom folder left empty", {.kind = OriginalHandling::moveToCustomPath, .customPath = u" "_s}, "heat.avi",
@@ -51,7 +53,8 @@ TEST_F(TranscodeOriginalsTest, TheConvertedFileTakesThePlaceAndTheOriginalGoesWh
         ASSERT_TRUE(QDir(dir.path() + u"/Films"_s).removeRecursively());
         ASSERT_TRUE(QDir(dir.path() + u"/Cold"_s).removeRecursively());
         ASSERT_TRUE(database->run([](DbSession& session) {
-            for (const char* table : {"track_record_entries", "preserved_originals", "library_movies", "storage_tiers"}) {
+            for (const char* table : {"track_record_entries", "preserved_originals", "library_movies", "storage_tiers",
+                                      "storage_source_configs"}) {
                 if (auto cleared = session.execute(QByteArray("DELETE FROM ") + table); !cleared) return cleared;
             }
             return DbResult<void>{};
@@ -60,6 +63,13 @@ TEST_F(TranscodeOriginalsTest, TheConvertedFileTakesThePlaceAndTheOriginalGoesWh
         OriginalHandlingChoice choice = c.choice;
         if (choice.tierId == 0) choice.tierId = addTier(dir.path() + u"/Cold"_s);
         if (c.kept == ExpectKept::customFolder) choice.customPath = dir.path() + u"/Cold/kept"_s;
+        if (choice.sourceId == 0) {
+            auto source = database->run([&](DbSession& session) {
+                return addStorageSource(session, u"NAS"_s, u"smb"_s, dir.path() + u"/Cold/nas"_s, {});
+            });
+            ASSERT_TRUE(source);
+            choice.sourceId = source->id;
+        }
         const ReplacementFiles files = convert(QString::fromLatin1(c.originalName), u"heat.mkv"_s);
 
         const auto replaced = replaceOriginalWithConverted(*database, *settings, jobFor(files, choice), files);
@@ -83,6 +93,7 @@ TEST_F(TranscodeOriginalsTest, TheConvertedFileTakesThePlaceAndTheOriginalGoesWh
                     case ExpectKept::originalsFolder: return path(u"_originals/"_s + QString::fromLatin1(c.originalName));
                     case ExpectKept::tierMirrored: return dir.path() + u"/Cold/Films/Heat (1995)/heat.avi"_s;
                     case ExpectKept::customFolder: return dir.path() + u"/Cold/kept/heat.avi"_s;
+                    case ExpectKept::sourceFlat: return dir.path() + u"/Cold/nas/heat.avi"_s;
                     default: return replaced->outcome->kept.value_or(QString());
                 }
             }();
