@@ -67,6 +67,7 @@ TEST(OriginalHandling, EachStepConfigurationGivesItsChoice) {
          OriginalHandlingChoice{
              .kind = OriginalHandling::moveToCustomPath, .customPath = u"/mnt/old"_s, .keepFolders = false}},
         {"folder of spaces", with({{"moveTo", "folder"}, {"moveFolder", "   "}}), std::nullopt},
+        {"relative folder", with({{"moveTo", "folder"}, {"moveFolder", "old/films"}}), std::nullopt},
         {"unknown destination", with({{"moveTo", "cloud"}}), std::nullopt},
         {"no destination", move, std::nullopt},
     };

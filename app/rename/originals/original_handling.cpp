@@ -5,6 +5,8 @@
 #include "app/rename/trash/trash_service.h"
 #include "app/rename/trash_settings.h"
 
+#include <QDir>
+
 #include <cmath>
 #include <limits>
 
@@ -64,7 +66,8 @@ std::optional<OriginalHandlingChoice> parseOriginalHandling(const nlohmann::orde
     }
     if (moveTo == QStringLiteral("folder")) {
         const QString folder = jsonTextMember(stepConfig, "moveFolder").value_or(QString()).trimmed();
-        if (folder.isEmpty()) return std::nullopt;
+        // A relative folder would land wherever the program happens to run.
+        if (folder.isEmpty() || QDir::isRelativePath(folder)) return std::nullopt;
         return OriginalHandlingChoice{
             .kind = OriginalHandling::moveToCustomPath, .customPath = folder, .keepFolders = keepFolders};
     }

@@ -38,8 +38,8 @@ struct OriginalHandlingChoice {
 std::optional<QString> transcodeOriginalAfter(const nlohmann::ordered_json& stepConfig);
 
 // The choice a step's configuration makes. Nothing when it asks for a move
-// and names no usable place (an id that is not a number, a blank folder, an
-// unknown "moveTo"). An unknown "originalAfter" keeps the original: a typo
+// and names no usable place (an id that is not a number, a blank or relative
+// folder, an unknown "moveTo"). An unknown "originalAfter" keeps the original: a typo
 // never deletes anything.
 std::optional<OriginalHandlingChoice> parseOriginalHandling(const nlohmann::ordered_json& stepConfig);
 

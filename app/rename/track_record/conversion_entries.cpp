@@ -56,6 +56,22 @@ std::optional<ConversionOriginalFate> conversionOriginalFate(const TrackRecordEn
     const std::optional<QString> keptIn = textMember(details, "keptIn");
     const std::optional<QString> kept = textMember(details, "kept");
 
+    // Set aside beside the converted file, to be deleted or trashed next: a
+    // later entry of the same tool that took it from the original's name
+    // holds it; without one it is still under its set-aside name.
+    if (keptIn == u"aside") {
+        const std::optional<TrackRecordEntry> later = latestOf(all, [&](const TrackRecordEntry& entry) {
+            return entry.id > conversion.id && !entry.revertedAt && entry.source == conversion.source &&
+                   canonicalPathOf(entry.sourcePath) == canonicalPathOf(conversion.sourcePath) &&
+                   !fateKindOf(entry.changeType).isEmpty();
+        });
+        if (later) {
+            const QString kind = fateKindOf(later->changeType);
+            return ConversionOriginalFate{kind, kind == u"deleted" ? QString() : later->targetPath, later};
+        }
+        if (!kept) return std::nullopt;
+        return ConversionOriginalFate{*keptIn, *kept, std::nullopt};
+    }
     if (keptIn && isFateKind(*keptIn)) {
         const std::optional<TrackRecordEntry> related = latestOf(all, [&](const TrackRecordEntry& entry) {
             return mayRecordOriginalOf(entry, conversion) && fateKindOf(entry.changeType) == *keptIn &&
@@ -110,7 +126,9 @@ std::optional<TrackRecordEntry> conversionOwnerOf(const TrackRecordEntry& partne
     const QString partnerSource = canonicalPathOf(partner.sourcePath);
     std::optional<TrackRecordEntry> owner;
     for (const TrackRecordEntry& entry : all) {
-        if (entry.id <= partner.id || entry.changeType != kReplace || entry.revertedAt) continue;
+        // Usually older than its conversion; one that moved a set-aside
+        // original on is newer.
+        if (entry.id == partner.id || entry.changeType != kReplace || entry.revertedAt) continue;
         if (entry.source != partner.source || canonicalPathOf(entry.sourcePath) != partnerSource) continue;
         if (owner && owner->id < entry.id) continue;
         const std::optional<ConversionOriginalFate> fate = conversionOriginalFate(entry, all);

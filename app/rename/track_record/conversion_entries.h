@@ -16,7 +16,7 @@ namespace vlx {
 
 // What happened to the original a replacing conversion took the place of.
 struct ConversionOriginalFate {
-    QString kind;   // "archive", "trash" or "deleted"
+    QString kind;   // "archive", "trash", "deleted" or "aside" (still under its set-aside name)
     QString place;  // where the original is kept now (empty when deleted)
     std::optional<TrackRecordEntry> related;
 };

@@ -3,6 +3,7 @@
 // its original goes to the trash.
 #include "app/db/library_database.h"
 #include "app/db/tables/preserved_originals.h"
+#include "app/platform/file_ops/path_access_check.h"
 #include "app/rename/track_record/conversion_entries.h"
 #include "app/rename/track_record/entry_details.h"
 #include "app/rename/track_record/file_product_steps.h"
@@ -24,6 +25,19 @@ QString lastSegment(const QString& path) {
 
 QString nameTaken(const QString& path) {
     return QStringLiteral("Another file is now called \"%1\"").arg(lastSegment(path));
+}
+
+const QString kConversionOutsideLibrary = QStringLiteral("This folder is no longer part of the library, so nothing was changed.");
+
+// The paths a conversion's undo changes may all be changed still.
+bool conversionMayChange(const QString& first, const QString& second) {
+    return checkFileOperationAccess(first, second).has_value();
+}
+
+QString keptOutsideSentence(const QString& kept, const QString& original) {
+    return QStringLiteral("The original is kept at \"%1\", outside the folders VLX may change, so nothing was "
+                          "changed. To undo this by hand, move it back to \"%2\" in place of the converted file.")
+        .arg(kept, QFileInfo(original).path());
 }
 
 // A later conversion took the converted file as its original.
@@ -74,6 +88,8 @@ FileProductUndo undoReplacingConversion(const FileProductUndoContext& context, c
                            QStringLiteral("This file was converted again afterwards. Undo that conversion first; "
                                           "nothing was changed."));
     }
+    if (!conversionMayChange(original, converted)) return refusedUndo(asked, kConversionOutsideLibrary);
+    if (!checkFileOperationAccess(kept)) return refusedUndo(asked, keptOutsideSentence(kept, original));
     if (!isPlainFileAt(converted)) {
         return refusedUndo(
             asked, QStringLiteral("The converted file is no longer at \"%1\"").arg(converted) + kNothingChanged);
@@ -118,6 +134,8 @@ FileProductUndo undoReplacingConversion(const FileProductUndoContext& context, c
 FileProductUndo undoArchivedOriginal(const FileProductUndoContext& context, const TrackRecordEntry& entry) {
     const QString& archived = entry.targetPath;
     const QString& original = entry.sourcePath;
+    if (!checkFileOperationAccess(original)) return refusedUndo(entry, kConversionOutsideLibrary);
+    if (!checkFileOperationAccess(archived)) return refusedUndo(entry, keptOutsideSentence(archived, original));
     if (!isPlainFileAt(archived)) {
         return refusedUndo(entry,
                            QStringLiteral("The original is no longer at \"%1\"").arg(archived) + kNothingChanged);
@@ -136,6 +154,7 @@ FileProductUndo undoArchivedOriginal(const FileProductUndoContext& context, cons
 FileProductUndo undoConversionCopy(const FileProductUndoContext& context, const TrackRecordEntry& entry) {
     const QString& copy = entry.targetPath;
     const QString gone = QStringLiteral("The converted copy is no longer at \"%1\"").arg(copy) + kNothingChanged;
+    if (!checkFileOperationAccess(copy)) return refusedUndo(entry, kConversionOutsideLibrary);
     if (!isPlainFileAt(copy)) return refusedUndo(entry, gone);
     // The copy must never be the last one of the film: it stays unless its
     // original is still there.

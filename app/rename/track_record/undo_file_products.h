@@ -19,7 +19,8 @@
 //   converted file; `keptIn` ("archive", "trash" or "deleted") and `kept`
 //   (where the original is kept), beside the entry that moved it there
 //   ("transcode-archive-original" or "trash", from `sourcePath` to the kept
-//   place, or "transcode-delete-original"), of the same `source`.
+//   place, or "transcode-delete-original"), of the same `source`; or
+//   `keptIn` "aside" with `kept` its set-aside name, with no other entry.
 // - "transcode-create": `sourcePath` the original, `targetPath` the copy.
 // - "photo_convert": `sourcePath` the original; `targetPath` the converted
 //   copy, or the new folder holding the files listed in `files`.

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "app/db/db_error.h"
+#include "app/media/transcode/queue/transcode_job.h"
+
+#include <QString>
+
+#include <optional>
+
+namespace vlx {
+
+class DbSession;
+class LibraryDatabase;
+class MediaProbe;
+
+// Which library row a conversion's file belongs to.
+enum class ConvertedRowKind { episode, movie, none };
+
+// The episode row of `inputPath`, else its film row, now describes the
+// converted file at `converted`: its path (case kept), name, extension
+// without the dot and size when known; the track list and integrity facts of
+// the old file are cleared ("Unknown"). In the caller's transaction.
+DbResult<ConvertedRowKind> moveRowsToConvertedFileIn(DbSession& session, const QString& inputPath,
+                                                     const QString& converted, std::optional<qint64> outputSize);
+
+// A new version beside its original gets a row of its own, with the
+// original's match copied (episode: show, season, episode, title; film:
+// title, year, ids, artwork) and everything read from a file left empty.
+DbResult<ConvertedRowKind> addVersionRows(LibraryDatabase& database, const TranscodeJob& job);
+
+// After a track surgery: the file is probed again and its row takes the new
+// track list and audio facts. A failure is logged. Blocking (runs ffprobe).
+void refreshTracksAfterSurgery(LibraryDatabase& database, MediaProbe& probe, const QString& path);
+
+}  // namespace vlx

@@ -1,0 +1,253 @@
+#include "app/media/transcode/originals/original_swap.h"
+
+#include "app/core/settings_store.h"
+#include "app/db/library_database.h"
+#include "app/platform/crash_points.h"
+#include "app/platform/file_ops/file_identity.h"
+#include "app/rename/journalled/journalled_file_op.h"
+#include "app/rename/originals/preserved_originals_service.h"
+#include "app/media/transcode/originals/archive_place.h"
+#include "app/media/transcode/originals/set_aside_disposal.h"
+#include "app/media/transcode/originals/transcode_records.h"
+
+#include <QDateTime>
+#include <QDebug>
+#include <QDir>
+#include <QFileInfo>
+
+namespace vlx {
+namespace {
+
+void logSwap(const QString& text) {
+    qWarning().noquote() << QStringLiteral("TranscodeQueueService: ") + text;
+}
+
+QString renameFailureText(const RenameResult& result, const QString& target) {
+    if (result.outcome == RenameOutcome::Taken) return QStringLiteral("\"%1\" is taken").arg(target);
+    if (!result.message.isEmpty()) return result.message;
+    return QStringLiteral("the rename failed");
+}
+
+// One replacement under way.
+struct OriginalSwap {
+    LibraryDatabase& database;
+    const SettingsStore& settings;
+    const TranscodeJob& job;
+    const ReplacementFiles& files;
+    JournalledFileOp change;
+
+    OriginalSwap(LibraryDatabase& db, const SettingsStore& store, const TranscodeJob& j, const ReplacementFiles& f)
+        : database(db), settings(store), job(j), files(f),
+          change(db, FileChangeOrigin{jobSourceLabel(j), std::nullopt, std::nullopt}) {}
+
+    // The converted file takes the target's name, never replacing anything.
+    std::optional<QString> placeConverted() {
+        const RenameResult placed = change.rename(kFileOpRename, files.converted, files.target);
+        if (placed.outcome == RenameOutcome::Done) return std::nullopt;
+        const QString why = renameFailureText(placed, files.target);
+        logSwap(QStringLiteral("the converted copy could not take %1 (%2)")
+                    .arg(QFileInfo(files.target).fileName(), why));
+        return why;
+    }
+};
+
+// What one transaction records for the steps taken.
+struct SwapRecord {
+    std::optional<QString> archived;  // the original's archived path, with its entry and register row
+    std::optional<OriginalOutcome> replaced;  // the outcome of a finished swap, for its "transcode-replace" entry
+};
+
+struct RecordedSwap {
+    bool committed = false;
+    std::optional<TrackRecordEntry> replaceEntry;
+    ConvertedRowKind rows = ConvertedRowKind::none;
+};
+
+// Closes the taken steps with the conversion's own entries instead of the
+// plain rename entries, the library row following the converted file and an
+// archived original registered, all in one transaction. A failure leaves the
+// steps open for the next start and is logged.
+RecordedSwap recordSwap(OriginalSwap& swap, const SwapRecord& what) {
+    RecordedSwap recorded;
+    const QString label = jobSourceLabel(swap.job);
+    const QString& original = swap.files.original;
+    const QDateTime now = QDateTime::currentDateTime();
+    FileChangeRecord record{now, std::nullopt, {}, false};
+    record.also = [&](DbSession& session, std::vector<TrackRecordEntry>& entries) -> DbResult<void> {
+        entries.clear();
+        recorded = {};
+        if (what.archived) {
+            TrackRecordEntry archive =
+                transcodeRecordEntry(kTranscodeArchiveOriginal, label, original, *what.archived, std::nullopt, now);
+            if (auto saved = saveTrackRecordEntry(session, archive); !saved) return tl::make_unexpected(saved.error());
+            if (auto registered = registerTranscodeOriginalIn(session, swap.settings, swap.job, original,
+                                                              *what.archived, archive.id);
+                !registered)
+                return registered;
+        }
+        if (!what.replaced) return {};
+        auto rows = moveRowsToConvertedFileIn(session, swap.job.inputPath, swap.files.target, swap.job.outputSizeBytes);
+        if (!rows) return tl::make_unexpected(rows.error());
+        recorded.rows = *rows;
+        TrackRecordEntry replace = transcodeRecordEntry(kTranscodeReplace, label, original, swap.files.target,
+                                                        transcodeReplaceDetails(swap.job, what.replaced), now);
+        if (auto saved = saveTrackRecordEntry(session, replace); !saved) return tl::make_unexpected(saved.error());
+        recorded.replaceEntry = replace;
+        return {};
+    };
+    if (auto written = swap.change.record(record); !written) {
+        logSwap(QStringLiteral("track-record insert failed: %1").arg(written.error().message));
+        return {};
+    }
+    crashPoint("transcode-after-record");
+    recorded.committed = true;
+    return recorded;
+}
+
+// The replacement's entry once the set-aside original went elsewhere: it is
+// written again after the entry that moved the original (the trash's, the
+// delete's or the archive's), so that entry is found as the one holding the
+// original of this replacement, which is always older than it.
+DbResult<void> rewriteReplaceEntry(LibraryDatabase& database, TrackRecordEntry& entry, const QString& details) {
+    return database.run([&](DbSession& session) {
+        return session.transaction([&]() -> DbResult<void> {
+            const std::vector<TableChange> changes{TableChange{QStringLiteral("track_record_entries")}};
+            if (auto dropped = session.execute("DELETE FROM track_record_entries WHERE id = ?", {entry.id}, changes);
+                !dropped)
+                return dropped;
+            entry.id = 0;
+            entry.details = details;
+            if (auto saved = saveTrackRecordEntry(session, entry); !saved) return tl::make_unexpected(saved.error());
+            return {};
+        });
+    });
+}
+
+ReplacementResult replacementResultOf(const RecordedSwap& recorded, std::optional<OriginalOutcome> outcome) {
+    return ReplacementResult{std::move(outcome),
+                             recorded.replaceEntry ? std::optional(recorded.replaceEntry->id) : std::nullopt,
+                             recorded.rows};
+}
+
+// Delete and trash: aside, swap, then the set-aside original goes.
+Result<ReplacementResult, TranscodeUserError> replaceWithSetAside(OriginalSwap& swap) {
+    const QString& original = swap.files.original;
+    const QString aside = findFreeFileName(original + QStringLiteral(".vlx_replaced"));
+    const RenameResult setAside = swap.change.rename(kFileOpSetAside, original, aside);
+    if (setAside.outcome != RenameOutcome::Done)
+        return tl::make_unexpected(TranscodeUserError{
+            QStringLiteral("Kept your original: it could not be set aside (%1).").arg(renameFailureText(setAside, aside))});
+    crashPoint("transcode-after-original-moved");
+    if (swap.placeConverted()) {
+        const RenameResult back = swap.change.putBack();
+        if (back.outcome != RenameOutcome::Done)
+            return tl::make_unexpected(TranscodeUserError{
+                QStringLiteral("The converted copy could not be put in place of the original, and the original could "
+                               "not be renamed back: it is at \"%1\" (%2).")
+                    .arg(aside, renameFailureText(back, original))});
+        return tl::make_unexpected(TranscodeUserError{convertedCopyNotPlacedSentence()});
+    }
+    crashPoint("transcode-after-swap");
+    const OriginalOutcome keptAside{KeptIn::aside, aside};
+    RecordedSwap recorded = recordSwap(swap, SwapRecord{std::nullopt, keptAside});
+    // Unrecorded, the set-aside step stays open and the next start gives the
+    // original its name back (or sends it to the trash when the name is the
+    // converted file's): it must still be there then.
+    if (!recorded.committed) return replacementResultOf(recorded, keptAside);
+    const std::optional<OriginalOutcome> outcome =
+        disposeOfSetAside(swap.database, swap.settings, swap.job, SetAsideOriginal{original, aside});
+    if (recorded.replaceEntry && outcome != keptAside) {
+        if (auto rewritten = rewriteReplaceEntry(swap.database, *recorded.replaceEntry,
+                                                 transcodeReplaceDetails(swap.job, outcome));
+            !rewritten)
+            logSwap(QStringLiteral("track-record insert failed: %1").arg(rewritten.error().message));
+    }
+    return replacementResultOf(recorded, outcome);
+}
+
+// Moves the original to its archive place as a step of the swap; the path it
+// now has.
+Result<QString, TranscodeUserError> archiveOriginal(OriginalSwap& swap, const ArchivePlace& place) {
+    const QString& original = swap.files.original;
+    const QString name = QFileInfo(original).fileName();
+    if (place.kind == ArchiveKind::originalsFolder) {
+        auto moved = moveIntoOriginalsFolder(swap.change, original, name);
+        if (!moved) return tl::make_unexpected(TranscodeUserError{moved.error()});
+        return *moved;
+    }
+    const QString archived = findFreeFileName(QDir(place.folder).filePath(name));
+    auto moved = swap.change.move(original, archived, MoveStepFacts{}, false);
+    if (moved) return archived;
+    if (place.kind == ArchiveKind::remoteSource) return tl::make_unexpected(TranscodeUserError{moved.error().message});
+    logSwap(QStringLiteral("could not archive %1 to %2 (%3)").arg(swap.job.inputPath, archived, moved.error().message));
+    return tl::make_unexpected(TranscodeUserError{originalNotArchivedSentence(QFileInfo(archived).path())});
+}
+
+// The converted file could not take the target after the original was
+// archived: the original goes back. The sentence for the user.
+QString rollBackArchivedOriginal(OriginalSwap& swap, const QString& archived) {
+    const QString& original = swap.files.original;
+    if (!fileIdentity(archived)) {
+        recordSwap(swap, SwapRecord{});
+        return fileIdentity(original) ? convertedCopyNotPlacedSentence() : originalWhereTrackRecordSaysSentence();
+    }
+    auto back = swap.change.move(archived, original, MoveStepFacts{}, false);
+    if (!back) {
+        logSwap(QStringLiteral("could not move %1 back (%2)").arg(archived, back.error().message));
+        // The original stays archived, with its entry and register row.
+        recordSwap(swap, SwapRecord{archived, std::nullopt});
+        return originalNotMovedBackSentence(archived);
+    }
+    recordSwap(swap, SwapRecord{});
+    return convertedCopyNotPlacedSentence();
+}
+
+Result<ReplacementResult, TranscodeUserError> replaceWithArchive(OriginalSwap& swap) {
+    const ArchivePlace place = archivePlaceFor(swap.database, swap.job.originalHandling, swap.files.original);
+    auto archived = archiveOriginal(swap, place);
+    if (!archived) return tl::make_unexpected(archived.error());
+    crashPoint("transcode-after-original-moved");
+    if (swap.placeConverted()) return tl::make_unexpected(TranscodeUserError{rollBackArchivedOriginal(swap, *archived)});
+    crashPoint("transcode-after-swap");
+    const OriginalOutcome outcome{KeptIn::archive, *archived};
+    return replacementResultOf(recordSwap(swap, SwapRecord{*archived, outcome}), outcome);
+}
+
+}  // namespace
+
+QString convertedCopyNotPlacedSentence() {
+    return QStringLiteral("The converted copy could not be put in place of the original, so the original was left "
+                          "where it was. Nothing was replaced. The converted copy is kept so you can look at it.");
+}
+
+QString originalNotMovedBackSentence(const QString& archived) {
+    return QStringLiteral("The converted copy could not be put in place of the original, and the original could not "
+                          "be moved back from \"%1\". It is safe there, and Track Record can put it back. The "
+                          "converted copy is kept.")
+        .arg(archived);
+}
+
+QString originalWhereTrackRecordSaysSentence() {
+    return QStringLiteral("The converted copy could not be put in place of the original. Track Record shows where "
+                          "the original went, and can put it back. The converted copy is kept.");
+}
+
+QString originalNotArchivedSentence(const QString& folder) {
+    return QStringLiteral("Your original could not be moved to \"%1\", so the converted copy was not put in its "
+                          "place. Check that the folder is reachable and has room. The original is unchanged, and "
+                          "the converted copy is kept.")
+        .arg(folder);
+}
+
+Result<ReplacementResult, TranscodeUserError> replaceOriginalWithConverted(LibraryDatabase& database,
+                                                                           const SettingsStore& settings,
+                                                                           const TranscodeJob& job,
+                                                                           const ReplacementFiles& files) {
+    OriginalSwap swap(database, settings, job, files);
+    const OriginalHandling handling = job.originalHandling.kind;
+    if (handling == OriginalHandling::deleteOriginal || handling == OriginalHandling::trash)
+        return replaceWithSetAside(swap);
+    return replaceWithArchive(swap);
+}
+
+}  // namespace vlx

@@ -1,0 +1,51 @@
+#include "app/media/transcode/originals/transcode_follow_ups.h"
+
+#include "app/core/settings_store.h"
+#include "app/db/library_database.h"
+#include "app/media/transcode/originals/server_rescan.h"
+#include "app/media/transcode/originals/transcode_records.h"
+
+#include <QDebug>
+
+namespace vlx {
+
+TranscodeFollowUps::TranscodeFollowUps(LibraryDatabase& database, const SettingsStore& settings, MediaProbe& probe,
+                                       ServerRescanDebounce& rescan, TranscodeCompleteNotice notice)
+    : database_(database), settings_(settings), probe_(probe), rescan_(rescan), notice_(std::move(notice)) {}
+
+void TranscodeFollowUps::completeReplacement(TranscodeJob& job, const QString& original, const QString& target,
+                                             const ReplacementResult& replaced,
+                                             const QStringList& extractedSubtitles) {
+    job.outputPath = target;
+    if (job.kind == TranscodeJobKind::trackSurgery) refreshTracksAfterSurgery(database_, probe_, target);
+    rowsChanged(replaced.rows);
+    if (notice_) notice_(job.outputPath, job.kind);
+    recordTranscodeAudit(database_, job, original, extractedSubtitles);
+}
+
+void TranscodeFollowUps::completeVersion(const TranscodeJob& job, const QString& original,
+                                         const QStringList& extractedSubtitles) {
+    auto rows = addVersionRows(database_, job);
+    if (!rows) {
+        qWarning().noquote() << QStringLiteral("TranscodeQueueService: version row not added for %1: %2")
+                                    .arg(job.outputPath, rows.error().message);
+    }
+    rowsChanged(rows.value_or(ConvertedRowKind::none));
+    writeTranscodeRecord(database_, kTranscodeCreate, jobSourceLabel(job), original, job.outputPath,
+                         transcodeCreateDetails(job));
+    if (notice_) notice_(job.outputPath, job.kind);
+    recordTranscodeAudit(database_, job, original, extractedSubtitles);
+}
+
+void TranscodeFollowUps::rowsChanged(ConvertedRowKind rows) {
+    // Films and files without a library row ask for the rescan; an episode's
+    // follow-ups end with its row.
+    if (rows != ConvertedRowKind::episode) scheduleServerRescan();
+}
+
+void TranscodeFollowUps::scheduleServerRescan() {
+    if (!settings_.getBool(QStringLiteral("auto_rescan_servers_after_rename")).value_or(false)) return;
+    rescan_.schedule();
+}
+
+}  // namespace vlx

@@ -1,0 +1,255 @@
+// What a finished conversion leaves behind besides its file: the Track Record
+// details undo reads, the preserved original's retention, the audit line, a
+// version's own library row, the track list read again after a track surgery,
+// and one media-server rescan after a burst of finished jobs. A real
+// encrypted library.
+#include "app/core/formatters.h"
+#include "app/core/settings_store.h"
+#include "app/db/queries/library_finders.h"
+#include "app/db/tables/table_helpers.h"
+#include "app/library/scan/media_probe.h"
+#include "app/media/transcode/originals/server_rescan.h"
+#include "app/media/transcode/originals/transcode_follow_ups.h"
+#include "app/media/transcode/originals/transcode_records.h"
+#include "app/rename/originals/preserved_originals_service.h"
+#include "app/db/tables/server_connections.h"
+#include "tests/backups/plain_secure_store.h"
+#include "tests/library/qt_printing.h"
+#include "tests/library/test_database.h"
+#include "tests/support/fake_media_browser_server.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+
+namespace vlx {
+namespace {
+
+using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
+
+// The probe of a remuxed file: two audio tracks now.
+class RemuxedFileProbe final : public MediaProbe {
+public:
+    Result<MediaQualityReport> scoreFile(const QString& path, std::stop_token) override {
+        probed << path;
+        MediaQualityReport report;
+        report.audioCodec = u"opus"_s;
+        report.audioChannels = 6;
+        report.tracksJson = uR"({"schema":"vlx-track-inventory","version":1,"tracks":[]})"_s;
+        return report;
+    }
+    QStringList probed;
+};
+
+TranscodeJob finishedJob(const QString& input, const QString& output) {
+    TranscodeJob job;
+    job.inputPath = input;
+    job.outputPath = output;
+    job.profileName = u"HEVC 1080p"_s;
+    job.inputSizeBytes = 3'000'000;
+    job.outputSizeBytes = 1'000'000;
+    return job;
+}
+
+TEST(TranscodeRecordsTest, DetailsSayWhatUndoNeedsAndNothingMore) {
+    TranscodeJob withRow = finishedJob(u"/m/heat.avi"_s, u"/m/heat.mkv"_s);
+    withRow.dbId = 12;
+    withRow.hdrLost = true;
+    const TranscodeJob withoutRow = finishedJob(u"/m/heat.avi"_s, u"/m/heat.mkv"_s);
+    const struct Case {
+        const char* name;
+        const TranscodeJob& job;
+        std::optional<OriginalOutcome> outcome;
+        QString details;
+    } cases[] = {
+        {"archived, HDR lost", withRow, OriginalOutcome{KeptIn::archive, u"/m/_originals/heat.avi"_s},
+         uR"({"schemaVersion":1,"jobId":12,"keptIn":"archive","kept":"/m/_originals/heat.avi","hdrLost":true})"_s},
+        {"deleted, no row", withoutRow, OriginalOutcome{KeptIn::deleted, std::nullopt},
+         uR"({"schemaVersion":1,"keptIn":"deleted"})"_s},
+        {"gone from the trash", withoutRow, std::nullopt, uR"({"schemaVersion":1})"_s},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(transcodeReplaceDetails(c.job, c.outcome), c.details);
+    }
+    EXPECT_EQ(transcodeCreateDetails(withoutRow), std::nullopt);
+    EXPECT_EQ(transcodeCreateDetails(withRow), uR"({"schemaVersion":1,"hdrLost":true})"_s);
+}
+
+TEST(TranscodeRecordsTest, TheAuditLineNamesBothFilesTheProfileAndTheSizes) {
+    TranscodeJob job = finishedJob(u"/m/heat.avi"_s, u"/m/heat.mkv"_s);
+    const QString sizes = formatByteSize(3'000'000) + u" → "_s + formatByteSize(1'000'000);
+    EXPECT_EQ(transcodeAuditSummary(job, u"/m/heat.avi"_s, {}),
+              u"Transcoded heat.avi → heat.mkv (HEVC 1080p, "_s + sizes + u")"_s);
+    job.kind = TranscodeJobKind::trackSurgery;
+    job.outputSizeBytes.reset();
+    EXPECT_EQ(transcodeAuditSummary(job, u"/m/heat.avi"_s, {u"/m/heat.en.srt"_s, u"/m/heat.fr.srt"_s}),
+              u"Remuxed heat.avi → heat.mkv (HEVC 1080p, "_s + formatByteSize(3'000'000) + u" → "_s +
+                  formatByteSize(0) + u"); subtitles extracted: heat.en.srt, heat.fr.srt"_s);
+}
+
+TEST(TranscodeRecordsTest, AKeptOriginalExpiresOnlyWhenTheTranscoderHasARetention) {
+    QTemporaryDir dir;
+    SettingsStore settings(dir.filePath(u"settings.json"_s));
+    const TranscodeJob job = finishedJob(u"/m/heat.avi"_s, u"/m/heat.mkv"_s);
+    const QDateTime now(QDate(2026, 5, 1), QTime(9, 0));
+    EXPECT_EQ(transcodeOriginalRow(settings, job, u"/m/heat.avi"_s, u"/m/_originals/heat.avi"_s, 4, 10, now)
+                  .retentionUntil,
+              std::nullopt);
+    saveFeatureRetention(settings, u"transcoder"_s, std::chrono::days(14));
+    const PreservedOriginal row =
+        transcodeOriginalRow(settings, job, u"/m/heat.avi"_s, u"/m/_originals/heat.avi"_s, 4, 10, now);
+    EXPECT_EQ(row.retentionUntil, now.addDays(14));
+    EXPECT_EQ(row.trackRecordEntryId, std::optional<qint64>(4));
+    EXPECT_EQ(row.sourceFeature, u"transcoder"_s);
+}
+
+class TranscodeFollowUpsTest : public ::testing::Test {
+public:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        QDir().mkpath(dir.filePath(u"appdata"_s));
+        database = test::openTestDatabase(dir.filePath(u"appdata"_s));
+        settings = std::make_unique<SettingsStore>(dir.filePath(u"settings.json"_s));
+        rescan = std::make_unique<ServerRescanDebounce>([this] { ++rescans; }, 200ms);
+        followUps = std::make_unique<TranscodeFollowUps>(
+            *database, *settings, probe, *rescan,
+            [this](const QString& file, TranscodeJobKind) { notices << file; });
+    }
+    void TearDown() override { (void)closeLibraryDatabase(database); }
+
+    QTemporaryDir dir;
+    std::shared_ptr<LibraryDatabase> database;
+    std::unique_ptr<SettingsStore> settings;
+    RemuxedFileProbe probe;
+    std::atomic<int> rescans{0};
+    std::unique_ptr<ServerRescanDebounce> rescan;
+    std::unique_ptr<TranscodeFollowUps> followUps;
+    QStringList notices;
+};
+
+TEST_F(TranscodeFollowUpsTest, AVersionGetsARowWithTheOriginalsMatchAndACreateEntry) {
+    LibraryEpisode original;
+    original.filePath = u"/tv/Show/S01E02.mkv"_s;
+    original.fileName = u"S01E02.mkv"_s;
+    original.extension = u".mkv"_s;
+    original.showName = u"Show"_s;
+    original.season = 1;
+    original.episode = 2;
+    original.episodeTitle = u"Second"_s;
+    original.matchStatus = u"Matched"_s;
+    original.videoCodec = u"h264"_s;
+    ASSERT_TRUE(saveLibraryEpisode(*database, original));
+    TranscodeJob job = finishedJob(original.filePath, u"/tv/Show/S01E02 [HEVC].mkv"_s);
+
+    followUps->completeVersion(job, original.filePath);
+
+    auto version = database->run([&](DbSession& session) { return libraryEpisodeByPath(session, job.outputPath); });
+    ASSERT_TRUE(version && *version);
+    EXPECT_EQ((*version)->showName, u"Show"_s);
+    EXPECT_EQ((*version)->episode, std::optional<qint64>(2));
+    EXPECT_EQ((*version)->episodeTitle, u"Second"_s);
+    EXPECT_EQ((*version)->matchStatus, u"Matched"_s);
+    EXPECT_EQ((*version)->extension, u"mkv"_s);
+    EXPECT_EQ((*version)->videoCodec, std::nullopt);
+    EXPECT_EQ((*version)->fileSize, std::optional<qint64>(1'000'000));
+    auto entries =
+        database->run([](DbSession& session) { return selectWhere<TrackRecordEntries>(session, "ORDER BY id"); });
+    ASSERT_TRUE(entries && entries->size() == 1u);
+    EXPECT_EQ(entries->front().changeType, kTranscodeCreate);
+    EXPECT_EQ(entries->front().sourcePath, original.filePath);
+    EXPECT_EQ(entries->front().targetPath, job.outputPath);
+    EXPECT_EQ(entries->front().details, std::nullopt);
+    auto audit = database->run([](DbSession& session) { return selectWhere<AuditLogEntries>(session); });
+    ASSERT_TRUE(audit && audit->size() == 1u);
+    EXPECT_EQ(audit->front().operation, u"transcode"_s);
+    EXPECT_EQ(audit->front().targetPath, job.outputPath);
+    EXPECT_EQ(notices, QStringList{job.outputPath});
+}
+
+TEST_F(TranscodeFollowUpsTest, ATrackSurgeryStoresTheNewTrackListOfTheFile) {
+    LibraryMovie movie;
+    movie.filePath = u"/films/heat.mkv"_s;
+    movie.fileName = u"heat.mkv"_s;
+    movie.extension = u".mkv"_s;
+    movie.title = u"Heat"_s;
+    movie.audioCodec = u"dts"_s;
+    ASSERT_TRUE(saveLibraryMovie(*database, movie));
+    TranscodeJob job = finishedJob(movie.filePath, u"/films/heat.vlx-work.mkv"_s);
+    job.kind = TranscodeJobKind::trackSurgery;
+
+    followUps->completeReplacement(job, movie.filePath, movie.filePath, ReplacementResult{});
+
+    EXPECT_EQ(job.outputPath, movie.filePath);
+    EXPECT_EQ(probe.probed, QStringList{movie.filePath});
+    auto row = database->run([&](DbSession& session) { return libraryMovieByPath(session, movie.filePath); });
+    ASSERT_TRUE(row && *row);
+    EXPECT_EQ((*row)->audioCodec, u"opus"_s);
+    EXPECT_EQ((*row)->audioChannels, std::optional<qint64>(6));
+    EXPECT_TRUE((*row)->tracksJson && (*row)->tracksJson->contains(u"vlx-track-inventory"_s));
+    auto audit = database->run([](DbSession& session) { return selectWhere<AuditLogEntries>(session); });
+    ASSERT_TRUE(audit && audit->size() == 1u);
+    EXPECT_EQ(audit->front().operation, u"track_surgery"_s);
+}
+
+// Three films finishing one after another give one rescan, a whole delay
+// after the last; with the setting off there is none.
+TEST_F(TranscodeFollowUpsTest, ABurstOfFinishedFilmsGivesOneRescanAfterTheLast) {
+    const ReplacementResult film{std::nullopt, std::nullopt, ConvertedRowKind::movie};
+    TranscodeJob job = finishedJob(u"/films/a.avi"_s, u"/films/a.vlx-work.mkv"_s);
+    followUps->completeReplacement(job, u"/films/a.avi"_s, u"/films/a.mkv"_s, film);
+    QTest::qWait(300);
+    EXPECT_EQ(rescans.load(), 0);
+
+    settings->setBool(u"auto_rescan_servers_after_rename"_s, true);
+    QElapsedTimer sinceLast;
+    for (int i = 0; i < 3; ++i) {
+        if (i > 0) QTest::qWait(100);
+        followUps->completeReplacement(job, u"/films/a.avi"_s, u"/films/a.mkv"_s, film);
+        sinceLast.start();
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rescans.load() > 0; }, 5000));
+    EXPECT_GE(sinceLast.elapsed(), 200);
+    QTest::qWait(400);
+    EXPECT_EQ(rescans.load(), 1);
+}
+
+// Each saved Jellyfin or Emby server with a stored token is asked to rescan;
+// one without a token in the store and a Tautulli row are passed over.
+TEST_F(TranscodeFollowUpsTest, TheRescanAsksEveryServerWithATokenAndNoOther) {
+    auto secrets = test::plainSecureStoreIn(dir.filePath(u"support"_s));
+    test::FakeMediaBrowserServer withToken(test::FakeMediaBrowserServer::Flavour::jellyfin, "good");
+    test::FakeMediaBrowserServer withoutToken(test::FakeMediaBrowserServer::Flavour::emby, "other");
+    ASSERT_TRUE(withToken.start() && withoutToken.start());
+    const struct Row {
+        const char* type;
+        QString url;
+        QString key;
+    } rows[] = {{"jellyfin", withToken.baseUrl(), u"cvn_server_1"_s},
+                {"emby", withoutToken.baseUrl(), u"cvn_server_2"_s},
+                {"tautulli", withToken.baseUrl(), u"cvn_server_1"_s}};
+    for (const Row& r : rows) {
+        ServerConnectionRow row;
+        row.serverType = QString::fromLatin1(r.type);
+        row.name = u"Den"_s;
+        row.url = r.url;
+        row.tokenKey = r.key;
+        ASSERT_TRUE(writeServerConnectionRow(*database, row));
+    }
+    ASSERT_TRUE(secrets->writeSecret(u"cvn_server_1"_s, u"good"_s));
+
+    rescanMediaServersAfterTranscode(*database, *secrets);
+
+    EXPECT_EQ(withToken.requestsTo("/Library/Refresh").size(), 1u);
+    EXPECT_EQ(withToken.requests().size(), 1u);
+    EXPECT_TRUE(withoutToken.requests().empty());
+}
+
+}  // namespace
+}  // namespace vlx
