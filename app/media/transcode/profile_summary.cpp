@@ -1,5 +1,7 @@
 #include "app/media/transcode/profile_summary.h"
 
+#include "app/media/transcode/transcode_profile.h"
+
 #include "app/media/transcode/codec_vocabulary.h"
 
 #include <QStringList>
@@ -20,7 +22,7 @@ QString profileSummary(const TranscodeProfileRow& row) {
         parts << *row.targetResolution;
     }
     parts << row.audioHandling + QStringLiteral(" audio");
-    if (row.extraArgs && row.extraArgs->contains(QLatin1String("-ac 2"))) parts << QStringLiteral("stereo downmix");
+    if (row.extraArgs && hasStereoDownmixFlag(*row.extraArgs)) parts << QStringLiteral("stereo downmix");
     if (row.subtitleHandling == u"strip") {
         parts << QStringLiteral("subtitles removed");
     } else if (row.subtitleHandling == u"burnIn") {

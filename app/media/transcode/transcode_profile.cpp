@@ -2,6 +2,8 @@
 
 #include "app/db/tables/transcode_profiles.h"
 
+#include <QRegularExpression>
+
 #include <array>
 
 namespace vlx {
@@ -235,12 +237,9 @@ ProfileEditorDefaults profileEditorDefaultsFor(const std::optional<TranscodeProf
         values.rateControl = RateControl::bitrate;
         values.videoBitrateKbps = static_cast<int>(*row->videoBitrateKbps);
     }
-    QString extra = row->extraArgs.value_or(QString());
-    if (extra.contains(QLatin1String("-ac 2"))) {
-        values.stereoDownmix = true;
-        extra.remove(QLatin1String("-ac 2"));
-    }
-    values.extraArgs = extra.simplified();
+    const QString extra = row->extraArgs.value_or(QString());
+    values.stereoDownmix = hasStereoDownmixFlag(extra);
+    values.extraArgs = withoutStereoDownmixFlag(extra).simplified();
     values.presetKey = row->presetKey.value_or(values.presetKey);
     values.targetResolution = row->targetResolution.value_or(values.targetResolution);
     values.aspectRatioMode = row->aspectRatioMode;
@@ -254,6 +253,23 @@ ProfileEditorDefaults profileEditorDefaultsFor(const std::optional<TranscodeProf
     values.outputMode = row->outputMode;
     values.versionTag = row->versionTag.value_or(QString());
     return values;
+}
+
+namespace {
+
+const QRegularExpression& stereoDownmixPattern() {
+    static const QRegularExpression pattern(QStringLiteral("(?<!\\S)-ac 2(?!\\S)"));
+    return pattern;
+}
+
+}  // namespace
+
+bool hasStereoDownmixFlag(const QString& extraArgs) {
+    return extraArgs.contains(stereoDownmixPattern());
+}
+
+QString withoutStereoDownmixFlag(const QString& extraArgs) {
+    return QString(extraArgs).remove(stereoDownmixPattern());
 }
 
 }  // namespace vlx

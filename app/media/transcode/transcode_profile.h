@@ -96,4 +96,12 @@ struct ProfileEditorDefaults {
 
 ProfileEditorDefaults profileEditorDefaultsFor(const std::optional<TranscodeProfileRow>& row);
 
+// The extra FFmpeg arguments that fold the audio to two channels, as the
+// profile editor's downmix switch stores them.
+inline const QString kStereoDownmixFlag = QStringLiteral("-ac 2");
+// Whether the arguments hold "-ac 2" as arguments of their own ("-ac 24" is
+// another setting), and the arguments without it.
+bool hasStereoDownmixFlag(const QString& extraArgs);
+QString withoutStereoDownmixFlag(const QString& extraArgs);
+
 }  // namespace vlx

@@ -2,19 +2,10 @@
 
 #include "app/media/transcode/codec_vocabulary.h"
 
-#include <QRegularExpression>
 
 namespace vlx {
 
 namespace {
-
-const QString kDownmixFlag = QStringLiteral("-ac 2");
-
-// "-ac 2" standing on its own between blanks ("-ac 24" is another setting).
-const QRegularExpression& downmixFlagPattern() {
-    static const QRegularExpression pattern(QStringLiteral("(?<!\\S)-ac 2(?!\\S)"));
-    return pattern;
-}
 
 QString hintFrom(const std::vector<std::pair<QString, QString>>& table, const QString& value, const QString& otherwise) {
     for (const auto& [key, text] : table) {
@@ -96,48 +87,21 @@ const ProfileChoices& profileOutputModeChoices() {
     return choices;
 }
 
-TranscodeProfileForm profileFormFrom(const std::optional<TranscodeProfileRow>& row) {
-    TranscodeProfileForm form;
-    if (!row) return form;
-    form.name = row->name;
-    form.description = row->description.value_or(QString());
-    const QString extra = row->extraArgs.value_or(QString());
-    form.downmixToStereo = extra.contains(downmixFlagPattern());
-    form.extraArgs = QString(extra).remove(downmixFlagPattern()).trimmed();
-    form.versionTag = row->versionTag.value_or(QString());
-    form.codec = row->targetVideoCodec.value_or(form.codec);
-    form.quality = static_cast<int>(row->qualityValue.value_or(form.quality));
-    form.bitrateControl = row->videoBitrateKbps.value_or(0) >= 1;
-    form.videoBitrateKbps = static_cast<int>(row->videoBitrateKbps.value_or(form.videoBitrateKbps));
-    form.preset = row->presetKey.value_or(form.preset);
-    form.resolution = row->targetResolution.value_or(form.resolution);
-    form.aspectRatio = row->aspectRatioMode;
-    form.useGpu = row->useGpuAcceleration;
-    form.audioHandling = row->audioHandling;
-    form.audioBitrateKbps = static_cast<int>(row->audioBitrateKbps.value_or(form.audioBitrateKbps));
-    form.subtitleHandling = row->subtitleHandling;
-    form.toneMap = row->toneMap;
-    form.preserveHdrMetadata = row->preserveHdrMetadata;
-    form.container = row->outputContainer;
-    form.outputMode = row->outputMode;
-    return form;
-}
-
-std::optional<QString> validateProfileForm(const TranscodeProfileForm& form) {
+std::optional<QString> validateProfileForm(const ProfileEditorDefaults& form) {
     const QString name = form.name.trimmed();
     if (name.isEmpty()) return QStringLiteral("Profile name is required.");
     if (name.size() > 64) return QStringLiteral("Profile name must be 64 characters or fewer.");
     if (form.outputMode == u"spawnVersion" && form.versionTag.trimmed().isEmpty()) {
         return QStringLiteral("Spawn-version output mode requires a version tag.");
     }
-    if (form.quality < 0 || form.quality > 51) return QStringLiteral("Quality must be between 0 and 51.");
-    if (form.bitrateControl && (form.videoBitrateKbps < 500 || form.videoBitrateKbps > 100000)) {
+    if (form.qualityValue < 0 || form.qualityValue > 51) return QStringLiteral("Quality must be between 0 and 51.");
+    if (form.rateControl == RateControl::bitrate && (form.videoBitrateKbps < 500 || form.videoBitrateKbps > 100000)) {
         return QStringLiteral("Video bitrate must be between 500 and 100000 kbps.");
     }
     return std::nullopt;
 }
 
-TranscodeProfileRow buildProfileFromForm(const TranscodeProfileForm& form,
+TranscodeProfileRow buildProfileFromForm(const ProfileEditorDefaults& form,
                                          const std::optional<TranscodeProfileRow>& existing, const QDateTime& now) {
     TranscodeProfileRow row;
     if (existing) {
@@ -156,27 +120,27 @@ TranscodeProfileRow buildProfileFromForm(const TranscodeProfileForm& form,
     row.isBuiltIn = false;
     row.targetVideoCodec = form.codec;
     row.videoCodecKey = std::nullopt;
-    row.qualityValue = form.quality;
-    row.videoBitrateKbps = form.bitrateControl ? std::optional<qint64>(form.videoBitrateKbps) : std::nullopt;
-    row.presetKey = form.preset;
-    row.targetResolution = form.resolution;
-    row.aspectRatioMode = form.aspectRatio;
-    row.useGpuAcceleration = form.useGpu;
+    row.qualityValue = form.qualityValue;
+    row.videoBitrateKbps = form.rateControl == RateControl::bitrate ? std::optional<qint64>(form.videoBitrateKbps) : std::nullopt;
+    row.presetKey = form.presetKey;
+    row.targetResolution = form.targetResolution;
+    row.aspectRatioMode = form.aspectRatioMode;
+    row.useGpuAcceleration = form.useGpuAcceleration;
     row.audioHandling = form.audioHandling;
     row.audioBitrateKbps = audioIsReencoded(form) ? std::optional<qint64>(form.audioBitrateKbps) : std::nullopt;
     row.subtitleHandling = form.subtitleHandling;
     row.toneMap = form.toneMap;
     row.preserveHdrMetadata = form.preserveHdrMetadata;
-    row.outputContainer = form.container;
+    row.outputContainer = form.outputContainer;
     QString extra = form.extraArgs.trimmed();
-    if (form.downmixToStereo) extra = extra.isEmpty() ? kDownmixFlag : extra + QLatin1Char(' ') + kDownmixFlag;
+    if (form.stereoDownmix) extra = extra.isEmpty() ? kStereoDownmixFlag : extra + QLatin1Char(' ') + kStereoDownmixFlag;
     row.extraArgs = orNull(extra);
     row.outputMode = form.outputMode;
     row.versionTag = orNull(form.versionTag);
     return row;
 }
 
-QString profileCodecHint(const TranscodeProfileForm& form, const std::optional<GpuCapabilityReport>& report) {
+QString profileCodecHint(const ProfileEditorDefaults& form, const std::optional<GpuCapabilityReport>& report) {
     static const std::vector<std::pair<QString, QString>> base{
         {QStringLiteral("h264"), QStringLiteral("Plays on everything made in the last 15 years, including old TVs and "
                                                 "phones. Largest files of the four.")},
@@ -189,15 +153,15 @@ QString profileCodecHint(const TranscodeProfileForm& form, const std::optional<G
     const QString text = hintFrom(base, form.codec, QStringLiteral("The video format to write."));
     if (!report) return text;
     if (!canEncodeCodec(*report, form.codec)) return text + QLatin1Char(' ') + noEncoderMessage(form.codec);
-    const bool onProcessor = !form.useGpu || !hardwareEncoderFor(*report, form.codec);
+    const bool onProcessor = !form.useGpuAcceleration || !hardwareEncoderFor(*report, form.codec);
     if ((form.codec == u"h264" || form.codec == u"hevc") && onProcessor) {
         if (const std::optional<QString> note = cpuEncodeNote(form.codec)) return text + QLatin1Char(' ') + *note;
     }
     return text;
 }
 
-QString profileRateControlHint(const TranscodeProfileForm& form) {
-    return form.bitrateControl
+QString profileRateControlHint(const ProfileEditorDefaults& form) {
+    return form.rateControl == RateControl::bitrate
                ? QStringLiteral("Custom bitrate: you pick the size per second and quality follows. Use when a device "
                                 "caps bitrate.")
                : QStringLiteral("Constant quality: you pick how good it should look and the size follows. Best for a "
@@ -312,7 +276,7 @@ QString outputModeHint(const QString& mode) {
                                 "original is untouched.");
 }
 
-bool audioIsReencoded(const TranscodeProfileForm& form) {
+bool audioIsReencoded(const ProfileEditorDefaults& form) {
     return form.audioHandling != u"copy" && form.audioHandling != u"strip";
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/db/tables/transcode_profiles.h"
 #include "app/media/transcode/gpu_capability_report.h"
+#include "app/media/transcode/transcode_profile.h"
 
 #include <QDateTime>
 #include <QString>
@@ -11,30 +12,6 @@
 #include <vector>
 
 namespace vlx {
-
-// What the profile editor holds while the user edits: one value per control.
-struct TranscodeProfileForm {
-    QString name;
-    QString description;
-    QString extraArgs;  // without the downmix flag, which is its own switch
-    QString versionTag;
-    QString codec = QStringLiteral("hevc");
-    int quality = 23;
-    bool bitrateControl = false;  // "Custom bitrate" rather than constant quality
-    int videoBitrateKbps = 5000;
-    bool downmixToStereo = false;
-    QString preset = QStringLiteral("medium");
-    QString resolution = QStringLiteral("original");
-    QString aspectRatio = QStringLiteral("keep");
-    bool useGpu = true;
-    QString audioHandling = QStringLiteral("copy");
-    int audioBitrateKbps = 192;
-    QString subtitleHandling = QStringLiteral("copy");
-    bool toneMap = false;
-    bool preserveHdrMetadata = true;
-    QString container = QStringLiteral("mkv");
-    QString outputMode = QStringLiteral("replaceOriginal");
-};
 
 // A choice list of the editor: stored value, then label.
 using ProfileChoices = std::vector<std::pair<QString, QString>>;
@@ -48,19 +25,17 @@ const ProfileChoices& profileSubtitleChoices();
 const ProfileChoices& profileContainerChoices();
 const ProfileChoices& profileOutputModeChoices();
 
-// The defaults, then whatever the row holds; "-ac 2" in its extra arguments
-// becomes the downmix switch.
-TranscodeProfileForm profileFormFrom(const std::optional<TranscodeProfileRow>& row);
-// The first problem of the form, or none.
-std::optional<QString> validateProfileForm(const TranscodeProfileForm& form);
+// The editor's form is `ProfileEditorDefaults` (transcode_profile.h), edited
+// in place. The first problem of the form, or none.
+std::optional<QString> validateProfileForm(const ProfileEditorDefaults& form);
 // The row the editor hands back: `existing` with every setting replaced
 // (its id, engine and creation time kept), or a new row made `now`.
-TranscodeProfileRow buildProfileFromForm(const TranscodeProfileForm& form,
+TranscodeProfileRow buildProfileFromForm(const ProfileEditorDefaults& form,
                                          const std::optional<TranscodeProfileRow>& existing, const QDateTime& now);
 
 // The sentences under each control.
-QString profileCodecHint(const TranscodeProfileForm& form, const std::optional<GpuCapabilityReport>& report);
-QString profileRateControlHint(const TranscodeProfileForm& form);
+QString profileCodecHint(const ProfileEditorDefaults& form, const std::optional<GpuCapabilityReport>& report);
+QString profileRateControlHint(const ProfileEditorDefaults& form);
 QString qualityBandWord(int crf);
 QString qualityHint(int crf);
 QString presetHint(const QString& preset);
@@ -71,6 +46,6 @@ QString subtitleHandlingHint(const QString& handling, const QString& container);
 QString containerHint(const QString& container);
 QString outputModeHint(const QString& mode);
 // Whether the audio bitrate and downmix apply: not when copying or stripping.
-bool audioIsReencoded(const TranscodeProfileForm& form);
+bool audioIsReencoded(const ProfileEditorDefaults& form);
 
 }  // namespace vlx

@@ -39,7 +39,7 @@ QLineEdit* profileTextBox(const QString& text, const QString& placeholder, QWidg
 
 TranscodeProfileEditor::TranscodeProfileEditor(std::optional<TranscodeProfileRow> existing,
                                                QFuture<GpuCapabilityReport> report, QWidget* parent)
-    : QDialog(parent), existing_(std::move(existing)), form_(profileFormFrom(existing_)) {
+    : QDialog(parent), existing_(std::move(existing)), form_(profileEditorDefaultsFor(existing_)) {
     setObjectName(QStringLiteral("transcode-profile-editor"));
     const QString title = existing_ ? QStringLiteral("Edit profile") : QStringLiteral("Create custom profile");
     setWindowTitle(title);
@@ -71,8 +71,8 @@ TranscodeProfileEditor::TranscodeProfileEditor(std::optional<TranscodeProfileRow
     codecRow_ = addRow(column, QStringLiteral("Codec"), codecHolder);
     rateRow_ = addRow(column, QStringLiteral("Rate control"),
                       choice(profileRateControlChoices(),
-                             form_.bitrateControl ? QStringLiteral("bitrate") : QStringLiteral("crf"),
-                             [this](const QString& value) { form_.bitrateControl = value == u"bitrate"; }));
+                             form_.rateControl == RateControl::bitrate ? QStringLiteral("bitrate") : QStringLiteral("crf"),
+                             [this](const QString& value) { form_.rateControl = value == u"bitrate" ? RateControl::bitrate : RateControl::quality; }));
 
     auto* bitrate = new QWidget(body);
     auto* bitrateLine = new QHBoxLayout(bitrate);
@@ -89,24 +89,24 @@ TranscodeProfileEditor::TranscodeProfileEditor(std::optional<TranscodeProfileRow
     auto* crf = new QWidget(body);
     auto* crfLine = new QHBoxLayout(crf);
     crfLine->setContentsMargins(0, 0, 0, 0);
-    crfLine->addWidget(slider(0, 51, 1, form_.quality, [this](int value) { form_.quality = value; }), 1);
+    crfLine->addWidget(slider(0, 51, 1, form_.qualityValue, [this](int value) { form_.qualityValue = value; }), 1);
     crfText_ = toneLabel({}, 11, TextTone::Secondary, 400, crf, false);
     crfLine->addWidget(crfText_);
     crfRow_ = addRow(column, QStringLiteral("Quality (CRF)"), crf);
 
     presetRow_ = addRow(column, QStringLiteral("Speed preset"),
-                        choice(profilePresetChoices(), form_.preset, [this](const QString& v) { form_.preset = v; }));
+                        choice(profilePresetChoices(), form_.presetKey, [this](const QString& v) { form_.presetKey = v; }));
     resolutionRow_ = addRow(column, QStringLiteral("Target resolution"),
-                            choice(profileResolutionChoices(), form_.resolution,
-                                   [this](const QString& v) { form_.resolution = v; }));
+                            choice(profileResolutionChoices(), form_.targetResolution,
+                                   [this](const QString& v) { form_.targetResolution = v; }));
     aspectRow_ = addRow(column, QStringLiteral("Aspect ratio"),
-                        choice(profileAspectChoices(), form_.aspectRatio,
-                               [this](const QString& v) { form_.aspectRatio = v; }));
+                        choice(profileAspectChoices(), form_.aspectRatioMode,
+                               [this](const QString& v) { form_.aspectRatioMode = v; }));
     addSwitch(column, QStringLiteral("Use GPU acceleration when available"),
               QStringLiteral("Encodes on the graphics card: 5-10x faster, files a little larger than the CPU encoder at "
                              "the same CRF. Speed is capped by the card's encoder block, so a GPU monitor will not "
                              "read 100%."),
-              form_.useGpu);
+              form_.useGpuAcceleration);
 
     column->addWidget(sectionHeading(QStringLiteral("Audio"), body));
     audioRow_ = addRow(column, QStringLiteral("Handling"),
@@ -125,7 +125,7 @@ TranscodeProfileEditor::TranscodeProfileEditor(std::optional<TranscodeProfileRow
     downmix_ = addSwitch(column, QStringLiteral("Downmix multi-channel audio to stereo"),
                          QStringLiteral("Folds 5.1 / 7.1 down to two channels. A big size win, but surround is gone for "
                                         "good in the output."),
-                         form_.downmixToStereo);
+                         form_.stereoDownmix);
 
     column->addWidget(sectionHeading(QStringLiteral("Subtitles"), body));
     subtitleRow_ = addRow(column, QStringLiteral("Handling"),
@@ -134,8 +134,8 @@ TranscodeProfileEditor::TranscodeProfileEditor(std::optional<TranscodeProfileRow
 
     column->addWidget(sectionHeading(QStringLiteral("Output"), body));
     containerRow_ = addRow(column, QStringLiteral("Container"),
-                           choice(profileContainerChoices(), form_.container,
-                                  [this](const QString& v) { form_.container = v; }));
+                           choice(profileContainerChoices(), form_.outputContainer,
+                                  [this](const QString& v) { form_.outputContainer = v; }));
     outputModeRow_ = addRow(column, QStringLiteral("Output mode"),
                             choice(profileOutputModeChoices(), form_.outputMode,
                                    [this](const QString& v) { form_.outputMode = v; }));
@@ -300,22 +300,22 @@ void TranscodeProfileEditor::refresh() {
     };
     hint(codecRow_, profileCodecHint(form_, report_));
     hint(rateRow_, profileRateControlHint(form_));
-    bitrateRow_.widget->setVisible(form_.bitrateControl);
+    bitrateRow_.widget->setVisible(form_.rateControl == RateControl::bitrate);
     bitrateRow_.info->setToolTip(bitrateRow_.hint->text());
     bitrateText_->setText(QStringLiteral("%1 kbps").arg(form_.videoBitrateKbps));
-    crfRow_.widget->setVisible(!form_.bitrateControl);
-    crfText_->setText(QStringLiteral("%1 (%2)").arg(form_.quality).arg(qualityBandWord(form_.quality)));
-    hint(crfRow_, qualityHint(form_.quality));
-    hint(presetRow_, presetHint(form_.preset));
-    hint(resolutionRow_, resolutionHint(form_.resolution));
-    hint(aspectRow_, aspectRatioHint(form_.aspectRatio));
+    crfRow_.widget->setVisible(form_.rateControl == RateControl::quality);
+    crfText_->setText(QStringLiteral("%1 (%2)").arg(form_.qualityValue).arg(qualityBandWord(form_.qualityValue)));
+    hint(crfRow_, qualityHint(form_.qualityValue));
+    hint(presetRow_, presetHint(form_.presetKey));
+    hint(resolutionRow_, resolutionHint(form_.targetResolution));
+    hint(aspectRow_, aspectRatioHint(form_.aspectRatioMode));
     hint(audioRow_, audioHandlingHint(form_.audioHandling));
     audioBitrateRow_.widget->setVisible(audioIsReencoded(form_));
     audioBitrateRow_.info->setToolTip(audioBitrateRow_.hint->text());
     audioBitrateText_->setText(QStringLiteral("%1 kbps").arg(form_.audioBitrateKbps));
     downmix_->setVisible(audioIsReencoded(form_));
-    hint(subtitleRow_, subtitleHandlingHint(form_.subtitleHandling, form_.container));
-    hint(containerRow_, containerHint(form_.container));
+    hint(subtitleRow_, subtitleHandlingHint(form_.subtitleHandling, form_.outputContainer));
+    hint(containerRow_, containerHint(form_.outputContainer));
     hint(outputModeRow_, outputModeHint(form_.outputMode));
     versionTagRow_.widget->setVisible(form_.outputMode == u"spawnVersion");
     versionTagRow_.info->setToolTip(versionTagRow_.hint->text());

@@ -30,7 +30,7 @@ public:
                            QWidget* parent = nullptr);
 
     const std::optional<TranscodeProfileRow>& result() const { return result_; }
-    const TranscodeProfileForm& form() const { return form_; }
+    const ProfileEditorDefaults& form() const { return form_; }
 
 private:
     struct Row {
@@ -49,7 +49,7 @@ private:
     void finish();
 
     std::optional<TranscodeProfileRow> existing_;
-    TranscodeProfileForm form_;
+    ProfileEditorDefaults form_;
     std::optional<GpuCapabilityReport> report_;
     std::optional<TranscodeProfileRow> result_;
 
