@@ -137,7 +137,7 @@ DbResult<void> recordCompleted(LibraryDatabase& database, const FileOpJournalEnt
     if (auto trash = recordRecoveredTrashStep(database, step)) return *trash;
     // A written subtitle's caller records what it means; a cut-off one has
     // only its name to settle.
-    if (step.op == kFileOpSubtitleWrite) {
+    if (namesProgramFile(step.op)) {
         return database.run([&](DbSession& session) { return markFileOpsDone(session, {step.id}); });
     }
     // A renamed folder takes the rows of everything inside it along.
@@ -234,7 +234,7 @@ FileOpRecoveryReport recoverUnfinishedFileOps(LibraryDatabase& database, bool su
             case Settled::RolledBack:
                 // The finished temporary of a subtitle that never took its
                 // name is the program's own, of no use now.
-                if (step.op == kFileOpSubtitleWrite) (void)removeFile(step.sourcePath);
+                if (namesProgramFile(step.op)) (void)removeFile(step.sourcePath);
                 if (markFileOpsAborted(database, {step.id})) ++report.rolledBack;
                 break;
             case Settled::Unresolved:

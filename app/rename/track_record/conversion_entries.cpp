@@ -16,6 +16,13 @@ const QString kCreate = QStringLiteral("transcode-create");
 const QString kArchive = QStringLiteral("transcode-archive-original");
 const QString kDelete = QStringLiteral("transcode-delete-original");
 const QString kTrash = QStringLiteral("trash");
+// A video rewritten with new tags, its original kept in the trash: undone as
+// a replacing conversion.
+const QString kEmbed = QStringLiteral("metadata_embed");
+
+bool replacesItsOriginal(const QString& changeType) {
+    return changeType == kReplace || changeType == kEmbed;
+}
 
 // The kind of fate an entry of this type records; empty for other types.
 QString fateKindOf(const QString& changeType) {
@@ -51,7 +58,7 @@ std::optional<TrackRecordEntry> latestOf(const std::vector<TrackRecordEntry>& al
 
 std::optional<ConversionOriginalFate> conversionOriginalFate(const TrackRecordEntry& conversion,
                                                              const std::vector<TrackRecordEntry>& all) {
-    if (conversion.changeType != kReplace) return std::nullopt;
+    if (!replacesItsOriginal(conversion.changeType)) return std::nullopt;
     const nlohmann::json details = detailsObjectOf(conversion);
     const std::optional<QString> keptIn = textMember(details, "keptIn");
     const std::optional<QString> kept = textMember(details, "kept");
@@ -84,7 +91,7 @@ std::optional<TrackRecordEntry> conversionTrashOwner(const TrackRecordEntry& tra
 
 bool isConversionEntry(const TrackRecordEntry& entry, const std::vector<TrackRecordEntry>& all) {
     const QString& type = entry.changeType;
-    if (type == kReplace || type == kCreate || type == kArchive || type == kDelete) return true;
+    if (replacesItsOriginal(type) || type == kCreate || type == kArchive || type == kDelete) return true;
     return conversionTrashOwner(entry, all).has_value();
 }
 
@@ -92,7 +99,7 @@ std::optional<ConversionUndoKind> conversionUndoKind(const TrackRecordEntry& ent
                                                      const std::vector<TrackRecordEntry>& all) {
     const QString& type = entry.changeType;
     if (type == kCreate) return ConversionUndoKind::copy;
-    if (type == kReplace) {
+    if (replacesItsOriginal(type)) {
         const std::optional<ConversionOriginalFate> fate = conversionOriginalFate(entry, all);
         if (!fate || fate->kind == u"deleted") return std::nullopt;
         return ConversionUndoKind::original;
@@ -110,7 +117,7 @@ std::optional<TrackRecordEntry> conversionOwnerOf(const TrackRecordEntry& partne
     const QString partnerSource = canonicalPathOf(partner.sourcePath);
     std::optional<TrackRecordEntry> owner;
     for (const TrackRecordEntry& entry : all) {
-        if (entry.id <= partner.id || entry.changeType != kReplace || entry.revertedAt) continue;
+        if (entry.id <= partner.id || !replacesItsOriginal(entry.changeType) || entry.revertedAt) continue;
         if (entry.source != partner.source || canonicalPathOf(entry.sourcePath) != partnerSource) continue;
         if (owner && owner->id < entry.id) continue;
         const std::optional<ConversionOriginalFate> fate = conversionOriginalFate(entry, all);
