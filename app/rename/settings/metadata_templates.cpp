@@ -25,9 +25,10 @@ const TemplateKey kKeys[] = {
     {"metadata_template_show_description", &MetadataTemplates::showDescription},
 };
 
+// Variable names are lower case: "{Foo}" is text, not a placeholder.
 bool isNameCharacter(QChar c) {
-    return (c >= QLatin1Char('a') && c <= QLatin1Char('z')) || (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) ||
-           (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('_');
+    return (c >= QLatin1Char('a') && c <= QLatin1Char('z')) || (c >= QLatin1Char('0') && c <= QLatin1Char('9')) ||
+           c == QLatin1Char('_');
 }
 
 }  // namespace
@@ -83,7 +84,7 @@ MetadataTemplate::MetadataTemplate(const QString& text) {
         Segment placeholder{QString(), true, 0, std::nullopt};
         qsizetype j = i + 1;
         while (j < size && isNameCharacter(text.at(j))) placeholder.text += text.at(j++);
-        bool valid = !placeholder.text.isEmpty();
+        bool valid = !placeholder.text.isEmpty() && !placeholder.text.front().isDigit();
         if (valid && j < size && text.at(j) == QLatin1Char(':')) {
             qsizetype digits = ++j;
             while (j < size && text.at(j).isDigit() && text.at(j).unicode() < 128) ++j;
@@ -123,7 +124,7 @@ QString MetadataTemplate::render(const QHash<QString, QString>& values) const {
             continue;
         }
         QString value = values.value(segment.text);
-        if (value.isEmpty()) {
+        if (value.trimmed().isEmpty()) {
             out += segment.fallback.value_or(QString());
             continue;
         }
