@@ -61,14 +61,32 @@ bool restoreDefaultMetadataTemplates(SettingsStore& settings) {
     return saveMetadataTemplates(settings, defaultMetadataTemplates());
 }
 
-const QStringList& metadataTemplateVariables() {
-    static const QStringList variables{
-        QStringLiteral("show_name"),     QStringLiteral("season"),      QStringLiteral("episode"),
-        QStringLiteral("episode_title"), QStringLiteral("year"),        QStringLiteral("air_date"),
-        QStringLiteral("runtime"),       QStringLiteral("description"), QStringLiteral("tvdb_id"),
-        QStringLiteral("tmdb_id"),       QStringLiteral("rating"),      QStringLiteral("network"),
-        QStringLiteral("resolution")};
-    return variables;
+QString metadataTemplateVariablesText() {
+    static const QStringList lines{
+        QStringLiteral("Variables you can use in any template:"),
+        QString(),
+        QStringLiteral("  {show_name}         \u2014 series name"),
+        QStringLiteral("  {season:02d}        \u2014 season number, zero-padded to 2 digits"),
+        QStringLiteral("  {episode:02d}       \u2014 episode number, zero-padded to 2 digits"),
+        QStringLiteral("  {episode_title}     \u2014 episode title"),
+        QStringLiteral("  {year}              \u2014 release year (movies) / first-aired year (shows)"),
+        QStringLiteral("  {air_date}          \u2014 episode air date (YYYY-MM-DD)"),
+        QStringLiteral("  {runtime}           \u2014 episode runtime in minutes"),
+        QStringLiteral("  {description}       \u2014 long synopsis / plot"),
+        QStringLiteral("  {tvdb_id}, {tmdb_id} \u2014 external IDs"),
+        QStringLiteral("  {rating}            \u2014 content rating (TV-14, PG-13, etc.)"),
+        QStringLiteral("  {network}           \u2014 broadcasting network"),
+        QStringLiteral("  {resolution}        \u2014 detected video resolution (1080p, 4K, \u2026)"),
+        QString(),
+        QStringLiteral("Fallback syntax: {description|\"No description available.\"} \u2014 use the literal in quotes "
+                       "when the value is empty."),
+        QString(),
+        QStringLiteral("Padding syntax: {season:02d} \u2192 zero-pad to 2 digits."),
+        QString(),
+        QStringLiteral("Variables that aren't present in the matched data render as empty unless you provide a "
+                       "|\"fallback\" literal."),
+    };
+    return lines.join(u'\n');
 }
 
 MetadataTemplate::MetadataTemplate(const QString& text) {
