@@ -41,9 +41,9 @@ QAction* entry(QMenu* menu, const QString& text, const QString& line) {
 
 }  // namespace
 
-ApplyMetadataButton::ApplyMetadataButton(MetadataWriterJobs& jobs, std::function<ApplyMetadataRows()> rows,
+ApplyMetadataButton::ApplyMetadataButton(MetadataWriterJobs& jobs, std::function<ApplyMetadataRows()> rows, Ask ask,
                                          QWidget* parent)
-    : QToolButton(parent), jobs_(jobs), rows_(std::move(rows)) {
+    : QToolButton(parent), jobs_(jobs), rows_(std::move(rows)), ask_(ask ? std::move(ask) : Ask(&askToRun)) {
     setText(QStringLiteral("Apply metadata"));
     setObjectName(QStringLiteral("apply-metadata-button"));
     setPopupMode(QToolButton::InstantPopup);
@@ -73,7 +73,7 @@ void ApplyMetadataButton::confirmAndEmbed() {
         return;
     }
     const QPointer<QWidget> page(this);
-    if (!askToRun(this, QStringLiteral("Embed metadata?"), embedQuestionText(total, unsupported),
+    if (!ask_(this, QStringLiteral("Embed metadata?"), embedQuestionText(total, unsupported),
                   QStringLiteral("Embed")) ||
         !stillShown(page)) {
         return;
@@ -97,7 +97,7 @@ void ApplyMetadataButton::generateNfoFiles() {
     const int total = static_cast<int>(rows.episodes.size() + rows.films.size());
     if (total == 0) return;
     const QPointer<QWidget> page(this);
-    if (!askToRun(this, QStringLiteral("Generate NFO sidecars?"), nfoQuestionText(total),
+    if (!ask_(this, QStringLiteral("Generate NFO sidecars?"), nfoQuestionText(total),
                   QStringLiteral("Generate")) ||
         !stillShown(page)) {
         return;
@@ -114,7 +114,7 @@ void ApplyMetadataButton::generateNfoFiles() {
 
 ApplyMetadataMenu applyMetadataMenu(MetadataWriterJobs& jobs) {
     return [&jobs](QWidget* parent, std::function<ApplyMetadataRows()> rows) -> QWidget* {
-        return new ApplyMetadataButton(jobs, std::move(rows), parent);
+        return new ApplyMetadataButton(jobs, std::move(rows), {}, parent);
     };
 }
 

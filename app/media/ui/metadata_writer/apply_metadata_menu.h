@@ -15,7 +15,12 @@ class MetadataWriterJobs;
 class ApplyMetadataButton : public QToolButton {
     Q_OBJECT
 public:
-    ApplyMetadataButton(MetadataWriterJobs& jobs, std::function<ApplyMetadataRows()> rows, QWidget* parent = nullptr);
+    // Asks a question with "Cancel" and the accepting button; true to go on.
+    using Ask = std::function<bool(QWidget* parent, const QString& title, const QString& text, const QString& accept)>;
+
+    // `ask` empty: the standard dialog.
+    ApplyMetadataButton(MetadataWriterJobs& jobs, std::function<ApplyMetadataRows()> rows, Ask ask = {},
+                        QWidget* parent = nullptr);
 
     void confirmAndEmbed();
     void generateNfoFiles();
@@ -23,6 +28,7 @@ public:
 private:
     MetadataWriterJobs& jobs_;
     std::function<ApplyMetadataRows()> rows_;
+    Ask ask_;
 };
 
 // The page's factory for the button, over the application's jobs.
