@@ -4,11 +4,13 @@
 #include "app/db/file_op_journal.h"
 #include "app/db/library_database.h"
 #include "app/db/tables/track_record_audit_log.h"
+#include "app/platform/crash_points.h"
 #include "app/platform/file_ops/content_replacement.h"
 #include "app/platform/file_ops/file_identity.h"
 #include "app/platform/file_ops/file_removal.h"
 #include "app/platform/file_ops/target_path_registry.h"
 #include "app/rename/journalled/journalled_file_op.h"
+#include "app/rename/track_record/conversion_entries.h"
 #include "app/rename/track_record/file_product_steps.h"
 #include "app/rename/trash/trash_restore.h"
 #include "app/rename/trash/trash_service.h"
@@ -40,21 +42,6 @@ bool syncToDisk(const QString& path) {
     if (fd < 0) return false;
     const bool synced = ::fsync(fd) == 0;
     return ::close(fd) == 0 && synced;
-}
-
-TrackRecordEntry embedEntry(const QString& path, const QString& trashed) {
-    TrackRecordEntry entry;
-    entry.sourcePath = path;
-    entry.targetPath = path;
-    entry.originalFileName = QFileInfo(path).fileName();
-    entry.newFileName = entry.originalFileName;
-    entry.sourceDirectory = QFileInfo(path).absolutePath();
-    entry.changedAt = QDateTime::currentDateTimeUtc();
-    entry.source = kEmbedRecordSource;
-    entry.changeType = kEmbedChangeType;
-    entry.details = QString::fromStdString(
-        nlohmann::ordered_json{{"keptIn", "trash"}, {"kept", trashed.toStdString()}}.dump());
-    return entry;
 }
 
 // Drops the default entries of a step that the caller records itself.
@@ -154,6 +141,7 @@ bool MetadataWriterService::embedMetadata(const QString& requested, const EmbedT
 }
 
 bool MetadataWriterService::placeTaggedCopy(const QString& path, const QString& copy) {
+    crashPoint("embed-after-copy");
     const std::optional<FileRecordFacts> before = fileRecordFacts(path);
     const std::optional<int> fileStreams = countStreams(path);
     const std::optional<int> copyStreams = countStreams(copy);
@@ -191,8 +179,13 @@ bool MetadataWriterService::placeTaggedCopy(const QString& path, const QString& 
         return false;
     }
     const QString trashedPath = (*trashed)->path;
+    crashPoint("embed-after-trash");
+    // The step carries the entry's details, so that a kill before the record
+    // still leaves the change recorded as what it was.
+    const QString details = QString::fromStdString(
+        nlohmann::ordered_json{{"keptIn", "trash"}, {"kept", trashedPath.toStdString()}}.dump());
     JournalledFileOp naming(database_, FileChangeOrigin{kEmbedRecordSource, std::nullopt, std::nullopt});
-    const RenameResult renamed = naming.rename(kFileOpTaggedCopy, copy, path);
+    const RenameResult renamed = naming.rename(kFileOpTaggedCopy, copy, path, details);
     if (renamed.outcome != RenameOutcome::Done) {
         logEmbed(QStringLiteral("error: %1").arg(renamed.message));
         if (!moveBackFromTrash(database_, trashedPath, path)) {
@@ -200,7 +193,7 @@ bool MetadataWriterService::placeTaggedCopy(const QString& path, const QString& 
         }
         return false;
     }
-    TrackRecordEntry entry = embedEntry(path, trashedPath);
+    TrackRecordEntry entry = metadataEmbedEntry(path, kEmbedRecordSource, QDateTime::currentDateTimeUtc(), details);
     if (auto recorded = naming.record(closingOnly([&](DbSession& session) -> DbResult<void> {
             if (auto saved = saveTrackRecordEntry(session, entry); !saved) return tl::make_unexpected(saved.error());
             return {};

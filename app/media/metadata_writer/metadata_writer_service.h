@@ -14,9 +14,8 @@ namespace vlx {
 
 class LibraryDatabase;
 
-// The Track Record source of a tag embed and its change type.
+// The Track Record source of a tag embed.
 inline const QString kEmbedRecordSource = QStringLiteral("Metadata writer");
-inline const QString kEmbedChangeType = QStringLiteral("metadata_embed");
 
 // Rewrites a video's tags by stream copy and puts the tagged copy in its
 // place only when nothing was lost. FFmpeg writes into a temporary file of

@@ -2,6 +2,8 @@
 
 #include "app/rename/track_record/entry_details.h"
 
+#include <QFileInfo>
+
 #include <functional>
 
 namespace vlx {
@@ -109,6 +111,21 @@ std::optional<ConversionUndoKind> conversionUndoKind(const TrackRecordEntry& ent
     }
     if (type == kArchive) return ConversionUndoKind::original;
     return std::nullopt;
+}
+
+TrackRecordEntry metadataEmbedEntry(const QString& path, const QString& source, const QDateTime& changedAt,
+                                    const QString& details) {
+    TrackRecordEntry entry;
+    entry.sourcePath = path;
+    entry.targetPath = path;
+    entry.originalFileName = QFileInfo(path).fileName();
+    entry.newFileName = entry.originalFileName;
+    entry.sourceDirectory = QFileInfo(path).absolutePath();
+    entry.changedAt = changedAt;
+    entry.source = source;
+    entry.changeType = kEmbed;
+    entry.details = details;
+    return entry;
 }
 
 std::optional<TrackRecordEntry> conversionOwnerOf(const TrackRecordEntry& partner,
