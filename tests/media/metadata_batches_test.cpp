@@ -2,8 +2,10 @@
 // rows that cannot be written counted apart, the embed batch's Processing
 // Center job, and the texts the menu shows.
 #include "app/core/processing_center.h"
+#include "app/core/settings_store.h"
 #include "app/db/library_database.h"
 #include "app/media/metadata_writer/metadata_batches.h"
+#include "app/media/metadata_writer/metadata_writer_jobs.h"
 #include "app/media/metadata_writer/metadata_writer_service.h"
 #include "app/media/metadata_writer/nfo_documents.h"
 #include "tests/library/qt_printing.h"
@@ -11,6 +13,7 @@
 #include "tests/support/fixtures.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -160,6 +163,56 @@ TEST_F(MetadataBatchesTest, TheEmbedBatchCountsEachRowAndEndsItsProcessingCenter
     EXPECT_TRUE(none.cancelled);
     EXPECT_EQ(none.embedded + none.failed + none.skipped, 0);
     EXPECT_EQ(center.findProcessingJob(kEmbedJobId)->state, ProcessingState::Cancelled);
+}
+
+TEST_F(MetadataBatchesTest, ARenamedFilesNfoCarriesTheItemsEpisodeRangePlotAndIds) {
+    const QString episodes = media(QStringLiteral("Show S01E01-E02.mkv"));
+    MediaItem item;
+    item.type = YardItemType::Tv;
+    item.season = 1;
+    item.episode = 1;
+    item.episodeEnd = 2;
+    item.episodeTitle = QStringLiteral("Pilot & Second");
+    item.overview = QStringLiteral("Plot");
+    ASSERT_TRUE(writeRenamedEpisodeNfo(*database, episodes, item, QStringLiteral("Show")));
+    const EpisodeNfo expected{1, QStringLiteral("Pilot & Second"), 1, QStringLiteral("Show"), 2, QStringLiteral("Plot")};
+    EXPECT_EQ(QString::fromUtf8(test::readFile(nfoPathFor(episodes))), episodeNfoDocument(expected));
+
+    const QString film = media(QStringLiteral("Film (1999).mkv"));
+    MediaItem movie;
+    movie.type = YardItemType::Movie;
+    movie.tmdbId = 603;
+    movie.tvdbId = 81189;
+    ASSERT_TRUE(writeRenamedMovieNfo(*database, film, movie, QStringLiteral("Film"), QStringLiteral("1999")));
+    const MovieNfo expectedFilm{QStringLiteral("Film"), QStringLiteral("603"), QStringLiteral("81189"),
+                                QStringLiteral("1999"), std::nullopt};
+    EXPECT_EQ(QString::fromUtf8(test::readFile(nfoPathFor(film))), movieNfoDocument(expectedFilm));
+}
+
+TEST_F(MetadataBatchesTest, ARenamedFileIsTaggedFromItsLibraryRowAndTheTemplates) {
+    const QString clip = dir.filePath(QStringLiteral("media/Show S02E05.mkv"));
+    QProcess ffmpeg;
+    ffmpeg.start(QStringLiteral("/usr/bin/ffmpeg"),
+                 {QStringLiteral("-hide_banner"), QStringLiteral("-nostdin"), QStringLiteral("-f"),
+                  QStringLiteral("lavfi"), QStringLiteral("-i"), QStringLiteral("testsrc=duration=1:size=160x120:rate=10"),
+                  QStringLiteral("-c:v"), QStringLiteral("libx264"), clip});
+    ASSERT_TRUE(ffmpeg.waitForFinished(60000));
+    LibraryEpisode row = episodeRow(clip, QStringLiteral("Show"), 2, 5, QStringLiteral("From The Row"));
+    row.fileName = QFileInfo(clip).fileName();
+    row.extension = QStringLiteral(".mkv");
+    ASSERT_TRUE(saveLibraryEpisode(*database, row));
+    SettingsStore settings(dir.filePath(QStringLiteral("settings.json")));
+    MediaItem item;
+    item.type = YardItemType::Tv;
+    item.episodeTitle = QStringLiteral("From The Item");
+
+    embedRenamedFile(*database, settings, clip, item);
+    QProcess probe;
+    probe.start(QStringLiteral("/usr/bin/ffprobe"),
+                {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-show_entries"),
+                 QStringLiteral("format_tags=title"), QStringLiteral("-of"), QStringLiteral("default=nw=1:nk=1"), clip});
+    ASSERT_TRUE(probe.waitForFinished(30000));
+    EXPECT_EQ(QString::fromUtf8(probe.readAllStandardOutput()).trimmed(), QStringLiteral("S02E05 \u2014 From The Row"));
 }
 
 }  // namespace

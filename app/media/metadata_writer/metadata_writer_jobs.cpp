@@ -137,38 +137,51 @@ void logNfoFailure(const Result<NfoWriteOutcome>& written) {
 
 }  // namespace
 
+void embedRenamedFile(LibraryDatabase& database, const SettingsStore& settings, const QString& path,
+                      const MediaItem& item) {
+    RenamedRows rows = renamedRows(database, path);
+    if (rows.episodes.empty() && rows.films.empty()) rows = rowsFromItem(path, item);
+    MetadataWriterService writer(database);
+    (void)embedMetadataBatch(writer, nullptr, rows.episodes, rows.films, loadMetadataTemplates(settings));
+}
+
+Result<NfoWriteOutcome> writeRenamedEpisodeNfo(LibraryDatabase& database, const QString& videoPath,
+                                               const MediaItem& item, const QString& showName) {
+    EpisodeNfo nfo;
+    nfo.firstEpisode = static_cast<int>(item.episode.value_or(0));
+    nfo.lastEpisode = item.episodeEnd ? std::optional(static_cast<int>(*item.episodeEnd)) : std::nullopt;
+    nfo.episodeTitle = item.episodeTitle;
+    nfo.season = static_cast<int>(item.season.value_or(0));
+    nfo.showTitle = showName;
+    nfo.plot = item.overview;
+    return writeEpisodeNfo(database, videoPath, nfo);
+}
+
+Result<NfoWriteOutcome> writeRenamedMovieNfo(LibraryDatabase& database, const QString& videoPath,
+                                             const MediaItem& item, const QString& title,
+                                             const std::optional<QString>& year) {
+    const auto id = [](const std::optional<qint64>& number) {
+        return number ? std::optional(QString::number(*number)) : std::nullopt;
+    };
+    return writeMovieNfo(database, videoPath, MovieNfo{title, id(item.tmdbId), id(item.tvdbId), year, item.overview});
+}
+
 void fillRenameMetadataHooks(RenameProvider& rename, std::function<std::shared_ptr<LibraryDatabase>()> database,
                              const SettingsStore& settings) {
     RenameProvider::LaterAreaHooks& hooks = rename.laterAreas();
     hooks.embedRenamedFile.fill([database, &settings](const QString& path, const MediaItem& item) {
-        const std::shared_ptr<LibraryDatabase> bound = database();
-        if (!bound) return;
-        RenamedRows rows = renamedRows(*bound, path);
-        if (rows.episodes.empty() && rows.films.empty()) rows = rowsFromItem(path, item);
-        MetadataWriterService writer(*bound);
-        (void)embedMetadataBatch(writer, nullptr, rows.episodes, rows.films, loadMetadataTemplates(settings));
+        if (const std::shared_ptr<LibraryDatabase> bound = database()) embedRenamedFile(*bound, settings, path, item);
     });
     hooks.writeEpisodeNfo.fill([database](const QString& videoPath, const MediaItem& item, const QString& showName) {
-        const std::shared_ptr<LibraryDatabase> bound = database();
-        if (!bound) return;
-        EpisodeNfo nfo;
-        nfo.firstEpisode = static_cast<int>(item.episode.value_or(0));
-        nfo.lastEpisode = item.episodeEnd ? std::optional(static_cast<int>(*item.episodeEnd)) : std::nullopt;
-        nfo.episodeTitle = item.episodeTitle;
-        nfo.season = static_cast<int>(item.season.value_or(0));
-        nfo.showTitle = showName;
-        nfo.plot = item.overview;
-        logNfoFailure(writeEpisodeNfo(*bound, videoPath, nfo));
+        if (const std::shared_ptr<LibraryDatabase> bound = database()) {
+            logNfoFailure(writeRenamedEpisodeNfo(*bound, videoPath, item, showName));
+        }
     });
     hooks.writeMovieNfo.fill([database](const QString& videoPath, const MediaItem& item, const QString& title,
                                         const std::optional<QString>& year) {
-        const std::shared_ptr<LibraryDatabase> bound = database();
-        if (!bound) return;
-        const auto id = [](const std::optional<qint64>& number) {
-            return number ? std::optional(QString::number(*number)) : std::nullopt;
-        };
-        logNfoFailure(writeMovieNfo(*bound, videoPath,
-                                    MovieNfo{title, id(item.tmdbId), id(item.tvdbId), year, item.overview}));
+        if (const std::shared_ptr<LibraryDatabase> bound = database()) {
+            logNfoFailure(writeRenamedMovieNfo(*bound, videoPath, item, title, year));
+        }
     });
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "app/db/tables/media_items.h"
 #include "app/media/metadata_writer/metadata_batches.h"
+#include "app/media/metadata_writer/nfo_writer.h"
 
 #include <QFuture>
 
@@ -46,8 +48,19 @@ private:
     BackgroundWork runInBackground_;
 };
 
+// What the batch rename asks of the writer for a file it renamed: tags from
+// the library row of the new name (else the Switching Yard's facts) and the
+// templates, and the NFO file beside it with the item's episode range and plot.
+void embedRenamedFile(LibraryDatabase& database, const SettingsStore& settings, const QString& path,
+                      const MediaItem& item);
+Result<NfoWriteOutcome> writeRenamedEpisodeNfo(LibraryDatabase& database, const QString& videoPath,
+                                               const MediaItem& item, const QString& showName);
+Result<NfoWriteOutcome> writeRenamedMovieNfo(LibraryDatabase& database, const QString& videoPath,
+                                             const MediaItem& item, const QString& title,
+                                             const std::optional<QString>& year);
+
 // Lets the batch rename tag and write NFO files for the files it renamed, by
-// the same writer, with the library row of the new name when there is one.
+// the same writer.
 void fillRenameMetadataHooks(RenameProvider& rename, std::function<std::shared_ptr<LibraryDatabase>()> database,
                              const SettingsStore& settings);
 void clearRenameMetadataHooks(RenameProvider& rename);
