@@ -37,6 +37,14 @@ inline constexpr QLatin1StringView kFileOpSubtitleRescue{"subtitle_rescue"};
 // A finished temporary subtitle of the program given its new name beside a video (a written or backed-up
 // subtitle); its caller's records tell the change.
 inline constexpr QLatin1StringView kFileOpSubtitleWrite{"subtitle_write"};
+// The same for an NFO file beside a video, or a backup of one.
+inline constexpr QLatin1StringView kFileOpNfoWrite{"nfo_write"};
+// A video's copy with new tags taking the video's name, once the video went to the trash.
+inline constexpr QLatin1StringView kFileOpTaggedCopy{"tagged_copy"};
+// Whether the step gives a finished temporary file of the program its name beside a video.
+inline bool namesProgramFile(QStringView op) {
+    return op == kFileOpSubtitleWrite || op == kFileOpNfoWrite || op == kFileOpTaggedCopy;
+}
 // A file removed for good (source and target alike); its details name what leaves with it.
 inline constexpr QLatin1StringView kFileOpDelete{"delete"};
 

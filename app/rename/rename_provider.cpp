@@ -98,6 +98,16 @@ BatchRenameRun& RenameProvider::batchRename() {
         hooks.dropComplianceEntries = [this](const QStringList& oldPaths) {
             namingCompliance().dropRenamedFromCompliance(oldPaths);
         };
+        hooks.embedMetadata = [this](const QString& path, const MediaItem& item) {
+            laterAreas_.embedRenamedFile(path, item);
+        };
+        hooks.writeEpisodeNfo = [this](const QString& videoPath, const MediaItem& item, const QString& showName) {
+            laterAreas_.writeEpisodeNfo(videoPath, item, showName);
+        };
+        hooks.writeMovieNfo = [this](const QString& videoPath, const MediaItem& item, const QString& title,
+                                     const std::optional<QString>& year) {
+            laterAreas_.writeMovieNfo(videoPath, item, title, year);
+        };
         return std::make_unique<BatchRenameRun>(db_.database(), switchingYard(), &reviewDismissals(), std::move(hooks));
     });
 }

@@ -2,6 +2,7 @@
 
 #include "app/core/area_hook.h"
 #include "app/core/lazy.h"
+#include "app/db/tables/media_items.h"
 #include "app/rename/duplicates/duplicate_delete_run.h"  // SubtitleRescueOutcome
 
 #include <QObject>
@@ -55,6 +56,13 @@ public:
             const std::optional<QString>& ffmpeg, const QString& source, const QString& besideFile,
             const TrackInventory& tracks, std::stop_token stop)>
             rescueSubtitles;
+        // The metadata writer: tags the renamed file, and writes the NFO file
+        // beside it, when the rename settings ask for it.
+        AreaHook<void(const QString& path, const MediaItem& item)> embedRenamedFile;
+        AreaHook<void(const QString& videoPath, const MediaItem& item, const QString& showName)> writeEpisodeNfo;
+        AreaHook<void(const QString& videoPath, const MediaItem& item, const QString& title,
+                      const std::optional<QString>& year)>
+            writeMovieNfo;
     };
 
     RenameProvider(CoreProvider& core, DbProvider& db, LibraryProvider& library, QObject* parent = nullptr);

@@ -33,6 +33,7 @@
 #include "app/shell/app_controller.h"
 #include "app/shell/application_identification.h"
 #include "app/shell/maintenance_job_registration.h"
+#include "app/media/metadata_writer/metadata_writer_jobs.h"
 #include "app/subtitles/files/duplicate_subtitle_rescue_hook.h"
 #include "app/subtitles/sync/batch/subtitle_sync_batch.h"
 #include "app/core/secure_storage.h"
@@ -52,11 +53,16 @@ ShellProvider::ShellProvider(CoreProvider& core, DbProvider& db, LibraryProvider
       views_(views),
       controllerHooks_(std::make_unique<AppControllerHooks>()) {
     fillDuplicateSubtitleRescue(rename_, [this]() -> LibraryDatabase& { return db_.database(); });
+    fillRenameMetadataHooks(rename_, [this] { return db_.databaseHandle(); }, core_.settings());
 }
 
-ShellProvider::~ShellProvider() { clearDuplicateSubtitleRescue(rename_); }
+ShellProvider::~ShellProvider() {
+    clearRenameMetadataHooks(rename_);
+    clearDuplicateSubtitleRescue(rename_);
+}
 
 void ShellProvider::aboutToShutdown() {
+    if (MetadataWriterJobs* jobs = metadataWriterJobs_.ifMade()) jobs->stopEmbed();
     if (schedulerDisposal_) schedulerDisposal_->dispose();
     scheduler_.reset();
     subtitleSync_.reset();
@@ -69,6 +75,15 @@ SubtitleSyncBatch& ShellProvider::subtitleSyncBatch() {
         services.gate = &core_.gate();
         services.verdictFolder = syncResultFolderIn(core_.appDataFolder());
         return std::make_unique<SubtitleSyncBatch>(std::move(services));
+    });
+}
+
+MetadataWriterJobs& ShellProvider::metadataWriterJobs() {
+    return metadataWriterJobs_.get([this] {
+        if (!db_.databaseHandle()) throw DatabaseNotBound();
+        return std::make_unique<MetadataWriterJobs>(
+            db_.databaseHandle(), core_.settings(), &core_.processingCenter(),
+            [this](std::function<void(std::stop_token)> work) { core_.runInBackground(std::move(work)); });
     });
 }
 

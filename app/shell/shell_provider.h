@@ -16,6 +16,7 @@ class DbProvider;
 class DisposalGuard;
 class LibraryIdentify;
 class LibraryProvider;
+class MetadataWriterJobs;
 class RenameProvider;
 class SubtitleSyncBatch;
 class ViewsProvider;
@@ -47,6 +48,8 @@ public:
     // The library's subtitle sync batch and the kept verdicts it writes (it
     // has signals: made on the provider's thread only).
     SubtitleSyncBatch& subtitleSyncBatch();
+    // The "Apply metadata" batches of the TV Shows and Movies pages.
+    MetadataWriterJobs& metadataWriterJobs();
 
     // The scheduler's jobs use the services of every area; they stop first.
     void aboutToShutdown();
@@ -69,6 +72,7 @@ private:
     std::shared_ptr<DisposalGuard> schedulerDisposal_;
     Lazy<ApplicationIdentification> identification_{*this, "The library identification run"};
     Lazy<SubtitleSyncBatch> subtitleSync_{*this, "The subtitle sync batch"};
+    Lazy<MetadataWriterJobs> metadataWriterJobs_{*this, "The metadata writer"};
 };
 
 }  // namespace vlx

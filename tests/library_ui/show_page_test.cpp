@@ -184,6 +184,30 @@ TEST_F(ShowPageTest, SendAllHandsEveryEpisodeOfTheShowToTheSwitchingYard) {
     EXPECT_EQ(from, page);
 }
 
+TEST_F(ShowPageTest, ApplyMetadataWorksOnTheSelectedEpisodesElseOnTheWholeShow) {
+    ShowPageServices services;
+    services.database = database();
+    services.runInBackground = background.runner();
+    services.clock = &clock;
+    std::function<ApplyMetadataRows()> rows;
+    services.applyMetadata = [&rows](QWidget* parent, std::function<ApplyMetadataRows()> given) -> QWidget* {
+        rows = std::move(given);
+        return new QToolButton(parent);
+    };
+    page = new ShowPage(services);
+    page->showContent(content());
+    show(page);
+    ASSERT_TRUE(rows);
+    const auto paths = [&rows] {
+        QStringList taken;
+        for (const LibraryEpisode& episode : rows().episodes) taken << episode.filePath;
+        return taken;
+    };
+    EXPECT_EQ(paths(), (QStringList{stored[0].filePath, stored[1].filePath}));
+    page->showContent(content({stored[1].filePath}));
+    EXPECT_EQ(paths(), QStringList{stored[1].filePath});
+}
+
 TEST_F(ShowPageTest, GoingBackWithASelectionAsksWhetherToKeepIt) {
     showPage();
     QSignalSpy leaves(page, &ShowPage::leaveRequested);

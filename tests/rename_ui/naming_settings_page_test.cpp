@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTest>
 
 namespace {
 
@@ -245,6 +246,28 @@ TEST_F(NamingSettingsPageTest, TemplatesAreStoredAsTypedAndRestoredOnlyWhenConfi
     restore->click();
     EXPECT_EQ(vlx::loadMetadataTemplates(*settings), vlx::defaultMetadataTemplates());
     EXPECT_EQ(title->toPlainText(), vlx::defaultMetadataTemplates().movieTitle);
+}
+
+TEST_F(NamingSettingsPageTest, OneLineTemplatesStayOnOneLineAndTheVariablesHelpToggles) {
+    open();
+    auto* episodeTitle = find<QPlainTextEdit>(QStringLiteral("naming-template-episode-title"));
+    auto* description = find<QPlainTextEdit>(QStringLiteral("naming-template-episode-description"));
+    for (QPlainTextEdit* field : {episodeTitle, description}) {
+        field->setPlainText(QStringLiteral("A"));
+        field->moveCursor(QTextCursor::End);
+        QTest::keyClick(field, Qt::Key_Return);
+        QTest::keyClicks(field, QStringLiteral("B"));
+    }
+    EXPECT_EQ(vlx::loadMetadataTemplates(*settings).episodeTitle, QStringLiteral("AB"));
+    EXPECT_EQ(vlx::loadMetadataTemplates(*settings).episodeDescription, QStringLiteral("A\nB"));
+
+    auto* toggle = find<QPushButton>(QStringLiteral("naming-template-variables-toggle"));
+    auto* help = find<QLabel>(QStringLiteral("naming-template-variables"));
+    EXPECT_TRUE(help->isHidden());
+    toggle->click();
+    EXPECT_FALSE(help->isHidden());
+    EXPECT_EQ(toggle->text(), QStringLiteral("Hide available variables"));
+    EXPECT_TRUE(help->text().contains(QStringLiteral("Padding syntax: {season:02d}")));
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "app/rename/folder_rename/folder_rename_record.h"
 #include "app/rename/journalled/journalled_file_op.h"
 #include "app/rename/sidecars/sidecar_moves.h"
+#include "app/rename/track_record/conversion_entries.h"
 #include "app/rename/track_record/undo_step.h"
 #include "app/rename/trash/trash_step_recovery.h"
 
@@ -137,7 +138,17 @@ DbResult<void> recordCompleted(LibraryDatabase& database, const FileOpJournalEnt
     if (auto trash = recordRecoveredTrashStep(database, step)) return *trash;
     // A written subtitle's caller records what it means; a cut-off one has
     // only its name to settle.
-    if (step.op == kFileOpSubtitleWrite) {
+    // A tagged copy that took its video's name is recorded as the embed it
+    // finished; its details name where the original is kept.
+    if (step.op == kFileOpTaggedCopy) {
+        TrackRecordEntry embed = metadataEmbedEntry(step.targetPath, step.recordSource, step.createdAt,
+                                                    recoveredDetails(step.details).value_or(QString()));
+        return database.run([&](DbSession& session) -> DbResult<void> {
+            if (auto saved = saveTrackRecordEntry(session, embed); !saved) return tl::make_unexpected(saved.error());
+            return markFileOpsDone(session, {step.id});
+        });
+    }
+    if (namesProgramFile(step.op)) {
         return database.run([&](DbSession& session) { return markFileOpsDone(session, {step.id}); });
     }
     // A renamed folder takes the rows of everything inside it along.
@@ -234,7 +245,7 @@ FileOpRecoveryReport recoverUnfinishedFileOps(LibraryDatabase& database, bool su
             case Settled::RolledBack:
                 // The finished temporary of a subtitle that never took its
                 // name is the program's own, of no use now.
-                if (step.op == kFileOpSubtitleWrite) (void)removeFile(step.sourcePath);
+                if (namesProgramFile(step.op)) (void)removeFile(step.sourcePath);
                 if (markFileOpsAborted(database, {step.id})) ++report.rolledBack;
                 break;
             case Settled::Unresolved:

@@ -25,9 +25,10 @@ const TemplateKey kKeys[] = {
     {"metadata_template_show_description", &MetadataTemplates::showDescription},
 };
 
+// Variable names are lower case: "{Foo}" is text, not a placeholder.
 bool isNameCharacter(QChar c) {
-    return (c >= QLatin1Char('a') && c <= QLatin1Char('z')) || (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) ||
-           (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('_');
+    return (c >= QLatin1Char('a') && c <= QLatin1Char('z')) || (c >= QLatin1Char('0') && c <= QLatin1Char('9')) ||
+           c == QLatin1Char('_');
 }
 
 }  // namespace
@@ -60,14 +61,32 @@ bool restoreDefaultMetadataTemplates(SettingsStore& settings) {
     return saveMetadataTemplates(settings, defaultMetadataTemplates());
 }
 
-const QStringList& metadataTemplateVariables() {
-    static const QStringList variables{
-        QStringLiteral("show_name"),     QStringLiteral("season"),      QStringLiteral("episode"),
-        QStringLiteral("episode_title"), QStringLiteral("year"),        QStringLiteral("air_date"),
-        QStringLiteral("runtime"),       QStringLiteral("description"), QStringLiteral("tvdb_id"),
-        QStringLiteral("tmdb_id"),       QStringLiteral("rating"),      QStringLiteral("network"),
-        QStringLiteral("resolution")};
-    return variables;
+QString metadataTemplateVariablesText() {
+    static const QStringList lines{
+        QStringLiteral("Variables you can use in any template:"),
+        QString(),
+        QStringLiteral("  {show_name}         \u2014 series name"),
+        QStringLiteral("  {season:02d}        \u2014 season number, zero-padded to 2 digits"),
+        QStringLiteral("  {episode:02d}       \u2014 episode number, zero-padded to 2 digits"),
+        QStringLiteral("  {episode_title}     \u2014 episode title"),
+        QStringLiteral("  {year}              \u2014 release year (movies) / first-aired year (shows)"),
+        QStringLiteral("  {air_date}          \u2014 episode air date (YYYY-MM-DD)"),
+        QStringLiteral("  {runtime}           \u2014 episode runtime in minutes"),
+        QStringLiteral("  {description}       \u2014 long synopsis / plot"),
+        QStringLiteral("  {tvdb_id}, {tmdb_id} \u2014 external IDs"),
+        QStringLiteral("  {rating}            \u2014 content rating (TV-14, PG-13, etc.)"),
+        QStringLiteral("  {network}           \u2014 broadcasting network"),
+        QStringLiteral("  {resolution}        \u2014 detected video resolution (1080p, 4K, \u2026)"),
+        QString(),
+        QStringLiteral("Fallback syntax: {description|\"No description available.\"} \u2014 use the literal in quotes "
+                       "when the value is empty."),
+        QString(),
+        QStringLiteral("Padding syntax: {season:02d} \u2192 zero-pad to 2 digits."),
+        QString(),
+        QStringLiteral("Variables that aren't present in the matched data render as empty unless you provide a "
+                       "|\"fallback\" literal."),
+    };
+    return lines.join(u'\n');
 }
 
 MetadataTemplate::MetadataTemplate(const QString& text) {
@@ -83,7 +102,7 @@ MetadataTemplate::MetadataTemplate(const QString& text) {
         Segment placeholder{QString(), true, 0, std::nullopt};
         qsizetype j = i + 1;
         while (j < size && isNameCharacter(text.at(j))) placeholder.text += text.at(j++);
-        bool valid = !placeholder.text.isEmpty();
+        bool valid = !placeholder.text.isEmpty() && !placeholder.text.front().isDigit();
         if (valid && j < size && text.at(j) == QLatin1Char(':')) {
             qsizetype digits = ++j;
             while (j < size && text.at(j).isDigit() && text.at(j).unicode() < 128) ++j;
@@ -123,7 +142,7 @@ QString MetadataTemplate::render(const QHash<QString, QString>& values) const {
             continue;
         }
         QString value = values.value(segment.text);
-        if (value.isEmpty()) {
+        if (value.trimmed().isEmpty()) {
             out += segment.fallback.value_or(QString());
             continue;
         }

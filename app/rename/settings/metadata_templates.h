@@ -37,8 +37,9 @@ inline constexpr int kMaxMetadataTemplateLength = 4096;
 bool saveMetadataTemplates(SettingsStore& settings, const MetadataTemplates& templates);
 bool restoreDefaultMetadataTemplates(SettingsStore& settings);
 
-// The variables a template can name, in the order the templates card lists them.
-const QStringList& metadataTemplateVariables();
+// The help the templates card shows under "Show available variables": the
+// variables a template can name, the fallback and padding syntax.
+QString metadataTemplateVariablesText();
 
 // A template read once into literal text and placeholders. A placeholder is
 // "{name}", "{name:0Nd}" (a whole number padded with zeros to N digits) or

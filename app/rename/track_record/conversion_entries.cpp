@@ -2,6 +2,8 @@
 
 #include "app/rename/track_record/entry_details.h"
 
+#include <QFileInfo>
+
 #include <functional>
 
 namespace vlx {
@@ -16,6 +18,13 @@ const QString kCreate = QStringLiteral("transcode-create");
 const QString kArchive = QStringLiteral("transcode-archive-original");
 const QString kDelete = QStringLiteral("transcode-delete-original");
 const QString kTrash = QStringLiteral("trash");
+// A video rewritten with new tags, its original kept in the trash: undone as
+// a replacing conversion.
+const QString kEmbed = QStringLiteral("metadata_embed");
+
+bool replacesItsOriginal(const QString& changeType) {
+    return changeType == kReplace || changeType == kEmbed;
+}
 
 // The kind of fate an entry of this type records; empty for other types.
 QString fateKindOf(const QString& changeType) {
@@ -51,7 +60,7 @@ std::optional<TrackRecordEntry> latestOf(const std::vector<TrackRecordEntry>& al
 
 std::optional<ConversionOriginalFate> conversionOriginalFate(const TrackRecordEntry& conversion,
                                                              const std::vector<TrackRecordEntry>& all) {
-    if (conversion.changeType != kReplace) return std::nullopt;
+    if (!replacesItsOriginal(conversion.changeType)) return std::nullopt;
     const nlohmann::json details = detailsObjectOf(conversion);
     const std::optional<QString> keptIn = textMember(details, "keptIn");
     const std::optional<QString> kept = textMember(details, "kept");
@@ -100,7 +109,7 @@ std::optional<TrackRecordEntry> conversionTrashOwner(const TrackRecordEntry& tra
 
 bool isConversionEntry(const TrackRecordEntry& entry, const std::vector<TrackRecordEntry>& all) {
     const QString& type = entry.changeType;
-    if (type == kReplace || type == kCreate || type == kArchive || type == kDelete) return true;
+    if (replacesItsOriginal(type) || type == kCreate || type == kArchive || type == kDelete) return true;
     return conversionTrashOwner(entry, all).has_value();
 }
 
@@ -108,7 +117,7 @@ std::optional<ConversionUndoKind> conversionUndoKind(const TrackRecordEntry& ent
                                                      const std::vector<TrackRecordEntry>& all) {
     const QString& type = entry.changeType;
     if (type == kCreate) return ConversionUndoKind::copy;
-    if (type == kReplace) {
+    if (replacesItsOriginal(type)) {
         const std::optional<ConversionOriginalFate> fate = conversionOriginalFate(entry, all);
         if (!fate || fate->kind == u"deleted") return std::nullopt;
         return ConversionUndoKind::original;
@@ -120,6 +129,21 @@ std::optional<ConversionUndoKind> conversionUndoKind(const TrackRecordEntry& ent
     return std::nullopt;
 }
 
+TrackRecordEntry metadataEmbedEntry(const QString& path, const QString& source, const QDateTime& changedAt,
+                                    const QString& details) {
+    TrackRecordEntry entry;
+    entry.sourcePath = path;
+    entry.targetPath = path;
+    entry.originalFileName = QFileInfo(path).fileName();
+    entry.newFileName = entry.originalFileName;
+    entry.sourceDirectory = QFileInfo(path).absolutePath();
+    entry.changedAt = changedAt;
+    entry.source = source;
+    entry.changeType = kEmbed;
+    entry.details = details;
+    return entry;
+}
+
 std::optional<TrackRecordEntry> conversionOwnerOf(const TrackRecordEntry& partner,
                                                   const std::vector<TrackRecordEntry>& all) {
     if (fateKindOf(partner.changeType).isEmpty()) return std::nullopt;
@@ -128,7 +152,7 @@ std::optional<TrackRecordEntry> conversionOwnerOf(const TrackRecordEntry& partne
     for (const TrackRecordEntry& entry : all) {
         // Usually older than its conversion; one that moved a set-aside
         // original on is newer.
-        if (entry.id == partner.id || entry.changeType != kReplace || entry.revertedAt) continue;
+        if (entry.id == partner.id || !replacesItsOriginal(entry.changeType) || entry.revertedAt) continue;
         if (entry.source != partner.source || canonicalPathOf(entry.sourcePath) != partnerSource) continue;
         if (owner && owner->id < entry.id) continue;
         const std::optional<ConversionOriginalFate> fate = conversionOriginalFate(entry, all);

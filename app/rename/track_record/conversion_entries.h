@@ -7,6 +7,7 @@
 
 #include "app/db/tables/track_record_audit_log.h"
 
+#include <QDateTime>
 #include <QString>
 
 #include <optional>
@@ -36,6 +37,11 @@ std::optional<TrackRecordEntry> conversionOwnerOf(const TrackRecordEntry& partne
 // Whether the entry belongs to a conversion: a conversion type, or a trash
 // move a conversion made when it replaced the file.
 bool isConversionEntry(const TrackRecordEntry& entry, const std::vector<TrackRecordEntry>& all);
+
+// The "metadata_embed" entry of a video at `path` rewritten with new tags,
+// whose original went to the trash; `details` names where ("keptIn", "kept").
+TrackRecordEntry metadataEmbedEntry(const QString& path, const QString& source, const QDateTime& changedAt,
+                                    const QString& details);
 
 // What undoing a conversion's entry does: puts the original back, or removes
 // the converted copy. None for a deleted original and for other entries.

@@ -185,7 +185,7 @@ FileProductUndo undoConversionCopy(const FileProductUndoContext& context, const 
 FileProductUndo undoConversionEntry(const FileProductUndoContext& context, const TrackRecordEntry& entry) {
     const QString& type = entry.changeType;
     if (type == u"transcode-create") return undoConversionCopy(context, entry);
-    if (type == u"transcode-replace") return undoReplacingConversion(context, entry, entry);
+    if (type == u"transcode-replace" || type == u"metadata_embed") return undoReplacingConversion(context, entry, entry);
     if (const std::optional<TrackRecordEntry> owner = conversionOwnerOf(entry, context.entries)) {
         return undoReplacingConversion(context, entry, *owner);
     }

@@ -14,9 +14,9 @@ struct FileProductUndoContext {
     std::optional<int> trashRetentionDays;
 };
 
-// "subtitle_offset" and "subtitle_replace".
+// "subtitle_offset", "subtitle_replace" and "nfo_replace".
 FileProductUndo undoSubtitleChange(const FileProductUndoContext& context, const TrackRecordEntry& entry);
-// "subtitle_rescue".
+// "subtitle_rescue" and "nfo_write".
 FileProductUndo undoSubtitleRescue(const FileProductUndoContext& context, const TrackRecordEntry& entry);
 // The conversion types, and a trash move of a conversion's original.
 FileProductUndo undoConversionEntry(const FileProductUndoContext& context, const TrackRecordEntry& entry);

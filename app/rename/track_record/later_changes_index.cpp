@@ -8,7 +8,7 @@ namespace {
 constexpr int kMostSteps = 20;
 
 bool isConversionInPlace(const QString& changeType) {
-    return changeType == u"transcode-replace" || changeType == u"photo_shrink" || changeType == u"photo_convert";
+    return changeType == u"transcode-replace" || changeType == u"metadata_embed" || changeType == u"photo_shrink" || changeType == u"photo_convert";
 }
 
 bool newerFirst(const TrackRecordEntry& a, const TrackRecordEntry& b) {

@@ -1,6 +1,7 @@
-// Undo of subtitle changes: a subtitle whose timing was shifted or which was
-// replaced gets the bytes of its backup again, and a rescued subtitle goes to
-// the trash; never when the subtitle was edited since.
+// Undo of subtitle and NFO changes: a subtitle whose timing was shifted or
+// which was replaced, or an NFO file that was rewritten, gets the bytes of its
+// backup again, and a rescued subtitle or a new NFO file goes to the trash;
+// never when the file was edited since.
 #include "app/core/file_io.h"
 #include "app/db/library_database.h"
 #include "app/platform/file_ops/content_replacement.h"
@@ -27,6 +28,21 @@ bool isSubtitleChange(const TrackRecordEntry& entry) {
     return entry.changeType == u"subtitle_offset" || entry.changeType == u"subtitle_replace";
 }
 
+bool isNfoEntry(const TrackRecordEntry& entry) {
+    return entry.changeType.startsWith(u"nfo_");
+}
+
+// Changes of the same kind of file: a subtitle's timing and replacements go
+// together, an NFO's rewrites together.
+bool sameFamily(const TrackRecordEntry& a, const TrackRecordEntry& b) {
+    return isNfoEntry(a) ? a.changeType == b.changeType : isSubtitleChange(b);
+}
+
+// How the sentences name the file.
+QString fileNoun(const TrackRecordEntry& entry) {
+    return isNfoEntry(entry) ? QStringLiteral("NFO file") : QStringLiteral("subtitle");
+}
+
 FileProductUndo refused(const QString& name, const QString& reason) {
     return {QStringLiteral("%1: %2").arg(name, reason), {}};
 }
@@ -37,7 +53,7 @@ std::vector<TrackRecordEntry> changesFrom(const TrackRecordEntry& entry, const Q
                                           const std::vector<TrackRecordEntry>& entries) {
     std::vector<TrackRecordEntry> changes;
     for (const TrackRecordEntry& other : entries) {
-        if (other.id < entry.id || other.revertedAt || !isSubtitleChange(other)) continue;
+        if (other.id < entry.id || other.revertedAt || !sameFamily(entry, other)) continue;
         if (other.id != entry.id && other.targetPath != entry.targetPath && other.targetPath != current) continue;
         changes.push_back(other);
     }
@@ -60,8 +76,9 @@ std::optional<QString> keepCurrentBytes(const QString& backupPath, const QString
 
 FileProductUndo undoSubtitleChange(const FileProductUndoContext& context, const TrackRecordEntry& entry) {
     const QString& name = entry.originalFileName;
-    const FileProductUndo missing = refused(name, QStringLiteral("subtitle undo failed (backup missing or already "
-                                                                 "reverted)"));
+    const QString noun = fileNoun(entry);
+    const FileProductUndo missing =
+        refused(name, QStringLiteral("%1 undo failed (backup missing or already reverted)").arg(noun));
     if (!detailsAreReadable(entry)) return missing;
     const nlohmann::json details = detailsObjectOf(entry);
     const std::optional<QString> backupPath = textMember(details, "backupPath");
@@ -72,8 +89,8 @@ FileProductUndo undoSubtitleChange(const FileProductUndoContext& context, const 
     const std::optional<QString> backupSha = textMember(details, "backupSha256");
     if ((backupSize && *backupSize != backup->size()) || (backupSha && *backupSha != sha256Of(*backup))) {
         return refused(name, QStringLiteral("its backup, %1, has changed since VLX made it, so it was not restored. "
-                                            "The subtitle is as it is now.")
-                                 .arg(QFileInfo(*backupPath).fileName()));
+                                            "The %2 is as it is now.")
+                                 .arg(QFileInfo(*backupPath).fileName(), noun));
     }
 
     const FollowedPlace place = context.laterChanges.follow(entry.targetPath, entry.id);
@@ -81,20 +98,22 @@ FileProductUndo undoSubtitleChange(const FileProductUndoContext& context, const 
     const std::optional<FileIdentity> identity = fileIdentity(place.path);
     if (!isPlainFileAt(place.path) || !identity) {
         return refused(name,
-                       QStringLiteral("the subtitle is no longer at \"%1\", so nothing was changed.").arg(place.path));
+                       QStringLiteral("the %1 is no longer at \"%2\", so nothing was changed.").arg(noun, place.path));
     }
     const std::vector<TrackRecordEntry> changes = changesFrom(entry, place.path, context.entries);
     const std::optional<QString> lastResult =
         changes.empty() ? std::nullopt : textMember(detailsObjectOf(changes.back()), "resultSha256");
     if (!lastResult) {
-        return refused(name, QStringLiteral("this change did not record how the subtitle looked afterwards, so VLX "
-                                            "cannot tell whether it was edited since; nothing was changed."));
+        return refused(name, QStringLiteral("this change did not record how the %1 looked afterwards, so VLX "
+                                            "cannot tell whether it was edited since; nothing was changed.")
+                                 .arg(noun));
     }
     const auto current = readWholeFile(place.path);
     if (!current) return refused(name, current.error());
     const QString editedSince = QStringLiteral(
-        "the subtitle was edited after this change, so it was not restored. "
-        "The subtitle is as it is now.");
+                                    "the %1 was edited after this change, so it was not restored. "
+                                    "The %1 is as it is now.")
+                                    .arg(noun);
     if (sha256Of(*current) != *lastResult) return refused(name, editedSince);
     if (const std::optional<QString> notKept = keepCurrentBytes(*backupPath, place.path, *current)) {
         return refused(
@@ -111,8 +130,8 @@ FileProductUndo undoSubtitleChange(const FileProductUndoContext& context, const 
     std::vector<qint64> ids;
     for (const TrackRecordEntry& change : changes) ids.push_back(change.id);
     if (auto marked = markEntriesUndone(context.database, ids); !marked) {
-        return refused(name, QStringLiteral("the subtitle was put back, but could not be marked undone: %1")
-                                 .arg(marked.error().message));
+        return refused(name, QStringLiteral("the %1 was put back, but could not be marked undone: %2")
+                                 .arg(noun, marked.error().message));
     }
     return {std::nullopt, ids};
 }
@@ -120,15 +139,16 @@ FileProductUndo undoSubtitleChange(const FileProductUndoContext& context, const 
 FileProductUndo undoSubtitleRescue(const FileProductUndoContext& context, const TrackRecordEntry& entry) {
     const QString& name = entry.newFileName;
     const FileProductUndo gone =
-        refused(name, QStringLiteral("the saved subtitle is already gone or this row was undone before"));
+        refused(name, QStringLiteral("the saved %1 is already gone or this row was undone before").arg(fileNoun(entry)));
     const QString current = context.laterChanges.follow(entry.targetPath, entry.id).path;
     if (!isPlainFileAt(current)) return gone;
     if (const std::optional<QString> saved = textMember(detailsObjectOf(entry), "resultSha256")) {
         const auto bytes = readWholeFile(current);
         if (!bytes) return refused(name, bytes.error());
         if (sha256Of(*bytes) != *saved) {
-            return refused(name, QStringLiteral("the saved subtitle was changed after it was saved, so it was left "
-                                                "where it is."));
+            return refused(name, QStringLiteral("the saved %1 was changed after it was saved, so it was left "
+                                                "where it is.")
+                                     .arg(fileNoun(entry)));
         }
     }
     TrashMoveOptions options;
@@ -142,9 +162,9 @@ FileProductUndo undoSubtitleRescue(const FileProductUndoContext& context, const 
     }
     if (!*trashed) return gone;
     if (auto marked = markEntriesUndone(context.database, {entry.id}); !marked) {
-        return refused(name, QStringLiteral("the subtitle went to the trash, but this row could not be marked "
-                                            "undone: %1")
-                                 .arg(marked.error().message));
+        return refused(name, QStringLiteral("the %1 went to the trash, but this row could not be marked "
+                                            "undone: %2")
+                                 .arg(fileNoun(entry), marked.error().message));
     }
     return {std::nullopt, {entry.id}};
 }

@@ -12,7 +12,12 @@ namespace vlx {
 namespace {
 
 bool isSubtitleChange(const QString& type) {
-    return type == u"subtitle_offset" || type == u"subtitle_replace";
+    return type == u"subtitle_offset" || type == u"subtitle_replace" || type == u"nfo_replace";
+}
+
+// A file of the program's own that undo takes to the trash unless it changed.
+bool isSavedFile(const QString& type) {
+    return type == u"subtitle_rescue" || type == u"nfo_write";
 }
 
 bool isPhotoChange(const QString& type) {
@@ -43,7 +48,7 @@ QString originalGoneFromTrash(const FileProductUndoContext& context) {
 
 bool undoesAFileProduct(const TrackRecordEntry& entry, const std::vector<TrackRecordEntry>& all) {
     const QString& type = entry.changeType;
-    return isSubtitleChange(type) || type == u"subtitle_rescue" || isPhotoChange(type) || isConversionEntry(entry, all);
+    return isSubtitleChange(type) || isSavedFile(type) || isPhotoChange(type) || isConversionEntry(entry, all);
 }
 
 FileProductUndo undoFileProductOf(LibraryDatabase& database, const LaterChangesIndex& laterChanges,
@@ -59,7 +64,7 @@ FileProductUndo undoFileProductOf(LibraryDatabase& database, const LaterChangesI
     const QString& type = entry.changeType;
     if (isSubtitleChange(type)) {
         undone = undoSubtitleChange(context, entry);
-    } else if (type == u"subtitle_rescue") {
+    } else if (isSavedFile(type)) {
         undone = undoSubtitleRescue(context, entry);
     } else if (isPhotoChange(type)) {
         undone = undoPhotoChange(context, entry);

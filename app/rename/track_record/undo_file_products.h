@@ -15,12 +15,20 @@
 //   written.
 // - "subtitle_rescue": `targetPath` is the saved subtitle; `resultSha256` its
 //   SHA-256 when it was saved. Undo moves it to the trash unless it changed.
+// - "nfo_write", "nfo_replace": the same for a new NFO file beside a video
+//   and for one rewritten (its `backupPath` the ".bak" or ".last.bak" that
+//   holds the replaced bytes; a later write may have changed that backup, and
+//   the undo then refuses).
 // - "transcode-replace": `sourcePath` the original, `targetPath` the
 //   converted file; `keptIn` ("archive", "trash" or "deleted") and `kept`
 //   (where the original is kept), beside the entry that moved it there
 //   ("transcode-archive-original" or "trash", from `sourcePath` to the kept
 //   place, or "transcode-delete-original"), of the same `source`; or
 //   `keptIn` "aside" with `kept` its set-aside name, with no other entry.
+// - "metadata_embed": a video rewritten with new tags; `sourcePath` and
+//   `targetPath` the video, `keptIn` "trash" and `kept` where its original is
+//   in the trash, beside that "trash" entry of the same `source`. Undone as a
+//   replacing conversion.
 // - "transcode-create": `sourcePath` the original, `targetPath` the copy.
 // - "photo_convert": `sourcePath` the original; `targetPath` the converted
 //   copy, or the new folder holding the files listed in `files`.

@@ -36,6 +36,7 @@
 #include "app/library/ui/name_chooser/name_chooser_flow.h"
 #include "app/library/ui/tvshows/show_page_binding.h"
 #include "app/library/ui/tvshows/tv_shows_page.h"
+#include "app/media/ui/metadata_writer/apply_metadata_menu.h"
 #include "app/rename/duplicates/duplicate_focus.h"
 #include "app/rename/fix_match/move_episode_to_show.h"
 #include "app/rename/library_delete/library_entry_deletes.h"
@@ -338,6 +339,7 @@ QWidget* makeMoviesPage(ShellContext& shell) {
     parts.openSubtitleEditor = subtitleEditorOpener(providers);
     parts.openQuickTranscode = quickTranscodeOpener(providers);
     MoviesPageParts movieParts = moviesPageParts(std::move(parts));
+    movieParts.applyMetadata = applyMetadataMenu(providers.shell().metadataWriterJobs());
     movieParts.fetchMissing = [&providers, runInBackground](QWidget* parent) -> QWidget* {
         return createFetchMissingButton(
             providers.db().databaseHandle(), providers.core().settings(),
@@ -392,7 +394,8 @@ QWidget* makeTvShowsPage(ShellContext& shell) {
                               chooseShowName,
                               episodeMoveToShow(providers),
                               deletes,
-                              duplicates.open};
+                              duplicates.open,
+                              applyMetadataMenu(providers.shell().metadataWriterJobs())};
     TvShowsPageParts parts;
     parts.openViews = [showPage](QWidget* parent, TvShowsPageState& state) {
         const ShowPageParts views = createShowPageParts(parent, state, showPage);

@@ -25,6 +25,7 @@
 // kills it at a named point. Exit code 0
 // after a complete pass, 3 when recovery left steps it could not resolve, 4
 // when an undo left entries it could not put back, 2 on a wrong call.
+#include "app/media/metadata_writer/metadata_writer_service.h"
 #include "app/subtitles/files/review/subtitle_review_service.h"
 #include "app/subtitles/files/sidecar_rename_plan.h"
 #include "app/subtitles/sync/apply/subtitle_offset_apply.h"
@@ -221,12 +222,13 @@ int main(int argc, char** argv) {
     const QStringList arguments = app.arguments();
     static const QStringList commands{QStringLiteral("recover"),   QStringLiteral("rename"), QStringLiteral("undo"),
                                       QStringLiteral("organise"),  QStringLiteral("trash"),  QStringLiteral("restore"),
-                                      QStringLiteral("duplicates"), QStringLiteral("approve"), QStringLiteral("offset")};
+                                      QStringLiteral("duplicates"), QStringLiteral("approve"), QStringLiteral("offset"),
+                                      QStringLiteral("embed")};
     if (arguments.size() < 3 || !commands.contains(arguments[2])) {
         say(
             QStringLiteral("usage: vlx_rename_kill_driver <folder> recover | rename <id>... | undo | organise <root> "
                            "(<kind> <source> <target>)... | trash <path>... | restore | duplicates (<id> <copy> "
-                           "<kept>)... | approve <id> | offset <subtitle> <video> <seconds>"));
+                           "<kept>)... | approve <id> | offset <subtitle> <video> <seconds> | embed <video> <title>"));
         return 2;
     }
     const QString appData = arguments[1];
@@ -257,6 +259,10 @@ int main(int argc, char** argv) {
             code = approved && *approved ? 0 : 5;
         } else if (command == QLatin1String("offset") && rest.size() == 3) {
             code = shiftSubtitle(*database, rest);
+        } else if (command == QLatin1String("embed") && rest.size() == 2) {
+            vlx::EmbedTags tags;
+            tags.title = rest[1];
+            code = vlx::MetadataWriterService(*database).embedMetadata(rest[0], tags) ? 0 : 5;
         }
     }
     (void)vlx::closeLibraryDatabase(database, std::chrono::seconds(20));

@@ -147,14 +147,30 @@ void MoviesPage::buildFilterBar(QVBoxLayout* layout) {
     config.filterButtonKey = QStringLiteral("movies-filter-menu");
     config.actions = {new FindPostersButton(services_.identify, services_.settings, QStringLiteral("movies"), this)};
     if (parts_.fetchMissing) config.actions.append(parts_.fetchMissing(this));
-    config.actions.append(unavailablePageButton(QStringLiteral("Apply metadata"),
-                                                QStringLiteral("Write titles and details into the files of the films"),
-                                                QStringLiteral("apply-metadata-button")));
+    if (parts_.applyMetadata) {
+        QWidget* metadata = parts_.applyMetadata(this, [this] { return metadataRows(); });
+        const auto follow = [this, metadata] { metadata->setEnabled(!state_.visible().empty()); };
+        connect(&state_, &MoviesPageState::visibleChanged, metadata, follow);
+        follow();
+        config.actions.append(metadata);
+    } else {
+        config.actions.append(unavailablePageButton(QStringLiteral("Apply metadata"),
+                                                    QStringLiteral("Write titles and details into the files of the films"),
+                                                    QStringLiteral("apply-metadata-button")));
+    }
     filterBar_ = new SearchFilterBar(std::move(config), this);
     search_ = filterBar_->searchBox();
     layout->addWidget(filterBar_);
     // Under the controls that start matching, on their side.
     layout->addWidget(new IdentifyStatusLine(services_.identify, this), 0, Qt::AlignRight);
+}
+
+ApplyMetadataRows MoviesPage::metadataRows() const {
+    std::vector<int> chosen = state_.filmsForBulkAction();
+    if (chosen.empty()) chosen = state_.visible();
+    ApplyMetadataRows rows;
+    for (int film : chosen) rows.films.push_back(state_.entries()[static_cast<size_t>(film)].movie);
+    return rows;
 }
 
 QList<FilterField> MoviesPage::filterFields() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/library/ui/apply_metadata_host.h"
+
 #include "app/core/guarded_continuation.h"
 #include "app/library/duplicate_paths.h"
 #include "app/library/movies/movies_page_rebuild.h"
@@ -48,6 +50,8 @@ struct MoviesPageParts {
     std::function<void(QWidget* page)> showShortcuts;
     // The toolbar's "Fetch missing" button.
     std::function<QWidget*(QWidget* parent)> fetchMissing;
+    // The toolbar's "Apply metadata" menu; without it the button is disabled.
+    ApplyMetadataMenu applyMetadata;
 };
 
 // The Movies page uses only what both library pages use.
@@ -83,6 +87,8 @@ private:
     void refreshFilters();
     // The page's filters as the filter menu offers them.
     QList<FilterField> filterFields();
+    // The films the "Apply metadata" menu takes: the selected visible ones, else every visible one.
+    ApplyMetadataRows metadataRows() const;
     void refreshStatus();
     void refreshContent();
     void showContextMenu(QListView* view, const QPoint& position);

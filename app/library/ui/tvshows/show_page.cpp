@@ -183,10 +183,23 @@ void ShowPage::buildTopBar(QHBoxLayout* bar) {
     clearSelection_ = textIconButton(QStringLiteral("✕"), QStringLiteral("Clear selection"), this);
     connect(clearSelection_, &QToolButton::clicked, this, &ShowPage::selectionClearRequested);
     actions->addWidget(clearSelection_);
-    auto* metadata = new QToolButton(this);
-    metadata->setText(QStringLiteral("Apply metadata"));
-    metadata->setPopupMode(QToolButton::InstantPopup);
-    actions->addWidget(unavailable(metadata, QStringLiteral("Apply metadata")));
+    if (services_.applyMetadata) {
+        // The selected episodes, else every episode of the show.
+        applyMetadata_ = services_.applyMetadata(this, [this] {
+            ApplyMetadataRows rows;
+            for (const LibraryEpisode& episode : content_.showEpisodes) {
+                if (content_.selectedPaths.contains(episode.filePath)) rows.episodes.push_back(episode);
+            }
+            if (rows.episodes.empty()) rows.episodes = content_.showEpisodes;
+            return rows;
+        });
+    } else {
+        auto* metadata = new QToolButton(this);
+        metadata->setText(QStringLiteral("Apply metadata"));
+        metadata->setPopupMode(QToolButton::InstantPopup);
+        applyMetadata_ = unavailable(metadata, QStringLiteral("Apply metadata"));
+    }
+    actions->addWidget(applyMetadata_);
     removeShow_ = secondaryButton(QStringLiteral("Remove or delete"), this);
     removeShow_->setIcon(appIcon(QStringLiteral("trash")));
     removeShow_->setToolTip(QStringLiteral(
@@ -240,6 +253,7 @@ void ShowPage::refreshActions() {
     for (QAbstractButton* removal : std::initializer_list<QAbstractButton*>{removeSelected_, removeShow_}) {
         removal->setEnabled(services_.removal != nullptr);
     }
+    if (services_.applyMetadata) applyMetadata_->setEnabled(!content_.showEpisodes.empty());
 }
 
 void ShowPage::refreshFilters() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/library/ui/apply_metadata_host.h"
+
 #include "app/core/guarded_continuation.h"
 #include "app/db/tables/library_episodes.h"
 #include "app/library/fix_match/fix_dialog_actions.h"
@@ -60,6 +62,8 @@ struct ShowPageServices {
     // Opens the Duplicates page on some files under a label; none: the
     // duplicates button is offered disabled.
     std::function<void(const QString& label, const QStringList& paths)> openDuplicates = {};
+    // The "Apply metadata" menu; none: it is offered disabled.
+    ApplyMetadataMenu applyMetadata = {};
 };
 
 // Everything the show page shows, worked out by the TV Shows page from its
@@ -173,6 +177,7 @@ private:
     QPushButton* removeSelected_;
     QToolButton* clearSelection_;
     QPushButton* removeShow_;
+    QWidget* applyMetadata_ = nullptr;
     ShowHeaderCard* header_;
     QCheckBox* selectAll_;
     QPushButton* collapseAll_;

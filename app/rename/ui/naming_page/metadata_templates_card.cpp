@@ -6,8 +6,11 @@
 #include "app/ui_kit/notices.h"
 #include "app/ui_kit/settings_blocks.h"
 
+#include <QFontDatabase>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
@@ -17,14 +20,42 @@ namespace vlx {
 
 namespace {
 
-QPlainTextEdit* templateField(const QString& objectName, int lines) {
-    auto* field = new QPlainTextEdit;
-    field->setObjectName(objectName);
-    field->setTabChangesFocus(true);
-    const QFontMetrics metrics(field->font());
-    field->setFixedHeight(metrics.lineSpacing() * lines + 16);
-    return field;
-}
+// A template field in the fixed-width font. A one-line field keeps its text
+// on one line: Return moves on, and pasted line breaks become spaces.
+class TemplateField : public QPlainTextEdit {
+public:
+    TemplateField(const QString& objectName, int lines) : oneLine_(lines == 1) {
+        setObjectName(objectName);
+        setTabChangesFocus(true);
+        QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+        font.setPointSize(12);
+        setFont(font);
+        if (oneLine_) setLineWrapMode(QPlainTextEdit::NoWrap);
+        const QFontMetrics metrics(font);
+        setFixedHeight(metrics.lineSpacing() * lines + 16);
+    }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        if (oneLine_ && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+            event->ignore();
+            return;
+        }
+        QPlainTextEdit::keyPressEvent(event);
+    }
+    void insertFromMimeData(const QMimeData* source) override {
+        if (!oneLine_ || !source->hasText()) {
+            QPlainTextEdit::insertFromMimeData(source);
+            return;
+        }
+        QString text = source->text();
+        text.replace(u'\r', u' ').replace(u'\n', u' ');
+        insertPlainText(text);
+    }
+
+private:
+    bool oneLine_;
+};
 
 }  // namespace
 
@@ -40,25 +71,35 @@ MetadataTemplatesCard::MetadataTemplatesCard(SettingsStore& settings, std::funct
     : QWidget(parent),
       settings_(settings),
       confirmRestore_(confirmRestore ? std::move(confirmRestore) : &confirmRestoreMetadataTemplates),
-      episodeTitle_(templateField(QStringLiteral("naming-template-episode-title"), 1)),
-      episodeDescription_(templateField(QStringLiteral("naming-template-episode-description"), 3)),
-      movieTitle_(templateField(QStringLiteral("naming-template-movie-title"), 1)),
-      movieDescription_(templateField(QStringLiteral("naming-template-movie-description"), 3)),
-      showDescription_(templateField(QStringLiteral("naming-template-show-description"), 3)),
+      episodeTitle_(new TemplateField(QStringLiteral("naming-template-episode-title"), 1)),
+      episodeDescription_(new TemplateField(QStringLiteral("naming-template-episode-description"), 2)),
+      movieTitle_(new TemplateField(QStringLiteral("naming-template-movie-title"), 1)),
+      movieDescription_(new TemplateField(QStringLiteral("naming-template-movie-description"), 2)),
+      showDescription_(new TemplateField(QStringLiteral("naming-template-show-description"), 2)),
       variablesToggle_(secondaryButton(QStringLiteral("Show available variables"))),
-      variables_(toneLabel(QString(), 12, TextTone::Secondary)) {
+      variables_(new QLabel) {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
+    QLabel* intro = toneLabel(
+        QStringLiteral("Templates control what gets written into the file when you embed metadata or generate an NFO "
+                       "sidecar. Use `{variable}` placeholders to compose the field from the matched data. Click "
+                       "\"Show available variables\" below for the full list."),
+        12, TextTone::Secondary);
+    intro->setTextFormat(Qt::PlainText);
+    intro->setWordWrap(true);
+    intro->setObjectName(QStringLiteral("naming-template-intro"));
+    column->addWidget(intro);
     column->addWidget(new LabelledField(QStringLiteral("Episode title"), episodeTitle_));
     column->addWidget(new LabelledField(QStringLiteral("Episode description"), episodeDescription_));
+    column->addWidget(new LabelledField(QStringLiteral("Show description"), showDescription_));
     column->addWidget(new LabelledField(QStringLiteral("Movie title"), movieTitle_));
     column->addWidget(new LabelledField(QStringLiteral("Movie description"), movieDescription_));
-    column->addWidget(new LabelledField(QStringLiteral("Show description"), showDescription_));
 
-    QStringList names;
-    for (const QString& variable : metadataTemplateVariables()) names << QLatin1Char('{') + variable + QLatin1Char('}');
-    variables_->setText(names.join(QStringLiteral("  ")));
+    QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    fixed.setPointSize(11);
+    variables_->setFont(fixed);
+    variables_->setText(metadataTemplateVariablesText());
     variables_->setTextFormat(Qt::PlainText);
     variables_->setObjectName(QStringLiteral("naming-template-variables"));
     variables_->hide();

@@ -2,7 +2,7 @@
 
 #include "app/db/library_database.h"
 #include "app/db/tables/table_helpers.h"
-#include "app/subtitles/files/review/new_subtitle_file.h"
+#include "app/rename/journalled/new_sidecar_file.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -49,7 +49,7 @@ Result<SubtitleBackup> createSubtitleBackup(
         return tl::make_unexpected(
             QStringLiteral("The name of %1 is too long to keep a backup beside it.").arg(subtitlePath));
     }
-    NewSubtitleFile backup(database, QFileInfo(subtitlePath).absolutePath(), bytes, recordSource);
+    NewSidecarFile backup(database, QFileInfo(subtitlePath).absolutePath(), bytes, recordSource);
     for (int n = 1; n <= kLastBackupNumber; ++n) {
         const QString candidate = backupNameFor(subtitlePath, n);
         if (inUse->contains(candidate)) continue;

@@ -6,7 +6,7 @@
 #include "app/platform/file_ops/file_identity.h"
 #include "app/rename/recovery/journalled_content_replacement.h"
 #include "app/rename/trash/trash_service.h"
-#include "app/subtitles/files/review/new_subtitle_file.h"
+#include "app/rename/journalled/new_sidecar_file.h"
 #include "app/subtitles/files/review/review_item_locks.h"
 #include "app/subtitles/files/review/review_library_links.h"
 #include "app/subtitles/files/review/review_content.h"
@@ -75,7 +75,7 @@ TrackRecordEntry replacementEntry(const SubtitleBackup& backup, const QString& s
 Result<QString> SubtitleReviewService::writeGeneratedSidecar(const QString& videoPath,
                                                              const std::optional<QString>& language,
                                                              const QString& srtText) {
-    NewSubtitleFile file(database_, QFileInfo(videoPath).absolutePath(), srtText.toUtf8(),
+    NewSidecarFile file(database_, QFileInfo(videoPath).absolutePath(), srtText.toUtf8(),
                          QStringLiteral("Subtitle generation"));
     for (int attempt = 0; attempt < kGeneratedNameAttempts; ++attempt) {
         auto name = freeGeneratedSidecarName(videoPath, language);
@@ -140,7 +140,7 @@ Result<ApprovalOutcome> SubtitleReviewService::writeApproved(const SubtitleRevie
                                   namingConventionForServer(targetServer));
     }
     if (anythingAtPath(*target)) return replaceGenerated(item, *target, bytes);
-    NewSubtitleFile file(database_, QFileInfo(*target).absolutePath(), bytes, kReviewRecordSource);
+    NewSidecarFile file(database_, QFileInfo(*target).absolutePath(), bytes, kReviewRecordSource);
     const PlacementOutcome placed = file.placeAt(*target);
     if (placed == PlacementOutcome::Taken) {
         return tl::make_unexpected(QStringLiteral("Another file took the name %1 while it was written; approve it "
@@ -156,7 +156,7 @@ Result<ApprovalOutcome> SubtitleReviewService::writeUnderFreeName(const Subtitle
                                                                   const QByteArray& bytes,
                                                                   const std::optional<QString>& language,
                                                                   const QString& convention) {
-    NewSubtitleFile file(database_, QFileInfo(item.videoPath).absolutePath(), bytes, kReviewRecordSource);
+    NewSidecarFile file(database_, QFileInfo(item.videoPath).absolutePath(), bytes, kReviewRecordSource);
     for (int n = 1; n <= kReviewNameAttempts; ++n) {
         auto name = reviewSidecarName(n, item.format, language, convention, item.videoPath);
         if (!name) return tl::make_unexpected(name.error());

@@ -1,4 +1,4 @@
-#include "app/subtitles/files/review/new_subtitle_file.h"
+#include "app/rename/journalled/new_sidecar_file.h"
 
 #include "app/db/file_op_journal.h"
 #include "app/platform/file_ops/content_replacement.h"
@@ -8,9 +8,9 @@
 
 namespace vlx {
 
-NewSubtitleFile::NewSubtitleFile(LibraryDatabase& database, const QString& folder, const QByteArray& bytes,
-                                 QString recordSource)
-    : change_(database, FileChangeOrigin{std::move(recordSource), std::nullopt, std::nullopt}) {
+NewSidecarFile::NewSidecarFile(LibraryDatabase& database, const QString& folder, const QByteArray& bytes,
+                               QString recordSource, QLatin1StringView op)
+    : change_(database, FileChangeOrigin{std::move(recordSource), std::nullopt, std::nullopt}), op_(op) {
     auto written = createPartialFile(folder, bytes);
     if (written) {
         temporary_ = *written;
@@ -19,16 +19,16 @@ NewSubtitleFile::NewSubtitleFile(LibraryDatabase& database, const QString& folde
     }
 }
 
-NewSubtitleFile::~NewSubtitleFile() {
+NewSidecarFile::~NewSidecarFile() {
     if (!placed_ && !temporary_.isEmpty()) (void)removeFile(temporary_);
 }
 
-PlacementOutcome NewSubtitleFile::placeAt(const QString& target) {
+PlacementOutcome NewSidecarFile::placeAt(const QString& target) {
     if (writeError_) {
         message_ = *writeError_;
         return PlacementOutcome::Failed;
     }
-    const RenameResult renamed = change_.rename(kFileOpSubtitleWrite, temporary_, target);
+    const RenameResult renamed = change_.rename(op_, temporary_, target);
     switch (renamed.outcome) {
         case RenameOutcome::Done:
             placed_ = target;
@@ -43,7 +43,7 @@ PlacementOutcome NewSubtitleFile::placeAt(const QString& target) {
     return PlacementOutcome::Failed;
 }
 
-DbResult<void> NewSubtitleFile::record(
+DbResult<void> NewSidecarFile::record(
     const std::function<DbResult<void>(DbSession&, std::vector<TrackRecordEntry>&)>& records) {
     FileChangeRecord closing{QDateTime::currentDateTimeUtc(), std::nullopt,
                              [&](DbSession& session, std::vector<TrackRecordEntry>& entries) -> DbResult<void> {

@@ -2,6 +2,7 @@
 
 #include "app/core/result.h"
 #include "app/db/db_error.h"
+#include "app/db/file_op_journal.h"
 #include "app/db/tables/track_record_audit_log.h"
 #include "app/rename/journalled/journalled_file_op.h"
 
@@ -19,19 +20,23 @@ class LibraryDatabase;
 
 enum class PlacementOutcome { Placed, Taken, Failed };
 
-// A new subtitle file beside a video, made so that no name is ever written
-// over and no half-written file ever carries a subtitle's name: the bytes go
+// A new file of the program's beside a video (a subtitle, an NFO file, a
+// backup of one), made so that no name is ever written over and no
+// half-written file ever carries the name: the bytes go
 // to a short temporary file of the program's own in the folder
 // (createPartialFile: ".vlx-partial-<random>", exclusive, synced), which then takes a free name in one step that
 // never replaces (journalled, so a kill in between is settled at the next
 // start). The temporary goes with the object when it never took a name.
 // Blocking; one thread.
-class NewSubtitleFile {
+class NewSidecarFile {
 public:
-    NewSubtitleFile(LibraryDatabase& database, const QString& folder, const QByteArray& bytes, QString recordSource);
-    ~NewSubtitleFile();
-    NewSubtitleFile(const NewSubtitleFile&) = delete;
-    NewSubtitleFile& operator=(const NewSubtitleFile&) = delete;
+    // `op` is the journal's kind of the step that names the file: a subtitle
+    // or an NFO file (and its backups).
+    NewSidecarFile(LibraryDatabase& database, const QString& folder, const QByteArray& bytes, QString recordSource,
+                   QLatin1StringView op = kFileOpSubtitleWrite);
+    ~NewSidecarFile();
+    NewSidecarFile(const NewSidecarFile&) = delete;
+    NewSidecarFile& operator=(const NewSidecarFile&) = delete;
 
     // Why the temporary file could not be written; none when it was.
     const std::optional<QString>& writeError() const { return writeError_; }
@@ -49,6 +54,7 @@ public:
 
 private:
     JournalledFileOp change_;
+    QLatin1StringView op_;
     QString temporary_;
     std::optional<QString> writeError_;
     std::optional<QString> placed_;

@@ -1,0 +1,207 @@
+#include "app/media/metadata_writer/metadata_writer_service.h"
+
+#include "app/core/path_helpers.h"
+#include "app/db/file_op_journal.h"
+#include "app/db/library_database.h"
+#include "app/db/tables/track_record_audit_log.h"
+#include "app/platform/crash_points.h"
+#include "app/platform/file_ops/content_replacement.h"
+#include "app/platform/file_ops/file_identity.h"
+#include "app/platform/file_ops/file_removal.h"
+#include "app/platform/file_ops/target_path_registry.h"
+#include "app/rename/journalled/journalled_file_op.h"
+#include "app/rename/track_record/conversion_entries.h"
+#include "app/rename/track_record/file_product_steps.h"
+#include "app/rename/trash/trash_restore.h"
+#include "app/rename/trash/trash_service.h"
+
+#include <nlohmann/json.hpp>
+
+#include <QDateTime>
+#include <QDebug>
+#include <QFile>
+#include <QFileInfo>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cmath>
+
+namespace vlx {
+namespace {
+
+constexpr std::chrono::seconds kEmbedProbeTimeLimit{30};
+constexpr double kEmbedLengthTolerance = 1.0;
+
+void logEmbed(const QString& line) {
+    qWarning().noquote() << QStringLiteral("MetadataWriterService: ") + line;
+}
+
+bool syncToDisk(const QString& path) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool synced = ::fsync(fd) == 0;
+    return ::close(fd) == 0 && synced;
+}
+
+// Drops the default entries of a step that the caller records itself.
+FileChangeRecord closingOnly(const std::function<DbResult<void>(DbSession&)>& records = {}) {
+    return FileChangeRecord{QDateTime::currentDateTimeUtc(), std::nullopt,
+                            [records](DbSession& session, std::vector<TrackRecordEntry>& entries) -> DbResult<void> {
+                                entries.clear();
+                                return records ? records(session) : DbResult<void>{};
+                            },
+                            false};
+}
+
+}  // namespace
+
+MetadataWriterService::MetadataWriterService(LibraryDatabase& database, FfmpegLocator tools, ProcessRunner runner)
+    : database_(database), tools_(std::move(tools)), runner_(runner) {}
+
+std::optional<int> MetadataWriterService::countStreams(const QString& path) const {
+    const std::optional<QString> ffprobe = tools_.ffprobePath();
+    if (!ffprobe) return std::nullopt;
+    const ProcessResult result = runner_.run(ProcessRequest(
+        *ffprobe,
+        {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-show_entries"), QStringLiteral("stream=index"),
+         QStringLiteral("-of"), QStringLiteral("csv=p=0"), path},
+        kEmbedProbeTimeLimit));
+    if (!result.succeeded()) return std::nullopt;
+    int count = 0;
+    for (const QByteArray& line : result.standardOutput.split('\n')) {
+        if (!line.trimmed().isEmpty()) ++count;
+    }
+    return count;
+}
+
+std::optional<double> MetadataWriterService::durationSeconds(const QString& path) const {
+    const std::optional<QString> ffprobe = tools_.ffprobePath();
+    if (!ffprobe) return std::nullopt;
+    const ProcessResult result = runner_.run(ProcessRequest(
+        *ffprobe,
+        {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-show_entries"),
+         QStringLiteral("format=duration"), QStringLiteral("-of"), QStringLiteral("csv=p=0"), path},
+        kEmbedProbeTimeLimit));
+    if (!result.succeeded()) return std::nullopt;
+    bool ok = false;
+    const double seconds = QString::fromUtf8(result.standardOutput).trimmed().toDouble(&ok);
+    return ok ? std::optional(seconds) : std::nullopt;
+}
+
+bool MetadataWriterService::embedMetadata(const QString& requested, const EmbedTags& tags, std::stop_token stop) {
+    const std::optional<QString> ffmpeg = tools_.ffmpegPath();
+    if (!ffmpeg) {
+        logEmbed(QStringLiteral("ffmpeg not found"));
+        return false;
+    }
+    const QString path = resolveOnDiskCase(requested);
+    if (!isPlainFileAt(path)) return false;
+    const QString extension = u'.' + QFileInfo(path).suffix();
+    const std::optional<QString> muxer = muxerForExtension(extension);
+    if (!muxer) {
+        logEmbed(QStringLiteral("no muxer for %1").arg(extension));
+        return false;
+    }
+    std::optional<TargetPathReservation> reservation = reserveTargetPath(path);
+    if (!reservation) {
+        logEmbed(QStringLiteral("%1 is being renamed or converted; keeping the original").arg(path));
+        return false;
+    }
+    // The step stays open while the temporary copy exists, so that the next
+    // start removes one a kill left behind.
+    JournalledFileOp guard(database_, FileChangeOrigin{kEmbedRecordSource, std::nullopt, std::nullopt});
+    const bool embedded = guard.take(kFileOpContent, path, path, std::nullopt, [&] {
+        const auto copy = createPartialFile(QFileInfo(path).absolutePath(), {});
+        if (!copy) {
+            logEmbed(QStringLiteral("error: %1").arg(copy.error()));
+            return false;
+        }
+        ProcessRequest request(*ffmpeg, embedArguments(path, tags, *muxer, *copy), kEmbedTimeLimit);
+        request.stopToken = stop;
+        request.tracked = true;
+        const ProcessResult result = runner_.run(request);
+        bool placed = false;
+        if (!result.succeeded()) {
+            logEmbed(result.status == ProcessStatus::Finished
+                         ? QStringLiteral("ffmpeg failed: ") + QString::fromUtf8(result.standardError)
+                         : QStringLiteral("error: ") + result.errorMessage);
+        } else {
+            placed = placeTaggedCopy(path, *copy);
+        }
+        if (!placed && existsAtAll(*copy)) (void)removeFile(*copy);
+        return placed;
+    });
+    if (embedded) {
+        if (auto closed = guard.record(closingOnly()); !closed) {
+            qWarning().noquote() << "Journal: could not close the embed of" << path << ":" << closed.error().message;
+        }
+    }
+    return embedded;
+}
+
+bool MetadataWriterService::placeTaggedCopy(const QString& path, const QString& copy) {
+    crashPoint("embed-after-copy");
+    const std::optional<FileRecordFacts> before = fileRecordFacts(path);
+    const std::optional<int> fileStreams = countStreams(path);
+    const std::optional<int> copyStreams = countStreams(copy);
+    if (!fileStreams || !copyStreams || *copyStreams < *fileStreams) {
+        logEmbed(QStringLiteral("tagged copy has %1 streams, original %2; keeping the original")
+                     .arg(copyStreams ? QString::number(*copyStreams) : QStringLiteral("unknown"),
+                          fileStreams ? QString::number(*fileStreams) : QStringLiteral("unknown")));
+        return false;
+    }
+    const std::optional<double> fileLength = durationSeconds(path);
+    const std::optional<double> copyLength = durationSeconds(copy);
+    if (fileLength && (!copyLength || std::abs(*copyLength - *fileLength) > kEmbedLengthTolerance)) {
+        logEmbed(QStringLiteral("tagged copy is %1 s long, original %2 s; keeping the original")
+                     .arg(copyLength ? QString::number(*copyLength) : QStringLiteral("unknown"))
+                     .arg(*fileLength));
+        return false;
+    }
+    if (!syncToDisk(copy)) {
+        logEmbed(QStringLiteral("error: the tagged copy could not be written to disk; keeping the original"));
+        return false;
+    }
+    // Someone else's change of the file while FFmpeg read it wins.
+    const std::optional<FileRecordFacts> now = fileRecordFacts(path);
+    if (!before || !now || now->identity != before->identity || now->size != before->size) {
+        logEmbed(QStringLiteral("%1 changed while it was tagged; keeping it as it is").arg(path));
+        return false;
+    }
+    TrashMoveOptions options;
+    options.source = kEmbedRecordSource;
+    options.originalPath = path;
+    const auto trashed = moveToTrash(database_, path, options);
+    if (!trashed || !*trashed) {
+        logEmbed(QStringLiteral("error: the original could not be moved to the trash (%1); keeping it")
+                     .arg(trashed ? QStringLiteral("it is gone") : trashed.error().reason));
+        return false;
+    }
+    const QString trashedPath = (*trashed)->path;
+    crashPoint("embed-after-trash");
+    // The step carries the entry's details, so that a kill before the record
+    // still leaves the change recorded as what it was.
+    const QString details = QString::fromStdString(
+        nlohmann::ordered_json{{"keptIn", "trash"}, {"kept", trashedPath.toStdString()}}.dump());
+    JournalledFileOp naming(database_, FileChangeOrigin{kEmbedRecordSource, std::nullopt, std::nullopt});
+    const RenameResult renamed = naming.rename(kFileOpTaggedCopy, copy, path, details);
+    if (renamed.outcome != RenameOutcome::Done) {
+        logEmbed(QStringLiteral("error: %1").arg(renamed.message));
+        if (!moveBackFromTrash(database_, trashedPath, path)) {
+            logEmbed(QStringLiteral("the original stays in the trash at %1").arg(trashedPath));
+        }
+        return false;
+    }
+    TrackRecordEntry entry = metadataEmbedEntry(path, kEmbedRecordSource, QDateTime::currentDateTimeUtc(), details);
+    if (auto recorded = naming.record(closingOnly([&](DbSession& session) -> DbResult<void> {
+            if (auto saved = saveTrackRecordEntry(session, entry); !saved) return tl::make_unexpected(saved.error());
+            return {};
+        }));
+        !recorded) {
+        logEmbed(QStringLiteral("error: the change could not be recorded: %1").arg(recorded.error().message));
+    }
+    return true;
+}
+
+}  // namespace vlx

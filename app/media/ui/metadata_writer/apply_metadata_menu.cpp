@@ -1,0 +1,121 @@
+#include "app/media/ui/metadata_writer/apply_metadata_menu.h"
+
+#include "app/media/metadata_writer/metadata_batches.h"
+#include "app/media/metadata_writer/metadata_writer_jobs.h"
+#include "app/media/metadata_writer/tag_embedding.h"
+#include "app/ui_kit/notices.h"
+
+#include <QMenu>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+
+namespace vlx {
+namespace {
+
+bool askToRun(QWidget* parent, const QString& title, const QString& text, const QString& accept) {
+    QMessageBox box(QMessageBox::Question, title, text, QMessageBox::NoButton, parent);
+    box.addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);
+    QPushButton* yes = box.addButton(accept, QMessageBox::AcceptRole);
+    box.exec();
+    return box.clickedButton() == yes;
+}
+
+bool stillShown(const QPointer<QWidget>& page) {
+    return page && page->isVisible();
+}
+
+int unsupportedCount(const ApplyMetadataRows& rows) {
+    int count = 0;
+    for (const LibraryEpisode& episode : rows.episodes) count += acceptsEmbedding(episode.filePath) ? 0 : 1;
+    for (const LibraryMovie& film : rows.films) count += acceptsEmbedding(film.filePath) ? 0 : 1;
+    return count;
+}
+
+QAction* entry(QMenu* menu, const QString& text, const QString& line) {
+    QAction* action = menu->addAction(text);
+    action->setToolTip(line);
+    action->setStatusTip(line);
+    return action;
+}
+
+}  // namespace
+
+ApplyMetadataButton::ApplyMetadataButton(MetadataWriterJobs& jobs, std::function<ApplyMetadataRows()> rows, Ask ask,
+                                         QWidget* parent)
+    : QToolButton(parent), jobs_(jobs), rows_(std::move(rows)), ask_(ask ? std::move(ask) : Ask(&askToRun)) {
+    setText(QStringLiteral("Apply metadata"));
+    setObjectName(QStringLiteral("apply-metadata-button"));
+    setPopupMode(QToolButton::InstantPopup);
+    auto* menu = new QMenu(this);
+    menu->setToolTipsVisible(true);
+    QAction* embed = entry(menu, QStringLiteral("Embed into video files"),
+                           QStringLiteral("Writes the title, show, season and episode numbers, description and IDs "
+                                          "inside each video file. Plex and Jellyfin read them without a sidecar. "
+                                          "Slower, because each file is rewritten."));
+    QAction* nfo = entry(menu, QStringLiteral("Generate NFO sidecar files"),
+                         QStringLiteral("Writes a small XML file next to each video. Some media servers (Kodi, older "
+                                        "Plex setups) read this instead of embedded metadata. Fast \u2014 video files "
+                                        "stay untouched."));
+    // The menu closes before either flow asks its question.
+    connect(embed, &QAction::triggered, this, &ApplyMetadataButton::confirmAndEmbed, Qt::QueuedConnection);
+    connect(nfo, &QAction::triggered, this, &ApplyMetadataButton::generateNfoFiles, Qt::QueuedConnection);
+    setMenu(menu);
+}
+
+void ApplyMetadataButton::confirmAndEmbed() {
+    ApplyMetadataRows rows = rows_();
+    const int total = static_cast<int>(rows.episodes.size() + rows.films.size());
+    if (total == 0) return;
+    const int unsupported = unsupportedCount(rows);
+    if (unsupported == total) {
+        showClosableNotice(this, QStringLiteral("Nothing to embed"), nothingToEmbedText(total), NoticeSeverity::Warning);
+        return;
+    }
+    const QPointer<QWidget> page(this);
+    if (!ask_(this, QStringLiteral("Embed metadata?"), embedQuestionText(total, unsupported),
+                  QStringLiteral("Embed")) ||
+        !stillShown(page)) {
+        return;
+    }
+    QFuture<EmbedBatchCounts> run = jobs_.embed(std::move(rows.episodes), std::move(rows.films));
+    if (!run.isValid()) {
+        showClosableNotice(this, QStringLiteral("Embedding metadata"),
+                           QStringLiteral("Another embed is still running; it shows in the Processing Center."),
+                           NoticeSeverity::Warning);
+        return;
+    }
+    run.then(this, [page](const EmbedBatchCounts& counts) {
+        if (!stillShown(page)) return;
+        showClosableNotice(page, embedResultText(counts), std::nullopt,
+                           counts.failed > 0 ? NoticeSeverity::Warning : NoticeSeverity::Success);
+    });
+}
+
+void ApplyMetadataButton::generateNfoFiles() {
+    ApplyMetadataRows rows = rows_();
+    const int total = static_cast<int>(rows.episodes.size() + rows.films.size());
+    if (total == 0) return;
+    const QPointer<QWidget> page(this);
+    if (!ask_(this, QStringLiteral("Generate NFO sidecars?"), nfoQuestionText(total),
+                  QStringLiteral("Generate")) ||
+        !stillShown(page)) {
+        return;
+    }
+    QFuture<NfoBatchCounts> run = jobs_.writeNfo(std::move(rows.episodes), std::move(rows.films));
+    if (!run.isValid()) return;
+    run.then(this, [page](const NfoBatchCounts& counts) {
+        if (!stillShown(page)) return;
+        showClosableNotice(page, QStringLiteral("NFO files"), nfoResultText(counts),
+                           counts.skipped > 0 || counts.failed > 0 ? NoticeSeverity::Warning
+                                                                   : NoticeSeverity::Success);
+    });
+}
+
+ApplyMetadataMenu applyMetadataMenu(MetadataWriterJobs& jobs) {
+    return [&jobs](QWidget* parent, std::function<ApplyMetadataRows()> rows) -> QWidget* {
+        return new ApplyMetadataButton(jobs, std::move(rows), {}, parent);
+    };
+}
+
+}  // namespace vlx
