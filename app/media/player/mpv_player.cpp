@@ -9,7 +9,10 @@
 #include <vector>
 
 namespace vlx {
+
 namespace {
+
+const QString kDesktopAudioOutputs = QStringLiteral("pipewire,pulse,alsa");
 
 enum ObservedProperty : uint64_t {
     timePos = 1,
@@ -72,7 +75,11 @@ Result<std::unique_ptr<MpvPlayer>> MpvPlayer::create(const MpvPlayerOptions& opt
     setOption(handle, "terminal", QStringLiteral("no"));
     // The picture goes only to the video output the surface attaches.
     setOption(handle, "vo", QStringLiteral("libmpv"));
-    if (!options.audioOutput.isEmpty()) setOption(handle, "ao", options.audioOutput);
+    // Without a choice: the desktop's sound servers, then the sound card. The
+    // library's own list goes on to SDL, whose audio set-up crashes when two
+    // players start it at once on a machine without sound; with none of
+    // these, a player plays silently.
+    setOption(handle, "ao", options.audioOutput.isEmpty() ? kDesktopAudioOutputs : options.audioOutput);
     // Stay open after the end, holding the last frame, and wait for files.
     setOption(handle, "idle", QStringLiteral("yes"));
     setOption(handle, "keep-open", QStringLiteral("yes"));

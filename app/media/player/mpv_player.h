@@ -17,8 +17,8 @@ namespace vlx {
 
 // How a player is made; everything else is the library's default.
 struct MpvPlayerOptions {
-    // The audio output by name ("null" plays silently); empty takes the
-    // library's choice.
+    // The audio output by name ("null" plays silently); empty: PipeWire,
+    // PulseAudio or ALSA, whichever opens first, else no sound.
     QString audioOutput;
 };
 
