@@ -68,6 +68,13 @@ void SubtitleSyncActions::forget(const SubtitleSyncItem& item) {
     if (results_.remove(item.key()) > 0) Q_EMIT changed();
 }
 
+double SubtitleSyncActions::manualAlignStart(const SubtitleSyncItem& item) const {
+    const SharedAudioSyncResult stored = resultFor(item);
+    if (!stored) return 0;
+    if (stored->confidence > 0 && stored->suggestedOffset != 0) return stored->suggestedOffset;
+    return stored->guessOffset.value_or(0.0);
+}
+
 void SubtitleSyncActions::runAnalysis(const SubtitleSyncItem& item, std::function<void()> then) {
     const QString key = item.key();
     analyzing_.insert(key);

@@ -86,6 +86,9 @@ public:
     void applyAll(const std::vector<SubtitleSyncItem>& candidates);
     // A manual alignment or another writer rewrote the subtitle.
     void forget(const SubtitleSyncItem& item);
+    // Where manual alignment of the item starts: the kept verdict's offset
+    // when it measured one, else its guess, else 0.
+    double manualAlignStart(const SubtitleSyncItem& item) const;
 
 Q_SIGNALS:
     void changed();
