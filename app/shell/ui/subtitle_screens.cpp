@@ -100,6 +100,7 @@ QWidget* makeSubtitleManagerPage(ShellContext& shell) {
     services.sync.resultFolder = syncResultFolderIn(providers.core().appDataFolder());
     services.sync.lane = &shell.subtitleOffsetLane();
     services.sync.processing = &providers.core().processingCenter();
+    services.sync.batch = &providers.shell().subtitleSyncBatch();
     services.verify.runInBackground = services.runInBackground;
     services.verify.verify = libraryEpisodeVerifier(providers);
     EpisodeFixServices episodeFix;
