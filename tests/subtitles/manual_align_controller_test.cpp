@@ -6,6 +6,8 @@
 #include "app/subtitles/sync/align/subtitle_manual_align_controller.h"
 
 #include "app/db/audit_log.h"
+#include "app/db/tables/library_episodes.h"
+#include "app/db/tables/library_movies.h"
 #include "app/db/tables/media_items.h"
 #include "app/db/tables/table_helpers.h"
 #include "app/db/tables/track_record_audit_log.h"
@@ -229,6 +231,37 @@ TEST_F(ManualAlignTest, SettersNotifyOnlyOnChangeAndNotOnceDisposed) {
     EXPECT_DOUBLE_EQ(controller->offsetSeconds(), 1.0);
     EXPECT_FALSE(controller->lowConfidenceOnly());
     EXPECT_EQ(changed.count(), 1);
+}
+
+TEST_F(ManualAlignTest, TheKindSaysWhichTableTheIdIsLookedUpIn) {
+    const QString subtitle = test::writeFile(dir.filePath(u"Films"_s), u"Harbour.en.srt"_s, kFourCues);
+    LibraryMovie movie;
+    movie.filePath = video;
+    movie.fileName = u"Harbour.mkv"_s;
+    movie.extension = u"mkv"_s;
+    movie.title = u"Harbour"_s;
+    movie.hasSubtitle = true;
+    movie.subtitlePath = subtitle;
+    ASSERT_TRUE(saveLibraryMovie(*database, movie));
+    // An episode with the same id (the first row of its table) and no subtitle.
+    LibraryEpisode episode;
+    episode.filePath = dir.filePath(u"TV/Quay.S01E01.mkv"_s);
+    episode.fileName = u"Quay.S01E01.mkv"_s;
+    episode.extension = u"mkv"_s;
+    episode.showName = u"Quay"_s;
+    episode.subtitlePath = QString();
+    ASSERT_TRUE(saveLibraryEpisode(*database, episode));
+    ASSERT_EQ(episode.id, movie.id);
+
+    const auto film = manualAlignTargetOf(*database, movie.id, u"movie"_s);
+    ASSERT_TRUE(film && *film);
+    EXPECT_EQ((*film)->subtitlePath, subtitle);
+    EXPECT_EQ((*film)->videoPath, video);
+    for (const auto& [id, kind] : {std::pair{movie.id, u"episode"_s}, std::pair{movie.id + 7, u"movie"_s}}) {
+        const auto none = manualAlignTargetOf(*database, id, kind);
+        ASSERT_TRUE(none);
+        EXPECT_FALSE(*none) << kind.toStdString();
+    }
 }
 
 TEST_F(ManualAlignTest, GeneratedSegmentsComeChunkByChunkFromTheNewestJob) {

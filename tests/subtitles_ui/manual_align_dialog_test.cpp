@@ -3,7 +3,11 @@
 // video: what it shows for a starting offset, how the preview reaches the
 // player, an Apply that lands in the file, the discard question on every way
 // out, and a segment correction started by a tap on a drift band.
+#include "app/core/settings_store.h"
 #include "app/db/audit_log.h"
+#include "app/db/tables/library_episodes.h"
+#include "app/subtitles/ui/align/library_manual_align_opener.h"
+#include "app/ui_kit/notices.h"
 #include "app/subtitles/sync/align/library_manual_alignment.h"
 #include "app/subtitles/sync/apply/subtitle_offset_lane.h"
 #include "app/subtitles/ui/align/speech_cue_timeline.h"
@@ -13,6 +17,8 @@
 #include "tests/support/fixtures.h"
 
 #include <QApplication>
+#include <QFrame>
+#include <QToolButton>
 #include <QLabel>
 #include <QPushButton>
 #include <QSlider>
@@ -93,7 +99,8 @@ public:
         (void)closeLibraryDatabase(database);
     }
 
-    void open(double start, ManualAlignWindowWrite window = {}) {
+    void open(double start, ManualAlignWindowWrite window = {}, std::vector<GeneratedSegment> segments = {},
+              SettingsStore* settings = nullptr) {
         const ManualAlignWrites writes = manualAlignWrites(*lane, {video, subtitle});
         ManualAlignDialogSetup setup;
         setup.subtitlePath = subtitle;
@@ -101,6 +108,8 @@ public:
         setup.applyOffset = writes.whole;
         setup.applySegment = window ? window : writes.window;
         setup.startingOffset = start;
+        setup.segments = std::move(segments);
+        setup.settings = settings;
         setup.runner = threads.runner();
         setup.playback = [this](const QString&, const QString&, double starting, QWidget*) {
             auto made = std::make_unique<RecordingAlignPlayback>();
@@ -136,7 +145,7 @@ public:
     // Answers the next question of this title with the button of this text,
     // and notes that it was asked.
     void answerNext(const QString& title, const QString& choice) {
-        auto* poll = new QTimer(dialog.get());
+        auto* poll = new QTimer(&pollOwner);
         QObject::connect(poll, &QTimer::timeout, [this, poll, title, choice] {
             auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget());
             if (!modal || modal->windowTitle() != title) return;
@@ -166,6 +175,7 @@ public:
     double playbackStart = 0;
     int analyses = 0;
     QStringList asked;
+    QObject pollOwner;
 };
 
 TEST_F(ManualAlignDialogTest, AStartingOffsetShowsEverywhereAndClosingAsksFirst) {
@@ -265,6 +275,88 @@ TEST_F(ManualAlignDialogTest, ATapOnADriftBandShiftsThatStretchAndCountsAsAWrite
     // A segment correction rewrote the file: whoever opened the dialog must
     // drop what it measured before.
     EXPECT_EQ(dialog->alignResult(), std::optional(1));
+}
+
+TEST_F(ManualAlignDialogTest, ALibraryRowWithoutASubtitleSaysSoAndOpensNothing) {
+    LibraryEpisode episode;
+    episode.filePath = video;
+    episode.fileName = u"Harbour.mkv"_s;
+    episode.extension = u"mkv"_s;
+    episode.showName = u"Harbour"_s;
+    episode.subtitlePath = QString();
+    ASSERT_TRUE(saveLibraryEpisode(*database, episode));
+    QWidget view;
+    view.resize(800, 600);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    LibraryManualAlignServices services;
+    services.database = database;
+    services.lane = lane.get();
+    services.runner = threads.runner();
+    std::optional<int> writes;
+    openLibraryManualAlignment(&view, services, episode.id, u"episode"_s, 1.0, [&](int made) { writes = made; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return writes.has_value(); }, 10000));
+    EXPECT_EQ(writes, std::optional(0));
+    QStringList titles;
+    for (NoticeBar* bar : NoticeHost::of(&view)->bars()) titles << bar->title();
+    EXPECT_EQ(titles, QStringList{u"Cannot open manual alignment"_s});
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+TEST_F(ManualAlignDialogTest, DraggingPausesPlaybackAndReleasingShowsTheOffsetAtOnce) {
+    open(0);
+    auto* slider = child<QSlider>(u"manual-align-offset"_s);
+    for (const bool wasPlaying : {true, false}) {
+        SCOPED_TRACE(wasPlaying);
+        playback->playing = wasPlaying;
+        playback->previews.clear();
+        slider->setSliderDown(true);
+        EXPECT_FALSE(playback->playing);
+        slider->setValue(slider->value() + 30);
+        slider->setSliderDown(false);
+        // Pushed on release, not 120 ms later.
+        ASSERT_EQ(playback->previews.size(), 1u);
+        EXPECT_NEAR(playback->previews.back(), dialog->controller().offsetSeconds(), 1e-9);
+        EXPECT_EQ(playback->playing, wasPlaying);
+    }
+    EXPECT_EQ(child<QLabel>(u"manual-align-offset-text"_s)->text(), u"+3.00 s"_s);
+}
+
+TEST_F(ManualAlignDialogTest, TheHelpShowsByItselfOnTheFirstOpeningOnly) {
+    SettingsStore settings(dir.filePath(u"settings.json"_s));
+    answerNext(u"How manual alignment works"_s, u"Got it"_s);
+    open(0, {}, {}, &settings);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !asked.isEmpty(); }, 5000));
+    EXPECT_EQ(settings.getBool(u"vlx_manual_align_help_seen"_s), std::optional(true));
+    dialog.reset();
+    open(0, {}, {}, &settings);
+    QTest::qWait(200);
+    EXPECT_EQ(asked, QStringList{u"How manual alignment works"_s});
+}
+
+TEST_F(ManualAlignDialogTest, TheConfidencePanelFlagsLinesBelowTheThreshold) {
+    open(0, {}, {{0, 1000, u"first"_s, 0.9, {}}, {61500, 64250, u"unsure"_s, 0.5, {}}, {70000, 71000, u"plain"_s, {}, {}}});
+    const auto texts = [&] {
+        QStringList shown;
+        for (QLabel* label : dialog->findChild<QWidget*>(u"asr-confidence-panel"_s)->findChildren<QLabel*>()) {
+            if (label->isVisibleTo(dialog.get()) && !label->text().isEmpty()) shown << label->text();
+        }
+        return shown;
+    };
+    const auto rows = [&] { return dialog->findChildren<QFrame*>(u"asr-segment-row"_s).size(); };
+    EXPECT_EQ(child<QLabel>(u"asr-confidence-average"_s)->text(), u"avg 70%"_s);
+    // Rows made after the panel was shown show a turn of the event loop later.
+    for (const QString& text : {u"● ≥ 60% ok"_s, u"● < 60% flag"_s, u"50%"_s, u"—"_s, u"1:01.50 → 1:04.25"_s}) {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return texts().contains(text); }, 2000))
+            << text.toStdString() << " not in " << texts().join(u" | "_s).toStdString();
+    }
+    EXPECT_EQ(rows(), 3);
+    child<QToolButton>(u"asr-confidence-filter"_s)->click();
+    EXPECT_EQ(rows(), 1);
+    child<QSlider>(u"asr-confidence-threshold"_s)->setValue(9);
+    EXPECT_EQ(rows(), 0);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return texts().contains(u"No segments below 45% — all above threshold."_s); }, 2000));
 }
 
 }  // namespace
