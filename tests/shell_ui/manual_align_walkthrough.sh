@@ -3,15 +3,15 @@
 # X server, goes through first-run setup as a new user and adds a folder with
 # one generated episode: eight spoken lines (espeak-ng over a quiet tone) and
 # a subtitle beside it whose cues come 3 s after the speech. Then, as a new
-# user: "Subtitles" opens the Subtitle Manager on "Audio sync", the row's
-# "Manual" opens manual alignment (its help shows the first time, "Got it"
-# closes it), "-1 s" pressed three times moves the cues 3 s earlier, "Apply"
-# writes that and leaves the dialog open at +0.00 s, "+0.1 s" five times and
-# "Save and close" move them half a second later again and close. Passes only
+# user: "Subtitles" opens the Subtitle Manager on "Audio sync", "Analyze"
+# measures the episode, and the row's "Manual" opens manual alignment at the
+# measured offset (its help shows the first time, "Got it" closes it);
+# "Apply" writes that and leaves the dialog open at +0.00 s, "+0.1 s" five
+# times and "Save and close" move the cues half a second later and close. Passes only
 # on what is on disk (every cue within 0.3 s of its speech, then 0.5 s after
 # it; the original kept as the .bak, the first fix as the .2.bak) and in the
 # log (the writes, the notices). Takes a picture at each step when given a
-# file name ($2): <name>-1-audio-sync.xwd, -2-help.xwd, -3-nudged.xwd,
+# file name ($2): <name>-1-analysed.xwd, -2-help.xwd, -3-opened.xwd,
 # -4-applied.xwd, -5-closed.xwd.
 set -euo pipefail
 
@@ -38,8 +38,14 @@ go_to_navigation_entry "Subtitles"
 press space
 await_log 'SubtitleManagerPage: "Audio sync" lists 1 items' 30
 take_keyboard "$window" "the main window"
+# The library's own pass may measure it first; either way the row then
+# holds a verdict about 3 s early, where manual alignment starts.
+tab_until "Analyze" 30
+press space
+await_log "subtitle_manager: episode:" 120
+take_keyboard "$window" "the main window"
 tab_until "Manual" 30
-picture 1-audio-sync "$window"
+picture 1-analysed "$window"
 press space
 
 # The first opening explains itself.
@@ -48,14 +54,10 @@ picture 2-help "$(find_window "How manual alignment works")"
 press Return
 dialog="Manual subtitle alignment — Harbour.Lights.S01E01.en.srt"
 focus_window "$dialog"
-tab_to "-1 s"
-press space
-press space
-press space
-picture 3-nudged "$(find_window "$dialog")"
+picture 3-opened "$(find_window "$dialog")"
 tab_to "manual-align-apply"
 press space
-await_log "[Manual align] offset=-3.0 s" 30
+await_log "[Manual align] offset=-" 30
 await_log 'Notice: "Offset applied"' 30
 wait_for 10 cmp -s "$subtitle.bak" "$work/late.srt" || fail "the original subtitle was not kept as $subtitle.bak"
 cues_at "$subtitle" 0

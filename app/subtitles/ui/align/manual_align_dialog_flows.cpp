@@ -268,6 +268,8 @@ void SubtitleManualAlignDialog::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (helpOffered_) return;
     helpOffered_ = true;
+    // The keyboard starts on the offset, not on whatever the player made.
+    slider_->setFocus(Qt::OtherFocusReason);
     // After the first frame, so the help sits over the dialog.
     QTimer::singleShot(0, this, &SubtitleManualAlignDialog::offerFirstOpenHelp);
 }
