@@ -4,6 +4,7 @@
 #include "app/subtitles/ui/align/speech_cue_timeline.h"
 #include "app/subtitles/ui/alignment_nudge_button.h"
 #include "app/ui_kit/basic_controls.h"
+#include "app/ui_kit/feature_views.h"
 #include "app/ui_kit/glyphs.h"
 #include "app/ui_kit/ui_scope.h"
 
@@ -185,6 +186,12 @@ void SubtitleManualAlignDialog::buildLayout() {
     apply_ = secondaryButton(u"Apply"_s, this);
     apply_->setObjectName(u"manual-align-apply"_s);
     connect(apply_, &QPushButton::clicked, this, [this] { apply(false); });
+    // While an apply runs the button shows a ring in place of its label.
+    auto* ringRow = new QHBoxLayout(apply_);
+    ringRow->setContentsMargins(0, 0, 0, 0);
+    applyRing_ = new ProgressRing(14, 2, apply_);
+    applyRing_->hide();
+    ringRow->addWidget(applyRing_, 0, Qt::AlignCenter);
     saveAndClose_ = new PrimaryButton(u"Save and close"_s, this);
     saveAndClose_->setObjectName(u"manual-align-save-and-close"_s);
     connect(saveAndClose_, &QPushButton::clicked, this, [this] { apply(true); });
@@ -274,7 +281,9 @@ void SubtitleManualAlignDialog::rebuild() {
     close_->setEnabled(!busy_);
     cancel_->setEnabled(!busy_);
     apply_->setEnabled(!busy_ && ready);
-    apply_->setText(busy_ ? u"Applying…"_s : u"Apply"_s);
+    apply_->setText(busy_ ? QString() : u"Apply"_s);
+    apply_->setAccessibleName(u"Apply"_s);
+    applyRing_->setVisible(busy_);
     saveAndClose_->setEnabled(!busy_ && ready);
 
     const double position = playback_ ? playback_->positionSeconds() : 0.0;

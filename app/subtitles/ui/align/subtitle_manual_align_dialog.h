@@ -23,6 +23,7 @@ namespace vlx {
 
 class AlignmentOffsetControl;
 class AsrConfidencePanel;
+class ProgressRing;
 class SettingsStore;
 class SpeechCueTimeline;
 
@@ -121,6 +122,7 @@ private:
     QWidget* close_ = nullptr;
     QPushButton* cancel_ = nullptr;
     QPushButton* apply_ = nullptr;
+    ProgressRing* applyRing_ = nullptr;
     QPushButton* saveAndClose_ = nullptr;
 };
 
