@@ -33,6 +33,7 @@ close_whats_new
 add_folder_through_library_roots "$media"
 await_log "Library: notice \"Added TV as" 30
 await_log "Library: notice \"TV: 1 new item found.\"" 120
+await_library_sync_pass
 
 go_to_navigation_entry "Subtitles"
 press space

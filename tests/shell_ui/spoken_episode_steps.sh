@@ -46,3 +46,11 @@ cues_at() {
     [ "${off#-}" -le 300 ] || fail "cue $((i + 1)) starts at ${cues[$i]}, ${off} ms from where it should"
   done
 }
+
+# After a scan the library's own pass measures every new subtitle; the
+# Subtitle Manager's rows change while it runs. Waits (at most 120 s) until
+# it has kept the verdict of the one episode.
+await_library_sync_pass() {
+  verdict_kept() { [ -n "$(find "$work/data" -path '*subtitle-sync-verdicts/*' -type f 2>/dev/null | head -n 1)" ]; }
+  wait_for 120 verdict_kept || fail "the library's sync pass kept no verdict"
+}
