@@ -33,6 +33,8 @@ const QMap<QString, QString>& ownFilesAllowList() {
          QStringLiteral("deletes pictures of its own cache folder")},
         {QStringLiteral("app/media/transcode/hdr/sdr_preview.cpp"),
          QStringLiteral("deletes its own SDR preview clips and their folders in the temporary folder")},
+        {QStringLiteral("app/subtitles/ui/align/player_align_playback.cpp"),
+         QStringLiteral("deletes the shifted preview copies it wrote in its own temporary folder")},
     };
     return list;
 }

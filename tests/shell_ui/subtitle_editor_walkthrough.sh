@@ -3,8 +3,9 @@
 # X server, goes through first-run setup as a new user and adds a folder with
 # one generated episode. With the program closed, a generated subtitle of the
 # episode is queued for review as subtitle generation would queue it ($2, the
-# review queue tool). Then, as a new user: "TV Shows", the show, the episode's
-# details, "Subtitles" and "View & align…" open the Edit & align editor; "+1"
+# review queue tool). Then, as a new user: "Subtitles" opens the Subtitle
+# Manager on its review queue, whose card's "View & align" opens the Edit &
+# align editor; "+1"
 # twice shifts every cue by two seconds and "Save & approve" writes it. The
 # Track Record, opened from Home, restores the subtitle with one question.
 # Passes only on what is on disk (the shifted text, then the generated text
@@ -38,23 +39,11 @@ sidecar="$(queue generate "$video" "$generated" en)" || fail "the subtitle could
 cmp -s "$sidecar" "$generated" || fail "the generated subtitle on disk is not the generated text"
 
 restart_program "$program"
-go_to_navigation_entry "TV Shows"
+go_to_navigation_entry "Subtitles"
 press space
-await_log "TvShowsPage: \"tv-shows-cards\" has the keyboard" 30
-press Return
-await_log "TvShowsPage: shows the page of \"Harbour Lights\"" 20
-await_log "ShowPage: \"tv-episodes\" has the keyboard" 20
-press Return
-press Down
-press Return
-await_log "TvShowsPage: shows the details of an episode" 20
-
-# The details' "Subtitles" button opens its menu; "View & align…" is the one
-# entry this build can carry out.
-tab_to "Subtitles"
+# With a subtitle waiting, the Manager opens on its review queue.
+tab_until "View & align" 30
 press space
-press Down
-press Return
 editor="Edit & align — Harbour.Lights.S01E01.mp4"
 focus_window "$editor"
 picture 1-editor "$(find_window "$editor")"

@@ -17,35 +17,13 @@ set -euo pipefail
 program="$1"
 shot="${2:-}"
 source "$(dirname "${BASH_SOURCE[0]}")/walkthrough_session.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/spoken_episode_steps.sh"
 
 media="$work/TV"
 folder="$media/Harbour Lights/Season 1"
 video="$folder/Harbour.Lights.S01E01.mp4"
 subtitle="$folder/Harbour.Lights.S01E01.en.srt"
-mkdir -p "$folder"
-
-lines=("The harbour lights are on tonight" "The ferry is late again" "Nobody waits on the pier in winter"
-  "Bring the lantern to the boat house" "The tide turns before midnight" "Listen to the bells across the water"
-  "We should have left an hour ago" "The keeper writes it all down")
-starts=(3 10 17 24 31 38 45 52)
-late=3
-inputs=() filters="" mix=""
-for i in "${!lines[@]}"; do
-  espeak-ng -w "$work/line$i.wav" "${lines[$i]}" || fail "espeak-ng could not speak line $i"
-  inputs+=(-i "$work/line$i.wav")
-  filters+="[$((i + 1)):a]aresample=44100,adelay=$((starts[i] * 1000))[s$i];"
-  mix+="[s$i]"
-done
-ffmpeg -loglevel error -y -f lavfi -i "sine=frequency=220:duration=60:sample_rate=44100,volume=0.02" "${inputs[@]}" \
-  -f lavfi -i "testsrc=duration=60:size=160x120:rate=10" \
-  -filter_complex "${filters}[0:a]${mix}amix=inputs=$((${#lines[@]} + 1)):duration=first:normalize=0[a]" \
-  -map "$((${#lines[@]} + 1)):v" -map "[a]" -c:v libx264 -preset ultrafast -c:a aac -shortest "$video" ||
-  fail "ffmpeg could not make the episode"
-srt_time() { printf '00:00:%02d,%03d' "$(($1 / 1000))" "$(($1 % 1000))"; }
-for i in "${!lines[@]}"; do
-  at=$(((starts[i] + late) * 1000))
-  printf '%d\n%s --> %s\n%s\n\n' "$((i + 1))" "$(srt_time "$at")" "$(srt_time $((at + 2000)))" "${lines[$i]}"
-done >"$subtitle"
+make_spoken_episode "$video" "$subtitle" 3
 cp "$subtitle" "$work/late.srt"
 
 start_program "$program"
@@ -54,6 +32,7 @@ close_whats_new
 add_folder_through_library_roots "$media"
 await_log "Library: notice \"Added TV as" 30
 await_log "Library: notice \"TV: 1 new item found.\"" 120
+await_library_sync_pass
 
 go_to_navigation_entry "Subtitles"
 press space
@@ -77,20 +56,8 @@ press Return
 await_log 'Notice: "Subtitle offset applied"' 30
 picture 4-applied "$window"
 
-# Every cue of the subtitle starts within 0.3 s of its speech moved by $1 ms.
-cues_at() {
-  local cues i h m s ms got off
-  mapfile -t cues < <(grep -o '^[0-9:]*,[0-9]* -->' "$subtitle" | cut -d' ' -f1)
-  [ "${#cues[@]}" -eq "${#lines[@]}" ] || fail "the subtitle now has ${#cues[@]} cues"
-  for i in "${!cues[@]}"; do
-    IFS=':,' read -r h m s ms <<<"${cues[$i]}"
-    got=$(((10#$h * 3600 + 10#$m * 60 + 10#$s) * 1000 + 10#$ms))
-    off=$((got - starts[i] * 1000 - $1))
-    [ "${off#-}" -le 300 ] || fail "cue $((i + 1)) starts at ${cues[$i]}, ${off} ms from where it should"
-  done
-}
 cmp -s "$subtitle.bak" "$work/late.srt" || fail "the original subtitle was not kept as $subtitle.bak"
-cues_at 0
+cues_at "$subtitle" 0
 cp "$subtitle" "$work/fixed.srt"
 
 # The whole season a second and a half later, typed the way a European
@@ -109,5 +76,5 @@ stop_program
 
 cmp -s "$subtitle.bak" "$work/late.srt" || fail "the first backup was replaced"
 cmp -s "$subtitle.2.bak" "$work/fixed.srt" || fail "the fixed subtitle was not kept as $subtitle.2.bak"
-cues_at 1500
+cues_at "$subtitle" 1500
 echo "walkthrough: the subtitle 3 s late was analysed and shifted back in time, then the season shifted by +1.5 s"

@@ -96,6 +96,25 @@ TEST(EditAlignCuesTest, ConfidenceComesFromTheNearestSegmentWithinReach) {
     EXPECT_FALSE(found[2].has_value());  // nearest is 750 ms away but has no confidence
     EXPECT_FALSE(found[3].has_value());  // the only entry near it is unusable
     for (const auto& none : confidenceNearCueStart(QStringLiteral("not json"), cues)) EXPECT_FALSE(none);
+
+    // How far a segment reaches, and which entries count at all.
+    const struct {
+        double cueStart;
+        const char* json;
+        std::optional<double> confidence;
+    } reach[] = {
+        {2.0, R"([{"start_ms":2750,"confidence":0.4}])", 0.4},
+        {2.0, R"([{"start_ms":2751,"confidence":0.4}])", std::nullopt},
+        {1.5, R"([{"start_ms":1500.0,"confidence":0.4}])", std::nullopt},
+        {1.5, R"({"start_ms":1500,"confidence":0.4})", std::nullopt},
+        {12.3456, R"([{"start_ms":11595,"confidence":0.3},{"start_ms":13096,"confidence":0.8}])", 0.8},
+    };
+    for (const auto& row : reach) {
+        SCOPED_TRACE(row.json);
+        const auto one = confidenceNearCueStart(QString::fromUtf8(row.json), {editorCue(row.cueStart, 20, "x")});
+        ASSERT_EQ(one.size(), 1u);
+        EXPECT_EQ(one[0], row.confidence);
+    }
 }
 
 TEST(EditAlignCuesTest, CommittingTimes) {

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -131,6 +132,18 @@ TEST(SpeechOnsets, RealSpeechGivesOnsetsWhereTheLinesStart) {
     QString log;
     EXPECT_TRUE(detectSpeechOnsets(silent, QStringLiteral("/usr/bin/ffmpeg"), 60s, log).empty());
     EXPECT_TRUE(log.contains(QStringLiteral("only 0 envelope samples parsed"))) << log.toStdString();
+
+    // Sound that is silent to its end: the end of the stream is no onset.
+    const QString quiet = folder.filePath(QStringLiteral("quiet.mkv"));
+    ASSERT_EQ(QProcess::execute(QStringLiteral("ffmpeg"),
+                                {QStringLiteral("-loglevel"), QStringLiteral("error"), QStringLiteral("-f"),
+                                 QStringLiteral("lavfi"), QStringLiteral("-i"),
+                                 QStringLiteral("anullsrc=r=16000:cl=mono"), QStringLiteral("-t"), QStringLiteral("4"),
+                                 quiet}),
+              0);
+    QString quietLog;
+    const std::vector<double> heard = detectSpeechOnsets(quiet, QStringLiteral("/usr/bin/ffmpeg"), 60s, quietLog);
+    EXPECT_TRUE(heard.empty()) << heard.size() << " onsets, the first at " << (heard.empty() ? 0 : heard.front());
 }
 
 TEST(SubtitleSpeechCache, KeepsOnsetsWhileTheVideoIsUnchanged) {

@@ -9,7 +9,9 @@
 #include "app/db/audit_log.h"
 #include "app/db/tables/table_helpers.h"
 #include "app/db/tables/track_record_audit_log.h"
+#include "app/db/tables/library_episodes.h"
 #include "app/subtitles/sync/apply/subtitle_offset_lane.h"
+#include "app/subtitles/sync/batch/subtitle_sync_batch.h"
 #include "tests/library/test_database.h"
 #include "tests/support/fixtures.h"
 
@@ -42,6 +44,12 @@ public:
         lane = std::make_unique<SubtitleOffsetLane>(runner, [this](const SubtitleOffsetRequest& request) {
             return applySubtitleOffset(*database, *audit, {}, request);
         });
+        SubtitleSyncBatchServices batchServices;
+        batchServices.database = [this]() -> LibraryDatabase& { return *database; };
+        batchServices.verdictFolder = dir.filePath(u"appdata/verdicts"_s);
+        batchServices.tools = FfmpegLocator(dir.filePath(u"no-tools"_s), QString());
+        batchServices.notify = [](const QString&, const QVariantMap&) {};
+        batch = std::make_unique<SubtitleSyncBatch>(batchServices);
         SubtitleSyncServices services;
         services.runInBackground = runner;
         services.resultFolder = dir.filePath(u"appdata/verdicts"_s);
@@ -49,6 +57,7 @@ public:
         services.tools = FfmpegLocator(dir.filePath(u"no-tools"_s), QString());
         services.lane = lane.get();
         services.processing = &center;
+        services.batch = batch.get();
         actions = std::make_unique<SubtitleSyncActions>(services);
         QObject::connect(actions.get(), &SubtitleSyncActions::notice,
                          [this](const SyncActionNotice& notice, const QString&) { notices.push_back(notice); });
@@ -57,6 +66,7 @@ public:
     }
     void TearDown() override {
         actions.reset();
+        batch.reset();
         pool.waitForDone();
         lane.reset();
         audit.reset();
@@ -72,6 +82,22 @@ public:
         made.subtitlePath = test::writeFile(dir.filePath(u"Show/Season 01"_s), name, text);
         made.subtitleFileName = name;
         made.videoPath = test::writeFile(dir.filePath(u"Show/Season 01"_s), u"E%1.mkv"_s.arg(id), "video bytes");
+        return made;
+    }
+    // The same as an episode of the library, as the batch measures rows.
+    SubtitleSyncItem libraryItem(const QString& name, qint64 number) {
+        SubtitleSyncItem made = item(name, number);
+        LibraryEpisode episode;
+        episode.filePath = made.videoPath;
+        episode.fileName = QFileInfo(made.videoPath).fileName();
+        episode.extension = u"mkv"_s;
+        episode.showName = u"Show"_s;
+        episode.season = 1;
+        episode.episode = static_cast<int>(number);
+        episode.hasSubtitle = true;
+        episode.subtitlePath = made.subtitlePath;
+        EXPECT_TRUE(saveLibraryEpisode(*database, episode));
+        made.id = episode.id;
         return made;
     }
     // A verdict kept by an earlier session, read back into the actions.
@@ -111,6 +137,7 @@ public:
     QThreadPool pool;
     ProcessingCenter center{QString()};
     std::unique_ptr<SubtitleOffsetLane> lane;
+    std::unique_ptr<SubtitleSyncBatch> batch;
     std::unique_ptr<SubtitleSyncActions> actions;
     std::vector<SyncActionNotice> notices;
 };
@@ -216,15 +243,16 @@ TEST_F(SubtitleSyncActionsTest, ApplyAllWritesOnlyCandidatesAndSkipsAVerdictOfAR
 }
 
 TEST_F(SubtitleSyncActionsTest, AnalyzeAllWithoutFfmpegEndsWithEveryItemNeedingAttention) {
-    const SubtitleSyncItem e1 = item(u"E01.en.srt"_s, 1);
-    const SubtitleSyncItem e2 = item(u"E02.en.srt"_s, 2);
+    const SubtitleSyncItem e1 = libraryItem(u"E01.en.srt"_s, 1);
+    const SubtitleSyncItem e2 = libraryItem(u"E02.en.srt"_s, 2);
     keepVerdict(e1, 0.2);
     loadKept({e1});
     EXPECT_FALSE(actions->needsAttention(e1));
 
+    // The library's batch runs it; a second start while it goes is ignored.
     actions->analyzeAll({e1, e2});
     EXPECT_EQ(actions->batchTotal(), 2);
-    actions->analyzeAll({e1});  // ignored while the run goes
+    actions->analyzeAll({e1});
     EXPECT_EQ(actions->batchTotal(), 2);
     awaitNotices(1);
 

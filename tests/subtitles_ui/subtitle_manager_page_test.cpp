@@ -7,6 +7,7 @@
 #include "app/db/audit_log.h"
 #include "app/db/library_database.h"
 #include "app/db/tables/library_episodes.h"
+#include "app/db/tables/library_movies.h"
 #include "app/db/tables/subtitle_review_items.h"
 #include "app/subtitles/sync/apply/subtitle_offset_lane.h"
 #include "app/ui_kit/notices.h"
@@ -68,7 +69,7 @@ public:
         EXPECT_TRUE(id);
         return id.value_or(0);
     }
-    void open(const std::function<void(SubtitleManagerPage&)>& beforeShown = {}) {
+    void open(const std::function<void(SubtitleManagerPage&)>& beforeShown = {}, SubtitleSyncTabHooks hooks = {}) {
         SubtitleManagerServices services;
         services.streams.database = database;
         services.runInBackground = threads.runner();
@@ -82,7 +83,7 @@ public:
         cards.editor.runInBackground = threads.runner();
         cards.editor.database = database;
         cards.settings = settings.get();
-        page = std::make_unique<SubtitleManagerPage>(std::move(services), cards);
+        page = std::make_unique<SubtitleManagerPage>(std::move(services), cards, std::move(hooks));
         if (beforeShown) beforeShown(*page);
         page->resize(900, 700);
         page->show();
@@ -268,6 +269,55 @@ TEST_F(SubtitleManagerPageTest, AKeptVerdictIsShownAndItsFixWrittenOnlyAfterAppl
     // The written verdict is gone: the row is back to not analysed.
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return rowTexts(list->itemWidget(list->item(0))).contains(u"1 file · 1 not analyzed"_s); }, 10000));
+}
+
+TEST_F(SubtitleManagerPageTest, ManualStartsAtTheKeptOffsetAndAWriteDropsTheVerdict) {
+    const QString video = test::writeFile(dir.path(), u"Films/Quay/Quay.mkv"_s, "video");
+    const QString subtitle =
+        test::writeFile(QFileInfo(video).path(), u"Quay.en.srt"_s, "1\n00:00:10,000 --> 00:00:11,000\nHello\n");
+    LibraryMovie movie;
+    movie.filePath = video;
+    movie.fileName = u"Quay.mkv"_s;
+    movie.extension = u"mkv"_s;
+    movie.title = u"Quay"_s;
+    movie.hasSubtitle = true;
+    movie.subtitlePath = subtitle;
+    ASSERT_TRUE(saveLibraryMovie(*database, movie));
+    AudioSyncResult kept;
+    kept.videoPath = video;
+    kept.subtitlePath = subtitle;
+    kept.suggestedOffset = -1.24;
+    kept.confidence = 0.8;
+    kept.matchedPairs = 37;
+    ASSERT_TRUE(SyncResultStore(dir.filePath(u"verdicts"_s)).saveSyncResult(kept));
+
+    // Closing without a write keeps the verdict; a write drops it.
+    std::vector<std::pair<QString, double>> opened;
+    int writes = 0;
+    SubtitleSyncTabHooks hooks;
+    hooks.openManualAlignment = [&](QWidget*, const SubtitleSyncItem& item, double start,
+                                    std::function<void(int)> done) {
+        opened.emplace_back(item.key(), start);
+        done(writes);
+    };
+    open({}, std::move(hooks));
+    auto* list = page->findChild<QListWidget*>(u"subtitle-sync-list"_s);
+    const auto rowSays = [&](const QString& text) {
+        return QTest::qWaitFor(
+            [&] {
+                QWidget* header = list->count() == 2 ? list->itemWidget(list->item(0)) : nullptr;
+                return header && rowTexts(header).contains(text);
+            },
+            10000);
+    };
+    ASSERT_TRUE(rowSays(u"1 file · 1 need sync"_s));
+    button(u"Manual"_s)->click();
+    ASSERT_TRUE(rowSays(u"1 file · 1 need sync"_s));
+    writes = 1;
+    button(u"Manual"_s)->click();
+    ASSERT_TRUE(rowSays(u"1 file · 1 not analyzed"_s));
+    const QString key = u"movie:%1"_s.arg(movie.id);
+    EXPECT_EQ(opened, (std::vector<std::pair<QString, double>>{{key, -1.24}, {key, -1.24}}));
 }
 
 TEST_F(SubtitleManagerPageTest, TheBatchSyncCheckCountsThePairsThatMayNeedAdjustment) {

@@ -54,6 +54,7 @@
 #include "app/shell/shell_page_provider.h"
 #include "app/shell/ui/first_screen_gate.h"
 #include "app/subtitles/ui/player_editor_playback.h"
+#include "app/shell/ui/subtitle_screens.h"
 #include "app/subtitles/ui/review_editor_entry.h"
 #include "app/shell/ui/storage_health_notices.h"
 #include "app/shell/ui/storage_hub_screens.h"
@@ -94,11 +95,10 @@ LibraryNoticeLevel libraryNoticeLevel(IntakeNoticeKind kind) {
 
 // A library page's send: the Yard opens in place of the page, so what the
 // intake has to say afterwards shows over the page's window while it is open.
-// "View & align…" of a film or an episode: the editor of the subtitle that
-// waits for review.
-std::function<void(QWidget*, const FileActionTarget&)> subtitleEditorOpener(AppProviders& providers) {
-    return [editor = subtitleEditorEnvironment(providers)](QWidget* view, const FileActionTarget& target) {
-        openReviewEditorForVideo(view, target.path, editor);
+// "View & align…" of a film or an episode: manual alignment of its subtitle.
+std::function<void(QWidget*, const FileActionTarget&)> manualAlignmentOpener(ShellContext& shell) {
+    return [align = libraryManualAlignServices(shell)](QWidget* view, const FileActionTarget& target) {
+        openLibraryManualAlignment(view, align, target.rowId, subtitleEditorItemKind(target), std::nullopt);
     };
 }
 
@@ -336,7 +336,7 @@ QWidget* makeMoviesPage(ShellContext& shell) {
         request.movie = movie;
         fixGroupsInTurn(view, services, {request}, {}, {});
     };
-    parts.openSubtitleEditor = subtitleEditorOpener(providers);
+    parts.openSubtitleEditor = manualAlignmentOpener(shell);
     parts.openQuickTranscode = quickTranscodeOpener(providers);
     MoviesPageParts movieParts = moviesPageParts(std::move(parts));
     movieParts.applyMetadata = applyMetadataMenu(providers.shell().metadataWriterJobs());
@@ -377,7 +377,7 @@ QWidget* makeTvShowsPage(ShellContext& shell) {
                                                  gate->screens().pages.page(*index) != nullptr;
                                       },
                                       [&shell](const QString& name) { shell.pages().selectPageNamed(name); },
-                                      subtitleEditorOpener(providers), quickTranscodeOpener(providers)};
+                                      manualAlignmentOpener(shell), quickTranscodeOpener(providers)};
     const auto chooseShowName = [names = nameChooserServices(shell)](QWidget* view,
                                                                      const std::vector<LibraryEpisode>& episodes,
                                                                      const QString& displayName) {

@@ -6,6 +6,7 @@
 #include "app/core/net/http_client.h"
 #include "app/core/secure_storage.h"
 #include "app/library/metadata/server_episode_lists.h"
+#include "app/subtitles/sync/subtitle_audio_sync.h"
 #include "app/subtitles/sync/sync_result_store.h"
 #include "app/subtitles/verify/episode_verifier.h"
 #include "app/subtitles/ui/manager/subtitle_manager_page.h"
@@ -41,6 +42,21 @@ EpisodeVerifyCall libraryEpisodeVerifier(AppProviders& providers) {
     };
 }
 
+// Saves a sync result's debug report under the application data and puts
+// it on the clipboard; the file, or none when only the clipboard got it.
+std::function<std::optional<QString>(const AudioSyncResult&)> syncDebugReportSaver(AppProviders& providers) {
+    return [folder = providers.core().appDataFolder()](const AudioSyncResult& result) {
+        const SubtitleSyncDebugReport report(
+            folder,
+            [](const QString& text) -> Result<void> {
+                QApplication::clipboard()->setText(text);
+                return {};
+            },
+            QCoreApplication::applicationVersion());
+        return report.exportReport(result, result.videoPath);
+    };
+}
+
 EpisodeFixNaming episodeFixNamingFrom(const SettingsStore& settings) {
     EpisodeFixNaming naming;
     if (const auto format = settings.getString(QStringLiteral("format"))) naming.format = *format;
@@ -49,6 +65,24 @@ EpisodeFixNaming episodeFixNamingFrom(const SettingsStore& settings) {
 }
 
 }  // namespace
+
+LibraryManualAlignServices libraryManualAlignServices(ShellContext& shell) {
+    AppProviders& providers = shell.providers();
+    LibraryManualAlignServices services;
+    services.database = providers.db().databaseHandle();
+    services.lane = &shell.subtitleOffsetLane();
+    services.runner = [&providers](std::function<void(std::stop_token)> work) {
+        providers.core().runInBackground(std::move(work));
+    };
+    services.playback = playerAlignPlayback();
+    services.findFfmpeg = [] { return FfmpegLocator().ffmpegPath(); };
+    services.analyse = [](const QString& subtitle, const QString& video, const SyncProgress& progress) {
+        return syncSubtitleToAudio(subtitle, video, progress);
+    };
+    services.saveDebugReport = syncDebugReportSaver(providers);
+    services.settings = &providers.core().settings();
+    return services;
+}
 
 QWidget* makeSubtitleManagerPage(ShellContext& shell) {
     AppProviders& providers = shell.providers();
@@ -66,6 +100,7 @@ QWidget* makeSubtitleManagerPage(ShellContext& shell) {
     services.sync.resultFolder = syncResultFolderIn(providers.core().appDataFolder());
     services.sync.lane = &shell.subtitleOffsetLane();
     services.sync.processing = &providers.core().processingCenter();
+    services.sync.batch = &providers.shell().subtitleSyncBatch();
     services.verify.runInBackground = services.runInBackground;
     services.verify.verify = libraryEpisodeVerifier(providers);
     EpisodeFixServices episodeFix;
@@ -77,15 +112,12 @@ QWidget* makeSubtitleManagerPage(ShellContext& shell) {
     syncHooks.openOffsetHistory = [&shell] {
         shell.openTrackRecord(QStringLiteral("Subtitle Manager"), QStringLiteral("subtitle_offset"));
     };
-    syncHooks.saveDebugReport = [folder = providers.core().appDataFolder()](const AudioSyncResult& result) {
-        const SubtitleSyncDebugReport report(
-            folder,
-            [](const QString& text) -> Result<void> {
-                QApplication::clipboard()->setText(text);
-                return {};
-            },
-            QCoreApplication::applicationVersion());
-        return report.exportReport(result, result.videoPath);
+    syncHooks.saveDebugReport = syncDebugReportSaver(providers);
+    syncHooks.openManualAlignment = [align = libraryManualAlignServices(shell)](
+                                        QWidget* view, const SubtitleSyncItem& item, double start,
+                                        std::function<void(int)> done) {
+        const QString kind = item.kind == SyncItemKind::episode ? QStringLiteral("episode") : QStringLiteral("movie");
+        openLibraryManualAlignment(view, align, item.id, kind, start, std::move(done));
     };
     auto* page = new SubtitleManagerPage(std::move(services), std::move(cards), std::move(syncHooks),
                                          std::move(episodeFix));

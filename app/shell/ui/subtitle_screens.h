@@ -1,10 +1,17 @@
 #pragma once
 
+#include "app/subtitles/ui/align/library_manual_align_opener.h"
+
 class QWidget;
 
 namespace vlx {
 
 class ShellContext;
+
+// What manual alignment of a library item uses of the application: the
+// library, the one offset lane, the player, FFmpeg, the audio sync run, the
+// debug report and the settings.
+LibraryManualAlignServices libraryManualAlignServices(ShellContext& shell);
 
 // The home page "Subtitles": the Subtitle Manager over the library, its
 // review queue and the subtitle editor.

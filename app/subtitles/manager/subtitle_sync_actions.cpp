@@ -24,6 +24,13 @@ SubtitleSyncActions::SubtitleSyncActions(SubtitleSyncServices services, QObject*
       store_(services_.resultFolder),
       calls_(this, services_.runInBackground) {
     if (services_.lane) connect(services_.lane, &SubtitleOffsetLane::busyChanged, this, &SubtitleSyncActions::changed);
+    if (services_.batch) {
+        // The batch says so from its worker; the list follows on its own thread.
+        connect(services_.batch, &SubtitleSyncBatch::stateChanged, this, &SubtitleSyncActions::followBatch,
+                Qt::QueuedConnection);
+        batchWasRunning_ = services_.batch->state()->running;
+        followBatch();
+    }
     calls_.run<bool>([tools = services_.tools](std::stop_token) { return tools.ffmpegPath() && tools.ffprobePath(); },
                      [this](bool present) {
                          ffmpegPresent_ = present;
@@ -68,7 +75,14 @@ void SubtitleSyncActions::forget(const SubtitleSyncItem& item) {
     if (results_.remove(item.key()) > 0) Q_EMIT changed();
 }
 
-void SubtitleSyncActions::runAnalysis(const SubtitleSyncItem& item, std::function<void()> then) {
+double SubtitleSyncActions::manualAlignStart(const SubtitleSyncItem& item) const {
+    const SharedAudioSyncResult stored = resultFor(item);
+    if (!stored) return 0;
+    if (stored->confidence > 0 && stored->suggestedOffset != 0) return stored->suggestedOffset;
+    return stored->guessOffset.value_or(0.0);
+}
+
+void SubtitleSyncActions::runAnalysis(const SubtitleSyncItem& item) {
     const QString key = item.key();
     analyzing_.insert(key);
     Q_EMIT changed();
@@ -76,7 +90,7 @@ void SubtitleSyncActions::runAnalysis(const SubtitleSyncItem& item, std::functio
         [store = store_, tools = services_.tools, item](std::stop_token) {
             return syncWithCache(store, true, item.subtitlePath, item.videoPath, tools);
         },
-        [this, key, then = std::move(then)](const Analysed& analysed) {
+        [this, key](const Analysed& analysed) {
             analyzing_.remove(key);
             if (!analysed) {
                 qWarning().noquote()
@@ -90,47 +104,49 @@ void SubtitleSyncActions::runAnalysis(const SubtitleSyncItem& item, std::functio
                 keep(key, std::make_shared<const AudioSyncResult>(*analysed));
             }
             Q_EMIT changed();
-            if (then) then();
         });
 }
 
 void SubtitleSyncActions::analyze(const SubtitleSyncItem& item) {
     if (analyzing_.contains(item.key())) return;
-    runAnalysis(item, {});
+    runAnalysis(item);
 }
 
 void SubtitleSyncActions::analyzeAll(const std::vector<SubtitleSyncItem>& items) {
-    if (batchTotal_ > 0 || items.empty()) return;
-    batch_ = items;
-    batchDone_ = 0;
-    batchTotal_ = static_cast<int>(items.size());
-    batchStopped_ = false;
-    // A fresh run: no verdict of an earlier one stands for an item of this one.
-    for (const SubtitleSyncItem& item : items) results_.remove(item.key());
-    analyzeNextOfBatch();
+    if (!services_.batch || batchTotal_ > 0 || items.empty()) return;
+    std::vector<SyncBatchItem> batch;
+    for (const SubtitleSyncItem& item : items) {
+        const SyncBatchKind kind = item.kind == SyncItemKind::episode ? SyncBatchKind::episode : SyncBatchKind::movie;
+        batch.push_back({kind, item.id, item.title});
+    }
+    // Fresh: every item is measured again, none answers from a kept verdict.
+    (void)services_.batch->start(std::move(batch), true);
+    followBatch();
 }
 
 void SubtitleSyncActions::stopAnalyzeAll() {
-    batchStopped_ = true;
+    if (services_.batch) services_.batch->cancel();
 }
 
-void SubtitleSyncActions::analyzeNextOfBatch() {
-    if (batchStopped_ || batchDone_ >= batchTotal_) {
-        int needSync = 0;
-        for (const SubtitleSyncItem& item : batch_) needSync += needsAdjustment(item) ? 1 : 0;
-        const int total = batchDone_;
-        batch_.clear();
-        batchDone_ = 0;
-        batchTotal_ = 0;
-        Q_EMIT changed();
-        if (total > 0) Q_EMIT notice(analyzedAllNotice(total, needSync), QString());
-        return;
+void SubtitleSyncActions::followBatch() {
+    const SharedSyncBatchState next = services_.batch->state();
+    batchDone_ = next->running ? next->done : 0;
+    batchTotal_ = next->running ? next->total : 0;
+    batchInFlight_ = next->inFlightKeys;
+    // Only what the batch measured since it was last looked at: an older
+    // result never replaces a verdict this screen measured after it.
+    for (auto result = next->results.cbegin(); result != next->results.cend(); ++result) {
+        if (!result.value() || batchSeen_.value(result.key()) == result.value()) continue;
+        batchSeen_.insert(result.key(), result.value());
+        keep(result.key(), result.value());
     }
-    const SubtitleSyncItem item = batch_[static_cast<size_t>(batchDone_)];
-    runAnalysis(item, [this] {
-        ++batchDone_;
-        analyzeNextOfBatch();
-    });
+    const bool ended = batchWasRunning_ && !next->running && next->total > 0;
+    batchWasRunning_ = next->running;
+    Q_EMIT changed();
+    if (!ended) return;
+    int needSync = 0;
+    for (const SharedAudioSyncResult& result : next->results) needSync += result && result->needsSync() ? 1 : 0;
+    Q_EMIT notice(analyzedAllNotice(next->total, needSync), QString());
 }
 
 void SubtitleSyncActions::loadPersistedResults(const std::vector<SubtitleSyncItem>& items) {

@@ -18,6 +18,7 @@ namespace vlx {
 
 class ProcessingCenter;
 class SubtitleOffsetLane;
+class SubtitleSyncBatch;
 
 struct SubtitleSyncServices {
     BackgroundRunner runInBackground;
@@ -28,6 +29,9 @@ struct SubtitleSyncServices {
     // apply-all runs; without both no offset is offered.
     SubtitleOffsetLane* lane = nullptr;
     ProcessingCenter* processing = nullptr;
+    // The library's one sync batch, which "Analyze all" starts and the list
+    // follows; without it "Analyze all" does nothing.
+    SubtitleSyncBatch* batch = nullptr;
 };
 
 // The timing side of the "Audio sync" list: the verdict of each item, the
@@ -57,17 +61,20 @@ public:
     bool needsAdjustment(const SubtitleSyncItem& item) const;
     // No verdict, a failed one, or one that needs adjustment.
     bool needsAttention(const SubtitleSyncItem& item) const;
-    bool isAnalyzing(const SubtitleSyncItem& item) const { return analyzing_.contains(item.key()); }
+    bool isAnalyzing(const SubtitleSyncItem& item) const {
+        return analyzing_.contains(item.key()) || batchInFlight_.contains(item.key());
+    }
     int batchDone() const { return batchDone_; }
     int batchTotal() const { return batchTotal_; }
 
     // Measures the item's audio again (never a kept verdict) and keeps the
     // result; a second call while the first runs does nothing.
     void analyze(const SubtitleSyncItem& item);
-    // Every item, one after another, with its progress in batchDone/Total;
-    // ignored while such a run goes.
+    // Every item measured afresh by the library's sync batch, one after
+    // another; its progress shows in batchDone/Total and its results as the
+    // items' verdicts. Ignored while a batch runs, from here or elsewhere.
     void analyzeAll(const std::vector<SubtitleSyncItem>& items);
-    // Stops "Analyze all" after the item being measured.
+    // Stops the batch after the item being measured.
     void stopAnalyzeAll();
     // The verdicts earlier sessions kept, once per screen, one item at a time.
     void loadPersistedResults(const std::vector<SubtitleSyncItem>& items);
@@ -86,6 +93,9 @@ public:
     void applyAll(const std::vector<SubtitleSyncItem>& candidates);
     // A manual alignment or another writer rewrote the subtitle.
     void forget(const SubtitleSyncItem& item);
+    // Where manual alignment of the item starts: the kept verdict's offset
+    // when it measured one, else its guess, else 0.
+    double manualAlignStart(const SubtitleSyncItem& item) const;
 
 Q_SIGNALS:
     void changed();
@@ -98,8 +108,8 @@ private:
         quint64 seenAt = 0;  // the lane's stamp when the verdict arrived
     };
     void keep(const QString& key, SharedAudioSyncResult result);
-    void runAnalysis(const SubtitleSyncItem& item, std::function<void()> then);
-    void analyzeNextOfBatch();
+    void runAnalysis(const SubtitleSyncItem& item);
+    void followBatch();
     void loadNextPersisted();
     std::optional<SubtitleOffsetRequest> requestFor(const SubtitleSyncItem& item) const;
 
@@ -108,10 +118,11 @@ private:
     std::optional<bool> ffmpegPresent_;
     QHash<QString, Held> results_;
     QSet<QString> analyzing_;
-    std::vector<SubtitleSyncItem> batch_;
+    QSet<QString> batchInFlight_;
+    QHash<QString, SharedAudioSyncResult> batchSeen_;
     int batchDone_ = 0;
     int batchTotal_ = 0;
-    bool batchStopped_ = false;
+    bool batchWasRunning_ = false;
     bool persistedLoaded_ = false;
     std::vector<SubtitleSyncItem> toLoad_;
     BackgroundCalls calls_;

@@ -170,6 +170,12 @@ std::vector<double> silencePass(const QString& name, double thresholdDb, double 
     if (passExitCode(result) != 0) {
         appendSyncLogLine(log, QStringLiteral("[AudioSync] silencedetect (%1) exit %2.").arg(name).arg(passExitCode(result)));
     }
+    // Audio that ends in silence gets a silence end at the end of the stream:
+    // that is where the sound stops, not where anybody starts speaking.
+    constexpr double kStreamEndReach = 0.25;
+    if (!onsets.empty() && duration.duration && onsets.back() >= *duration.duration - kStreamEndReach) {
+        onsets.pop_back();
+    }
     appendSyncLogLine(log, QStringLiteral("[AudioSync] %1 pass: %2 speech onsets (threshold %3dB / %4 s).")
                                .arg(name)
                                .arg(onsets.size())

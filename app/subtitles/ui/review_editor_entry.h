@@ -7,12 +7,6 @@ class QWidget;
 
 namespace vlx {
 
-// Opens the Edit & align editor over `view` on the newest generated subtitle
-// of this video that waits for review; says so when there is none. After
-// "Save & approve" the approval's notice shows over `view` while it still
-// exists.
-void openReviewEditorForVideo(QWidget* view, const QString& videoPath, const EditAlignEnvironment& environment);
-
 // Shows a review action's notice over `view`, with its "Dismiss".
 void showReviewNotice(QWidget* view, const ReviewNotice& notice);
 

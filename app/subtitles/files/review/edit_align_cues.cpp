@@ -1,8 +1,7 @@
 #include "app/subtitles/files/review/edit_align_cues.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
+#include "app/core/json.h"
+
 #include <QStringList>
 
 #include <algorithm>
@@ -143,29 +142,40 @@ std::vector<std::optional<double>> confidenceNearCueStart(const QString& segment
         std::optional<double> confidence;
     };
     std::vector<Segment> segments;
-    QJsonParseError error{};
-    const QJsonDocument document = QJsonDocument::fromJson(segmentsJson.toUtf8(), &error);
-    if (error.error != QJsonParseError::NoError || !document.isArray()) return result;
-    for (const QJsonValue& value : document.array()) {
-        if (!value.isObject()) continue;
-        const QJsonValue start = value.toObject().value(QStringLiteral("start_ms"));
-        if (!start.isDouble() || start.toDouble() != std::floor(start.toDouble())) continue;
-        const QJsonValue confidence = value.toObject().value(QStringLiteral("confidence"));
-        segments.push_back({static_cast<qint64>(start.toDouble()),
-                            confidence.isDouble() ? std::optional<double>(confidence.toDouble()) : std::nullopt});
+    const Json array = Json::parse(segmentsJson.toStdString(), nullptr, false);
+    if (array.is_discarded() || !array.is_array()) return result;
+    for (const Json& entry : array) {
+        // A start written as a real number (1500.0) is not a start in whole milliseconds.
+        if (!entry.is_object() || !entry.contains("start_ms") || !entry["start_ms"].is_number_integer()) continue;
+        const auto confidence = entry.find("confidence");
+        segments.push_back({entry["start_ms"].get<qint64>(), confidence != entry.end() && confidence->is_number()
+                                                                 ? std::optional(confidence->get<double>())
+                                                                 : std::nullopt});
     }
     if (segments.empty()) return result;
     for (std::size_t i = 0; i < cues.size(); ++i) {
-        const qint64 startMs = cueMilliseconds(cues[i].start);
-        const auto after = std::lower_bound(segments.begin(), segments.end(), startMs,
-                                            [](const Segment& s, qint64 ms) { return s.startMs < ms; });
-        const Segment* nearest = nullptr;
-        if (after != segments.end()) nearest = &*after;
-        if (after != segments.begin()) {
-            const Segment& before = *std::prev(after);
-            if (!nearest || startMs - before.startMs <= nearest->startMs - startMs) nearest = &before;
+        // A binary search over the entries as written: with starts in
+        // ascending order it ends on the nearest, the first met on a tie.
+        const qint64 target = cueMilliseconds(cues[i].start);
+        std::size_t best = 0;
+        qint64 bestDistance = std::llabs(segments.front().startMs - target);
+        std::ptrdiff_t low = 0;
+        std::ptrdiff_t high = static_cast<std::ptrdiff_t>(segments.size()) - 1;
+        while (low <= high) {
+            const std::ptrdiff_t middle = (low + high) / 2;
+            const Segment& candidate = segments[static_cast<std::size_t>(middle)];
+            const qint64 distance = std::llabs(candidate.startMs - target);
+            if (distance < bestDistance) {
+                best = static_cast<std::size_t>(middle);
+                bestDistance = distance;
+            }
+            if (candidate.startMs < target) {
+                low = middle + 1;
+            } else {
+                high = middle - 1;
+            }
         }
-        if (nearest && std::llabs(nearest->startMs - startMs) <= kConfidenceReachMs) result[i] = nearest->confidence;
+        if (bestDistance <= kConfidenceReachMs) result[i] = segments[best].confidence;
     }
     return result;
 }

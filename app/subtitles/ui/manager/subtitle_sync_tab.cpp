@@ -152,7 +152,7 @@ void SubtitleSyncTab::buildToolbar(QWidget* parent, QVBoxLayout* column) {
     }
     column->addLayout(bar);
     connect(&state_.sync(), &SubtitleSyncActions::notice, this,
-            [this](const SyncActionNotice& notice, const QString&) { showNotice(notice); });
+            [this](const SyncActionNotice& notice, const QString& itemKey) { showNotice(notice, itemKey); });
 }
 
 void SubtitleSyncTab::showState() {
@@ -265,6 +265,15 @@ QWidget* SubtitleSyncTab::makeItemRow(const SubtitleSyncItem& item) {
         connect(fix, &QPushButton::clicked, this, [this, item] { applyFixOf(item); });
         line->addWidget(fix);
     }
+    if (hooks_.openManualAlignment) {
+        QPushButton* manual = secondaryButton(QStringLiteral("Manual"), row);
+        manual->setIcon(appIcon(QStringLiteral("sync")));
+        manual->setToolTip(QStringLiteral(
+            "Adjust the timing of this subtitle by hand — opens the player with a fine-grained offset slider."));
+        manual->setEnabled(!busy);
+        connect(manual, &QPushButton::clicked, this, [this, item] { alignManually(item); });
+        line->addWidget(manual);
+    }
     const bool ffmpeg = sync.ffmpegPresent().value_or(false);
     if (busy) line->addWidget(new ProgressRing(14, 2, row));
     auto* analyze = new PrimaryButton(busy ? QStringLiteral("Analyzing…") : QStringLiteral("Analyze"), row);
@@ -372,10 +381,31 @@ void SubtitleSyncTab::saveReportOf(const AudioSyncResult& result) {
                 SyncNoticeLink::none});
 }
 
-void SubtitleSyncTab::showNotice(const SyncActionNotice& notice) {
+void SubtitleSyncTab::alignManually(const SubtitleSyncItem& item) {
+    if (!hooks_.openManualAlignment) return;
+    QPointer<SubtitleSyncActions> sync(&state_.sync());
+    hooks_.openManualAlignment(this, item, state_.sync().manualAlignStart(item), [sync, item](int writes) {
+        // The old measurement no longer describes a rewritten file.
+        if (sync && writes > 0) sync->forget(item);
+    });
+}
+
+void SubtitleSyncTab::showNotice(const SyncActionNotice& notice, const QString& itemKey) {
     // Said while the screen is open, on whichever of its tabs.
     if (!window()->isVisible() || !parentWidget()->isVisible()) return;
-    showSyncActionNotice(this, notice, hooks_.openOffsetHistory);
+    std::function<void()> adjust;
+    if (hooks_.openManualAlignment && !itemKey.isEmpty()) {
+        adjust = [self = QPointer<SubtitleSyncTab>(this), itemKey] {
+            if (!self) return;
+            for (const SubtitleSyncItem& item : self->state_.syncItems()) {
+                if (item.key() == itemKey) {
+                    self->alignManually(item);
+                    return;
+                }
+            }
+        };
+    }
+    showSyncActionNotice(this, notice, hooks_.openOffsetHistory, adjust);
 }
 
 }  // namespace vlx

@@ -12,6 +12,7 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
+class QVBoxLayout;
 
 namespace vlx {
 
@@ -22,11 +23,16 @@ struct SubtitleSyncTabHooks {
     // Saves a verdict's debug report (and copies it): the file, or none when
     // only the clipboard got it.
     std::function<std::optional<QString>(const AudioSyncResult&)> saveDebugReport;
+    // Opens manual alignment over `view` for the item at a starting offset;
+    // `done` hears how many writes it made.
+    std::function<void(QWidget* view, const SubtitleSyncItem& item, double startingOffset,
+                       std::function<void(int writes)> done)>
+        openManualAlignment;
 };
 
 // The "Audio sync" tab: the toolbar (counts, "Analyze all" with its progress,
 // "Apply all fixes", the Track Record), the filter, and the grouped list of
-// items with their verdicts, each row with "Analyze" and "Apply fix", each
+// items with their verdicts, each row with "Apply fix", "Manual" and "Analyze", each
 // group header with its fold, "Apply N fixes" and "Shift all by…". Rows are
 // made as they scroll into sight.
 class SubtitleSyncTab : public QWidget {
@@ -38,7 +44,7 @@ public:
     void showState();
 
 private:
-    void buildToolbar(QWidget* parent, class QVBoxLayout* column);
+    void buildToolbar(QWidget* parent, QVBoxLayout* column);
     void fillRowsInSight();
     QWidget* makeItemRow(const SubtitleSyncItem& item);
     QWidget* makeGroupHeader(const SyncListRow& row);
@@ -46,7 +52,8 @@ private:
     void applyAllOf(const std::vector<SubtitleSyncItem>& items);
     void shiftGroupOf(const SyncGroup& group);
     void saveReportOf(const AudioSyncResult& result);
-    void showNotice(const SyncActionNotice& notice);
+    void alignManually(const SubtitleSyncItem& item);
+    void showNotice(const SyncActionNotice& notice, const QString& itemKey = QString());
 
     SubtitleManagerState& state_;
     SubtitleSyncTabHooks hooks_;

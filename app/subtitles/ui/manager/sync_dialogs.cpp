@@ -12,10 +12,11 @@ namespace vlx {
 namespace {
 
 // Adds "Cancel" and the primary button; the dialog is accepted only by the latter.
-PrimaryButton* addAnswerButtons(QDialog& dialog, QVBoxLayout* column, const QString& yesLabel) {
+PrimaryButton* addAnswerButtons(QDialog& dialog, QVBoxLayout* column, const QString& yesLabel,
+                                const QString& noLabel = QStringLiteral("Cancel")) {
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    QPushButton* cancel = secondaryButton(QStringLiteral("Cancel"), &dialog);
+    QPushButton* cancel = secondaryButton(noLabel, &dialog);
     auto* yes = new PrimaryButton(yesLabel, &dialog);
     yes->setDefault(true);
     QObject::connect(cancel, &QPushButton::clicked, &dialog, &QDialog::reject);
@@ -28,13 +29,14 @@ PrimaryButton* addAnswerButtons(QDialog& dialog, QVBoxLayout* column, const QStr
 
 }  // namespace
 
-bool askSyncConfirmation(QWidget* parent, const QString& title, const QString& text, const QString& yesLabel) {
+bool askSyncConfirmation(QWidget* parent, const QString& title, const QString& text, const QString& yesLabel,
+                         const QString& noLabel) {
     QDialog dialog(parent);
     dialog.setWindowTitle(title);
     auto* column = new QVBoxLayout(&dialog);
     column->addWidget(toneLabel(title, 16, TextTone::Primary, 600, &dialog));
     column->addWidget(toneLabel(text, 13, TextTone::Secondary, 400, &dialog));
-    addAnswerButtons(dialog, column, yesLabel)->setFocus();
+    addAnswerButtons(dialog, column, yesLabel, noLabel)->setFocus();
     return dialog.exec() == QDialog::Accepted;
 }
 

@@ -8,9 +8,10 @@ class QWidget;
 
 namespace vlx {
 
-// A question with "Cancel" and a primary button; yes only through the
-// primary button (Return presses it), any other close is no.
-bool askSyncConfirmation(QWidget* parent, const QString& title, const QString& text, const QString& yesLabel);
+// A question with "Cancel" (or `noLabel`) and a primary button; yes only
+// through the primary button (Return presses it), any other close is no.
+bool askSyncConfirmation(QWidget* parent, const QString& title, const QString& text, const QString& yesLabel,
+                         const QString& noLabel = QStringLiteral("Cancel"));
 
 // The "Shift <group>" dialog: the typed offset as a number, none when
 // cancelled or when the text is not a number.

@@ -29,12 +29,21 @@ NoticeSeverity severityOfSyncLevel(SyncNoticeLevel level) {
 }  // namespace
 
 void showSyncActionNotice(QWidget* context, const SyncActionNotice& notice,
-                          const std::function<void()>& openTrackRecord) {
+                          const std::function<void()>& openTrackRecord,
+                          const std::function<void()>& adjustManually) {
     // Plain text: it may hold file names.
     QLabel* text = notice.text ? plainLabel(*notice.text) : nullptr;
     if (text) text->setWordWrap(true);
-    const bool linked = notice.link == SyncNoticeLink::openTrackRecord && openTrackRecord;
-    if (!linked) {
+    std::function<void()> follow;
+    QString linkLabel;
+    if (notice.link == SyncNoticeLink::openTrackRecord && openTrackRecord) {
+        follow = openTrackRecord;
+        linkLabel = QStringLiteral("Open Track Record");
+    } else if (notice.link == SyncNoticeLink::adjustManually && adjustManually) {
+        follow = adjustManually;
+        linkLabel = QStringLiteral("Adjust manually…");
+    }
+    if (!follow) {
         NoticeHost::of(context)->show(NoticeSpec{notice.title, text, severityOfSyncLevel(notice.level), true, true});
         return;
     }
@@ -42,16 +51,16 @@ void showSyncActionNotice(QWidget* context, const SyncActionNotice& notice,
     auto* line = new QHBoxLayout(content);
     line->setContentsMargins(0, 0, 0, 0);
     if (text) line->addWidget(text, 1);
-    QPushButton* link = secondaryButton(QStringLiteral("Open Track Record"), content);
+    QPushButton* link = secondaryButton(linkLabel, content);
     line->addWidget(link);
     NoticeBar* bar =
         NoticeHost::of(context)->show(NoticeSpec{notice.title, content, severityOfSyncLevel(notice.level), true, true});
     // The bar colours its content; the text inside it takes that colour too.
     if (text) setTextColour(text, content->palette().color(QPalette::WindowText));
     QPointer<NoticeBar> shown(bar);
-    QObject::connect(link, &QPushButton::clicked, content, [shown, openTrackRecord] {
+    QObject::connect(link, &QPushButton::clicked, content, [shown, follow] {
         if (shown) shown->closeButton()->click();
-        openTrackRecord();
+        follow();
     });
 }
 
