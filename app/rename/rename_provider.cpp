@@ -29,6 +29,7 @@
 #include "app/rename/yard/enrichment/enrichment_wiring.h"
 #include "app/rename/yard/enrichment/switching_yard_enrichment.h"
 #include "app/rename/yard/intake/switching_yard_intake.h"
+#include "app/servers/server_rescans.h"
 #include "app/rename/yard/review_dismissal_store.h"
 #include "app/rename/yard/switching_yard_state.h"
 #include "app/rename/yard/yard_items_feed.h"
@@ -97,6 +98,9 @@ BatchRenameRun& RenameProvider::batchRename() {
         hooks.readSettings = [settings] { return readRenameRunSettings(*settings); };
         hooks.dropComplianceEntries = [this](const QStringList& oldPaths) {
             namingCompliance().dropRenamedFromCompliance(oldPaths);
+        };
+        hooks.refreshServersAfterRename = [database = db_.databaseHandle(), &clock = core_.clock()] {
+            servers::startRescanOfAllServers(database, clock);
         };
         return std::make_unique<BatchRenameRun>(db_.database(), switchingYard(), &reviewDismissals(), std::move(hooks));
     });
