@@ -45,7 +45,9 @@ bool FakeMediaBrowserServer::start(const SelfSignedCertificate* certificate) {
             response.set_content("<html><body>Sign in</body></html>", "text/html");
             return;
         }
-        if (request.get_header_value("X-Emby-Token") != state->token) {
+        // A server tells who it is without a token.
+        const bool isPublic = request.path == "/System/Info/Public";
+        if (!isPublic && request.get_header_value("X-Emby-Token") != state->token) {
             response.status = 401;
             return;
         }

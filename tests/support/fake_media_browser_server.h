@@ -46,7 +46,7 @@ public:
     // "http://127.0.0.1:<port>", or "https://..." over TLS.
     QString baseUrl() const;
 
-    // The answer of a fixed route ("/System/Info", "/Users/Me", "/Users",
+    // The answer of a fixed route ("/System/Info", "/System/Info/Public", "/Users/Me", "/Users",
     // "/Library/VirtualFolders", "/ScheduledTasks"); absent routes give 404.
     void setDocument(const std::string& path, Json document);
     // Items of a library ("ParentId"); each needs an "Id".
