@@ -54,6 +54,11 @@ public:
     // landed anyway; otherwise the reason is kept in lastError.
     bool fixMatch(const QString& itemKey, const ServerMatchTarget& target) override;
 
+    // The direct stream of an item's file ("/Videos/<key>/stream", no
+    // transcoding) with the token in the query, formed without asking the
+    // server. Never log or show it.
+    QString jellyfinStreamAddress(const QString& itemKey) const;
+
 protected:
     const ServerRequest& request() const { return request_; }
     const char* className() const;
@@ -65,6 +70,7 @@ private:
     Result<std::optional<QString>, ServerRequestError> embyUserId();
 
     Dialect dialect_;
+    QString token_;
     ServerRequest request_;
     std::mutex userMutex_;
     std::optional<QString> embyUserId_;
