@@ -122,14 +122,17 @@ std::vector<QString> detectLocalSubnets(const std::vector<DiscoveryInterface>& i
 std::vector<bool> probeTcpPorts(const std::vector<ProbeTarget>& targets) {
     std::vector<bool> answered(targets.size(), false);
     if (targets.empty()) return answered;
+    // The loop outlives the sockets, which are closed when they answer and
+    // destroyed when the batch ends (never inside their own signal).
     QEventLoop loop;
     std::vector<std::unique_ptr<QTcpSocket>> sockets;
+    std::vector<bool> settled(targets.size(), false);
     size_t pending = targets.size();
     const auto settle = [&](size_t index, bool connected) {
-        if (!sockets[index]) return;
+        if (settled[index]) return;
+        settled[index] = true;
         answered[index] = connected;
         sockets[index]->abort();
-        sockets[index].release()->deleteLater();
         if (--pending == 0) loop.quit();
     };
     for (size_t i = 0; i < targets.size(); ++i) {
@@ -139,12 +142,14 @@ std::vector<bool> probeTcpPorts(const std::vector<ProbeTarget>& targets) {
         sockets.push_back(std::move(socket));
     }
     for (size_t i = 0; i < targets.size(); ++i) {
-        if (sockets[i]) sockets[i]->connectToHost(targets[i].host, static_cast<quint16>(targets[i].port));
+        if (!settled[i]) sockets[i]->connectToHost(targets[i].host, static_cast<quint16>(targets[i].port));
     }
     QTimer::singleShot(kProbeLimitMs, &loop, &QEventLoop::quit);
     if (pending > 0) loop.exec();
-    for (auto& socket : sockets) {
-        if (socket) socket->abort();
+    for (size_t i = 0; i < sockets.size(); ++i) {
+        settled[i] = true;
+        QObject::disconnect(sockets[i].get(), nullptr, &loop, nullptr);
+        sockets[i]->abort();
     }
     return answered;
 }
