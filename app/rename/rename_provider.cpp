@@ -4,6 +4,7 @@
 #include "app/core/clock.h"
 #include "app/core/core_provider.h"
 #include "app/core/guarded_continuation.h"
+#include "app/core/secure_storage.h"
 #include "app/core/settings_store.h"
 #include "app/db/db_provider.h"
 #include "app/db/library_database.h"
@@ -99,8 +100,12 @@ BatchRenameRun& RenameProvider::batchRename() {
         hooks.dropComplianceEntries = [this](const QStringList& oldPaths) {
             namingCompliance().dropRenamedFromCompliance(oldPaths);
         };
-        hooks.refreshServersAfterRename = [database = db_.databaseHandle(), &clock = core_.clock()] {
-            servers::startRescanOfAllServers(database, clock);
+        // The core owns the secure store; the rescan only borrows it.
+        hooks.refreshServersAfterRename = [database = db_.databaseHandle(),
+                                           secrets = std::shared_ptr<VlxSecureStorage>(core_.secrets(),
+                                                                                       [](VlxSecureStorage*) {}),
+                                           &clock = core_.clock()] {
+            servers::startRescanOfAllServers(database, secrets, clock);
         };
         return std::make_unique<BatchRenameRun>(db_.database(), switchingYard(), &reviewDismissals(), std::move(hooks));
     });

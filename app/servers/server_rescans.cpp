@@ -1,6 +1,5 @@
 #include "app/servers/server_rescans.h"
 
-#include "app/core/secure_storage.h"
 #include "app/db/library_database.h"
 #include "app/servers/saved_server_connections.h"
 
@@ -48,8 +47,8 @@ int ServerRescans::refreshAllServers() const {
     return accepted;
 }
 
-void startRescanOfAllServers(std::shared_ptr<LibraryDatabase> database, const Clock& clock) {
-    std::shared_ptr<VlxSecureStorage> secrets = VlxSecureStorage::shared();
+void startRescanOfAllServers(std::shared_ptr<LibraryDatabase> database, std::shared_ptr<VlxSecureStorage> secrets,
+                             const Clock& clock) {
     if (!database || !secrets) {
         qWarning().noquote() << QStringLiteral("[ServerRescans] no rescan: the library or the secure store is not open");
         return;

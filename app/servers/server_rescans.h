@@ -7,6 +7,7 @@
 namespace vlx {
 class Clock;
 class LibraryDatabase;
+class VlxSecureStorage;
 }
 
 namespace vlx::servers {
@@ -35,8 +36,9 @@ private:
 };
 
 // Starts `refreshAllServers` of the saved servers on the program's shared
-// thread pool and returns at once (the rename runs do not wait for it). The
-// tokens come from the program's secure store; without one nothing is asked.
-void startRescanOfAllServers(std::shared_ptr<LibraryDatabase> database, const Clock& clock);
+// thread pool and returns at once (the rename runs do not wait for it).
+// Without a library or a secure store nothing is asked.
+void startRescanOfAllServers(std::shared_ptr<LibraryDatabase> database, std::shared_ptr<VlxSecureStorage> secrets,
+                             const Clock& clock);
 
 }  // namespace vlx::servers

@@ -9,6 +9,9 @@
 #include "tests/support/fake_tautulli_server.h"
 #include "tests/support/self_signed_certificate.h"
 
+#include <QTest>
+#include <QThreadPool>
+
 namespace {
 
 using vlx::ServerConnectionRow;
@@ -61,6 +64,16 @@ TEST_F(ServerHealth, RescansAskEveryServerThatCanRescanAndSkipTheRest) {
 
     den->answerHtmlWith(500);
     EXPECT_FALSE(rescans.refreshSingleServer(rows().back()));
+}
+
+TEST_F(ServerHealth, TheRescanAfterARenameRunsWithoutBeingWaitedFor) {
+    auto den = jellyfin("jf-1");
+    savedRow(QStringLiteral("jellyfin"), QStringLiteral("Den"), den->baseUrl(), QStringLiteral("jf-1"));
+
+    vlx::servers::startRescanOfAllServers(database, secrets, clock);
+
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !den->requestsTo("/Library/Refresh").empty(); }, 10000));
+    EXPECT_TRUE(QThreadPool::globalInstance()->waitForDone(10000));
 }
 
 TEST_F(ServerHealth, RefreshTriesTheRemoteServersWithTheirCertificateOptionsAndKeepsOtherResults) {
