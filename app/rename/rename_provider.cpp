@@ -4,6 +4,7 @@
 #include "app/core/clock.h"
 #include "app/core/core_provider.h"
 #include "app/core/guarded_continuation.h"
+#include "app/core/secure_storage.h"
 #include "app/core/settings_store.h"
 #include "app/db/db_provider.h"
 #include "app/db/library_database.h"
@@ -29,6 +30,7 @@
 #include "app/rename/yard/enrichment/enrichment_wiring.h"
 #include "app/rename/yard/enrichment/switching_yard_enrichment.h"
 #include "app/rename/yard/intake/switching_yard_intake.h"
+#include "app/servers/server_rescans.h"
 #include "app/rename/yard/review_dismissal_store.h"
 #include "app/rename/yard/switching_yard_state.h"
 #include "app/rename/yard/yard_items_feed.h"
@@ -107,6 +109,13 @@ BatchRenameRun& RenameProvider::batchRename() {
         hooks.writeMovieNfo = [this](const QString& videoPath, const MediaItem& item, const QString& title,
                                      const std::optional<QString>& year) {
             laterAreas_.writeMovieNfo(videoPath, item, title, year);
+        };
+        // The core owns the secure store; the rescan only borrows it.
+        hooks.refreshServersAfterRename = [database = db_.databaseHandle(),
+                                           secrets = std::shared_ptr<VlxSecureStorage>(core_.secrets(),
+                                                                                       [](VlxSecureStorage*) {}),
+                                           &clock = core_.clock()] {
+            servers::startRescanOfAllServers(database, secrets, clock);
         };
         return std::make_unique<BatchRenameRun>(db_.database(), switchingYard(), &reviewDismissals(), std::move(hooks));
     });

@@ -45,7 +45,15 @@ ServerRequest mediaBrowserRequest(const QString& baseAddress, const QString& tok
 MediaBrowserConnection::MediaBrowserConnection(Dialect dialect, const QString& baseAddress, const QString& token,
                                                ServerCertificateOptions certificate)
     : dialect_(dialect),
+      token_(token),
       request_(mediaBrowserRequest(baseAddress, token, std::move(certificate))) {}
+
+QString MediaBrowserConnection::jellyfinStreamAddress(const QString& itemKey) const {
+    const QString token = QString::fromLatin1(QUrl::toPercentEncoding(token_));
+    return request_.baseAddress().toString(QUrl::FullyEncoded) + u"/Videos/" +
+           QString::fromLatin1(QUrl::toPercentEncoding(itemKey)) + u"/stream?static=true&ApiKey=" + token +
+           u"&api_key=" + token;
+}
 
 QString MediaBrowserConnection::serverType() const {
     return dialect_ == Dialect::jellyfin ? QStringLiteral("jellyfin") : QStringLiteral("emby");

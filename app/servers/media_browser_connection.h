@@ -25,6 +25,9 @@ ServerLibrary mediaBrowserLibraryReader(const Json& entry);
 // user with an id; nothing when the reply is not a list or has no id.
 std::optional<QString> pickAdminUserId(const Json& users);
 
+// "/Users/<user id>/Items/<item id>", both encoded as one path segment.
+QString mediaBrowserUserItemPath(const QString& userId, const QString& itemId);
+
 // A Jellyfin or Emby server: one API family, told apart where the two differ.
 class MediaBrowserConnection : public MediaServerConnection {
 public:
@@ -44,14 +47,33 @@ public:
     std::vector<ServerActivity> getActivities() const override;
     bool refreshLibrary() const override;
     std::optional<ServerInfo> getServerInfo() const override;
+    // Writes the ids into the item's "ProviderIds" and asks for a refresh;
+    // for TV the write goes to the series of an episode or season (the ids
+    // are the show's). Jellyfin first skips an item already on the target
+    // and, when its write fails, reads the item again: the ids may have
+    // landed anyway; otherwise the reason is kept in lastError.
+    bool fixMatch(const QString& itemKey, const ServerMatchTarget& target) override;
+
+    // The direct stream of an item's file ("/Videos/<key>/stream", no
+    // transcoding) with the token in the query, formed without asking the
+    // server. Never log or show it.
+    QString jellyfinStreamAddress(const QString& itemKey) const;
 
 protected:
     const ServerRequest& request() const { return request_; }
     const char* className() const;
 
 private:
+    bool jellyfinFixMatch(const QString& itemKey, const ServerMatchTarget& target);
+    bool embyFixMatch(const QString& itemKey, const ServerMatchTarget& target);
+    // Emby's user for item reads and writes, looked up once.
+    Result<std::optional<QString>, ServerRequestError> embyUserId();
+
     Dialect dialect_;
+    QString token_;
     ServerRequest request_;
+    std::mutex userMutex_;
+    std::optional<QString> embyUserId_;
 };
 
 class JellyfinConnection : public MediaBrowserConnection {

@@ -13,6 +13,16 @@
 
 namespace vlx::servers {
 
+// The match `fixMatch` sets: a show ("TV", ids of the show, also when the
+// item is one of its episodes) or a film, with the local title.
+enum class ServerMatchKind { tv, movie };
+struct ServerMatchTarget {
+    ServerMatchKind kind = ServerMatchKind::movie;
+    QString title;
+    std::optional<qint64> tmdbId;
+    std::optional<qint64> tvdbId;
+};
+
 // One way to talk to a media server of any type. Blocking: callers make a
 // connection for a task on a worker thread and drop it; the calls of one
 // connection may run on several threads at once. List reads give a
@@ -45,6 +55,10 @@ public:
     // Whether the server was asked to rescan its libraries.
     virtual bool refreshLibrary() const = 0;
     virtual std::optional<ServerInfo> getServerInfo() const = 0;
+    // Makes the server identify its item (`serverGuid`) as the target; for
+    // TV the match is set on the item's show. Whether the server took it;
+    // every failure is logged and answered false.
+    virtual bool fixMatch(const QString& itemKey, const ServerMatchTarget& target) = 0;
 
     std::optional<ServerRequestError> lastError() const;
 

@@ -56,6 +56,9 @@ public:
     // Asks every library to rescan, one after another.
     bool refreshLibrary() const override;
     std::optional<ServerInfo> getServerInfo() const override;
+    // A TheTVDB id (TV, on the show) or TMDB id (film) turned into the
+    // library agent's guid and sent as the item's "/match".
+    bool fixMatch(const QString& itemKey, const ServerMatchTarget& target) override;
 
     // Every TV library with its shows and their episode files.
     ServerRead<std::vector<PlexTvLibrary>> readPlexTvLibraries(const PlexProgress& onProgress) const;
@@ -69,6 +72,13 @@ public:
     std::optional<QString> plexLibraryAgent(const QString& itemKey) const;
 
 private:
+    // The first "plex://" guid the agent's match search gives for the terms,
+    // as fixMatch looks for it; nothing when there is none.
+    Result<std::optional<QString>, ServerRequestError> findPlexMatchGuid(const QString& key, const QString& agent,
+                                             const std::optional<QString>& secondaryTerm, const QString& primaryTerm,
+                                             const QString& title) const;
+    Result<std::vector<Json>, ServerRequestError> searchPlexMatches(const QString& key, const QString& agent,
+                                                                    const QString& term) const;
     // Every Metadata entry of a list endpoint, in pages of 500.
     Result<std::vector<Json>, ServerRequestError> fetchAllPages(const QString& path, const ServerQuery& query) const;
     std::optional<Json> firstMetadataOf(const QString& itemKey) const;

@@ -59,15 +59,24 @@ SavedServerConnections::SavedServerConnections(std::shared_ptr<LibraryDatabase> 
                                                std::shared_ptr<VlxSecureStorage> secrets, const Clock& clock)
     : database_(std::move(database)), secrets_(std::move(secrets)), clock_(clock) {}
 
-ServerCertificateOptions SavedServerConnections::certificateOptionsFor(const ServerConnectionRow& row) const {
+ServerCertificateOptions SavedServerConnections::certificateOptions(qint64 connectionId, bool allowSelfSigned,
+                                                                    std::optional<QString> pinnedSha256) const {
     ServerCertificateOptions options;
-    options.allowSelfSigned = row.allowSelfSignedCert;
-    options.pinnedSha256 = row.pinnedCertSha256;
-    options.onEvent = [database = database_, &clock = clock_, id = row.id](TlsCertificateEvent event,
-                                                                           const QByteArray& fingerprint) {
-        recordCertificateEvent(*database, clock, id, event, QString::fromLatin1(fingerprint));
+    options.allowSelfSigned = allowSelfSigned;
+    options.pinnedSha256 = std::move(pinnedSha256);
+    options.onEvent = [database = database_, &clock = clock_, connectionId](TlsCertificateEvent event,
+                                                                            const QByteArray& fingerprint) {
+        recordCertificateEvent(*database, clock, connectionId, event, QString::fromLatin1(fingerprint));
     };
     return options;
+}
+
+ServerCertificateOptions SavedServerConnections::certificateOptionsFor(const ServerConnectionRow& row) const {
+    return certificateOptions(row.id, row.allowSelfSignedCert, row.pinnedCertSha256);
+}
+
+ServerCertificateOptions SavedServerConnections::certificateOptionsFor(const PlaylistPushTarget& target) const {
+    return certificateOptions(target.connectionId, target.allowSelfSignedCert, target.pinnedCertSha256);
 }
 
 Result<std::optional<QString>> SavedServerConnections::tokenOf(const ServerConnectionRow& row) const {

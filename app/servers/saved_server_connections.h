@@ -67,8 +67,13 @@ public:
 
     // The certificate options of a saved row, with its recorder.
     ServerCertificateOptions certificateOptionsFor(const ServerConnectionRow& row) const;
+    // Those of a playlist push target: its row's flag and pin, and the
+    // recorder of that row.
+    ServerCertificateOptions certificateOptionsFor(const PlaylistPushTarget& target) const;
 
 private:
+    ServerCertificateOptions certificateOptions(qint64 connectionId, bool allowSelfSigned,
+                                                std::optional<QString> pinnedSha256) const;
     Result<std::optional<QString>> tokenOf(const ServerConnectionRow& row) const;
 
     std::shared_ptr<LibraryDatabase> database_;

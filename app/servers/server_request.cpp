@@ -79,6 +79,8 @@ Result<HttpResponse, ServerRequestError> ServerRequest::send(const QByteArray& m
         if (ownOrigin || !carriesToken) request.headers.append(header);
     }
     if (!body.isEmpty()) request.headers.append({QByteArrayLiteral("Content-Type"), QByteArrayLiteral("application/json")});
+    // A PUT without a body still says so, or the server waits for one.
+    if (body.isEmpty() && method == "PUT") request.headers.append({QByteArrayLiteral("Content-Length"), QByteArrayLiteral("0")});
     request.trust.allowSelfSigned = certificate_.allowSelfSigned;
     request.trust.pinnedSha256 = certificate_.pinnedSha256.value_or(QString()).toLatin1();
     request.trust.onEvent = certificate_.onEvent;
@@ -107,10 +109,9 @@ Result<ServerAnswer, ServerRequestError> ServerRequest::get(const QString& path,
     return answer;
 }
 
-Result<ServerAnswer, ServerRequestError> ServerRequest::post(const QString& path, const ServerQuery& query,
-                                                             const std::optional<Json>& body) const {
-    const QByteArray bytes = body ? QByteArray::fromStdString(body->dump()) : QByteArray();
-    const auto response = send(QByteArrayLiteral("POST"), addressOf(path, query), bytes);
+Result<ServerAnswer, ServerRequestError> ServerRequest::write(const QByteArray& method, const QString& path,
+                                                              const ServerQuery& query, const QByteArray& body) const {
+    const auto response = send(method, addressOf(path, query), body);
     if (!response) return tl::make_unexpected(response.error());
     ServerAnswer answer{response->status, std::nullopt};
     if (isJsonAnswer(*response) && !response->body.trimmed().isEmpty()) {
@@ -118,6 +119,15 @@ Result<ServerAnswer, ServerRequestError> ServerRequest::post(const QString& path
         if (!document.is_discarded()) answer.json = std::move(document);
     }
     return answer;
+}
+
+Result<ServerAnswer, ServerRequestError> ServerRequest::post(const QString& path, const ServerQuery& query,
+                                                             const std::optional<Json>& body) const {
+    return write(QByteArrayLiteral("POST"), path, query, body ? QByteArray::fromStdString(body->dump()) : QByteArray());
+}
+
+Result<ServerAnswer, ServerRequestError> ServerRequest::put(const QString& path, const ServerQuery& query) const {
+    return write(QByteArrayLiteral("PUT"), path, query, {});
 }
 
 Result<QByteArray, ServerRequestError> ServerRequest::fetchBytes(const QString& address) const {

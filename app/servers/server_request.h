@@ -73,6 +73,8 @@ public:
     Result<ServerAnswer, ServerRequestError> get(const QString& path, const ServerQuery& query = {}) const;
     Result<ServerAnswer, ServerRequestError> post(const QString& path, const ServerQuery& query = {},
                                                   const std::optional<Json>& body = std::nullopt) const;
+    // PUT without a body (Plex's match write).
+    Result<ServerAnswer, ServerRequestError> put(const QString& path, const ServerQuery& query = {}) const;
     // The raw body at an address: a full "http://" or "https://" address as
     // it stands, any other text as a path below the base address.
     Result<QByteArray, ServerRequestError> fetchBytes(const QString& address) const;
@@ -81,6 +83,9 @@ public:
     QUrl addressOf(const QString& path, const ServerQuery& query = {}) const;
 
 private:
+    // A write whose answer is decoded when it is JSON and readable.
+    Result<ServerAnswer, ServerRequestError> write(const QByteArray& method, const QString& path,
+                                                   const ServerQuery& query, const QByteArray& body) const;
     Result<HttpResponse, ServerRequestError> send(const QByteArray& method, const QUrl& url,
                                                   const QByteArray& body) const;
 

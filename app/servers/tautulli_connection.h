@@ -34,6 +34,8 @@ public:
     std::vector<ServerActivity> getActivities() const override;
     // Refused: a Tautulli server cannot rescan; logs and answers false.
     bool refreshLibrary() const override;
+    // Refused: a Tautulli server cannot change a match; sends nothing.
+    bool fixMatch(const QString& itemKey, const ServerMatchTarget& target) override;
     // Tautulli does not describe the server it watches: always nothing.
     std::optional<ServerInfo> getServerInfo() const override { return std::nullopt; }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/backups/factory_reset_service.h"
+#include "app/servers/setup_server_form.h"
 #include "app/shell/app_controller.h"
 
 #include <QString>
@@ -31,6 +32,7 @@ struct SetupWizardChoices {
     QString namingTarget = QStringLiteral("plex");  // "plex", "jellyfin" or "generic"
     QString backupFolder;
     std::optional<int> backupIntervalHours = 336;  // none: manual backups only
+    servers::SetupServerForm server;  // saved at Finish only after a passing test
 
     // Appends the folder unless its path is listed already; false then.
     bool addFolder(const QString& path, const QString& kind);

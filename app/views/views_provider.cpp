@@ -5,7 +5,10 @@
 #include "app/core/guarded_continuation.h"
 #include "app/db/db_provider.h"
 #include "app/db/library_database.h"
+#include "app/core/secure_storage.h"
 #include "app/library/library_provider.h"
+#include "app/servers/media_server_health.h"
+#include "app/servers/saved_server_connections.h"
 #include "app/views/dashboard/snapshots/daily_stats_snapshot.h"
 #include "app/views/dashboard/stats/stats_summary_refresher.h"
 #include "app/views/dashboard/stats/stats_summary_state.h"
@@ -42,6 +45,23 @@ StatsSummaryState& ViewsProvider::statsSummary() {
         watchRecordedFileChanges();
         return std::make_unique<StatsSummaryState>(refresher);
     });
+}
+
+servers::MediaServerHealth& ViewsProvider::serverHealth() {
+    return serverHealth_.get([this] {
+        const std::shared_ptr<LibraryDatabase> database = db_.databaseHandle();
+        if (!database) throw DatabaseNotBound();
+        // The core owns the secure store; the connections only borrow it.
+        const std::shared_ptr<VlxSecureStorage> secrets(core_.secrets(), [](VlxSecureStorage*) {});
+        auto connections = std::make_shared<const servers::SavedServerConnections>(database, secrets, core_.clock());
+        return std::make_unique<servers::MediaServerHealth>(database, std::move(connections), core_.clock());
+    });
+}
+
+void ViewsProvider::refreshServerHealthInBackground() {
+    if (!db_.databaseHandle()) return;
+    servers::MediaServerHealth& health = serverHealth();
+    core_.runInBackground([&health](std::stop_token) { health.refresh(); });
 }
 
 bool recordedChangeMovedLibraryRows(const QStringList& tables) {

@@ -5,6 +5,10 @@
 #include <QObject>
 #include <QStringList>
 
+namespace vlx::servers {
+class MediaServerHealth;
+}
+
 namespace vlx {
 
 class CoreProvider;
@@ -45,6 +49,13 @@ public:
     // "Stats snapshot"; failures are logged.
     void takeDailyStatsSnapshotInBackground();
 
+    // Which saved media servers answered when last tried: the one shared
+    // state of the whole program (made on the provider's thread only).
+    servers::MediaServerHealth& serverHealth();
+    // Tries the saved servers again on the background threads; returns at
+    // once, and does nothing while a try runs or before the library is open.
+    void refreshServerHealthInBackground();
+
 private:
     // Refreshes the figures after each change that recordedChangeMovedLibraryRows accepts.
     void watchRecordedFileChanges();
@@ -57,6 +68,7 @@ private:
     Lazy<DailyStatsSnapshots> dailySnapshots_;
     Lazy<StatsSummaryState> statsSummary_{*this, "The statistics summary"};
     Lazy<StatsSnapshotsState> statsSnapshots_{*this, "The statistics snapshots"};
+    Lazy<servers::MediaServerHealth> serverHealth_{*this, "The media server health"};
 };
 
 }  // namespace vlx

@@ -15,27 +15,11 @@ const QString kPinnedTokenText = QString::fromLatin1(kPinnedToken);
 
 class SavedServerConnections : public vlx::test::SavedServersTest {
 protected:
-    // A row saved straight into the table, its token in the store.
-    ServerConnectionRow savedRow(const QString& type, const QString& name, const QString& url, const QString& token,
-                                 bool selfSigned = false) {
-        ServerConnectionRow saved;
-        saved.serverType = type;
-        saved.name = name;
-        saved.url = url;
-        saved.allowSelfSignedCert = selfSigned;
-        if (!token.isEmpty()) {
-            saved.tokenKey = QStringLiteral("cvn_server_%1").arg(++keys);
-            EXPECT_TRUE(secrets->writeSecret(*saved.tokenKey, token));
-        }
-        EXPECT_TRUE(vlx::writeServerConnectionRow(*database, saved));
-        return saved;
-    }
     bool connects(const ServerConnectionRow& saved) {
         auto connection = connections->connectionForRow(row(saved.id));
         EXPECT_TRUE(connection && *connection);
         return connection && *connection && (*connection)->testConnection();
     }
-    int keys = 0;
 };
 
 TEST_F(SavedServerConnections, ASelfSignedServerIsPinnedOnFirstUseAndAChangedCertificateWaitsForTrust) {

@@ -36,7 +36,7 @@ protected:
         audit = std::make_unique<AuditLog>(*database, clock);
         servers = std::make_unique<servers::SavedServers>(
             servers::SavedServersServices{database, secrets, *audit, clock, [this] { ++statsRefreshes; }});
-        connections = std::make_unique<servers::SavedServerConnections>(database, secrets, clock);
+        connections = std::make_shared<servers::SavedServerConnections>(database, secrets, clock);
     }
     void TearDown() override { (void)closeLibraryDatabase(database); }
 
@@ -60,6 +60,21 @@ protected:
         return draft;
     }
 
+    // A row saved straight into the table, its token in the store.
+    ServerConnectionRow savedRow(const QString& type, const QString& name, const QString& url, const QString& token,
+                                 bool selfSigned = false) {
+        ServerConnectionRow saved;
+        saved.serverType = type;
+        saved.name = name;
+        saved.url = url;
+        saved.allowSelfSignedCert = selfSigned;
+        if (!token.isEmpty()) {
+            saved.tokenKey = QStringLiteral("cvn_server_%1").arg(++keys);
+            EXPECT_TRUE(secrets->writeSecret(*saved.tokenKey, token));
+        }
+        EXPECT_TRUE(vlx::writeServerConnectionRow(*database, saved));
+        return saved;
+    }
     std::vector<ServerConnectionRow> rows() {
         auto stored = database->run([](DbSession& session) { return allServerConnections(session); });
         EXPECT_TRUE(stored.has_value());
@@ -89,8 +104,9 @@ protected:
     std::shared_ptr<VlxSecureStorage> secrets;
     std::unique_ptr<AuditLog> audit;
     std::unique_ptr<servers::SavedServers> servers;
-    std::unique_ptr<servers::SavedServerConnections> connections;
+    std::shared_ptr<servers::SavedServerConnections> connections;
     int statsRefreshes = 0;
+    int keys = 0;
 };
 
 }  // namespace vlx::test

@@ -121,13 +121,13 @@ TEST(TautulliConnection, ReadsOnlyTheAskedSeasonsChildren) {
     EXPECT_EQ(commandValues(server, "get_children", "rating_key"), (std::vector<std::string>{"show1", "s3"}));
 }
 
-TEST(TautulliConnection, SearchListsShowsBeforeFilmsAndRefreshIsRefused) {
+TEST(TautulliConnection, SearchListsShowsBeforeFilmsAndRescanAndMatchAreRefused) {
     FakeTautulliServer server(kTautulliKey);
     ASSERT_TRUE(server.start());
     server.setData("search", {{"results", {{"movie", Json::array({{{"title", "Film"}, {"media_type", "movie"}}})},
                                            {"show", Json::array({{{"title", "A"}, {"media_type", "show"}, {"rating_key", 1}},
                                                                  {{"title", "B"}, {"media_type", "show"}}})}}}});
-    const TautulliConnection connection(server.baseUrl(), tautulliKey());
+    TautulliConnection connection(server.baseUrl(), tautulliKey());
     const auto found = connection.searchShows(QStringLiteral("a"));
     ASSERT_EQ(found.size(), 3u);
     EXPECT_EQ(found[0].title, QStringLiteral("A"));
@@ -137,7 +137,8 @@ TEST(TautulliConnection, SearchListsShowsBeforeFilmsAndRefreshIsRefused) {
 
     const size_t before = server.requests().size();
     EXPECT_FALSE(connection.refreshLibrary());
-    EXPECT_EQ(server.requests().size(), before) << "a refused refresh sent a request";
+    EXPECT_FALSE(connection.fixMatch(QStringLiteral("1"), {vlx::servers::ServerMatchKind::tv, QStringLiteral("A"), 1, 2}));
+    EXPECT_EQ(server.requests().size(), before) << "a refused rescan or match sent a request";
 }
 
 TEST(TautulliReaders, ReadNumbersGivenAsTextAndNameResolutions) {

@@ -1,5 +1,7 @@
 #include "app/shell/ui/first_screen_gate.h"
+#include "app/core/secure_storage.h"
 #include "app/core/settings_store.h"
+#include "app/db/tables/server_connections.h"
 #include "app/shell/first_run_setup.h"
 #include "app/shell/first_screen_gate_state.h"
 #include "app/shell/ui/agreement_screen.h"
@@ -11,8 +13,11 @@
 #include "app/shell/ui/setup_wizard.h"
 #include "app/ui_kit/notices.h"
 #include "tests/shell_ui/shell_ui_fixture.h"
+#include "tests/support/fake_plex_server.h"
 #include "tests/support/fixtures.h"
 
+#include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QThreadPool>
@@ -22,6 +27,7 @@
 namespace {
 
 using vlx::FirstScreen;
+using Json = vlx::test::FakePlexServer::Json;
 
 class FirstScreenGateTest : public vlx::test::ShellUiFixture {
 protected:
@@ -64,6 +70,44 @@ TEST_F(FirstScreenGateTest, AgreementThenSetupThenHomeShell) {
     EXPECT_EQ(settings->getString(QStringLiteral("installation_context")), QStringLiteral("multi_machine_sync"));
     EXPECT_EQ(vlx::PendingLibraryRoots::read(*settings),
               (std::vector<vlx::SetupFolder>{{QStringLiteral("/media/Shows"), QStringLiteral("TV")}}));
+}
+
+TEST_F(FirstScreenGateTest, ASetupServerThatPassedItsTestIsSavedAtFinish) {
+    vlx::test::FakePlexServer lounge("plex-token");
+    ASSERT_TRUE(lounge.start());
+    lounge.setContainer("/library/sections", {{"Directory", Json::array()}});
+    lounge.setContainer("/", {{"friendlyName", "Lounge"}, {"version", "1.40"}, {"myPlexSigninState", "ok"},
+                              {"claimed", "1"}});
+    vlx::FirstScreenGate* gate = makeGate();
+    QTest::mouseClick(qobject_cast<vlx::AgreementScreen*>(gate->currentScreen())->agreeButton(), Qt::LeftButton);
+    auto* onboarding = qobject_cast<vlx::OnboardingScreen*>(gate->currentScreen());
+    ASSERT_NE(onboarding, nullptr);
+    QTest::mouseClick(onboarding->startButton(), Qt::LeftButton);
+    QTest::mouseClick(onboarding->continueButton(), Qt::LeftButton);
+    vlx::SetupWizard* wizard = onboarding->wizard();
+    QTest::mouseClick(wizard->nextButton(), Qt::LeftButton);
+
+    auto* step = qobject_cast<vlx::MediaServersStep*>(wizard->stepBody(1));
+    ASSERT_NE(step, nullptr);
+    const int port = QUrl(lounge.baseUrl()).port();
+    QTest::keyClicks(step->hostField(), QStringLiteral("127.0.0.1:%1").arg(port));
+    QTest::keyClicks(step->tokenField(), QStringLiteral("plex-token"));
+    QTest::mouseClick(step->testButton(), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !step->testing(); }, 10000));
+    EXPECT_EQ(step->messageLabel()->text(), QStringLiteral("Connected to Lounge v1.40 — Admin"));
+    for (int i = 0; i < 3; ++i) QTest::mouseClick(wizard->nextButton(), Qt::LeftButton);
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return gate->shownScreen() == FirstScreen::Home; }, 10000));
+    const auto rows = database->run([](vlx::DbSession& session) { return vlx::allServerConnections(session); });
+    ASSERT_TRUE(rows.has_value());
+    ASSERT_EQ(rows->size(), 1u);
+    EXPECT_EQ(rows->front().name, QStringLiteral("Lounge"));
+    EXPECT_EQ(rows->front().serverType, QStringLiteral("plex"));
+    EXPECT_EQ(rows->front().url, QStringLiteral("http://127.0.0.1:%1").arg(port));
+    ASSERT_TRUE(rows->front().tokenKey.has_value());
+    const auto token = secrets->readSecret(*rows->front().tokenKey);
+    ASSERT_TRUE(token && *token);
+    EXPECT_EQ(**token, QStringLiteral("plex-token"));
 }
 
 TEST_F(FirstScreenGateTest, DecliningTheAgreementStoresNothing) {

@@ -11,6 +11,7 @@
 #include "app/shell/shell_page_provider.h"
 #include "app/shell/ui/app_shell.h"
 #include "app/shell/ui/coach_tip_host.h"
+#include "app/shell/ui/connectivity_self_test_card.h"
 #include "app/shell/ui/feature_tips_card.h"
 #include "app/shell/ui/first_screen_gate.h"
 #include "app/shell/ui/general_settings_page.h"
@@ -42,6 +43,7 @@ namespace {
 
 using vlx::SettingsCategory;
 
+
 class ShellScreensTest : public vlx::test::ShellUiFixture {};
 
 TEST_F(ShellScreensTest, SettingsOpenAtTheAskedCategory) {
@@ -60,7 +62,8 @@ TEST_F(ShellScreensTest, SettingsOpenAtTheAskedCategory) {
                                        SettingsCategory::RulesProfiles, SettingsCategory::PatternAssist,
                                        SettingsCategory::ReportsNotifications, SettingsCategory::StorageBackups,
                                        SettingsCategory::AudioQuality, SettingsCategory::ComputeProfiles,
-                                       SettingsCategory::BackgroundMode, SettingsCategory::SecurityPrivacy}));
+                                       SettingsCategory::BackgroundMode, SettingsCategory::SecurityPrivacy,
+                                       SettingsCategory::About}));
     atBackups.selectCategory(SettingsCategory::General);
     EXPECT_NE(qobject_cast<vlx::GeneralSettingsPage*>(atBackups.currentPage()), nullptr);
     atBackups.selectCategory(SettingsCategory::Naming);
@@ -76,11 +79,8 @@ TEST_F(ShellScreensTest, SettingsOpenAtTheAskedCategory) {
     EXPECT_EQ(byDefault.selectedCategory(), SettingsCategory::General);
 
     vlx::SettingsShell atAbout(*shell, registered.settingsPages, SettingsCategory::About);
-    auto* unbuilt = qobject_cast<vlx::ReservedCategoryPage*>(atAbout.currentPage());
-    ASSERT_NE(unbuilt, nullptr);
-    EXPECT_EQ(unbuilt->title()->text(), QStringLiteral("About"));
-    EXPECT_TRUE(
-        unbuilt->note()->text().startsWith(QStringLiteral("This category is reserved for an upcoming feature.")));
+    EXPECT_NE(atAbout.currentPage()->findChild<vlx::ConnectivitySelfTestCard*>(), nullptr)
+        << "About does not hold the connectivity self-test";
 }
 
 TEST_F(ShellScreensTest, ReservedCategoriesAreListedWithTheirPillAndShowTheirNote) {

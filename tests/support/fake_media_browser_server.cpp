@@ -12,6 +12,9 @@ struct FakeMediaBrowserServer::State {
     std::map<std::string, Json> documents;
     std::map<std::string, std::vector<Json>> libraries;
     std::map<std::string, std::vector<Json>> shows;
+    std::map<std::string, Json> items;
+    std::optional<std::string> writeFailure;
+    bool writeFailureApplied = false;
     bool reportsTotal = true;
     int htmlStatus = 0;
     std::vector<Request> requests;
@@ -31,7 +34,8 @@ bool FakeMediaBrowserServer::start(const SelfSignedCertificate* certificate) {
     State* state = state_.get();
     const auto answer = [state](const httplib::Request& request, httplib::Response& response) {
         std::lock_guard lock(state->mutex);
-        Request seen{request.method, request.path, request.target, {request.params.begin(), request.params.end()}, {}};
+        Request seen{request.method, request.path, request.target, {request.params.begin(), request.params.end()}, {},
+                     request.body};
         for (const char* name : {"Authorization", "X-Emby-Token", "Content-Type"}) {
             if (request.has_header(name)) seen.headers[name] = request.get_header_value(name);
         }
@@ -41,7 +45,9 @@ bool FakeMediaBrowserServer::start(const SelfSignedCertificate* certificate) {
             response.set_content("<html><body>Sign in</body></html>", "text/html");
             return;
         }
-        if (request.get_header_value("X-Emby-Token") != state->token) {
+        // A server tells who it is without a token.
+        const bool isPublic = request.path == "/System/Info/Public";
+        if (!isPublic && request.get_header_value("X-Emby-Token") != state->token) {
             response.status = 401;
             return;
         }
@@ -50,10 +56,51 @@ bool FakeMediaBrowserServer::start(const SelfSignedCertificate* certificate) {
             response.status = 204;
             return;
         }
-        if (request.path == "/Items") {
-            const auto found = state->libraries.find(request.get_param_value("ParentId"));
-            const std::vector<Json> none;
-            const std::vector<Json>& all = found == state->libraries.end() ? none : found->second;
+        const std::string itemsPrefix = "/Items/";
+        const bool refresh = request.path.size() > 8 && request.path.compare(request.path.size() - 8, 8, "/Refresh") == 0;
+        if (request.method == "POST" && request.path.rfind(itemsPrefix, 0) == 0 && refresh) {
+            response.status = 204;
+            return;
+        }
+        if (request.method == "POST" && request.path.rfind(itemsPrefix, 0) == 0) {
+            const std::string id = request.path.substr(itemsPrefix.size());
+            const Json written = Json::parse(request.body, nullptr, false);
+            if (!state->writeFailure || state->writeFailureApplied) state->items[id] = written;
+            if (state->writeFailure) {
+                response.status = 500;
+                response.set_content(*state->writeFailure, "text/plain");
+                return;
+            }
+            response.status = 204;
+            return;
+        }
+        if (request.method == "POST" && request.path == "/Playlists") {
+            response.set_content(Json{{"Id", "pl-1"}}.dump(), "application/json");
+            return;
+        }
+        const std::string userItems = "/Items/";
+        const size_t userItemAt = request.path.rfind(userItems);
+        if (request.path.rfind("/Users/", 0) == 0 && userItemAt != std::string::npos && userItemAt > 7) {
+            const auto found = state->items.find(request.path.substr(userItemAt + userItems.size()));
+            if (found == state->items.end()) {
+                response.status = 404;
+                return;
+            }
+            response.set_content(found->second.dump(), "application/json");
+            return;
+        }
+        if (request.path == "/Items" && request.has_param("Ids")) {
+            const auto found = state->items.find(request.get_param_value("Ids"));
+            Json items = Json::array();
+            if (found != state->items.end()) items.push_back(found->second);
+            body = Json{{"Items", items}, {"TotalRecordCount", items.size()}};
+        } else if (request.path == "/Items") {
+            // Without "ParentId" the items of every library.
+            std::vector<Json> all;
+            for (const auto& [id, items] : state->libraries) {
+                if (request.has_param("ParentId") && id != request.get_param_value("ParentId")) continue;
+                all.insert(all.end(), items.begin(), items.end());
+            }
             const int start = queryNumber(request, "StartIndex", 0);
             const int limit = queryNumber(request, "Limit", 100);
             Json items = Json::array();
@@ -120,6 +167,24 @@ void FakeMediaBrowserServer::setShowEpisodes(const std::string& showId, std::vec
 void FakeMediaBrowserServer::answerHtmlWith(int status) {
     std::lock_guard lock(state_->mutex);
     state_->htmlStatus = status;
+}
+
+void FakeMediaBrowserServer::setItem(const std::string& id, Json item) {
+    std::lock_guard lock(state_->mutex);
+    state_->items[id] = std::move(item);
+}
+
+std::optional<FakeMediaBrowserServer::Json> FakeMediaBrowserServer::item(const std::string& id) const {
+    std::lock_guard lock(state_->mutex);
+    const auto found = state_->items.find(id);
+    if (found == state_->items.end()) return std::nullopt;
+    return found->second;
+}
+
+void FakeMediaBrowserServer::failItemWrites(std::string body, bool applied) {
+    std::lock_guard lock(state_->mutex);
+    state_->writeFailure = std::move(body);
+    state_->writeFailureApplied = applied;
 }
 
 std::vector<FakeMediaBrowserServer::Request> FakeMediaBrowserServer::requests() const {

@@ -19,7 +19,9 @@ namespace vlx::test {
 // "/Users/Me", "/Users", "/Library/VirtualFolders", "/Items" (paged by
 // "StartIndex" and "Limit", filtered by "ParentId"), "/Shows/<id>/Episodes"
 // (season filter "season" on Jellyfin, "Season" on Emby), "/ScheduledTasks"
-// and POST "/Library/Refresh". Requests without the "X-Emby-Token" it was given
+// and POST "/Library/Refresh"; single items by "/Items?Ids=<id>" and
+// "/Users/<user>/Items/<id>", written by POST "/Items/<id>" (its
+// "/Refresh" is taken), and POST "/Playlists". Requests without the "X-Emby-Token" it was given
 // get 401. It records every request it reads.
 class FakeMediaBrowserServer {
 public:
@@ -32,6 +34,7 @@ public:
         std::string target;  // as sent, still encoded
         std::multimap<std::string, std::string> params;
         std::map<std::string, std::string> headers;  // Authorization, X-Emby-Token, Content-Type
+        std::string body;
     };
 
     FakeMediaBrowserServer(Flavour flavour, std::string token);
@@ -43,7 +46,7 @@ public:
     // "http://127.0.0.1:<port>", or "https://..." over TLS.
     QString baseUrl() const;
 
-    // The answer of a fixed route ("/System/Info", "/Users/Me", "/Users",
+    // The answer of a fixed route ("/System/Info", "/System/Info/Public", "/Users/Me", "/Users",
     // "/Library/VirtualFolders", "/ScheduledTasks"); absent routes give 404.
     void setDocument(const std::string& path, Json document);
     // Items of a library ("ParentId"); each needs an "Id".
@@ -54,6 +57,13 @@ public:
     void setShowEpisodes(const std::string& showId, std::vector<Json> episodes);
     // Every later request answers with this status and an HTML page.
     void answerHtmlWith(int status);
+    // An item that "/Items?Ids=" and "/Users/<user>/Items/<id>" answer and
+    // POST "/Items/<id>" replaces.
+    void setItem(const std::string& id, Json item);
+    std::optional<Json> item(const std::string& id) const;
+    // Item writes fail with status 500 and this body; with `applied` the
+    // written item is kept all the same, as a busy server may do.
+    void failItemWrites(std::string body, bool applied);
 
     std::vector<Request> requests() const;
     std::vector<Request> requestsTo(const std::string& path) const;

@@ -11,6 +11,7 @@ struct FakePlexServer::State {
     std::map<std::string, Json> containers;
     std::map<std::string, Json> documents;
     std::map<std::string, std::pair<std::vector<Json>, std::vector<Json>>> sections;
+    std::map<std::pair<std::string, std::string>, std::vector<Json>> matches;
     bool reportsTotal = true;
     int htmlStatus = 0;
     std::vector<Request> requests;
@@ -27,7 +28,7 @@ FakePlexServer::~FakePlexServer() = default;
 bool FakePlexServer::start(const SelfSignedCertificate* certificate) {
     httplib::Server& server = state_->peer.create(certificate);
     State* state = state_.get();
-    server.Get(".*", [state](const httplib::Request& request, httplib::Response& response) {
+    const auto answer = [state](const httplib::Request& request, httplib::Response& response) {
         std::lock_guard lock(state->mutex);
         state->requests.push_back(Request{request.method, request.path, {request.params.begin(), request.params.end()},
                                           request.get_header_value("X-Plex-Token")});
@@ -45,6 +46,27 @@ bool FakePlexServer::start(const SelfSignedCertificate* certificate) {
             return;
         }
         Json container;
+        const std::string metadata = "/library/metadata/";
+        const auto endsWith = [&](const std::string& tail) {
+            return request.path.size() > metadata.size() + tail.size() &&
+                   request.path.compare(request.path.size() - tail.size(), tail.size(), tail) == 0;
+        };
+        if (request.method == "PUT" || request.method == "POST") {
+            const bool taken = (request.method == "PUT" && request.path.rfind(metadata, 0) == 0 && endsWith("/match")) ||
+                               (request.method == "POST" && request.path == "/playlists");
+            response.status = taken ? 200 : 404;
+            if (taken && request.method == "POST")
+                response.set_content(Json{{"MediaContainer", {{"Metadata", {{{"ratingKey", "9001"}}}}}}}.dump(),
+                                     "application/json");
+            return;
+        }
+        if (request.path.rfind(metadata, 0) == 0 && endsWith("/matches")) {
+            const std::string key = request.path.substr(metadata.size(), request.path.size() - metadata.size() - 8);
+            const auto found = state->matches.find({key, request.get_param_value("title")});
+            Json results = found == state->matches.end() ? Json::array() : Json(found->second);
+            response.set_content(Json{{"MediaContainer", {{"SearchResult", results}}}}.dump(), "application/json");
+            return;
+        }
         const std::string prefix = "/library/sections/";
         const bool listing = request.path.rfind(prefix, 0) == 0 && request.path.size() > prefix.size() + 4 &&
                              request.path.compare(request.path.size() - 4, 4, "/all") == 0;
@@ -72,7 +94,10 @@ bool FakePlexServer::start(const SelfSignedCertificate* certificate) {
             container = found->second;
         }
         response.set_content(Json{{"MediaContainer", container}}.dump(), "application/json");
-    });
+    };
+    server.Get(".*", answer);
+    server.Put(".*", answer);
+    server.Post(".*", answer);
     return state_->peer.listen();
 }
 
@@ -103,6 +128,11 @@ void FakePlexServer::setReportsTotal(bool reports) {
 void FakePlexServer::answerHtmlWith(int status) {
     std::lock_guard lock(state_->mutex);
     state_->htmlStatus = status;
+}
+
+void FakePlexServer::setMatches(const std::string& key, const std::string& term, std::vector<Json> results) {
+    std::lock_guard lock(state_->mutex);
+    state_->matches[{key, term}] = std::move(results);
 }
 
 std::vector<FakePlexServer::Request> FakePlexServer::requests() const {

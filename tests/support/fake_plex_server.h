@@ -20,7 +20,9 @@ namespace vlx::test {
 // "/library/sections/<key>/all" paged by "X-Plex-Container-Start" and
 // "-Size" (query items), where "type" 4 lists a section's episodes and no
 // type its top-level entries. Requests without the "X-Plex-Token" it was
-// given get 401. It records every request.
+// given get 401. The match search "/library/metadata/<key>/matches" answers
+// the results set for its "title" term, and PUT ".../<key>/match" and
+// "/playlists" are taken. It records every request.
 class FakePlexServer {
 public:
     using Json = nlohmann::ordered_json;
@@ -48,6 +50,8 @@ public:
     void setReportsTotal(bool reports);
     // Every later request answers with this status and an HTML page.
     void answerHtmlWith(int status);
+    // The "SearchResult" entries of the match search of an item for a term.
+    void setMatches(const std::string& key, const std::string& term, std::vector<Json> results);
 
     std::vector<Request> requests() const;
 

@@ -1,4 +1,6 @@
 #include "app/db/tables/server_connections.h"
+#include "app/servers/media_server_health.h"
+#include "app/servers/saved_server_connections.h"
 #include "app/views/ui/dashboard/blocks/breakdown_chip.h"
 #include "app/views/ui/dashboard/dashboard_card_builders.h"
 #include "app/views/ui/dashboard/servers/server_status_card.h"
@@ -6,6 +8,7 @@
 #include "tests/support/fixtures.h"
 #include "tests/views_ui/section_host.h"
 
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -49,7 +52,38 @@ TEST_F(MetadataServersSection, ServerCardShowsTheAddressWithoutItsSecrets) {
     EXPECT_FALSE(shown.contains(QStringLiteral("abc")));
     EXPECT_TRUE(shown.contains(QStringLiteral("Not checked")));
     EXPECT_TRUE(shown.contains(QStringLiteral("No watch history")));
-    EXPECT_FALSE(host.shows(QStringLiteral("Check now"))) << "no reachability check in this build";
+    EXPECT_FALSE(host.shows(QStringLiteral("Check now"))) << "offered without a way to check";
+}
+
+TEST_F(MetadataServersSection, CardsFollowTheSharedHealthAndCheckNowAsksAgain) {
+    saveServer(QStringLiteral("Den"), QStringLiteral("http://den:8096"));
+    saveServer(QStringLiteral("Attic"), QStringLiteral("http://attic:8096"));
+    auto connections = std::make_shared<const servers::SavedServerConnections>(services.database, nullptr, clock);
+    servers::MediaServerHealth health(services.database, connections, clock);
+    health.recordReachability(QStringLiteral("Den"), true);
+    int checks = 0;
+    services.serverHealth = &health;
+    services.checkServers = [&checks] { ++checks; };
+    test::SectionHost host(services, DashboardFigures{}, dashboardSectionBuilder(QStringLiteral("metadata_servers")));
+    host.draw();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return host.section()->findChildren<ServerStatusCard*>().size() == 2; }, 5000));
+
+    const auto statusOf = [&](const QString& name) {
+        for (const ServerStatusCard* card : host.section()->findChildren<ServerStatusCard*>()) {
+            if (card->texts().name == name) return card->texts().status.text;
+        }
+        return QString();
+    };
+    EXPECT_EQ(statusOf(QStringLiteral("Den")), QStringLiteral("Reachable"));
+    EXPECT_EQ(statusOf(QStringLiteral("Attic")), QStringLiteral("Not checked"));
+    health.recordReachability(QStringLiteral("Attic"), false);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return statusOf(QStringLiteral("Attic")) == QStringLiteral("Unreachable"); }, 5000))
+        << "a new result did not reach the card";
+
+    auto* check = host.section()->findChild<QPushButton*>(QStringLiteral("dashboard-servers-check-now"));
+    ASSERT_NE(check, nullptr);
+    QTest::mouseClick(check, Qt::LeftButton);
+    EXPECT_EQ(checks, 1);
 }
 
 TEST_F(MetadataServersSection, EmptyLibraryShowsTheEmptyStateAndMatchChipsOpenTheirFiles) {

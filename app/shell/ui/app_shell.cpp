@@ -28,6 +28,7 @@
 #include "app/ui_kit/scroll_pane.h"
 #include "app/ui_kit/ui_scope.h"
 #include "app/views/dashboard/home_cards/home_card_layout_state.h"
+#include "app/views/views_provider.h"
 #include "app/views/ui/home_cards/home_tool_cards.h"
 
 #include <QApplication>
@@ -40,6 +41,8 @@
 #include <QShortcut>
 #include <QStackedWidget>
 #include <QTimer>
+
+#include <chrono>
 #include <QVBoxLayout>
 
 namespace vlx {
@@ -359,6 +362,14 @@ void AppShell::showEvent(QShowEvent* event) {
     StorageHealthController& storage = shell_.providers().library().storageHealthController();
     storage.setNotices(storageNoticesIn(window()));
     storage.startStorageHealth();
+    // The media servers are tried shortly after the first frame, then every
+    // five minutes while the home shell exists.
+    ViewsProvider& views = shell_.providers().views();
+    QTimer::singleShot(800, this, [&views] { views.refreshServerHealthInBackground(); });
+    auto* serverHealthTimer = new QTimer(this);
+    serverHealthTimer->setInterval(std::chrono::minutes(5));
+    connect(serverHealthTimer, &QTimer::timeout, this, [&views] { views.refreshServerHealthInBackground(); });
+    serverHealthTimer->start();
     QTimer::singleShot(0, this, [this] {
         if (isVisible()) shell_.showCoachTipFor(QStringLiteral("dashboardOpened"));
     });

@@ -8,6 +8,7 @@
 #include "app/safety/lock/lock_triggers.h"
 #include "app/safety/ui/protected_action_gate.h"
 #include "app/shell/app_providers.h"
+#include "app/shell/ui/about_screens.h"
 #include "app/shell/shell_context.h"
 #include "app/shell/ui/assist_screens.h"
 #include "app/shell/ui/cleanup_screens.h"
@@ -39,6 +40,7 @@ void registerShellPages(ShellScreens& screens) {
     screens.settingsPages.add(SettingsCategory::ReportsNotifications, &makeReportsNotificationsPage);
     screens.settingsPages.add(SettingsCategory::StorageBackups, &makeStorageBackupsPage);
     screens.settingsPages.add(SettingsCategory::SecurityPrivacy, &makeSecurityPrivacyPage);
+    screens.settingsPages.add(SettingsCategory::About, &makeAboutSettingsPage);
     screens.pages.add({QStringLiteral("Dashboard"), shellIcon(QStringLiteral("media")), &makeDashboardPage});
     screens.pages.add({QStringLiteral("TV Shows"), shellIcon(QStringLiteral("tv")), &makeTvShowsPage});
     screens.pages.add({QStringLiteral("Movies"), shellIcon(QStringLiteral("movie")), &makeMoviesPage});

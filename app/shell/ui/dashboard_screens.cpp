@@ -29,6 +29,8 @@ DashboardServices dashboardServices(ShellContext& shell) {
     services.clock = &providers.core().clock();
     services.gate = &providers.core().gate();
     services.appDataFolder = providers.core().appDataFolder();
+    if (providers.db().databaseHandle()) services.serverHealth = &providers.views().serverHealth();
+    services.checkServers = [&providers] { providers.views().refreshServerHealthInBackground(); };
     services.summary = &providers.views().statsSummary();
     services.snapshots = &providers.views().statsSnapshots();
     services.scanRunning = [&providers] { return providers.library().libraryScanner().isScanRunning(); };

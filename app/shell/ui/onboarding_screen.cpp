@@ -1,7 +1,12 @@
 #include "app/shell/ui/onboarding_screen.h"
 
+#include "app/core/clock.h"
 #include "app/core/core_provider.h"
+#include "app/core/secure_storage.h"
 #include "app/core/settings_store.h"
+#include "app/db/db_provider.h"
+#include "app/servers/saved_servers.h"
+#include "app/servers/server_discovery.h"
 #include "app/shell/app_controller.h"
 #include "app/shell/app_providers.h"
 #include "app/shell/first_run_setup.h"
@@ -35,6 +40,15 @@ QWidget* centred(QWidget* content, int maxWidth) {
     return holder;
 }
 
+// The saved servers as first-run setup adds one: the program's library and
+// secure store (the providers own both).
+servers::SavedServers setupSavedServers(AppProviders& providers) {
+    return servers::SavedServers(servers::SavedServersServices{
+        providers.db().databaseHandle(),
+        std::shared_ptr<VlxSecureStorage>(providers.core().secrets(), [](VlxSecureStorage*) {}),
+        providers.db().auditLog(), providers.core().clock(), {}});
+}
+
 }  // namespace
 
 OnboardingScreen::OnboardingScreen(ShellContext& shell, SetupFolderQuestions questions, QWidget* parent)
@@ -63,8 +77,18 @@ OnboardingScreen::OnboardingScreen(ShellContext& shell, SetupFolderQuestions que
 
     pages_->addWidget(welcomePage());
     pages_->addWidget(preferencesPage());
-    wizard_ =
-        new SetupWizard(std::move(questions), setupWizardDefaults(settings, shell_.providers().core().appDataFolder()));
+    AppProviders& providers = shell_.providers();
+    SetupServerStepServices servers;
+    servers.runInBackground = [&providers](std::function<void(std::stop_token)> work) {
+        providers.core().runInBackground(std::move(work));
+    };
+    servers.discover = [&settings](const std::function<void(int, int)>& onProgress) {
+        servers::DiscoveryServices discovery;
+        discovery.settings = &settings;
+        return servers::discoverServers(discovery, onProgress);
+    };
+    wizard_ = new SetupWizard(std::move(questions), setupWizardDefaults(settings, providers.core().appDataFolder()),
+                              std::move(servers));
     pages_->addWidget(wizard_);
     column->addWidget(pages_, 1);
     connect(wizard_, &SetupWizard::finishRequested, this, &OnboardingScreen::finish);
@@ -146,7 +170,14 @@ void OnboardingScreen::finish() {
     const SetupWizardChoices wizardChoices = wizard_->choices();
     AppProviders& providers = shell_.providers();
     const QString appData = providers.core().appDataFolder();
-    finishing_.setFuture(QtConcurrent::run([&settings, &controller, &roots, &providers, choices, wizardChoices, appData] {
+    finishing_.setFuture(QtConcurrent::run([&settings, &controller, &roots, &providers, choices, wizardChoices,
+                                            appData]() -> Result<QStringList> {
+        // The tested server first: a refusal (an address saved already)
+        // leaves everything else for the next Finish.
+        if (const auto draft = servers::setupServerDraft(wizardChoices.server)) {
+            const auto saved = setupSavedServers(providers).saveServerConnection(*draft);
+            if (!saved) return tl::make_unexpected(u"The media server was not saved: " + saved.error().message);
+        }
         auto finished = finishFirstRunSetup(settings, controller, choices, wizardChoices, roots);
         if (finished) prepareChosenBackupFolder(wizardChoices.backupFolder, appData);
         // Backups go to the chosen folder from now on, not only after a restart.

@@ -169,17 +169,6 @@ QWidget* MediaLocationStep::folderRow(std::size_t index) {
     return row;
 }
 
-MediaServersStep::MediaServersStep(QWidget* parent) : QWidget(parent) {
-    QVBoxLayout* column = stepColumn(
-        this, QStringLiteral("Connect media server (optional)"),
-        QStringLiteral("Connect to Plex, Jellyfin, or Emby so VLX can read server metadata, detect match issues, and "
-                       "push corrections. An admin account is recommended for full functionality."));
-    column->addWidget(toneLabel(QStringLiteral("This version of Velmora has no media-server connections, so there is "
-                                               "nothing to set here. Press Next to go on."),
-                                12, TextTone::Muted));
-    column->addStretch(1);
-}
-
 SubtitlesStep::SubtitlesStep(SetupWizardChoices& choices, QWidget* parent) : QWidget(parent) {
     QVBoxLayout* column = stepColumn(this, QStringLiteral("Subtitle settings"),
                                      QStringLiteral("Set the language Lumaquill generates subtitles in and the server "

@@ -41,13 +41,6 @@ private:
     QVBoxLayout* rows_;
 };
 
-// "Connect media server (optional)".
-class MediaServersStep : public QWidget {
-    Q_OBJECT
-public:
-    explicit MediaServersStep(QWidget* parent = nullptr);
-};
-
 // "Subtitle settings": the language subtitles are made in and the naming
 // convention of subtitle files.
 class SubtitlesStep : public QWidget {

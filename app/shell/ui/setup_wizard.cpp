@@ -68,7 +68,8 @@ void StepStripItem::paintEvent(QPaintEvent*) {
     painter.drawText(circle, Qt::AlignCenter, label);
 }
 
-SetupWizard::SetupWizard(SetupFolderQuestions questions, SetupWizardChoices initial, QWidget* parent)
+SetupWizard::SetupWizard(SetupFolderQuestions questions, SetupWizardChoices initial, SetupServerStepServices servers,
+                         QWidget* parent)
     : QWidget(parent),
       choices_(std::move(initial)),
       pages_(new QStackedWidget),
@@ -101,7 +102,7 @@ SetupWizard::SetupWizard(SetupFolderQuestions questions, SetupWizardChoices init
     column->addLayout(strip);
 
     pages_->addWidget(new MediaLocationStep(choices_, questions));
-    pages_->addWidget(new MediaServersStep);
+    pages_->addWidget(new MediaServersStep(choices_.server, std::move(servers)));
     pages_->addWidget(new SubtitlesStep(choices_));
     pages_->addWidget(new BackupsStep(choices_, std::move(questions)));
     column->addWidget(pages_, 1);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/shell/first_run_setup.h"
+#include "app/shell/ui/setup_server_step.h"
 #include "app/shell/ui/setup_steps.h"
 
 #include <QWidget>
@@ -44,7 +45,8 @@ class SetupWizard : public QWidget {
 public:
     static constexpr int kStepCount = 4;
 
-    explicit SetupWizard(SetupFolderQuestions questions, SetupWizardChoices initial = {}, QWidget* parent = nullptr);
+    explicit SetupWizard(SetupFolderQuestions questions, SetupWizardChoices initial = {},
+                         SetupServerStepServices servers = {}, QWidget* parent = nullptr);
 
     int step() const { return step_; }
     const SetupWizardChoices& choices() const { return choices_; }

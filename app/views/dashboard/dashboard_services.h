@@ -17,6 +17,10 @@
 
 class QWidget;
 
+namespace vlx::servers {
+class MediaServerHealth;
+}
+
 namespace vlx {
 
 class BackgroundMaintenanceScheduler;
@@ -41,6 +45,10 @@ struct DashboardServices {
     const Clock* clock = nullptr;
     BackgroundWorkGate* gate = nullptr;
     QString appDataFolder;
+    // Which media servers answered when last tried; none: every server reads
+    // "Not checked". `checkServers` tries them again ("Check now").
+    servers::MediaServerHealth* serverHealth = nullptr;
+    std::function<void()> checkServers;
     StatsSummaryState* summary = nullptr;      // the statistics summary (ViewsProvider::statsSummary)
     StatsSnapshotsState* snapshots = nullptr;  // the daily snapshot rows (ViewsProvider::statsSnapshots)
     // Whether a library scan runs now (the row lists reload less often then).

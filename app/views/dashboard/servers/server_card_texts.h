@@ -13,9 +13,8 @@ namespace vlx {
 
 // What is known of the servers' reachability: the answer of each server's
 // last check (no entry: never checked), the reason of a server that did not
-// answer, and when the last check ended. This build runs no reachability
-// checks, so the dashboard hands an empty record and every remote server
-// reads "Not checked".
+// answer, and when the last check ended: the shared media server health
+// (`servers::MediaServerHealth`) as the dashboard shows it.
 struct ServerReachability {
     std::map<QString, bool> reachable;
     std::map<QString, QString> failures;

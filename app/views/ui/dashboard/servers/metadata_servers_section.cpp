@@ -1,6 +1,7 @@
 #include "app/views/ui/dashboard/servers/metadata_servers_section.h"
 
 #include "app/core/clock.h"
+#include "app/servers/media_server_health.h"
 #include "app/ui_kit/basic_controls.h"
 #include "app/ui_kit/kit_style.h"
 #include "app/ui_kit/ui_scope.h"
@@ -15,6 +16,8 @@
 #include "app/views/ui/dashboard/dashboard_section_context.h"
 #include "app/views/ui/dashboard/servers/server_status_card.h"
 
+#include <QHBoxLayout>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace vlx {
@@ -42,6 +45,33 @@ private:
     ServerActivityState* state_ = nullptr;
 };
 
+// Redraws the section when the servers' health changes.
+class ServerHealthHolder : public QObject {
+public:
+    explicit ServerHealthHolder(QObject* parent) : QObject(parent) {}
+
+    ServerReachability follow(const DashboardSectionContext& context) {
+        servers::MediaServerHealth* health = context.services.serverHealth;
+        if (health == nullptr) return {};
+        if (!following_) {
+            following_ = true;
+            connect(health, &servers::MediaServerHealth::changed, this, [redraw = context.redraw] {
+                if (redraw) redraw();
+            });
+        }
+        const servers::MediaServerHealthState state = health->state();
+        ServerReachability reachability;
+        reachability.reachable = state.reachable;
+        for (const auto& [name, failure] : state.failures) reachability.failures[name] = failure.message;
+        reachability.checking = state.refreshing;
+        reachability.lastCheckedAt = state.lastCheckedAt;
+        return reachability;
+    }
+
+private:
+    bool following_ = false;
+};
+
 QWidget* wrappingRow(const std::vector<QWidget*>& items) {
     auto* row = new QWidget;
     auto* layout = new WrappingRowLayout(row);
@@ -63,12 +93,22 @@ QWidget* matchStatusChips(const DashboardSectionContext& context) {
     return wrappingRow(chips);
 }
 
-QWidget* serversPart(const std::vector<ServerActivity>& activities, const QDateTime& now) {
-    const ServerReachability reachability;  // no reachability check in this build
+QWidget* serversPart(const std::vector<ServerActivity>& activities, const ServerReachability& reachability,
+                     const QDateTime& now, const std::function<void()>& checkServers) {
     auto* part = new QWidget;
     auto* layout = new QVBoxLayout(part);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(toneLabel(QStringLiteral("Servers"), 14, TextTone::Primary, 600));
+    auto* header = new QHBoxLayout;
+    header->addWidget(toneLabel(QStringLiteral("Servers"), 14, TextTone::Primary, 600), 1);
+    if (checkServers && hasRemoteServer(activities)) {
+        QPushButton* check =
+            secondaryButton(reachability.checking ? QStringLiteral("Checking…") : QStringLiteral("Check now"));
+        check->setObjectName(QStringLiteral("dashboard-servers-check-now"));
+        check->setEnabled(!reachability.checking);
+        QObject::connect(check, &QPushButton::clicked, check, [checkServers] { checkServers(); });
+        header->addWidget(check);
+    }
+    layout->addLayout(header);
     layout->addWidget(toneLabel(serversSubtitle(activities, reachability, now), 12, TextTone::Muted));
     if (activities.empty()) {
         auto* empty = new QWidget;
@@ -145,7 +185,9 @@ QWidget* buildMetadataServersSection(DashboardSectionContext& context) {
     const ServerActivityState* activity = holder.follow(context);
     const QDateTime now =
         context.services.clock != nullptr ? context.services.clock->now() : QDateTime::currentDateTime();
-    layout->addWidget(serversPart(activity != nullptr ? activity->activities() : std::vector<ServerActivity>{}, now));
+    auto& health = context.states.get<ServerHealthHolder>(QStringLiteral("metadata_servers.health"), context.view);
+    layout->addWidget(serversPart(activity != nullptr ? activity->activities() : std::vector<ServerActivity>{},
+                                  health.follow(context), now, context.services.checkServers));
     if (!summary.recentWatchSummary.empty() || summary.totalWatchTimeSeconds > 0) {
         layout->addWidget(watchActivity(summary));
     }

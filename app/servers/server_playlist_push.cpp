@@ -1,0 +1,116 @@
+#include "app/servers/server_playlist_push.h"
+
+#include "app/servers/media_browser_connection.h"
+#include "app/servers/plex_connection.h"
+#include "app/servers/saved_server_connections.h"
+#include "app/servers/server_json.h"
+
+#include <QStringList>
+
+#include <map>
+
+namespace vlx::servers {
+namespace {
+
+QString notAcceptedText(const QString& serverType) {
+    return serverLabel(serverType) +
+           u" did not accept the playlist. Check the server is reachable and that its items exist there.";
+}
+
+// The server's keys of the playlist's files in playing order; the files it
+// does not know go to `missing`.
+QStringList keysOfFiles(const ServerPlaylist& playlist, const std::map<QString, QString>& byPath,
+                        std::vector<QString>& missing) {
+    QStringList keys;
+    for (const QString& path : playlist.filePaths) {
+        const auto found = byPath.find(path);
+        if (found == byPath.end()) {
+            missing.push_back(path);
+            continue;
+        }
+        keys.append(found->second);
+    }
+    return keys;
+}
+
+Result<std::map<QString, QString>> plexKeysByPath(const PlexConnection& plex) {
+    const auto libraries = plex.getLibraries();
+    if (!libraries) return tl::make_unexpected(libraries.error().message());
+    std::map<QString, QString> byPath;
+    for (const ServerLibrary& library : *libraries) {
+        const auto items = plex.getLibraryItems(library.key);
+        if (!items) return tl::make_unexpected(items.error().message());
+        for (const ServerMediaItem& item : *items) {
+            if (item.filePath && !item.filePath->isEmpty() && item.serverGuid) byPath.emplace(*item.filePath, *item.serverGuid);
+        }
+    }
+    return byPath;
+}
+
+Result<ServerPlaylistPushed> pushToPlex(const ServerPlaylist& playlist, const PlaylistPushTarget& target,
+                                        const ServerCertificateOptions& certificate) {
+    const ServerRequest request = plexRequest(target.url, target.token, certificate);
+    const QString machine = plexMachineIdentifier(request);
+    if (machine.isEmpty()) return tl::make_unexpected(notAcceptedText(target.serverType));
+    const PlexConnection plex(target.url, target.token, certificate);
+    const auto byPath = plexKeysByPath(plex);
+    if (!byPath) return tl::make_unexpected(byPath.error());
+    ServerPlaylistPushed pushed;
+    const QStringList keys = keysOfFiles(playlist, *byPath, pushed.missingFiles);
+    if (keys.isEmpty()) return tl::make_unexpected(QStringLiteral("None of the playlist's files are on the server."));
+    const QString items = u"server://" + machine + u"/com.plexapp.plugins.library/library/metadata/" + keys.join(u',');
+    const auto answer = request.post(QStringLiteral("/playlists"), {{QStringLiteral("type"), QStringLiteral("video")},
+                                                                    {QStringLiteral("title"), playlist.name},
+                                                                    {QStringLiteral("smart"), QStringLiteral("0")},
+                                                                    {QStringLiteral("uri"), items}});
+    if (!answer) return tl::make_unexpected(notAcceptedText(target.serverType));
+    const Json* container = plexMediaContainer(*answer);
+    pushed.serverPlaylistId =
+        serverJsonText(serverJsonFirstObject(serverJsonMember(container, "Metadata")), "ratingKey").value_or(QString());
+    if (pushed.serverPlaylistId.isEmpty()) return tl::make_unexpected(notAcceptedText(target.serverType));
+    return pushed;
+}
+
+Result<ServerPlaylistPushed> pushToMediaBrowser(const ServerPlaylist& playlist, const PlaylistPushTarget& target,
+                                                const ServerCertificateOptions& certificate) {
+    if (target.userId.isEmpty())
+        return tl::make_unexpected(serverLabel(target.serverType) +
+                                   u" did not return a user to own the playlist. Check the server is reachable and "
+                                   u"the API key is valid.");
+    const ServerRequest request = mediaBrowserRequest(target.url, target.token, certificate);
+    const auto byPath = mediaBrowserPathIndex(request, target.userId);
+    if (!byPath) return tl::make_unexpected(notAcceptedText(target.serverType));
+    ServerPlaylistPushed pushed;
+    const QStringList keys = keysOfFiles(playlist, *byPath, pushed.missingFiles);
+    if (keys.isEmpty()) return tl::make_unexpected(QStringLiteral("None of the playlist's files are on the server."));
+    Json ids = Json::array();
+    for (const QString& key : keys) ids.push_back(key.toStdString());
+    const Json body{{"Name", playlist.name.toStdString()},
+                    {"Ids", ids},
+                    {"UserId", target.userId.toStdString()},
+                    {"MediaType", "Video"}};
+    // Emby takes the playlist in the query, Jellyfin in the body.
+    const ServerQuery query = target.serverType == u"emby"
+                                  ? ServerQuery{{QStringLiteral("Name"), playlist.name},
+                                                {QStringLiteral("Ids"), keys.join(u',')},
+                                                {QStringLiteral("UserId"), target.userId},
+                                                {QStringLiteral("MediaType"), QStringLiteral("Video")}}
+                                  : ServerQuery{};
+    const auto answer = request.post(QStringLiteral("/Playlists"), query, body);
+    if (!answer || !answer->json) return tl::make_unexpected(notAcceptedText(target.serverType));
+    pushed.serverPlaylistId = serverJsonText(*answer->json, "Id").value_or(QString());
+    if (pushed.serverPlaylistId.isEmpty()) return tl::make_unexpected(notAcceptedText(target.serverType));
+    return pushed;
+}
+
+}  // namespace
+
+Result<ServerPlaylistPushed> pushPlaylistToTarget(const ServerPlaylist& playlist, const PlaylistPushTarget& target,
+                                                  ServerCertificateOptions certificate) {
+    if (target.serverType == u"plex") return pushToPlex(playlist, target, certificate);
+    if (target.serverType == u"jellyfin" || target.serverType == u"emby")
+        return pushToMediaBrowser(playlist, target, certificate);
+    return tl::make_unexpected(u"A " + serverLabel(target.serverType) + u" server does not take playlists.");
+}
+
+}  // namespace vlx::servers

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "app/core/result.h"
+#include "app/servers/server_request.h"
+
+#include <QString>
+
+#include <vector>
+
+namespace vlx::servers {
+
+struct PlaylistPushTarget;
+
+// A playlist as a server takes it: its name and its files in playing order,
+// by their paths as the server reports them.
+struct ServerPlaylist {
+    QString name;
+    std::vector<QString> filePaths;
+};
+
+// What the server holds after a push: the id of its new playlist and the
+// files it does not know (left out of that playlist).
+struct ServerPlaylistPushed {
+    QString serverPlaylistId;
+    std::vector<QString> missingFiles;
+};
+
+// Writes the playlist on the target's server as a new server playlist of
+// the server's own items for these files. Plex: the machine identifier,
+// the items of every library by file, then POST "/playlists" with the
+// "server://" address of the items. Jellyfin and Emby: the target's user,
+// the path index of that user's items, then POST "/Playlists" owned by that
+// user. Refused with a sentence when the target has no user (Jellyfin,
+// Emby), when the server holds none of the files or does not answer with
+// the new playlist's id; nothing is written then. Blocking; on a worker.
+Result<ServerPlaylistPushed> pushPlaylistToTarget(const ServerPlaylist& playlist, const PlaylistPushTarget& target,
+                                                  ServerCertificateOptions certificate);
+
+}  // namespace vlx::servers

@@ -1,0 +1,248 @@
+#include "app/servers/media_browser_connection.h"
+#include "app/servers/plex_connection.h"
+
+#include "tests/support/fake_media_browser_server.h"
+#include "tests/support/fake_plex_server.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using vlx::servers::EmbyConnection;
+using vlx::servers::JellyfinConnection;
+using vlx::servers::PlexConnection;
+using vlx::servers::ServerMatchKind;
+using vlx::servers::ServerMatchTarget;
+using vlx::test::FakeMediaBrowserServer;
+using vlx::test::FakePlexServer;
+using Json = nlohmann::ordered_json;
+
+const char* const kFixToken = "fix-token";
+
+std::vector<FakePlexServer::Request> plexRequestsTo(const FakePlexServer& server, const std::string& method,
+                                                   const std::string& suffix) {
+    std::vector<FakePlexServer::Request> found;
+    for (const auto& request : server.requests()) {
+        const bool tail = request.path.size() >= suffix.size() &&
+                          request.path.compare(request.path.size() - suffix.size(), suffix.size(), suffix) == 0;
+        if (request.method == method && tail) found.push_back(request);
+    }
+    return found;
+}
+
+// The ProviderIds of a stored item, in no particular order.
+std::map<std::string, std::string> providerIds(const FakeMediaBrowserServer& server, const std::string& id) {
+    const auto item = server.item(id);
+    if (!item || !item->contains("ProviderIds")) return {};
+    return item->at("ProviderIds").get<std::map<std::string, std::string>>();
+}
+
+using Ids = std::map<std::string, std::string>;
+
+std::string param(const FakePlexServer::Request& request, const char* key) {
+    const auto found = request.params.find(key);
+    return found == request.params.end() ? std::string("<none>") : found->second;
+}
+
+// A Plex server with episode 501 of show 500 and film 700, each library on
+// the agent given.
+void holdPlexItems(FakePlexServer& server, const std::string& tvAgent, const std::string& filmAgent) {
+    server.setContainer("/library/metadata/501", {{"Metadata", {{{"ratingKey", "501"}, {"type", "episode"},
+                                                                  {"librarySectionID", "2"},
+                                                                  {"grandparentRatingKey", "500"}}}}});
+    server.setContainer("/library/metadata/500",
+                        {{"Metadata", {{{"ratingKey", "500"}, {"type", "show"}, {"librarySectionID", "2"}}}}});
+    server.setContainer("/library/metadata/700",
+                        {{"Metadata", {{{"ratingKey", "700"}, {"type", "movie"}, {"librarySectionID", "1"}}}}});
+    server.setContainer("/library/sections", {{"Directory", {{{"key", "1"}, {"agent", filmAgent}},
+                                                             {{"key", "2"}, {"agent", tvAgent}}}}});
+}
+
+struct PlexFixCase {
+    const char* name;
+    const char* itemKey;
+    ServerMatchTarget target;
+    const char* tvAgent;
+    std::map<std::string, std::vector<Json>> matchesByTerm;  // of the key that is matched
+    bool taken;
+    std::vector<std::string> searchedTerms;
+    std::string putKey;  // the key whose "/match" is written; empty: nothing written
+    std::string putGuid;
+};
+
+class PlexFixMatch : public ::testing::TestWithParam<PlexFixCase> {};
+
+TEST_P(PlexFixMatch, SearchesTheAgentAndWritesTheMatchOnlyForAPlexGuid) {
+    const PlexFixCase& c = GetParam();
+    FakePlexServer server(kFixToken);
+    ASSERT_TRUE(server.start());
+    holdPlexItems(server, c.tvAgent, "tv.plex.agents.movie");
+    const std::string matchedKey = c.target.kind == ServerMatchKind::tv ? "500" : "700";
+    for (const auto& [term, results] : c.matchesByTerm) server.setMatches(matchedKey, term, results);
+
+    PlexConnection connection(server.baseUrl(), QString::fromLatin1(kFixToken));
+    EXPECT_EQ(connection.fixMatch(QString::fromLatin1(c.itemKey), c.target), c.taken);
+
+    std::vector<std::string> terms;
+    for (const auto& search : plexRequestsTo(server, "GET", "/matches")) {
+        EXPECT_EQ(search.path, "/library/metadata/" + matchedKey + "/matches") << "searched another item than the show";
+        EXPECT_EQ(param(search, "agent"), c.target.kind == ServerMatchKind::tv ? c.tvAgent : "tv.plex.agents.movie");
+        EXPECT_EQ(param(search, "manual"), "1");
+        terms.push_back(param(search, "title"));
+    }
+    EXPECT_EQ(terms, c.searchedTerms);
+    const auto puts = plexRequestsTo(server, "PUT", "/match");
+    if (c.putKey.empty()) {
+        EXPECT_TRUE(puts.empty()) << "a match was written";
+    } else {
+        ASSERT_EQ(puts.size(), 1u);
+        EXPECT_EQ(puts.front().path, "/library/metadata/" + c.putKey + "/match");
+        EXPECT_EQ(param(puts.front(), "guid"), c.putGuid);
+        EXPECT_EQ(param(puts.front(), "name"), c.target.title.toStdString());
+        EXPECT_EQ(puts.front().token, kFixToken);
+    }
+}
+
+const Json kPlexGuidResult = {{"guid", "plex://movie/5d776"}, {"name", "The Film"}};
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PlexFixMatch,
+    ::testing::Values(
+        PlexFixCase{"filmOnTheNewAgent", "700", {ServerMatchKind::movie, QStringLiteral("The Film"), 603, std::nullopt},
+                    "tv.plex.agents.series", {{"tmdb-603", {kPlexGuidResult}}}, true, {"tmdb-603"}, "700",
+                    "plex://movie/5d776"},
+        PlexFixCase{"episodeOnALegacyAgentMatchesItsShowWithoutSearching", "501",
+                    {ServerMatchKind::tv, QStringLiteral("The Show"), 1399, 81189}, "com.plexapp.agents.thetvdb", {},
+                    true, {}, "500", "com.plexapp.agents.thetvdb://81189?lang=en"},
+        PlexFixCase{"secondaryTermWithANonPlexGuidStops", "501",
+                    {ServerMatchKind::tv, QStringLiteral("The Show"), 1399, 81189}, "tv.plex.agents.series",
+                    {{"tmdb-1399", {{{"guid", "com.plexapp.agents.none://1"}, {"name", "The Show"}}}}}, false,
+                    {"tvdb-81189", "tmdb-1399"}, "", ""},
+        PlexFixCase{"titleSearchWithTwoEqualNamesIsRefused", "700",
+                    {ServerMatchKind::movie, QStringLiteral("The Film"), 603, std::nullopt}, "tv.plex.agents.series",
+                    {{"The Film", {kPlexGuidResult, {{"guid", "plex://movie/other"}, {"name", " the film "}}}}}, false,
+                    {"tmdb-603", "The Film"}, "", ""},
+        PlexFixCase{"titleSearchWithOneEqualName", "700",
+                    {ServerMatchKind::movie, QStringLiteral("The Film"), 603, std::nullopt}, "tv.plex.agents.series",
+                    {{"The Film", {{{"guid", "plex://movie/x"}, {"name", "Another"}}, kPlexGuidResult}}}, true,
+                    {"tmdb-603", "The Film"}, "700", "plex://movie/5d776"},
+        PlexFixCase{"noTargetIdSendsNothing", "501", {ServerMatchKind::tv, QStringLiteral("The Show"), 1399, std::nullopt},
+                    "tv.plex.agents.series", {}, false, {}, "", ""}),
+    [](const ::testing::TestParamInfo<PlexFixCase>& info) { return std::string(info.param.name); });
+
+const ServerMatchTarget kShowTarget{ServerMatchKind::tv, QStringLiteral("The Show"), 1399, 81189};
+
+// Episode "ep1" of series "ser1", with episode-level ids of its own.
+void holdEpisodeOfSeries(FakeMediaBrowserServer& server, Json seriesIds) {
+    server.setDocument("/Users", Json::array({{{"Id", "u-viewer"}, {"Policy", {{"IsAdministrator", false}}}},
+                                              {{"Id", "u-admin"}, {"Policy", {{"IsAdministrator", true}}}}}));
+    server.setItem("ep1", {{"Id", "ep1"}, {"Type", "Episode"}, {"SeriesId", "ser1"},
+                           {"ProviderIds", {{"Tvdb", "555"}, {"Tmdb", "777"}}}});
+    server.setItem("ser1", {{"Id", "ser1"}, {"Type", "Series"}, {"Name", "The Show"}, {"ProviderIds", seriesIds}});
+}
+
+std::vector<FakeMediaBrowserServer::Request> postsTo(const FakeMediaBrowserServer& server, const std::string& path) {
+    std::vector<FakeMediaBrowserServer::Request> posts;
+    for (const auto& request : server.requestsTo(path)) {
+        if (request.method == "POST") posts.push_back(request);
+    }
+    return posts;
+}
+
+TEST(JellyfinFixMatch, WritesTheShowIdsOnTheSeriesOfAnEpisodeAndRefreshesIt) {
+    FakeMediaBrowserServer server(FakeMediaBrowserServer::Flavour::jellyfin, kFixToken);
+    ASSERT_TRUE(server.start());
+    holdEpisodeOfSeries(server, {{"Tvdb", "1"}, {"Imdb", "tt1"}});
+    JellyfinConnection connection(server.baseUrl(), QString::fromLatin1(kFixToken));
+
+    EXPECT_TRUE(connection.fixMatch(QStringLiteral("ep1"), kShowTarget));
+
+    EXPECT_EQ(providerIds(server, "ep1"), (Ids{{"Tvdb", "555"}, {"Tmdb", "777"}}))
+        << "the episode's own ids were overwritten with the show's";
+    EXPECT_EQ(providerIds(server, "ser1"), (Ids{{"Tvdb", "81189"}, {"Tmdb", "1399"}}));
+    EXPECT_EQ(server.item("ser1")->at("Name"), "The Show") << "the write did not carry the whole item";
+    EXPECT_EQ(server.requestsTo("/Users/u-admin/Items/ser1").size(), 1u) << "not read through the administrator";
+    const auto refresh = postsTo(server, "/Items/ser1/Refresh");
+    ASSERT_EQ(refresh.size(), 1u);
+    EXPECT_EQ(refresh.front().params.find("metadataRefreshMode")->second, "FullRefresh");
+    EXPECT_EQ(refresh.front().params.find("replaceAllMetadata")->second, "false");
+    EXPECT_EQ(refresh.front().params.find("replaceAllImages")->second, "false");
+}
+
+TEST(JellyfinFixMatch, ASeriesAlreadyOnTheTargetIsNotWritten) {
+    FakeMediaBrowserServer server(FakeMediaBrowserServer::Flavour::jellyfin, kFixToken);
+    ASSERT_TRUE(server.start());
+    holdEpisodeOfSeries(server, {{"Tmdb", "1399"}});
+    JellyfinConnection connection(server.baseUrl(), QString::fromLatin1(kFixToken));
+
+    EXPECT_TRUE(connection.fixMatch(QStringLiteral("ep1"), kShowTarget));
+    for (const auto& request : server.requests()) EXPECT_EQ(request.method, "GET") << request.path;
+}
+
+struct FailedWriteCase {
+    const char* name;
+    const char* body;
+    bool applied;
+    bool taken;
+    bool hint;
+};
+
+class JellyfinFailedWrite : public ::testing::TestWithParam<FailedWriteCase> {};
+
+TEST_P(JellyfinFailedWrite, ReadsTheItemAgainAndKeepsTheReason) {
+    const FailedWriteCase& c = GetParam();
+    FakeMediaBrowserServer server(FakeMediaBrowserServer::Flavour::jellyfin, kFixToken);
+    ASSERT_TRUE(server.start());
+    holdEpisodeOfSeries(server, {{"Tvdb", "1"}});
+    server.failItemWrites(c.body, c.applied);
+    JellyfinConnection connection(server.baseUrl(), QString::fromLatin1(kFixToken));
+
+    EXPECT_EQ(connection.fixMatch(QStringLiteral("ep1"), kShowTarget), c.taken);
+    EXPECT_TRUE(postsTo(server, "/Items/ser1/Refresh").empty()) << "refreshed after a failed write";
+    if (c.taken) {
+        EXPECT_FALSE(connection.lastError().has_value());
+        return;
+    }
+    ASSERT_TRUE(connection.lastError().has_value());
+    EXPECT_EQ(connection.lastError()->status, 500);
+    EXPECT_EQ(connection.lastError()->detail.contains(QStringLiteral("nested transaction")), c.hint);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, JellyfinFailedWrite,
+    ::testing::Values(FailedWriteCase{"landedAnyway", "SQLite Error 1: 'cannot start a transaction within a transaction'",
+                                      true, true, false},
+                      FailedWriteCase{"busyScanning", "System.InvalidOperationException: nested transaction", false,
+                                      false, true},
+                      FailedWriteCase{"otherError", "disk full", false, false, false}),
+    [](const ::testing::TestParamInfo<FailedWriteCase>& info) { return std::string(info.param.name); });
+
+TEST(EmbyFixMatch, KeepsItsUserAndImdbIdAndRefreshesWithReplacement) {
+    FakeMediaBrowserServer server(FakeMediaBrowserServer::Flavour::emby, kFixToken);
+    ASSERT_TRUE(server.start());
+    holdEpisodeOfSeries(server, {{"Tmdb", "1399"}, {"Imdb", "tt1"}});
+    EmbyConnection connection(server.baseUrl(), QString::fromLatin1(kFixToken));
+
+    EXPECT_TRUE(connection.fixMatch(QStringLiteral("ep1"), kShowTarget));
+    EXPECT_TRUE(connection.fixMatch(QStringLiteral("ep1"), kShowTarget));
+
+    EXPECT_EQ(server.requestsTo("/Users").size(), 1u) << "the user was looked up again";
+    EXPECT_EQ(providerIds(server, "ser1"), (Ids{{"Tmdb", "1399"}, {"Imdb", "tt1"}, {"Tvdb", "81189"}}));
+    EXPECT_EQ(providerIds(server, "ep1"), (Ids{{"Tvdb", "555"}, {"Tmdb", "777"}}));
+    const auto refresh = postsTo(server, "/Items/ser1/Refresh");
+    ASSERT_EQ(refresh.size(), 2u);
+    EXPECT_EQ(refresh.front().params.find("ReplaceAllMetadata")->second, "true");
+}
+
+TEST(EmbyFixMatch, AFailedWriteIsNotTaken) {
+    FakeMediaBrowserServer server(FakeMediaBrowserServer::Flavour::emby, kFixToken);
+    ASSERT_TRUE(server.start());
+    holdEpisodeOfSeries(server, {{"Tvdb", "1"}});
+    server.failItemWrites("nested transaction", false);
+    EmbyConnection connection(server.baseUrl(), QString::fromLatin1(kFixToken));
+
+    EXPECT_FALSE(connection.fixMatch(QStringLiteral("ep1"), kShowTarget));
+    EXPECT_TRUE(postsTo(server, "/Items/ser1/Refresh").empty());
+}
+
+}  // namespace
