@@ -1,0 +1,114 @@
+#pragma once
+
+#include "app/library/scan/ffmpeg_tools.h"
+#include "app/media/transcode/gpu_capability_report.h"
+#include "app/media/transcode/queue/converted_output_placement.h"
+#include "app/media/transcode/queue/ffmpeg_engine.h"
+#include "app/media/transcode/queue/transcode_job_intake.h"
+#include "app/media/transcode/queue/transcode_job_store.h"
+#include "app/media/transcode/queue/transcode_queue_state.h"
+
+#include <QFuture>
+#include <QHash>
+#include <QObject>
+#include <QSet>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <stop_token>
+#include <vector>
+
+class QThreadPool;
+
+namespace vlx {
+
+class LibraryDatabase;
+
+// The one owner of the transcode queue's jobs. Lives on the UI thread, where
+// its state changes; each run and each add's probe runs on a worker of its
+// pool and reports back by queued call. Keeps the jobs in queue order, starts
+// up to the running limit (never two that read or write the same file),
+// publishes a snapshot after every change (`jobsChanged`), and is the only
+// writer of the jobs' rows (through its store).
+class TranscodeQueueService : public QObject {
+    Q_OBJECT
+public:
+    static constexpr std::chrono::seconds kAutoResumeDelay{20};
+
+    struct Dependencies {
+        LibraryDatabase* database = nullptr;
+        QThreadPool* threads = nullptr;  // runs and probes
+        FfmpegEngine::Options engine;
+        FfmpegLocator locator;
+        std::function<GpuCapabilityReport()> capabilities;  // blocking; called on a worker
+        std::function<std::optional<QString>(const QString& path)> hdrFormatOf;  // blocking; none: the stored rows'
+        ReplaceOriginalStep replaceOriginal;  // empty: keepOriginalBesideAndReplace
+        std::chrono::milliseconds autoResumeDelay = kAutoResumeDelay;
+    };
+
+    explicit TranscodeQueueService(Dependencies dependencies, QObject* parent = nullptr);
+    // Stops every run and waits for them.
+    ~TranscodeQueueService() override;
+
+    // Reads the unfinished rows back (a job left running is queued again, its
+    // work file removed), then schedules the automatic resume: when a job
+    // was queued within 72 hours, processing begins after the delay.
+    QFuture<void> loadFromDb();
+    // Takes in rows other features inserted as "queued", then begins processing.
+    QFuture<void> adoptPersisted();
+
+    // Adds a file (see `prepareTranscodeJob` and `outputPathFor`); refused
+    // while the same file, profile, mode and tag is waiting, running or being
+    // added. The job is stored before the future finishes; processing begins.
+    QFuture<Result<TranscodeJob, EnqueueError>> enqueue(const TranscodeEnqueueRequest& request);
+
+    void beginProcessing();
+    void pumpQueue();
+    // Set by the pipeline lanes; clamped to 1..4.
+    void setRunningLimit(int limit);
+    int runningLimit() const { return runningLimit_; }
+    bool isProcessing() const { return processingActive_; }
+    bool isAutoResumePending() const { return autoResumePending_; }
+
+    // A running job is asked to stop (its run ends it cancelled); a waiting
+    // one leaves the queue, stored as cancelled. False when the job is
+    // unknown or finished.
+    bool cancelJob(int jobNumber);
+
+    std::vector<TranscodeJob> snapshot() const;
+    std::optional<QString> transcodeStateLabel(const QString& path) const;
+
+Q_SIGNALS:
+    void jobsChanged(const std::vector<TranscodeJob>& jobs);
+
+private:
+    void notifyJobsChanged(const TranscodeJobPtr& job = nullptr);
+    QFuture<void> persist(const TranscodeJobPtr& job);
+    void startRun(const TranscodeJobPtr& job);
+    void finishRun(const TranscodeJobPtr& job, const TranscodeJob& ended);
+    void appendJobs(std::vector<TranscodeJob> jobs);
+    void scheduleAutoResume();
+    bool anyRecentJob() const;
+    std::optional<EnqueueError> duplicateOf(const TranscodeEnqueueRequest& request) const;
+
+    Dependencies deps_;
+    TranscodeJobStore store_;
+    FfmpegEngine engine_;
+    std::vector<TranscodeJobPtr> jobs_;
+    std::vector<TranscodeJobPtr> running_;
+    QHash<const TranscodeJob*, std::shared_ptr<std::stop_source>> cancelTokens_;
+    QHash<const TranscodeJob*, QFuture<TranscodeJob>> runs_;
+    QList<QFuture<void>> storeReads_;  // loads and adoptions under way on a worker
+    QSet<const TranscodeJob*> inserting_;  // first write under way: later writes wait for its id
+    QSet<const TranscodeJob*> dirty_;      // changed while its first write was under way
+    bool processingActive_ = false;
+    bool autoResumePending_ = false;
+    int runningLimit_ = 1;
+    QSet<QString> startingKeys_;
+    QHash<QString, QString> pendingAddKeys_;
+};
+
+}  // namespace vlx
+
+Q_DECLARE_METATYPE(std::vector<vlx::TranscodeJob>)
