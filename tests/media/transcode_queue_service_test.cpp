@@ -127,7 +127,7 @@ protected:
 
     TranscodeEnqueueRequest request(TranscodeOutputMode mode, std::optional<QString> tag = std::nullopt) const {
         TranscodeEnqueueRequest made;
-        made.path = clip;
+        made.inputPath = clip;
         made.outputMode = mode;
         made.profile = profile;
         made.versionTag = std::move(tag);

@@ -1,4 +1,5 @@
 #include "app/media/transcode/transcode_provider.h"
+#include "app/media/transcode/queue/transcode_queue_service.h"
 
 #include "app/core/core_provider.h"
 #include "app/db/db_provider.h"
@@ -66,6 +67,22 @@ TranscodeAnalysisController& TranscodeProvider::analysis() {
         controller->loadCachedAnalysis();
         return controller;
     });
+}
+
+TranscodeQueueService& TranscodeProvider::transcodeQueue() {
+    return queue_.get([this] {
+        TranscodeQueueService::Dependencies deps;
+        deps.database = db_.databaseHandle().get();
+        deps.threads = &core_.backgroundThreads();
+        deps.capabilities = [this] { return gpuCapabilities().getGpuCapabilities().result(); };
+        return std::make_unique<TranscodeQueueService>(std::move(deps));
+    });
+}
+
+void TranscodeProvider::startTranscodeQueue() {
+    if (queueStarted_) return;
+    queueStarted_ = true;
+    (void)transcodeQueue().loadFromDb();  // the queue announces what it restored
 }
 
 }  // namespace vlx

@@ -12,6 +12,7 @@ class DbProvider;
 class GpuCapabilityService;
 class LibraryProvider;
 class TranscodeAnalysisController;
+class TranscodeQueueService;
 class TranscodeSampleCache;
 class TranscodeSampleService;
 
@@ -28,6 +29,11 @@ public:
     GpuCapabilityService& gpuCapabilities();
     TranscodeSampleCache& sampleCache();
     TranscodeAnalysisController& analysis();
+    // The transcode queue, on this provider's thread.
+    TranscodeQueueService& transcodeQueue();
+    // Reads the unfinished jobs back once after start (the automatic resume
+    // follows); after the start-up recovery of file operations.
+    void startTranscodeQueue();
     // The Shrink & Convert tab shown last, for the whole run.
     int& shrinkConvertTabIndex() { return shrinkConvertTab_; }
 
@@ -41,6 +47,8 @@ private:
     Lazy<TranscodeSampleCache> samples_;
     Lazy<TranscodeSampleService> sampler_;
     Lazy<TranscodeAnalysisController> analysis_{*this, "The transcode analysis"};
+    Lazy<TranscodeQueueService> queue_{*this, "The transcode queue"};
+    bool queueStarted_ = false;
 };
 
 }  // namespace vlx

@@ -80,7 +80,7 @@ TranscodeSourceFacts probeSourceFacts(const FfmpegLocator& locator, const QStrin
 
 QString transcodeAddKey(const TranscodeEnqueueRequest& request) {
     return QStringLiteral("%1|%2|%3|%4")
-        .arg(transcodePathKey(request.path))
+        .arg(transcodePathKey(request.inputPath))
         .arg(request.profile.id)
         .arg(transcodeOutputModeName(request.outputMode), request.versionTag.value_or(QString()));
 }
@@ -113,13 +113,13 @@ Result<TranscodeJob, EnqueueError> prepareTranscodeJob(const TranscodeEnqueueReq
             versionTagProblem(request.outputMode, request.versionTag.value_or(QString()))) {
         return tl::make_unexpected(EnqueueError{EnqueueRefusal::badVersionTag, *problem});
     }
-    const QFileInfo input(request.path);
+    const QFileInfo input(request.inputPath);
     if (!input.isFile()) {
         return tl::make_unexpected(EnqueueError{EnqueueRefusal::missingInput,
-                                                QStringLiteral("Input file does not exist: %1").arg(request.path)});
+                                                QStringLiteral("Input file does not exist: %1").arg(request.inputPath)});
     }
-    const TranscodeSourceFacts facts = probeSourceFacts(environment.locator, request.path);
-    const std::optional<QString> hdr = environment.hdrFormatOf ? environment.hdrFormatOf(request.path) : std::nullopt;
+    const TranscodeSourceFacts facts = probeSourceFacts(environment.locator, request.inputPath);
+    const std::optional<QString> hdr = environment.hdrFormatOf ? environment.hdrFormatOf(request.inputPath) : std::nullopt;
     const QString plannedEncoder = encoderForProfile(request.profile, environment.capabilities);
     const QString verifiedEncoder = runnableEncoderFor(request.profile, environment.capabilities);
     if (hdrEncoderWarning(verifiedEncoder, request.profile, hdr) && !request.acceptHdrLoss) {
@@ -132,7 +132,7 @@ Result<TranscodeJob, EnqueueError> prepareTranscodeJob(const TranscodeEnqueueReq
 
     TranscodeJob job;
     job.status = TranscodeStatus::queued;
-    job.inputPath = request.path;
+    job.inputPath = request.inputPath;
     job.profileId = request.profile.id;
     job.profileName = request.profile.name;
     job.outputMode = request.outputMode;
@@ -149,7 +149,7 @@ Result<TranscodeJob, EnqueueError> prepareTranscodeJob(const TranscodeEnqueueReq
     job.sourceHeight = facts.height;
     job.kind = TranscodeJobKind::transcode;
     job.hdrLost = hdrEncoderWarning(plannedEncoder, request.profile, hdr).has_value();
-    job.displayName = QFileInfo(resolveOnDiskCase(request.path)).fileName();
+    job.displayName = QFileInfo(resolveOnDiskCase(request.inputPath)).fileName();
     if (facts.durationSec.value_or(0.0) > 0.0) {
         const double fps = estimatedEncoderFps(plannedEncoder, facts.resolutionLabel);
         if (fps > 0.0) job.estimatedEncodeTime = std::chrono::seconds(std::llround(*facts.durationSec * 24.0 / fps));

@@ -18,7 +18,7 @@ class LibraryDatabase;
 
 // One request to convert one file with one profile.
 struct TranscodeEnqueueRequest {
-    QString path;
+    QString inputPath;
     TranscodeOutputMode outputMode = TranscodeOutputMode::replaceOriginal;
     TranscodeProfile profile;
     std::optional<QString> versionTag;  // a new version's tag; none: the profile's name stands in

@@ -226,7 +226,7 @@ bool TranscodeQueueService::cancelJob(int jobNumber) {
 }
 
 std::optional<EnqueueError> TranscodeQueueService::duplicateOf(const TranscodeEnqueueRequest& request) const {
-    const QString key = transcodePathKey(request.path);
+    const QString key = transcodePathKey(request.inputPath);
     const QString tag = request.versionTag.value_or(QString());
     const bool queuedAlready = std::any_of(jobs_.begin(), jobs_.end(), [&](const TranscodeJobPtr& job) {
         return job->profileId == request.profile.id && job->outputMode == request.outputMode &&
@@ -234,7 +234,7 @@ std::optional<EnqueueError> TranscodeQueueService::duplicateOf(const TranscodeEn
                isActiveTranscodeStatus(job->status);
     });
     if (!queuedAlready && !pendingAddKeys_.contains(transcodeAddKey(request))) return std::nullopt;
-    const QString label = transcodeStateLabel(request.path).value_or(QStringLiteral("Starting…"));
+    const QString label = transcodeStateLabel(request.inputPath).value_or(QStringLiteral("Starting…"));
     return EnqueueError{EnqueueRefusal::alreadyQueued,
                         QStringLiteral("This file is already being converted (%1)").arg(label.toLower())};
 }
@@ -243,10 +243,10 @@ QFuture<EnqueueResult> TranscodeQueueService::enqueue(const TranscodeEnqueueRequ
     if (std::optional<EnqueueError> duplicate = duplicateOf(request)) {
         return QtFuture::makeReadyFuture(refusedWith(std::move(*duplicate)));
     }
-    const QString pathKey = transcodePathKey(request.path);
+    const QString pathKey = transcodePathKey(request.inputPath);
     const QString addKey = transcodeAddKey(request);
     startingKeys_.insert(pathKey);
-    pendingAddKeys_.insert(addKey, request.path);
+    pendingAddKeys_.insert(addKey, request.inputPath);
     Q_EMIT jobsChanged(snapshot());
 
     auto promise = std::make_shared<QPromise<EnqueueResult>>();
@@ -270,7 +270,7 @@ QFuture<EnqueueResult> TranscodeQueueService::enqueue(const TranscodeEnqueueRequ
             if (!prepared) return settle(std::move(prepared));
             QSet<QString> outputs;
             for (const TranscodeJobPtr& job : jobs_) outputs.insert(transcodePathKey(job->outputPath));
-            const std::optional<QString> output = outputPathFor(resolveOnDiskCase(request.path), request.profile,
+            const std::optional<QString> output = outputPathFor(resolveOnDiskCase(request.inputPath), request.profile,
                                                                 request.outputMode, request.versionTag, outputs);
             if (!output) {
                 return settle(refusedWith({EnqueueRefusal::noFreeName,

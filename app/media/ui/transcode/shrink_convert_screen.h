@@ -2,10 +2,9 @@
 
 #include "app/core/result.h"
 #include "app/db/tables/transcode_profiles.h"
-#include "app/db/tables/transcode_queue_items.h"
 #include "app/media/transcode/gpu_capability_report.h"
 #include "app/media/transcode/transcode_estimate.h"
-#include "app/media/transcode/transcode_job_queue.h"
+#include "app/media/transcode/queue/transcode_job_intake.h"
 
 #include <QFuture>
 #include <QWidget>
@@ -33,9 +32,10 @@ struct ShrinkConvertServices {
     // failed) and the deletion of one.
     std::function<std::optional<std::vector<TranscodeProfileRow>>()> customProfileRows;
     std::function<bool(qint64 id)> deleteProfile;
-    std::function<tl::expected<qint64, QueueTranscodeError>(const QueueTranscodeRequest&)> queueTranscode;
-    // The transcode queue's jobs, in id order (a short blocking read).
-    std::function<std::vector<TranscodeQueueItem>()> queuedJobs;
+    // Adds a file to the transcode queue; the future finishes on the UI thread.
+    std::function<QFuture<Result<TranscodeJob, EnqueueError>>(const TranscodeEnqueueRequest&)> queueTranscode;
+    // The transcode queue's jobs, in queue order.
+    std::function<std::vector<TranscodeJob>()> queuedJobs;
     SettingsStore* settings = nullptr;
     // The selected tab, kept for the whole run: 0 Analysis, 1 Queue,
     // 2 Profiles, 3 HDR info, 4 Tracks.
