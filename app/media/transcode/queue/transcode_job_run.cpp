@@ -11,6 +11,7 @@
 #include "app/media/transcode/surgery/track_plan_json.h"
 #include "app/media/transcode/surgery/track_surgery_plan.h"
 #include "app/media/transcode/transcode_args.h"
+#include "app/platform/crash_points.h"
 #include "app/platform/file_ops/file_removal.h"
 #include "app/platform/file_ops/target_path_registry.h"
 #include "app/rename/trash/trash_service.h"
@@ -130,6 +131,7 @@ FfmpegRunResult JobRun::runFfmpeg(const QStringList& arguments) {
         }
         job_.speed = progress.speed;
         tell();
+        crashPoint("transcode-mid-encode");
     };
     return env_.engine->runFfmpegArgs(arguments, options);
 }
@@ -360,6 +362,7 @@ TranscodeJob JobRun::run() {
         recordPartialOutput();
         return job_;
     }
+    crashPoint("transcode-after-encode");
     if (stop_.stop_requested()) {
         job_.status = TranscodeStatus::cancelled;
         recordPartialOutput();
@@ -367,6 +370,7 @@ TranscodeJob JobRun::run() {
     }
     if (!outputPassesChecks(*profile, source, plan)) return job_;
     if (!placeOutput(*profile)) return job_;
+    crashPoint("transcode-after-place");
     job_.status = TranscodeStatus::completed;
     job_.completedAt = QDateTime::currentDateTime();
     job_.progress = 1.0;
