@@ -360,4 +360,61 @@ TEST_F(TranscodeQueueServiceTest, AVersionWhoseNameWasTakenMeanwhileGoesToTheNex
     EXPECT_EQ(firstCodec(ended.outputPath), QStringLiteral("h264"));
 }
 
+// A graphics-card encode that fails is tried once more on the processor.
+TEST_F(TranscodeQueueServiceTest, AFailedGraphicsCardEncodeIsRetriedOnceInSoftware) {
+    struct Case {
+        const char* script;
+        TranscodeStatus status;
+        std::optional<QString> message;
+    };
+    const std::vector<Case> cases{
+        // The card's encoder fails; the processor's works.
+        {"case \"$*\" in *nvenc*) exit 1;; esac\nexec /usr/bin/ffmpeg \"$@\"\n", TranscodeStatus::completed,
+         std::nullopt},
+        {"case \"$*\" in *nvenc*) exit 1;; esac\nexit 3\n", TranscodeStatus::failed,
+         QStringLiteral("FFmpeg failed with both GPU (exit 1) and software (exit 3) encoders")},
+    };
+    HardwareEncoder nvenc;
+    nvenc.name = QStringLiteral("h264_nvenc");
+    nvenc.codec = QStringLiteral("h264");
+    nvenc.vendor = GpuVendor::nvidia;
+    report.encoders = {nvenc};
+    report.verified = {QStringLiteral("h264_nvenc")};
+    TranscodeProfile gpuProfile = profile;
+    gpuProfile.videoCodecKey.reset();
+    gpuProfile.useGpuAcceleration = true;
+    TranscodeProfileRow row;
+    row.name = QStringLiteral("GPU H264");
+    row.targetVideoCodec = QStringLiteral("h264");
+    row.presetKey = QStringLiteral("ultrafast");
+    row.useGpuAcceleration = true;
+    ASSERT_TRUE(saveTranscodeProfile(*database, row));
+
+    int number = 0;
+    for (const Case& c : cases) {
+        const FfmpegEngine engine(scriptEngine(QByteArray(c.script)));
+        TranscodeJob job;
+        job.jobNumber = ++number;
+        job.inputPath = clip;
+        job.outputPath = QDir(media).filePath(QStringLiteral("clip [gpu%1].mkv").arg(number));
+        job.profileId = row.id;
+        job.profileName = row.name;
+        job.outputMode = TranscodeOutputMode::spawnVersion;
+        TranscodeRunEnvironment environment;
+        environment.database = database.get();
+        environment.engine = &engine;
+        environment.locator = FfmpegLocator(std::nullopt, QStringLiteral("/usr/bin"));
+        environment.capabilities = report;
+        QStringList proven;
+        environment.hardwareEncoderProven = [&](const QString& encoder) { proven << encoder; };
+        const TranscodeJob ended = runQueueJob(job, environment, {});
+        EXPECT_EQ(ended.status, c.status) << c.script;
+        EXPECT_EQ(ended.errorMessage, c.message) << c.script;
+        EXPECT_TRUE(proven.isEmpty());  // the card never converted anything
+        EXPECT_EQ(QFileInfo::exists(job.outputPath), c.status == TranscodeStatus::completed);
+        EXPECT_FALSE(QFileInfo::exists(transcodeWorkPathFor(job.outputPath)));
+    }
+    EXPECT_EQ(hashOf(clip), originalHash);
+}
+
 }  // namespace

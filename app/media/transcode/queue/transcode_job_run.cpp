@@ -58,6 +58,7 @@ private:
     FfmpegRunResult runFfmpeg(const QStringList& arguments);
     bool encode(const TranscodeProfile& profile, const std::optional<TrackInventory>& inventory,
                 const std::optional<TrackSurgeryPlan>& plan);
+    void noteHardwareSuccess(const TranscodeProfile& profile) const;
     bool outputPassesChecks(const TranscodeProfile& profile, const std::optional<TrackProbe>& source,
                             const std::optional<TrackSurgeryPlan>& plan);
     bool placeOutput(const TranscodeProfile& profile);
@@ -136,6 +137,12 @@ FfmpegRunResult JobRun::runFfmpeg(const QStringList& arguments) {
     return env_.engine->runFfmpegArgs(arguments, options);
 }
 
+void JobRun::noteHardwareSuccess(const TranscodeProfile& profile) const {
+    if (!profile.useGpuAcceleration || !env_.hardwareEncoderProven) return;
+    const QString encoder = encoderForProfile(profile, env_.capabilities);
+    if (isTableHardwareEncoder(encoder)) env_.hardwareEncoderProven(encoder);
+}
+
 QString exitText(const FfmpegRunResult& ran) {
     return QString::number(ran.outcome == FfmpegRunOutcome::finished ? ran.exitCode : -1);
 }
@@ -144,8 +151,9 @@ QString exitText(const FfmpegRunResult& ran) {
 // encode); true when ffmpeg succeeded. Otherwise the job has its outcome.
 bool JobRun::encode(const TranscodeProfile& profile, const std::optional<TrackInventory>& inventory,
                     const std::optional<TrackSurgeryPlan>& plan) {
+    const std::optional<QString> hdr = !plan && env_.hdrFormatOf ? env_.hdrFormatOf(job_.inputPath) : std::nullopt;
     const auto argumentsFor = [&](const TranscodeProfile& recipe) {
-        return buildTranscodeArgs(recipe, job_.inputPath, workPath_, env_.capabilities, inventory, std::nullopt);
+        return buildTranscodeArgs(recipe, job_.inputPath, workPath_, env_.capabilities, inventory, hdr);
     };
     FfmpegRunResult ran =
         runFfmpeg(plan ? trackSurgeryArgs(job_.inputPath, workPath_, *plan) : argumentsFor(profile));
@@ -153,7 +161,10 @@ bool JobRun::encode(const TranscodeProfile& profile, const std::optional<TrackIn
         job_.status = TranscodeStatus::cancelled;
         return false;
     }
-    if (ran.succeeded()) return true;
+    if (ran.succeeded()) {
+        if (!plan) noteHardwareSuccess(profile);
+        return true;
+    }
     if (ran.outcome == FfmpegRunOutcome::ffmpegMissing) {
         fail(QStringLiteral("FFmpeg is not installed — transcoding needs it. Install it from the Dashboard (Install "
                             "FFmpeg) and retry."));
@@ -180,9 +191,10 @@ bool JobRun::encode(const TranscodeProfile& profile, const std::optional<TrackIn
     job_.errorMessage.reset();
     job_.progress = 0.0;
     job_.projectedOutputBytes.reset();
-    tell();
     TranscodeProfile software = profile;
     software.useGpuAcceleration = false;
+    if (hdrEncoderWarning(encoderForProfile(software, env_.capabilities), software, hdr)) job_.hdrLost = true;
+    tell();
     const FfmpegRunResult retried = runFfmpeg(argumentsFor(software));
     if (stop_.stop_requested() || retried.outcome == FfmpegRunOutcome::cancelled) {
         job_.status = TranscodeStatus::cancelled;

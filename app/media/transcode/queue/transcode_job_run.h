@@ -20,6 +20,10 @@ struct TranscodeRunEnvironment {
     const FfmpegEngine* engine = nullptr;
     FfmpegLocator locator;  // ffprobe for the stream checks
     GpuCapabilityReport capabilities = GpuCapabilityReport::empty();
+    // The HDR format of the input, for tone mapping; none when unknown. Blocking.
+    std::function<std::optional<QString>(const QString& path)> hdrFormatOf;
+    // Hears a hardware encoder that has just converted a file successfully.
+    std::function<void(const QString& encoder)> hardwareEncoderProven;
     // What a replace does with the original; empty: keepOriginalBesideAndReplace.
     ReplaceOriginalStep replaceOriginal;
     // The queue's jobs ahead of this one, in queue order, as they stood when

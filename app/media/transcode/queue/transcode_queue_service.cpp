@@ -162,6 +162,8 @@ void TranscodeQueueService::startRun(const TranscodeJobPtr& job) {
     environment.engine = &engine_;
     environment.locator = deps_.locator;
     environment.replaceOriginal = deps_.replaceOriginal;
+    environment.hdrFormatOf = deps_.hdrFormatOf;
+    environment.hardwareEncoderProven = deps_.hardwareEncoderProven;
     for (const TranscodeJobPtr& earlier : jobs_) {
         if (earlier == job) break;
         environment.earlierJobs.push_back(*earlier);

@@ -44,6 +44,7 @@ public:
         std::function<GpuCapabilityReport()> capabilities;  // blocking; called on a worker
         std::function<std::optional<QString>(const QString& path)> hdrFormatOf;  // blocking; none: the stored rows'
         ReplaceOriginalStep replaceOriginal;  // empty: keepOriginalBesideAndReplace
+        std::function<void(const QString& encoder)> hardwareEncoderProven;  // on a worker
         std::chrono::milliseconds autoResumeDelay = kAutoResumeDelay;
     };
 
