@@ -417,4 +417,75 @@ TEST_F(TranscodeQueueServiceTest, AFailedGraphicsCardEncodeIsRetriedOnceInSoftwa
     EXPECT_EQ(hashOf(clip), originalHash);
 }
 
+TEST_F(TranscodeQueueServiceTest, PartialOutputsOfFailedJobsAreDeletedOnlyWhenAskedAndForgottenOtherwise) {
+    auto queue = service(scriptEngine("for last; do :; done\nprintf 'half' > \"$last\"\nexit 1\n"));
+    std::vector<int> numbers;
+    for (const char* tag : {"a", "b"}) {
+        const auto job = added(queue->enqueue(request(TranscodeOutputMode::spawnVersion, QString::fromLatin1(tag))));
+        ASSERT_TRUE(job);
+        numbers.push_back(job->jobNumber);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return hasEnded(*queue, job->jobNumber); }, 20000));
+        EXPECT_EQ(jobNumbered(*queue, job->jobNumber)->errorMessage, QStringLiteral("FFmpeg exited with code 1"));
+    }
+    const auto partials = queue->partialOutputs();
+    ASSERT_EQ(partials.size(), 2u);
+    for (const auto& partial : partials) {
+        EXPECT_EQ(partial.bytes, 4);
+        EXPECT_EQ(test::readFile(partial.path), QByteArray("half"));
+        EXPECT_TRUE(QFileInfo::exists(partial.path + QStringLiteral(".meta.json")));
+    }
+
+    auto deleted = queue->deletePartialOutput(numbers[0]);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return deleted.isFinished(); }, 10000));
+    EXPECT_TRUE(deleted.result());
+    EXPECT_FALSE(QFileInfo::exists(partials[0].path));
+    EXPECT_FALSE(QFileInfo::exists(partials[0].path + QStringLiteral(".meta.json")));
+    queue->forgetPartialOutput(numbers[1]);
+    EXPECT_TRUE(queue->partialOutputs().empty());
+    EXPECT_TRUE(QFileInfo::exists(partials[1].path));  // forgotten, not touched
+
+    auto cleared = queue->clearFailed(true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return cleared.isFinished(); }, 10000));
+    EXPECT_TRUE(queue->snapshot().empty());
+    EXPECT_TRUE(QFileInfo::exists(partials[1].path));  // no longer the queue's to delete
+    EXPECT_EQ(hashOf(clip), originalHash);
+}
+
+TEST_F(TranscodeQueueServiceTest, RemovingARestoredReplaceJobTrashesItsInProgressOutputButNotAVersionsFile) {
+    const auto row = [&](const char* mode, const char* output) {
+        TranscodeQueueItem item;
+        item.inputPath = clip;
+        item.outputPath = QDir(media).filePath(QString::fromLatin1(output));
+        item.profileId = profile.id;
+        item.profileName = profile.name;
+        item.outputMode = QString::fromLatin1(mode);
+        item.queuedAt = QDateTime::currentDateTime();
+        EXPECT_TRUE(saveTranscodeQueueItem(*database, item));
+        return test::writeFile(media, QString::fromLatin1(output), "left by an earlier run");
+    };
+    const QString inProgress = row("replaceOriginal", "clip_transcoding (2).mkv");
+    const QString versionFile = row("spawnVersion", "clip_TRANSCODING (3).mp4");
+
+    auto queue = service(systemEngine(), 1h);
+    auto loaded = queue->loadFromDb();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return loaded.isFinished(); }, 10000));
+    QList<int> numbers;
+    for (const TranscodeJob& job : queue->snapshot()) numbers << job.jobNumber;
+    ASSERT_EQ(queue->removeJobs(numbers), 2);
+    EXPECT_TRUE(queue->snapshot().empty());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !QFileInfo::exists(inProgress); }, 10000));
+    EXPECT_TRUE(QFileInfo::exists(versionFile));
+    const QStringList trashed = mediaFiles().filter(QStringLiteral(".vlx-trash/"));
+    EXPECT_EQ(trashed.filter(QStringLiteral("clip_transcoding (2).mkv")).size(), 2) << trashed.join(u',').toStdString();
+    // Stored as cancelled: a later start restores neither.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            const auto rows = database->run([](DbSession& session) { return allTranscodeQueueItems(session); });
+            return rows && std::all_of(rows->begin(), rows->end(), [](const TranscodeQueueItem& r) {
+                       return r.status == QStringLiteral("cancelled");
+                   });
+        },
+        10000));
+}
+
 }  // namespace

@@ -38,7 +38,7 @@ TranscodeQueueService::TranscodeQueueService(Dependencies dependencies, QObject*
 TranscodeQueueService::~TranscodeQueueService() {
     for (const auto& stop : std::as_const(cancelTokens_)) stop->request_stop();
     for (QFuture<TranscodeJob>& run : runs_) run.waitForFinished();
-    for (QFuture<void>& read : storeReads_) read.waitForFinished();
+    for (QFuture<void>& read : workerTasks_) read.waitForFinished();
 }
 
 std::vector<TranscodeJob> TranscodeQueueService::snapshot() const {
@@ -86,7 +86,7 @@ void TranscodeQueueService::appendJobs(std::vector<TranscodeJob> jobs) {
 QFuture<void> TranscodeQueueService::loadFromDb() {
     QFuture<std::vector<TranscodeJob>> read =
         QtConcurrent::run(deps_.threads, [this] { return store_.loadFromDb(); });
-    storeReads_.append(QFuture<void>(read));
+    workerTasks_.append(QFuture<void>(read));
     return read.then(this, [this](std::vector<TranscodeJob> restored) {
             const bool any = !restored.empty();
             appendJobs(std::move(restored));
@@ -102,7 +102,7 @@ QFuture<void> TranscodeQueueService::adoptPersisted() {
     }
     QFuture<std::vector<TranscodeJob>> read =
         QtConcurrent::run(deps_.threads, [this, held] { return store_.adoptPersisted(held); });
-    storeReads_.append(QFuture<void>(read));
+    workerTasks_.append(QFuture<void>(read));
     return read.then(this, [this](std::vector<TranscodeJob> adopted) {
             appendJobs(std::move(adopted));
             Q_EMIT jobsChanged(snapshot());
@@ -221,8 +221,7 @@ bool TranscodeQueueService::cancelJob(int jobNumber) {
     }
     if (job->status != TranscodeStatus::queued && job->status != TranscodeStatus::pending) return false;
     jobs_.erase(found);
-    job->status = TranscodeStatus::cancelled;
-    if (job->dbId) (void)persist(job);  // the row says cancelled; nobody waits for it
+    markJobCancelled(job);
     Q_EMIT jobsChanged(snapshot());
     return true;
 }

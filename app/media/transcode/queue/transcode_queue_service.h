@@ -77,6 +77,30 @@ public:
     // unknown or finished.
     bool cancelJob(int jobNumber);
 
+    // Clean-up of the queue screen (transcode_queue_cleanup.cpp).
+    struct PartialOutput {
+        int jobNumber = 0;
+        QString path;
+        qint64 bytes = 0;
+        TranscodeStatus status = TranscodeStatus::failed;
+    };
+    // Begins processing unless it is processing already.
+    void startQueue();
+    // Removes the given jobs that are not running: a waiting one is stored
+    // as cancelled first, a finished one only leaves the list. How many went.
+    int removeJobs(const QList<int>& jobNumbers);
+    // The unfinished outputs failed and cancelled runs left, in queue order.
+    std::vector<PartialOutput> partialOutputs() const;
+    // Deletes the job's unfinished output for good (the user chose to);
+    // true when nothing of it is left. A job no longer listed has nothing.
+    QFuture<bool> deletePartialOutput(int jobNumber);
+    // The queue no longer mentions the job's unfinished output; the file stays.
+    void forgetPartialOutput(int jobNumber);
+    // Removes every finished (or only every failed) job, first deleting
+    // their unfinished outputs when asked to.
+    QFuture<void> clearFinished(bool deletePartialFiles);
+    QFuture<void> clearFailed(bool deletePartialFiles);
+
     std::vector<TranscodeJob> snapshot() const;
     std::optional<QString> transcodeStateLabel(const QString& path) const;
 
@@ -92,6 +116,11 @@ private:
     void scheduleAutoResume();
     bool anyRecentJob() const;
     std::optional<EnqueueError> duplicateOf(const TranscodeEnqueueRequest& request) const;
+    TranscodeJobPtr jobNumbered(int jobNumber) const;
+    // A waiting job leaves: stored as cancelled, its in-progress output from
+    // an interrupted run moved to the trash.
+    void markJobCancelled(const TranscodeJobPtr& job);
+    QFuture<void> clearWhere(bool deletePartialFiles, const std::function<bool(const TranscodeJob&)>& which);
 
     Dependencies deps_;
     TranscodeJobStore store_;
@@ -100,7 +129,7 @@ private:
     std::vector<TranscodeJobPtr> running_;
     QHash<const TranscodeJob*, std::shared_ptr<std::stop_source>> cancelTokens_;
     QHash<const TranscodeJob*, QFuture<TranscodeJob>> runs_;
-    QList<QFuture<void>> storeReads_;  // loads and adoptions under way on a worker
+    QList<QFuture<void>> workerTasks_;  // loads, adoptions and file clean-ups handed to a worker
     QSet<const TranscodeJob*> inserting_;  // first write under way: later writes wait for its id
     QSet<const TranscodeJob*> dirty_;      // changed while its first write was under way
     bool processingActive_ = false;
