@@ -488,4 +488,80 @@ TEST_F(TranscodeQueueServiceTest, RemovingARestoredReplaceJobTrashesItsInProgres
         10000));
 }
 
+// Making a job: the HDR refusal and its consent, and a file that is gone.
+TEST_F(TranscodeQueueServiceTest, AnAddThatWouldSilentlyLoseHdrIsRefusedUnlessTheUserAgreed) {
+    struct Case {
+        const char* hdr;
+        bool accepted;
+        std::optional<EnqueueRefusal> refusal;
+        bool hdrLost;
+    };
+    const std::vector<Case> cases{
+        {"hdr10", false, EnqueueRefusal::hdrLossRefused, false},
+        {"hdr10", true, std::nullopt, true},
+        {"none", false, std::nullopt, false},
+    };
+    TranscodeProfile kvazaar = profile;  // an HEVC encoder that writes 8-bit SDR only
+    kvazaar.targetVideoCodec = QStringLiteral("hevc");
+    kvazaar.videoCodecKey = QStringLiteral("libkvazaar");
+    for (const Case& c : cases) {
+        TranscodeIntakeEnvironment environment;
+        environment.locator = FfmpegLocator(std::nullopt, QStringLiteral("/usr/bin"));
+        environment.capabilities = report;
+        environment.hdrFormatOf = [&](const QString&) { return std::optional<QString>(QString::fromLatin1(c.hdr)); };
+        TranscodeEnqueueRequest made = request(TranscodeOutputMode::spawnVersion, QStringLiteral("hevc"));
+        made.profile = kvazaar;
+        made.acceptHdrLoss = c.accepted;
+        const auto job = prepareTranscodeJob(made, environment);
+        if (c.refusal) {
+            ASSERT_FALSE(job) << c.hdr;
+            EXPECT_EQ(job.error().reason, *c.refusal);
+            EXPECT_TRUE(job.error().message.startsWith(QStringLiteral("Keeping HDR needs a graphics card")));
+            continue;
+        }
+        ASSERT_TRUE(job) << job.error().message.toStdString();
+        EXPECT_EQ(job->hdrLost, c.hdrLost) << c.hdr;
+        EXPECT_EQ(job->inputSizeBytes, QFileInfo(clip).size());
+        EXPECT_EQ(job->sourceCodec, QStringLiteral("mpeg4"));
+        EXPECT_GT(job->estimatedEncodeTime.value_or(std::chrono::seconds{0}).count(), 0);
+    }
+    TranscodeEnqueueRequest gone = request(TranscodeOutputMode::replaceOriginal);
+    gone.inputPath = QDir(media).filePath(QStringLiteral("gone.mkv"));
+    const auto missing = prepareTranscodeJob(gone, TranscodeIntakeEnvironment{FfmpegLocator(), report, {}});
+    ASSERT_FALSE(missing);
+    EXPECT_EQ(missing.error().message, QStringLiteral("Input file does not exist: ") + gone.inputPath);
+}
+
+// Two replace jobs of one file that change its container: the second finds
+// the file where the first put it and converts that.
+TEST_F(TranscodeQueueServiceTest, ASecondReplaceFollowsTheFileTheFirstOneMoved) {
+    TranscodeProfileRow row;
+    row.name = QStringLiteral("Quick MP4");
+    row.targetVideoCodec = QStringLiteral("h264");
+    row.videoCodecKey = QStringLiteral("libx264");
+    row.presetKey = QStringLiteral("ultrafast");
+    row.useGpuAcceleration = false;
+    row.outputContainer = QStringLiteral("mp4");
+    ASSERT_TRUE(saveTranscodeProfile(*database, row));
+    auto queue = service(systemEngine());
+    TranscodeEnqueueRequest toMp4 = request(TranscodeOutputMode::replaceOriginal);
+    toMp4.profile = profileFromRow(row);
+    const auto first = added(queue->enqueue(toMp4));
+    const auto second = added(queue->enqueue(request(TranscodeOutputMode::replaceOriginal)));
+    ASSERT_TRUE(first && second);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return hasEnded(*queue, second->jobNumber); }, 60000));
+    const TranscodeJob one = *jobNumbered(*queue, first->jobNumber);
+    const TranscodeJob two = *jobNumbered(*queue, second->jobNumber);
+    ASSERT_EQ(one.status, TranscodeStatus::completed) << one.errorMessage.value_or(QString()).toStdString();
+    ASSERT_EQ(two.status, TranscodeStatus::completed) << two.errorMessage.value_or(QString()).toStdString();
+    EXPECT_EQ(one.outputPath, QDir(media).filePath(QStringLiteral("clip.mp4")));
+    EXPECT_EQ(two.inputPath, one.outputPath);  // letter case kept
+    EXPECT_EQ(two.displayName, QStringLiteral("clip.mp4"));
+    EXPECT_EQ(two.outputPath, clip);
+    EXPECT_EQ(firstCodec(clip), QStringLiteral("h264"));
+    EXPECT_EQ(hashOf(QDir(media).filePath(QStringLiteral("_originals/clip.mkv"))), originalHash);
+    EXPECT_EQ(mediaFiles(), (QStringList{QStringLiteral("_originals/clip.mkv"), QStringLiteral("_originals/clip.mp4"),
+                                         QStringLiteral("clip.mkv")}));
+}
+
 }  // namespace
