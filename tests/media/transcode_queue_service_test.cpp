@@ -564,4 +564,31 @@ TEST_F(TranscodeQueueServiceTest, ASecondReplaceFollowsTheFileTheFirstOneMoved) 
                                          QStringLiteral("clip.mkv")}));
 }
 
+// Another feature inserts a queued row itself and hands it over.
+TEST_F(TranscodeQueueServiceTest, AnAdoptedRowIsTakenInOnceAndRun) {
+    auto queue = service(systemEngine());
+    TranscodeQueueItem item;
+    item.inputPath = clip;
+    item.outputPath = QDir(media).filePath(QStringLiteral("clip [boost].mkv"));
+    item.profileId = profile.id;
+    item.profileName = profile.name;
+    item.outputMode = QStringLiteral("spawnVersion");
+    item.progress = 0.4;
+    item.queuedAt = QDateTime::currentDateTime().addDays(-10);
+    ASSERT_TRUE(saveTranscodeQueueItem(*database, item));
+
+    auto adopted = queue->adoptPersisted();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return adopted.isFinished(); }, 10000));
+    ASSERT_EQ(queue->snapshot().size(), 1u);
+    const TranscodeJob job = queue->snapshot().front();
+    EXPECT_EQ(job.dbId, item.id);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return hasEnded(*queue, job.jobNumber); }, 60000));
+    EXPECT_EQ(jobNumbered(*queue, job.jobNumber)->status, TranscodeStatus::completed);
+    EXPECT_EQ(firstCodec(item.outputPath), QStringLiteral("h264"));
+
+    auto again = queue->adoptPersisted();  // its row now says completed: nothing to take
+    ASSERT_TRUE(QTest::qWaitFor([&] { return again.isFinished(); }, 10000));
+    EXPECT_EQ(queue->snapshot().size(), 1u);
+}
+
 }  // namespace
