@@ -149,7 +149,7 @@ INSTANTIATE_TEST_SUITE_P(
         return name;
     });
 
-TEST(TranscodeDriverTest, AnUnkilledVersionAndReplaceEachFinishOnce) {
+TEST(TranscodeDriverTest, AnUnkilledVersionAndReplaceEachFinishOnceAndUndoByteForByte) {
     for (const char* mode : {"version", "replace"}) {
         QTemporaryDir dir;
         ASSERT_TRUE(dir.isValid());
@@ -162,6 +162,7 @@ TEST(TranscodeDriverTest, AnUnkilledVersionAndReplaceEachFinishOnce) {
                                 u"testsrc=duration=1:size=160x120:rate=25"_s, u"-c:v"_s, u"mpeg4"_s, clip},
                                60s);
         ASSERT_TRUE(ProcessRunner().run(request).succeeded());
+        const QByteArray originalBytes = test::readFile(clip);
         const QStringList arguments{appData, u"transcode"_s, clip, QString::fromLatin1(mode)};
         const test::DriverRun first = test::runRenameDriver(QStringLiteral(VLX_RENAME_KILL_DRIVER), arguments);
         ASSERT_TRUE(first.finished) << first.output.toStdString();
@@ -173,6 +174,15 @@ TEST(TranscodeDriverTest, AnUnkilledVersionAndReplaceEachFinishOnce) {
         ASSERT_TRUE(rows);
         ASSERT_EQ(rows->size(), 1u);
         EXPECT_EQ(rows->front().status, u"completed"_s) << mode;
+        (void)closeLibraryDatabase(database);
+
+        // The Track Record's undo gives the original back byte for byte.
+        const test::DriverRun undone =
+            test::runRenameDriver(QStringLiteral(VLX_RENAME_KILL_DRIVER), {appData, u"undo"_s});
+        ASSERT_TRUE(undone.finished) << undone.output.toStdString();
+        const QStringList left = QDir(dir.path()).entryList(QDir::Files);
+        EXPECT_EQ(left, QStringList{u"Clip.mkv"_s}) << mode;
+        EXPECT_EQ(test::readFile(clip), originalBytes) << mode;
     }
 }
 

@@ -8,6 +8,10 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <nlohmann/json.hpp>
+
+#include <functional>
+
 namespace vlx {
 
 namespace {
@@ -16,12 +20,37 @@ FileChangeOrigin originOfConversion(const TranscodeJob& job) {
     return {jobSourceLabel(job), std::nullopt, job.dbId};
 }
 
+// One Track Record entry of a conversion, as the conversion undo reads it:
+// from the original, with its own type and details.
+void describeEntry(std::vector<TrackRecordEntry>& entries, const QString& target, const QString& changeType,
+                   const QString& original, const nlohmann::ordered_json& details) {
+    for (TrackRecordEntry& entry : entries) {
+        if (entry.targetPath != target) continue;
+        entry.changeType = changeType;
+        entry.sourcePath = original;
+        entry.originalFileName = QFileInfo(original).fileName();
+        entry.sourceDirectory = QFileInfo(original).path();
+        entry.details = QString::fromStdString(details.dump());
+    }
+}
+
+nlohmann::ordered_json conversionDetails(const TranscodeJob& job) {
+    nlohmann::ordered_json details = nlohmann::ordered_json::object();
+    details["schemaVersion"] = 1;
+    if (job.dbId) details["jobId"] = *job.dbId;
+    return details;
+}
+
 // The converted file never joins the library through these steps: the rows
 // of the original follow it in the records of the finished job.
-FileChangeRecord conversionRecord() {
+FileChangeRecord conversionRecord(std::function<void(std::vector<TrackRecordEntry>&)> describe) {
     FileChangeRecord record;
     record.changedAt = QDateTime::currentDateTime();
     record.followLibrary = false;
+    record.also = [describe = std::move(describe)](DbSession&, std::vector<TrackRecordEntry>& entries) -> DbResult<void> {
+        describe(entries);
+        return {};
+    };
     return record;
 }
 
@@ -49,7 +78,12 @@ Result<PlacedOutput> placeNewVersion(LibraryDatabase& database, const ConvertedO
     JournalledFileOp change(database, originOfConversion(output.job));
     const Result<QString> placed = renameIntoFreeName(change, output.workPath, output.targetPath);
     if (!placed) return tl::make_unexpected(placed.error());
-    if (const DbResult<void> recorded = change.record(conversionRecord()); !recorded) {
+    nlohmann::ordered_json details = conversionDetails(output.job);
+    if (output.job.hdrLost) details["hdrLost"] = true;
+    const FileChangeRecord record = conversionRecord([&](std::vector<TrackRecordEntry>& entries) {
+        describeEntry(entries, *placed, QStringLiteral("transcode-create"), output.originalPath, details);
+    });
+    if (const DbResult<void> recorded = change.record(record); !recorded) {
         // The step stays open in the journal: the next start records it.
         qWarning().noquote() << QStringLiteral("TranscodeQueueService: the new version at %1 is not recorded yet: %2")
                                     .arg(*placed, recorded.error().message);
@@ -76,7 +110,16 @@ Result<PlacedOutput> keepOriginalBesideAndReplace(LibraryDatabase& database, con
         }
         return tl::make_unexpected(placed.error());
     }
-    if (const DbResult<void> recorded = change.record(conversionRecord()); !recorded) {
+    nlohmann::ordered_json details = conversionDetails(output.job);
+    details["keptIn"] = "archive";
+    details["kept"] = kept->toStdString();
+    if (output.job.hdrLost) details["hdrLost"] = true;
+    const FileChangeRecord record = conversionRecord([&](std::vector<TrackRecordEntry>& entries) {
+        describeEntry(entries, *kept, QStringLiteral("transcode-archive-original"), output.originalPath,
+                      nlohmann::ordered_json::object({{"schemaVersion", 1}}));
+        describeEntry(entries, *placed, QStringLiteral("transcode-replace"), output.originalPath, details);
+    });
+    if (const DbResult<void> recorded = change.record(record); !recorded) {
         qWarning().noquote() << QStringLiteral("TranscodeQueueService: the replace of %1 is not recorded yet: %2")
                                     .arg(output.originalPath, recorded.error().message);
     }

@@ -35,13 +35,15 @@ using ReplaceOriginalStep = std::function<Result<PlacedOutput>(const ConvertedOu
 
 // The plain replace: the original goes into the "_originals" folder beside it
 // (the next free name there), then the converted file takes the final name;
-// both steps journalled in one change and recorded together. When the second
-// step cannot be taken the first is put back.
+// both steps journalled in one change and recorded together, as the
+// conversion undo reads them ("transcode-archive-original" of the original,
+// "transcode-replace" naming where it is kept). When the second step cannot
+// be taken the first is put back.
 Result<PlacedOutput> keepOriginalBesideAndReplace(LibraryDatabase& database, const ConvertedOutput& output);
 
 // A new version: the work file takes the final name, never replacing a file
 // that is there (then the next free "<name> (<n>)" is used). One journalled
-// step, recorded.
+// step, recorded as "transcode-create" from the original.
 Result<PlacedOutput> placeNewVersion(LibraryDatabase& database, const ConvertedOutput& output);
 
 }  // namespace vlx
