@@ -106,7 +106,8 @@ TEST_F(TranscodeQueueTable, AnInterruptedRunRemovesOnlyItsWorkFileNeverAFinished
 
     const auto jobs = valueOf(restartableTranscodeJobs(*session));
     ASSERT_EQ(jobs.size(), 4u);
-    EXPECT_FALSE(jobs[0].interruptedWorkFile.has_value());
+    // The version's run wrote beside its final name, never under it.
+    EXPECT_EQ(jobs[0].interruptedWorkFile, dir.filePath(QStringLiteral("Film [small]_transcoding.mkv")));
     EXPECT_EQ(jobs[1].interruptedWorkFile, inProgress);
     EXPECT_EQ(jobs[2].interruptedWorkFile, workCopy);
     EXPECT_FALSE(jobs[3].interruptedWorkFile.has_value());  // not interrupted: it never ran

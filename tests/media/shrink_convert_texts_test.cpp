@@ -3,11 +3,9 @@
 #include "app/media/transcode/queue_transcode_choices.h"
 #include "app/media/transcode/shrink_convert_texts.h"
 #include "app/media/transcode/shrink_estimate.h"
-#include "app/media/transcode/transcode_job_queue.h"
 #include "app/media/transcode/version_naming.h"
 #include "app/core/process_runner.h"
 #include "app/library/scan/ffmpeg_tools.h"
-#include "tests/library/test_database.h"
 
 #include <QTemporaryDir>
 
@@ -188,61 +186,6 @@ TEST(VersionNaming, TagsThatCannotBePartOfAFileName) {
               u"x [HEVC-1080p-720p].mkv"_s);
     profile.name = u"../up"_s;
     EXPECT_EQ(versionedFileName(u"/m/x.mp4"_s, profile, TranscodeOutputMode::spawnVersion, {}), u"x [--up].mkv"_s);
-}
-
-TEST(TranscodeJobQueue, QueuesARowAndRefusesASecondJobForTheSameFile) {
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const std::shared_ptr<LibraryDatabase> database = test::openTestDatabase(dir.filePath(u"appdata"_s));
-    ASSERT_TRUE(database);
-    QueueTranscodeRequest request;
-    request.inputPath = u"/media/Films/Film.mp4"_s;
-    request.profile = *builtInProfileById(-2);
-    request.outputMode = TranscodeOutputMode::spawnVersion;
-    request.versionTag = u"HEVC"_s;
-    request.inputSizeBytes = 4000;
-    request.estimatedSizeBytes = 2000;
-
-    const auto queued = queueTranscodeJob(*database, request);
-    ASSERT_TRUE(queued) << queued.error().message.toStdString();
-    const auto again = queueTranscodeJob(*database, request);
-    ASSERT_FALSE(again);
-    EXPECT_EQ(again.error().reason, QueueRefusal::alreadyConverting);
-    EXPECT_EQ(again.error().message, u"This file is already being converted (Queued)"_s);
-    request.inputPath = u"/media/Films/Other.mp4"_s;
-    request.versionTag = u"a/../../b"_s;
-    EXPECT_EQ(queueTranscodeJob(*database, request).error().reason, QueueRefusal::badVersionTag);
-
-    const auto rows = database->run([](DbSession& session) { return allTranscodeQueueItems(session); });
-    ASSERT_TRUE(rows);
-    ASSERT_EQ(rows->size(), 1u);
-    const TranscodeQueueItem& row = rows->front();
-    EXPECT_EQ(row.id, *queued);
-    EXPECT_EQ(row.status, u"queued"_s);
-    EXPECT_EQ(row.outputPath, u"/media/Films/Film [HEVC].mkv"_s);
-    EXPECT_EQ(row.outputMode, u"spawnVersion"_s);
-    EXPECT_EQ(row.versionTag, u"HEVC"_s);
-    EXPECT_EQ(row.profileId, -2);
-    EXPECT_EQ(row.estimatedSizeBytes, 2000);
-
-    EXPECT_EQ(transcodeStateLabel(*rows, u"/media/Films/Film.mp4"_s), u"Queued"_s);
-    EXPECT_EQ(transcodeStateLabel(*rows, u"/media/Films/film.mp4"_s), std::nullopt);  // another file here
-    TranscodeQueueItem running = row;
-    running.status = u"running"_s;
-    running.progress = 0.426;
-    EXPECT_EQ(transcodeJobStateLabel(running), u"Converting · 43%"_s);
-    running.progress = 1.7;
-    EXPECT_EQ(transcodeJobStateLabel(running), u"Converting · 100%"_s);
-    running.status = u"failed"_s;
-    EXPECT_EQ(transcodeJobStateLabel(running), std::nullopt);
-
-    // A finished job no longer holds the file.
-    TranscodeQueueItem done = row;
-    done.status = u"completed"_s;
-    ASSERT_TRUE(database->run([&](DbSession& session) { return saveTranscodeQueueItem(session, done); }));
-    request.inputPath = u"/media/Films/Film.mp4"_s;
-    request.versionTag = u"HEVC"_s;
-    EXPECT_TRUE(queueTranscodeJob(*database, request));
 }
 
 MediaQualityReport h264Film(qint64 size) {

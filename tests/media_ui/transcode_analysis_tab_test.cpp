@@ -71,7 +71,7 @@ TEST(TranscodeAnalysisTab, ARedrawKeepsTheNameFilterBeingTypedIn) {
     services.cacheFile = cacheFile;
     TranscodeAnalysisController controller(services);
 
-    std::vector<TranscodeQueueItem> queue;
+    std::vector<TranscodeJob> queue;
     TranscodeAnalysisTab tab(controller, [](const TranscodeEstimate&) {}, [&] { return queue; });
     tab.resize(900, 700);
     tab.show();
@@ -83,9 +83,9 @@ TEST(TranscodeAnalysisTab, ARedrawKeepsTheNameFilterBeingTypedIn) {
     QTest::keyClicks(filter, u"Film"_s);
     EXPECT_EQ(shownPaths(tab), (QStringList{u"/films/Film One.mkv"_s, u"/films/Film Two.mkv"_s}));
 
-    TranscodeQueueItem queued;
+    TranscodeJob queued;
     queued.inputPath = u"/films/Film Two.mkv"_s;
-    queued.status = u"queued"_s;
+    queued.status = TranscodeStatus::queued;
     queue.push_back(queued);
     tab.redraw();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -4,6 +4,7 @@
 #include "app/db/tables/table_helpers.h"
 
 #include <QDebug>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -59,6 +60,15 @@ bool isTranscodeWorkFile(const QString& path) {
     return inProgress.match(name).hasMatch() || workCopy.match(name).hasMatch();
 }
 
+QString transcodeWorkPathFor(const QString& outputPath) {
+    if (isTranscodeWorkFile(outputPath)) return outputPath;
+    const QFileInfo output(outputPath);
+    const QString suffix = output.suffix();
+    const QString name = output.completeBaseName() + QStringLiteral("_transcoding") +
+                         (suffix.isEmpty() ? QString() : QStringLiteral(".") + suffix);
+    return output.dir().filePath(name);
+}
+
 DbResult<std::vector<RestartedTranscodeJob>> restartableTranscodeJobs(DbSession& session) {
     auto rows = selectWhere<TranscodeQueueItems>(
         session, "WHERE status NOT IN ('completed', 'failed', 'cancelled') ORDER BY id");
@@ -67,7 +77,8 @@ DbResult<std::vector<RestartedTranscodeJob>> restartableTranscodeJobs(DbSession&
     for (TranscodeQueueItem& row : *rows) {
         RestartedTranscodeJob job;
         if (row.status == QLatin1String("running")) {
-            if (isTranscodeWorkFile(row.outputPath)) job.interruptedWorkFile = row.outputPath;
+            const QString workFile = transcodeWorkPathFor(row.outputPath);
+            if (isTranscodeWorkFile(workFile)) job.interruptedWorkFile = workFile;
             row.status = QStringLiteral("queued");
             row.progress = 0.0;
         } else {

@@ -79,10 +79,9 @@ struct RestartedTranscodeJob {
     // "running" comes back "queued" with progress 0 (the row keeps "running"
     // until the job is next written).
     TranscodeQueueItem item;
-    // The work file that the interrupted run may have left: the output path
-    // only when it names a transcoder work file (an in-progress
-    // "_transcoding" name or a ".tmp." file). A finished output under its
-    // final name is never named here.
+    // The work file that the interrupted run may have left
+    // (`transcodeWorkPathFor` of the output path). A finished output under
+    // its final name is never named here.
     std::optional<QString> interruptedWorkFile;
 };
 
@@ -91,6 +90,10 @@ struct RestartedTranscodeJob {
 DbResult<std::vector<RestartedTranscodeJob>> restartableTranscodeJobs(DbSession& session);
 // Whether `path` names a transcoder work file.
 bool isTranscodeWorkFile(const QString& path);
+// The work file a run writes before its output takes the name `outputPath`:
+// the path itself when it already names a work file (a replace's in-progress
+// name), else "<base>_transcoding.<extension>" beside it.
+QString transcodeWorkPathFor(const QString& outputPath);
 // Deletes the work files of interrupted runs that are still on disk, logging
 // each deletion or failure.
 void removeInterruptedWorkFiles(const std::vector<RestartedTranscodeJob>& jobs);

@@ -6,16 +6,19 @@
 #include "app/library/library_provider.h"
 #include "app/library/maintenance/stale_index_guard.h"
 #include "app/library/scan/ffmpeg_tools.h"
+#include "app/library/scan/media_probe.h"
 #include "app/library/scan/scan_file_system.h"
 #include "app/media/transcode/gpu_adapter_name.h"
 #include "app/media/transcode/gpu_capability_service.h"
 #include "app/media/transcode/hdr/hdr_simulation_service.h"
 #include "app/media/transcode/hdr/sdr_preview_jobs.h"
+#include "app/media/transcode/queue/transcode_queue_service.h"
 #include "app/media/transcode/transcode_analysis_cache.h"
 #include "app/media/transcode/transcode_analysis_controller.h"
 #include "app/media/transcode/transcode_sample_cache.h"
 #include "app/media/transcode/transcode_sample_service.h"
 
+#include <QDebug>
 #include <QDir>
 
 namespace vlx {
@@ -81,6 +84,34 @@ SdrPreviewJobs& TranscodeProvider::sdrPreviews() {
         return std::make_unique<SdrPreviewJobs>(
             SdrPreviewJobsServices{&hdrSimulation(), &core_.processingCenter(), {}});
     });
+}
+
+TranscodeQueueService& TranscodeProvider::transcodeQueue() {
+    return queue_.get([this] {
+        TranscodeQueueService::Dependencies deps;
+        deps.database = db_.databaseHandle().get();
+        deps.threads = &core_.backgroundThreads();
+        deps.capabilities = [this] { return gpuCapabilities().getGpuCapabilities().result(); };
+        // The stored format of a library file, else a measurement of the file.
+        deps.hdrFormatOf = [this](const QString& path) -> std::optional<QString> {
+            if (std::optional<QString> stored = storedHdrFormatOf(*db_.databaseHandle(), path)) return stored;
+            const Result<MediaQualityReport> measured = library_.scannerProbe().scoreFile(path, {});
+            if (!measured) {
+                qWarning().noquote() << QStringLiteral("TranscodeQueueService: HDR format unavailable for %1: %2")
+                                            .arg(path, measured.error());
+                return std::nullopt;
+            }
+            return hdrFormatName(measured->hdr);
+        };
+        deps.hardwareEncoderProven = [this](const QString& encoder) { gpuCapabilities().promoteGpuCapability(encoder); };
+        return std::make_unique<TranscodeQueueService>(std::move(deps));
+    });
+}
+
+void TranscodeProvider::startTranscodeQueue() {
+    if (queueStarted_) return;
+    queueStarted_ = true;
+    (void)transcodeQueue().loadFromDb();  // the queue announces what it restored
 }
 
 }  // namespace vlx

@@ -14,6 +14,7 @@ class HdrSimulationService;
 class SdrPreviewJobs;
 class LibraryProvider;
 class TranscodeAnalysisController;
+class TranscodeQueueService;
 class TranscodeSampleCache;
 class TranscodeSampleService;
 
@@ -33,6 +34,11 @@ public:
     HdrSimulationService& hdrSimulation();
     // Made on the UI thread.
     SdrPreviewJobs& sdrPreviews();
+    // The transcode queue, on this provider's thread.
+    TranscodeQueueService& transcodeQueue();
+    // Reads the unfinished jobs back once after start (the automatic resume
+    // follows); after the start-up recovery of file operations.
+    void startTranscodeQueue();
     // The Shrink & Convert tab shown last, for the whole run.
     int& shrinkConvertTabIndex() { return shrinkConvertTab_; }
 
@@ -48,6 +54,8 @@ private:
     Lazy<TranscodeAnalysisController> analysis_{*this, "The transcode analysis"};
     Lazy<HdrSimulationService> hdr_;
     Lazy<SdrPreviewJobs> previews_{*this, "The SDR previews"};
+    Lazy<TranscodeQueueService> queue_{*this, "The transcode queue"};
+    bool queueStarted_ = false;
 };
 
 }  // namespace vlx

@@ -6,6 +6,7 @@
 #include "app/db/db_provider.h"
 #include "app/library/library_provider.h"
 #include "app/library/roots/root_watcher.h"
+#include "app/media/transcode/transcode_provider.h"
 #include "app/rename/ui/yard/details/item_details_tabs.h"
 #include "app/shell/app_controller.h"
 #include "app/shell/app_providers.h"
@@ -87,6 +88,7 @@ void AppRoot::startServices() {
     providers_.db().seedBuiltInRules();
     providers_.rename().seedReadyMadeProfiles();
     providers_.library().resumeIncompleteScans();
+    providers_.transcode().startTranscodeQueue();
     providers_.rename().sweepSmartRenameQueue();
     providers_.rename().registerOriginalsFoldersOnce();
     providers_.library().scheduleDelayedStartWork();

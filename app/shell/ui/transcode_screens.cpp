@@ -2,8 +2,8 @@
 
 #include "app/db/library_database.h"
 #include "app/db/tables/transcode_profiles.h"
-#include "app/db/tables/transcode_queue_items.h"
 #include "app/platform/file_manager.h"
+#include "app/media/transcode/queue/transcode_queue_service.h"
 #include "app/media/transcode/gpu_capability_service.h"
 #include "app/media/transcode/transcode_provider.h"
 #include "app/media/ui/transcode/shrink_convert_screen.h"
@@ -52,15 +52,8 @@ struct QuickTranscodeFacts {
     std::optional<MediaQualityReport> quality;
 };
 
-void queueQuickChoice(QWidget* view, LibraryDatabase& database, const QString& path, const QuickTranscodeChoice& choice,
-                      const std::optional<MediaQualityReport>& quality) {
-    QueueTranscodeRequest request;
-    request.inputPath = path;
-    request.profile = choice.profile;
-    request.outputMode = choice.outputMode;
-    request.versionTag = choice.versionTag.value_or(QString());
-    if (quality) request.inputSizeBytes = quality->sizeBytes;
-    const auto queued = queueTranscodeJob(database, request);
+void showQuickQueueOutcome(QWidget* view, const QuickTranscodeChoice& choice,
+                           const Result<TranscodeJob, EnqueueError>& queued) {
     if (queued) {
         qInfo().noquote() << QStringLiteral("transcode_quick_action: queued %1 → %2").arg(choice.displayName, choice.profile.name);
         showClosableNotice(view, QStringLiteral("Queued for transcode"),
@@ -69,13 +62,26 @@ void queueQuickChoice(QWidget* view, LibraryDatabase& database, const QString& p
     }
     TextNoticeOptions options;
     options.error = queued.error().message;
-    if (queued.error().reason == QueueRefusal::storeFailed) {
+    if (queued.error().reason == EnqueueRefusal::storeFailed) {
         qWarning().noquote() << QStringLiteral("transcode_quick_action: enqueue failed: ") + queued.error().message;
         showTextNotice(view, QStringLiteral("Could not queue transcode"), options);
         return;
     }
     qInfo().noquote() << QStringLiteral("transcode_quick_action: not queued: ") + queued.error().message;
     showTextNotice(view, QStringLiteral("Not queued"), options);
+}
+
+void queueQuickChoice(QWidget* view, TranscodeQueueService& queue, const QString& path,
+                      const QuickTranscodeChoice& choice) {
+    TranscodeEnqueueRequest request;
+    request.inputPath = path;
+    request.profile = choice.profile;
+    request.outputMode = choice.outputMode;
+    request.versionTag = choice.versionTag;
+    QPointer<QWidget> owner(view);
+    queue.enqueue(request).then(view, [owner, choice](const Result<TranscodeJob, EnqueueError>& queued) {
+        if (owner && owner->isVisible()) showQuickQueueOutcome(owner, choice, queued);
+    });
 }
 
 void openQuickTranscodeDialog(QWidget* view, AppProviders& providers, const QString& path, QuickTranscodeFacts facts) {
@@ -97,7 +103,7 @@ void openQuickTranscodeDialog(QWidget* view, AppProviders& providers, const QStr
     };
     QuickTranscodeDialog dialog(std::move(inputs), view);
     if (dialog.exec() != QDialog::Accepted || !dialog.choice()) return;
-    queueQuickChoice(view, providers.db().database(), path, *dialog.choice(), facts.quality);
+    queueQuickChoice(view, providers.transcode().transcodeQueue(), path, *dialog.choice());
 }
 
 }  // namespace
@@ -156,13 +162,9 @@ QWidget* makeShrinkConvertPage(ShellContext& shell) {
         if (!saved) return saved.error().message;
         return std::nullopt;
     };
-    services.queueTranscode = [&database](const QueueTranscodeRequest& request) {
-        return queueTranscodeJob(database, request);
-    };
-    services.queuedJobs = [&database] {
-        const auto jobs = database.run([](DbSession& session) { return allTranscodeQueueItems(session); });
-        return jobs ? *jobs : std::vector<TranscodeQueueItem>{};
-    };
+    TranscodeQueueService& queue = transcode.transcodeQueue();
+    services.queueTranscode = [&queue](const TranscodeEnqueueRequest& request) { return queue.enqueue(request); };
+    services.queuedJobs = [&queue] { return queue.snapshot(); };
     services.settings = &providers.core().settings();
     services.previews = &transcode.sdrPreviews();
     services.hdr = &transcode.hdrSimulation();

@@ -128,13 +128,12 @@ void QueueTranscodeDialog::refresh() {
 void QueueTranscodeDialog::start() {
     const TranscodeProfile* profile = selectedProfile();
     if (!profile) return;
-    QueueTranscodeRequest request;
+    TranscodeEnqueueRequest request;
     request.inputPath = candidate_.filePath;
     request.profile = *profile;
     request.outputMode = outputMode();
-    request.versionTag = request.outputMode == TranscodeOutputMode::spawnVersion ? tag_->text() : QString();
-    request.inputSizeBytes = candidate_.currentSizeBytes;
-    request.estimatedSizeBytes = candidate_.estimatedTargetSizeBytes;
+    const QString tag = tag_->text().trimmed();
+    if (request.outputMode == TranscodeOutputMode::spawnVersion && !tag.isEmpty()) request.versionTag = tag;
     choice_ = std::move(request);
     accept();
 }

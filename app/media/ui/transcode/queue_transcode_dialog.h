@@ -2,7 +2,7 @@
 
 #include "app/media/transcode/gpu_capability_report.h"
 #include "app/media/transcode/transcode_estimate.h"
-#include "app/media/transcode/transcode_job_queue.h"
+#include "app/media/transcode/queue/transcode_job_intake.h"
 
 #include <QDialog>
 
@@ -32,7 +32,7 @@ public:
                          QWidget* parent = nullptr);
 
     // The choice once "Start transcode" closed the dialog.
-    const std::optional<QueueTranscodeRequest>& choice() const { return choice_; }
+    const std::optional<TranscodeEnqueueRequest>& choice() const { return choice_; }
 
 private:
     const TranscodeProfile* selectedProfile() const;
@@ -44,7 +44,7 @@ private:
     std::vector<TranscodeProfile> offered_;
     std::optional<GpuCapabilityReport> report_;
     std::optional<qint64> selectedId_;
-    std::optional<QueueTranscodeRequest> choice_;
+    std::optional<TranscodeEnqueueRequest> choice_;
 
     AppComboBox* profiles_ = nullptr;
     QLabel* blurb_ = nullptr;

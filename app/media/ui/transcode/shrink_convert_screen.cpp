@@ -51,8 +51,9 @@ void showQueueingBar(QWidget* context, const QString& title, NoticeSeverity seve
     NoticeHost::of(context)->show(spec);
 }
 
-QString queuedJobLine(const TranscodeQueueItem& job) {
-    return QStringLiteral("%1 · %2 · %3").arg(QFileInfo(job.inputPath).fileName(), job.profileName, job.status);
+QString queuedJobLine(const TranscodeJob& job) {
+    return QStringLiteral("%1 · %2 · %3")
+        .arg(QFileInfo(job.inputPath).fileName(), job.profileName, transcodeStatusName(job.status));
 }
 
 }  // namespace
@@ -143,13 +144,13 @@ void ShrinkConvertScreen::openQueueTranscodeDialog(const TranscodeEstimate& cand
         initialQueueProfile(offered.profiles, lastUsed, candidate.recommendedProfileId);
     QueueTranscodeDialog dialog(candidate, std::move(offered.profiles), offered.hidden, initial, report_, this);
     if (dialog.exec() != QDialog::Accepted || !dialog.choice()) return;
-    const QueueTranscodeRequest& request = *dialog.choice();
+    const TranscodeEnqueueRequest request = *dialog.choice();
     if (services_.settings) services_.settings->setInt(kLastTranscodeProfileKey, request.profile.id);
     queue(request);
 }
 
 void ShrinkConvertScreen::makeSdrCopy(const QString& path) {
-    QueueTranscodeRequest request;
+    TranscodeEnqueueRequest request;
     request.inputPath = path;
     request.profile = *builtInProfileById(kSdrToneMapProfileId);
     request.outputMode = TranscodeOutputMode::spawnVersion;
@@ -157,17 +158,20 @@ void ShrinkConvertScreen::makeSdrCopy(const QString& path) {
     queue(request);
 }
 
-void ShrinkConvertScreen::queue(const QueueTranscodeRequest& request) {
-    const auto queued = services_.queueTranscode(request);
-    if (!queued) {
-        showQueueingBar(this, QStringLiteral("Not queued"), NoticeSeverity::Warning, queued.error().message);
-        return;
-    }
-    qInfo().noquote() << QStringLiteral("ShrinkConvertScreen: queued %1 with %2")
-                             .arg(QFileInfo(request.inputPath).fileName(), request.profile.name);
-    analysisTab_->redraw();
-    selectTab(1);
-    showQueueingBar(this, QStringLiteral("File added to transcode queue"), NoticeSeverity::Success);
+void ShrinkConvertScreen::queue(const TranscodeEnqueueRequest& request) {
+    if (!services_.queueTranscode) return;
+    services_.queueTranscode(request).then(this, [this, request](const Result<TranscodeJob, EnqueueError>& queued) {
+        if (!isVisible()) return;
+        if (!queued) {
+            showQueueingBar(this, QStringLiteral("Not queued"), NoticeSeverity::Warning, queued.error().message);
+            return;
+        }
+        qInfo().noquote() << QStringLiteral("ShrinkConvertScreen: queued %1 with %2")
+                                 .arg(QFileInfo(request.inputPath).fileName(), request.profile.name);
+        analysisTab_->redraw();
+        selectTab(1);
+        showQueueingBar(this, QStringLiteral("File added to transcode queue"), NoticeSeverity::Success);
+    });
 }
 
 void ShrinkConvertScreen::previewsChanged(const SharedSdrPreviewJobs& previous, const SharedSdrPreviewJobs& current) {
@@ -195,10 +199,9 @@ void ShrinkConvertScreen::refreshQueueTab() {
         if (item->widget()) item->widget()->deleteLater();
         delete item;
     }
-    const std::vector<TranscodeQueueItem> jobs = services_.queuedJobs ? services_.queuedJobs()
-                                                                      : std::vector<TranscodeQueueItem>{};
+    const std::vector<TranscodeJob> jobs = services_.queuedJobs ? services_.queuedJobs() : std::vector<TranscodeJob>{};
     if (jobs.empty()) queueRows_->addWidget(toneLabel(QStringLiteral("No conversions queued."), 12, TextTone::Muted));
-    for (const TranscodeQueueItem& job : jobs) {
+    for (const TranscodeJob& job : jobs) {
         QLabel* row = toneLabel(queuedJobLine(job), 12, TextTone::Primary);
         row->setObjectName(QStringLiteral("shrink-convert-queued-job"));
         queueRows_->addWidget(row);

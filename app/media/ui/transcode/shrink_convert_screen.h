@@ -2,11 +2,10 @@
 
 #include "app/core/result.h"
 #include "app/db/tables/transcode_profiles.h"
-#include "app/db/tables/transcode_queue_items.h"
 #include "app/media/transcode/gpu_capability_report.h"
 #include "app/media/transcode/hdr/sdr_preview_jobs.h"
 #include "app/media/transcode/transcode_estimate.h"
-#include "app/media/transcode/transcode_job_queue.h"
+#include "app/media/transcode/queue/transcode_job_intake.h"
 
 #include <QFuture>
 #include <QWidget>
@@ -38,9 +37,10 @@ struct ShrinkConvertServices {
     std::function<bool(qint64 id)> deleteProfile;
     // Stores a new or changed custom profile; the error's text when it could not.
     std::function<std::optional<QString>(TranscodeProfileRow& row)> saveProfile;
-    std::function<tl::expected<qint64, QueueTranscodeError>(const QueueTranscodeRequest&)> queueTranscode;
-    // The transcode queue's jobs, in id order (a short blocking read).
-    std::function<std::vector<TranscodeQueueItem>()> queuedJobs;
+    // Adds a file to the transcode queue; the future finishes on the UI thread.
+    std::function<QFuture<Result<TranscodeJob, EnqueueError>>(const TranscodeEnqueueRequest&)> queueTranscode;
+    // The transcode queue's jobs, in queue order.
+    std::function<std::vector<TranscodeJob>()> queuedJobs;
     SettingsStore* settings = nullptr;
     // The HDR info tab's SDR previews and analyses.
     SdrPreviewJobs* previews = nullptr;
@@ -74,7 +74,7 @@ private:
     void showReport(const GpuCapabilityReport& report);
     QWidget* queueTab();
     void refreshQueueTab();
-    void queue(const QueueTranscodeRequest& request);
+    void queue(const TranscodeEnqueueRequest& request);
     // A preview the page saw running has ended and was not shown yet.
     void previewsChanged(const SharedSdrPreviewJobs& previous, const SharedSdrPreviewJobs& current);
 

@@ -4,7 +4,7 @@
 #include "app/library/roots/scan_progress_text.h"
 #include "app/media/transcode/codec_vocabulary.h"
 #include "app/media/transcode/shrink_convert_texts.h"
-#include "app/media/transcode/transcode_job_queue.h"
+#include "app/media/transcode/queue/transcode_queue_state.h"
 #include "app/media/transcode/transcode_analysis_controller.h"
 #include "app/ui_kit/basic_controls.h"
 #include "app/ui_kit/choice_controls.h"
@@ -107,9 +107,9 @@ void TranscodeAnalysisTab::logShownResult(const TranscodeAnalysisState& state) {
         line += QStringLiteral("; first: %1 %2").arg(state.candidates.front().fileName,
                                                     candidateSizeLine(state.candidates.front()));
     }
-    const std::vector<TranscodeQueueItem> jobs = queuedJobs_ ? queuedJobs_() : std::vector<TranscodeQueueItem>{};
+    const std::vector<TranscodeJob> jobs = queuedJobs_ ? queuedJobs_() : std::vector<TranscodeJob>{};
     const auto inQueue = std::count_if(state.candidates.begin(), state.candidates.end(), [&](const TranscodeEstimate& e) {
-        return transcodeStateLabel(jobs, e.filePath).has_value();
+        return transcodeStateLabel(jobs, {}, e.filePath).has_value();
     });
     line += QStringLiteral("; %1 in the queue").arg(inQueue);
     if (line == lastLogged_) return;
@@ -218,8 +218,8 @@ void TranscodeAnalysisTab::refreshResults(const TranscodeAnalysisState& state) {
 }
 
 LibraryConversionOverview::StateOf TranscodeAnalysisTab::queueStateOf() const {
-    const std::vector<TranscodeQueueItem> jobs = queuedJobs_ ? queuedJobs_() : std::vector<TranscodeQueueItem>{};
-    return [jobs](const QString& path) { return transcodeStateLabel(jobs, path); };
+    const std::vector<TranscodeJob> jobs = queuedJobs_ ? queuedJobs_() : std::vector<TranscodeJob>{};
+    return [jobs](const QString& path) { return transcodeStateLabel(jobs, {}, path); };
 }
 
 QWidget* TranscodeAnalysisTab::targetPicker(const TranscodeAnalysisState& state) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/db/tables/transcode_queue_items.h"
+#include "app/media/transcode/queue/transcode_job.h"
 #include "app/media/transcode/conversion_overview.h"
 #include "app/media/transcode/gpu_capability_report.h"
 #include "app/media/transcode/transcode_estimate.h"
@@ -29,7 +29,7 @@ struct TranscodeAnalysisState;
 class TranscodeAnalysisTab : public QWidget {
     Q_OBJECT
 public:
-    using QueuedJobs = std::function<std::vector<TranscodeQueueItem>()>;
+    using QueuedJobs = std::function<std::vector<TranscodeJob>()>;
 
     TranscodeAnalysisTab(TranscodeAnalysisController& analysis, std::function<void(const TranscodeEstimate&)> convert,
                          QueuedJobs queuedJobs, QWidget* parent = nullptr);

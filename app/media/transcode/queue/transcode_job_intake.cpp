@@ -1,0 +1,178 @@
+#include "app/media/transcode/queue/transcode_job_intake.h"
+
+#include "app/core/path_helpers.h"
+#include "app/core/process_runner.h"
+#include "app/db/library_database.h"
+#include "app/db/queries/library_finders.h"
+#include "app/library/scan/probe_runner.h"
+#include "app/media/transcode/codec_vocabulary.h"
+#include "app/media/transcode/queue/transcode_queue_state.h"
+#include "app/media/transcode/version_naming.h"
+
+#include <QDateTime>
+#include <QDebug>
+#include <QDir>
+#include <QFileInfo>
+
+#include <cmath>
+
+namespace vlx {
+
+namespace {
+
+QString valueAfterLastEquals(const QString& line) {
+    return line.mid(line.lastIndexOf(QLatin1Char('=')) + 1);
+}
+
+QString resolutionLabelFor(qint64 height) {
+    if (height >= 2160) return QStringLiteral("4k");
+    if (height >= 1080) return QStringLiteral("1080p");
+    if (height >= 720) return QStringLiteral("720p");
+    return QStringLiteral("%1p").arg(height);
+}
+
+}  // namespace
+
+TranscodeSourceFacts parseSourceFacts(const QString& ffprobeOutput) {
+    TranscodeSourceFacts facts;
+    for (const QString& raw : ffprobeOutput.split(QLatin1Char('\n'))) {
+        const QString line = raw.trimmed();
+        const QString value = valueAfterLastEquals(line);
+        bool ok = false;
+        if (line.startsWith(QLatin1String("duration="))) {
+            const double duration = value.toDouble(&ok);
+            facts.durationSec = ok ? std::optional<double>(duration) : std::nullopt;
+        } else if (line.startsWith(QLatin1String("bit_rate="))) {
+            const qint64 bitRate = value.toLongLong(&ok);
+            if (ok && bitRate > 0) facts.bitrateKbps = bitRate / 1000;
+        } else if (line.startsWith(QLatin1String("codec_name="))) {
+            facts.codec = value;
+        } else if (line.startsWith(QLatin1String("r_frame_rate="))) {
+            const QStringList parts = value.split(QLatin1Char('/'));
+            bool denominatorOk = true;
+            const double numerator = parts.value(0).toDouble(&ok);
+            const double denominator = parts.size() > 1 ? parts.value(1).toDouble(&denominatorOk) : 1.0;
+            if (ok && denominatorOk && denominator > 0.0) facts.fps = numerator / denominator;
+        } else if (line.startsWith(QLatin1String("height="))) {
+            const qint64 height = value.toLongLong(&ok);
+            if (ok) {
+                facts.height = height;
+                facts.resolutionLabel = resolutionLabelFor(height);
+            }
+        }
+    }
+    return facts;
+}
+
+TranscodeSourceFacts probeSourceFacts(const FfmpegLocator& locator, const QString& path) {
+    const std::optional<QString> ffprobe = locator.ffprobePath();
+    if (!ffprobe) return {};
+    const QStringList arguments =
+        localInputsOnly() +
+        QStringList{QStringLiteral("-v"), QStringLiteral("quiet"), QStringLiteral("-print_format"),
+                    QStringLiteral("default=noprint_wrappers=1"), QStringLiteral("-show_entries"),
+                    QStringLiteral("format=duration,bit_rate:stream=width,height,codec_name,r_frame_rate"),
+                    QStringLiteral("-select_streams"), QStringLiteral("v:0"), path};
+    const Result<ProbeResult> ran = runProbeNow(ProcessRunner(), *ffprobe, arguments, std::chrono::seconds{15});
+    if (!ran || ran->timedOut()) return {};
+    return parseSourceFacts(ran->standardOutput);
+}
+
+QString transcodeAddKey(const TranscodeEnqueueRequest& request) {
+    return QStringLiteral("%1|%2|%3|%4")
+        .arg(transcodePathKey(request.inputPath))
+        .arg(request.profile.id)
+        .arg(transcodeOutputModeName(request.outputMode), request.versionTag.value_or(QString()));
+}
+
+std::optional<QString> outputPathFor(const QString& sourcePath, const TranscodeProfile& profile,
+                                     TranscodeOutputMode mode, const std::optional<QString>& versionTag,
+                                     const QSet<QString>& jobOutputs) {
+    const QFileInfo source(sourcePath);
+    const QString name =
+        mode == TranscodeOutputMode::spawnVersion
+            ? versionedFileName(sourcePath, profile, mode, versionTag.value_or(QString()))
+            : source.completeBaseName() + QStringLiteral("_transcoding.") + profile.outputContainer;
+    const QDir folder = source.dir();
+    const QFileInfo candidate(folder.filePath(name));
+    const auto isFree = [&](const QString& path) {
+        return !QFileInfo(path).exists() && !QFileInfo(path).isSymLink() && !jobOutputs.contains(transcodePathKey(path));
+    };
+    if (isFree(candidate.filePath())) return candidate.filePath();
+    const QString suffix = candidate.suffix().isEmpty() ? QString() : QStringLiteral(".") + candidate.suffix();
+    for (int n = 2; n <= 999; ++n) {
+        const QString numbered = folder.filePath(QStringLiteral("%1 (%2)%3").arg(candidate.completeBaseName()).arg(n).arg(suffix));
+        if (isFree(numbered)) return numbered;
+    }
+    return std::nullopt;
+}
+
+Result<TranscodeJob, EnqueueError> prepareTranscodeJob(const TranscodeEnqueueRequest& request,
+                                                       const TranscodeIntakeEnvironment& environment) {
+    if (const std::optional<QString> problem =
+            versionTagProblem(request.outputMode, request.versionTag.value_or(QString()))) {
+        return tl::make_unexpected(EnqueueError{EnqueueRefusal::badVersionTag, *problem});
+    }
+    const QFileInfo input(request.inputPath);
+    if (!input.isFile()) {
+        return tl::make_unexpected(EnqueueError{EnqueueRefusal::missingInput,
+                                                QStringLiteral("Input file does not exist: %1").arg(request.inputPath)});
+    }
+    const TranscodeSourceFacts facts = probeSourceFacts(environment.locator, request.inputPath);
+    const std::optional<QString> hdr = environment.hdrFormatOf ? environment.hdrFormatOf(request.inputPath) : std::nullopt;
+    const QString plannedEncoder = encoderForProfile(request.profile, environment.capabilities);
+    const QString verifiedEncoder = runnableEncoderFor(request.profile, environment.capabilities);
+    if (hdrEncoderWarning(verifiedEncoder, request.profile, hdr) && !request.acceptHdrLoss) {
+        return tl::make_unexpected(EnqueueError{
+            EnqueueRefusal::hdrLossRefused,
+            QStringLiteral("Keeping HDR needs a graphics card that can encode HEVC, and VLX has not been able to use "
+                           "one on this computer. Converted without it, the file is SDR (8-bit, tone-mapped): the HDR "
+                           "is lost.")});
+    }
+
+    TranscodeJob job;
+    job.status = TranscodeStatus::queued;
+    job.inputPath = request.inputPath;
+    job.profileId = request.profile.id;
+    job.profileName = request.profile.name;
+    job.outputMode = request.outputMode;
+    if (request.outputMode == TranscodeOutputMode::spawnVersion) job.versionTag = request.versionTag;
+    job.originalHandling = request.originalHandling;
+    job.audioPreset = request.audioPreset;
+    job.inputSizeBytes = input.size();
+    job.queuedAt = QDateTime::currentDateTime();
+    job.sourceDurationSec = facts.durationSec;
+    job.probedDurationSec = facts.durationSec;
+    job.sourceBitrateKbps = facts.bitrateKbps;
+    job.sourceCodec = facts.codec;
+    job.sourceFps = facts.fps;
+    job.sourceHeight = facts.height;
+    job.kind = TranscodeJobKind::transcode;
+    job.hdrLost = hdrEncoderWarning(plannedEncoder, request.profile, hdr).has_value();
+    job.displayName = QFileInfo(resolveOnDiskCase(request.inputPath)).fileName();
+    if (facts.durationSec.value_or(0.0) > 0.0) {
+        const double fps = estimatedEncoderFps(plannedEncoder, facts.resolutionLabel);
+        if (fps > 0.0) job.estimatedEncodeTime = std::chrono::seconds(std::llround(*facts.durationSec * 24.0 / fps));
+    }
+    return job;
+}
+
+std::optional<QString> storedHdrFormatOf(LibraryDatabase& database, const QString& path) {
+    const auto stored = database.run([&path](DbSession& session) -> DbResult<std::optional<QString>> {
+        const auto episode = libraryEpisodeByPath(session, path);
+        if (!episode) return tl::make_unexpected(episode.error());
+        if (*episode && (*episode)->hdrFormat && !(*episode)->hdrFormat->isEmpty()) return (*episode)->hdrFormat;
+        const auto movie = libraryMovieByPath(session, path);
+        if (!movie) return tl::make_unexpected(movie.error());
+        if (*movie && (*movie)->hdrFormat && !(*movie)->hdrFormat->isEmpty()) return (*movie)->hdrFormat;
+        return std::optional<QString>();
+    });
+    if (!stored) {
+        qWarning().noquote() << QStringLiteral("TranscodeQueueService: HDR format unavailable for %1: %2")
+                                    .arg(path, stored.error().message);
+        return std::nullopt;
+    }
+    return *stored;
+}
+
+}  // namespace vlx

@@ -1,0 +1,398 @@
+#include "app/media/transcode/queue/transcode_job_run.h"
+
+#include "app/core/process_runner.h"
+#include "app/db/tables/transcode_queue_items.h"
+#include "app/library/integrity/integrity_check.h"
+#include "app/library/storage/drive_facts.h"
+#include "app/media/transcode/codec_vocabulary.h"
+#include "app/media/transcode/queue/transcode_run_inputs.h"
+#include "app/media/transcode/surgery/picture_subtitles.h"
+#include "app/media/transcode/surgery/surgery_args.h"
+#include "app/media/transcode/surgery/track_plan_json.h"
+#include "app/media/transcode/surgery/track_surgery_plan.h"
+#include "app/media/transcode/transcode_args.h"
+#include "app/platform/crash_points.h"
+#include "app/platform/file_ops/file_removal.h"
+#include "app/platform/file_ops/target_path_registry.h"
+#include "app/rename/trash/trash_service.h"
+
+#include <QDateTime>
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QThread>
+
+#include <chrono>
+#include <cmath>
+
+namespace vlx {
+
+namespace {
+
+using namespace std::chrono_literals;
+
+class JobRun {
+public:
+    JobRun(TranscodeJob job, const TranscodeRunEnvironment& environment, std::stop_token stop)
+        : job_(std::move(job)), env_(environment), stop_(std::move(stop)) {}
+
+    TranscodeJob run();
+
+private:
+    void tell() const {
+        if (env_.changed) env_.changed(job_);
+    }
+    void fail(const QString& sentence) {
+        job_.status = TranscodeStatus::failed;
+        job_.errorMessage = sentence;
+    }
+    void refuseReplace(const QString& sentence, const QString& clause) {
+        fail(sentence);
+        qWarning().noquote()
+            << QStringLiteral("TranscodeQueueService: refused replace-original for %1 — %2").arg(job_.inputPath, clause);
+        recordPartialOutput();
+    }
+    bool locateInput();
+    bool claimWorkFile();
+    FfmpegRunResult runFfmpeg(const QStringList& arguments);
+    bool encode(const TranscodeProfile& profile, const std::optional<TrackInventory>& inventory,
+                const std::optional<TrackSurgeryPlan>& plan);
+    void noteHardwareSuccess(const TranscodeProfile& profile) const;
+    bool outputPassesChecks(const TranscodeProfile& profile, const std::optional<TrackProbe>& source,
+                            const std::optional<TrackSurgeryPlan>& plan);
+    bool placeOutput(const TranscodeProfile& profile);
+    void recordPartialOutput();
+
+    TranscodeJob job_;
+    const TranscodeRunEnvironment& env_;
+    std::stop_token stop_;
+    QString original_;  // the input in its on-disk letter case
+    QString workPath_;
+};
+
+bool JobRun::locateInput() {
+    if (!QFileInfo::exists(job_.inputPath)) {
+        if (const std::optional<QString> moved = followReplacedInput(env_.earlierJobs, job_);
+            moved && QFileInfo::exists(*moved)) {
+            job_.inputPath = TargetPathRegistry::keyOf(*moved);
+            job_.displayName = QFileInfo(*moved).fileName();
+            job_.inputSizeBytes = QFileInfo(*moved).size();
+            if (job_.sourceDurationSec.value_or(0.0) > 0.0) {
+                job_.sourceBitrateKbps = std::llround(static_cast<double>(job_.inputSizeBytes) * 8.0 /
+                                                      *job_.sourceDurationSec / 1000.0);
+            }
+            tell();
+        }
+    }
+    if (!QFileInfo(job_.inputPath).isFile()) {
+        fail(QStringLiteral("Input file no longer exists"));
+        return false;
+    }
+    original_ = resolveOnDiskCase(job_.inputPath);
+    return true;
+}
+
+// The work file is made new for this run, so ffmpeg's overwrite can only ever
+// meet a file of this job. One an earlier, interrupted run of the same job
+// left goes to the trash first.
+bool JobRun::claimWorkFile() {
+    workPath_ = transcodeWorkPathFor(job_.outputPath);
+    if (!QDir().mkpath(QFileInfo(workPath_).path())) {
+        fail(QStringLiteral("The folder for the converted file could not be made."));
+        return false;
+    }
+    if (QFileInfo::exists(workPath_)) {
+        TrashMoveOptions options;
+        options.source = jobSourceLabel(job_);
+        const auto trashed = moveToTrash(*env_.database, workPath_, options);
+        if (!trashed) {
+            fail(QStringLiteral("An unfinished earlier attempt at \"%1\" could not be cleared: %2")
+                     .arg(QFileInfo(workPath_).fileName(), trashed.error().text()));
+            return false;
+        }
+    }
+    QFile work(workPath_);
+    if (!work.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+        fail(QStringLiteral("The converted file could not be started beside the original: %1").arg(work.errorString()));
+        return false;
+    }
+    return true;
+}
+
+FfmpegRunResult JobRun::runFfmpeg(const QStringList& arguments) {
+    FfmpegRunOptions options;
+    options.inputPath = job_.inputPath;
+    options.outputPath = workPath_;
+    options.stopToken = stop_;
+    options.onProgress = [this](const FfmpegProgress& progress) {
+        job_.progress = progress.fraction;
+        if (progress.sizeBytes && *progress.sizeBytes > 0 && progress.fraction >= 0.05) {
+            job_.projectedOutputBytes = std::llround(static_cast<double>(*progress.sizeBytes) / progress.fraction);
+        }
+        job_.speed = progress.speed;
+        tell();
+        crashPoint("transcode-mid-encode");
+    };
+    return env_.engine->runFfmpegArgs(arguments, options);
+}
+
+void JobRun::noteHardwareSuccess(const TranscodeProfile& profile) const {
+    if (!profile.useGpuAcceleration || !env_.hardwareEncoderProven) return;
+    const QString encoder = encoderForProfile(profile, env_.capabilities);
+    if (isTableHardwareEncoder(encoder)) env_.hardwareEncoderProven(encoder);
+}
+
+QString exitText(const FfmpegRunResult& ran) {
+    return QString::number(ran.outcome == FfmpegRunOutcome::finished ? ran.exitCode : -1);
+}
+
+// Runs the encode (and the one software retry of a failed graphics-card
+// encode); true when ffmpeg succeeded. Otherwise the job has its outcome.
+bool JobRun::encode(const TranscodeProfile& profile, const std::optional<TrackInventory>& inventory,
+                    const std::optional<TrackSurgeryPlan>& plan) {
+    const std::optional<QString> hdr = !plan && env_.hdrFormatOf ? env_.hdrFormatOf(job_.inputPath) : std::nullopt;
+    const auto argumentsFor = [&](const TranscodeProfile& recipe) {
+        return buildTranscodeArgs(recipe, job_.inputPath, workPath_, env_.capabilities, inventory, hdr);
+    };
+    FfmpegRunResult ran =
+        runFfmpeg(plan ? trackSurgeryArgs(job_.inputPath, workPath_, *plan) : argumentsFor(profile));
+    if (stop_.stop_requested() || ran.outcome == FfmpegRunOutcome::cancelled) {
+        job_.status = TranscodeStatus::cancelled;
+        return false;
+    }
+    if (ran.succeeded()) {
+        if (!plan) noteHardwareSuccess(profile);
+        return true;
+    }
+    if (ran.outcome == FfmpegRunOutcome::ffmpegMissing) {
+        fail(QStringLiteral("FFmpeg is not installed — transcoding needs it. Install it from the Dashboard (Install "
+                            "FFmpeg) and retry."));
+        return false;
+    }
+    if (ran.outcome == FfmpegRunOutcome::notEnoughSpace) {
+        fail(QStringLiteral("Not enough free space on the destination drive to write the result. Free some space and "
+                            "retry."));
+        return false;
+    }
+    if (plan || !profile.useGpuAcceleration) {
+        fail(QStringLiteral("FFmpeg exited with code %1").arg(exitText(ran)));
+        return false;
+    }
+    const QString codec = profile.targetVideoCodec.value_or(QStringLiteral("hevc"));
+    if (profile.videoCodecKey.value_or(QString()).isEmpty() && !hasSoftwareEncoder(env_.capabilities, codec)) {
+        fail(QStringLiteral("The graphics card encoder failed (exit %1). ").arg(exitText(ran)) +
+             noEncoderMessage(profile.targetVideoCodec));
+        return false;
+    }
+    qInfo().noquote() << QStringLiteral(
+                             "TranscodeQueueService: GPU encode failed (exit %1), retrying with software encoder")
+                             .arg(exitText(ran));
+    job_.errorMessage.reset();
+    job_.progress = 0.0;
+    job_.projectedOutputBytes.reset();
+    TranscodeProfile software = profile;
+    software.useGpuAcceleration = false;
+    if (hdrEncoderWarning(encoderForProfile(software, env_.capabilities), software, hdr)) job_.hdrLost = true;
+    tell();
+    const FfmpegRunResult retried = runFfmpeg(argumentsFor(software));
+    if (stop_.stop_requested() || retried.outcome == FfmpegRunOutcome::cancelled) {
+        job_.status = TranscodeStatus::cancelled;
+        return false;
+    }
+    if (retried.succeeded()) return true;
+    fail(QStringLiteral("FFmpeg failed with both GPU (exit %1) and software (exit %2) encoders")
+             .arg(exitText(ran), exitText(retried)));
+    return false;
+}
+
+bool JobRun::outputPassesChecks(const TranscodeProfile& profile, const std::optional<TrackProbe>& source,
+                                const std::optional<TrackSurgeryPlan>& plan) {
+    const QFileInfo output(workPath_);
+    if (!output.isFile()) {
+        fail(QStringLiteral("Output file was not created"));
+        return false;
+    }
+    job_.outputSizeBytes = output.size();
+    if (output.size() == 0) {
+        fail(QStringLiteral("Output file is empty (0 bytes)"));
+        recordPartialOutput();
+        return false;
+    }
+    const IntegrityResult integrity = IntegrityService(env_.locator).checkNow(ProcessRunner(), workPath_);
+    if (integrity.status == IntegrityStatus::structuralError) {
+        fail(QStringLiteral("Output failed structural integrity check: ") + integrity.detail.value_or(QString()));
+        recordPartialOutput();
+        return false;
+    }
+    const std::optional<TrackProbe> converted = readTrackProbe(env_.locator, workPath_);
+    if (plan) {
+        const std::optional<QString> clause = converted ? checkSurgeryResult(*converted, *plan, *source)
+                                                        : std::optional<QString>(QStringLiteral("could not be read back"));
+        if (clause) {
+            fail(QStringLiteral("Kept your original: the new file %1. Nothing was replaced. The new file is kept if you "
+                                "want to look at it.")
+                     .arg(*clause));
+            qWarning().noquote() << QStringLiteral("TranscodeQueueService: refused track surgery on %1 — %2")
+                                        .arg(job_.inputPath, *clause);
+            recordPartialOutput();
+            return false;
+        }
+        return true;
+    }
+    if (job_.outputMode != TranscodeOutputMode::replaceOriginal) return true;
+    if (!source) {
+        refuseReplace(QStringLiteral("Kept your original: VLX could not read what was in it, so it cannot tell whether "
+                                     "the converted file kept everything. The converted file is still on disk if you "
+                                     "want to check it yourself."),
+                      QStringLiteral("the source could not be probed"));
+        return false;
+    }
+    if (!converted) return true;
+    if (const std::optional<QString> clause = missingTracksText(source->inventory, converted->inventory, profile, 0)) {
+        refuseReplace(QStringLiteral("Kept your original: the converted file is missing %1. Nothing was replaced. The "
+                                     "converted file is still on disk if you want to look at it.")
+                          .arg(*clause),
+                      *clause);
+        return false;
+    }
+    return true;
+}
+
+// The final name is reserved while the converted file moves into it, so no
+// other job or rename of this program writes it at the same moment.
+bool JobRun::placeOutput(const TranscodeProfile& profile) {
+    QString target = job_.outputPath;
+    if (job_.outputMode == TranscodeOutputMode::replaceOriginal) {
+        const QFileInfo original(original_);
+        target = QFileInfo(job_.inputPath).dir().filePath(original.completeBaseName() + QLatin1Char('.') +
+                                                           profile.outputContainer);
+    }
+    std::optional<TargetPathReservation> reservation;
+    for (int attempt = 0; attempt < 50 && !reservation; ++attempt) {
+        reservation = reserveTargetPath(target);
+        if (!reservation) QThread::msleep(100);
+    }
+    if (!reservation) {
+        fail(QStringLiteral("Another task was writing \"%1\" at the same moment, so the converted copy was not put in "
+                            "its place. The original is unchanged.")
+                 .arg(QFileInfo(target).fileName()));
+        recordPartialOutput();
+        return false;
+    }
+    const ConvertedOutput output{job_, workPath_, original_, target};
+    Result<PlacedOutput> placed = tl::make_unexpected(QString());
+    if (job_.outputMode == TranscodeOutputMode::spawnVersion) {
+        placed = placeNewVersion(*env_.database, output);
+    } else {
+        placed = env_.replaceOriginal ? env_.replaceOriginal(output)
+                                      : keepOriginalBesideAndReplace(*env_.database, output);
+    }
+    reservation->release();
+    if (!placed) {
+        fail(placed.error());
+        recordPartialOutput();
+        return false;
+    }
+    job_.outputPath = placed->finalPath;
+    return true;
+}
+
+void JobRun::recordPartialOutput() {
+    const QFileInfo work(workPath_);
+    if (workPath_.isEmpty() || !work.isFile()) return;
+    if (work.size() == 0) {
+        if (const RemovalResult removed = removeFile(workPath_); removed.outcome == RemovalOutcome::Failed) {
+            qWarning().noquote() << QStringLiteral("TranscodeQueueService: could not stat partial output for job %1: %2")
+                                        .arg(job_.jobNumber)
+                                        .arg(removed.message);
+        }
+        return;
+    }
+    job_.partialOutputPath = workPath_;
+    job_.partialOutputBytes = work.size();
+    TrashMoveOptions options;
+    options.source = jobSourceLabel(job_);
+    const auto trashed = moveToTrash(*env_.database, workPath_, options);
+    if (!trashed) {
+        qWarning().noquote() << QStringLiteral("TranscodeQueueService: partial output for job %1 stays in place — %2")
+                                    .arg(job_.jobNumber)
+                                    .arg(trashed.error().text());
+        return;
+    }
+    if (*trashed) job_.partialOutputPath = (*trashed)->path;
+}
+
+TranscodeJob JobRun::run() {
+    job_.status = TranscodeStatus::running;
+    job_.startedAt = QDateTime::currentDateTime();
+    job_.inputOnNetworkShare = isNetworkPath(job_.inputPath);
+    tell();
+    if (!locateInput()) return job_;
+    const std::optional<TranscodeProfile> profile = profileForJob(*env_.database, job_);
+    if (!profile) {
+        fail(QStringLiteral("The profile \"%1\" was deleted after this file was queued. Queue it again with another "
+                            "profile.")
+                 .arg(job_.profileName));
+        return job_;
+    }
+    std::optional<TrackSurgeryPlan> plan;
+    if (job_.kind == TranscodeJobKind::trackSurgery) {
+        plan = planFromJsonText(job_.surgeryJson);
+        if (!plan) {
+            fail(QStringLiteral("The track plan for this file is unreadable. Queue it again from Tracks."));
+            return job_;
+        }
+        if (isNoOpPlan(*plan)) {
+            job_.status = TranscodeStatus::completed;
+            job_.completedAt = QDateTime::currentDateTime();
+            job_.progress = 1.0;
+            job_.note = QStringLiteral("Nothing to remove");
+            return job_;
+        }
+    } else if (!availableEncoderFor(env_.capabilities, profile->targetVideoCodec, profile->videoCodecKey,
+                                    profile->useGpuAcceleration)) {
+        fail(noEncoderMessage(profile->targetVideoCodec));
+        return job_;
+    }
+    const std::optional<TrackProbe> source = readTrackProbe(env_.locator, job_.inputPath);
+    if (plan) {
+        if (!source) {
+            fail(QStringLiteral("VLX could not read the file's tracks just now, so nothing was changed. Check that the "
+                                "file opens, then queue it again."));
+            return job_;
+        }
+        if (const std::optional<QString> stale = staleTrackPlanMessage(*plan, source->inventory)) {
+            fail(*stale);
+            return job_;
+        }
+    }
+    if (!claimWorkFile()) return job_;
+    const std::optional<TrackInventory> inventory =
+        source ? std::optional<TrackInventory>(source->inventory) : std::nullopt;
+    if (!encode(*profile, inventory, plan)) {
+        recordPartialOutput();
+        return job_;
+    }
+    crashPoint("transcode-after-encode");
+    if (stop_.stop_requested()) {
+        job_.status = TranscodeStatus::cancelled;
+        recordPartialOutput();
+        return job_;
+    }
+    if (!outputPassesChecks(*profile, source, plan)) return job_;
+    if (!placeOutput(*profile)) return job_;
+    crashPoint("transcode-after-place");
+    job_.status = TranscodeStatus::completed;
+    job_.completedAt = QDateTime::currentDateTime();
+    job_.progress = 1.0;
+    return job_;
+}
+
+}  // namespace
+
+TranscodeJob runQueueJob(TranscodeJob job, const TranscodeRunEnvironment& environment, std::stop_token stop) {
+    return JobRun(std::move(job), environment, std::move(stop)).run();
+}
+
+}  // namespace vlx

@@ -1,0 +1,74 @@
+#include "app/media/transcode/queue/transcode_run_inputs.h"
+
+#include "app/core/process_runner.h"
+#include "app/core/untrusted_json.h"
+#include "app/db/library_database.h"
+#include "app/db/tables/transcode_profiles.h"
+#include "app/library/scan/probe_runner.h"
+#include "app/platform/file_ops/target_path_registry.h"
+
+#include <QDebug>
+
+#include <nlohmann/json.hpp>
+
+namespace vlx {
+
+std::optional<QString> followReplacedInput(std::span<const TranscodeJob> earlierJobs, const TranscodeJob& job) {
+    QString candidate = job.inputPath;
+    bool moved = false;
+    for (const TranscodeJob& earlier : earlierJobs) {
+        if (earlier.jobNumber == job.jobNumber) break;
+        if (earlier.status != TranscodeStatus::completed || earlier.outputMode != TranscodeOutputMode::replaceOriginal)
+            continue;
+        const QString from = TargetPathRegistry::keyOf(earlier.inputPath);
+        if (from != TargetPathRegistry::keyOf(candidate) || from == TargetPathRegistry::keyOf(earlier.outputPath))
+            continue;
+        candidate = earlier.outputPath;
+        moved = true;
+    }
+    if (!moved) return std::nullopt;
+    return candidate;
+}
+
+TranscodeProfile fallbackTranscodeProfile(const QString& name) {
+    TranscodeProfile profile;
+    profile.id = 0;
+    profile.name = name;
+    profile.targetVideoCodec = QStringLiteral("hevc");
+    profile.qualityValue = 24;
+    profile.presetKey = QStringLiteral("medium");
+    return profile;
+}
+
+std::optional<TranscodeProfile> profileForJob(LibraryDatabase& database, const TranscodeJob& job) {
+    if (job.kind == TranscodeJobKind::trackSurgery) return copyPlanFor(job.inputPath, job.profileName);
+    if (isAudioFixJob(job.profileId, job.audioPreset, job.profileName)) {
+        return audioFixPlanFor(job.inputPath, job.profileName);
+    }
+    if (job.profileId < 0) return builtInProfileById(job.profileId).value_or(fallbackTranscodeProfile(job.profileName));
+    const auto row = database.run([id = job.profileId](DbSession& session) { return transcodeProfileById(session, id); });
+    if (!row || !*row) return std::nullopt;
+    return profileFromRow(**row);
+}
+
+std::optional<TrackProbe> readTrackProbe(const FfmpegLocator& locator, const QString& path) {
+    const std::optional<QString> ffprobe = locator.ffprobePath();
+    if (!ffprobe) return std::nullopt;
+    const Result<ProbeResult> ran =
+        runProbeNow(ProcessRunner(), *ffprobe,
+                    localInputsOnly() + QStringList{QStringLiteral("-v"), QStringLiteral("error"),
+                                                    QStringLiteral("-show_format"), QStringLiteral("-show_streams"),
+                                                    QStringLiteral("-of"), QStringLiteral("json"), path});
+    if (!ran || ran->exitCode != 0) return std::nullopt;
+    try {
+        const auto json = parseUntrustedJson<nlohmann::ordered_json>(ran->standardOutput.toUtf8());
+        if (!json.is_object()) return std::nullopt;
+        return trackProbeFromJson(json);
+    } catch (const std::exception& error) {
+        qWarning().noquote()
+            << QStringLiteral("TranscodeQueueService: could not read the streams of %1: %2").arg(path, QString::fromUtf8(error.what()));
+        return std::nullopt;
+    }
+}
+
+}  // namespace vlx

@@ -1,0 +1,197 @@
+// A conversion through the transcode queue against the bare ffmpeg command
+// it runs, on the same generated clip, in turn. The queue's share: the add (its
+// probe and stored row), the run's stream probes, the work file, the
+// progress reports and row writes, the checks of the result (structure
+// probe, tracks read back) and the journalled move into place.
+#include "app/core/process_runner.h"
+#include "app/db/library_database.h"
+#include "app/db/tables/transcode_profiles.h"
+#include "app/media/transcode/queue/transcode_queue_service.h"
+#include "app/media/transcode/queue/transcode_run_inputs.h"
+#include "app/media/transcode/transcode_args.h"
+#include "bench/bench_support.h"
+
+#include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QThreadPool>
+
+#include <algorithm>
+#include <chrono>
+#include <map>
+#include <memory>
+
+namespace vlx::transcode_queue_bench {
+namespace {
+
+using namespace std::chrono_literals;
+
+const QString kFfmpeg = QStringLiteral("/usr/bin/ffmpeg");
+
+// A clip of the given length at 1280x720 with sound, and an H.264 profile, made once per length.
+struct ConversionRig {
+    QTemporaryDir dir;
+    std::shared_ptr<LibraryDatabase> database;
+    QString clip;
+    TranscodeProfile profile;
+    GpuCapabilityReport report = GpuCapabilityReport::empty();
+
+    explicit ConversionRig(int seconds) {
+        database = bench::openBenchDatabase(dir.filePath(QStringLiteral("appdata")), 'q');
+        clip = dir.filePath(QStringLiteral("Films/Clip.mkv"));
+        QDir().mkpath(dir.filePath(QStringLiteral("Films")));
+        ProcessRequest make(kFfmpeg,
+                            {QStringLiteral("-hide_banner"), QStringLiteral("-y"), QStringLiteral("-f"),
+                             QStringLiteral("lavfi"), QStringLiteral("-i"),
+                             QStringLiteral("testsrc2=duration=%1:size=1280x720:rate=25").arg(seconds),
+                             QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                             QStringLiteral("sine=duration=%1").arg(seconds),
+                             QStringLiteral("-c:v"), QStringLiteral("mpeg4"), QStringLiteral("-q:v"),
+                             QStringLiteral("3"), QStringLiteral("-c:a"), QStringLiteral("aac"), clip},
+                            600s);
+        (void)ProcessRunner().run(make);  // a missing clip shows as an error of the runs
+        TranscodeProfileRow row;
+        row.name = QStringLiteral("Bench H264");
+        row.targetVideoCodec = QStringLiteral("h264");
+        row.videoCodecKey = QStringLiteral("libx264");
+        row.presetKey = QStringLiteral("veryfast");
+        row.qualityValue = 26;
+        row.useGpuAcceleration = false;
+        row.outputContainer = QStringLiteral("mkv");
+        (void)saveTranscodeProfile(*database, row);
+        profile = profileFromRow(row);
+        report.softwareEncoders = {QStringLiteral("libx264"), QStringLiteral("aac")};
+    }
+};
+
+ConversionRig& rig(int seconds) {
+    static std::map<int, std::unique_ptr<ConversionRig>> made;
+    auto& slot = made[seconds];
+    if (!slot) slot = std::make_unique<ConversionRig>(seconds);
+    return *slot;
+}
+
+// The processor seconds of this process and of the children it has waited
+// for (ffmpeg, ffprobe): on a busy machine the wall times of two identical
+// ffmpeg runs differ by a tenth, their processor times by far less.
+double processorSeconds() {
+    const auto seconds = [](int who) {
+        rusage usage{};
+        getrusage(who, &usage);
+        return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+               static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    };
+    return seconds(RUSAGE_SELF) + seconds(RUSAGE_CHILDREN);
+}
+
+struct Measured {
+    double wallMs = 0.0;
+    double cpuSeconds = 0.0;
+};
+
+// The arguments the queue's run gives ffmpeg, as one would type them, run
+// once; none when ffmpeg failed.
+std::optional<Measured> bareConversion(const QStringList& arguments, const QString& output) {
+    const double cpuBefore = processorSeconds();
+    const auto started = std::chrono::steady_clock::now();
+    const ProcessResult ran = ProcessRunner().run(ProcessRequest(kFfmpeg, arguments, 600s));
+    const double took = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+    const double cpu = processorSeconds() - cpuBefore;
+    QFile::remove(output);
+    if (!ran.succeeded()) return std::nullopt;
+    return Measured{took, cpu};
+}
+
+// One conversion through the queue, from the add to the published end; none
+// when it did not complete.
+std::optional<Measured> queuedConversion(TranscodeQueueService& queue, const TranscodeEnqueueRequest& request) {
+    // The event loop sleeps until the queue publishes the job's end.
+    QEventLoop loop;
+    std::optional<int> number;
+    std::optional<TranscodeJob> ended;
+    QObject::connect(&queue, &TranscodeQueueService::jobsChanged, &loop, [&](const std::vector<TranscodeJob>& jobs) {
+        for (const TranscodeJob& job : jobs) {
+            if (number && job.jobNumber == *number && !isActiveTranscodeStatus(job.status)) ended = job;
+        }
+        if (ended) loop.quit();
+    });
+    const double cpuBefore = processorSeconds();
+    const auto started = std::chrono::steady_clock::now();
+    queue.enqueue(request).then(&loop, [&](const Result<TranscodeJob, EnqueueError>& job) {
+        if (job) number = job->jobNumber;
+        if (!job) loop.quit();
+    });
+    loop.exec();
+    const double took = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+    const double cpu = processorSeconds() - cpuBefore;
+    if (!ended) return std::nullopt;
+    QFile::remove(ended->outputPath);
+    if (ended->status != TranscodeStatus::completed) return std::nullopt;
+    return Measured{took, cpu};
+}
+
+// The two in turn, bare then queued, so a drift of the machine's speed falls
+// on both; the counters are the medians of each and of the pairs' ratios,
+// of wall time and of processor time.
+void BM_QueuedConversionAgainstBareFfmpeg(benchmark::State& state) {
+    ConversionRig& r = rig(static_cast<int>(state.range(0)));
+    (void)bench::application();  // the queue's calls come back through its event loop
+    QThreadPool threads;
+    TranscodeQueueService::Dependencies deps;
+    deps.database = r.database.get();
+    deps.threads = &threads;
+    deps.capabilities = [&r] { return r.report; };
+    deps.hdrFormatOf = [](const QString&) { return std::optional<QString>(QStringLiteral("none")); };
+    TranscodeQueueService queue(std::move(deps));
+    TranscodeEnqueueRequest request;
+    request.inputPath = r.clip;
+    request.profile = r.profile;
+    request.outputMode = TranscodeOutputMode::spawnVersion;
+    request.versionTag = QStringLiteral("queued");
+
+    const QString bareOutput = QDir(QFileInfo(r.clip).path()).filePath(QStringLiteral("Clip [bare].mkv"));
+    const std::optional<TrackProbe> probe = readTrackProbe(FfmpegLocator(), r.clip);
+    const QStringList arguments =
+        buildTranscodeArgs(r.profile, r.clip, bareOutput, r.report,
+                           probe ? std::optional<TrackInventory>(probe->inventory) : std::nullopt, std::nullopt);
+    std::vector<double> bare;
+    std::vector<double> queued;
+    std::vector<double> ratios;
+    std::vector<double> cpuRatios;
+    for (auto _ : state) {
+        const std::optional<Measured> plain = bareConversion(arguments, bareOutput);
+        const std::optional<Measured> through = queuedConversion(queue, request);
+        if (!plain || !through) {
+            state.SkipWithError("a conversion did not complete");
+            break;
+        }
+        bare.push_back(plain->wallMs);
+        queued.push_back(through->wallMs);
+        ratios.push_back(through->wallMs / plain->wallMs);
+        cpuRatios.push_back(through->cpuSeconds / plain->cpuSeconds);
+    }
+    const auto median = [](std::vector<double> values) {
+        if (values.empty()) return 0.0;
+        std::sort(values.begin(), values.end());
+        const std::size_t middle = values.size() / 2;
+        return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2.0;
+    };
+    state.counters["bare_ms"] = median(bare);
+    state.counters["queued_ms"] = median(queued);
+    state.counters["ratio"] = median(ratios);
+    state.counters["cpu_ratio"] = median(cpuRatios);
+}
+
+// A 30 s clip (about 3 s to encode here) and a 180 s one (about 20 s).
+BENCHMARK(BM_QueuedConversionAgainstBareFfmpeg)->Arg(30)->Unit(benchmark::kMillisecond)->Iterations(7)->UseRealTime();
+BENCHMARK(BM_QueuedConversionAgainstBareFfmpeg)->Arg(180)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+}  // namespace
+}  // namespace vlx::transcode_queue_bench

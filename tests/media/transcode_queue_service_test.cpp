@@ -1,0 +1,594 @@
+// The transcode queue service end to end: real ffmpeg and ffprobe on a
+// generated clip, a real encrypted library, real files in a temporary folder,
+// and a stand-in ffmpeg that ignores the terminate signal for the cancel.
+#include "app/core/child_processes.h"
+#include "app/core/process_runner.h"
+#include "app/db/library_database.h"
+#include "app/db/tables/transcode_profiles.h"
+#include "app/db/tables/transcode_queue_items.h"
+#include "app/media/transcode/queue/transcode_job_run.h"
+#include "app/media/transcode/queue/transcode_queue_service.h"
+#include "tests/library/test_database.h"
+#include "tests/support/fixtures.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThreadPool>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+namespace {
+
+using namespace vlx;
+using namespace std::chrono_literals;
+
+// Writes a little, then ignores SIGTERM and never ends by itself.
+const QByteArray kStubbornFfmpeg =
+    "for last; do :; done\n"
+    "echo 'Duration: 00:01:00.00, start: 0.000000' >&2\n"
+    "printf 'half an encode' > \"$last\"\n"
+    "trap '' TERM\n"
+    "while :; do sleep 0.1; done\n";
+
+class TranscodeQueueServiceTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        database = test::openTestDatabase(dir.filePath(QStringLiteral("app")));
+        media = dir.filePath(QStringLiteral("Films"));
+        QDir().mkpath(media);
+        clip = generatedClip(QStringLiteral("clip.mkv"));
+        originalHash = hashOf(clip);
+        TranscodeProfileRow row;
+        row.name = QStringLiteral("Quick H264");
+        row.targetVideoCodec = QStringLiteral("h264");
+        row.videoCodecKey = QStringLiteral("libx264");
+        row.presetKey = QStringLiteral("ultrafast");
+        row.qualityValue = 30;
+        row.useGpuAcceleration = false;
+        row.outputContainer = QStringLiteral("mkv");
+        ASSERT_TRUE(saveTranscodeProfile(*database, row));
+        profile = profileFromRow(row);
+        report = GpuCapabilityReport::empty();
+        report.softwareEncoders = {QStringLiteral("libx264"), QStringLiteral("aac")};
+    }
+
+    QString generatedClip(const QString& name) {
+        const QString path = QDir(media).filePath(name);
+        ProcessRequest request(QStringLiteral("/usr/bin/ffmpeg"),
+                               {QStringLiteral("-hide_banner"), QStringLiteral("-y"), QStringLiteral("-f"),
+                                QStringLiteral("lavfi"), QStringLiteral("-i"),
+                                QStringLiteral("testsrc=duration=2:size=160x120:rate=25"), QStringLiteral("-f"),
+                                QStringLiteral("lavfi"), QStringLiteral("-i"), QStringLiteral("sine=duration=2"),
+                                QStringLiteral("-c:v"), QStringLiteral("mpeg4"), QStringLiteral("-c:a"),
+                                QStringLiteral("aac"), path},
+                               60s);
+        EXPECT_TRUE(ProcessRunner().run(request).succeeded());
+        return path;
+    }
+
+    static QByteArray hashOf(const QString& path) {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly)) return {};
+        return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
+    }
+
+    static QJsonObject probe(const QString& path) {
+        ProcessRequest request(QStringLiteral("/usr/bin/ffprobe"),
+                               {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-of"),
+                                QStringLiteral("json"), QStringLiteral("-show_format"), QStringLiteral("-show_streams"),
+                                path},
+                               30s);
+        return QJsonDocument::fromJson(ProcessRunner().run(request).standardOutput).object();
+    }
+    static QString firstCodec(const QString& path) {
+        return probe(path)[QStringLiteral("streams")].toArray().first()[QStringLiteral("codec_name")].toString();
+    }
+
+    FfmpegEngine::Options systemEngine() {
+        FfmpegEngine::Options options;
+        options.locator = FfmpegLocator(std::nullopt, QStringLiteral("/usr/bin"));
+        options.registry = &children;
+        return options;
+    }
+    FfmpegEngine::Options scriptEngine(const QByteArray& body) {
+        const QString folder = dir.filePath(QStringLiteral("bin"));
+        QDir().mkpath(folder);
+        const QString script = test::writeFile(folder, QStringLiteral("ffmpeg"), "#!/bin/sh\n" + body);
+        QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        FfmpegEngine::Options options;
+        options.locator = FfmpegLocator(std::nullopt, folder);
+        options.registry = &children;
+        return options;
+    }
+
+    std::unique_ptr<TranscodeQueueService> service(FfmpegEngine::Options engine,
+                                                   std::chrono::milliseconds resumeDelay = 20s) {
+        TranscodeQueueService::Dependencies deps;
+        deps.database = database.get();
+        deps.threads = &threads;
+        deps.engine = std::move(engine);
+        deps.locator = FfmpegLocator(std::nullopt, QStringLiteral("/usr/bin"));
+        deps.capabilities = [this] { return report; };
+        deps.hdrFormatOf = [](const QString&) { return std::optional<QString>(QStringLiteral("none")); };
+        deps.autoResumeDelay = resumeDelay;
+        return std::make_unique<TranscodeQueueService>(std::move(deps));
+    }
+
+    TranscodeEnqueueRequest request(TranscodeOutputMode mode, std::optional<QString> tag = std::nullopt) const {
+        TranscodeEnqueueRequest made;
+        made.inputPath = clip;
+        made.outputMode = mode;
+        made.profile = profile;
+        made.versionTag = std::move(tag);
+        return made;
+    }
+
+    static Result<TranscodeJob, EnqueueError> added(QFuture<Result<TranscodeJob, EnqueueError>> future) {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return future.isFinished(); }, 30000));
+        return future.result();
+    }
+
+    static std::optional<TranscodeJob> jobNumbered(const TranscodeQueueService& queue, int number) {
+        for (const TranscodeJob& job : queue.snapshot()) {
+            if (job.jobNumber == number) return job;
+        }
+        return std::nullopt;
+    }
+    static bool hasEnded(const TranscodeQueueService& queue, int number) {
+        const auto job = jobNumbered(queue, number);
+        return job && !isActiveTranscodeStatus(job->status);
+    }
+
+    std::optional<QString> storedStatus(qint64 id) {
+        const auto rows = database->run([](DbSession& session) { return allTranscodeQueueItems(session); });
+        if (!rows) return std::nullopt;
+        for (const TranscodeQueueItem& row : *rows) {
+            if (row.id == id) return row.status;
+        }
+        return std::nullopt;
+    }
+
+    // Files of the media folder (the trash and "_originals" included), relative.
+    QStringList mediaFiles() const {
+        QStringList files;
+        QDirIterator it(media, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext()) files << QDir(media).relativeFilePath(it.next());
+        files.sort();
+        return files;
+    }
+
+    QTemporaryDir dir;
+    std::shared_ptr<LibraryDatabase> database;
+    ChildProcesses children;
+    QThreadPool threads;
+    QString media;
+    QString clip;
+    QByteArray originalHash;
+    TranscodeProfile profile;
+    GpuCapabilityReport report;
+};
+
+TEST_F(TranscodeQueueServiceTest, AVersionIsConvertedBesideTheOriginalAndStoredCompleted) {
+    auto queue = service(systemEngine());
+    const auto job = added(queue->enqueue(request(TranscodeOutputMode::spawnVersion, QStringLiteral("small"))));
+    ASSERT_TRUE(job) << job.error().message.toStdString();
+    ASSERT_TRUE(job->dbId);
+    EXPECT_EQ(job->outputPath, QDir(media).filePath(QStringLiteral("clip [small].mkv")));
+    EXPECT_NEAR(job->sourceDurationSec.value_or(0.0), 2.0, 0.1);
+    EXPECT_EQ(job->sourceHeight, 120);
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return hasEnded(*queue, job->jobNumber); }, 60000));
+    const TranscodeJob ended = *jobNumbered(*queue, job->jobNumber);
+    ASSERT_EQ(ended.status, TranscodeStatus::completed) << ended.errorMessage.value_or(QString()).toStdString();
+    EXPECT_EQ(ended.progress, 1.0);
+    EXPECT_EQ(firstCodec(ended.outputPath), QStringLiteral("h264"));
+    EXPECT_NEAR(probe(ended.outputPath)[QStringLiteral("format")][QStringLiteral("duration")].toString().toDouble(), 2.0,
+                0.2);
+    EXPECT_EQ(hashOf(clip), originalHash);
+    EXPECT_EQ(mediaFiles(), (QStringList{QStringLiteral("clip [small].mkv"), QStringLiteral("clip.mkv")}));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return storedStatus(*job->dbId) == QStringLiteral("completed"); }, 10000));
+    EXPECT_FALSE(queue->isProcessing());
+}
+
+TEST_F(TranscodeQueueServiceTest, AReplaceKeepsTheOriginalAsideAndPutsTheConversionInItsPlace) {
+    auto queue = service(systemEngine());
+    const auto job = added(queue->enqueue(request(TranscodeOutputMode::replaceOriginal)));
+    ASSERT_TRUE(job) << job.error().message.toStdString();
+    EXPECT_EQ(job->outputPath, QDir(media).filePath(QStringLiteral("clip_transcoding.mkv")));
+    EXPECT_TRUE(isTranscodeWorkFile(job->outputPath));
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return hasEnded(*queue, job->jobNumber); }, 60000));
+    const TranscodeJob ended = *jobNumbered(*queue, job->jobNumber);
+    ASSERT_EQ(ended.status, TranscodeStatus::completed) << ended.errorMessage.value_or(QString()).toStdString();
+    EXPECT_EQ(ended.outputPath, clip);
+    EXPECT_EQ(firstCodec(clip), QStringLiteral("h264"));
+    EXPECT_EQ(hashOf(QDir(media).filePath(QStringLiteral("_originals/clip.mkv"))), originalHash);
+    EXPECT_EQ(mediaFiles(), (QStringList{QStringLiteral("_originals/clip.mkv"), QStringLiteral("clip.mkv")}));
+}
+
+TEST_F(TranscodeQueueServiceTest, AFileAlreadyBeingConvertedTheSameWayIsRefusedAnotherTagIsNot) {
+    auto queue = service(scriptEngine(kStubbornFfmpeg));
+    auto first = queue->enqueue(request(TranscodeOutputMode::spawnVersion, QStringLiteral("a")));
+    const auto whileAdding = added(queue->enqueue(request(TranscodeOutputMode::spawnVersion, QStringLiteral("a"))));
+    ASSERT_FALSE(whileAdding);
+    EXPECT_EQ(whileAdding.error().reason, EnqueueRefusal::alreadyQueued);
+    EXPECT_EQ(whileAdding.error().message, QStringLiteral("This file is already being converted (starting…)"));
+    const auto job = added(first);
+    ASSERT_TRUE(job);
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return jobNumbered(*queue, job->jobNumber)->status == TranscodeStatus::running; },
+                                10000));
+    EXPECT_EQ(queue->transcodeStateLabel(clip), QStringLiteral("Converting · 0%"));
+    const auto again = added(queue->enqueue(request(TranscodeOutputMode::spawnVersion, QStringLiteral("a"))));
+    ASSERT_FALSE(again);
+    EXPECT_EQ(again.error().message, QStringLiteral("This file is already being converted (converting · 0%)"));
+
+    const auto otherTag = added(queue->enqueue(request(TranscodeOutputMode::spawnVersion, QStringLiteral("b"))));
+    ASSERT_TRUE(otherTag);
+    EXPECT_NE(otherTag->outputPath, job->outputPath);
+    // The running limit of 1 keeps the second waiting.
+    EXPECT_EQ(jobNumbered(*queue, otherTag->jobNumber)->status, TranscodeStatus::queued);
+    EXPECT_TRUE(queue->cancelJob(otherTag->jobNumber));
+    EXPECT_TRUE(queue->cancelJob(job->jobNumber));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return hasEnded(*queue, job->jobNumber); }, 20000));
+    EXPECT_FALSE(queue->cancelJob(job->jobNumber));  // finished: nothing to do
+
+    const auto badTag = added(queue->enqueue(request(TranscodeOutputMode::spawnVersion, QStringLiteral("a/../../b"))));
+    ASSERT_FALSE(badTag);
+    EXPECT_EQ(badTag.error().reason, EnqueueRefusal::badVersionTag);
+    // A finished job no longer holds the file.
+    const auto afterwards = added(queue->enqueue(request(TranscodeOutputMode::spawnVersion, QStringLiteral("a"))));
+    ASSERT_TRUE(afterwards) << afterwards.error().message.toStdString();
+    EXPECT_TRUE(queue->cancelJob(afterwards->jobNumber));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return hasEnded(*queue, afterwards->jobNumber); }, 20000));
+}
+
+TEST_F(TranscodeQueueServiceTest, CancellingARunningJobStopsFfmpegAndLeavesNothingUnderARealName) {
+    auto queue = service(scriptEngine(kStubbornFfmpeg));
+    const auto job = added(queue->enqueue(request(TranscodeOutputMode::spawnVersion, QStringLiteral("small"))));
+    ASSERT_TRUE(job);
+    const QString work = QDir(media).filePath(QStringLiteral("clip [small]_transcoding.mkv"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo(work).size() > 0; }, 10000));
+
+    const auto cancelledAt = std::chrono::steady_clock::now();
+    ASSERT_TRUE(queue->cancelJob(job->jobNumber));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return hasEnded(*queue, job->jobNumber); }, 20000));
+    EXPECT_LT(std::chrono::steady_clock::now() - cancelledAt, FfmpegEngine::kStopGrace + 5s);
+    const TranscodeJob ended = *jobNumbered(*queue, job->jobNumber);
+    EXPECT_EQ(ended.status, TranscodeStatus::cancelled);
+    EXPECT_TRUE(children.trackedProcessIds().isEmpty());
+    EXPECT_EQ(hashOf(clip), originalHash);
+    EXPECT_FALSE(QFileInfo::exists(work));
+    EXPECT_FALSE(QFileInfo::exists(ended.outputPath));
+    // The half-written file went to the trash and the job says where.
+    ASSERT_TRUE(ended.partialOutputPath);
+    EXPECT_TRUE(ended.partialOutputPath->contains(QStringLiteral("/.vlx-trash/")));
+    EXPECT_EQ(test::readFile(*ended.partialOutputPath), QByteArray("half an encode"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return storedStatus(*job->dbId) == QStringLiteral("cancelled"); }, 10000));
+}
+
+TEST_F(TranscodeQueueServiceTest, AJobLeftRunningIsRepairedAtStartAndResumedAfterTheDelay) {
+    const auto row = [&](const QString& status, const QDateTime& queuedAt) {
+        TranscodeQueueItem item;
+        item.inputPath = clip;
+        item.outputPath = QDir(media).filePath(QStringLiteral("clip [v%1].mkv").arg(queuedAt.toSecsSinceEpoch()));
+        item.profileId = profile.id;
+        item.profileName = profile.name;
+        item.status = status;
+        item.outputMode = QStringLiteral("spawnVersion");
+        item.progress = 0.6;
+        item.queuedAt = queuedAt;
+        EXPECT_TRUE(saveTranscodeQueueItem(*database, item));
+        return item;
+    };
+    const QDateTime now = QDateTime::currentDateTime();
+    const TranscodeQueueItem interrupted = row(QStringLiteral("running"), now.addSecs(-3600));
+    const QString leftover = test::writeFile(media, QFileInfo(transcodeWorkPathFor(interrupted.outputPath)).fileName(),
+                                             "what the killed run wrote");
+    (void)row(QStringLiteral("queued"), now.addDays(-4));  // too old to begin the queue, picked once it runs
+
+    auto queue = service(systemEngine(), 300ms);
+    auto loaded = queue->loadFromDb();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return loaded.isFinished(); }, 10000));
+    EXPECT_FALSE(QFileInfo::exists(leftover));
+    const std::vector<TranscodeJob> restored = queue->snapshot();
+    ASSERT_EQ(restored.size(), 2u);
+    EXPECT_EQ(restored[0].status, TranscodeStatus::queued);
+    EXPECT_EQ(restored[0].progress, 0.0);
+    EXPECT_TRUE(queue->isAutoResumePending());
+    EXPECT_FALSE(queue->isProcessing());
+
+    // Both run once the queue begins: the recent one started it.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return hasEnded(*queue, restored[1].jobNumber); }, 60000));
+    EXPECT_FALSE(queue->isAutoResumePending());
+    for (const TranscodeJob& job : queue->snapshot()) {
+        EXPECT_EQ(job.status, TranscodeStatus::completed) << job.errorMessage.value_or(QString()).toStdString();
+        EXPECT_EQ(firstCodec(job.outputPath), QStringLiteral("h264"));
+    }
+    EXPECT_EQ(hashOf(clip), originalHash);
+}
+
+TEST_F(TranscodeQueueServiceTest, OnlyOldJobsAfterAStartDoNotBeginTheQueue) {
+    TranscodeQueueItem item;
+    item.inputPath = clip;
+    item.outputPath = QDir(media).filePath(QStringLiteral("clip [old].mkv"));
+    item.profileId = profile.id;
+    item.profileName = profile.name;
+    item.outputMode = QStringLiteral("spawnVersion");
+    item.queuedAt = QDateTime::currentDateTime().addSecs(-73 * 3600);
+    ASSERT_TRUE(saveTranscodeQueueItem(*database, item));
+
+    auto queue = service(systemEngine(), 100ms);
+    auto loaded = queue->loadFromDb();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return loaded.isFinished(); }, 10000));
+    EXPECT_FALSE(queue->isAutoResumePending());
+    QTest::qWait(400);  // past the resume delay
+    EXPECT_EQ(queue->snapshot().at(0).status, TranscodeStatus::queued);
+    EXPECT_FALSE(queue->isProcessing());
+}
+
+TEST_F(TranscodeQueueServiceTest, AVersionWhoseNameWasTakenMeanwhileGoesToTheNextFreeName) {
+    const QString taken = test::writeFile(media, QStringLiteral("clip [small].mkv"), "someone else's file");
+    TranscodeJob job;
+    job.jobNumber = 1;
+    job.inputPath = clip;
+    job.outputPath = taken;  // free when the job was added
+    job.profileId = profile.id;
+    job.profileName = profile.name;
+    job.outputMode = TranscodeOutputMode::spawnVersion;
+    const FfmpegEngine engine(systemEngine());
+    TranscodeRunEnvironment environment;
+    environment.database = database.get();
+    environment.engine = &engine;
+    environment.locator = FfmpegLocator(std::nullopt, QStringLiteral("/usr/bin"));
+    environment.capabilities = report;
+    const TranscodeJob ended = runQueueJob(job, environment, {});
+    ASSERT_EQ(ended.status, TranscodeStatus::completed) << ended.errorMessage.value_or(QString()).toStdString();
+    EXPECT_EQ(ended.outputPath, QDir(media).filePath(QStringLiteral("clip [small] (2).mkv")));
+    EXPECT_EQ(test::readFile(taken), QByteArray("someone else's file"));
+    EXPECT_EQ(firstCodec(ended.outputPath), QStringLiteral("h264"));
+}
+
+// A graphics-card encode that fails is tried once more on the processor.
+TEST_F(TranscodeQueueServiceTest, AFailedGraphicsCardEncodeIsRetriedOnceInSoftware) {
+    struct Case {
+        const char* script;
+        TranscodeStatus status;
+        std::optional<QString> message;
+    };
+    const std::vector<Case> cases{
+        // The card's encoder fails; the processor's works.
+        {"case \"$*\" in *nvenc*) exit 1;; esac\nexec /usr/bin/ffmpeg \"$@\"\n", TranscodeStatus::completed,
+         std::nullopt},
+        {"case \"$*\" in *nvenc*) exit 1;; esac\nexit 3\n", TranscodeStatus::failed,
+         QStringLiteral("FFmpeg failed with both GPU (exit 1) and software (exit 3) encoders")},
+    };
+    HardwareEncoder nvenc;
+    nvenc.name = QStringLiteral("h264_nvenc");
+    nvenc.codec = QStringLiteral("h264");
+    nvenc.vendor = GpuVendor::nvidia;
+    report.encoders = {nvenc};
+    report.verified = {QStringLiteral("h264_nvenc")};
+    TranscodeProfile gpuProfile = profile;
+    gpuProfile.videoCodecKey.reset();
+    gpuProfile.useGpuAcceleration = true;
+    TranscodeProfileRow row;
+    row.name = QStringLiteral("GPU H264");
+    row.targetVideoCodec = QStringLiteral("h264");
+    row.presetKey = QStringLiteral("ultrafast");
+    row.useGpuAcceleration = true;
+    ASSERT_TRUE(saveTranscodeProfile(*database, row));
+
+    int number = 0;
+    for (const Case& c : cases) {
+        const FfmpegEngine engine(scriptEngine(QByteArray(c.script)));
+        TranscodeJob job;
+        job.jobNumber = ++number;
+        job.inputPath = clip;
+        job.outputPath = QDir(media).filePath(QStringLiteral("clip [gpu%1].mkv").arg(number));
+        job.profileId = row.id;
+        job.profileName = row.name;
+        job.outputMode = TranscodeOutputMode::spawnVersion;
+        TranscodeRunEnvironment environment;
+        environment.database = database.get();
+        environment.engine = &engine;
+        environment.locator = FfmpegLocator(std::nullopt, QStringLiteral("/usr/bin"));
+        environment.capabilities = report;
+        QStringList proven;
+        environment.hardwareEncoderProven = [&](const QString& encoder) { proven << encoder; };
+        const TranscodeJob ended = runQueueJob(job, environment, {});
+        EXPECT_EQ(ended.status, c.status) << c.script;
+        EXPECT_EQ(ended.errorMessage, c.message) << c.script;
+        EXPECT_TRUE(proven.isEmpty());  // the card never converted anything
+        EXPECT_EQ(QFileInfo::exists(job.outputPath), c.status == TranscodeStatus::completed);
+        EXPECT_FALSE(QFileInfo::exists(transcodeWorkPathFor(job.outputPath)));
+    }
+    EXPECT_EQ(hashOf(clip), originalHash);
+}
+
+TEST_F(TranscodeQueueServiceTest, PartialOutputsOfFailedJobsAreDeletedOnlyWhenAskedAndForgottenOtherwise) {
+    auto queue = service(scriptEngine("for last; do :; done\nprintf 'half' > \"$last\"\nexit 1\n"));
+    std::vector<int> numbers;
+    for (const char* tag : {"a", "b"}) {
+        const auto job = added(queue->enqueue(request(TranscodeOutputMode::spawnVersion, QString::fromLatin1(tag))));
+        ASSERT_TRUE(job);
+        numbers.push_back(job->jobNumber);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return hasEnded(*queue, job->jobNumber); }, 20000));
+        EXPECT_EQ(jobNumbered(*queue, job->jobNumber)->errorMessage, QStringLiteral("FFmpeg exited with code 1"));
+    }
+    const auto partials = queue->partialOutputs();
+    ASSERT_EQ(partials.size(), 2u);
+    for (const auto& partial : partials) {
+        EXPECT_EQ(partial.bytes, 4);
+        EXPECT_EQ(test::readFile(partial.path), QByteArray("half"));
+        EXPECT_TRUE(QFileInfo::exists(partial.path + QStringLiteral(".meta.json")));
+    }
+
+    auto deleted = queue->deletePartialOutput(numbers[0]);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return deleted.isFinished(); }, 10000));
+    EXPECT_TRUE(deleted.result());
+    EXPECT_FALSE(QFileInfo::exists(partials[0].path));
+    EXPECT_FALSE(QFileInfo::exists(partials[0].path + QStringLiteral(".meta.json")));
+    queue->forgetPartialOutput(numbers[1]);
+    EXPECT_TRUE(queue->partialOutputs().empty());
+    EXPECT_TRUE(QFileInfo::exists(partials[1].path));  // forgotten, not touched
+
+    auto cleared = queue->clearFailed(true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return cleared.isFinished(); }, 10000));
+    EXPECT_TRUE(queue->snapshot().empty());
+    EXPECT_TRUE(QFileInfo::exists(partials[1].path));  // no longer the queue's to delete
+    EXPECT_EQ(hashOf(clip), originalHash);
+}
+
+TEST_F(TranscodeQueueServiceTest, RemovingARestoredReplaceJobTrashesItsInProgressOutputButNotAVersionsFile) {
+    const auto row = [&](const char* mode, const char* output) {
+        TranscodeQueueItem item;
+        item.inputPath = clip;
+        item.outputPath = QDir(media).filePath(QString::fromLatin1(output));
+        item.profileId = profile.id;
+        item.profileName = profile.name;
+        item.outputMode = QString::fromLatin1(mode);
+        item.queuedAt = QDateTime::currentDateTime();
+        EXPECT_TRUE(saveTranscodeQueueItem(*database, item));
+        return test::writeFile(media, QString::fromLatin1(output), "left by an earlier run");
+    };
+    const QString inProgress = row("replaceOriginal", "clip_transcoding (2).mkv");
+    const QString versionFile = row("spawnVersion", "clip_TRANSCODING (3).mp4");
+
+    auto queue = service(systemEngine(), 1h);
+    auto loaded = queue->loadFromDb();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return loaded.isFinished(); }, 10000));
+    QList<int> numbers;
+    for (const TranscodeJob& job : queue->snapshot()) numbers << job.jobNumber;
+    ASSERT_EQ(queue->removeJobs(numbers), 2);
+    EXPECT_TRUE(queue->snapshot().empty());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !QFileInfo::exists(inProgress); }, 10000));
+    EXPECT_TRUE(QFileInfo::exists(versionFile));
+    const QStringList trashed = mediaFiles().filter(QStringLiteral(".vlx-trash/"));
+    EXPECT_EQ(trashed.filter(QStringLiteral("clip_transcoding (2).mkv")).size(), 2) << trashed.join(u',').toStdString();
+    // Stored as cancelled: a later start restores neither.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            const auto rows = database->run([](DbSession& session) { return allTranscodeQueueItems(session); });
+            return rows && std::all_of(rows->begin(), rows->end(), [](const TranscodeQueueItem& r) {
+                       return r.status == QStringLiteral("cancelled");
+                   });
+        },
+        10000));
+}
+
+// Making a job: the HDR refusal and its consent, and a file that is gone.
+TEST_F(TranscodeQueueServiceTest, AnAddThatWouldSilentlyLoseHdrIsRefusedUnlessTheUserAgreed) {
+    struct Case {
+        const char* hdr;
+        bool accepted;
+        std::optional<EnqueueRefusal> refusal;
+        bool hdrLost;
+    };
+    const std::vector<Case> cases{
+        {"hdr10", false, EnqueueRefusal::hdrLossRefused, false},
+        {"hdr10", true, std::nullopt, true},
+        {"none", false, std::nullopt, false},
+    };
+    TranscodeProfile kvazaar = profile;  // an HEVC encoder that writes 8-bit SDR only
+    kvazaar.targetVideoCodec = QStringLiteral("hevc");
+    kvazaar.videoCodecKey = QStringLiteral("libkvazaar");
+    for (const Case& c : cases) {
+        TranscodeIntakeEnvironment environment;
+        environment.locator = FfmpegLocator(std::nullopt, QStringLiteral("/usr/bin"));
+        environment.capabilities = report;
+        environment.hdrFormatOf = [&](const QString&) { return std::optional<QString>(QString::fromLatin1(c.hdr)); };
+        TranscodeEnqueueRequest made = request(TranscodeOutputMode::spawnVersion, QStringLiteral("hevc"));
+        made.profile = kvazaar;
+        made.acceptHdrLoss = c.accepted;
+        const auto job = prepareTranscodeJob(made, environment);
+        if (c.refusal) {
+            ASSERT_FALSE(job) << c.hdr;
+            EXPECT_EQ(job.error().reason, *c.refusal);
+            EXPECT_TRUE(job.error().message.startsWith(QStringLiteral("Keeping HDR needs a graphics card")));
+            continue;
+        }
+        ASSERT_TRUE(job) << job.error().message.toStdString();
+        EXPECT_EQ(job->hdrLost, c.hdrLost) << c.hdr;
+        EXPECT_EQ(job->inputSizeBytes, QFileInfo(clip).size());
+        EXPECT_EQ(job->sourceCodec, QStringLiteral("mpeg4"));
+        EXPECT_GT(job->estimatedEncodeTime.value_or(std::chrono::seconds{0}).count(), 0);
+    }
+    TranscodeEnqueueRequest gone = request(TranscodeOutputMode::replaceOriginal);
+    gone.inputPath = QDir(media).filePath(QStringLiteral("gone.mkv"));
+    const auto missing = prepareTranscodeJob(gone, TranscodeIntakeEnvironment{FfmpegLocator(), report, {}});
+    ASSERT_FALSE(missing);
+    EXPECT_EQ(missing.error().message, QStringLiteral("Input file does not exist: ") + gone.inputPath);
+}
+
+// Two replace jobs of one file that change its container: the second finds
+// the file where the first put it and converts that.
+TEST_F(TranscodeQueueServiceTest, ASecondReplaceFollowsTheFileTheFirstOneMoved) {
+    TranscodeProfileRow row;
+    row.name = QStringLiteral("Quick MP4");
+    row.targetVideoCodec = QStringLiteral("h264");
+    row.videoCodecKey = QStringLiteral("libx264");
+    row.presetKey = QStringLiteral("ultrafast");
+    row.useGpuAcceleration = false;
+    row.outputContainer = QStringLiteral("mp4");
+    ASSERT_TRUE(saveTranscodeProfile(*database, row));
+    auto queue = service(systemEngine());
+    TranscodeEnqueueRequest toMp4 = request(TranscodeOutputMode::replaceOriginal);
+    toMp4.profile = profileFromRow(row);
+    const auto first = added(queue->enqueue(toMp4));
+    const auto second = added(queue->enqueue(request(TranscodeOutputMode::replaceOriginal)));
+    ASSERT_TRUE(first && second);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return hasEnded(*queue, second->jobNumber); }, 60000));
+    const TranscodeJob one = *jobNumbered(*queue, first->jobNumber);
+    const TranscodeJob two = *jobNumbered(*queue, second->jobNumber);
+    ASSERT_EQ(one.status, TranscodeStatus::completed) << one.errorMessage.value_or(QString()).toStdString();
+    ASSERT_EQ(two.status, TranscodeStatus::completed) << two.errorMessage.value_or(QString()).toStdString();
+    EXPECT_EQ(one.outputPath, QDir(media).filePath(QStringLiteral("clip.mp4")));
+    EXPECT_EQ(two.inputPath, one.outputPath);  // letter case kept
+    EXPECT_EQ(two.displayName, QStringLiteral("clip.mp4"));
+    EXPECT_EQ(two.outputPath, clip);
+    EXPECT_EQ(firstCodec(clip), QStringLiteral("h264"));
+    EXPECT_EQ(hashOf(QDir(media).filePath(QStringLiteral("_originals/clip.mkv"))), originalHash);
+    EXPECT_EQ(mediaFiles(), (QStringList{QStringLiteral("_originals/clip.mkv"), QStringLiteral("_originals/clip.mp4"),
+                                         QStringLiteral("clip.mkv")}));
+}
+
+// Another feature inserts a queued row itself and hands it over.
+TEST_F(TranscodeQueueServiceTest, AnAdoptedRowIsTakenInOnceAndRun) {
+    auto queue = service(systemEngine());
+    TranscodeQueueItem item;
+    item.inputPath = clip;
+    item.outputPath = QDir(media).filePath(QStringLiteral("clip [boost].mkv"));
+    item.profileId = profile.id;
+    item.profileName = profile.name;
+    item.outputMode = QStringLiteral("spawnVersion");
+    item.progress = 0.4;
+    item.queuedAt = QDateTime::currentDateTime().addDays(-10);
+    ASSERT_TRUE(saveTranscodeQueueItem(*database, item));
+
+    auto adopted = queue->adoptPersisted();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return adopted.isFinished(); }, 10000));
+    ASSERT_EQ(queue->snapshot().size(), 1u);
+    const TranscodeJob job = queue->snapshot().front();
+    EXPECT_EQ(job.dbId, item.id);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return hasEnded(*queue, job.jobNumber); }, 60000));
+    EXPECT_EQ(jobNumbered(*queue, job.jobNumber)->status, TranscodeStatus::completed);
+    EXPECT_EQ(firstCodec(item.outputPath), QStringLiteral("h264"));
+
+    auto again = queue->adoptPersisted();  // its row now says completed: nothing to take
+    ASSERT_TRUE(QTest::qWaitFor([&] { return again.isFinished(); }, 10000));
+    EXPECT_EQ(queue->snapshot().size(), 1u);
+}
+
+}  // namespace

@@ -1,0 +1,190 @@
+// A conversion through the transcode queue killed at chosen points of its
+// run: while ffmpeg writes, after it finished, between the file steps that
+// put the result in place, inside their record, and after them. The original
+// is always whole (where it was, or kept in "_originals"), and every file
+// under a real name is either it or a complete conversion; the next start
+// repairs the job left running and finishes the queue. A real child process,
+// real ffmpeg and ffprobe, files and encrypted library.
+#include "app/core/process_runner.h"
+#include "app/db/tables/transcode_queue_items.h"
+#include "tests/library/test_database.h"
+#include "tests/support/fixtures.h"
+#include "tests/support/rename_tree_fixture.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+namespace vlx {
+namespace {
+
+using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
+
+struct KillCase {
+    const char* mode;
+    const char* point;
+};
+
+class TranscodeKillTest : public ::testing::TestWithParam<KillCase> {
+public:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        appData = dir.filePath(u"appdata"_s);
+        QDir().mkpath(appData);
+        (void)closeLibraryDatabase(test::openTestDatabase(appData));
+        media = dir.filePath(u"Films/Film"_s);
+        QDir().mkpath(media);
+        original = QDir(media).filePath(u"Film.mkv"_s);
+        ProcessRequest request(u"/usr/bin/ffmpeg"_s,
+                               {u"-hide_banner"_s, u"-y"_s, u"-f"_s, u"lavfi"_s, u"-i"_s,
+                                u"testsrc=duration=2:size=160x120:rate=25"_s, u"-f"_s, u"lavfi"_s, u"-i"_s,
+                                u"sine=duration=2"_s, u"-c:v"_s, u"mpeg4"_s, u"-c:a"_s, u"aac"_s, original},
+                               60s);
+        ASSERT_TRUE(ProcessRunner().run(request).succeeded());
+        originalHash = hashOf(original);
+    }
+
+    test::DriverRun drive(const QString& crashPoint = {}) {
+        return test::runRenameDriver(QStringLiteral(VLX_RENAME_KILL_DRIVER),
+                                     {appData, u"transcode"_s, original, QString::fromLatin1(GetParam().mode)},
+                                     crashPoint);
+    }
+
+    static QByteArray hashOf(const QString& path) {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly)) return {};
+        return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
+    }
+
+    static bool isCompleteConversion(const QString& path) {
+        ProcessRequest request(u"/usr/bin/ffprobe"_s,
+                               {u"-v"_s, u"error"_s, u"-of"_s, u"json"_s, u"-show_format"_s, u"-show_streams"_s, path},
+                               30s);
+        const QJsonObject probed = QJsonDocument::fromJson(ProcessRunner().run(request).standardOutput).object();
+        const QJsonArray streams = probed[u"streams"_s].toArray();
+        const double duration = probed[u"format"_s][u"duration"_s].toString().toDouble();
+        return streams.size() == 2 && streams[0][u"codec_name"_s].toString() == u"h264"_s &&
+               std::abs(duration - 2.0) < 0.2;
+    }
+
+    // What is wrong with the folder: a lost original, a file under a real name
+    // that is neither the original nor a complete conversion, a work file
+    // where none may be. The trash is not looked at.
+    QStringList problems(bool workFilesAllowed) const {
+        QStringList found;
+        int originals = 0;
+        QDirIterator it(media, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            const QString relative = QDir(media).relativeFilePath(path);
+            if (relative.startsWith(u".vlx-trash/"_s)) continue;
+            if (isTranscodeWorkFile(path)) {
+                if (!workFilesAllowed) found << u"work file left: "_s + relative;
+                continue;
+            }
+            if (hashOf(path) == originalHash) {
+                ++originals;
+            } else if (!isCompleteConversion(path)) {
+                found << u"not a complete conversion under a real name: "_s + relative;
+            }
+        }
+        if (originals != 1) found << QStringLiteral("%1 copies of the original").arg(originals);
+        return found;
+    }
+
+    QTemporaryDir dir;
+    QString appData;
+    QString media;
+    QString original;
+    QByteArray originalHash;
+};
+
+TEST_P(TranscodeKillTest, TheOriginalStaysWholeAndNoPartialOutputTakesARealName) {
+    const test::DriverRun killed = drive(QString::fromLatin1(GetParam().point));
+    ASSERT_TRUE(killed.killed) << killed.output.toStdString();
+    EXPECT_EQ(problems(true), QStringList()) << killed.output.toStdString();
+
+    // The next start settles the file steps, repairs the job left running and
+    // runs the queue again. When the kill came after the original was set
+    // aside and before the conversion took its place, the rerun finds no
+    // input and fails; the original is still whole in "_originals".
+    const test::DriverRun next = drive();
+    ASSERT_FALSE(next.killed || next.timedOut) << next.output.toStdString();
+    EXPECT_EQ(problems(false), QStringList()) << next.output.toStdString();
+    const bool setAside = QFileInfo::exists(QDir(media).filePath(u"_originals/Film.mkv"_s));
+    if (next.finished) {
+        const QString converted = QString::fromLatin1(GetParam().mode) == u"replace"_s
+                                      ? original
+                                      : QDir(media).filePath(u"Film [h264].mkv"_s);
+        EXPECT_TRUE(isCompleteConversion(converted)) << next.output.toStdString();
+    } else {
+        EXPECT_TRUE(setAside) << next.output.toStdString();
+        EXPECT_TRUE(next.output.contains(u"Input file no longer exists"_s)) << next.output.toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Points, TranscodeKillTest,
+    ::testing::Values(KillCase{"version", "transcode-mid-encode:1"}, KillCase{"version", "transcode-after-encode:1"},
+                      KillCase{"version", "change-after-intent:1"}, KillCase{"version", "change-in-record:1"},
+                      KillCase{"version", "transcode-after-place:1"}, KillCase{"replace", "transcode-mid-encode:1"},
+                      KillCase{"replace", "transcode-after-encode:1"}, KillCase{"replace", "change-after-intent:1"},
+                      KillCase{"replace", "change-after-intent:2"}, KillCase{"replace", "change-in-record:1"},
+                      KillCase{"replace", "transcode-after-place:1"}),
+    [](const auto& info) {
+        std::string name = std::string(info.param.mode) + "_" + info.param.point;
+        for (char& c : name) {
+            if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+        }
+        return name;
+    });
+
+TEST(TranscodeDriverTest, AnUnkilledVersionAndReplaceEachFinishOnceAndUndoByteForByte) {
+    for (const char* mode : {"version", "replace"}) {
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        const QString appData = dir.filePath(u"appdata"_s);
+        QDir().mkpath(appData);
+        (void)closeLibraryDatabase(test::openTestDatabase(appData));
+        const QString clip = dir.filePath(u"Clip.mkv"_s);
+        ProcessRequest request(u"/usr/bin/ffmpeg"_s,
+                               {u"-hide_banner"_s, u"-y"_s, u"-f"_s, u"lavfi"_s, u"-i"_s,
+                                u"testsrc=duration=1:size=160x120:rate=25"_s, u"-c:v"_s, u"mpeg4"_s, clip},
+                               60s);
+        ASSERT_TRUE(ProcessRunner().run(request).succeeded());
+        const QByteArray originalBytes = test::readFile(clip);
+        const QStringList arguments{appData, u"transcode"_s, clip, QString::fromLatin1(mode)};
+        const test::DriverRun first = test::runRenameDriver(QStringLiteral(VLX_RENAME_KILL_DRIVER), arguments);
+        ASSERT_TRUE(first.finished) << first.output.toStdString();
+        EXPECT_TRUE(first.output.contains(u": completed "_s)) << first.output.toStdString();
+        // The completed row is stored: a second start has nothing to resume
+        // and queues the file anew.
+        const auto database = test::openTestDatabase(appData);
+        const auto rows = database->run([](DbSession& session) { return allTranscodeQueueItems(session); });
+        ASSERT_TRUE(rows);
+        ASSERT_EQ(rows->size(), 1u);
+        EXPECT_EQ(rows->front().status, u"completed"_s) << mode;
+        (void)closeLibraryDatabase(database);
+
+        // The Track Record's undo gives the original back byte for byte.
+        const test::DriverRun undone =
+            test::runRenameDriver(QStringLiteral(VLX_RENAME_KILL_DRIVER), {appData, u"undo"_s});
+        ASSERT_TRUE(undone.finished) << undone.output.toStdString();
+        const QStringList left = QDir(dir.path()).entryList(QDir::Files);
+        EXPECT_EQ(left, QStringList{u"Clip.mkv"_s}) << mode;
+        EXPECT_EQ(test::readFile(clip), originalBytes) << mode;
+    }
+}
+
+}  // namespace
+}  // namespace vlx
