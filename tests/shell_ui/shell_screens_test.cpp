@@ -58,8 +58,9 @@ TEST_F(ShellScreensTest, SettingsOpenAtTheAskedCategory) {
         atBackups.listedCategories(),
         (std::vector<SettingsCategory>{SettingsCategory::General, SettingsCategory::Library, SettingsCategory::Naming,
                                        SettingsCategory::RulesProfiles, SettingsCategory::PatternAssist,
-                                       SettingsCategory::ReportsNotifications, SettingsCategory::StorageBackups,
-                                       SettingsCategory::AudioQuality, SettingsCategory::ComputeProfiles,
+                                       SettingsCategory::ReportsNotifications, SettingsCategory::ServerIntegrations,
+                                       SettingsCategory::StorageBackups, SettingsCategory::AudioQuality,
+                                       SettingsCategory::ComputeProfiles,
                                        SettingsCategory::BackgroundMode, SettingsCategory::SecurityPrivacy}));
     atBackups.selectCategory(SettingsCategory::General);
     EXPECT_NE(qobject_cast<vlx::GeneralSettingsPage*>(atBackups.currentPage()), nullptr);

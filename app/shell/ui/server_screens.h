@@ -1,0 +1,13 @@
+#pragma once
+
+class QWidget;
+
+namespace vlx {
+
+class ShellContext;
+
+// The "Server Integrations" category of the settings: the saved media
+// servers over the library database and the secure store.
+QWidget* makeServerIntegrationsPage(ShellContext& shell);
+
+}  // namespace vlx
