@@ -23,11 +23,15 @@ AddServerForm::AddServerForm(ServerIntegrationsState& state, std::function<void(
         state_.form().serverType = type;
         showTypeTexts();
     });
+    type_->setObjectName(QStringLiteral("serverType"));
     name_ = new QLineEdit;
+    name_->setObjectName(QStringLiteral("serverName"));
     name_->setPlaceholderText(QStringLiteral("Optional — defaults to \"<TYPE> Server\""));
     url_ = new QLineEdit;
+    url_->setObjectName(QStringLiteral("serverUrl"));
     example_ = toneLabel({}, 12, TextTone::Secondary);
     token_ = new QLineEdit;
+    token_->setObjectName(QStringLiteral("serverToken"));
     token_->setEchoMode(QLineEdit::Password);
     tokenHelp_ = new LinkButton({});
     local_ = new QCheckBox(QStringLiteral("Connection is on a private/local network"));
