@@ -47,6 +47,19 @@ void ServerIntegrationsState::rowsArrived(const DbResult<std::vector<ServerConne
     Q_EMIT changed();
 }
 
+void ServerIntegrationsState::save(const ServerConnectionDraft& draft,
+                                   std::function<void(const Result<qint64, SavedServerError>&)> done) {
+    saving_ = true;
+    Q_EMIT changed();
+    calls_.run<Result<qint64, SavedServerError>>(
+        [servers = services_.servers, draft](std::stop_token) { return servers->saveServerConnection(draft); },
+        [this, done = std::move(done)](const Result<qint64, SavedServerError>& saved) {
+            saving_ = false;
+            done(saved);
+            Q_EMIT changed();
+        });
+}
+
 void ServerIntegrationsState::addServer() {
     if (saving_) return;
     auto draft = addServerDraft(form_);
@@ -54,27 +67,37 @@ void ServerIntegrationsState::addServer() {
         Q_EMIT notice(*refusal);
         return;
     }
-    saving_ = true;
-    Q_EMIT changed();
-    calls_.run<Result<qint64, SavedServerError>>(
-        [servers = services_.servers, draft = std::get<ServerConnectionDraft>(draft)](std::stop_token) {
-            return servers->saveServerConnection(draft);
-        },
-        [this](const Result<qint64, SavedServerError>& saved) {
-            saving_ = false;
-            if (saved) {
-                form_.name.clear();
-                form_.url.clear();
-                form_.token.clear();
-                form_.mediaPathPrefix.clear();
-                form_.allowSelfSignedCert = false;
-                Q_EMIT formReset();
-                Q_EMIT notice({kServerSavedNotice, ServerNoticeLevel::success});
-            } else {
-                Q_EMIT notice(savedServerErrorNotice(saved.error()));
-            }
-            Q_EMIT changed();
-        });
+    save(std::get<ServerConnectionDraft>(draft), [this](const Result<qint64, SavedServerError>& saved) {
+        if (!saved) {
+            Q_EMIT notice(savedServerErrorNotice(saved.error()));
+            return;
+        }
+        form_.name.clear();
+        form_.url.clear();
+        form_.token.clear();
+        form_.mediaPathPrefix.clear();
+        form_.allowSelfSignedCert = false;
+        Q_EMIT formReset();
+        Q_EMIT notice({kServerSavedNotice, ServerNoticeLevel::success});
+    });
+}
+
+void ServerIntegrationsState::addFromCorvanta(const CorvantaServerFormValues& form, std::function<void()> saved) {
+    if (saving_) return;
+    auto draft = corvantaServerDraft(form);
+    if (auto* refusal = std::get_if<ServerNotice>(&draft)) {
+        Q_EMIT notice(*refusal);
+        return;
+    }
+    save(std::get<ServerConnectionDraft>(draft),
+         [this, saved = std::move(saved)](const Result<qint64, SavedServerError>& outcome) {
+             if (!outcome) {
+                 Q_EMIT notice(corvantaSaveErrorNotice(outcome.error()));
+                 return;
+             }
+             if (saved) saved();
+             Q_EMIT notice(corvantaServerSavedNotice());
+         });
 }
 
 void ServerIntegrationsState::rescan(const ServerConnectionRow& row, std::function<void()> done) {
@@ -129,12 +152,12 @@ void ServerIntegrationsState::editServer(qint64 id, const EditServerResult& resu
         });
 }
 
-void ServerIntegrationsState::removeServer(qint64 id) {
+void ServerIntegrationsState::removeServer(qint64 id, bool announce) {
     calls_.run<Result<void, SavedServerError>>(
         [servers = services_.servers, id](std::stop_token) { return servers->removeServerConnection(id); },
-        [this](const Result<void, SavedServerError>& removed) {
+        [this, announce](const Result<void, SavedServerError>& removed) {
             if (removed) {
-                Q_EMIT notice({kServerRemovedNotice, ServerNoticeLevel::success});
+                if (announce) Q_EMIT notice({kServerRemovedNotice, ServerNoticeLevel::success});
             } else {
                 Q_EMIT notice(
                     {QStringLiteral("Failed to remove: ") + removed.error().message, ServerNoticeLevel::error});

@@ -56,6 +56,9 @@ public:
     // save; a successful one empties the texts and turns the certificate
     // choice off (`formReset`).
     void addServer();
+    // "Save server" of the Corvanta page's short form; `saved` runs after a
+    // save that succeeded, while this state exists.
+    void addFromCorvanta(const CorvantaServerFormValues& form, std::function<void()> saved);
 
     bool isRescanning(qint64 id) const { return rescanning_.contains(id); }
     bool rescanningAll() const { return rescanningAll_; }
@@ -69,7 +72,8 @@ public:
     void testDraft(qint64 id, const ServerConnectionDraft& draft,
                    std::function<void(const std::optional<ServerFailure>&)> answered);
     void editServer(qint64 id, const EditServerResult& result);
-    void removeServer(qint64 id);
+    // `announce`: "Server removed" follows a removal that succeeded.
+    void removeServer(qint64 id, bool announce = true);
     void trustCertificate(qint64 id);
     void keepBlockingCertificate(qint64 id);
 
@@ -80,6 +84,8 @@ Q_SIGNALS:
 
 private:
     void rowsArrived(const DbResult<std::vector<ServerConnectionRow>>& rows);
+    // Saves a new server, marked as saving meanwhile; then `done` with the outcome.
+    void save(const ServerConnectionDraft& draft, std::function<void(const Result<qint64, SavedServerError>&)> done);
     void rescanNext(std::shared_ptr<std::vector<ServerConnectionRow>> queue, std::size_t index);
 
     ServerIntegrationsServices services_;

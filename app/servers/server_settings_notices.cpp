@@ -41,6 +41,47 @@ ServerNotice savedServerErrorNotice(const SavedServerError& error) {
     return {QStringLiteral("Failed to save: ") + error.message, ServerNoticeLevel::error};
 }
 
+std::variant<ServerConnectionDraft, ServerNotice> corvantaServerDraft(const CorvantaServerFormValues& form) {
+    if (form.url.isEmpty() || form.token.isEmpty()) {
+        return ServerNotice{QStringLiteral("URL and token are required"), ServerNoticeLevel::warning};
+    }
+    ServerConnectionDraft draft;
+    draft.serverType = form.serverType;
+    draft.name = sanitizeDisplayText(form.name, 100);
+    if (draft.name.isEmpty()) draft.name = defaultServerName(form.serverType);
+    draft.url = form.url;
+    draft.token = form.token;
+    draft.isLocal = form.sameMachine;
+    return draft;
+}
+
+ServerNotice corvantaSaveErrorNotice(const SavedServerError& error) {
+    switch (error.kind) {
+        case SavedServerErrorKind::duplicateAddress:
+        case SavedServerErrorKind::duplicateName:
+            return {QStringLiteral("Already added"), ServerNoticeLevel::warning, error.message};
+        case SavedServerErrorKind::connectionFailed:
+            return {QStringLiteral("Connection failed"), ServerNoticeLevel::error, error.message};
+        case SavedServerErrorKind::invalidInput:
+            return {QStringLiteral("Invalid server"), ServerNoticeLevel::error,
+                    error.message.isEmpty() ? QStringLiteral("Invalid URL or token") : error.message};
+        case SavedServerErrorKind::secureStore:
+        case SavedServerErrorKind::database:
+            break;
+    }
+    return {QStringLiteral("Failed to save"), ServerNoticeLevel::error, error.message};
+}
+
+ServerNotice corvantaServerSavedNotice() {
+    return {QStringLiteral("Server saved"), ServerNoticeLevel::success,
+            QStringLiteral("To see its content in the dashboard, add a library root pointing at the same media folder "
+                           "and scan it.")};
+}
+
+QString savedConnectionRemovalQuestion(const ServerConnectionRow& row) {
+    return QStringLiteral("Remove \"") + row.name + QStringLiteral("\" (") + row.url + QStringLiteral(")?");
+}
+
 ServerNotice rescanAskedNotice(const QString& name) {
     return {QStringLiteral("Asking ") + name + QStringLiteral(" to rescan…"), ServerNoticeLevel::info};
 }

@@ -6,16 +6,23 @@
 
 #include <QString>
 
+#include <optional>
 #include <variant>
 
 namespace vlx::servers {
 
 enum class ServerNoticeLevel { info, success, warning, error };
 
-// A notice of the server screens: its title and how serious it is.
+// A notice of the server screens: its title, how serious it is, and a text
+// below the title where it has one.
 struct ServerNotice {
+    ServerNotice() = default;
+    ServerNotice(QString title, ServerNoticeLevel severity, std::optional<QString> below = std::nullopt)
+        : text(std::move(title)), level(severity), detail(std::move(below)) {}
+
     QString text;
     ServerNoticeLevel level = ServerNoticeLevel::info;
+    std::optional<QString> detail;
     bool operator==(const ServerNotice&) const = default;
 };
 
@@ -51,6 +58,28 @@ inline const QString kCertificateTrustedNotice = QStringLiteral("Now trusting th
 ServerNotice rescanAskedNotice(const QString& name);
 ServerNotice rescanAnsweredNotice(const QString& name, bool accepted);
 ServerNotice editSavedNotice(const QString& name);
+
+// The short server form of the Corvanta settings page, as typed.
+struct CorvantaServerFormValues {
+    QString serverType = QStringLiteral("plex");
+    QString name;
+    QString url;
+    QString token;
+    bool sameMachine = false;
+};
+
+// What "Save server" saves: the address and token as typed (the address
+// check refuses what cannot be used), the name cleaned or the type's default
+// name, `is_local` from "Same machine as server"; a warning instead when
+// the address or the token field is empty.
+std::variant<ServerConnectionDraft, ServerNotice> corvantaServerDraft(const CorvantaServerFormValues& form);
+// How the Corvanta page reports a refused save: "Already added", "Connection
+// failed" or "Invalid server" ("Invalid URL or token" when the refusal has no
+// message) with the message below, else "Failed to save".
+ServerNotice corvantaSaveErrorNotice(const SavedServerError& error);
+ServerNotice corvantaServerSavedNotice();
+// The question of the Corvanta page's "Remove server?" dialog.
+QString savedConnectionRemovalQuestion(const ServerConnectionRow& row);
 
 // What the app-lock check names before an edit or a removal.
 QString editServerPinAction(const QString& name);

@@ -54,7 +54,8 @@ std::optional<EditServerResult> askServerEdit(QWidget* over, const ServerConnect
 
 void showServerNotice(QWidget* page, const ServerNotice& notice) {
     if (page == nullptr || !page->isVisible()) return;
-    NoticeHost::of(page)->show({notice.text, nullptr, severityOf(notice.level), false, true});
+    QWidget* detail = notice.detail ? toneLabel(*notice.detail, 13, TextTone::Primary) : nullptr;
+    NoticeHost::of(page)->show({notice.text, detail, severityOf(notice.level), detail != nullptr, true});
 }
 
 ServerIntegrationsPage::ServerIntegrationsPage(ServerIntegrationsServices services,

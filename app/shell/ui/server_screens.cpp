@@ -5,6 +5,7 @@
 #include "app/safety/ui/protected_action_gate.h"
 #include "app/servers/saved_server_connections.h"
 #include "app/servers/saved_servers.h"
+#include "app/servers/ui/corvanta_server_section.h"
 #include "app/servers/ui/server_integrations_page.h"
 #include "app/shell/app_providers.h"
 #include "app/shell/shell_context.h"
@@ -20,10 +21,7 @@ std::shared_ptr<VlxSecureStorage> serverTokenStore(AppProviders& providers) {
     return std::shared_ptr<VlxSecureStorage>(providers.core().secrets(), [](VlxSecureStorage*) {});
 }
 
-}  // namespace
-
-QWidget* makeServerIntegrationsPage(ShellContext& shell) {
-    AppProviders& providers = shell.providers();
+servers::ServerIntegrationsServices savedServerServices(AppProviders& providers) {
     const std::shared_ptr<LibraryDatabase> database = providers.db().databaseHandle();
     const std::shared_ptr<VlxSecureStorage> secrets = serverTokenStore(providers);
     servers::ServerIntegrationsServices services;
@@ -36,13 +34,32 @@ QWidget* makeServerIntegrationsPage(ShellContext& shell) {
     services.runInBackground = [&providers](std::function<void(std::stop_token)> work) {
         providers.core().runInBackground(std::move(work));
     };
+    return services;
+}
+
+// The app-lock check before an edit or a removal of a saved server.
+std::function<bool(QWidget*, const QString&, const QString&)> serverPinCheck(AppProviders& providers) {
     const auto gate = std::make_shared<ProtectedActionGate>(
         providers.safety().pinService(), providers.safety().unlockSession(), providers.core().secrets());
-    servers::ServerIntegrationsQuestions questions;
-    questions.confirmWithPin = [gate](QWidget* context, const QString& action, const QString& refusal) {
+    return [gate](QWidget* context, const QString& action, const QString& refusal) {
         return gate->confirmWithPin(context, action, refusal);
     };
-    return new servers::ServerIntegrationsPage(std::move(services), std::move(questions));
+}
+
+}  // namespace
+
+QWidget* makeServerIntegrationsPage(ShellContext& shell) {
+    AppProviders& providers = shell.providers();
+    servers::ServerIntegrationsQuestions questions;
+    questions.confirmWithPin = serverPinCheck(providers);
+    return new servers::ServerIntegrationsPage(savedServerServices(providers), std::move(questions));
+}
+
+QWidget* makeCorvantaServerSection(ShellContext& shell) {
+    AppProviders& providers = shell.providers();
+    servers::CorvantaServerQuestions questions;
+    questions.confirmWithPin = serverPinCheck(providers);
+    return new servers::CorvantaServerSection(savedServerServices(providers), std::move(questions));
 }
 
 }  // namespace vlx
