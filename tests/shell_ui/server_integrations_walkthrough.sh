@@ -4,12 +4,13 @@
 # user goes through first-run setup, opens Settings → "Server Integrations",
 # chooses Jellyfin, types the server's address and key and presses "Add
 # server": the program tests the connection and saves it, and the server is
-# listed. Then it is removed through "Remove this server" and "Remove server?".
+# listed. Its edit dialog renames it after a passing "Test connection". Then it
+# is removed through "Remove this server" and "Remove server?".
 # Passes when the save and the removal were logged and announced, the key lies
 # in clear in none of the program's folders, and the Jellyfin server heard its
 # test with the right key and nothing without it. Takes a picture of the
 # settings window at each step when given a file name ($3):
-# <name>-1-empty.xwd, -2-added.xwd, -3-removed.xwd.
+# <name>-1-empty.xwd, -2-added.xwd, -3-edit.xwd (the dialog), -4-removed.xwd.
 set -euo pipefail
 
 program="$1"
@@ -54,8 +55,25 @@ grep -r -q -F "$key" "$work/data" "$work/config" "$work/home" "$work/cache" 2>/d
   fail "the API key lies in clear in the program's folders"
 grep -q -F "$key" "$work/app.log" && fail "the API key was written to the log"
 focus_window "Settings"
-tab_to "server-remove-1"
+tab_to "server-edit-1"
 picture 2-added "$(find_window "Settings")"
+
+# The edit dialog saves only after a passing test of what reaches the server.
+press space
+focus_window "Edit JELLYFIN Server"
+tab_to "editServerName"
+press ctrl+a
+type_text "Living room"
+tab_to "Test connection"
+press space
+tab_until "Save changes" 30
+picture 3-edit "$(find_window "Edit JELLYFIN Server")"
+press space
+await_log "AuditLog: server_connection_update" 30
+await_log 'Notice: "Saved changes to Living room"'
+
+focus_window "Settings"
+tab_to "server-remove-1"
 press space
 focus_window "Remove server\\?"
 tab_to "Remove"
@@ -64,7 +82,7 @@ await_log "AuditLog: server_connection_remove" 30
 await_log 'Notice: "Server removed"'
 focus_window "Settings"
 tab_to "serverType"
-picture 3-removed "$(find_window "Settings")"
+picture 4-removed "$(find_window "Settings")"
 kill -0 "$app_pid" 2>/dev/null || fail "the program ended during the walkthrough"
 
 kill "$jellyfin_pid"
@@ -72,4 +90,4 @@ wait "$jellyfin_pid" 2>/dev/null || true
 jellyfin_pid=""
 grep -q "^GET /System/Info token=right$" "$work/jellyfin.log" || fail "the server's test never reached it with the key"
 grep -q "token=none\|token=wrong" "$work/jellyfin.log" && fail "a request reached the server without its key"
-echo "walkthrough: a Jellyfin server was tested and saved from Server Integrations, listed, and removed again"
+echo "walkthrough: a Jellyfin server was tested and saved from Server Integrations, listed, renamed after a passing test, and removed again"

@@ -51,6 +51,7 @@ AddServerForm::AddServerForm(ServerIntegrationsState& state, std::function<void(
     column->addWidget(new LabelledField(QStringLiteral("Name"), name_));
     column->addWidget(new LabelledField(QStringLiteral("URL"), url_));
     column->addWidget(example_);
+    column->addSpacing(10);
     column->addWidget(new LabelledField(QStringLiteral("Token"), token_));
     column->addWidget(tokenHelp_, 0, Qt::AlignLeft);
     column->addWidget(new LabelledField(QStringLiteral("Local network"), local_));

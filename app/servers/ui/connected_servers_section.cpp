@@ -54,6 +54,8 @@ ConnectedServerRow::ConnectedServerRow(const ServerConnectionRow& row, bool resc
     }
     line->addWidget(rescan_);
     line->addWidget(edit_);
+    rescan_->setObjectName(QStringLiteral("server-rescan-") + QString::number(row.id));
+    edit_->setObjectName(QStringLiteral("server-edit-") + QString::number(row.id));
     remove_->setObjectName(QStringLiteral("server-remove-") + QString::number(row.id));
     line->addWidget(remove_);
     connect(rescan_, &QToolButton::clicked, this, [row, act = actions.rescan] { act(row); });

@@ -47,6 +47,7 @@ EditServerDialog::EditServerDialog(const ServerConnectionRow& row, const std::op
         refresh();
     });
     name_ = new QLineEdit(draft_.name());
+    name_->setObjectName(QStringLiteral("editServerName"));
     url_ = new QLineEdit(draft_.url());
     token_ = new QLineEdit;
     token_->setEchoMode(QLineEdit::Password);
@@ -70,10 +71,12 @@ EditServerDialog::EditServerDialog(const ServerConnectionRow& row, const std::op
     column->addWidget(new LabelledField(QStringLiteral("URL"), url_));
     column->addWidget(new LabelledField(QStringLiteral("Token"), token_));
     column->addWidget(tokenNote_);
+    column->addSpacing(10);
     column->addWidget(new LabelledField(QStringLiteral("Media path prefix"), prefix_));
     column->addWidget(toneLabel(QStringLiteral("Maps the server's file paths to your local paths for the Match "
                                                "Checker. Leave blank if they already match."),
                                 12, TextTone::Secondary));
+    column->addSpacing(10);
     column->addWidget(new LabelledField(QStringLiteral("Local network"), local_));
     column->addWidget(new LabelledField(QStringLiteral("Server metadata"), metadata_));
     column->addWidget(new LabelledField(QStringLiteral("Certificate"), selfSigned_));
