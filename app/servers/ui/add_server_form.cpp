@@ -37,7 +37,7 @@ AddServerForm::AddServerForm(ServerIntegrationsState& state, std::function<void(
     local_ = new QCheckBox(QStringLiteral("Connection is on a private/local network"));
     metadata_ = new QCheckBox(QStringLiteral("Use server metadata for matching"));
     prefix_ = new QLineEdit;
-    prefix_->setPlaceholderText(QStringLiteral("e.g. /media/tv or Z:\\share"));
+    prefix_->setPlaceholderText(QStringLiteral("e.g. /media/tv or /mnt/share"));
     selfSigned_ = new QCheckBox(QStringLiteral("Allow self-signed / untrusted certificate"));
     selfSignedWarning_ = toneLabel(
         QStringLiteral("Skips certificate validation for this server. Only enable for a server you control — it "
@@ -57,13 +57,14 @@ AddServerForm::AddServerForm(ServerIntegrationsState& state, std::function<void(
     column->addWidget(new LabelledField(QStringLiteral("Local network"), local_));
     column->addWidget(new LabelledField(QStringLiteral("Server metadata"), metadata_));
     column->addWidget(new LabelledField(QStringLiteral("Media path prefix"), prefix_));
-    column->addWidget(toneLabel(
-        QStringLiteral("Maps the folder this server reports to the matching folder on this computer so the Match "
-                       "Checker can line them up. Works for any folder — TV, movies, or mixed media. Enter the leading "
-                       "part of the path as the server reports it; for example if the server lists /media/tv/... but "
-                       "your files live in D:\\Library\\TV, enter /media/tv here. Leave blank if the paths already "
-                       "match. You can also set this later from the Match Checker."),
-        12, TextTone::Secondary));
+    column->addWidget(
+        toneLabel(QStringLiteral(
+                      "Maps the folder this server reports to the matching folder on this computer so the Match "
+                      "Checker can line them up. Works for any folder — TV, movies, or mixed media. Enter the leading "
+                      "part of the path as the server reports it; for example if the server lists /media/tv/... but "
+                      "your files live in /home/you/Library/TV, enter /media/tv here. Leave blank if the paths already "
+                      "match. You can also set this later from the Match Checker."),
+                  12, TextTone::Secondary));
     column->addWidget(new LabelledField(QStringLiteral("Certificate"), selfSigned_));
     column->addWidget(selfSignedWarning_);
     column->addWidget(add_, 0, Qt::AlignLeft);

@@ -80,9 +80,10 @@ void NotifyServersStepEditor::showServers() {
     auto* lines = new QVBoxLayout(list);
     const auto& rows = state_->rows();
     if (rows.empty()) {
-        emptyNote_ = toneLabel(QStringLiteral("No media servers configured. Add one in Settings → Media Servers before "
-                                              "this step will do anything."),
-                               13, TextTone::Secondary);
+        emptyNote_ =
+            toneLabel(QStringLiteral("No media servers configured. Add one in Settings → Server Integrations before "
+                                     "this step will do anything."),
+                      13, TextTone::Secondary);
         lines->addWidget(emptyNote_);
     }
     for (std::size_t i = 0; i < rows.size(); ++i) {
