@@ -7,9 +7,9 @@
 namespace vlx::servers {
 namespace {
 
-const QString kServerIdsKey = QStringLiteral("serverIds");
+const QString kNotifyServerIdsKey = QStringLiteral("serverIds");
 
-std::optional<qint64> wholeNumberOf(const QVariant& value) {
+std::optional<qint64> notifyServerIdOf(const QVariant& value) {
     switch (value.typeId()) {
         case QMetaType::Int:
         case QMetaType::LongLong:
@@ -32,11 +32,11 @@ std::optional<qint64> wholeNumberOf(const QVariant& value) {
 
 NotifyServersSelection notifySelectionFromSettings(const QVariantMap& settings) {
     NotifyServersSelection selection;
-    const QVariant ids = settings.value(kServerIdsKey);
+    const QVariant ids = settings.value(kNotifyServerIdsKey);
     if (ids.typeId() != QMetaType::QVariantList || ids.toList().isEmpty()) return selection;
     selection.notifyAll = false;
     for (const QVariant& entry : ids.toList()) {
-        if (const auto id = wholeNumberOf(entry)) selection.selectedIds.insert(*id);
+        if (const auto id = notifyServerIdOf(entry)) selection.selectedIds.insert(*id);
     }
     return selection;
 }
@@ -45,7 +45,7 @@ QVariantMap notifySettingsFor(const NotifyServersSelection& selection) {
     if (selection.notifyAll || selection.selectedIds.empty()) return {};
     QVariantList ids;
     for (const qint64 id : selection.selectedIds) ids.append(id);
-    return {{kServerIdsKey, ids}};
+    return {{kNotifyServerIdsKey, ids}};
 }
 
 }  // namespace vlx::servers

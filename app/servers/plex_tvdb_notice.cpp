@@ -7,11 +7,11 @@
 namespace vlx::servers {
 namespace {
 
-bool followsTheLibrary(const std::optional<QString>& ordering) {
+bool followsTheLibraryOrder(const std::optional<QString>& ordering) {
     return !ordering || ordering->trimmed().isEmpty();
 }
 
-QString reasonPhrase(PlexTvdbReason reason) {
+QString plexTvdbReasonPhrase(PlexTvdbReason reason) {
     switch (reason) {
         case PlexTvdbReason::legacyAgent:
             return QStringLiteral("uses the older TheTVDB agent");
@@ -41,7 +41,7 @@ std::vector<PlexTvdbLibraryIssue> findPlexTvdbIssues(const std::vector<PlexTvLib
         } else if (isKnownEpisodeOrder(library.showOrdering)) {
             issue.reason = PlexTvdbReason::libraryOrdering;
             for (const PlexShowEntry& show : library.shows) {
-                if (followsTheLibrary(show.showOrdering) || isKnownEpisodeOrder(show.showOrdering)) {
+                if (followsTheLibraryOrder(show.showOrdering) || isKnownEpisodeOrder(show.showOrdering)) {
                     issue.shows << show.title;
                 }
             }
@@ -59,7 +59,7 @@ std::vector<PlexTvdbLibraryIssue> findPlexTvdbIssues(const std::vector<PlexTvLib
 
 QString plexTvdbIssueHeader(const QString& serverName, const PlexTvdbLibraryIssue& issue) {
     const auto count = issue.shows.size();
-    return serverName + QStringLiteral(": ") + issue.libraryTitle + u' ' + reasonPhrase(issue.reason) +
+    return serverName + QStringLiteral(": ") + issue.libraryTitle + u' ' + plexTvdbReasonPhrase(issue.reason) +
            QStringLiteral(" (") + QString::number(count) +
            (count == 1 ? QStringLiteral(" show)") : QStringLiteral(" shows)"));
 }

@@ -7,7 +7,7 @@
 namespace vlx::servers {
 namespace {
 
-ServerConnectionRow server(qint64 id, const char* type, const char* name) {
+ServerConnectionRow pushServer(qint64 id, const char* type, const char* name) {
     ServerConnectionRow row;
     row.id = id;
     row.serverType = QString::fromUtf8(type);
@@ -16,9 +16,9 @@ ServerConnectionRow server(qint64 id, const char* type, const char* name) {
 }
 
 TEST(PlaylistPush, TargetsAreOrderedByTypeAndNamedOnlyWhenATypeRepeats) {
-    const auto targets = playlistPushTargetRows({server(1, "tautulli", "T"), server(2, "jellyfin", "Loft"),
-                                                 server(3, "plex", "Den"), server(4, "emby", "Attic"),
-                                                 server(5, "jellyfin", "Cellar"), server(6, "jellyfin", "  ")});
+    const auto targets = playlistPushTargetRows({pushServer(1, "tautulli", "T"), pushServer(2, "jellyfin", "Loft"),
+                                                 pushServer(3, "plex", "Den"), pushServer(4, "emby", "Attic"),
+                                                 pushServer(5, "jellyfin", "Cellar"), pushServer(6, "jellyfin", "  ")});
     QStringList labels;
     for (const auto& target : targets) labels << pushTargetLabel(target, targets);
     EXPECT_EQ(labels,

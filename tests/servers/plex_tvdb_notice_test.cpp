@@ -10,7 +10,7 @@ namespace {
 
 using servers::PlexTvdbReason;
 
-servers::PlexShowEntry show(const char* title, std::optional<QString> ordering = std::nullopt) {
+servers::PlexShowEntry plexShow(const char* title, std::optional<QString> ordering = std::nullopt) {
     return {QString::fromUtf8(title), std::move(ordering), {}};
 }
 
@@ -34,13 +34,13 @@ TEST(PlexTvdbNotice, NamesTheLibrariesAndShowsThatDependOnTheTvdb) {
         {QStringLiteral("Kids"),
          QStringLiteral("tv.plex.agents.series"),
          QStringLiteral(" tvdbAiring "),
-         {show("zebra"), show("Apple", QStringLiteral("tmdbAiring")), show("mango", QStringLiteral("dvd")),
-          show("Blank", QStringLiteral("  "))}},
+         {plexShow("zebra"), plexShow("Apple", QStringLiteral("tmdbAiring")), plexShow("mango", QStringLiteral("dvd")),
+          plexShow("Blank", QStringLiteral("  "))}},
         {QStringLiteral("Modern"),
          QStringLiteral("tv.plex.agents.series"),
          QStringLiteral("tmdbAiring"),
-         {show("Kept"), show("Set", QStringLiteral("absolute"))}},
-        {QStringLiteral("Clean"), QStringLiteral("tv.plex.agents.series"), std::nullopt, {show("Kept")}},
+         {plexShow("Kept"), plexShow("Set", QStringLiteral("absolute"))}},
+        {QStringLiteral("Clean"), QStringLiteral("tv.plex.agents.series"), std::nullopt, {plexShow("Kept")}},
     };
     const auto issues = servers::findPlexTvdbIssues(libraries);
     ASSERT_EQ(issues.size(), 3u);

@@ -9,7 +9,7 @@
 namespace vlx::servers {
 namespace {
 
-ServerConnectionRow target(qint64 id, const char* type, const char* name) {
+ServerConnectionRow pushTarget(qint64 id, const char* type, const char* name) {
     ServerConnectionRow row;
     row.id = id;
     row.serverType = QString::fromUtf8(type);
@@ -27,16 +27,16 @@ TEST(PlaylistPushControl, PushesToTheOneTargetOrOffersEachOfSeveral) {
     EXPECT_FALSE(none.isEnabled());
     EXPECT_EQ(none.toolTip(), QStringLiteral("No server to push to. Add a server in Settings → Server Integrations."));
 
-    PlaylistPushControl one({target(4, "plex", "Den")}, false, record);
+    PlaylistPushControl one({pushTarget(4, "plex", "Den")}, false, record);
     EXPECT_EQ(one.toolTip(), QStringLiteral("Push to Plex"));
     one.click();
     ASSERT_EQ(pushed.size(), 1u);
     EXPECT_EQ(pushed.front(), (std::pair<qint64, QString>{4, QStringLiteral("Plex")}));
 
-    PlaylistPushControl busy({target(4, "plex", "Den")}, true, record);
+    PlaylistPushControl busy({pushTarget(4, "plex", "Den")}, true, record);
     EXPECT_FALSE(busy.isEnabled());
 
-    PlaylistPushControl several({target(1, "jellyfin", "Den"), target(2, "jellyfin", "Loft")}, false, record);
+    PlaylistPushControl several({pushTarget(1, "jellyfin", "Den"), pushTarget(2, "jellyfin", "Loft")}, false, record);
     ASSERT_NE(several.targetMenu(), nullptr);
     const auto entries = several.targetMenu()->actions();
     ASSERT_EQ(entries.size(), 2);

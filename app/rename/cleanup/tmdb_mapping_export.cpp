@@ -6,7 +6,7 @@
 namespace vlx {
 namespace {
 
-QString showsCount(std::size_t count) {
+QString tmdbShowsCount(std::size_t count) {
     return QString::number(count) + (count == 1 ? QStringLiteral(" show") : QStringLiteral(" shows"));
 }
 
@@ -31,7 +31,7 @@ Result<void> writeTmdbMappingExport(const std::vector<SeriesWithoutTmdbEntry>& s
 }
 
 QString tmdbMappingSummary(const SeriesWithoutTmdbList& list) {
-    QString text = showsCount(list.entries.size()) + QStringLiteral(" with no TMDB id on TheTVDB");
+    QString text = tmdbShowsCount(list.entries.size()) + QStringLiteral(" with no TMDB id on TheTVDB");
     if (list.notCheckedYet > 0) {
         text += QStringLiteral(". ") + QString::number(list.notCheckedYet) +
                 QStringLiteral(" not checked yet; they are read the next time VLX looks the show up");
@@ -46,7 +46,7 @@ QString tmdbMappingEmptyText(const SeriesWithoutTmdbList& list) {
 }
 
 QString tmdbMappingSavedTitle(std::size_t count) {
-    return QStringLiteral("Saved ") + showsCount(count);
+    return QStringLiteral("Saved ") + tmdbShowsCount(count);
 }
 
 }  // namespace vlx

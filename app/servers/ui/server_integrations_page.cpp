@@ -17,7 +17,7 @@
 namespace vlx::servers {
 namespace {
 
-NoticeSeverity severityOf(ServerNoticeLevel level) {
+NoticeSeverity noticeSeverityOf(ServerNoticeLevel level) {
     switch (level) {
         case ServerNoticeLevel::info:
             return NoticeSeverity::Info;
@@ -55,7 +55,7 @@ std::optional<EditServerResult> askServerEdit(QWidget* over, const ServerConnect
 void showServerNotice(QWidget* page, const ServerNotice& notice) {
     if (page == nullptr || !page->isVisible()) return;
     QWidget* detail = notice.detail ? toneLabel(*notice.detail, 13, TextTone::Primary) : nullptr;
-    NoticeHost::of(page)->show({notice.text, detail, severityOf(notice.level), detail != nullptr, true});
+    NoticeHost::of(page)->show({notice.text, detail, noticeSeverityOf(notice.level), detail != nullptr, true});
 }
 
 ServerIntegrationsPage::ServerIntegrationsPage(ServerIntegrationsServices services,
