@@ -17,8 +17,7 @@ using Flavour = FakeMediaBrowserServer::Flavour;
 const char* const kBrowserToken = "mb-token-\"q\"";
 
 std::unique_ptr<MediaBrowserConnection> connectionTo(const FakeMediaBrowserServer& server, Flavour flavour) {
-    if (flavour == Flavour::jellyfin)
-        return std::make_unique<JellyfinConnection>(server.baseUrl(), QString::fromLatin1(kBrowserToken));
+    if (flavour == Flavour::jellyfin) return std::make_unique<JellyfinConnection>(server.baseUrl(), QString::fromLatin1(kBrowserToken));
     return std::make_unique<EmbyConnection>(server.baseUrl(), QString::fromLatin1(kBrowserToken));
 }
 
@@ -65,12 +64,13 @@ TEST_P(MediaBrowserPaging, ReadsEveryPageAndStopsAtTheEnd) {
     EXPECT_EQ(first.params.find("Fields")->second, "Path,ProviderIds,MediaSources,Overview");
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, MediaBrowserPaging,
-                         ::testing::Values(PagingCase{"twelveHundred", 1200, true, {"0", "500", "1000"}},
-                                           PagingCase{"exactlyOnePageWithTotal", 500, true, {"0"}},
-                                           PagingCase{"exactlyOnePageWithoutTotal", 500, false, {"0", "500"}},
-                                           PagingCase{"empty", 0, true, {"0"}}),
-                         [](const ::testing::TestParamInfo<PagingCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, MediaBrowserPaging,
+    ::testing::Values(PagingCase{"twelveHundred", 1200, true, {"0", "500", "1000"}},
+                      PagingCase{"exactlyOnePageWithTotal", 500, true, {"0"}},
+                      PagingCase{"exactlyOnePageWithoutTotal", 500, false, {"0", "500"}},
+                      PagingCase{"empty", 0, true, {"0"}}),
+    [](const ::testing::TestParamInfo<PagingCase>& info) { return std::string(info.param.name); });
 
 TEST(MediaBrowserConnection, SendsTheSeasonFilterEachServerKnowsAndKeepsTheShowKeyOneSegment) {
     for (const Flavour flavour : {Flavour::jellyfin, Flavour::emby}) {
@@ -102,13 +102,12 @@ TEST(MediaBrowserConnection, SendsTheSeasonFilterEachServerKnowsAndKeepsTheShowK
 TEST(MediaBrowserConnection, ReportsRunningTasksWithTheirKind) {
     FakeMediaBrowserServer server(Flavour::emby, kBrowserToken);
     ASSERT_TRUE(server.start());
-    server.setDocument(
-        "/ScheduledTasks",
-        Json::array(
-            {{{"Id", "t1"}, {"Name", "Scan Media LIBRARY"}, {"State", "Running"}, {"CurrentProgressPercentage", 42.5}},
-             {{"Id", "t2"}, {"Name", "Refresh people"}, {"State", "Running"}},
-             {{"Id", "t3"}, {"Name", "Clean cache"}, {"State", "Running"}},
-             {{"Id", "t4"}, {"Name", "Scan again"}, {"State", "Idle"}}}));
+    server.setDocument("/ScheduledTasks",
+                       Json::array({{{"Id", "t1"}, {"Name", "Scan Media LIBRARY"}, {"State", "Running"},
+                                     {"CurrentProgressPercentage", 42.5}},
+                                    {{"Id", "t2"}, {"Name", "Refresh people"}, {"State", "Running"}},
+                                    {{"Id", "t3"}, {"Name", "Clean cache"}, {"State", "Running"}},
+                                    {{"Id", "t4"}, {"Name", "Scan again"}, {"State", "Idle"}}}));
     const auto activities = connectionTo(server, Flavour::emby)->getActivities();
     ASSERT_EQ(activities.size(), 3u);
     EXPECT_EQ(activities[0].id, QStringLiteral("t1"));
@@ -126,16 +125,13 @@ TEST(MediaBrowserConnection, ListReadsNameWhatFailedAndWhy) {
     const auto refused = wrongToken.getLibraries();
     ASSERT_FALSE(refused.has_value());
     EXPECT_EQ(refused.error().message(),
-              QStringLiteral(
-                  "Couldn't read the library list from Jellyfin: the server refused the saved sign-in (HTTP 401)."));
+              QStringLiteral("Couldn't read the library list from Jellyfin: the server refused the saved sign-in (HTTP 401)."));
 
     server.answerHtmlWith(200);
     const auto html = connectionTo(server, Flavour::jellyfin)->getLibraries();
     ASSERT_FALSE(html.has_value());
-    EXPECT_EQ(
-        html.error().message(),
-        QStringLiteral(
-            "Couldn't read the library list from Jellyfin: the server answered in a form VLX does not recognise."));
+    EXPECT_EQ(html.error().message(),
+              QStringLiteral("Couldn't read the library list from Jellyfin: the server answered in a form VLX does not recognise."));
     const auto episodes = connectionTo(server, Flavour::jellyfin)->getShowEpisodes(QStringLiteral("s"), std::nullopt);
     ASSERT_FALSE(episodes.has_value());
     EXPECT_EQ(episodes.error().target, vlx::servers::ServerReadTarget::showEpisodes);
@@ -143,8 +139,7 @@ TEST(MediaBrowserConnection, ListReadsNameWhatFailedAndWhy) {
     const EmbyConnection nobody(QStringLiteral("http://127.0.0.1:1"), QString::fromLatin1(kBrowserToken));
     const auto unreachable = nobody.getLibraryItems(QStringLiteral("x"));
     ASSERT_FALSE(unreachable.has_value());
-    EXPECT_EQ(unreachable.error().message(),
-              QStringLiteral("Couldn't read a library from Emby: the server could not be reached."));
+    EXPECT_EQ(unreachable.error().message(), QStringLiteral("Couldn't read a library from Emby: the server could not be reached."));
 }
 
 TEST(MediaBrowserConnection, TestKeepsTheLastErrorUntilTheServerAnswersAgain) {
@@ -170,9 +165,8 @@ TEST(MediaBrowserConnection, ServerInfoFallsBackPerServerType) {
         FakeMediaBrowserServer server(flavour, kBrowserToken);
         ASSERT_TRUE(server.start());
         server.setDocument("/System/Info", {{"Version", "10.9.1"}, {"OperatingSystem", "Linux"}});
-        server.setDocument("/Users",
-                           Json::array({{{"Id", "u1"}, {"Name", "guest"}},
-                                        {{"Id", "u2"}, {"Name", "owner"}, {"Policy", {{"IsAdministrator", true}}}}}));
+        server.setDocument("/Users", Json::array({{{"Id", "u1"}, {"Name", "guest"}},
+                                                  {{"Id", "u2"}, {"Name", "owner"}, {"Policy", {{"IsAdministrator", true}}}}}));
         const auto info = connectionTo(server, flavour)->getServerInfo();
         ASSERT_TRUE(info.has_value());
         EXPECT_EQ(info->name, flavour == Flavour::jellyfin ? QStringLiteral("Jellyfin") : QStringLiteral("Emby"));
@@ -217,22 +211,21 @@ TEST(MediaBrowserConnection, RefreshPostsAndSearchAsksForTwentyShows) {
 }
 
 TEST(MediaBrowserReaders, ReadAnEpisodeAndALibrary) {
-    const Json episode = {
-        {"Id", "ep7"},
-        {"Type", "Episode"},
-        {"Name", "The Tide"},
-        {"SeriesName", "Harbour Lights"},
-        {"ParentIndexNumber", 2},
-        {"IndexNumber", 7},
-        {"ProductionYear", 2019},
-        {"Path", "/media/tv/Harbour Lights/S02E07.mkv"},
-        {"Overview", "Fog."},
-        {"ProviderIds", {{"Tmdb", "98765"}, {"Tvdb", "4321"}, {"Imdb", "tt1"}}},
-        {"MediaSources",
-         Json::array({{{"Size", 123456789},
-                       {"MediaStreams", Json::array({{{"Type", "Audio"}}, {{"Type", "Video"}, {"Height", 1080}}})}}})}};
-    const auto item =
-        vlx::servers::mediaBrowserItemReader(episode, QStringLiteral("emby"), QStringLiteral("http://h:8096"));
+    const Json episode = {{"Id", "ep7"},
+                          {"Type", "Episode"},
+                          {"Name", "The Tide"},
+                          {"SeriesName", "Harbour Lights"},
+                          {"ParentIndexNumber", 2},
+                          {"IndexNumber", 7},
+                          {"ProductionYear", 2019},
+                          {"Path", "/media/tv/Harbour Lights/S02E07.mkv"},
+                          {"Overview", "Fog."},
+                          {"ProviderIds", {{"Tmdb", "98765"}, {"Tvdb", "4321"}, {"Imdb", "tt1"}}},
+                          {"MediaSources",
+                           Json::array({{{"Size", 123456789},
+                                         {"MediaStreams", Json::array({{{"Type", "Audio"}},
+                                                                       {{"Type", "Video"}, {"Height", 1080}}})}}})}};
+    const auto item = vlx::servers::mediaBrowserItemReader(episode, QStringLiteral("emby"), QStringLiteral("http://h:8096"));
     EXPECT_EQ(item.type, QStringLiteral("TV"));
     EXPECT_EQ(item.serverType, QStringLiteral("emby"));
     EXPECT_EQ(item.title, QStringLiteral("The Tide"));
@@ -251,12 +244,9 @@ TEST(MediaBrowserReaders, ReadAnEpisodeAndALibrary) {
     EXPECT_EQ(item.backdropUrl, QStringLiteral("http://h:8096/Items/ep7/Images/Backdrop"));
     EXPECT_EQ(item.serverGuid, QStringLiteral("ep7"));
 
-    const std::pair<int, const char*> heights[] = {
-        {2160, "4K"}, {1440, "1080p"}, {720, "720p"}, {576, "480p"}, {360, "360p"}};
+    const std::pair<int, const char*> heights[] = {{2160, "4K"}, {1440, "1080p"}, {720, "720p"}, {576, "480p"}, {360, "360p"}};
     for (const auto& [height, label] : heights) {
-        const Json film = {{"Type", "Movie"},
-                           {"MediaSources",
-                            Json::array({{{"MediaStreams", Json::array({{{"Type", "Video"}, {"Height", height}}})}}})}};
+        const Json film = {{"Type", "Movie"}, {"MediaSources", Json::array({{{"MediaStreams", Json::array({{{"Type", "Video"}, {"Height", height}}})}}})}};
         EXPECT_EQ(vlx::servers::mediaBrowserItemReader(film, QStringLiteral("jellyfin"), {}).resolution,
                   QString::fromLatin1(label));
     }
@@ -265,8 +255,7 @@ TEST(MediaBrowserReaders, ReadAnEpisodeAndALibrary) {
     EXPECT_FALSE(bare.resolution.has_value());
     EXPECT_FALSE(bare.posterUrl.has_value());
 
-    const auto shows =
-        vlx::servers::mediaBrowserLibraryReader({{"Name", "TV"}, {"ItemId", "f1"}, {"CollectionType", "tvshows"}});
+    const auto shows = vlx::servers::mediaBrowserLibraryReader({{"Name", "TV"}, {"ItemId", "f1"}, {"CollectionType", "tvshows"}});
     EXPECT_EQ(shows.key, QStringLiteral("f1"));
     EXPECT_EQ(shows.type, vlx::servers::ServerLibraryType::show);
     const auto films = vlx::servers::mediaBrowserLibraryReader({{"Name", "Films"}, {"CollectionType", "movies"}});
@@ -282,8 +271,7 @@ TEST(MediaBrowserPathIndex, MapsEveryFileToTheFirstIdReadForIt) {
     items[550]["Path"] = "/m/3.mkv";
     items[551].erase("Path");
     server.setLibraryItems("", items);
-    const vlx::servers::ServerRequest request =
-        vlx::servers::mediaBrowserRequest(server.baseUrl(), QString::fromLatin1(kBrowserToken));
+    const vlx::servers::ServerRequest request = vlx::servers::mediaBrowserRequest(server.baseUrl(), QString::fromLatin1(kBrowserToken));
 
     const auto index = vlx::servers::mediaBrowserPathIndex(request, QStringLiteral("u1"));
     ASSERT_TRUE(index.has_value());

@@ -20,8 +20,7 @@ QString plexToken() {
 std::vector<Json> plexFilms(int count) {
     std::vector<Json> films;
     for (int i = 0; i < count; ++i)
-        films.push_back(
-            {{"ratingKey", std::to_string(1000 + i)}, {"type", "movie"}, {"title", "Film " + std::to_string(i)}});
+        films.push_back({{"ratingKey", std::to_string(1000 + i)}, {"type", "movie"}, {"title", "Film " + std::to_string(i)}});
     return films;
 }
 
@@ -60,9 +59,7 @@ INSTANTIATE_TEST_SUITE_P(Sizes, PlexPaging,
                          ::testing::Values(PlexPagingCase{"thousandWithTotal", 1000, true, {"0", "500"}},
                                            PlexPagingCase{"fiveHundredWithoutTotal", 500, false, {"0", "500"}},
                                            PlexPagingCase{"shortPage", 120, false, {"0"}}),
-                         [](const ::testing::TestParamInfo<PlexPagingCase>& info) {
-                             return std::string(info.param.name);
-                         });
+                         [](const ::testing::TestParamInfo<PlexPagingCase>& info) { return std::string(info.param.name); });
 
 TEST(PlexConnection, ReadsATvSectionAsItsEpisodesAndFiltersShowEpisodesBySeason) {
     FakePlexServer server(kPlexToken);
@@ -104,8 +101,7 @@ TEST(PlexConnection, TestTellsAPlexAnswerFromAnyOther) {
     const auto libraries = connection.getLibraries();
     ASSERT_FALSE(libraries.has_value());
     EXPECT_EQ(libraries.error().message(),
-              QStringLiteral(
-                  "Couldn't read the library list from Plex: the server answered in a form VLX does not recognise."));
+              QStringLiteral("Couldn't read the library list from Plex: the server answered in a form VLX does not recognise."));
 
     server.answerHtmlWith(204);
     EXPECT_FALSE(connection.testConnection());
@@ -155,20 +151,17 @@ TEST(PlexConnection, StreamAddressCarriesTheEncodedTokenAfterThePartKey) {
         const char* partKey;
         const char* expectedTail;
     };
-    const Case cases[] = {
-        {"/library/parts/5/file.mkv", "/library/parts/5/file.mkv?X-Plex-Token=plex%2Btok%2Fen"},
-        {"/library/parts/5/file.mkv?download=1", "/library/parts/5/file.mkv?download=1&X-Plex-Token=plex%2Btok%2Fen"},
-        {"library/parts/6", "/library/parts/6?X-Plex-Token=plex%2Btok%2Fen"}};
+    const Case cases[] = {{"/library/parts/5/file.mkv", "/library/parts/5/file.mkv?X-Plex-Token=plex%2Btok%2Fen"},
+                          {"/library/parts/5/file.mkv?download=1", "/library/parts/5/file.mkv?download=1&X-Plex-Token=plex%2Btok%2Fen"},
+                          {"library/parts/6", "/library/parts/6?X-Plex-Token=plex%2Btok%2Fen"}};
     FakePlexServer server(kPlexToken);
     ASSERT_TRUE(server.start());
     const PlexConnection connection(server.baseUrl() + u'/', plexToken());
     for (const Case& c : cases) {
-        server.setContainer(
-            "/library/metadata/1001",
-            {{"Metadata", Json::array({{{"grandparentRatingKey", "900"},
-                                        {"Media", Json::array({{{"Part", Json::array({{{"key", c.partKey}}})}}})}}})}});
-        EXPECT_EQ(connection.plexStreamAddress(QStringLiteral("1001")),
-                  server.baseUrl() + QLatin1String(c.expectedTail));
+        server.setContainer("/library/metadata/1001",
+                            {{"Metadata", Json::array({{{"grandparentRatingKey", "900"},
+                                                        {"Media", Json::array({{{"Part", Json::array({{{"key", c.partKey}}})}}})}}})}});
+        EXPECT_EQ(connection.plexStreamAddress(QStringLiteral("1001")), server.baseUrl() + QLatin1String(c.expectedTail));
     }
     EXPECT_EQ(connection.plexShowKey(QStringLiteral("1001")), QStringLiteral("900"));
     EXPECT_FALSE(connection.plexStreamAddress(QStringLiteral("404")).has_value());
@@ -178,10 +171,8 @@ TEST(PlexConnection, StreamAddressCarriesTheEncodedTokenAfterThePartKey) {
 TEST(PlexConnection, RefreshAsksEverySectionInOrder) {
     FakePlexServer server(kPlexToken);
     ASSERT_TRUE(server.start());
-    server.setContainer(
-        "/library/sections",
-        {{"Directory", Json::array({{{"key", "1"}, {"type", "movie"}, {"agent", "tv.plex.agents.movie"}},
-                                    {{"key", "2"}, {"type", "show"}}})}});
+    server.setContainer("/library/sections", {{"Directory", Json::array({{{"key", "1"}, {"type", "movie"}, {"agent", "tv.plex.agents.movie"}},
+                                                                         {{"key", "2"}, {"type", "show"}}})}});
     server.setContainer("/library/sections/1/refresh", Json::object());
     server.setContainer("/library/sections/2/refresh", Json::object());
     server.setContainer("/library/metadata/5", {{"Metadata", Json::array({{{"librarySectionID", 1}}})}});
@@ -211,23 +202,19 @@ TEST(PlexConnection, ReadsTvLibrariesWithTheirOrderingAndEpisodeFiles) {
     EXPECT_EQ(progress, (std::vector<std::pair<int, int>>{{0, 0}}));
 
     progress.clear();
-    server.setContainer(
-        "/library/sections",
-        {{"Directory",
-          Json::array({{{"key", "1"}, {"type", "movie"}},
-                       {{"key", "2"}, {"type", "show"}, {"title", "TV"}, {"agent", "tv.plex.agents.series"}},
-                       {{"key", ""}, {"type", "show"}}})}});
-    server.setContainer(
-        "/library/sections/2/prefs",
-        {{"Setting", Json::array({{{"id", "other"}, {"value", "x"}}, {{"id", "showOrdering"}, {"value", "aired"}}})}});
+    server.setContainer("/library/sections",
+                        {{"Directory", Json::array({{{"key", "1"}, {"type", "movie"}},
+                                                    {{"key", "2"}, {"type", "show"}, {"title", "TV"}, {"agent", "tv.plex.agents.series"}},
+                                                    {{"key", ""}, {"type", "show"}}})}});
+    server.setContainer("/library/sections/2/prefs",
+                        {{"Setting", Json::array({{{"id", "other"}, {"value", "x"}}, {{"id", "showOrdering"}, {"value", "aired"}}})}});
     const auto file = [](const char* path) { return Json::array({{{"Part", Json::array({{{"file", path}}})}}}); };
-    server.setSection(
-        "2",
-        {{{"ratingKey", "10"}, {"type", "show"}, {"title", "Harbour Lights"}, {"showOrdering", "dvd"}},
-         {{"ratingKey", "20"}, {"type", "show"}, {"title", "Empty"}}},
-        {{{"grandparentRatingKey", "10"}, {"parentIndex", 1}, {"index", 2}, {"Media", file("/tv/h/s01e02.mkv")}},
-         {{"grandparentRatingKey", "10"}, {"parentIndex", 1}, {"index", 3}},
-         {{"parentIndex", 1}, {"index", 4}, {"Media", file("/tv/orphan.mkv")}}});
+    server.setSection("2",
+                      {{{"ratingKey", "10"}, {"type", "show"}, {"title", "Harbour Lights"}, {"showOrdering", "dvd"}},
+                       {{"ratingKey", "20"}, {"type", "show"}, {"title", "Empty"}}},
+                      {{{"grandparentRatingKey", "10"}, {"parentIndex", 1}, {"index", 2}, {"Media", file("/tv/h/s01e02.mkv")}},
+                       {{"grandparentRatingKey", "10"}, {"parentIndex", 1}, {"index", 3}},
+                       {{"parentIndex", 1}, {"index", 4}, {"Media", file("/tv/orphan.mkv")}}});
     const auto libraries = connection.readPlexTvLibraries(record);
     ASSERT_TRUE(libraries.has_value()) << libraries.error().message().toStdString();
     ASSERT_EQ(libraries->size(), 1u);
@@ -250,18 +237,17 @@ TEST(PlexConnection, ReadsTvLibrariesWithTheirOrderingAndEpisodeFiles) {
 }
 
 TEST(PlexReaders, KeepEpisodeAndShowIdsApart) {
-    const Json episode = {
-        {"ratingKey", "1001"},
-        {"type", "episode"},
-        {"title", "Pilot"},
-        {"grandparentTitle", "Harbour Lights"},
-        {"parentIndex", 1},
-        {"index", 1},
-        {"year", 2019},
-        {"thumb", "/library/metadata/1001/thumb/1"},
-        {"Guid", Json::array({{{"id", "imdb://tt1"}}, {{"id", "tmdb://555"}}, {{"id", "tvdb://777"}}})},
-        {"grandparentGuid", Json::array({{{"id", "tvdb://81189"}}, {{"id", "tmdb://1396"}}})},
-        {"Media", Json::array({{{"videoResolution", "1080"}, {"Part", Json::array({{{"file", "/tv/a.mkv"}}})}}})}};
+    const Json episode = {{"ratingKey", "1001"},
+                          {"type", "episode"},
+                          {"title", "Pilot"},
+                          {"grandparentTitle", "Harbour Lights"},
+                          {"parentIndex", 1},
+                          {"index", 1},
+                          {"year", 2019},
+                          {"thumb", "/library/metadata/1001/thumb/1"},
+                          {"Guid", Json::array({{{"id", "imdb://tt1"}}, {{"id", "tmdb://555"}}, {{"id", "tvdb://777"}}})},
+                          {"grandparentGuid", Json::array({{{"id", "tvdb://81189"}}, {{"id", "tmdb://1396"}}})},
+                          {"Media", Json::array({{{"videoResolution", "1080"}, {"Part", Json::array({{{"file", "/tv/a.mkv"}}})}}})}};
     const auto item = vlx::servers::plexItemReader(episode, QStringLiteral("http://h:32400"));
     EXPECT_EQ(item.type, QStringLiteral("TV"));
     EXPECT_EQ(item.tmdbId, 555);
@@ -280,12 +266,11 @@ TEST(PlexReaders, KeepEpisodeAndShowIdsApart) {
     EXPECT_EQ(vlx::servers::plexItemReader(film, {}).resolution, QStringLiteral("4k"));
     EXPECT_EQ(vlx::servers::plexItemReader(film, {}).type, QStringLiteral("Movie"));
 
-    const std::pair<const char*, ServerActivityKind> kinds[] = {
-        {"library.update.section", ServerActivityKind::libraryScan},
-        {"media.scanner", ServerActivityKind::libraryScan},
-        {"metadata.refresh", ServerActivityKind::metadataRefresh},
-        {"media.generate.bif", ServerActivityKind::optimize},
-        {"backup", ServerActivityKind::other}};
+    const std::pair<const char*, ServerActivityKind> kinds[] = {{"library.update.section", ServerActivityKind::libraryScan},
+                                                                {"media.scanner", ServerActivityKind::libraryScan},
+                                                                {"metadata.refresh", ServerActivityKind::metadataRefresh},
+                                                                {"media.generate.bif", ServerActivityKind::optimize},
+                                                                {"backup", ServerActivityKind::other}};
     for (const auto& [type, kind] : kinds)
         EXPECT_EQ(vlx::servers::plexActivityReader({{"type", type}}).kind, kind) << type;
     const auto activity = vlx::servers::plexActivityReader({{"uuid", "a1"}, {"progress", 50}});

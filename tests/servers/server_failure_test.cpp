@@ -1,5 +1,5 @@
-#include "app/servers/server_failure.h"
 #include "app/servers/media_browser_connection.h"
+#include "app/servers/server_failure.h"
 
 #include "tests/support/fake_media_browser_server.h"
 #include "tests/support/self_signed_certificate.h"
@@ -64,13 +64,13 @@ TEST(ServerFailure, ClassifiesWhatARealFailedTestKept) {
 TEST(ServerFailure, TellsASlowAnswerFromASilentHost) {
     const QUrl address(QStringLiteral("http://10.0.0.9:8096"));
     const auto slow = vlx::servers::classifyServerFailure(
-        vlx::servers::ServerRequestError{
-            vlx::servers::ServerRequestErrorKind::transport, vlx::HttpErrorKind::receiveTimeout, 0, {}, {}},
+        vlx::servers::ServerRequestError{vlx::servers::ServerRequestErrorKind::transport,
+                                         vlx::HttpErrorKind::receiveTimeout, 0, {}, {}},
         address);
     EXPECT_EQ(slow.kind, ServerFailureKind::slowResponse);
     const auto silent = vlx::servers::classifyServerFailure(
-        vlx::servers::ServerRequestError{
-            vlx::servers::ServerRequestErrorKind::transport, vlx::HttpErrorKind::connectTimeout, 0, {}, {}},
+        vlx::servers::ServerRequestError{vlx::servers::ServerRequestErrorKind::transport,
+                                         vlx::HttpErrorKind::connectTimeout, 0, {}, {}},
         address);
     EXPECT_EQ(silent.kind, ServerFailureKind::hostNotResponding);
     EXPECT_TRUE(silent.message.contains(u"10.0.0.9"));

@@ -1,6 +1,6 @@
-#include "app/servers/server_records.h"
 #include "app/servers/server_connection_factory.h"
 #include "app/servers/server_read_error.h"
+#include "app/servers/server_records.h"
 
 #include <gtest/gtest.h>
 
@@ -60,10 +60,9 @@ TEST(ServerReadError, NamesTheReasonOfEachKindOfFailure) {
             vlx::servers::serverReadError(QStringLiteral("plex"), vlx::servers::ServerReadTarget::library, c.error);
         EXPECT_EQ(error.message(), QString::fromUtf8(c.message));
     }
-    const auto other = vlx::servers::serverReadError(QStringLiteral("kodi"),
-                                                     vlx::servers::ServerReadTarget::tvLibraries, cases[4].error);
-    EXPECT_EQ(other.message(),
-              QStringLiteral("Couldn't read the TV libraries from kodi: the server could not be reached."));
+    const auto other = vlx::servers::serverReadError(QStringLiteral("kodi"), vlx::servers::ServerReadTarget::tvLibraries,
+                                                     cases[4].error);
+    EXPECT_EQ(other.message(), QStringLiteral("Couldn't read the TV libraries from kodi: the server could not be reached."));
 }
 
 TEST(ServerRequestError, DescribesItselfWithoutSecrets) {
@@ -76,17 +75,17 @@ TEST(ServerRequestError, DescribesItselfWithoutSecrets) {
     EXPECT_EQ(described.at("message"), "HTTP 401 from http://10.0.0.2:8096");
     EXPECT_EQ(described.at("body").get<std::string>().find("abc123"), std::string::npos);
 
-    const ServerRequestError form{
-        ServerRequestErrorKind::format, HttpErrorKind::none, 0, {}, QStringLiteral("library list is not a list")};
+    const ServerRequestError form{ServerRequestErrorKind::format, HttpErrorKind::none, 0, {},
+                                  QStringLiteral("library list is not a list")};
     EXPECT_EQ(vlx::servers::describeRequestError(form), (vlx::Json{{"error", "library list is not a list"}}));
 }
 
 TEST(ServerConnectionFactory, MakesTheConnectionOfEachTypeWordExactly) {
-    const std::pair<const char*, bool> words[] = {{"plex", true},      {"jellyfin", true}, {"emby", true},
-                                                  {"tautulli", false}, {"Plex", false},    {"kodi", false}};
+    const std::pair<const char*, bool> words[] = {{"plex", true},   {"jellyfin", true}, {"emby", true},
+                                                  {"tautulli", false}, {"Plex", false},  {"kodi", false}};
     for (const auto& [word, made] : words) {
-        const auto connection = vlx::servers::createServerConnection(
-            QString::fromLatin1(word), QStringLiteral("http://127.0.0.1:1"), QStringLiteral("t"));
+        const auto connection = vlx::servers::createServerConnection(QString::fromLatin1(word),
+                                                                     QStringLiteral("http://127.0.0.1:1"), QStringLiteral("t"));
         ASSERT_EQ(connection != nullptr, made) << word;
         if (connection) {
             EXPECT_EQ(connection->serverType(), QString::fromLatin1(word));

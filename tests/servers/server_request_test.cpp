@@ -1,5 +1,5 @@
-#include "app/servers/server_request.h"
 #include "app/servers/media_browser_connection.h"
+#include "app/servers/server_request.h"
 
 #include "tests/support/fake_media_browser_server.h"
 #include "tests/support/fixtures.h"
@@ -44,9 +44,7 @@ public:
         server_.stop();
         thread_.join();
     }
-    QString url(const char* path) const {
-        return QStringLiteral("http://127.0.0.1:%1%2").arg(port_).arg(QLatin1String(path));
-    }
+    QString url(const char* path) const { return QStringLiteral("http://127.0.0.1:%1%2").arg(port_).arg(QLatin1String(path)); }
     void redirectTo(const QString& target) {
         std::lock_guard lock(mutex_);
         target_ = target.toStdString();
@@ -100,8 +98,7 @@ TEST(ServerRequest, SendsTheTokenOnlyToTheServersOwnAddressAndFollowsNoRedirect)
     EXPECT_FALSE(connection.fetchBytes(QStringLiteral("httpdocs/none")).has_value());
     EXPECT_EQ(server.requests().back().path, "/httpdocs/none");
 
-    for (const QString& line : log.lines())
-        EXPECT_FALSE(line.contains(QLatin1String(kRequestToken))) << line.toStdString();
+    for (const QString& line : log.lines()) EXPECT_FALSE(line.contains(QLatin1String(kRequestToken))) << line.toStdString();
 }
 
 TEST(ServerRequest, JoinsPathsToABaseAddressSavedWithATrailingSlash) {
@@ -195,12 +192,9 @@ TEST(ServerUrl, AcceptsOnlyFullHttpAddressesOfAHost) {
 }
 
 TEST(ServerUrl, KeysAddressesByLowerCaseSchemeHostAndPort) {
-    EXPECT_EQ(vlx::servers::serverUrlKey(QUrl(QStringLiteral("HTTPS://Media.Example.org/jf/"))),
-              QStringLiteral("https://media.example.org:443"));
-    EXPECT_EQ(vlx::servers::serverUrlKey(QUrl(QStringLiteral("http://10.0.0.2"))),
-              QStringLiteral("http://10.0.0.2:80"));
-    EXPECT_EQ(vlx::servers::serverUrlKey(QUrl(QStringLiteral("http://10.0.0.2:8096/"))),
-              QStringLiteral("http://10.0.0.2:8096"));
+    EXPECT_EQ(vlx::servers::serverUrlKey(QUrl(QStringLiteral("HTTPS://Media.Example.org/jf/"))), QStringLiteral("https://media.example.org:443"));
+    EXPECT_EQ(vlx::servers::serverUrlKey(QUrl(QStringLiteral("http://10.0.0.2"))), QStringLiteral("http://10.0.0.2:80"));
+    EXPECT_EQ(vlx::servers::serverUrlKey(QUrl(QStringLiteral("http://10.0.0.2:8096/"))), QStringLiteral("http://10.0.0.2:8096"));
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-#include "app/servers/tautulli_connection.h"
 #include "app/servers/server_failure.h"
+#include "app/servers/tautulli_connection.h"
 
 #include "tests/support/fake_tautulli_server.h"
 #include "tests/support/fixtures.h"
@@ -21,8 +21,7 @@ QString tautulliKey() {
 std::vector<Json> tautulliItems(int count) {
     std::vector<Json> items;
     for (int i = 0; i < count; ++i)
-        items.push_back(
-            {{"rating_key", std::to_string(5000 + i)}, {"media_type", "movie"}, {"title", "F" + std::to_string(i)}});
+        items.push_back({{"rating_key", std::to_string(5000 + i)}, {"media_type", "movie"}, {"title", "F" + std::to_string(i)}});
     return items;
 }
 
@@ -76,9 +75,8 @@ TEST(TautulliConnection, AFailedPageFailsTheReadInsteadOfLookingEmpty) {
     server.answerHtmlWith(502);
     const auto items = TautulliConnection(server.baseUrl(), tautulliKey()).getLibraryItems(QStringLiteral("2"));
     ASSERT_FALSE(items.has_value());
-    EXPECT_EQ(
-        items.error().message(),
-        QStringLiteral("Couldn't read a library from Tautulli: the server could not answer the request (HTTP 502)."));
+    EXPECT_EQ(items.error().message(),
+              QStringLiteral("Couldn't read a library from Tautulli: the server could not answer the request (HTTP 502)."));
 }
 
 TEST(TautulliConnection, TestTellsARejectedKeyFromAnyOtherAnswer) {
@@ -109,13 +107,9 @@ TEST(TautulliConnection, ReadsOnlyTheAskedSeasonsChildren) {
     server.setChildren("show1", {{{"rating_key", "s1"}, {"media_index", "1"}},
                                  {{"rating_key", "s3"}, {"media_index", "3"}},
                                  {{"rating_key", "sx"}}});
-    server.setChildren("s3",
-                       {{{"rating_key", "e31"},
-                         {"title", "Return"},
-                         {"parent_media_index", "3"},
-                         {"media_index", "1"},
-                         {"grandparent_title", "Harbour Lights"},
-                         {"media_info", Json::array({{{"parts", Json::array({{{"file", "/tv/s03e01.mkv"}}})}}})}}});
+    server.setChildren("s3", {{{"rating_key", "e31"}, {"title", "Return"}, {"parent_media_index", "3"}, {"media_index", "1"},
+                               {"grandparent_title", "Harbour Lights"},
+                               {"media_info", Json::array({{{"parts", Json::array({{{"file", "/tv/s03e01.mkv"}}})}}})}}});
     const TautulliConnection connection(server.baseUrl(), tautulliKey());
     const auto episodes = connection.getShowEpisodes(QStringLiteral("show1"), 3);
     ASSERT_TRUE(episodes.has_value());
@@ -130,10 +124,9 @@ TEST(TautulliConnection, ReadsOnlyTheAskedSeasonsChildren) {
 TEST(TautulliConnection, SearchListsShowsBeforeFilmsAndRefreshIsRefused) {
     FakeTautulliServer server(kTautulliKey);
     ASSERT_TRUE(server.start());
-    server.setData("search", {{"results",
-                               {{"movie", Json::array({{{"title", "Film"}, {"media_type", "movie"}}})},
-                                {"show", Json::array({{{"title", "A"}, {"media_type", "show"}, {"rating_key", 1}},
-                                                      {{"title", "B"}, {"media_type", "show"}}})}}}});
+    server.setData("search", {{"results", {{"movie", Json::array({{{"title", "Film"}, {"media_type", "movie"}}})},
+                                           {"show", Json::array({{{"title", "A"}, {"media_type", "show"}, {"rating_key", 1}},
+                                                                 {{"title", "B"}, {"media_type", "show"}}})}}}});
     const TautulliConnection connection(server.baseUrl(), tautulliKey());
     const auto found = connection.searchShows(QStringLiteral("a"));
     ASSERT_EQ(found.size(), 3u);
@@ -148,10 +141,9 @@ TEST(TautulliConnection, SearchListsShowsBeforeFilmsAndRefreshIsRefused) {
 }
 
 TEST(TautulliReaders, ReadNumbersGivenAsTextAndNameResolutions) {
-    const Json episode = {{"media_type", "episode"},  {"title", "Pilot"},       {"file", "/tv/a.mkv"},
-                          {"themoviedb_id", "62"},    {"thetvdb_id", "349"},    {"parent_media_index", "1"},
-                          {"media_index", "2"},       {"file_size", "1048576"}, {"grandparent_title", "Harbour Lights"},
-                          {"video_resolution", "4k"}, {"rating_key", "77"}};
+    const Json episode = {{"media_type", "episode"}, {"title", "Pilot"}, {"file", "/tv/a.mkv"}, {"themoviedb_id", "62"},
+                          {"thetvdb_id", "349"}, {"parent_media_index", "1"}, {"media_index", "2"}, {"file_size", "1048576"},
+                          {"grandparent_title", "Harbour Lights"}, {"video_resolution", "4k"}, {"rating_key", "77"}};
     const auto item = vlx::servers::tautulliItemReader(episode);
     EXPECT_EQ(item.type, QStringLiteral("TV"));
     EXPECT_EQ(item.tmdbId, 62);
@@ -160,11 +152,9 @@ TEST(TautulliReaders, ReadNumbersGivenAsTextAndNameResolutions) {
     EXPECT_EQ(item.fileSize, 1048576);
     EXPECT_EQ(item.resolution, QStringLiteral("4K"));
     EXPECT_EQ(item.episodeTitle, QStringLiteral("Pilot"));
-    const std::pair<const char*, const char*> labels[] = {
-        {"2160", "4K"}, {"1080", "1080p"}, {"720p", "720p"}, {"sd", "sdp"}};
+    const std::pair<const char*, const char*> labels[] = {{"2160", "4K"}, {"1080", "1080p"}, {"720p", "720p"}, {"sd", "sdp"}};
     for (const auto& [given, shown] : labels)
-        EXPECT_EQ(vlx::servers::tautulliItemReader({{"video_resolution", given}}).resolution,
-                  QString::fromLatin1(shown));
+        EXPECT_EQ(vlx::servers::tautulliItemReader({{"video_resolution", given}}).resolution, QString::fromLatin1(shown));
     const auto film = vlx::servers::tautulliItemReader({{"full_title", "Film (2001)"}});
     EXPECT_EQ(film.filePath, QStringLiteral("Film (2001)"));
     EXPECT_FALSE(film.resolution.has_value());
