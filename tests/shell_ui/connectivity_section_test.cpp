@@ -101,6 +101,9 @@ TEST_F(ConnectivitySectionTest, EverySettingsPathInTheTextsNamesARealPageAndSect
             ++seen;
             const QStringView rest = QStringView(text).mid(at + arrow.size());
             const std::string where = file.fileName().toStdString() + ": " + rest.left(40).toString().toStdString();
+            // A media server's own settings ("Emby web → Settings → …", Tautulli's
+            // "Settings → Web Interface → API"), not ours.
+            if (QStringView(text).left(at).endsWith(u"web → ") || rest.startsWith(u"Web Interface → API")) continue;
             const QString page = startingName(rest, pages);
             EXPECT_FALSE(page.isEmpty()) << "no such settings page: " << where;
             if (page.isEmpty()) continue;

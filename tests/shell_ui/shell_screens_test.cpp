@@ -60,10 +60,10 @@ TEST_F(ShellScreensTest, SettingsOpenAtTheAskedCategory) {
         atBackups.listedCategories(),
         (std::vector<SettingsCategory>{SettingsCategory::General, SettingsCategory::Library, SettingsCategory::Naming,
                                        SettingsCategory::RulesProfiles, SettingsCategory::PatternAssist,
-                                       SettingsCategory::ReportsNotifications, SettingsCategory::StorageBackups,
-                                       SettingsCategory::AudioQuality, SettingsCategory::ComputeProfiles,
-                                       SettingsCategory::BackgroundMode, SettingsCategory::SecurityPrivacy,
-                                       SettingsCategory::About}));
+                                       SettingsCategory::ReportsNotifications, SettingsCategory::ServerIntegrations,
+                                       SettingsCategory::StorageBackups, SettingsCategory::AudioQuality,
+                                       SettingsCategory::ComputeProfiles, SettingsCategory::BackgroundMode,
+                                       SettingsCategory::SecurityPrivacy, SettingsCategory::About}));
     atBackups.selectCategory(SettingsCategory::General);
     EXPECT_NE(qobject_cast<vlx::GeneralSettingsPage*>(atBackups.currentPage()), nullptr);
     atBackups.selectCategory(SettingsCategory::Naming);

@@ -1,5 +1,7 @@
 #include "app/library/metadata/cached_series_lookups.h"
 
+#include "app/db/db_session.h"
+
 #include <algorithm>
 
 namespace vlx {
@@ -21,6 +23,26 @@ DbResult<std::optional<CachedEpisode>> cachedEpisodeOf(DbSession& session, qint6
     });
     if (found == episodes->end()) return std::optional<CachedEpisode>();
     return std::optional<CachedEpisode>(std::move(*found));
+}
+
+DbResult<SeriesWithoutTmdbList> readSeriesWithoutTmdbList(DbSession& session) {
+    QSet<qint64> librarySeries;
+    auto listed = session.query(
+        "SELECT DISTINCT series_tvdb_id FROM library_episodes WHERE series_tvdb_id IS NOT NULL AND series_tvdb_id > 0",
+        {}, [&](const ResultRow& row) {
+            librarySeries.insert(row.integer(0));
+            return true;
+        });
+    if (!listed) return tl::make_unexpected(listed.error());
+    auto cached = session.select<CachedSeriesTable>(
+        "SELECT * FROM cached_series WHERE tvdb_id IN (SELECT series_tvdb_id FROM library_episodes)");
+    if (!cached) return tl::make_unexpected(cached.error());
+    std::vector<CachedSeriesSummary> summaries;
+    summaries.reserve(cached->size());
+    for (const CachedSeriesTableData& row : *cached) {
+        summaries.push_back({row.tvdbId, row.tmdbId, row.name, row.firstAired, row.slug, row.remoteIdsCheckedAt});
+    }
+    return buildSeriesWithoutTmdbList(librarySeries, summaries);
 }
 
 }  // namespace vlx

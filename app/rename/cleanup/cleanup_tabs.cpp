@@ -9,7 +9,7 @@ const std::vector<CleanupTab>& cleanupTabs() {
         {kTrashTab, QStringLiteral("Trash")},
         {kUnreadableFilesTab, QStringLiteral("Unreadable files")},
         {kFolderNamesTab, QStringLiteral("Folder names")},
-        {6, QStringLiteral("TMDB mapping")},
+        {kTmdbMappingTab, QStringLiteral("TMDB mapping")},
     };
     return tabs;
 }

@@ -19,6 +19,7 @@ inline constexpr int kMissingFilesTab = 1;
 inline constexpr int kTrashTab = 2;
 inline constexpr int kUnreadableFilesTab = 3;
 inline constexpr int kFolderNamesTab = 4;
+inline constexpr int kTmdbMappingTab = 6;
 
 // The tab the Cleanup page shows, kept for the whole session so that coming
 // back to the page shows the same tab; another screen opens the page on a tab

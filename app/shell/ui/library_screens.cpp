@@ -1,4 +1,6 @@
 #include "app/shell/ui/library_screens.h"
+
+#include "app/shell/ui/server_screens.h"
 #include "app/shell/ui/transcode_screens.h"
 
 #include "app/core/background_work_gate.h"
@@ -530,8 +532,9 @@ CorvantaSettingsPage* makeCorvantaSettingsPage(ShellContext& shell, std::functio
     auto* page =
         new CorvantaSettingsPage(libraryRootsServices(shell), libraryRootQuestions(), providers.core().settings(),
                                  providers.library().scanExclusions(), std::move(back));
-    // Backups come right after the subtitles, before the file data the
-    // shell adds.
+    // The media servers and then the backups come right after the
+    // subtitles, before the file data the shell adds.
+    page->addSection(makeCorvantaServerSection(shell));
     page->addSection(makeCorvantaBackupsSection(shell));
     page->addMediaQualitySection(
         new FileDataPanel({providers.db().databaseHandle(), providers.library().fileEnrichment(),

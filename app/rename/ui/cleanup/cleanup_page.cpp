@@ -1,6 +1,7 @@
 #include "app/rename/ui/cleanup/cleanup_page.h"
 
 #include "app/rename/cleanup/cleanup_tabs.h"
+#include "app/rename/ui/cleanup/tmdb_mapping_view.h"
 #include "app/rename/ui/cleanup/trash_view.h"
 #include "app/rename/ui/originals/preserved_originals_screen.h"
 #include "app/rename/ui/tab_strip_style.h"
@@ -84,6 +85,7 @@ QWidget* CleanupPage::makeView(int id) {
     if (id == kUnreadableFilesTab && makeUnreadableView_) return makeUnreadableView_();
     if (id == kFolderNamesTab && makeFolderNamesView_) return makeFolderNamesView_();
     if (id == kMissingFilesTab && makeMissingView_) return makeMissingView_();
+    if (id == kTmdbMappingTab) return new TmdbMappingView(services_);
     for (const CleanupTab& tab : cleanupTabs()) {
         if (tab.id == id) return notAvailablePanel(tab.label);
     }

@@ -1,0 +1,150 @@
+#include "app/servers/ui/server_integrations_page.h"
+
+#include "app/servers/ui/add_server_form.h"
+#include "app/servers/ui/connected_servers_section.h"
+#include "app/ui_kit/basic_controls.h"
+#include "app/ui_kit/feature_views.h"
+#include "app/ui_kit/notices.h"
+#include "app/ui_kit/scroll_pane.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace vlx::servers {
+namespace {
+
+NoticeSeverity noticeSeverityOf(ServerNoticeLevel level) {
+    switch (level) {
+        case ServerNoticeLevel::info:
+            return NoticeSeverity::Info;
+        case ServerNoticeLevel::success:
+            return NoticeSeverity::Success;
+        case ServerNoticeLevel::warning:
+            return NoticeSeverity::Warning;
+        case ServerNoticeLevel::error:
+            break;
+    }
+    return NoticeSeverity::Error;
+}
+
+}  // namespace
+
+bool confirmServerRemoval(QWidget* over, const ServerConnectionRow& row) {
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Remove server?"), serverRemovalQuestion(row),
+                    QMessageBox::NoButton, over);
+    box.setTextFormat(Qt::PlainText);
+    QPushButton* keep = box.addButton(QStringLiteral("Keep"), QMessageBox::RejectRole);
+    QPushButton* remove = box.addButton(QStringLiteral("Remove"), QMessageBox::DestructiveRole);
+    box.setDefaultButton(keep);
+    box.setEscapeButton(keep);
+    box.exec();
+    return box.clickedButton() == remove;
+}
+
+std::optional<EditServerResult> askServerEdit(QWidget* over, const ServerConnectionRow& row,
+                                              const std::optional<ServerFailure>& problem, EditServerTest test) {
+    EditServerDialog dialog(row, problem, std::move(test), over);
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    return dialog.result();
+}
+
+void showServerNotice(QWidget* page, const ServerNotice& notice) {
+    if (page == nullptr || !page->isVisible()) return;
+    QWidget* detail = notice.detail ? toneLabel(*notice.detail, 13, TextTone::Primary) : nullptr;
+    NoticeHost::of(page)->show({notice.text, detail, noticeSeverityOf(notice.level), detail != nullptr, true});
+}
+
+ServerIntegrationsPage::ServerIntegrationsPage(ServerIntegrationsServices services,
+                                               ServerIntegrationsQuestions questions, QWidget* parent)
+    : QWidget(parent),
+      questions_(std::move(questions)),
+      state_(new ServerIntegrationsState(std::move(services), this)) {
+    auto* content = new QWidget;
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 12, 0);
+    auto* header = new QHBoxLayout;
+    header->addWidget(toneIconLabel(appIcon(QStringLiteral("server")), 24, TextTone::Primary), 0, Qt::AlignVCenter);
+    header->addWidget(toneLabel(QStringLiteral("Server Integrations"), 20, TextTone::Primary, 600), 1);
+    column->addLayout(header);
+    column->addWidget(toneLabel(QStringLiteral("Connect Plex or Jellyfin endpoints. Tokens are stored in "
+                                               "OS-keychain-backed secure storage."),
+                                13, TextTone::Secondary));
+    column->addSpacing(12);
+    serversSlot_ = new QVBoxLayout;
+    column->addLayout(serversSlot_);
+    form_ = new AddServerForm(
+        *state_, [this](const QString& type) { questions_.openTokenHelp(this, type); }, content);
+    column->addWidget(form_);
+    column->addStretch(1);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(new ScrollPane(content));
+
+    connect(state_, &ServerIntegrationsState::changed, this, &ServerIntegrationsPage::showServers);
+    connect(state_, &ServerIntegrationsState::notice, this,
+            [this](const ServerNotice& notice) { showServerNotice(this, notice); });
+    showServers();
+}
+
+void ServerIntegrationsPage::showServers() {
+    if (serversPart_) serversPart_->deleteLater();
+    section_ = nullptr;
+    loadError_ = nullptr;
+    serversPart_ = new QWidget;
+    auto* column = new QVBoxLayout(serversPart_);
+    column->setContentsMargins(0, 0, 0, 0);
+    switch (state_->listStatus()) {
+        case ServerIntegrationsState::ListStatus::loading:
+            column->addWidget(new ProgressRing(24, 3), 0, Qt::AlignLeft);
+            break;
+        case ServerIntegrationsState::ListStatus::failed:
+            loadError_ = toneLabel(QStringLiteral("Could not load your servers: ") + state_->listError(), 13,
+                                   TextTone::Secondary);
+            column->addWidget(loadError_);
+            break;
+        case ServerIntegrationsState::ListStatus::loaded: {
+            column->addWidget(new CertificateChangePrompt(
+                state_->rows(), [this](qint64 id) { state_->trustCertificate(id); },
+                [this](qint64 id) { state_->keepBlockingCertificate(id); }));
+            ServerRowActions actions;
+            actions.rescan = [this](const ServerConnectionRow& row) { state_->rescan(row); };
+            actions.edit = [this](const ServerConnectionRow& row) { edit(row); };
+            actions.remove = [this](const ServerConnectionRow& row) { remove(row); };
+            section_ = new ConnectedServersSection(*state_, actions, [this] { state_->rescanAll(); });
+            column->addWidget(section_);
+            break;
+        }
+    }
+    serversSlot_->addWidget(serversPart_);
+}
+
+void ServerIntegrationsPage::edit(const ServerConnectionRow& row) {
+    QPointer<ServerIntegrationsPage> self(this);
+    if (questions_.confirmWithPin && !questions_.confirmWithPin(this, editServerPinAction(row.name), kNothingChanged)) {
+        return;
+    }
+    if (!self) return;
+    EditServerTest test = [self, id = row.id](const ServerConnectionDraft& draft,
+                                              std::function<void(const std::optional<ServerFailure>&)> answered) {
+        if (self) self->state_->testDraft(id, draft, std::move(answered));
+    };
+    const std::optional<EditServerResult> result = questions_.askEdit(this, row, std::nullopt, std::move(test));
+    if (!self || !result) return;
+    state_->editServer(row.id, *result);
+}
+
+void ServerIntegrationsPage::remove(const ServerConnectionRow& row) {
+    QPointer<ServerIntegrationsPage> self(this);
+    if (questions_.confirmWithPin &&
+        !questions_.confirmWithPin(this, removeServerPinAction(row.name), kNothingRemoved)) {
+        return;
+    }
+    if (!self || !questions_.confirmRemoval(this, row) || !self) return;
+    state_->removeServer(row.id);
+}
+
+}  // namespace vlx::servers

@@ -1,0 +1,65 @@
+#include "app/shell/ui/server_screens.h"
+
+#include "app/core/guarded_continuation.h"
+#include "app/core/secure_storage.h"
+#include "app/safety/ui/protected_action_gate.h"
+#include "app/servers/saved_server_connections.h"
+#include "app/servers/saved_servers.h"
+#include "app/servers/ui/corvanta_server_section.h"
+#include "app/servers/ui/server_integrations_page.h"
+#include "app/shell/app_providers.h"
+#include "app/shell/shell_context.h"
+#include "app/views/views_provider.h"
+
+#include <QCoreApplication>
+
+namespace vlx {
+namespace {
+
+std::shared_ptr<VlxSecureStorage> serverTokenStore(AppProviders& providers) {
+    if (providers.core().secrets() == nullptr) return VlxSecureStorage::shared();
+    return std::shared_ptr<VlxSecureStorage>(providers.core().secrets(), [](VlxSecureStorage*) {});
+}
+
+servers::ServerIntegrationsServices savedServerServices(AppProviders& providers) {
+    const std::shared_ptr<LibraryDatabase> database = providers.db().databaseHandle();
+    const std::shared_ptr<VlxSecureStorage> secrets = serverTokenStore(providers);
+    servers::ServerIntegrationsServices services;
+    services.database = database;
+    services.servers = std::make_shared<servers::SavedServers>(servers::SavedServersServices{
+        database, secrets, providers.db().auditLog(), providers.core().clock(),
+        [&providers] { postToThreadOf(qApp, [&providers] { providers.views().refreshStatsCache(); }); }});
+    services.connections =
+        std::make_shared<servers::SavedServerConnections>(database, secrets, providers.core().clock());
+    services.runInBackground = [&providers](std::function<void(std::stop_token)> work) {
+        providers.core().runInBackground(std::move(work));
+    };
+    return services;
+}
+
+// The app-lock check before an edit or a removal of a saved server.
+std::function<bool(QWidget*, const QString&, const QString&)> serverPinCheck(AppProviders& providers) {
+    const auto gate = std::make_shared<ProtectedActionGate>(
+        providers.safety().pinService(), providers.safety().unlockSession(), providers.core().secrets());
+    return [gate](QWidget* context, const QString& action, const QString& refusal) {
+        return gate->confirmWithPin(context, action, refusal);
+    };
+}
+
+}  // namespace
+
+QWidget* makeServerIntegrationsPage(ShellContext& shell) {
+    AppProviders& providers = shell.providers();
+    servers::ServerIntegrationsQuestions questions;
+    questions.confirmWithPin = serverPinCheck(providers);
+    return new servers::ServerIntegrationsPage(savedServerServices(providers), std::move(questions));
+}
+
+QWidget* makeCorvantaServerSection(ShellContext& shell) {
+    AppProviders& providers = shell.providers();
+    servers::CorvantaServerQuestions questions;
+    questions.confirmWithPin = serverPinCheck(providers);
+    return new servers::CorvantaServerSection(savedServerServices(providers), std::move(questions));
+}
+
+}  // namespace vlx

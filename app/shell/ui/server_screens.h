@@ -1,0 +1,15 @@
+#pragma once
+
+class QWidget;
+
+namespace vlx {
+
+class ShellContext;
+
+// The "Server Integrations" category of the settings: the saved media
+// servers over the library database and the secure store.
+QWidget* makeServerIntegrationsPage(ShellContext& shell);
+// The "Media server" section of the Corvanta settings page over the same services.
+QWidget* makeCorvantaServerSection(ShellContext& shell);
+
+}  // namespace vlx
