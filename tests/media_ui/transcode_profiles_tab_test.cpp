@@ -1,6 +1,7 @@
 #include "app/db/library_database.h"
 #include "app/media/ui/transcode/transcode_profiles_tab.h"
 #include "tests/library/test_database.h"
+#include "tests/media_ui/modal_steps.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -19,42 +20,6 @@ namespace vlx {
 namespace {
 
 using namespace Qt::Literals::StringLiterals;
-
-// Answers the modal dialogs the tab opens, one step per dialog, in order.
-class ModalSteps {
-public:
-    struct Step {
-        QString dialog;                     // its object name
-        std::function<void(QWidget*)> act;  // what the user does there
-    };
-    explicit ModalSteps(std::deque<Step> steps) : steps_(std::move(steps)) {
-        QObject::connect(&poll_, &QTimer::timeout, [this] { look(); });
-        poll_.start(20);
-    }
-    bool done() const { return steps_.empty(); }
-    QStringList seen;
-
-private:
-    void look() {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (!modal || !modal->isVisible() || modal == last_ || steps_.empty()) return;
-        last_ = modal;
-        seen << modal->objectName();
-        const Step step = steps_.front();
-        steps_.pop_front();
-        if (modal->objectName() != step.dialog) {
-            if (auto* dialog = qobject_cast<QDialog*>(modal)) dialog->reject();
-            return;
-        }
-        // Acted on after this poll returns: a dialog the step opens runs
-        // its own loop, in which this poll must go on.
-        QTimer::singleShot(0, modal, [modal, act = step.act] { act(modal); });
-    }
-
-    std::deque<Step> steps_;
-    QTimer poll_;
-    QPointer<QWidget> last_;
-};
 
 void click(QWidget* within, const QString& name) {
     auto* button = within->findChild<QAbstractButton*>(name);
@@ -95,7 +60,7 @@ TEST(TranscodeProfilesTab, CreateAndEditGoThroughTheEditor) {
 
     QString fixMessage;
     {
-        ModalSteps steps({{u"transcode-profile-editor"_s, [](QWidget* editor) {
+        test::ModalSteps steps({{u"transcode-profile-editor"_s, [](QWidget* editor) {
                                EXPECT_EQ(editor->windowTitle(), u"Create custom profile"_s);
                                click(editor, u"profile-editor-done"_s);
                            }},
@@ -120,7 +85,7 @@ TEST(TranscodeProfilesTab, CreateAndEditGoThroughTheEditor) {
 
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     {
-        ModalSteps steps({{u"transcode-profile-editor"_s, [](QWidget* editor) {
+        test::ModalSteps steps({{u"transcode-profile-editor"_s, [](QWidget* editor) {
                                EXPECT_EQ(editor->windowTitle(), u"Edit profile"_s);
                                auto* name = editor->findChild<QLineEdit*>(u"profile-name"_s);
                                EXPECT_EQ(name->text(), u"Phone"_s);

@@ -14,6 +14,7 @@
 #include "app/media/transcode/shrink_convert_texts.h"
 #include "app/media/transcode/shrink_estimate.h"
 #include "app/media/transcode/transcode_analysis_controller.h"
+#include "app/media/ui/transcode/queue_with_checks.h"
 #include "app/media/ui/transcode/quick_transcode_dialog.h"
 #include "app/shell/app_providers.h"
 #include "app/shell/shell_context.h"
@@ -78,10 +79,9 @@ void queueQuickChoice(QWidget* view, TranscodeQueueService& queue, const QString
     request.profile = choice.profile;
     request.outputMode = choice.outputMode;
     request.versionTag = choice.versionTag;
-    QPointer<QWidget> owner(view);
-    queue.enqueue(request).then(view, [owner, choice](const Result<TranscodeJob, EnqueueError>& queued) {
-        if (owner && owner->isVisible()) showQuickQueueOutcome(owner, choice, queued);
-    });
+    queueTranscodeWithChecks(
+        view, [&queue](const TranscodeEnqueueRequest& asked) { return queue.enqueue(asked); }, request,
+        [view, choice](const Result<TranscodeJob, EnqueueError>& queued) { showQuickQueueOutcome(view, choice, queued); });
 }
 
 void openQuickTranscodeDialog(QWidget* view, AppProviders& providers, const QString& path, QuickTranscodeFacts facts) {

@@ -184,6 +184,33 @@ SdrCompareDialog::~SdrCompareDialog() {
     delete surface_.data();
 }
 
+bool confirmHdrLoss(QWidget* parent, const QString& warning) {
+    QDialog dialog(parent);
+    dialog.setObjectName(QStringLiteral("hdr-loss-dialog"));
+    dialog.setWindowTitle(QStringLiteral("HDR cannot be kept on this computer"));
+    dialog.setMinimumWidth(460);
+    auto* layout = new QVBoxLayout(&dialog);
+    layout->addWidget(toneLabel(QStringLiteral("HDR cannot be kept on this computer"), 15, TextTone::Primary, 700, &dialog));
+    layout->addWidget(toneLabel(warning, 12, TextTone::Primary, 400, &dialog));
+    layout->addWidget(toneLabel(
+        QStringLiteral("Convert anyway makes a standard-range copy that every screen can show, and the queue row and "
+                       "Track Record say the HDR was not kept. Cancel queues nothing, so you can pick a tone-mapped "
+                       "profile or run this on a computer with a graphics card instead."),
+        11, TextTone::Secondary, 400, &dialog));
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    auto* cancel = secondaryButton(QStringLiteral("Cancel"), &dialog);
+    cancel->setObjectName(QStringLiteral("hdr-loss-cancel"));
+    QObject::connect(cancel, &QPushButton::clicked, &dialog, &QDialog::reject);
+    buttons->addWidget(cancel);
+    auto* convert = new PrimaryButton(QStringLiteral("Convert anyway"), &dialog);
+    convert->setObjectName(QStringLiteral("hdr-loss-continue"));
+    QObject::connect(convert, &QPushButton::clicked, &dialog, &QDialog::accept);
+    buttons->addWidget(convert);
+    layout->addLayout(buttons);
+    return dialog.exec() == QDialog::Accepted;
+}
+
 QDialog* analysingHdrDialog(QWidget* parent) {
     auto* dialog = new QDialog(parent);
     dialog->setObjectName(QStringLiteral("hdr-analysing-dialog"));

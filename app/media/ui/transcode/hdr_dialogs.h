@@ -67,6 +67,10 @@ private:
     bool framesShown_ = false;
 };
 
+// Asks before a conversion that loses the file's HDR ("HDR cannot be kept on
+// this computer"): true only for "Convert anyway".
+bool confirmHdrLoss(QWidget* parent, const QString& warning);
+
 // The small window shown while a file's HDR is read.
 QDialog* analysingHdrDialog(QWidget* parent);
 

@@ -8,6 +8,7 @@
 #include "app/media/ui/transcode/gpu_banner_panel.h"
 #include "app/media/ui/transcode/hdr_info_tab.h"
 #include "app/media/ui/transcode/queue_transcode_dialog.h"
+#include "app/media/ui/transcode/queue_with_checks.h"
 #include "app/media/ui/transcode/transcode_analysis_tab.h"
 #include "app/media/ui/transcode/transcode_profiles_tab.h"
 #include "app/ui_kit/basic_controls.h"
@@ -159,19 +160,21 @@ void ShrinkConvertScreen::makeSdrCopy(const QString& path) {
 }
 
 void ShrinkConvertScreen::queue(const TranscodeEnqueueRequest& request) {
-    if (!services_.queueTranscode) return;
-    services_.queueTranscode(request).then(this, [this, request](const Result<TranscodeJob, EnqueueError>& queued) {
-        if (!isVisible()) return;
-        if (!queued) {
-            showQueueingBar(this, QStringLiteral("Not queued"), NoticeSeverity::Warning, queued.error().message);
-            return;
-        }
-        qInfo().noquote() << QStringLiteral("ShrinkConvertScreen: queued %1 with %2")
-                                 .arg(QFileInfo(request.inputPath).fileName(), request.profile.name);
-        analysisTab_->redraw();
-        selectTab(1);
-        showQueueingBar(this, QStringLiteral("File added to transcode queue"), NoticeSeverity::Success);
-    });
+    queueTranscodeWithChecks(this, services_.queueTranscode, request,
+                             [this, request](const Result<TranscodeJob, EnqueueError>& queued) {
+                                 if (!queued) {
+                                     showQueueingBar(this, QStringLiteral("Not queued"), NoticeSeverity::Warning,
+                                                     queued.error().message);
+                                     return;
+                                 }
+                                 qInfo().noquote() << QStringLiteral("ShrinkConvertScreen: queued %1 with %2")
+                                                          .arg(QFileInfo(request.inputPath).fileName(),
+                                                               request.profile.name);
+                                 analysisTab_->redraw();
+                                 selectTab(1);
+                                 showQueueingBar(this, QStringLiteral("File added to transcode queue"),
+                                                 NoticeSeverity::Success);
+                             });
 }
 
 void ShrinkConvertScreen::previewsChanged(const SharedSdrPreviewJobs& previous, const SharedSdrPreviewJobs& current) {
