@@ -121,6 +121,7 @@ CorvantaHub* makeCorvantaHub(ShellContext& shell, const ShellPageRegistry& regis
     };
     parts.back = std::move(routes.back);
     parts.signalOpened = [&shell] { shell.showCoachTipFor(QStringLiteral("libraryOpened")); };
+    parts.refreshServerHealth = [&providers] { providers.views().refreshServerHealthInBackground(); };
     parts.routineJobs = [&providers, hub] {
         // Heard on a worker: the hub is looked at only on the UI thread.
         return hubRoutineJobs(providers, [hub](const QString& title, const QString& text) {
