@@ -4,22 +4,9 @@
 #include "app/db/streams/library_providers.h"
 #include "app/servers/saved_server_connections.h"
 #include "app/servers/saved_servers.h"
+#include "app/servers/server_rescans.h"
 
 namespace vlx::servers {
-namespace {
-
-// Whether the saved server took the request to rescan its libraries.
-bool askServerToRescan(const SavedServerConnections& connections, const ServerConnectionRow& row) {
-    auto connection = connections.connectionForRow(row);
-    if (!connection) {
-        qWarning().noquote()
-            << QStringLiteral("[ServerIntegrations] rescan of %1: %2").arg(row.name, connection.error());
-        return false;
-    }
-    return *connection && (*connection)->refreshLibrary();
-}
-
-}  // namespace
 
 ServerIntegrationsState::ServerIntegrationsState(ServerIntegrationsServices services, QObject* parent)
     : QObject(parent), services_(std::move(services)), calls_(this, services_.runInBackground) {
@@ -109,7 +96,9 @@ void ServerIntegrationsState::rescan(const ServerConnectionRow& row, std::functi
     Q_EMIT notice(rescanAskedNotice(row.name));
     Q_EMIT changed();
     calls_.run<bool>(
-        [connections = services_.connections, row](std::stop_token) { return askServerToRescan(*connections, row); },
+        [rescans = ServerRescans(services_.database, services_.connections), row](std::stop_token) {
+            return rescans.refreshSingleServer(row);
+        },
         [this, id = row.id, name = row.name, done = std::move(done)](bool accepted) {
             rescanning_.remove(id);
             Q_EMIT notice(rescanAnsweredNotice(name, accepted));
