@@ -8,21 +8,21 @@ constexpr qint64 kUnreachableRetestMs = 120'000;
 
 bool ServerReachability::recentlyUnreachable(const QString& name, const QDateTime& now) const {
     std::lock_guard lock(mutex_);
-    if (reachable_.value(name, true) || !lastCheckAt_) return false;
-    return lastCheckAt_->msecsTo(now) < kUnreachableRetestMs;
+    const auto found = tests_.constFind(name);
+    if (found == tests_.cend() || found->reachable) return false;
+    return found->at.msecsTo(now) < kUnreachableRetestMs;
 }
 
 void ServerReachability::record(const QString& name, bool reachable, const QDateTime& now) {
     std::lock_guard lock(mutex_);
-    reachable_.insert(name, reachable);
-    lastCheckAt_ = now;
+    tests_.insert(name, LastTest{reachable, now});
 }
 
 std::optional<bool> ServerReachability::isReachable(const QString& name) const {
     std::lock_guard lock(mutex_);
-    const auto found = reachable_.constFind(name);
-    if (found == reachable_.cend()) return std::nullopt;
-    return *found;
+    const auto found = tests_.constFind(name);
+    if (found == tests_.cend()) return std::nullopt;
+    return found->reachable;
 }
 
 }  // namespace vlx::match_audit

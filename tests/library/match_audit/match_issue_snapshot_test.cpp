@@ -100,7 +100,7 @@ class MatchAuditStoreTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
-        database = test::openTestDatabase(dir.path());
+        database = vlx::test::openTestDatabase(dir.path());
     }
     void TearDown() override { (void)closeLibraryDatabase(database); }
 
@@ -160,7 +160,7 @@ TEST_F(MatchAuditStoreTest, AFailedSaveKeepsThePreviousSnapshot) {
         return session.execute("CREATE TRIGGER refuse_audit_rows BEFORE INSERT ON server_audit_caches "
                                "BEGIN SELECT RAISE(ABORT, 'refused'); END");
     }));
-    test::LogCapture log;
+    vlx::test::LogCapture log;
     EXPECT_FALSE(saveAuditSnapshot(*database, snapshotWith({}, {{QStringLiteral("8"), QStringLiteral("new")}}), 9, 0,
                                    now));
     EXPECT_TRUE(log.contains(QStringLiteral("MatchChecker: persist audit cache failed: ")));
@@ -175,7 +175,7 @@ TEST_F(MatchAuditStoreTest, AStrangeIssueElementIsSkippedForTheBaselineButFailsT
         return vlx::saveAuditSnapshot(session, document, 2, 0, QDateTime(QDate(2026, 1, 1), QTime(0, 0)));
     }));
     EXPECT_EQ(loadAuditSnapshot(*database).flaggedGuids, QSet<QString>{QStringLiteral("55")});
-    test::LogCapture log;
+    vlx::test::LogCapture log;
     EXPECT_EQ(readAuditSnapshotForRestore(*database), std::nullopt);
     EXPECT_TRUE(log.contains(QStringLiteral("MatchChecker: load audit cache failed: ")));
 }
