@@ -21,11 +21,6 @@ QString optionalNumberText(const std::optional<qint64>& value) {
     return value ? QString::number(*value) : QString();
 }
 
-QString lastPathSegment(const QString& path) {
-    const qsizetype cut = std::max(path.lastIndexOf(u'/'), path.lastIndexOf(u'\\'));
-    return path.mid(cut + 1);
-}
-
 bool titleKeysOverlap(const QString& a, const QString& b) { return a == b || a.contains(b) || b.contains(a); }
 
 QString quotedTitle(const QString& text) { return u'"' + text + u'"'; }
@@ -43,16 +38,21 @@ QString auditFingerprint(const ServerMediaItem& item) {
         .join(u'|');
 }
 
-QString fileNameShow(const ServerMediaItem& item) {
+ParsedContext parsedServerFileName(const ServerMediaItem& item) {
     const QString path = item.filePath.value_or(QString());
-    if (path.isEmpty()) return {};
-    return parseMediaName(lastPathSegment(path), path).showName.trimmed();
+    const qsizetype cut = std::max(path.lastIndexOf(u'/'), path.lastIndexOf(u'\\'));
+    return parseMediaName(path.mid(cut + 1), path);
+}
+
+QString fileNameShow(const ServerMediaItem& item) {
+    if (item.filePath.value_or(QString()).isEmpty()) return {};
+    return parsedServerFileName(item).showName.trimmed();
 }
 
 std::optional<QString> lookupKey(const ServerMediaItem& item) {
     const QString path = item.filePath.value_or(QString());
     if (path.isEmpty()) return std::nullopt;
-    const ParsedContext parsed = parseMediaName(lastPathSegment(path), path);
+    const ParsedContext parsed = parsedServerFileName(item);
     const QString name = parsed.showName.trimmed().toLower();
     if (name.isEmpty()) return std::nullopt;
     return (parsed.isTv() ? u"tv|" : u"movie|") + name;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/library/identify/parsed_context.h"
 #include "app/library/match_audit/match_issue.h"
 #include "app/servers/server_records.h"
 
@@ -43,6 +44,10 @@ QString auditFingerprint(const servers::ServerMediaItem& item);
 // the item's file name (lower case, trimmed); nothing for an empty path or
 // name. Items with one key share one look-up.
 std::optional<QString> lookupKey(const servers::ServerMediaItem& item);
+
+// What `parseMediaName` reads in the last segment of the item's path (either
+// separator); the path must not be empty.
+ParsedContext parsedServerFileName(const servers::ServerMediaItem& item);
 
 // The show or film name parsed out of the item's file name, trimmed.
 QString fileNameShow(const servers::ServerMediaItem& item);
