@@ -203,11 +203,8 @@ std::unique_ptr<servers::MediaServerConnection> MatchChecker::connectionToAudit(
     if (checkServerReachable(row.name, **connection)) return std::move(*connection);
     // A server that cannot be reached now keeps the issues and addresses of
     // its last audit instead of reading as a server without issues.
-    for (const ServerMatchIssue& issue : run.before) {
-        if (issue.serverName == row.name && issue.serverType == row.serverType &&
-            !run.options.onlyServer)
-            run.carried.push_back(issue);
-    }
+    for (const ServerMatchIssue& issue : run.before)
+        if (issue.serverName == row.name && issue.serverType == row.serverType) run.carried.push_back(issue);
     const MatchCheckerState current = state();
     if (current.machineIds.contains(row.name)) run.machineIds.insert(row.name, current.machineIds.value(row.name));
     if (current.serverBaseUrls.contains(row.name))

@@ -99,6 +99,27 @@ TEST_F(MatchAuditTest, AnUnreachableServerKeepsItsIssuesAndIsNotRetestedForTwoMi
     EXPECT_EQ(keysOf(checker->state().issues), deliberateMismatches());
 }
 
+TEST_F(MatchAuditTest, AuditingOneServerKeepsTheOtherServersIssues) {
+    ASSERT_EQ(checker->runAudit(fullRun()).issues, 4);
+    setPlexFilms(plexFilm("102", "Ronin", kRoninPath, 8195));
+    AuditRunOptions denOnly = fullRun();
+    denOnly.onlyServer = QStringLiteral("Den");
+    const auto askedAttic = jellyfin.requests().size();
+    EXPECT_EQ(checker->runAudit(denOnly).issues, 3);
+    std::set<IssueKey> expected = deliberateMismatches();
+    expected.erase({QStringLiteral("Den"), kRoninPath, QStringLiteral("wrong_match")});
+    EXPECT_EQ(keysOf(checker->state().issues), expected);
+    EXPECT_EQ(jellyfin.requests().size(), askedAttic) << "only Den is asked";
+    EXPECT_EQ(checker->state().serverBaseUrls.value(QStringLiteral("Attic")), jellyfin.baseUrl());
+
+    // The one server asked for does not answer: it keeps its issues too.
+    jellyfin.answerHtmlWith(503);
+    AuditRunOptions atticOnly = fullRun();
+    atticOnly.onlyServer = QStringLiteral("Attic");
+    checker->runAudit(atticOnly);
+    EXPECT_EQ(keysOf(checker->state().issues), expected);
+}
+
 TEST_F(MatchAuditTest, AStoppedOrOverlappingRunWritesNothing) {
     ASSERT_EQ(checker->runAudit(fullRun()).issues, 4);
     const AuditBaseline before = loadAuditSnapshot(*database);
