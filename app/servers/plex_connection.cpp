@@ -247,6 +247,8 @@ std::optional<QString> PlexConnection::plexLibraryAgent(const QString& itemKey) 
     return std::nullopt;
 }
 
+QString PlexConnection::machineIdentifier() const { return plexMachineIdentifier(request_); }
+
 QString plexMachineIdentifier(const ServerRequest& request) {
     const auto root = request.get(QStringLiteral("/"));
     if (!root) return {};

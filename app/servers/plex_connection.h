@@ -70,6 +70,8 @@ public:
     std::optional<QString> plexShowKey(const QString& itemKey) const;
     // The agent of the library that holds the item; nothing on failure.
     std::optional<QString> plexLibraryAgent(const QString& itemKey) const;
+    // The server's machine identifier; empty on failure.
+    QString machineIdentifier() const;
 
 private:
     // The first "plex://" guid the agent's match search gives for the terms,

@@ -1,0 +1,353 @@
+#include "app/library/match_audit/match_checker.h"
+
+#include "app/core/clock.h"
+#include "app/core/online_mode.h"
+#include "app/core/settings_store.h"
+#include "app/db/library_database.h"
+#include "app/library/match_audit/audit_snapshot.h"
+#include "app/library/match_audit/local_lookup.h"
+#include "app/library/match_audit/server_reachability.h"
+#include "app/servers/plex_connection.h"
+#include "app/servers/saved_server_connections.h"
+
+#include <QDebug>
+
+namespace vlx::match_audit {
+
+using servers::ServerMediaItem;
+using std::chrono::milliseconds;
+
+namespace {
+
+constexpr milliseconds kAuditPublishInterval{200};
+
+bool isAuditedServerType(const QString& type) { return type == u"plex" || type == u"jellyfin" || type == u"emby"; }
+
+bool sameAuditIssue(const ServerMatchIssue& a, const ServerMatchIssue& b) {
+    return a.id == b.id && serverMatchIssueToJson(a) == serverMatchIssueToJson(b);
+}
+
+}  // namespace
+
+struct MatchChecker::AuditRun {
+    AuditRunOptions options;
+    bool deepVerify = false;
+    bool online = false;
+    LocalLookup local;
+    AuditBaseline cached;
+    std::vector<ServerMatchIssue> before;  // the state's issues when the run began
+    std::vector<ServerMatchIssue> carried;
+    QMap<QString, QString> machineIds;
+    QMap<QString, QString> baseUrls;
+    QHash<QString, QString> fingerprints;
+    int audited = 0;
+    int withoutPath = 0;
+    int unchanged = 0;
+    bool onlineChecksSkipped = false;
+};
+
+// The issues of one server in the order their paths were first found; a
+// later finding for a path replaces the earlier one.
+class MatchChecker::ServerResults {
+public:
+    ServerResults(QString serverName, const Clock& clock) : serverName_(std::move(serverName)), clock_(clock) {}
+
+    // Yields whether the results changed.
+    bool record(const ServerMediaItem& item, const std::optional<ServerMatchFinding>& finding) {
+        const QString path = item.filePath.value_or(QString());
+        if (path.isEmpty()) return false;
+        auto issue = finding ? newServerMatchIssue(*finding, serverName_, clock_.now()) : std::nullopt;
+        const auto found = index_.constFind(path);
+        if (!issue) {
+            if (found == index_.cend()) return false;
+            slots_[*found].reset();
+            index_.erase(found);
+            return true;
+        }
+        if (found != index_.cend()) {
+            slots_[*found] = std::move(issue);
+        } else {
+            index_.insert(path, slots_.size());
+            slots_.push_back(std::move(issue));
+        }
+        return true;
+    }
+
+    std::vector<ServerMatchIssue> issues() const {
+        std::vector<ServerMatchIssue> list;
+        for (const auto& slot : slots_)
+            if (slot) list.push_back(*slot);
+        return list;
+    }
+
+    std::chrono::steady_clock::time_point lastFlush{};
+
+private:
+    QString serverName_;
+    const Clock& clock_;
+    std::vector<std::optional<ServerMatchIssue>> slots_;
+    QHash<QString, std::size_t> index_;
+};
+
+MatchChecker::MatchChecker(MatchCheckerServices services, QObject* parent)
+    : QObject(parent), services_(std::move(services)) {
+    loadLastScanStats();
+}
+
+MatchChecker::~MatchChecker() = default;
+
+MatchCheckerState MatchChecker::state() const {
+    std::lock_guard lock(stateMutex_);
+    return state_;
+}
+
+template <class Change>
+void MatchChecker::changeState(Change change) {
+    {
+        std::lock_guard lock(stateMutex_);
+        change(state_);
+    }
+    Q_EMIT stateChanged();
+}
+
+void MatchChecker::loadLastScanStats() {
+    const auto at = services_.settings.getInt(QStringLiteral("match_checker_last_scan_at"));
+    if (!at) return;
+    const auto items = services_.settings.getInt(QStringLiteral("match_checker_last_scan_server_items"));
+    const auto matched = services_.settings.getInt(QStringLiteral("match_checker_last_scan_matched_local"));
+    std::lock_guard lock(stateMutex_);
+    state_.lastScanAt = QDateTime::fromMSecsSinceEpoch(*at);
+    state_.lastScanServerItems = static_cast<int>(items.value_or(0));
+    state_.lastScanMatchedLocal = static_cast<int>(matched.value_or(0));
+}
+
+ScanOutcome MatchChecker::runAudit(const AuditRunOptions& options) {
+    AuditRun run;
+    run.options = options;
+    {
+        std::lock_guard lock(stateMutex_);
+        if (state_.scanning || state_.fixing)
+            return ScanOutcome{0, 0, QStringLiteral("An audit or a fix is already running.")};
+        run.before = state_.issues;
+        run.deepVerify = options.deepVerify.value_or(state_.deepVerify);
+        if (options.onlyServer) {
+            for (const ServerMatchIssue& issue : state_.issues)
+                if (issue.serverName != *options.onlyServer) run.carried.push_back(issue);
+            run.machineIds = state_.machineIds;
+            run.baseUrls = state_.serverBaseUrls;
+        }
+        state_.scanning = true;
+        state_.progressDone = state_.progressTotal = state_.auditedCount = state_.skippedNoPathCount = 0;
+        state_.onlineChecksSkipped = false;
+        if (!options.incremental) state_.issues.clear();
+        state_.progressLabel = options.incremental ? QStringLiteral("checking what changed…") : QString();
+    }
+    Q_EMIT stateChanged();
+
+    if (options.incremental) run.cached = loadAuditSnapshot(*services_.database);
+    if (options.onlyServer) run.fingerprints = run.cached.fingerprints;
+    auto local = buildLocalLookup(*services_.database);
+    if (!local) return endRun(ScanOutcome{0, 0, local.error()});
+    run.local = std::move(*local);
+    run.online = readUseOnlineMode(services_.settings);
+    auto rows = services_.database->run([](DbSession& session) { return allServerConnections(session); });
+    if (!rows) return endRun(ScanOutcome{0, 0, rows.error().message});
+
+    const ScanOutcome stopped{0, 0, QStringLiteral("The audit was stopped.")};
+    for (const ServerConnectionRow& row : *rows) {
+        if (options.stop.stop_requested()) return endRun(stopped);
+        auto connection = connectionToAudit(run, row);
+        if (!connection) continue;
+        if (auto* plex = dynamic_cast<servers::PlexConnection*>(connection.get())) {
+            if (const QString id = plex->machineIdentifier(); !id.isEmpty()) run.machineIds.insert(row.name, id);
+        } else {
+            run.baseUrls.insert(row.name, row.url);
+        }
+        changeState([&](MatchCheckerState& state) { state.progressLabel = row.name; });
+        auto items = readAllServerItems(*connection);
+        if (!items) return endRun(ScanOutcome{0, 0, items.error().message()});
+        auditOneServer(run, row.name, *items);
+    }
+    if (options.stop.stop_requested()) return endRun(stopped);
+
+    changeState([&](MatchCheckerState& state) {
+        state.issues = run.carried;
+        state.hasAuditResults = true;
+        state.auditedCount = run.audited;
+        state.skippedNoPathCount = run.withoutPath;
+        state.machineIds = run.machineIds;
+        state.serverBaseUrls = run.baseUrls;
+        state.onlineChecksSkipped = run.onlineChecksSkipped;
+    });
+    if (run.unchanged > 0) {
+        qInfo().noquote() << u"MatchChecker: incremental audit re-checked " + QString::number(run.audited) +
+                                 u" item(s), skipped " + QString::number(run.unchanged) + u" unchanged.";
+    }
+    ServerAuditCacheSnapshot snapshot{run.carried, run.machineIds, run.baseUrls, run.onlineChecksSkipped, {}};
+    for (auto it = run.fingerprints.cbegin(); it != run.fingerprints.cend(); ++it)
+        snapshot.audited.insert(it.key(), it.value());
+    saveAuditSnapshot(*services_.database, snapshot, run.audited, run.withoutPath, services_.clock.now());
+    return endRun(ScanOutcome{static_cast<int>(run.carried.size()), 0, std::nullopt});
+}
+
+std::unique_ptr<servers::MediaServerConnection> MatchChecker::connectionToAudit(AuditRun& run,
+                                                                                const ServerConnectionRow& row) {
+    if (!row.tokenKey || row.tokenKey->isEmpty() || !isAuditedServerType(row.serverType)) return nullptr;
+    if (run.options.onlyServer && row.name != *run.options.onlyServer) return nullptr;
+    auto connection = services_.connections->connectionForRow(row);
+    if (!connection) {
+        qWarning().noquote() << u"MatchChecker: skipping " + row.name + u" — " + connection.error();
+        return nullptr;
+    }
+    if (!*connection) return nullptr;
+    if (checkServerReachable(row.name, **connection)) return std::move(*connection);
+    // A server that cannot be reached now keeps the issues and addresses of
+    // its last audit instead of reading as a server without issues.
+    for (const ServerMatchIssue& issue : run.before)
+        if (issue.serverName == row.name && issue.serverType == row.serverType) run.carried.push_back(issue);
+    const MatchCheckerState current = state();
+    if (current.machineIds.contains(row.name)) run.machineIds.insert(row.name, current.machineIds.value(row.name));
+    if (current.serverBaseUrls.contains(row.name))
+        run.baseUrls.insert(row.name, current.serverBaseUrls.value(row.name));
+    return nullptr;
+}
+
+void MatchChecker::auditOneServer(AuditRun& run, const QString& serverName, const std::vector<ServerMediaItem>& read) {
+    for (const ServerMediaItem& item : read)
+        if (item.serverGuid && !item.serverGuid->isEmpty())
+            run.fingerprints.insert(*item.serverGuid, auditFingerprint(item));
+    std::vector<ServerMediaItem> items = read;
+    if (run.options.incremental && !run.cached.fingerprints.isEmpty()) {
+        int dropped = 0;
+        items = dropUnchangedItems(read, run.cached.fingerprints, run.cached.flaggedGuids, dropped);
+        run.unchanged += dropped;
+    }
+    ServerResults results(serverName, services_.clock);
+    const AuditResultCallback record = [&](const ServerMediaItem& item,
+                                           const std::optional<ServerMatchFinding>& finding) {
+        if (results.record(item, finding)) flushIssues(run, results, false);
+    };
+    AuditPassOptions passOptions{false, [this](int done, int total) { publishProgress(done, total); }, true,
+                                 run.options.stop};
+    const IdentificationLookup localOnly =
+        [&run](const ServerMediaItem& item) -> Result<std::optional<FileIdentification>> {
+        return run.local.identify(item);
+    };
+    AuditPassCounts counts = auditServer(items, localOnly, record, passOptions);
+    flushIssues(run, results, true);
+    if (run.online) {
+        changeState([&](MatchCheckerState& state) { state.progressLabel = serverName + u" — online checks"; });
+        const IdentificationLookup localThenOnline =
+            [&run, this](const ServerMediaItem& item) -> Result<std::optional<FileIdentification>> {
+            if (auto known = run.local.identify(item)) return known;
+            if (!services_.identifyOnline) return std::optional<FileIdentification>();
+            return services_.identifyOnline(item);
+        };
+        passOptions.deepVerify = run.deepVerify;
+        counts = auditServer(items, localThenOnline, record, passOptions);
+    } else {
+        run.onlineChecksSkipped = true;
+    }
+    run.audited += counts.handled;
+    run.withoutPath += counts.withoutPath;
+    const std::vector<ServerMatchIssue> found = results.issues();
+    run.carried.insert(run.carried.end(), found.begin(), found.end());
+    changeState([&](MatchCheckerState& state) { state.issues = run.carried; });
+}
+
+void MatchChecker::flushIssues(const AuditRun& run, ServerResults& results, bool forced) {
+    const auto now = services_.clock.steadyNow();
+    if (!forced && now - results.lastFlush < kAuditPublishInterval) return;
+    results.lastFlush = now;
+    std::vector<ServerMatchIssue> shown = run.carried;
+    const std::vector<ServerMatchIssue> found = results.issues();
+    shown.insert(shown.end(), found.begin(), found.end());
+    changeState([&](MatchCheckerState& state) {
+        state.issues = std::move(shown);
+        state.hasAuditResults = true;
+    });
+}
+
+void MatchChecker::publishProgress(int done, int total) {
+    const auto now = services_.clock.steadyNow();
+    if (done >= 2 && done < total && now - lastProgressAt_ < kAuditPublishInterval) return;
+    lastProgressAt_ = now;
+    changeState([&](MatchCheckerState& state) {
+        state.progressDone = done;
+        state.progressTotal = total;
+    });
+}
+
+ScanOutcome MatchChecker::endRun(ScanOutcome outcome) {
+    changeState([](MatchCheckerState& state) {
+        state.progressLabel.clear();
+        state.scanning = false;
+    });
+    return outcome;
+}
+
+bool MatchChecker::checkServerReachable(const QString& name, servers::MediaServerConnection& connection) {
+    const QDateTime now = services_.clock.now();
+    if (services_.reachability->recentlyUnreachable(name, now)) {
+        qInfo().noquote() << u"MatchChecker: skipping " + name + u" — recently confirmed unreachable";
+        return false;
+    }
+    const bool reachable = connection.testConnection();
+    services_.reachability->record(name, reachable, services_.clock.now());
+    if (!reachable) qWarning().noquote() << u"MatchChecker: cannot reach " + name;
+    return reachable;
+}
+
+bool MatchChecker::restoreAuditSnapshot() {
+    auto restored = readAuditSnapshotForRestore(*services_.database);
+    if (!restored) return false;
+    changeState([&](MatchCheckerState& state) {
+        state.issues = std::move(restored->snapshot.issues);
+        state.hasAuditResults = true;
+        state.auditedCount = static_cast<int>(restored->auditedCount);
+        state.skippedNoPathCount = static_cast<int>(restored->skippedNoPathCount);
+        state.machineIds = restored->snapshot.machineIds;
+        state.serverBaseUrls = restored->snapshot.serverBaseUrls;
+        state.onlineChecksSkipped = restored->snapshot.onlineChecksSkipped;
+    });
+    return true;
+}
+
+void MatchChecker::setFixing(bool fixing) {
+    changeState([fixing](MatchCheckerState& state) { state.fixing = fixing; });
+}
+
+void MatchChecker::removeIssues(const std::vector<ServerMatchIssue>& issues) {
+    changeState([&](MatchCheckerState& state) {
+        std::erase_if(state.issues, [&](const ServerMatchIssue& kept) {
+            return std::any_of(issues.begin(), issues.end(),
+                               [&](const ServerMatchIssue& removed) { return sameAuditIssue(kept, removed); });
+        });
+    });
+}
+
+void MatchChecker::setDeepVerify(bool deepVerify) {
+    bool changed = false;
+    {
+        std::lock_guard lock(stateMutex_);
+        if (!state_.scanning && !state_.fixing) {
+            state_.deepVerify = deepVerify;
+            changed = true;
+        }
+    }
+    if (changed) Q_EMIT stateChanged();
+}
+
+servers::ServerRead<std::vector<ServerMediaItem>> readAllServerItems(const servers::MediaServerConnection& connection) {
+    auto libraries = connection.getLibraries();
+    if (!libraries) return tl::make_unexpected(libraries.error());
+    std::vector<ServerMediaItem> items;
+    for (const servers::ServerLibrary& library : *libraries) {
+        auto read = connection.getLibraryItems(library.key);
+        if (!read) return tl::make_unexpected(read.error());
+        items.insert(items.end(), std::make_move_iterator(read->begin()), std::make_move_iterator(read->end()));
+    }
+    return items;
+}
+
+}  // namespace vlx::match_audit

@@ -1,0 +1,117 @@
+#pragma once
+
+#include "app/db/tables/server_connections.h"
+#include "app/library/match_audit/match_checker_state.h"
+#include "app/library/match_audit/server_audit_pass.h"
+#include "app/servers/server_read_error.h"
+
+#include <QObject>
+
+#include <chrono>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <stop_token>
+#include <vector>
+
+namespace vlx {
+class Clock;
+class LibraryDatabase;
+class SettingsStore;
+}  // namespace vlx
+
+namespace vlx::servers {
+class MediaServerConnection;
+class SavedServerConnections;
+}  // namespace vlx::servers
+
+namespace vlx::match_audit {
+
+class ServerReachability;
+
+struct MatchCheckerServices {
+    std::shared_ptr<LibraryDatabase> database;
+    std::shared_ptr<servers::SavedServerConnections> connections;
+    const SettingsStore& settings;  // "use_online_mode" and the last match scan's figures
+    const Clock& clock;
+    std::shared_ptr<ServerReachability> reachability;
+    // The hosted look-up of the online pass; empty: the online pass asks
+    // the library only.
+    IdentificationLookup identifyOnline;
+};
+
+struct AuditRunOptions {
+    // Re-check only the items that changed since the stored snapshot, and
+    // those that had an issue.
+    bool incremental = true;
+    // Audit the saved server of this name alone; the others keep their issues.
+    std::optional<QString> onlyServer;
+    // Look every item up; none: the state's `deepVerify`.
+    std::optional<bool> deepVerify;
+    // Ends the run after the item in hand; a stopped run keeps what it had
+    // published and writes no snapshot.
+    std::stop_token stop;
+};
+
+// The Match Checker's audit of the servers' own matches: every Plex,
+// Jellyfin and Emby server's items are judged against their file names and
+// the library rows at their paths, and the disagreements are kept in the
+// state and in the audit snapshot. The state lives as long as the checker;
+// `stateChanged` is emitted on the thread that changed it (listeners on the
+// UI thread receive it queued). `runAudit` blocks on the network and the
+// database: call it on a worker. One audit or fix runs at a time.
+class MatchChecker : public QObject {
+    Q_OBJECT
+public:
+    explicit MatchChecker(MatchCheckerServices services, QObject* parent = nullptr);
+    ~MatchChecker() override;
+
+    MatchCheckerState state() const;
+
+    ScanOutcome runAudit(const AuditRunOptions& options = {});
+
+    // Whether the server answers its connection test; a server found
+    // unreachable less than two minutes ago is not tested again.
+    bool checkServerReachable(const QString& name, servers::MediaServerConnection& connection);
+
+    // Puts the stored snapshot into the state; false when there is none or it
+    // cannot be read (the state is left as it was).
+    bool restoreAuditSnapshot();
+
+    void setFixing(bool fixing);
+    // The state's issues without every one equal to one of these.
+    void removeIssues(const std::vector<ServerMatchIssue>& issues);
+    // Changes `deepVerify` only while neither an audit nor a fix runs.
+    void setDeepVerify(bool deepVerify);
+
+Q_SIGNALS:
+    void stateChanged();
+
+private:
+    struct AuditRun;
+    class ServerResults;
+
+    // Audits the items read from one reachable server into the run.
+    void auditOneServer(AuditRun& run, const QString& serverName, const std::vector<servers::ServerMediaItem>& read);
+    // Whether this row's server is audited by this run, and its connection.
+    std::unique_ptr<servers::MediaServerConnection> connectionToAudit(AuditRun& run,
+                                                                      const ServerConnectionRow& row);
+    void flushIssues(const AuditRun& run, ServerResults& results, bool forced);
+    void publishProgress(int done, int total);
+    ScanOutcome endRun(ScanOutcome outcome);
+    void loadLastScanStats();
+
+    template <class Change>
+    void changeState(Change change);
+
+    MatchCheckerServices services_;
+    mutable std::mutex stateMutex_;
+    MatchCheckerState state_;
+    std::chrono::steady_clock::time_point lastProgressAt_{};
+};
+
+// Every item of every library of the server, libraries in the order given.
+servers::ServerRead<std::vector<servers::ServerMediaItem>> readAllServerItems(
+    const servers::MediaServerConnection& connection);
+
+}  // namespace vlx::match_audit

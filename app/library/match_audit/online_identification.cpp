@@ -1,0 +1,68 @@
+#include "app/library/match_audit/online_identification.h"
+
+#include "app/library/identify/title_similarity.h"
+#include "app/library/metadata/movie_tmdb_id_cache.h"
+#include "app/library/metadata/record_names.h"
+#include "app/library/metadata/record_readers.h"
+#include "app/library/metadata/vlx_proxy.h"
+
+namespace vlx::match_audit {
+
+using servers::ServerMediaItem;
+
+namespace {
+
+std::optional<qint64> onlineRecordId(const Json& record) {
+    if (auto id = wholeNumberOf(fieldOf(record, "id"))) return id;
+    return wholeNumberOf(fieldOf(record, "tvdb_id"));
+}
+
+QString onlineFailureText(const NetworkFailure& failure) {
+    return failure.text.isEmpty() ? QStringLiteral("the metadata service did not answer") : failure.text;
+}
+
+}  // namespace
+
+OnlineIdentifier::OnlineIdentifier(VlxProxy& proxy, MovieTmdbIdCache& tmdbIds) : proxy_(proxy), tmdbIds_(tmdbIds) {}
+
+IdentificationLookup OnlineIdentifier::lookup() const {
+    return [this](const ServerMediaItem& item) { return identify(item); };
+}
+
+Result<std::optional<FileIdentification>> OnlineIdentifier::identify(const ServerMediaItem& item) const {
+    if (item.filePath.value_or(QString()).isEmpty()) return std::optional<FileIdentification>();
+    const ParsedContext parsed = parsedServerFileName(item);
+    const QString name = parsed.showName.trimmed();
+    if (name.isEmpty()) return std::optional<FileIdentification>();
+
+    auto hits = parsed.isTv() ? proxy_.searchSeries(name) : proxy_.searchMovies(name);
+    if (!hits) return tl::make_unexpected(onlineFailureText(hits.error()));
+    if (hits->empty()) return std::optional<FileIdentification>();
+    const Json& record = hits->front();
+    const QString display = localizedRecordName(record, proxy_.naming());
+    if (display.isEmpty()) return std::optional<FileIdentification>();
+
+    FileIdentification identification;
+    identification.name = display;
+    identification.aliases = recordNames(record);
+    identification.tvdbId = onlineRecordId(record);
+    identification.score = bestTitleMatch(name, record).score;
+    identification.kind = parsed.isTv() ? FileIdentification::Kind::tv : FileIdentification::Kind::movie;
+    if (parsed.isTv() || identification.score < kSureIdentificationScore || !identification.tvdbId)
+        return std::optional(identification);
+
+    const TmdbIdLookup remembered = tmdbIds_.lookupTmdbId(*identification.tvdbId);
+    if (remembered.hit) {
+        identification.tmdbId = remembered.tmdbId;
+        return std::optional(identification);
+    }
+    auto film = proxy_.getMovie(*identification.tvdbId);
+    if (film && *film) {
+        const Json* remoteIds = fieldOf(**film, "remoteIds");
+        identification.tmdbId = remoteIds ? tmdbIdOf(*remoteIds) : std::nullopt;
+        tmdbIds_.recordTmdbId(*identification.tvdbId, identification.tmdbId);
+    }
+    return std::optional(identification);
+}
+
+}  // namespace vlx::match_audit
