@@ -244,7 +244,7 @@ Result<std::vector<SidecarRenameOutcome>> renameSubtitleSidecars(const QString& 
     auto candidates = collectSidecarCandidates(oldVideoPath, oldFolder);
     if (!candidates) return tl::make_unexpected(candidates.error());
     // A target beside the old name is told by the names the caller keeps.
-    const QString oldFolderPath = videoNameOf(oldVideoPath).folder;
+    const QString oldFolderPath = videoFolderOf(oldVideoPath);
     const auto exists = [&](const QString& path) {
         const VideoName target = videoNameOf(path);
         if (target.folder == oldFolderPath) return hasEntry(target.folder, fileNameOf(path), oldFolder);
