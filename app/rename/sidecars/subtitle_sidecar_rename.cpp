@@ -198,7 +198,10 @@ Result<QStringList> collectSidecarCandidates(const QString& oldVideoPath, const 
     QStringList subtitleFolders;
     for (const QString& name : read.names) {
         if (name == QLatin1String(".") || name == QLatin1String("..")) continue;
-        const bool named = name.startsWith(lowerStem, Qt::CaseInsensitive);
+        // Only subtitles and videos count for the plan: an NFO or a picture
+        // named after the video is not looked at.
+        const bool named = name.startsWith(lowerStem, Qt::CaseInsensitive) &&
+                           (isSubtitleSidecarName(name) || isSafeVideoPath(name));
         if (!named && !isSubtitleFolderSegment(name)) continue;
         const QString path = joinedPath(video.folder, name);
         const FsEntryType type = entryType(path);
