@@ -31,9 +31,15 @@ void ChunkRecords::startRecord(std::size_t count) {
     started->groups.assign(std::make_move_iterator(waiting_.begin()), std::make_move_iterator(end));
     waiting_.erase(waiting_.begin(), end);
     std::vector<RenamedGroup>* groups = &started->groups;
-    started->recorded = run_.database.submit([this, groups](DbSession& session) {
-        return session.transaction(
+    if (!partFailed_) partFailed_ = std::make_shared<std::atomic<bool>>(false);
+    started->recorded = run_.database.submit([this, groups, failed = partFailed_](DbSession& session) {
+        if (failed->load()) {
+            return DbResult<void>(dbFailure(DbError::Kind::Failed, QStringLiteral("an earlier record of the chunk failed")));
+        }
+        DbResult<void> recorded = session.transaction(
             [&]() -> DbResult<void> { return recordRenamedGroupsIn(run_, session, std::span(*groups)); });
+        if (!recorded) failed->store(true);
+        return recorded;
     });
     started_.push_back(std::move(started));
 }
@@ -44,6 +50,7 @@ void ChunkRecords::startEarlyShare() {
 
 void ChunkRecords::startWaiting() {
     startRecord(waiting_.size());
+    partFailed_.reset();
     if (!audits_.empty()) {
         checkAudits();
         auditsWritten_ = run_.audit.recordAudits(std::move(audits_));

@@ -6,6 +6,7 @@
 
 #include <QFuture>
 
+#include <atomic>
 #include <cstddef>
 #include <memory>
 #include <optional>
@@ -70,6 +71,11 @@ private:
     std::vector<RenamedGroup> waiting_;
     // In the order started; each stays in place while the database reads it.
     std::vector<std::unique_ptr<Started>> started_;
+    // Set on the database's thread when a record of the chunk failed: its
+    // later record then fails too without writing, so that each group is
+    // recorded alone in the run's order (a later group's library follow never
+    // lands before an earlier one's).
+    std::shared_ptr<std::atomic<bool>> partFailed_;
     std::vector<AuditLog::Request> audits_;
     std::optional<QFuture<DbResult<void>>> auditsWritten_;
 };
