@@ -8,6 +8,7 @@
 #include <QDateTime>
 #include <QDebug>
 
+#include <algorithm>
 #include <memory>
 
 namespace vlx {
@@ -19,12 +20,11 @@ const std::vector<TableChange>& journalChange() {
     return change;
 }
 
-DbResult<void> closeSteps(DbSession& session, const QList<qint64>& ids, QLatin1StringView phase) {
-    std::vector<qint64> list(ids.begin(), ids.end());
-    return forEachChunk<qint64>(list, chunkSizeFor(1, 1), [&](const std::vector<qint64>& chunk) -> DbResult<void> {
-        // OR FAIL: no constraint can refuse a phase, and a statement that may
-        // undo itself copies each page it changes to an (encrypted) statement
-        // journal first.
+// OR FAIL in both forms: no constraint can refuse a phase, and a statement
+// that may undo itself copies each page it changes to an (encrypted)
+// statement journal first.
+DbResult<void> closeStepList(DbSession& session, const std::vector<qint64>& ids, QLatin1StringView phase) {
+    return forEachChunk<qint64>(ids, chunkSizeFor(1, 1), [&](const std::vector<qint64>& chunk) -> DbResult<void> {
         QByteArray sql = "UPDATE OR FAIL file_op_journal SET phase = ? WHERE phase = 'intent' AND id IN (";
         SqlParams params{QString(phase)};
         for (std::size_t i = 0; i < chunk.size(); ++i) {
@@ -34,6 +34,30 @@ DbResult<void> closeSteps(DbSession& session, const QList<qint64>& ids, QLatin1S
         sql += ")";
         return session.execute(sql, params, journalChange());
     });
+}
+
+DbResult<void> closeSteps(DbSession& session, const QList<qint64>& ids, QLatin1StringView phase) {
+    std::vector<qint64> sorted(ids.begin(), ids.end());
+    std::sort(sorted.begin(), sorted.end());
+    sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
+    // Steps written down together have ids that follow one another: each
+    // unbroken run of them closes with one prepared statement, the ids
+    // standing alone in lists.
+    std::vector<qint64> alone;
+    for (std::size_t first = 0; first < sorted.size();) {
+        std::size_t last = first;
+        while (last + 1 < sorted.size() && sorted[last + 1] == sorted[last] + 1) ++last;
+        if (last == first) {
+            alone.push_back(sorted[first]);
+        } else if (auto closed = session.execute(
+                       "UPDATE OR FAIL file_op_journal SET phase = ? WHERE id BETWEEN ? AND ? AND phase = 'intent'",
+                       {QString(phase), sorted[first], sorted[last]}, journalChange());
+                   !closed) {
+            return closed;
+        }
+        first = last + 1;
+    }
+    return closeStepList(session, alone, phase);
 }
 
 FileOpJournalEntry intentEntry(const FileOpIntent& intent, const QDateTime& now) {

@@ -4,6 +4,7 @@
 #include "app/db/tables/library_episodes.h"
 #include "app/platform/file_ops/file_system_calls.h"
 #include "app/rename/batch/batch_rename_item.h"
+#include "app/rename/batch/chunk_records.h"
 #include "app/rename/batch/rename_target.h"
 #include "app/rename/organise_layouts.h"
 #include "app/rename/recovery/file_op_recovery.h"
@@ -409,6 +410,47 @@ TEST_F(BatchRenameRunTest, ARecordThatCannotBeWrittenLeavesTheFileRenamedAndList
     EXPECT_EQ(entries[0].targetPath, path(u"in/A.mkv"_s));
     EXPECT_EQ(entries[0].source, u"Switching Yard"_s);
     EXPECT_EQ(std::get<2>(journalSteps().at(0)), u"done"_s);
+}
+
+// A chunk is recorded in two transactions. When the first fails, the second
+// must not land before it: there "E01 -> E02" would find E02's row still at
+// E02, take it for a stale row and remove it. Both are then recorded item by
+// item in the run's order, so each row follows its own file.
+TEST_F(BatchRenameRunTest, AChainAcrossTheChunksTwoRecordsKeepsEveryRowWithItsFile) {
+    const int early = static_cast<int>(vlx::kRenameChunkItems / vlx::ChunkRecords::kEarlyRecordShare);
+    QList<qint64> ids;
+    for (int n = 0; n < static_cast<int>(vlx::kRenameChunkItems) + 2; ++n) {
+        if (n == early - 1) ids << save(readyItem(u"in/e02.mkv"_s, u"e03.mkv"_s));
+        if (n == early) ids << save(readyItem(u"in/e01.mkv"_s, u"e02.mkv"_s));
+        if (n == early - 1 || n == early) continue;
+        ids << save(readyItem(u"in/f%1.mkv"_s.arg(n, 3, 10, QChar(u'0')), u"F%1.mkv"_s.arg(n, 3, 10, QChar(u'0'))));
+    }
+    std::map<QString, qint64> rows;
+    for (const QString& name : {u"e01.mkv"_s, u"e02.mkv"_s}) {
+        vlx::LibraryEpisode episode;
+        episode.filePath = path(u"in/"_s + name);
+        episode.fileName = name;
+        episode.extension = u".mkv"_s;
+        ASSERT_TRUE(vlx::saveLibraryEpisode(*database, episode));
+        rows[name] = episode.id;
+    }
+    // Only the first record of the chunk holds E02's entry, so only it fails.
+    const QString sql = u"CREATE TEMP TRIGGER test_e02_fails BEFORE INSERT ON main.track_record_entries "
+                        u"WHEN NEW.source_path = '%1' BEGIN SELECT RAISE(ABORT, 'disk I/O error'); END"_s
+                            .arg(path(u"in/e02.mkv"_s));
+    ASSERT_TRUE(database->run([&](DbSession& session) { return session.execute(sql.toUtf8()); }));
+    auto run = makeRun();
+    EXPECT_EQ(runAndWait(*run, ids), ids.size());
+
+    EXPECT_EQ(contentOf(u"in/e03.mkv"_s), "in/e02.mkv");
+    EXPECT_EQ(contentOf(u"in/e02.mkv"_s), "in/e01.mkv");
+    EXPECT_EQ(state.lastUnrecordedRenames(), QStringList{u"e03.mkv"_s});
+    for (const auto& [name, file] : {std::pair{u"e02.mkv"_s, u"e03.mkv"_s}, std::pair{u"e01.mkv"_s, u"e02.mkv"_s}}) {
+        const auto followed =
+            onWorker([&](DbSession& s) { return vlx::selectById<vlx::LibraryEpisodes>(s, rows[name]); });
+        ASSERT_TRUE(followed.has_value()) << name.toStdString();
+        EXPECT_EQ(followed->filePath, path(u"in/"_s + file)) << name.toStdString();
+    }
 }
 
 // The library still lists a file at the target name (deleted outside the

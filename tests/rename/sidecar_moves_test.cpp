@@ -144,11 +144,16 @@ TEST(VideoNameTest, FolderAndStemOfEachKindOfPath) {
         {"/srv//tv/./Show.mkv", "/srv/tv", "Show"},
         {"/srv/tv/old/../Show.en.srt", "/srv/tv", "Show.en"},
         {"/srv/tv/Show.mkv/.", "/srv/tv", "Show"},
+        {"/srv/tv/Show.mkv/", "/srv/tv", "Show"},
+        {"/srv/tv/extra/..", "/srv", "tv"},
+        {"/srv/..tv/Show..mkv", "/srv/..tv", "Show."},
     };
     for (const auto& one : cases) {
-        const VideoName name = videoNameOf(QString::fromUtf8(one.path));
+        const QString path = QString::fromUtf8(one.path);
+        const VideoName name = videoNameOf(path);
         EXPECT_EQ(name.folder, QString::fromUtf8(one.folder)) << one.path;
         EXPECT_EQ(name.stem, QString::fromUtf8(one.stem)) << one.path;
+        EXPECT_EQ(videoFolderOf(path), name.folder) << one.path;
     }
 }
 

@@ -72,7 +72,9 @@ const QString kYardRecordSource = QStringLiteral("Switching Yard");
 
 // The rename itself, inside the target's reservation, which the item's group
 // keeps until its records are written.
-ItemRenameOutcome renameOnDisk(RenameRunContext& run, MediaItem& item, const QString& source, const QString& target) {
+ItemRenameOutcome renameOnDisk(RenameRunContext& run, MediaItem& item, const ItemPlan& plan) {
+    const QString& source = plan.source;
+    const QString& target = plan.target;
     std::optional<TargetPathReservation> reservation = reserveTargetPath(target);
     if (!reservation) return leave(run, item, YardStatus::Conflict, concurrentRenameMessage(target));
     const bool caseOnly = source.compare(target, Qt::CaseInsensitive) == 0;
@@ -102,7 +104,7 @@ ItemRenameOutcome renameOnDisk(RenameRunContext& run, MediaItem& item, const QSt
     followRenameInChunkFolders(run, source, target);
     // The file is renamed whatever happens next: a failing follow-up is logged
     // and never turns it into a file that was "not renamed".
-    RenamedGroup group{&item, source, target, std::move(change), {}, std::move(reservation)};
+    RenamedGroup group{&item, source, target, std::move(change), {}, std::move(reservation), plan.details};
     try {
         moveFollowersOf(run, item, group);
     } catch (const std::exception& failure) {
@@ -186,14 +188,16 @@ void journalPlannedRenames(RenameRunContext& run, std::vector<ItemPlan>& plans) 
     folders.clear();
     for (ItemPlan& plan : plans) {
         if (plan.status) continue;
-        const QString folder = videoNameOf(plan.source).folder;
+        const QString folder = videoFolderOf(plan.source);
         auto found = folders.find(folder);
         if (found == folders.end()) {
             found = folders.insert(folder, folderEntryNames(folder));
             found->keptCurrent = true;
         }
         FolderNames& names = found.value();
-        const QList<FileOpIntent> renameSteps = plannedRenameSteps(run, plan.itemId, plan.source, plan.target, names);
+        plan.details = followerDetailsOf(plan.target);
+        const QList<FileOpIntent> renameSteps =
+            plannedRenameSteps(run, plan.itemId, plan.source, plan.target, names, plan.details);
         noteLookedAtSources(names, folder, renameSteps);
         // A sidecar that could not take its new name would be parted from its
         // video: the video keeps its name too.
@@ -232,7 +236,7 @@ ItemRenameOutcome renamePlannedItem(RenameRunContext& run, MediaItem& item, cons
                                              QStringLiteral(" could not be created: ") + madeFolders.error().message)
                                          .toStdString());
         }
-        const ItemRenameOutcome outcome = renameOnDisk(run, item, plan.source, plan.target);
+        const ItemRenameOutcome outcome = renameOnDisk(run, item, plan);
         if (outcome != ItemRenameOutcome::Renamed) removeMadeFolders(*madeFolders);
         return outcome;
     } catch (const std::exception& failure) {

@@ -33,6 +33,8 @@ struct ItemPlan {
     QString target;
     // The piece of the chunk's journal write that holds its steps.
     std::size_t piece = 0;
+    // Of the files that follow the video, for their steps and records.
+    FollowerDetails details = {};
 };
 
 // Decides an item's plan from the disk as it is now, with its name refreshed

@@ -186,9 +186,10 @@ std::size_t BatchRenameRun::renameChunk(RenameRunContext& run, std::vector<Media
     std::vector<ItemPlan> plans;
     plans.reserve(end - start);
     run.realFolders.clear();
+    // The chunk before is recorded while this one is planned and renamed.
+    records.startEarlyShare();
     for (std::size_t i = start; i < end; ++i) plans.push_back(planItemRename(run, items[i], clashes[i]));
     journalPlannedRenames(run, plans);
-    // The chunk before is recorded while this one's files are renamed.
     records.startWaiting();
     std::size_t reached = start;
     std::exception_ptr failure;

@@ -24,16 +24,33 @@ void ChunkRecords::chunkDone() {
     run_.renamedGroups.clear();
 }
 
+void ChunkRecords::startRecord(std::size_t count) {
+    if (count == 0) return;
+    auto started = std::make_unique<Started>();
+    const auto end = waiting_.begin() + static_cast<std::ptrdiff_t>(count);
+    started->groups.assign(std::make_move_iterator(waiting_.begin()), std::make_move_iterator(end));
+    waiting_.erase(waiting_.begin(), end);
+    std::vector<RenamedGroup>* groups = &started->groups;
+    if (!partFailed_) partFailed_ = std::make_shared<std::atomic<bool>>(false);
+    started->recorded = run_.database.submit([this, groups, failed = partFailed_](DbSession& session) {
+        if (failed->load()) {
+            return DbResult<void>(dbFailure(DbError::Kind::Failed, QStringLiteral("an earlier record of the chunk failed")));
+        }
+        DbResult<void> recorded = session.transaction(
+            [&]() -> DbResult<void> { return recordRenamedGroupsIn(run_, session, std::span(*groups)); });
+        if (!recorded) failed->store(true);
+        return recorded;
+    });
+    started_.push_back(std::move(started));
+}
+
+void ChunkRecords::startEarlyShare() {
+    startRecord(waiting_.size() / kEarlyRecordShare);
+}
+
 void ChunkRecords::startWaiting() {
-    if (recorded_) finishStarted();
-    if (!waiting_.empty()) {
-        started_ = std::move(waiting_);
-        waiting_.clear();
-        recorded_ = run_.database.submit([this](DbSession& session) {
-            return session.transaction(
-                [&]() -> DbResult<void> { return recordRenamedGroupsIn(run_, session, std::span(started_)); });
-        });
-    }
+    startRecord(waiting_.size());
+    partFailed_.reset();
     if (!audits_.empty()) {
         checkAudits();
         auditsWritten_ = run_.audit.recordAudits(std::move(audits_));
@@ -42,12 +59,13 @@ void ChunkRecords::startWaiting() {
 }
 
 void ChunkRecords::finishStarted() {
-    if (!recorded_) return;
-    const DbResult<void> together = recorded_->result();
-    recorded_.reset();
-    std::vector<RenamedGroup> groups = std::move(started_);
+    // Every transaction is over before anything follows, so no group is
+    // let go while the database's thread may still read it.
+    std::vector<std::unique_ptr<Started>> started = std::move(started_);
     started_.clear();
-    followRecordedGroups(run_, groups, together, audits_);
+    std::vector<DbResult<void>> outcomes;
+    for (const std::unique_ptr<Started>& part : started) outcomes.push_back(part->recorded.result());
+    for (std::size_t i = 0; i < started.size(); ++i) followRecordedGroups(run_, started[i]->groups, outcomes[i], audits_);
 }
 
 void ChunkRecords::finishAll() {

@@ -26,6 +26,13 @@ namespace vlx {
 class LibraryDatabase;
 class ReviewDismissalStore;
 
+// The Track Record details of the files that follow a renamed video, made
+// once per video for its journal steps and its records alike.
+struct FollowerDetails {
+    QString subtitle;  // {"subtitleOf": the video's new path}
+    QString sidecar;   // {"sidecarOf": the video's new path}
+};
+
 // An item whose file and sidecars have their new names and whose records are
 // still to be written; its target stays reserved until they are.
 struct RenamedGroup {
@@ -36,6 +43,7 @@ struct RenamedGroup {
     std::unique_ptr<JournalledFileOp> change;
     QList<SidecarMove> subtitles;  // each gets an audit entry of its own
     std::optional<TargetPathReservation> reservation;
+    FollowerDetails details = {};
 };
 
 // What one rename run reads at its start and gathers as it goes. Belongs to

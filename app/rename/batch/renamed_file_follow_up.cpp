@@ -44,7 +44,7 @@ QString detailsOf(const char* key, const QString& videoPath) {
 // The names of the video's folder as the chunk keeps them; none when the
 // chunk did not read that folder (the sidecar movers then read it).
 const FolderNames* chunkFolderOf(const RenameRunContext& run, const QString& videoPath) {
-    const auto folder = run.chunkFolders.constFind(videoNameOf(videoPath).folder);
+    const auto folder = run.chunkFolders.constFind(videoFolderOf(videoPath));
     if (folder == run.chunkFolders.cend() || folder->error != 0) return nullptr;
     return &folder.value();
 }
@@ -52,8 +52,8 @@ const FolderNames* chunkFolderOf(const RenameRunContext& run, const QString& vid
 void followSubtitles(RenameRunContext& run, const MediaItem& item, RenamedGroup& group) {
     if (!run.settings.renameSubtitlesWithVideo) return;
     try {
-        const auto outcomes = group.change->renameSubtitles(
-            group.oldPath, group.newPath, detailsOf("subtitleOf", group.newPath), chunkFolderOf(run, group.oldPath));
+        const auto outcomes = group.change->renameSubtitles(group.oldPath, group.newPath, group.details.subtitle,
+                                                            chunkFolderOf(run, group.oldPath));
         if (!outcomes) {
             qWarning().noquote() << "renameReady: subtitle sidecars for" << item.fileName + u':' << outcomes.error();
             return;
@@ -74,9 +74,8 @@ void followSubtitles(RenameRunContext& run, const MediaItem& item, RenamedGroup&
 
 void followOtherSidecars(RenameRunContext& run, const MediaItem& item, RenamedGroup& group) {
     try {
-        const SidecarResult result =
-            group.change->moveSidecars(group.oldPath, group.newPath, detailsOf("sidecarOf", group.newPath), false, {},
-                                       chunkFolderOf(run, group.oldPath));
+        const SidecarResult result = group.change->moveSidecars(group.oldPath, group.newPath, group.details.sidecar,
+                                                                false, {}, chunkFolderOf(run, group.oldPath));
         for (const SidecarMove& move : result.moved) followRenameInChunkFolders(run, move.from, move.to);
         for (const SidecarLeft& left : result.left) {
             qInfo().noquote() << "renameReady: sidecar" << left.path << "stayed:" << left.message;
@@ -171,10 +170,11 @@ DbResult<void> recordAuditsIn(DbSession& session, std::span<const RenamedGroup> 
     return vlx::recordAuditsIn(session, SystemClock::instance().nowUtc(), audits);
 }
 
-// One line for the audit entries of groups whose record committed.
+// One line for the audit entries of groups whose record committed: each
+// group's video and subtitles, as `auditsOf` lists them.
 void logRecordedAudits(const RenameRunContext& run, std::span<const RenamedGroup> groups) {
     qsizetype entries = 0;
-    for (const RenamedGroup& group : groups) entries += static_cast<qsizetype>(auditsOf(group).size());
+    for (const RenamedGroup& group : groups) entries += 1 + group.subtitles.size();
     if (entries == 0) return;
     qInfo().noquote()
         << QStringLiteral("AuditLog: %1 for %2 files of batch %3").arg(kAuditOperation).arg(entries).arg(run.batchId);
@@ -260,19 +260,22 @@ DbResult<void> recordRenamedGroupsIn(RenameRunContext&, DbSession& session, std:
     return recordAuditsIn(session, groups);
 }
 
+FollowerDetails followerDetailsOf(const QString& newVideoPath) {
+    return {detailsOf("subtitleOf", newVideoPath), detailsOf("sidecarOf", newVideoPath)};
+}
+
 QList<FileOpIntent> plannedRenameSteps(const RenameRunContext& run, qint64 itemId, const QString& oldPath,
-                                       const QString& newPath, const FolderNames& oldFolder) {
+                                       const QString& newPath, const FolderNames& oldFolder,
+                                       const FollowerDetails& details) {
     // The folder's listing has just looked at each of these files: the
     // journal takes their identities from it.
     const SidecarPlan plan = planSidecarMoves(oldPath, newPath, run.settings.renameSubtitlesWithVideo, oldFolder);
     QList<FileOpIntent> steps{FileOpIntent{QString(kFileOpRename), oldPath, newPath, kRecordSource, run.batchId, itemId,
                                            std::nullopt, plan.video}};
-    const QString subtitleDetails = detailsOf("subtitleOf", newPath);
-    const QString sidecarDetails = detailsOf("sidecarOf", newPath);
     for (const PlannedSidecar& sidecar : plan.sidecars) {
         const bool subtitle = isSubtitleSidecarName(fileNameOf(sidecar.move.from));
         steps.append(FileOpIntent{QString(kFileOpSidecar), sidecar.move.from, sidecar.move.to, kRecordSource,
-                                  run.batchId, itemId, subtitle ? subtitleDetails : sidecarDetails,
+                                  run.batchId, itemId, subtitle ? details.subtitle : details.sidecar,
                                   sidecar.sourceFacts});
     }
     return steps;
@@ -280,14 +283,14 @@ QList<FileOpIntent> plannedRenameSteps(const RenameRunContext& run, qint64 itemI
 
 void noteLookedAtSources(FolderNames& folder, const QString& folderPath, const QList<FileOpIntent>& steps) {
     for (const FileOpIntent& step : steps) {
-        if (!step.sourceFacts || videoNameOf(step.source).folder != folderPath) continue;
+        if (!step.sourceFacts || videoFolderOf(step.source) != folderPath) continue;
         folder.files.insert(fileNameOf(step.source), *step.sourceFacts);
     }
 }
 
 void followRenameInChunkFolders(RenameRunContext& run, const QString& from, const QString& to) {
-    const QString sourceFolder = videoNameOf(from).folder;
-    const QString targetFolder = videoNameOf(to).folder;
+    const QString sourceFolder = videoFolderOf(from);
+    const QString targetFolder = videoFolderOf(to);
     const QString fromName = fileNameOf(from);
     const QString name = fileNameOf(to);
     std::optional<FileRecordFacts> facts;

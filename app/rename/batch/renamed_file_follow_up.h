@@ -14,14 +14,18 @@
 
 namespace vlx {
 
+// The details of the files that follow a video renamed to `newVideoPath`.
+FollowerDetails followerDetailsOf(const QString& newVideoPath);
+
 // The journal steps of renaming the video of item `itemId` from `oldPath` to
 // `newPath` (first) and of the sidecars that would follow it (its subtitles
 // too when the settings say so), for writing down before the video is
 // renamed; `oldFolder` holds the names of the video's folder, read just
-// before. The sources' facts are those the look at the folder's files found.
-// Blocking.
+// before. The sources' facts are those the look at the folder's files found;
+// the followers' steps carry `details`. Blocking.
 QList<FileOpIntent> plannedRenameSteps(const RenameRunContext& run, qint64 itemId, const QString& oldPath,
-                                       const QString& newPath, const FolderNames& oldFolder);
+                                       const QString& newPath, const FolderNames& oldFolder,
+                                       const FollowerDetails& details);
 
 // Notes in `folder` (the chunk's names of the folder at `folderPath`) what
 // the plan found of the sources of `steps` that lie in it.

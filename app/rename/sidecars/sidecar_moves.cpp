@@ -8,6 +8,7 @@
 #include "app/platform/file_ops/move_no_replace.h"
 #include "app/platform/file_ops/rename_no_replace.h"
 #include "app/platform/file_ops/target_path_registry.h"
+#include "app/rename/path_parts.h"
 #include "app/rename/sidecars/sidecar_names.h"
 
 #include <QDebug>
@@ -124,11 +125,23 @@ struct Followers {
     std::vector<std::pair<QString, FileRecordFacts>> files;
 };
 
+// The old and the new video as the plans take them apart, once per video.
+struct VideoMove {
+    VideoName oldName;
+    VideoName newName;
+    QString oldFileName;
+    QString newFileName;
+};
+
+VideoMove videoMoveOf(const QString& oldVideoPath, const QString& newVideoPath) {
+    return {videoNameOf(oldVideoPath), videoNameOf(newVideoPath), fileNameOf(oldVideoPath), fileNameOf(newVideoPath)};
+}
+
 // `read`, when given, holds the old folder's names the listing came from.
-Followers followersAmong(const QString& oldVideoPath, const QString& newVideoPath, bool includeSubtitles,
+Followers followersAmong(const VideoMove& video, const QString& newVideoPath, bool includeSubtitles,
                          const StemListing& listing, const FolderNames* read = nullptr) {
-    const VideoName oldName = videoNameOf(oldVideoPath);
-    const VideoName newName = videoNameOf(newVideoPath);
+    const VideoName& oldName = video.oldName;
+    const VideoName& newName = video.newName;
     Followers plan;
     if (listing.error != 0) {
         qWarning().noquote() << "moveSidecarsWithVideo: could not list" << oldName.folder << ":"
@@ -138,13 +151,13 @@ Followers followersAmong(const QString& oldVideoPath, const QString& newVideoPat
 
     // "Itself" by identity: the video under either name, whichever is here.
     // The old video's name is among those listed unless it is gone.
-    const QString oldVideoName = QFileInfo(oldVideoPath).fileName();
+    const QString& oldVideoName = video.oldFileName;
     const qsizetype listedVideo = listing.regularFiles.indexOf(oldVideoName);
     if (listedVideo >= 0) plan.video = listing.facts[static_cast<std::size_t>(listedVideo)];
     const std::optional<FileIdentity> oldVideo =
         plan.video ? std::optional(plan.video->identity) : entryIdentity(oldName.folder, oldVideoName, read);
     const auto newVideo = newName.folder == oldName.folder
-                              ? entryIdentity(newName.folder, QFileInfo(newVideoPath).fileName(), read)
+                              ? entryIdentity(newName.folder, video.newFileName, read)
                               : fileIdentity(newVideoPath);
     QStringList names;
     std::vector<FileRecordFacts> facts;
@@ -155,8 +168,10 @@ Followers followersAmong(const QString& oldVideoPath, const QString& newVideoPat
         if (listed.identity == oldVideo || listed.identity == newVideo) continue;
         names << name;
         facts.push_back(listed);
-        const QString stem = QFileInfo(name).completeBaseName();
-        if (isImportableVideoPath(oldName.folder + QLatin1Char('/') + name) && startsWithStem(stem, oldName.stem)) {
+        // The name's text up to its last dot, as QFileInfo's complete base name.
+        const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+        const QString stem = dot < 0 ? name : name.left(dot);
+        if (startsWithStem(stem, oldName.stem) && isImportableVideoPath(oldName.folder + QLatin1Char('/') + name)) {
             siblingStems << stem;
         }
     }
@@ -180,11 +195,11 @@ Followers followersAmong(const QString& oldVideoPath, const QString& newVideoPat
 
 // The moves among the files of the old folder named after the old stem, each
 // source's facts as the listing found them.
-SidecarPlan movesAmong(const QString& oldVideoPath, const QString& newVideoPath, bool includeSubtitles,
+SidecarPlan movesAmong(const VideoMove& video, const QString& newVideoPath, bool includeSubtitles,
                        const StemListing& listing, const FolderNames* read = nullptr) {
-    const VideoName oldName = videoNameOf(oldVideoPath);
-    const VideoName newName = videoNameOf(newVideoPath);
-    Followers followers = followersAmong(oldVideoPath, newVideoPath, includeSubtitles, listing, read);
+    const VideoName& oldName = video.oldName;
+    const VideoName& newName = video.newName;
+    Followers followers = followersAmong(video, newVideoPath, includeSubtitles, listing, read);
     SidecarPlan plan;
     plan.video = followers.video;
     for (auto& [name, facts] : followers.files) {
@@ -224,12 +239,10 @@ QString sidecarNameTooLongMessage(const SidecarMove& move) {
 
 bool targetNeedsLookFirst(const QString& from, const QString& to, const SidecarWrittenAhead& writtenAhead) {
     if (!writtenAhead || !writtenAhead(from, to)) return true;
-    const VideoName source = videoNameOf(from);
-    const VideoName target = videoNameOf(to);
     // Across folders a move may copy, and a copy must never start beside a
     // file already at its name; a change of letter case is for the case-safe
     // rename to judge.
-    return source.folder != target.folder || from.compare(to, Qt::CaseInsensitive) == 0;
+    return videoFolderOf(from) != videoFolderOf(to) || from.compare(to, Qt::CaseInsensitive) == 0;
 }
 
 bool isSubtitleSidecarName(const QString& fileName) {
@@ -245,10 +258,10 @@ bool isFollowingSidecarName(const QString& fileName) {
 
 QList<SidecarMove> plannedSidecarMoves(const QString& oldVideoPath, const QString& newVideoPath,
                                        bool includeSubtitles) {
-    const VideoName oldName = videoNameOf(oldVideoPath);
-    if (!QFileInfo(oldName.folder).isDir()) return {};
-    return movesOf(
-        movesAmong(oldVideoPath, newVideoPath, includeSubtitles, regularFilesNamedAfter(oldName.folder, oldName.stem)));
+    const VideoMove video = videoMoveOf(oldVideoPath, newVideoPath);
+    if (!QFileInfo(video.oldName.folder).isDir()) return {};
+    return movesOf(movesAmong(video, newVideoPath, includeSubtitles,
+                              regularFilesNamedAfter(video.oldName.folder, video.oldName.stem)));
 }
 
 QList<SidecarMove> plannedSidecarMoves(const QString& oldVideoPath, const QString& newVideoPath, bool includeSubtitles,
@@ -257,24 +270,25 @@ QList<SidecarMove> plannedSidecarMoves(const QString& oldVideoPath, const QStrin
 }
 
 QStringList sidecarsOfVideo(const QString& videoPath) {
-    const VideoName video = videoNameOf(videoPath);
-    if (!QFileInfo(video.folder).isDir()) return {};
+    const VideoMove video = videoMoveOf(videoPath, videoPath);
+    const QString& folder = video.oldName.folder;
+    if (!QFileInfo(folder).isDir()) return {};
     QStringList paths;
     for (const auto& [name, facts] :
-         followersAmong(videoPath, videoPath, true, regularFilesNamedAfter(video.folder, video.stem)).files) {
-        paths << video.folder + QLatin1Char('/') + name;
+         followersAmong(video, videoPath, true, regularFilesNamedAfter(folder, video.oldName.stem)).files) {
+        paths << folder + QLatin1Char('/') + name;
     }
     return paths;
 }
 
 SidecarPlan planSidecarMoves(const QString& oldVideoPath, const QString& newVideoPath, bool includeSubtitles,
                              const FolderNames& oldFolder) {
-    const VideoName oldName = videoNameOf(oldVideoPath);
+    const VideoMove video = videoMoveOf(oldVideoPath, newVideoPath);
     // Names read without an error come from a folder: one gone since has
     // none of them left to list.
-    if (oldFolder.error != 0 && !QFileInfo(oldName.folder).isDir()) return {};
-    return movesAmong(oldVideoPath, newVideoPath, includeSubtitles,
-                      regularFilesNamedAfter(oldName.folder, oldName.stem, oldFolder), &oldFolder);
+    if (oldFolder.error != 0 && !QFileInfo(video.oldName.folder).isDir()) return {};
+    return movesAmong(video, newVideoPath, includeSubtitles,
+                      regularFilesNamedAfter(video.oldName.folder, video.oldName.stem, oldFolder), &oldFolder);
 }
 
 SidecarResult moveSidecarsWithVideo(const QString& oldVideoPath, const QString& newVideoPath, bool includeSubtitles,

@@ -20,12 +20,20 @@ namespace {
 
 // Whether `path` is absolute and already as QDir::cleanPath leaves it (no
 // empty, "." or ".." part, no "/" at the end), so its parts can be read from
-// the text: a batch takes tens of thousands of such paths apart.
-bool isCleanAbsolutePath(const QString& path) {
-    if (path.size() < 2 || !path.startsWith(QLatin1Char('/')) || path.endsWith(QLatin1Char('/'))) return false;
-    return !path.contains(QLatin1String("//")) && !path.contains(QLatin1String("/./")) &&
-           !path.contains(QLatin1String("/../")) && !path.endsWith(QLatin1String("/.")) &&
-           !path.endsWith(QLatin1String("/.."));
+// the text: a batch takes tens of thousands of such paths apart, so the text
+// is read once.
+bool isCleanAbsolutePath(QStringView path) {
+    if (path.size() < 2 || path.front() != QLatin1Char('/') || path.back() == QLatin1Char('/')) return false;
+    // Each part runs from just after a "/" to the next "/" or the end.
+    qsizetype start = 1;
+    while (start <= path.size()) {
+        qsizetype end = path.indexOf(QLatin1Char('/'), start);
+        if (end < 0) end = path.size();
+        const QStringView part = path.sliced(start, end - start);
+        if (part.isEmpty() || part == QLatin1String(".") || part == QLatin1String("..")) return false;
+        start = end + 1;
+    }
+    return true;
 }
 
 }  // namespace
@@ -33,14 +41,22 @@ bool isCleanAbsolutePath(const QString& path) {
 VideoName videoNameOf(const QString& path) {
     if (isCleanAbsolutePath(path)) {
         const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
-        const QString name = path.mid(slash + 1);
+        const QStringView name = QStringView(path).sliced(slash + 1);
         const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-        return {slash == 0 ? QStringLiteral("/") : path.left(slash), dot < 0 ? name : name.left(dot)};
+        return {slash == 0 ? QStringLiteral("/") : path.left(slash), (dot < 0 ? name : name.first(dot)).toString()};
     }
     // The working folder is asked for (a system call) only for a relative path.
     const QString absolute = QDir::isAbsolutePath(path) ? path : QDir(QDir::currentPath()).absoluteFilePath(path);
     const QFileInfo info(QDir::cleanPath(absolute));
     return {info.absolutePath(), info.completeBaseName()};
+}
+
+QString videoFolderOf(const QString& path) {
+    if (isCleanAbsolutePath(path)) {
+        const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+        return slash == 0 ? QStringLiteral("/") : path.left(slash);
+    }
+    return videoNameOf(path).folder;
 }
 
 QString lowerExtension(const QString& fileName) {

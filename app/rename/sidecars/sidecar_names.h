@@ -17,6 +17,8 @@ struct VideoName {
     QString stem;    // the file name without its last extension
 };
 VideoName videoNameOf(const QString& path);
+// The `folder` of `videoNameOf(path)` alone, for a caller that needs no stem.
+QString videoFolderOf(const QString& path);
 
 // What follows the last "." of a file name, in lower case: "Show.en.SRT"
 // gives "srt"; empty without a dot. Sidecar kinds are told apart by it.

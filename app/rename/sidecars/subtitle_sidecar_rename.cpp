@@ -198,7 +198,10 @@ Result<QStringList> collectSidecarCandidates(const QString& oldVideoPath, const 
     QStringList subtitleFolders;
     for (const QString& name : read.names) {
         if (name == QLatin1String(".") || name == QLatin1String("..")) continue;
-        const bool named = name.startsWith(lowerStem, Qt::CaseInsensitive);
+        // Only subtitles and videos count for the plan: an NFO or a picture
+        // named after the video is not looked at.
+        const bool named = name.startsWith(lowerStem, Qt::CaseInsensitive) &&
+                           (isSubtitleSidecarName(name) || isSafeVideoPath(name));
         if (!named && !isSubtitleFolderSegment(name)) continue;
         const QString path = joinedPath(video.folder, name);
         const FsEntryType type = entryType(path);
@@ -244,7 +247,7 @@ Result<std::vector<SidecarRenameOutcome>> renameSubtitleSidecars(const QString& 
     auto candidates = collectSidecarCandidates(oldVideoPath, oldFolder);
     if (!candidates) return tl::make_unexpected(candidates.error());
     // A target beside the old name is told by the names the caller keeps.
-    const QString oldFolderPath = videoNameOf(oldVideoPath).folder;
+    const QString oldFolderPath = videoFolderOf(oldVideoPath);
     const auto exists = [&](const QString& path) {
         const VideoName target = videoNameOf(path);
         if (target.folder == oldFolderPath) return hasEntry(target.folder, fileNameOf(path), oldFolder);

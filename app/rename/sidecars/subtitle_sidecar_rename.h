@@ -35,7 +35,8 @@ SidecarPlace sidecarPlace(const QString& sidecarPath, const QString& oldVideoFol
 bool isSubtitleFolderSegment(const QString& name);
 
 // The files to look at for a video that left `oldVideoPath`: the regular files
-// of its old folder whose name begins with the old stem, letter case aside;
+// of its old folder whose name begins with the old stem, letter case aside,
+// that are subtitles or videos by their names;
 // when it has subtitle folders, every regular file of those and of the
 // folders directly inside them, and enough of the folder's other videos to
 // tell whether the video is alone. Links are neither files nor folders here. Empty when the

@@ -1,6 +1,8 @@
 #include "app/subtitles/files/sidecar_rename_plan.h"
 
 #include "app/library/scan/path_access_guard.h"
+#include "app/rename/path_parts.h"
+#include "app/rename/sidecars/sidecar_names.h"
 #include "app/subtitles/files/sidecar_name_grammar.h"
 
 #include <QDir>
@@ -35,6 +37,12 @@ bool continuesLower(const QString& lower, const QString& lowerStem) {
     return lower == lowerStem || lower.startsWith(lowerStem + QLatin1Char('.'));
 }
 
+struct CandidateParts {
+    QString path;
+    QString folder;  // as QFileInfo::absolutePath gives it
+    QString name;
+};
+
 struct TakenSidecar {
     QString path;
     SubtitleNameFacts facts;
@@ -62,13 +70,17 @@ std::vector<SidecarRenameOutcome> planSidecarRenames(const QStringList& candidat
     const QString newFolder = QDir::cleanPath(newVideo.absolutePath());
     const QString newStem = stemWithoutExtension(newVideo.fileName());
 
+    // Each candidate's folder and name, taken apart once.
+    std::vector<CandidateParts> parts;
+    parts.reserve(static_cast<std::size_t>(candidates.size()));
+    for (const QString& path : candidates) parts.push_back({path, videoFolderOf(path), fileNameOf(path)});
+
     QStringList videoStems;
     QSet<QString> exactVideoStems;
-    for (const QString& path : candidates) {
-        const QFileInfo file(path);
-        if (file.absolutePath() != oldFolder || !isSafeVideoPath(file.fileName())) continue;
-        videoStems << stemWithoutExtension(file.fileName()).toLower();
-        exactVideoStems.insert(stemWithoutExtension(file.fileName()));
+    for (const CandidateParts& file : parts) {
+        if (file.folder != oldFolder || !isSafeVideoPath(file.name)) continue;
+        videoStems << stemWithoutExtension(file.name).toLower();
+        exactVideoStems.insert(stemWithoutExtension(file.name));
     }
     const bool alone = videoStems.size() == 1;
     QStringList longerVideos;
@@ -77,10 +89,11 @@ std::vector<SidecarRenameOutcome> planSidecarRenames(const QStringList& candidat
     }
 
     std::vector<TakenSidecar> taken;
-    for (const QString& path : candidates) {
-        const QString name = QFileInfo(path).fileName();
+    for (const CandidateParts& file : parts) {
+        const QString& path = file.path;
+        const QString& name = file.name;
         if (!isRenamedSidecarKind(lowerExtensionOf(name))) continue;
-        const SidecarPlace place = sidecarPlace(path, oldFolder);
+        const SidecarPlace place = file.folder == oldFolder ? SidecarPlace::beside : sidecarPlace(path, oldFolder);
         if (place == SidecarPlace::elsewhere) continue;
         const QString lowerName = stemWithoutExtension(name).toLower();
         if (place == SidecarPlace::beside &&
@@ -96,8 +109,7 @@ std::vector<SidecarRenameOutcome> planSidecarRenames(const QStringList& candidat
         const bool inFolder = place != SidecarPlace::beside;
         if (!matches && !(inFolder && alone)) continue;
         if (place == SidecarPlace::languageFolder && !facts.language) {
-            facts.language =
-                knownLanguageCode(QFileInfo(QFileInfo(path).absolutePath()).fileName().trimmed().toLower());
+            facts.language = knownLanguageCode(fileNameOf(file.folder).trimmed().toLower());
         }
         const int rank = int(place) + (matches ? 0 : 10);
         taken.push_back({path, std::move(facts), rank});
@@ -135,13 +147,14 @@ std::vector<SidecarRenameOutcome> planSidecarRenames(const QStringList& candidat
         }
         // Letter case makes two names here: targets are compared exactly.
         const QString target = QDir::cleanPath(newFolder + QLatin1Char('/') + *newName);
-        if (target == QDir::cleanPath(sidecar.path)) continue;
+        const QString source = QDir::cleanPath(sidecar.path);
+        if (target == source) continue;
         if (claimed.contains(target)) {
             outcomes.push_back(
                 {sidecar.path, std::nullopt, QStringLiteral("another subtitle in this batch takes the same name")});
             continue;
         }
-        const bool caseOnly = target.compare(QDir::cleanPath(sidecar.path), Qt::CaseInsensitive) == 0;
+        const bool caseOnly = target.compare(source, Qt::CaseInsensitive) == 0;
         if (caseOnly || !exists(target)) {
             claimed.insert(target);
             outcomes.push_back({sidecar.path, target, std::nullopt});
