@@ -134,7 +134,9 @@ public:
     QStringList notices;
 };
 
-TEST_F(TranscodeFollowUpsTest, AVersionGetsARowWithTheOriginalsMatchAndACreateEntry) {
+// The version's "transcode-create" entry is its placement's own record, so
+// the follow-ups add none of theirs.
+TEST_F(TranscodeFollowUpsTest, AVersionGetsARowWithTheOriginalsMatchAndNoSecondCreateEntry) {
     LibraryEpisode original;
     original.filePath = u"/tv/Show/S01E02.mkv"_s;
     original.fileName = u"S01E02.mkv"_s;
@@ -161,11 +163,8 @@ TEST_F(TranscodeFollowUpsTest, AVersionGetsARowWithTheOriginalsMatchAndACreateEn
     EXPECT_EQ((*version)->fileSize, std::optional<qint64>(1'000'000));
     auto entries =
         database->run([](DbSession& session) { return selectWhere<TrackRecordEntries>(session, "ORDER BY id"); });
-    ASSERT_TRUE(entries && entries->size() == 1u);
-    EXPECT_EQ(entries->front().changeType, kTranscodeCreate);
-    EXPECT_EQ(entries->front().sourcePath, original.filePath);
-    EXPECT_EQ(entries->front().targetPath, job.outputPath);
-    EXPECT_EQ(entries->front().details, std::nullopt);
+    ASSERT_TRUE(entries);
+    EXPECT_TRUE(entries->empty());
     auto audit = database->run([](DbSession& session) { return selectWhere<AuditLogEntries>(session); });
     ASSERT_TRUE(audit && audit->size() == 1u);
     EXPECT_EQ(audit->front().operation, u"transcode"_s);

@@ -1,9 +1,21 @@
 // The transcode queue service end to end: real ffmpeg and ffprobe on a
 // generated clip, a real encrypted library, real files in a temporary folder,
-// and a stand-in ffmpeg that ignores the terminate signal for the cancel.
+// the Track Record's real undo, and a stand-in ffmpeg that ignores the
+// terminate signal for the cancel.
 #include "app/core/child_processes.h"
+#include "app/core/clock.h"
 #include "app/core/process_runner.h"
+#include "app/core/settings_store.h"
 #include "app/db/library_database.h"
+#include "app/db/queries/library_finders.h"
+#include "app/db/tables/library_movies.h"
+#include "app/db/tables/library_roots_ignored_files.h"
+#include "app/db/tables/table_helpers.h"
+#include "app/db/tables/track_record_audit_log.h"
+#include "app/library/roots/library_removal.h"
+#include "app/library/roots/scan_exclusions.h"
+#include "app/rename/track_record/undo_dispatcher.h"
+#include "app/rename/trash_settings.h"
 #include "app/db/tables/transcode_profiles.h"
 #include "app/db/tables/transcode_queue_items.h"
 #include "app/media/transcode/queue/transcode_job_run.h"
@@ -122,6 +134,7 @@ protected:
         deps.capabilities = [this] { return report; };
         deps.hdrFormatOf = [](const QString&) { return std::optional<QString>(QStringLiteral("none")); };
         deps.autoResumeDelay = resumeDelay;
+        deps.settings = &settings;
         return std::make_unique<TranscodeQueueService>(std::move(deps));
     }
 
@@ -168,8 +181,39 @@ protected:
         return files;
     }
 
+    // Files of the media folder holding the bytes whose hash is `hash`, relative.
+    QStringList filesHolding(const QByteArray& hash) const {
+        QStringList found;
+        for (const QString& file : mediaFiles()) {
+            if (hashOf(QDir(media).filePath(file)) == hash) found << file;
+        }
+        return found;
+    }
+    bool movieAt(const QString& path) {
+        auto movie = database->run([&](DbSession& session) { return libraryMovieByPath(session, path); });
+        return movie && *movie;
+    }
+    std::optional<TrackRecordEntry> entryOfType(const QString& type, const QString& target) {
+        auto entries = database->run([](DbSession& session) { return selectWhere<TrackRecordEntries>(session); });
+        if (!entries) return std::nullopt;
+        for (const TrackRecordEntry& entry : *entries) {
+            if (entry.changeType == type && entry.targetPath == target) return entry;
+        }
+        return std::nullopt;
+    }
+    TrackRecordUndoResult undo(const QList<qint64>& ids) {
+        ScanExclusions exclusions(settings, clock);
+        const auto removal = std::make_shared<LibraryRemoval>(database, exclusions, clock);
+        QFuture<TrackRecordUndoResult> run =
+            undoTrackRecordEntries(database, removal, ids, false, trashRetentionDays(settings));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return run.isFinished(); }, 20000));
+        return run.result();
+    }
+
     QTemporaryDir dir;
+    SystemClock clock;
     std::shared_ptr<LibraryDatabase> database;
+    SettingsStore settings{dir.filePath(QStringLiteral("settings.json"))};
     ChildProcesses children;
     QThreadPool threads;
     QString media;
@@ -197,24 +241,80 @@ TEST_F(TranscodeQueueServiceTest, AVersionIsConvertedBesideTheOriginalAndStoredC
                 0.2);
     EXPECT_EQ(hashOf(clip), originalHash);
     EXPECT_EQ(mediaFiles(), (QStringList{QStringLiteral("clip [small].mkv"), QStringLiteral("clip.mkv")}));
+    const std::optional<TrackRecordEntry> created = entryOfType(QStringLiteral("transcode-create"), ended.outputPath);
+    ASSERT_TRUE(created);
+    EXPECT_EQ(created->sourcePath, clip);
     EXPECT_TRUE(QTest::qWaitFor([&] { return storedStatus(*job->dbId) == QStringLiteral("completed"); }, 10000));
     EXPECT_FALSE(queue->isProcessing());
 }
 
-TEST_F(TranscodeQueueServiceTest, AReplaceKeepsTheOriginalAsideAndPutsTheConversionInItsPlace) {
+// A replace that changes the container: the conversion takes the new name,
+// the original goes where the user chose, the film's row follows the
+// converted file, and the Track Record's undo gives the original back byte
+// for byte under its own name, with its row.
+TEST_F(TranscodeQueueServiceTest, AReplaceKeepsTheOriginalAsChosenMovesTheRowAndUndoesByteForByte) {
+    LibraryRoot root;
+    root.path = media;
+    root.type = QStringLiteral("Movies");
+    ASSERT_TRUE(saveLibraryRoot(*database, root));
+    TranscodeProfileRow row;
+    row.name = QStringLiteral("Quick MP4");
+    row.targetVideoCodec = QStringLiteral("h264");
+    row.videoCodecKey = QStringLiteral("libx264");
+    row.presetKey = QStringLiteral("ultrafast");
+    row.useGpuAcceleration = false;
+    row.outputContainer = QStringLiteral("mp4");
+    ASSERT_TRUE(saveTranscodeProfile(*database, row));
+    const struct Case {
+        const char* folder;
+        OriginalHandling handling;
+        QString keptUnder;  // where the original's bytes are after the replace
+    } cases[] = {
+        {"Kept", OriginalHandling::keepLocal, QStringLiteral("Kept/_originals/clip.mkv")},
+        {"Trashed", OriginalHandling::trash, QStringLiteral(".vlx-trash/")},
+    };
     auto queue = service(systemEngine());
-    const auto job = added(queue->enqueue(request(TranscodeOutputMode::replaceOriginal)));
-    ASSERT_TRUE(job) << job.error().message.toStdString();
-    EXPECT_EQ(job->outputPath, QDir(media).filePath(QStringLiteral("clip_transcoding.mkv")));
-    EXPECT_TRUE(isTranscodeWorkFile(job->outputPath));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.folder);
+        ASSERT_TRUE(QDir(media).mkpath(QString::fromLatin1(c.folder)));
+        const QString original = generatedClip(QString::fromLatin1(c.folder) + QStringLiteral("/clip.mkv"));
+        const QByteArray bytes = hashOf(original);
+        LibraryMovie movie;
+        movie.filePath = original;
+        movie.fileName = QStringLiteral("clip.mkv");
+        movie.extension = QStringLiteral("mkv");
+        movie.title = QStringLiteral("Clip");
+        ASSERT_TRUE(saveLibraryMovie(*database, movie));
+        TranscodeEnqueueRequest asked = request(TranscodeOutputMode::replaceOriginal);
+        asked.inputPath = original;
+        asked.profile = profileFromRow(row);
+        asked.originalHandling.kind = c.handling;
+        const auto job = added(queue->enqueue(asked));
+        ASSERT_TRUE(job) << job.error().message.toStdString();
 
-    ASSERT_TRUE(QTest::qWaitFor([&] { return hasEnded(*queue, job->jobNumber); }, 60000));
-    const TranscodeJob ended = *jobNumbered(*queue, job->jobNumber);
-    ASSERT_EQ(ended.status, TranscodeStatus::completed) << ended.errorMessage.value_or(QString()).toStdString();
-    EXPECT_EQ(ended.outputPath, clip);
-    EXPECT_EQ(firstCodec(clip), QStringLiteral("h264"));
-    EXPECT_EQ(hashOf(QDir(media).filePath(QStringLiteral("_originals/clip.mkv"))), originalHash);
-    EXPECT_EQ(mediaFiles(), (QStringList{QStringLiteral("_originals/clip.mkv"), QStringLiteral("clip.mkv")}));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return hasEnded(*queue, job->jobNumber); }, 60000));
+        const TranscodeJob ended = *jobNumbered(*queue, job->jobNumber);
+        ASSERT_EQ(ended.status, TranscodeStatus::completed) << ended.errorMessage.value_or(QString()).toStdString();
+        const QString converted = QDir(media).filePath(QString::fromLatin1(c.folder) + QStringLiteral("/clip.mp4"));
+        EXPECT_EQ(ended.outputPath, converted);
+        EXPECT_EQ(firstCodec(converted), QStringLiteral("h264"));
+        EXPECT_FALSE(QFileInfo::exists(original));
+        const QStringList holding = filesHolding(bytes);
+        ASSERT_EQ(holding.size(), 1) << holding.join(u' ').toStdString();
+        EXPECT_TRUE(holding.front().startsWith(c.keptUnder)) << holding.front().toStdString();
+        EXPECT_TRUE(movieAt(converted));
+        EXPECT_FALSE(movieAt(original));
+
+        const std::optional<TrackRecordEntry> replace = entryOfType(QStringLiteral("transcode-replace"), converted);
+        ASSERT_TRUE(replace);
+        const TrackRecordUndoResult undone = undo({replace->id});
+        EXPECT_TRUE(undone.messages.isEmpty()) << undone.messages.join(u'\n').toStdString();
+        EXPECT_EQ(hashOf(original), bytes);
+        EXPECT_EQ(filesHolding(bytes), QStringList{QDir(media).relativeFilePath(original)});
+        EXPECT_FALSE(QFileInfo::exists(converted));
+        EXPECT_TRUE(movieAt(original));
+        EXPECT_FALSE(movieAt(converted));
+    }
 }
 
 TEST_F(TranscodeQueueServiceTest, AFileAlreadyBeingConvertedTheSameWayIsRefusedAnotherTagIsNot) {

@@ -1,11 +1,13 @@
 // A conversion through the transcode queue killed at chosen points of its
 // run: while ffmpeg writes, after it finished, between the file steps that
-// put the result in place, inside their record, and after them. The original
-// is always whole (where it was, or kept in "_originals"), and every file
-// under a real name is either it or a complete conversion; the next start
-// repairs the job left running and finishes the queue. A real child process,
-// real ffmpeg and ffprobe, files and encrypted library.
+// put the result in place (the original kept in "_originals" or sent to the
+// trash), inside their record, and after them. The original is always whole
+// (where it was, or where the user chose to keep it), and every file under a
+// real name is either it or a complete conversion; the next start repairs the
+// job left running and finishes the queue. A real child process, real ffmpeg
+// and ffprobe, files and encrypted library.
 #include "app/core/process_runner.h"
+#include "app/db/tables/library_roots_ignored_files.h"
 #include "app/db/tables/transcode_queue_items.h"
 #include "tests/library/test_database.h"
 #include "tests/support/fixtures.h"
@@ -31,7 +33,8 @@ using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
 
 struct KillCase {
-    const char* mode;
+    const char* mode;      // "version" or "replace"
+    const char* original;  // a replace's original: "keep" (in "_originals") or "trash"
     const char* point;
 };
 
@@ -41,7 +44,13 @@ public:
         ASSERT_TRUE(dir.isValid());
         appData = dir.filePath(u"appdata"_s);
         QDir().mkpath(appData);
-        (void)closeLibraryDatabase(test::openTestDatabase(appData));
+        // The library root gives the trash its place.
+        auto database = test::openTestDatabase(appData);
+        LibraryRoot root;
+        root.path = dir.filePath(u"Films"_s);
+        root.type = u"Movies"_s;
+        ASSERT_TRUE(saveLibraryRoot(*database, root));
+        (void)closeLibraryDatabase(database);
         media = dir.filePath(u"Films/Film"_s);
         QDir().mkpath(media);
         original = QDir(media).filePath(u"Film.mkv"_s);
@@ -56,7 +65,8 @@ public:
 
     test::DriverRun drive(const QString& crashPoint = {}) {
         return test::runRenameDriver(QStringLiteral(VLX_RENAME_KILL_DRIVER),
-                                     {appData, u"transcode"_s, original, QString::fromLatin1(GetParam().mode)},
+                                     {appData, u"transcode"_s, original, QString::fromLatin1(GetParam().mode),
+                                      QString::fromLatin1(GetParam().original)},
                                      crashPoint);
     }
 
@@ -77,17 +87,22 @@ public:
                std::abs(duration - 2.0) < 0.2;
     }
 
-    // What is wrong with the folder: a lost original, a file under a real name
-    // that is neither the original nor a complete conversion, a work file
-    // where none may be. The trash is not looked at.
+    // What is wrong with the folder: a lost original (or two of it), a file
+    // under a real name that is neither the original nor a complete
+    // conversion, a work file where none may be. In the trash only the
+    // original is looked for.
     QStringList problems(bool workFilesAllowed) const {
         QStringList found;
         int originals = 0;
-        QDirIterator it(media, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        const QString root = dir.filePath(u"Films"_s);
+        QDirIterator it(root, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
         while (it.hasNext()) {
             const QString path = it.next();
-            const QString relative = QDir(media).relativeFilePath(path);
-            if (relative.startsWith(u".vlx-trash/"_s)) continue;
+            const QString relative = QDir(root).relativeFilePath(path);
+            if (relative.contains(u".vlx-trash/"_s)) {
+                if (hashOf(path) == originalHash) ++originals;
+                continue;
+            }
             if (isTranscodeWorkFile(path)) {
                 if (!workFilesAllowed) found << u"work file left: "_s + relative;
                 continue;
@@ -115,34 +130,52 @@ TEST_P(TranscodeKillTest, TheOriginalStaysWholeAndNoPartialOutputTakesARealName)
     EXPECT_EQ(problems(true), QStringList()) << killed.output.toStdString();
 
     // The next start settles the file steps, repairs the job left running and
-    // runs the queue again. When the kill came after the original was set
-    // aside and before the conversion took its place, the rerun finds no
-    // input and fails; the original is still whole in "_originals".
+    // runs the queue again. An original set aside for the trash gets its name
+    // back when the kill came before the conversion took its place, so the
+    // rerun converts it; one already moved into "_originals" stays there,
+    // recorded, and the rerun finds no input.
     const test::DriverRun next = drive();
     ASSERT_FALSE(next.killed || next.timedOut) << next.output.toStdString();
     EXPECT_EQ(problems(false), QStringList()) << next.output.toStdString();
-    const bool setAside = QFileInfo::exists(QDir(media).filePath(u"_originals/Film.mkv"_s));
+    const bool replace = QString::fromLatin1(GetParam().mode) == u"replace"_s;
+    const bool archived = QFileInfo::exists(QDir(media).filePath(u"_originals/Film.mkv"_s));
     if (next.finished) {
-        const QString converted = QString::fromLatin1(GetParam().mode) == u"replace"_s
-                                      ? original
-                                      : QDir(media).filePath(u"Film [h264].mkv"_s);
-        EXPECT_TRUE(isCompleteConversion(converted)) << next.output.toStdString();
+        EXPECT_TRUE(isCompleteConversion(replace ? original : QDir(media).filePath(u"Film [h264].mkv"_s)))
+            << next.output.toStdString();
     } else {
-        EXPECT_TRUE(setAside) << next.output.toStdString();
+        EXPECT_TRUE(replace && archived) << next.output.toStdString();
         EXPECT_TRUE(next.output.contains(u"Input file no longer exists"_s)) << next.output.toStdString();
+    }
+    if (replace && QString::fromLatin1(GetParam().original) == u"trash"_s) {
+        EXPECT_TRUE(next.finished) << next.output.toStdString();
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Points, TranscodeKillTest,
-    ::testing::Values(KillCase{"version", "transcode-mid-encode:1"}, KillCase{"version", "transcode-after-encode:1"},
-                      KillCase{"version", "change-after-intent:1"}, KillCase{"version", "change-in-record:1"},
-                      KillCase{"version", "transcode-after-place:1"}, KillCase{"replace", "transcode-mid-encode:1"},
-                      KillCase{"replace", "transcode-after-encode:1"}, KillCase{"replace", "change-after-intent:1"},
-                      KillCase{"replace", "change-after-intent:2"}, KillCase{"replace", "change-in-record:1"},
-                      KillCase{"replace", "transcode-after-place:1"}),
+    ::testing::Values(KillCase{"version", "keep", "transcode-mid-encode:1"},
+                      KillCase{"version", "keep", "transcode-after-encode:1"},
+                      KillCase{"version", "keep", "change-after-intent:1"},
+                      KillCase{"version", "keep", "change-in-record:1"},
+                      KillCase{"version", "keep", "transcode-after-place:1"},
+                      KillCase{"replace", "keep", "transcode-mid-encode:1"},
+                      KillCase{"replace", "keep", "transcode-after-encode:1"},
+                      KillCase{"replace", "keep", "change-after-intent:1"},
+                      KillCase{"replace", "keep", "transcode-after-original-moved:1"},
+                      KillCase{"replace", "keep", "change-after-intent:2"},
+                      KillCase{"replace", "keep", "transcode-after-swap:1"},
+                      KillCase{"replace", "keep", "change-in-record:1"},
+                      KillCase{"replace", "keep", "transcode-after-place:1"},
+                      KillCase{"replace", "trash", "change-after-intent:1"},
+                      KillCase{"replace", "trash", "transcode-after-original-moved:1"},
+                      KillCase{"replace", "trash", "change-after-intent:2"},
+                      KillCase{"replace", "trash", "transcode-after-swap:1"},
+                      KillCase{"replace", "trash", "change-in-record:1"},
+                      KillCase{"replace", "trash", "transcode-after-record:1"},
+                      KillCase{"replace", "trash", "trash-after-move:1"},
+                      KillCase{"replace", "trash", "transcode-after-place:1"}),
     [](const auto& info) {
-        std::string name = std::string(info.param.mode) + "_" + info.param.point;
+        std::string name = std::string(info.param.mode) + "_" + info.param.original + "_" + info.param.point;
         for (char& c : name) {
             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
         }

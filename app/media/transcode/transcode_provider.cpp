@@ -12,6 +12,8 @@
 #include "app/media/transcode/gpu_capability_service.h"
 #include "app/media/transcode/hdr/hdr_simulation_service.h"
 #include "app/media/transcode/hdr/sdr_preview_jobs.h"
+#include "app/media/transcode/originals/server_rescan.h"
+#include "app/media/transcode/originals/transcode_follow_ups.h"
 #include "app/media/transcode/queue/transcode_queue_service.h"
 #include "app/media/transcode/transcode_analysis_cache.h"
 #include "app/media/transcode/transcode_analysis_controller.h"
@@ -104,6 +106,13 @@ TranscodeQueueService& TranscodeProvider::transcodeQueue() {
             return hdrFormatName(measured->hdr);
         };
         deps.hardwareEncoderProven = [this](const QString& encoder) { gpuCapabilities().promoteGpuCapability(encoder); };
+        deps.settings = &core_.settings();
+        rescan_ = std::make_unique<ServerRescanDebounce>([database = db_.databaseHandle(), secrets = core_.secrets()] {
+            if (secrets) rescanMediaServersAfterTranscode(*database, *secrets);
+        });
+        followUps_ = std::make_unique<TranscodeFollowUps>(*db_.databaseHandle(), core_.settings(),
+                                                          library_.scannerProbe(), *rescan_, TranscodeCompleteNotice{});
+        deps.followUps = followUps_.get();
         return std::make_unique<TranscodeQueueService>(std::move(deps));
     });
 }

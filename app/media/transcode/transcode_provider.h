@@ -5,6 +5,8 @@
 
 #include <QObject>
 
+#include <memory>
+
 namespace vlx {
 
 class CoreProvider;
@@ -12,6 +14,8 @@ class DbProvider;
 class GpuCapabilityService;
 class HdrSimulationService;
 class SdrPreviewJobs;
+class ServerRescanDebounce;
+class TranscodeFollowUps;
 class LibraryProvider;
 class TranscodeAnalysisController;
 class TranscodeQueueService;
@@ -54,6 +58,8 @@ private:
     Lazy<TranscodeAnalysisController> analysis_{*this, "The transcode analysis"};
     Lazy<HdrSimulationService> hdr_;
     Lazy<SdrPreviewJobs> previews_{*this, "The SDR previews"};
+    std::unique_ptr<ServerRescanDebounce> rescan_;
+    std::unique_ptr<TranscodeFollowUps> followUps_;
     Lazy<TranscodeQueueService> queue_{*this, "The transcode queue"};
     bool queueStarted_ = false;
 };

@@ -21,7 +21,9 @@
 // "approve" approves a subtitle of the review queue (exit code 5 when it fails),
 // and "offset" shifts a subtitle's timing (exit code 5 when it fails), and
 // "transcode" reads the transcode queue back as the start does, queues the
-// video (H.264 into MKV) unless a restored job holds it, and runs the queue
+// video (H.264 into MKV; "replace" or "version", a replace keeping the
+// original in "_originals" or, with "trash", sending it to the trash) unless
+// a restored job holds it, and runs the queue
 // until every job has ended (exit code 5 when one did not complete).
 //
 // The test library's key is the fixed one of the tests; the review decisions
@@ -252,7 +254,7 @@ std::optional<vlx::TranscodeProfile> quickProfile(vlx::LibraryDatabase& database
     return vlx::profileFromRow(row);
 }
 
-int transcode(vlx::LibraryDatabase& database, const QStringList& arguments) {
+int transcode(vlx::LibraryDatabase& database, const QString& appData, const QStringList& arguments) {
     const std::optional<vlx::TranscodeProfile> profile = quickProfile(database);
     if (!profile) return 5;
     vlx::TranscodeQueueService::Dependencies deps;
@@ -265,6 +267,8 @@ int transcode(vlx::LibraryDatabase& database, const QStringList& arguments) {
         return report;
     };
     deps.hdrFormatOf = [](const QString&) { return std::optional<QString>(QStringLiteral("none")); };
+    const vlx::SettingsStore settings(appData + QStringLiteral("/settings.json"));
+    deps.settings = &settings;
     vlx::TranscodeQueueService queue(std::move(deps));
     QFuture<void> loaded = queue.loadFromDb();
     if (!waitUntil([&] { return loaded.isFinished(); }, 30000)) return 5;
@@ -279,6 +283,8 @@ int transcode(vlx::LibraryDatabase& database, const QStringList& arguments) {
         request.outputMode = arguments[1] == QLatin1String("replace") ? vlx::TranscodeOutputMode::replaceOriginal
                                                                       : vlx::TranscodeOutputMode::spawnVersion;
         if (request.outputMode == vlx::TranscodeOutputMode::spawnVersion) request.versionTag = QStringLiteral("h264");
+        if (arguments.size() > 2 && arguments[2] == QLatin1String("trash"))
+            request.originalHandling.kind = vlx::OriginalHandling::trash;
         auto added = queue.enqueue(request);
         if (!waitUntil([&] { return added.isFinished(); }, 30000)) return 5;
         if (!added.result()) {
@@ -354,8 +360,8 @@ int main(int argc, char** argv) {
             vlx::EmbedTags tags;
             tags.title = rest[1];
             code = vlx::MetadataWriterService(*database).embedMetadata(rest[0], tags) ? 0 : 5;
-        } else if (command == QLatin1String("transcode") && rest.size() == 2) {
-            code = transcode(*database, rest);
+        } else if (command == QLatin1String("transcode") && (rest.size() == 2 || rest.size() == 3)) {
+            code = transcode(*database, appData, rest);
         }
     }
     (void)vlx::closeLibraryDatabase(database, std::chrono::seconds(20));

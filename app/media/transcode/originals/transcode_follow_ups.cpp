@@ -31,8 +31,6 @@ void TranscodeFollowUps::completeVersion(const TranscodeJob& job, const QString&
                                     .arg(job.outputPath, rows.error().message);
     }
     rowsChanged(rows.value_or(ConvertedRowKind::none));
-    writeTranscodeRecord(database_, kTranscodeCreate, jobSourceLabel(job), original, job.outputPath,
-                         transcodeCreateDetails(job));
     if (notice_) notice_(job.outputPath, job.kind);
     recordTranscodeAudit(database_, job, original, extractedSubtitles);
 }

@@ -20,9 +20,9 @@ class SettingsStore;
 using TranscodeCompleteNotice = std::function<void(const QString& file, TranscodeJobKind kind)>;
 
 // The follow-ups of a job whose converted file is in place: the track list of
-// a track surgery read again, the library row of a new version, its
-// "transcode-create" entry, the notice, the server rescan and the audit
-// entry. Each is best effort: it logs its own failure and the job still
+// a track surgery read again, the library row of a new version, the
+// notice, the server rescan and the audit entry (a version's
+// "transcode-create" entry is its placement's own record, `placeNewVersion`). Each is best effort: it logs its own failure and the job still
 // completes. Blocking: call it on the run's worker.
 class TranscodeFollowUps {
 public:

@@ -1,14 +1,13 @@
 #include "app/media/transcode/queue/converted_output_placement.h"
 
 #include "app/db/file_op_journal.h"
+#include "app/media/transcode/originals/transcode_records.h"
 #include "app/rename/journalled/journalled_file_op.h"
 #include "app/rename/originals/preserved_originals_service.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
-
-#include <nlohmann/json.hpp>
 
 #include <functional>
 
@@ -23,22 +22,15 @@ FileChangeOrigin originOfConversion(const TranscodeJob& job) {
 // One Track Record entry of a conversion, as the conversion undo reads it:
 // from the original, with its own type and details.
 void describeEntry(std::vector<TrackRecordEntry>& entries, const QString& target, const QString& changeType,
-                   const QString& original, const nlohmann::ordered_json& details) {
+                   const QString& original, const std::optional<QString>& details) {
     for (TrackRecordEntry& entry : entries) {
         if (entry.targetPath != target) continue;
         entry.changeType = changeType;
         entry.sourcePath = original;
         entry.originalFileName = QFileInfo(original).fileName();
         entry.sourceDirectory = QFileInfo(original).path();
-        entry.details = QString::fromStdString(details.dump());
+        entry.details = details;
     }
-}
-
-nlohmann::ordered_json conversionDetails(const TranscodeJob& job) {
-    nlohmann::ordered_json details = nlohmann::ordered_json::object();
-    details["schemaVersion"] = 1;
-    if (job.dbId) details["jobId"] = *job.dbId;
-    return details;
 }
 
 // The converted file never joins the library through these steps: the rows
@@ -74,56 +66,20 @@ Result<QString> renameIntoFreeName(JournalledFileOp& change, const QString& work
 
 }  // namespace
 
-Result<PlacedOutput> placeNewVersion(LibraryDatabase& database, const ConvertedOutput& output) {
+Result<QString> placeNewVersion(LibraryDatabase& database, const ConvertedOutput& output) {
     JournalledFileOp change(database, originOfConversion(output.job));
     const Result<QString> placed = renameIntoFreeName(change, output.workPath, output.targetPath);
     if (!placed) return tl::make_unexpected(placed.error());
-    nlohmann::ordered_json details = conversionDetails(output.job);
-    if (output.job.hdrLost) details["hdrLost"] = true;
+    const std::optional<QString> details = transcodeCreateDetails(output.job);
     const FileChangeRecord record = conversionRecord([&](std::vector<TrackRecordEntry>& entries) {
-        describeEntry(entries, *placed, QStringLiteral("transcode-create"), output.originalPath, details);
+        describeEntry(entries, *placed, kTranscodeCreate, output.originalPath, details);
     });
     if (const DbResult<void> recorded = change.record(record); !recorded) {
         // The step stays open in the journal: the next start records it.
         qWarning().noquote() << QStringLiteral("TranscodeQueueService: the new version at %1 is not recorded yet: %2")
                                     .arg(*placed, recorded.error().message);
     }
-    return PlacedOutput{*placed, std::nullopt};
-}
-
-Result<PlacedOutput> keepOriginalBesideAndReplace(LibraryDatabase& database, const ConvertedOutput& output) {
-    JournalledFileOp change(database, originOfConversion(output.job));
-    const Result<QString> kept =
-        moveIntoOriginalsFolder(change, output.originalPath, QFileInfo(output.originalPath).fileName());
-    if (!kept) {
-        return tl::make_unexpected(
-            QStringLiteral("Kept your original: it could not be set aside (%1), so the converted copy was not put in "
-                           "its place.")
-                .arg(kept.error()));
-    }
-    const Result<QString> placed = renameIntoFreeName(change, output.workPath, output.targetPath);
-    if (!placed) {
-        const RenameResult back = change.putBack();
-        if (back.outcome != RenameOutcome::Done) {
-            qWarning().noquote() << QStringLiteral("TranscodeQueueService: the original stays at %1 for now: %2")
-                                        .arg(*kept, back.message);
-        }
-        return tl::make_unexpected(placed.error());
-    }
-    nlohmann::ordered_json details = conversionDetails(output.job);
-    details["keptIn"] = "archive";
-    details["kept"] = kept->toStdString();
-    if (output.job.hdrLost) details["hdrLost"] = true;
-    const FileChangeRecord record = conversionRecord([&](std::vector<TrackRecordEntry>& entries) {
-        describeEntry(entries, *kept, QStringLiteral("transcode-archive-original"), output.originalPath,
-                      nlohmann::ordered_json::object({{"schemaVersion", 1}}));
-        describeEntry(entries, *placed, QStringLiteral("transcode-replace"), output.originalPath, details);
-    });
-    if (const DbResult<void> recorded = change.record(record); !recorded) {
-        qWarning().noquote() << QStringLiteral("TranscodeQueueService: the replace of %1 is not recorded yet: %2")
-                                    .arg(output.originalPath, recorded.error().message);
-    }
-    return PlacedOutput{*placed, *kept};
+    return *placed;
 }
 
 }  // namespace vlx

@@ -5,6 +5,9 @@
 #include "app/library/integrity/integrity_check.h"
 #include "app/library/storage/drive_facts.h"
 #include "app/media/transcode/codec_vocabulary.h"
+#include "app/media/transcode/originals/original_swap.h"
+#include "app/media/transcode/originals/transcode_follow_ups.h"
+#include "app/media/transcode/queue/converted_output_placement.h"
 #include "app/media/transcode/queue/transcode_run_inputs.h"
 #include "app/media/transcode/surgery/picture_subtitles.h"
 #include "app/media/transcode/surgery/surgery_args.h"
@@ -280,21 +283,28 @@ bool JobRun::placeOutput(const TranscodeProfile& profile) {
         recordPartialOutput();
         return false;
     }
-    const ConvertedOutput output{job_, workPath_, original_, target};
-    Result<PlacedOutput> placed = tl::make_unexpected(QString());
     if (job_.outputMode == TranscodeOutputMode::spawnVersion) {
-        placed = placeNewVersion(*env_.database, output);
-    } else {
-        placed = env_.replaceOriginal ? env_.replaceOriginal(output)
-                                      : keepOriginalBesideAndReplace(*env_.database, output);
+        const Result<QString> placed = placeNewVersion(*env_.database, ConvertedOutput{job_, workPath_, original_, target});
+        reservation->release();
+        if (!placed) {
+            fail(placed.error());
+            recordPartialOutput();
+            return false;
+        }
+        job_.outputPath = *placed;
+        if (env_.followUps) env_.followUps->completeVersion(job_, original_);
+        return true;
     }
+    const auto replaced =
+        replaceOriginalWithConverted(*env_.database, *env_.settings, job_, ReplacementFiles{workPath_, original_, target});
     reservation->release();
-    if (!placed) {
-        fail(placed.error());
+    if (!replaced) {
+        fail(replaced.error().sentence);
         recordPartialOutput();
         return false;
     }
-    job_.outputPath = placed->finalPath;
+    job_.outputPath = target;
+    if (env_.followUps) env_.followUps->completeReplacement(job_, original_, target, *replaced);
     return true;
 }
 

@@ -161,7 +161,8 @@ void TranscodeQueueService::startRun(const TranscodeJobPtr& job) {
     environment.database = deps_.database;
     environment.engine = &engine_;
     environment.locator = deps_.locator;
-    environment.replaceOriginal = deps_.replaceOriginal;
+    environment.settings = deps_.settings;
+    environment.followUps = deps_.followUps;
     environment.hdrFormatOf = deps_.hdrFormatOf;
     environment.hardwareEncoderProven = deps_.hardwareEncoderProven;
     for (const TranscodeJobPtr& earlier : jobs_) {

@@ -2,7 +2,6 @@
 
 #include "app/library/scan/ffmpeg_tools.h"
 #include "app/media/transcode/gpu_capability_report.h"
-#include "app/media/transcode/queue/converted_output_placement.h"
 #include "app/media/transcode/queue/ffmpeg_engine.h"
 #include "app/media/transcode/queue/transcode_job_intake.h"
 #include "app/media/transcode/queue/transcode_job_store.h"
@@ -24,6 +23,8 @@ class QThreadPool;
 namespace vlx {
 
 class LibraryDatabase;
+class SettingsStore;
+class TranscodeFollowUps;
 
 // The one owner of the transcode queue's jobs. Lives on the UI thread, where
 // its state changes; each run and each add's probe runs on a worker of its
@@ -43,7 +44,8 @@ public:
         FfmpegLocator locator;
         std::function<GpuCapabilityReport()> capabilities;  // blocking; called on a worker
         std::function<std::optional<QString>(const QString& path)> hdrFormatOf;  // blocking; none: the stored rows'
-        ReplaceOriginalStep replaceOriginal;  // empty: keepOriginalBesideAndReplace
+        const SettingsStore* settings = nullptr;  // required: the originals handling of a replace reads it
+        TranscodeFollowUps* followUps = nullptr;  // none: a finished job has no follow-ups
         std::function<void(const QString& encoder)> hardwareEncoderProven;  // on a worker
         std::chrono::milliseconds autoResumeDelay = kAutoResumeDelay;
     };
