@@ -8,7 +8,9 @@
 #include "app/media/transcode/transcode_provider.h"
 #include "app/media/ui/transcode/shrink_convert_screen.h"
 #include "app/core/path_helpers.h"
+#include "app/library/library_provider.h"
 #include "app/library/movies/file_actions.h"
+#include "app/library/ui/storage/storage_destination_dialogs.h"
 #include "app/library/scan/ffmpeg_tools.h"
 #include "app/media/transcode/queue_transcode_choices.h"
 #include "app/media/transcode/shrink_convert_texts.h"
@@ -18,6 +20,7 @@
 #include "app/media/ui/transcode/quick_transcode_dialog.h"
 #include "app/shell/app_providers.h"
 #include "app/shell/shell_context.h"
+#include "app/shell/ui/first_screen_gate.h"
 #include "app/ui_kit/notices.h"
 
 #include <QApplication>
@@ -28,6 +31,49 @@
 namespace vlx {
 
 namespace {
+
+// The queue dialog's tiers and sources; a failed read lists none and is logged.
+OriginalsDestinations originalsDestinationsOf(LibraryDatabase& database) {
+    OriginalsDestinations destinations;
+    const auto read = database.run([&destinations](DbSession& session) -> DbResult<void> {
+        auto tiers = allStorageTiers(session);
+        if (!tiers) return tl::make_unexpected(tiers.error());
+        auto sources = allStorageSourceConfigs(session);
+        if (!sources) return tl::make_unexpected(sources.error());
+        destinations.tiers = std::move(*tiers);
+        destinations.sources = std::move(*sources);
+        return {};
+    });
+    if (!read) {
+        qWarning().noquote() << QStringLiteral("ShrinkConvertScreen: tiers and sources not read — %1")
+                                    .arg(read.error().message);
+        return {};
+    }
+    return destinations;
+}
+
+QueueOriginalsServices queueOriginalsServices(AppProviders& providers) {
+    QueueOriginalsServices services;
+    LibraryDatabase& database = providers.db().database();
+    services.loadDestinations = [&database] { return originalsDestinationsOf(database); };
+    const BackgroundRunner runner = [&providers](std::function<void(std::stop_token)> work) {
+        providers.core().runInBackground(std::move(work));
+    };
+    StorageDestinationQuickAdd& quickAdd = providers.library().storageDestinations();
+    services.addStorageTier = [&quickAdd, runner](QWidget* context, std::function<void()> onAdded) {
+        addStorageTierFromDialog(context, quickAdd, runner, std::move(onAdded));
+    };
+    services.addRemoteSource = [&quickAdd, runner](QWidget* context, std::function<void()> onAdded) {
+        addRemoteSourceFromDialog(context, quickAdd, runner, std::move(onAdded));
+    };
+    // The window's folder question, so a walkthrough can answer it.
+    services.pickFolder = [](QWidget* parent) -> std::optional<QString> {
+        FirstScreenGate* gate = FirstScreenGate::of(parent);
+        if (gate == nullptr) return std::nullopt;
+        return gate->screens().folderQuestions.pickFolder(parent, QStringLiteral("Choose where originals go"));
+    };
+    return services;
+}
 
 std::optional<std::vector<TranscodeProfileRow>> customProfileRowsOf(LibraryDatabase& database) {
     const auto rows = database.run([](DbSession& session) { return allTranscodeProfiles(session); });
@@ -165,6 +211,7 @@ QWidget* makeShrinkConvertPage(ShellContext& shell) {
     TranscodeQueueService& queue = transcode.transcodeQueue();
     services.queueTranscode = [&queue](const TranscodeEnqueueRequest& request) { return queue.enqueue(request); };
     services.queuedJobs = [&queue] { return queue.snapshot(); };
+    services.queueOriginals = queueOriginalsServices(providers);
     services.settings = &providers.core().settings();
     services.previews = &transcode.sdrPreviews();
     services.hdr = &transcode.hdrSimulation();

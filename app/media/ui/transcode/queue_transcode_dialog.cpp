@@ -18,7 +18,8 @@ namespace vlx {
 
 QueueTranscodeDialog::QueueTranscodeDialog(TranscodeEstimate candidate, std::vector<TranscodeProfile> offered,
                                            int hidden, std::optional<qint64> initialProfile,
-                                           std::optional<GpuCapabilityReport> report, QWidget* parent)
+                                           std::optional<GpuCapabilityReport> report,
+                                           QueueOriginalsServices originals, QWidget* parent)
     : QDialog(parent),
       candidate_(std::move(candidate)),
       offered_(std::move(offered)),
@@ -73,13 +74,10 @@ QueueTranscodeDialog::QueueTranscodeDialog(TranscodeEstimate candidate, std::vec
     tagProblem_ = toneLabel({}, 11, TextTone::Accent, 400, this);
     layout->addWidget(tagProblem_);
 
-    originals_ = new QWidget(this);
-    auto* originals = new QVBoxLayout(originals_);
-    originals->setContentsMargins(0, 0, 0, 0);
-    originals->addWidget(toneLabel(QStringLiteral("Original file:"), 12, TextTone::Primary, 600, originals_));
-    originals->addWidget(toneLabel(QStringLiteral("Kept in the _originals/ folder beside it, so the conversion can be "
-                                                  "undone."),
-                                   11, TextTone::Secondary, 400, originals_));
+    originals_ = new QueueOriginalsBlock(std::move(originals), this);
+    connect(originals_, &QueueOriginalsBlock::changed, this, [this] {
+        if (startButton_) refresh();
+    });
     layout->addWidget(originals_);
 
     auto* buttons = new QHBoxLayout;
@@ -122,7 +120,8 @@ void QueueTranscodeDialog::refresh() {
     const std::optional<QString> problem = versionTagProblem(outputMode(), tag_->text());
     tagProblem_->setText(problem.value_or(QString()));
     tagProblem_->setVisible(problem.has_value());
-    startButton_->setEnabled(profile && !problem);
+    const bool folderRefused = !version && originals_->problem().has_value();
+    startButton_->setEnabled(profile && !problem && !folderRefused);
 }
 
 void QueueTranscodeDialog::start() {
@@ -134,6 +133,7 @@ void QueueTranscodeDialog::start() {
     request.outputMode = outputMode();
     const QString tag = tag_->text().trimmed();
     if (request.outputMode == TranscodeOutputMode::spawnVersion && !tag.isEmpty()) request.versionTag = tag;
+    request.originalHandling = originalsChoiceFor(originals_->state(), request.outputMode);
     choice_ = std::move(request);
     accept();
 }

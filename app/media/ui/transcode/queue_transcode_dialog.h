@@ -3,6 +3,7 @@
 #include "app/media/transcode/gpu_capability_report.h"
 #include "app/media/transcode/transcode_estimate.h"
 #include "app/media/transcode/queue/transcode_job_intake.h"
+#include "app/media/ui/transcode/queue_originals_block.h"
 
 #include <QDialog>
 
@@ -21,15 +22,16 @@ namespace vlx {
 class AppComboBox;
 
 // Queues one analysed file: the user picks a profile and whether the result
-// replaces the original (kept in an "_originals" folder) or becomes a new
-// version with a tag. Only collects the choice; the caller queues it.
+// replaces the original or becomes a new version with a tag; for a
+// replacement, what happens to the original (`QueueOriginalsBlock`). Only
+// collects the choice; the caller asks for the PIN and queues it.
 class QueueTranscodeDialog : public QDialog {
     Q_OBJECT
 public:
     // `report` is what the page holds: none while it is still loading.
     QueueTranscodeDialog(TranscodeEstimate candidate, std::vector<TranscodeProfile> offered, int hidden,
                          std::optional<qint64> initialProfile, std::optional<GpuCapabilityReport> report,
-                         QWidget* parent = nullptr);
+                         QueueOriginalsServices originals = {}, QWidget* parent = nullptr);
 
     // The choice once "Start transcode" closed the dialog.
     const std::optional<TranscodeEnqueueRequest>& choice() const { return choice_; }
@@ -52,7 +54,7 @@ private:
     QButtonGroup* modes_ = nullptr;
     QLineEdit* tag_ = nullptr;
     QLabel* tagProblem_ = nullptr;
-    QWidget* originals_ = nullptr;
+    QueueOriginalsBlock* originals_ = nullptr;
     QPushButton* startButton_ = nullptr;
 };
 

@@ -7,6 +7,7 @@
 #include "app/media/transcode/transcode_analysis_controller.h"
 #include "app/media/ui/transcode/gpu_banner_panel.h"
 #include "app/media/ui/transcode/hdr_info_tab.h"
+#include "app/media/ui/transcode/original_deletion_question.h"
 #include "app/media/ui/transcode/queue_transcode_dialog.h"
 #include "app/media/ui/transcode/queue_with_checks.h"
 #include "app/media/ui/transcode/transcode_analysis_tab.h"
@@ -143,10 +144,17 @@ void ShrinkConvertScreen::openQueueTranscodeDialog(const TranscodeEstimate& cand
         services_.settings ? services_.settings->getInt(kLastTranscodeProfileKey) : std::nullopt;
     const std::optional<qint64> initial =
         initialQueueProfile(offered.profiles, lastUsed, candidate.recommendedProfileId);
-    QueueTranscodeDialog dialog(candidate, std::move(offered.profiles), offered.hidden, initial, report_, this);
+    QueueTranscodeDialog dialog(candidate, std::move(offered.profiles), offered.hidden, initial, report_,
+                                services_.queueOriginals, this);
     if (dialog.exec() != QDialog::Accepted || !dialog.choice()) return;
     const TranscodeEnqueueRequest request = *dialog.choice();
     if (services_.settings) services_.settings->setInt(kLastTranscodeProfileKey, request.profile.id);
+    const OriginalDeletionAnswer deletion = askBeforeDeletingOriginal(this, request);
+    if (deletion == OriginalDeletionAnswer::wrongCredential && isVisible()) {
+        showQueueingBar(this, kOriginalDeletionRefusedTitle, NoticeSeverity::Warning,
+                        QStringLiteral("The PIN or password was not right, so the file was not queued."));
+    }
+    if (deletion == OriginalDeletionAnswer::wrongCredential || deletion == OriginalDeletionAnswer::cancelled) return;
     queue(request);
 }
 

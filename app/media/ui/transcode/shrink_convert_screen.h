@@ -6,6 +6,7 @@
 #include "app/media/transcode/hdr/sdr_preview_jobs.h"
 #include "app/media/transcode/transcode_estimate.h"
 #include "app/media/transcode/queue/transcode_job_intake.h"
+#include "app/media/ui/transcode/queue_originals_block.h"
 
 #include <QFuture>
 #include <QWidget>
@@ -39,6 +40,9 @@ struct ShrinkConvertServices {
     std::function<std::optional<QString>(TranscodeProfileRow& row)> saveProfile;
     // Adds a file to the transcode queue; the future finishes on the UI thread.
     std::function<QFuture<Result<TranscodeJob, EnqueueError>>(const TranscodeEnqueueRequest&)> queueTranscode;
+    // The queue dialog's storage tiers and remote sources, their quick add,
+    // and the folder picker for originals.
+    QueueOriginalsServices queueOriginals;
     // The transcode queue's jobs, in queue order.
     std::function<std::vector<TranscodeJob>()> queuedJobs;
     SettingsStore* settings = nullptr;
