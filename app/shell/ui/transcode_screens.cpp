@@ -165,6 +165,7 @@ QWidget* makeShrinkConvertPage(ShellContext& shell) {
     TranscodeQueueService& queue = transcode.transcodeQueue();
     services.queueTranscode = [&queue](const TranscodeEnqueueRequest& request) { return queue.enqueue(request); };
     services.queuedJobs = [&queue] { return queue.snapshot(); };
+    services.queue = &queue;
     services.settings = &providers.core().settings();
     services.previews = &transcode.sdrPreviews();
     services.hdr = &transcode.hdrSimulation();
