@@ -128,14 +128,18 @@ picture sdr-compare "$(find_window "Compare with original")"
 press Escape
 
 # Back on the Queue tab, the queued conversion has finished in its row.
+# The page kept its HDR info tab; the tab bar takes the keyboard there.
 go_to_navigation_entry "Shrink & Convert"
 press space
-tab_until "Analysis" 30
-press_and_follow Right 10 || fail "the tab bar did not follow the arrow key"
+tab_until "HDR info" 30
+for _ in 1 2; do press_and_follow Left 10 || fail "the tab bar did not follow the arrow key"; done
 tab_to "Queue"
 press space
 wait_for 240 grep -qF 'TranscodeQueueTab: job 1 shows "Done"' "$work/app.log" ||
   fail "the Queue tab never showed the queued conversion done"
+tab_to "transcode-queue-finished-header"
+press space
+await_log "TranscodeQueueTab: the finished section is open" 10
 picture queue "$window"
 
 kill -0 "$app_pid" 2>/dev/null || fail "the program ended during the walkthrough"

@@ -79,6 +79,8 @@ TranscodeQueueTab::TranscodeQueueTab(TranscodeQueueService* queue, std::function
     connect(finishedHeader_, &QPushButton::clicked, this, [this] {
         finishedChoice_ = !finishedOpen();
         redraw();
+        qInfo().noquote() << QStringLiteral("TranscodeQueueTab: the finished section is %1")
+                                 .arg(*finishedChoice_ ? QStringLiteral("open") : QStringLiteral("closed"));
     });
     list_->addWidget(finishedHeader_);
     list_->addStretch();
