@@ -1,5 +1,6 @@
 // The queue screen's words and decisions, from jobs alone.
 #include "app/core/formatters.h"
+#include "app/db/tables/transcode_profiles.h"
 #include "app/media/transcode/queue/transcode_queue_view.h"
 
 #include <gtest/gtest.h>
@@ -148,6 +149,34 @@ TEST(TranscodeQueueView, TextsCountTheirJobs) {
     TranscodeJob windows = jobOf(1, TranscodeStatus::queued);
     windows.inputPath = QStringLiteral("/mnt/share/Films\\clip.mkv");
     EXPECT_EQ(transcodeJobShownName(windows), QStringLiteral("clip.mkv"));
+}
+
+TEST(TranscodeQueueView, TheLoadReadoutNeedsARunningJobAndAProfileStillKnown) {
+    TranscodeProfileRow custom;
+    custom.id = 7;
+    custom.name = QStringLiteral("Mine");
+    custom.useGpuAcceleration = false;
+    const std::vector<TranscodeProfileRow> rows{custom};
+    TranscodeJob running = jobOf(1, TranscodeStatus::running);
+    running.speed = 2.0;
+    running.profileId = 7;
+    ASSERT_TRUE(transcodeJobProfile(running, rows).has_value());
+    const auto verdict = transcodeJobLoadVerdict(running, transcodeJobProfile(running, rows));
+    ASSERT_TRUE(verdict.has_value());
+    EXPECT_EQ(verdict->shortText(), QStringLiteral("Limited by CPU encoding"));
+
+    const TranscodeProfile builtIn = builtInTranscodeProfiles().front();
+    TranscodeJob onBuiltIn = running;
+    onBuiltIn.profileId = builtIn.id;
+    EXPECT_EQ(transcodeJobProfile(onBuiltIn, {})->name, builtIn.name);
+
+    TranscodeJob deleted = running;
+    deleted.profileId = 8;
+    EXPECT_FALSE(transcodeJobProfile(deleted, rows).has_value());
+    EXPECT_FALSE(transcodeJobLoadVerdict(deleted, transcodeJobProfile(deleted, rows)).has_value());
+    TranscodeJob waiting = running;
+    waiting.status = TranscodeStatus::queued;
+    EXPECT_FALSE(transcodeJobLoadVerdict(waiting, transcodeJobProfile(waiting, rows)).has_value());
 }
 
 }  // namespace

@@ -95,6 +95,7 @@ protected:
         row.useGpuAcceleration = false;
         row.outputContainer = QStringLiteral("mkv");
         EXPECT_TRUE(saveTranscodeProfile(*database, row));
+        savedRows.push_back(row);
         return profileFromRow(row);
     }
 
@@ -111,6 +112,12 @@ protected:
         return added ? added->jobNumber : -1;
     }
 
+    // The running conversion has put something into its work file.
+    bool workFileWritten() const {
+        const QFileInfoList files = QDir(media).entryInfoList({QStringLiteral("*_transcoding*")}, QDir::Files);
+        return !files.isEmpty() && files.front().size() > 0;
+    }
+
     static QString chipOf(TranscodeQueueRow* row) { return row ? row->statusChip()->text() : QString(); }
 
     QTemporaryDir dir;
@@ -119,6 +126,7 @@ protected:
     ChildProcesses children;
     QThreadPool threads;
     std::unique_ptr<TranscodeQueueService> queue;
+    std::vector<TranscodeProfileRow> savedRows;
 };
 
 TEST_F(TranscodeQueueTabTest, AJobRunsAndFinishesInItsOwnRowAndARunningOneIsStoppedOnlyWhenConfirmed) {
@@ -126,17 +134,20 @@ TEST_F(TranscodeQueueTabTest, AJobRunsAndFinishesInItsOwnRowAndARunningOneIsStop
         generatedClip(QStringLiteral("quick.mkv"), QStringLiteral("testsrc=duration=2:size=160x120:rate=25"));
     const QString longClip =
         generatedClip(QStringLiteral("long.mkv"), QStringLiteral("testsrc2=duration=60:size=1280x720:rate=30"));
+    const TranscodeProfile quickProfile = savedProfile(QStringLiteral("Quick"), QStringLiteral("ultrafast"));
+    const TranscodeProfile slowProfile = savedProfile(QStringLiteral("Slow"), QStringLiteral("veryslow"));
     QStringList revealed;
-    TranscodeQueueTab tab(queue.get(), [&revealed](const QString& path) {
-        revealed << path;
-        return true;
-    });
+    TranscodeQueueTab tab({queue.get(), [this] { return std::optional(savedRows); },
+                           [&revealed](const QString& path) {
+                               revealed << path;
+                               return true;
+                           }});
     tab.resize(1000, 700);
     tab.show();
     EXPECT_TRUE(tab.emptyState()->isVisible());
 
-    const int quick = queued(quickClip, savedProfile(QStringLiteral("Quick"), QStringLiteral("ultrafast")));
-    const int slow = queued(longClip, savedProfile(QStringLiteral("Slow"), QStringLiteral("veryslow")));
+    const int quick = queued(quickClip, quickProfile);
+    const int slow = queued(longClip, slowProfile);
     ASSERT_GT(quick, 0);
     ASSERT_GT(slow, 0);
     EXPECT_FALSE(tab.emptyState()->isVisible());
@@ -163,11 +174,10 @@ TEST_F(TranscodeQueueTabTest, AJobRunsAndFinishesInItsOwnRowAndARunningOneIsStop
     ASSERT_TRUE(QTest::qWaitFor([&] { return slowRow->cancelButton()->isVisible(); }, 60000));
     EXPECT_FALSE(slowRow->selectBox()->isVisible());
     EXPECT_TRUE(slowRow->progressBar()->isVisible());
+    EXPECT_EQ(slowRow->loadLabel()->text(), QStringLiteral("Limited by CPU encoding"));
     EXPECT_EQ(tab.countLine()->text(), QStringLiteral("1 to do  ·  1 finished"));
     EXPECT_FALSE(tab.selectionBar()->selectAllBox()->isChecked());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return chipOf(slowRow).contains(QLatin1Char('%')) &&
-                                             !chipOf(slowRow).startsWith(QStringLiteral("0.0%")); },
-                                60000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return workFileWritten(); }, 60000));
 
     answerNextDialog(QStringLiteral("transcode-queue-cancel-dialog"), QStringLiteral("Keep converting"));
     slowRow->cancelButton()->click();
@@ -215,7 +225,7 @@ TEST_F(TranscodeQueueTabTest, SelectionSkipsRunningJobsAndUnfinishedFilesAreAske
         generatedClip(QStringLiteral("quick.mkv"), QStringLiteral("testsrc=duration=2:size=160x120:rate=25"));
     const QString longClip =
         generatedClip(QStringLiteral("long.mkv"), QStringLiteral("testsrc2=duration=60:size=1280x720:rate=30"));
-    TranscodeQueueTab tab(queue.get(), [](const QString&) { return true; });
+    TranscodeQueueTab tab({queue.get(), {}, [](const QString&) { return true; }});
     tab.resize(1000, 700);
     tab.show();
     const int slow = queued(longClip, savedProfile(QStringLiteral("Slow"), QStringLiteral("veryslow")));
@@ -227,11 +237,13 @@ TEST_F(TranscodeQueueTabTest, SelectionSkipsRunningJobsAndUnfinishedFilesAreAske
     // The waiting job is chosen; once it runs it is dropped from the selection.
     ASSERT_TRUE(QTest::qWaitFor([&] { return slowRow->cancelButton()->isVisible(); }, 60000));
     EXPECT_FALSE(slowRow->selectBox()->isVisible());
+    // Without the custom profiles the job's profile is unknown: no readout.
+    EXPECT_FALSE(slowRow->loadLabel()->isVisible());
     ASSERT_EQ(chipOf(quickRow), QStringLiteral("Queued"));
     quickRow->selectBox()->click();
     EXPECT_TRUE(tab.selectionBar()->showsSelection());
     EXPECT_TRUE(tab.selectionBar()->selectAllBox()->isChecked());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !chipOf(slowRow).startsWith(QStringLiteral("0.0%")); }, 60000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return workFileWritten(); }, 60000));
     ASSERT_TRUE(queue->cancelJob(slow));
     ASSERT_TRUE(QTest::qWaitFor([&] { return quickRow->cancelButton()->isVisible() ||
                                              chipOf(quickRow) == QStringLiteral("Done"); },

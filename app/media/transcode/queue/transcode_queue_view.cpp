@@ -1,6 +1,7 @@
 #include "app/media/transcode/queue/transcode_queue_view.h"
 
 #include "app/core/formatters.h"
+#include "app/db/tables/transcode_profiles.h"
 
 #include <QStringList>
 
@@ -80,6 +81,29 @@ TranscodeJobStatusView transcodeJobStatusView(const TranscodeJob& job) {
     std::optional<QString> estimate;
     if (job.estimatedEncodeTime) estimate = QStringLiteral("~") + formatQueueDuration(*job.estimatedEncodeTime);
     return {QStringLiteral("Queued"), TranscodeChipTone::secondary, estimate};
+}
+
+std::optional<EncoderLoadVerdict> transcodeJobLoadVerdict(const TranscodeJob& job,
+                                                          const std::optional<TranscodeProfile>& profile) {
+    if (job.status != TranscodeStatus::running || !profile) return std::nullopt;
+    EncoderLoadFacts facts;
+    facts.encoderLoadPercent = job.encoderLoadPercent;
+    facts.decoderLoadPercent = job.decoderLoadPercent;
+    facts.profileUsesGpu = profile->useGpuAcceleration;
+    facts.durationSeconds = job.probedDurationSec;
+    facts.inputSizeBytes = job.inputSizeBytes;
+    facts.inputOnNetworkShare = job.inputOnNetworkShare;
+    facts.speed = job.speed;
+    return encoderLoadVerdict(facts);
+}
+
+std::optional<TranscodeProfile> transcodeJobProfile(const TranscodeJob& job,
+                                                    std::span<const TranscodeProfileRow> customRows) {
+    for (const TranscodeProfile& builtIn : builtInTranscodeProfiles())
+        if (builtIn.id == job.profileId) return builtIn;
+    for (const TranscodeProfileRow& row : customRows)
+        if (row.id == job.profileId) return profileFromRow(row);
+    return std::nullopt;
 }
 
 QString transcodeJobShownName(const TranscodeJob& job) {

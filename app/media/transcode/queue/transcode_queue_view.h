@@ -1,6 +1,8 @@
 #pragma once
 
+#include "app/media/transcode/load/encoder_load_verdict.h"
 #include "app/media/transcode/queue/transcode_job.h"
+#include "app/media/transcode/transcode_profile.h"
 
 #include <QSet>
 #include <QString>
@@ -32,6 +34,14 @@ struct TranscodeJobStatusView {
 // job, the finished summary ("took 2m · 1.0 MB → 500 KB (-50%)") of a
 // completed one, the estimate of a waiting one.
 TranscodeJobStatusView transcodeJobStatusView(const TranscodeJob& job);
+
+// What limits a running job's speed, judged with its profile's GPU flag:
+// none for a job that is not running or whose profile is gone.
+std::optional<EncoderLoadVerdict> transcodeJobLoadVerdict(const TranscodeJob& job,
+                                                          const std::optional<TranscodeProfile>& profile);
+// The job's profile: a built-in by id, else one of the custom profiles.
+std::optional<TranscodeProfile> transcodeJobProfile(const TranscodeJob& job,
+                                                    std::span<const TranscodeProfileRow> customRows);
 
 // The job's name: its display name, else the last part of its input path.
 QString transcodeJobShownName(const TranscodeJob& job);

@@ -70,7 +70,7 @@ ShrinkConvertScreen::ShrinkConvertScreen(ShrinkConvertServices services, QWidget
         *services_.analysis, [this](const TranscodeEstimate& candidate) { openQueueTranscodeDialog(candidate); },
         services_.queuedJobs, pages_);
     pages_->addWidget(analysisTab_);
-    pages_->addWidget(new TranscodeQueueTab(services_.queue, services_.reveal, pages_));
+    pages_->addWidget(new TranscodeQueueTab({services_.queue, services_.customProfileRows, services_.reveal}, pages_));
     profilesTab_ = new TranscodeProfilesTab(
         {services_.customProfileRows, services_.deleteProfile, services_.saveProfile, services_.gpuReport}, pages_);
     pages_->addWidget(profilesTab_);

@@ -67,6 +67,8 @@ TranscodeQueueRow::TranscodeQueueRow(const TranscodeJob& job, TranscodeQueueRowA
             [this] { copyToClipboardWithNotice(this, shown_.inputPath, QStringLiteral("file path")); });
     profile_ = toneLabel(QString(), 12, TextTone::Muted, 400, this, false);
     detail_ = toneLabel(QString(), 12, TextTone::Secondary, 400, this, false);
+    load_ = toneLabel(QString(), 12, TextTone::Muted, 400, this, false);
+    load_->setObjectName(QStringLiteral("transcode-queue-load"));
     chip_ = new QLabel(this);
     chip_->setObjectName(QStringLiteral("transcode-queue-status"));
     cancel_ = queueRowIconButton(QStringLiteral("Cancel this job"), QStringLiteral("transcode-queue-cancel"), this);
@@ -78,6 +80,7 @@ TranscodeQueueRow::TranscodeQueueRow(const TranscodeJob& job, TranscodeQueueRowA
     line->addWidget(copy_);
     line->addWidget(profile_);
     line->addWidget(detail_);
+    line->addWidget(load_);
     line->addWidget(chip_);
     line->addWidget(cancel_);
     line->addWidget(remove_);
@@ -100,7 +103,7 @@ TranscodeQueueRow::TranscodeQueueRow(const TranscodeJob& job, TranscodeQueueRowA
     column->addWidget(hdrLost_);
     column->addWidget(makePartialStrip());
     new RestyleHook(this, [this] { restyle(); });
-    showJob(job, false);
+    showJob(job, false, std::nullopt);
     restyle();
 }
 
@@ -128,7 +131,8 @@ QWidget* TranscodeQueueRow::makePartialStrip() {
     return partial_;
 }
 
-void TranscodeQueueRow::showJob(const TranscodeJob& job, bool selected) {
+void TranscodeQueueRow::showJob(const TranscodeJob& job, bool selected,
+                                const std::optional<EncoderLoadVerdict>& load) {
     const bool running = job.status == TranscodeStatus::running;
     select_->setVisible(!running);
     select_->setChecked(selected && !running);
@@ -140,6 +144,9 @@ void TranscodeQueueRow::showJob(const TranscodeJob& job, bool selected) {
     const TranscodeJobStatusView status = transcodeJobStatusView(job);
     detail_->setText(status.detail.value_or(QString()));
     detail_->setVisible(status.detail.has_value());
+    load_->setVisible(load.has_value());
+    load_->setText(load ? load->shortText() : QString());
+    load_->setToolTip(load ? load->explanation : QString());
     chip_->setText(status.label);
     cancel_->setVisible(running);
     remove_->setVisible(!running);

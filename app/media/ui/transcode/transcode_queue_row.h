@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/media/transcode/load/encoder_load_verdict.h"
 #include "app/media/transcode/queue/transcode_job.h"
 #include "app/ui_kit/painted_panel.h"
 
@@ -34,12 +35,14 @@ class TranscodeQueueRow : public PaintedPanel {
 public:
     TranscodeQueueRow(const TranscodeJob& job, TranscodeQueueRowActions actions, QWidget* parent = nullptr);
 
-    void showJob(const TranscodeJob& job, bool selected);
+    // `load`: what limits a running job's speed, when that is known.
+    void showJob(const TranscodeJob& job, bool selected, const std::optional<EncoderLoadVerdict>& load);
     int jobNumber() const { return jobNumber_; }
 
     QCheckBox* selectBox() const { return select_; }
     QLabel* statusChip() const { return chip_; }
     QLabel* detailLabel() const { return detail_; }
+    QLabel* loadLabel() const { return load_; }
     QProgressBar* progressBar() const { return progress_; }
     QToolButton* cancelButton() const { return cancel_; }
     QToolButton* removeButton() const { return remove_; }
@@ -60,6 +63,7 @@ private:
     QToolButton* copy_;
     QLabel* profile_;
     QLabel* detail_;
+    QLabel* load_;
     QLabel* chip_;
     QToolButton* cancel_;
     QToolButton* remove_;

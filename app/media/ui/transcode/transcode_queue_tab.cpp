@@ -45,9 +45,11 @@ bool isWaitingTranscodeStatus(TranscodeStatus status) {
 
 }  // namespace
 
-TranscodeQueueTab::TranscodeQueueTab(TranscodeQueueService* queue, std::function<bool(const QString&)> reveal,
-                                     QWidget* parent)
-    : QWidget(parent), queue_(queue), reveal_(std::move(reveal)) {
+TranscodeQueueTab::TranscodeQueueTab(TranscodeQueueTabServices services, QWidget* parent)
+    : QWidget(parent),
+      queue_(services.queue),
+      customProfileRows_(std::move(services.customProfileRows)),
+      reveal_(std::move(services.reveal)) {
     setObjectName(QStringLiteral("transcode-queue-tab"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -96,6 +98,14 @@ TranscodeQueueTab::TranscodeQueueTab(TranscodeQueueService* queue, std::function
     } else {
         render({});
     }
+}
+
+void TranscodeQueueTab::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    std::optional<std::vector<TranscodeProfileRow>> rows;
+    if (customProfileRows_) rows = customProfileRows_();
+    if (rows) customRows_ = std::move(*rows);
+    redraw();
 }
 
 QWidget* TranscodeQueueTab::makeBanner() {
@@ -195,7 +205,9 @@ void TranscodeQueueTab::redraw() {
         if (job.status == TranscodeStatus::queued) ++queued;
         if (isFinishedTranscodeStatus(job.status)) ++finished;
         if (job.status == TranscodeStatus::failed) ++failed;
-        rows_.value(job.jobNumber)->showJob(job, selected_.contains(job.jobNumber));
+        rows_.value(job.jobNumber)
+            ->showJob(job, selected_.contains(job.jobNumber),
+                      transcodeJobLoadVerdict(job, transcodeJobProfile(job, customRows_)));
     }
     const bool processing = queue_ && queue_->isProcessing();
     const bool autoResume = queue_ && queue_->isAutoResumePending();

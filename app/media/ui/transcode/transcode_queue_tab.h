@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/db/tables/transcode_profiles.h"
 #include "app/media/transcode/queue/transcode_job.h"
 #include "app/ui_kit/painted_panel.h"
 
@@ -27,12 +28,19 @@ class TranscodeQueueService;
 // holds no job state of its own: it shows what the queue service publishes
 // and asks the service for every change. Rows are kept per job and brought
 // up to date in place.
+struct TranscodeQueueTabServices {
+    TranscodeQueueService* queue = nullptr;
+    // The custom transcode profiles (a short blocking read, done each time
+    // the tab is shown), to find a job's profile by id.
+    std::function<std::optional<std::vector<TranscodeProfileRow>>()> customProfileRows;
+    // Shows a file selected in the file manager.
+    std::function<bool(const QString&)> reveal;
+};
+
 class TranscodeQueueTab : public QWidget {
     Q_OBJECT
 public:
-    // `reveal` shows a file selected in the file manager.
-    TranscodeQueueTab(TranscodeQueueService* queue, std::function<bool(const QString&)> reveal,
-                      QWidget* parent = nullptr);
+    explicit TranscodeQueueTab(TranscodeQueueTabServices services, QWidget* parent = nullptr);
 
     TranscodeQueueRow* rowOf(int jobNumber) const { return rows_.value(jobNumber); }
     SelectionBar* selectionBar() const { return selectionBar_; }
@@ -43,6 +51,9 @@ public:
     QPushButton* clearFailedButton() const { return clearFailed_; }
     QPushButton* clearFinishedButton() const { return clearFinished_; }
     bool finishedOpen() const;
+
+protected:
+    void showEvent(QShowEvent* event) override;
 
 private:
     void render(const std::vector<TranscodeJob>& jobs);
@@ -61,7 +72,9 @@ private:
     void deletePartialFlow(int jobNumber);
 
     TranscodeQueueService* queue_;
+    std::function<std::optional<std::vector<TranscodeProfileRow>>()> customProfileRows_;
     std::function<bool(const QString&)> reveal_;
+    std::vector<TranscodeProfileRow> customRows_;
     std::vector<TranscodeJob> jobs_;
     QSet<int> selected_;
     std::optional<bool> finishedChoice_;
