@@ -11,7 +11,7 @@
 # it when that is the film queued already. Last it goes back to
 # "Shrink & Convert", opens "HDR info", where the one HDR10 film is listed,
 # reads its HDR analysis, makes its SDR preview and compares it with the
-# original.
+# original. Back on the Queue tab it watches the queued conversion finish.
 set -euo pipefail
 
 program="$1"
@@ -67,7 +67,8 @@ press space
 await_log "ShrinkConvertScreen: queued " 20
 queued_film="$(grep -o 'ShrinkConvertScreen: queued [^ ]*' "$work/app.log" | tail -n 1)"
 queued_film="${queued_film#ShrinkConvertScreen: queued }"
-await_log "ShrinkConvertScreen: the queue lists 1 jobs" 20
+# The page shows its Queue tab, whose row for the job came with the job.
+grep -q 'TranscodeQueueTab: job 1 shows ' "$work/app.log" || await_log "TranscodeQueueTab: job 1 shows " 20
 if [ -n "$shot" ]; then save_picture "$shot" root; fi
 grep -q "TranscodeAnalysisTab: ${#films[@]} files analysed.*; 1 in the queue" "$work/app.log" ||
   fail "the analysed files do not show the queued one"
@@ -125,6 +126,21 @@ await_log "SdrCompareDialog: both sides shown at 0 s of the original" 30
 focus_window "Compare with original"
 picture sdr-compare "$(find_window "Compare with original")"
 press Escape
+
+# Back on the Queue tab, the queued conversion has finished in its row.
+# The page kept its HDR info tab; the tab bar takes the keyboard there.
+go_to_navigation_entry "Shrink & Convert"
+press space
+tab_until "HDR info" 30
+for _ in 1 2; do press_and_follow Left 10 || fail "the tab bar did not follow the arrow key"; done
+tab_to "Queue"
+press space
+wait_for 240 grep -qF 'TranscodeQueueTab: job 1 shows "Done"' "$work/app.log" ||
+  fail "the Queue tab never showed the queued conversion done"
+tab_to "transcode-queue-finished-header"
+press space
+await_log "TranscodeQueueTab: the finished section is open" 10
+picture queue "$window"
 
 kill -0 "$app_pid" 2>/dev/null || fail "the program ended during the walkthrough"
 echo "walkthrough: ${estimate#*TranscodeAnalysisTab: }; $queued_film queued; ${dialog_line#*QuickTranscodeDialog: }; SDR preview of $hdr_film compared"

@@ -212,6 +212,7 @@ QWidget* makeShrinkConvertPage(ShellContext& shell) {
     services.queueTranscode = [&queue](const TranscodeEnqueueRequest& request) { return queue.enqueue(request); };
     services.queuedJobs = [&queue] { return queue.snapshot(); };
     services.queueOriginals = queueOriginalsServices(providers);
+    services.queue = &queue;
     services.settings = &providers.core().settings();
     services.previews = &transcode.sdrPreviews();
     services.hdr = &transcode.hdrSimulation();

@@ -12,10 +12,10 @@
 #include "app/media/ui/transcode/queue_with_checks.h"
 #include "app/media/ui/transcode/transcode_analysis_tab.h"
 #include "app/media/ui/transcode/transcode_profiles_tab.h"
+#include "app/media/ui/transcode/transcode_queue_tab.h"
 #include "app/ui_kit/basic_controls.h"
 #include "app/ui_kit/choice_controls.h"
 #include "app/ui_kit/notices.h"
-#include "app/ui_kit/scroll_pane.h"
 
 #include <QDebug>
 #include <QFileInfo>
@@ -53,11 +53,6 @@ void showQueueingBar(QWidget* context, const QString& title, NoticeSeverity seve
     NoticeHost::of(context)->show(spec);
 }
 
-QString queuedJobLine(const TranscodeJob& job) {
-    return QStringLiteral("%1 · %2 · %3")
-        .arg(QFileInfo(job.inputPath).fileName(), job.profileName, transcodeStatusName(job.status));
-}
-
 }  // namespace
 
 ShrinkConvertScreen::ShrinkConvertScreen(ShrinkConvertServices services, QWidget* parent)
@@ -77,7 +72,7 @@ ShrinkConvertScreen::ShrinkConvertScreen(ShrinkConvertServices services, QWidget
         *services_.analysis, [this](const TranscodeEstimate& candidate) { openQueueTranscodeDialog(candidate); },
         services_.queuedJobs, pages_);
     pages_->addWidget(analysisTab_);
-    pages_->addWidget(queueTab());
+    pages_->addWidget(new TranscodeQueueTab({services_.queue, services_.customProfileRows, services_.reveal}, pages_));
     profilesTab_ = new TranscodeProfilesTab(
         {services_.customProfileRows, services_.deleteProfile, services_.saveProfile, services_.gpuReport}, pages_);
     pages_->addWidget(profilesTab_);
@@ -129,7 +124,6 @@ void ShrinkConvertScreen::selectTab(int index) {
     if (services_.selectedTab) *services_.selectedTab = index;
     tabs_->setSelected(index);
     pages_->setCurrentIndex(index);
-    if (index == 1) refreshQueueTab();
 }
 
 void ShrinkConvertScreen::openQueueTranscodeDialog(const TranscodeEstimate& candidate) {
@@ -194,31 +188,6 @@ void ShrinkConvertScreen::previewsChanged(const SharedSdrPreviewJobs& previous, 
         services_.previews->markSeen(path);
         hdrTab_->showSdrPreviewOutcome(job);
     }
-}
-
-QWidget* ShrinkConvertScreen::queueTab() {
-    auto* body = new QWidget;
-    queueRows_ = new QVBoxLayout(body);
-    queueRows_->addStretch();
-    auto* pane = new ScrollPane(body, pages_);
-    pane->setObjectName(QStringLiteral("shrink-convert-queue"));
-    return pane;
-}
-
-void ShrinkConvertScreen::refreshQueueTab() {
-    while (QLayoutItem* item = queueRows_->takeAt(0)) {
-        if (item->widget()) item->widget()->deleteLater();
-        delete item;
-    }
-    const std::vector<TranscodeJob> jobs = services_.queuedJobs ? services_.queuedJobs() : std::vector<TranscodeJob>{};
-    if (jobs.empty()) queueRows_->addWidget(toneLabel(QStringLiteral("No conversions queued."), 12, TextTone::Muted));
-    for (const TranscodeJob& job : jobs) {
-        QLabel* row = toneLabel(queuedJobLine(job), 12, TextTone::Primary);
-        row->setObjectName(QStringLiteral("shrink-convert-queued-job"));
-        queueRows_->addWidget(row);
-    }
-    queueRows_->addStretch();
-    qInfo().noquote() << QStringLiteral("ShrinkConvertScreen: the queue lists %1 jobs").arg(jobs.size());
 }
 
 }  // namespace vlx

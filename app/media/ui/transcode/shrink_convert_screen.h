@@ -27,6 +27,7 @@ class SettingsStore;
 class TranscodeAnalysisController;
 class TranscodeAnalysisTab;
 class TranscodeProfilesTab;
+class TranscodeQueueService;
 
 // What the page works with; it keeps none of it.
 struct ShrinkConvertServices {
@@ -45,6 +46,8 @@ struct ShrinkConvertServices {
     QueueOriginalsServices queueOriginals;
     // The transcode queue's jobs, in queue order.
     std::function<std::vector<TranscodeJob>()> queuedJobs;
+    // The queue the Queue tab shows and acts on; none: the tab stays empty.
+    TranscodeQueueService* queue = nullptr;
     SettingsStore* settings = nullptr;
     // The HDR info tab's SDR previews and analyses.
     SdrPreviewJobs* previews = nullptr;
@@ -76,8 +79,6 @@ protected:
 
 private:
     void showReport(const GpuCapabilityReport& report);
-    QWidget* queueTab();
-    void refreshQueueTab();
     void queue(const TranscodeEnqueueRequest& request);
     // A preview the page saw running has ended and was not shown yet.
     void previewsChanged(const SharedSdrPreviewJobs& previous, const SharedSdrPreviewJobs& current);
@@ -90,7 +91,6 @@ private:
     TranscodeAnalysisTab* analysisTab_ = nullptr;
     TranscodeProfilesTab* profilesTab_ = nullptr;
     HdrInfoTab* hdrTab_ = nullptr;
-    QVBoxLayout* queueRows_ = nullptr;
     bool shownOnce_ = false;
 };
 
