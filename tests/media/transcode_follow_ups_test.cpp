@@ -17,6 +17,7 @@
 #include "tests/library/qt_printing.h"
 #include "tests/library/test_database.h"
 #include "tests/support/fake_media_browser_server.h"
+#include "tests/support/recorded_notifications.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -55,6 +56,18 @@ TranscodeJob finishedJob(const QString& input, const QString& output) {
     job.inputSizeBytes = 3'000'000;
     job.outputSizeBytes = 1'000'000;
     return job;
+}
+
+TEST(TranscodeRecordsTest, TheProgramsNoticeRaisesTranscodeCompleteWithTheFileAndKind) {
+    test::RecordedNotifications raised;
+    const TranscodeCompleteNotice notice = raiseTranscodeComplete();
+    notice(QStringLiteral("/films/Film.mkv"), TranscodeJobKind::transcode);
+    notice(QStringLiteral("/films/Other.mkv"), TranscodeJobKind::trackSurgery);
+    const auto events = raised.events();
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0].first, QStringLiteral("transcodeComplete"));
+    EXPECT_EQ(events[0].second.dump(), R"({"file":"/films/Film.mkv","kind":"transcode"})");
+    EXPECT_EQ(events[1].second.dump(), R"({"file":"/films/Other.mkv","kind":"trackSurgery"})");
 }
 
 TEST(TranscodeRecordsTest, DetailsSayWhatUndoNeedsAndNothingMore) {

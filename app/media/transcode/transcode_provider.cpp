@@ -111,7 +111,7 @@ TranscodeQueueService& TranscodeProvider::transcodeQueue() {
             if (secrets) rescanMediaServersAfterTranscode(*database, *secrets);
         });
         followUps_ = std::make_unique<TranscodeFollowUps>(*db_.databaseHandle(), core_.settings(),
-                                                          library_.scannerProbe(), *rescan_, TranscodeCompleteNotice{});
+                                                          library_.scannerProbe(), *rescan_, raiseTranscodeComplete());
         deps.followUps = followUps_.get();
         return std::make_unique<TranscodeQueueService>(std::move(deps));
     });

@@ -1,5 +1,6 @@
 #include "app/media/transcode/originals/transcode_follow_ups.h"
 
+#include "app/core/notification_hook.h"
 #include "app/core/settings_store.h"
 #include "app/db/library_database.h"
 #include "app/media/transcode/originals/server_rescan.h"
@@ -8,6 +9,15 @@
 #include <QDebug>
 
 namespace vlx {
+
+TranscodeCompleteNotice raiseTranscodeComplete() {
+    return [](const QString& file, TranscodeJobKind kind) {
+        nlohmann::ordered_json details;
+        details["file"] = file.toStdString();
+        details["kind"] = transcodeJobKindName(kind).toStdString();
+        raiseNotification(QStringLiteral("transcodeComplete"), details);
+    };
+}
 
 TranscodeFollowUps::TranscodeFollowUps(LibraryDatabase& database, const SettingsStore& settings, MediaProbe& probe,
                                        ServerRescanDebounce& rescan, TranscodeCompleteNotice notice)

@@ -18,6 +18,9 @@ class SettingsStore;
 // What the follow-ups of a finished job tell the rest of the program: the
 // notification "transcodeComplete" with the output file and the job's kind.
 using TranscodeCompleteNotice = std::function<void(const QString& file, TranscodeJobKind kind)>;
+// The program's notice: the event "transcodeComplete" with {"file", "kind"}
+// through the notification hook, which the notification service answers.
+TranscodeCompleteNotice raiseTranscodeComplete();
 
 // The follow-ups of a job whose converted file is in place: the track list of
 // a track surgery read again, the library row of a new version, the
