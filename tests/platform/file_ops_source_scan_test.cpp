@@ -31,8 +31,6 @@ const QMap<QString, QString>& ownFilesAllowList() {
          QStringLiteral("removes the temporary and backup database files of the in-place encryption")},
         {QStringLiteral("app/library/metadata/poster_art_cache.cpp"),
          QStringLiteral("deletes pictures of its own cache folder")},
-        {QStringLiteral("app/media/transcode/hdr/sdr_preview.cpp"),
-         QStringLiteral("deletes its own SDR preview clips and their folders in the temporary folder")},
         {QStringLiteral("app/subtitles/ui/align/player_align_playback.cpp"),
          QStringLiteral("deletes the shifted preview copies it wrote in its own temporary folder")},
     };

@@ -1,10 +1,11 @@
 #include "app/media/transcode/hdr/sdr_preview.h"
 
 #include "app/media/transcode/tone_map_filter.h"
+#include "app/platform/file_ops/empty_folder_removal.h"
+#include "app/platform/file_ops/file_removal.h"
 
 #include <QDebug>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 
@@ -79,19 +80,18 @@ QString sdrPreviewFailureText(std::optional<int> exitCode, const QString& detail
 void removePreviewFolder(const QString& folder) {
     // Only folders this program made for previews are ever removed.
     if (!QFileInfo(folder).fileName().startsWith(kSdrPreviewFolderPrefix)) return;
-    QDir dir(folder);
-    if (dir.exists() && !dir.removeRecursively()) {
-        qWarning().noquote() << QStringLiteral("HdrSimulationService: could not remove %1: %2")
-                                    .arg(folder, QStringLiteral("a file in it could not be deleted"));
+    if (!QFileInfo::exists(folder)) return;
+    const FolderRemovalResult removed = removeFolderTree(folder);
+    if (!removed.complete) {
+        qWarning().noquote() << QStringLiteral("HdrSimulationService: could not remove %1: %2").arg(folder, removed.message);
     }
 }
 
 void deletePreviousPreview(const SdrPreviewClip& clip) {
     const QFileInfo file(clip.path);
     if (file.fileName() != kSdrPreviewFileName || !file.dir().dirName().startsWith(kSdrPreviewFolderPrefix)) return;
-    QFile::remove(clip.path);
-    QDir folder = file.dir();
-    if (folder.isEmpty()) folder.rmdir(folder.absolutePath());
+    (void)removeFile(clip.path);
+    (void)removeEmptyFolder(file.absolutePath());
 }
 
 }  // namespace vlx
