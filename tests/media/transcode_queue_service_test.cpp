@@ -20,6 +20,8 @@
 #include "app/db/tables/transcode_queue_items.h"
 #include "app/media/transcode/queue/transcode_job_run.h"
 #include "app/media/transcode/queue/transcode_queue_service.h"
+#include "app/media/transcode/queue/transcode_run_inputs.h"
+#include "app/media/transcode/track_surgery_candidates.h"
 #include "tests/library/test_database.h"
 #include "tests/support/fixtures.h"
 
@@ -689,6 +691,80 @@ TEST_F(TranscodeQueueServiceTest, AnAdoptedRowIsTakenInOnceAndRun) {
     auto again = queue->adoptPersisted();  // its row now says completed: nothing to take
     ASSERT_TRUE(QTest::qWaitFor([&] { return again.isFinished(); }, 10000));
     EXPECT_EQ(queue->snapshot().size(), 1u);
+}
+
+// The Tracks list end to end: a film whose row stores its tracks is listed
+// (a row whose inventory cannot be read is not), its plan keeps the English
+// audio only, the queued remux replaces the file with one audio track and
+// keeps the original, and a file gone meanwhile is refused by its path.
+TEST_F(TranscodeQueueServiceTest, ATrackRemuxFromTheTracksListDropsTheOtherLanguageAndAGoneFileIsRefused) {
+    LibraryRoot root;
+    root.path = media;
+    root.type = QStringLiteral("Movies");
+    ASSERT_TRUE(saveLibraryRoot(*database, root));
+    const QString film = QDir(media).filePath(QStringLiteral("Two Voices.mkv"));
+    ProcessRequest make(QStringLiteral("/usr/bin/ffmpeg"),
+                        {QStringLiteral("-hide_banner"), QStringLiteral("-y"), QStringLiteral("-f"),
+                         QStringLiteral("lavfi"), QStringLiteral("-i"),
+                         QStringLiteral("testsrc=duration=2:size=160x120:rate=25"), QStringLiteral("-f"),
+                         QStringLiteral("lavfi"), QStringLiteral("-i"), QStringLiteral("sine=duration=2"),
+                         QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                         QStringLiteral("sine=frequency=880:duration=2"), QStringLiteral("-map"), QStringLiteral("0"),
+                         QStringLiteral("-map"), QStringLiteral("1"), QStringLiteral("-map"), QStringLiteral("2"),
+                         QStringLiteral("-c:v"), QStringLiteral("mpeg4"), QStringLiteral("-c:a"), QStringLiteral("aac"),
+                         QStringLiteral("-metadata:s:a:0"), QStringLiteral("language=eng"),
+                         QStringLiteral("-metadata:s:a:1"), QStringLiteral("language=fre"), film},
+                        60s);
+    ASSERT_TRUE(ProcessRunner().run(make).succeeded());
+    const QByteArray filmBytes = hashOf(film);
+    const std::optional<TrackProbe> probed = readTrackProbe(FfmpegLocator(std::nullopt, QStringLiteral("/usr/bin")), film);
+    ASSERT_TRUE(probed);
+    ASSERT_EQ(probed->inventory.size(), 2u);
+
+    LibraryMovie movie;
+    movie.filePath = film;
+    movie.fileName = QStringLiteral("Two Voices.mkv");
+    movie.extension = QStringLiteral("mkv");
+    movie.title = QStringLiteral("Two Voices");
+    movie.fileSize = QFileInfo(film).size();
+    movie.tracksJson = encodeTrackInventory(probed->inventory);
+    ASSERT_TRUE(saveLibraryMovie(*database, movie));
+    LibraryMovie unreadable = movie;
+    unreadable.id = {};
+    unreadable.filePath = QDir(media).filePath(QStringLiteral("Broken.mkv"));
+    unreadable.fileName = QStringLiteral("Broken.mkv");
+    unreadable.tracksJson = QStringLiteral("{\"not\": \"an inventory\"}");
+    ASSERT_TRUE(saveLibraryMovie(*database, unreadable));
+
+    auto candidates = database->run([](DbSession& session) { return loadTrackSurgeryCandidates(session); });
+    ASSERT_TRUE(candidates);
+    ASSERT_EQ(candidates->size(), 1u);
+    makeTrackPlans(*candidates, TracksTabRules{});
+    const TrackSurgeryCandidate& listed = candidates->front();
+    EXPECT_EQ(listed.path, film);
+    ASSERT_EQ(tracksRowKindOf(listed), TracksRowKind::runnable) << tracksRowStatusLine(listed).toStdString();
+
+    auto queue = service(systemEngine());
+    const TracksTabRules rules;
+    const auto gone = added(queue->enqueueTrackSurgery(QDir(media).filePath(QStringLiteral("Gone.mkv")),
+                                                       trackSurgeryLabel(rules), *listed.plan,
+                                                       trackSurgeryOriginals(false)));
+    ASSERT_FALSE(gone);
+    EXPECT_EQ(gone.error().message, u"Input file does not exist: " + QDir(media).filePath(QStringLiteral("Gone.mkv")));
+
+    const auto job =
+        added(queue->enqueueTrackSurgery(film, trackSurgeryLabel(rules), *listed.plan, trackSurgeryOriginals(false)));
+    ASSERT_TRUE(job) << job.error().message.toStdString();
+    EXPECT_EQ(job->kind, TranscodeJobKind::trackSurgery);
+    EXPECT_EQ(job->profileName, QStringLiteral("Zuzad Odedore · keep English audio, English subs"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return hasEnded(*queue, job->jobNumber); }, 60000));
+    const TranscodeJob ended = *jobNumbered(*queue, job->jobNumber);
+    ASSERT_EQ(ended.status, TranscodeStatus::completed) << ended.errorMessage.value_or(QString()).toStdString();
+    const std::optional<TrackProbe> after = readTrackProbe(FfmpegLocator(std::nullopt, QStringLiteral("/usr/bin")), film);
+    ASSERT_TRUE(after);
+    ASSERT_EQ(after->inventory.size(), 1u);
+    EXPECT_EQ(after->inventory.front().language, QStringLiteral("eng"));
+    EXPECT_EQ(filesHolding(filmBytes), QStringList{QStringLiteral("_originals/Two Voices.mkv")});
 }
 
 }  // namespace

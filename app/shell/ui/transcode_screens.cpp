@@ -15,6 +15,8 @@
 #include "app/media/transcode/queue_transcode_choices.h"
 #include "app/media/transcode/shrink_convert_texts.h"
 #include "app/media/transcode/shrink_estimate.h"
+#include "app/media/transcode/track_surgery_candidates.h"
+#include "app/library/media/codec_backfill.h"
 #include "app/media/transcode/transcode_analysis_controller.h"
 #include "app/media/ui/transcode/queue_with_checks.h"
 #include "app/media/ui/transcode/quick_transcode_dialog.h"
@@ -25,7 +27,9 @@
 
 #include <QApplication>
 #include <QDebug>
+#include <QFileInfo>
 #include <QPointer>
+#include <QPromise>
 #include <QtConcurrent/QtConcurrentRun>
 
 namespace vlx {
@@ -152,6 +156,38 @@ void openQuickTranscodeDialog(QWidget* view, AppProviders& providers, const QStr
     queueQuickChoice(view, providers.transcode().transcodeQueue(), path, *dialog.choice());
 }
 
+TracksTabServices tracksTabServices(AppProviders& providers) {
+    LibraryDatabase& database = providers.db().database();
+    TracksTabServices tracks;
+    tracks.loadCandidates = [&database] {
+        return database.submit([](DbSession& session) { return loadTrackSurgeryCandidates(session); })
+            .then([](DbResult<std::vector<TrackSurgeryCandidate>> read) -> Result<std::vector<TrackSurgeryCandidate>> {
+                if (!read) return tl::make_unexpected(read.error().message);
+                return std::move(*read);
+            });
+    };
+    tracks.probeLibrary = [&providers] {
+        auto promise = std::make_shared<QPromise<Result<int>>>();
+        promise->start();
+        CodecBackfill& backfill = providers.library().codecBackfill();
+        providers.core().runInBackground([promise, &backfill](std::stop_token stop) {
+            promise->addResult(backfill.backfillCodecData(stop));
+            promise->finish();
+        });
+        return promise->future();
+    };
+    tracks.canonicalPath = [](const QString& path) {
+        const QString resolved = QFileInfo(path).canonicalFilePath();
+        return resolved.isEmpty() ? path : resolved;
+    };
+    TranscodeQueueService& queue = providers.transcode().transcodeQueue();
+    tracks.enqueueTrackSurgery = [&queue](const QString& path, const QString& label, const TrackSurgeryPlan& plan,
+                                          const OriginalHandlingChoice& originals) {
+        return queue.enqueueTrackSurgery(path, label, plan, originals);
+    };
+    return tracks;
+}
+
 }  // namespace
 
 void followWorthConverting(AppProviders& providers, QWidget* page, std::function<void(QSet<QString>)> apply) {
@@ -219,6 +255,7 @@ QWidget* makeShrinkConvertPage(ShellContext& shell) {
     services.reveal = [](const QString& path) { return platform::revealInFileManager(path); };
     services.selectedTab = &transcode.shrinkConvertTabIndex();
     services.firstShown = [&shell] { shell.showCoachTipFor(QStringLiteral("transcodeOpened")); };
+    services.tracks = tracksTabServices(providers);
     return new ShrinkConvertScreen(std::move(services));
 }
 

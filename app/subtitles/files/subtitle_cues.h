@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/media/transcode/surgery/track_keep_rules.h"
 #include "app/media/transcode/transcode_handling.h"
 
 #include <QByteArray>
@@ -64,8 +65,7 @@ struct DecodedSubtitleText {
     bool operator==(const DecodedSubtitleText&) const = default;
 };
 
-// The "Default subtitle" choice of the track clean-up.
-enum class DefaultSubtitlePolicy { none, firstKept, forcedOnly };
+// The "Default subtitle" choice of the track clean-up (`DefaultSubtitlePolicy`).
 inline constexpr DefaultSubtitlePolicy kDefaultSubtitlePolicyDefault = DefaultSubtitlePolicy::forcedOnly;
 
 // What a transcode profile does with subtitle tracks: SubtitleHandling of

@@ -6,6 +6,7 @@
 #include "app/media/transcode/queue/transcode_job_intake.h"
 #include "app/media/transcode/queue/transcode_job_store.h"
 #include "app/media/transcode/queue/transcode_queue_state.h"
+#include "app/media/transcode/surgery/track_surgery_plan.h"
 
 #include <QFuture>
 #include <QHash>
@@ -65,6 +66,13 @@ public:
     // while the same file, profile, mode and tag is waiting, running or being
     // added. The job is stored before the future finishes; processing begins.
     QFuture<Result<TranscodeJob, EnqueueError>> enqueue(const TranscodeEnqueueRequest& request);
+
+    // Adds a stream-copy remux of one file that applies `plan` and replaces
+    // the file (transcode_queue_surgery.cpp). There is no duplicate check:
+    // the same file can be queued twice. Refused only when no file is there.
+    QFuture<Result<TranscodeJob, EnqueueError>> enqueueTrackSurgery(const QString& inputPath, const QString& label,
+                                                                    const TrackSurgeryPlan& plan,
+                                                                    const OriginalHandlingChoice& originals);
 
     void beginProcessing();
     void pumpQueue();

@@ -88,7 +88,9 @@ ShrinkConvertScreen::ShrinkConvertScreen(ShrinkConvertServices services, QWidget
     } else {
         pages_->addWidget(laterTab(QStringLiteral("HDR details and SDR previews are not available."), pages_));
     }
-    pages_->addWidget(laterTab(QStringLiteral("Audio and subtitle stream editing comes in a later version."), pages_));
+    TracksTabServices tracks = services_.tracks;
+    tracks.queued = [this](int) { selectTab(1); };
+    pages_->addWidget(new TracksTab(std::move(tracks), pages_));
     pages_->setCurrentIndex(selected);
     layout->addWidget(pages_, 1);
 

@@ -7,6 +7,7 @@
 #include "app/media/transcode/transcode_estimate.h"
 #include "app/media/transcode/queue/transcode_job_intake.h"
 #include "app/media/ui/transcode/queue_originals_block.h"
+#include "app/media/ui/transcode/tracks_tab.h"
 
 #include <QFuture>
 #include <QWidget>
@@ -59,6 +60,8 @@ struct ShrinkConvertServices {
     int* selectedTab = nullptr;
     // After the first frame, while the page is shown.
     std::function<void()> firstShown;
+    // The Tracks tab's reads and queueing; its `queued` is the page's own.
+    TracksTabServices tracks;
 };
 
 // The home-shell page "Shrink & Convert": the GPU banner, the five tabs and

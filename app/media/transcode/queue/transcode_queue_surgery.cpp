@@ -1,0 +1,85 @@
+#include "app/core/path_helpers.h"
+#include "app/media/transcode/queue/transcode_queue_service.h"
+#include "app/media/transcode/surgery/track_plan_json.h"
+
+#include <QFileInfo>
+#include <QPromise>
+#include <QtConcurrent/QtConcurrentRun>
+
+namespace vlx {
+
+namespace {
+
+struct SurgerySource {
+    QString onDiskPath;
+    qint64 sizeBytes = 0;
+    std::optional<QString> outputPath;
+};
+
+// Blocking: looks at the file and its folder.
+Result<SurgerySource, EnqueueError> readSurgerySource(const QString& inputPath, const TranscodeProfile& profile,
+                                                      const QSet<QString>& jobOutputs) {
+    const QFileInfo given(inputPath);
+    if (!given.exists() || !given.isFile()) {
+        return tl::make_unexpected(
+            EnqueueError{EnqueueRefusal::missingInput, u"Input file does not exist: " + inputPath});
+    }
+    SurgerySource source;
+    source.onDiskPath = resolveOnDiskCase(inputPath);
+    source.sizeBytes = given.size();
+    source.outputPath =
+        outputPathFor(source.onDiskPath, profile, TranscodeOutputMode::replaceOriginal, std::nullopt, jobOutputs);
+    if (!source.outputPath) {
+        return tl::make_unexpected(EnqueueError{EnqueueRefusal::noFreeName,
+                                                QStringLiteral("Kept your original: every name for the converted "
+                                                               "file beside it is taken, so it was not queued.")});
+    }
+    return source;
+}
+
+}  // namespace
+
+QFuture<Result<TranscodeJob, EnqueueError>> TranscodeQueueService::enqueueTrackSurgery(
+    const QString& inputPath, const QString& label, const TrackSurgeryPlan& plan,
+    const OriginalHandlingChoice& originals) {
+    using Outcome = Result<TranscodeJob, EnqueueError>;
+    const TranscodeProfile profile = copyPlanFor(inputPath, label);
+    QSet<QString> outputs;
+    for (const TranscodeJobPtr& job : jobs_) outputs.insert(transcodePathKey(job->outputPath));
+    auto promise = std::make_shared<QPromise<Outcome>>();
+    promise->start();
+    QFuture<Outcome> result = promise->future();
+    QtConcurrent::run(deps_.threads, [inputPath, profile, outputs] { return readSurgerySource(inputPath, profile, outputs); })
+        .then(this, [this, inputPath, label, plan, originals, profile, promise](Result<SurgerySource, EnqueueError> read) {
+            if (!read) {
+                promise->addResult(Outcome(tl::make_unexpected(read.error())));
+                promise->finish();
+                return;
+            }
+            TranscodeJob made;
+            made.jobNumber = store_.takeJobNumber();
+            made.inputPath = inputPath;
+            made.outputPath = *read->outputPath;
+            made.profileId = profile.id;
+            made.profileName = label;
+            made.status = TranscodeStatus::queued;
+            made.outputMode = TranscodeOutputMode::replaceOriginal;
+            made.originalHandling = originals;
+            made.inputSizeBytes = read->sizeBytes;
+            made.kind = TranscodeJobKind::trackSurgery;
+            made.surgeryJson = planToJsonText(plan);
+            made.displayName = QFileInfo(read->onDiskPath).fileName();
+            made.queuedAt = QDateTime::currentDateTime();
+            const auto job = std::make_shared<TranscodeJob>(std::move(made));
+            jobs_.push_back(job);
+            persist(job).then(this, [this, job, promise] {
+                promise->addResult(Outcome(*job));
+                promise->finish();
+                notifyJobsChanged(job);
+                beginProcessing();
+            });
+        });
+    return result;
+}
+
+}  // namespace vlx
