@@ -1,5 +1,7 @@
 #include "app/servers/server_integrations_state.h"
 
+#include "app/servers/media_server_health.h"
+
 #include "app/db/library_database.h"
 #include "app/db/streams/library_providers.h"
 #include "app/servers/saved_server_connections.h"
@@ -10,6 +12,8 @@ namespace vlx::servers {
 
 ServerIntegrationsState::ServerIntegrationsState(ServerIntegrationsServices services, QObject* parent)
     : QObject(parent), services_(std::move(services)), calls_(this, services_.runInBackground) {
+    // Published from the thread that checked; delivered here queued.
+    if (services_.health) connect(services_.health, &MediaServerHealth::changed, this, &ServerIntegrationsState::changed);
     if (!services_.database) {
         listStatus_ = ListStatus::failed;
         listError_ = QStringLiteral("the library is not open");
@@ -132,13 +136,29 @@ void ServerIntegrationsState::testDraft(qint64 id, const ServerConnectionDraft& 
 }
 
 void ServerIntegrationsState::editServer(qint64 id, const EditServerResult& result) {
+    QString oldName;
+    for (const ServerConnectionRow& row : rows_) {
+        if (row.id == id) oldName = row.name;
+    }
     calls_.run<Result<void, SavedServerError>>(
         [servers = services_.servers, id, draft = draftOf(result)](std::stop_token) {
             return servers->updateServerConnection(id, draft);
         },
-        [this, name = result.name](const Result<void, SavedServerError>& saved) {
+        [this, name = result.name, oldName](const Result<void, SavedServerError>& saved) {
+            if (saved && services_.health) {
+                services_.health->recordReachability(name, true);
+                if (!oldName.isEmpty() && oldName != name) services_.health->recordReachability(oldName, true);
+            }
             Q_EMIT notice(saved ? editSavedNotice(name) : savedServerErrorNotice(saved.error()));
         });
+}
+
+std::optional<ServerFailure> ServerIntegrationsState::problemOf(const QString& serverName) const {
+    if (!services_.health) return std::nullopt;
+    const MediaServerHealthState state = services_.health->state();
+    const auto failure = state.failures.find(serverName);
+    if (failure == state.failures.end()) return std::nullopt;
+    return failure->second;
 }
 
 void ServerIntegrationsState::removeServer(qint64 id, bool announce) {

@@ -3,6 +3,7 @@
 #include "app/core/guarded_continuation.h"
 #include "app/db/tables/server_connections.h"
 #include "app/servers/edit_server_draft.h"
+#include "app/servers/server_failure.h"
 #include "app/servers/server_settings_notices.h"
 
 #include <QObject>
@@ -19,6 +20,7 @@ class LibraryDatabase;
 
 namespace vlx::servers {
 
+class MediaServerHealth;
 class SavedServers;
 class SavedServerConnections;
 
@@ -28,6 +30,9 @@ struct ServerIntegrationsServices {
     std::shared_ptr<SavedServers> servers;
     std::shared_ptr<SavedServerConnections> connections;
     BackgroundRunner runInBackground;
+    // The shared health state: each row's last failure, the health check
+    // after an edit. None: no problem lines, nothing recorded.
+    MediaServerHealth* health = nullptr;
 };
 
 // The state of the Server Integrations page and the work it starts: the
@@ -71,7 +76,12 @@ public:
     // The edit dialog's test of the row with the typed settings.
     void testDraft(qint64 id, const ServerConnectionDraft& draft,
                    std::function<void(const std::optional<ServerFailure>&)> answered);
+    // Saves an edit; after a save the server counts as reachable again under
+    // its new name and, when it was renamed, under its old one.
     void editServer(qint64 id, const EditServerResult& result);
+    // The failure the health state holds for a server's name, if any.
+    std::optional<ServerFailure> problemOf(const QString& serverName) const;
+    MediaServerHealth* health() const { return services_.health; }
     // `announce`: "Server removed" follows a removal that succeeded.
     void removeServer(qint64 id, bool announce = true);
     void trustCertificate(qint64 id);

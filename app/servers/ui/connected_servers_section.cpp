@@ -4,6 +4,8 @@
 #include "app/ui_kit/basic_controls.h"
 #include "app/ui_kit/elided_label.h"
 #include "app/ui_kit/feature_views.h"
+#include "app/ui_kit/kit_style.h"
+#include "app/ui_kit/ui_scope.h"
 #include "app/ui_kit/notices.h"
 
 #include <QHBoxLayout>
@@ -25,7 +27,8 @@ QToolButton* serverRowButton(const QString& icon, const QString& tooltip, QWidge
 
 }  // namespace
 
-ConnectedServerRow::ConnectedServerRow(const ServerConnectionRow& row, bool rescanning, const ServerRowActions& actions,
+ConnectedServerRow::ConnectedServerRow(const ServerConnectionRow& row, bool rescanning,
+                                       const std::optional<QString>& problem, const ServerRowActions& actions,
                                        QWidget* parent)
     : QWidget(parent),
       badge_(toneLabel(row.serverType.toUpper(), 11, TextTone::Accent, 700, this, false)),
@@ -42,6 +45,12 @@ ConnectedServerRow::ConnectedServerRow(const ServerConnectionRow& row, bool resc
     texts->setSpacing(2);
     texts->addWidget(name_);
     texts->addWidget(url_);
+    if (problem) {
+        problem_ = toneLabel(*problem, 12, TextTone::Primary, 400, this);
+        problem_->setObjectName(QStringLiteral("server-problem-") + QString::number(row.id));
+        setTextColour(problem_, paletteOf(this).warningTextColor());
+        texts->addWidget(problem_);
+    }
     line->addLayout(texts, 1);
     if (row.isLocal) {
         local_ = toneIconLabel(appIcon(QStringLiteral("home")), 16, TextTone::Secondary, this);
@@ -92,7 +101,10 @@ ConnectedServersSection::ConnectedServersSection(const ServerIntegrationsState& 
     }
     for (std::size_t i = 0; i < rows.size(); ++i) {
         if (i > 0) column->addWidget(divider());
-        auto* row = new ConnectedServerRow(rows[i], state.isRescanning(rows[i].id), actions, body);
+        const std::optional<ServerFailure> problem = state.problemOf(rows[i].name);
+        auto* row = new ConnectedServerRow(rows[i], state.isRescanning(rows[i].id),
+                                           problem ? std::optional<QString>(problem->message) : std::nullopt, actions,
+                                           body);
         rows_.append(row);
         column->addWidget(row);
     }

@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 class QLabel;
@@ -31,13 +32,16 @@ struct ServerRowActions {
 class ConnectedServerRow : public QWidget {
     Q_OBJECT
 public:
-    ConnectedServerRow(const ServerConnectionRow& row, bool rescanning, const ServerRowActions& actions,
-                       QWidget* parent = nullptr);
+    // `problem`: the last health check's failure for the server's name, shown
+    // in the warning colour under the address.
+    ConnectedServerRow(const ServerConnectionRow& row, bool rescanning, const std::optional<QString>& problem,
+                       const ServerRowActions& actions, QWidget* parent = nullptr);
 
     QLabel* badge() const { return badge_; }
     QLabel* nameLabel() const { return name_; }
     ElidedLabel* urlLabel() const { return url_; }
     QLabel* localMark() const { return local_; }
+    QLabel* problemLabel() const { return problem_; }
     QToolButton* rescanButton() const { return rescan_; }
     QToolButton* editButton() const { return edit_; }
     QToolButton* removeButton() const { return remove_; }
@@ -47,6 +51,7 @@ private:
     QLabel* name_;
     ElidedLabel* url_;
     QLabel* local_ = nullptr;
+    QLabel* problem_ = nullptr;
     QToolButton* rescan_;
     QToolButton* edit_;
     QToolButton* remove_;

@@ -122,19 +122,24 @@ void ServerIntegrationsPage::showServers() {
     serversSlot_->addWidget(serversPart_);
 }
 
-void ServerIntegrationsPage::edit(const ServerConnectionRow& row) {
-    QPointer<ServerIntegrationsPage> self(this);
-    if (questions_.confirmWithPin && !questions_.confirmWithPin(this, editServerPinAction(row.name), kNothingChanged)) {
+void editServerFromSettings(QWidget* over, ServerIntegrationsState& state, const ServerIntegrationsQuestions& questions,
+                            const ServerConnectionRow& row, const std::optional<ServerFailure>& problem) {
+    QPointer<ServerIntegrationsState> alive(&state);
+    if (questions.confirmWithPin && !questions.confirmWithPin(over, editServerPinAction(row.name), kNothingChanged)) {
         return;
     }
-    if (!self) return;
-    EditServerTest test = [self, id = row.id](const ServerConnectionDraft& draft,
-                                              std::function<void(const std::optional<ServerFailure>&)> answered) {
-        if (self) self->state_->testDraft(id, draft, std::move(answered));
+    if (!alive) return;
+    EditServerTest test = [alive, id = row.id](const ServerConnectionDraft& draft,
+                                               std::function<void(const std::optional<ServerFailure>&)> answered) {
+        if (alive) alive->testDraft(id, draft, std::move(answered));
     };
-    const std::optional<EditServerResult> result = questions_.askEdit(this, row, std::nullopt, std::move(test));
-    if (!self || !result) return;
-    state_->editServer(row.id, *result);
+    const std::optional<EditServerResult> result = questions.askEdit(over, row, problem, std::move(test));
+    if (!alive || !result) return;
+    alive->editServer(row.id, *result);
+}
+
+void ServerIntegrationsPage::edit(const ServerConnectionRow& row) {
+    editServerFromSettings(this, *state_, questions_, row, state_->problemOf(row.name));
 }
 
 void ServerIntegrationsPage::remove(const ServerConnectionRow& row) {

@@ -41,6 +41,13 @@ struct ServerIntegrationsQuestions {
     std::function<void(QWidget*, const QString& type)> openTokenHelp = &servers::openTokenHelp;
 };
 
+// The edit of a saved server, from the settings page or the health banner's
+// "Check setup": the app lock first, then the edit dialog with the row's
+// values and the last problem found, then the save through `state`, which
+// reports it.
+void editServerFromSettings(QWidget* over, ServerIntegrationsState& state, const ServerIntegrationsQuestions& questions,
+                            const ServerConnectionRow& row, const std::optional<ServerFailure>& problem);
+
 // "Server Integrations": the saved servers with their certificate prompts,
 // rescans, edits and removals, and the "Add a server" form. The page shows
 // and dispatches; its state does the work.

@@ -5,7 +5,9 @@
 #include "app/safety/ui/protected_action_gate.h"
 #include "app/servers/saved_server_connections.h"
 #include "app/servers/saved_servers.h"
+#include "app/servers/media_server_health.h"
 #include "app/servers/ui/corvanta_server_section.h"
+#include "app/servers/ui/server_health_banner_view.h"
 #include "app/servers/ui/server_integrations_page.h"
 #include "app/shell/app_providers.h"
 #include "app/shell/shell_context.h"
@@ -34,6 +36,7 @@ servers::ServerIntegrationsServices savedServerServices(AppProviders& providers)
     services.runInBackground = [&providers](std::function<void(std::stop_token)> work) {
         providers.core().runInBackground(std::move(work));
     };
+    services.health = &providers.views().serverHealth();
     return services;
 }
 
@@ -53,6 +56,18 @@ QWidget* makeServerIntegrationsPage(ShellContext& shell) {
     servers::ServerIntegrationsQuestions questions;
     questions.confirmWithPin = serverPinCheck(providers);
     return new servers::ServerIntegrationsPage(savedServerServices(providers), std::move(questions));
+}
+
+QWidget* makeServerHealthBanner(ShellContext& shell) {
+    AppProviders& providers = shell.providers();
+    servers::ServerIntegrationsQuestions questions;
+    questions.confirmWithPin = serverPinCheck(providers);
+    servers::MediaServerHealth& health = providers.views().serverHealth();
+    return new servers::ServerHealthBannerView(savedServerServices(providers), std::move(questions),
+                                               [&providers, &health] {
+                                                   providers.core().runInBackground(
+                                                       [&health](std::stop_token) { health.refresh(); });
+                                               });
 }
 
 QWidget* makeCorvantaServerSection(ShellContext& shell) {

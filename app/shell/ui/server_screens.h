@@ -11,5 +11,8 @@ class ShellContext;
 QWidget* makeServerIntegrationsPage(ShellContext& shell);
 // The "Media server" section of the Corvanta settings page over the same services.
 QWidget* makeCorvantaServerSection(ShellContext& shell);
+// The home screen's warning while saved servers did not answer the last
+// health check, with "Check setup" and "Recheck".
+QWidget* makeServerHealthBanner(ShellContext& shell);
 
 }  // namespace vlx

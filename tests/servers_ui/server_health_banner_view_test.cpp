@@ -1,0 +1,125 @@
+// The health banner and the page's problem lines over a real library, a real
+// health check against one fake Jellyfin peer and one address nothing answers,
+// and "Check setup" editing the unreachable server until it answers.
+#include "app/servers/media_server_health.h"
+#include "app/servers/ui/connected_servers_section.h"
+#include "app/servers/ui/server_health_banner_view.h"
+#include "app/servers/ui/server_integrations_page.h"
+#include "tests/servers/saved_servers_fixture.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTcpServer>
+#include <QTest>
+
+namespace vlx::test {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+class ServerHealthBannerViewTest : public SavedServersTest {
+protected:
+    void SetUp() override {
+        SavedServersTest::SetUp();
+        peer = jellyfin("key");
+        loft = jellyfin("loft-key");
+        QTcpServer closed;
+        ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
+        nobody = u"http://127.0.0.1:%1"_s.arg(closed.serverPort());
+        closed.close();
+        savedRow(u"jellyfin"_s, u"Den"_s, peer->baseUrl(), u"key"_s);
+        savedRow(u"jellyfin"_s, u"Attic"_s, nobody, u"key"_s);
+        health = std::make_unique<servers::MediaServerHealth>(database, connections, clock);
+        health->refresh();
+    }
+    void TearDown() override {
+        window.reset();
+        page.reset();
+        threads.close();
+        SavedServersTest::TearDown();
+    }
+
+    servers::ServerIntegrationsServices services() {
+        return {database, std::shared_ptr<servers::SavedServers>(servers.get(), [](servers::SavedServers*) {}),
+                std::shared_ptr<servers::SavedServerConnections>(connections.get(),
+                                                                 [](servers::SavedServerConnections*) {}),
+                threads.runner(), health.get()};
+    }
+    servers::ServerIntegrationsQuestions questions() {
+        servers::ServerIntegrationsQuestions asked;
+        asked.confirmWithPin = [](QWidget*, const QString&, const QString&) { return true; };
+        asked.askEdit = [this](QWidget*, const ServerConnectionRow& row,
+                               const std::optional<servers::ServerFailure>& problem, servers::EditServerTest) {
+            editedWithProblem = problem ? problem->message : u"(none)"_s;
+            servers::EditServerResult result;
+            result.serverType = row.serverType;
+            result.name = u"Loft"_s;
+            result.url = loft->baseUrl();
+            result.token = u"loft-key"_s;
+            return std::optional<servers::EditServerResult>(result);
+        };
+        return asked;
+    }
+
+    std::unique_ptr<FakeMediaBrowserServer> peer;
+    std::unique_ptr<FakeMediaBrowserServer> loft;  // where the unreachable server really is
+    QString nobody;
+    std::unique_ptr<servers::MediaServerHealth> health;
+    BackgroundThreads threads;
+    std::unique_ptr<QWidget> window;  // holds the banner
+    servers::ServerHealthBannerView* banner = nullptr;
+    std::unique_ptr<servers::ServerIntegrationsPage> page;
+    QString editedWithProblem;
+    int rechecks = 0;
+};
+
+TEST_F(ServerHealthBannerViewTest, TheUnreachableServerIsNamedOnThePageAndInTheBannerUntilItsSetupIsFixed) {
+    const std::optional<servers::ServerFailure> failure = [&]() -> std::optional<servers::ServerFailure> {
+        const auto state = health->state();
+        const auto found = state.failures.find(u"Attic"_s);
+        return found == state.failures.end() ? std::nullopt : std::optional(found->second);
+    }();
+    ASSERT_TRUE(failure) << "the check did not record why the closed address failed";
+    EXPECT_FALSE(health->state().failures.contains(u"Den"_s));
+
+    page = std::make_unique<servers::ServerIntegrationsPage>(services(), questions());
+    page->show();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return page->serversSection() && page->serversSection()->serverRows().size() == 2; }, 20000));
+    QStringList problems;
+    for (const servers::ConnectedServerRow* row : page->serversSection()->serverRows()) {
+        problems << row->nameLabel()->text() + u'=' + (row->problemLabel() ? row->problemLabel()->text() : u"-"_s);
+    }
+    EXPECT_EQ(problems, (QStringList{u"Den=-"_s, u"Attic="_s + failure->message}));
+
+    window = std::make_unique<QWidget>();
+    banner = new servers::ServerHealthBannerView(services(), questions(), [this] { ++rechecks; }, window.get());
+    window->show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return banner->isVisible(); }, 20000));
+    QStringList texts;
+    for (const QLabel* label : banner->findChildren<QLabel*>()) texts << label->text();
+    EXPECT_TRUE(texts.contains(u"Can't reach your media server"_s)) << texts.join(u'|').toStdString();
+    EXPECT_TRUE(texts.contains(u"Attic — "_s + failure->message)) << texts.join(u'|').toStdString();
+    banner->recheckButton()->click();
+    EXPECT_EQ(rechecks, 1);
+
+    // The button is enabled once the saved rows are read.
+    QPushButton* checkSetup = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            checkSetup = banner->findChild<QPushButton*>(u"server-health-check-setup-Attic"_s);
+            return checkSetup && checkSetup->isEnabled();
+        },
+        20000));
+    checkSetup->click();
+    EXPECT_EQ(editedWithProblem, failure->message);
+    // Saved: both names count as reachable, so the banner goes.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !banner->isVisible(); }, 20000));
+    EXPECT_TRUE(health->state().reachable.at(u"Attic"_s));
+    EXPECT_TRUE(health->state().reachable.at(u"Loft"_s));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rows().size() == 2 && rows().back().name == u"Loft"_s; }, 20000));
+}
+
+}  // namespace
+}  // namespace vlx::test
