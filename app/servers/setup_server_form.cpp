@@ -101,4 +101,14 @@ std::optional<ServerConnectionDraft> setupServerDraft(const SetupServerForm& for
     return draft;
 }
 
+QString alreadyConfiguredServersText(std::size_t count) {
+    return QStringLiteral("You already have %1 server%2 configured").arg(count).arg(count == 1 ? QString() : QStringLiteral("s"));
+}
+
+QStringList alreadyConfiguredServerLines(const std::vector<ServerConnectionRow>& rows) {
+    QStringList lines;
+    for (const ServerConnectionRow& row : rows) lines << row.serverType.toUpper() + u" — " + row.name;
+    return lines;
+}
+
 }  // namespace vlx::servers

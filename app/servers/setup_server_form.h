@@ -1,11 +1,14 @@
 #pragma once
 
+#include "app/db/tables/server_connections.h"
 #include "app/servers/saved_servers.h"
 #include "app/servers/server_discovery.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <optional>
+#include <vector>
 
 namespace vlx::servers {
 
@@ -59,5 +62,10 @@ QString setupServerMissingText(const SetupServerForm& form);
 // What "Finish" saves: a draft only when host and token are filled in and
 // the values passed a test. Unnamed servers are "<TYPE> Server".
 std::optional<ServerConnectionDraft> setupServerDraft(const SetupServerForm& form);
+
+// The setup step's box over servers saved before: "You already have 2
+// servers configured" and one "<TYPE> — <name>" line per server, in order.
+QString alreadyConfiguredServersText(std::size_t count);
+QStringList alreadyConfiguredServerLines(const std::vector<ServerConnectionRow>& rows);
 
 }  // namespace vlx::servers

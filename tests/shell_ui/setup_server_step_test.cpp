@@ -1,12 +1,16 @@
 // First-run setup's server step against a fake Jellyfin on 127.0.0.1.
 #include "app/shell/ui/setup_server_step.h"
 
+#include "app/db/library_database.h"
+#include "app/db/tables/server_connections.h"
+#include "tests/library/test_database.h"
 #include "tests/shell_ui/shell_ui_fixture.h"
 #include "tests/support/fake_media_browser_server.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -87,6 +91,46 @@ TEST_F(SetupServerStep, DiscoveryListsWhatAnsweredAndAPickFillsTheForm) {
     for (QLabel* label : step->findChildren<QLabel*>())
         embyHelpShown |= label->text() == QStringLiteral("How to get your Emby API key") && label->isVisibleTo(step);
     EXPECT_TRUE(embyHelpShown);
+}
+
+// Servers saved before are listed over the form; the box follows the table.
+TEST_F(SetupServerStep, ServersSavedBeforeAreListedOverTheForm) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const std::shared_ptr<vlx::LibraryDatabase> database = vlx::test::openTestDatabase(folder.path());
+    vlx::ServerConnectionRow den;
+    den.serverType = QStringLiteral("jellyfin");
+    den.name = QStringLiteral("Den");
+    den.url = QStringLiteral("http://127.0.0.1:8096");
+    ASSERT_TRUE(vlx::writeServerConnectionRow(*database, den));
+    vlx::servers::SetupServerForm form;
+    vlx::SetupServerStepServices services;
+    services.database = database;
+    auto* step = new vlx::MediaServersStep(form, services);
+    showInWindow(step);
+    const auto boxTexts = [step] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QStringList texts;
+        for (const QLabel* label : step->savedServersBox()->findChildren<QLabel*>()) texts << label->text();
+        return texts;
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return step->savedServersBox()->isVisibleTo(step); }, 20000));
+    EXPECT_EQ(boxTexts(), (QStringList{QStringLiteral("You already have 1 server configured"),
+                                       QStringLiteral("Skip this step to keep using them, or add another connection "
+                                                      "below."),
+                                       QStringLiteral("JELLYFIN — Den")}));
+
+    vlx::ServerConnectionRow attic = den;
+    attic.id = {};
+    attic.serverType = QStringLiteral("plex");
+    attic.name = QStringLiteral("Attic");
+    attic.url = QStringLiteral("http://127.0.0.1:32400");
+    ASSERT_TRUE(vlx::writeServerConnectionRow(*database, attic));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return boxTexts().size() == 4; }, 20000));
+    EXPECT_EQ(boxTexts().front(), QStringLiteral("You already have 2 servers configured"));
+    EXPECT_EQ(boxTexts().mid(2), (QStringList{QStringLiteral("JELLYFIN — Den"), QStringLiteral("PLEX — Attic")}));
+    delete step;
+    (void)vlx::closeLibraryDatabase(database);
 }
 
 }  // namespace

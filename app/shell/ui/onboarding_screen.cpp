@@ -82,6 +82,7 @@ OnboardingScreen::OnboardingScreen(ShellContext& shell, SetupFolderQuestions que
     servers.runInBackground = [&providers](std::function<void(std::stop_token)> work) {
         providers.core().runInBackground(std::move(work));
     };
+    servers.database = providers.db().databaseHandle();
     servers.discover = [&settings](const std::function<void(int, int)>& onProgress) {
         servers::DiscoveryServices discovery;
         discovery.settings = &settings;

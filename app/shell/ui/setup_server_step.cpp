@@ -1,5 +1,7 @@
 #include "app/shell/ui/setup_server_step.h"
 
+#include "app/db/library_database.h"
+#include "app/db/streams/library_providers.h"
 #include "app/shell/ui/shell_widgets.h"
 #include "app/ui_kit/app_palette.h"
 #include "app/ui_kit/basic_controls.h"
@@ -85,6 +87,18 @@ MediaServersStep::MediaServersStep(servers::SetupServerForm& form, SetupServerSt
         QStringLiteral("Connect to Plex, Jellyfin, or Emby so VLX can read server metadata, detect match issues, and "
                        "push corrections. An admin account is recommended for full functionality."),
         13, TextTone::Secondary));
+    savedBox_ = new QWidget(content);
+    savedBox_->setObjectName(QStringLiteral("setup-saved-servers"));
+    savedLines_ = new QVBoxLayout;
+    auto* savedFrame = new QVBoxLayout(savedBox_);
+    savedFrame->addLayout(savedLines_);
+    column->addWidget(surfacePanel(savedBox_));
+    savedBox_->parentWidget()->hide();
+    if (services_.database) {
+        serverConnectionsWatch(this, services_.database, [this](const DbResult<std::vector<ServerConnectionRow>>& rows) {
+            showSavedServers(rows ? *rows : std::vector<ServerConnectionRow>{});
+        });
+    }
 
     auto* discoverRow = new QHBoxLayout;
     discoverRow->addWidget(discover_);
@@ -171,6 +185,21 @@ MediaServersStep::MediaServersStep(servers::SetupServerForm& form, SetupServerSt
 }
 
 MediaServersStep::~MediaServersStep() = default;
+
+void MediaServersStep::showSavedServers(const std::vector<ServerConnectionRow>& rows) {
+    while (QLayoutItem* item = savedLines_->takeAt(0)) {
+        if (QWidget* widget = item->widget()) widget->deleteLater();
+        delete item;
+    }
+    savedBox_->parentWidget()->setVisible(!rows.empty());
+    if (rows.empty()) return;
+    savedLines_->addWidget(toneLabel(servers::alreadyConfiguredServersText(rows.size()), 13, TextTone::Primary, 600));
+    savedLines_->addWidget(toneLabel(QStringLiteral("Skip this step to keep using them, or add another connection below."),
+                                     12, TextTone::Muted));
+    for (const QString& line : servers::alreadyConfiguredServerLines(rows)) {
+        savedLines_->addWidget(toneLabel(line, 12, TextTone::Secondary));
+    }
+}
 
 void MediaServersStep::showForm() {
     filling_ = true;

@@ -19,12 +19,15 @@ class QVBoxLayout;
 namespace vlx {
 
 class AppComboBox;
+class LibraryDatabase;
 class ProgressRing;
 
 // Where the server step's test and discovery run. Without a runner they run
 // at once on the UI thread (tests of the screen).
 struct SetupServerStepServices {
     BackgroundRunner runInBackground;
+    // The servers saved before, shown in a box over the form; none: no box.
+    std::shared_ptr<LibraryDatabase> database;
     std::function<std::vector<servers::DiscoveredServer>(const std::function<void(int done, int total)>& onProgress)>
         discover;
 };
@@ -47,6 +50,8 @@ public:
     QLineEdit* nameField() const { return name_; }
     QLabel* messageLabel() const { return message_; }
     QLabel* discoveryStatusLabel() const { return discoveryStatus_; }
+    // The box over servers saved before; hidden while there are none.
+    QWidget* savedServersBox() const { return savedBox_; }
     bool testing() const { return testing_; }
     bool discovering() const { return discovering_; }
 
@@ -55,6 +60,7 @@ public:
 
 private:
     void showForm();
+    void showSavedServers(const std::vector<ServerConnectionRow>& rows);
     void showDiscovered();
     void showMessage();
     void testDone(const servers::SetupServerTest& outcome);
@@ -69,6 +75,8 @@ private:
     struct Progress;
     std::shared_ptr<Progress> progress_;
     QTimer* progressTimer_;
+    QWidget* savedBox_ = nullptr;
+    QVBoxLayout* savedLines_ = nullptr;
     AppComboBox* type_;
     QLineEdit* name_;
     QLineEdit* host_;
