@@ -54,6 +54,43 @@ const QByteArray kStubbornFfmpeg =
     "trap '' TERM\n"
     "while :; do sleep 0.1; done\n";
 
+// A tiny Blu-ray picture subtitle stream (.sup): one 4×2 picture shown at
+// 0.5 s and cleared at 1.5 s, written segment by segment.
+QByteArray pictureSubtitleStream() {
+    const auto segment = [](quint32 pts90k, quint8 type, const QByteArray& body) -> QByteArray {
+        QByteArray out("PG");
+        for (int shift = 24; shift >= 0; shift -= 8) out.append(static_cast<char>((pts90k >> shift) & 0xff));
+        out.append(4, '\0');  // decoding time stamp
+        out.append(static_cast<char>(type));
+        out.append(static_cast<char>((body.size() >> 8) & 0xff));
+        out.append(static_cast<char>(body.size() & 0xff));
+        return out + body;
+    };
+    const auto bytes = [](std::initializer_list<int> values) {
+        QByteArray out;
+        for (int value : values) out.append(static_cast<char>(value));
+        return out;
+    };
+    const QByteArray rle = bytes({1, 1, 1, 1, 0, 0, 1, 1, 1, 1, 0, 0});
+    const int objectLength = 4 + static_cast<int>(rle.size());
+    QByteArray stream;
+    // Show: composition, window, palette, object, end.
+    stream += segment(45000, 0x16, bytes({0x00, 0xa0, 0x00, 0x78, 0x10, 0x00, 0x00, 0x80, 0x00, 0x00, 0x01,
+                                          0x00, 0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x10}));
+    stream += segment(45000, 0x17, bytes({0x01, 0x00, 0x00, 0x10, 0x00, 0x10, 0x00, 0x04, 0x00, 0x02}));
+    stream += segment(45000, 0x14, bytes({0x00, 0x00, 0x01, 0xeb, 0x80, 0x80, 0xff}));
+    stream += segment(45000, 0x15,
+                      bytes({0x00, 0x00, 0x00, 0xc0, 0x00, (objectLength >> 8) & 0xff, objectLength & 0xff, 0x00,
+                             0x04, 0x00, 0x02}) +
+                          rle);
+    stream += segment(45000, 0x80, {});
+    // Clear: a composition without objects, its window, end.
+    stream += segment(135000, 0x16, bytes({0x00, 0xa0, 0x00, 0x78, 0x10, 0x00, 0x01, 0x00, 0x00, 0x00, 0x00}));
+    stream += segment(135000, 0x17, bytes({0x01, 0x00, 0x00, 0x10, 0x00, 0x10, 0x00, 0x04, 0x00, 0x02}));
+    stream += segment(135000, 0x80, {});
+    return stream;
+}
+
 class TranscodeQueueServiceTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -765,6 +802,61 @@ TEST_F(TranscodeQueueServiceTest, ATrackRemuxFromTheTracksListDropsTheOtherLangu
     ASSERT_EQ(after->inventory.size(), 1u);
     EXPECT_EQ(after->inventory.front().language, QStringLiteral("eng"));
     EXPECT_EQ(filesHolding(filmBytes), QStringList{QStringLiteral("_originals/Two Voices.mkv")});
+}
+
+// A new MP4 version of a film with a picture subtitle: the subtitle is saved
+// beside it as a Matroska sidecar with its Track Record entry, whose undo
+// sends the sidecar to the trash.
+TEST_F(TranscodeQueueServiceTest, APictureSubtitleAnMp4CannotHoldIsSavedBesideTheNewVersion) {
+    const QString sup = test::writeFile(dir.path(), QStringLiteral("sub.sup"), pictureSubtitleStream());
+    const QString film = QDir(media).filePath(QStringLiteral("Signs.mkv"));
+    ProcessRequest make(QStringLiteral("/usr/bin/ffmpeg"),
+                        {QStringLiteral("-hide_banner"), QStringLiteral("-y"), QStringLiteral("-i"), clip,
+                         QStringLiteral("-i"), sup, QStringLiteral("-map"), QStringLiteral("0"), QStringLiteral("-map"),
+                         QStringLiteral("1"), QStringLiteral("-c"), QStringLiteral("copy"),
+                         QStringLiteral("-metadata:s:s:0"), QStringLiteral("language=eng"), film},
+                        60s);
+    const ProcessResult made = ProcessRunner().run(make);
+    ASSERT_TRUE(made.succeeded()) << made.standardError.toStdString();
+    const std::optional<TrackProbe> probed = readTrackProbe(FfmpegLocator(std::nullopt, QStringLiteral("/usr/bin")), film);
+    ASSERT_TRUE(probed);
+    ASSERT_EQ(tracksOfKind(probed->inventory, QStringLiteral("subtitle")).size(), 1u);
+    ASSERT_EQ(tracksOfKind(probed->inventory, QStringLiteral("subtitle")).front().codec,
+              QStringLiteral("hdmv_pgs_subtitle"));
+
+    TranscodeProfileRow row;
+    row.name = QStringLiteral("Small MP4");
+    row.targetVideoCodec = QStringLiteral("h264");
+    row.videoCodecKey = QStringLiteral("libx264");
+    row.presetKey = QStringLiteral("ultrafast");
+    row.useGpuAcceleration = false;
+    row.outputContainer = QStringLiteral("mp4");
+    ASSERT_TRUE(saveTranscodeProfile(*database, row));
+    TranscodeEnqueueRequest asked = request(TranscodeOutputMode::spawnVersion, QStringLiteral("small"));
+    asked.inputPath = film;
+    asked.profile = profileFromRow(row);
+    auto queue = service(systemEngine());
+    const auto job = added(queue->enqueue(asked));
+    ASSERT_TRUE(job) << job.error().message.toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return hasEnded(*queue, job->jobNumber); }, 60000));
+    const TranscodeJob ended = *jobNumbered(*queue, job->jobNumber);
+    ASSERT_EQ(ended.status, TranscodeStatus::completed) << ended.errorMessage.value_or(QString()).toStdString();
+    EXPECT_FALSE(ended.note) << ended.note->toStdString();
+
+    const QString sidecar = QDir(media).filePath(QStringLiteral("Signs.eng.mks"));
+    const std::optional<TrackProbe> saved = readTrackProbe(FfmpegLocator(std::nullopt, QStringLiteral("/usr/bin")), sidecar);
+    ASSERT_TRUE(saved) << "no readable sidecar beside the new version";
+    ASSERT_EQ(saved->inventory.size(), 1u);
+    EXPECT_EQ(saved->inventory.front().codec, QStringLiteral("hdmv_pgs_subtitle"));
+    const std::optional<TrackRecordEntry> extracted = entryOfType(QStringLiteral("transcode-extract-subtitle"), sidecar);
+    ASSERT_TRUE(extracted);
+    EXPECT_EQ(extracted->sourcePath, film);
+    EXPECT_EQ(extracted->source, QStringLiteral("Transcode"));
+
+    const TrackRecordUndoResult undone = undo({extracted->id});
+    EXPECT_TRUE(undone.messages.isEmpty()) << undone.messages.join(u'\n').toStdString();
+    EXPECT_FALSE(QFileInfo::exists(sidecar));
+    EXPECT_EQ(filesHolding(hashOf(film)), QStringList{QStringLiteral("Signs.mkv")});
 }
 
 }  // namespace

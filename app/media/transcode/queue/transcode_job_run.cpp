@@ -1,5 +1,6 @@
 #include "app/media/transcode/queue/transcode_job_run.h"
 
+#include "app/core/path_helpers.h"
 #include "app/core/process_runner.h"
 #include "app/db/tables/transcode_queue_items.h"
 #include "app/library/integrity/integrity_check.h"
@@ -8,6 +9,7 @@
 #include "app/media/transcode/originals/original_swap.h"
 #include "app/media/transcode/originals/transcode_follow_ups.h"
 #include "app/media/transcode/queue/converted_output_placement.h"
+#include "app/media/transcode/queue/picture_subtitle_sidecars.h"
 #include "app/media/transcode/queue/transcode_run_inputs.h"
 #include "app/media/transcode/surgery/picture_subtitles.h"
 #include "app/media/transcode/surgery/surgery_args.h"
@@ -66,13 +68,52 @@ private:
                             const std::optional<TrackSurgeryPlan>& plan);
     bool placeOutput(const TranscodeProfile& profile);
     void recordPartialOutput();
+    bool keepPictureSubtitles(const TranscodeProfile& profile, const std::optional<TrackInventory>& inventory);
 
     TranscodeJob job_;
     const TranscodeRunEnvironment& env_;
     std::stop_token stop_;
     QString original_;  // the input in its on-disk letter case
     QString workPath_;
+    QStringList sidecars_;  // picture subtitles saved beside the output
 };
+
+// Picture subtitles an MP4 cannot hold are saved beside the output first. A
+// replace that could not save them all is refused before anything runs (the
+// saved ones go to the trash); a new version carries a note instead.
+bool JobRun::keepPictureSubtitles(const TranscodeProfile& profile, const std::optional<TrackInventory>& inventory) {
+    const int lost = static_cast<int>(pictureSubtitlesMp4CannotHold(profile, inventory).size());
+    if (lost == 0) return true;
+    if (!QDir().mkpath(QFileInfo(job_.outputPath).absolutePath())) {
+        fail(QStringLiteral("Could not create the folder for the converted file."));
+        return false;
+    }
+    sidecars_ = savePictureSubtitlesBeside({*env_.database, *env_.engine, original_, job_.outputPath,
+                                            jobSourceLabel(job_), stop_},
+                                           profile, inventory);
+    const std::optional<QString> clause = unsavedPictureSubtitlesText(lost, static_cast<int>(sidecars_.size()));
+    if (!clause) return true;
+    if (job_.outputMode != TranscodeOutputMode::replaceOriginal) {
+        job_.note = clause->at(0).toUpper() + clause->mid(1) + QStringLiteral(". The original still has them.");
+        return true;
+    }
+    fail(QStringLiteral("Kept your original: %1, and MP4 cannot hold them, so converting would lose them. Nothing "
+                        "was changed. Convert this file to MKV instead, which keeps them.")
+             .arg(*clause));
+    qWarning().noquote()
+        << QStringLiteral("TranscodeQueueService: refused replace-original for %1 — %2").arg(job_.inputPath, *clause);
+    for (const QString& sidecar : std::as_const(sidecars_)) {
+        TrashMoveOptions options;
+        options.source = jobSourceLabel(job_);
+        const auto trashed = moveToTrash(*env_.database, sidecar, options);
+        if (!trashed) {
+            qWarning().noquote() << QStringLiteral("TranscodeQueueService: sidecar %1 stays — %2")
+                                        .arg(sidecar, trashed.error().text());
+        }
+    }
+    sidecars_.clear();
+    return false;
+}
 
 bool JobRun::locateInput() {
     if (!QFileInfo::exists(job_.inputPath)) {
@@ -252,7 +293,8 @@ bool JobRun::outputPassesChecks(const TranscodeProfile& profile, const std::opti
         return false;
     }
     if (!converted) return true;
-    if (const std::optional<QString> clause = missingTracksText(source->inventory, converted->inventory, profile, 0)) {
+    if (const std::optional<QString> clause =
+            missingTracksText(source->inventory, converted->inventory, profile, static_cast<int>(sidecars_.size()))) {
         refuseReplace(QStringLiteral("Kept your original: the converted file is missing %1. Nothing was replaced. The "
                                      "converted file is still on disk if you want to look at it.")
                           .arg(*clause),
@@ -377,9 +419,10 @@ TranscodeJob JobRun::run() {
             return job_;
         }
     }
-    if (!claimWorkFile()) return job_;
     const std::optional<TrackInventory> inventory =
         source ? std::optional<TrackInventory>(source->inventory) : std::nullopt;
+    if (!plan && !keepPictureSubtitles(*profile, inventory)) return job_;
+    if (!claimWorkFile()) return job_;
     if (!encode(*profile, inventory, plan)) {
         recordPartialOutput();
         return job_;
