@@ -198,8 +198,6 @@ TEST(TracksTabModel, PickersOfferTheMostUsedLanguagesNotYetKept) {
     EXPECT_EQ(offeredTrackLanguages(rows, u"audio"_s, {u"fre"_s}), (QStringList{u"ger"_s, u"ita"_s, u"eng"_s}));
     EXPECT_EQ(offeredTrackLanguages(rows, u"subtitle"_s, {}), (QStringList{u"spa"_s, u"eng"_s}));
     EXPECT_EQ(offeredTrackLanguages(rows, u"subtitle"_s, {u"eng"_s, u"xyz"_s}), QStringList{u"spa"_s});
-    EXPECT_EQ(languageChoiceText(u"eng"_s), u"English (eng)"_s);
-    EXPECT_EQ(languageChoiceText(u"xyz"_s), u"XYZ"_s);
 }
 
 TEST(TracksTabModel, LabelsNameTracksJobsAndTheQueuedNotice) {

@@ -107,24 +107,34 @@ TEST_F(TracksTabTest, FirstVisitRulesListTheFilesThatLoseAnotherLanguage) {
     EXPECT_EQ(list->model()->index(2, 0, first).data().toString(), u"♪ A2 AAC · French   drop"_s);
 
     // Keeping French too turns a.mkv into a file with nothing to remove.
-    auto* offer = named<QWidget>("keep-audio-picker")->findChild<QComboBox*>(u"track-language-offer"_s);
+    auto* picker = named<QWidget>("keep-audio-picker");
+    auto* offer = picker->findChild<QComboBox*>(u"language-add"_s);
     ASSERT_NE(offer, nullptr);
     const int french = offer->findData(u"fre"_s);
     ASSERT_GE(french, 0);
+    EXPECT_EQ(offer->itemText(french), u"French (fre)"_s);
     offer->setCurrentIndex(french);
     Q_EMIT offer->activated(french);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tab->shownPaths().size() == 2; }, 5000));
     EXPECT_EQ(tab->shownPaths(), (QStringList{u"/library/Films/b.mkv"_s, u"/library/Films/c.mkv"_s}));
 
     // Removing every audio language refuses every file and says why.
-    for (int i = 0; i < 2; ++i) {
-        auto* remove = named<QWidget>("keep-audio-picker")->findChild<QToolButton*>(u"stop-keeping"_s);
-        ASSERT_NE(remove, nullptr);
+    for (const QString& code : {u"eng"_s, u"fre"_s}) {
+        QToolButton* remove = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            remove = named<QWidget>("keep-audio-picker")->findChild<QToolButton*>(u"language-remove-"_s + code);
+            return remove != nullptr;
+        }, 5000));
+        EXPECT_EQ(remove->toolTip(), u"Stop keeping "_s + (code == u"eng"_s ? u"English"_s : u"French"_s));
         remove->click();
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            return !named<QWidget>("keep-audio-picker")->findChild<QWidget*>(u"language-chip-"_s + code);
+        }, 5000));
     }
+    EXPECT_EQ(summary()->text(), u"0 of 4 files have tracks to remove"_s);
     QStringList texts;
     for (const QLabel* label : named<QWidget>("keep-audio-picker")->findChildren<QLabel*>()) texts << label->text();
     EXPECT_TRUE(texts.contains(u"No languages kept: every audio track would be dropped."_s)) << texts.join(u'|').toStdString();
-    EXPECT_EQ(summary()->text(), u"0 of 4 files have tracks to remove"_s);
 }
 
 TEST_F(TracksTabTest, QueueingNamesTheFileTheQueueRefusedAndQueuesTheOthers) {

@@ -246,12 +246,6 @@ QStringList offeredTrackLanguages(const std::vector<TrackSurgeryCandidate>& rows
     return codes;
 }
 
-QString languageChoiceText(const QString& code) {
-    const QString name = languageName(code);
-    if (name == code.toUpper()) return name;
-    return QStringLiteral("%1 (%2)").arg(name, code);
-}
-
 QString trackLabel(const MediaTrack& track, int ordinal) {
     QString head = (track.kind == QLatin1String("audio") ? QStringLiteral("A") : QStringLiteral("S")) +
                    QString::number(ordinal);

@@ -86,8 +86,6 @@ std::optional<QString> lowSavingNote(const std::vector<TrackSurgeryCandidate>& r
 // first, ties by English name; those already in the list left out.
 QStringList offeredTrackLanguages(const std::vector<TrackSurgeryCandidate>& rows, const QString& kind,
                                   const QStringList& kept);
-// "English (eng)", or "ENG" when the code has no name.
-QString languageChoiceText(const QString& code);
 
 // "A1 EAC3 5.1 · English · Director's commentary · default": the track's
 // kind letter and its ordinal among the tracks of its kind (from 1), its

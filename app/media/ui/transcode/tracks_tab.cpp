@@ -1,6 +1,6 @@
 #include "app/media/ui/transcode/tracks_tab.h"
 
-#include "app/media/ui/transcode/track_language_picker.h"
+#include "app/library/ui/language_picker.h"
 #include "app/rename/ui/cleanup/delete_credential.h"
 #include "app/ui_kit/basic_controls.h"
 #include "app/ui_kit/feature_views.h"
@@ -86,23 +86,25 @@ QWidget* TracksTab::makeRules(QWidget* parent) {
     auto* rules = new QWidget(parent);
     auto* column = new QVBoxLayout(rules);
     column->setContentsMargins(0, 0, 0, 0);
-    audioPicker_ = new TrackLanguagePicker(
-        QStringLiteral("Keep audio in"), QStringLiteral("audio"),
+    audioPicker_ = new LanguagePicker(
+        QStringLiteral("Keep audio in"),
         QStringLiteral("The first language becomes the default track. Audio in other languages is dropped."),
+        QStringLiteral("audio"), rules_.audioLanguages, {},
         [this](const QStringList& kept) {
             rules_.audioLanguages = kept;
             rulesChanged();
         },
         rules);
     audioPicker_->setObjectName(QStringLiteral("keep-audio-picker"));
-    subtitlePicker_ = new TrackLanguagePicker(QStringLiteral("Keep subtitles in"), QStringLiteral("subtitle"),
-                                              QStringLiteral("Subtitles in other languages are dropped, unless they "
-                                                             "are forced and the rule below keeps them."),
-                                              [this](const QStringList& kept) {
-                                                  rules_.subtitleLanguages = kept;
-                                                  rulesChanged();
-                                              },
-                                              rules);
+    subtitlePicker_ = new LanguagePicker(QStringLiteral("Keep subtitles in"),
+                                         QStringLiteral("Subtitles in other languages are dropped, unless they are "
+                                                        "forced and the rule below keeps them."),
+                                         QStringLiteral("subtitle"), rules_.subtitleLanguages, {},
+                                         [this](const QStringList& kept) {
+                                             rules_.subtitleLanguages = kept;
+                                             rulesChanged();
+                                         },
+                                         rules);
     subtitlePicker_->setObjectName(QStringLiteral("keep-subtitles-picker"));
     column->addWidget(audioPicker_);
     column->addWidget(subtitlePicker_);
@@ -273,10 +275,8 @@ void TracksTab::dropUnselectable() {
 }
 
 void TracksTab::repaint() {
-    audioPicker_->showLanguages(rules_.audioLanguages,
-                                offeredTrackLanguages(rows_, QStringLiteral("audio"), rules_.audioLanguages));
-    subtitlePicker_->showLanguages(rules_.subtitleLanguages, offeredTrackLanguages(rows_, QStringLiteral("subtitle"),
-                                                                                   rules_.subtitleLanguages));
+    audioPicker_->setOffered(offeredTrackLanguages(rows_, QStringLiteral("audio"), rules_.audioLanguages));
+    subtitlePicker_->setOffered(offeredTrackLanguages(rows_, QStringLiteral("subtitle"), rules_.subtitleLanguages));
     probeButton_->setEnabled(!probing_);
     probeButton_->setText(probing_ ? QStringLiteral("Probing files…") : QStringLiteral("Probe the library now"));
     if (loading_ || !loaded_) {

@@ -25,7 +25,7 @@ class QTreeView;
 namespace vlx {
 
 class ProgressRing;
-class TrackLanguagePicker;
+class LanguagePicker;
 
 // What the Tracks tab works with; it keeps none of it.
 struct TracksTabServices {
@@ -92,8 +92,8 @@ private:
     bool probing_ = false;
     bool filling_ = false;
 
-    TrackLanguagePicker* audioPicker_ = nullptr;
-    TrackLanguagePicker* subtitlePicker_ = nullptr;
+    LanguagePicker* audioPicker_ = nullptr;
+    LanguagePicker* subtitlePicker_ = nullptr;
     QStackedWidget* body_ = nullptr;
     ProgressRing* ring_ = nullptr;
     QPushButton* probeButton_ = nullptr;

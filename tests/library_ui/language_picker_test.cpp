@@ -1,4 +1,4 @@
-#include "app/subtitles/ui/language_picker.h"
+#include "app/library/ui/language_picker.h"
 
 #include <QComboBox>
 #include <QLabel>

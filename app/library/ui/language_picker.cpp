@@ -1,6 +1,6 @@
-#include "app/subtitles/ui/language_picker.h"
+#include "app/library/ui/language_picker.h"
 
-#include "app/subtitles/files/language_picker_choices.h"
+#include "app/library/chosen_names/language_picker_choices.h"
 #include "app/ui_kit/basic_controls.h"
 #include "app/ui_kit/kit_style.h"
 #include "app/ui_kit/ui_scope.h"
@@ -47,6 +47,12 @@ void LanguagePicker::setChosen(const QStringList& chosen) {
     rebuild();
 }
 
+void LanguagePicker::setOffered(const QStringList& offered) {
+    if (offered == offered_) return;
+    offered_ = offered;
+    rebuild();
+}
+
 void LanguagePicker::hand(const QStringList& changed) {
     // Later: the chip whose button asked is rebuilt away.
     QMetaObject::invokeMethod(
@@ -70,22 +76,22 @@ void LanguagePicker::rebuild() {
         auto* row = new QHBoxLayout(chip);
         row->setContentsMargins(6, 2, 2, 2);
         QString label = chosenLanguageLabel(code);
-        if (i == 0) label += QStringLiteral(" · first choice");
-        QLabel* name = toneLabel(label, 12, TextTone::Primary);
+        if (i == 0) label += QStringLiteral(" · default");
+        QLabel* name = toneLabel(label, 12, i == 0 ? TextTone::Accent : TextTone::Primary);
         name->setWordWrap(false);
         row->addWidget(name);
         if (i > 0) {
             auto* first = new QToolButton;
             first->setObjectName(QStringLiteral("language-first-") + code);
             first->setText(QStringLiteral("↑"));
-            first->setToolTip(QStringLiteral("Make it the first choice"));
+            first->setToolTip(QStringLiteral("Make this the first choice"));
             connect(first, &QToolButton::clicked, this, [this, code] { hand(moveLanguageToFront(chosen_, code)); });
             row->addWidget(first);
         }
         auto* remove = new QToolButton;
         remove->setObjectName(QStringLiteral("language-remove-") + code);
         remove->setText(QStringLiteral("×"));
-        remove->setToolTip(QStringLiteral("Remove"));
+        remove->setToolTip(u"Stop keeping " + chosenLanguageLabel(code));
         connect(remove, &QToolButton::clicked, this, [this, code] { hand(removeLanguage(chosen_, code)); });
         row->addWidget(remove);
         chips_->addWidget(chip);

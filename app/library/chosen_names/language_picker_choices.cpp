@@ -1,4 +1,4 @@
-#include "app/subtitles/files/language_picker_choices.h"
+#include "app/library/chosen_names/language_picker_choices.h"
 
 #include "app/library/chosen_names/name_choices.h"
 

@@ -13,8 +13,8 @@ namespace vlx {
 
 class WrappingRowLayout;
 
-// An ordered choice of languages: a chip per chosen code (the first marked as
-// the first choice; the others can move to the front; each can go), a
+// An ordered choice of languages: a chip per chosen code (the first accented
+// and marked "default"; the others can move to the front; each can go), a
 // drop-down of the offered codes not chosen yet, and a help line that warns
 // when nothing is chosen. Every change hands the whole new list to `changed`;
 // the picker shows what `setChosen` last gave it.
@@ -25,6 +25,8 @@ public:
                    QStringList offered, std::function<void(const QStringList&)> changed, QWidget* parent = nullptr);
 
     void setChosen(const QStringList& chosen);
+    // The codes the drop-down may offer (those not chosen); the list keeps its choice.
+    void setOffered(const QStringList& offered);
     const QStringList& chosen() const { return chosen_; }
     QComboBox* addBox() const { return add_; }
     QLabel* helpLine() const { return help_; }
