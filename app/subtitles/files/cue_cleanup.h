@@ -71,6 +71,8 @@ struct CueTimingOptions {
     double charactersPerSecond = 14.0;
     qint64 gapMs = 80;
     bool extendToNextCue = true;
+
+    friend bool operator==(const CueTimingOptions&, const CueTimingOptions&) = default;
 };
 
 // The new end of a cue, in ms: long enough for its text, never past the next

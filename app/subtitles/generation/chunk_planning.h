@@ -1,0 +1,68 @@
+#pragma once
+
+#include "app/subtitles/generation/subtitle_gen_settings.h"
+
+#include <QString>
+
+#include <chrono>
+#include <stop_token>
+#include <vector>
+
+namespace vlx {
+
+class FfmpegLocator;
+
+// Times are whole milliseconds from the start of the file.
+struct SilenceSpan {
+    qint64 startMs = 0;
+    qint64 endMs = 0;
+    friend bool operator==(const SilenceSpan&, const SilenceSpan&) = default;
+};
+
+// One piece of audio handed to the speech engine at once.
+struct SubChunk {
+    qint64 startMs = 0;
+    qint64 endMs = 0;
+    friend bool operator==(const SubChunk&, const SubChunk&) = default;
+};
+
+// The unit a job resumes by: its planned span, where its audio begins (a
+// little before its start, except for the first) and its sub chunks, which
+// cover the audio without gaps.
+struct SuperChunk {
+    int index = 0;
+    qint64 startMs = 0;
+    qint64 endMs = 0;
+    qint64 audioStartMs = 0;
+    std::vector<SubChunk> subChunks;
+    friend bool operator==(const SuperChunk&, const SuperChunk&) = default;
+};
+
+// Super chunks covering 0 to the file's length, each starting where the one
+// before ended. The same inputs always give the same plan: a resumed job
+// matches its stored chunks to it by index.
+struct ChunkPlan {
+    qint64 totalMs = 0;
+    std::vector<SuperChunk> superChunks;
+    friend bool operator==(const ChunkPlan&, const ChunkPlan&) = default;
+};
+
+// FFmpeg's silence detector (−35 dB, at least 0.3 s) over the whole file, as a
+// tracked child stopped by `stop` or after `limit`. Never fails: no FFmpeg, a
+// stop, the limit or any error give no silences. Blocking.
+std::vector<SilenceSpan> detectSilences(const FfmpegLocator& locator, const QString& videoPath,
+                                        std::stop_token stop = {},
+                                        std::chrono::seconds limit = std::chrono::seconds(600));
+
+// The spans of the detector's "silence_start: …" and "silence_end: …" lines,
+// each start paired with the first end not before it.
+std::vector<SilenceSpan> parseSilenceLog(const QString& log);
+
+// Cuts the file into super chunks of about the target length, each cut moved
+// to the middle of the nearest usable silence within the slack.
+ChunkPlan planChunks(const ChunkPlanOptions& options, const std::vector<SilenceSpan>& silences, qint64 totalMs);
+
+// The super chunk from `startMs` to `endMs` with its sub chunks.
+SuperChunk makeSuperChunk(qint64 endMs, int index, const ChunkPlanOptions& options, qint64 startMs);
+
+}  // namespace vlx

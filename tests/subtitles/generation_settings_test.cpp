@@ -1,0 +1,115 @@
+// The generation settings document stored with each job: what it writes, how
+// tolerantly it reads, the pace presets and when a stored job fits a request.
+#include "app/core/json.h"
+#include "app/db/tables/subtitle_gen_jobs_chunks.h"
+#include "app/subtitles/generation/subtitle_gen_settings.h"
+
+#include <gtest/gtest.h>
+
+namespace vlx {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+Json genDocument(Json changes) {
+    Json document{{"schema", "vlx-subtitle-gen-settings"}, {"version", 2}, {"model_profile_id", "en-small"}};
+    for (auto& [key, value] : changes.items()) document[key] = value;
+    return document;
+}
+
+TEST(GenerationSettings, AWrittenDocumentReadsBackAsItWasInItsKeyOrder) {
+    SubtitleGenSettings settings;
+    settings.modelProfileId = u"en-small"_s;
+    settings.transcribe.language = u"fr"_s;
+    settings.transcribe.threads = 3;
+    settings.transcribe.temperature = 0.25;
+    settings.transcribe.translate = true;
+    settings.chunkPlan.slackMs = 45000;
+    settings.cueTiming = cueTimingForPace(SubtitlePace::quick, false);
+    const QString text = subtitleGenSettingsText(settings);
+    EXPECT_TRUE(text.startsWith(uR"({"schema":"vlx-subtitle-gen-settings","version":2,"model_profile_id":"en-small",)"
+                                uR"("transcribe_options":{"language":"fr","threads":3,"temperature":0.25,)"_s))
+        << text.toStdString();
+    EXPECT_EQ(parseSubtitleGenSettings(text), settings);
+    EXPECT_FALSE(parseSubtitleGenSettings(u"[1]"_s));
+    EXPECT_FALSE(parseSubtitleGenSettings(u"not json"_s));
+}
+
+TEST(GenerationSettings, TheDocumentIsRefusedWholeOnlyForItsHeadAndModel) {
+    const struct Case {
+        const char* name;
+        Json changes;
+        bool read;
+    } cases[] = {
+        {"version 1", {{"version", 1}}, true},
+        {"version 3", {{"version", 3}}, false},
+        {"version as text", {{"version", "2"}}, false},
+        {"version 2.0", {{"version", 2.0}}, false},
+        {"empty model", {{"model_profile_id", ""}}, false},
+        {"other schema", {{"schema", "vlx-other"}}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(readSubtitleGenSettings(genDocument(c.changes)).has_value(), c.read);
+    }
+}
+
+TEST(GenerationSettings, AMalformedOptionTakesItsOwnDefault) {
+    const auto read = [](Json changes) { return *readSubtitleGenSettings(genDocument(std::move(changes))); };
+    EXPECT_EQ(read({{"transcribe_options", Json::array()}}).transcribe, TranscribeOptions{});
+    const SubtitleGenSettings typed = read({{"transcribe_options", {{"temperature", 1}, {"translate", "true"}, {"language", ""}}}});
+    EXPECT_EQ(typed.transcribe.temperature, 1.0);
+    EXPECT_FALSE(typed.transcribe.translate);
+    EXPECT_EQ(typed.transcribe.language, QString());
+
+    const SubtitleGenSettings plan = read({{"chunk_plan_options", {{"slack_ms", 45000.5}, {"overlap_ms", 1000}}}});
+    EXPECT_EQ(plan.chunkPlan.slackMs, 90000);
+    EXPECT_EQ(plan.chunkPlan.overlapMs, 1000);
+    EXPECT_EQ(plan.chunkPlan.targetSuperChunkMs, 420000);
+
+    const SubtitleGenSettings timing = read({{"cue_timing", {{"min_duration_ms", -5}, {"chars_per_second", 0}}}});
+    EXPECT_EQ(timing.cueTiming.minimumMs, 1500);
+    EXPECT_EQ(timing.cueTiming.charactersPerSecond, 0.0);
+    EXPECT_EQ(read({}).cueTiming, cueTimingForPace(SubtitlePace::standard, true));
+    EXPECT_FALSE(read({{"force_regenerate", 1}}).forceRegenerate);
+}
+
+TEST(GenerationSettings, PacesSetTheCueTimingAndHoldingFollowsTheChoice) {
+    const CueTimingOptions relaxed = cueTimingForPace(SubtitlePace::relaxed, false);
+    EXPECT_EQ(relaxed.minimumMs, 2000);
+    EXPECT_EQ(relaxed.maximumMs, 6000);
+    EXPECT_EQ(relaxed.charactersPerSecond, 11.0);
+    EXPECT_EQ(relaxed.gapMs, 80);
+    EXPECT_FALSE(relaxed.extendToNextCue);
+    EXPECT_EQ(cueTimingForPace(SubtitlePace::quick, true).minimumMs, 1000);
+    EXPECT_EQ(cueTimingForPace(SubtitlePace::quick, true).charactersPerSecond, 18.0);
+}
+
+TEST(GenerationSettings, AStoredJobFitsARequestForTheSameLanguageAndTranslation) {
+    const auto jobWith = [](std::optional<QString> language, bool translate) {
+        SubtitleGenSettings settings;
+        settings.modelProfileId = u"en-small"_s;
+        settings.transcribe.language = std::move(language);
+        settings.transcribe.translate = translate;
+        SubtitleGenJob job;
+        job.settingsJson = subtitleGenSettingsText(settings);
+        return job;
+    };
+    const auto asking = [](const QString& code, bool translate) {
+        SubtitleGenRequest request;
+        request.languageCode = code;
+        request.translate = translate;
+        return request;
+    };
+    EXPECT_FALSE(settingsMatchRequest(jobWith(u"fr"_s, false), asking(u"auto"_s, false)));
+    EXPECT_TRUE(settingsMatchRequest(jobWith(u"fr"_s, false), asking(u"fr"_s, false)));
+    EXPECT_TRUE(settingsMatchRequest(jobWith(std::nullopt, false), asking(QString(), false)));
+    EXPECT_TRUE(settingsMatchRequest(jobWith(QString(), false), asking(u"auto"_s, false)));
+    EXPECT_FALSE(settingsMatchRequest(jobWith(u"fr"_s, true), asking(u"fr"_s, false)));
+    SubtitleGenJob unreadable;
+    unreadable.settingsJson = u"{}"_s;
+    EXPECT_FALSE(settingsMatchRequest(unreadable, asking(QString(), false)));
+}
+
+}  // namespace
+}  // namespace vlx
