@@ -20,8 +20,6 @@ source "$(dirname "${BASH_SOURCE[0]}")/duplicates_steps.sh"
 
 make_duplicate_films
 checksum="$(sha256sum "$copy" | cut -d' ' -f1)"
-# The files in the folder's trash, its records of where they came from aside.
-trashed_files() { find "$media/.vlx-trash" -type f ! -name '*.meta.json' 2>/dev/null; }
 in_trash() { [ ! -e "$copy" ] && [ -f "$film" ] && [ -n "$(trashed_files)" ]; }
 restored() {
   [ -f "$copy" ] && [ "$(sha256sum "$copy" | cut -d' ' -f1)" = "$checksum" ] &&

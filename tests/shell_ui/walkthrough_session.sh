@@ -247,7 +247,8 @@ make_preserved_original() {
   head -c 65536 /dev/urandom >"$original"
 }
 # The files in the media folder's trash; whether the original went there.
-trashed_files() { find "$media/.vlx-trash" -type f ! -name '*.meta.json' 2>/dev/null; }
+# The trash's own notes, and the temporaries they are written through, are not trashed files.
+trashed_files() { find "$media/.vlx-trash" -type f ! -name '*.meta.json' ! -name '.*.tmp' 2>/dev/null; }
 in_trash() { [ -n "$(trashed_files)" ] && [ ! -e "$original" ]; }
 
 # On the Cleanup page: "Scan now" on the "Preserved originals" tab registers
