@@ -227,7 +227,9 @@ TEST_F(TranscodeFollowUpsTest, ABurstOfFinishedFilmsGivesOneRescanAfterTheLast) 
         sinceLast.start();
     }
     ASSERT_TRUE(QTest::qWaitFor([&] { return rescans.load() > 0; }, 5000));
-    EXPECT_GE(sinceLast.elapsed(), 200);
+    // Counted from the last finish (the first was 200 ms before it); a
+    // coarse timer may fire up to 5 % early.
+    EXPECT_GE(sinceLast.elapsed(), 190);
     QTest::qWait(400);
     EXPECT_EQ(rescans.load(), 1);
 }

@@ -612,9 +612,16 @@ TEST_F(TranscodeQueueServiceTest, RemovingARestoredReplaceJobTrashesItsInProgres
     for (const TranscodeJob& job : queue->snapshot()) numbers << job.jobNumber;
     ASSERT_EQ(queue->removeJobs(numbers), 2);
     EXPECT_TRUE(queue->snapshot().empty());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !QFileInfo::exists(inProgress); }, 10000));
+    // The file leaves first; its trash note follows it.
+    const auto trashedNow = [&] { return mediaFiles().filter(QStringLiteral(".vlx-trash/")); };
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return !QFileInfo::exists(inProgress) &&
+                   trashedNow().filter(QStringLiteral("clip_transcoding (2).mkv")).size() >= 2;
+        },
+        10000));
     EXPECT_TRUE(QFileInfo::exists(versionFile));
-    const QStringList trashed = mediaFiles().filter(QStringLiteral(".vlx-trash/"));
+    const QStringList trashed = trashedNow();
     EXPECT_EQ(trashed.filter(QStringLiteral("clip_transcoding (2).mkv")).size(), 2) << trashed.join(u',').toStdString();
     // Stored as cancelled: a later start restores neither.
     EXPECT_TRUE(QTest::qWaitFor(
