@@ -47,6 +47,10 @@ std::optional<BinariesManifest> ToolBinariesService::fetchManifest() const {
         qInfo().noquote() << "[BinaryUpdate] online mode is off — the tools manifest is not fetched";
         return std::nullopt;
     }
+    if (config_.feed.publicKey.isEmpty()) {
+        qInfo().noquote() << "[BinaryUpdate] no release key in this build — the tools manifest is not fetched";
+        return std::nullopt;
+    }
     return fetchVerifiedManifest(http_, config_.feed);
 }
 

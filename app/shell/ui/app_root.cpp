@@ -9,6 +9,7 @@
 #include "app/media/transcode/transcode_provider.h"
 #include "app/rename/ui/yard/details/item_details_tabs.h"
 #include "app/shell/app_controller.h"
+#include "app/safety/safety_provider.h"
 #include "app/shell/app_providers.h"
 #include "app/shell/library_root_intake.h"
 #include "app/shell/ui/running_work_dialog.h"
@@ -93,6 +94,7 @@ void AppRoot::startServices() {
     providers_.rename().registerOriginalsFoldersOnce();
     providers_.library().scheduleDelayedStartWork();
     if constexpr (kAutomaticRootWatching) providers_.library().libraryRootWatcher();
+    providers_.safety().startReleaseChecks();
     // Folders chosen at first-run setup by a build that could not add them yet.
     providers_.core().runInBackground(
         [this](std::stop_token) { LibraryServiceRootIntake(providers_).adoptPendingRoots(); });
