@@ -5,7 +5,7 @@
 #include "app/core/error_journal.h"
 #include "app/core/settings_store.h"
 #include "app/core/ui_stall_watchdog.h"
-#include "tests/safety/release_fixture.h"
+#include "tests/support/release_fixture/release_fixture.h"
 #include "tests/support/fixtures.h"
 
 #include <QTemporaryDir>

@@ -3,7 +3,7 @@
 #include "app/safety/updates/release_signature.h"
 #include "app/safety/updates/version_order.h"
 #include "app/safety/tools/tool_manifest.h"
-#include "tests/safety/release_fixture.h"
+#include "tests/support/release_fixture/release_fixture.h"
 #include "tests/support/fixtures.h"
 
 #include <gtest/gtest.h>

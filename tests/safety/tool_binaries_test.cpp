@@ -4,7 +4,7 @@
 #include "app/safety/tools/tool_binaries_service.h"
 #include "app/safety/tools/tool_install.h"
 #include "app/core/settings_store.h"
-#include "tests/safety/release_fixture.h"
+#include "tests/support/release_fixture/release_fixture.h"
 #include "tests/support/fixtures.h"
 
 #include <QDir>

@@ -2,7 +2,7 @@
 // signed with a key made for the test, real downloads into a private folder.
 #include "app/safety/updates/update_service.h"
 #include "app/core/settings_store.h"
-#include "tests/safety/release_fixture.h"
+#include "tests/support/release_fixture/release_fixture.h"
 #include "tests/support/fixtures.h"
 
 #include <QFileInfo>

@@ -247,6 +247,11 @@ void UpdateService::requestUpdateCheck(bool userInitiated) {
 void UpdateService::finishCheck(const CheckOutcome& outcome) {
     watchdog_.stop();
     if (outcome.error) qWarning().noquote() << sentence(u"error — " + *outcome.error);
+    if (outcome.status == UpdateStatus::readyToInstall) {
+        qInfo().noquote() << sentence(u"version " + outcome.version.value_or(QString()) +
+                                      u" downloaded and verified, ready to install");
+    }
+    if (outcome.status == UpdateStatus::upToDate) qInfo().noquote() << sentence(QStringLiteral("up to date"));
     setState({outcome.status, outcome.version ? outcome.version : state_.version, outcome.error, outcome.packagePath});
 }
 

@@ -1,4 +1,4 @@
-#include "tests/safety/release_fixture.h"
+#include "tests/support/release_fixture/release_fixture.h"
 
 #include <QCryptographicHash>
 
