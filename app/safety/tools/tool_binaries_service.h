@@ -81,6 +81,10 @@ public:
     int installFfmpegTools();
     bool ffmpegInstallBusy() const { return ffmpegBusy_.load(); }
 
+    // Whether a signed manifest can be taken at all (this build has a
+    // release key); without one nothing is ever fetched.
+    bool canFetchSignedTools() const { return !config_.feed.publicKey.isEmpty(); }
+
     std::optional<QString> installFolderOf(const QString& key) const;
     QString recordFolder() const;
 
