@@ -381,6 +381,8 @@ Result<void> AppController::applyFirstRunChoices(const FirstRunChoices& c) {
     setTrashRetentionDays(settings_, c.trashRetentionDays);
     settings_.apply(SettingsChanges()
                         .setString(QStringLiteral("installation_context"), c.installationContext)
+                        .setString(QStringLiteral("update_channel"),
+                                   c.updateChannel == u"beta" ? QStringLiteral("beta") : QStringLiteral("stable"))
                         .setBool(QStringLiteral("onboarding_completed"), true));
     if (auto ok = saved(); !ok) return ok;
     Q_EMIT changed();

@@ -67,6 +67,7 @@ struct FirstRunChoices {
     QString installationContext;  // "single_machine", "multi_machine_sync", ...
     bool trashEnabled = true;
     int trashRetentionDays = 30;
+    QString updateChannel = QStringLiteral("stable");  // "stable" or "beta"
 };
 
 // What the settings set going in parts of the program that own the work.

@@ -180,7 +180,7 @@ TEST_F(AppControllerTest, FirstRunChoicesFinishOnboarding) {
     EXPECT_EQ(settings->getString(QStringLiteral("installation_context")), QStringLiteral("single_machine"));
 }
 
-TEST_F(AppControllerTest, FirstRunPrivacyChoicesReachTheRunningTelemetryService) {
+TEST_F(AppControllerTest, FirstRunPrivacyAndUpdateChoicesAreStoredAndReachTheRunningService) {
     vlx::TelemetryService running(*settings);
     running.initialize();
     ASSERT_FALSE(running.crashReporting());
@@ -192,7 +192,9 @@ TEST_F(AppControllerTest, FirstRunPrivacyChoicesReachTheRunningTelemetryService)
     vlx::FirstRunChoices choices;
     choices.crashReporting = true;
     choices.telemetry = true;
+    choices.updateChannel = QStringLiteral("beta");
     ASSERT_TRUE(c.applyFirstRunChoices(choices));
+    EXPECT_EQ(settings->getString(QStringLiteral("update_channel")), QStringLiteral("beta"));
     EXPECT_TRUE(running.crashReporting());
     EXPECT_TRUE(running.telemetry());
     EXPECT_EQ(settings->getBool(QStringLiteral("crash_reporting_opt_in")), true);
