@@ -5,6 +5,7 @@
 #include "app/platform/system_error_text.h"
 #include "app/safety/updates/appcast.h"
 #include "app/safety/updates/release_signature.h"
+#include "app/safety/updates/version_order.h"
 #include "app/safety/tools/tool_manifest.h"
 
 #include <QDebug>
