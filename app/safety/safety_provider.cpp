@@ -76,6 +76,7 @@ updates::UpdateService& SafetyProvider::updates() {
         config.settings = &core_.settings();
         config.onlineModeOn = [this] { return readUseOnlineMode(core_.settings()); };
         config.runner = [this](std::function<void(std::stop_token)> work) { core_.runInBackground(std::move(work)); };
+        config.stop = core_.backgroundStopToken();
         return std::make_unique<updates::UpdateService>(config);
     });
 }
@@ -88,6 +89,7 @@ tools::ToolBinariesService& SafetyProvider::toolBinaries() {
         config.feed = tools::ToolFeed{trust.downloadHost, trust.publicKey, trust.hostTrust};
         config.settings = &core_.settings();
         config.onlineModeOn = [this] { return readUseOnlineMode(core_.settings()); };
+        config.stop = core_.backgroundStopToken();
         return std::make_unique<tools::ToolBinariesService>(config);
     });
 }

@@ -30,7 +30,8 @@ bool renameFile(const QString& from, const QString& to) {
 
 }  // namespace
 
-ToolBinariesService::ToolBinariesService(ToolServiceConfig config) : config_(std::move(config)) {}
+ToolBinariesService::ToolBinariesService(ToolServiceConfig config)
+    : config_(std::move(config)), onStop_(config_.stop, std::function<void()>([this] { cancelled_.store(true); })) {}
 
 bool ToolBinariesService::online() const { return !config_.onlineModeOn || config_.onlineModeOn(); }
 
@@ -51,7 +52,7 @@ std::optional<BinariesManifest> ToolBinariesService::fetchManifest() const {
         qInfo().noquote() << "[BinaryUpdate] no release key in this build — the tools manifest is not fetched";
         return std::nullopt;
     }
-    return fetchVerifiedManifest(http_, config_.feed);
+    return fetchVerifiedManifest(http_, config_.feed, &cancelled_);
 }
 
 std::optional<QString> ToolBinariesService::blockedVersion(const QString& key) const {
@@ -82,7 +83,8 @@ bool ToolBinariesService::installEntry(const QString& key, const BundledBinary& 
                                     .arg(key, *folder);
         return false;
     }
-    const auto package = downloadPackage(http_, config_.feed, entry.linuxPackage->url, config_.downloadLimit);
+    const auto package =
+        downloadPackage(http_, config_.feed, entry.linuxPackage->url, config_.downloadLimit, &cancelled_);
     if (!package) {
         qWarning().noquote() << QStringLiteral("[BinaryUpdate] %1 failed: %2").arg(key, package.error());
         return false;

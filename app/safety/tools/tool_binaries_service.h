@@ -12,6 +12,7 @@
 #include <functional>
 #include <mutex>
 #include <optional>
+#include <stop_token>
 
 namespace vlx {
 class SettingsStore;
@@ -30,6 +31,9 @@ struct ToolServiceConfig {
     QList<std::pair<QString, QString>> bundledVersions;
     ExtractionLimits limits;
     qint64 downloadLimit = 1'258'291'200;  // 1,200 MiB
+    // Fires when the program closes: a download under way is abandoned, so
+    // the close never waits for it.
+    std::stop_token stop;
 };
 
 // The outcome of going back (or forward again) to the kept version.
@@ -97,6 +101,8 @@ private:
     SwitchResult rollBackLocked(const QString& key);
 
     ToolServiceConfig config_;
+    std::atomic_bool cancelled_{false};
+    std::stop_callback<std::function<void()>> onStop_;
     HttpClient http_;
     std::mutex work_;
     std::atomic_bool ffmpegBusy_{false};

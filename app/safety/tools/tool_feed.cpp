@@ -5,12 +5,15 @@
 
 #include <QDebug>
 
+#include <atomic>
+
 namespace vlx::tools {
 
 namespace {
 
-HttpRequest getRequest(const ToolFeed& feed, const QUrl& url, qint64 maxBytes) {
+HttpRequest getRequest(const ToolFeed& feed, const QUrl& url, qint64 maxBytes, const std::atomic_bool* cancel) {
     HttpRequest request;
+    request.cancel = cancel;
     request.url = url;
     request.trust = feed.trust;
     request.limits.receive = feed.receiveLimit;
@@ -39,16 +42,17 @@ QUrl onHost(const ToolFeed& feed, const QString& path) {
 
 }  // namespace
 
-std::optional<BinariesManifest> fetchVerifiedManifest(const HttpClient& client, const ToolFeed& feed) {
+std::optional<BinariesManifest> fetchVerifiedManifest(const HttpClient& client, const ToolFeed& feed,
+                                                      const std::atomic_bool* cancel) {
     constexpr qint64 kManifestLimit = 1024 * 1024;
-    const auto manifest = fetchBody(client, getRequest(feed, onHost(feed, QStringLiteral("/binaries-manifest.json")),
-                                                       kManifestLimit));
+    const auto manifest = fetchBody(
+        client, getRequest(feed, onHost(feed, QStringLiteral("/binaries-manifest.json")), kManifestLimit, cancel));
     if (!manifest) {
         qWarning().noquote() << u"[BinaryUpdate] manifest fetch failed: " + manifest.error();
         return std::nullopt;
     }
     const auto signature = fetchBody(
-        client, getRequest(feed, onHost(feed, QStringLiteral("/binaries-manifest.json.sig")), 4096));
+        client, getRequest(feed, onHost(feed, QStringLiteral("/binaries-manifest.json.sig")), 4096, cancel));
     if (!signature) qWarning().noquote() << u"[BinaryUpdate] manifest signature fetch failed: " + signature.error();
     const QString signatureText = signature ? QString::fromUtf8(*signature) : QString();
     if (!updates::verifySignedBytes(*manifest, signatureText, feed.publicKey, QStringLiteral("[BinaryManifestSig] "))) {
@@ -60,10 +64,10 @@ std::optional<BinariesManifest> fetchVerifiedManifest(const HttpClient& client, 
 }
 
 Result<QByteArray> downloadPackage(const HttpClient& client, const ToolFeed& feed, const QString& url,
-                                   qint64 maxBytes) {
+                                   qint64 maxBytes, const std::atomic_bool* cancel) {
     ToolFeed packageFeed = feed;
     packageFeed.receiveLimit = std::chrono::minutes(10);
-    return fetchBody(client, getRequest(packageFeed, QUrl(url), maxBytes));
+    return fetchBody(client, getRequest(packageFeed, QUrl(url), maxBytes, cancel));
 }
 
 }  // namespace vlx::tools

@@ -22,10 +22,12 @@ struct ToolFeed {
 // GETs "/binaries-manifest.json" and its detached ".sig" from the feed's
 // host and parses the manifest only when the signature verifies over the
 // exact bytes received; none (with a log line) otherwise.
-std::optional<BinariesManifest> fetchVerifiedManifest(const HttpClient& client, const ToolFeed& feed);
+// `cancel`, when raised, abandons the exchange.
+std::optional<BinariesManifest> fetchVerifiedManifest(const HttpClient& client, const ToolFeed& feed,
+                                                      const std::atomic_bool* cancel = nullptr);
 
 // A download of one package: at most `maxBytes`, https only, status 200.
 Result<QByteArray> downloadPackage(const HttpClient& client, const ToolFeed& feed, const QString& url,
-                                   qint64 maxBytes);
+                                   qint64 maxBytes, const std::atomic_bool* cancel = nullptr);
 
 }  // namespace vlx::tools

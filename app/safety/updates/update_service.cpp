@@ -102,7 +102,10 @@ Result<QString> privateDownloadFolder(const QString& cacheFolder) {
     return folder;
 }
 
-UpdateService::UpdateService(UpdateServiceConfig config, QObject* parent) : QObject(parent), config_(std::move(config)) {
+UpdateService::UpdateService(UpdateServiceConfig config, QObject* parent)
+    : QObject(parent),
+      config_(std::move(config)),
+      onStop_(config_.stop, std::function<void()>([cancel = cancel_] { cancel->store(true); })) {
     watchdog_.setSingleShot(true);
     daily_.setInterval(std::chrono::hours(24));
     const auto key = decodeUpdatePublicKey(config_.publicKey);

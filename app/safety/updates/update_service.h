@@ -11,6 +11,7 @@
 #include <atomic>
 #include <memory>
 #include <optional>
+#include <stop_token>
 
 namespace vlx {
 class SettingsStore;
@@ -45,6 +46,8 @@ struct UpdateServiceConfig {
     BackgroundRunner runner;
     std::chrono::milliseconds watchdog{40'000};
     qint64 maxPackageBytes = 512LL * 1024 * 1024;
+    // Fires when the program closes: a check under way is abandoned.
+    std::stop_token stop;
 };
 
 inline constexpr auto kUpdateChannelKey = "update_channel";
@@ -93,6 +96,7 @@ private:
     QTimer watchdog_;
     QTimer daily_;
     std::shared_ptr<std::atomic_bool> cancel_ = std::make_shared<std::atomic_bool>(false);
+    std::stop_callback<std::function<void()>> onStop_;
     int checkSerial_ = 0;
 };
 
