@@ -48,22 +48,10 @@ protected:
     // manifest signed with `signer` (the test's key unless told).
     void publish(const QByteArray& version, const QList<test::ZipItem>& items,
                  const QStringList& members = {u"ffmpeg"_s, u"ffprobe"_s}, const test::ReleaseSigningKey* signer = nullptr) {
-        const QByteArray zip = test::makeZip(items);
-        const QString packagePath = u"/packages/ffmpeg-"_s + QString::fromLatin1(version) + u".zip"_s;
-        host.put(packagePath, zip);
-        QByteArray memberList;
-        for (const QString& member : members) memberList += (memberList.isEmpty() ? "\"" : ",\"") + member.toUtf8() + '"';
-        const QByteArray manifest = R"({"schema":"vlx-binaries-manifest","version":1,"binaries":{"ffmpeg":{"version":")" +
-                                    version + R"(","linux":{"url":")" + host.url(packagePath).toUtf8() +
-                                    R"(","sha256":")" + test::sha256Hex(zip).toUpper().toLatin1() +
-                                    R"(","members":[)" + memberList + "]}}}}";
-        host.put(u"/binaries-manifest.json"_s, manifest);
-        host.put(u"/binaries-manifest.json.sig"_s, (signer ? signer : &key)->sign(manifest).toLatin1() + "\n");
+        test::publishFfmpegPackage(host, signer ? *signer : key, version, items, members);
     }
 
-    QList<test::ZipItem> tools(const QByteArray& version) {
-        return {test::zipFile(u"bin/ffmpeg"_s, toolScript(version), 0755), test::zipFile(u"bin/ffprobe"_s, toolScript(version), 0755)};
-    }
+    QList<test::ZipItem> tools(const QByteArray& version) { return test::ffmpegScripts(version); }
 
     QString tool(const QString& name) const { return program.filePath(u"ffmpeg/"_s + name); }
 

@@ -4,6 +4,7 @@
 // back with libarchive.
 #include "app/core/settings_store.h"
 #include "app/safety/ui/support/diagnostics_section.h"
+#include "app/safety/ui/tools/tool_binaries_section.h"
 #include "app/safety/ui/updates/ready_update_prompt.h"
 #include "app/safety/updates/update_service.h"
 #include "app/ui_kit/notices.h"
@@ -11,6 +12,7 @@
 #include "tests/support/fixtures.h"
 #include "tests/support/release_fixture/release_fixture.h"
 
+#include <QLabel>
 #include <QPromise>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -123,6 +125,40 @@ TEST_F(ReleaseScreensTest, TheDiagnosticsFileGoesWhereTheUserChoseWithoutSecrets
     ASSERT_TRUE(test::flushDeferredWork());
     EXPECT_TRUE(collect->isEnabled());
     EXPECT_FALSE(QFile::exists(folder.filePath(u"support.zip"_s)));
+}
+
+TEST_F(ReleaseScreensTest, TheToolsSectionUpdatesAndSwitchesBackToTheKeptVersion) {
+    test::FakeReleaseHost host;
+    test::ReleaseSigningKey key;
+    ASSERT_TRUE(host.start());
+    SettingsStore settings(folder.filePath(u"settings.json"_s));
+    tools::ToolServiceConfig config;
+    config.programFolder = folder.filePath(u"program"_s);
+    config.feed = tools::ToolFeed{QUrl(host.baseUrl()), key.publicKeySpki(), host.trust()};
+    config.settings = &settings;
+    tools::ToolBinariesService service(config);
+    test::publishFfmpegPackage(host, key, "7.0", test::ffmpegScripts("7.0"), {u"ffmpeg"_s, u"ffprobe"_s});
+    ASSERT_TRUE(service.forceInstall(u"ffmpeg"_s));
+    test::publishFfmpegPackage(host, key, "7.1", test::ffmpegScripts("7.1"), {u"ffmpeg"_s, u"ffprobe"_s});
+
+    auto* section = new tools::ToolBinariesSection(service, threads.runner());
+    window->layout()->addWidget(section);
+    const auto button = [&](const QString& text) -> QPushButton* {
+        for (auto* found : section->findChildren<QPushButton*>()) {
+            if (found->text() == text && found->isVisible() && found->isEnabled()) return found;
+        }
+        return nullptr;
+    };
+    const auto outcome = [&] { return section->findChild<QLabel*>(u"tool-binaries-outcome"_s)->text(); };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return button(u"Update now"_s) != nullptr; }, 10'000));
+    button(u"Update now"_s)->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return button(u"Switch to 7.0"_s) != nullptr; }, 20'000));
+    EXPECT_EQ(outcome(), u"Updated FFmpeg. It takes effect at the next start."_s);
+
+    button(u"Switch to 7.0"_s)->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return button(u"Switch to 7.1"_s) != nullptr; }, 20'000));
+    EXPECT_EQ(outcome(), u"Switched FFmpeg to 7.0."_s);
+    EXPECT_EQ(test::readFile(folder.filePath(u"program/ffmpeg/ffmpeg"_s)), "#!/bin/sh\necho ffmpeg 7.0\n");
 }
 
 }  // namespace

@@ -144,4 +144,24 @@ QString sha256Hex(const QByteArray& data) {
     return QString::fromLatin1(QCryptographicHash::hash(data, QCryptographicHash::Sha256).toHex());
 }
 
+QByteArray publishFfmpegPackage(FakeReleaseHost& host, const ReleaseSigningKey& signer, const QByteArray& version,
+                                const QList<ZipItem>& items, const QStringList& members) {
+    const QByteArray zip = makeZip(items);
+    const QString packagePath = QStringLiteral("/packages/ffmpeg-") + QString::fromLatin1(version) + u".zip";
+    host.put(packagePath, zip);
+    QByteArray memberList;
+    for (const QString& member : members) memberList += (memberList.isEmpty() ? "\"" : ",\"") + member.toUtf8() + '"';
+    const QByteArray manifest = R"({"schema":"vlx-binaries-manifest","version":1,"binaries":{"ffmpeg":{"version":")" +
+                                version + R"(","linux":{"url":")" + host.url(packagePath).toUtf8() + R"(","sha256":")" +
+                                sha256Hex(zip).toUpper().toLatin1() + R"(","members":[)" + memberList + "]}}}}";
+    host.put(QStringLiteral("/binaries-manifest.json"), manifest);
+    host.put(QStringLiteral("/binaries-manifest.json.sig"), signer.sign(manifest).toLatin1() + "\n");
+    return manifest;
+}
+
+QList<ZipItem> ffmpegScripts(const QByteArray& version) {
+    const QByteArray script = "#!/bin/sh\necho ffmpeg " + version + "\n";
+    return {zipFile(QStringLiteral("bin/ffmpeg"), script, 0755), zipFile(QStringLiteral("bin/ffprobe"), script, 0755)};
+}
+
 }  // namespace vlx::test

@@ -76,4 +76,11 @@ private:
 
 QString sha256Hex(const QByteArray& data);
 
+// Publishes FFmpeg `version` on `host` as a zip of `items` listing `members`,
+// under a tools manifest signed with `signer`; gives the manifest's bytes.
+QByteArray publishFfmpegPackage(FakeReleaseHost& host, const ReleaseSigningKey& signer, const QByteArray& version,
+                                const QList<ZipItem>& items, const QStringList& members);
+// The two FFmpeg programs as scripts that print "ffmpeg <version>".
+QList<ZipItem> ffmpegScripts(const QByteArray& version);
+
 }  // namespace vlx::test

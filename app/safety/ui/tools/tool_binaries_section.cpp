@@ -57,7 +57,8 @@ void ToolBinariesSection::showRows(const QList<ToolComponentRow>& rows) {
         if (!row.writable) update->setToolTip(QStringLiteral("This copy of Velmora cannot change its own tools."));
         connect(update, &QPushButton::clicked, this, [this] {
             runAction([&service = service_]() -> QString {
-                const QStringList installed = service.checkAndApplyUpdates();
+                QStringList installed;
+                for (const QString& key : service.checkAndApplyUpdates()) installed.append(toolDisplayName(key));
                 return installed.isEmpty() ? QStringLiteral("No newer signed tool version is available.")
                                            : u"Updated " + installed.join(u", ") + u". It takes effect at the next start.";
             });
