@@ -1,6 +1,7 @@
 // The application update engine against an https feed on 127.0.0.1: items
 // signed with a key made for the test, real downloads into a private folder.
 #include "app/safety/updates/update_service.h"
+#include "app/safety/updates/update_texts.h"
 #include "app/core/settings_store.h"
 #include "tests/support/release_fixture/release_fixture.h"
 #include "tests/support/fixtures.h"
@@ -62,8 +63,8 @@ protected:
     }
 
     // Checks and waits for the check's last state.
-    UpdateState check(UpdateService& service) {
-        service.requestUpdateCheck(true);
+    UpdateState check(UpdateService& service, bool userInitiated = true) {
+        service.requestUpdateCheck(userInitiated);
         const bool ended = waitFor([&] {
             const UpdateStatus status = service.state().status;
             return status != UpdateStatus::checking && status != UpdateStatus::downloading;
@@ -146,6 +147,39 @@ TEST_F(UpdateServiceTest, WithoutAReleaseKeyOrOfflineNothingIsAsked) {
     EXPECT_EQ(offline->state().status, UpdateStatus::error);
     ASSERT_TRUE(test::flushDeferredWork());
     EXPECT_EQ(host.requestCount(), 0);
+}
+
+TEST_F(UpdateServiceTest, ASkippedVersionIsOfferedAgainOnlyWhenTheUserAsks) {
+    serveFeed(item(u"1.5.0"_s, "new", u"good"_s));
+    auto service = makeService();
+    const UpdateState ready = check(*service);
+    ASSERT_EQ(ready.status, UpdateStatus::readyToInstall);
+    service->skipOfferedVersion();
+    EXPECT_EQ(service->state().status, UpdateStatus::upToDate);
+    EXPECT_FALSE(QFileInfo::exists(ready.packagePath));
+    EXPECT_EQ(service->readSkippedVersion(), u"1.5.0"_s);
+    EXPECT_EQ(check(*service, false).status, UpdateStatus::upToDate);
+    EXPECT_EQ(check(*service, true).status, UpdateStatus::readyToInstall);
+    EXPECT_EQ(service->readSkippedVersion(), std::nullopt);
+}
+
+TEST(SkipNoticeTest, TellsOfANewerSkippedVersionOnce) {
+    struct Case {
+        std::optional<QString> acknowledged;
+        const char* running;
+        std::optional<QString> skipped;
+        std::optional<QString> told;
+    };
+    for (const Case& item : std::initializer_list<Case>{
+             {std::nullopt, "1.4.2", u"1.4.10"_s, u"1.4.10"_s},
+             {std::nullopt, "2.0.0", u"2.0.0-beta"_s, std::nullopt},
+             {std::nullopt, "1.5.0", u"1.5"_s, std::nullopt},
+             {std::nullopt, "1.5.0", u" 1.5.1 "_s, u"1.5.1"_s},
+             {u" 1.5.1"_s, "1.5.0", u"1.5.1"_s, std::nullopt},
+             {std::nullopt, "1.5.0", std::nullopt, std::nullopt}}) {
+        EXPECT_EQ(decideSkipNotice(item.acknowledged, QString::fromLatin1(item.running), item.skipped), item.told)
+            << item.running;
+    }
 }
 
 TEST_F(UpdateServiceTest, TheChannelIsStoredAndPicksItsFeed) {

@@ -76,13 +76,27 @@ TEST_F(ReleaseScreensTest, AVerifiedUpdateIsAnnouncedOncePerVersion) {
     config.settings = &settings;
     config.runner = threads.runner();
     updates::UpdateService service(config);
-    new updates::ReadyUpdatePrompt(service, window.get());
+    new updates::ReadyUpdatePrompt(service, settings, window.get());
     for (int round = 0; round < 2; ++round) {
         service.requestUpdateCheck(true);
         ASSERT_TRUE(QTest::qWaitFor([&] { return service.state().status == updates::UpdateStatus::readyToInstall; },
                                     20'000));
     }
     EXPECT_EQ(noticeTitles(), QStringList{u"Update 2.0.0 ready to install"_s});
+}
+
+TEST_F(ReleaseScreensTest, ASkippedNewerVersionIsToldOfOnce) {
+    SettingsStore settings(folder.filePath(u"settings.json"_s));
+    settings.setString(u"update_skipped_version"_s, u"2.0.0"_s);
+    updates::UpdateServiceConfig config;
+    config.runningVersion = u"1.0.0"_s;
+    config.settings = &settings;
+    config.runner = threads.runner();
+    updates::UpdateService service(config);
+    new updates::ReadyUpdatePrompt(service, settings, window.get());
+    new updates::ReadyUpdatePrompt(service, settings, window.get());
+    EXPECT_EQ(noticeTitles(), QStringList{u"Version 2.0.0 was skipped"_s});
+    EXPECT_EQ(settings.getString(u"update_skip_notice_acknowledged_version"_s), u"2.0.0"_s);
 }
 
 TEST_F(ReleaseScreensTest, TheDiagnosticsFileGoesWhereTheUserChoseWithoutSecretsOrPaths) {

@@ -177,6 +177,14 @@ void UpdateService::writeSkippedVersion(const QString& version) {
     }
 }
 
+void UpdateService::skipOfferedVersion() {
+    if (!state_.version) return;
+    writeSkippedVersion(*state_.version);
+    if (!state_.packagePath.isEmpty()) QFile::remove(state_.packagePath);
+    qInfo().noquote() << sentence(u"version " + *state_.version + u" skipped");
+    setState({UpdateStatus::upToDate, std::nullopt, std::nullopt, {}});
+}
+
 void UpdateService::clearSkippedVersion() {
     if (config_.settings) config_.settings->remove(QLatin1String(kSkippedVersionKey));
 }

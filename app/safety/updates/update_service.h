@@ -77,6 +77,11 @@ public:
     void switchUpdateChannel(UpdateChannel channel);
     QUrl feedUrl() const;
 
+    QString runningVersion() const { return config_.runningVersion; }
+    // Skips the version on offer: it is not offered again until the user
+    // checks by hand, and its downloaded package is removed.
+    void skipOfferedVersion();
+
     std::optional<QString> readSkippedVersion() const;
     void writeSkippedVersion(const QString& version);
     void clearSkippedVersion();

@@ -1,5 +1,7 @@
 #include "app/safety/updates/update_texts.h"
 
+#include "app/safety/updates/version_order.h"
+
 #include <QFileInfo>
 
 namespace vlx::updates {
@@ -8,20 +10,31 @@ QString updateStatusText(const UpdateState& state) {
     const QString version = state.version.value_or(QString());
     switch (state.status) {
     case UpdateStatus::unknown:
-        return QStringLiteral("Not checked yet.");
+        return {};
     case UpdateStatus::checking:
-        return QStringLiteral("Checking for updates…");
+        return QStringLiteral("Checking…");
     case UpdateStatus::upToDate:
-        return QStringLiteral("Velmora is up to date.");
+        return QStringLiteral("You're up to date.");
     case UpdateStatus::downloading:
-        return version.isEmpty() ? QStringLiteral("Downloading the update…") : u"Downloading version " + version + u"…";
+        return QStringLiteral("Downloading update… 0%");
     case UpdateStatus::readyToInstall:
-        return version.isEmpty() ? QStringLiteral("An update is downloaded and verified.")
-                                 : u"Version " + version + u" is downloaded and verified.";
-    case UpdateStatus::error:
-        return state.error.value_or(QStringLiteral("The update check did not work. Try again later."));
+        return version.isEmpty() ? QStringLiteral("An update is ready.") : u"Version " + version + u" is ready.";
+    case UpdateStatus::error: {
+        const QString error = state.error.value_or(QString()).trimmed();
+        return error.isEmpty()
+                   ? QStringLiteral("Update check failed. Try again later, or use the download page on the website.")
+                   : error;
+    }
     }
     return {};
+}
+
+std::optional<QString> decideSkipNotice(const std::optional<QString>& acknowledged, const QString& running,
+                                        const std::optional<QString>& skipped) {
+    const QString version = skipped.value_or(QString()).trimmed();
+    if (version.isEmpty() || !isNewerNumericVersion(version, running)) return std::nullopt;
+    if (acknowledged && acknowledged->trimmed() == version) return std::nullopt;
+    return version;
 }
 
 QString readyPackageAdvice(const UpdateState& state) {

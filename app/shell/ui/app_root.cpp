@@ -96,7 +96,7 @@ void AppRoot::startServices() {
     providers_.library().scheduleDelayedStartWork();
     if constexpr (kAutomaticRootWatching) providers_.library().libraryRootWatcher();
     providers_.safety().startReleaseChecks();
-    new updates::ReadyUpdatePrompt(providers_.safety().updates(), &window_);
+    new updates::ReadyUpdatePrompt(providers_.safety().updates(), providers_.core().settings(), &window_);
     // Folders chosen at first-run setup by a build that could not add them yet.
     providers_.core().runInBackground(
         [this](std::stop_token) { LibraryServiceRootIntake(providers_).adoptPendingRoots(); });

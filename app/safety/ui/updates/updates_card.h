@@ -15,7 +15,9 @@ class UpdateService;
 struct UpdateState;
 
 // The About page's updates card: the state of the update service, "Check
-// for updates", the channel, and for a verified download where it lies.
+// for updates", the channel, for a verified download where it lies and
+// "Skip this version", and while a newer version is skipped the card that
+// offers it again ("Install", "Not now").
 class UpdatesCard : public QWidget {
     Q_OBJECT
 public:
@@ -23,13 +25,16 @@ public:
 
 private:
     void show(const UpdateState& state);
+    QWidget* skippedCard();
 
     UpdateService& service_;
     QLabel* status_;
     QLabel* advice_;
     QPushButton* check_;
     QPushButton* showFolder_;
+    QPushButton* skip_;
     AppComboBox* channel_;
+    QLabel* betaNote_;
 };
 
 }  // namespace vlx::updates
