@@ -22,6 +22,7 @@ build: configure
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
 run: build
+	bash scripts/install-desktop-entry.sh $(BUILD_DIR)/runner/velmora
 	$(BUILD_DIR)/runner/velmora
 
 test: build

@@ -11,6 +11,8 @@ std::unique_ptr<QApplication> createApplication(int& argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("Velmora"));
     QApplication::setOrganizationName(QStringLiteral("Velmora"));
     QApplication::setApplicationVersion(QStringLiteral(VLX_VERSION));
+    // Ties the window to the desktop entry "velmora.desktop" (its icon and name).
+    QGuiApplication::setDesktopFileName(QStringLiteral("velmora"));
     return application;
 }
 

@@ -85,13 +85,17 @@ void putIfGiven(Json& object, const char* name, const QString& value) {
 
 }  // namespace
 
-QString cleanErrorMessage(const QString& message) {
+QString redactPaths(const QString& message) {
     // Invisible characters go first, so that they cannot hide a secret or a
     // path from the patterns below.
     QString text = log::redactSecrets(stripInvisibleCharacters(message, std::nullopt, false));
     text = replaceQuotedPaths(text);
     text.replace(unquotedPath(), QStringLiteral("<path>"));
-    return truncateText(text, ErrorJournal::kMessageLimit);
+    return text;
+}
+
+QString cleanErrorMessage(const QString& message) {
+    return truncateText(redactPaths(message), ErrorJournal::kMessageLimit);
 }
 
 ErrorJournal::ErrorJournal(SettingsStore& store, const Clock& clock) : store_(store), clock_(clock) {

@@ -54,6 +54,9 @@ private:
 // The message as the journal stores it: sanitised, secrets redacted, paths
 // (drive, UNC and Unix-style) replaced by "<path>", cut to 300 code points.
 QString cleanErrorMessage(const QString& message);
+// The same without the length limit, for texts that leave the program whole
+// (the diagnostics file).
+QString redactPaths(const QString& message);
 
 // The process-wide journal over SettingsStore::shared(). Before start-up has
 // installed the shared store, recordError drops the entry and readErrorJournal

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace vlx {
@@ -71,12 +72,13 @@ int syncFolder(const QByteArray& folder) {
 
 }  // namespace
 
-Result<void> writeFileAtomically(const QString& path, const QByteArray& data) {
-    return writeFileAtomicallyInParts(path, [&data](const FilePartWriter& write) { return write(data); });
+Result<void> writeFileAtomically(const QString& path, const QByteArray& data, unsigned mode) {
+    return writeFileAtomicallyInParts(path, [&data](const FilePartWriter& write) { return write(data); }, mode);
 }
 
 Result<void> writeFileAtomicallyInParts(const QString& path,
-                                        const std::function<bool(const FilePartWriter& write)>& produce) {
+                                        const std::function<bool(const FilePartWriter& write)>& produce,
+                                        unsigned mode) {
     const QByteArray nativePath = QFile::encodeName(path);
     QByteArray temp = temporaryTemplate(nativePath);
     const int fd = ::mkostemps(temp.data(), 4, O_CLOEXEC);
@@ -89,6 +91,12 @@ Result<void> writeFileAtomicallyInParts(const QString& path,
         ::unlink(temp.constData());
         return tl::make_unexpected(what.arg(tempPath, systemErrorText(error)));
     };
+    // mkostemps creates 0600; the bits are set exactly, whatever the umask.
+    if (mode != kOwnerOnlyFileMode && ::fchmod(fd, static_cast<mode_t>(mode & 07777)) != 0) {
+        const int error = errno;
+        ::close(fd);
+        return fail(QStringLiteral("Could not set the permissions of %1: %2"), error);
+    }
     if (!produce([fd](QByteArrayView part) { return writeAll(fd, part); })) {
         const int error = errno;
         ::close(fd);

@@ -19,7 +19,13 @@ namespace vlx {
 // content, never a mix, and the new one survives a power cut. On failure the
 // temporary is gone and `path` is as it was. The error is a plain sentence
 // naming what failed.
-Result<void> writeFileAtomically(const QString& path, const QByteArray& data);
+//
+// `mode` is the file's permission bits, given to the temporary right after it
+// is created and before any content, so the file never appears under `path`
+// with other bits: 0600 (the owner only) unless a caller needs another, such
+// as 0755 for a program.
+inline constexpr unsigned kOwnerOnlyFileMode = 0600;
+Result<void> writeFileAtomically(const QString& path, const QByteArray& data, unsigned mode = kOwnerOnlyFileMode);
 
 // Writes one part of a file's content; false when it could not be written.
 using FilePartWriter = std::function<bool(QByteArrayView part)>;
@@ -28,7 +34,8 @@ using FilePartWriter = std::function<bool(QByteArrayView part)>;
 // (when a part could not be written), which fails the write with `path` as it
 // was.
 Result<void> writeFileAtomicallyInParts(const QString& path,
-                                        const std::function<bool(const FilePartWriter& write)>& produce);
+                                        const std::function<bool(const FilePartWriter& write)>& produce,
+                                        unsigned mode = kOwnerOnlyFileMode);
 
 // Reads a whole file. A missing file is an error too; callers that treat it as
 // "nothing stored" use readFileIfPresent, which tells it apart from a file

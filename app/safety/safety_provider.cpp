@@ -7,12 +7,21 @@
 #include "app/safety/lock/unlock_session.h"
 #include "app/safety/lock/wrong_attempt_erase.h"
 #include "app/safety/telemetry_service.h"
+#include "app/safety/tools/tool_binaries_service.h"
+#include "app/safety/updates/release_trust.h"
+#include "app/safety/updates/update_service.h"
+#include "app/core/online_mode.h"
+
+#include <QCoreApplication>
+#include <QStandardPaths>
+#include <QTimer>
 
 #include <stdexcept>
 
 namespace vlx {
 
-SafetyProvider::SafetyProvider(CoreProvider& core, RenameProvider& rename) : core_(core), rename_(rename) {
+SafetyProvider::SafetyProvider(CoreProvider& core, RenameProvider& rename)
+    : core_(core), rename_(rename), updates_(core, "The update service") {
     // A store that cannot be read fails the check rather than reading as a
     // wrong entry.
     rename_.laterAreas().deleteCredentialAccepted.fill([this](const QString& credential) {
@@ -45,6 +54,57 @@ PinService& SafetyProvider::pinService() {
 
 UnlockSession& SafetyProvider::unlockSession() {
     return unlockSession_.get([this] { return std::make_unique<UnlockSession>(core_.settings()); });
+}
+
+namespace {
+
+QString programFolder() { return QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QString(); }
+
+}  // namespace
+
+updates::UpdateService& SafetyProvider::updates() {
+    return updates_.get([this] {
+        const updates::ReleaseTrust trust = updates::loadReleaseTrust(programFolder());
+        updates::UpdateServiceConfig config;
+        config.stableFeed = trust.webHost.resolved(QUrl(QStringLiteral("/appcast.xml")));
+        config.betaFeed = trust.webHost.resolved(QUrl(QStringLiteral("/appcast-beta.xml")));
+        config.feedOverride = qEnvironmentVariable("VLX_APPCAST_URL");
+        config.publicKey = trust.publicKey;
+        config.trust = trust.hostTrust;
+        config.cacheFolder = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+        config.runningVersion = QCoreApplication::applicationVersion();
+        config.settings = &core_.settings();
+        config.onlineModeOn = [this] { return readUseOnlineMode(core_.settings()); };
+        config.runner = [this](std::function<void(std::stop_token)> work) { core_.runInBackground(std::move(work)); };
+        config.stop = core_.backgroundStopToken();
+        return std::make_unique<updates::UpdateService>(config);
+    });
+}
+
+tools::ToolBinariesService& SafetyProvider::toolBinaries() {
+    return toolBinaries_.get([this] {
+        const updates::ReleaseTrust trust = updates::loadReleaseTrust(programFolder());
+        tools::ToolServiceConfig config;
+        config.programFolder = programFolder();
+        config.feed = tools::ToolFeed{trust.downloadHost, trust.publicKey, trust.hostTrust};
+        config.settings = &core_.settings();
+        config.onlineModeOn = [this] { return readUseOnlineMode(core_.settings()); };
+        config.stop = core_.backgroundStopToken();
+        return std::make_unique<tools::ToolBinariesService>(config);
+    });
+}
+
+void SafetyProvider::startReleaseChecks() {
+    updates::UpdateService& service = updates();
+    QTimer::singleShot(std::chrono::seconds(15), &service, [&service] { service.requestUpdateCheck(false); });
+    core_.runInBackground([this](std::stop_token) {
+        if (!core_.settings().getBool(QStringLiteral("vlx_binary_autoupdate_enabled")).value_or(true)) return;
+        const QStringList applied = toolBinaries().checkAndApplyUpdates();
+        if (!applied.isEmpty()) {
+            qInfo().noquote() << u"[BinaryUpdate] applied updates for: " + applied.join(u", ") +
+                                     u" (takes effect next launch)";
+        }
+    });
 }
 
 }  // namespace vlx

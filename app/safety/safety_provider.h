@@ -2,6 +2,8 @@
 
 #include "app/core/lazy.h"
 
+#include <memory>
+
 namespace vlx {
 
 class CoreProvider;
@@ -9,6 +11,13 @@ class PinService;
 class RenameProvider;
 class TelemetryService;
 class UnlockSession;
+
+namespace tools {
+class ToolBinariesService;
+}
+namespace updates {
+class UpdateService;
+}
 
 // The safety area's services: the app lock's credential service and unlock
 // session, which also answer the rename area's delete prompts, and the
@@ -27,12 +36,23 @@ public:
     PinService& pinService();
     UnlockSession& unlockSession();
 
+    // Application updates: it has timers, so it is made on the provider's
+    // thread only.
+    updates::UpdateService& updates();
+    // The program's own tool binaries; safe from any thread, blocking.
+    tools::ToolBinariesService& toolBinaries();
+    // At start: the update check 15 s later and the tools check on a
+    // worker. UI thread.
+    void startReleaseChecks();
+
 private:
     CoreProvider& core_;
     RenameProvider& rename_;
     Lazy<TelemetryService> telemetry_;
     Lazy<PinService> pins_;
     Lazy<UnlockSession> unlockSession_;
+    Lazy<updates::UpdateService> updates_;
+    Lazy<tools::ToolBinariesService> toolBinaries_;
 };
 
 }  // namespace vlx

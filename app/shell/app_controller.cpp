@@ -372,12 +372,17 @@ Result<void> AppController::applyFirstRunChoices(const FirstRunChoices& c) {
     general.wordCapitalization = c.wordCapitalization;
     if (auto saved = saveGeneralSettings(general); !saved) return saved;
 
-    TelemetryService telemetry(settings_);
-    telemetry.setTelemetryPreferences(c.crashReporting, c.telemetry);
+    if (hooks_.updateTelemetryPreferences) {
+        hooks_.updateTelemetryPreferences(c.crashReporting, c.telemetry);
+    } else {
+        TelemetryService(settings_).setTelemetryPreferences(c.crashReporting, c.telemetry);
+    }
     setTrashEnabled(settings_, c.trashEnabled);
     setTrashRetentionDays(settings_, c.trashRetentionDays);
     settings_.apply(SettingsChanges()
                         .setString(QStringLiteral("installation_context"), c.installationContext)
+                        .setString(QStringLiteral("update_channel"),
+                                   c.updateChannel == u"beta" ? QStringLiteral("beta") : QStringLiteral("stable"))
                         .setBool(QStringLiteral("onboarding_completed"), true));
     if (auto ok = saved(); !ok) return ok;
     Q_EMIT changed();

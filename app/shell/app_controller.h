@@ -67,6 +67,7 @@ struct FirstRunChoices {
     QString installationContext;  // "single_machine", "multi_machine_sync", ...
     bool trashEnabled = true;
     int trashRetentionDays = 30;
+    QString updateChannel = QStringLiteral("stable");  // "stable" or "beta"
 };
 
 // What the settings set going in parts of the program that own the work.
@@ -79,6 +80,9 @@ struct AppControllerHooks {
     std::function<void()> invalidateCompliance;   // naming-compliance result after a naming change
     std::function<void(bool originalLanguageTitles, const QString& languageCode)> configureMetadataClient;
     std::function<void()> startShowNameRepair;  // starts it and returns at once
+    // The first-run privacy choices, handed to the process's one telemetry
+    // service so they take effect at once; without it they are only stored.
+    std::function<void(bool crashReporting, bool usageStats)> updateTelemetryPreferences;
 };
 
 // The settings facade: typed getters with their defaults over the settings

@@ -14,9 +14,11 @@
 #include <csignal>
 #include <functional>
 #include <latch>
+#include <optional>
 #include <thread>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace vlx {
 namespace {
@@ -113,6 +115,27 @@ private:
     rlimit old_{};
     void (*oldHandler_)(int) = nullptr;
 };
+
+TEST_F(WriteFileAtomicallyTest, TheFileLandsWithTheAskedModeWhateverTheUmask) {
+    const mode_t previousMask = ::umask(077);
+    struct Case {
+        const char* name;
+        std::optional<unsigned> mode;
+        mode_t expected;
+    };
+    for (const Case& item : {Case{"default", std::nullopt, 0600}, Case{"program", 0755u, 0755},
+                             Case{"document", 0644u, 0644}}) {
+        const QString target = path(QString::fromLatin1(item.name));
+        const auto written = item.mode ? writeFileAtomically(target, "#!/bin/sh\n", *item.mode)
+                                       : writeFileAtomically(target, "#!/bin/sh\n");
+        ASSERT_TRUE(written.has_value()) << item.name;
+        struct stat status {};
+        ASSERT_EQ(::stat(QFile::encodeName(target).constData(), &status), 0);
+        EXPECT_EQ(status.st_mode & 07777, item.expected) << item.name;
+    }
+    ::umask(previousMask);
+    EXPECT_EQ(names(), (QStringList{u"default"_s, u"document"_s, u"program"_s}));
+}
 
 TEST_F(WriteFileAtomicallyTest, AFailedWriteLeavesTheFileAsItWasAndNoTemporary) {
     struct Case {

@@ -1,4 +1,5 @@
 #include "app/db/tables/media_items.h"
+#include "app/safety/telemetry_service.h"
 #include "app/shell/app_controller.h"
 #include "tests/shell/shell_fixture.h"
 #include "tests/support/fixtures.h"
@@ -177,6 +178,26 @@ TEST_F(AppControllerTest, FirstRunChoicesFinishOnboarding) {
     EXPECT_EQ(settings->getInt(QStringLiteral("trash_retention_days")), 90);
     EXPECT_EQ(settings->getBool(QStringLiteral("telemetry_opt_in")), true);
     EXPECT_EQ(settings->getString(QStringLiteral("installation_context")), QStringLiteral("single_machine"));
+}
+
+TEST_F(AppControllerTest, FirstRunPrivacyAndUpdateChoicesAreStoredAndReachTheRunningService) {
+    vlx::TelemetryService running(*settings);
+    running.initialize();
+    ASSERT_FALSE(running.crashReporting());
+    vlx::AppControllerHooks hooks;
+    hooks.updateTelemetryPreferences = [&running](bool crashReporting, bool usageStats) {
+        running.setTelemetryPreferences(crashReporting, usageStats);
+    };
+    AppController c(*settings, secrets.get(), database, hooks);
+    vlx::FirstRunChoices choices;
+    choices.crashReporting = true;
+    choices.telemetry = true;
+    choices.updateChannel = QStringLiteral("beta");
+    ASSERT_TRUE(c.applyFirstRunChoices(choices));
+    EXPECT_EQ(settings->getString(QStringLiteral("update_channel")), QStringLiteral("beta"));
+    EXPECT_TRUE(running.crashReporting());
+    EXPECT_TRUE(running.telemetry());
+    EXPECT_EQ(settings->getBool(QStringLiteral("crash_reporting_opt_in")), true);
 }
 
 TEST_F(AppControllerTest, ResetRestoresDefaultsAndKeepsOtherChoices) {

@@ -92,6 +92,14 @@ TEST(FfprobeNextStep, ItemFollowsPresenceAndPendingFiles) {
     EXPECT_EQ(missing->tone, FfprobeNextStep::Tone::warning);
     EXPECT_EQ(missing->action, FfprobeNextStep::Action::checkAgain);
 
+    // Where the program can fetch the signed tools, the item installs them.
+    const auto installable = ffprobeNextStep(false, 40, true);
+    ASSERT_TRUE(installable.has_value());
+    EXPECT_EQ(installable->title, missing->title);
+    EXPECT_EQ(installable->buttonLabel, QStringLiteral("Install FFmpeg"));
+    EXPECT_EQ(installable->action, FfprobeNextStep::Action::install);
+    EXPECT_EQ(ffprobeNextStep(true, 0, true), std::nullopt);
+
     const struct {
         qint64 pending;
         const char* title;

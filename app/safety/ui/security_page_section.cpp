@@ -1,5 +1,8 @@
 #include "app/safety/ui/security_page_section.h"
 
+#include "app/rename/settings/naming_settings.h"
+#include "app/safety/support/usage_snapshot.h"
+#include "app/safety/ui/support/usage_preview_dialog.h"
 #include "app/safety/telemetry_service.h"
 #include "app/safety/ui/security_page.h"
 #include "app/safety/ui/security_page_blocks.h"
@@ -8,6 +11,8 @@
 #include "app/ui_kit/settings_blocks.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
+#include <QDateTime>
 #include <QLabel>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -65,10 +70,15 @@ QWidget* SecurityPrivacySection::summary() {
           "A throwaway install ID that rotates on every major version bump."}) {
         usage << new SettingsBulletLine(QString::fromUtf8(line));
     }
+    auto* preview = secondaryButton(QStringLiteral("Show me what would be sent"));
+    preview->setObjectName(QStringLiteral("privacy-usage-preview"));
+    preview->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+    connect(preview, &QPushButton::clicked, this, &SecurityPrivacySection::showUsagePreview);
     usage << sectionLine(QStringLiteral("Nothing about which files. Nothing about your library. No filenames, no "
                                         "paths, no metadata lookups, no region or IP. The Cloudflare layer in front "
                                         "of the receiving endpoint strips IP before forwarding. Per-install "
                                         "snapshots are discarded after 7 days; only fleet-wide aggregates are kept."))
+          << preview
           << sectionLine(QStringLiteral("Already-sent data is aggregated; your contributions can't be deleted from "
                                         "the totals, but no further data will be sent if you turn this off."));
 
@@ -95,6 +105,16 @@ QWidget* SecurityPrivacySection::summary() {
     column->addWidget(group(QStringLiteral("Weekly usage stats"), usage));
     column->addStretch(1);
     return new ScrollPane(content);
+}
+
+void SecurityPrivacySection::showUsagePreview() {
+    if (services_.settings == nullptr) return;
+    const Json snapshot = support::buildUsageSnapshot(*services_.settings, naming_settings::preset(*services_.settings),
+                                                      QCoreApplication::applicationVersion() + u"+0",
+                                                      QDateTime::currentDateTime());
+    auto* dialog = new support::UsagePreviewDialog(QString::fromStdString(snapshot.dump(2)), window());
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->open();
 }
 
 void SecurityPrivacySection::storeOptIns() {

@@ -37,6 +37,7 @@ private:
     void openSecurityScreen();
     void closeSecurityScreen();
     void storeOptIns();
+    void showUsagePreview();
 
     SecurityPageServices services_;
     ScreenOpened screenOpened_;

@@ -3,29 +3,62 @@
 #include "app/core/core_provider.h"
 #include "app/core/online_mode.h"
 #include "app/core/secure_storage.h"
+#include "app/db/audit_log.h"
 #include "app/db/db_provider.h"
 #include "app/library/library_provider.h"
 #include "app/library/metadata/vlx_proxy.h"
+#include "app/safety/safety_provider.h"
+#include "app/safety/support/oss_licences.h"
+#include "app/safety/ui/support/diagnostics_section.h"
+#include "app/safety/ui/support/oss_licences_dialog.h"
+#include "app/safety/ui/tools/tool_binaries_section.h"
+#include "app/safety/ui/updates/updates_card.h"
 #include "app/servers/saved_server_connections.h"
 #include "app/shell/app_providers.h"
 #include "app/shell/shell_context.h"
 #include "app/shell/ui/connectivity_self_test_card.h"
 #include "app/ui_kit/basic_controls.h"
 #include "app/ui_kit/scroll_pane.h"
+#include "app/ui_kit/settings_blocks.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFontDatabase>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QSysInfo>
 #include <QVBoxLayout>
 
 namespace vlx {
 
-QWidget* makeAboutSettingsPage(ShellContext& shell) {
-    AppProviders& providers = shell.providers();
-    auto* content = new QWidget;
-    auto* column = new QVBoxLayout(content);
-    column->setSpacing(12);
-    column->addWidget(toneLabel(QStringLiteral("About"), 20, TextTone::Primary, 600));
-    column->addWidget(toneLabel(u"Version " + QCoreApplication::applicationVersion(), 13, TextTone::Secondary));
+namespace {
 
+// A fixed-width caption and a selectable value.
+QWidget* factRow(const QString& caption, const QString& value, bool monospaced) {
+    auto* row = new QWidget;
+    auto* line = new QHBoxLayout(row);
+    line->setContentsMargins(0, 0, 0, 0);
+    QLabel* label = toneLabel(caption, 12, TextTone::Secondary, 500, row, false);
+    label->setFixedWidth(170);
+    line->addWidget(label);
+    QLabel* shown = toneLabel(value, 12, TextTone::Primary, 400, row);
+    shown->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    if (monospaced) shown->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    line->addWidget(shown, 1);
+    return row;
+}
+
+QWidget* section(const QString& title, const QList<QWidget*>& children) {
+    return new SettingsSectionCard(SettingsSectionCard::Variant::A, title, children);
+}
+
+QString versionText() {
+    const QString version = QCoreApplication::applicationVersion();
+    return version.isEmpty() ? QStringLiteral("Loading…") : version + u"+0";
+}
+
+QWidget* connectivityCard(AppProviders& providers) {
     const auto buildReport = [&providers] {
         servers::ServerStatusReportServices services;
         services.database = providers.db().databaseHandle();
@@ -41,9 +74,98 @@ QWidget* makeAboutSettingsPage(ShellContext& shell) {
         };
         return servers::buildServerStatusReport(services);
     };
-    column->addWidget(new ConnectivitySelfTestCard(buildReport, [&providers](std::function<void(std::stop_token)> work) {
+    return new ConnectivitySelfTestCard(buildReport, [&providers](std::function<void(std::stop_token)> work) {
         providers.core().runInBackground(std::move(work));
-    }));
+    });
+}
+
+QWidget* diagnosticsSection(AppProviders& providers) {
+    support::DiagnosticsSectionServices services;
+    services.facts = [&providers] {
+        return support::DiagnosticsFacts{
+            QCoreApplication::applicationVersion(), QStringLiteral("0"), QSysInfo::prettyProductName(),
+            readUseOnlineMode(providers.core().settings()),
+            QDir(providers.core().appDataFolder()).filePath(QStringLiteral("ui_stalls.log"))};
+    };
+    services.auditLog = [&providers] {
+        return recentAuditLogJson(providers.db().databaseHandle()).then([](const DbResult<nlohmann::ordered_json>& answer) {
+            return answer ? Result<Json, QString>(*answer) : Result<Json, QString>(tl::make_unexpected(answer.error().message));
+        });
+    };
+    services.knownSecrets = [&providers] {
+        return support::knownSecretValues(providers.core().settings(), providers.core().secrets());
+    };
+    services.runner = [&providers](std::function<void(std::stop_token)> work) {
+        providers.core().runInBackground(std::move(work));
+    };
+    services.pickSavePath = &support::pickDiagnosticsSavePath;
+    return new support::DiagnosticsSection(std::move(services));
+}
+
+QWidget* bundledComponents(QWidget* page) {
+    auto* content = new QWidget;
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(toneLabel(QStringLiteral("Velmora is built with the libraries below and runs the FFmpeg programs "
+                                               "beside it. Each one's licence is in the Open-source licenses dialog."),
+                                12, TextTone::Secondary));
+    for (const auto& [name, texts] : support::OssLicencesDialog::shippedEntries()) {
+        const QString firstLine = texts.first().section(u'\n', 0, 0);
+        QString shownName = name;
+        shownName.remove(QStringLiteral(" (bundled component)"));
+        column->addWidget(factRow(shownName, firstLine, false));
+    }
+    auto* licences = secondaryButton(QStringLiteral("Open-source licenses"), content);
+    licences->setObjectName(QStringLiteral("open-licences"));
+    QObject::connect(licences, &QPushButton::clicked, page, [page] {
+        auto* dialog = new support::OssLicencesDialog(page->window());
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        dialog->open();
+    });
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(licences);
+    buttons->addStretch(1);
+    column->addLayout(buttons);
+    return content;
+}
+
+}  // namespace
+
+QWidget* makeAboutSettingsPage(ShellContext& shell) {
+    AppProviders& providers = shell.providers();
+    auto* content = new QWidget;
+    content->setObjectName(QStringLiteral("about-page"));
+    auto* column = new QVBoxLayout(content);
+    column->setSpacing(12);
+    column->addWidget(toneLabel(QStringLiteral("About"), 20, TextTone::Primary, 600));
+    column->addWidget(toneLabel(QStringLiteral("Build identity, updates, diagnostics, and project links."), 13,
+                                TextTone::Secondary));
+    column->addWidget(section(QStringLiteral("Build"),
+                              {factRow(QStringLiteral("Application"), QStringLiteral("Velmora"), true),
+                               factRow(QStringLiteral("Version"), versionText(), true),
+                               factRow(QStringLiteral("Platform"), QStringLiteral("Linux"), true)}));
+    SafetyProvider& safety = providers.safety();
+    column->addWidget(section(
+        QStringLiteral("Updates"),
+        {factRow(QStringLiteral("Auto-update"),
+                 QStringLiteral("Velmora looks for a new version 15 seconds after it starts and once a day, and "
+                                "takes only a download signed with the Velmora release key. It never installs "
+                                "itself: a verified download is yours to install."),
+                 false),
+         new updates::UpdatesCard(safety.updates()),
+         toneLabel(QStringLiteral("FFmpeg and the AI engines update on their own when a fix is published, so a "
+                                  "security patch never waits for an app release."),
+                   11, TextTone::Muted)}));
+    column->addWidget(section(QStringLiteral("Bundled tools"),
+                              {new tools::ToolBinariesSection(safety.toolBinaries(),
+                                                              [&providers](std::function<void(std::stop_token)> work) {
+                                                                  providers.core().runInBackground(std::move(work));
+                                                              })}));
+    column->addWidget(connectivityCard(providers));
+    column->addWidget(section(QStringLiteral("Diagnostics"),
+                              {factRow(QStringLiteral("OS version"), QSysInfo::prettyProductName(), true),
+                               diagnosticsSection(providers)}));
+    column->addWidget(section(QStringLiteral("Bundled components"), {bundledComponents(content)}));
     column->addStretch(1);
     return new ScrollPane(content);
 }

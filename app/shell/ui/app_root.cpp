@@ -9,6 +9,8 @@
 #include "app/media/transcode/transcode_provider.h"
 #include "app/rename/ui/yard/details/item_details_tabs.h"
 #include "app/shell/app_controller.h"
+#include "app/safety/safety_provider.h"
+#include "app/safety/ui/updates/ready_update_prompt.h"
 #include "app/shell/app_providers.h"
 #include "app/shell/library_root_intake.h"
 #include "app/shell/ui/running_work_dialog.h"
@@ -93,6 +95,8 @@ void AppRoot::startServices() {
     providers_.rename().registerOriginalsFoldersOnce();
     providers_.library().scheduleDelayedStartWork();
     if constexpr (kAutomaticRootWatching) providers_.library().libraryRootWatcher();
+    providers_.safety().startReleaseChecks();
+    new updates::ReadyUpdatePrompt(providers_.safety().updates(), providers_.core().settings(), &window_);
     // Folders chosen at first-run setup by a build that could not add them yet.
     providers_.core().runInBackground(
         [this](std::stop_token) { LibraryServiceRootIntake(providers_).adoptPendingRoots(); });

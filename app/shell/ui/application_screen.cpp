@@ -54,6 +54,7 @@ void registerShellPages(ShellScreens& screens) {
                        &followNeedsReviewCount});
     screens.pages.add({QStringLiteral("Subtitles"), shellIcon(QStringLiteral("subtitles")), &makeSubtitleManagerPage});
     screens.pages.add({QStringLiteral("Shrink & Convert"), shellIcon(QStringLiteral("media")), &makeShrinkConvertPage});
+    screens.pages.add({QStringLiteral("Maintenance"), shellIcon(QStringLiteral("sync")), &makeMaintenancePage});
 }
 
 void installAppLockGate(AppProviders& providers, QObject* owner) {

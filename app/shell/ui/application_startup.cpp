@@ -35,6 +35,8 @@
 #include "app/rename/settings/naming_settings.h"
 #include "app/rename/ui/yard/file_parameter_pixel_size.h"
 #include "app/safety/lock/wrong_attempt_erase.h"
+#include "app/safety/safety_provider.h"
+#include "app/safety/telemetry_service.h"
 #include "app/shell/app_controller.h"
 #include "app/media/transcode/transcode_analysis_controller.h"
 #include "app/shell/app_providers.h"
@@ -374,6 +376,9 @@ void ApplicationStartup::showRootView(const FileOpRecoveryReport& recovered) {
             theme_->setAccessibilityPalette(selection.accessibilityPalette);
             theme_->setColorPalette(selection.colorPalette);
         });
+    };
+    hooks.updateTelemetryPreferences = [this](bool crashReporting, bool usageStats) {
+        providers_->safety().telemetry().setTelemetryPreferences(crashReporting, usageStats);
     };
     providers_->shell().setAppControllerHooks(hooks);
     providers_->rename().setPicturePixelSizeReader(picturePixelSizeReader());

@@ -7,11 +7,14 @@
 #include "app/rename/cleanup/cleanup_tabs.h"
 #include "app/rename/compliance/naming_compliance_service.h"
 #include "app/rename/yard/intake/switching_yard_intake.h"
+#include "app/safety/safety_provider.h"
+#include "app/safety/tools/tool_binaries_service.h"
 #include "app/shell/app_providers.h"
 #include "app/shell/coach_tips.h"
 #include "app/shell/shell_context.h"
 #include "app/shell/shell_page_provider.h"
 #include "app/shell/ui/cleanup_screens.h"
+#include "app/storage_hub/ui/maintenance_status_page.h"
 #include "app/views/dashboard/dashboard_services.h"
 #include "app/views/ui/dashboard/stats_dashboard_view.h"
 
@@ -79,7 +82,17 @@ DashboardServices dashboardServices(ShellContext& shell) {
         return providers.library().libraryBackfills().backfillFileDates(true, stop);
     };
     services.trackRecord = &providers.rename().trackRecord();
+    if (providers.safety().toolBinaries().canFetchSignedTools()) {
+        services.installFfmpegTools = [&providers] { return providers.safety().toolBinaries().installFfmpegTools() == 1; };
+    }
+    services.openMaintenance = [&shell] { shell.pages().selectPageNamed(QStringLiteral("Maintenance")); };
     return services;
+}
+
+QWidget* makeMaintenancePage(ShellContext& shell) {
+    AppProviders& providers = shell.providers();
+    return new MaintenanceStatusPage(providers.shell().maintenanceScheduler(), providers.core().settings(),
+                                     providers.core().clock());
 }
 
 QWidget* makeDashboardPage(ShellContext& shell) {

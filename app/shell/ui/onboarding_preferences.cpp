@@ -61,7 +61,8 @@ void ChoiceCardRow::rebuild() {
     }
 }
 
-OnboardingPreferences::OnboardingPreferences(QWidget* parent) : QWidget(parent) {
+OnboardingPreferences::OnboardingPreferences(const QString& updateChannel, QWidget* parent) : QWidget(parent) {
+    choices_.updateChannel = updateChannel == u"beta" ? QStringLiteral("beta") : QStringLiteral("stable");
     choices_.namingPreset = QStringLiteral("plex_standard");
     choices_.tvLayout = QStringLiteral("inPlace");
     choices_.themeMode = QStringLiteral("dark");
@@ -106,6 +107,7 @@ OnboardingPreferences::OnboardingPreferences(QWidget* parent) : QWidget(parent) 
     layout->addWidget(namingSection());
     layout->addWidget(appearanceSection());
     layout->addWidget(privacySection());
+    layout->addWidget(updatesSection());
     layout->addWidget(trashSection());
     layout->addStretch(1);
 }
@@ -166,6 +168,19 @@ QWidget* OnboardingPreferences::privacySection() {
                    {crash, usage,
                     toneLabel(QStringLiteral("Both are off unless you turn them on. Errors are always written to the "
                                              "error journal on this computer."),
+                              11, TextTone::Muted)});
+}
+
+QWidget* OnboardingPreferences::updatesSection() {
+    AppComboBox* channel = comboBox(choices_.updateChannel,
+                                    {comboOption(QStringLiteral("stable"), QStringLiteral("Release")),
+                                     comboOption(QStringLiteral("beta"), QStringLiteral("Beta"))},
+                                    [this](const QString& value) { choices_.updateChannel = value; });
+    channel->setObjectName(QStringLiteral("onboarding-update-channel"));
+    return section(QStringLiteral("Updates"),
+                   {settingRow(QStringLiteral("Update channel"), channel),
+                    toneLabel(QStringLiteral("Velmora offers only updates signed with its release key, and installs "
+                                             "none by itself."),
                               11, TextTone::Muted)});
 }
 

@@ -47,7 +47,8 @@ private:
 class OnboardingPreferences : public QWidget {
     Q_OBJECT
 public:
-    explicit OnboardingPreferences(QWidget* parent = nullptr);
+    // `updateChannel` is the stored channel ("stable" or "beta"), preselected.
+    explicit OnboardingPreferences(const QString& updateChannel = QStringLiteral("stable"), QWidget* parent = nullptr);
 
     const FirstRunChoices& choices() const { return choices_; }
 
@@ -59,6 +60,7 @@ private:
     QWidget* namingSection();
     QWidget* appearanceSection();
     QWidget* privacySection();
+    QWidget* updatesSection();
     QWidget* trashSection();
 
     FirstRunChoices choices_;

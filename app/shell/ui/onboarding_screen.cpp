@@ -5,6 +5,8 @@
 #include "app/core/secure_storage.h"
 #include "app/core/settings_store.h"
 #include "app/db/db_provider.h"
+#include "app/safety/safety_provider.h"
+#include "app/safety/updates/update_service.h"
 #include "app/servers/saved_servers.h"
 #include "app/servers/server_discovery.h"
 #include "app/shell/app_controller.h"
@@ -140,7 +142,8 @@ QWidget* OnboardingScreen::preferencesPage() {
     auto* column = new QVBoxLayout(page);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
-    preferences_ = new OnboardingPreferences;
+    preferences_ = new OnboardingPreferences(
+        updates::updateChannelName(shell_.providers().safety().updates().readUpdateChannel()));
     column->addWidget(new ScrollPane(preferences_), 1);
     auto* buttons = new QHBoxLayout;
     QPushButton* back = secondaryButton(QStringLiteral("Back"));
@@ -204,6 +207,10 @@ void OnboardingScreen::onFinishDone(const Result<QStringList>& outcome) {
         spec.closable = true;
         NoticeHost::of(this)->show(spec);
     }
+    // The channel was stored with the other choices; the update service
+    // follows it now (beta checks at once).
+    updates::UpdateService& updateService = shell_.providers().safety().updates();
+    updateService.switchUpdateChannel(updateService.readUpdateChannel());
     shell_.gate().refreshOnboarding();
 }
 

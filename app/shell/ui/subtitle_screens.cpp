@@ -1,5 +1,7 @@
 #include "app/shell/ui/subtitle_screens.h"
 
+#include "app/safety/safety_provider.h"
+#include "app/safety/tools/tool_binaries_service.h"
 #include "app/shell/app_providers.h"
 #include "app/shell/shell_context.h"
 #include "app/shell/ui/library_screens.h"
@@ -101,6 +103,11 @@ QWidget* makeSubtitleManagerPage(ShellContext& shell) {
     services.sync.lane = &shell.subtitleOffsetLane();
     services.sync.processing = &providers.core().processingCenter();
     services.sync.batch = &providers.shell().subtitleSyncBatch();
+    if (providers.safety().toolBinaries().canFetchSignedTools()) {
+        services.sync.installFfmpegTools = [&providers] {
+            return providers.safety().toolBinaries().installFfmpegTools() == 1;
+        };
+    }
     services.verify.runInBackground = services.runInBackground;
     services.verify.verify = libraryEpisodeVerifier(providers);
     EpisodeFixServices episodeFix;

@@ -31,10 +31,33 @@ SubtitleSyncActions::SubtitleSyncActions(SubtitleSyncServices services, QObject*
         batchWasRunning_ = services_.batch->state()->running;
         followBatch();
     }
+    lookForTools();
+}
+
+void SubtitleSyncActions::lookForTools() {
     calls_.run<bool>([tools = services_.tools](std::stop_token) { return tools.ffmpegPath() && tools.ffprobePath(); },
                      [this](bool present) {
                          ffmpegPresent_ = present;
                          Q_EMIT changed();
+                     });
+}
+
+void SubtitleSyncActions::installFfmpeg() {
+    if (installingFfmpeg_ || !services_.installFfmpegTools) return;
+    installingFfmpeg_ = true;
+    Q_EMIT changed();
+    calls_.run<bool>([install = services_.installFfmpegTools](std::stop_token) { return install(); },
+                     [this](bool installed) {
+                         installingFfmpeg_ = false;
+                         if (!installed) {
+                             Q_EMIT notice(SyncActionNotice{SyncNoticeLevel::error,
+                                                            QStringLiteral("Could not install FFmpeg"),
+                                                            QStringLiteral("Check your connection (or that online "
+                                                                           "mode is on) and try again."),
+                                                            SyncNoticeLink::none},
+                                           QString());
+                         }
+                         lookForTools();
                      });
 }
 

@@ -32,6 +32,10 @@ struct SubtitleSyncServices {
     // The library's one sync batch, which "Analyze all" starts and the list
     // follows; without it "Analyze all" does nothing.
     SubtitleSyncBatch* batch = nullptr;
+    // Downloads, verifies and installs FFmpeg beside the program (the tools
+    // area above this one hands it in); blocking, true when installed. Empty
+    // where the build cannot fetch signed tools.
+    std::function<bool()> installFfmpegTools;
 };
 
 // The timing side of the "Audio sync" list: the verdict of each item, the
@@ -47,6 +51,10 @@ public:
 
     // None while the tools are being looked for.
     std::optional<bool> ffmpegPresent() const { return ffmpegPresent_; }
+    bool canInstallFfmpeg() const { return static_cast<bool>(services_.installFfmpegTools); }
+    bool installingFfmpeg() const { return installingFfmpeg_; }
+    // Installs FFmpeg on a worker and looks for the tools again.
+    void installFfmpeg();
     bool canApply() const { return services_.lane != nullptr && services_.processing != nullptr; }
     // An offset is being written or waits its turn, from this screen or any
     // other: the apply buttons wait too.
@@ -103,6 +111,7 @@ Q_SIGNALS:
     void notice(const vlx::SyncActionNotice& notice, const QString& itemKey);
 
 private:
+    void lookForTools();
     struct Held {
         SharedAudioSyncResult result;
         quint64 seenAt = 0;  // the lane's stamp when the verdict arrived
@@ -116,6 +125,7 @@ private:
     SubtitleSyncServices services_;
     SyncResultStore store_;
     std::optional<bool> ffmpegPresent_;
+    bool installingFfmpeg_ = false;
     QHash<QString, Held> results_;
     QSet<QString> analyzing_;
     QSet<QString> batchInFlight_;

@@ -91,6 +91,9 @@ struct DashboardServices {
     // the work is waited for before the library closes. The dashboard's runs
     // (naming check, integrity scan, Smart Purge) go through it.
     std::function<void(std::function<void(std::stop_token)>)> runInBackground;
+    // Downloads, verifies and installs FFmpeg beside the program; blocking,
+    // true when installed. Empty where this build cannot fetch signed tools.
+    std::function<bool()> installFfmpegTools;
     // Fills the file creation and change dates of rows without them now, whatever the day's guard says; blocking;
     // yields the rows updated, throws on failure.
     std::function<int(std::stop_token stop)> backfillFileDates;

@@ -52,9 +52,9 @@ QWidget* twoLineMessage(const QString& first, const QString& second, QWidget* pa
     return box;
 }
 
-// The banner shown while FFmpeg is missing. This build has no installer of
-// its own for the tools, so its download button says so.
-QWidget* ffmpegRequiredBanner(QWidget* parent) {
+// The banner shown while FFmpeg is missing. Its download button installs the
+// signed tools where the build can fetch them, and says what to do otherwise.
+QWidget* ffmpegRequiredBanner(QWidget* parent, SubtitleSyncActions& sync) {
     auto* banner = new QFrame(parent);
     banner->setObjectName(QStringLiteral("ffmpeg-required-banner"));
     banner->setFrameShape(QFrame::StyledPanel);
@@ -67,8 +67,17 @@ QWidget* ffmpegRequiredBanner(QWidget* parent) {
     line->addLayout(text, 1);
     auto* download = new PrimaryButton(QStringLiteral("Download FFmpeg"), banner);
     download->setIcon(appIcon(QStringLiteral("download")));
-    download->setEnabled(false);
-    download->setToolTip(QStringLiteral("Not part of this build yet: install the ffmpeg package of your system."));
+    download->setObjectName(QStringLiteral("download-ffmpeg"));
+    download->setEnabled(sync.canInstallFfmpeg());
+    if (!sync.canInstallFfmpeg()) {
+        download->setToolTip(QStringLiteral("This build cannot fetch signed tools: install the ffmpeg package of "
+                                            "your system."));
+    }
+    QObject::connect(download, &QPushButton::clicked, &sync, [&sync] { sync.installFfmpeg(); });
+    QObject::connect(&sync, &SubtitleSyncActions::changed, download, [download, &sync] {
+        download->setEnabled(sync.canInstallFfmpeg() && !sync.installingFfmpeg());
+        download->setText(sync.installingFfmpeg() ? QStringLiteral("Installing FFmpeg…") : QStringLiteral("Download FFmpeg"));
+    });
     line->addWidget(download);
     return banner;
 }
@@ -82,7 +91,7 @@ SubtitleManagerPage::SubtitleManagerPage(SubtitleManagerServices services, Revie
     setObjectName(QStringLiteral("subtitle-manager"));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(toneLabel(QStringLiteral("Subtitle Manager"), 20, TextTone::Primary, 700, this));
-    ffmpegBanner_ = ffmpegRequiredBanner(this);
+    ffmpegBanner_ = ffmpegRequiredBanner(this, state_->sync());
     layout->addWidget(ffmpegBanner_);
 
     auto* top = new QHBoxLayout;

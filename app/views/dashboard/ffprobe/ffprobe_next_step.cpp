@@ -12,8 +12,16 @@ QFuture<bool> checkFfprobePresent(const FfmpegLocator& locator) {
     return QtConcurrent::run(&probeThreadPool(), [locator] { return locator.ffprobePath().has_value(); });
 }
 
-std::optional<FfprobeNextStep> ffprobeNextStep(std::optional<bool> ffprobePresent, qint64 pendingFiles) {
+std::optional<FfprobeNextStep> ffprobeNextStep(std::optional<bool> ffprobePresent, qint64 pendingFiles,
+                                               bool canInstall) {
     if (!ffprobePresent) return std::nullopt;
+    if (!*ffprobePresent && canInstall) {
+        return FfprobeNextStep{
+            QStringLiteral("Install FFprobe for codec analysis"),
+            QStringLiteral("FFprobe not found — codec, resolution, and quality analysis is disabled. Velmora can "
+                           "download FFmpeg, check its signature and put it beside the program."),
+            FfprobeNextStep::Tone::warning, QStringLiteral("Install FFmpeg"), FfprobeNextStep::Action::install};
+    }
     if (!*ffprobePresent) {
         return FfprobeNextStep{
             QStringLiteral("Install FFprobe for codec analysis"),
@@ -55,6 +63,18 @@ void FfprobeStepState::checkPresence() {
         present_ = present;
         Q_EMIT changed();
     });
+}
+
+void FfprobeStepState::install(const std::function<void(std::function<void(std::stop_token)>)>& run,
+                               std::function<bool()> install) {
+    if (checking_ || !run || !install) return;
+    checking_ = true;
+    Q_EMIT changed();
+    continueOnThreadOf(this, resultOnRunner<bool>(run, [install = std::move(install)](std::stop_token) { return install(); }),
+                       [this](bool) {
+                           checking_ = false;
+                           checkPresence();
+                       });
 }
 
 }  // namespace vlx

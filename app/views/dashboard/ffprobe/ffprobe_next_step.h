@@ -6,6 +6,9 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
+#include <stop_token>
+
 #include <memory>
 #include <optional>
 
@@ -22,11 +25,12 @@ class LibraryDatabase;
 QFuture<bool> checkFfprobePresent(const FfmpegLocator& locator);
 
 // The first item of "Next steps": FFprobe missing, or files waiting for their
-// file data. This build bundles no FFmpeg installer, so a missing FFprobe asks
-// the user to install the system package and then check again.
+// file data. A missing FFprobe is installed by the program when it can fetch
+// the signed tools (`canInstall`); otherwise the user installs the system
+// package and checks again.
 struct FfprobeNextStep {
     enum class Tone { warning, accent };
-    enum class Action { checkAgain, readPendingFiles };
+    enum class Action { checkAgain, install, readPendingFiles };
 
     QString title;
     QString description;
@@ -39,7 +43,8 @@ struct FfprobeNextStep {
 
 // None while the presence check has not answered, and none when FFprobe is
 // present and no file waits to be read.
-std::optional<FfprobeNextStep> ffprobeNextStep(std::optional<bool> ffprobePresent, qint64 pendingFiles);
+std::optional<FfprobeNextStep> ffprobeNextStep(std::optional<bool> ffprobePresent, qint64 pendingFiles,
+                                               bool canInstall = false);
 
 // What the item shows, kept while the dashboard is shown: the answer of the
 // presence check and the number of files whose file data was never read.
@@ -52,11 +57,15 @@ public:
                      QObject* parent = nullptr);
 
     void checkPresence();
+    // Installs FFmpeg with `install` (blocking, on `run`), then looks again.
+    void install(const std::function<void(std::function<void(std::stop_token)>)>& run, std::function<bool()> install);
     std::optional<bool> ffprobePresent() const { return present_; }
     // 0 while the counts load or when they could not be read.
     qint64 pendingFiles() const;
     bool checking() const { return checking_; }
-    std::optional<FfprobeNextStep> nextStep() const { return ffprobeNextStep(present_, pendingFiles()); }
+    std::optional<FfprobeNextStep> nextStep(bool canInstall = false) const {
+        return ffprobeNextStep(present_, pendingFiles(), canInstall);
+    }
 
 Q_SIGNALS:
     void changed();

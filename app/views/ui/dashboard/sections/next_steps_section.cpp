@@ -30,7 +30,7 @@ namespace {
 // files still waiting for their file data.
 std::optional<NextStepItem> fileAnalysisStep(DashboardSectionContext& context) {
     FfprobeStepState& state = ffprobeStepState(context);
-    const std::optional<FfprobeNextStep> step = state.nextStep();
+    const std::optional<FfprobeNextStep> step = state.nextStep(static_cast<bool>(context.services.installFfmpegTools));
     if (!step) return std::nullopt;
     const bool canRead = context.services.fileEnrichment != nullptr && context.services.runInBackground;
     if (step->action == FfprobeNextStep::Action::readPendingFiles && !canRead) return std::nullopt;
@@ -43,6 +43,11 @@ std::optional<NextStepItem> fileAnalysisStep(DashboardSectionContext& context) {
     if (step->action == FfprobeNextStep::Action::checkAgain) {
         item.action = [state = QPointer(&state)] {
             if (state) state->checkPresence();
+        };
+    } else if (step->action == FfprobeNextStep::Action::install) {
+        item.action = [state = QPointer(&state), run = context.services.runInBackground,
+                       install = context.services.installFfmpegTools] {
+            if (state) state->install(run, install);
         };
     } else {
         item.action = [run = context.services.runInBackground, enrichment = context.services.fileEnrichment] {

@@ -1,0 +1,106 @@
+#include "app/safety/support/bug_reports.h"
+
+#include "app/core/error_journal.h"
+#include "app/core/json.h"
+#include "app/core/log.h"
+#include "app/db/library_database.h"
+#include "app/db/row_writes.h"
+#include "app/db/tables/offline_reports.h"
+
+#include <QDebug>
+
+namespace vlx::support {
+
+namespace {
+
+QString clean(const QString& text, const BundlePrivacy& privacy) {
+    QString cleaned = text;
+    for (const QString& secret : privacy.knownSecrets) {
+        if (secret.size() >= 4) cleaned.replace(secret, QStringLiteral("<redacted>"));
+    }
+    return privacy.includeFullPaths ? log::redactSecrets(cleaned) : redactPaths(cleaned);
+}
+
+std::optional<QString> cleanOptional(const std::optional<QString>& text, const BundlePrivacy& privacy) {
+    return text ? std::optional<QString>(clean(*text, privacy)) : std::nullopt;
+}
+
+Json nullable(const std::optional<QString>& text) { return text ? Json(text->toStdString()) : Json(nullptr); }
+
+QByteArray wireBody(const OfflineReport& report) {
+    const Json body{{"type", report.reportType.toStdString()},
+                    {"title", report.title.toStdString()},
+                    {"body", report.body.toStdString()},
+                    {"appVersion", report.appVersion.toStdString()},
+                    {"osInfo", report.osInfo.toStdString()},
+                    {"errorType", nullable(report.errorType)},
+                    {"stackSnippet", nullable(report.stackSnippet)},
+                    {"createdAt", report.createdAt.toUTC().toString(Qt::ISODateWithMs).toStdString()}};
+    return QByteArray::fromStdString(body.dump());
+}
+
+}  // namespace
+
+DbResult<qint64> queueBugReport(LibraryDatabase& database, const BugReport& report, const BundlePrivacy& privacy,
+                                const QDateTime& now) {
+    OfflineReportsCompanion row;
+    row.reportType = clean(report.type, privacy);
+    row.title = clean(report.title, privacy);
+    row.body = clean(report.body, privacy);
+    row.appVersion = clean(report.appVersion, privacy);
+    row.osInfo = clean(report.osInfo, privacy);
+    row.errorType = cleanOptional(report.errorType, privacy);
+    row.stackSnippet = cleanOptional(report.stackSnippet, privacy);
+    row.createdAt = now;
+    return database.run([row](DbSession& session) -> DbResult<qint64> {
+        qint64 id = 0;
+        if (auto saved = saveRow(session, OfflineReports::definition(), OfflineReports::cells(row), id); !saved) {
+            return tl::make_unexpected(saved.error());
+        }
+        return id;
+    });
+}
+
+OfflineReportService::OfflineReportService(OfflineReportConfig config) : config_(std::move(config)) {}
+
+int OfflineReportService::sync(LibraryDatabase& database) {
+    if (!config_.webhookHost || (config_.onlineModeOn && !config_.onlineModeOn())) return 0;
+    if (running_.exchange(true)) return 0;
+    const auto pending = database.run([](DbSession& session) { return pendingOfflineReports(session); });
+    if (!pending) {
+        running_.store(false);
+        qWarning().noquote() << u"OfflineReportService: the queue could not be read: " + pending.error().message;
+        return 0;
+    }
+    QUrl address = *config_.webhookHost;
+    address.setPath(QStringLiteral("/webhook/bug-report"));
+    int delivered = 0;
+    for (const OfflineReport& report : *pending) {
+        HttpRequest request;
+        request.method = QByteArrayLiteral("POST");
+        request.url = address;
+        request.headers = {{QByteArrayLiteral("Content-Type"), QByteArrayLiteral("application/json")}};
+        request.body = wireBody(report);
+        request.trust = config_.trust;
+        request.limits.receive = std::chrono::seconds(15);
+        const HttpResponse response = address.scheme() == u"https" ? http_.send(request) : HttpResponse{};
+        if (address.scheme() == u"https" && !response.succeeded() &&
+            (response.error == HttpErrorKind::connection || response.error == HttpErrorKind::connectTimeout)) {
+            break;  // no way to the host now: no attempt is counted
+        }
+        const bool accepted = response.succeeded() && response.status >= 200 && response.status < 300;
+        const QString error = address.scheme() != u"https" ? QStringLiteral("only https addresses are used")
+                              : !response.succeeded()      ? response.errorText
+                                                           : QStringLiteral("Sync failed: HTTP %1").arg(response.status);
+        const auto stored = database.run([&](DbSession& session) -> DbResult<SaveOutcome> {
+            if (accepted) return markOfflineReportSynced(session, report.id, QDateTime::currentDateTimeUtc());
+            return recordOfflineReportFailure(session, report.id, report.syncAttempts, error);
+        });
+        if (accepted && stored) ++delivered;
+    }
+    running_.store(false);
+    if (delivered > 0) qInfo().noquote() << QStringLiteral("OfflineReportService: synced %1 reports").arg(delivered);
+    return delivered;
+}
+
+}  // namespace vlx::support

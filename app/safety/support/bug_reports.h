@@ -1,0 +1,62 @@
+#pragma once
+
+#include "app/core/net/http_client.h"
+#include "app/db/db_error.h"
+#include "app/safety/support/diagnostics_bundle.h"
+
+#include <QDateTime>
+#include <QUrl>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace vlx {
+class LibraryDatabase;
+}
+
+namespace vlx::support {
+
+// A bug report as a feature hands it in, before it is cleaned and queued.
+struct BugReport {
+    QString type;
+    QString title;
+    QString body;
+    QString appVersion;
+    QString osInfo;
+    std::optional<QString> errorType;
+    std::optional<QString> stackSnippet;
+};
+
+// Cleans every text of the report as the diagnostics file is cleaned (no
+// secret ever; no file path unless `privacy` keeps them) and stores it in
+// "offline_reports" as pending. Blocking (the database, with its time limit).
+DbResult<qint64> queueBugReport(LibraryDatabase& database, const BugReport& report, const BundlePrivacy& privacy,
+                                const QDateTime& now);
+
+struct OfflineReportConfig {
+    // The bug-report webhook's host; none in this build, so nothing is sent.
+    std::optional<QUrl> webhookHost;
+    TlsTrust trust;
+    std::function<bool()> onlineModeOn;
+};
+
+// Delivers the pending reports to "/webhook/bug-report" one after the other:
+// only a 2xx answer counts as delivered (a redirect or an error is a failed
+// attempt, the fifth marks it "failed"); a report that cannot reach the host
+// at all stops the pass without counting. Without a webhook host, or with
+// online mode off, nothing is read or sent. One pass at a time; blocking.
+class OfflineReportService {
+public:
+    explicit OfflineReportService(OfflineReportConfig config);
+    // The number delivered in this pass.
+    int sync(LibraryDatabase& database);
+
+private:
+    OfflineReportConfig config_;
+    HttpClient http_;
+    std::atomic_bool running_{false};
+};
+
+}  // namespace vlx::support

@@ -1,0 +1,310 @@
+#include "app/safety/tools/tool_binaries_service.h"
+
+#include "app/core/settings_store.h"
+#include "app/platform/system_error_text.h"
+#include "app/safety/tools/tool_install.h"
+#include "app/safety/updates/version_order.h"
+
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+
+#include <unistd.h>
+
+namespace vlx::tools {
+
+namespace {
+
+QString blockedKey(const QString& key) { return u"vlx_binary_blocked_" + key; }
+
+bool linkFile(const QString& from, const QString& to) {
+    return ::link(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+}
+
+bool renameFile(const QString& from, const QString& to) {
+    return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+}
+
+}  // namespace
+
+ToolBinariesService::ToolBinariesService(ToolServiceConfig config)
+    : config_(std::move(config)), onStop_(config_.stop, std::function<void()>([this] { cancelled_.store(true); })) {}
+
+bool ToolBinariesService::online() const { return !config_.onlineModeOn || config_.onlineModeOn(); }
+
+std::optional<QString> ToolBinariesService::installFolderOf(const QString& key) const {
+    return resolveInstallDir(config_.programFolder, key, std::nullopt);
+}
+
+QString ToolBinariesService::recordFolder() const {
+    return installFolderOf(QLatin1String(kFfmpegKey)).value_or(QString());
+}
+
+std::optional<BinariesManifest> ToolBinariesService::fetchManifest() const {
+    if (!online()) {
+        qInfo().noquote() << "[BinaryUpdate] online mode is off — the tools manifest is not fetched";
+        return std::nullopt;
+    }
+    if (config_.feed.publicKey.isEmpty()) {
+        qInfo().noquote() << "[BinaryUpdate] no release key in this build — the tools manifest is not fetched";
+        return std::nullopt;
+    }
+    return fetchVerifiedManifest(http_, config_.feed, &cancelled_);
+}
+
+std::optional<QString> ToolBinariesService::blockedVersion(const QString& key) const {
+    if (!config_.settings) return std::nullopt;
+    const auto value = config_.settings->getString(blockedKey(key));
+    if (!value || value->trimmed().isEmpty()) return std::nullopt;
+    return value;
+}
+
+std::optional<QString> ToolBinariesService::currentVersionOf(const QString& key) const {
+    if (const auto recorded = installedVersionOf(readInstalledToolVersions(recordFolder()), key)) return recorded;
+    for (const auto& [name, version] : config_.bundledVersions) {
+        if (name == key) return version;
+    }
+    return std::nullopt;
+}
+
+bool ToolBinariesService::installEntry(const QString& key, const BundledBinary& entry, bool keepPrevious) {
+    if (!entry.linuxPackage) return false;
+    for (const QString& member : entry.linuxPackage->members) {
+        if (!isAllowedMemberName(member)) return false;
+    }
+    const auto folder = resolveInstallDir(config_.programFolder, key, entry.dir);
+    if (!folder) return false;
+    if (!isInstallDirWritable(*folder)) {
+        qWarning().noquote() << QStringLiteral("[BinaryUpdate] %1: install dir %2 is not writable (read-only mount?) — "
+                                               "skipping")
+                                    .arg(key, *folder);
+        return false;
+    }
+    const auto package =
+        downloadPackage(http_, config_.feed, entry.linuxPackage->url, config_.downloadLimit, &cancelled_);
+    if (!package) {
+        qWarning().noquote() << QStringLiteral("[BinaryUpdate] %1 failed: %2").arg(key, package.error());
+        return false;
+    }
+    if (!packageMatchesHash(*package, entry.linuxPackage->sha256)) {
+        qWarning().noquote() << QStringLiteral("[BinaryUpdate] %1 sha256 mismatch (expected %2) — discarding")
+                                    .arg(key, entry.linuxPackage->sha256.toLower());
+        return false;
+    }
+    std::optional<QString> label;
+    if (keepPrevious) {
+        label = installedVersionOf(readInstalledToolVersions(recordFolder()), key).value_or(QLatin1String(kBundledLabel));
+    }
+    const auto installed = installPackage(key, *entry.linuxPackage, *package, *folder, label, config_.limits);
+    if (!installed) {
+        qWarning().noquote() << QStringLiteral("[BinaryUpdate] %1 failed: %2").arg(key, installed.error());
+        return false;
+    }
+    if (!*installed) return false;
+    InstalledVersions versions = readInstalledToolVersions(recordFolder());
+    setInstalledVersion(versions, key, entry.version);
+    if (const auto written = writeInstalledToolVersions(recordFolder(), versions); !written) {
+        qWarning().noquote() << u"[BinaryUpdate] could not record installed versions: " + written.error();
+    }
+    return true;
+}
+
+bool ToolBinariesService::forceInstall(const QString& key) {
+    const std::lock_guard lock(work_);
+    const auto manifest = fetchManifest();
+    if (!manifest) return false;
+    const BundledBinary* entry = manifest->find(key);
+    return entry && installEntry(key, *entry, false);
+}
+
+QStringList ToolBinariesService::checkAndApplyUpdates() {
+    const std::lock_guard lock(work_);
+    QStringList installed;
+    const auto manifest = fetchManifest();
+    if (!manifest) return installed;
+    for (const auto& [key, entry] : manifest->binaries) {
+        if (!entry.linuxPackage) continue;
+        // Without a version of its own the build's version decides, so an
+        // old signed manifest can never put back an older tool.
+        const auto current = currentVersionOf(key);
+        if (current && !updates::isNewerVersion(entry.version, *current)) continue;
+        if (updates::isBlockedVersion(entry.version, blockedVersion(key))) continue;
+        if (installEntry(key, entry, true)) installed.append(key);
+    }
+    return installed;
+}
+
+int ToolBinariesService::installFfmpegTools() {
+    if (ffmpegBusy_.exchange(true)) return 0;
+    const bool installed = forceInstall(QLatin1String(kFfmpegKey));
+    ffmpegBusy_.store(false);
+    return installed ? 1 : 0;
+}
+
+QList<ToolComponentRow> ToolBinariesService::listToolComponents() {
+    const std::lock_guard lock(work_);
+    const InstalledVersions versions = readInstalledToolVersions(recordFolder());
+    QStringList keys{QLatin1String(kFfmpegKey)};
+    for (const auto& [key, version] : versions) {
+        if (key == QLatin1String(kSpeechNativesKey) && !keys.contains(key)) keys.append(key);
+    }
+    QList<ToolComponentRow> rows;
+    for (const QString& key : keys) {
+        ToolComponentRow row;
+        row.key = key;
+        row.installedVersion = installedVersionOf(versions, key);
+        const auto folder = installFolderOf(key);
+        row.writable = folder && isInstallDirWritable(*folder);
+        if (folder) {
+            const auto kept = readKeptRecord(*folder, key);
+            const QString current = row.installedVersion.value_or(QLatin1String(kBundledLabel));
+            if (kept && kept->record.binaryVersion != current) {
+                row.keptVersion = kept->record.binaryVersion;
+                row.keptIntact = verifyKeptFiles(*kept).isEmpty();
+            }
+        }
+        rows.append(row);
+    }
+    return rows;
+}
+
+void ToolBinariesService::recordBlockedVersion(const QString& key, const QString& from, const QString& to,
+                                               bool& forward) {
+    forward = updates::isNewerVersion(to, from);
+    if (!config_.settings) return;
+    if (updates::isBlockedVersion(to, blockedVersion(key))) forward = true;
+    const bool stored = forward ? config_.settings->remove(blockedKey(key))
+                                : config_.settings->setString(blockedKey(key), from);
+    if (!stored) qWarning().noquote() << "[BinaryUpdate] could not record the blocked version: settings not written";
+}
+
+SwitchResult ToolBinariesService::rollBack(const QString& key) {
+    const std::lock_guard lock(work_);
+    return rollBackLocked(key);
+}
+
+SwitchResult ToolBinariesService::rollBackLocked(const QString& key) {
+    const QString display = toolDisplayName(key);
+    SwitchResult result;
+    const auto folder = installFolderOf(key);
+    if (!folder) {
+        result.title = u"Could not find where " + display + u" is installed";
+        result.detail = QStringLiteral("Reinstall Velmora to repair it.");
+        return result;
+    }
+    if (!isInstallDirWritable(*folder)) {
+        result.title = QStringLiteral("This copy of Velmora cannot change its own tools");
+        result.detail = u"Updates to " + display + u" arrive with the next app update.";
+        return result;
+    }
+    const auto kept = readKeptRecord(*folder, key);
+    if (!kept) {
+        result.title = u"There is no earlier version of " + display + u" to go back to";
+        result.detail = u"An earlier version is kept the next time " + display + u" updates.";
+        return result;
+    }
+    const QString keptLabel = kept->record.binaryVersion;
+    if (const QStringList changed = verifyKeptFiles(*kept); !changed.isEmpty()) {
+        result.title = u"The kept copy of " + display + u' ' + keptLabel +
+                       u" has changed since it was kept, so it was not put back";
+        result.detail = QStringLiteral("Nothing was changed. The current version stays in place.");
+        result.extra = u"Missing or changed: " + changed.join(u", ");
+        return result;
+    }
+    InstalledVersions versions = readInstalledToolVersions(recordFolder());
+    const QString currentLabel = installedVersionOf(versions, key).value_or(QLatin1String(kBundledLabel));
+
+    const QString previous = QDir(*folder).filePath(QLatin1String(kPreviousFolderName));
+    const QString swap = QDir(previous).filePath(QStringLiteral(".swap"));
+    QDir(swap).removeRecursively();
+    QDir().mkpath(swap);
+    QStringList movedOut;
+    QStringList movedIn;
+    QString error;
+    // The current file is linked into the swap folder and the kept one renamed
+    // over it, so each tool's name always holds a whole program.
+    for (const auto& [name, hash] : kept->record.files) {
+        const QString target = QDir(*folder).filePath(name);
+        if (!QFileInfo::exists(target)) continue;
+        if (!linkFile(target, QDir(swap).filePath(name))) {
+            error = u"could not set " + name + u" aside: " + systemErrorText(errno);
+            break;
+        }
+        movedOut.append(name);
+    }
+    if (error.isEmpty()) {
+        for (const auto& [name, hash] : kept->record.files) {
+            if (!renameFile(QDir(kept->folder).filePath(name), QDir(*folder).filePath(name))) {
+                error = u"could not put " + name + u" in place: " + systemErrorText(errno);
+                break;
+            }
+            movedIn.append(name);
+        }
+    }
+    if (error.isEmpty()) {
+        setInstalledVersion(versions, key, keptLabel);
+        if (const auto written = writeInstalledToolVersions(recordFolder(), versions); !written) error = written.error();
+    }
+    if (!error.isEmpty()) {
+        bool restored = true;
+        for (auto name = movedIn.crbegin(); name != movedIn.crend(); ++name) {
+            const QString target = QDir(*folder).filePath(*name);
+            restored = linkFile(target, QDir(kept->folder).filePath(*name)) && restored;
+            restored = (movedOut.contains(*name) ? renameFile(QDir(swap).filePath(*name), target)
+                                                 : QFile::remove(target)) &&
+                       restored;
+        }
+        if (restored) QDir(swap).removeRecursively();
+        qWarning().noquote() << QStringLiteral("[BinaryUpdate] rollBack(%1) failed (restored: %2): %3")
+                                    .arg(key, restored ? u"true" : u"false", error);
+        result.title = u"Could not switch " + display + u" to " + keptLabel;
+        result.detail = restored ? QStringLiteral("Nothing was changed. Wait for any conversion or playback to finish, "
+                                                  "then try again.")
+                                 : QStringLiteral("Some files could not be put back. Restart Velmora and try again; if "
+                                                  "conversions fail, reinstall it.");
+        result.extra = error;
+        return result;
+    }
+    recordBlockedVersion(key, currentLabel, keptLabel, result.forward);
+
+    QList<std::pair<QString, QString>> hashes;
+    QString keepError;
+    for (const QString& name : movedOut) {
+        const auto hash = sha256OfFile(QDir(swap).filePath(name));
+        if (!hash) {
+            keepError = hash.error();
+            break;
+        }
+        hashes.append({name, *hash});
+    }
+    if (keepError.isEmpty() && !movedOut.isEmpty()) {
+        if (const auto written = writeKeptRecord(swap, key, currentLabel, hashes); !written) keepError = written.error();
+    }
+    if (keepError.isEmpty()) {
+        for (const QFileInfo& entry : QDir(previous).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)) {
+            if (entry.fileName() == u".swap") continue;
+            if (entry.isDir() && !entry.isSymLink() ? !QDir(entry.filePath()).removeRecursively()
+                                                    : !QFile::remove(entry.filePath())) {
+                keepError = u"could not clear " + entry.fileName();
+            }
+        }
+    }
+    if (keepError.isEmpty() && !movedOut.isEmpty() &&
+        !renameFile(swap, QDir(previous).filePath(toolFolderToken(currentLabel)))) {
+        keepError = systemErrorText(errno);
+    }
+    if (!keepError.isEmpty()) {
+        qWarning().noquote() << QStringLiteral("[BinaryUpdate] rollBack(%1): could not keep %2 for going back again: %3")
+                                    .arg(key, currentLabel, keepError);
+    }
+    if (!keepError.isEmpty() || movedOut.isEmpty()) QDir(swap).removeRecursively();
+    result.ok = true;
+    result.to = keptLabel;
+    result.from = currentLabel;
+    return result;
+}
+
+}  // namespace vlx::tools

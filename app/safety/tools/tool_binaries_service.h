@@ -1,0 +1,111 @@
+#pragma once
+
+#include "app/core/net/http_client.h"
+#include "app/safety/tools/kept_versions.h"
+#include "app/safety/tools/tool_archive.h"
+#include "app/safety/tools/tool_feed.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <atomic>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <stop_token>
+
+namespace vlx {
+class SettingsStore;
+}
+
+namespace vlx::tools {
+
+// What the service works with. `programFolder` is the folder of the running
+// executable, where the tool folders live; `bundledVersions` names the
+// versions this build ships, so no older manifest version replaces them.
+struct ToolServiceConfig {
+    QString programFolder;
+    ToolFeed feed;
+    SettingsStore* settings = nullptr;
+    std::function<bool()> onlineModeOn;
+    QList<std::pair<QString, QString>> bundledVersions;
+    ExtractionLimits limits;
+    qint64 downloadLimit = 1'258'291'200;  // 1,200 MiB
+    // Fires when the program closes: a download under way is abandoned, so
+    // the close never waits for it.
+    std::stop_token stop;
+};
+
+// The outcome of going back (or forward again) to the kept version.
+struct SwitchResult {
+    bool ok = false;
+    QString to;
+    QString from;
+    bool forward = false;
+    QString title;
+    QString detail;
+    QString extra;
+};
+
+// One row of the tools page.
+struct ToolComponentRow {
+    QString key;
+    std::optional<QString> installedVersion;  // none: the version of this build
+    bool writable = false;
+    std::optional<QString> keptVersion;
+    bool keptIntact = false;
+};
+
+// The program's own tool binaries (FFmpeg, the speech engine's files): the
+// signed manifest, installs with a kept previous version, and the switch
+// between the two. Every operation is blocking and runs on a worker; all of
+// them take one lock, so an install, a check and a switch never run over
+// each other's files. The tools are the program's files, never the user's.
+class ToolBinariesService {
+public:
+    explicit ToolBinariesService(ToolServiceConfig config);
+
+    // The verified manifest, or none (offline, unreachable, unsigned, wrongly
+    // signed or malformed).
+    std::optional<BinariesManifest> fetchManifest() const;
+
+    // Installs the manifest's version of `key` without keeping what it
+    // replaces; false when anything refused it.
+    bool forceInstall(const QString& key);
+    // Installs every component whose manifest version is newer than the
+    // recorded one (or the build's own) and not blocked, keeping the replaced
+    // files; gives the keys installed.
+    QStringList checkAndApplyUpdates();
+    // Swaps the kept version of `key` with the installed one.
+    SwitchResult rollBack(const QString& key);
+    QList<ToolComponentRow> listToolComponents();
+
+    // FFmpeg on demand: 1 when installed, 0 otherwise (also at once while
+    // an earlier call still runs).
+    int installFfmpegTools();
+    bool ffmpegInstallBusy() const { return ffmpegBusy_.load(); }
+
+    // Whether a signed manifest can be taken at all (this build has a
+    // release key); without one nothing is ever fetched.
+    bool canFetchSignedTools() const { return !config_.feed.publicKey.isEmpty(); }
+
+    std::optional<QString> installFolderOf(const QString& key) const;
+    QString recordFolder() const;
+
+private:
+    bool online() const;
+    std::optional<QString> blockedVersion(const QString& key) const;
+    void recordBlockedVersion(const QString& key, const QString& from, const QString& to, bool& forward);
+    std::optional<QString> currentVersionOf(const QString& key) const;
+    bool installEntry(const QString& key, const BundledBinary& entry, bool keepPrevious);
+    SwitchResult rollBackLocked(const QString& key);
+
+    ToolServiceConfig config_;
+    std::atomic_bool cancelled_{false};
+    std::stop_callback<std::function<void()>> onStop_;
+    HttpClient http_;
+    std::mutex work_;
+    std::atomic_bool ffmpegBusy_{false};
+};
+
+}  // namespace vlx::tools

@@ -1,0 +1,103 @@
+#include "app/safety/ui/support/diagnostics_section.h"
+
+#include "app/ui_kit/basic_controls.h"
+#include "app/ui_kit/notices.h"
+
+#include <QCheckBox>
+#include <QDebug>
+#include <QDir>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QVBoxLayout>
+
+namespace vlx::support {
+
+void pickDiagnosticsSavePath(QWidget* parent, const QString& suggestedName,
+                             std::function<void(std::optional<QString>)> chosen) {
+    auto* dialog = new QFileDialog(parent, QStringLiteral("Save diagnostics file"),
+                                   QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
+                                       .filePath(suggestedName),
+                                   QStringLiteral("Zip archives (*.zip)"));
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    dialog->setDefaultSuffix(QStringLiteral("zip"));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    auto answered = std::make_shared<bool>(false);
+    QObject::connect(dialog, &QFileDialog::fileSelected, dialog, [chosen, answered](const QString& path) {
+        *answered = true;
+        chosen(path);
+    });
+    QObject::connect(dialog, &QFileDialog::finished, dialog, [chosen, answered](int) {
+        if (!*answered) chosen(std::nullopt);
+    });
+    dialog->open();
+}
+
+DiagnosticsSection::DiagnosticsSection(DiagnosticsSectionServices services, QWidget* parent)
+    : QWidget(parent),
+      services_(std::move(services)),
+      fullPaths_(new QCheckBox(QStringLiteral("Include full file paths"), this)),
+      collect_(secondaryButton(QStringLiteral("Collect diagnostics file"), this)) {
+    setObjectName(QStringLiteral("diagnostics-section"));
+    collect_->setObjectName(QStringLiteral("collect-diagnostics"));
+    fullPaths_->setToolTip(QStringLiteral("Off: every file path in the file is replaced by <path>."));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    auto* line = new QHBoxLayout;
+    line->addWidget(collect_);
+    line->addWidget(fullPaths_);
+    line->addStretch(1);
+    column->addLayout(line);
+    column->addWidget(toneLabel(QStringLiteral("Package recent errors and app info into a zip you can attach to a "
+                                               "ticket — nothing is sent automatically, and no password or token is "
+                                               "in it."),
+                                11, TextTone::Muted, 400, this));
+    connect(collect_, &QPushButton::clicked, this, &DiagnosticsSection::collect);
+}
+
+void DiagnosticsSection::collect() {
+    collect_->setEnabled(false);
+    const GuardedPost post(this);
+    services_.pickSavePath(this, diagnosticsFileName(QDateTime::currentDateTime()),
+                           [this, post](std::optional<QString> path) {
+                               post([this, path] {
+                                   if (!path) {
+                                       collect_->setEnabled(true);
+                                       return;
+                                   }
+                                   continueOnThreadOf(this, services_.auditLog(),
+                                                      [this, chosen = *path](const Result<Json, QString>& answer) {
+                                                          build(chosen, auditLines(answer));
+                                                      });
+                               });
+                           });
+}
+
+void DiagnosticsSection::build(const QString& path, Result<std::vector<Json>> audit) {
+    BundlePrivacy privacy;
+    privacy.includeFullPaths = fullPaths_->isChecked();
+    const DiagnosticsFacts facts = services_.facts();
+    auto saved = resultOnRunner<Result<void>>(services_.runner, [=, secrets = services_.knownSecrets](
+                                                                    std::stop_token) mutable -> Result<void> {
+        privacy.knownSecrets = secrets();
+        const auto zip = buildDiagnosticsZip(collectDiagnosticsContent(facts, audit), privacy);
+        if (!zip) return tl::make_unexpected(zip.error());
+        return saveDiagnosticsBundle(path, *zip);
+    });
+    continueOnThreadOf(this, saved, [this, path](const Result<void>& result) {
+        collect_->setEnabled(true);
+        if (!result) {
+            qWarning().noquote() << u"AboutPanel: diagnostics collect failed: " + result.error();
+            showTextNotice(this, QStringLiteral("Could not save diagnostics"),
+                           {result.error(), std::chrono::milliseconds(5000),
+                            QStringLiteral("The file could not be written. Try a different folder.")});
+            return;
+        }
+        showClosableNotice(this, QStringLiteral("Diagnostics saved"),
+                           u"Saved to " + path + u" — attach it to a support ticket or email.",
+                           NoticeSeverity::Success);
+    });
+}
+
+}  // namespace vlx::support

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "app/core/guarded_continuation.h"
+#include "app/safety/support/diagnostics_sources.h"
+
+#include <QFuture>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class QCheckBox;
+class QPushButton;
+
+namespace vlx::support {
+
+// What the diagnostics actions need from the program.
+struct DiagnosticsSectionServices {
+    std::function<DiagnosticsFacts()> facts;
+    // The newest audit entries, as the database gives them.
+    std::function<QFuture<Result<Json, QString>>()> auditLog;
+    // Called on a worker.
+    std::function<QStringList()> knownSecrets;
+    BackgroundRunner runner;
+    // The save dialog; none when the user cancelled. Shown modeless.
+    std::function<void(QWidget* parent, const QString& suggestedName,
+                       std::function<void(std::optional<QString>)> chosen)>
+        pickSavePath;
+};
+
+// "Collect diagnostics file": the user picks where it goes, chooses whether
+// full file paths may be in it, and gets a notice of where it was saved.
+// Nothing is sent anywhere.
+class DiagnosticsSection : public QWidget {
+    Q_OBJECT
+public:
+    explicit DiagnosticsSection(DiagnosticsSectionServices services, QWidget* parent = nullptr);
+
+private:
+    void collect();
+    void build(const QString& path, Result<std::vector<Json>> audit);
+
+    DiagnosticsSectionServices services_;
+    QCheckBox* fullPaths_;
+    QPushButton* collect_;
+};
+
+// The standard save dialog for a zip, opened without blocking.
+void pickDiagnosticsSavePath(QWidget* parent, const QString& suggestedName,
+                             std::function<void(std::optional<QString>)> chosen);
+
+}  // namespace vlx::support

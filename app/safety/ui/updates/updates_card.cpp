@@ -1,0 +1,113 @@
+#include "app/safety/ui/updates/updates_card.h"
+
+#include "app/safety/updates/update_service.h"
+#include "app/safety/updates/update_texts.h"
+#include "app/safety/updates/version_order.h"
+#include "app/ui_kit/basic_controls.h"
+#include "app/ui_kit/choice_controls.h"
+
+#include <QDebug>
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace vlx::updates {
+
+UpdatesCard::UpdatesCard(UpdateService& service, QWidget* parent)
+    : QWidget(parent),
+      service_(service),
+      status_(toneLabel({}, 13, TextTone::Primary, 500, this)),
+      advice_(toneLabel({}, 12, TextTone::Secondary, 400, this)),
+      check_(secondaryButton(QStringLiteral("Check for updates"), this)),
+      showFolder_(secondaryButton(QStringLiteral("Show the file"), this)),
+      skip_(secondaryButton(QStringLiteral("Skip this version"), this)),
+      channel_(comboBox(updateChannelName(service.readUpdateChannel()),
+                        comboOptions({{QStringLiteral("stable"), QStringLiteral("Release")},
+                                      {QStringLiteral("beta"), QStringLiteral("Beta")}}),
+                        [this](const QString& value) {
+                            const UpdateChannel chosen = value == u"beta" ? UpdateChannel::beta : UpdateChannel::stable;
+                            if (chosen == service_.readUpdateChannel()) return;
+                            if (!service_.setUpdateChannel(chosen)) {
+                                qWarning().noquote() << "AboutPanel: channel switch failed — settings not written";
+                                return;
+                            }
+                            service_.switchUpdateChannel(chosen);
+                            betaNote_->setVisible(chosen == UpdateChannel::beta);
+                        })),
+      betaNote_(toneLabel(QStringLiteral("Beta gets new versions earlier and may be less stable. Switching back to "
+                                         "Release keeps this version until the next Release update."),
+                          11, TextTone::Muted, 400, this)) {
+    setObjectName(QStringLiteral("updates-card"));
+    status_->setObjectName(QStringLiteral("update-status"));
+    advice_->setObjectName(QStringLiteral("update-advice"));
+    status_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    if (QWidget* skipped = skippedCard()) column->addWidget(skipped);
+    column->addWidget(status_);
+    column->addWidget(advice_);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(check_);
+    buttons->addWidget(showFolder_);
+    buttons->addWidget(skip_);
+    buttons->addStretch(1);
+    column->addLayout(buttons);
+    column->addWidget(settingRow(QStringLiteral("Channel"), channel_));
+    betaNote_->setVisible(service.readUpdateChannel() == UpdateChannel::beta);
+    column->addWidget(betaNote_);
+    if (!service.enabled()) {
+        check_->setEnabled(false);
+        check_->setToolTip(QStringLiteral("This build carries no release key, so it takes no updates."));
+    }
+    connect(check_, &QPushButton::clicked, this, [this] { service_.requestUpdateCheck(true); });
+    connect(showFolder_, &QPushButton::clicked, this, [this] {
+        QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(service_.state().packagePath).path()));
+    });
+    connect(skip_, &QPushButton::clicked, this, [this] { service_.skipOfferedVersion(); });
+    connect(&service, &UpdateService::stateChanged, this, &UpdatesCard::show);
+    show(service.state());
+}
+
+void UpdatesCard::show(const UpdateState& state) {
+    status_->setText(updateStatusText(state));
+    const QString advice = readyPackageAdvice(state);
+    advice_->setText(advice);
+    advice_->setVisible(!advice.isEmpty());
+    showFolder_->setVisible(state.status == UpdateStatus::readyToInstall && !state.packagePath.isEmpty());
+    skip_->setVisible(state.status == UpdateStatus::readyToInstall && state.version.has_value());
+    status_->setVisible(!status_->text().isEmpty());
+    check_->setEnabled(service_.enabled() && state.status != UpdateStatus::checking &&
+                       state.status != UpdateStatus::downloading);
+}
+
+QWidget* UpdatesCard::skippedCard() {
+    const auto skipped = service_.readSkippedVersion();
+    if (!skipped || !isNewerNumericVersion(*skipped, service_.runningVersion())) return nullptr;
+    auto* card = new QWidget(this);
+    card->setObjectName(QStringLiteral("skipped-update-card"));
+    auto* column = new QVBoxLayout(card);
+    column->setContentsMargins(0, 0, 0, 8);
+    column->addWidget(toneLabel(u"Version " + *skipped + u" is available", 13, TextTone::Primary, 600, card));
+    column->addWidget(toneLabel(QStringLiteral("You chose to skip this version, so it stopped being offered. Install "
+                                               "it whenever you're ready."),
+                                12, TextTone::Secondary, 400, card));
+    auto* buttons = new QHBoxLayout;
+    auto* install = new PrimaryButton(QStringLiteral("Install"), card);
+    auto* later = secondaryButton(QStringLiteral("Not now"), card);
+    buttons->addWidget(install);
+    buttons->addWidget(later);
+    buttons->addStretch(1);
+    column->addLayout(buttons);
+    // A check by hand clears the skip, so the version is offered again.
+    connect(install, &QPushButton::clicked, card, [this, card] {
+        service_.requestUpdateCheck(true);
+        card->hide();
+    });
+    connect(later, &QPushButton::clicked, card, &QWidget::hide);
+    return card;
+}
+
+}  // namespace vlx::updates

@@ -1,0 +1,112 @@
+#pragma once
+
+#include "app/core/guarded_continuation.h"
+#include "app/core/result.h"
+#include "app/core/net/http_client.h"
+
+#include <QObject>
+#include <QTimer>
+#include <QUrl>
+
+#include <atomic>
+#include <memory>
+#include <optional>
+#include <stop_token>
+
+namespace vlx {
+class SettingsStore;
+}
+
+namespace vlx::updates {
+
+enum class UpdateStatus { unknown, checking, upToDate, downloading, readyToInstall, error };
+enum class UpdateChannel { stable, beta };
+
+QString updateChannelName(UpdateChannel channel);  // "stable", "beta"
+
+// The one update state of the process. `packagePath` names the downloaded
+// and verified package once the status is readyToInstall.
+struct UpdateState {
+    UpdateStatus status = UpdateStatus::unknown;
+    std::optional<QString> version;
+    std::optional<QString> error;
+    QString packagePath;
+};
+
+struct UpdateServiceConfig {
+    QUrl stableFeed;
+    QUrl betaFeed;
+    QString feedOverride;       // VLX_APPCAST_URL when set and not empty
+    QString publicKey;          // base64 Ed25519 SubjectPublicKeyInfo
+    TlsTrust trust;
+    QString cacheFolder;        // the private download folder is made inside
+    QString runningVersion;
+    SettingsStore* settings = nullptr;
+    std::function<bool()> onlineModeOn;
+    BackgroundRunner runner;
+    std::chrono::milliseconds watchdog{40'000};
+    qint64 maxPackageBytes = 512LL * 1024 * 1024;
+    // Fires when the program closes: a check under way is abandoned.
+    std::stop_token stop;
+};
+
+inline constexpr auto kUpdateChannelKey = "update_channel";
+inline constexpr auto kSkippedVersionKey = "update_skipped_version";
+
+// Application updates on Linux: reads the channel's appcast over https,
+// takes the highest newer Linux item that carries an Ed25519 signature,
+// downloads it into a private folder (0700, under the cache) and verifies the
+// signature over the bytes written there before it reports readyToInstall.
+// Nothing is installed or started: the verified package is the user's to
+// apply (see the area's README). Without a usable release key updates stay
+// off. Lives on the UI thread; the network work runs on the runner.
+class UpdateService : public QObject {
+    Q_OBJECT
+public:
+    explicit UpdateService(UpdateServiceConfig config, QObject* parent = nullptr);
+    ~UpdateService() override;
+
+    const UpdateState& state() const { return state_; }
+    bool enabled() const { return enabled_; }
+
+    void requestUpdateCheck(bool userInitiated = false);
+    // Stores the channel; false when the settings could not be written.
+    bool setUpdateChannel(UpdateChannel channel);
+    UpdateChannel readUpdateChannel() const;
+    // Points at the channel's feed; beta checks at once.
+    void switchUpdateChannel(UpdateChannel channel);
+    QUrl feedUrl() const;
+
+    QString runningVersion() const { return config_.runningVersion; }
+    // Skips the version on offer: it is not offered again until the user
+    // checks by hand, and its downloaded package is removed.
+    void skipOfferedVersion();
+
+    std::optional<QString> readSkippedVersion() const;
+    void writeSkippedVersion(const QString& version);
+    void clearSkippedVersion();
+
+Q_SIGNALS:
+    void stateChanged(const vlx::updates::UpdateState& state);
+
+private:
+    struct CheckOutcome;
+    void setState(UpdateState state);
+    void finishCheck(const CheckOutcome& outcome);
+
+    UpdateServiceConfig config_;
+    UpdateState state_;
+    bool enabled_ = false;
+    QUrl feed_;
+    QTimer watchdog_;
+    QTimer daily_;
+    std::shared_ptr<std::atomic_bool> cancel_ = std::make_shared<std::atomic_bool>(false);
+    std::stop_callback<std::function<void()>> onStop_;
+    int checkSerial_ = 0;
+};
+
+// The private folder that downloads land in: made 0700, and refused when it
+// is a link, another user's, or open to others. Gives its path.
+Result<QString> privateDownloadFolder(const QString& cacheFolder);
+
+}  // namespace vlx::updates

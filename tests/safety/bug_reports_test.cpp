@@ -1,0 +1,133 @@
+// Bug reports on the real encrypted library database, delivered to an https
+// webhook on 127.0.0.1 whose answers the test sets.
+#include "app/db/tables/offline_reports.h"
+#include "app/db/tables/table_helpers.h"
+#include "app/safety/support/bug_reports.h"
+#include "tests/library/test_database.h"
+#include "tests/support/fixtures.h"
+#include "tests/support/loopback_http_server.h"
+#include "tests/support/self_signed_certificate.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <mutex>
+
+namespace vlx::support {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+class BugReportsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(folder.isValid());
+        database = test::openTestDatabase(folder.path());
+        server.create(&certificate).Post("/webhook/bug-report", [this](const httplib::Request& request,
+                                                                      httplib::Response& response) {
+            const std::lock_guard lock(mutex);
+            bodies.push_back(QByteArray::fromStdString(request.body));
+            response.status = statuses.empty() ? 500 : statuses.front();
+            if (!statuses.empty()) statuses.pop_front();
+        });
+        ASSERT_TRUE(server.listen());
+    }
+
+    void TearDown() override { (void)closeLibraryDatabase(database); }
+
+    OfflineReportConfig config() {
+        OfflineReportConfig made;
+        made.webhookHost = QUrl(server.baseUrl());
+        made.trust.allowSelfSigned = true;
+        made.trust.pinnedSha256 = certificate.fingerprint().toLatin1();
+        made.onlineModeOn = [this] { return online; };
+        return made;
+    }
+
+    std::vector<OfflineReport> rows() {
+        auto all = database->run([](DbSession& session) {
+            return selectWhere<OfflineReports>(session, "ORDER BY id");
+        });
+        return all ? *all : std::vector<OfflineReport>{};
+    }
+
+    qint64 queue(const QString& title) {
+        const auto id = queueBugReport(*database, {u"bug"_s, title, {}, u"1.0"_s, u"Linux"_s, {}, {}}, {},
+                                       QDateTime::currentDateTimeUtc());
+        EXPECT_TRUE(id.has_value());
+        return id.value_or(0);
+    }
+
+    QTemporaryDir folder;
+    std::shared_ptr<LibraryDatabase> database;
+    test::SelfSignedCertificate certificate;
+    test::LoopbackHttpServer server;
+    std::mutex mutex;
+    std::deque<int> statuses;
+    std::vector<QByteArray> bodies;
+    bool online = true;
+};
+
+TEST_F(BugReportsTest, AQueuedReportKeepsNoSecretAndNoPathUnlessAsked) {
+    BundlePrivacy privacy;
+    privacy.knownSecrets = {u"Pq77TokenValue"_s};
+    const BugReport report{u"crash"_s,
+                           u"Crash while renaming /home/carol/TV/Show S01E01.mkv"_s,
+                           u"server said 401 for token Pq77TokenValue; password=letmein9"_s,
+                           u"1.0"_s,
+                           u"Linux"_s,
+                           u"std::runtime_error"_s,
+                           u"at /home/carol/build/x.cpp:12"_s};
+    ASSERT_TRUE(queueBugReport(*database, report, privacy, QDateTime::currentDateTimeUtc()).has_value());
+    privacy.includeFullPaths = true;
+    ASSERT_TRUE(queueBugReport(*database, report, privacy, QDateTime::currentDateTimeUtc()).has_value());
+    const auto stored = rows();
+    ASSERT_EQ(stored.size(), 2u);
+    const QString cleaned = stored[0].title + stored[0].body + stored[0].stackSnippet.value_or(QString());
+    for (const QString& leaked : {u"/home/carol"_s, u"Pq77TokenValue"_s, u"letmein9"_s}) {
+        EXPECT_FALSE(cleaned.contains(leaked)) << leaked.toStdString();
+    }
+    EXPECT_EQ(stored[0].status, u"pending"_s);
+    const QString withPaths = stored[1].title + stored[1].body;
+    EXPECT_TRUE(withPaths.contains(u"/home/carol/TV/Show S01E01.mkv"_s));
+    EXPECT_FALSE(withPaths.contains(u"Pq77TokenValue"_s));
+}
+
+TEST_F(BugReportsTest, OnlyATwoHundredAnswerDeliversAndFiveFailuresGiveUp) {
+    queue(u"first"_s);
+    queue(u"second"_s);
+    queue(u"third"_s);
+    statuses = {204, 301, 200};
+    OfflineReportService service(config());
+    EXPECT_EQ(service.sync(*database), 2);
+    auto stored = rows();
+    EXPECT_EQ(stored[0].status, u"synced"_s);
+    EXPECT_EQ(stored[1].status, u"pending"_s);
+    EXPECT_EQ(stored[1].lastSyncError, u"Sync failed: HTTP 301"_s);
+    EXPECT_EQ(stored[2].status, u"synced"_s);
+    ASSERT_EQ(bodies.size(), 3u);
+    EXPECT_TRUE(bodies[0].startsWith(R"({"type":"bug","title":"first")"));
+
+    for (int round = 0; round < 4; ++round) EXPECT_EQ(service.sync(*database), 0);
+    stored = rows();
+    EXPECT_EQ(stored[1].status, u"failed"_s);
+    EXPECT_EQ(stored[1].syncAttempts, 5);
+    EXPECT_EQ(service.sync(*database), 0);
+    EXPECT_EQ(bodies.size(), 7u);
+}
+
+TEST_F(BugReportsTest, WithoutAHostOrOnlineModeNothingIsSent) {
+    queue(u"waiting"_s);
+    OfflineReportConfig noHost = config();
+    noHost.webhookHost.reset();
+    EXPECT_EQ(OfflineReportService(noHost).sync(*database), 0);
+    online = false;
+    EXPECT_EQ(OfflineReportService(config()).sync(*database), 0);
+    EXPECT_TRUE(bodies.empty());
+    EXPECT_EQ(rows()[0].syncAttempts, 0);
+}
+
+}  // namespace
+}  // namespace vlx::support

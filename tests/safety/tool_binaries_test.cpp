@@ -1,0 +1,255 @@
+// The tool binaries against a real https peer on 127.0.0.1: a manifest
+// signed with a key made for the test, zip packages written with libarchive,
+// and real files in a temporary program folder.
+#include "app/safety/tools/tool_binaries_service.h"
+#include "app/safety/tools/tool_install.h"
+#include "app/core/settings_store.h"
+#include "tests/support/release_fixture/release_fixture.h"
+#include "tests/support/fixtures.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include <sys/stat.h>
+
+namespace vlx::tools {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+QByteArray toolScript(const QByteArray& version) { return "#!/bin/sh\necho ffmpeg " + version + "\n"; }
+
+class ToolBinariesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(program.isValid());
+        ASSERT_TRUE(host.start());
+        settings = std::make_unique<SettingsStore>(program.filePath(u"settings.json"_s));
+    }
+
+    ToolServiceConfig config(QList<std::pair<QString, QString>> bundled = {}) {
+        ToolServiceConfig made;
+        made.programFolder = program.path();
+        made.feed = ToolFeed{QUrl(host.baseUrl()), key.publicKeySpki(), host.trust()};
+        made.settings = settings.get();
+        made.onlineModeOn = [this] { return online; };
+        made.bundledVersions = std::move(bundled);
+        return made;
+    }
+
+    // Publishes FFmpeg `version` as a package holding `items`, under a
+    // manifest signed with `signer` (the test's key unless told).
+    void publish(const QByteArray& version, const QList<test::ZipItem>& items,
+                 const QStringList& members = {u"ffmpeg"_s, u"ffprobe"_s}, const test::ReleaseSigningKey* signer = nullptr) {
+        test::publishFfmpegPackage(host, signer ? *signer : key, version, items, members);
+    }
+
+    QList<test::ZipItem> tools(const QByteArray& version) { return test::ffmpegScripts(version); }
+
+    QString tool(const QString& name) const { return program.filePath(u"ffmpeg/"_s + name); }
+
+    QByteArray runTool(const QString& name) const {
+        QProcess process;
+        process.start(tool(name), {});
+        if (!process.waitForFinished(10'000)) return "did not run";
+        return process.readAllStandardOutput();
+    }
+
+    QTemporaryDir program;
+    test::FakeReleaseHost host;
+    test::ReleaseSigningKey key;
+    std::unique_ptr<SettingsStore> settings;
+    bool online = true;
+};
+
+TEST_F(ToolBinariesTest, AnInstalledToolLandsExecutableAndRuns) {
+    publish("7.1", tools("7.1"));
+    ToolBinariesService service(config());
+    ASSERT_EQ(service.installFfmpegTools(), 1);
+    EXPECT_EQ(runTool(u"ffmpeg"_s), "ffmpeg 7.1\n");
+    EXPECT_EQ(QFileInfo(tool(u"ffprobe"_s)).permissions() & QFileDevice::ExeOwner, QFileDevice::ExeOwner);
+    EXPECT_EQ(installedVersionOf(readInstalledToolVersions(service.recordFolder()), u"ffmpeg"_s), u"7.1"_s);
+    // Nothing of the download is left behind in the tool folder.
+    EXPECT_EQ(QDir(program.filePath(u"ffmpeg"_s)).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              (QStringList{u"ffmpeg"_s, u"ffprobe"_s, u"vlx-binaries-installed.json"_s}));
+}
+
+TEST_F(ToolBinariesTest, AManifestThatIsUnsignedOrWronglySignedInstallsNothing) {
+    test::ReleaseSigningKey stranger;
+    struct Case {
+        const char* name;
+        std::function<void()> arrange;
+    };
+    const QList<Case> cases{
+        {"no signature file", [&] { host.remove(u"/binaries-manifest.json.sig"_s); }},
+        {"blank signature", [&] { host.put(u"/binaries-manifest.json.sig"_s, " \n"); }},
+        {"another key", [&] { publish("7.1", tools("7.1"), {u"ffmpeg"_s, u"ffprobe"_s}, &stranger); }},
+        {"signature without padding",
+         [&] {
+             QByteArray signature = key.sign(R"({"x":1})").toLatin1();
+             host.put(u"/binaries-manifest.json.sig"_s, signature.left(signature.indexOf('=')));
+         }},
+        {"63-byte signature",
+         [&] { host.put(u"/binaries-manifest.json.sig"_s, QByteArray(63, 'x').toBase64()); }},
+    };
+    for (const Case& item : cases) {
+        publish("7.1", tools("7.1"));
+        item.arrange();
+        ToolBinariesService service(config());
+        EXPECT_EQ(service.installFfmpegTools(), 0) << item.name;
+        EXPECT_FALSE(QFileInfo::exists(tool(u"ffmpeg"_s))) << item.name;
+    }
+    // A manifest changed by one blank after signing is refused as well.
+    const QByteArray signedText = R"({"schema":"vlx-binaries-manifest","version":1,"binaries":{}})";
+    host.put(u"/binaries-manifest.json.sig"_s, key.sign(signedText).toLatin1());
+    host.put(u"/binaries-manifest.json"_s, signedText);
+    ToolBinariesService service(config());
+    EXPECT_TRUE(service.fetchManifest().has_value());
+    host.put(u"/binaries-manifest.json"_s, signedText + ' ');
+    EXPECT_FALSE(service.fetchManifest().has_value());
+}
+
+TEST_F(ToolBinariesTest, AManifestOlderThanWhatRunsIsRefused) {
+    publish("6.0", tools("6.0"));
+    ToolBinariesService withBundled(config({{u"ffmpeg"_s, u"7.0"_s}}));
+    EXPECT_TRUE(withBundled.checkAndApplyUpdates().isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(tool(u"ffmpeg"_s)));
+
+    publish("7.1", tools("7.1"));
+    EXPECT_EQ(withBundled.checkAndApplyUpdates(), QStringList{u"ffmpeg"_s});
+    // A replayed older manifest never replaces the recorded newer install.
+    publish("7.0.5", tools("7.0.5"));
+    EXPECT_TRUE(withBundled.checkAndApplyUpdates().isEmpty());
+    EXPECT_EQ(runTool(u"ffmpeg"_s), "ffmpeg 7.1\n");
+}
+
+TEST_F(ToolBinariesTest, APackageWhoseHashDiffersTouchesNothing) {
+    publish("7.1", tools("7.1"));
+    host.put(u"/packages/ffmpeg-7.1.zip"_s, test::makeZip(tools("evil")));
+    ToolBinariesService service(config());
+    EXPECT_EQ(service.installFfmpegTools(), 0);
+    EXPECT_FALSE(QDir(program.filePath(u"ffmpeg"_s)).exists(u"ffmpeg"_s));
+}
+
+TEST_F(ToolBinariesTest, EntriesThatWouldLeaveTheFolderOrAreProtectedAreNotWritten) {
+    QTemporaryDir outside;
+    publish("7.1",
+            {test::zipFile(u"../../escape"_s, "x"),
+             test::zipFile(u"/etc/ffmpeg-abs"_s, "x"),
+             test::zipLink(u"ffprobe"_s, outside.filePath(u"target"_s)),
+             test::zipFile(u"FFMPEG"_s, "wrong case"),
+             test::zipFile(u"velmora"_s, "replaces the program"),
+             test::zipFile(u"nested/deeper/ffmpeg"_s, toolScript("7.1"), 0755)},
+            {u"ffmpeg"_s, u"ffprobe"_s, u"escape"_s, u"velmora"_s});
+    // A listed protected member makes the whole entry unusable.
+    ToolBinariesService refused(config());
+    EXPECT_EQ(refused.installFfmpegTools(), 0);
+
+    publish("7.1",
+            {test::zipFile(u"..\\..\\escape"_s, "x"),
+             test::zipLink(u"ffprobe"_s, outside.filePath(u"target"_s)),
+             test::zipFile(u"FFMPEG"_s, "wrong case"),
+             test::zipFile(u"nested/deeper/ffmpeg"_s, toolScript("7.1"), 0755)},
+            {u"ffmpeg"_s, u"ffprobe"_s, u"escape"_s});
+    ToolBinariesService service(config());
+    EXPECT_EQ(service.installFfmpegTools(), 1);
+    EXPECT_EQ(runTool(u"ffmpeg"_s), "ffmpeg 7.1\n");
+    EXPECT_FALSE(QFileInfo(tool(u"ffprobe"_s)).exists());
+    EXPECT_FALSE(QFileInfo::exists(tool(u"ffprobe"_s)) || QFileInfo(tool(u"ffprobe"_s)).isSymLink());
+    // "..\\..\\escape" lands flat as "escape", inside the folder.
+    EXPECT_TRUE(QFileInfo::exists(tool(u"escape"_s)));
+    EXPECT_FALSE(QFileInfo::exists(program.filePath(u"../escape"_s)));
+    EXPECT_TRUE(QDir(outside.path()).isEmpty());
+}
+
+TEST_F(ToolBinariesTest, AnUpdateKeepsThePreviousVersionAndTheSwitchGoesBackAndForth) {
+    publish("7.0", tools("7.0"));
+    ToolBinariesService service(config());
+    ASSERT_EQ(service.forceInstall(u"ffmpeg"_s), true);
+    publish("7.1", tools("7.1"));
+    ASSERT_EQ(service.checkAndApplyUpdates(), QStringList{u"ffmpeg"_s});
+    EXPECT_EQ(runTool(u"ffmpeg"_s), "ffmpeg 7.1\n");
+
+    const auto rows = service.listToolComponents();
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows[0].installedVersion, u"7.1"_s);
+    EXPECT_EQ(rows[0].keptVersion, u"7.0"_s);
+    EXPECT_TRUE(rows[0].keptIntact);
+
+    const SwitchResult back = service.rollBack(u"ffmpeg"_s);
+    ASSERT_TRUE(back.ok) << back.title.toStdString() << back.extra.toStdString();
+    EXPECT_EQ(back.to, u"7.0"_s);
+    EXPECT_FALSE(back.forward);
+    EXPECT_EQ(runTool(u"ffmpeg"_s), "ffmpeg 7.0\n");
+    EXPECT_EQ(QFileInfo(tool(u"ffmpeg"_s)).permissions() & QFileDevice::ExeOwner, QFileDevice::ExeOwner);
+    EXPECT_EQ(QDir(program.filePath(u"ffmpeg/.previous"_s)).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{u"7.1"_s});
+    // Going back blocks 7.1, so an automatic check does not bring it again.
+    EXPECT_EQ(settings->getString(u"vlx_binary_blocked_ffmpeg"_s), u"7.1"_s);
+    EXPECT_TRUE(service.checkAndApplyUpdates().isEmpty());
+
+    const SwitchResult forward = service.rollBack(u"ffmpeg"_s);
+    ASSERT_TRUE(forward.ok);
+    EXPECT_TRUE(forward.forward);
+    EXPECT_EQ(runTool(u"ffmpeg"_s), "ffmpeg 7.1\n");
+    EXPECT_FALSE(settings->contains(u"vlx_binary_blocked_ffmpeg"_s));
+}
+
+TEST_F(ToolBinariesTest, AKeptCopyChangedByHandIsNotPutBack) {
+    publish("7.0", tools("7.0"));
+    ToolBinariesService service(config());
+    ASSERT_TRUE(service.forceInstall(u"ffmpeg"_s));
+    publish("7.1", tools("7.1"));
+    ASSERT_EQ(service.checkAndApplyUpdates().size(), 1);
+    QFile::remove(program.filePath(u"ffmpeg/.previous/7.0/ffprobe"_s));
+    const SwitchResult result = service.rollBack(u"ffmpeg"_s);
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.extra, u"Missing or changed: ffprobe"_s);
+    EXPECT_EQ(runTool(u"ffmpeg"_s), "ffmpeg 7.1\n");
+}
+
+TEST_F(ToolBinariesTest, InstallsAndSwitchesStartedTogetherLeaveWholeToolsAndOneKeptVersion) {
+    publish("7.0", tools("7.0"));
+    ToolBinariesService service(config());
+    ASSERT_TRUE(service.forceInstall(u"ffmpeg"_s));
+    publish("7.1", tools("7.1"));
+    ASSERT_EQ(service.checkAndApplyUpdates().size(), 1);
+    publish("7.2", tools("7.2"));
+    std::vector<std::thread> workers;
+    for (int round = 0; round < 3; ++round) {
+        workers.emplace_back([&] { service.rollBack(u"ffmpeg"_s); });
+        workers.emplace_back([&] { service.checkAndApplyUpdates(); });
+    }
+    for (std::thread& worker : workers) worker.join();
+    const QByteArray ffmpeg = runTool(u"ffmpeg"_s);
+    const QByteArray ffprobe = QFile(tool(u"ffprobe"_s)).open(QIODevice::ReadOnly) ? runTool(u"ffprobe"_s) : "";
+    EXPECT_EQ(ffmpeg, ffprobe);
+    const auto installed = installedVersionOf(readInstalledToolVersions(service.recordFolder()), u"ffmpeg"_s);
+    ASSERT_TRUE(installed.has_value());
+    EXPECT_EQ(ffmpeg, "ffmpeg " + installed->toLatin1() + "\n");
+    const QStringList kept =
+        QDir(program.filePath(u"ffmpeg/.previous"_s)).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+    ASSERT_EQ(kept.size(), 1);
+    EXPECT_NE(kept[0], *installed);
+    const auto rows = service.listToolComponents();
+    EXPECT_TRUE(rows[0].keptIntact);
+}
+
+TEST_F(ToolBinariesTest, OfflineNothingIsAsked) {
+    publish("7.1", tools("7.1"));
+    online = false;
+    ToolBinariesService service(config());
+    EXPECT_EQ(service.installFfmpegTools(), 0);
+    EXPECT_TRUE(service.checkAndApplyUpdates().isEmpty());
+    EXPECT_EQ(host.requestCount(), 0);
+}
+
+}  // namespace
+}  // namespace vlx::tools

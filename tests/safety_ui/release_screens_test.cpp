@@ -1,0 +1,179 @@
+// The update notice and the diagnostics action on real parts, offscreen: the
+// update engine against an https feed on 127.0.0.1 signed with a key of the
+// test's own, and a diagnostics file written to a temporary folder and read
+// back with libarchive.
+#include "app/core/settings_store.h"
+#include "app/safety/ui/support/diagnostics_section.h"
+#include "app/safety/ui/tools/tool_binaries_section.h"
+#include "app/safety/ui/updates/ready_update_prompt.h"
+#include "app/safety/updates/update_service.h"
+#include "app/ui_kit/notices.h"
+#include "app/ui_kit/ui_scope.h"
+#include "tests/support/fixtures.h"
+#include "tests/support/release_fixture/release_fixture.h"
+
+#include <QLabel>
+#include <QPromise>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+namespace vlx {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+class ReleaseScreensTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(folder.isValid());
+        window = std::make_unique<QWidget>();
+        window->resize(800, 600);
+        installUiScope(window.get(), nullptr, nullptr);
+        new QVBoxLayout(window.get());
+        NoticeHost::of(window.get())->setScheduler([](std::chrono::milliseconds, QObject*, std::function<void()>) {});
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get(), 5000));
+    }
+
+    void TearDown() override {
+        window.reset();
+        threads.close();
+    }
+
+    QStringList noticeTitles() const {
+        QStringList titles;
+        for (NoticeBar* bar : NoticeHost::of(window.get())->bars()) titles << bar->title();
+        return titles;
+    }
+
+    QTemporaryDir folder;
+    test::BackgroundThreads threads;
+    std::unique_ptr<QWidget> window;
+};
+
+TEST_F(ReleaseScreensTest, AVerifiedUpdateIsAnnouncedOncePerVersion) {
+    test::FakeReleaseHost host;
+    test::ReleaseSigningKey key;
+    ASSERT_TRUE(host.start());
+    host.put(u"/pkg"_s, "package");
+    host.put(u"/appcast.xml"_s,
+             QStringLiteral(R"(<rss xmlns:sparkle="http://www.andymatuschak.org/xml-namespaces/sparkle"><channel>)"
+                            R"(<item><enclosure url="%1" length="7" sparkle:version="2.0.0" sparkle:os="linux" )"
+                            R"(sparkle:edSignature="%2"/></item></channel></rss>)")
+                 .arg(host.url(u"/pkg"_s), key.sign("package"))
+                 .toUtf8());
+    SettingsStore settings(folder.filePath(u"settings.json"_s));
+    updates::UpdateServiceConfig config;
+    config.stableFeed = QUrl(host.url(u"/appcast.xml"_s));
+    config.publicKey = key.publicKeySpki();
+    config.trust = host.trust();
+    config.cacheFolder = folder.filePath(u"cache"_s);
+    config.runningVersion = u"1.0.0"_s;
+    config.settings = &settings;
+    config.runner = threads.runner();
+    updates::UpdateService service(config);
+    new updates::ReadyUpdatePrompt(service, settings, window.get());
+    for (int round = 0; round < 2; ++round) {
+        service.requestUpdateCheck(true);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return service.state().status == updates::UpdateStatus::readyToInstall; },
+                                    20'000));
+    }
+    EXPECT_EQ(noticeTitles(), QStringList{u"Update 2.0.0 ready to install"_s});
+}
+
+TEST_F(ReleaseScreensTest, ASkippedNewerVersionIsToldOfOnce) {
+    SettingsStore settings(folder.filePath(u"settings.json"_s));
+    settings.setString(u"update_skipped_version"_s, u"2.0.0"_s);
+    updates::UpdateServiceConfig config;
+    config.runningVersion = u"1.0.0"_s;
+    config.settings = &settings;
+    config.runner = threads.runner();
+    updates::UpdateService service(config);
+    new updates::ReadyUpdatePrompt(service, settings, window.get());
+    new updates::ReadyUpdatePrompt(service, settings, window.get());
+    EXPECT_EQ(noticeTitles(), QStringList{u"Version 2.0.0 was skipped"_s});
+    EXPECT_EQ(settings.getString(u"update_skip_notice_acknowledged_version"_s), u"2.0.0"_s);
+}
+
+TEST_F(ReleaseScreensTest, TheDiagnosticsFileGoesWhereTheUserChoseWithoutSecretsOrPaths) {
+    std::optional<QString> chosen = folder.filePath(u"support.zip"_s);
+    support::DiagnosticsSectionServices services;
+    services.facts = [] { return support::DiagnosticsFacts{u"1.0.0"_s, u"0"_s, u"Linux"_s, true, {}}; };
+    services.auditLog = [] {
+        QPromise<Result<Json, QString>> promise;
+        promise.start();
+        promise.addResult(Result<Json, QString>(Json::array({Json{
+            {"operation", "delete"}, {"targetPath", "/home/bob/Films/Private.mkv"}, {"details", "key Hx93Secret"}}})));
+        promise.finish();
+        return promise.future();
+    };
+    services.knownSecrets = [] { return QStringList{u"Hx93Secret"_s}; };
+    services.runner = threads.runner();
+    services.pickSavePath = [&chosen](QWidget*, const QString& suggested,
+                                      std::function<void(std::optional<QString>)> answer) {
+        EXPECT_TRUE(suggested.startsWith(u"vlx-diagnostics-"_s));
+        answer(chosen);
+    };
+    auto* section = new support::DiagnosticsSection(services);
+    window->layout()->addWidget(section);
+    auto* collect = section->findChild<QPushButton*>(u"collect-diagnostics"_s);
+    ASSERT_NE(collect, nullptr);
+
+    collect->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return noticeTitles().contains(u"Diagnostics saved"_s); }, 20'000));
+    QString text;
+    for (const auto& item : test::readZip(test::readFile(*chosen))) text += QString::fromUtf8(item.content);
+    EXPECT_TRUE(text.contains(u"delete"_s));
+    EXPECT_FALSE(text.contains(u"Hx93Secret"_s));
+    EXPECT_FALSE(text.contains(u"/home/bob"_s));
+    EXPECT_TRUE(collect->isEnabled());
+
+    // A cancelled dialog writes nothing and gives the button back.
+    chosen.reset();
+    QFile::remove(folder.filePath(u"support.zip"_s));
+    collect->click();
+    ASSERT_TRUE(test::flushDeferredWork());
+    EXPECT_TRUE(collect->isEnabled());
+    EXPECT_FALSE(QFile::exists(folder.filePath(u"support.zip"_s)));
+}
+
+TEST_F(ReleaseScreensTest, TheToolsSectionUpdatesAndSwitchesBackToTheKeptVersion) {
+    test::FakeReleaseHost host;
+    test::ReleaseSigningKey key;
+    ASSERT_TRUE(host.start());
+    SettingsStore settings(folder.filePath(u"settings.json"_s));
+    tools::ToolServiceConfig config;
+    config.programFolder = folder.filePath(u"program"_s);
+    config.feed = tools::ToolFeed{QUrl(host.baseUrl()), key.publicKeySpki(), host.trust()};
+    config.settings = &settings;
+    tools::ToolBinariesService service(config);
+    test::publishFfmpegPackage(host, key, "7.0", test::ffmpegScripts("7.0"), {u"ffmpeg"_s, u"ffprobe"_s});
+    ASSERT_TRUE(service.forceInstall(u"ffmpeg"_s));
+    test::publishFfmpegPackage(host, key, "7.1", test::ffmpegScripts("7.1"), {u"ffmpeg"_s, u"ffprobe"_s});
+
+    auto* section = new tools::ToolBinariesSection(service, threads.runner());
+    window->layout()->addWidget(section);
+    const auto button = [&](const QString& text) -> QPushButton* {
+        for (auto* found : section->findChildren<QPushButton*>()) {
+            if (found->text() == text && found->isVisible() && found->isEnabled()) return found;
+        }
+        return nullptr;
+    };
+    const auto outcome = [&] { return section->findChild<QLabel*>(u"tool-binaries-outcome"_s)->text(); };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return button(u"Update now"_s) != nullptr; }, 10'000));
+    button(u"Update now"_s)->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return button(u"Switch to 7.0"_s) != nullptr; }, 20'000));
+    EXPECT_EQ(outcome(), u"Updated FFmpeg. It takes effect at the next start."_s);
+
+    button(u"Switch to 7.0"_s)->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return button(u"Switch to 7.1"_s) != nullptr; }, 20'000));
+    EXPECT_EQ(outcome(), u"Switched FFmpeg to 7.0."_s);
+    EXPECT_EQ(test::readFile(folder.filePath(u"program/ffmpeg/ffmpeg"_s)), "#!/bin/sh\necho ffmpeg 7.0\n");
+}
+
+}  // namespace
+}  // namespace vlx
