@@ -1,6 +1,7 @@
 #include "app/automation/pipelines/steps/step_settings.h"
 
 #include "app/automation/pipelines/pipeline_step.h"
+#include "app/rename/originals/original_handling.h"
 
 #include <cmath>
 
@@ -33,17 +34,6 @@ std::optional<qint64> settingWholeNumber(const Json& settings, const char* key, 
         if (cutFraction || std::trunc(number) == number) return static_cast<qint64>(std::trunc(number));
     }
     return std::nullopt;
-}
-
-std::optional<QString> transcodeOriginalAfter(const Json& settings) {
-    if (const auto choice = settingText(settings, "originalAfter", false)) {
-        static const QStringList known{QStringLiteral("keep"), QStringLiteral("version"), QStringLiteral("move"),
-                                       QStringLiteral("trash")};
-        if (known.contains(*choice)) return choice;
-        return std::nullopt;
-    }
-    return settingText(settings, "outputMode", false) == QStringLiteral("spawnVersion") ? QStringLiteral("version")
-                                                                                       : QStringLiteral("keep");
 }
 
 bool stepListDeletesOriginals(const std::vector<PipelineStep>& steps) {

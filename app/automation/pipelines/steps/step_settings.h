@@ -19,10 +19,8 @@ std::optional<QString> settingText(const Json& settings, const char* key, bool t
 // A whole number (a number with its fraction cut when `cutFraction`); none otherwise.
 std::optional<qint64> settingWholeNumber(const Json& settings, const char* key, bool cutFraction = false);
 
-// What happens to a transcoded original: "keep", "version", "move" or
-// "trash"; none for an unknown choice.
-std::optional<QString> transcodeOriginalAfter(const Json& settings);
-// Whether the list holds a switched-on transcode step that trashes its original.
+// Whether the list holds a switched-on transcode step that trashes its
+// original (`transcodeOriginalAfter` is the originals area's reading).
 bool stepListDeletesOriginals(const std::vector<PipelineStep>& steps);
 
 }  // namespace vlx
