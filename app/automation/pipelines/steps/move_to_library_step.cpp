@@ -122,7 +122,7 @@ PipelineStepResult MoveToLibraryStepAdapter::intoFolder(const PipelineStepInput&
     }
     if (auto missing = sourceCheck(input.currentPath)) return *missing;
     const QString target = QDir(folder).filePath(QFileInfo(input.currentPath).fileName());
-    if (!isInsideFolder(target, folder))
+    if (!staysInsideFolder(target, folder))
         return PipelineStepResult::failed(QStringLiteral("Destination escapes the chosen folder — refused."));
     if (normalised(target) == normalised(input.currentPath))
         return PipelineStepResult::skipped(QStringLiteral("File is already in the destination folder"));
@@ -175,7 +175,7 @@ PipelineStepResult MoveToLibraryStepAdapter::intoHomeMedia(const PipelineStepInp
     if (normalised(destination) == normalised(input.currentPath))
         return PipelineStepResult::skipped(QStringLiteral("File is already in its Home media folder"));
     const QString target = findFreeFileName(destination);
-    if (!isInsideFolder(target, chosen->path))
+    if (!staysInsideFolder(target, chosen->path))
         return PipelineStepResult::failed(QStringLiteral("Destination escapes the library root — refused."));
     return moveForPipeline(*deps_.database, input.currentPath, target, PipelineItemFollow::Forget);
 }
@@ -222,7 +222,7 @@ PipelineStepResult MoveToLibraryStepAdapter::intoLibrary(const PipelineStepInput
     const auto relative = libraryFolderFor(item, layout, *root);
     const QString folder = relative && !relative->isEmpty() ? QDir(root->path).filePath(*relative) : root->path;
     const QString target = QDir(folder).filePath(QFileInfo(input.currentPath).fileName());
-    if (!isInsideFolder(target, root->path))
+    if (!staysInsideFolder(target, root->path))
         return PipelineStepResult::failed(QStringLiteral("Destination escapes the library root — refused."));
     if (normalised(target) == normalised(input.currentPath))
         return PipelineStepResult::skipped(QStringLiteral("File is already in the library root"));

@@ -87,7 +87,7 @@ PipelineStepResult renameForPipeline(LibraryDatabase& database, const QString& c
     if (newName.isEmpty()) return PipelineStepResult::failed(QStringLiteral("Enrichment accepted but produced no newName"));
     if (newName == current.fileName()) return PipelineStepResult::skipped(QStringLiteral("Enrichment produced the same filename"));
     QString target = current.dir().filePath(newName);
-    if (!isPlainFileName(newName) || !isInsideFolder(target, current.path()))
+    if (!isPlainFileName(newName) || !staysInsideFolder(target, current.path()))
         return PipelineStepResult::failed(QStringLiteral("Proposed name would escape source directory"));
     if (findFreeName && QFileInfo::exists(target) && !sameFile(currentPath, target)) target = findFreeFileName(target);
     auto reservation = reserveTargetPath(target);
@@ -111,14 +111,12 @@ PipelineStepResult renameForPipeline(LibraryDatabase& database, const QString& c
 
 PipelineStepResult moveForPipeline(LibraryDatabase& database, const QString& currentPath, const QString& target,
                                    PipelineItemFollow follow, const Clock& clock) {
-    auto reservation = reserveTargetPath(target);
-    if (!reservation) return PipelineStepResult::failed(concurrentRenameMessage(target, QStringLiteral("moved")));
+    // The mover reserves the target itself for the length of the move.
     JournalledFileOp change(database, FileChangeOrigin{QString::fromLatin1(kPipelineSource), std::nullopt, std::nullopt});
     const auto moved = change.move(currentPath, target, MoveStepFacts{kFileOpMove, entryDetails(std::nullopt), entryDetails(target)});
     if (!moved) return PipelineStepResult::failed(moved.error().message);
     for (const SidecarLeft& left : moved->left)
         qWarning().noquote() << QStringLiteral("Pipeline: files beside %1: %2").arg(currentPath, left.message);
-    reservation->release();
     const auto note = recordChange(change, clock, QStringLiteral("pipeline_move"), currentPath, target, follow);
     writeAudit(database, clock, QStringLiteral("move"), target,
                Json{{"from", currentPath.toStdString()}, {"source", "pipeline"}, {"sidecars", moved->companions.size()}});

@@ -45,11 +45,8 @@ std::optional<PipelineStepResult> sourceCheck(const QString& path) {
     return PipelineStepResult::failed(QStringLiteral("Source file no longer exists: ") + path);
 }
 
-bool isInsideFolder(const QString& path, const QString& folder) {
-    const QString cleanFolder = QDir::cleanPath(QDir(folder).absolutePath());
-    const QString cleanPath = QDir::cleanPath(QDir(path).absolutePath());
-    const QString prefix = cleanFolder.endsWith(u'/') ? cleanFolder : cleanFolder + u'/';
-    return cleanPath.startsWith(prefix) && cleanPath.size() > prefix.size();
+bool staysInsideFolder(const QString& path, const QString& folder) {
+    return isInsideFolder(canonicalLibraryPath(path), canonicalLibraryPath(folder));
 }
 
 bool isPlainFileName(const QString& name) {

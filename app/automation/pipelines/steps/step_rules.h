@@ -21,9 +21,9 @@ std::optional<PipelineStepResult> videoCheck(const PipelineStepInput& input, con
 // "failed" with "Source file no longer exists: " and the path when no file is there.
 std::optional<PipelineStepResult> sourceCheck(const QString& path);
 
-// Whether `path` lies inside `folder`, both compared as cleaned absolute paths
-// with a separator after the folder, so "/m/Show2/x" is not inside "/m/Show".
-bool isInsideFolder(const QString& path, const QString& folder);
+// Whether `path` lies inside `folder`, both made canonical first, so
+// "/m/Show2/x" is not inside "/m/Show" and ".." parts cannot climb out.
+bool staysInsideFolder(const QString& path, const QString& folder);
 // Whether a proposed name is one plain name: not empty, no "/", no NUL, not "." or "..".
 bool isPlainFileName(const QString& name);
 
