@@ -133,6 +133,12 @@ TEST(PipelineModelTest, DocumentsAreReadByTheirVersionsRules) {
     };
     for (const Case& c : cases) EXPECT_EQ(importPipelineTemplate(c.doc).has_value(), c.accepted) << c.doc.dump();
 
+    const auto trashing = importPipelineTemplate(document(
+        7, R"([{"kind":"lookup"},{"kind":"transcode","settings":{"profileId":-1,"originalAfter":"trash"}}])"));
+    ASSERT_TRUE(trashing);
+    EXPECT_FALSE(decodePipelineSteps(trashing->stepsJson)[1].enabled);
+    EXPECT_TRUE(decodePipelineSteps(trashing->stepsJson)[0].enabled);
+
     const auto imported = importPipelineTemplate(document(7, plain, drive));
     ASSERT_EQ(imported->triggers.size(), 1u);
     EXPECT_FALSE(imported->triggers.front().enabled);

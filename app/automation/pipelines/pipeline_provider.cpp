@@ -36,7 +36,7 @@ PipelineProvider::~PipelineProvider() {
 }
 
 void PipelineProvider::aboutToShutdown() {
-    runQueue_.reset();
+    if (runQueue_) runQueue_->close();
     if (transcodes_) transcodes_->close();
     if (lanes_) lanes_->close();
 }

@@ -37,8 +37,8 @@ public:
     // After the start-up recovery of file operations: ends the runs a crash
     // left "running" and queues the stored files again, on a worker.
     void startRunQueue();
-    // Stops the runs under way (called by the close sequence before the
-    // database closes).
+    // Stops the runs under way and starts no more (the close sequence calls
+    // it before the database closes; the files stay queued for next time).
     void aboutToShutdown();
 
 private:

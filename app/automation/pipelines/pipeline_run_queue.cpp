@@ -66,6 +66,10 @@ PipelineRunQueue::PipelineRunQueue(Dependencies dependencies) : deps_(std::move(
 }
 
 PipelineRunQueue::~PipelineRunQueue() {
+    close();
+}
+
+void PipelineRunQueue::close() {
     deps_.lanes->unlisten(lanesListener_);
     std::vector<std::shared_ptr<Flight>> all;
     {

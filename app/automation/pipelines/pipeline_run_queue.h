@@ -86,6 +86,10 @@ public:
     // their next cancel check (a lane wait or a step's job wait ends at once).
     ~PipelineRunQueue();
     PipelineRunQueue(const PipelineRunQueue&) = delete;
+    // What the destructor does, earlier: the runs are cancelled and waited
+    // for, and nothing starts any more; the files under way stay queued for
+    // the next start.
+    void close();
     PipelineRunQueue& operator=(const PipelineRunQueue&) = delete;
 
     // Start-up: ends the runs left "running", then queues the stored items

@@ -1,6 +1,7 @@
 #include "app/automation/pipelines/pipeline_template_document.h"
 
 #include "app/automation/pipelines/pipeline_step.h"
+#include "app/automation/pipelines/steps/step_settings.h"
 #include "app/core/text_sanitizer.h"
 
 namespace vlx {
@@ -111,6 +112,12 @@ std::optional<PipelineTemplate> importPipelineTemplate(const Json& document, con
     if (!readSteps(*list, *version, steps) || validateStepOrder(steps)) return std::nullopt;
     if (const auto triggers = document.find("triggers"); triggers != document.end()) {
         if (!readTriggers(*triggers, *version, now, pipeline.triggers)) return std::nullopt;
+    }
+    // A document can come from anywhere: a step that would delete original
+    // files comes in switched off, so only the user's own edit turns it on
+    // (and that edit asks first).
+    for (PipelineStep& step : steps) {
+        if (step.enabled && stepListDeletesOriginals({step})) step.enabled = false;
     }
     setTemplateSteps(pipeline, steps);
     pipeline.id = 0;

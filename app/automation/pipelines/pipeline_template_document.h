@@ -17,8 +17,9 @@ inline constexpr int kPipelineTemplateVersion = 7;
 Json exportPipelineTemplate(const PipelineTemplate& pipeline, const QDateTime& now = QDateTime::currentDateTimeUtc());
 // The short form printed as a worked example: no triggers, no time.
 Json exportPipelineTemplateExample(const PipelineTemplate& pipeline);
-// A new template (id 0, triggers switched off) from a document, or none when
-// any rule of its version refuses it.
+// A new template (id 0, triggers switched off, and any transcode step that
+// would trash its original switched off) from a document, or none when any
+// rule of its version refuses it.
 std::optional<PipelineTemplate> importPipelineTemplate(const Json& document,
                                                        const QDateTime& now = QDateTime::currentDateTime());
 
