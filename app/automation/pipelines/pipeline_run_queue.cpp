@@ -59,6 +59,9 @@ QString runQueueStatusKey(RunQueueStatus status) {
 }
 
 PipelineRunQueue::PipelineRunQueue(Dependencies dependencies) : deps_(std::move(dependencies)) {
+    // The lanes call this on the thread that changed them: one of this
+    // queue's runs (all joined in close) or the owner's, so it never runs on
+    // after the queue is gone. A change of the files at once starts more.
     lanesListener_ = deps_.lanes->listen([this] {
         std::unique_lock lock(mutex_);
         fill(lock);
@@ -93,7 +96,7 @@ RunQueueItem* PipelineRunQueue::itemById(qint64 id) {
 }
 
 bool PipelineRunQueue::isListed(const QString& key) const {
-    return std::any_of(items_.begin(), items_.end(), [&key](const RunQueueItem& item) { return pathKey(item.path) == key; });
+    return std::any_of(items_.begin(), items_.end(), [&key](const RunQueueItem& item) { return item.pathKey == key; });
 }
 
 void PipelineRunQueue::restore() {
@@ -121,7 +124,8 @@ void PipelineRunQueue::restore() {
                     if (run.sourcePath == item.path && QFileInfo::exists(run.currentPath)) item.path = run.currentPath;
                 }
             }
-            if (isListed(pathKey(item.path)) || static_cast<int>(items_.size()) >= kMaxItems) continue;
+            item.pathKey = pathKey(item.path);
+            if (isListed(item.pathKey) || static_cast<int>(items_.size()) >= kMaxItems) continue;
             items_.push_back(std::move(item));
         }
     }
@@ -132,7 +136,7 @@ bool PipelineRunQueue::enqueueRun(qint64 templateId, const QString& path, const 
     std::unique_lock lock(mutex_);
     const QString key = pathKey(path);
     const auto listed = std::find_if(items_.begin(), items_.end(),
-                                     [&key](const RunQueueItem& item) { return pathKey(item.path) == key; });
+                                     [&key](const RunQueueItem& item) { return item.pathKey == key; });
     if (listed != items_.end()) {
         if (!isFinished(listed->status)) return false;
         items_.erase(listed);
@@ -141,6 +145,7 @@ bool PipelineRunQueue::enqueueRun(qint64 templateId, const QString& path, const 
     RunQueueItem item;
     item.id = nextId_++;
     item.path = path;
+    item.pathKey = key;
     item.templateId = templateId;
     item.startedBy = startedBy;
     items_.push_back(std::move(item));
@@ -153,10 +158,12 @@ int PipelineRunQueue::addFiles(const QStringList& paths) {
     int added = 0;
     for (const QString& path : paths) {
         if (static_cast<int>(items_.size()) >= kMaxItems) break;
-        if (isListed(pathKey(path))) continue;
+        const QString key = pathKey(path);
+        if (isListed(key)) continue;
         RunQueueItem item;
         item.id = nextId_++;
         item.path = path;
+        item.pathKey = key;
         item.startedBy = QString::fromLatin1(kManualRunStartedBy);
         if (!flights_.empty() && manualTemplate_) item.templateId = manualTemplate_;
         items_.push_back(std::move(item));
@@ -230,12 +237,12 @@ void PipelineRunQueue::fill(std::unique_lock<std::mutex>& lock) {
     const int room = deps_.lanes->filesAtOnce();
     while (!stopping_ && static_cast<int>(flights_.size()) < room) {
         const auto next = std::find_if(items_.begin(), items_.end(), [this](const RunQueueItem& item) {
-            return item.status == RunQueueStatus::Pending && item.templateId && !inFlight_.contains(pathKey(item.path));
+            return item.status == RunQueueStatus::Pending && item.templateId && !inFlight_.contains(item.pathKey);
         });
         if (next == items_.end()) break;
         next->status = RunQueueStatus::Running;
         next->message.reset();
-        inFlight_.insert(pathKey(next->path));
+        inFlight_.insert(next->pathKey);
         auto flight = std::make_shared<Flight>();
         flight->cancel = std::make_shared<PipelineCancelToken>();
         const qint64 id = next->id;
@@ -299,7 +306,7 @@ void PipelineRunQueue::endFile(qint64 itemId, const Result<PipelineRun>& ended) 
         fill(lock);
         return;
     }
-    inFlight_.remove(pathKey(item->path));
+    inFlight_.remove(item->pathKey);
     item->stepIndex.reset();
     item->stepCount.reset();
     item->stepKind.reset();

@@ -31,6 +31,7 @@ QString runQueueStatusKey(RunQueueStatus status);
 struct RunQueueItem {
     qint64 id = 0;  // this session's number of the item
     QString path;
+    QString pathKey;  // the path made absolute and clean: one file, one key
     std::optional<qint64> templateId;  // none: a file added by hand, waiting for `run`
     QString startedBy;
     RunQueueStatus status = RunQueueStatus::Pending;
