@@ -112,6 +112,21 @@ TEST_F(PipelineRunQueueTest, WorksOnAsManyFilesAtOnceAsTheLanesAllow) {
     EXPECT_TRUE(queue->snapshot().items.empty());  // clean successes leave the list
 }
 
+TEST_F(PipelineRunQueueTest, AListenerThatReadsTheQueueNeverHoldsItUp) {
+    lanes.setFilesAtOnce(2);
+    auto queue = makeQueue();
+    std::atomic<int> reads{0};
+    queue->listen([&] {
+        (void)queue->snapshot();
+        ++reads;
+    });
+    gate->open();
+    for (int i = 0; i < 12; ++i) ASSERT_TRUE(queue->enqueueRun(5, file(u"f%1.mkv"_s.arg(i)), u"Watch folder In"_s));
+    ASSERT_TRUE(queue->waitUntilIdle(20s));
+    EXPECT_TRUE(queue->snapshot().items.empty());
+    EXPECT_GT(reads.load(), 12);
+}
+
 TEST_F(PipelineRunQueueTest, OneFileIsNeverTakenTwice) {
     auto queue = makeQueue();
     const QString path = file(u"a.mkv"_s);

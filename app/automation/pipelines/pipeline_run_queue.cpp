@@ -215,18 +215,22 @@ void PipelineRunQueue::stop() {
     fill(lock);
 }
 
-void PipelineRunQueue::reapFinishedLocked() {
+std::vector<std::shared_ptr<PipelineRunQueue::Flight>> PipelineRunQueue::takeFinishedLocked() {
     const auto self = std::this_thread::get_id();
-    std::erase_if(finished_, [self](const std::shared_ptr<Flight>& flight) {
+    std::vector<std::shared_ptr<Flight>> ended;
+    std::erase_if(finished_, [&](const std::shared_ptr<Flight>& flight) {
         if (!flight->done || flight->thread.get_id() == self) return false;
-        flight->thread.join();
+        ended.push_back(flight);
         return true;
     });
+    return ended;
 }
 
 void PipelineRunQueue::fill(std::unique_lock<std::mutex>& lock) {
     if (closing_) return;
-    reapFinishedLocked();
+    // Joined only once the lock is given back: an ending run still tells the
+    // listeners, and a listener reads the queue.
+    const auto ended = takeFinishedLocked();
     if (stopping_) {
         for (RunQueueItem& item : items_) {
             if (item.status != RunQueueStatus::Pending) continue;
@@ -260,6 +264,7 @@ void PipelineRunQueue::fill(std::unique_lock<std::mutex>& lock) {
     if (stopping_ && flights_.empty()) stopping_ = false;
     persistLocked();
     lock.unlock();
+    for (const auto& flight : ended) flight->thread.join();
     notify();
     idle_.notify_all();
 }

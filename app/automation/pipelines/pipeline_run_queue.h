@@ -134,7 +134,8 @@ private:
     void endFile(qint64 itemId, const Result<PipelineRun>& ended);
     void persistLocked() const;
     void notify() const;
-    void reapFinishedLocked();
+    // The ended runs whose threads can be joined (not the calling one).
+    std::vector<std::shared_ptr<Flight>> takeFinishedLocked();
 
     Dependencies deps_;
     mutable std::mutex mutex_;
