@@ -7,6 +7,7 @@
 #include "app/db/tables/track_record_audit_log.h"
 #include "tests/library/test_database.h"
 
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -195,6 +196,8 @@ TEST_F(PipelineExecutorTest, CancellingWhileWaitingForALaneSlotCancelsWithoutRun
                                 }
                             });
     });
+    // A failed expectation below still ends the run before the test ends.
+    const auto stopOnExit = qScopeGuard([&] { cancel->cancel(); });
     ASSERT_EQ(queued.get_future().wait_for(std::chrono::seconds(10)), std::future_status::ready);
     EXPECT_EQ(lanes.waitingLabels(u"transcode"_s), QStringList{u"a.mkv"_s});
     cancel->cancel();

@@ -18,6 +18,11 @@ using namespace Qt::StringLiterals;
 
 // One request on its own thread, with the places it was told.
 struct LaneRequest {
+    // A request still waiting when a test fails is withdrawn, so the test ends.
+    ~LaneRequest() {
+        token.cancel();
+        if (result.valid()) result.wait();
+    }
     PipelineCancelToken token;
     std::mutex mutex;
     std::vector<int> places;

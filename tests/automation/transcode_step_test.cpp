@@ -49,6 +49,26 @@ bool processEventsUntil(const std::function<bool()>& done, std::chrono::millisec
     return true;
 }
 
+// A transcode step running on a worker against its own queue. Going out of
+// scope cancels the step and closes the port first, so a failed expectation
+// never leaves the test waiting for the worker.
+struct StepOnWorker {
+    std::unique_ptr<TranscodeQueueService> service;
+    std::unique_ptr<QueuedTranscodeJobPort> port;
+    std::unique_ptr<TranscodeStepAdapter> step;
+    PipelineCancelToken* token = nullptr;
+    std::future<PipelineStepResult> result;
+
+    ~StepOnWorker() {
+        if (token) token->cancel();
+        if (port) port->close();
+        if (result.valid()) result.wait();
+    }
+    bool ended(std::chrono::milliseconds limit) {
+        return processEventsUntil([&] { return result.wait_for(0s) == std::future_status::ready; }, limit);
+    }
+};
+
 class TranscodeStepTest : public ::testing::Test {
 protected:
     QTemporaryDir dir;
@@ -105,9 +125,13 @@ protected:
         step.settings = Json{{"profileId", -8}, {"originalAfter", "version"}, {"versionTag", "remux"}};
         return {path, step, &token};
     }
-    // The step on a worker, as a run would have it.
-    std::future<PipelineStepResult> runOnWorker(TranscodeStepAdapter& step, const QString& path) {
-        return std::async(std::launch::async, [&step, in = input(path)] { return step.run(in); });
+    // The step on a worker, as a run would have it, against a new queue.
+    void startStep(StepOnWorker& run, FfmpegEngine::Options engine, const QString& path) {
+        run.token = &token;
+        run.service = queue(std::move(engine));
+        run.port = std::make_unique<QueuedTranscodeJobPort>(run.service.get());
+        run.step = std::make_unique<TranscodeStepAdapter>(*database, *run.port);
+        run.result = std::async(std::launch::async, [step = run.step.get(), in = input(path)] { return step->run(in); });
     }
     static bool jobRunning(const TranscodeQueueService& service) {
         const auto jobs = service.snapshot();
@@ -118,12 +142,10 @@ protected:
 
 TEST_F(TranscodeStepTest, AFinishedConversionHandsOnItsNewFile) {
     const QString source = clip();
-    auto service = queue(realEngine());
-    QueuedTranscodeJobPort port(service.get());
-    TranscodeStepAdapter step(*database, port);
-    auto result = runOnWorker(step, source);
-    ASSERT_TRUE(processEventsUntil([&] { return result.wait_for(0s) == std::future_status::ready; }, 90s));
-    const PipelineStepResult ended = result.get();
+    StepOnWorker run;
+    startStep(run, realEngine(), source);
+    ASSERT_TRUE(run.ended(90s));
+    const PipelineStepResult ended = run.result.get();
     ASSERT_EQ(ended.status, StepOutcome::Succeeded) << ended.error.value_or(QString()).toStdString();
     ASSERT_TRUE(ended.newPath);
     EXPECT_TRUE(QFileInfo(*ended.newPath).isFile());
@@ -132,29 +154,23 @@ TEST_F(TranscodeStepTest, AFinishedConversionHandsOnItsNewFile) {
 }
 
 TEST_F(TranscodeStepTest, CancellingTheRunEndsTheWaitAtOnceAndStopsTheJob) {
-    const QString source = clip();
-    auto service = queue(endlessEngine());
-    QueuedTranscodeJobPort port(service.get());
-    TranscodeStepAdapter step(*database, port);
-    auto result = runOnWorker(step, source);
-    ASSERT_TRUE(processEventsUntil([&] { return jobRunning(*service); }, 30s));
+    StepOnWorker run;
+    startStep(run, endlessEngine(), clip());
+    ASSERT_TRUE(processEventsUntil([&] { return jobRunning(*run.service); }, 30s));
     token.cancel();
-    ASSERT_TRUE(processEventsUntil([&] { return result.wait_for(0s) == std::future_status::ready; }, 5s));
-    EXPECT_EQ(result.get().status, StepOutcome::Cancelled);
+    ASSERT_TRUE(run.ended(5s));
+    EXPECT_EQ(run.result.get().status, StepOutcome::Cancelled);
     // The cancel reached the queue, which stops the conversion.
-    EXPECT_TRUE(processEventsUntil([&] { return !jobRunning(*service); }, 30s));
+    EXPECT_TRUE(processEventsUntil([&] { return !jobRunning(*run.service); }, 30s));
 }
 
 TEST_F(TranscodeStepTest, ClosingTheQueueEndsTheWaitAtOnce) {
-    const QString source = clip();
-    auto service = queue(endlessEngine());
-    QueuedTranscodeJobPort port(service.get());
-    TranscodeStepAdapter step(*database, port);
-    auto result = runOnWorker(step, source);
-    ASSERT_TRUE(processEventsUntil([&] { return jobRunning(*service); }, 30s));
-    service.reset();  // stops its run and waits for it, here on the UI thread
-    ASSERT_TRUE(processEventsUntil([&] { return result.wait_for(0s) == std::future_status::ready; }, 5s));
-    const PipelineStepResult ended = result.get();
+    StepOnWorker run;
+    startStep(run, endlessEngine(), clip());
+    ASSERT_TRUE(processEventsUntil([&] { return jobRunning(*run.service); }, 30s));
+    run.service.reset();  // stops its run and waits for it, here on the UI thread
+    ASSERT_TRUE(run.ended(5s));
+    const PipelineStepResult ended = run.result.get();
     EXPECT_EQ(ended.status, StepOutcome::Failed);
     EXPECT_EQ(ended.error, u"The transcode queue closed before the job finished."_s);
 }
