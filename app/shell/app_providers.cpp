@@ -8,6 +8,7 @@ AppProviders::AppProviders(Services services)
       library_(std::make_unique<LibraryProvider>(*core_, *db_)),
       transcode_(std::make_unique<TranscodeProvider>(*core_, *db_, *library_)),
       rename_(std::make_unique<RenameProvider>(*core_, *db_, *library_)),
+      pipelines_(std::make_unique<PipelineProvider>(*core_, *db_, *library_, *transcode_)),
       safety_(std::make_unique<SafetyProvider>(*core_, *rename_)),
       views_(std::make_unique<ViewsProvider>(*core_, *db_, *library_)),
       shell_(std::make_unique<ShellProvider>(*core_, *db_, *library_, *rename_, *views_)) {}
@@ -17,6 +18,7 @@ AppProviders::~AppProviders() {
     // own, so that none waits for work the background-work gate holds back.
     core_->askBackgroundWorkToStop();
     shell_->aboutToShutdown();
+    pipelines_->aboutToShutdown();
     rename_->aboutToShutdown();
     library_->aboutToShutdown();
     core_->aboutToShutdown();

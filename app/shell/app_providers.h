@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/automation/pipelines/pipeline_provider.h"
 #include "app/core/core_provider.h"
 #include "app/db/db_provider.h"
 #include "app/library/library_provider.h"
@@ -15,7 +16,7 @@ namespace vlx {
 
 // The application's services, one provider per area, for the life of the
 // process. The providers are built in the order the areas depend on one
-// another (core, db, library, transcode, rename, safety, views, shell), so each one's
+// another (core, db, library, transcode, rename, pipelines, safety, views, shell), so each one's
 // services reach only the areas built before it; what an area asks of a
 // later one goes through the hooks the later one fills (see AreaHook).
 //
@@ -40,6 +41,7 @@ public:
     LibraryProvider& library() const { return *library_; }
     TranscodeProvider& transcode() const { return *transcode_; }
     RenameProvider& rename() const { return *rename_; }
+    PipelineProvider& pipelines() const { return *pipelines_; }
     SafetyProvider& safety() const { return *safety_; }
     ViewsProvider& views() const { return *views_; }
     ShellProvider& shell() const { return *shell_; }
@@ -51,6 +53,7 @@ private:
     std::unique_ptr<LibraryProvider> library_;
     std::unique_ptr<TranscodeProvider> transcode_;
     std::unique_ptr<RenameProvider> rename_;
+    std::unique_ptr<PipelineProvider> pipelines_;
     std::unique_ptr<SafetyProvider> safety_;
     std::unique_ptr<ViewsProvider> views_;
     std::unique_ptr<ShellProvider> shell_;

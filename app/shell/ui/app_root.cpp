@@ -91,6 +91,7 @@ void AppRoot::startServices() {
     providers_.rename().seedReadyMadeProfiles();
     providers_.library().resumeIncompleteScans();
     providers_.transcode().startTranscodeQueue();
+    providers_.pipelines().startRunQueue();
     providers_.rename().sweepSmartRenameQueue();
     providers_.rename().registerOriginalsFoldersOnce();
     providers_.library().scheduleDelayedStartWork();

@@ -297,7 +297,10 @@ ShutdownSteps ApplicationStartup::shutdownSteps() {
     steps.hideWindow = [this] { window_.hide(); };
     // The dashboard's runs and the other work of the background threads read the
     // database: they end before it closes.
-    steps.stopBackgroundWork = [this] { return providers_->core().stopBackgroundWork(kBackgroundStopLimit); };
+    steps.stopBackgroundWork = [this] {
+        providers_->pipelines().aboutToShutdown();
+        return providers_->core().stopBackgroundWork(kBackgroundStopLimit);
+    };
     steps.closeDatabase = [this]() -> QString {
         const std::shared_ptr<LibraryDatabase>& database = providers_->db().databaseHandle();
         if (!database) return {};

@@ -36,9 +36,15 @@ TranscodeQueueService::TranscodeQueueService(Dependencies dependencies, QObject*
 }
 
 TranscodeQueueService::~TranscodeQueueService() {
+    // A run not yet begun on the pool is run here by waitForFinished, and its
+    // end then reaches finishRun at once on this thread: so the futures are
+    // waited for from copies, and a run that ends now changes nothing more.
+    closing_ = true;
     for (const auto& stop : std::as_const(cancelTokens_)) stop->request_stop();
-    for (QFuture<TranscodeJob>& run : runs_) run.waitForFinished();
-    for (QFuture<void>& read : workerTasks_) read.waitForFinished();
+    const QList<QFuture<TranscodeJob>> runs = runs_.values();
+    for (QFuture<TranscodeJob> run : runs) run.waitForFinished();
+    const QList<QFuture<void>> tasks = workerTasks_;
+    for (QFuture<void> read : tasks) read.waitForFinished();
 }
 
 std::vector<TranscodeJob> TranscodeQueueService::snapshot() const {
@@ -201,6 +207,7 @@ void TranscodeQueueService::startRun(const TranscodeJobPtr& job) {
 }
 
 void TranscodeQueueService::finishRun(const TranscodeJobPtr& job, const TranscodeJob& ended) {
+    if (closing_) return;
     *job = ended;
     job->encoderLoadPercent.reset();
     job->decoderLoadPercent.reset();

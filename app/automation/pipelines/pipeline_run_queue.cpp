@@ -1,0 +1,450 @@
+#include "app/automation/pipelines/pipeline_run_queue.h"
+
+#include "app/automation/pipelines/interrupted_runs.h"
+#include "app/automation/pipelines/pipeline_executor.h"
+#include "app/automation/pipelines/pipeline_lanes.h"
+#include "app/core/json.h"
+#include "app/core/settings_store.h"
+#include "app/platform/file_ops/target_path_registry.h"
+
+#include <QDebug>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <atomic>
+
+namespace vlx {
+
+struct PipelineRunQueue::Flight {
+    std::thread thread;
+    PipelineCancelTokenPtr cancel;
+    std::atomic<bool> done{false};
+};
+
+namespace {
+
+QString pathKey(const QString& path) {
+    return TargetPathRegistry::keyOf(path);
+}
+
+bool isFinished(RunQueueStatus status) {
+    return status != RunQueueStatus::Pending && status != RunQueueStatus::Running;
+}
+
+Json decodedStatuses(const PipelineRun& run) {
+    const Json list = Json::parse(run.stepStatusesJson.toStdString(), nullptr, false);
+    return list.is_array() ? list : Json::array();
+}
+
+}  // namespace
+
+QString runQueueStatusKey(RunQueueStatus status) {
+    switch (status) {
+        case RunQueueStatus::Running:
+            return QStringLiteral("running");
+        case RunQueueStatus::Done:
+            return QStringLiteral("done");
+        case RunQueueStatus::Handled:
+            return QStringLiteral("handled");
+        case RunQueueStatus::Review:
+            return QStringLiteral("review");
+        case RunQueueStatus::Failed:
+            return QStringLiteral("failed");
+        case RunQueueStatus::Cancelled:
+            return QStringLiteral("cancelled");
+        case RunQueueStatus::Pending:
+            break;
+    }
+    return QStringLiteral("pending");
+}
+
+PipelineRunQueue::PipelineRunQueue(Dependencies dependencies) : deps_(std::move(dependencies)) {
+    // The lanes call this on the thread that changed them: one of this
+    // queue's runs (all joined in close) or the owner's, so it never runs on
+    // after the queue is gone. A change of the files at once starts more.
+    lanesListener_ = deps_.lanes->listen([this] {
+        std::unique_lock lock(mutex_);
+        fill(lock);
+    });
+}
+
+PipelineRunQueue::~PipelineRunQueue() {
+    close();
+}
+
+void PipelineRunQueue::close() {
+    deps_.lanes->unlisten(lanesListener_);
+    std::vector<std::shared_ptr<Flight>> all;
+    {
+        std::lock_guard lock(mutex_);
+        closing_ = true;
+        for (auto& [id, flight] : flights_) {
+            flight->cancel->cancel();
+            all.push_back(flight);
+        }
+        all.insert(all.end(), finished_.begin(), finished_.end());
+        finished_.clear();
+    }
+    for (const auto& flight : all) {
+        if (flight->thread.joinable()) flight->thread.join();
+    }
+}
+
+RunQueueItem* PipelineRunQueue::itemById(qint64 id) {
+    const auto found = std::find_if(items_.begin(), items_.end(), [id](const RunQueueItem& item) { return item.id == id; });
+    return found == items_.end() ? nullptr : &*found;
+}
+
+bool PipelineRunQueue::isListed(const QString& key) const {
+    return std::any_of(items_.begin(), items_.end(), [&key](const RunQueueItem& item) { return item.pathKey == key; });
+}
+
+void PipelineRunQueue::restore() {
+    auto repaired = repairInterruptedPipelineRuns(*deps_.database, deps_.clock->now());
+    if (!repaired) {
+        qWarning().noquote() << QStringLiteral("PipelineRunQueue: could not repair interrupted runs: ") +
+                                    repaired.error().message;
+    }
+    const Json stored =
+        Json::parse(deps_.settings->getString(QString::fromLatin1(kSettingsKey)).value_or(QString()).toStdString(),
+                    nullptr, false);
+    std::unique_lock lock(mutex_);
+    if (stored.is_array()) {
+        for (const Json& entry : stored) {
+            if (!entry.is_object() || !entry.contains("path") || !entry["path"].is_string()) continue;
+            RunQueueItem item;
+            item.id = nextId_++;
+            item.path = QString::fromStdString(entry["path"].get<std::string>());
+            if (entry.contains("templateId") && entry["templateId"].is_number_integer())
+                item.templateId = entry["templateId"].get<qint64>();
+            if (entry.contains("startedBy") && entry["startedBy"].is_string())
+                item.startedBy = QString::fromStdString(entry["startedBy"].get<std::string>());
+            if (repaired) {
+                for (const InterruptedRun& run : *repaired) {
+                    if (run.sourcePath == item.path && QFileInfo::exists(run.currentPath)) item.path = run.currentPath;
+                }
+            }
+            item.pathKey = pathKey(item.path);
+            if (isListed(item.pathKey) || static_cast<int>(items_.size()) >= kMaxItems) continue;
+            items_.push_back(std::move(item));
+        }
+    }
+    fill(lock);
+}
+
+bool PipelineRunQueue::enqueueRun(qint64 templateId, const QString& path, const QString& startedBy) {
+    std::unique_lock lock(mutex_);
+    const QString key = pathKey(path);
+    const auto listed = std::find_if(items_.begin(), items_.end(),
+                                     [&key](const RunQueueItem& item) { return item.pathKey == key; });
+    if (listed != items_.end()) {
+        if (!isFinished(listed->status)) return false;
+        items_.erase(listed);
+    }
+    if (static_cast<int>(items_.size()) >= kMaxItems) return false;
+    RunQueueItem item;
+    item.id = nextId_++;
+    item.path = path;
+    item.pathKey = key;
+    item.templateId = templateId;
+    item.startedBy = startedBy;
+    items_.push_back(std::move(item));
+    fill(lock);
+    return true;
+}
+
+int PipelineRunQueue::addFiles(const QStringList& paths) {
+    std::unique_lock lock(mutex_);
+    int added = 0;
+    for (const QString& path : paths) {
+        if (static_cast<int>(items_.size()) >= kMaxItems) break;
+        const QString key = pathKey(path);
+        if (isListed(key)) continue;
+        RunQueueItem item;
+        item.id = nextId_++;
+        item.path = path;
+        item.pathKey = key;
+        item.startedBy = QString::fromLatin1(kManualRunStartedBy);
+        if (!flights_.empty() && manualTemplate_) item.templateId = manualTemplate_;
+        items_.push_back(std::move(item));
+        ++added;
+    }
+    if (added == 0) return 0;
+    fill(lock);
+    return added;
+}
+
+void PipelineRunQueue::removeAt(int index) {
+    std::unique_lock lock(mutex_);
+    if (index < 0 || index >= static_cast<int>(items_.size())) return;
+    if (items_[static_cast<std::size_t>(index)].status == RunQueueStatus::Running) return;
+    items_.erase(items_.begin() + index);
+    persistLocked();
+    lock.unlock();
+    notify();
+}
+
+void PipelineRunQueue::clear() {
+    std::unique_lock lock(mutex_);
+    std::erase_if(items_, [](const RunQueueItem& item) { return item.status != RunQueueStatus::Running; });
+    persistLocked();
+    lock.unlock();
+    notify();
+}
+
+void PipelineRunQueue::run(qint64 templateId) {
+    std::unique_lock lock(mutex_);
+    bool any = false;
+    for (RunQueueItem& item : items_) {
+        if (item.status != RunQueueStatus::Pending || item.templateId) continue;
+        item.templateId = templateId;
+        any = true;
+    }
+    if (!any) return;
+    manualTemplate_ = templateId;
+    stopping_ = false;
+    counters_ = {};
+    fill(lock);
+}
+
+void PipelineRunQueue::stop() {
+    std::unique_lock lock(mutex_);
+    if (stopping_ || flights_.empty()) return;
+    stopping_ = true;
+    for (auto& [id, flight] : flights_) flight->cancel->cancel();
+    fill(lock);
+}
+
+std::vector<std::shared_ptr<PipelineRunQueue::Flight>> PipelineRunQueue::takeFinishedLocked() {
+    const auto self = std::this_thread::get_id();
+    std::vector<std::shared_ptr<Flight>> ended;
+    std::erase_if(finished_, [&](const std::shared_ptr<Flight>& flight) {
+        if (!flight->done || flight->thread.get_id() == self) return false;
+        ended.push_back(flight);
+        return true;
+    });
+    return ended;
+}
+
+void PipelineRunQueue::fill(std::unique_lock<std::mutex>& lock) {
+    if (closing_) return;
+    // Joined only once the lock is given back: an ending run still tells the
+    // listeners, and a listener reads the queue.
+    const auto ended = takeFinishedLocked();
+    if (stopping_) {
+        for (RunQueueItem& item : items_) {
+            if (item.status != RunQueueStatus::Pending) continue;
+            item.status = RunQueueStatus::Cancelled;
+            item.message = QStringLiteral("Run stopped before this file started.");
+        }
+    }
+    const int room = deps_.lanes->filesAtOnce();
+    while (!stopping_ && static_cast<int>(flights_.size()) < room) {
+        const auto next = std::find_if(items_.begin(), items_.end(), [this](const RunQueueItem& item) {
+            return item.status == RunQueueStatus::Pending && item.templateId && !inFlight_.contains(item.pathKey);
+        });
+        if (next == items_.end()) break;
+        next->status = RunQueueStatus::Running;
+        next->message.reset();
+        inFlight_.insert(next->pathKey);
+        auto flight = std::make_shared<Flight>();
+        flight->cancel = std::make_shared<PipelineCancelToken>();
+        const qint64 id = next->id;
+        const qint64 templateId = *next->templateId;
+        flights_.emplace(id, flight);
+        flight->thread = std::thread([this, id, templateId, cancel = flight->cancel] {
+            auto pipeline = deps_.findTemplate ? deps_.findTemplate(templateId) : std::nullopt;
+            if (!pipeline) {
+                endFile(id, tl::make_unexpected(QStringLiteral("The pipeline template no longer exists.")));
+                return;
+            }
+            runFile(id, std::move(*pipeline), cancel);
+        });
+    }
+    if (stopping_ && flights_.empty()) stopping_ = false;
+    persistLocked();
+    lock.unlock();
+    for (const auto& flight : ended) flight->thread.join();
+    notify();
+    idle_.notify_all();
+}
+
+void PipelineRunQueue::runFile(qint64 itemId, PipelineTemplate pipeline, PipelineCancelTokenPtr cancel) {
+    QString path;
+    QString startedBy;
+    {
+        std::lock_guard lock(mutex_);
+        const RunQueueItem* item = itemById(itemId);
+        path = item ? item->path : QString();
+        startedBy = item ? item->startedBy : QString();
+    }
+    if (!QFileInfo(path).isFile()) {
+        endFile(itemId, tl::make_unexpected(QStringLiteral("File not found: ") + path));
+        return;
+    }
+    const auto progress = [this, itemId](const PipelineRunProgress& at) {
+        {
+            std::lock_guard lock(mutex_);
+            RunQueueItem* item = itemById(itemId);
+            if (!item) return;
+            item->stepIndex = at.stepIndex;
+            item->stepCount = at.stepCount;
+            item->stepKind = at.kind;
+            item->waitingFor = at.waitingFor;
+            item->queuePosition = at.queuePosition;
+        }
+        notify();
+    };
+    endFile(itemId, deps_.executor->run(pipeline, path, startedBy, cancel, progress));
+}
+
+void PipelineRunQueue::endFile(qint64 itemId, const Result<PipelineRun>& ended) {
+    std::unique_lock lock(mutex_);
+    const auto flight = flights_.find(itemId);
+    if (flight != flights_.end()) {
+        flight->second->done = true;
+        finished_.push_back(flight->second);
+        flights_.erase(flight);
+    }
+    RunQueueItem* item = itemById(itemId);
+    if (!item) {
+        fill(lock);
+        return;
+    }
+    inFlight_.remove(item->pathKey);
+    item->stepIndex.reset();
+    item->stepCount.reset();
+    item->stepKind.reset();
+    item->waitingFor.reset();
+    item->queuePosition = 0;
+    std::optional<RunQueueItem> endedItem;
+    if (!ended) {
+        item->status = RunQueueStatus::Failed;
+        item->message = ended.error();
+        ++counters_.failed;
+    } else {
+        const PipelineRun& run = *ended;
+        item->runId = run.id;
+        item->message = run.errorMessage;
+        const QString status = run.status;
+        if (status == QLatin1StringView("succeeded")) {
+            const QStringList notes = stepNotes(run);
+            item->status = RunQueueStatus::Done;
+            if (!notes.isEmpty()) item->note = notes.join(QStringLiteral(" "));
+        } else if (status == QLatin1StringView("handled")) {
+            item->status = RunQueueStatus::Handled;
+            item->handledSteps = handledSteps(run);
+            ++counters_.handled;
+        } else if (status == QLatin1StringView("cancelled")) {
+            // A run cut short by the program closing runs again next time.
+            item->status = closing_ ? RunQueueStatus::Pending : RunQueueStatus::Cancelled;
+        } else if (status == QLatin1StringView("review")) {
+            item->status = RunQueueStatus::Review;
+        } else {
+            item->status = RunQueueStatus::Failed;
+            ++counters_.failed;
+        }
+        endedItem = *item;
+        if (item->status == RunQueueStatus::Done && !item->note) {
+            ++counters_.done;
+            items_.erase(items_.begin() + (item - items_.data()));
+        }
+    }
+    const auto hook = runEnded_;
+    if (closing_) {
+        persistLocked();
+        return;
+    }
+    if (hook && endedItem) {
+        lock.unlock();
+        hook(*endedItem, *ended);
+        lock.lock();
+    }
+    fill(lock);
+}
+
+void PipelineRunQueue::persistLocked() const {
+    Json stored = Json::array();
+    for (const RunQueueItem& item : items_) {
+        if (isFinished(item.status)) continue;
+        Json entry = Json::object();
+        entry["path"] = item.path.toStdString();
+        entry["templateId"] = item.templateId ? Json(*item.templateId) : Json();
+        entry["startedBy"] = item.startedBy.toStdString();
+        stored.push_back(std::move(entry));
+    }
+    if (!deps_.settings->setString(QString::fromLatin1(kSettingsKey), QString::fromStdString(stored.dump())))
+        qWarning().noquote() << QStringLiteral("PipelineRunQueue: the queue could not be saved yet");
+}
+
+RunQueueSnapshot PipelineRunQueue::snapshot() const {
+    std::lock_guard lock(mutex_);
+    return {items_, counters_, stopping_, manualTemplate_};
+}
+
+int PipelineRunQueue::listen(std::function<void()> listener) {
+    std::lock_guard lock(listenersMutex_);
+    const int id = nextListener_++;
+    listeners_.emplace(id, std::move(listener));
+    return id;
+}
+
+void PipelineRunQueue::unlisten(int id) {
+    std::lock_guard lock(listenersMutex_);
+    listeners_.erase(id);
+}
+
+void PipelineRunQueue::setRunEndedHook(std::function<void(const RunQueueItem&, const PipelineRun&)> hook) {
+    std::lock_guard lock(mutex_);
+    runEnded_ = std::move(hook);
+}
+
+void PipelineRunQueue::notify() const {
+    std::vector<std::function<void()>> calling;
+    {
+        std::lock_guard lock(listenersMutex_);
+        for (const auto& [id, listener] : listeners_) calling.push_back(listener);
+    }
+    for (const auto& listener : calling) listener();
+}
+
+bool PipelineRunQueue::waitUntilIdle(std::chrono::milliseconds limit) const {
+    std::unique_lock lock(mutex_);
+    return idle_.wait_for(lock, limit, [this] {
+        return flights_.empty() && std::none_of(items_.begin(), items_.end(), [this](const RunQueueItem& item) {
+                   return item.status == RunQueueStatus::Pending && item.templateId && !stopping_;
+               });
+    });
+}
+
+QStringList PipelineRunQueue::stepNotes(const PipelineRun& run) {
+    QStringList notes;
+    for (const Json& entry : decodedStatuses(run)) {
+        if (!entry.is_object() || !entry.contains("note") || !entry["note"].is_string()) continue;
+        const QString note = QString::fromStdString(entry["note"].get<std::string>());
+        if (!note.isEmpty()) notes << note;
+    }
+    return notes;
+}
+
+std::vector<std::pair<int, QString>> PipelineRunQueue::handledSteps(const PipelineRun& run) {
+    std::vector<std::pair<int, QString>> steps;
+    const Json list = decodedStatuses(run);
+    for (std::size_t j = 0; j < list.size(); ++j) {
+        const Json& entry = list[j];
+        if (!entry.is_object() || entry.value("status", std::string()) != "failed" ||
+            !entry.contains("fallbackSteps") || !entry["fallbackSteps"].is_array())
+            continue;
+        steps.emplace_back(static_cast<int>(j), QString::fromStdString(entry.value("kind", std::string())));
+    }
+    if (steps.empty() && run.failedStepIndex) {
+        const auto k = static_cast<std::size_t>(*run.failedStepIndex);
+        const QString kind = k < list.size() && list[k].is_object()
+                                 ? QString::fromStdString(list[k].value("kind", std::string()))
+                                 : QString();
+        steps.emplace_back(static_cast<int>(k), kind);
+    }
+    return steps;
+}
+
+}  // namespace vlx

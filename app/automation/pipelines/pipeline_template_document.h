@@ -1,0 +1,26 @@
+#pragma once
+
+#include "app/core/json.h"
+#include "app/db/tables/pipeline_templates_triggers.h"
+
+#include <QDateTime>
+
+#include <optional>
+
+namespace vlx {
+
+inline constexpr const char* kPipelineTemplateSchema = "vlx-pipeline-template";
+inline constexpr int kPipelineTemplateVersion = 7;
+
+// The exchange form of one template: "schema", "version", "name",
+// "description", "steps", "triggers" (only when it has any) and "exportedAt".
+Json exportPipelineTemplate(const PipelineTemplate& pipeline, const QDateTime& now = QDateTime::currentDateTimeUtc());
+// The short form printed as a worked example: no triggers, no time.
+Json exportPipelineTemplateExample(const PipelineTemplate& pipeline);
+// A new template (id 0, triggers switched off, and any transcode step that
+// would trash its original switched off) from a document, or none when any
+// rule of its version refuses it.
+std::optional<PipelineTemplate> importPipelineTemplate(const Json& document,
+                                                       const QDateTime& now = QDateTime::currentDateTime());
+
+}  // namespace vlx

@@ -1,0 +1,70 @@
+#include "app/automation/pipelines/steps/pipeline_enrichment.h"
+
+#include "app/automation/pipelines/steps/step_rules.h"
+#include "app/db/library_database.h"
+#include "app/db/queries/switching_yard_queries.h"
+#include "app/rename/yard/enrichment/item_enrichment.h"
+
+#include <QFileInfo>
+
+namespace vlx {
+namespace {
+
+bool reusable(const MediaItem& item, const std::optional<YardItemType>& forced) {
+    if (item.type == YardItemType::Unknown) return false;
+    if (forced && item.type != *forced) return false;
+    if (!item.tmdbId && !item.tvdbId) return false;
+    return item.newName && !item.newName->isEmpty();
+}
+
+QString extensionOf(const QString& path) {
+    const QString suffix = QFileInfo(path).suffix();
+    return suffix.isEmpty() ? QString() : u'.' + suffix;
+}
+
+}  // namespace
+
+DbResult<std::optional<MediaItem>> latestPipelineItem(LibraryDatabase& database, const QString& path) {
+    return database.run([&path](DbSession& session) { return latestMediaItemByOriginalPath(session, path); });
+}
+
+PipelineEnrichment makePipelineEnrichment(EnrichmentParts parts) {
+    return [parts = std::move(parts)](const PipelineEnrichmentRequest& request) -> Result<MediaItem> {
+        LibraryDatabase& database = *parts.database;
+        auto found = latestPipelineItem(database, request.path);
+        if (!found) return tl::make_unexpected(found.error().message);
+        if (*found && reusable(**found, request.forcedType)) return std::move(**found);
+
+        MediaItem item = found->value_or(MediaItem{});
+        const QFileInfo file(request.path);
+        item.originalPath = request.path;
+        item.fileName = file.fileName();
+        item.extension = extensionOf(request.path);
+        item.status = YardStatus::Pending;
+        item.manualOverride = request.forcedType.has_value();
+        if (request.forcedType) item.type = *request.forcedType;
+        if (file.isFile()) item.fileSize = file.size();
+        if (homeMediaKind(request.path) == HomeMediaKind::Video) {
+            // Recordings are named by when they were taken, never looked up.
+            item.type = YardItemType::HomeVideo;
+            item.status = YardStatus::NoAction;
+            auto saved = saveMediaItem(database, item);
+            if (!saved) return tl::make_unexpected(saved.error().message);
+            return item;
+        }
+        if (item.id == 0) {
+            auto inserted = saveMediaItem(database, item);
+            if (!inserted) return tl::make_unexpected(inserted.error().message);
+        }
+        if (auto enriched = enrichItemCore(parts, item, true); !enriched) return tl::make_unexpected(enriched.error());
+        auto stored = database.run([id = item.id](DbSession& session) { return mediaItemById(session, id); });
+        if (stored && *stored) {
+            const auto confidence = item.confidence;
+            item = std::move(**stored);
+            item.confidence = confidence;
+        }
+        return item;
+    };
+}
+
+}  // namespace vlx

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "app/core/result.h"
+#include "app/db/tables/media_items.h"
+#include "app/rename/yard/enrichment/enrichment_parts.h"
+
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+namespace vlx {
+
+class LibraryDatabase;
+
+// What the lookup and rename steps ask of the Switching Yard for one file.
+struct PipelineEnrichmentRequest {
+    QString path;
+    QString presetId;
+    std::optional<YardItemType> forcedType;  // Tv or Movie: the file is analysed as that type
+};
+// Brings the file's Yard item up to date and gives it back (saved); the
+// failure's sentence when the analysis could not finish. Blocking.
+using PipelineEnrichment = std::function<Result<MediaItem>(const PipelineEnrichmentRequest&)>;
+
+// The enrichment on the Switching Yard's own analysis: an item that already
+// has a confirmed match of the wanted type and a proposed name is reused; any
+// other is analysed afresh (with look-ups) and saved, a forced type marking it
+// as the user's choice. A phone or camera recording is never looked up.
+PipelineEnrichment makePipelineEnrichment(EnrichmentParts parts);
+
+// The newest item of the path, or none. Blocking.
+DbResult<std::optional<MediaItem>> latestPipelineItem(LibraryDatabase& database, const QString& path);
+
+}  // namespace vlx

@@ -1,0 +1,63 @@
+#include "app/automation/pipelines/steps/subtitle_steps.h"
+
+#include "app/automation/pipelines/steps/step_rules.h"
+#include "app/automation/pipelines/steps/step_settings.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace vlx {
+
+QStringList defaultSubtitleLanguages(const QString& languageSetting) {
+    const QString language = languageSetting.isEmpty() ? QStringLiteral("en-US") : languageSetting;
+    return {language.section(u'-', 0, 0)};
+}
+
+QStringList SubtitleGenerateStepAdapter::stepLanguages(const Json& settings) {
+    QStringList languages;
+    const auto list = settings.find("languages");
+    if (list == settings.end() || !list->is_array()) return languages;
+    for (const Json& language : *list) {
+        if (!language.is_string()) continue;
+        const QString text = QString::fromStdString(language.get<std::string>()).trimmed();
+        if (!text.isEmpty()) languages << text;
+    }
+    return languages;
+}
+
+SubtitleGenerateStepAdapter::LanguageSplit SubtitleGenerateStepAdapter::splitLanguages(const QString& videoPath,
+                                                                                     const Json& settings) {
+    const QFileInfo video(videoPath);
+    const QString stem = video.dir().filePath(video.completeBaseName());
+    const bool skipIfExists = settingFlagOn(settings, "skipIfExists");
+    LanguageSplit split;
+    for (const QString& language : stepLanguages(settings)) {
+        const bool present = QFileInfo::exists(stem + u'.' + language + QStringLiteral(".srt")) ||
+                             (language == QLatin1StringView("en") && QFileInfo::exists(stem + QStringLiteral(".srt")));
+        (present && skipIfExists ? split.present : split.missing) << language;
+    }
+    return split;
+}
+
+PipelineStepResult SubtitleGenerateStepAdapter::run(const PipelineStepInput& input) {
+    if (auto skipped = videoCheck(input, QStringLiteral("subtitle generation"))) return *skipped;
+    if (auto missing = sourceCheck(input.currentPath)) return *missing;
+    if (stepLanguages(input.step.settings).isEmpty()) {
+        QString reason = QStringLiteral(
+            "No subtitle languages are set on this step — edit it in the Switching Yard Pipelines mode and tick at "
+            "least one");
+        QStringList defaults = defaultLanguages_;
+        defaults.removeIf([](const QString& language) { return language.trimmed().isEmpty(); });
+        if (!defaults.isEmpty()) reason += QStringLiteral(" (the app default is ") + defaults.join(QStringLiteral(", ")) + u')';
+        return PipelineStepResult::skipped(reason + u'.');
+    }
+    const LanguageSplit split = splitLanguages(input.currentPath, input.step.settings);
+    if (split.missing.isEmpty())
+        return PipelineStepResult::skipped(QStringLiteral("All requested languages already have sidecars: ") +
+                                           split.present.join(QStringLiteral(", ")));
+    if (input.cancelled()) return PipelineStepResult::cancelled();
+    return PipelineStepResult::skipped(QString::fromLatin1(kSubtitleGenerationMissing) +
+                                       split.missing.join(QStringLiteral(", ")) + u'.');
+}
+
+}  // namespace vlx

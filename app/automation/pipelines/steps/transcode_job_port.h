@@ -1,0 +1,73 @@
+#pragma once
+
+#include "app/automation/pipelines/pipeline_cancel_token.h"
+#include "app/core/result.h"
+#include "app/media/transcode/queue/transcode_job.h"
+#include "app/media/transcode/queue/transcode_job_intake.h"
+
+#include <QObject>
+#include <QPointer>
+
+#include <chrono>
+#include <condition_variable>
+#include <map>
+#include <memory>
+#include <mutex>
+
+namespace vlx {
+
+class TranscodeQueueService;
+
+// One status of a queued job as a pipeline step sees it.
+struct TranscodeJobUpdate {
+    enum class Phase : quint8 { Queued, Running, Completed, Failed, Cancelled };
+    Phase phase = Phase::Queued;
+    std::optional<QString> error;       // with Failed
+    std::optional<QString> outputPath;  // with Completed
+
+    bool terminal() const { return phase == Phase::Completed || phase == Phase::Failed || phase == Phase::Cancelled; }
+};
+// "running" → Running, "completed" → Completed with the output, "failed" →
+// Failed with the job's error (or "Transcode failed"), "cancelled" →
+// Cancelled, every waiting state → Queued.
+TranscodeJobUpdate transcodeJobUpdate(const TranscodeJob& job);
+
+// How a pipeline step reaches the transcode queue from its worker thread.
+// Every wait ends at its time limit, at once when the step's token is
+// cancelled, and at once when the port closes.
+class TranscodeJobPort {
+public:
+    virtual ~TranscodeJobPort() = default;
+    // The new job's database id, or why there is none.
+    virtual Result<qint64> enqueue(const TranscodeEnqueueRequest& request, PipelineCancelToken& cancel,
+                                   std::chrono::milliseconds limit) = 0;
+    // The job's last update: terminal, or Cancelled once the token fired and
+    // the queue was asked to stop the job, or Failed when the port closed.
+    virtual TranscodeJobUpdate waitForEnd(qint64 jobDbId, PipelineCancelToken& cancel) = 0;
+};
+
+// The port of the real `TranscodeQueueService`, which lives on the UI
+// thread. Made on that thread; calls reach the queue by queued calls and the
+// answers come back through shared state the workers wait on, so no worker
+// ever blocks the UI thread and the UI thread never waits for a worker.
+// Closing (this object's end, or the queue's) ends every wait at once.
+class QueuedTranscodeJobPort final : public QObject, public TranscodeJobPort {
+    Q_OBJECT
+public:
+    explicit QueuedTranscodeJobPort(TranscodeQueueService* queue, QObject* parent = nullptr);
+    ~QueuedTranscodeJobPort() override;
+
+    Result<qint64> enqueue(const TranscodeEnqueueRequest& request, PipelineCancelToken& cancel,
+                           std::chrono::milliseconds limit) override;
+    TranscodeJobUpdate waitForEnd(qint64 jobDbId, PipelineCancelToken& cancel) override;
+    void close();
+
+private:
+    struct Shared;
+    void cancelQueued(qint64 jobDbId);
+
+    QPointer<TranscodeQueueService> queue_;
+    std::shared_ptr<Shared> shared_;
+};
+
+}  // namespace vlx

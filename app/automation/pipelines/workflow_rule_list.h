@@ -1,0 +1,44 @@
+#pragma once
+
+#include "app/db/tables/workflow_rules.h"
+#include "app/rename/rules/rename_rule.h"
+
+#include <QObject>
+#include <QTimer>
+
+#include <memory>
+#include <vector>
+
+namespace vlx {
+
+class LibraryDatabase;
+
+// Every row of `workflow_rules`, as the Automation Rules screen watches it:
+// read once, then again (at most twice a second) after each change of the
+// table. A failed read keeps the last list. Lives on the UI thread; reads run
+// on the database worker.
+class WorkflowRuleList : public QObject {
+    Q_OBJECT
+public:
+    explicit WorkflowRuleList(std::shared_ptr<LibraryDatabase> database, QObject* parent = nullptr);
+
+    const std::vector<WorkflowRule>& rules() const { return rules_; }
+    bool loaded() const { return loaded_; }
+    void reload();
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    std::shared_ptr<LibraryDatabase> database_;
+    std::vector<WorkflowRule> rules_;
+    bool loaded_ = false;
+    int generation_ = 0;  // only the latest read is taken
+    QTimer reread_;
+};
+
+// One rename rule over a sample name for the regex rename preview; a rule
+// that throws leaves the name as it was, so the rules after it still show.
+QString previewRenameRule(const RenameRule& rule, const QString& name, qint64 counter);
+
+}  // namespace vlx

@@ -1,0 +1,148 @@
+// 1,000 files through a look-up + rename + move pipeline, as a watch folder
+// hands them to the run queue: each file's Yard item already holds its
+// approved name (so the look-up takes it as it stands and nothing goes
+// online), the rename and the move go through the journalled file operation
+// with their Track Record entries, into a TV root in show and season folders.
+// BM_PipelineRunQueue1000 runs them through the queue (three files at once)
+// while the calling thread spins its event loop and notes its largest gap;
+// BM_PipelineFileChangesOnly is the floor: the same renames and moves made
+// directly, one after another, without executor, queue or run rows.
+#include "app/automation/pipelines/pipeline_executor.h"
+#include "app/automation/pipelines/pipeline_lanes.h"
+#include "app/automation/pipelines/pipeline_run_queue.h"
+#include "app/automation/pipelines/steps/lookup_rename_steps.h"
+#include "app/automation/pipelines/steps/move_to_library_step.h"
+#include "app/automation/pipelines/steps/pipeline_file_changes.h"
+#include "app/core/settings_store.h"
+#include "app/db/library_database.h"
+#include "app/db/tables/library_roots_ignored_files.h"
+#include "app/db/tables/media_items.h"
+#include "app/rename/yard/enrichment/enrichment_wiring.h"
+#include "bench/bench_support.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <algorithm>
+
+namespace vlx::pipeline_bench {
+namespace {
+
+constexpr int kFiles = 1000;
+
+struct Intake {
+    QTemporaryDir dir;
+    std::shared_ptr<LibraryDatabase> database = bench::openBenchDatabase(dir.filePath(QStringLiteral("app")), 'p');
+    SettingsStore settings{dir.filePath(QStringLiteral("settings.json"))};
+    QStringList paths;
+
+    Intake() {
+        LibraryRoot root;
+        root.path = dir.filePath(QStringLiteral("Library/TV"));
+        root.type = QStringLiteral("TV");
+        (void)saveLibraryRoot(*database, root);  // a failure shows as failed moves
+        QDir().mkpath(dir.filePath(QStringLiteral("in")));
+        for (int i = 0; i < kFiles; ++i) {
+            const int show = i / 50;
+            const QString name = QStringLiteral("show%1.s01e%2.mkv").arg(show).arg(i % 50 + 1, 2, 10, QLatin1Char('0'));
+            const QString path = dir.filePath(QStringLiteral("in/") + name);
+            QFile file(path);
+            if (file.open(QIODevice::WriteOnly)) file.write("video");
+            MediaItem item;
+            item.originalPath = path;
+            item.fileName = name;
+            item.extension = QStringLiteral(".mkv");
+            item.type = YardItemType::Tv;
+            item.status = YardStatus::Ready;
+            item.tvdbId = 1000 + show;
+            item.season = 1;
+            item.newName = QStringLiteral("Show %1 - S01E%2.mkv").arg(show).arg(i % 50 + 1, 2, 10, QLatin1Char('0'));
+            item.destinationPath = QStringLiteral("TV Shows/Show %1/Season 01").arg(show);
+            (void)saveMediaItem(*database, item);  // a failure shows as a slower, failing run
+            paths << path;
+        }
+    }
+};
+
+PipelineTemplate lookupRenameMove() {
+    PipelineTemplate pipeline;
+    pipeline.id = 9;
+    pipeline.name = QStringLiteral("Intake");
+    pipeline.stepsJson = QStringLiteral(R"([{"kind":"lookup"},{"kind":"rename"},{"kind":"move_to_library"}])");
+    return pipeline;
+}
+
+void BM_PipelineRunQueue1000(benchmark::State& state) {
+    bench::application();
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto intake = std::make_unique<Intake>();
+        EnrichmentParts parts;
+        parts.database = intake->database;
+        parts.settings = &intake->settings;
+        attachYardServices(parts);
+        const PipelineEnrichment enrich = makePipelineEnrichment(std::move(parts));
+        PipelineStepAdapters adapters{
+            {QStringLiteral("lookup"), std::make_shared<LookupStepAdapter>(*intake->database, enrich)},
+            {QStringLiteral("rename"), std::make_shared<RenameStepAdapter>(*intake->database, enrich, [] { return QStringLiteral("plex_standard"); })},
+            {QStringLiteral("move_to_library"),
+             std::make_shared<MoveToLibraryStepAdapter>(MoveToLibraryStepAdapter::Dependencies{intake->database.get(), &intake->settings, nullptr, {}, {}})}};
+        PipelineLanes lanes;
+        PipelineExecutor executor(*intake->database, adapters, lanes);
+        PipelineRunQueue::Dependencies deps{intake->database.get(), &executor, &lanes, &intake->settings,
+                                            [](qint64) { return std::optional(lookupRenameMove()); }};
+        PipelineRunQueue queue(std::move(deps));
+        state.ResumeTiming();
+
+        QElapsedTimer clock;
+        clock.start();
+        for (const QString& path : intake->paths) queue.enqueueRun(9, path, QStringLiteral("Watch folder In"));
+        qint64 largestGap = 0;
+        qint64 last = clock.elapsed();
+        while (!queue.waitUntilIdle(std::chrono::milliseconds(1))) {
+            QCoreApplication::processEvents();
+            const qint64 now = clock.elapsed();
+            largestGap = std::max(largestGap, now - last);
+            last = now;
+        }
+        const double seconds = clock.elapsed() / 1000.0;
+        state.PauseTiming();
+        int moved = 0;
+        for (const QString& path : intake->paths) moved += QFileInfo::exists(path) ? 0 : 1;
+        state.counters["files_per_minute"] = kFiles / seconds * 60.0;
+        state.counters["moved"] = moved;
+        state.counters["ui_gap_ms"] = static_cast<double>(largestGap);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_PipelineRunQueue1000)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+
+void BM_PipelineFileChangesOnly(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto intake = std::make_unique<Intake>();
+        state.ResumeTiming();
+        QElapsedTimer clock;
+        clock.start();
+        int moved = 0;
+        for (int i = 0; i < kFiles; ++i) {
+            const QString& path = intake->paths[i];
+            const QString name = QStringLiteral("Show %1 - S01E%2.mkv").arg(i / 50).arg(i % 50 + 1, 2, 10, QLatin1Char('0'));
+            const auto renamed = renameForPipeline(*intake->database, path, name, false);
+            if (!renamed.newPath) continue;
+            const QString target = intake->dir.filePath(QStringLiteral("Library/TV/Show %1/Season 01/").arg(i / 50) + name);
+            moved += moveForPipeline(*intake->database, *renamed.newPath, target, PipelineItemFollow::FollowFile).newPath ? 1 : 0;
+        }
+        state.counters["files_per_minute"] = kFiles / (clock.elapsed() / 1000.0) * 60.0;
+        state.counters["moved"] = moved;
+    }
+}
+BENCHMARK(BM_PipelineFileChangesOnly)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+
+}  // namespace
+}  // namespace vlx::pipeline_bench

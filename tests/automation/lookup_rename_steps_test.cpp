@@ -1,0 +1,115 @@
+// The lookup and rename steps with the Switching Yard's own analysis (look-ups
+// off), a real encrypted library and real files.
+#include "app/automation/pipelines/steps/lookup_rename_steps.h"
+#include "app/core/settings_store.h"
+#include "app/db/library_database.h"
+#include "app/db/queries/switching_yard_queries.h"
+#include "app/db/tables/track_record_audit_log.h"
+#include "app/rename/yard/enrichment/enrichment_wiring.h"
+#include "tests/library/test_database.h"
+#include "tests/support/fixtures.h"
+
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace vlx {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+class LookupRenameStepsTest : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    std::shared_ptr<LibraryDatabase> database = test::openTestDatabase(dir.filePath(u"appdata"_s));
+    SettingsStore settings{dir.filePath(u"settings.json"_s)};
+    PipelineCancelToken token;
+
+    PipelineEnrichment enrichment() {
+        EnrichmentParts parts;
+        parts.database = database;
+        parts.settings = &settings;
+        attachYardServices(parts);
+        return makePipelineEnrichment(std::move(parts));
+    }
+    PipelineStepInput input(const char* kind, const QString& path, Json settingsObject = Json::object()) {
+        PipelineStep step;
+        step.kind = QString::fromLatin1(kind);
+        step.settings = std::move(settingsObject);
+        return {path, step, &token};
+    }
+    std::optional<MediaItem> itemOf(const QString& path) {
+        auto item = database->run([&](DbSession& session) { return latestMediaItemByOriginalPath(session, path); });
+        return item ? *item : std::nullopt;
+    }
+    void approve(const QString& path, const QString& newName) {
+        MediaItem item;
+        item.originalPath = path;
+        item.fileName = QFileInfo(path).fileName();
+        item.extension = u".mkv"_s;
+        item.type = YardItemType::Tv;
+        item.status = YardStatus::Ready;
+        item.newName = newName;
+        item.tvdbId = 81189;
+        ASSERT_TRUE(saveMediaItem(*database, item));
+    }
+};
+
+TEST_F(LookupRenameStepsTest, AnApprovedNameIsUsedAsItStands) {
+    const QString video = test::writeFile(dir.path(), u"in/show.s01e02.mkv"_s, "bytes");
+    approve(video, u"Show - S01E02 - Pilot.mkv"_s);
+    LookupStepAdapter lookup(*database, enrichment());
+    const auto looked = lookup.run(input("lookup", video));
+    EXPECT_EQ(looked.status, StepOutcome::Skipped);
+    EXPECT_EQ(looked.error, u"Using the name you approved in the Smart tab"_s);
+
+    RenameStepAdapter rename(*database, enrichment(), [] { return u"plex_standard"_s; });
+    const auto renamed = rename.run(input("rename", video));
+    ASSERT_EQ(renamed.status, StepOutcome::Succeeded) << renamed.error.value_or(QString()).toStdString();
+    const QString target = dir.filePath(u"in/Show - S01E02 - Pilot.mkv"_s);
+    EXPECT_EQ(renamed.newPath, target);
+    EXPECT_TRUE(QFileInfo::exists(target));
+    const auto item = itemOf(target);
+    ASSERT_TRUE(item);
+    EXPECT_EQ(item->fileName, u"Show - S01E02 - Pilot.mkv"_s);
+    EXPECT_FALSE(itemOf(video));
+}
+
+TEST_F(LookupRenameStepsTest, AGuessWithoutALookUpGoesToTheYardForReview) {
+    const QString video = test::writeFile(dir.path(), u"in/Some.Show.S02E03.720p.mkv"_s, "bytes");
+    RenameStepAdapter rename(*database, enrichment(), [] { return u"plex_standard"_s; });
+    const auto result = rename.run(input("rename", video));
+    ASSERT_EQ(result.status, StepOutcome::Review) << result.error.value_or(QString()).toStdString();
+    EXPECT_TRUE(result.error->startsWith(u"Routed to Switching Yard for manual review (confidence "_s));
+    EXPECT_TRUE(QFileInfo::exists(video));  // nothing renamed on a guess
+    const auto item = itemOf(video);
+    ASSERT_TRUE(item);
+    EXPECT_EQ(item->status, YardStatus::Pending);
+
+    // With "skip" for unsure matches the file is left alone and the step says why.
+    const auto skipped = rename.run(input("rename", video, {{"autoAccept", {{"onAmbiguous", "skip"}, {"onNoMatch", "skip"}}}}));
+    EXPECT_EQ(skipped.status, StepOutcome::Skipped);
+    EXPECT_TRUE(skipped.error->endsWith(u"file left unrenamed"_s));
+}
+
+TEST_F(LookupRenameStepsTest, ALookupStoresOneItemForTheFile) {
+    const QString video = test::writeFile(dir.path(), u"in/Film.Title.2019.mkv"_s, "bytes");
+    LookupStepAdapter lookup(*database, enrichment());
+    ASSERT_EQ(lookup.run(input("lookup", video)).status, StepOutcome::Succeeded);
+    ASSERT_EQ(lookup.run(input("lookup", video)).status, StepOutcome::Succeeded);
+    auto count = database->run([&](DbSession& session) {
+        return session.queryValue("SELECT COUNT(*) FROM media_items WHERE original_path = ?", {video});
+    });
+    ASSERT_TRUE(count && *count);
+    EXPECT_EQ(std::get<long long>(count->value()), 1);
+    EXPECT_EQ(lookup.run(input("lookup", dir.filePath(u"in/notes.txt"_s))).error,
+              u"Not a video file — lookup skipped per §9.2"_s);
+    EXPECT_EQ(lookup.run(input("lookup", dir.filePath(u"in/VID_20260804_183012.mp4"_s))).error,
+              u"Phone and camera recordings are named from the file and not looked up online."_s);
+    EXPECT_EQ(lookup.run(input("lookup", dir.filePath(u"in/gone.mkv"_s))).error,
+              u"Source file no longer exists: "_s + dir.filePath(u"in/gone.mkv"_s));
+}
+
+}  // namespace
+}  // namespace vlx

@@ -1,0 +1,267 @@
+// The steps that rename and move people's files, on real files in a
+// temporary folder with a real encrypted library: what lands where, what is
+// refused, and what the Track Record says.
+#include "app/automation/pipelines/steps/move_to_library_step.h"
+#include "app/automation/pipelines/steps/notify_servers_step.h"
+#include "app/automation/pipelines/steps/pipeline_file_changes.h"
+#include "app/automation/pipelines/steps/regex_rename_step.h"
+#include "app/automation/pipelines/steps/step_rules.h"
+#include "app/automation/pipelines/steps/subtitle_steps.h"
+#include "app/db/library_database.h"
+#include "app/db/queries/switching_yard_queries.h"
+#include "app/db/tables/library_roots_ignored_files.h"
+#include "app/db/tables/rename_profiles.h"
+#include "app/db/tables/server_connections.h"
+#include "app/db/tables/track_record_audit_log.h"
+#include "app/rename/rules/rule_json.h"
+#include "tests/library/test_database.h"
+#include "tests/support/fixtures.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace vlx {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+class PipelineFileStepsTest : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    std::shared_ptr<LibraryDatabase> database = test::openTestDatabase(dir.filePath(u"appdata"_s));
+    PipelineCancelToken token;
+
+    QString file(const QString& relative, const QByteArray& bytes = "video bytes") {
+        return test::writeFile(dir.path(), relative, bytes);
+    }
+    QString at(const QString& relative) const { return dir.filePath(relative); }
+    PipelineStepInput input(const char* kind, const QString& path, Json settings = Json::object()) {
+        PipelineStep step;
+        step.kind = QString::fromLatin1(kind);
+        step.settings = std::move(settings);
+        return {path, step, &token};
+    }
+    qint64 profileReplacing(const QString& pattern, const QString& replacement) {
+        RenameRule rule;
+        rule.pattern = pattern;
+        rule.replacement = replacement;
+        RenameProfile profile;
+        profile.name = u"Clean"_s;
+        profile.rulesJson = encodeRenameRules({rule});
+        EXPECT_TRUE(saveRenameProfile(*database, profile));
+        return profile.id;
+    }
+    std::vector<TrackRecordEntry> entries() {
+        auto rows = database->run([](DbSession& session) {
+            return session.select<TrackRecordEntries>("SELECT * FROM track_record_entries ORDER BY id");
+        });
+        return rows ? *rows : std::vector<TrackRecordEntry>{};
+    }
+    qint64 root(const QString& path, const QString& type) {
+        LibraryRoot row;
+        row.path = path;
+        row.type = type;
+        EXPECT_TRUE(saveLibraryRoot(*database, row));
+        return row.id;
+    }
+    void yardItem(const QString& path, YardItemType type, const std::optional<QString>& destination = {}) {
+        MediaItem item;
+        item.originalPath = path;
+        item.fileName = QFileInfo(path).fileName();
+        item.extension = u".mkv"_s;
+        item.type = type;
+        item.destinationPath = destination;
+        EXPECT_TRUE(saveMediaItem(*database, item));
+    }
+};
+
+TEST_F(PipelineFileStepsTest, RegexRenameRenamesTheVideoAndItsSubtitleAndRecordsBoth) {
+    const QString video = file(u"in/Show.S01E01.WEB.mkv"_s);
+    const QString subtitle = file(u"in/Show.S01E01.WEB.en.srt"_s, "1\n");
+    const qint64 profile = profileReplacing(u"\\.WEB$"_s, {});
+    RegexRenameStepAdapter step(*database);
+    const PipelineStepResult result = step.run(input("regex_rename", video, {{"renameProfileId", profile}}));
+    ASSERT_EQ(result.status, StepOutcome::Succeeded) << result.error.value_or(QString()).toStdString();
+    EXPECT_EQ(result.newPath, at(u"in/Show.S01E01.mkv"_s));
+    EXPECT_FALSE(result.note);
+    EXPECT_TRUE(QFileInfo::exists(at(u"in/Show.S01E01.mkv"_s)));
+    EXPECT_TRUE(QFileInfo::exists(at(u"in/Show.S01E01.en.srt"_s)));
+    EXPECT_FALSE(QFileInfo::exists(video));
+    EXPECT_FALSE(QFileInfo::exists(subtitle));
+    const auto recorded = entries();
+    ASSERT_EQ(recorded.size(), 2u);
+    for (const auto& entry : recorded) {
+        EXPECT_EQ(entry.changeType, u"pipeline_rename"_s);
+        EXPECT_EQ(entry.source, u"Pipeline"_s);
+    }
+    EXPECT_TRUE(recorded[1].details->contains(u"sidecarOf"_s));
+}
+
+TEST_F(PipelineFileStepsTest, APipelineRenameNeverLeavesItsFolderNorTakesAnotherFile) {
+    const QString video = file(u"m/Show/episode.mkv"_s, "mine");
+    file(u"m/Show2/keep.txt"_s);
+    const QString other = file(u"m/Show/Episode.mkv"_s, "another file");
+    const std::pair<QString, QString> cases[] = {
+        {u"../Show2/episode.mkv"_s, u"Proposed name would escape source directory"_s},
+        {u"a/b.mkv"_s, u"Proposed name would escape source directory"_s},
+        {u".."_s, u"Proposed name would escape source directory"_s},
+        {u"Episode.mkv"_s, u"Target file already exists: "_s + other},
+    };
+    for (const auto& [name, message] : cases) {
+        const PipelineStepResult result = renameForPipeline(*database, video, name, false);
+        EXPECT_EQ(result.status, StepOutcome::Failed) << name.toStdString();
+        EXPECT_EQ(result.error, message) << result.error.value_or(QString()).toStdString();
+    }
+    // Through a profile too: a change of letter case onto another file fails.
+    const qint64 profile = profileReplacing(u"^episode$"_s, u"Episode"_s);
+    RegexRenameStepAdapter step(*database);
+    EXPECT_EQ(step.run(input("regex_rename", video, {{"renameProfileId", profile}})).error,
+              u"Target file already exists: "_s + other);
+    EXPECT_EQ(test::readFile(video), "mine");
+    EXPECT_EQ(test::readFile(other), "another file");
+    EXPECT_FALSE(QFileInfo::exists(at(u"m/Show2/episode.mkv"_s)));
+    EXPECT_TRUE(entries().empty());
+    // With a free name asked for, the taken name gets a counter instead.
+    const auto renamed = renameForPipeline(*database, video, u"Episode.mkv"_s, true);
+    EXPECT_EQ(renamed.newPath, at(u"m/Show/Episode (2).mkv"_s));
+    EXPECT_EQ(test::readFile(other), "another file");
+}
+
+TEST_F(PipelineFileStepsTest, RegexRenameNeedsAWholeNumberProfileThatStillExists) {
+    const QString video = file(u"in/a.mkv"_s);
+    RegexRenameStepAdapter step(*database);
+    EXPECT_TRUE(step.run(input("regex_rename", video, {{"renameProfileId", "3"}})).error->startsWith(
+        u"Regex Rename step is missing its rename profile."_s));
+    EXPECT_EQ(step.run(input("regex_rename", video, {{"renameProfileId", 999}})).error,
+              u"Rename profile 999 was not found (deleted?)"_s);
+    const qint64 same = profileReplacing(u"zzz"_s, u"y"_s);
+    const auto unchanged = step.run(input("regex_rename", video, {{"renameProfileId", same}}));
+    EXPECT_EQ(unchanged.status, StepOutcome::Skipped);
+    EXPECT_EQ(unchanged.error, u"Profile produced the same filename"_s);
+}
+
+TEST_F(PipelineFileStepsTest, MoveToLibraryFilesAnEpisodeIntoItsShowAndSeason) {
+    const QString video = file(u"in/Show S01E02.mkv"_s);
+    file(u"in/Show S01E02.en.srt"_s, "1\n");
+    root(at(u"lib/tv"_s), u"TV"_s);
+    yardItem(video, YardItemType::Tv, u"TV Shows/Show/Season 01"_s);
+    MoveToLibraryStepAdapter step({database.get(), nullptr, nullptr, {}, {}});
+    const auto result = step.run(input("move_to_library", video));
+    ASSERT_EQ(result.status, StepOutcome::Succeeded) << result.error.value_or(QString()).toStdString();
+    const QString target = at(u"lib/tv/Show/Season 01/Show S01E02.mkv"_s);
+    EXPECT_EQ(result.newPath, target);
+    EXPECT_TRUE(QFileInfo::exists(target));
+    EXPECT_TRUE(QFileInfo::exists(at(u"lib/tv/Show/Season 01/Show S01E02.en.srt"_s)));
+    EXPECT_FALSE(QFileInfo::exists(video));
+    const auto recorded = entries();
+    ASSERT_FALSE(recorded.empty());
+    EXPECT_EQ(recorded[0].changeType, u"pipeline_move"_s);
+    EXPECT_EQ(recorded[0].targetPath, target);
+    auto item = database->run([&](DbSession& session) { return latestMediaItemByOriginalPath(session, target); });
+    ASSERT_TRUE(item && *item);
+}
+
+TEST_F(PipelineFileStepsTest, MoveToLibraryChoosesOrSkipsByTheRootsThereAre) {
+    const QString video = file(u"in/Heat (1995).mkv"_s);
+    yardItem(video, YardItemType::Movie);
+    MoveToLibraryStepAdapter step({database.get(), nullptr, nullptr, {}, {}});
+    auto none = step.run(input("move_to_library", video));
+    EXPECT_EQ(none.status, StepOutcome::Skipped);
+    EXPECT_TRUE(none.error->startsWith(u"No library root is set on this step and none of your library roots takes a Movie type"_s));
+    root(at(u"lib/a"_s), u"Movie"_s);
+    root(at(u"lib/b"_s), u"Movie"_s);
+    EXPECT_TRUE(step.run(input("move_to_library", video)).error->contains(u"2 of your roots could take a Movie file"_s));
+    const qint64 media = root(at(u"lib/media"_s), u"Media"_s);
+    const auto moved = step.run(input("move_to_library", video, {{"libraryRootId", media}}));
+    ASSERT_EQ(moved.status, StepOutcome::Succeeded) << moved.error.value_or(QString()).toStdString();
+    EXPECT_EQ(moved.newPath, at(u"lib/media/Movies/Heat (1995)/Heat (1995).mkv"_s));
+    EXPECT_EQ(step.run(input("move_to_library", *moved.newPath, {{"libraryRootId", 404}})).error,
+              u"Library root 404 was not found (deleted?)"_s);
+}
+
+TEST_F(PipelineFileStepsTest, MoveIntoAFolderNeedsAFullPathAndNeverReplaces) {
+    const QString video = file(u"in/clip.mkv"_s, "new");
+    const QString taken = file(u"out/clip.mkv"_s, "already there");
+    MoveToLibraryStepAdapter step({database.get(), nullptr, nullptr, {}, {}});
+    EXPECT_EQ(step.run(input("move_to_library", video, {{"destinationDir", "relative/place"}})).error,
+              u"The destination folder must be a full path: relative/place"_s);
+    EXPECT_EQ(step.run(input("move_to_library", video, {{"destinationDir", at(u"out"_s).toStdString()}})).error,
+              u"Destination already exists: "_s + taken);
+    EXPECT_EQ(test::readFile(taken), "already there");
+    const auto moved = step.run(input("move_to_library", video, {{"destinationDir", at(u"fresh/films"_s).toStdString()}}));
+    ASSERT_EQ(moved.status, StepOutcome::Succeeded) << moved.error.value_or(QString()).toStdString();
+    EXPECT_EQ(test::readFile(at(u"fresh/films/clip.mkv"_s)), "new");
+}
+
+TEST_F(PipelineFileStepsTest, APhotoGoesToItsHomeMediaMonthWithAFreeName) {
+    const QString first = file(u"in/a/IMG_0001.jpg"_s, "one");
+    const QString second = file(u"in/b/IMG_0001.jpg"_s, "two");
+    root(at(u"home"_s), u"Home"_s);
+    const auto taken = [](const QString&) { return std::optional(QDateTime(QDate(2026, 8, 4), QTime(18, 30))); };
+    MoveToLibraryStepAdapter step({database.get(), nullptr, nullptr, {}, taken});
+    EXPECT_EQ(step.run(input("move_to_library", first)).newPath, at(u"home/2026/2026-08/IMG_0001.jpg"_s));
+    EXPECT_EQ(step.run(input("move_to_library", second)).newPath, at(u"home/2026/2026-08/IMG_0001 (2).jpg"_s));
+    EXPECT_EQ(test::readFile(at(u"home/2026/2026-08/IMG_0001 (2).jpg"_s)), "two");
+}
+
+TEST_F(PipelineFileStepsTest, NotifyServersFailsOnlyWhenEveryServerFailed) {
+    NotifyServersStepAdapter none(*database, [](const ServerConnectionRow&) { return true; });
+    EXPECT_EQ(none.run(input("notify_servers", {})).error, u"No media servers configured"_s);
+    for (const char* type : {"plex", "jellyfin"}) {
+        ServerConnectionRow row;
+        row.name = QString::fromLatin1(type);
+        row.serverType = QString::fromLatin1(type);
+        row.url = u"http://127.0.0.1:9"_s;
+        ASSERT_TRUE(writeServerConnectionRow(*database, row));
+    }
+    NotifyServersStepAdapter mixed(*database, [](const ServerConnectionRow& row) {
+        if (row.serverType == u"jellyfin"_s) throw std::runtime_error("refused");
+        return true;
+    });
+    EXPECT_EQ(mixed.run(input("notify_servers", {})).status, StepOutcome::Succeeded);
+    NotifyServersStepAdapter failing(*database, [](const ServerConnectionRow&) { return false; });
+    EXPECT_EQ(failing.run(input("notify_servers", {})).error, u"All 2 rescan calls failed"_s);
+    EXPECT_EQ(failing.run(input("notify_servers", {}, {{"serverIds", {404}}})).error,
+              u"serverIds filter matched no configured servers"_s);
+}
+
+TEST_F(PipelineFileStepsTest, SubtitleStepsSkipWithTheirReasons) {
+    const QString video = file(u"in/movie.mkv"_s);
+    file(u"in/movie.srt"_s, "1\n");
+    SubtitleGenerateStepAdapter generate({u"de"_s});
+    EXPECT_EQ(generate.run(input("subtitle_generate", video)).error,
+              u"No subtitle languages are set on this step — edit it in the Switching Yard Pipelines mode and tick at "
+              u"least one (the app default is de)."_s);
+    EXPECT_EQ(generate.run(input("subtitle_generate", video, {{"languages", {"en"}}})).error,
+              u"All requested languages already have sidecars: en"_s);
+    EXPECT_EQ(generate.run(input("subtitle_generate", video, {{"languages", {"en", "de"}}})).error,
+              QString::fromLatin1(SubtitleGenerateStepAdapter::kSubtitleGenerationMissing) + u"de."_s);
+    EXPECT_EQ(generate.run(input("subtitle_generate", at(u"in/movie.srt"_s))).error,
+              u"Not a video file — subtitle generation skipped per §9.2"_s);
+    SkippedStepAdapter translate(QString::fromLatin1(kSubtitleTranslationSkipped));
+    EXPECT_EQ(translate.run(input("subtitle_translate", video)).status, StepOutcome::Skipped);
+    EXPECT_FALSE(translate.needsLane(input("subtitle_translate", video)));
+}
+
+TEST(PipelineStepRulesTest, VideoAndHomeMediaChecks) {
+    PipelineCancelToken token;
+    for (const char* path : {"movie.mkv.tmp.mkv", "clip.ts", "../x/a.mkv", "notes.txt"}) {
+        PipelineStep step;
+        step.kind = u"lookup"_s;
+        step.settings = Json{{"skipIfNotVideo", "false"}};
+        EXPECT_TRUE(videoCheck({QString::fromLatin1(path), step, &token}, u"lookup"_s)) << path;
+    }
+    EXPECT_EQ(homeMediaKind(u"/in/VID_20260804_183012.mp4"_s), HomeMediaKind::Video);
+    EXPECT_EQ(homeMediaKind(u"/in/IMG_1234.jpg"_s), HomeMediaKind::Photo);
+    EXPECT_FALSE(homeMediaKind(u"/in/poster.jpg"_s));
+    EXPECT_FALSE(homeMediaKind(u"/in/Show S01E01.mkv"_s));
+    EXPECT_FALSE(homeMediaKind(u"/in/VID_1 S01E01.mkv"_s));
+    EXPECT_TRUE(staysInsideFolder(u"/m/Show/x.mkv"_s, u"/m/Show"_s));
+    EXPECT_FALSE(staysInsideFolder(u"/m/Show2/x.mkv"_s, u"/m/Show"_s));
+}
+
+}  // namespace
+}  // namespace vlx

@@ -1,0 +1,94 @@
+// The template store over a real encrypted database and settings file.
+#include "app/automation/pipelines/builtin_pipeline_templates.h"
+#include "app/automation/pipelines/pipeline_step.h"
+#include "app/automation/pipelines/pipeline_template_store.h"
+#include "app/core/settings_store.h"
+#include "app/db/library_database.h"
+#include "app/db/tables/rename_profiles.h"
+#include "tests/library/test_database.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace vlx {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+class PipelineTemplateStoreTest : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    std::shared_ptr<LibraryDatabase> database = test::openTestDatabase(dir.filePath(u"appdata"_s));
+    SettingsStore settings{dir.filePath(u"settings.json"_s)};
+    PipelineTemplateStore store{*database, settings};
+
+    PipelineTemplate fresh(const QString& name) const {
+        PipelineTemplate made;
+        made.name = name;
+        made.stepsJson = uR"([{"kind":"lookup"}])"_s;
+        return made;
+    }
+};
+
+TEST_F(PipelineTemplateStoreTest, SavingANewTemplateTwiceMakesTwoRowsAndAnUpdateKeepsItsBirth) {
+    const auto first = store.savePipelineTemplate(fresh(u"Mine"_s), QDateTime(QDate(2026, 1, 1), QTime(9, 0)));
+    const auto second = store.savePipelineTemplate(fresh(u"Mine"_s));
+    ASSERT_TRUE(first && second);
+    EXPECT_NE(first->id, second->id);
+    PipelineTemplate changed = *first;
+    changed.name = u"Renamed"_s;
+    const auto updated = store.savePipelineTemplate(changed, QDateTime(QDate(2026, 2, 1), QTime(9, 0)));
+    ASSERT_TRUE(updated);
+    EXPECT_EQ(updated->id, first->id);
+    EXPECT_EQ(updated->createdAt, first->createdAt);
+    EXPECT_EQ(updated->name, u"Renamed"_s);
+
+    PipelineTemplate builtIn = fresh(u"x"_s);
+    builtIn.id = -1;
+    const auto refused = store.savePipelineTemplate(builtIn);
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.error().message, u"Cannot persist a built-in pipeline template (id < 0)"_s);
+    EXPECT_EQ(store.deletePipelineTemplate(-1), false);
+    EXPECT_EQ(store.deletePipelineTemplate(second->id), true);
+    EXPECT_EQ(*store.getPipelineTemplate(second->id), std::nullopt);
+}
+
+TEST_F(PipelineTemplateStoreTest, BuiltInIdsResolveToTheCatalogueAndTheRenameProfiles) {
+    EXPECT_EQ(*store.getPipelineTemplate(-999), std::nullopt);
+    EXPECT_EQ(*store.getPipelineTemplate(-1001), std::nullopt);
+    const auto retired = *store.getPipelineTemplate(-3);
+    ASSERT_TRUE(retired);
+    EXPECT_EQ(retired->id, -1);
+    EXPECT_EQ(retired->name, u"Default Movie"_s);
+    EXPECT_TRUE(decodePipelineSteps(retired->stepsJson)[2].enabled);
+    EXPECT_EQ((*store.getPipelineTemplate(-4))->name, u"Apply regex profile"_s);
+
+    RenameProfile profile;
+    profile.name = u"Strip tags"_s;
+    ASSERT_TRUE(saveRenameProfile(*database, profile));
+    const auto fromProfile = *store.getPipelineTemplate(-1000 - profile.id);
+    ASSERT_TRUE(fromProfile);
+    EXPECT_EQ(fromProfile->name, u"Strip tags"_s);
+    EXPECT_EQ(decodePipelineSteps(fromProfile->stepsJson)[0].settings["renameProfileId"], profile.id);
+}
+
+TEST_F(PipelineTemplateStoreTest, TheListPutsTheCatalogueFirstThenTheNewestSavedThenProfiles) {
+    const auto older = store.savePipelineTemplate(fresh(u"Older"_s), QDateTime(QDate(2026, 1, 1), QTime(9, 0)));
+    const auto newer = store.savePipelineTemplate(fresh(u"Newer"_s), QDateTime(QDate(2026, 3, 1), QTime(9, 0)));
+    ASSERT_TRUE(older && newer);
+    RenameProfile profile;
+    profile.name = u"Strip tags"_s;
+    ASSERT_TRUE(saveRenameProfile(*database, profile));
+    const auto list = store.listTemplates();
+    ASSERT_TRUE(list);
+    const std::size_t catalogue = builtInPipelineTemplates().size();
+    ASSERT_GE(list->size(), catalogue + 3);
+    EXPECT_EQ((*list)[0].name, u"Default Movie"_s);
+    EXPECT_EQ((*list)[catalogue].name, u"Newer"_s);
+    EXPECT_EQ((*list)[catalogue + 1].name, u"Older"_s);
+    EXPECT_LE(list->back().id, -1000);
+}
+
+}  // namespace
+}  // namespace vlx
