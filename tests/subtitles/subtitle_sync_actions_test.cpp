@@ -153,7 +153,7 @@ TEST_F(SubtitleSyncActionsTest, AFixWritesTheKeptVerdictOnceAndDropsIt) {
     actions->applyFix(e1);
     // The screen's apply buttons wait while the offset is written.
     EXPECT_TRUE(actions->applying());
-    awaitNotices(1);
+    ASSERT_NO_FATAL_FAILURE(awaitNotices(1));
     EXPECT_FALSE(actions->applying());
 
     EXPECT_EQ(notices[0].title, u"Subtitle offset applied"_s);
@@ -187,7 +187,7 @@ TEST_F(SubtitleSyncActionsTest, AVerdictOfAnotherSubtitleFileIsNeverWritten) {
     EXPECT_EQ(actions->resultFor(now), nullptr);
     actions->applyFix(now);
     actions->applyAll({now});
-    awaitNotices(1);
+    ASSERT_NO_FATAL_FAILURE(awaitNotices(1));
     EXPECT_EQ(notices[0].title,
               u"Applied 0 fixes · 1 skipped because the subtitle changed since it was analyzed (analyze it again)"_s);
     EXPECT_EQ(test::readFile(now.subtitlePath), kActionSrt);
@@ -201,7 +201,7 @@ TEST_F(SubtitleSyncActionsTest, AGroupShiftCountsFilesThatCannotBeShifted) {
     const SubtitleSyncItem picture = item(u"E02.en.sub"_s, 2, "{100}{200}Hello\n");
     const SubtitleSyncItem empty = item(u"E03.en.srt"_s, 3, "");
     actions->shiftGroup({plain, picture, empty}, u"Show · Season 01"_s, -2.0);
-    awaitNotices(1);
+    ASSERT_NO_FATAL_FAILURE(awaitNotices(1));
 
     EXPECT_EQ(notices[0], (SyncActionNotice{SyncNoticeLevel::success, u"Group shifted"_s,
                                             u"Shifted 1 of 3 by -2.0 s. 1 could not be shifted (format). 1 had no "
@@ -227,7 +227,7 @@ TEST_F(SubtitleSyncActionsTest, ApplyAllWritesOnlyCandidatesAndSkipsAVerdictOfAR
     SubtitleSyncItem renamed = candidates[1];
     renamed.subtitlePath = test::writeFile(dir.filePath(u"Show/Season 01"_s), u"E02.fr.srt"_s, kActionSrt);
     actions->applyAll({candidates[0], renamed});
-    awaitNotices(1);
+    ASSERT_NO_FATAL_FAILURE(awaitNotices(1));
 
     EXPECT_EQ(notices[0].title,
               u"Applied 1 fix · 1 skipped because the subtitle changed since it was analyzed (analyze it again)"_s);
@@ -254,7 +254,7 @@ TEST_F(SubtitleSyncActionsTest, AnalyzeAllWithoutFfmpegEndsWithEveryItemNeedingA
     EXPECT_EQ(actions->batchTotal(), 2);
     actions->analyzeAll({e1});
     EXPECT_EQ(actions->batchTotal(), 2);
-    awaitNotices(1);
+    ASSERT_NO_FATAL_FAILURE(awaitNotices(1));
 
     EXPECT_EQ(notices[0].title, u"Analyzed 2 items — 0 need sync adjustment"_s);
     EXPECT_EQ(actions->batchTotal(), 0);

@@ -142,9 +142,16 @@ void SubtitleSyncActions::analyzeAll(const std::vector<SubtitleSyncItem>& items)
         const SyncBatchKind kind = item.kind == SyncItemKind::episode ? SyncBatchKind::episode : SyncBatchKind::movie;
         batch.push_back({kind, item.id, item.title});
     }
+    const SharedSyncBatchState before = services_.batch->state();
     // Fresh: every item is measured again, none answers from a kept verdict.
     (void)services_.batch->start(std::move(batch), true);
-    followBatch();
+    if (services_.batch->state() == before) return;  // another batch is running
+    // Started here: its end is reported even when it ends before the list
+    // first looks at it (its changes arrive queued, in order).
+    batchWasRunning_ = true;
+    batchDone_ = 0;
+    batchTotal_ = static_cast<int>(items.size());
+    Q_EMIT changed();
 }
 
 void SubtitleSyncActions::stopAnalyzeAll() {
