@@ -8,6 +8,8 @@
 #include "app/ui_kit/ui_scope.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QLabel>
 #include <QPainter>
 
@@ -30,6 +32,35 @@ QPixmap chipIcon(ProcessingChipState::Icon icon, const QColor& colour, qreal rat
     }
     return glyphPixmap(Glyph::Check, colour, 16, ratio);
 }
+
+// The flyout's layer over the whole window: a press outside the panel, or
+// Escape, closes it.
+class ProcessingFlyout : public QWidget {
+public:
+    explicit ProcessingFlyout(QWidget* window) : QWidget(window) {
+        setObjectName(QStringLiteral("ProcessingFlyout"));
+        setGeometry(window->rect());
+        window->installEventFilter(this);
+    }
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override {
+        const QWidget* panel = findChild<ProcessingPanel*>();
+        if (panel && panel->geometry().contains(event->position().toPoint())) return;
+        deleteLater();
+    }
+    void keyPressEvent(QKeyEvent* event) override {
+        if (event->key() == Qt::Key_Escape) {
+            deleteLater();
+            return;
+        }
+        QWidget::keyPressEvent(event);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == parentWidget() && event->type() == QEvent::Resize) setGeometry(parentWidget()->rect());
+        return false;
+    }
+};
 
 }  // namespace
 
@@ -72,16 +103,16 @@ void ProcessingChip::refresh() {
 }
 
 void ProcessingChip::openPanel() {
-    if (panel_) {
-        panel_->raise();
-        return;
-    }
-    panel_ = new ProcessingPanel(sources_, this);
+    if (panel_) return;
+    auto* flyout = new ProcessingFlyout(window());
+    panel_ = new ProcessingPanel(sources_, flyout);
     panel_->adjustSize();
     // Anchored at the chip's bottom-right corner.
-    const QPoint corner = mapToGlobal(QPoint(width(), height()));
-    panel_->move(corner.x() - panel_->width(), corner.y() + 4);
-    panel_->show();
+    const QPoint corner = mapTo(window(), QPoint(width(), height()));
+    panel_->move(std::max(0, corner.x() - panel_->width()), corner.y() + 4);
+    flyout->show();
+    flyout->raise();
+    panel_->setFocus(Qt::PopupFocusReason);
 }
 
 }  // namespace vlx

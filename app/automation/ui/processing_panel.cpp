@@ -8,6 +8,7 @@
 #include "app/ui_kit/ui_scope.h"
 
 #include <QCoreApplication>
+#include <QDebug>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
@@ -51,9 +52,8 @@ WorkGateSnapshot workGateSnapshot(const BackgroundWorkGate& gate) {
 }
 
 ProcessingPanel::ProcessingPanel(ProcessingPanelSources sources, QWidget* parent)
-    : QFrame(parent, Qt::Popup), sources_(std::move(sources)), rows_(nullptr), pause_(new QPushButton) {
+    : QFrame(parent), sources_(std::move(sources)), rows_(nullptr), pause_(new QPushButton) {
     setObjectName(QStringLiteral("ProcessingPanel"));
-    setAttribute(Qt::WA_DeleteOnClose);
     setFrameShape(QFrame::StyledPanel);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(14, 12, 14, 12);
@@ -95,6 +95,19 @@ ProcessingPanel::ProcessingPanel(ProcessingPanelSources sources, QWidget* parent
                           .arg(cssColor(palette.surfaceColor()), cssColor(palette.borderColor())));
     });
     rebuild();
+}
+
+void ProcessingPanel::showEvent(QShowEvent* event) {
+    QFrame::showEvent(event);
+    const std::vector<ProcessingJob> jobs = sources_.jobs ? sources_.jobs->jobs() : std::vector<ProcessingJob>{};
+    const ProcessingPanelContent content = processingPanelContent(jobs, {}, {}, 0, 0);
+    QStringList recent;
+    for (const ProcessingJob& job : content.recent) recent << job.title;
+    qInfo().noquote() << QStringLiteral("ProcessingPanel: %1 running, %2 queued, %3 recent (%4)")
+                             .arg(content.running.size())
+                             .arg(content.queued.size())
+                             .arg(content.recent.size())
+                             .arg(recent.join(QStringLiteral(", ")));
 }
 
 void ProcessingPanel::rebuild() {

@@ -38,6 +38,10 @@ public:
 
     QPushButton* pauseButton() const { return pause_; }
 
+protected:
+    // Says in the log what it shows as it opens.
+    void showEvent(QShowEvent* event) override;
+
 private:
     void rebuild();
 
