@@ -84,6 +84,12 @@ QFuture<Result<void>> WatchfolderService::deleteWatchfolder(qint64 id) {
     return onWatchesThread<Result<void>>(watches_, [=, watches = watches_] { return watches->deleteWatchfolder(id); });
 }
 
+QFuture<Result<std::vector<WatchfolderConfig>>> WatchfolderService::allWatchFolderConfigs() {
+    return onWatchesThread<Result<std::vector<WatchfolderConfig>>>(watches_, [watches = watches_] {
+        return watches->allWatchFolderConfigs();
+    });
+}
+
 std::vector<qint64> WatchfolderService::watchedFolderIds() const {
     std::lock_guard lock(mutex_);
     return watchedIds_;

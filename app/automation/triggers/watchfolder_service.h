@@ -75,6 +75,8 @@ public:
                                                       bool autoRename, std::optional<qint64> pipelineTemplateId);
     QFuture<Result<void>> setWatchfolderEnabled(qint64 id, bool enabled);
     QFuture<Result<void>> deleteWatchfolder(qint64 id);
+    // Every watch folder row, in the table's order.
+    QFuture<Result<std::vector<WatchfolderConfig>>> allWatchFolderConfigs();
 
     // The folders watched now, by id.
     std::vector<qint64> watchedFolderIds() const;

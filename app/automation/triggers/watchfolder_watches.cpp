@@ -200,7 +200,12 @@ void WatchfolderWatches::handOver(const QString& arrived, const QString& path, c
 void WatchfolderWatches::kickOffPipeline(const QString& path, const WatchfolderConfig& folder, qint64 templateId) {
     const QString folderName = QFileInfo(QDir::cleanPath(folder.sourcePath)).fileName();
     PipelineRunSink* sink = parts_.pipelines;
-    const std::optional<PipelineTemplateRef> found = sink ? sink->findTemplate(templateId) : std::nullopt;
+    if (!sink) {
+        qWarning().noquote() << QStringLiteral("WatchfolderService: left %1 where it is: pipelines are not running")
+                                    .arg(path);
+        return;
+    }
+    const std::optional<PipelineTemplateRef> found = sink->findTemplate(templateId);
     if (!found) {
         qWarning().noquote() << QStringLiteral("[AppController] pipeline kickoff aborted: template %1 not found for %2")
                                     .arg(templateId)
@@ -270,6 +275,12 @@ Result<void> WatchfolderWatches::setWatchfolderEnabled(qint64 id, bool enabled) 
     }
     publishWatchedIds();
     return {};
+}
+
+Result<std::vector<WatchfolderConfig>> WatchfolderWatches::allWatchFolderConfigs() {
+    auto folders = parts_.database->run([](DbSession& session) { return vlx::allWatchfolderConfigs(session); });
+    if (!folders) return tl::make_unexpected(folders.error().message);
+    return std::move(*folders);
 }
 
 Result<void> WatchfolderWatches::deleteWatchfolder(qint64 id) {

@@ -31,6 +31,7 @@ public:
                                              bool autoRename, std::optional<qint64> pipelineTemplateId);
     Result<void> setWatchfolderEnabled(qint64 id, bool enabled);
     Result<void> deleteWatchfolder(qint64 id);
+    Result<std::vector<WatchfolderConfig>> allWatchFolderConfigs();
 
 private:
     struct Settling {
