@@ -54,7 +54,15 @@ std::unique_ptr<WatchfolderService> makeWatchfolderService(CoreProvider& core, D
             qInfo().noquote() << QStringLiteral("[Watchfolder] File ready: %1 (autoRename=%2)")
                                      .arg(path, autoRename ? QStringLiteral("true") : QStringLiteral("false"));
             intake.processPaths({path}, [&yard, &core, database, path, autoRename](const Result<IntakeAdded>& added) {
-                if (!added || added->added < 1 || !autoRename) return;
+                if (!added) {
+                    qWarning().noquote() << QStringLiteral("[Watchfolder] The Switching Yard did not take %1: %2")
+                                                .arg(path, added.error());
+                    return;
+                }
+                qInfo().noquote() << QStringLiteral("[Watchfolder] The Switching Yard took %1 item(s) from %2")
+                                         .arg(added->added)
+                                         .arg(path);
+                if (added->added < 1 || !autoRename) return;
                 core.runInBackground([&yard, database, path](std::stop_token) {
                     if (const auto id = newestItemFrom(*database, path)) yard.addAutoRenameIds({*id});
                 });
