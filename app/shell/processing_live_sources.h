@@ -7,8 +7,9 @@ class ProcessingJobsState;
 
 // Hands the Processing Center's job list the live entries of the services
 // that report their work as state: the library scans ("index:<root id>",
-// "Indexing folder") and the Switching Yard's rename run ("rename",
-// "Renaming files").
+// "Indexing folder"), the Switching Yard's rename run ("rename", "Renaming
+// files") and the transcode queue ("transcode:<job>", waiting or running
+// with its percentage).
 void addLiveProcessingSources(ProcessingJobsState& jobs, AppProviders& providers);
 
 }  // namespace vlx

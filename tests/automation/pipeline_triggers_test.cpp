@@ -36,11 +36,13 @@ public:
         if (path.contains(u"handled")) return PipelineRunStatus::handled;
         if (path.contains(u"broken")) return PipelineRunStatus::failed;
         if (path.contains(u"throws")) throw std::runtime_error("the run queue refused it");
+        if (path.contains(u"stop-here") && onStopHere) onStopHere();
         return PipelineRunStatus::succeeded;
     }
     std::mutex mutex;
     QStringList runs;
     QStringList starters;
+    std::function<void()> onStopHere;  // the user presses Stop while this file runs
 };
 
 PipelineTrigger makeTrigger(PipelineTriggerKind kind, qint64 templateId, const QString& folder,
@@ -259,6 +261,20 @@ TEST_F(PipelineTriggerRunnerTest, APipelineKeepsEightTriggersAndLegacySchedulesM
     EXPECT_EQ(byTemplate[9].intervalHours, 168);
     EXPECT_FALSE(byTemplate.contains(4));
     EXPECT_EQ(*store->migrateLegacySchedules(*settings), 0);
+}
+
+TEST_F(PipelineTriggerRunnerTest, StoppingABatchInTheProcessingCenterRunsNoFurtherFile) {
+    const QString folder = folderWith({QStringLiteral("a.mkv"), QStringLiteral("b-stop-here.mkv"), QStringLiteral("c.mkv")});
+    const qint64 id = save(makeTrigger(PipelineTriggerKind::Schedule, 5, folder, clock.now().addDays(-2)));
+    const QString jobId = QStringLiteral("pipeline_trigger_%1").arg(id);
+    sink.onStopHere = [&] { EXPECT_TRUE(center.cancelProcessingJob(jobId)); };
+    runner->requestTriggerCheck(false);
+    EXPECT_EQ(sink.runs.size(), 2);
+    const auto job = center.findProcessingJob(jobId);
+    ASSERT_TRUE(job);
+    EXPECT_EQ(job->state, ProcessingState::Cancelled);
+    EXPECT_EQ(stored(id).lastResult, QStringLiteral("2 of 3 done"));
+    EXPECT_FALSE(center.isCancellable(jobId));
 }
 
 TEST_F(PipelineTriggerRunnerTest, ADriveTriggerOnlyRecordsThatItDoesNotRunInThisBuild) {

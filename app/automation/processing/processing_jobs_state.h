@@ -4,6 +4,8 @@
 
 #include <QObject>
 
+#include <functional>
+#include <map>
 #include <vector>
 
 namespace vlx {
@@ -19,16 +21,24 @@ class ProcessingJobsState : public QObject {
 public:
     explicit ProcessingJobsState(ProcessingCenter& center, QObject* parent = nullptr);
 
-    // A service's live entries, read again whenever `notifier` emits `signal`.
+    // Stops the live entry with this id; false when it cannot.
+    using LiveJobCancel = std::function<bool(const QString& id)>;
+
+    // A service's live entries, read again whenever `notifier` emits `signal`;
+    // with `cancel`, the user may stop them.
     template <typename Sender, typename Signal>
-    void addLiveSource(LiveJobSource source, const Sender* notifier, Signal signal) {
-        sources_.push_back(std::move(source));
+    void addLiveSource(LiveJobSource source, const Sender* notifier, Signal signal, LiveJobCancel cancel = {}) {
+        sources_.push_back({std::move(source), std::move(cancel)});
         connect(notifier, signal, this, &ProcessingJobsState::scheduleRecompute, Qt::QueuedConnection);
         scheduleRecompute();
     }
 
     std::vector<ProcessingJob> jobs() const { return jobs_; }
     int runningJobCount() const;
+
+    // Whether an active job of the list can be stopped by the user, and the stop.
+    bool canCancel(const QString& id) const;
+    void cancel(const QString& id);
 
 Q_SIGNALS:
     void changed();
@@ -37,8 +47,16 @@ private:
     void scheduleRecompute();
     void recompute();
 
+    struct Source {
+        LiveJobSource entries;
+        LiveJobCancel cancel;
+    };
+    // The source whose live entries hold `id`.
+    const Source* liveSourceOf(const QString& id) const;
+
     ProcessingCenter& center_;
-    std::vector<LiveJobSource> sources_;
+    std::vector<Source> sources_;
+    std::map<QString, size_t> liveIds_;  // id of a live entry -> its source
     std::vector<ProcessingJob> jobs_;
     bool pending_ = false;
 };
