@@ -1,6 +1,7 @@
 #include "app/automation/triggers/pipeline_run_sink.h"
 #include "app/automation/triggers/pipeline_trigger_runner.h"
 #include "app/automation/triggers/pipeline_trigger_store.h"
+#include "app/automation/triggers/trigger_file_selection.h"
 #include "app/core/processing_center.h"
 #include "app/core/settings_store.h"
 #include "app/db/library_database.h"
@@ -275,6 +276,45 @@ TEST_F(PipelineTriggerRunnerTest, StoppingABatchInTheProcessingCenterRunsNoFurth
     EXPECT_EQ(job->state, ProcessingState::Cancelled);
     EXPECT_EQ(stored(id).lastResult, QStringLiteral("2 of 3 done"));
     EXPECT_FALSE(center.isCancellable(jobId));
+}
+
+TEST_F(PipelineTriggerRunnerTest, LibraryFoldersUseTheIndexAndLeaveOutFilesTheTemplateRanOn) {
+    const qint64 since = clock.now().toSecsSinceEpoch();
+    const auto exec = [&](const QString& sql, const SqlParams& params) {
+        auto done = database->run([&](DbSession& session) { return session.execute(sql.toUtf8(), params); });
+        ASSERT_TRUE(done.has_value()) << done.error().message.toStdString();
+    };
+    exec(QStringLiteral("INSERT INTO library_roots (path, type) VALUES (?, 'TV')"), {QStringLiteral("/lib/TV")});
+    const auto episode = [&](const char* path, qint64 addedAt, bool missing = false) {
+        exec(QStringLiteral("INSERT INTO library_episodes (file_path, file_name, extension, added_at, is_missing) "
+                            "VALUES (?, 'x.mkv', '.mkv', ?, ?)"),
+             {QString::fromUtf8(path), addedAt, qint64(missing ? 1 : 0)});
+    };
+    episode("/lib/TV/Show/S01E02.mkv", since + 20);
+    episode("/lib/TV/Show/S01E01.mkv", since + 10);
+    episode("/lib/TV/Show/S01E03.mkv", since + 30, true);
+    episode("/lib/TV/Other/S01E01.mkv", since - 10);
+    episode("/lib/TV-old/Show/S01E04.mkv", since + 40);
+    // A run of the same template on E02; one of another template on E01 does not count.
+    exec(QStringLiteral("INSERT INTO pipeline_runs (template_id, template_name_snapshot, source_path, current_path, "
+                        "started_at) VALUES (5, 'Tidy', '/downloads/x.mkv', ?, 0)"),
+         {QStringLiteral("/lib/TV/Show/S01E02.mkv")});
+    exec(QStringLiteral("INSERT INTO pipeline_runs (template_id, template_name_snapshot, source_path, current_path, "
+                        "started_at) VALUES (6, 'Other', ?, ?, 0)"),
+         {QStringLiteral("/lib/TV/Show/S01E01.mkv"), QStringLiteral("/lib/TV/Show/S01E01.mkv")});
+
+    PipelineTrigger trigger = makeTrigger(PipelineTriggerKind::NewFiles, 5, QStringLiteral("/lib/TV"), clock.now());
+    auto files = newFilesForTrigger(*database, trigger, {5, QStringLiteral("Tidy")}, 21);
+    ASSERT_TRUE(files.has_value());
+    EXPECT_EQ(*files, QStringList{QStringLiteral("/lib/TV/Show/S01E01.mkv")});
+    // A path that differs only in letter case is another file here.
+    EXPECT_FALSE(alreadyRunPaths(*database, {5, QStringLiteral("Tidy")}, {QStringLiteral("/lib/tv/show/s01e02.mkv")})
+                     ->contains(QStringLiteral("/lib/tv/show/s01e02.mkv")));
+    // Without a folder the whole library counts, the other root's too.
+    trigger.folder.clear();
+    files = newFilesForTrigger(*database, trigger, {5, QStringLiteral("Tidy")}, 21);
+    ASSERT_TRUE(files.has_value());
+    EXPECT_EQ(*files, (QStringList{QStringLiteral("/lib/TV/Show/S01E01.mkv"), QStringLiteral("/lib/TV-old/Show/S01E04.mkv")}));
 }
 
 TEST_F(PipelineTriggerRunnerTest, ADriveTriggerOnlyRecordsThatItDoesNotRunInThisBuild) {
