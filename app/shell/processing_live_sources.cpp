@@ -1,10 +1,12 @@
 #include "app/shell/processing_live_sources.h"
 
+#include "app/automation/processing/live_job_entries.h"
 #include "app/automation/processing/processing_jobs_state.h"
 #include "app/library/scan/library_scan_state.h"
 #include "app/media/transcode/queue/transcode_queue_service.h"
 #include "app/media/transcode/transcode_provider.h"
 #include "app/rename/rename_provider.h"
+#include "app/rename/yard/enrichment_progress.h"
 #include "app/rename/yard/switching_yard_state.h"
 #include "app/shell/app_providers.h"
 
@@ -15,40 +17,6 @@
 
 namespace vlx {
 namespace {
-
-std::vector<ProcessingJob> scanEntries(const LibraryScanState& scans) {
-    QList<qint64> roots = scans.scanningRoots().values();
-    std::sort(roots.begin(), roots.end());
-    std::vector<ProcessingJob> entries;
-    for (const qint64 root : roots) {
-        const std::optional<RootScanProgress> progress = scans.progress(root);
-        if (!progress) continue;
-        ProcessingJob job;
-        job.id = QStringLiteral("index:%1").arg(root);
-        job.title = QStringLiteral("Indexing folder");
-        job.state = ProcessingState::Running;
-        job.step = progress->currentPath.isEmpty() ? QStringLiteral("%1 found").arg(progress->found)
-                                                   : QFileInfo(progress->currentPath).fileName();
-        job.done = progress->processed;
-        if (progress->total) job.total = *progress->total;
-        job.startedAt = progress->startedAt;
-        entries.push_back(std::move(job));
-    }
-    return entries;
-}
-
-std::vector<ProcessingJob> renameEntries(const SwitchingYardState& yard) {
-    const RenameProgress progress = yard.renameProgress();
-    if (progress.total <= 0 || progress.current >= progress.total) return {};
-    ProcessingJob job;
-    job.id = QStringLiteral("rename");
-    job.title = QStringLiteral("Renaming files");
-    job.state = ProcessingState::Running;
-    job.step = progress.fileName.value_or(progress.message);
-    job.done = progress.current;
-    job.total = progress.total;
-    return {job};
-}
 
 std::vector<ProcessingJob> transcodeEntries(const TranscodeQueueService& queue) {
     std::vector<ProcessingJob> entries;
@@ -80,6 +48,11 @@ void addLiveProcessingSources(ProcessingJobsState& jobs, AppProviders& providers
     jobs.addLiveSource([&scans] { return scanEntries(scans); }, &scans, &LibraryScanState::changed);
     SwitchingYardState& yard = providers.rename().switchingYard();
     jobs.addLiveSource([&yard] { return renameEntries(yard); }, &yard, &SwitchingYardState::renameProgressChanged);
+    EnrichmentProgress& lookups = yard.enrichmentProgress();
+    jobs.addLiveSource([&yard, &lookups] { return yardLookupEntries(yard, lookups); }, &lookups,
+                       &EnrichmentProgress::changed);
+    // The count of items waiting comes with the items.
+    jobs.recomputeOn(&yard, &SwitchingYardState::itemsChanged);
     TranscodeQueueService& transcodes = providers.transcode().transcodeQueue();
     jobs.addLiveSource([&transcodes] { return transcodeEntries(transcodes); }, &transcodes,
                        &TranscodeQueueService::jobsChanged, [&transcodes](const QString& id) {

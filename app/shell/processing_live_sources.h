@@ -8,7 +8,8 @@ class ProcessingJobsState;
 // Hands the Processing Center's job list the live entries of the services
 // that report their work as state: the library scans ("index:<root id>",
 // "Indexing folder"), the Switching Yard's rename run ("rename", "Renaming
-// files") and the transcode queue ("transcode:<job>", waiting or running
+// files"), the Yard's look-ups ("sy:<item>" and the queue "switching_yard")
+// and the transcode queue ("transcode:<job>", waiting or running
 // with its percentage).
 void addLiveProcessingSources(ProcessingJobsState& jobs, AppProviders& providers);
 

@@ -33,6 +33,12 @@ public:
         scheduleRecompute();
     }
 
+    // Reads the live sources again whenever `notifier` emits `signal` too.
+    template <typename Sender, typename Signal>
+    void recomputeOn(const Sender* notifier, Signal signal) {
+        connect(notifier, signal, this, &ProcessingJobsState::scheduleRecompute, Qt::QueuedConnection);
+    }
+
     std::vector<ProcessingJob> jobs() const { return jobs_; }
     int runningJobCount() const;
 
