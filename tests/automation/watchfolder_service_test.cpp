@@ -246,6 +246,17 @@ TEST_F(WatchfolderServiceTest, PausedFoldersAndFilesAnUndoPutBackStayWhereTheyAr
     EXPECT_FALSE(noticed.contains(restored));
 }
 
+TEST_F(WatchfolderServiceTest, SystemAndRelativeFoldersAreNeverWatched) {
+    for (const char* folder : {"/etc", "relative/inbox", "/", ""}) {
+        auto added = service->addWatchfolder(QString::fromLatin1(folder), {}, false, std::nullopt);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return added.isFinished(); }, 10000));
+        EXPECT_FALSE(added.result().has_value()) << folder;
+    }
+    auto folders = service->allWatchFolderConfigs();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return folders.isFinished(); }, 10000));
+    EXPECT_TRUE(folders.result()->empty());
+}
+
 TEST_F(WatchfolderServiceTest, AMissingPipelineIsReportedForTheFirstFileOnly) {
     test::RecordedNotifications notices;
     watch({}, 99);

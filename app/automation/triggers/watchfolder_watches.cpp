@@ -7,6 +7,7 @@
 #include "app/core/notification_hook.h"
 #include "app/db/library_database.h"
 #include "app/library/roots/root_watcher.h"
+#include "app/library/scan/path_access_guard.h"
 #include "app/library/scan/scan_file_system.h"
 #include "app/rename/track_record/recently_restored_paths.h"
 
@@ -248,6 +249,11 @@ void WatchfolderWatches::refreshAllowedFolders() {
 Result<WatchfolderConfig> WatchfolderWatches::addWatchfolder(const QString& sourcePath,
                                                              const QString& destinationRoot, bool autoRename,
                                                              std::optional<qint64> pipelineTemplateId) {
+    // Only folders a user may hand the program: absolute, not a system folder.
+    if (const auto refused = configuredFolderRefusal(sourcePath)) return tl::make_unexpected(*refused);
+    if (!destinationRoot.isEmpty()) {
+        if (const auto refused = configuredFolderRefusal(destinationRoot)) return tl::make_unexpected(*refused);
+    }
     WatchfolderConfig folder;
     folder.sourcePath = sourcePath;
     if (!destinationRoot.isEmpty()) folder.destinationRootPath = destinationRoot;
