@@ -1,6 +1,6 @@
 #include "app/shell/close_sequence.h"
 
-#include "app/shell/processing_job_text.h"
+#include "app/automation/processing/processing_job_text.h"
 
 #include <QDebug>
 

@@ -1,5 +1,6 @@
 #include "app/shell/shell_provider.h"
 
+#include "app/automation/triggers/watchfolder_service.h"
 #include "app/core/core_provider.h"
 #include "app/core/guarded_continuation.h"
 #include "app/core/maintenance_scheduler.h"
@@ -33,6 +34,7 @@
 #include "app/shell/app_controller.h"
 #include "app/shell/application_identification.h"
 #include "app/shell/maintenance_job_registration.h"
+#include "app/shell/watchfolder_wiring.h"
 #include "app/media/metadata_writer/metadata_writer_jobs.h"
 #include "app/subtitles/files/duplicate_subtitle_rescue_hook.h"
 #include "app/subtitles/sync/batch/subtitle_sync_batch.h"
@@ -62,6 +64,7 @@ ShellProvider::~ShellProvider() {
 }
 
 void ShellProvider::aboutToShutdown() {
+    watchfolders_.reset();
     if (MetadataWriterJobs* jobs = metadataWriterJobs_.ifMade()) jobs->stopEmbed();
     if (schedulerDisposal_) schedulerDisposal_->dispose();
     scheduler_.reset();
@@ -75,6 +78,13 @@ SubtitleSyncBatch& ShellProvider::subtitleSyncBatch() {
         services.gate = &core_.gate();
         services.verdictFolder = syncResultFolderIn(core_.appDataFolder());
         return std::make_unique<SubtitleSyncBatch>(std::move(services));
+    });
+}
+
+WatchfolderService& ShellProvider::watchfolders() {
+    return watchfolders_.get([this] {
+        if (!db_.databaseHandle()) throw DatabaseNotBound();
+        return makeWatchfolderService(core_, db_, rename_);
     });
 }
 

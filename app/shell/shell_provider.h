@@ -17,6 +17,7 @@ class DisposalGuard;
 class LibraryIdentify;
 class LibraryProvider;
 class MetadataWriterJobs;
+class WatchfolderService;
 class RenameProvider;
 class SubtitleSyncBatch;
 class ViewsProvider;
@@ -50,6 +51,8 @@ public:
     SubtitleSyncBatch& subtitleSyncBatch();
     // The "Apply metadata" batches of the TV Shows and Movies pages.
     MetadataWriterJobs& metadataWriterJobs();
+    // The watch folders (made with the open database, from the UI thread).
+    WatchfolderService& watchfolders();
 
     // The scheduler's jobs use the services of every area; they stop first.
     void aboutToShutdown();
@@ -73,6 +76,7 @@ private:
     Lazy<ApplicationIdentification> identification_{*this, "The library identification run"};
     Lazy<SubtitleSyncBatch> subtitleSync_{*this, "The subtitle sync batch"};
     Lazy<MetadataWriterJobs> metadataWriterJobs_{*this, "The metadata writer"};
+    Lazy<WatchfolderService> watchfolders_{*this, "The watch folders"};
 };
 
 }  // namespace vlx

@@ -85,4 +85,42 @@ QString nextRunText(const MaintenanceJobStatus& job, const QDateTime& now) {
     return formatRelativeTime(QDateTime::fromMSecsSinceEpoch(*job.nextDueMs), now, true);
 }
 
+QString maintenanceJobScheduleText(const MaintenanceJobStatus& job, const QDateTime& now) {
+    if (job.running) return {};
+    if (!job.enabled) {
+        return job.id == u"server_audit" ? QStringLiteral("Automatic runs off: turn on in Match Checker")
+                                         : QStringLiteral("Automatic runs off");
+    }
+    if (job.blocked) return QStringLiteral("Skipped while offline mode is on");
+    const QString next = nextRunText(job, now);
+    return next == u"at the next check" ? QStringLiteral("Due at the next check") : QStringLiteral("Next ") + next;
+}
+
+std::optional<QString> maintenanceJobDescription(const QString& id) {
+    static const std::pair<const char*, const char*> kDescriptions[] = {
+        {"server_audit", "Finds files your media servers and VLX disagree about."},
+        {"library_rescan", "Looks for new files in your library folders."},
+        {"move_detection", "Finds files that were moved, renamed or removed outside VLX."},
+        {"duplicate_scan", "Finds files that look like copies of each other."},
+        {"file_identity_backfill", "Notes which files are hardlinks of each other, so they count once."},
+        {"codec_backfill", "Reads codec, resolution and track details from files that have none."},
+        {"audio_balance_backfill", "Measures loudness and balance for files not measured yet."},
+        {"movie_overview_backfill", "Fetches descriptions and running times for movies that lack them."},
+        {"subtitle_sweep", "Notes which files have a subtitle file beside them."},
+        {"local_artwork_sweep", "Uses poster images already sitting beside your movies."},
+        {"missing_episode_scan", "Checks each show for episodes you do not have."},
+        {"trash_cleanup", "Empties the VLX trash of files older than the days set in Settings → Storage & Backups."},
+        {"preserved_originals_purge",
+         "Removes preserved originals older than the days set in Settings → Storage & Backups."},
+        {"art_cache_purge", "Deletes cached artwork fetched over 150 days ago."},
+        {"integrity_sweep", "Checks that new or changed files can still be read."},
+        {"pipeline_schedules", "Runs your scheduled pipelines when they are due."},
+        {"scheduled_backups", "Makes a backup when your backup schedule says one is due."},
+    };
+    for (const auto& [job, description] : kDescriptions) {
+        if (id == QLatin1String(job)) return QString::fromUtf8(description);
+    }
+    return std::nullopt;
+}
+
 }  // namespace vlx

@@ -45,5 +45,11 @@ std::optional<MaintenanceJobStatus> nextScheduledJob(const std::vector<Maintenan
 QString maintenanceJobStatusText(const MaintenanceJobStatus& job, const QDateTime& now);
 // When the next job is due: "in …" while that lies ahead, else "at the next check".
 QString nextRunText(const MaintenanceJobStatus& job, const QDateTime& now);
+// The row's schedule line: "" while it runs, "Automatic runs off" (for the
+// server audit with where to turn them on), "Skipped while offline mode is
+// on", "Due at the next check" or "Next in 3 hours".
+QString maintenanceJobScheduleText(const MaintenanceJobStatus& job, const QDateTime& now);
+// What a job is for, in one sentence; none for a job without one.
+std::optional<QString> maintenanceJobDescription(const QString& id);
 
 }  // namespace vlx

@@ -3,6 +3,7 @@
 #include "app/db/tables/table_helpers.h"
 #include "app/shell/settings_categories.h"
 #include "app/shell/ui/general_settings_page.h"
+#include "app/shell/ui/library_screens.h"
 #include "app/shell/ui/originals_screens.h"
 #include "app/ui_kit/settings_blocks.h"
 #include "tests/shell_ui/shell_ui_fixture.h"
@@ -66,7 +67,7 @@ TEST_F(ConnectivitySectionTest, TheSwitchesStoreOnlineModeAndLookUpsAndRetryFail
 
 // Every "Settings → <page>" the program tells the user names a page of the
 // settings, and a "→ <section>" after a page names one of its
-// sections (the General and the Storage & Backups pages are read for theirs).
+// sections (the General, Storage & Backups and Library pages are read for theirs).
 TEST_F(ConnectivitySectionTest, EverySettingsPathInTheTextsNamesARealPageAndSection) {
     std::set<QString> pages;
     for (vlx::SettingsCategory category : vlx::allSettingsCategories())
@@ -78,6 +79,9 @@ TEST_F(ConnectivitySectionTest, EverySettingsPathInTheTextsNamesARealPageAndSect
     const std::unique_ptr<QWidget> storage(vlx::makeStorageBackupsPage(*shell));
     for (const auto* card : storage->findChildren<vlx::SettingsSectionCard*>())
         sections[vlx::settingsCategoryLabel(vlx::SettingsCategory::StorageBackups)].insert(card->titleLabel()->text());
+    const std::unique_ptr<QWidget> library(vlx::makeLibrarySettingsPage(*shell));
+    for (const auto* card : library->findChildren<vlx::SettingsSectionCard*>())
+        sections[vlx::settingsCategoryLabel(vlx::SettingsCategory::Library)].insert(card->titleLabel()->text());
 
     // The longest name first, so that a name that begins another is not taken for it.
     const auto startingName = [](QStringView rest, const std::set<QString>& names) -> QString {

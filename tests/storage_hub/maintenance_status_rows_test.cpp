@@ -103,3 +103,36 @@ TEST(MaintenanceStatusRows, StatusesComeFromTheSchedulerAndItsSettings) {
 
 }  // namespace
 }  // namespace vlx
+
+namespace vlx {
+namespace {
+
+TEST(MaintenanceScheduleTexts, TheScheduleLineSaysWhyAJobWaitsOrWhenItRuns) {
+    const qint64 now = 1'000'000'000;
+    const QDateTime at = QDateTime::fromMSecsSinceEpoch(now);
+    MaintenanceJobStatus audit = job("server_audit");
+    audit.enabled = false;
+    MaintenanceJobStatus trash = job("trash_cleanup");
+    trash.enabled = false;
+    MaintenanceJobStatus offline = job("missing_episode_scan");
+    offline.blocked = true;
+    MaintenanceJobStatus running = job("library_rescan");
+    running.running = true;
+    const std::pair<MaintenanceJobStatus, const char*> cases[] = {
+        {audit, "Automatic runs off: turn on in Match Checker"},
+        {trash, "Automatic runs off"},
+        {offline, "Skipped while offline mode is on"},
+        {running, ""},
+        {job("x"), "Due at the next check"},
+        {job("x", ran(now), now - 1), "Due at the next check"},
+        {job("x", ran(now), now + 3 * 3'600'000), "Next in 3 hours"},
+    };
+    for (const auto& [status, expected] : cases) {
+        EXPECT_EQ(maintenanceJobScheduleText(status, at), QString::fromUtf8(expected)) << status.id.toStdString();
+    }
+    EXPECT_EQ(maintenanceJobDescription(u"pipeline_schedules"_s), u"Runs your scheduled pipelines when they are due."_s);
+    EXPECT_FALSE(maintenanceJobDescription(u"match_confidence_backfill"_s).has_value());
+}
+
+}  // namespace
+}  // namespace vlx

@@ -128,6 +128,10 @@ struct BuiltInRule {
     const char* trigger;
     WorkflowRuleCondition condition;
     const char* action;
+    // The completed-generation event carries no word confidence, so a rule
+    // that tests it can never hold: it is stored switched off, as the
+    // Automation Rules screen then shows it.
+    bool enabled;
 };
 
 std::vector<BuiltInRule> builtInRules() {
@@ -140,13 +144,13 @@ std::vector<BuiltInRule> builtInRules() {
          WorkflowRuleCondition::all(
              {WorkflowRuleCondition::compare(QStringLiteral("eq"), language, QStringLiteral("en")),
               WorkflowRuleCondition::compare(QStringLiteral("gte"), confidence, 0.85)}),
-         "auto_approve"},
+         "auto_approve", false},
         {"Auto-approve high-confidence CJK + RTL", "subtitle.generation.completed",
          WorkflowRuleCondition::all({WorkflowRuleCondition::compare(QStringLiteral("in"), language, cjkAndRtl),
                                      WorkflowRuleCondition::compare(QStringLiteral("gte"), confidence, 0.9)}),
-         "auto_approve"},
+         "auto_approve", false},
         {"Route low-confidence subtitles to review", "subtitle.confidence.below_threshold", WorkflowRuleCondition{},
-         "route_to_review"},
+         "route_to_review", true},
     };
 }
 
@@ -234,7 +238,7 @@ DbResult<int> seedBuiltInWorkflowRules(DbSession& session, const QDateTime& now)
             companion.conditionsJson = encodeRuleCondition(rule.condition);
             companion.actionsJson = encodeRuleActions({{QString::fromUtf8(rule.action), false}});
             companion.scopeJson = encodeRuleScope(WorkflowRuleScope{});
-            companion.enabled = true;
+            companion.enabled = rule.enabled;
             companion.isBuiltIn = true;
             companion.createdAt = now;
             companion.updatedAt = now;

@@ -40,7 +40,8 @@ VLX_TABLE_CLASS(WorkflowRules, WorkflowRule, WorkflowRulesCompanion)
 VLX_GENERATED_RECORD_FUNCTIONS(WorkflowRule)
 
 // When the table has no row at all, stores the three built-in rules in one
-// batch, enabled, built-in, created and updated at `now`, with the global
+// batch, built-in (the two auto-approve rules switched off, since no event
+// carries the word confidence they test), created and updated at `now`, with the global
 // scope. Yields the number stored (0 when any rule exists).
 DbResult<int> seedBuiltInWorkflowRules(DbSession& session, const QDateTime& now);
 // The enabled rules that answer `event`, in id order.

@@ -127,6 +127,7 @@ LibrarySettingsPage::LibrarySettingsPage(LibraryRootsServices services, LibraryR
     column->addWidget(rootsSection());
     column->addWidget(libraryViewSection());
     column->addStretch(1);
+    sections_ = column;
 
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -165,6 +166,23 @@ QWidget* LibrarySettingsPage::rootsSection() {
     });
     return new SettingsSectionCard(SettingsSectionCard::Variant::A, QStringLiteral("Library roots"),
                                    {description, loading_, loadError_, empty_, cards, divider(), add_});
+}
+
+void LibrarySettingsPage::addWatchfoldersSection(std::function<void(QWidget* page)> manage) {
+    QLabel* description = toneLabel(
+        QStringLiteral("Watchfolders auto-import files dropped into a configured directory. Each watchfolder has its "
+                       "own naming preset, target library, and post-import destination. The full editor lives in "
+                       "Corvanta — this button opens it as a dialog so you don't have to navigate away from "
+                       "Settings."),
+        12, TextTone::Secondary);
+    QPushButton* open = secondaryButton(QStringLiteral("Manage watchfolders"));
+    open->setObjectName(QStringLiteral("manage-watchfolders"));
+    open->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+    connect(open, &QPushButton::clicked, this, [this, manage = std::move(manage)] { manage(this); });
+    // Before the stretch that keeps the sections at the top.
+    sections_->insertWidget(sections_->count() - 1, new SettingsSectionCard(SettingsSectionCard::Variant::A,
+                                                                            QStringLiteral("Watchfolders"),
+                                                                            {description, open}));
 }
 
 QWidget* LibrarySettingsPage::libraryViewSection() {

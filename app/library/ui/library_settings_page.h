@@ -5,6 +5,7 @@
 
 #include <QWidget>
 
+#include <functional>
 #include <map>
 
 class QCheckBox;
@@ -65,6 +66,10 @@ public:
     LibraryPageRootCard* cardFor(qint64 rootId) const;
     QCheckBox* foldedSeasonsSwitch() const { return folded_; }
 
+    // The "Watchfolders" section, whose "Manage watchfolders" calls `manage`
+    // with this page.
+    void addWatchfoldersSection(std::function<void(QWidget* page)> manage);
+
 private:
     QWidget* rootsSection();
     QWidget* libraryViewSection();
@@ -81,6 +86,7 @@ private:
     QVBoxLayout* cardsColumn_ = nullptr;
     QCheckBox* folded_ = nullptr;
     QLabel* foldedState_ = nullptr;
+    QVBoxLayout* sections_ = nullptr;
     std::vector<LibraryRoot> shown_;
     std::map<qint64, LibraryPageRootCard*> cards_;
 };

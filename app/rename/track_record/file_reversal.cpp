@@ -1,5 +1,6 @@
 #include "app/rename/track_record/file_reversal.h"
 
+#include "app/core/clock.h"
 #include "app/core/json.h"
 #include "app/db/library_database.h"
 #include "app/platform/crash_points.h"
@@ -13,6 +14,7 @@
 #include "app/platform/file_ops/target_path_registry.h"
 #include "app/rename/journalled/journalled_file_op.h"
 #include "app/rename/track_record/later_changes_index.h"
+#include "app/rename/track_record/recently_restored_paths.h"
 #include "app/rename/track_record/review_reopen.h"
 #include "app/rename/track_record/undo_step.h"
 #include "app/rename/trash/trashed_library_row.h"
@@ -178,6 +180,8 @@ std::optional<QString> reverseFileChange(LibraryDatabase& database, const LaterC
         return QStringLiteral("%1: %2").arg(entry.originalFileName, change.journalError().value_or(QString()));
     }
     reservation->release();
+    // A watch folder that sees the file arrive leaves it where the user put it back.
+    noteRestoredPath(target, SystemClock::instance());
     crashPoint("undo-after-move");
     if (auto recorded = change.record(undoStepRecord(entry.id)); !recorded) {
         return QStringLiteral("%1: %2").arg(entry.originalFileName, recorded.error().message);

@@ -1,5 +1,7 @@
 #include "app/shell/ui/app_root.h"
 
+#include "app/automation/triggers/watchfolder_service.h"
+
 #include "app/core/core_provider.h"
 #include "app/core/guarded_continuation.h"
 #include "app/core/process_hooks.h"
@@ -93,6 +95,7 @@ void AppRoot::startServices() {
     providers_.transcode().startTranscodeQueue();
     providers_.pipelines().startRunQueue();
     providers_.rename().sweepSmartRenameQueue();
+    providers_.shell().watchfolders().startWatchers();
     providers_.rename().registerOriginalsFoldersOnce();
     providers_.library().scheduleDelayedStartWork();
     if constexpr (kAutomaticRootWatching) providers_.library().libraryRootWatcher();

@@ -1,5 +1,8 @@
 #include "app/shell/ui/app_shell.h"
 
+#include "app/automation/processing/processing_jobs_state.h"
+#include "app/automation/ui/processing_chip.h"
+#include "app/core/core_provider.h"
 #include "app/library/scan/indexing_banner_state.h"
 #include "app/library/storage/storage_health_controller.h"
 #include "app/library/ui/corvanta_settings_page.h"
@@ -9,6 +12,7 @@
 #include "app/library/ui/library_roots_section.h"
 #include "app/rename/ui/yard/shortcuts/yard_shortcut_reference.h"
 #include "app/shell/app_providers.h"
+#include "app/shell/processing_live_sources.h"
 #include "app/shell/shell_context.h"
 #include "app/shell/shell_page_provider.h"
 #include "app/shell/ui/app_logo.h"
@@ -124,6 +128,10 @@ AppShell::AppShell(ShellContext& shell, const ShellPageRegistry& pages, QWidget*
     titleRow->setContentsMargins(16, 8, 12, 8);
     titleRow->addWidget(new AppLogo(28, true), 0, Qt::AlignVCenter);
     titleRow->addStretch(1);
+    CoreProvider& core = shell_.providers().core();
+    auto* processing = new ProcessingJobsState(core.processingCenter(), this);
+    addLiveProcessingSources(*processing, shell_.providers());
+    titleRow->addWidget(new ProcessingChip({processing, &core.gate(), {}, &core.clock()}));
     titleRow->addWidget(libraryRoots_);
     titleRow->addWidget(help_);
     titleRow->addWidget(settings_);

@@ -1,5 +1,7 @@
 #include "app/shell/ui/library_screens.h"
 
+#include "app/automation/ui/watchfolders_dialog.h"
+
 #include "app/shell/ui/server_screens.h"
 #include "app/shell/ui/transcode_screens.h"
 
@@ -51,6 +53,7 @@
 #include "app/rename/yard/enrichment/switching_yard_enrichment.h"
 #include "app/rename/yard/intake/switching_yard_intake.h"
 #include "app/shell/app_providers.h"
+#include "app/shell/shell_provider.h"
 #include "app/shell/page_navigation.h"
 #include "app/shell/shell_context.h"
 #include "app/shell/shell_page_provider.h"
@@ -280,8 +283,15 @@ DuplicateLinks duplicateLinks(ShellContext& shell) {
 }  // namespace
 
 QWidget* makeLibrarySettingsPage(ShellContext& shell) {
-    return new LibrarySettingsPage(libraryRootsServices(shell), libraryRootQuestions(),
-                                   shell.providers().core().settings());
+    auto* page = new LibrarySettingsPage(libraryRootsServices(shell), libraryRootQuestions(),
+                                         shell.providers().core().settings());
+    // The watch folder service is made when the dialog is first asked for.
+    page->addWatchfoldersSection([&shell](QWidget* from) {
+        auto* dialog = new WatchfoldersDialog(shell.providers().shell().watchfolders(), from);
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        dialog->open();
+    });
+    return page;
 }
 
 QWidget* makeMissingEpisodesPage(ShellContext& shell) {

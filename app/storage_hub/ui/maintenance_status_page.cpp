@@ -1,9 +1,11 @@
 #include "app/storage_hub/ui/maintenance_status_page.h"
 
 #include "app/core/clock.h"
+#include "app/core/maintenance_status.h"
 #include "app/storage_hub/maintenance_status_rows.h"
 #include "app/ui_kit/basic_controls.h"
 #include "app/ui_kit/glyphs.h"
+#include "app/ui_kit/kit_style.h"
 #include "app/ui_kit/scroll_pane.h"
 #include "app/ui_kit/ui_scope.h"
 
@@ -51,6 +53,16 @@ MaintenanceStatusPage::MaintenanceStatusPage(BackgroundMaintenanceScheduler& sch
     column->setContentsMargins(24, 16, 24, 16);
     column->setSpacing(12);
     column->addWidget(toneLabel(QStringLiteral("Maintenance"), 24, TextTone::Primary, 700));
+    summary_ = toneLabel(QString(), 12, TextTone::Muted);
+    summary_->setObjectName(QStringLiteral("maintenance-summary"));
+    column->addWidget(summary_);
+    QLabel* intro = toneLabel(
+        QStringLiteral("The jobs VLX runs on its own: what each is for, what it last did and when, and when it runs "
+                       "next. Run now starts one straight away, and the Processing panel shows it while it runs. A job "
+                       "whose last run failed is listed first, with what went wrong."),
+        12, TextTone::Secondary);
+    intro->setWordWrap(true);
+    column->addWidget(intro);
     rows_->setSpacing(6);
     column->addLayout(rows_);
     column->addStretch(1);
@@ -104,16 +116,23 @@ QWidget* MaintenanceStatusPage::failingRow(const MaintenanceJobStatus& job) {
 }
 
 QWidget* MaintenanceStatusPage::jobRow(const MaintenanceJobStatus& job) {
+    const QDateTime now = clock_.now();
     auto* frame = new QWidget;
     auto* row = new QHBoxLayout(frame);
     row->setContentsMargins(0, 0, 0, 0);
-    row->addWidget(toneLabel(job.label, 12, TextTone::Primary, 600), 1);
-    QString state = maintenanceJobStatusText(job, clock_.now());
-    if (!job.enabled) state += QStringLiteral(" · switched off");
-    if (job.blocked) state += QStringLiteral(" · waits for online mode");
-    QLabel* stateLabel = toneLabel(state, 12, TextTone::Secondary);
-    stateLabel->setWordWrap(false);
-    row->addWidget(stateLabel);
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(1);
+    texts->addWidget(toneLabel(job.label, 12, TextTone::Primary, 600));
+    if (const auto description = maintenanceJobDescription(job.id)) {
+        QLabel* about = toneLabel(*description, 11, TextTone::Muted);
+        about->setWordWrap(true);
+        texts->addWidget(about);
+    }
+    texts->addWidget(toneLabel(maintenanceJobStatusText(job, now), 11, TextTone::Secondary));
+    row->addLayout(texts, 3);
+    QLabel* schedule = toneLabel(maintenanceJobScheduleText(job, now), 11, TextTone::Muted);
+    schedule->setWordWrap(true);
+    row->addWidget(schedule, 2);
     row->addWidget(runButton(job));
     return frame;
 }
@@ -121,6 +140,11 @@ QWidget* MaintenanceStatusPage::jobRow(const MaintenanceJobStatus& job) {
 void MaintenanceStatusPage::refresh() {
     clear(rows_);
     const std::vector<MaintenanceJobStatus> jobs = readMaintenanceJobStatuses(scheduler_, settings_);
+    const MaintenanceStatus summary = readMaintenanceStatus(settings_, scheduler_.jobIds());
+    summary_->setText(summary.text);
+    setTextColour(summary_, summary.jobsNeedingAttention > 0 ? paletteOf(summary_).errorTextColor()
+                                                             : paletteOf(summary_).textMutedColor());
+    summary_->setFont(fontOfSize(12, summary.jobsNeedingAttention > 0 ? QFont::DemiBold : QFont::Normal));
     const QDateTime now = clock_.now();
     const std::vector<MaintenanceJobStatus> failing = failingJobs(jobs);
     for (const MaintenanceJobStatus& job : failing) rows_->addWidget(failingRow(job));

@@ -4,6 +4,7 @@
 
 #include <QWidget>
 
+class QLabel;
 class QVBoxLayout;
 
 namespace vlx {
@@ -31,6 +32,7 @@ private:
     BackgroundMaintenanceScheduler& scheduler_;
     const SettingsStore& settings_;
     const Clock& clock_;
+    QLabel* summary_ = nullptr;
     QVBoxLayout* rows_;
 };
 

@@ -1,4 +1,4 @@
-#include "app/shell/processing_job_text.h"
+#include "app/automation/processing/processing_job_text.h"
 
 #include "app/core/formatters.h"
 

@@ -1,7 +1,8 @@
-#include "app/shell/ui/processing_job_row.h"
+#include "app/automation/ui/processing_job_row.h"
 
 #include "app/core/clock.h"
-#include "app/shell/processing_job_text.h"
+#include "app/automation/processing/processing_job_text.h"
+#include "app/ui_kit/basic_controls.h"
 #include "app/ui_kit/elided_label.h"
 #include "app/ui_kit/kit_style.h"
 #include "app/ui_kit/ui_scope.h"
@@ -9,6 +10,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -24,7 +26,8 @@ ProcessingJobRow::ProcessingJobRow(const ProcessingJob& job, const Clock* clock,
       progress_(new QProgressBar),
       detail_(new ElidedLabel({}, 4)),
       progressGap_(new QWidget),
-      detailGap_(new QWidget) {
+      detailGap_(new QWidget),
+      stop_(secondaryButton(QStringLiteral("Stop"))) {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -32,6 +35,13 @@ ProcessingJobRow::ProcessingJobRow(const ProcessingJob& job, const Clock* clock,
     line->setContentsMargins(0, 0, 0, 0);
     line->addWidget(title_, 1);
     line->addWidget(status_, 0, Qt::AlignTop);
+    stop_->setObjectName(QStringLiteral("ProcessingJobStop"));
+    stop_->setToolTip(QStringLiteral("Stop this job"));
+    stop_->hide();
+    connect(stop_, &QPushButton::clicked, this, [this] {
+        if (onStop_) onStop_();
+    });
+    line->addWidget(stop_, 0, Qt::AlignTop);
     column->addLayout(line);
     column->addWidget(progressGap_);
     progress_->setTextVisible(false);
@@ -44,6 +54,11 @@ ProcessingJobRow::ProcessingJobRow(const ProcessingJob& job, const Clock* clock,
 void ProcessingJobRow::setJob(const ProcessingJob& job) {
     job_ = job;
     restyle();
+}
+
+void ProcessingJobRow::setStop(std::function<void()> stop) {
+    onStop_ = std::move(stop);
+    stop_->setVisible(static_cast<bool>(onStop_));
 }
 
 void ProcessingJobRow::restyle() {

@@ -1,5 +1,5 @@
-#include "app/shell/ui/processing_job_row.h"
-#include "app/shell/processing_job_text.h"
+#include "app/automation/ui/processing_job_row.h"
+#include "app/automation/processing/processing_job_text.h"
 #include "app/ui_kit/elided_label.h"
 #include "app/ui_kit/ui_scope.h"
 

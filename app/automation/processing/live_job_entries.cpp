@@ -1,0 +1,78 @@
+#include "app/automation/processing/live_job_entries.h"
+
+#include "app/library/scan/library_scan_state.h"
+#include "app/rename/yard/enrichment_progress.h"
+#include "app/rename/yard/switching_yard_state.h"
+
+#include <QFileInfo>
+
+#include <algorithm>
+
+namespace vlx {
+
+std::vector<ProcessingJob> scanEntries(const LibraryScanState& scans) {
+    QList<qint64> roots = scans.scanningRoots().values();
+    std::sort(roots.begin(), roots.end());
+    std::vector<ProcessingJob> entries;
+    for (const qint64 root : roots) {
+        const std::optional<RootScanProgress> progress = scans.progress(root);
+        if (!progress) continue;
+        ProcessingJob job;
+        job.id = QStringLiteral("index:%1").arg(root);
+        job.title = QStringLiteral("Indexing folder");
+        job.state = ProcessingState::Running;
+        job.step = progress->currentPath.isEmpty() ? QStringLiteral("%1 found").arg(progress->found)
+                                                   : QFileInfo(progress->currentPath).fileName();
+        job.done = progress->processed;
+        if (progress->total) job.total = *progress->total;
+        job.startedAt = progress->startedAt;
+        entries.push_back(std::move(job));
+    }
+    return entries;
+}
+
+std::vector<ProcessingJob> renameEntries(const SwitchingYardState& yard) {
+    const RenameProgress progress = yard.renameProgress();
+    if (progress.total <= 0 || progress.current >= progress.total) return {};
+    ProcessingJob job;
+    job.id = QStringLiteral("rename");
+    job.title = QStringLiteral("Renaming files");
+    job.state = ProcessingState::Running;
+    job.step = progress.fileName.value_or(progress.message);
+    job.done = progress.current;
+    job.total = progress.total;
+    return {job};
+}
+
+std::vector<ProcessingJob> yardLookupEntries(const SwitchingYardState& yard, const EnrichmentProgress& progress) {
+    std::vector<ProcessingJob> entries;
+    for (const auto& [id, name, stage] : progress.snapshot().items) {
+        ProcessingJob job;
+        job.id = QStringLiteral("sy:%1").arg(id);
+        job.title = QStringLiteral("Switching Yard lookup");
+        job.state = ProcessingState::Running;
+        job.step = name + QStringLiteral(" — ") + stage;
+        entries.push_back(std::move(job));
+    }
+    const int pending = yard.pendingCount();
+    if (pending < 1) return entries;
+    ProcessingJob queue;
+    queue.id = QStringLiteral("switching_yard");
+    queue.title = QStringLiteral("Switching Yard lookups");
+    queue.state = ProcessingState::Running;
+    const int batch = yard.batchTotal();
+    if (const auto titles = yard.prefetchProgress()) {
+        queue.step = QStringLiteral("looking up titles: %1 of %2").arg(titles->first).arg(titles->second);
+        queue.done = titles->first;
+        queue.total = titles->second;
+    } else {
+        queue.step = pending < batch ? QStringLiteral("file %1 of %2").arg(batch - pending + 1).arg(batch)
+                                     : QStringLiteral("%1 waiting").arg(pending);
+        queue.done = pending < batch ? batch - pending : 0;
+        if (batch >= 1) queue.total = batch;
+    }
+    entries.push_back(std::move(queue));
+    return entries;
+}
+
+}  // namespace vlx

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "app/core/processing_center.h"
+
+#include <vector>
+
+namespace vlx {
+
+class EnrichmentProgress;
+class LibraryScanState;
+class SwitchingYardState;
+
+// The live entries of the Processing Center's job list that the library and
+// the Switching Yard report as state, built fresh from it.
+
+// "index:<root id>", "Indexing folder": each root being scanned, with the file
+// being indexed (or how many were found) and the files processed.
+std::vector<ProcessingJob> scanEntries(const LibraryScanState& scans);
+// "rename", "Renaming files", while a rename run is part way.
+std::vector<ProcessingJob> renameEntries(const SwitchingYardState& yard);
+// "sy:<item>", "Switching Yard lookup", per look-up in flight, then
+// "switching_yard", "Switching Yard lookups", while items wait for one.
+std::vector<ProcessingJob> yardLookupEntries(const SwitchingYardState& yard, const EnrichmentProgress& progress);
+
+}  // namespace vlx

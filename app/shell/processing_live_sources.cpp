@@ -1,0 +1,63 @@
+#include "app/shell/processing_live_sources.h"
+
+#include "app/automation/processing/live_job_entries.h"
+#include "app/automation/processing/processing_jobs_state.h"
+#include "app/library/scan/library_scan_state.h"
+#include "app/media/transcode/queue/transcode_queue_service.h"
+#include "app/media/transcode/transcode_provider.h"
+#include "app/rename/rename_provider.h"
+#include "app/rename/yard/enrichment_progress.h"
+#include "app/rename/yard/switching_yard_state.h"
+#include "app/shell/app_providers.h"
+
+#include <QFileInfo>
+
+#include <algorithm>
+#include <cmath>
+
+namespace vlx {
+namespace {
+
+std::vector<ProcessingJob> transcodeEntries(const TranscodeQueueService& queue) {
+    std::vector<ProcessingJob> entries;
+    for (const TranscodeJob& transcode : queue.snapshot()) {
+        const bool waiting = transcode.status == TranscodeStatus::queued || transcode.status == TranscodeStatus::pending ||
+                             transcode.status == TranscodeStatus::analyzing;
+        if (!waiting && transcode.status != TranscodeStatus::running) continue;
+        ProcessingJob job;
+        job.id = QStringLiteral("transcode:%1").arg(transcode.jobNumber);
+        job.title = QStringLiteral("Transcode · ") + transcode.profileName;
+        job.step = QFileInfo(transcode.inputPath).fileName();
+        if (waiting) {
+            job.state = ProcessingState::Queued;
+        } else {
+            job.state = ProcessingState::Running;
+            job.done = std::llround(std::clamp(transcode.progress, 0.0, 1.0) * 100.0);
+            job.total = 100;
+            job.percent = true;
+        }
+        entries.push_back(std::move(job));
+    }
+    return entries;
+}
+
+}  // namespace
+
+void addLiveProcessingSources(ProcessingJobsState& jobs, AppProviders& providers) {
+    LibraryScanState& scans = libraryScanState();
+    jobs.addLiveSource([&scans] { return scanEntries(scans); }, &scans, &LibraryScanState::changed);
+    SwitchingYardState& yard = providers.rename().switchingYard();
+    jobs.addLiveSource([&yard] { return renameEntries(yard); }, &yard, &SwitchingYardState::renameProgressChanged);
+    EnrichmentProgress& lookups = yard.enrichmentProgress();
+    jobs.addLiveSource([&yard, &lookups] { return yardLookupEntries(yard, lookups); }, &lookups,
+                       &EnrichmentProgress::changed);
+    // The count of items waiting comes with the items.
+    jobs.recomputeOn(&yard, &SwitchingYardState::itemsChanged);
+    TranscodeQueueService& transcodes = providers.transcode().transcodeQueue();
+    jobs.addLiveSource([&transcodes] { return transcodeEntries(transcodes); }, &transcodes,
+                       &TranscodeQueueService::jobsChanged, [&transcodes](const QString& id) {
+                           return transcodes.cancelJob(id.section(u':', 1).toInt());
+                       });
+}
+
+}  // namespace vlx

@@ -1,0 +1,16 @@
+#pragma once
+
+namespace vlx {
+
+class AppProviders;
+class ProcessingJobsState;
+
+// Hands the Processing Center's job list the live entries of the services
+// that report their work as state: the library scans ("index:<root id>",
+// "Indexing folder"), the Switching Yard's rename run ("rename", "Renaming
+// files"), the Yard's look-ups ("sy:<item>" and the queue "switching_yard")
+// and the transcode queue ("transcode:<job>", waiting or running
+// with its percentage).
+void addLiveProcessingSources(ProcessingJobsState& jobs, AppProviders& providers);
+
+}  // namespace vlx

@@ -1,0 +1,65 @@
+#include "app/automation/processing/live_job_entries.h"
+#include "app/library/scan/library_scan_state.h"
+#include "app/rename/yard/enrichment_progress.h"
+#include "app/rename/yard/switching_yard_state.h"
+
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace vlx {
+namespace {
+
+TEST(LiveJobEntries, AScanShowsItsCurrentFileOrWhatItFound) {
+    LibraryScanState scans;
+    EXPECT_TRUE(scanEntries(scans).empty());
+    const QDateTime started(QDate(2026, 3, 1), QTime(9, 0));
+    scans.markStarted(4, started);
+    auto entries = scanEntries(scans);
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].id, QStringLiteral("index:4"));
+    EXPECT_EQ(entries[0].title, QStringLiteral("Indexing folder"));
+    EXPECT_EQ(entries[0].step, QStringLiteral("0 found"));
+    EXPECT_EQ(entries[0].startedAt, started);
+    scans.setProgress(4, 2, QStringLiteral("/tv/Show/Show.S01E02.mkv"), 7);
+    scans.setTotal(4, 12, true);
+    entries = scanEntries(scans);
+    EXPECT_EQ(entries[0].step, QStringLiteral("Show.S01E02.mkv"));
+    EXPECT_EQ(entries[0].done, 7);
+    EXPECT_EQ(entries[0].total, 12);
+    scans.markEnded(4, 2, std::nullopt);
+    EXPECT_TRUE(scanEntries(scans).empty());
+}
+
+TEST(LiveJobEntries, TheYardShowsItsRenameRunLookUpsAndWaitingQueue) {
+    SwitchingYardState yard;
+    EXPECT_TRUE(renameEntries(yard).empty());
+    yard.setRenameProgress({2, 5, QStringLiteral("Show.S01E03.mkv"), QString()});
+    auto renaming = renameEntries(yard);
+    ASSERT_EQ(renaming.size(), 1u);
+    EXPECT_EQ(renaming[0].step, QStringLiteral("Show.S01E03.mkv"));
+    EXPECT_EQ(renaming[0].total, 5);
+    yard.setRenameProgress({5, 5, std::nullopt, QString()});
+    EXPECT_TRUE(renameEntries(yard).empty());
+
+    EnrichmentProgress& lookups = yard.enrichmentProgress();
+    lookups.setProgressRunning(true);
+    lookups.beginItemProgress(9, QStringLiteral("Film.mkv"), QStringLiteral("API pass..."));
+    yard.setPendingCount(3);
+    yard.setBatchTotal(5);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return yardLookupEntries(yard, lookups).size() == 2; }, 5000));
+    const auto entries = yardLookupEntries(yard, lookups);
+    EXPECT_EQ(entries[0].id, QStringLiteral("sy:9"));
+    EXPECT_EQ(entries[0].step, QStringLiteral("Film.mkv — API pass..."));
+    EXPECT_EQ(entries[1].id, QStringLiteral("switching_yard"));
+    EXPECT_EQ(entries[1].step, QStringLiteral("file 3 of 5"));
+    EXPECT_EQ(entries[1].done, 2);
+    EXPECT_EQ(entries[1].total, 5);
+    yard.setBatchTotal(0);
+    EXPECT_EQ(yardLookupEntries(yard, lookups)[1].step, QStringLiteral("3 waiting"));
+    yard.setPrefetchProgress(std::pair{1, 4});
+    EXPECT_EQ(yardLookupEntries(yard, lookups)[1].step, QStringLiteral("looking up titles: 1 of 4"));
+}
+
+}  // namespace
+}  // namespace vlx

@@ -1,0 +1,278 @@
+#include "app/automation/triggers/pipeline_run_sink.h"
+#include "app/automation/triggers/watchfolder_service.h"
+#include "app/db/library_database.h"
+#include "app/db/tables/table_helpers.h"
+#include "app/db/tables/track_record_audit_log.h"
+#include "app/library/scan/path_access_guard.h"
+#include "app/rename/track_record/recently_restored_paths.h"
+#include "tests/library/test_database.h"
+#include "tests/support/fixtures.h"
+#include "tests/support/recorded_notifications.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <mutex>
+#include <thread>
+
+namespace vlx {
+namespace {
+
+// Records what the watch folders hand to the pipeline engine.
+class RecordingRunSink final : public PipelineRunSink {
+public:
+    struct Run {
+        qint64 templateId;
+        QString path;
+        QString startedBy;
+    };
+    std::optional<PipelineTemplateRef> findTemplate(qint64 templateId) override {
+        if (templateId != 7) return std::nullopt;
+        return PipelineTemplateRef{7, QStringLiteral("Tidy")};
+    }
+    PipelineRunStatus runTemplateOnFile(qint64 templateId, const QString& path, const QString& startedBy,
+                                        std::stop_token) override {
+        std::lock_guard lock(mutex);
+        runs.push_back({templateId, path, startedBy});
+        return PipelineRunStatus::succeeded;
+    }
+    std::vector<Run> recorded() const {
+        std::lock_guard lock(mutex);
+        return runs;
+    }
+    mutable std::mutex mutex;
+    std::vector<Run> runs;
+};
+
+struct Handled {
+    QString path;
+    WatchfolderOutcome outcome;
+    QString handedPath;
+};
+
+class WatchfolderServiceTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(home.isValid()) << home.error().toStdString();
+        QDir(home.path()).mkpath(QStringLiteral("appdata"));
+        for (const char* folder : {"in", "in-other", "library", "outside"}) QDir(home.path()).mkpath(QString::fromLatin1(folder));
+        database = test::openTestDatabase(home.filePath(QStringLiteral("appdata")));
+        guard.setAllowedFolders({home.filePath(QStringLiteral("in")), home.filePath(QStringLiteral("in-other")),
+                                 home.filePath(QStringLiteral("library"))});
+        pathAccessGuardInstance().setAllowedFolders(guard.allowedFolders());
+
+        WatchfolderServiceParts parts;
+        parts.database = database;
+        parts.guard = &guard;
+        parts.onReady = [this](const QString& path, const WatchfolderConfig&) {
+            std::lock_guard lock(mutex);
+            yard << path;
+            yardSizes << QFileInfo(path).size();
+        };
+        parts.pipelines = &sink;
+        parts.runInBackground = background.runner();
+        service = std::make_unique<WatchfolderService>(std::move(parts));
+        QObject::connect(service.get(), &WatchfolderService::arrivalNoticed, service.get(),
+                         [this](const QString& path) {
+                             std::lock_guard lock(mutex);
+                             noticed << path;
+                         }, Qt::DirectConnection);
+        QObject::connect(service.get(), &WatchfolderService::arrivalHandled, service.get(),
+                         [this](const QString& path, WatchfolderOutcome outcome, const QString& handedPath) {
+                             std::lock_guard lock(mutex);
+                             handled.push_back({path, outcome, handedPath});
+                         }, Qt::DirectConnection);
+    }
+    void TearDown() override {
+        service.reset();
+        background.close();
+        (void)closeLibraryDatabase(database);
+    }
+
+    QString in(const QString& name = {}) const {
+        return name.isEmpty() ? home.filePath(QStringLiteral("in")) : home.filePath(QStringLiteral("in/") + name);
+    }
+
+    // A watch folder over "in" with a 1 s quiet period.
+    qint64 watch(const QString& destination = {}, std::optional<qint64> pipeline = std::nullopt) {
+        auto added = service->addWatchfolder(in(), destination, false, pipeline);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return added.isFinished(); }, 10000));
+        EXPECT_TRUE(added.result().has_value());
+        WatchfolderConfig folder = *added.result();
+        folder.quietPeriodSeconds = 1;
+        EXPECT_TRUE(saveWatchfolderConfig(*database, folder).has_value());
+        // The watch starts again with the row as it is now.
+        auto restarted = service->setWatchfolderEnabled(folder.id, true);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return restarted.isFinished(); }, 10000));
+        return folder.id;
+    }
+
+    std::optional<Handled> waitForHandled(const QString& path, int limitMs = 15000) {
+        std::optional<Handled> found;
+        (void)QTest::qWaitFor(
+            [&] {
+                std::lock_guard lock(mutex);
+                for (const Handled& h : handled) {
+                    if (h.path == path) found = h;
+                }
+                return found.has_value();
+            },
+            limitMs);
+        return found;
+    }
+
+    std::vector<TrackRecordEntry> entries() {
+        auto rows = database->run([](DbSession& session) { return selectWhere<TrackRecordEntries>(session, "ORDER BY id"); });
+        return rows ? *rows : std::vector<TrackRecordEntry>{};
+    }
+
+    test::HomeFolder home;
+    std::shared_ptr<LibraryDatabase> database;
+    PathAccessGuard guard;
+    RecordingRunSink sink;
+    test::BackgroundThreads background;
+    std::unique_ptr<WatchfolderService> service;
+    std::mutex mutex;
+    std::vector<Handled> handled;
+    QStringList yard;
+    QStringList noticed;
+    QList<qint64> yardSizes;
+};
+
+TEST_F(WatchfolderServiceTest, AFileStillBeingWrittenIsTakenOnlyOnceItStoppedGrowing) {
+    watch();
+    const QString path = in(QStringLiteral("Show.S01E01.mkv"));
+    const QByteArray chunk(64 * 1024, 'x');
+    std::atomic<qint64> lastWriteMs{0};
+    std::thread writer([&] {
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly)) return;
+        for (int i = 0; i < 8; ++i) {
+            file.write(chunk);
+            file.flush();
+            lastWriteMs = QDateTime::currentMSecsSinceEpoch();
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        }
+    });
+    const auto result = waitForHandled(path);
+    writer.join();
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->outcome, WatchfolderOutcome::handedToYard);
+    std::lock_guard lock(mutex);
+    EXPECT_EQ(yard, QStringList{path});
+    // Handed on whole: at the hand-over it had the size the writer ended with.
+    EXPECT_EQ(yardSizes, QList<qint64>{8 * chunk.size()});
+}
+
+TEST_F(WatchfolderServiceTest, LinksOutOfTheFolderAndUnacceptedFilesAreLeftAlone) {
+    watch({}, 7);
+    const QString other = test::writeFile(home.filePath(QStringLiteral("in-other")), QStringLiteral("Film.mkv"), "v");
+    const QString outside = test::writeFile(home.filePath(QStringLiteral("outside")), QStringLiteral("Away.mkv"), "v");
+    ASSERT_TRUE(QFile::link(other, in(QStringLiteral("Sibling.mkv"))));
+    ASSERT_TRUE(QFile::link(outside, in(QStringLiteral("Away.mkv"))));
+    test::writeFile(in(), QStringLiteral("poster.jpg"), "p");
+    test::writeFile(in(), QStringLiteral("notes.txt"), "t");
+    const QString photo = test::writeFile(in(), QStringLiteral("IMG_1234.jpg"), "p");
+    // A file that arrives after the others, so the others had their chance.
+    const QString video = test::writeFile(in(), QStringLiteral("Show.S01E02.mkv"), "v");
+    ASSERT_TRUE(waitForHandled(video));
+    ASSERT_TRUE(waitForHandled(photo));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sink.recorded().size() == 2; }, 10000));
+    test::flushDeferredWork();
+    std::lock_guard lock(mutex);
+    EXPECT_EQ(handled.size(), 2u);
+    for (const auto& run : sink.recorded()) {
+        EXPECT_EQ(run.templateId, 7);
+        EXPECT_EQ(run.startedBy, QStringLiteral("Watch folder in"));
+        EXPECT_TRUE(run.path == video || run.path == photo) << run.path.toStdString();
+    }
+}
+
+TEST_F(WatchfolderServiceTest, ASettledFileMovesIntoTheDestinationUnderAFreeNameWithItsRecord) {
+    const QString library = home.filePath(QStringLiteral("library"));
+    test::writeFile(library, QStringLiteral("Film.mkv"), "already here");
+    watch(library);
+    const QString path = test::writeFile(in(), QStringLiteral("Film.mkv"), "new film");
+    test::writeFile(in(), QStringLiteral("Film.en.srt"), "1\n");
+    const auto result = waitForHandled(path);
+    ASSERT_TRUE(result);
+    const QString moved = QDir(library).filePath(QStringLiteral("Film (2).mkv"));
+    EXPECT_EQ(result->outcome, WatchfolderOutcome::handedToYard);
+    EXPECT_EQ(result->handedPath, moved);
+    EXPECT_EQ(test::readFile(moved), QByteArray("new film"));
+    EXPECT_EQ(test::readFile(QDir(library).filePath(QStringLiteral("Film.mkv"))), QByteArray("already here"));
+    EXPECT_FALSE(QFileInfo::exists(path));
+
+    const auto records = entries();
+    ASSERT_FALSE(records.empty());
+    EXPECT_EQ(records.front().sourcePath, path);
+    EXPECT_EQ(records.front().targetPath, moved);
+    for (const TrackRecordEntry& entry : records) {
+        EXPECT_EQ(entry.source, QStringLiteral("watchfolder"));
+        EXPECT_EQ(entry.changeType, QStringLiteral("watchfolder_move"));
+    }
+    // The moved file is not taken in a second time.
+    test::flushDeferredWork();
+    std::lock_guard lock(mutex);
+    EXPECT_EQ(yard, QStringList{moved});
+}
+
+TEST_F(WatchfolderServiceTest, PausedFoldersAndFilesAnUndoPutBackStayWhereTheyAre) {
+    const qint64 id = watch();
+    const QString restored = in(QStringLiteral("Back.mkv"));
+    noteRestoredPath(restored, SystemClock::instance());
+    test::writeFile(in(), QStringLiteral("Back.mkv"), "v");
+    const QString paused = test::writeFile(in(), QStringLiteral("Paused.mkv"), "v");
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            std::lock_guard lock(mutex);
+            return noticed.contains(paused);
+        },
+        10000));
+    auto off = service->setWatchfolderEnabled(id, false);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return off.isFinished(); }, 10000));
+    EXPECT_TRUE(service->watchedFolderIds().empty());
+    const auto result = waitForHandled(paused);
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->outcome, WatchfolderOutcome::leftInPlace);
+    EXPECT_TRUE(QFileInfo::exists(paused));
+    std::lock_guard lock(mutex);
+    EXPECT_TRUE(yard.isEmpty());
+    EXPECT_FALSE(noticed.contains(restored));
+}
+
+TEST_F(WatchfolderServiceTest, SystemAndRelativeFoldersAreNeverWatched) {
+    for (const char* folder : {"/etc", "relative/inbox", "/", ""}) {
+        auto added = service->addWatchfolder(QString::fromLatin1(folder), {}, false, std::nullopt);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return added.isFinished(); }, 10000));
+        EXPECT_FALSE(added.result().has_value()) << folder;
+    }
+    auto folders = service->allWatchFolderConfigs();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return folders.isFinished(); }, 10000));
+    EXPECT_TRUE(folders.result()->empty());
+}
+
+TEST_F(WatchfolderServiceTest, AMissingPipelineIsReportedForTheFirstFileOnly) {
+    test::RecordedNotifications notices;
+    watch({}, 99);
+    const QString first = test::writeFile(in(), QStringLiteral("One.mkv"), "v");
+    ASSERT_TRUE(waitForHandled(first));
+    const QString second = test::writeFile(in(), QStringLiteral("Two.mkv"), "v");
+    ASSERT_TRUE(waitForHandled(second));
+    int missing = 0;
+    for (const auto& [name, details] : notices.events()) {
+        if (name == u"backgroundJobFinished" && details.value("title", "") == "Watch folder could not run its pipeline")
+            ++missing;
+    }
+    EXPECT_EQ(missing, 1);
+    EXPECT_TRUE(sink.recorded().empty());
+    EXPECT_TRUE(QFileInfo::exists(first));
+}
+
+}  // namespace
+}  // namespace vlx
