@@ -46,6 +46,7 @@
 #include "app/shell/ui/factory_reset_wiring.h"
 #include "app/shell/window_geometry.h"
 #include "app/subtitles/backend_probe.h"
+#include "app/subtitles/speech/backend_guard.h"
 #include "app/subtitles/files/related_subtitle_naming.h"
 #include "app/subtitles/files/sidecar_rename_plan.h"
 #include "app/subtitles/sync/batch/subtitle_sync_job.h"
@@ -295,7 +296,11 @@ ShutdownSteps ApplicationStartup::shutdownSteps() {
     steps.hideWindow = [this] { window_.hide(); };
     // The dashboard's runs and the other work of the background threads read the
     // database: they end before it closes.
-    steps.stopBackgroundWork = [this] { return providers_->core().stopBackgroundWork(kBackgroundStopLimit); };
+    steps.stopBackgroundWork = [this] {
+        // A speech model still loading is ended by the close, not by a crash.
+        recordInterruptedLoads();
+        return providers_->core().stopBackgroundWork(kBackgroundStopLimit);
+    };
     steps.closeDatabase = [this]() -> QString {
         const std::shared_ptr<LibraryDatabase>& database = providers_->db().databaseHandle();
         if (!database) return {};
