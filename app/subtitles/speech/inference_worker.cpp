@@ -1,5 +1,9 @@
 #include "app/subtitles/speech/inference_worker.h"
 
+#include "app/core/process_runner.h"
+#include "app/subtitles/speech/backend_prober.h"
+#include "app/subtitles/speech/gpu_facts.h"
+
 #include <QPromise>
 
 #include <condition_variable>
@@ -77,6 +81,19 @@ QFuture<T> answered(const std::shared_ptr<QPromise<T>>& promise) {
 }
 
 }  // namespace
+
+InferenceEnvironment applicationInferenceEnvironment() {
+    InferenceEnvironment environment;
+    environment.gpuFingerprint = &gpuFingerprintText;
+    environment.probeVerdicts = [] {
+        const BackendProber prober{backendProbeFilePath(), probeFingerprint(gpuFingerprintText(), speechNativesVersion()),
+                                   availableWhisperBackends(), [](WhisperBackend backend) {
+                                       return probeBackendInChild(ProcessRunner(), backend, std::nullopt);
+                                   }};
+        return prober.run();
+    };
+    return environment;
+}
 
 InferenceWorker::InferenceWorker(InferenceEnvironment environment) : state_(std::make_shared<State>()) {
     state_->environment = std::move(environment);

@@ -21,6 +21,11 @@ struct InferenceEnvironment {
     BindingsSource bindings = &bindingsForBackend;
 };
 
+// The application's: the guard file in the application-data folder, probes
+// in child processes of the program cached per graphics stack, the
+// libraries beside the program.
+InferenceEnvironment applicationInferenceEnvironment();
+
 // Speech recognition on one dedicated thread, "vlx-inference", that owns the
 // loaded engine. Requests are handled one at a time in arrival order and each
 // gets exactly one answer through its future; the samples are copied into the
