@@ -158,7 +158,7 @@ protected:
 };
 
 TEST_F(ModelDownloads, DownloadsProvesAndOnlyThenNamesTheFile) {
-    const auto result = run(profile(host.url("/model.bin"), vlx::sha256Hex(body)));
+    const auto result = run(profile(host.url("/model.bin"), vlx::sha256HexDigest(body)));
     ASSERT_TRUE(result) << result.error().text.toStdString();
     EXPECT_EQ(*result, finalPath());
     EXPECT_EQ(fileBytes(finalPath()), body);
@@ -171,13 +171,13 @@ TEST_F(ModelDownloads, DownloadsProvesAndOnlyThenNamesTheFile) {
     // Already there with the right digest: nothing is asked of the host.
     const int asked = host.requests();
     events.clear();
-    ASSERT_TRUE(run(profile(host.url("/model.bin"), vlx::sha256Hex(body))));
+    ASSERT_TRUE(run(profile(host.url("/model.bin"), vlx::sha256HexDigest(body))));
     EXPECT_EQ(host.requests(), asked);
 }
 
 TEST_F(ModelDownloads, ResumesFromThePartialFile) {
     writePartial(body.left(500));
-    const auto result = run(profile(host.url("/model.bin"), vlx::sha256Hex(body)));
+    const auto result = run(profile(host.url("/model.bin"), vlx::sha256HexDigest(body)));
     ASSERT_TRUE(result) << result.error().text.toStdString();
     EXPECT_EQ(host.lastRange(), "bytes=500-");
     EXPECT_EQ(fileBytes(finalPath()), body);
@@ -190,7 +190,7 @@ TEST_F(ModelDownloads, AServerThatIgnoresTheRangeStartsTheFileOver) {
     });
     ASSERT_TRUE(whole.start());
     writePartial(QByteArray(500, 'x'));
-    const auto result = run(profile(whole.baseUrl() + QStringLiteral("/m.bin"), vlx::sha256Hex(body)));
+    const auto result = run(profile(whole.baseUrl() + QStringLiteral("/m.bin"), vlx::sha256HexDigest(body)));
     ASSERT_TRUE(result) << result.error().text.toStdString();
     ASSERT_EQ(whole.requests().size(), 1u);
     EXPECT_EQ(whole.requests().front().header("Range"), QByteArrayLiteral("bytes=500-"));
@@ -199,7 +199,7 @@ TEST_F(ModelDownloads, AServerThatIgnoresTheRangeStartsTheFileOver) {
 
 TEST_F(ModelDownloads, AFullPartialFileAnsweredWith416IsVerifiedAsItIs) {
     writePartial(body);
-    ASSERT_TRUE(run(profile(host.url("/model.bin"), vlx::sha256Hex(body))));
+    ASSERT_TRUE(run(profile(host.url("/model.bin"), vlx::sha256HexDigest(body))));
     EXPECT_EQ(fileBytes(finalPath()), body);
 }
 
@@ -216,19 +216,19 @@ TEST_F(ModelDownloads, AChecksumMismatchDeletesThePartialAndNamesNothing) {
 
 TEST_F(ModelDownloads, RedirectsToOtherHostsAndFilesAreRefused) {
     for (const char* path : {"/elsewhere", "/to-file"}) {
-        const auto result = run(profile(host.url(path), vlx::sha256Hex(body)));
+        const auto result = run(profile(host.url(path), vlx::sha256HexDigest(body)));
         ASSERT_FALSE(result) << path;
         EXPECT_EQ(result.error().kind, ModelDownloadErrorKind::network) << path;
         EXPECT_TRUE(result.error().text.contains(QStringLiteral("redirect"), Qt::CaseInsensitive))
             << result.error().text.toStdString();
         EXPECT_FALSE(QFile::exists(finalPath()));
     }
-    ASSERT_TRUE(run(profile(host.url("/same-host"), vlx::sha256Hex(body))));
+    ASSERT_TRUE(run(profile(host.url("/same-host"), vlx::sha256HexDigest(body))));
     EXPECT_EQ(fileBytes(finalPath()), body);
 }
 
 TEST_F(ModelDownloads, FourStallsGiveUpAndKeepThePartialFile) {
-    const auto result = run(profile(host.url("/stall.bin"), vlx::sha256Hex(body)));
+    const auto result = run(profile(host.url("/stall.bin"), vlx::sha256HexDigest(body)));
     ASSERT_FALSE(result);
     EXPECT_EQ(result.error().kind, ModelDownloadErrorKind::stalled);
     EXPECT_TRUE(result.error().text.startsWith(QStringLiteral("model download stalled 4 times")))
@@ -240,7 +240,7 @@ TEST_F(ModelDownloads, FourStallsGiveUpAndKeepThePartialFile) {
 
 TEST_F(ModelDownloads, TooLittleSpaceAndUnpinnedProfilesAreRefused) {
     freeBytes = 1024;
-    const auto full = run(profile(host.url("/model.bin"), vlx::sha256Hex(body)));
+    const auto full = run(profile(host.url("/model.bin"), vlx::sha256HexDigest(body)));
     ASSERT_FALSE(full);
     EXPECT_EQ(full.error().kind, ModelDownloadErrorKind::diskSpace);
     EXPECT_TRUE(full.error().text.startsWith(QStringLiteral("Not enough disk space. Needs 2.0 GB free on ")));
@@ -268,7 +268,7 @@ TEST(DownloadUrlGuard, BlocksLocalPrivateAndMetadataHosts) {
         EXPECT_EQ(vlx::isBlockedDownloadUrl(QString::fromLatin1(c.url)), c.blocked) << c.url;
     }
     EXPECT_FALSE(vlx::isHttpUrl(QStringLiteral("HTTPS://example.org")));
-    EXPECT_EQ(vlx::sha256Hex(QByteArrayLiteral("abc")),
+    EXPECT_EQ(vlx::sha256HexDigest(QByteArrayLiteral("abc")),
               QStringLiteral("ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"));
     EXPECT_EQ(vlx::nonEmptyLines(QStringLiteral(" a\r\n\n b \r\n")), (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
 }

@@ -18,7 +18,7 @@ QString backendProbeFilePath() {
 
 QString probeFingerprint(const QString& gpuFingerprint, const QString& nativesVersion) {
     if (nativesVersion.isEmpty()) return gpuFingerprint;
-    return gpuFingerprint + u'+' + sha256Hex(nativesVersion.toUtf8()).left(16);
+    return gpuFingerprint + u'+' + sha256HexDigest(nativesVersion.toUtf8()).left(16);
 }
 
 std::optional<ProbeVerdicts> readProbeVerdicts(const QString& path) {

@@ -26,7 +26,7 @@ bool isBlockedDownloadUrl(const std::optional<QString>& address) {
     return privateRange.match(host).hasMatch();
 }
 
-QString sha256Hex(const QByteArray& bytes) {
+QString sha256HexDigest(const QByteArray& bytes) {
     return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
 }
 
@@ -47,7 +47,7 @@ Result<QString> sha256OfFile(const QString& path) {
 }
 
 QString generationFingerprint(const QString& name, const QString& text) {
-    return QStringLiteral("lumaquill:") + name + QStringLiteral("|sha256=") + sha256Hex(text.toUtf8());
+    return QStringLiteral("lumaquill:") + name + QStringLiteral("|sha256=") + sha256HexDigest(text.toUtf8());
 }
 
 QStringList nonEmptyLines(const QString& text) {

@@ -17,7 +17,7 @@ namespace vlx {
 bool isBlockedDownloadUrl(const std::optional<QString>& address);
 
 // SHA-256 as 64 lower-case hexadecimal digits.
-QString sha256Hex(const QByteArray& bytes);
+QString sha256HexDigest(const QByteArray& bytes);
 // The same of a file's contents, read as a stream (never whole). Blocks:
 // called on a worker thread only.
 Result<QString> sha256OfFile(const QString& path);

@@ -43,7 +43,7 @@ GpuFingerprint readGpuFingerprint(const QString& drmRoot) {
     }
     if (lines.isEmpty()) return GpuFingerprint{QStringLiteral("unknown"), {}};
     lines.sort();
-    return GpuFingerprint{sha256Hex(lines.join(QLatin1Char('|')).toUtf8()).left(32), lines};
+    return GpuFingerprint{sha256HexDigest(lines.join(QLatin1Char('|')).toUtf8()).left(32), lines};
 }
 
 QString gpuFingerprintText() {

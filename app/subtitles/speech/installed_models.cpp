@@ -3,6 +3,7 @@
 #include "app/core/app_paths.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 namespace vlx {
@@ -108,6 +109,30 @@ std::optional<QString> findTranslationModelDir(const ModelStore& store) {
         if (holdsTranslationModel(QDir(entry.absoluteFilePath()))) return entry.absoluteFilePath();
     }
     return std::nullopt;
+}
+
+Result<void> removeModelFiles(const ModelStore& store, const ModelProfile& profile) {
+    const QString folder = QDir(store.modelsRoot).filePath(profile.profileId);
+    if (!profile.files.empty()) {
+        const QString removing = folder + QStringLiteral(".removing");
+        QDir(removing).removeRecursively();
+        if (QDir(folder).exists()) {
+            if (!QDir().rename(folder, removing)) {
+                return tl::unexpected(QStringLiteral("Could not move %1 aside").arg(folder));
+            }
+            QDir(removing).removeRecursively();
+        }
+        return {};
+    }
+    const auto name = profile.primaryFileName();
+    if (!name) return {};
+    for (const QString& path : {QDir(folder).filePath(*name), QDir(folder).filePath(*name + QStringLiteral(".partial"))}) {
+        QFile file(path);
+        if (file.exists() && !file.remove()) {
+            return tl::unexpected(QStringLiteral("Could not delete %1: %2").arg(path, file.errorString()));
+        }
+    }
+    return {};
 }
 
 void clearRemovingFolders(const ModelStore& store) {

@@ -47,6 +47,12 @@ std::set<QString> installedTranslationSet(const ModelStore& store, const Curated
 // model), "translation" first; folders being removed are never chosen.
 std::optional<QString> findTranslationModelDir(const ModelStore& store);
 
+// Deletes a downloaded model's files: a multi-file model's folder is first
+// renamed to "<id>.removing", so a half-deleted model never looks installed;
+// a single-file model loses its file and its ".partial". A model a package
+// installed is never touched. The reason when something could not go.
+Result<void> removeModelFiles(const ModelStore& store, const ModelProfile& profile);
+
 // Deletes the ".removing" folders an interrupted removal left behind.
 void clearRemovingFolders(const ModelStore& store);
 

@@ -3,6 +3,7 @@
 #include "app/core/settings_store.h"
 #include "app/library/metadata/image_address_policy.h"
 #include "app/subtitles/speech/download_url_guard.h"
+#include "app/subtitles/speech/model_terms.h"
 
 #include <QStorageInfo>
 
@@ -19,8 +20,7 @@ ModelDownloadEnvironment applicationDownloadEnvironment(ModelStore store) {
         return drive.bytesAvailable();
     };
     environment.termsAccepted = [](const ModelProfile& profile) {
-        if (profile.license != QLatin1String("gemma-terms")) return true;
-        return SettingsStore::shared().getBool(QStringLiteral("ai_terms_accepted_") + profile.license).value_or(false);
+        return termsAccepted(SettingsStore::shared(), profile);
     };
     return environment;
 }

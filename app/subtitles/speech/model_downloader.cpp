@@ -1,8 +1,9 @@
 #include "app/subtitles/speech/model_downloader.h"
 
 #include "app/subtitles/speech/model_download_job.h"
+#include "app/subtitles/speech/model_terms.h"
 
-#include <QPointer>
+#include "app/core/guarded_continuation.h"
 
 #include <atomic>
 #include <thread>
@@ -34,8 +35,7 @@ void ModelDownloader::download(const ModelProfile& profile, std::function<void(c
         return;
     }
     if (environment_.termsAccepted && !environment_.termsAccepted(profile)) {
-        const QString terms =
-            profile.license == QLatin1String("gemma-terms") ? QStringLiteral("Gemma Terms of Use") : profile.license;
+        const QString terms = termsName(profile);
         refuse(ModelDownloadErrorKind::termsNotAccepted,
                QStringLiteral("%1 needs the %2 accepted first. Open Settings → AI Models and download it there.")
                    .arg(profile.displayName, terms));
@@ -50,18 +50,15 @@ void ModelDownloader::download(const ModelProfile& profile, std::function<void(c
     active->whenDone = std::move(whenDone);
     active_[profile.profileId] = active;
 
-    QPointer<ModelDownloader> self(this);
-    auto report = [self](const ModelDownloadEvent& step) {
-        QMetaObject::invokeMethod(
-            self.data(), [self, step] { if (self) Q_EMIT self->event(step); }, Qt::QueuedConnection);
-    };
-    std::thread([self, profile, environment = environment_, active, report]() {
+    // Answers come back through a guarded post, so a worker that outlives the
+    // downloader posts into nothing.
+    const GuardedPost post(this);
+    auto report = [post, this](const ModelDownloadEvent& step) { post([this, step] { Q_EMIT event(step); }); };
+    std::thread([post, profile, environment = environment_, active, report, this]() {
         pthread_setname_np(pthread_self(), "model-download");
         ModelDownloadJob job(profile, environment, report, active->cancelled);
         const ModelDownloadResult result = job.run();
-        QMetaObject::invokeMethod(
-            self.data(), [self, profile, result] { if (self) self->finish(profile.profileId, profile, result); },
-            Qt::QueuedConnection);
+        post([this, profile, result] { finish(profile.profileId, profile, result); });
     }).detach();
 }
 
