@@ -202,9 +202,14 @@ vlx_speech_context* vlx_whisper_init_default(const char* model_path) {
     err_set_logfp(nullptr);
     auto* context = new (std::nothrow) vlx_speech_context;
     if (context == nullptr) return nullptr;
+    // Silence stays in the feature stream so that frames count time from the
+    // first sample. One forward pass with a capped number of active models
+    // (the second pass costs a third more time for no better words on this
+    // model); the best-path pass stays for the words' posteriors.
     context->config = cmd_ln_init(nullptr, ps_args(), TRUE, "-hmm", model.acoustic.c_str(), "-lm",
                                   model.language.c_str(), "-dict", model.dictionary.c_str(), "-logfn", "/dev/null",
-                                  "-bestpath", "yes", "-remove_silence", "no", static_cast<const char*>(nullptr));
+                                  "-bestpath", "yes", "-remove_silence", "no", "-fwdflat", "no", "-maxhmmpf", "3000",
+                                  "-maxwpf", "5", static_cast<const char*>(nullptr));
     if (context->config != nullptr) context->decoder = ps_init(context->config);
     if (context->decoder == nullptr) {
         releaseDecoder(context);

@@ -152,6 +152,12 @@ void AiModelsPage::refresh() {
         },
         [this](const SpeechModelsOverview& overview) {
             overview_ = overview;
+            for (const ModelProfile& profile : overview.asrProfiles) {
+                qInfo().noquote() << QStringLiteral("AiModelsPage: \"%1\" %2")
+                                         .arg(profile.displayName, overview.installed.count(profile.profileId) > 0
+                                                                       ? QStringLiteral("installed")
+                                                                       : QStringLiteral("not installed"));
+            }
             rebuild();
         });
 }

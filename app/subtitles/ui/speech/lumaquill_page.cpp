@@ -102,12 +102,14 @@ void LumaquillPage::showEngine() {
     status->setObjectName(QStringLiteral("lumaquill-engine-status"));
     engine_->addWidget(status);
     if (!overview_->nativesAvailable()) {
+        qInfo().noquote() << QStringLiteral("LumaquillPage: Running in mock-engine mode");
         engine_->addWidget(noticeCard(QStringLiteral("Running in mock-engine mode"),
                                       QStringLiteral("The on-device transcription engine is not installed in this "
                                                      "build, so generation produces placeholder text. Real "
                                                      "transcription runs once the Lumaquill native libraries are "
                                                      "present.")));
     } else {
+        qInfo().noquote() << QStringLiteral("LumaquillPage: %1").arg(librariesText(overview_->available));
         QLabel* libraries = toneLabel(librariesText(overview_->available), 12, TextTone::Secondary);
         libraries->setObjectName(QStringLiteral("lumaquill-engine-libraries"));
         engine_->addWidget(libraries);
