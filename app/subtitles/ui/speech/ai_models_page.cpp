@@ -234,9 +234,13 @@ QWidget* AiModelsPage::modelRow(const ModelProfile& profile) {
     left->addWidget(toneLabel(sizeText(profile) + QStringLiteral(" · ") + modelNeedsText(profile), 11, TextTone::Secondary));
     left->addWidget(licenceLink(profile), 0, Qt::AlignLeft);
     if (installed && overview_->installDates.count(profile.profileId) > 0) {
+        // A package's model lives with the package, not in the app data folder.
+        const QString where = overview_->packaged.count(profile.profileId) > 0
+                                  ? QStringLiteral(" — installed with the system's speech package.")
+                                  : QStringLiteral(" — models live in the app data folder and survive reinstalls.");
         left->addWidget(toneLabel(QStringLiteral("Installed ") +
                                       overview_->installDates.at(profile.profileId).toLocalTime().toString(QStringLiteral("yyyy-MM-dd")) +
-                                      QStringLiteral(" — models live in the app data folder and survive reinstalls."),
+                                      where,
                                   11, TextTone::Secondary));
     }
     if (event && event->status == ModelDownloadStatus::errored && !event->error.isEmpty()) {
