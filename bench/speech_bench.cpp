@@ -56,8 +56,8 @@ int wordErrors(const QStringList& truth, const QStringList& heard) {
         current[0] = static_cast<int>(i);
         for (qsizetype j = 1; j <= heard.size(); ++j) {
             const int substitution = previous[static_cast<std::size_t>(j - 1)] + (truth[i - 1] == heard[j - 1] ? 0 : 1);
-            current[static_cast<std::size_t>(j)] =
-                std::min({substitution, previous[static_cast<std::size_t>(j)] + 1, current[static_cast<std::size_t>(j - 1)] + 1});
+            current[static_cast<std::size_t>(j)] = std::min({substitution, previous[static_cast<std::size_t>(j)] + 1,
+                                                             current[static_cast<std::size_t>(j - 1)] + 1});
         }
         previous = std::move(current);
     }
@@ -93,7 +93,8 @@ void BM_TranscribeSpokenSentences(benchmark::State& state) {
             const auto segments = engine.transcribe(clip.samples, vlx::TranscribeOptions{QStringLiteral("en")});
             QStringList heard;
             if (segments) {
-                for (const vlx::GeneratedSegment& segment : *segments) heard << segment.text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+                for (const vlx::GeneratedSegment& segment : *segments)
+                    heard << segment.text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
             }
             errors += wordErrors(clip.words, heard);
             words += static_cast<int>(clip.words.size());

@@ -43,7 +43,7 @@ constexpr int32_t kDecoderFailed = -3;
 constexpr int32_t kUnsupportedLanguage = -2;
 constexpr int kSamplesPerBlock = 1600;  // 0.1 s
 constexpr int kSamplesPerFrame = 160;
-constexpr int64_t kPauseFrames = 50;     // a pause of 0.5 s ends a segment
+constexpr int64_t kPauseFrames = 50;       // a pause of 0.5 s ends a segment
 constexpr int64_t kLongestSegment = 1000;  // as does 10 s of speech
 
 // The language text of the calling thread, at most 7 bytes and a zero.
@@ -195,7 +195,8 @@ vlx_speech_context* vlx_whisper_init_default(const char* model_path) {
     // folder holding it is the acoustic model.
     std::error_code error;
     std::filesystem::path given(model_path);
-    const std::string folder = std::filesystem::is_directory(given, error) ? given.string() : given.parent_path().string();
+    const std::string folder =
+        std::filesystem::is_directory(given, error) ? given.string() : given.parent_path().string();
     vlx::speech::SphinxModel model;
     if (vlx::speech::findSphinxModel(folder, model)) return nullptr;
     // The decoder reports every step on its own log; a library keeps quiet.
@@ -206,10 +207,10 @@ vlx_speech_context* vlx_whisper_init_default(const char* model_path) {
     // first sample. One forward pass with a capped number of active models
     // (the second pass costs a third more time for no better words on this
     // model); the best-path pass stays for the words' posteriors.
-    context->config = cmd_ln_init(nullptr, ps_args(), TRUE, "-hmm", model.acoustic.c_str(), "-lm",
-                                  model.language.c_str(), "-dict", model.dictionary.c_str(), "-logfn", "/dev/null",
-                                  "-bestpath", "yes", "-remove_silence", "no", "-fwdflat", "no", "-maxhmmpf", "3000",
-                                  "-maxwpf", "5", static_cast<const char*>(nullptr));
+    context->config =
+        cmd_ln_init(nullptr, ps_args(), TRUE, "-hmm", model.acoustic.c_str(), "-lm", model.language.c_str(), "-dict",
+                    model.dictionary.c_str(), "-logfn", "/dev/null", "-bestpath", "yes", "-remove_silence", "no",
+                    "-fwdflat", "no", "-maxhmmpf", "3000", "-maxwpf", "5", static_cast<const char*>(nullptr));
     if (context->config != nullptr) context->decoder = ps_init(context->config);
     if (context->decoder == nullptr) {
         releaseDecoder(context);

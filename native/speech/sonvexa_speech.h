@@ -35,8 +35,8 @@ VLX_SPEECH_EXPORT void vlx_whisper_set_temperature(vlx_speech_params* params, fl
 VLX_SPEECH_EXPORT void vlx_whisper_set_max_tokens(vlx_speech_params* params, int32_t n);
 VLX_SPEECH_EXPORT void vlx_whisper_set_language(vlx_speech_params* params, const char* language);
 VLX_SPEECH_EXPORT void vlx_whisper_silence_progress(vlx_speech_params* params);
-VLX_SPEECH_EXPORT int32_t vlx_whisper_full(vlx_speech_context* context, vlx_speech_params* params,
-                                           const float* samples, int32_t n_samples);
+VLX_SPEECH_EXPORT int32_t vlx_whisper_full(vlx_speech_context* context, vlx_speech_params* params, const float* samples,
+                                           int32_t n_samples);
 VLX_SPEECH_EXPORT int32_t vlx_whisper_n_segments(vlx_speech_context* context);
 VLX_SPEECH_EXPORT int64_t vlx_whisper_segment_t0(vlx_speech_context* context, int32_t i);
 VLX_SPEECH_EXPORT int64_t vlx_whisper_segment_t1(vlx_speech_context* context, int32_t i);

@@ -23,8 +23,10 @@ TEST(BackendProber, ProbesOncePerGraphicsStackAndNeverCachesAnUntestedBackend) {
     QTemporaryDir folder;
     int probes = 0;
     std::optional<bool> answer = true;
-    vlx::BackendProber prober{folder.filePath(QStringLiteral("probe.json")), QStringLiteral("gpu-a"),
-                              {WhisperBackend::vulkan, WhisperBackend::cpu}, [&](WhisperBackend) {
+    vlx::BackendProber prober{folder.filePath(QStringLiteral("probe.json")),
+                              QStringLiteral("gpu-a"),
+                              {WhisperBackend::vulkan, WhisperBackend::cpu},
+                              [&](WhisperBackend) {
                                   ++probes;
                                   return answer;
                               }};
@@ -38,9 +40,11 @@ TEST(BackendProber, ProbesOncePerGraphicsStackAndNeverCachesAnUntestedBackend) {
     EXPECT_EQ(prober.run(), vlx::WhisperBackendSet{WhisperBackend::cpu});
     EXPECT_EQ(probes, 3) << "an untested backend is probed again next time";
 
-    for (const QByteArray& text :
-         {QByteArray(R"({"schema":"vlx-whisper-backend-probe","version":2,"fingerprint":"x","probed_at":"2026-01-01T00:00:00","working":["cpu"]})"),
-          QByteArray(R"({"schema":"vlx-whisper-backend-probe","version":1,"fingerprint":"x","working":["cpu"]})")}) {
+    for (
+        const QByteArray& text :
+        {QByteArray(
+             R"({"schema":"vlx-whisper-backend-probe","version":2,"fingerprint":"x","probed_at":"2026-01-01T00:00:00","working":["cpu"]})"),
+         QByteArray(R"({"schema":"vlx-whisper-backend-probe","version":1,"fingerprint":"x","working":["cpu"]})")}) {
         writeProbeFixture(prober.cachePath, text);
         EXPECT_FALSE(vlx::readProbeVerdicts(prober.cachePath)) << text.constData();
     }

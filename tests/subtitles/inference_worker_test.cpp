@@ -41,7 +41,8 @@ TEST(InferenceWorker, TranscribesOnItsThreadAndReusesTheLoadedModel) {
     ASSERT_FALSE(samples.empty());
     int binds = 0;
     vlx::InferenceWorker worker(workerEnvironment(&binds));
-    EXPECT_EQ(workerAnswer(worker.transcribe(samples, {})).error(), QStringLiteral("No model loaded. Call loadModel first."));
+    EXPECT_EQ(workerAnswer(worker.transcribe(samples, {})).error(),
+              QStringLiteral("No model loaded. Call loadModel first."));
 
     ASSERT_TRUE(workerAnswer(worker.loadModel(workerEnglishProfile(), QString::fromLatin1(kWorkerModel))));
     ASSERT_TRUE(workerAnswer(worker.loadModel(workerEnglishProfile(), QString::fromLatin1(kWorkerModel))));

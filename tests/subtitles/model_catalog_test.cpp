@@ -1,7 +1,7 @@
 // The curated model catalogue: what it refuses, drops and keeps, and the
 // English model of the distribution's package counting as installed.
-#include "app/subtitles/speech/installed_models.h"
 #include "app/subtitles/speech/model_catalog.h"
+#include "app/subtitles/speech/installed_models.h"
 
 #include <QDir>
 #include <QFile>
@@ -35,7 +35,8 @@ TEST(ModelCatalog, DropsBadProfilesAndEmptiesBadFileLists) {
         "role":"asr","tier":"power-user"},{"profile_id":"d","display_name":"D","model_family":"whisper",
         "model_version":"1","role":"asr","tier":"maximum","hf_repo":"r","files":[)" +
         file + R"(]},{"profile_id":"e","display_name":"E","model_family":"other","model_version":"1","role":"asr",
-        "tier":"recommended","files":[)" + file + "," + badName + "]}"));
+        "tier":"recommended","files":[)" +
+        file + "," + badName + "]}"));
     ASSERT_TRUE(read);
     const auto& profiles = read->profiles();
     ASSERT_EQ(profiles.size(), 3u);

@@ -28,9 +28,8 @@ class FakeModelHost {
 public:
     explicit FakeModelHost(QByteArray body) : body_(std::move(body)) {
         httplib::Server& server = peer_.create();
-        server.Get("/model.bin", [this](const httplib::Request& request, httplib::Response& response) {
-            answer(request, response);
-        });
+        server.Get("/model.bin",
+                   [this](const httplib::Request& request, httplib::Response& response) { answer(request, response); });
         server.Get("/stall.bin", [this](const httplib::Request&, httplib::Response& response) {
             ++requests_;
             // A quarter of the body, then nothing more.
@@ -47,9 +46,8 @@ public:
         server.Get("/elsewhere", [this](const httplib::Request&, httplib::Response& response) {
             response.set_redirect(("http://localhost:" + port() + "/model.bin").c_str());
         });
-        server.Get("/same-host", [](const httplib::Request&, httplib::Response& response) {
-            response.set_redirect("/model.bin");
-        });
+        server.Get("/same-host",
+                   [](const httplib::Request&, httplib::Response& response) { response.set_redirect("/model.bin"); });
         server.Get("/to-file", [](const httplib::Request&, httplib::Response& response) {
             response.set_redirect("file:///etc/passwd");
         });
@@ -102,9 +100,7 @@ protected:
         environment.allowAddress = [](const QString&) { return true; };
         environment.urlBlocked = [](const QString&) { return false; };
         environment.freeBytes = [this](const QString&) { return freeBytes; };
-        environment.audit = [this](const QString& operation, const QString&, const vlx::Json&) {
-            audits << operation;
-        };
+        environment.audit = [this](const QString& operation, const QString&, const vlx::Json&) { audits << operation; };
         environment.stallLimit = std::chrono::milliseconds(300);
     }
 
@@ -258,11 +254,16 @@ TEST(DownloadUrlGuard, BlocksLocalPrivateAndMetadataHosts) {
         const char* url;
         bool blocked;
     } cases[] = {
-        {"https://10.0.0.5/m.bin", true},          {"http://LOCALHOST/m.bin", true},
-        {"https://172.20.1.1/m.bin", true},        {"https://172.32.0.1/m.bin", false},
-        {"https://192.169.0.1/m.bin", false},      {"ftp://example.org/m.bin", true},
-        {"example.org/m.bin", true},               {"http://[::1]/m.bin", true},
-        {"http://169.254.169.254/latest", true},   {"https://models.example.org/m.bin", false},
+        {"https://10.0.0.5/m.bin", true},
+        {"http://LOCALHOST/m.bin", true},
+        {"https://172.20.1.1/m.bin", true},
+        {"https://172.32.0.1/m.bin", false},
+        {"https://192.169.0.1/m.bin", false},
+        {"ftp://example.org/m.bin", true},
+        {"example.org/m.bin", true},
+        {"http://[::1]/m.bin", true},
+        {"http://169.254.169.254/latest", true},
+        {"https://models.example.org/m.bin", false},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(vlx::isBlockedDownloadUrl(QString::fromLatin1(c.url)), c.blocked) << c.url;
@@ -270,7 +271,8 @@ TEST(DownloadUrlGuard, BlocksLocalPrivateAndMetadataHosts) {
     EXPECT_FALSE(vlx::isHttpUrl(QStringLiteral("HTTPS://example.org")));
     EXPECT_EQ(vlx::sha256HexDigest(QByteArrayLiteral("abc")),
               QStringLiteral("ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"));
-    EXPECT_EQ(vlx::nonEmptyLines(QStringLiteral(" a\r\n\n b \r\n")), (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
+    EXPECT_EQ(vlx::nonEmptyLines(QStringLiteral(" a\r\n\n b \r\n")),
+              (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
 }
 
 }  // namespace

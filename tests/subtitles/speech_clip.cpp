@@ -26,10 +26,10 @@ bool convertSpeech(const QString& output, const QString& text, double leadSecond
     const QString voice = output + QStringLiteral(".voice.wav");
     if (!runTool(QStringLiteral("/usr/bin/espeak-ng"), {QStringLiteral("-w"), voice, text})) return false;
     const int leadMs = static_cast<int>(leadSeconds * 1000.0);
-    QStringList arguments{QStringLiteral("-nostdin"), QStringLiteral("-y"), QStringLiteral("-v"),
-                          QStringLiteral("error"),    QStringLiteral("-i"), voice,
-                          QStringLiteral("-af"),
-                          QStringLiteral("adelay=%1:all=1,apad=pad_dur=0.5").arg(leadMs),
+    QStringList arguments{QStringLiteral("-nostdin"), QStringLiteral("-y"),
+                          QStringLiteral("-v"),       QStringLiteral("error"),
+                          QStringLiteral("-i"),       voice,
+                          QStringLiteral("-af"),      QStringLiteral("adelay=%1:all=1,apad=pad_dur=0.5").arg(leadMs),
                           QStringLiteral("-ar"),      QStringLiteral("16000"),
                           QStringLiteral("-ac"),      QStringLiteral("1")};
     arguments << format << output;

@@ -23,9 +23,8 @@ protected:
     // Starts the child, waits until its load is under way, then lets `end` finish it.
     void loadInChild(const char* how, const std::function<void(QProcess&)>& end) {
         QProcess child;
-        child.start(QStringLiteral(VLX_SPEECH_LOAD_CHILD),
-                    {guardPath(), QStringLiteral(VLX_SPEECH_LIBRARY), QString::fromLatin1(kModel),
-                     QString::fromLatin1(how)});
+        child.start(QStringLiteral(VLX_SPEECH_LOAD_CHILD), {guardPath(), QStringLiteral(VLX_SPEECH_LIBRARY),
+                                                            QString::fromLatin1(kModel), QString::fromLatin1(how)});
         ASSERT_TRUE(child.waitForStarted(10000));
         ASSERT_TRUE(child.waitForReadyRead(30000)) << child.readAllStandardError().toStdString();
         EXPECT_EQ(child.readAllStandardOutput().trimmed(), QByteArrayLiteral("loading"));

@@ -13,7 +13,7 @@ TEST(SpeechModelsOverview, SizesLicencesAndTiers) {
     const struct {
         qint64 bytes;
         const char* text;
-    } sizes[] = {{5, "5.00 B"}, {1023, "1023 B"}, {1024, "1.00 KB"}, {300LL << 20, "300 MB"},
+    } sizes[] = {{5, "5.00 B"},          {1023, "1023 B"},       {1024, "1.00 KB"}, {300LL << 20, "300 MB"},
                  {3LL << 29, "1.50 GB"}, {1LL << 50, "1024 TB"}, {0, "0 B"}};
     for (const auto& size : sizes) EXPECT_EQ(vlx::formatModelSize(size.bytes), QString::fromLatin1(size.text));
 

@@ -94,8 +94,7 @@ TEST_F(TranslationLibrary, TranslatesThroughTheEngineWithNormalisedOptions) {
     vlx_nllb_free_string(text);
 
     EXPECT_EQ(vlx_nllb_translate(context, "hello", nullptr, "fra_Latn", 1), nullptr);
-    EXPECT_STREQ(vlx_nllb_last_error(),
-                 "vlx_nllb_translate: src_lang_flores and tgt_lang_flores must be non-NULL");
+    EXPECT_STREQ(vlx_nllb_last_error(), "vlx_nllb_translate: src_lang_flores and tgt_lang_flores must be non-NULL");
     EXPECT_EQ(vlx_nllb_translate_ex(nullptr, "x", "a", "b", 1, 1.0f, 0, 0), nullptr);
     EXPECT_STREQ(vlx_nllb_last_error(), "vlx_nllb_translate: null handle");
     vlx_nllb_destroy(context);

@@ -43,7 +43,8 @@ TEST(ContentAnalysisSettingsSection, WhatItWritesIsWhatTheAnalysisReads) {
 
         // A program that is not there is shown as one that will not run.
         auto* verdict = section.findChild<QLabel*>(QStringLiteral("content_analysis_tesseract_path_check"));
-        EXPECT_TRUE(QTest::qWaitFor([&] { return verdict->text().startsWith(QStringLiteral("Will not run: ")); }, 10000))
+        EXPECT_TRUE(
+            QTest::qWaitFor([&] { return verdict->text().startsWith(QStringLiteral("Will not run: ")); }, 10000))
             << verdict->text().toStdString();
         pool.waitForDone(10000);
     }

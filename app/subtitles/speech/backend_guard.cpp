@@ -67,15 +67,14 @@ WhisperBackendGuard::WhisperBackendGuard(QString path, std::optional<QString> na
 BackendGuardState WhisperBackendGuard::readState() const {
     const Result<std::optional<QByteArray>> bytes = readFileIfPresent(path_);
     if (!bytes) {
-        qWarning().noquote() << QStringLiteral("WhisperBackendGuard: unreadable state (%1) — treating as empty")
-                                    .arg(bytes.error());
+        qWarning().noquote()
+            << QStringLiteral("WhisperBackendGuard: unreadable state (%1) — treating as empty").arg(bytes.error());
         return {};
     }
     if (!*bytes) return {};
     const Json object = Json::parse(bytes->value().toStdString(), nullptr, false);
     if (object.is_discarded()) {
-        qWarning().noquote() << QStringLiteral(
-            "WhisperBackendGuard: unreadable state (not JSON) — treating as empty");
+        qWarning().noquote() << QStringLiteral("WhisperBackendGuard: unreadable state (not JSON) — treating as empty");
         return {};
     }
     if (!object.is_object()) return {};
@@ -92,7 +91,8 @@ BackendGuardState WhisperBackendGuard::readState() const {
     if (nativesVersion_ && version != object.end() && version->is_string() && !version->get<std::string>().empty() &&
         QString::fromStdString(version->get<std::string>()) != *nativesVersion_) {
         if (!blocked.empty()) {
-            qInfo().noquote() << QStringLiteral("WhisperBackendGuard: natives changed (%1 -> %2) — clearing blocks on %3")
+            qInfo().noquote() << QStringLiteral(
+                                     "WhisperBackendGuard: natives changed (%1 -> %2) — clearing blocks on %3")
                                      .arg(QString::fromStdString(version->get<std::string>()), *nativesVersion_,
                                           labels(blocked, true));
         }
@@ -125,7 +125,8 @@ void WhisperBackendGuard::writeState(const BackendGuardState& state) const {
     QDir().mkpath(QFileInfo(path_).absolutePath());
     const Result<void> written = writeFileAtomically(path_, QByteArray::fromStdString(object.dump()));
     if (!written) {
-        qWarning().noquote() << QStringLiteral("WhisperBackendGuard: could not persist state — %1").arg(written.error());
+        qWarning().noquote()
+            << QStringLiteral("WhisperBackendGuard: could not persist state — %1").arg(written.error());
     }
 }
 

@@ -36,7 +36,8 @@ std::optional<ProbeVerdicts> readProbeVerdicts(const QString& path) {
     }
     ProbeVerdicts verdicts;
     verdicts.fingerprint = QString::fromStdString(object["fingerprint"].get<std::string>());
-    verdicts.probedAt = QDateTime::fromString(QString::fromStdString(object["probed_at"].get<std::string>()), Qt::ISODate);
+    verdicts.probedAt =
+        QDateTime::fromString(QString::fromStdString(object["probed_at"].get<std::string>()), Qt::ISODate);
     if (!verdicts.probedAt.isValid()) return std::nullopt;
     const Json working = object.value("working", Json::array());
     if (working.is_array()) {
@@ -78,19 +79,22 @@ WhisperBackendSet BackendProber::run() const {
         const QString name = whisperBackendName(backend);
         const std::optional<bool> works = probe ? probe(backend) : std::nullopt;
         if (!works) {
-            qInfo().noquote() << QStringLiteral("BackendProber: %1 could not be tested — no model to load; leaving it "
-                                                "unknown")
+            qInfo().noquote() << QStringLiteral(
+                                     "BackendProber: %1 could not be tested — no model to load; leaving it "
+                                     "unknown")
                                      .arg(name);
             untested = true;
             continue;
         }
-        qInfo().noquote() << (*works ? QStringLiteral("BackendProber: %1 initialises on this machine").arg(name)
-                                     : QStringLiteral("BackendProber: %1 does NOT initialise on this machine").arg(name));
+        qInfo().noquote() << (*works
+                                  ? QStringLiteral("BackendProber: %1 initialises on this machine").arg(name)
+                                  : QStringLiteral("BackendProber: %1 does NOT initialise on this machine").arg(name));
         if (*works) working.push_back(backend);
     }
     if (untested) {
-        qInfo().noquote() << QStringLiteral("BackendProber: not caching — at least one backend could not be tested; "
-                                            "will probe again next time");
+        qInfo().noquote() << QStringLiteral(
+            "BackendProber: not caching — at least one backend could not be tested; "
+            "will probe again next time");
     } else {
         writeProbeVerdicts(cachePath, ProbeVerdicts{working, fingerprint, QDateTime::currentDateTime()});
     }
@@ -114,8 +118,8 @@ std::optional<bool> probeBackendInChild(const ProcessRunner& runner, WhisperBack
         return false;
     }
     if (result.status == ProcessStatus::FailedToStart) {
-        qWarning().noquote() << QStringLiteral("BackendProber: could not launch a probe for %1 — %2")
-                                    .arg(name, result.errorMessage);
+        qWarning().noquote()
+            << QStringLiteral("BackendProber: could not launch a probe for %1 — %2").arg(name, result.errorMessage);
         return false;
     }
     if (result.status == ProcessStatus::Finished && result.exitCode == 4) return std::nullopt;

@@ -14,9 +14,10 @@ bool isBlockedDownloadUrl(const std::optional<QString>& address) {
     if (scheme != QLatin1String("https") && scheme != QLatin1String("http")) return true;
     const QString host = url.host().toLower();
     if (host.isEmpty()) return true;
-    static const QStringList blockedHosts{QStringLiteral("169.254.169.254"), QStringLiteral("metadata.google.internal"),
-                                          QStringLiteral("metadata.azure.com"),  QStringLiteral("localhost"),
-                                          QStringLiteral("127.0.0.1"),           QStringLiteral("::1")};
+    static const QStringList blockedHosts{
+        QStringLiteral("169.254.169.254"),    QStringLiteral("metadata.google.internal"),
+        QStringLiteral("metadata.azure.com"), QStringLiteral("localhost"),
+        QStringLiteral("127.0.0.1"),          QStringLiteral("::1")};
     if (blockedHosts.contains(host)) return true;
     if (host.startsWith(QStringLiteral("169.254.")) || host.startsWith(QStringLiteral("10.")) ||
         host.startsWith(QStringLiteral("192.168."))) {

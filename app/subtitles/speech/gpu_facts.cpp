@@ -52,9 +52,10 @@ QString gpuFingerprintText() {
 }
 
 std::optional<int> readVideoMemoryMb(const ProcessRunner& runner) {
-    const ProcessResult result = runner.run(ProcessRequest(
-        QStringLiteral("nvidia-smi"), {QStringLiteral("--query-gpu=memory.total"), QStringLiteral("--format=csv,noheader,nounits")},
-        std::chrono::seconds(5)));
+    const ProcessResult result = runner.run(
+        ProcessRequest(QStringLiteral("nvidia-smi"),
+                       {QStringLiteral("--query-gpu=memory.total"), QStringLiteral("--format=csv,noheader,nounits")},
+                       std::chrono::seconds(5)));
     if (!result.succeeded()) return std::nullopt;
     bool number = false;
     const int megabytes = nonEmptyLines(QString::fromUtf8(result.standardOutput)).value(0).toInt(&number);

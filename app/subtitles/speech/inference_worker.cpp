@@ -30,7 +30,8 @@ struct InferenceWorker::State {
 
     WhisperEngineSetup setupFor() const {
         WhisperEngineSetup setup;
-        if (const auto path = environment.prepareGuardFile()) setup.guard = WhisperBackendGuard(*path, speechNativesVersion());
+        if (const auto path = environment.prepareGuardFile())
+            setup.guard = WhisperBackendGuard(*path, speechNativesVersion());
         setup.probeVerdicts = environment.probeVerdicts ? environment.probeVerdicts() : WhisperBackendSet{};
         setup.gpuFingerprint = environment.gpuFingerprint ? environment.gpuFingerprint() : QStringLiteral("unknown");
         setup.available = environment.available();
@@ -86,10 +87,10 @@ InferenceEnvironment applicationInferenceEnvironment() {
     InferenceEnvironment environment;
     environment.gpuFingerprint = &gpuFingerprintText;
     environment.probeVerdicts = [] {
-        const BackendProber prober{backendProbeFilePath(), probeFingerprint(gpuFingerprintText(), speechNativesVersion()),
-                                   availableWhisperBackends(), [](WhisperBackend backend) {
-                                       return probeBackendInChild(ProcessRunner(), backend, std::nullopt);
-                                   }};
+        const BackendProber prober{
+            backendProbeFilePath(), probeFingerprint(gpuFingerprintText(), speechNativesVersion()),
+            availableWhisperBackends(),
+            [](WhisperBackend backend) { return probeBackendInChild(ProcessRunner(), backend, std::nullopt); }};
         return prober.run();
     };
     return environment;
@@ -117,9 +118,9 @@ QFuture<Result<void>> InferenceWorker::loadModel(const ModelProfile& profile, co
     state_->post([state = state_.get(), promise, profile, modelPath] {
         Result<void> result;
         WhisperEngineSetup setup = state->setupFor();
-        const QString key = QStringList{modelPath, profile.profileId, setup.gpuFingerprint,
-                                        verdictText(setup.probeVerdicts)}
-                                .join(QLatin1Char('|'));
+        const QString key =
+            QStringList{modelPath, profile.profileId, setup.gpuFingerprint, verdictText(setup.probeVerdicts)}.join(
+                QLatin1Char('|'));
         if (state->engine && state->loadKey == key) {
             qInfo().noquote() << QStringLiteral("inference worker: model already loaded, reusing it");
         } else {
@@ -142,7 +143,7 @@ QFuture<Result<void>> InferenceWorker::loadModel(const ModelProfile& profile, co
 }
 
 QFuture<Result<std::vector<GeneratedSegment>>> InferenceWorker::transcribe(std::vector<float> samples,
-                                                                          TranscribeOptions options) {
+                                                                           TranscribeOptions options) {
     auto promise = std::make_shared<QPromise<Result<std::vector<GeneratedSegment>>>>();
     QFuture<Result<std::vector<GeneratedSegment>>> future = answered(promise);
     if (!loaded_) {
@@ -151,9 +152,9 @@ QFuture<Result<std::vector<GeneratedSegment>>> InferenceWorker::transcribe(std::
         return future;
     }
     if (loaded_->role != ModelRole::asr) {
-        promise->addResult(tl::unexpected(
-            QStringLiteral("transcribe() requires an ASR model; the loaded profile %1 has role %2.")
-                .arg(loaded_->profileId, modelRoleName(loaded_->role))));
+        promise->addResult(
+            tl::unexpected(QStringLiteral("transcribe() requires an ASR model; the loaded profile %1 has role %2.")
+                               .arg(loaded_->profileId, modelRoleName(loaded_->role))));
         promise->finish();
         return future;
     }

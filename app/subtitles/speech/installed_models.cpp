@@ -43,9 +43,9 @@ bool holdsTranslationModel(const QDir& folder) {
 }  // namespace
 
 ModelStore defaultModelStore() {
-    return ModelStore{QDir(appDataDirectory()).filePath(QStringLiteral("ai/models")),
-                      {{QStringLiteral("pocketsphinx-en-us"),
-                        QStringLiteral("/usr/share/pocketsphinx/model/en-us/en-us")}}};
+    return ModelStore{
+        QDir(appDataDirectory()).filePath(QStringLiteral("ai/models")),
+        {{QStringLiteral("pocketsphinx-en-us"), QStringLiteral("/usr/share/pocketsphinx/model/en-us/en-us")}}};
 }
 
 QString modelFolder(const ModelStore& store, const ModelProfile& profile) {
@@ -79,7 +79,8 @@ std::set<QString> installedAsrSet(const ModelStore& store, const CuratedModels& 
 std::map<QString, QDateTime> installDates(const ModelStore& store, const CuratedModels& catalogue) {
     std::map<QString, QDateTime> dates;
     for (const ModelProfile& profile : catalogue.asrProfiles()) {
-        if (const auto file = installedHfFile(store, profile)) dates[profile.profileId] = QFileInfo(*file).lastModified();
+        if (const auto file = installedHfFile(store, profile))
+            dates[profile.profileId] = QFileInfo(*file).lastModified();
     }
     return dates;
 }
@@ -92,8 +93,9 @@ std::set<QString> installedTranslationSet(const ModelStore& store, const Curated
         if (names.isEmpty() && profile.hfFile) names << *profile.hfFile;
         if (names.isEmpty()) continue;
         const QDir folder(QDir(store.modelsRoot).filePath(profile.profileId));
-        const bool all = std::all_of(names.begin(), names.end(),
-                                     [&folder](const QString& name) { return QFileInfo(folder.filePath(name)).isFile(); });
+        const bool all = std::all_of(names.begin(), names.end(), [&folder](const QString& name) {
+            return QFileInfo(folder.filePath(name)).isFile();
+        });
         if (all) installed.insert(profile.profileId);
     }
     return installed;
@@ -126,7 +128,8 @@ Result<void> removeModelFiles(const ModelStore& store, const ModelProfile& profi
     }
     const auto name = profile.primaryFileName();
     if (!name) return {};
-    for (const QString& path : {QDir(folder).filePath(*name), QDir(folder).filePath(*name + QStringLiteral(".partial"))}) {
+    for (const QString& path :
+         {QDir(folder).filePath(*name), QDir(folder).filePath(*name + QStringLiteral(".partial"))}) {
         QFile file(path);
         if (file.exists() && !file.remove()) {
             return tl::unexpected(QStringLiteral("Could not delete %1: %2").arg(path, file.errorString()));

@@ -49,12 +49,11 @@ std::optional<QDateTime> dateValue(const Json& object, const char* key) {
 }
 
 std::optional<ModelRole> roleFrom(const QString& text) {
-    static const std::pair<const char*, ModelRole> roles[] = {
-        {"asr", ModelRole::asr},
-        {"translation", ModelRole::translation},
-        {"embedding", ModelRole::embedding},
-        {"phoneme_alignment", ModelRole::phonemeAlignment},
-        {"reasoning", ModelRole::reasoning}};
+    static const std::pair<const char*, ModelRole> roles[] = {{"asr", ModelRole::asr},
+                                                              {"translation", ModelRole::translation},
+                                                              {"embedding", ModelRole::embedding},
+                                                              {"phoneme_alignment", ModelRole::phonemeAlignment},
+                                                              {"reasoning", ModelRole::reasoning}};
     for (const auto& [name, role] : roles) {
         if (text == QLatin1String(name)) return role;
     }
@@ -136,8 +135,7 @@ std::optional<ModelProfile> profileFrom(const Json& object) {
     p.performanceClass = performance == QLatin1String("fast")     ? ModelPerformanceClass::fast
                          : performance == QLatin1String("medium") ? ModelPerformanceClass::medium
                                                                   : ModelPerformanceClass::slow;
-    if (const auto languages = object.find("language_support");
-        languages != object.end() && languages->is_object()) {
+    if (const auto languages = object.find("language_support"); languages != object.end() && languages->is_object()) {
         p.languageSupport.validated = textList(languages->value("validated", Json()), 64, 64);
         p.languageSupport.bestEffort = textList(languages->value("best_effort", Json()), 64, 64);
     }
@@ -231,8 +229,8 @@ Result<CuratedModels> readModelCatalog(const QByteArray& document) {
     const auto version = top.find("version");
     const auto profiles = top.find("profiles");
     if (schema == top.end() || !schema->is_string() || schema->get<std::string>() != "vlx-model-profiles" ||
-        version == top.end() || !version->is_number_integer() || version->get<int>() < 1 ||
-        version->get<int>() > 3 || profiles == top.end() || !profiles->is_array()) {
+        version == top.end() || !version->is_number_integer() || version->get<int>() < 1 || version->get<int>() > 3 ||
+        profiles == top.end() || !profiles->is_array()) {
         return tl::unexpected(refused);
     }
     std::vector<ModelProfile> kept;

@@ -13,8 +13,8 @@
 namespace vlx {
 namespace {
 
-constexpr qint64 kSpaceMargin = 2147483648LL;      // 2 GiB kept free
-constexpr qint64 kSpaceCheckEvery = 67108864LL;     // 64 MiB
+constexpr qint64 kSpaceMargin = 2147483648LL;    // 2 GiB kept free
+constexpr qint64 kSpaceCheckEvery = 67108864LL;  // 64 MiB
 constexpr auto kProgressEvery = std::chrono::milliseconds(200);
 constexpr int kMostStallResumes = 3;
 
@@ -100,8 +100,8 @@ Result<QString, ModelDownloadError> ModelDownloadJob::transferFile(const Transfe
         request.url = QUrl(file.url);
         request.headers.append({QByteArrayLiteral("User-Agent"), QByteArrayLiteral("vlx/ai-download")});
         if (resumeFrom > 0) {
-            request.headers.append({QByteArrayLiteral("Range"), QByteArrayLiteral("bytes=") +
-                                                                    QByteArray::number(resumeFrom) + '-'});
+            request.headers.append(
+                {QByteArrayLiteral("Range"), QByteArrayLiteral("bytes=") + QByteArray::number(resumeFrom) + '-'});
         }
         request.limits.connect = std::chrono::seconds(30);
         request.maxRedirects = 5;
@@ -174,8 +174,8 @@ Result<QString, ModelDownloadError> ModelDownloadJob::transferFile(const Transfe
             return tl::unexpected(failure(ModelDownloadErrorKind::cancelled, QStringLiteral("download cancelled")));
         }
         if (status != 0 && status != 200 && status != 206) {
-            return tl::unexpected(
-                failure(ModelDownloadErrorKind::httpStatus, QStringLiteral("HTTP %1 from %2").arg(status).arg(file.url)));
+            return tl::unexpected(failure(ModelDownloadErrorKind::httpStatus,
+                                          QStringLiteral("HTTP %1 from %2").arg(status).arg(file.url)));
         }
         if (response.error == HttpErrorKind::receiveTimeout && status != 0) {
             stalls_ += 1;
@@ -217,7 +217,8 @@ Result<QString, ModelDownloadError> ModelDownloadJob::verify(const Transfer& fil
     const QString target = QDir(folder).filePath(file.name);
     // The proved file takes its name in one step; nothing else writes there.
     if (!QFile::rename(partial, target)) {
-        return tl::unexpected(failure(ModelDownloadErrorKind::file, QStringLiteral("cannot move %1 to %2").arg(partial, target)));
+        return tl::unexpected(
+            failure(ModelDownloadErrorKind::file, QStringLiteral("cannot move %1 to %2").arg(partial, target)));
     }
     if (environment_.audit) {
         environment_.audit(QStringLiteral("model_download_complete"), target,

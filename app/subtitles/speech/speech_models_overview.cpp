@@ -84,17 +84,20 @@ WhisperBackendSet usableGpuBackends(const WhisperBackendSet& working, const Whis
 
 QString engineStatusText(const SpeechModelsOverview& overview) {
     if (!overview.gpu.hasGpu) {
-        return QStringLiteral("No graphics card found. Transcription runs on the processor and is slower, so the "
-                              "smaller models are recommended.");
+        return QStringLiteral(
+            "No graphics card found. Transcription runs on the processor and is slower, so the "
+            "smaller models are recommended.");
     }
     if (!overview.verdicts) {
-        return QStringLiteral("Graphics card found. The first subtitle generation checks whether the speech engine "
-                              "can use it.");
+        return QStringLiteral(
+            "Graphics card found. The first subtitle generation checks whether the speech engine "
+            "can use it.");
     }
     const WhisperBackendSet usable = usableGpuBackends(overview.verdicts->working, overview.guard.blocked);
     if (usable.empty()) {
-        return QStringLiteral("Runs on the processor: this graphics card cannot run the speech engine, so "
-                              "transcription is slower and the smaller models are recommended.");
+        return QStringLiteral(
+            "Runs on the processor: this graphics card cannot run the speech engine, so "
+            "transcription is slower and the smaller models are recommended.");
     }
     QStringList names;
     for (const WhisperBackend backend : usable) {

@@ -50,8 +50,8 @@ std::optional<WhisperBackend> parseWhisperBackend(const QString& text) {
 }
 
 const std::vector<WhisperBackend>& allWhisperBackends() {
-    static const std::vector<WhisperBackend> all{WhisperBackend::cuda, WhisperBackend::directML,
-                                                 WhisperBackend::vulkan, WhisperBackend::cpu};
+    static const std::vector<WhisperBackend> all{WhisperBackend::cuda, WhisperBackend::directML, WhisperBackend::vulkan,
+                                                 WhisperBackend::cpu};
     return all;
 }
 

@@ -70,7 +70,8 @@ Result<WhisperBindings> bindingsForBackend(WhisperBackend backend) {
     if (const auto found = bound.find(backend); found != bound.end()) return found->second;
     const auto path = speechLibraryPath(backend);
     if (!path) {
-        return tl::unexpected(QStringLiteral("the speech library %1 is not installed").arg(whisperLibraryName(backend)));
+        return tl::unexpected(
+            QStringLiteral("the speech library %1 is not installed").arg(whisperLibraryName(backend)));
     }
     Result<WhisperBindings> bindings = bindWhisperLibrary(*path);
     if (bindings) bound.emplace(backend, *bindings);

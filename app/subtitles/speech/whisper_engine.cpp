@@ -39,7 +39,8 @@ WhisperEngine::~WhisperEngine() {
 }
 
 Result<void> WhisperEngine::load(const QString& modelPath) {
-    if (context_ != nullptr) return tl::unexpected(QStringLiteral("WhisperEngine: model already loaded; call dispose() first"));
+    if (context_ != nullptr)
+        return tl::unexpected(QStringLiteral("WhisperEngine: model already loaded; call dispose() first"));
     std::optional<BackendGuardState> state;
     if (setup_.guard) {
         state = setup_.guard->readState();
@@ -75,7 +76,8 @@ Result<void> WhisperEngine::load(const QString& modelPath) {
     const bool useGpu = backend_ != WhisperBackend::cpu;
     context_ = bindings_->initWithGpu != nullptr ? bindings_->initWithGpu(path.constData(), useGpu ? 1 : 0)
                                                  : bindings_->initDefault(path.constData());
-    if (context_ == nullptr) return fail(QStringLiteral("vlx_whisper_init_default returned NULL for %1").arg(modelPath));
+    if (context_ == nullptr)
+        return fail(QStringLiteral("vlx_whisper_init_default returned NULL for %1").arg(modelPath));
     if (setup_.guard) {
         setup_.guard->markLoadSucceeded(useGpu ? std::optional<QString>(setup_.gpuFingerprint) : std::nullopt);
     }
@@ -87,7 +89,8 @@ Result<std::vector<GeneratedSegment>> WhisperEngine::transcribe(const std::vecto
     if (context_ == nullptr) return tl::unexpected(QStringLiteral("WhisperEngine: no model loaded"));
     if (samples.empty()) return std::vector<GeneratedSegment>{};
     if (!bindings_) {
-        return tl::unexpected(QStringLiteral("WhisperEngine: no library is loaded — load() must succeed before transcribe()"));
+        return tl::unexpected(
+            QStringLiteral("WhisperEngine: no library is loaded — load() must succeed before transcribe()"));
     }
     const WhisperBindings& b = *bindings_;
     void* params = b.createParams(0);
@@ -179,14 +182,16 @@ Result<std::unique_ptr<SpeechEngine>> createSpeechEngine(const ModelProfile& pro
 std::optional<QString> engineUnavailableReason(const ModelProfile& profile, bool nativesAvailable) {
     if (profile.role != ModelRole::asr) return std::nullopt;
     if (!profile.isWhisperFamily()) {
-        return QStringLiteral("The \"%1\" model has no transcription engine yet — only Whisper models are supported. "
-                              "Pick a Whisper model in Settings → AI Models.")
+        return QStringLiteral(
+                   "The \"%1\" model has no transcription engine yet — only Whisper models are supported. "
+                   "Pick a Whisper model in Settings → AI Models.")
             .arg(profile.displayName);
     }
     if (!nativesAvailable) {
-        return QStringLiteral("The subtitle engine libraries are missing or failed to load, so generation would "
-                              "produce placeholder output. Reinstall the app or restore the whisper/ggml libraries next "
-                              "to the executable.");
+        return QStringLiteral(
+            "The subtitle engine libraries are missing or failed to load, so generation would "
+            "produce placeholder output. Reinstall the app or restore the whisper/ggml libraries next "
+            "to the executable.");
     }
     return std::nullopt;
 }
@@ -203,8 +208,9 @@ std::optional<LoadOutlook> computeLoadOutlook(const ModelProfile& profile, const
 
 QString loadOutlookText(const std::optional<LoadOutlook>& outlook) {
     if (outlook && outlook->usesGpu && outlook->needsGpuWarmup) {
-        return QStringLiteral("Preparing the GPU for this graphics card. This happens once and can take up to a "
-                              "minute.");
+        return QStringLiteral(
+            "Preparing the GPU for this graphics card. This happens once and can take up to a "
+            "minute.");
     }
     return QStringLiteral("Loading the speech model…");
 }

@@ -56,7 +56,8 @@ QString tierWord(ModelTier tier) {
 }
 
 QString sizeText(const ModelProfile& profile) {
-    return formatModelSize(profile.totalBytes()) + (profile.sizeIsEstimate() ? QStringLiteral(" (estimated)") : QString());
+    return formatModelSize(profile.totalBytes()) +
+           (profile.sizeIsEstimate() ? QStringLiteral(" (estimated)") : QString());
 }
 
 QWidget* licenceLink(const ModelProfile& profile) {
@@ -70,18 +71,21 @@ QWidget* licenceLink(const ModelProfile& profile) {
 }
 
 bool isDownloading(const std::optional<ModelDownloadEvent>& event) {
-    return event && (event->status == ModelDownloadStatus::starting ||
-                     event->status == ModelDownloadStatus::downloading ||
-                     event->status == ModelDownloadStatus::verifying);
+    return event &&
+           (event->status == ModelDownloadStatus::starting || event->status == ModelDownloadStatus::downloading ||
+            event->status == ModelDownloadStatus::verifying);
 }
 
 QString progressText(const ModelDownloadEvent& event) {
-    const double fraction = event.total >= 1 ? static_cast<double>(event.received) / static_cast<double>(event.total) : 0.0;
+    const double fraction =
+        event.total >= 1 ? static_cast<double>(event.received) / static_cast<double>(event.total) : 0.0;
     const int percent = static_cast<int>(std::lround(fraction * 100.0));
     if (event.status == ModelDownloadStatus::verifying) return QStringLiteral("Verifying…");
     if (event.status == ModelDownloadStatus::starting) return QStringLiteral("Starting…");
     if (event.total < 1) return QStringLiteral("%1%").arg(percent);
-    return QStringLiteral("%1 of %2 (%3%)").arg(formatModelSize(event.received), formatModelSize(event.total)).arg(percent);
+    return QStringLiteral("%1 of %2 (%3%)")
+        .arg(formatModelSize(event.received), formatModelSize(event.total))
+        .arg(percent);
 }
 
 }  // namespace
@@ -183,16 +187,15 @@ void AiModelsPage::rebuild() {
         body_->addWidget(new SettingsSectionCard(SettingsSectionCard::Variant::A, QString(), {parts[0], parts[1]}));
     }
     if (overview_->asrProfiles.empty()) {
-        body_->addWidget(new SettingsSectionCard(SettingsSectionCard::Variant::A,
-                                                 QStringLiteral("Speech recognition (ASR)"),
-                                                 {toneLabel(QStringLiteral("No ASR models found in the catalog."), 12,
-                                                            TextTone::Secondary)}));
+        body_->addWidget(new SettingsSectionCard(
+            SettingsSectionCard::Variant::A, QStringLiteral("Speech recognition (ASR)"),
+            {toneLabel(QStringLiteral("No ASR models found in the catalog."), 12, TextTone::Secondary)}));
         return;
     }
     body_->addWidget(toneLabel(QStringLiteral("Speech recognition (ASR)"), 13, TextTone::Primary, 600));
-    body_->addWidget(toneLabel(
-        QStringLiteral("Models that turn spoken audio into subtitles. Grouped by how much memory they need."), 11,
-        TextTone::Secondary));
+    body_->addWidget(
+        toneLabel(QStringLiteral("Models that turn spoken audio into subtitles. Grouped by how much memory they need."),
+                  11, TextTone::Secondary));
     std::map<ModelTier, std::vector<const ModelProfile*>> groups;
     std::vector<const ModelProfile*> later;
     for (const ModelProfile& profile : overview_->asrProfiles) {
@@ -231,17 +234,19 @@ QWidget* AiModelsPage::modelRow(const ModelProfile& profile) {
     if (profile.deprecatedAt) title->addWidget(toneLabel(QStringLiteral("deprecated"), 11, TextTone::Accent));
     title->addStretch(1);
     left->addLayout(title);
-    left->addWidget(toneLabel(sizeText(profile) + QStringLiteral(" · ") + modelNeedsText(profile), 11, TextTone::Secondary));
+    left->addWidget(
+        toneLabel(sizeText(profile) + QStringLiteral(" · ") + modelNeedsText(profile), 11, TextTone::Secondary));
     left->addWidget(licenceLink(profile), 0, Qt::AlignLeft);
     if (installed && overview_->installDates.count(profile.profileId) > 0) {
         // A package's model lives with the package, not in the app data folder.
         const QString where = overview_->packaged.count(profile.profileId) > 0
                                   ? QStringLiteral(" — installed with the system's speech package.")
                                   : QStringLiteral(" — models live in the app data folder and survive reinstalls.");
-        left->addWidget(toneLabel(QStringLiteral("Installed ") +
-                                      overview_->installDates.at(profile.profileId).toLocalTime().toString(QStringLiteral("yyyy-MM-dd")) +
-                                      where,
-                                  11, TextTone::Secondary));
+        left->addWidget(toneLabel(
+            QStringLiteral("Installed ") +
+                overview_->installDates.at(profile.profileId).toLocalTime().toString(QStringLiteral("yyyy-MM-dd")) +
+                where,
+            11, TextTone::Secondary));
     }
     if (event && event->status == ModelDownloadStatus::errored && !event->error.isEmpty()) {
         left->addWidget(toneLabel(QStringLiteral("The download did not finish. Check the connection and free space, "
@@ -295,7 +300,8 @@ QWidget* AiModelsPage::rowActions(const ModelProfile& profile, bool installed, b
     } else if (profile.isReadyToShip()) {
         QPushButton* download = secondaryButton(QStringLiteral("Download"));
         download->setEnabled(online());
-        if (!online()) download->setToolTip(QStringLiteral("Enable online mode in Settings → General to download models."));
+        if (!online())
+            download->setToolTip(QStringLiteral("Enable online mode in Settings → General to download models."));
         connect(download, &QPushButton::clicked, this, [this, profile] { startDownload(profile); });
         actions->addWidget(download);
     } else {
@@ -352,9 +358,10 @@ void AiModelsPage::startDownload(const ModelProfile& profile) {
 
 void AiModelsPage::removeModel(const ModelProfile& profile) {
     const bool several = !profile.files.empty();
-    const QString question = QStringLiteral("This will delete the downloaded %1 for \"%2\". You can re-download %3 later.")
-                                 .arg(several ? QStringLiteral("files") : QStringLiteral("file"), profile.displayName,
-                                      several ? QStringLiteral("them") : QStringLiteral("it"));
+    const QString question =
+        QStringLiteral("This will delete the downloaded %1 for \"%2\". You can re-download %3 later.")
+            .arg(several ? QStringLiteral("files") : QStringLiteral("file"), profile.displayName,
+                 several ? QStringLiteral("them") : QStringLiteral("it"));
     QMessageBox box(QMessageBox::Question, QStringLiteral("Remove model?"), question, QMessageBox::NoButton, this);
     box.addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);
     QPushButton* remove = box.addButton(QStringLiteral("Remove"), QMessageBox::AcceptRole);

@@ -32,8 +32,8 @@ QCheckBox* flagBox(SettingsStore& settings, const QString& label, const QString&
 
 }  // namespace
 
-ContentAnalysisSettingsSection::ContentAnalysisSettingsSection(SettingsStore& settings, BackgroundRunner runInBackground,
-                                                               QWidget* parent)
+ContentAnalysisSettingsSection::ContentAnalysisSettingsSection(SettingsStore& settings,
+                                                               BackgroundRunner runInBackground, QWidget* parent)
     : QWidget(parent), settings_(settings), calls_(this, std::move(runInBackground)) {
     setObjectName(QStringLiteral("content-analysis-settings"));
     auto* builtIn = secondaryButton(QStringLiteral("Use the built-in speech program"));
@@ -55,13 +55,15 @@ ContentAnalysisSettingsSection::ContentAnalysisSettingsSection(SettingsStore& se
                                   "programs, named here."),
                    12, TextTone::Secondary),
          flagBox(settings, QStringLiteral("Read the subtitles"), QStringLiteral("content_analysis_subtitle"), true),
-         flagBox(settings, QStringLiteral("Read text on the frames (OCR)"), QStringLiteral("content_analysis_frame"), false),
-         flagBox(settings, QStringLiteral("Listen to the audio (speech recognition)"), QStringLiteral("content_analysis_audio"),
+         flagBox(settings, QStringLiteral("Read text on the frames (OCR)"), QStringLiteral("content_analysis_frame"),
                  false),
+         flagBox(settings, QStringLiteral("Listen to the audio (speech recognition)"),
+                 QStringLiteral("content_analysis_audio"), false),
          flagBox(settings, QStringLiteral("Try the next analysis when one finds nothing"),
                  QStringLiteral("content_analysis_auto_fallback"), true),
          pathRow(QStringLiteral("OCR program"), kOcrKey, QStringLiteral("/usr/bin/tesseract"), true),
-         pathRow(QStringLiteral("Speech program"), kSpeechKey, QStringLiteral("vlx-speech-cli beside the application"), true),
+         pathRow(QStringLiteral("Speech program"), kSpeechKey, QStringLiteral("vlx-speech-cli beside the application"),
+                 true),
          pathRow(QStringLiteral("Speech model"), kModelKey, kPackagedSpeechModel, false), builtIn,
          settingRow(QStringLiteral("Longest analysis"), limit)}));
 
@@ -110,7 +112,9 @@ void ContentAnalysisSettingsSection::showCheck(const QString& key, const QString
         return;
     }
     calls_.run<Result<QString>>(
-        [path](std::stop_token) { return AnalysisProgramCheck(AnalysisProgramCheck::systemRefusedFolders()).check(path); },
+        [path](std::stop_token) {
+            return AnalysisProgramCheck(AnalysisProgramCheck::systemRefusedFolders()).check(path);
+        },
         [this, key](const Result<QString>& checked) {
             verdicts_[key]->setText(checked ? QStringLiteral("Runs %1").arg(*checked)
                                             : QStringLiteral("Will not run: %1").arg(checked.error()));

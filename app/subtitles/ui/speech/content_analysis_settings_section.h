@@ -20,7 +20,8 @@ class SettingsStore;
 class ContentAnalysisSettingsSection : public QWidget {
     Q_OBJECT
 public:
-    ContentAnalysisSettingsSection(SettingsStore& settings, BackgroundRunner runInBackground, QWidget* parent = nullptr);
+    ContentAnalysisSettingsSection(SettingsStore& settings, BackgroundRunner runInBackground,
+                                   QWidget* parent = nullptr);
 
 private:
     QWidget* pathRow(const QString& caption, const QString& key, const QString& placeholder, bool program);

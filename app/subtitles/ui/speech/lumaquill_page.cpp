@@ -131,7 +131,8 @@ void LumaquillPage::showEngine() {
     }
 
     // Installed models and the current default, in catalogue order.
-    const QString current = services_.settings->getString(QStringLiteral("lumaquill_default_model_profile_id")).value_or(QString());
+    const QString current =
+        services_.settings->getString(QStringLiteral("lumaquill_default_model_profile_id")).value_or(QString());
     std::vector<std::pair<QString, QString>> choices{{QString(), QStringLiteral("First available")}};
     QString shown;
     for (const ModelProfile& profile : overview_->asrProfiles) {
@@ -143,8 +144,7 @@ void LumaquillPage::showEngine() {
         if (profile.profileId == current) shown = current;
     }
     defaultModel_->addWidget(settingRow(
-        QStringLiteral("Default model"),
-        comboBox(shown, comboOptions(choices), [this](const QString& value) {
+        QStringLiteral("Default model"), comboBox(shown, comboOptions(choices), [this](const QString& value) {
             writeText(QStringLiteral("lumaquill_default_model_profile_id"), value, QString());
         })));
     if (overview_->installed.empty()) {
@@ -173,27 +173,36 @@ QWidget* LumaquillPage::defaultsCard() {
     defaultModel_ = new QVBoxLayout(models);
     defaultModel_->setContentsMargins(0, 0, 0, 0);
 
-    const QString language = settings.getString(QStringLiteral("lumaquill_default_audio_language")).value_or(QStringLiteral("auto"));
-    QWidget* languages = settingRow(
-        QStringLiteral("Audio language"),
-        comboBox(language,
-                 comboOptions({{QStringLiteral("auto"), QStringLiteral("Auto-detect")}, {QStringLiteral("en"), QStringLiteral("English")},
-                               {QStringLiteral("es"), QStringLiteral("Spanish")}, {QStringLiteral("fr"), QStringLiteral("French")},
-                               {QStringLiteral("de"), QStringLiteral("German")}, {QStringLiteral("pt"), QStringLiteral("Portuguese")},
-                               {QStringLiteral("it"), QStringLiteral("Italian")}, {QStringLiteral("ja"), QStringLiteral("Japanese")},
-                               {QStringLiteral("ko"), QStringLiteral("Korean")}, {QStringLiteral("zh"), QStringLiteral("Chinese")},
-                               {QStringLiteral("ar"), QStringLiteral("Arabic")}, {QStringLiteral("nl"), QStringLiteral("Dutch")},
-                               {QStringLiteral("sv"), QStringLiteral("Swedish")}}),
-                 [this](const QString& value) {
-                     writeText(QStringLiteral("lumaquill_default_audio_language"), value, QStringLiteral("auto"));
-                 }));
+    const QString language =
+        settings.getString(QStringLiteral("lumaquill_default_audio_language")).value_or(QStringLiteral("auto"));
+    QWidget* languages = settingRow(QStringLiteral("Audio language"),
+                                    comboBox(language,
+                                             comboOptions({{QStringLiteral("auto"), QStringLiteral("Auto-detect")},
+                                                           {QStringLiteral("en"), QStringLiteral("English")},
+                                                           {QStringLiteral("es"), QStringLiteral("Spanish")},
+                                                           {QStringLiteral("fr"), QStringLiteral("French")},
+                                                           {QStringLiteral("de"), QStringLiteral("German")},
+                                                           {QStringLiteral("pt"), QStringLiteral("Portuguese")},
+                                                           {QStringLiteral("it"), QStringLiteral("Italian")},
+                                                           {QStringLiteral("ja"), QStringLiteral("Japanese")},
+                                                           {QStringLiteral("ko"), QStringLiteral("Korean")},
+                                                           {QStringLiteral("zh"), QStringLiteral("Chinese")},
+                                                           {QStringLiteral("ar"), QStringLiteral("Arabic")},
+                                                           {QStringLiteral("nl"), QStringLiteral("Dutch")},
+                                                           {QStringLiteral("sv"), QStringLiteral("Swedish")}}),
+                                             [this](const QString& value) {
+                                                 writeText(QStringLiteral("lumaquill_default_audio_language"), value,
+                                                           QStringLiteral("auto"));
+                                             }));
     QWidget* pace = settingRow(
         QStringLiteral("On-screen time"),
         comboBox(settings.getString(QStringLiteral("lumaquill_subtitle_pace")).value_or(QStringLiteral("standard")),
                  comboOptions({{QStringLiteral("relaxed"), QStringLiteral("Relaxed — lines stay longer")},
                                {QStringLiteral("standard"), QStringLiteral("Standard")},
                                {QStringLiteral("quick"), QStringLiteral("Quick — lines clear sooner")}}),
-                 [this](const QString& value) { services_.settings->setString(QStringLiteral("lumaquill_subtitle_pace"), value); }));
+                 [this](const QString& value) {
+                     services_.settings->setString(QStringLiteral("lumaquill_subtitle_pace"), value);
+                 }));
     auto* hold = new QCheckBox(QStringLiteral("Keep a line up through a silence"));
     hold->setChecked(settings.getBool(QStringLiteral("lumaquill_hold_through_silence")).value_or(true));
     connect(hold, &QCheckBox::toggled, this,
@@ -203,7 +212,9 @@ QWidget* LumaquillPage::defaultsCard() {
         comboBox(settings.getString(QStringLiteral("lumaquill_default_run_mode")).value_or(QStringLiteral("parallel")),
                  comboOptions({{QStringLiteral("parallel"), QStringLiteral("Parallel — all languages at once")},
                                {QStringLiteral("sequential"), QStringLiteral("Sequential — one language at a time")}}),
-                 [this](const QString& value) { services_.settings->setString(QStringLiteral("lumaquill_default_run_mode"), value); }));
+                 [this](const QString& value) {
+                     services_.settings->setString(QStringLiteral("lumaquill_default_run_mode"), value);
+                 }));
     auto* translate = new QCheckBox(QStringLiteral("Translate to English by default"));
     translate->setChecked(settings.getBool(QStringLiteral("lumaquill_translate_to_english")).value_or(false));
     connect(translate, &QCheckBox::toggled, this,
