@@ -1,50 +1,59 @@
 #include "app/subtitles/backend_probe.h"
 
-#include <QCoreApplication>
-#include <QDir>
-#include <QLibrary>
+#include "app/subtitles/speech/whisper_bindings.h"
+
+#include <QFileInfo>
 
 #include <cstdio>
 
 namespace vlx {
 namespace {
 
-void report(const QString& line, bool failure) {
+int report(const QString& line, int code) {
+    std::FILE* stream = code == kProbeLoaded ? stdout : stderr;
     const QByteArray text = (QStringLiteral("probe: ") + line + QLatin1Char('\n')).toUtf8();
-    std::fputs(text.constData(), failure ? stderr : stdout);
-    std::fflush(failure ? stderr : stdout);
+    std::fputs(text.constData(), stream);
+    std::fflush(stream);
+    return code;
+}
+
+std::optional<WhisperBackend> backendNamed(const QString& argument) {
+    for (const WhisperBackend backend : allWhisperBackends()) {
+        if (whisperBackendName(backend).toLower() == argument.toLower()) return backend;
+    }
+    return std::nullopt;
 }
 
 }  // namespace
 
-std::optional<QString> speechLibraryFileName(const QString& backend) {
-    static const QStringList known{QStringLiteral("cpu"), QStringLiteral("vulkan"), QStringLiteral("cuda"),
-                                   QStringLiteral("directml")};
-    const QString name = backend.trimmed().toLower();
-    if (!known.contains(name)) return std::nullopt;
-    return name == QLatin1String("vulkan") ? QStringLiteral("libsonvexa-vulkan.so")
-                                           : QStringLiteral("libsonvexa-%1.so").arg(name);
-}
-
-int runBackendProbeChild(const QString& backend, const std::optional<QString>& modelPath) {
-    Q_UNUSED(modelPath);
-    const auto fileName = speechLibraryFileName(backend);
-    if (!fileName) {
-        report(QStringLiteral("unknown backend \"%1\"").arg(backend), true);
-        return kProbeFailed;
+int runBackendProbeChild(const QString& argument, const std::optional<QString>& modelPath) {
+    const auto backend = backendNamed(argument);
+    if (!backend) return report(QStringLiteral("unknown backend \"%1\"").arg(argument), kProbeFailed);
+    const Result<WhisperBindings> bound = bindingsForBackend(*backend);
+    if (!bound) return report(QStringLiteral("%1 failed — %2").arg(argument, bound.error()), kProbeFailed);
+    const int32_t version = bound->apiVersion();
+    if (version < 2) {
+        return report(QStringLiteral("shim v%1 is older than the minimum v2").arg(version), kProbeFailed);
     }
-    const QString folder = QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QDir::currentPath();
-    QLibrary library(QDir(folder).filePath(*fileName));
-    if (!library.load()) {
-        report(QStringLiteral("the %1 speech library is not available here (%2)").arg(backend, library.errorString()),
-               true);
-        return kProbeFailed;
+    const char* reported = bound->backendName();
+    const QString backendText = reported != nullptr ? QString::fromUtf8(reported) : QString();
+    const QString name = whisperBackendName(*backend);
+    const bool useGpu = *backend != WhisperBackend::cpu;
+    if (modelPath && QFileInfo::exists(*modelPath)) {
+        const QByteArray path = modelPath->toUtf8();
+        void* context = bound->initWithGpu != nullptr ? bound->initWithGpu(path.constData(), useGpu ? 1 : 0)
+                                                      : bound->initDefault(path.constData());
+        if (context == nullptr) return report(QStringLiteral("%1 could not load the model").arg(name), kProbeFailed);
+        bound->freeContext(context);
+        return report(QStringLiteral("%1 initialised the device (%2)").arg(name, backendText), kProbeLoaded);
     }
-    // Binding the library's interface belongs to the speech engine; this build
-    // has none, so a library that loads still cannot be exercised.
-    library.unload();
-    report(QStringLiteral("the %1 speech library loaded, but this build cannot use it").arg(backend), true);
-    return kProbeFailed;
+    if (useGpu) {
+        return report(QStringLiteral("%1 loaded (%2) but no model was available, so the device was NOT exercised — "
+                                     "inconclusive")
+                          .arg(name, backendText),
+                      kProbeInconclusive);
+    }
+    return report(QStringLiteral("cpu loaded (%1)").arg(backendText), kProbeLoaded);
 }
 
 }  // namespace vlx

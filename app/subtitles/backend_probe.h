@@ -12,12 +12,9 @@ inline constexpr int kProbeFailed = 3;
 inline constexpr int kProbeInconclusive = 4;
 
 // Runs in a child process of the program: loads the speech library built for
-// `backend` and reports, in one line beginning "probe: ", whether it works.
-// Yields the exit code.
+// `backend` (named in any letter case) and, with a model file, loads the
+// model on it, then reports in one line beginning "probe: " whether it
+// works. Yields the exit code. A crash takes only the child down.
 int runBackendProbeChild(const QString& backend, const std::optional<QString>& modelPath);
-
-// The file name of the speech library built for a backend, or nothing for a
-// backend that has no build.
-std::optional<QString> speechLibraryFileName(const QString& backend);
 
 }  // namespace vlx

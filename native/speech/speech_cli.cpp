@@ -8,6 +8,7 @@
 // as the distribution's package lays them out.
 // Exit codes: 0 done (also when nothing was said), 1 the WAV or the recogniser
 // failed, 2 wrong arguments or an unusable model.
+#include "native/speech/sphinx_model.h"
 #include "native/speech/wav_reader.h"
 
 #include <pocketsphinx.h>
@@ -16,14 +17,12 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <optional>
 #include <string>
-#include <vector>
 
 namespace fsys = std::filesystem;
 
@@ -69,75 +68,22 @@ std::optional<std::string> parseArguments(int argc, char** argv, Arguments& argu
     return std::nullopt;
 }
 
-// A whisper model (ggml, or its later ggjt form) begins with its magic number
-// written little-endian.
-bool isGgmlModel(const fsys::path& file) {
-    std::array<char, 4> magic{};
-    std::FILE* stream = std::fopen(file.c_str(), "rb");
-    if (stream == nullptr) return false;
-    const bool read = std::fread(magic.data(), 1, magic.size(), stream) == magic.size();
-    std::fclose(stream);
-    return read && (std::memcmp(magic.data(), "lmgg", 4) == 0 || std::memcmp(magic.data(), "tjgg", 4) == 0);
-}
-
-struct Model {
-    std::string acoustic;
-    std::string dictionary;
-    std::string language;
-};
-
-// The first file, by name, in the folder or else its parent, that `fits`.
-std::optional<std::string> companionFile(const fsys::path& folder, bool (*fits)(const std::string&)) {
-    for (const fsys::path& place : {folder, folder.parent_path()}) {
-        std::error_code error;
-        std::vector<std::string> names;
-        for (const auto& entry : fsys::directory_iterator(place, error)) {
-            if (entry.is_regular_file(error) && fits(entry.path().filename().string())) {
-                names.push_back(entry.path().string());
-            }
-        }
-        if (!names.empty()) return *std::min_element(names.begin(), names.end());
-    }
-    return std::nullopt;
-}
-
-bool endsWith(const std::string& text, const std::string& end) {
-    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
-}
-
-bool isDictionary(const std::string& name) {
-    return endsWith(name, ".dict");
-}
-
-// A word language model; the phone model beside it would give phones, not words.
-bool isLanguageModel(const std::string& name) {
-    return (endsWith(name, ".lm.bin") || endsWith(name, ".lm")) && name.find("phone") == std::string::npos;
-}
-
-std::optional<std::string> findModel(const std::string& given, Model& model) {
+std::optional<std::string> findModel(const std::string& given, vlx::speech::SphinxModel& model) {
     const fsys::path folder(given);
     std::error_code error;
     if (!fsys::exists(folder, error)) return "the model \"" + given + "\" does not exist";
     if (!fsys::is_directory(folder, error)) {
-        if (isGgmlModel(folder)) {
+        if (vlx::speech::isGgmlModelFile(given)) {
             return "\"" + given + "\" is a whisper (ggml) model file; this program takes a PocketSphinx model " +
                    "folder, such as " + kExampleModel;
         }
         return "\"" + given + "\" is not a PocketSphinx model folder (such as " + kExampleModel + ")";
     }
-    if (!fsys::is_regular_file(folder / "mdef", error)) {
-        return "the folder \"" + given + "\" holds no PocketSphinx acoustic model (no \"mdef\")";
-    }
-    const auto dictionary = companionFile(folder, isDictionary);
-    if (!dictionary) return "no pronunciation dictionary (*.dict) beside the model \"" + given + "\"";
-    const auto language = companionFile(folder, isLanguageModel);
-    if (!language) return "no language model (*.lm.bin) beside the model \"" + given + "\"";
-    model = Model{folder.string(), *dictionary, *language};
-    return std::nullopt;
+    return vlx::speech::findSphinxModel(given, model);
 }
 
 // Decodes the whole file as one utterance; the words heard, or the failure.
-std::optional<std::string> transcribe(const Model& model, vlx::speech::PcmWavReader& wav, std::string& transcript) {
+std::optional<std::string> transcribe(const vlx::speech::SphinxModel& model, vlx::speech::PcmWavReader& wav, std::string& transcript) {
     // The recogniser reports every step on standard error; only our own
     // messages should reach whoever reads it.
     err_set_logfp(nullptr);
@@ -191,7 +137,7 @@ std::optional<std::string> writeTranscriptFile(const std::string& wavPath, const
 int main(int argc, char** argv) {
     Arguments arguments;
     if (const auto problem = parseArguments(argc, argv, arguments)) return usage(*problem);
-    Model model;
+    vlx::speech::SphinxModel model;
     if (const auto problem = findModel(arguments.model, model)) return fail(kUsage, *problem);
     vlx::speech::PcmWavReader wav;
     if (const auto problem = wav.open(arguments.wav)) return fail(kFailed, *problem);

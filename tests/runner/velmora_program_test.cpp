@@ -123,6 +123,33 @@ TEST_F(VelmoraProgram, ProbeModeRunsOnlyTheProbe) {
     EXPECT_FALSE(QDir(home.filePath(QStringLiteral("data"))).exists());
 }
 
+TEST_F(VelmoraProgram, ProbeModeReportsTheCpuSpeechBackendWorking) {
+    const auto probe = [&](const QStringList& arguments) {
+        QProcess velmora;
+        velmora.setProcessEnvironment(isolatedEnvironment(home));
+        velmora.start(QStringLiteral(VLX_VELMORA_BINARY), arguments);
+        EXPECT_TRUE(velmora.waitForFinished(30000));
+        return std::pair{velmora.exitCode(), QString::fromUtf8(velmora.readAllStandardOutput())};
+    };
+    const auto [loaded, loadedText] = probe({QStringLiteral("--vlx-probe-whisper=cpu")});
+    EXPECT_EQ(loaded, 0);
+    EXPECT_EQ(loadedText, QStringLiteral("probe: cpu loaded (cpu)\n"));
+    const auto [exercised, exercisedText] =
+        probe({QStringLiteral("--vlx-probe-whisper=CPU"),
+               QStringLiteral("--vlx-probe-model=/usr/share/pocketsphinx/model/en-us/en-us/mdef")});
+    EXPECT_EQ(exercised, 0);
+    EXPECT_EQ(exercisedText, QStringLiteral("probe: cpu initialised the device (cpu)\n"));
+    QFile notAModel(home.filePath(QStringLiteral("ggml-tiny.bin")));
+    ASSERT_TRUE(notAModel.open(QIODevice::WriteOnly));
+    notAModel.write("lmgg");
+    notAModel.close();
+    const auto [unusable, unusableText] =
+        probe({QStringLiteral("--vlx-probe-whisper=cpu"), QStringLiteral("--vlx-probe-model=") + notAModel.fileName()});
+    EXPECT_EQ(unusable, 3);
+    EXPECT_TRUE(unusableText.isEmpty());
+    EXPECT_FALSE(QDir(home.filePath(QStringLiteral("data"))).exists());
+}
+
 TEST_F(VelmoraProgram, FirstStartCreatesAnEncryptedLibraryAndItsSettings) {
     {
         Velmora velmora(isolatedEnvironment(home));

@@ -45,6 +45,9 @@ struct Hop {
     QList<HttpHeader> responseHeaders;
     QByteArray responseBody;
     bool tooLarge = false;
+    bool stoppedByCaller = false;
+    bool headSeen = false;
+    SteadyTime lastDataAt;
     bool blocked = false;
     bool connected = false;
     bool sent = false;
@@ -74,10 +77,40 @@ bool hasLineBreak(const QByteArray& text) {
     return text.contains('\r') || text.contains('\n');
 }
 
+bool isRedirectStatus(int status) {
+    return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+}
+
+// The response whose body the caller gets: not a redirect that will be followed.
+bool isFinalResponse(const Hop& hop) {
+    return !(isRedirectStatus(hop.status) && hop.request->maxRedirects > 0);
+}
+
+bool streamsBody(const Hop& hop) {
+    return hop.request->bodySink && isFinalResponse(hop);
+}
+
+// The end of a header block: the head of the final response is handed over.
+bool onHeaderEnd(Hop& hop) {
+    if (hop.status < 200 || !isFinalResponse(hop)) return true;
+    hop.headSeen = true;
+    hop.lastDataAt = std::chrono::steady_clock::now();
+    if (!hop.request->onHead) return true;
+    bool known = false;
+    qint64 length = -1;
+    for (const HttpHeader& header : hop.responseHeaders) {
+        if (header.name.compare("content-length", Qt::CaseInsensitive) == 0) length = header.value.toLongLong(&known);
+    }
+    if (hop.request->onHead(hop.status, known ? length : -1)) return true;
+    hop.stoppedByCaller = true;
+    return false;
+}
+
 size_t onHeaderLine(char* data, size_t size, size_t count, void* user) {
     auto* hop = static_cast<Hop*>(user);
     const size_t length = size * count;
     const QByteArray line = QByteArray(data, static_cast<qsizetype>(length)).trimmed();
+    if (line.isEmpty()) return onHeaderEnd(*hop) ? length : 0;
     if (line.startsWith("HTTP/")) {
         // A new status line (after "100 Continue" or an interim response) starts a new header block.
         hop->responseHeaders.clear();
@@ -88,7 +121,7 @@ size_t onHeaderLine(char* data, size_t size, size_t count, void* user) {
     const qsizetype colon = line.indexOf(':');
     if (colon <= 0) return length;
     HttpHeader header{line.left(colon).trimmed(), line.mid(colon + 1).trimmed()};
-    if (header.name.compare("content-length", Qt::CaseInsensitive) == 0 &&
+    if (!streamsBody(*hop) && header.name.compare("content-length", Qt::CaseInsensitive) == 0 &&
         header.value.toLongLong() > hop->request->maxResponseBytes) {
         hop->tooLarge = true;
         return 0;  // aborts the transfer
@@ -100,6 +133,12 @@ size_t onHeaderLine(char* data, size_t size, size_t count, void* user) {
 size_t onBodyData(char* data, size_t size, size_t count, void* user) {
     auto* hop = static_cast<Hop*>(user);
     const size_t length = size * count;
+    if (streamsBody(*hop)) {
+        hop->lastDataAt = std::chrono::steady_clock::now();
+        if (hop->request->bodySink(QByteArrayView(data, static_cast<qsizetype>(length)))) return length;
+        hop->stoppedByCaller = true;
+        return 0;
+    }
     if (hop->responseBody.size() + static_cast<qint64>(length) > hop->request->maxResponseBytes) {
         hop->tooLarge = true;
         return 0;
@@ -198,6 +237,7 @@ CURLcode onSslContext(CURL*, void* context, void* user) {
 }
 
 HttpErrorKind errorKindOf(CURLcode code, const Hop& hop) {
+    if (hop.stoppedByCaller) return HttpErrorKind::cancelled;
     if (hop.tooLarge) return HttpErrorKind::tooLarge;
     if (hop.blocked && !hop.connected) return HttpErrorKind::blockedAddress;
     switch (code) {
@@ -278,6 +318,9 @@ HttpErrorKind overdue(const Hop& hop, SteadyTime now) {
     if (!hop.connected)
         return now - hop.startedAt > limits.connect ? HttpErrorKind::connectTimeout : HttpErrorKind::none;
     if (!hop.sent) return now - hop.connectedAt > limits.send ? HttpErrorKind::sendTimeout : HttpErrorKind::none;
+    if (hop.request->stallLimit.count() > 0 && hop.headSeen) {
+        return now - hop.lastDataAt > hop.request->stallLimit ? HttpErrorKind::receiveTimeout : HttpErrorKind::none;
+    }
     return now - hop.sentAt > limits.receive ? HttpErrorKind::receiveTimeout : HttpErrorKind::none;
 }
 
@@ -329,7 +372,10 @@ HttpErrorKind runHop(Hop& hop, QUrl& redirectTo, QString& detail) {
     curl_easy_setopt(e, CURLOPT_HTTPHEADER, headerList.get());
     curl_easy_setopt(e, CURLOPT_ERRORBUFFER, errorBuffer);
     curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(limits.connect.count()));
-    curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>((limits.connect + limits.send + limits.receive).count()));
+    // A streamed body has no overall limit, only the stall limit between its parts.
+    const bool streamed = hop.request->bodySink && hop.request->stallLimit.count() > 0;
+    curl_easy_setopt(e, CURLOPT_TIMEOUT_MS,
+                     streamed ? 0L : static_cast<long>((limits.connect + limits.send + limits.receive).count()));
     curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, &onHeaderLine);
     curl_easy_setopt(e, CURLOPT_HEADERDATA, &hop);
     curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &onBodyData);
@@ -393,7 +439,7 @@ HttpErrorKind runHop(Hop& hop, QUrl& redirectTo, QString& detail) {
 }
 
 bool isRedirect(int status) {
-    return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+    return isRedirectStatus(status);
 }
 
 }  // namespace
@@ -485,7 +531,9 @@ HttpResponse HttpClient::send(const HttpRequest& request) const {
             return response;
         }
         const bool downgrade = hop.url.scheme().toLower() == u"https" && redirectTo.scheme().toLower() != u"https";
-        if (!isHttpScheme(redirectTo) || downgrade) {
+        const bool leavesHost =
+            request.redirectsStayOnHost && redirectTo.host().toLower() != request.url.host().toLower();
+        if (!isHttpScheme(redirectTo) || downgrade || leavesHost) {
             fail(response, HttpErrorKind::redirectRefused, redirectTo);
             return response;
         }

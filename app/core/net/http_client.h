@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QList>
 #include <QString>
 #include <QUrl>
@@ -88,6 +89,22 @@ struct HttpRequest {
     const std::atomic_bool* cancel = nullptr;
     // How an https server's certificate is judged (see TlsTrust).
     TlsTrust trust;
+    // Redirects that would leave the original host are refused.
+    bool redirectsStayOnHost = false;
+
+    // Streaming of a large body (model downloads). `onHead` gets the final
+    // response's status and content length (-1 when it names none) before
+    // any of its body; returning false ends the exchange there, reported as
+    // cancelled. With `bodySink` that body goes to the sink as it arrives
+    // instead of into the response, and `maxResponseBytes` does not apply to
+    // it; returning false abandons the exchange (cancelled). Both run on the
+    // calling thread during `send`.
+    std::function<bool(int status, qint64 contentLength)> onHead;
+    std::function<bool(QByteArrayView chunk)> bodySink;
+    // With a sink: the longest wait for more of the body once the head has
+    // arrived (then receiveTimeout); the whole-response receive limit does
+    // not apply, so a large body may take as long as it keeps arriving.
+    std::chrono::milliseconds stallLimit{0};
 };
 
 // Why a connection error (HttpErrorKind::connection) could not connect, where

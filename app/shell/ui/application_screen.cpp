@@ -41,6 +41,8 @@ void registerShellPages(ShellScreens& screens) {
     screens.settingsPages.add(SettingsCategory::ReportsNotifications, &makeReportsNotificationsPage);
     screens.settingsPages.add(SettingsCategory::ServerIntegrations, &makeServerIntegrationsPage);
     screens.settingsPages.add(SettingsCategory::StorageBackups, &makeStorageBackupsPage);
+    screens.settingsPages.add(SettingsCategory::AiModels, &makeAiModelsPage);
+    screens.settingsPages.add(SettingsCategory::Lumaquill, &makeLumaquillPage);
     screens.settingsPages.add(SettingsCategory::SecurityPrivacy, &makeSecurityPrivacyPage);
     screens.settingsPages.add(SettingsCategory::About, &makeAboutSettingsPage);
     screens.pages.add({QStringLiteral("Dashboard"), shellIcon(QStringLiteral("media")), &makeDashboardPage});

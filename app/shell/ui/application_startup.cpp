@@ -48,6 +48,7 @@
 #include "app/shell/ui/factory_reset_wiring.h"
 #include "app/shell/window_geometry.h"
 #include "app/subtitles/backend_probe.h"
+#include "app/subtitles/speech/backend_guard.h"
 #include "app/subtitles/files/related_subtitle_naming.h"
 #include "app/subtitles/files/sidecar_rename_plan.h"
 #include "app/subtitles/sync/batch/subtitle_sync_job.h"
@@ -299,6 +300,8 @@ ShutdownSteps ApplicationStartup::shutdownSteps() {
     // database: they end before it closes.
     steps.stopBackgroundWork = [this] {
         providers_->pipelines().aboutToShutdown();
+        // A speech model still loading is ended by the close, not by a crash.
+        recordInterruptedLoads();
         return providers_->core().stopBackgroundWork(kBackgroundStopLimit);
     };
     steps.closeDatabase = [this]() -> QString {

@@ -12,6 +12,11 @@
 #include "app/subtitles/sync/sync_result_store.h"
 #include "app/subtitles/verify/episode_verifier.h"
 #include "app/subtitles/ui/manager/subtitle_manager_page.h"
+#include "app/shell/ui/settings_shell.h"
+#include "app/subtitles/speech/model_catalog.h"
+#include "app/subtitles/speech/model_downloader.h"
+#include "app/subtitles/ui/speech/ai_models_page.h"
+#include "app/subtitles/ui/speech/lumaquill_page.h"
 #include "app/subtitles/verify/sync_debug_report.h"
 
 #include <QApplication>
@@ -131,6 +136,53 @@ QWidget* makeSubtitleManagerPage(ShellContext& shell) {
     QObject::connect(page, &SubtitleManagerPage::firstShown, page,
                      [&shell] { shell.showCoachTipFor(QStringLiteral("subtitleManagerOpened")); });
     return page;
+}
+
+namespace {
+
+// One downloader for the application, so a download keeps running when the
+// page that started it closes.
+ModelDownloader* applicationModelDownloader() {
+    static QPointer<ModelDownloader> downloader;
+    if (!downloader) {
+        downloader = new ModelDownloader(applicationDownloadEnvironment(defaultModelStore()), QCoreApplication::instance());
+    }
+    return downloader;
+}
+
+SpeechPageServices speechPageServices(ShellContext& shell) {
+    AppProviders& providers = shell.providers();
+    SpeechPageServices services;
+    services.settings = &providers.core().settings();
+    services.runInBackground = [&providers](std::function<void(std::stop_token)> work) {
+        providers.core().runInBackground(std::move(work));
+    };
+    services.downloader = applicationModelDownloader();
+    services.store = defaultModelStore();
+    services.catalogue = &CuratedModels::shipped();
+    return services;
+}
+
+}  // namespace
+
+QWidget* makeAiModelsPage(ShellContext& shell) {
+    return new AiModelsPage(speechPageServices(shell));
+}
+
+QWidget* makeLumaquillPage(ShellContext& shell) {
+    SpeechPageServices services = speechPageServices(shell);
+    auto page = std::make_shared<QPointer<QWidget>>();
+    services.openAiModels = [page] {
+        for (QWidget* at = page->data(); at != nullptr; at = at->parentWidget()) {
+            if (auto* settings = qobject_cast<SettingsShell*>(at)) {
+                settings->selectCategory(SettingsCategory::AiModels);
+                return;
+            }
+        }
+    };
+    auto* lumaquill = new LumaquillPage(std::move(services));
+    *page = lumaquill;
+    return lumaquill;
 }
 
 }  // namespace vlx

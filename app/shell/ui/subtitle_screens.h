@@ -17,4 +17,9 @@ LibraryManualAlignServices libraryManualAlignServices(ShellContext& shell);
 // review queue and the subtitle editor.
 QWidget* makeSubtitleManagerPage(ShellContext& shell);
 
+// The settings pages "AI Models" and "Lumaquill" over the shipped catalogue,
+// the application's model folders and its one model downloader.
+QWidget* makeAiModelsPage(ShellContext& shell);
+QWidget* makeLumaquillPage(ShellContext& shell);
+
 }  // namespace vlx

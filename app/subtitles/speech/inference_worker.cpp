@@ -1,0 +1,194 @@
+#include "app/subtitles/speech/inference_worker.h"
+
+#include "app/core/process_runner.h"
+#include "app/subtitles/speech/backend_prober.h"
+#include "app/subtitles/speech/gpu_facts.h"
+
+#include <QPromise>
+
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+
+#include <pthread.h>
+
+namespace vlx {
+
+struct InferenceWorker::State {
+    InferenceEnvironment environment;
+    std::mutex mutex;
+    std::condition_variable wake;
+    std::deque<std::function<void()>> requests;
+    bool stopping = false;
+    std::mutex doneMutex;
+    std::condition_variable doneWake;
+    bool done = false;
+    // Touched only by the worker thread.
+    std::unique_ptr<SpeechEngine> engine;
+    QString loadKey;
+
+    WhisperEngineSetup setupFor() const {
+        WhisperEngineSetup setup;
+        if (const auto path = environment.prepareGuardFile())
+            setup.guard = WhisperBackendGuard(*path, speechNativesVersion());
+        setup.probeVerdicts = environment.probeVerdicts ? environment.probeVerdicts() : WhisperBackendSet{};
+        setup.gpuFingerprint = environment.gpuFingerprint ? environment.gpuFingerprint() : QStringLiteral("unknown");
+        setup.available = environment.available();
+        setup.bindings = environment.bindings;
+        return setup;
+    }
+
+    void run() {
+        pthread_setname_np(pthread_self(), "vlx-inference");
+        for (;;) {
+            std::function<void()> request;
+            {
+                std::unique_lock lock(mutex);
+                wake.wait(lock, [this] { return stopping || !requests.empty(); });
+                if (requests.empty()) break;
+                request = std::move(requests.front());
+                requests.pop_front();
+            }
+            request();
+        }
+        if (engine) engine->dispose();
+        engine.reset();
+        const std::lock_guard lock(doneMutex);
+        done = true;
+        doneWake.notify_all();
+    }
+
+    void post(std::function<void()> request) {
+        const std::lock_guard lock(mutex);
+        requests.push_back(std::move(request));
+        wake.notify_one();
+    }
+};
+
+namespace {
+
+QString verdictText(const WhisperBackendSet& verdicts) {
+    QStringList names;
+    for (const WhisperBackend backend : verdicts) names << whisperBackendName(backend);
+    names.sort();
+    return names.join(QLatin1Char(','));
+}
+
+template <typename T>
+QFuture<T> answered(const std::shared_ptr<QPromise<T>>& promise) {
+    promise->start();
+    return promise->future();
+}
+
+}  // namespace
+
+InferenceEnvironment applicationInferenceEnvironment() {
+    InferenceEnvironment environment;
+    environment.gpuFingerprint = &gpuFingerprintText;
+    environment.probeVerdicts = [] {
+        const BackendProber prober{
+            backendProbeFilePath(), probeFingerprint(gpuFingerprintText(), speechNativesVersion()),
+            availableWhisperBackends(),
+            [](WhisperBackend backend) { return probeBackendInChild(ProcessRunner(), backend, std::nullopt); }};
+        return prober.run();
+    };
+    return environment;
+}
+
+InferenceWorker::InferenceWorker(InferenceEnvironment environment) : state_(std::make_shared<State>()) {
+    state_->environment = std::move(environment);
+    std::thread([state = state_] { state->run(); }).detach();
+}
+
+InferenceWorker::~InferenceWorker() {
+    {
+        const std::lock_guard lock(state_->mutex);
+        state_->stopping = true;
+        state_->wake.notify_one();
+    }
+    std::unique_lock lock(state_->doneMutex);
+    state_->doneWake.wait_for(lock, std::chrono::seconds(5), [this] { return state_->done; });
+}
+
+QFuture<Result<void>> InferenceWorker::loadModel(const ModelProfile& profile, const QString& modelPath) {
+    auto promise = std::make_shared<QPromise<Result<void>>>();
+    QFuture<Result<void>> future = answered(promise);
+    loaded_ = profile;
+    state_->post([state = state_.get(), promise, profile, modelPath] {
+        Result<void> result;
+        WhisperEngineSetup setup = state->setupFor();
+        const QString key =
+            QStringList{modelPath, profile.profileId, setup.gpuFingerprint, verdictText(setup.probeVerdicts)}.join(
+                QLatin1Char('|'));
+        if (state->engine && state->loadKey == key) {
+            qInfo().noquote() << QStringLiteral("inference worker: model already loaded, reusing it");
+        } else {
+            if (state->engine) state->engine->dispose();
+            state->engine.reset();
+            state->loadKey.clear();
+            auto engine = createSpeechEngine(profile, modelPath, std::move(setup));
+            if (engine) {
+                state->engine = std::move(*engine);
+                state->loadKey = key;
+            } else {
+                qWarning().noquote() << QStringLiteral("inference worker error: %1").arg(engine.error());
+                result = tl::unexpected(engine.error());
+            }
+        }
+        promise->addResult(result);
+        promise->finish();
+    });
+    return future;
+}
+
+QFuture<Result<std::vector<GeneratedSegment>>> InferenceWorker::transcribe(std::vector<float> samples,
+                                                                           TranscribeOptions options) {
+    auto promise = std::make_shared<QPromise<Result<std::vector<GeneratedSegment>>>>();
+    QFuture<Result<std::vector<GeneratedSegment>>> future = answered(promise);
+    if (!loaded_) {
+        promise->addResult(tl::unexpected(QStringLiteral("No model loaded. Call loadModel first.")));
+        promise->finish();
+        return future;
+    }
+    if (loaded_->role != ModelRole::asr) {
+        promise->addResult(
+            tl::unexpected(QStringLiteral("transcribe() requires an ASR model; the loaded profile %1 has role %2.")
+                               .arg(loaded_->profileId, modelRoleName(loaded_->role))));
+        promise->finish();
+        return future;
+    }
+    state_->post([state = state_.get(), promise, samples = std::move(samples), options] {
+        Result<std::vector<GeneratedSegment>> result =
+            state->engine ? state->engine->transcribe(samples, options)
+                          : Result<std::vector<GeneratedSegment>>(tl::unexpected(QStringLiteral("no model loaded")));
+        promise->addResult(result);
+        promise->finish();
+    });
+    return future;
+}
+
+QFuture<std::optional<LoadOutlook>> InferenceWorker::loadOutlook(const ModelProfile& profile) {
+    auto promise = std::make_shared<QPromise<std::optional<LoadOutlook>>>();
+    QFuture<std::optional<LoadOutlook>> future = answered(promise);
+    state_->post([state = state_.get(), promise, profile] {
+        promise->addResult(computeLoadOutlook(profile, state->setupFor()));
+        promise->finish();
+    });
+    return future;
+}
+
+QFuture<void> InferenceWorker::unload() {
+    auto promise = std::make_shared<QPromise<void>>();
+    QFuture<void> future = answered(promise);
+    loaded_.reset();
+    state_->post([state = state_.get(), promise] {
+        if (state->engine) state->engine->dispose();
+        state->engine.reset();
+        state->loadKey.clear();
+        promise->finish();
+    });
+    return future;
+}
+
+}  // namespace vlx

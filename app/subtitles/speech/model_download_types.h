@@ -1,0 +1,74 @@
+#pragma once
+
+#include "app/core/json.h"
+#include "app/core/result.h"
+#include "app/subtitles/speech/installed_models.h"
+
+#include <QString>
+
+#include <chrono>
+#include <functional>
+#include <optional>
+
+namespace vlx {
+
+enum class ModelDownloadStatus { starting, downloading, verifying, done, cancelled, errored };
+
+// One step of a model download, as the views follow it.
+struct ModelDownloadEvent {
+    QString profileId;
+    ModelDownloadStatus status = ModelDownloadStatus::starting;
+    qint64 received = 0;
+    qint64 total = 0;  // 0 until a size is known
+    QString error;     // errored only
+};
+
+enum class ModelDownloadErrorKind {
+    busy,
+    termsNotAccepted,
+    notReady,
+    blockedAddress,
+    httpStatus,
+    stalled,
+    network,
+    diskSpace,
+    checksum,
+    cancelled,
+    file,
+};
+
+struct ModelDownloadError {
+    ModelDownloadErrorKind kind = ModelDownloadErrorKind::network;
+    QString text;
+};
+
+// The main file of the profile once every file is in place and proved.
+using ModelDownloadResult = Result<QString, ModelDownloadError>;
+
+// What a download needs of the application; tests give their own.
+struct ModelDownloadEnvironment {
+    ModelStore store;
+    // Every address connected to, on every redirect hop (default: public
+    // addresses only).
+    std::function<bool(const QString& numericAddress)> allowAddress;
+    // The address rule on the URL text (default: isBlockedDownloadUrl).
+    std::function<bool(const QString& url)> urlBlocked;
+    // Free bytes on the drive of a folder; none when the drive does not say.
+    std::function<std::optional<qint64>(const QString& folder)> freeBytes;
+    std::function<bool(const ModelProfile& profile)> termsAccepted;
+    // Audit entries ("model_download_complete", "model_download_hash_mismatch").
+    std::function<void(const QString& operation, const QString& target, const Json& details)> audit;
+    std::function<void(const ModelProfile& profile)> completed;
+    std::chrono::milliseconds stallLimit{60000};
+};
+
+// The environment of the application: public addresses only, the drive's
+// free space, terms from the settings; no audit or notification hooks yet.
+ModelDownloadEnvironment applicationDownloadEnvironment(ModelStore store);
+
+// "Not enough disk space. Needs 2.5 GB free on /home, 1.0 GB available."
+QString diskSpaceMessage(qint64 needed, const QString& drive, std::optional<qint64> freeBytes);
+// Sizes in units of 1024 with one decimal: "512 B", "1.5 KB", "3.0 MB", "2.0 GB".
+QString downloadSizeText(qint64 bytes);
+
+}  // namespace vlx

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "app/subtitles/speech/backend_guard.h"
+#include "app/subtitles/speech/backend_prober.h"
+#include "app/subtitles/speech/gpu_facts.h"
+#include "app/subtitles/speech/installed_models.h"
+#include "app/subtitles/speech/model_catalog.h"
+
+#include <QDateTime>
+
+#include <map>
+#include <optional>
+#include <set>
+#include <vector>
+
+namespace vlx {
+
+class ProcessRunner;
+
+// What the AI Models and Lumaquill pages show, read in one go off the UI
+// thread: opening the speech library and checking files never happen there.
+struct SpeechModelsOverview {
+    std::vector<ModelProfile> asrProfiles;  // role asr, catalogue order
+    std::set<QString> installed;
+    std::set<QString> packaged;  // installed by a distribution package: read only
+    std::map<QString, QDateTime> installDates;
+    WhisperBackendSet available;  // speech libraries that open
+    BackendGuardState guard;
+    std::optional<ProbeVerdicts> verdicts;  // of the current graphics stack only
+    GpuSummary gpu;
+
+    bool nativesAvailable() const { return !available.empty(); }
+};
+
+// Blocks: reads files, opens the speech libraries, asks nvidia-smi.
+SpeechModelsOverview readSpeechModelsOverview(const ModelStore& store, const CuratedModels& catalogue,
+                                              const ProcessRunner& runner);
+
+// The tier a profile is listed under: its declared tier, raised by its size
+// and video memory.
+ModelTier displayTier(const ModelProfile& profile);
+// "5.00 B", "1.00 KB", "300 MB", "1.50 GB".
+QString formatModelSize(qint64 bytes);
+// "runs on CPU (1 GB+ RAM)", "needs a GPU with 4 GB+ VRAM", ...
+QString modelNeedsText(const ModelProfile& profile);
+// "MIT", "Apache-2.0", "see model page".
+QString licenceName(const QString& license);
+// The working GPU backends the guard does not block, in probe order.
+WhisperBackendSet usableGpuBackends(const WhisperBackendSet& working, const WhisperBackendSet& blocked);
+// Where transcription will run, in words.
+QString engineStatusText(const SpeechModelsOverview& overview);
+// The speech engine notices shown at the top of the speech pages.
+std::vector<EngineNotice> speechEngineNotices(const SpeechModelsOverview& overview);
+
+}  // namespace vlx

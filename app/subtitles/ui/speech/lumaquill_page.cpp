@@ -1,0 +1,237 @@
+#include "app/subtitles/ui/speech/lumaquill_page.h"
+
+#include "app/core/process_runner.h"
+#include "app/core/settings_store.h"
+#include "app/subtitles/ui/speech/content_analysis_settings_section.h"
+#include "app/ui_kit/basic_controls.h"
+#include "app/ui_kit/choice_controls.h"
+#include "app/ui_kit/feature_views.h"
+#include "app/ui_kit/glyphs.h"
+#include "app/ui_kit/scroll_pane.h"
+#include "app/ui_kit/settings_blocks.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace vlx {
+namespace {
+
+void clearLayout(QVBoxLayout* layout) {
+    while (QLayoutItem* item = layout->takeAt(0)) {
+        if (QWidget* widget = item->widget()) widget->deleteLater();
+        delete item;
+    }
+}
+
+QWidget* noticeCard(const QString& title, const QString& body, QPushButton* action = nullptr) {
+    auto* box = new QWidget;
+    auto* column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(toneLabel(title, 13, TextTone::Primary, 600));
+    column->addWidget(toneLabel(body, 12, TextTone::Secondary));
+    if (action != nullptr) column->addWidget(action, 0, Qt::AlignLeft);
+    return surfacePanel(box);
+}
+
+QString librariesText(const WhisperBackendSet& available) {
+    QStringList labels;
+    for (const WhisperBackend backend : available) labels << whisperBackendLabel(backend);
+    return QStringLiteral("Speech engine: working (%1)").arg(labels.join(QStringLiteral(", ")));
+}
+
+}  // namespace
+
+LumaquillPage::LumaquillPage(SpeechPageServices services, QWidget* parent)
+    : QWidget(parent), services_(std::move(services)), calls_(this, services_.runInBackground) {
+    setObjectName(QStringLiteral("lumaquill-page"));
+    auto* content = new QWidget;
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 12, 0);
+    column->setSpacing(0);
+    column->addWidget(settingsPageHeader(
+        QStringLiteral("The Lumaquill"),
+        QStringLiteral("On-device AI subtitle generation. Run it from Corvanta → Subtitle Manager; set the defaults "
+                       "it starts with here."),
+        [](const QColor& colour, int size, qreal ratio) {
+            return tintedPixmap(appIcon(QStringLiteral("subtitles")), colour, size, ratio);
+        }));
+    column->addSpacing(12);
+    auto* engineBody = new QWidget;
+    engine_ = new QVBoxLayout(engineBody);
+    engine_->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(new SettingsSectionCard(SettingsSectionCard::Variant::A, QStringLiteral("Engine"), {engineBody}));
+    column->addWidget(defaultsCard());
+    column->addWidget(new ContentAnalysisSettingsSection(*services_.settings, services_.runInBackground));
+    column->addWidget(new SettingsSectionCard(
+        SettingsSectionCard::Variant::A, QStringLiteral("Using the Lumaquill"),
+        {toneLabel(QStringLiteral("Generate subtitles from Corvanta → Subtitle Manager. Download and manage the ASR "
+                                  "models under Settings → AI Models. Adjust the timing of an existing subtitle in "
+                                  "Subtitle Manager → audio-sync."),
+                   12, TextTone::Secondary)}));
+    column->addStretch(1);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(new ScrollPane(content));
+    showEngine();
+    refresh();
+}
+
+void LumaquillPage::refresh() {
+    calls_.run<SpeechModelsOverview>(
+        [store = services_.store, catalogue = services_.catalogue](std::stop_token) {
+            return readSpeechModelsOverview(store, *catalogue, ProcessRunner());
+        },
+        [this](const SpeechModelsOverview& overview) {
+            overview_ = overview;
+            showEngine();
+        });
+}
+
+void LumaquillPage::showEngine() {
+    clearLayout(engine_);
+    clearLayout(defaultModel_);
+    if (!overview_) {
+        QLabel* detecting = toneLabel(QStringLiteral("Detecting…"), 12, TextTone::Secondary);
+        detecting->setObjectName(QStringLiteral("lumaquill-engine-status"));
+        engine_->addWidget(detecting);
+        return;
+    }
+    QLabel* status = toneLabel(engineStatusText(*overview_), 12, TextTone::Primary);
+    status->setObjectName(QStringLiteral("lumaquill-engine-status"));
+    engine_->addWidget(status);
+    if (!overview_->nativesAvailable()) {
+        qInfo().noquote() << QStringLiteral("LumaquillPage: Running in mock-engine mode");
+        engine_->addWidget(noticeCard(QStringLiteral("Running in mock-engine mode"),
+                                      QStringLiteral("The on-device transcription engine is not installed in this "
+                                                     "build, so generation produces placeholder text. Real "
+                                                     "transcription runs once the Lumaquill native libraries are "
+                                                     "present.")));
+    } else {
+        qInfo().noquote() << QStringLiteral("LumaquillPage: %1").arg(librariesText(overview_->available));
+        QLabel* libraries = toneLabel(librariesText(overview_->available), 12, TextTone::Secondary);
+        libraries->setObjectName(QStringLiteral("lumaquill-engine-libraries"));
+        engine_->addWidget(libraries);
+    }
+    for (const EngineNotice& notice : speechEngineNotices(*overview_)) {
+        QPushButton* retry = nullptr;
+        if (notice.offersGpuRetry) {
+            retry = secondaryButton(QStringLiteral("Try the GPU again"));
+            connect(retry, &QPushButton::clicked, this, [this] {
+                calls_.run<bool>(
+                    [](std::stop_token) {
+                        WhisperBackendGuard(backendGuardFilePath()).reset();
+                        return true;
+                    },
+                    [this](bool) { refresh(); });
+            });
+        }
+        engine_->addWidget(noticeCard(notice.title, notice.body, retry));
+    }
+
+    // Installed models and the current default, in catalogue order.
+    const QString current =
+        services_.settings->getString(QStringLiteral("lumaquill_default_model_profile_id")).value_or(QString());
+    std::vector<std::pair<QString, QString>> choices{{QString(), QStringLiteral("First available")}};
+    QString shown;
+    for (const ModelProfile& profile : overview_->asrProfiles) {
+        if (!profile.isWhisperFamily()) continue;
+        const bool installed = overview_->installed.count(profile.profileId) > 0;
+        if (!installed && profile.profileId != current) continue;
+        choices.emplace_back(profile.profileId,
+                             profile.displayName + (installed ? QString() : QStringLiteral(" (not downloaded)")));
+        if (profile.profileId == current) shown = current;
+    }
+    defaultModel_->addWidget(settingRow(
+        QStringLiteral("Default model"), comboBox(shown, comboOptions(choices), [this](const QString& value) {
+            writeText(QStringLiteral("lumaquill_default_model_profile_id"), value, QString());
+        })));
+    if (overview_->installed.empty()) {
+        defaultModel_->addWidget(toneLabel(QStringLiteral("No speech model is downloaded yet. Subtitle generation "
+                                                          "needs one: download it in Settings → AI Models."),
+                                           11, TextTone::Secondary));
+        QPushButton* open = secondaryButton(QStringLiteral("Open AI Models"));
+        connect(open, &QPushButton::clicked, this, [this] {
+            if (services_.openAiModels) services_.openAiModels();
+        });
+        defaultModel_->addWidget(open, 0, Qt::AlignLeft);
+    }
+}
+
+void LumaquillPage::writeText(const QString& key, const QString& value, const QString& clearedBy) {
+    if (value == clearedBy) {
+        services_.settings->remove(key);
+    } else {
+        services_.settings->setString(key, value);
+    }
+}
+
+QWidget* LumaquillPage::defaultsCard() {
+    SettingsStore& settings = *services_.settings;
+    auto* models = new QWidget;
+    defaultModel_ = new QVBoxLayout(models);
+    defaultModel_->setContentsMargins(0, 0, 0, 0);
+
+    const QString language =
+        settings.getString(QStringLiteral("lumaquill_default_audio_language")).value_or(QStringLiteral("auto"));
+    QWidget* languages = settingRow(QStringLiteral("Audio language"),
+                                    comboBox(language,
+                                             comboOptions({{QStringLiteral("auto"), QStringLiteral("Auto-detect")},
+                                                           {QStringLiteral("en"), QStringLiteral("English")},
+                                                           {QStringLiteral("es"), QStringLiteral("Spanish")},
+                                                           {QStringLiteral("fr"), QStringLiteral("French")},
+                                                           {QStringLiteral("de"), QStringLiteral("German")},
+                                                           {QStringLiteral("pt"), QStringLiteral("Portuguese")},
+                                                           {QStringLiteral("it"), QStringLiteral("Italian")},
+                                                           {QStringLiteral("ja"), QStringLiteral("Japanese")},
+                                                           {QStringLiteral("ko"), QStringLiteral("Korean")},
+                                                           {QStringLiteral("zh"), QStringLiteral("Chinese")},
+                                                           {QStringLiteral("ar"), QStringLiteral("Arabic")},
+                                                           {QStringLiteral("nl"), QStringLiteral("Dutch")},
+                                                           {QStringLiteral("sv"), QStringLiteral("Swedish")}}),
+                                             [this](const QString& value) {
+                                                 writeText(QStringLiteral("lumaquill_default_audio_language"), value,
+                                                           QStringLiteral("auto"));
+                                             }));
+    QWidget* pace = settingRow(
+        QStringLiteral("On-screen time"),
+        comboBox(settings.getString(QStringLiteral("lumaquill_subtitle_pace")).value_or(QStringLiteral("standard")),
+                 comboOptions({{QStringLiteral("relaxed"), QStringLiteral("Relaxed — lines stay longer")},
+                               {QStringLiteral("standard"), QStringLiteral("Standard")},
+                               {QStringLiteral("quick"), QStringLiteral("Quick — lines clear sooner")}}),
+                 [this](const QString& value) {
+                     services_.settings->setString(QStringLiteral("lumaquill_subtitle_pace"), value);
+                 }));
+    auto* hold = new QCheckBox(QStringLiteral("Keep a line up through a silence"));
+    hold->setChecked(settings.getBool(QStringLiteral("lumaquill_hold_through_silence")).value_or(true));
+    connect(hold, &QCheckBox::toggled, this,
+            [this](bool on) { services_.settings->setBool(QStringLiteral("lumaquill_hold_through_silence"), on); });
+    QWidget* runMode = settingRow(
+        QStringLiteral("Run mode"),
+        comboBox(settings.getString(QStringLiteral("lumaquill_default_run_mode")).value_or(QStringLiteral("parallel")),
+                 comboOptions({{QStringLiteral("parallel"), QStringLiteral("Parallel — all languages at once")},
+                               {QStringLiteral("sequential"), QStringLiteral("Sequential — one language at a time")}}),
+                 [this](const QString& value) {
+                     services_.settings->setString(QStringLiteral("lumaquill_default_run_mode"), value);
+                 }));
+    auto* translate = new QCheckBox(QStringLiteral("Translate to English by default"));
+    translate->setChecked(settings.getBool(QStringLiteral("lumaquill_translate_to_english")).value_or(false));
+    connect(translate, &QCheckBox::toggled, this,
+            [this](bool on) { services_.settings->setBool(QStringLiteral("lumaquill_translate_to_english"), on); });
+    return new SettingsSectionCard(
+        SettingsSectionCard::Variant::A, QStringLiteral("Generation defaults"),
+        {models, languages, pace,
+         toneLabel(QStringLiteral("A generated line is held long enough to read rather than only for as long as the "
+                                  "words were spoken. Standard gives a short line at least a second and a half and a "
+                                  "longer line proportionally more. A line never runs into the next one whichever "
+                                  "you pick."),
+                   11, TextTone::Muted),
+         hold,
+         toneLabel(QStringLiteral("On, a line stays until somebody speaks again, up to six seconds. Off, it clears at "
+                                  "its natural length and the screen goes blank between sentences."),
+                   11, TextTone::Muted),
+         runMode, translate});
+}
+
+}  // namespace vlx

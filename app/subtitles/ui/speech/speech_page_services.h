@@ -1,0 +1,25 @@
+#pragma once
+
+#include "app/core/guarded_continuation.h"
+#include "app/subtitles/speech/installed_models.h"
+
+#include <functional>
+
+namespace vlx {
+
+class CuratedModels;
+class ModelDownloader;
+class SettingsStore;
+
+// What the AI Models and Lumaquill pages use of the application.
+struct SpeechPageServices {
+    SettingsStore* settings = nullptr;
+    BackgroundRunner runInBackground;
+    ModelDownloader* downloader = nullptr;
+    ModelStore store;
+    const CuratedModels* catalogue = nullptr;
+    // Shows the AI Models page (from the Lumaquill page).
+    std::function<void()> openAiModels;
+};
+
+}  // namespace vlx

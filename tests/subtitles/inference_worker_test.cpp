@@ -1,0 +1,61 @@
+// Speech recognition on the "vlx-inference" worker with the real library.
+#include "app/subtitles/speech/inference_worker.h"
+#include "tests/subtitles/speech_clip.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr auto kWorkerModel = "/usr/share/pocketsphinx/model/en-us/en-us/mdef";
+
+vlx::InferenceEnvironment workerEnvironment(int* binds) {
+    vlx::InferenceEnvironment environment;
+    environment.prepareGuardFile = [] { return std::optional<QString>(); };
+    environment.available = [] { return vlx::WhisperBackendSet{vlx::WhisperBackend::cpu}; };
+    environment.bindings = [binds](vlx::WhisperBackend) {
+        ++*binds;
+        return vlx::bindWhisperLibrary(QStringLiteral(VLX_SPEECH_LIBRARY));
+    };
+    return environment;
+}
+
+template <typename T>
+T workerAnswer(QFuture<T> future) {
+    EXPECT_TRUE(QTest::qWaitFor([&] { return future.isFinished(); }, 60000));
+    return future.result();
+}
+
+vlx::ModelProfile workerEnglishProfile() {
+    vlx::ModelProfile profile;
+    profile.profileId = QStringLiteral("pocketsphinx-en-us");
+    profile.modelFamily = QStringLiteral("whisper");
+    return profile;
+}
+
+TEST(InferenceWorker, TranscribesOnItsThreadAndReusesTheLoadedModel) {
+    QTemporaryDir folder;
+    const std::vector<float> samples = vlx::test::spokenSamples(folder.path(), QStringLiteral("thank you"), 0.5);
+    ASSERT_FALSE(samples.empty());
+    int binds = 0;
+    vlx::InferenceWorker worker(workerEnvironment(&binds));
+    EXPECT_EQ(workerAnswer(worker.transcribe(samples, {})).error(),
+              QStringLiteral("No model loaded. Call loadModel first."));
+
+    ASSERT_TRUE(workerAnswer(worker.loadModel(workerEnglishProfile(), QString::fromLatin1(kWorkerModel))));
+    ASSERT_TRUE(workerAnswer(worker.loadModel(workerEnglishProfile(), QString::fromLatin1(kWorkerModel))));
+    EXPECT_EQ(binds, 1) << "the same model is loaded once";
+    const auto segments = workerAnswer(worker.transcribe(samples, {}));
+    ASSERT_TRUE(segments) << segments.error().toStdString();
+    EXPECT_FALSE(segments->empty());
+
+    const auto failed = workerAnswer(worker.loadModel(workerEnglishProfile(), QStringLiteral("/nonexistent/mdef")));
+    ASSERT_FALSE(failed);
+    EXPECT_EQ(workerAnswer(worker.transcribe(samples, {})).error(), QStringLiteral("no model loaded"));
+    const QFuture<void> unloaded = worker.unload();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return unloaded.isFinished(); }, 30000));
+}
+
+}  // namespace

@@ -1,0 +1,278 @@
+// Model downloads against a fake model host on 127.0.0.1: resume, checksum,
+// stalls, redirects and the partial file that never takes the final name.
+#include "app/library/metadata/poster_art_series.h"
+#include "app/subtitles/speech/download_url_guard.h"
+#include "app/subtitles/speech/model_downloader.h"
+#include "tests/support/loopback_http_server.h"
+#include "tests/support/raw_http_peer.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <mutex>
+
+namespace {
+
+using vlx::ModelDownloadErrorKind;
+using vlx::ModelDownloadStatus;
+
+// A model host that answers ranges, can be told to ignore them, and counts
+// what it was asked.
+class FakeModelHost {
+public:
+    explicit FakeModelHost(QByteArray body) : body_(std::move(body)) {
+        httplib::Server& server = peer_.create();
+        server.Get("/model.bin",
+                   [this](const httplib::Request& request, httplib::Response& response) { answer(request, response); });
+        server.Get("/stall.bin", [this](const httplib::Request&, httplib::Response& response) {
+            ++requests_;
+            // A quarter of the body, then nothing more.
+            response.set_content_provider(body_.size(), "application/octet-stream",
+                                          [this](size_t offset, size_t, httplib::DataSink& sink) {
+                                              if (offset > 0) {
+                                                  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+                                                  return false;
+                                              }
+                                              sink.write(body_.constData(), static_cast<size_t>(body_.size() / 4));
+                                              return true;
+                                          });
+        });
+        server.Get("/elsewhere", [this](const httplib::Request&, httplib::Response& response) {
+            response.set_redirect(("http://localhost:" + port() + "/model.bin").c_str());
+        });
+        server.Get("/same-host",
+                   [](const httplib::Request&, httplib::Response& response) { response.set_redirect("/model.bin"); });
+        server.Get("/to-file", [](const httplib::Request&, httplib::Response& response) {
+            response.set_redirect("file:///etc/passwd");
+        });
+        EXPECT_TRUE(peer_.listen());
+    }
+
+    QString url(const char* path) const { return peer_.baseUrl() + QString::fromLatin1(path); }
+    int requests() const { return requests_; }
+    std::string lastRange() const {
+        const std::lock_guard lock(mutex_);
+        return lastRange_;
+    }
+
+private:
+    std::string port() const { return peer_.baseUrl().section(u':', -1).toStdString(); }
+
+    void answer(const httplib::Request& request, httplib::Response& response) {
+        ++requests_;
+        const std::string range = request.get_header_value("Range");
+        {
+            const std::lock_guard lock(mutex_);
+            lastRange_ = range;
+        }
+        const long long from = range.rfind("bytes=", 0) == 0 ? std::stoll(range.substr(6)) : -1;
+        if (from >= body_.size()) {
+            response.status = 416;
+            return;
+        }
+        // The server library answers a range of a whole body itself, with 206.
+        response.set_content(body_.toStdString(), "application/octet-stream");
+    }
+
+    QByteArray body_;
+    vlx::test::LoopbackHttpServer peer_;
+    std::atomic_int requests_{0};
+    mutable std::mutex mutex_;
+    std::string lastRange_;
+};
+
+QByteArray randomBody(int size) {
+    QByteArray bytes(size, Qt::Uninitialized);
+    for (char& byte : bytes) byte = static_cast<char>(QRandomGenerator::global()->bounded(256));
+    return bytes;
+}
+
+class ModelDownloads : public ::testing::Test {
+protected:
+    ModelDownloads() : body(randomBody(300 * 1024)), host(body) {
+        environment.store.modelsRoot = folder.filePath(QStringLiteral("ai/models"));
+        environment.allowAddress = [](const QString&) { return true; };
+        environment.urlBlocked = [](const QString&) { return false; };
+        environment.freeBytes = [this](const QString&) { return freeBytes; };
+        environment.audit = [this](const QString& operation, const QString&, const vlx::Json&) { audits << operation; };
+        environment.stallLimit = std::chrono::milliseconds(300);
+    }
+
+    vlx::ModelProfile profile(const QString& url, const QString& sha) const {
+        vlx::ModelProfile p;
+        p.profileId = QStringLiteral("tiny-test");
+        p.displayName = QStringLiteral("Tiny test");
+        p.modelFamily = QStringLiteral("whisper");
+        p.hfRepo = QStringLiteral("test/tiny");
+        p.hfCommit = QStringLiteral("0123");
+        p.hfFile = QStringLiteral("model.bin");
+        p.downloadUrl = url;
+        p.sha256 = sha;
+        return p;
+    }
+
+    QString finalPath() const { return folder.filePath(QStringLiteral("ai/models/tiny-test/model.bin")); }
+    QString partialPath() const { return finalPath() + QStringLiteral(".partial"); }
+
+    void writePartial(const QByteArray& bytes) const {
+        QDir().mkpath(QFileInfo(partialPath()).absolutePath());
+        QFile file(partialPath());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+
+    // Runs one download to its end; the result and every event it sent.
+    vlx::ModelDownloadResult run(const vlx::ModelProfile& p) {
+        vlx::ModelDownloader downloader(environment);
+        QObject::connect(&downloader, &vlx::ModelDownloader::event,
+                         [this](const vlx::ModelDownloadEvent& e) { events.push_back(e.status); });
+        std::optional<vlx::ModelDownloadResult> outcome;
+        downloader.download(p, [&outcome](const vlx::ModelDownloadResult& r) { outcome = r; });
+        EXPECT_TRUE(QTest::qWaitFor([&] { return outcome.has_value(); }, 30000));
+        if (!outcome) return tl::unexpected(vlx::ModelDownloadError{ModelDownloadErrorKind::network, {}});
+        return *outcome;
+    }
+
+    QByteArray fileBytes(const QString& path) const {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    QTemporaryDir folder;
+    QByteArray body;
+    FakeModelHost host;
+    vlx::ModelDownloadEnvironment environment;
+    std::optional<qint64> freeBytes;
+    QStringList audits;
+    std::vector<ModelDownloadStatus> events;
+};
+
+TEST_F(ModelDownloads, DownloadsProvesAndOnlyThenNamesTheFile) {
+    const auto result = run(profile(host.url("/model.bin"), vlx::sha256HexDigest(body)));
+    ASSERT_TRUE(result) << result.error().text.toStdString();
+    EXPECT_EQ(*result, finalPath());
+    EXPECT_EQ(fileBytes(finalPath()), body);
+    EXPECT_FALSE(QFile::exists(partialPath()));
+    EXPECT_EQ(events.front(), ModelDownloadStatus::starting);
+    EXPECT_EQ(events.back(), ModelDownloadStatus::done);
+    EXPECT_NE(std::find(events.begin(), events.end(), ModelDownloadStatus::verifying), events.end());
+    EXPECT_EQ(audits, QStringList{QStringLiteral("model_download_complete")});
+
+    // Already there with the right digest: nothing is asked of the host.
+    const int asked = host.requests();
+    events.clear();
+    ASSERT_TRUE(run(profile(host.url("/model.bin"), vlx::sha256HexDigest(body))));
+    EXPECT_EQ(host.requests(), asked);
+}
+
+TEST_F(ModelDownloads, ResumesFromThePartialFile) {
+    writePartial(body.left(500));
+    const auto result = run(profile(host.url("/model.bin"), vlx::sha256HexDigest(body)));
+    ASSERT_TRUE(result) << result.error().text.toStdString();
+    EXPECT_EQ(host.lastRange(), "bytes=500-");
+    EXPECT_EQ(fileBytes(finalPath()), body);
+}
+
+TEST_F(ModelDownloads, AServerThatIgnoresTheRangeStartsTheFileOver) {
+    // A bare server that always sends the whole body.
+    vlx::test::RawHttpPeer whole([this](const vlx::test::RawHttpPeer::Request&) {
+        return vlx::test::RawHttpPeer::Answer{200, QByteArrayLiteral("OK"), {}, body};
+    });
+    ASSERT_TRUE(whole.start());
+    writePartial(QByteArray(500, 'x'));
+    const auto result = run(profile(whole.baseUrl() + QStringLiteral("/m.bin"), vlx::sha256HexDigest(body)));
+    ASSERT_TRUE(result) << result.error().text.toStdString();
+    ASSERT_EQ(whole.requests().size(), 1u);
+    EXPECT_EQ(whole.requests().front().header("Range"), QByteArrayLiteral("bytes=500-"));
+    EXPECT_EQ(fileBytes(finalPath()), body);
+}
+
+TEST_F(ModelDownloads, AFullPartialFileAnsweredWith416IsVerifiedAsItIs) {
+    writePartial(body);
+    ASSERT_TRUE(run(profile(host.url("/model.bin"), vlx::sha256HexDigest(body))));
+    EXPECT_EQ(fileBytes(finalPath()), body);
+}
+
+TEST_F(ModelDownloads, AChecksumMismatchDeletesThePartialAndNamesNothing) {
+    const auto result = run(profile(host.url("/model.bin"), QString(64, u'0')));
+    ASSERT_FALSE(result);
+    EXPECT_EQ(result.error().kind, ModelDownloadErrorKind::checksum);
+    EXPECT_TRUE(result.error().text.startsWith(QStringLiteral("Model tiny-test: expected sha256=000")));
+    EXPECT_FALSE(QFile::exists(finalPath()));
+    EXPECT_FALSE(QFile::exists(partialPath()));
+    EXPECT_EQ(audits, QStringList{QStringLiteral("model_download_hash_mismatch")});
+    EXPECT_EQ(events.back(), ModelDownloadStatus::errored);
+}
+
+TEST_F(ModelDownloads, RedirectsToOtherHostsAndFilesAreRefused) {
+    for (const char* path : {"/elsewhere", "/to-file"}) {
+        const auto result = run(profile(host.url(path), vlx::sha256HexDigest(body)));
+        ASSERT_FALSE(result) << path;
+        EXPECT_EQ(result.error().kind, ModelDownloadErrorKind::network) << path;
+        EXPECT_TRUE(result.error().text.contains(QStringLiteral("redirect"), Qt::CaseInsensitive))
+            << result.error().text.toStdString();
+        EXPECT_FALSE(QFile::exists(finalPath()));
+    }
+    ASSERT_TRUE(run(profile(host.url("/same-host"), vlx::sha256HexDigest(body))));
+    EXPECT_EQ(fileBytes(finalPath()), body);
+}
+
+TEST_F(ModelDownloads, FourStallsGiveUpAndKeepThePartialFile) {
+    const auto result = run(profile(host.url("/stall.bin"), vlx::sha256HexDigest(body)));
+    ASSERT_FALSE(result);
+    EXPECT_EQ(result.error().kind, ModelDownloadErrorKind::stalled);
+    EXPECT_TRUE(result.error().text.startsWith(QStringLiteral("model download stalled 4 times")))
+        << result.error().text.toStdString();
+    EXPECT_EQ(host.requests(), 4);
+    EXPECT_TRUE(QFile::exists(partialPath()));
+    EXPECT_FALSE(QFile::exists(finalPath()));
+}
+
+TEST_F(ModelDownloads, TooLittleSpaceAndUnpinnedProfilesAreRefused) {
+    freeBytes = 1024;
+    const auto full = run(profile(host.url("/model.bin"), vlx::sha256HexDigest(body)));
+    ASSERT_FALSE(full);
+    EXPECT_EQ(full.error().kind, ModelDownloadErrorKind::diskSpace);
+    EXPECT_TRUE(full.error().text.startsWith(QStringLiteral("Not enough disk space. Needs 2.0 GB free on ")));
+    EXPECT_TRUE(full.error().text.endsWith(QStringLiteral(", 1.0 KB available.")));
+    EXPECT_FALSE(QFile::exists(finalPath()));
+
+    vlx::ModelProfile unpinned = profile(host.url("/model.bin"), QStringLiteral("short"));
+    const auto refused = run(unpinned);
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.error().kind, ModelDownloadErrorKind::notReady);
+}
+
+TEST(DownloadUrlGuard, BlocksLocalPrivateAndMetadataHosts) {
+    const struct {
+        const char* url;
+        bool blocked;
+    } cases[] = {
+        {"https://10.0.0.5/m.bin", true},
+        {"http://LOCALHOST/m.bin", true},
+        {"https://172.20.1.1/m.bin", true},
+        {"https://172.32.0.1/m.bin", false},
+        {"https://192.169.0.1/m.bin", false},
+        {"ftp://example.org/m.bin", true},
+        {"example.org/m.bin", true},
+        {"http://[::1]/m.bin", true},
+        {"http://169.254.169.254/latest", true},
+        {"https://models.example.org/m.bin", false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(vlx::isBlockedDownloadUrl(QString::fromLatin1(c.url)), c.blocked) << c.url;
+    }
+    EXPECT_FALSE(vlx::isHttpUrl(QStringLiteral("HTTPS://example.org")));
+    EXPECT_EQ(vlx::sha256HexDigest(QByteArrayLiteral("abc")),
+              QStringLiteral("ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"));
+    EXPECT_EQ(vlx::nonEmptyLines(QStringLiteral(" a\r\n\n b \r\n")),
+              (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
+}
+
+}  // namespace
