@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/subtitles/files/cue_cleanup.h"
+#include "app/subtitles/speech/transcribe_options.h"
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -11,17 +12,6 @@
 namespace vlx {
 
 struct SubtitleGenJob;
-
-// How the speech engine is called for every piece of audio.
-struct TranscribeOptions {
-    std::optional<QString> language;  // none: the engine detects it
-    int threads = 0;                  // 0: the engine chooses
-    double temperature = 0.0;         // 0: the engine's default
-    bool translate = false;           // into English
-    int maxTokensPerSegment = 0;      // 0: no bound
-
-    friend bool operator==(const TranscribeOptions&, const TranscribeOptions&) = default;
-};
 
 // How a video's audio is cut before recognition, in milliseconds.
 struct ChunkPlanOptions {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/subtitles/speech/transcribe_options.h"
 #include "app/core/result.h"
 #include "app/db/tables/subtitle_gen_jobs_chunks.h"
 #include "app/subtitles/speech/backend_guard.h"
@@ -14,15 +15,6 @@
 #include <vector>
 
 namespace vlx {
-
-// How one transcription runs (the generation settings' "transcribe_options").
-struct TranscribeOptions {
-    std::optional<QString> language;
-    int threads = 0;  // 0: half the processors, 4 to 16
-    double temperature = 0.0;
-    bool translate = false;
-    int maxTokensPerSegment = 0;  // 0: no limit
-};
 
 // Turns 16 kHz mono samples into timed segments.
 class SpeechEngine {

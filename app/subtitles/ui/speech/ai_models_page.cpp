@@ -7,6 +7,7 @@
 #include "app/subtitles/speech/model_terms.h"
 #include "app/subtitles/ui/speech/model_terms_dialog.h"
 #include "app/ui_kit/basic_controls.h"
+#include "app/ui_kit/glyphs.h"
 #include "app/ui_kit/feature_views.h"
 #include "app/ui_kit/scroll_pane.h"
 #include "app/ui_kit/settings_blocks.h"
