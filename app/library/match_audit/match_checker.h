@@ -5,6 +5,7 @@
 #include "app/library/match_audit/server_audit_pass.h"
 #include "app/servers/server_read_error.h"
 
+#include <QFuture>
 #include <QObject>
 
 #include <chrono>
@@ -27,6 +28,7 @@ class SavedServerConnections;
 
 namespace vlx::match_audit {
 
+class LocalLookup;
 class ServerReachability;
 
 struct MatchCheckerServices {
@@ -78,6 +80,22 @@ public:
     // cannot be read (the state is left as it was).
     bool restoreAuditSnapshot();
 
+    // Whether the saved server of this name and type is scanning its library
+    // or refreshing metadata now. Never fails: a server that cannot be found
+    // or asked answers false (logged).
+    bool isServerScanning(const QString& serverName, const QString& serverType) const;
+
+    // Audits the issue's item again (every look-up made, no sampling) on the
+    // issue's own server and replaces that server's issues of the file with
+    // the new finding. Yields whether the issue no longer stands, or the
+    // sentence that says why it could not be checked (the list unchanged).
+    Result<bool> recheckIssue(const ServerMatchIssue& issue);
+
+    // Takes every issue of the dismissed issue's server item off the list,
+    // then drops the item from the stored snapshot on the database worker;
+    // the future ends when that is done (a failure is logged).
+    QFuture<void> dismissIssue(const ServerMatchIssue& issue);
+
     void setFixing(bool fixing);
     // The state's issues without every one equal to one of these.
     void removeIssues(const std::vector<ServerMatchIssue>& issues);
@@ -89,16 +107,16 @@ Q_SIGNALS:
 
 private:
     struct AuditRun;
-    class ServerResults;
 
     // Audits the items read from one reachable server into the run.
     void auditOneServer(AuditRun& run, const QString& serverName, const std::vector<servers::ServerMediaItem>& read);
     // Whether this row's server is audited by this run, and its connection.
-    std::unique_ptr<servers::MediaServerConnection> connectionToAudit(AuditRun& run,
-                                                                      const ServerConnectionRow& row);
-    void flushIssues(const AuditRun& run, ServerResults& results, bool forced);
+    std::unique_ptr<servers::MediaServerConnection> connectionToAudit(AuditRun& run, const ServerConnectionRow& row);
+    void publishIssues(const std::vector<ServerMatchIssue>& issues);
     void publishProgress(int done, int total);
     ScanOutcome endRun(ScanOutcome outcome);
+    // The local look-up, then with Online Mode the hosted one.
+    IdentificationLookup lookupFor(const LocalLookup& local, bool online) const;
     void loadLastScanStats();
 
     template <class Change>
@@ -107,7 +125,6 @@ private:
     MatchCheckerServices services_;
     mutable std::mutex stateMutex_;
     MatchCheckerState state_;
-    std::chrono::steady_clock::time_point lastProgressAt_{};
 };
 
 // Every item of every library of the server, libraries in the order given.

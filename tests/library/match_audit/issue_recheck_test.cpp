@@ -1,0 +1,180 @@
+// Work on single issues against the fake Plex and Jellyfin peers: whether
+// an issue's server is busy, re-checking one issue on its own server, and
+// dismissing one from the list and the stored snapshot.
+
+#include "app/library/match_audit/audit_snapshot.h"
+#include "tests/library/match_audit/match_audit_fixture.h"
+
+#include <QTest>
+
+namespace vlx::match_audit::test {
+namespace {
+
+ServerMatchIssue recheckIssueOn(const QString& serverName, const QString& type, const QString& path,
+                                std::optional<QString> guid = std::nullopt) {
+    ServerMatchIssue issue;
+    issue.serverName = serverName;
+    issue.serverType = type;
+    issue.filePath = path;
+    issue.serverGuid = std::move(guid);
+    issue.issueType = QStringLiteral("wrong_match");
+    return issue;
+}
+
+const ServerMatchIssue* issueAtPath(const std::vector<ServerMatchIssue>& issues, const QString& path) {
+    for (const ServerMatchIssue& issue : issues)
+        if (issue.filePath == path) return &issue;
+    return nullptr;
+}
+
+class IssueRecheckTest : public MatchAuditTest {};
+
+TEST_F(IssueRecheckTest, ARecheckOnTheIssuesOwnServerKeepsOrClearsItAndLeavesTheRest) {
+    ASSERT_EQ(checker->runAudit(fullRun()).issues, 4);
+    const ServerMatchIssue ronin = *issueAtPath(checker->state().issues, kRoninPath);
+
+    auto rechecked = checker->recheckIssue(ronin);
+    ASSERT_TRUE(rechecked.has_value()) << rechecked.error().toStdString();
+    EXPECT_FALSE(*rechecked);
+    EXPECT_EQ(keysOf(checker->state().issues), deliberateMismatches());
+
+    // The user re-matched Ronin on the server.
+    setPlexFilms(plexFilm("102", "Ronin", kRoninPath, 8195));
+    rechecked = checker->recheckIssue(ronin);
+    ASSERT_TRUE(rechecked.has_value()) << rechecked.error().toStdString();
+    EXPECT_TRUE(*rechecked);
+    std::set<IssueKey> left = deliberateMismatches();
+    left.erase({QStringLiteral("Den"), kRoninPath, QStringLiteral("wrong_match")});
+    EXPECT_EQ(keysOf(checker->state().issues), left);
+}
+
+TEST_F(IssueRecheckTest, ARecheckFindsTheItemByItsServerKeyWhenItsPathMoved) {
+    const QString moved = QStringLiteral("/media/films/Moved/Ronin.1998.mkv");
+    auto rechecked = checker->recheckIssue(
+        recheckIssueOn(QStringLiteral("Den"), QStringLiteral("plex"), moved, QStringLiteral("102")));
+    ASSERT_TRUE(rechecked.has_value()) << rechecked.error().toStdString();
+    EXPECT_FALSE(*rechecked);
+    const std::vector<ServerMatchIssue> issues = checker->state().issues;
+    ASSERT_EQ(issues.size(), 1u);
+    EXPECT_EQ(issues[0].filePath, kRoninPath);
+    EXPECT_EQ(issues[0].serverGuid, QStringLiteral("102"));
+    EXPECT_EQ(issues[0].issueType, QStringLiteral("wrong_match"));
+}
+
+struct RecheckRefusal {
+    const char* name;
+    ServerMatchIssue issue;
+    const char* message;
+};
+
+void PrintTo(const RecheckRefusal& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class RecheckRefusals : public IssueRecheckTest, public ::testing::WithParamInterface<RecheckRefusal> {};
+
+// A re-check never goes to another server of the same type: a Plex
+// server's item keys are small numbers that name other items elsewhere.
+TEST_P(RecheckRefusals, SayWhatTheUserCanDoAndLeaveTheList) {
+    ServerConnectionRow withoutToken;
+    withoutToken.serverType = QStringLiteral("jellyfin");
+    withoutToken.name = QStringLiteral("Loft");
+    withoutToken.url = jellyfin.baseUrl();
+    ASSERT_TRUE(writeServerConnectionRow(*database, withoutToken));
+    ASSERT_EQ(checker->runAudit(fullRun()).issues, 4);
+    auto rechecked = checker->recheckIssue(GetParam().issue);
+    ASSERT_FALSE(rechecked.has_value());
+    EXPECT_EQ(rechecked.error(), QString::fromUtf8(GetParam().message));
+    EXPECT_EQ(keysOf(checker->state().issues), deliberateMismatches());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RecheckRefusals,
+    ::testing::Values(
+        RecheckRefusal{"NoServer",
+                       recheckIssueOn(QStringLiteral("Basement"), QStringLiteral("emby"), QStringLiteral("/x")),
+                       "No active Emby connection found"},
+        RecheckRefusal{"RenamedServer",
+                       recheckIssueOn(QStringLiteral("Living room"), QStringLiteral("plex"), kRoninPath),
+                       "No active Plex connection found"},
+        RecheckRefusal{"NoToken",
+                       recheckIssueOn(QStringLiteral("Loft"), QStringLiteral("jellyfin"), QStringLiteral("/x")),
+                       "No active Jellyfin connection found"},
+        RecheckRefusal{"ItemGone",
+                       recheckIssueOn(QStringLiteral("Den"), QStringLiteral("plex"), QStringLiteral("/tv/b.mkv"),
+                                      QStringLiteral("g9")),
+                       "Could not find this item on Den anymore — it may have been removed, or its library path "
+                       "changed. Run a full audit to refresh."}));
+
+struct ScanningCase {
+    const char* name;
+    std::vector<const char*> activityTypes;
+    bool scanning;
+};
+
+void PrintTo(const ScanningCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ServerScanning : public IssueRecheckTest, public ::testing::WithParamInterface<ScanningCase> {};
+
+TEST_P(ServerScanning, ReadsTheServersActivities) {
+    Json activities = Json::array();
+    for (const char* type : GetParam().activityTypes) activities.push_back({{"uuid", type}, {"type", type}});
+    plex.setContainer("/activities", {{"Activity", activities}});
+    EXPECT_EQ(checker->isServerScanning(QStringLiteral("Den"), QStringLiteral("plex")), GetParam().scanning);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ServerScanning,
+                         ::testing::Values(ScanningCase{"LibraryScan", {"transcode", "library.update.section"}, true},
+                                           ScanningCase{"MetadataRefresh", {"media.metadata_refresh"}, true},
+                                           ScanningCase{"OtherWork", {"transcode", "butler"}, false},
+                                           ScanningCase{"Idle", {}, false}));
+
+TEST_F(IssueRecheckTest, OnlyTheNamedServerOfTheTypeIsAskedWhetherItIsScanning) {
+    plex.setContainer("/activities", {{"Activity", Json::array({{{"uuid", "1"}, {"type", "library.update"}}})}});
+    vlx::test::LogCapture log;
+    EXPECT_TRUE(checker->isServerScanning(QStringLiteral("Den"), QStringLiteral("plex")));
+    EXPECT_FALSE(checker->isServerScanning(QStringLiteral("Old name"), QStringLiteral("plex")));
+    EXPECT_TRUE(
+        log.contains(QStringLiteral("MatchChecker.isServerScanning(Old name): No active Plex connection found")));
+    EXPECT_FALSE(checker->isServerScanning(QStringLiteral("Den"), QStringLiteral("tautulli")));
+    plex.answerHtmlWith(500);
+    EXPECT_FALSE(checker->isServerScanning(QStringLiteral("Den"), QStringLiteral("plex")));
+}
+
+TEST_F(IssueRecheckTest, RemovingAndDismissingChangeTheListAndDismissingDropsTheItemFromTheStoredResult) {
+    ASSERT_EQ(checker->runAudit(fullRun()).issues, 4);
+    const std::vector<ServerMatchIssue> issues = checker->state().issues;
+    const ServerMatchIssue ronin = *issueAtPath(issues, kRoninPath);
+    const ServerMatchIssue mystery = *issueAtPath(issues, kMysteryPath);
+
+    checker->removeIssues({mystery});
+    std::set<IssueKey> left = deliberateMismatches();
+    left.erase({QStringLiteral("Den"), kMysteryPath, QStringLiteral("no_match_manual")});
+    EXPECT_EQ(keysOf(checker->state().issues), left);
+
+    QFuture<void> dismissed = checker->dismissIssue(ronin);
+    left.erase({QStringLiteral("Den"), kRoninPath, QStringLiteral("wrong_match")});
+    EXPECT_EQ(keysOf(checker->state().issues), left);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dismissed.isFinished(); }, 10000));
+    const auto restored = readAuditSnapshotForRestore(*database);
+    ASSERT_TRUE(restored);
+    std::set<IssueKey> stored = deliberateMismatches();
+    stored.erase({QStringLiteral("Den"), kRoninPath, QStringLiteral("wrong_match")});
+    EXPECT_EQ(keysOf(restored->snapshot.issues), stored);
+}
+
+TEST_F(IssueRecheckTest, AStoredResultThatCannotBeRewrittenIsLogged) {
+    ASSERT_TRUE(database->run([&](DbSession& session) {
+        return vlx::saveAuditSnapshot(session, QStringLiteral("not json"), 0, 0, clock.now());
+    }));
+    vlx::test::LogCapture log;
+    QFuture<void> dismissed =
+        checker->dismissIssue(recheckIssueOn(QStringLiteral("Den"), QStringLiteral("plex"), kRoninPath));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dismissed.isFinished(); }, 10000));
+    EXPECT_TRUE(log.contains(QStringLiteral("MatchChecker: snapshot row removal failed: ")));
+}
+
+}  // namespace
+}  // namespace vlx::match_audit::test
