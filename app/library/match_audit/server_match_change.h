@@ -2,6 +2,7 @@
 
 #include "app/core/json.h"
 #include "app/db/tables/server_match_issues_audit_caches.h"
+#include "app/db/tables/track_record_audit_log.h"
 
 #include <QDateTime>
 #include <QString>

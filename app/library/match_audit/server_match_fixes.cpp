@@ -1,0 +1,60 @@
+#include "app/library/match_audit/server_match_fixes.h"
+
+#include "app/core/clock.h"
+#include "app/library/match_audit/match_checker.h"
+#include "app/library/match_audit/server_match_change.h"
+#include "app/servers/saved_server_connections.h"
+
+#include <QDebug>
+#include <QFileInfo>
+
+namespace vlx::match_audit {
+
+QString fixTitleOf(const ServerMatchIssue& issue) {
+    if (issue.localTitle && !issue.localTitle->isEmpty()) return *issue.localTitle;
+    return QFileInfo(issue.filePath).completeBaseName();
+}
+
+QString fixMediaTypeOf(const ServerMatchIssue& issue) {
+    return issue.localSeason ? QStringLiteral("TV") : QStringLiteral("Movie");
+}
+
+ServerMatchFixes::ServerMatchFixes(std::shared_ptr<LibraryDatabase> database,
+                                   std::shared_ptr<const servers::SavedServerConnections> connections,
+                                   MatchChecker& checker, const Clock& clock)
+    : database_(std::move(database)), connections_(std::move(connections)), checker_(checker), clock_(clock) {}
+
+IssueFixOutcome ServerMatchFixes::fixAuditIssue(const ServerMatchIssue& issue) {
+    IssueFixOutcome outcome;
+    if ((!issue.localTmdbId && !issue.localTvdbId) || !issue.serverGuid || issue.serverGuid->isEmpty()) {
+        outcome.status = IssueFixStatus::needsManualMatch;
+        return outcome;
+    }
+    auto connection = connections_->connectionForIssueServer(issue.serverName, issue.serverType);
+    if (!connection) {
+        outcome.status = IssueFixStatus::noConnection;
+        outcome.message = connection.error();
+        return outcome;
+    }
+    const QString title = fixTitleOf(issue);
+    const QString mediaType = fixMediaTypeOf(issue);
+    servers::ServerMatchTarget target;
+    target.kind = mediaType == u"TV" ? servers::ServerMatchKind::tv : servers::ServerMatchKind::movie;
+    target.title = title;
+    target.tmdbId = issue.localTmdbId;
+    target.tvdbId = issue.localTvdbId;
+    if (!(*connection)->fixMatch(*issue.serverGuid, target)) {
+        outcome.status = IssueFixStatus::refused;
+        return outcome;
+    }
+    outcome.status = IssueFixStatus::fixed;
+    outcome.recorded =
+        recordServerMatchChange(*database_, issueFixChange(issue, title, mediaType), issue.filePath, clock_.now());
+    outcome.refreshed = (*connection)->refreshLibrary();
+    if (!outcome.refreshed) qWarning().noquote() << u"[MatchCheckerView] post-fix refresh failed: " + issue.serverName;
+    // The snapshot loses the issue on the database worker, in its own time.
+    (void)checker_.dismissIssue(issue);
+    return outcome;
+}
+
+}  // namespace vlx::match_audit
