@@ -1,5 +1,6 @@
 #include "app/library/match_audit/server_audit_job.h"
 
+#include "app/core/settings_store.h"
 #include "app/library/match_audit/match_checker.h"
 
 #include <QDebug>
@@ -7,6 +8,13 @@
 #include <stdexcept>
 
 namespace vlx::match_audit {
+
+namespace {
+
+const QString kEnabledKey = QStringLiteral("vlx_bg_job_server_audit_enabled");
+const QString kLastRunKey = QStringLiteral("vlx_bg_job_server_audit_last_run_ms");
+
+}  // namespace
 
 MaintenanceJob::Body serverAuditJobBody(std::function<MatchChecker&()> checker) {
     return [checker = std::move(checker)](std::stop_token stop) -> std::optional<qint64> {
@@ -24,6 +32,20 @@ MaintenanceJob::Body serverAuditJobBody(std::function<MatchChecker&()> checker) 
         if (outcome.error) throw std::runtime_error(outcome.error->toStdString());
         return matchChecker.state().auditedCount;
     };
+}
+
+bool serverAuditJobEnabled(const SettingsStore& settings) {
+    return settings.getBool(kEnabledKey).value_or(true);
+}
+
+bool setServerAuditJobEnabled(SettingsStore& settings, bool on) {
+    return settings.setBool(kEnabledKey, on);
+}
+
+std::optional<QDateTime> lastServerAuditRun(const SettingsStore& settings) {
+    const auto at = settings.getInt(kLastRunKey);
+    if (!at) return std::nullopt;
+    return QDateTime::fromMSecsSinceEpoch(*at);
 }
 
 }  // namespace vlx::match_audit

@@ -1,0 +1,90 @@
+#include "app/library/match_audit/audit_list_texts.h"
+
+#include "app/library/match_audit/server_match_fixes.h"
+#include "app/servers/server_records.h"
+
+#include <QFileInfo>
+
+#include <map>
+
+namespace vlx::match_audit {
+
+namespace {
+
+const QString kOfflineNote = QStringLiteral(
+    "Online metadata checks were skipped (offline mode) — results come from your local library only. Enable online "
+    "mode to also identify items your library doesn't know.");
+
+}  // namespace
+
+const std::vector<AuditListSection>& auditListSections() {
+    static const std::vector<AuditListSection> sections{
+        {MatchIssueKind::wrongMatch, QStringLiteral("Wrong match"),
+         QStringLiteral("Server matched these to the wrong title")},
+        {MatchIssueKind::noMatch, QStringLiteral("No match — VLX can identify"),
+         QStringLiteral("Unmatched on the server; the file name says what these are")},
+        {MatchIssueKind::noMatchManual, QStringLiteral("Needs manual attention"),
+         QStringLiteral("Couldn't identify these automatically — match them on the server")},
+    };
+    return sections;
+}
+
+std::optional<AuditListEmptyState> auditListEmptyState(const MatchCheckerState& state) {
+    if (!state.hasAuditResults) {
+        return AuditListEmptyState{QStringLiteral("Audit your servers' matches"),
+                                   QStringLiteral("Checks each file the server already has against the name on disk "
+                                                  "and flags wrong or missing matches. Press \"Audit servers.\"")};
+    }
+    if (!state.issues.empty()) return std::nullopt;
+    QString text = state.skippedNoPathCount == 0
+                       ? QStringLiteral("Every server item lines up with its file name.")
+                       : QStringLiteral("Looked at %1 item(s). %2 had no file path to check by name.")
+                             .arg(state.auditedCount)
+                             .arg(state.skippedNoPathCount);
+    if (state.onlineChecksSkipped) text += u"\n\n" + kOfflineNote;
+    return AuditListEmptyState{QStringLiteral("No match issues found"), text};
+}
+
+QString auditSummaryText(int audited, int skippedNoPath) {
+    QString text = QStringLiteral("Audited %1 item").arg(audited);
+    if (audited != 1) text += u's';
+    if (skippedNoPath >= 1) text += QStringLiteral(" · %1 skipped (no file path to check)").arg(skippedNoPath);
+    return text;
+}
+
+QString auditProgressText(const MatchCheckerState& state) {
+    if (state.progressTotal != 0) {
+        QString text = QStringLiteral("%1 of %2 checked").arg(state.progressDone).arg(state.progressTotal);
+        if (!state.progressLabel.isEmpty()) text += u"  ·  " + state.progressLabel;
+        return text;
+    }
+    return u"Reading the list from " +
+           (state.progressLabel.isEmpty() ? QStringLiteral("your server") : state.progressLabel) + u"…";
+}
+
+QString autoRunLabel(const std::optional<QDateTime>& lastRun, const QDateTime& now) {
+    if (!lastRun) return QStringLiteral("Has not run automatically yet");
+    const qint64 minutes = lastRun->secsTo(now) / 60;
+    const qint64 hours = minutes / 60;
+    if (minutes < 60) return QStringLiteral("Last automatic run: %1m ago").arg(minutes);
+    if (hours > 23) return QStringLiteral("Last automatic run: %1d ago").arg(hours / 24);
+    return QStringLiteral("Last automatic run: %1h ago").arg(hours);
+}
+
+QStringList fixConfirmationLines(const ServerMatchIssue& issue) {
+    QStringList lines{u"This will set the match on your " + servers::serverLabel(issue.serverType) + u" server for:",
+                      QFileInfo(issue.filePath).fileName(), QStringLiteral("VLX will match it to:")};
+    if (issue.localTvdbId) lines << QStringLiteral("  TVDB ID: %1").arg(*issue.localTvdbId);
+    if (issue.localTmdbId) lines << QStringLiteral("  TMDB ID: %1").arg(*issue.localTmdbId);
+    lines << u"  Title: " + fixTitleOf(issue);
+    return lines;
+}
+
+std::vector<std::pair<QString, std::vector<ServerMatchIssue>>> issuesByServer(
+    const std::vector<ServerMatchIssue>& issues) {
+    std::map<QString, std::vector<ServerMatchIssue>> byName;
+    for (const ServerMatchIssue& issue : issues) byName[issue.serverName].push_back(issue);
+    return {byName.begin(), byName.end()};
+}
+
+}  // namespace vlx::match_audit

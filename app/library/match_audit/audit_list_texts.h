@@ -1,0 +1,54 @@
+#pragma once
+
+#include "app/db/tables/server_match_issues_audit_caches.h"
+#include "app/library/match_audit/match_checker_state.h"
+#include "app/library/match_audit/match_issue.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <vector>
+
+namespace vlx::match_audit {
+
+// What the Match Checker page says in its server audit mode, decided
+// without the page.
+
+// One section of a server's block: the issues of one kind.
+struct AuditListSection {
+    MatchIssueKind kind;
+    QString title;
+    QString subtitle;
+};
+// "Wrong match", "No match — VLX can identify", "Needs manual attention".
+const std::vector<AuditListSection>& auditListSections();
+
+// An empty list's title and text: before any audit, or after one that found
+// nothing. Nothing when there are issues to list.
+struct AuditListEmptyState {
+    QString title;
+    QString text;
+};
+std::optional<AuditListEmptyState> auditListEmptyState(const MatchCheckerState& state);
+
+// "Audited <n> item(s)", with " · <k> skipped (no file path to check)".
+QString auditSummaryText(int audited, int skippedNoPath);
+
+// While an audit runs: "<done> of <total> checked  ·  <label>", or before the
+// total is known "Reading the list from <label or your server>…".
+QString auditProgressText(const MatchCheckerState& state);
+
+// "Has not run automatically yet", else "Last automatic run: <m>m ago",
+// "<h>h ago" or "<d>d ago".
+QString autoRunLabel(const std::optional<QDateTime>& lastRun, const QDateTime& now);
+
+// The lines of the confirmation before a fix of an audit issue.
+QStringList fixConfirmationLines(const ServerMatchIssue& issue);
+
+// The issues of each server name, names in ascending order, list order kept.
+std::vector<std::pair<QString, std::vector<ServerMatchIssue>>> issuesByServer(
+    const std::vector<ServerMatchIssue>& issues);
+
+}  // namespace vlx::match_audit

@@ -1,0 +1,323 @@
+#include "app/library/ui/match_checker/match_checker_view.h"
+
+#include "app/core/clock.h"
+#include "app/core/online_mode.h"
+#include "app/core/settings_store.h"
+#include "app/library/match_audit/audit_list_texts.h"
+#include "app/library/match_audit/finding_card_rules.h"
+#include "app/library/match_audit/match_checker.h"
+#include "app/library/match_audit/server_audit_job.h"
+#include "app/library/match_audit/server_match_fixes.h"
+#include "app/servers/server_records.h"
+#include "app/ui_kit/basic_controls.h"
+#include "app/ui_kit/notices.h"
+#include "app/ui_kit/scroll_pane.h"
+
+#include <QCheckBox>
+#include <QDebug>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace vlx {
+
+using match_audit::IssueFixOutcome;
+using match_audit::IssueFixStatus;
+using match_audit::MatchCheckerState;
+
+namespace {
+
+// More cards than this would make the page slow to build; the rest waits
+// for the earlier ones to be dealt with.
+constexpr std::size_t kShownCards = 500;
+
+bool confirmFixInDialog(QWidget* parent, const ServerMatchIssue& issue) {
+    QPointer<QMessageBox> box =
+        new QMessageBox(QMessageBox::Question, QStringLiteral("Fix match on server"),
+                        match_audit::fixConfirmationLines(issue).join(u'\n'), QMessageBox::NoButton, parent);
+    box->setTextFormat(Qt::PlainText);
+    box->setInformativeText(
+        QStringLiteral("This changes metadata on your server. The Track Record can put the old match back."));
+    QPushButton* cancel = box->addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);
+    QPushButton* fix = box->addButton(QStringLiteral("Fix on server"), QMessageBox::AcceptRole);
+    box->setDefaultButton(cancel);
+    box->exec();
+    if (!box) return false;
+    const bool confirmed = box->clickedButton() == fix;
+    delete box;
+    return confirmed;
+}
+
+void showNotice(QWidget* page, const QString& title, NoticeSeverity severity, const QString& body = {}) {
+    qInfo().noquote() << u"MatchCheckerView: notice \"" + title + u'"';
+    NoticeSpec spec{title, body.isEmpty() ? nullptr : toneLabel(body, 12, TextTone::Secondary), severity, true, true};
+    NoticeHost::of(page)->show(spec);
+}
+
+}  // namespace
+
+MatchCheckerView::MatchCheckerView(MatchCheckerViewServices services, QWidget* parent)
+    : QWidget(parent), services_(std::move(services)), calls_(this, services_.runInBackground) {
+    setObjectName(QStringLiteral("matchCheckerPage"));
+    if (!services_.confirmFix) services_.confirmFix = &confirmFixInDialog;
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(24, 20, 24, 12);
+    outer->setSpacing(10);
+
+    auto* header = new QHBoxLayout;
+    header->addWidget(toneLabel(QStringLiteral("Match Checker"), 20, TextTone::Primary, 700, nullptr, false));
+    progress_ = toneLabel(QString(), 12, TextTone::Secondary);
+    progress_->setObjectName(QStringLiteral("matchCheckerProgress"));
+    header->addWidget(progress_, 1);
+    fullAudit_ = secondaryButton(QStringLiteral("Full re-audit"));
+    fullAudit_->setToolTip(QStringLiteral("Re-audit every item from scratch (ignores the incremental cache)."));
+    connect(fullAudit_, &QPushButton::clicked, this, [this] { runServerCheck(true); });
+    audit_ = new PrimaryButton(QStringLiteral("Audit servers"));
+    connect(audit_, &QPushButton::clicked, this, [this] { runServerCheck(false); });
+    header->addWidget(audit_);
+    header->addWidget(fullAudit_);
+    outer->addLayout(header);
+    outer->addWidget(toneLabel(QStringLiteral("Reads every item on your server and checks the title it matched "
+                                              "against the file name underneath it. Catches your server having "
+                                              "matched the wrong thing."),
+                               12, TextTone::Muted));
+    outer->addWidget(divider());
+
+    auto* settingsRow = new QHBoxLayout;
+    autoRun_ = new QCheckBox(QStringLiteral("Run automatically (daily)"));
+    connect(autoRun_, &QCheckBox::toggled, this, [this](bool on) {
+        if (!match_audit::setServerAuditJobEnabled(services_.settings, on))
+            qWarning().noquote() << QStringLiteral("MatchCheckerView: the daily audit switch could not be saved");
+    });
+    autoRunLabel_ = toneLabel(QString(), 12, TextTone::Muted, 400, nullptr, false);
+    deepVerify_ = new QCheckBox(QStringLiteral("Deep verify"));
+    deepVerify_->setToolTip(QStringLiteral(
+        "Re-checks every item's ID with a metadata lookup instead of trusting items whose ID and title already agree "
+        "with the file name. Catches \"right title, wrong ID\" matches. Slower — one lookup per show/movie."));
+    connect(deepVerify_, &QCheckBox::toggled, this, [this](bool on) { services_.checker.setDeepVerify(on); });
+    deepVerifyNote_ = toneLabel(QStringLiteral("needs Online Mode"), 12, TextTone::Muted, 400, nullptr, false);
+    settingsRow->addWidget(autoRun_);
+    settingsRow->addWidget(autoRunLabel_);
+    settingsRow->addSpacing(16);
+    settingsRow->addWidget(deepVerify_);
+    settingsRow->addWidget(deepVerifyNote_);
+    settingsRow->addStretch(1);
+    outer->addLayout(settingsRow);
+
+    auto* pane = new ScrollPane;
+    auto* content = new QWidget;
+    list_ = new QVBoxLayout(content);
+    list_->setContentsMargins(0, 0, 0, 0);
+    list_->setSpacing(8);
+    pane->setWidget(content);
+    outer->addWidget(pane, 1);
+
+    connect(&services_.checker, &match_audit::MatchChecker::stateChanged, this, &MatchCheckerView::rebuild,
+            Qt::QueuedConnection);
+    rebuild();
+}
+
+void MatchCheckerView::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    const QSignalBlocker quiet(autoRun_);
+    autoRun_->setChecked(match_audit::serverAuditJobEnabled(services_.settings));
+    autoRunLabel_->setText(
+        match_audit::autoRunLabel(match_audit::lastServerAuditRun(services_.settings), services_.clock.now()));
+    if (opened_) return;
+    opened_ = true;
+    // The last audit comes back from the stored snapshot the first time.
+    if (!services_.checker.state().hasAuditResults) {
+        calls_.run<bool>([&checker = services_.checker](std::stop_token) { return checker.restoreAuditSnapshot(); },
+                         [](bool) {});
+    }
+}
+
+void MatchCheckerView::runServerCheck(bool full) {
+    if (!readUseOnlineMode(services_.settings)) {
+        showNotice(this, QStringLiteral("Server audit requires online mode"), NoticeSeverity::Warning,
+                   QStringLiteral("Enable Online Mode in Settings to look up the correct matches."));
+        return;
+    }
+    calls_.run<match_audit::ScanOutcome>(
+        [&checker = services_.checker, full](std::stop_token stop) {
+            match_audit::AuditRunOptions options;
+            options.incremental = !full;
+            options.stop = stop;
+            return checker.runAudit(options);
+        },
+        [this](const match_audit::ScanOutcome& outcome) {
+            if (outcome.error) {
+                showTextNotice(this, QStringLiteral("Could not check your matches against your servers"),
+                               {*outcome.error, std::chrono::milliseconds(8000),
+                                QStringLiteral("Check your servers are reachable, then try again.")});
+            } else if (outcome.issues == 0) {
+                showNotice(this, QStringLiteral("No match issues found"), NoticeSeverity::Success);
+            } else {
+                showNotice(this,
+                           QStringLiteral("Found %1 match issue%2 to review")
+                               .arg(outcome.issues)
+                               .arg(outcome.issues == 1 ? QString() : QStringLiteral("s")),
+                           NoticeSeverity::Warning);
+            }
+        });
+}
+
+void MatchCheckerView::fixIssueOnServer(const ServerMatchIssue& issue) {
+    if ((!issue.localTmdbId && !issue.localTvdbId) || !issue.serverGuid || issue.serverGuid->isEmpty()) {
+        showNotice(this, QStringLiteral("This item needs a manual match on the server"), NoticeSeverity::Warning);
+        return;
+    }
+    if (!services_.confirmFix(this, issue)) return;
+    services_.checker.setFixing(true);
+    calls_.run<IssueFixOutcome>(
+        [&fixes = services_.fixes, issue](std::stop_token) { return fixes.fixAuditIssue(issue); },
+        [this, issue](const IssueFixOutcome& outcome) {
+            services_.checker.setFixing(false);
+            tellFixOutcome(issue, outcome);
+        });
+}
+
+void MatchCheckerView::tellFixOutcome(const ServerMatchIssue& issue, const IssueFixOutcome& outcome) {
+    const QString label = servers::serverLabel(issue.serverType);
+    switch (outcome.status) {
+        case IssueFixStatus::fixed: {
+            QStringList body;
+            if (!outcome.refreshed)
+                body << label + u" did not refresh, so it may keep showing the old details until its next scan.";
+            if (!outcome.recorded) {
+                body << QStringLiteral(
+                    "The change was made on the server but not recorded, so it cannot be put back from Track Record.");
+            }
+            showNotice(this, u"Match set on " + label + u" server",
+                       outcome.recorded ? NoticeSeverity::Success : NoticeSeverity::Warning, body.join(u'\n'));
+            break;
+        }
+        case IssueFixStatus::refused:
+            showNotice(this, QStringLiteral("Server returned an error — match was not updated"), NoticeSeverity::Error);
+            break;
+        case IssueFixStatus::noConnection:
+            showNotice(this, outcome.message.value_or(QString()), NoticeSeverity::Error);
+            break;
+        case IssueFixStatus::needsManualMatch:
+            showNotice(this, QStringLiteral("This item needs a manual match on the server"), NoticeSeverity::Warning);
+            break;
+    }
+}
+
+void MatchCheckerView::recheckIssue(const ServerMatchIssue& issue) {
+    if (!readUseOnlineMode(services_.settings)) {
+        showNotice(this, QStringLiteral("Recheck needs online mode"), NoticeSeverity::Warning);
+        return;
+    }
+    calls_.run<Result<bool>>(
+        [&checker = services_.checker, issue](std::stop_token) { return checker.recheckIssue(issue); },
+        [this](const Result<bool>& cleared) {
+            if (!cleared) {
+                showTextNotice(this, QStringLiteral("Could not re-check this item"),
+                               {cleared.error(), std::chrono::milliseconds(8000),
+                                QStringLiteral("Check the server is reachable in Settings, then try again.")});
+            } else if (*cleared) {
+                showNotice(this, QStringLiteral("Rechecked — now matches, cleared from the list"),
+                           NoticeSeverity::Success);
+            } else {
+                showNotice(this, QStringLiteral("Rechecked — still flagged"), NoticeSeverity::Warning);
+            }
+        });
+}
+
+void MatchCheckerView::ignoreIssue(const ServerMatchIssue& issue) {
+    (void)services_.checker.dismissIssue(issue);
+}
+
+void MatchCheckerView::rebuild() {
+    const MatchCheckerState state = services_.checker.state();
+    const bool busy = state.scanning || state.fixing;
+    progress_->setText(state.scanning ? match_audit::auditProgressText(state)
+                                      : (state.fixing ? QStringLiteral("Fixing...") : QString()));
+    audit_->setEnabled(!busy);
+    fullAudit_->setEnabled(!busy);
+    const bool online = readUseOnlineMode(services_.settings);
+    const QSignalBlocker quiet(deepVerify_);
+    deepVerify_->setChecked(state.deepVerify);
+    deepVerify_->setEnabled(online && !busy);
+    deepVerifyNote_->setVisible(!online);
+    rebuildList();
+}
+
+void MatchCheckerView::rebuildList() {
+    while (QLayoutItem* item = list_->takeAt(0)) {
+        if (QWidget* widget = item->widget()) widget->deleteLater();
+        delete item;
+    }
+    const MatchCheckerState state = services_.checker.state();
+    if (const auto empty = match_audit::auditListEmptyState(state)) {
+        list_->addWidget(toneLabel(empty->title, 16, TextTone::Primary, 600));
+        list_->addWidget(toneLabel(empty->text, 12, TextTone::Secondary));
+        list_->addStretch(1);
+        return;
+    }
+    list_->addWidget(
+        toneLabel(match_audit::auditSummaryText(state.auditedCount, state.skippedNoPathCount), 12, TextTone::Muted));
+    const auto servers = match_audit::issuesByServer(state.issues);
+    std::size_t shown = 0;
+    for (const auto& [serverName, issues] : servers) {
+        if (servers.size() >= 2) {
+            list_->addWidget(
+                toneLabel(QStringLiteral("%1  (%2)").arg(serverName).arg(issues.size()), 14, TextTone::Primary, 700));
+        }
+        for (const match_audit::AuditListSection& section : match_audit::auditListSections()) {
+            std::vector<const ServerMatchIssue*> ofKind;
+            for (const ServerMatchIssue& issue : issues)
+                if (match_audit::issueKindOf(issue) == section.kind) ofKind.push_back(&issue);
+            if (ofKind.empty()) continue;
+            list_->addWidget(
+                toneLabel(QStringLiteral("%1 (%2)").arg(section.title).arg(ofKind.size()), 13, TextTone::Primary, 600));
+            list_->addWidget(toneLabel(section.subtitle, 11, TextTone::Muted, 400, nullptr, false));
+            for (const ServerMatchIssue* issue : ofKind) {
+                if (shown++ < kShownCards) list_->addWidget(issueCard(*issue, state.scanning || state.fixing));
+            }
+        }
+    }
+    if (shown > kShownCards) {
+        list_->addWidget(
+            toneLabel(QStringLiteral("%1 more not shown; fix or ignore some to see them.").arg(shown - kShownCards), 12,
+                      TextTone::Muted));
+    }
+    list_->addStretch(1);
+}
+
+QWidget* MatchCheckerView::issueCard(const ServerMatchIssue& issue, bool busy) {
+    auto* card = new QWidget;
+    card->setObjectName(u"matchIssue-" + QFileInfo(issue.filePath).fileName());
+    auto* column = new QVBoxLayout(card);
+    column->setContentsMargins(8, 6, 8, 6);
+    column->addWidget(toneLabel(QFileInfo(issue.filePath).fileName(), 13, TextTone::Primary, 600, nullptr, false));
+    const QString server = servers::serverLabel(issue.serverType);
+    column->addWidget(toneLabel(server + u" says: " + issue.serverTitle.value_or(QStringLiteral("nothing")) +
+                                    u" · VLX says: " + issue.localTitle.value_or(QStringLiteral("nothing")),
+                                12, TextTone::Secondary));
+    if (issue.notes) column->addWidget(toneLabel(*issue.notes, 11, TextTone::Muted));
+    column->addWidget(
+        toneLabel(match_audit::findingPathRow(issue).copiedPath, 11, TextTone::Muted, 400, nullptr, false));
+    auto* actions = new QHBoxLayout;
+    QPushButton* fix = secondaryButton(QStringLiteral("Fix on server"));
+    fix->setEnabled(!busy);
+    connect(fix, &QPushButton::clicked, this, [this, issue] { fixIssueOnServer(issue); });
+    QPushButton* recheck = secondaryButton(QStringLiteral("Re-check"));
+    recheck->setEnabled(!busy);
+    connect(recheck, &QPushButton::clicked, this, [this, issue] { recheckIssue(issue); });
+    QPushButton* ignore = secondaryButton(QStringLiteral("Ignore"));
+    connect(ignore, &QPushButton::clicked, this, [this, issue] { ignoreIssue(issue); });
+    actions->addWidget(fix);
+    actions->addWidget(recheck);
+    actions->addWidget(ignore);
+    actions->addStretch(1);
+    column->addLayout(actions);
+    return surfacePanel(card);
+}
+
+}  // namespace vlx

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "app/core/guarded_continuation.h"
+#include "app/db/tables/server_match_issues_audit_caches.h"
+
+#include <QWidget>
+
+#include <functional>
+
+class QCheckBox;
+class QLabel;
+class QPushButton;
+class QVBoxLayout;
+
+namespace vlx {
+class Clock;
+class SettingsStore;
+}  // namespace vlx
+
+namespace vlx::match_audit {
+class MatchChecker;
+class ServerMatchFixes;
+struct IssueFixOutcome;
+}  // namespace vlx::match_audit
+
+namespace vlx {
+
+struct MatchCheckerViewServices {
+    match_audit::MatchChecker& checker;
+    match_audit::ServerMatchFixes& fixes;
+    SettingsStore& settings;
+    const Clock& clock;
+    // Audits, re-checks and fixes block on the network: they run here.
+    BackgroundRunner runInBackground;
+    // Asks whether the user wants the fix; the default is a dialog.
+    std::function<bool(QWidget* parent, const ServerMatchIssue& issue)> confirmFix;
+};
+
+// The Match Checker page in its server audit mode: what each media server
+// matched the library's files to, per server and kind of problem, with the
+// audits that find the problems and the fixes that set the match on the
+// server. It reads the checker's state, which outlives the page, and
+// rebuilds on every change of it.
+class MatchCheckerView : public QWidget {
+    Q_OBJECT
+public:
+    explicit MatchCheckerView(MatchCheckerViewServices services, QWidget* parent = nullptr);
+
+    // Starts the audit over every server ("Audit servers"; with `full` the
+    // "Full re-audit").
+    void runServerCheck(bool full);
+    // The issue card's actions.
+    void fixIssueOnServer(const ServerMatchIssue& issue);
+    void recheckIssue(const ServerMatchIssue& issue);
+    void ignoreIssue(const ServerMatchIssue& issue);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void rebuild();
+    void rebuildList();
+    QWidget* issueCard(const ServerMatchIssue& issue, bool busy);
+    void tellFixOutcome(const ServerMatchIssue& issue, const match_audit::IssueFixOutcome& outcome);
+
+    MatchCheckerViewServices services_;
+    BackgroundCalls calls_;
+    bool opened_ = false;
+    QLabel* progress_ = nullptr;
+    QPushButton* audit_ = nullptr;
+    QPushButton* fullAudit_ = nullptr;
+    QCheckBox* autoRun_ = nullptr;
+    QLabel* autoRunLabel_ = nullptr;
+    QCheckBox* deepVerify_ = nullptr;
+    QLabel* deepVerifyNote_ = nullptr;
+    QVBoxLayout* list_ = nullptr;
+};
+
+}  // namespace vlx

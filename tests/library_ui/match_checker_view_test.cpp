@@ -1,0 +1,142 @@
+// The Match Checker page against fake Plex and Jellyfin peers: the audit
+// lists the deliberate mismatches per server and kind, a fix from a card
+// reaches only the issue's server, and the header locks while work runs.
+
+#include "app/core/online_mode.h"
+#include "app/library/match_audit/audit_list_texts.h"
+#include "app/library/match_audit/server_match_fixes.h"
+#include "app/library/ui/match_checker/match_checker_view.h"
+#include "app/ui_kit/notices.h"
+#include "tests/library/match_audit/match_audit_fixture.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+namespace vlx::match_audit::test {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+class MatchCheckerViewTest : public MatchAuditTest {
+protected:
+    void SetUp() override {
+        MatchAuditTest::SetUp();
+        writeUseOnlineMode(*settings, true);
+        fixes = std::make_unique<ServerMatchFixes>(database, connections, *checker, clock);
+        view = std::make_unique<MatchCheckerView>(MatchCheckerViewServices{
+            *checker, *fixes, *settings, clock, threads.runner(), [this](QWidget*, const ServerMatchIssue& issue) {
+                asked.push_back(issue.filePath);
+                return true;
+            }});
+        view->resize(900, 700);
+        view->show();
+    }
+    void TearDown() override {
+        ASSERT_TRUE(threads.waitForDone());
+        view.reset();
+        MatchAuditTest::TearDown();
+    }
+    QStringList shownTexts() const {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QStringList texts;
+        for (const QLabel* label : view->findChildren<QLabel*>())
+            if (label->isVisibleTo(view.get())) texts << label->text();
+        return texts;
+    }
+    QPushButton* buttonIn(const QString& cardName, const QString& text) const {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        auto* card = view->findChild<QWidget*>(cardName);
+        if (!card) return nullptr;
+        for (QPushButton* button : card->findChildren<QPushButton*>())
+            if (button->text() == text) return button;
+        return nullptr;
+    }
+    bool noticeShown(const QString& title) const {
+        for (const NoticeBar* bar : NoticeHost::of(view.get())->bars())
+            if (bar->title() == title) return true;
+        return false;
+    }
+
+    vlx::test::BackgroundThreads threads;
+    std::unique_ptr<ServerMatchFixes> fixes;
+    std::unique_ptr<MatchCheckerView> view;
+    QStringList asked;
+};
+
+TEST_F(MatchCheckerViewTest, AnAuditListsEachServersIssuesByKindAndAFixReachesOnlyThatServer) {
+    EXPECT_TRUE(shownTexts().contains(u"Audit your servers' matches"_s));
+    view->runServerCheck(true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return noticeShown(u"Found 4 match issues to review"_s); }, 20000));
+    QTest::qWait(0);
+    const QStringList texts = shownTexts();
+    for (const QString& expected : {u"Attic  (1)"_s, u"Den  (3)"_s, u"Wrong match (1)"_s,
+                                    u"No match — VLX can identify (1)"_s, u"Needs manual attention (1)"_s,
+                                    u"Ronin.1998.mkv"_s, u"Dark.S01E01.mkv"_s}) {
+        EXPECT_TRUE(texts.contains(expected)) << expected.toStdString();
+    }
+
+    plex.setMatches("102", "tmdb-8195", {{{"guid", "plex://movie/ronin"}, {"name", "Ronin"}}});
+    QPushButton* fix = buttonIn(u"matchIssue-Ronin.1998.mkv"_s, u"Fix on server"_s);
+    ASSERT_NE(fix, nullptr);
+    fix->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return noticeShown(u"Match set on Plex server"_s); }, 20000));
+    EXPECT_EQ(asked, QStringList{kRoninPath});
+    std::vector<std::string> puts;
+    for (const auto& request : plex.requests())
+        if (request.method == "PUT") puts.push_back(request.path);
+    EXPECT_EQ(puts, std::vector<std::string>{"/library/metadata/102/match"});
+    for (const auto& request : jellyfin.requests()) EXPECT_NE(request.method, "POST") << request.path;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return buttonIn(u"matchIssue-Ronin.1998.mkv"_s, u"Fix on server"_s) == nullptr; },
+                                5000));
+    EXPECT_FALSE(checker->state().fixing);
+}
+
+TEST_F(MatchCheckerViewTest, AnIssueWithoutLocalIdsIsNotSentAndOfflineModeStartsNoAudit) {
+    ASSERT_EQ(checker->runAudit(fullRun()).issues, 4);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return buttonIn(u"matchIssue-zzqx.mkv"_s, u"Fix on server"_s); }, 5000));
+    buttonIn(u"matchIssue-zzqx.mkv"_s, u"Fix on server"_s)->click();
+    EXPECT_TRUE(noticeShown(u"This item needs a manual match on the server"_s));
+    EXPECT_TRUE(asked.isEmpty());
+
+    writeUseOnlineMode(*settings, false);
+    const std::size_t before = plex.requests().size();
+    view->runServerCheck(false);
+    EXPECT_TRUE(noticeShown(u"Server audit requires online mode"_s));
+    EXPECT_EQ(plex.requests().size(), before);
+}
+
+TEST(MatchCheckerTexts, SummaryProgressAndAutoRunLabels) {
+    EXPECT_EQ(auditSummaryText(1, 0), u"Audited 1 item"_s);
+    EXPECT_EQ(auditSummaryText(9, 2), u"Audited 9 items · 2 skipped (no file path to check)"_s);
+    MatchCheckerState state;
+    EXPECT_EQ(auditProgressText(state), u"Reading the list from your server…"_s);
+    state.progressLabel = u"Den"_s;
+    EXPECT_EQ(auditProgressText(state), u"Reading the list from Den…"_s);
+    state.progressDone = 3;
+    state.progressTotal = 9;
+    EXPECT_EQ(auditProgressText(state), u"3 of 9 checked  ·  Den"_s);
+    const QDateTime now(QDate(2026, 5, 2), QTime(12, 0));
+    EXPECT_EQ(autoRunLabel(std::nullopt, now), u"Has not run automatically yet"_s);
+    EXPECT_EQ(autoRunLabel(now.addSecs(-59 * 60), now), u"Last automatic run: 59m ago"_s);
+    EXPECT_EQ(autoRunLabel(now.addSecs(-(23 * 60 + 59) * 60), now), u"Last automatic run: 23h ago"_s);
+    EXPECT_EQ(autoRunLabel(now.addSecs(-24 * 3600), now), u"Last automatic run: 1d ago"_s);
+}
+
+TEST(MatchCheckerTexts, EmptyListsSayWhetherAnAuditRanAndWhatItSkipped) {
+    MatchCheckerState state;
+    EXPECT_EQ(auditListEmptyState(state)->title, u"Audit your servers' matches"_s);
+    state.hasAuditResults = true;
+    state.auditedCount = 5;
+    state.skippedNoPathCount = 3;
+    EXPECT_EQ(auditListEmptyState(state)->text, u"Looked at 5 item(s). 3 had no file path to check by name."_s);
+    state.skippedNoPathCount = 0;
+    state.onlineChecksSkipped = true;
+    EXPECT_TRUE(auditListEmptyState(state)->text.startsWith(u"Every server item lines up with its file name.\n\n"_s));
+    state.issues.push_back(ServerMatchIssue{});
+    EXPECT_FALSE(auditListEmptyState(state));
+}
+
+}  // namespace
+}  // namespace vlx::match_audit::test
