@@ -159,8 +159,10 @@ std::optional<ServerMatchFinding> judgeServerMatch(const ServerMediaItem& item,
     finding.serverTitle = serverTitle;
     finding.serverSeason = widenedNumber(item.season);
     finding.serverEpisode = widenedNumber(item.episode);
-    finding.serverTmdbId = item.tmdbId;
-    finding.serverTvdbId = item.tvdbId;
+    // What the server matched: for an episode its show's ids, which a fix and
+    // a put-back set on the show; the episode's own ids are no series' ids.
+    finding.serverTmdbId = isTvItem(item) ? item.showTmdbId : item.tmdbId;
+    finding.serverTvdbId = isTvItem(item) ? item.showTvdbId : item.tvdbId;
     finding.serverGuid = item.serverGuid;
     if (identification) finding.localTitle = identification->name;
     finding.localSeason = finding.serverSeason;

@@ -115,7 +115,10 @@ TEST(AuditJudging, JudgesEachCombinationOfServerIdAndIdentification) {
         EXPECT_EQ(finding->localTvdbId, c.localTvdbId);
         EXPECT_EQ(finding->localTmdbId, c.localTmdbId);
         EXPECT_EQ(finding->localTitle, c.identification ? std::optional(c.identification->name) : std::nullopt);
-        EXPECT_EQ(finding->serverTvdbId, c.item.tvdbId);
+        // An episode's finding holds its show's ids, never the episode's own.
+        const bool tv = c.item.type == u"TV";
+        EXPECT_EQ(finding->serverTvdbId, tv ? c.item.showTvdbId : c.item.tvdbId);
+        EXPECT_EQ(finding->serverTmdbId, tv ? c.item.showTmdbId : c.item.tmdbId);
         EXPECT_EQ(finding->localSeason, finding->serverSeason);
         EXPECT_EQ(finding->filePath, *c.item.filePath);
     }
