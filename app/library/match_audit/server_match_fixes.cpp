@@ -10,6 +10,10 @@
 
 namespace vlx::match_audit {
 
+bool isFixableOnServer(const ServerMatchIssue& issue) {
+    return (issue.localTmdbId || issue.localTvdbId) && issue.serverGuid && !issue.serverGuid->isEmpty();
+}
+
 QString fixTitleOf(const ServerMatchIssue& issue) {
     if (issue.localTitle && !issue.localTitle->isEmpty()) return *issue.localTitle;
     return QFileInfo(issue.filePath).completeBaseName();
@@ -26,7 +30,7 @@ ServerMatchFixes::ServerMatchFixes(std::shared_ptr<LibraryDatabase> database,
 
 IssueFixOutcome ServerMatchFixes::fixAuditIssue(const ServerMatchIssue& issue) {
     IssueFixOutcome outcome;
-    if ((!issue.localTmdbId && !issue.localTvdbId) || !issue.serverGuid || issue.serverGuid->isEmpty()) {
+    if (!isFixableOnServer(issue)) {
         outcome.status = IssueFixStatus::needsManualMatch;
         return outcome;
     }

@@ -40,6 +40,10 @@ struct IssueFixOutcome {
     bool refreshed = false;
 };
 
+// The issue can be fixed on its server: it has a server item id and a local
+// TMDB or TVDB id to send.
+bool isFixableOnServer(const ServerMatchIssue& issue);
+
 // The title sent to a server for an issue: its local title, else the file
 // name of its path without the extension.
 QString fixTitleOf(const ServerMatchIssue& issue);

@@ -23,6 +23,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace vlx {
 
 using match_audit::IssueFixOutcome;
@@ -167,7 +169,7 @@ void MatchCheckerView::runServerCheck(bool full) {
 }
 
 void MatchCheckerView::fixIssueOnServer(const ServerMatchIssue& issue) {
-    if ((!issue.localTmdbId && !issue.localTvdbId) || !issue.serverGuid || issue.serverGuid->isEmpty()) {
+    if (!match_audit::isFixableOnServer(issue)) {
         showNotice(this, QStringLiteral("This item needs a manual match on the server"), NoticeSeverity::Warning);
         return;
     }
@@ -262,6 +264,12 @@ void MatchCheckerView::rebuildList() {
     }
     list_->addWidget(
         toneLabel(match_audit::auditSummaryText(state.auditedCount, state.skippedNoPathCount), 12, TextTone::Muted));
+    const auto fixable = std::count_if(state.issues.begin(), state.issues.end(), &match_audit::isFixableOnServer);
+    const QString shownLine = QStringLiteral("MatchCheckerView: Showing %1 issue(s), %2 to fix on the server")
+                                  .arg(state.issues.size())
+                                  .arg(fixable);
+    if (shownLine != lastShownLine_) qInfo().noquote() << shownLine;
+    lastShownLine_ = shownLine;
     const auto servers = match_audit::issuesByServer(state.issues);
     std::size_t shown = 0;
     for (const auto& [serverName, issues] : servers) {

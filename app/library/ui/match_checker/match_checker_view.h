@@ -66,6 +66,8 @@ private:
     MatchCheckerViewServices services_;
     BackgroundCalls calls_;
     bool opened_ = false;
+    // What the list last said it shows, told once per change.
+    QString lastShownLine_;
     QLabel* progress_ = nullptr;
     QPushButton* audit_ = nullptr;
     QPushButton* fullAudit_ = nullptr;
