@@ -2,14 +2,15 @@
 // lists the deliberate mismatches per server and kind, a fix from a card
 // reaches only the issue's server, and the header locks while work runs.
 
+#include "app/library/ui/match_checker/match_checker_view.h"
 #include "app/core/online_mode.h"
 #include "app/library/match_audit/audit_list_texts.h"
 #include "app/library/match_audit/server_match_fixes.h"
-#include "app/library/ui/match_checker/match_checker_view.h"
 #include "app/ui_kit/notices.h"
 #include "tests/library/match_audit/match_audit_fixture.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -71,9 +72,9 @@ TEST_F(MatchCheckerViewTest, AnAuditListsEachServersIssuesByKindAndAFixReachesOn
     ASSERT_TRUE(QTest::qWaitFor([&] { return noticeShown(u"Found 4 match issues to review"_s); }, 20000));
     QTest::qWait(0);
     const QStringList texts = shownTexts();
-    for (const QString& expected : {u"Attic  (1)"_s, u"Den  (3)"_s, u"Wrong match (1)"_s,
-                                    u"No match — VLX can identify (1)"_s, u"Needs manual attention (1)"_s,
-                                    u"Ronin.1998.mkv"_s, u"Dark.S01E01.mkv"_s}) {
+    for (const QString& expected :
+         {u"Attic  (1)"_s, u"Den  (3)"_s, u"Wrong match (1)"_s, u"No match — VLX can identify (1)"_s,
+          u"Needs manual attention (1)"_s, u"Ronin.1998.mkv"_s, u"Dark.S01E01.mkv"_s}) {
         EXPECT_TRUE(texts.contains(expected)) << expected.toStdString();
     }
 
@@ -88,8 +89,8 @@ TEST_F(MatchCheckerViewTest, AnAuditListsEachServersIssuesByKindAndAFixReachesOn
         if (request.method == "PUT") puts.push_back(request.path);
     EXPECT_EQ(puts, std::vector<std::string>{"/library/metadata/102/match"});
     for (const auto& request : jellyfin.requests()) EXPECT_NE(request.method, "POST") << request.path;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return buttonIn(u"matchIssue-Ronin.1998.mkv"_s, u"Fix on server"_s) == nullptr; },
-                                5000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return buttonIn(u"matchIssue-Ronin.1998.mkv"_s, u"Fix on server"_s) == nullptr; }, 5000));
     EXPECT_FALSE(checker->state().fixing);
 }
 
@@ -105,6 +106,26 @@ TEST_F(MatchCheckerViewTest, AnIssueWithoutLocalIdsIsNotSentAndOfflineModeStarts
     view->runServerCheck(false);
     EXPECT_TRUE(noticeShown(u"Server audit requires online mode"_s));
     EXPECT_EQ(plex.requests().size(), before);
+}
+
+TEST_F(MatchCheckerViewTest, ACardCopiesItsTitlesAndPathAndShowsOnDiskOnlyWhatTheLibraryKnows) {
+    ASSERT_EQ(checker->runAudit(fullRun()).issues, 4);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return buttonIn(u"matchIssue-Ronin.1998.mkv"_s, u"Copy"_s); }, 5000));
+    buttonIn(u"matchIssue-Ronin.1998.mkv"_s, u"Copy"_s)->click();
+    EXPECT_EQ(QApplication::clipboard()->text(), u"The Score"_s);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return noticeShown(u"Copied server title"_s); }, 5000));
+
+    QPushButton* reveal = buttonIn(u"matchIssue-Ronin.1998.mkv"_s, u"Show on disk"_s);
+    ASSERT_NE(reveal, nullptr);
+    EXPECT_FALSE(reveal->isEnabled());
+    EXPECT_EQ(reveal->toolTip(),
+              u"VLX has not matched this file to one in your library, so it does not know where it "
+              u"is on this machine"_s);
+    QPushButton* copyPath = buttonIn(u"matchIssue-Ronin.1998.mkv"_s, u"Copy path"_s);
+    ASSERT_NE(copyPath, nullptr);
+    EXPECT_EQ(copyPath->toolTip(), u"Copy the server's path"_s);
+    copyPath->click();
+    EXPECT_EQ(QApplication::clipboard()->text(), kRoninPath);
 }
 
 TEST(MatchCheckerTexts, SummaryProgressAndAutoRunLabels) {

@@ -8,8 +8,10 @@
 #include "app/library/match_audit/match_checker.h"
 #include "app/library/match_audit/server_audit_job.h"
 #include "app/library/match_audit/server_match_fixes.h"
+#include "app/platform/file_manager.h"
 #include "app/servers/server_records.h"
 #include "app/ui_kit/basic_controls.h"
+#include "app/ui_kit/clipboard_copy.h"
 #include "app/ui_kit/notices.h"
 #include "app/ui_kit/scroll_pane.h"
 
@@ -298,19 +300,57 @@ void MatchCheckerView::rebuildList() {
     list_->addStretch(1);
 }
 
+QWidget* MatchCheckerView::titleRow(const QString& caption, const std::optional<QString>& title,
+                                    const QString& copyLabel) {
+    auto* row = new QWidget;
+    auto* line = new QHBoxLayout(row);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->addWidget(toneLabel(caption + title.value_or(QStringLiteral("nothing")), 12, TextTone::Secondary));
+    if (title && !title->isEmpty()) {
+        QPushButton* copy = secondaryButton(QStringLiteral("Copy"));
+        copy->setToolTip(QStringLiteral("Copy"));
+        connect(copy, &QPushButton::clicked, this,
+                [this, text = *title, copyLabel] { copyToClipboardWithNotice(this, text, copyLabel); });
+        line->addWidget(copy);
+    }
+    line->addStretch(1);
+    return row;
+}
+
+QWidget* MatchCheckerView::pathRow(const ServerMatchIssue& issue) {
+    const match_audit::FindingPathRow path = match_audit::findingPathRow(issue);
+    auto* row = new QWidget;
+    auto* line = new QHBoxLayout(row);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->addWidget(toneLabel(path.copiedPath, 11, TextTone::Muted, 400, nullptr, false));
+    QPushButton* copy = secondaryButton(QStringLiteral("Copy path"));
+    copy->setToolTip(path.copyTooltip);
+    connect(copy, &QPushButton::clicked, this,
+            [this, path] { copyToClipboardWithNotice(this, path.copiedPath, path.copyLabel); });
+    QPushButton* reveal = secondaryButton(QStringLiteral("Show on disk"));
+    reveal->setEnabled(path.canShowOnDisk);
+    reveal->setToolTip(path.showOnDiskTooltip);
+    // The file manager is asked over D-Bus, which may take a while.
+    connect(reveal, &QPushButton::clicked, this, [this, file = path.copiedPath] {
+        calls_.run<bool>([file](std::stop_token) { return platform::revealInFileManager(file); }, [](bool) {});
+    });
+    line->addWidget(copy);
+    line->addWidget(reveal);
+    line->addStretch(1);
+    return row;
+}
+
 QWidget* MatchCheckerView::issueCard(const ServerMatchIssue& issue, bool busy) {
     auto* card = new QWidget;
     card->setObjectName(u"matchIssue-" + QFileInfo(issue.filePath).fileName());
     auto* column = new QVBoxLayout(card);
     column->setContentsMargins(8, 6, 8, 6);
     column->addWidget(toneLabel(QFileInfo(issue.filePath).fileName(), 13, TextTone::Primary, 600, nullptr, false));
-    const QString server = servers::serverLabel(issue.serverType);
-    column->addWidget(toneLabel(server + u" says: " + issue.serverTitle.value_or(QStringLiteral("nothing")) +
-                                    u" · VLX says: " + issue.localTitle.value_or(QStringLiteral("nothing")),
-                                12, TextTone::Secondary));
+    column->addWidget(titleRow(servers::serverLabel(issue.serverType) + u" says: ", issue.serverTitle,
+                               QStringLiteral("server title")));
+    column->addWidget(titleRow(QStringLiteral("VLX says: "), issue.localTitle, QStringLiteral("expected title")));
     if (issue.notes) column->addWidget(toneLabel(*issue.notes, 11, TextTone::Muted));
-    column->addWidget(
-        toneLabel(match_audit::findingPathRow(issue).copiedPath, 11, TextTone::Muted, 400, nullptr, false));
+    column->addWidget(pathRow(issue));
     auto* actions = new QHBoxLayout;
     QPushButton* fix = secondaryButton(QStringLiteral("Fix on server"));
     fix->setEnabled(!busy);

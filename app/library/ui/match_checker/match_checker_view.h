@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 class QCheckBox;
 class QLabel;
@@ -60,7 +61,11 @@ protected:
 private:
     void rebuild();
     void rebuildList();
+    // The card of one issue: its title rows and path row with their copy and
+    // show-on-disk buttons, and the fix, re-check and ignore actions.
     QWidget* issueCard(const ServerMatchIssue& issue, bool busy);
+    QWidget* titleRow(const QString& caption, const std::optional<QString>& title, const QString& copyLabel);
+    QWidget* pathRow(const ServerMatchIssue& issue);
     void tellFixOutcome(const ServerMatchIssue& issue, const match_audit::IssueFixOutcome& outcome);
 
     MatchCheckerViewServices services_;
