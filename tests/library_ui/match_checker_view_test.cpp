@@ -27,7 +27,7 @@ protected:
         writeUseOnlineMode(*settings, true);
         fixes = std::make_unique<ServerMatchFixes>(database, connections, *checker, clock);
         view = std::make_unique<MatchCheckerView>(MatchCheckerViewServices{
-            *checker, *fixes, *settings, clock, threads.runner(), [this](QWidget*, const ServerMatchIssue& issue) {
+            *checker, *fixes, *settings, clock, threads.runner(), {}, [this](QWidget*, const ServerMatchIssue& issue) {
                 asked.push_back(issue.filePath);
                 return true;
             }});

@@ -8,6 +8,9 @@
 #include <QFuture>
 #include <QObject>
 
+#include <QDateTime>
+
+#include <atomic>
 #include <chrono>
 #include <memory>
 #include <mutex>
@@ -96,6 +99,16 @@ public:
     // the future ends when that is done (a failure is logged).
     QFuture<void> dismissIssue(const ServerMatchIssue& issue);
 
+    // Looks again at the items that carry an issue, on their own servers,
+    // and drops the issues the user has meanwhile fixed there, from the list
+    // and the stored snapshot. Never adds an issue; a server that cannot be
+    // found or read keeps its issues. Does nothing (0) while an audit, a fix
+    // or another recheck runs. Yields the number of issues dropped.
+    int recheckFlaggedInBackground();
+    // Whether the page's opening should start the background recheck: the
+    // first time in the process, then at most once per 10 minutes.
+    bool claimBackgroundRecheck(const QDateTime& now);
+
     void setFixing(bool fixing);
     // The state's issues without every one equal to one of these.
     void removeIssues(const std::vector<ServerMatchIssue>& issues);
@@ -123,6 +136,9 @@ private:
     void changeState(Change change);
 
     MatchCheckerServices services_;
+    std::atomic_bool backgroundRecheckRunning_{false};
+    std::mutex recheckClaimMutex_;
+    std::optional<QDateTime> lastBackgroundRecheckAt_;
     mutable std::mutex stateMutex_;
     MatchCheckerState state_;
 };

@@ -11,6 +11,9 @@
 
 #include <QDebug>
 
+#include <QHash>
+#include <QSet>
+
 #include <algorithm>
 
 namespace vlx::match_audit {
@@ -71,6 +74,93 @@ Result<bool> MatchChecker::recheckIssue(const ServerMatchIssue& issue) {
         state.issues = withRecheckedIssue(state.issues, issue.serverName, issue.filePath, rechecked);
     });
     return !rechecked.has_value();
+}
+
+bool MatchChecker::claimBackgroundRecheck(const QDateTime& now) {
+    std::lock_guard lock(recheckClaimMutex_);
+    if (lastBackgroundRecheckAt_ && lastBackgroundRecheckAt_->secsTo(now) <= 600) return false;
+    lastBackgroundRecheckAt_ = now;
+    return true;
+}
+
+int MatchChecker::recheckFlaggedInBackground() {
+    const MatchCheckerState current = state();
+    if (current.scanning || current.fixing || current.issues.empty()) return 0;
+    if (backgroundRecheckRunning_.exchange(true)) return 0;
+    int cleared = 0;
+    auto local = buildLocalLookup(*services_.database);
+    if (!local) {
+        qWarning().noquote() << u"MatchChecker.recheckFlaggedInBackground: " + local.error();
+        backgroundRecheckRunning_ = false;
+        return 0;
+    }
+    const IdentificationLookup lookup = lookupFor(*local, readUseOnlineMode(services_.settings));
+    // The issues by server, servers in the order of their first issue.
+    std::vector<std::vector<ServerMatchIssue>> groups;
+    QHash<QString, std::size_t> groupOf;
+    for (const ServerMatchIssue& issue : current.issues) {
+        const QString key = issue.serverName + u'|' + issue.serverType;
+        if (!groupOf.contains(key)) {
+            groupOf.insert(key, groups.size());
+            groups.emplace_back();
+        }
+        groups[groupOf.value(key)].push_back(issue);
+    }
+    for (const std::vector<ServerMatchIssue>& group : groups) {
+        const ServerMatchIssue& first = group.front();
+        auto connection = services_.connections->connectionForIssueServer(first.serverName, first.serverType);
+        if (!connection) continue;
+        auto items = readAllServerItems(**connection);
+        if (!items) continue;
+        QHash<QString, const ServerMediaItem*> byGuid;
+        QHash<QString, const ServerMediaItem*> byPath;
+        for (const ServerMediaItem& item : *items) {
+            if (item.serverGuid && !item.serverGuid->isEmpty()) byGuid.insert(*item.serverGuid, &item);
+            if (item.filePath && !item.filePath->isEmpty()) byPath.insert(*item.filePath, &item);
+        }
+        std::vector<ServerMediaItem> recheck;
+        std::vector<std::pair<QString, ServerMatchIssue>> remembered;
+        for (const ServerMatchIssue& issue : group) {
+            const QString guid = issue.serverGuid.value_or(QString());
+            const ServerMediaItem* item = guid.isEmpty() ? nullptr : byGuid.value(guid);
+            if (!item) item = byPath.value(issue.filePath);
+            if (!item) continue;
+            recheck.push_back(*item);
+            remembered.emplace_back(auditedItemKey(*item), issue);
+        }
+        if (recheck.empty()) continue;
+        QSet<QString> stillFlagged;
+        AuditPassOptions options;
+        options.deepVerify = true;
+        options.sample = false;
+        auditServer(
+            recheck, lookup,
+            [&stillFlagged](const ServerMediaItem& item, const std::optional<ServerMatchFinding>& finding) {
+                if (finding && finding->issueType) stillFlagged.insert(auditedItemKey(item));
+            },
+            options);
+        std::vector<ServerMatchIssue> fixed;
+        for (const auto& [key, issue] : remembered)
+            if (!stillFlagged.contains(key)) fixed.push_back(issue);
+        if (fixed.empty()) continue;
+        changeState([&](MatchCheckerState& state) {
+            for (const ServerMatchIssue& issue : fixed) state.issues = withoutDismissedIssue(state.issues, issue);
+        });
+        for (const ServerMatchIssue& issue : fixed) {
+            const auto dropped = services_.database->run([&issue](DbSession& session) {
+                return dropIssueFromAuditSnapshot(session, issue.filePath, issue.serverGuid);
+            });
+            if (!dropped)
+                qWarning().noquote() << u"MatchChecker: snapshot row removal failed: " + dropped.error().message;
+        }
+        cleared += static_cast<int>(fixed.size());
+    }
+    if (cleared > 0) {
+        qInfo().noquote() << u"MatchChecker: background recheck cleared " + QString::number(cleared) +
+                                 u" already-fixed row(s)";
+    }
+    backgroundRecheckRunning_ = false;
+    return cleared;
 }
 
 QFuture<void> MatchChecker::dismissIssue(const ServerMatchIssue& issue) {

@@ -61,6 +61,36 @@ TEST_F(IssueRecheckTest, ARecheckFindsTheItemByItsServerKeyWhenItsPathMoved) {
     EXPECT_EQ(issues[0].issueType, QStringLiteral("wrong_match"));
 }
 
+TEST_F(IssueRecheckTest, TheBackgroundRecheckDropsOnlyWhatWasFixedOnTheServer) {
+    ASSERT_EQ(checker->runAudit(fullRun()).issues, 4);
+    checker->setFixing(true);
+    EXPECT_EQ(checker->recheckFlaggedInBackground(), 0);
+    checker->setFixing(false);
+
+    // Ronin was re-matched on the server; the unidentifiable film is gone
+    // from it, so its issue cannot be looked at and stays.
+    plex.setSection("1", {plexFilm("101", "Heat", kHeatPath, 949), plexFilm("102", "Ronin", kRoninPath, 8195),
+                          plexFilm("103", "Collateral", kCollateralPath, std::nullopt)});
+    vlx::test::LogCapture log;
+    EXPECT_EQ(checker->recheckFlaggedInBackground(), 1);
+    EXPECT_TRUE(log.contains(QStringLiteral("MatchChecker: background recheck cleared 1 already-fixed row(s)")));
+    std::set<IssueKey> left = deliberateMismatches();
+    left.erase({QStringLiteral("Den"), kRoninPath, QStringLiteral("wrong_match")});
+    EXPECT_EQ(keysOf(checker->state().issues), left);
+    const auto stored = readAuditSnapshotForRestore(*database);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(keysOf(stored->snapshot.issues), left);
+    EXPECT_EQ(checker->recheckFlaggedInBackground(), 0);
+}
+
+TEST_F(IssueRecheckTest, ThePageStartsTheBackgroundRecheckAtMostOncePerTenMinutes) {
+    const QDateTime opened(QDate(2026, 5, 2), QTime(10, 0));
+    EXPECT_TRUE(checker->claimBackgroundRecheck(opened));
+    EXPECT_FALSE(checker->claimBackgroundRecheck(opened.addSecs(5 * 60)));
+    EXPECT_FALSE(checker->claimBackgroundRecheck(opened.addSecs(10 * 60)));
+    EXPECT_TRUE(checker->claimBackgroundRecheck(opened.addSecs(11 * 60)));
+}
+
 struct RecheckRefusal {
     const char* name;
     ServerMatchIssue issue;

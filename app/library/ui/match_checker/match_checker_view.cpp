@@ -133,11 +133,17 @@ void MatchCheckerView::showEvent(QShowEvent* event) {
         match_audit::autoRunLabel(match_audit::lastServerAuditRun(services_.settings), services_.clock.now()));
     if (opened_) return;
     opened_ = true;
-    // The last audit comes back from the stored snapshot the first time.
-    if (!services_.checker.state().hasAuditResults) {
-        calls_.run<bool>([&checker = services_.checker](std::stop_token) { return checker.restoreAuditSnapshot(); },
-                         [](bool) {});
-    }
+    // The last audit comes back from the stored snapshot the first time; then
+    // the issues the user fixed on the server meanwhile are dropped, at most
+    // once per 10 minutes.
+    const bool recheck = services_.checker.claimBackgroundRecheck(services_.clock.now());
+    const BackgroundRunner& runner =
+        services_.runBackgroundJob ? services_.runBackgroundJob : services_.runInBackground;
+    runner(
+        [&checker = services_.checker, restore = !services_.checker.state().hasAuditResults, recheck](std::stop_token) {
+            if (restore) (void)checker.restoreAuditSnapshot();
+            if (recheck) (void)checker.recheckFlaggedInBackground();
+        });
 }
 
 void MatchCheckerView::runServerCheck(bool full) {

@@ -33,6 +33,9 @@ struct MatchCheckerViewServices {
     const Clock& clock;
     // Audits, re-checks and fixes block on the network: they run here.
     BackgroundRunner runInBackground;
+    // The background recheck at the page's opening waits for a run slot of
+    // the background-work gate here; empty: `runInBackground`.
+    BackgroundRunner runBackgroundJob;
     // Asks whether the user wants the fix; the default is a dialog.
     std::function<bool(QWidget* parent, const ServerMatchIssue& issue)> confirmFix;
 };
