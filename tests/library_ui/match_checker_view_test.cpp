@@ -128,6 +128,23 @@ TEST_F(MatchCheckerViewTest, ACardCopiesItsTitlesAndPathAndShowsOnDiskOnlyWhatTh
     EXPECT_EQ(QApplication::clipboard()->text(), kRoninPath);
 }
 
+TEST_F(MatchCheckerViewTest, ReCheckingOneServerKeepsTheOtherServersIssues) {
+    ASSERT_EQ(checker->runAudit(fullRun()).issues, 4);
+    setPlexFilms(plexFilm("102", "Ronin", kRoninPath, 8195));
+    jellyfin.answerHtmlWith(500);  // Attic is not asked
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            return view->findChild<QPushButton*>(u"recheckServer-Den"_s) != nullptr;
+        },
+        5000));
+    view->findChild<QPushButton*>(u"recheckServer-Den"_s)->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return noticeShown(u"Den re-audited"_s); }, 20000));
+    std::set<IssueKey> left = deliberateMismatches();
+    left.erase({u"Den"_s, kRoninPath, u"wrong_match"_s});
+    EXPECT_EQ(keysOf(checker->state().issues), left);
+}
+
 TEST(MatchCheckerTexts, SummaryProgressAndAutoRunLabels) {
     EXPECT_EQ(auditSummaryText(1, 0), u"Audited 1 item"_s);
     EXPECT_EQ(auditSummaryText(9, 2), u"Audited 9 items · 2 skipped (no file path to check)"_s);

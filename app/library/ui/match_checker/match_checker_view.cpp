@@ -176,6 +176,26 @@ void MatchCheckerView::runServerCheck(bool full) {
         });
 }
 
+void MatchCheckerView::recheckServer(const QString& serverName) {
+    calls_.run<match_audit::ScanOutcome>(
+        [&checker = services_.checker, serverName](std::stop_token stop) {
+            match_audit::AuditRunOptions options;
+            options.incremental = false;
+            options.onlyServer = serverName;
+            options.stop = stop;
+            return checker.runAudit(options);
+        },
+        [this, serverName](const match_audit::ScanOutcome& outcome) {
+            if (outcome.error) {
+                showTextNotice(this, u"Could not re-check the matches on " + serverName,
+                               {*outcome.error, std::chrono::milliseconds(8000),
+                                QStringLiteral("Check the server is reachable, then try again.")});
+            } else {
+                showNotice(this, serverName + u" re-audited", NoticeSeverity::Success);
+            }
+        });
+}
+
 void MatchCheckerView::fixIssueOnServer(const ServerMatchIssue& issue) {
     if (!match_audit::isFixableOnServer(issue)) {
         showNotice(this, QStringLiteral("This item needs a manual match on the server"), NoticeSeverity::Warning);
@@ -282,8 +302,19 @@ void MatchCheckerView::rebuildList() {
     std::size_t shown = 0;
     for (const auto& [serverName, issues] : servers) {
         if (servers.size() >= 2) {
-            list_->addWidget(
-                toneLabel(QStringLiteral("%1  (%2)").arg(serverName).arg(issues.size()), 14, TextTone::Primary, 700));
+            auto* header = new QWidget;
+            auto* line = new QHBoxLayout(header);
+            line->setContentsMargins(0, 6, 0, 0);
+            line->addWidget(toneLabel(QStringLiteral("%1  (%2)").arg(serverName).arg(issues.size()), 14,
+                                      TextTone::Primary, 700, nullptr, false));
+            QPushButton* recheck = secondaryButton(QStringLiteral("Re-check"));
+            recheck->setObjectName(u"recheckServer-" + serverName);
+            recheck->setToolTip(QStringLiteral("Re-check just this server now"));
+            recheck->setEnabled(!state.scanning);
+            connect(recheck, &QPushButton::clicked, this, [this, name = serverName] { recheckServer(name); });
+            line->addWidget(recheck);
+            line->addStretch(1);
+            list_->addWidget(header);
         }
         for (const match_audit::AuditListSection& section : match_audit::auditListSections()) {
             std::vector<const ServerMatchIssue*> ofKind;

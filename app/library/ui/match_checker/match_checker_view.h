@@ -53,6 +53,8 @@ public:
     // Starts the audit over every server ("Audit servers"; with `full` the
     // "Full re-audit").
     void runServerCheck(bool full);
+    // Audits one server again from scratch ("Re-check just this server now").
+    void recheckServer(const QString& serverName);
     // The issue card's actions.
     void fixIssueOnServer(const ServerMatchIssue& issue);
     void recheckIssue(const ServerMatchIssue& issue);
