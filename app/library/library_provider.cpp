@@ -252,7 +252,8 @@ match_audit::MatchCheckerParts& LibraryProvider::matchChecker() {
             core_.secrets() != nullptr ? std::shared_ptr<VlxSecureStorage>(core_.secrets(), [](VlxSecureStorage*) {})
                                        : VlxSecureStorage::shared();
         auto parts = std::make_unique<match_audit::MatchCheckerParts>(match_audit::MatchCheckerParts::Collaborators{
-            db_.databaseHandle(), secrets, core_.settings(), core_.clock(), metadataClient(), movieTmdbIds()});
+            db_.databaseHandle(), secrets, core_.settings(), core_.clock(), metadataClient(), movieTmdbIds(),
+            &core_.processingCenter()});
         // Its state is watched by screens: it lives on the provider's thread
         // whichever thread made it.
         parts->checker().moveToThread(thread());

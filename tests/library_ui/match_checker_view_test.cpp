@@ -4,7 +4,9 @@
 
 #include "app/library/ui/match_checker/match_checker_view.h"
 #include "app/core/online_mode.h"
+#include "app/db/tables/track_record_audit_log.h"
 #include "app/library/match_audit/audit_list_texts.h"
+#include "app/library/match_audit/server_match_fix_runs.h"
 #include "app/library/match_audit/server_match_fixes.h"
 #include "app/ui_kit/notices.h"
 #include "tests/library/match_audit/match_audit_fixture.h"
@@ -27,8 +29,18 @@ protected:
         writeUseOnlineMode(*settings, true);
         fixes = std::make_unique<ServerMatchFixes>(database, connections, *checker, clock);
         view = std::make_unique<MatchCheckerView>(MatchCheckerViewServices{
-            *checker, *fixes, *settings, clock, threads.runner(), {}, [this](QWidget*, const ServerMatchIssue& issue) {
+            *checker,
+            *fixes,
+            *settings,
+            clock,
+            threads.runner(),
+            {},
+            [this](QWidget*, const ServerMatchIssue& issue) {
                 asked.push_back(issue.filePath);
+                return true;
+            },
+            [this](QWidget*, const QString& title, const QString& text, const QString& button) {
+                asked.push_back(title + u'|' + text + u'|' + button);
                 return true;
             }});
         view->resize(900, 700);
@@ -143,6 +155,86 @@ TEST_F(MatchCheckerViewTest, ReCheckingOneServerKeepsTheOtherServersIssues) {
     std::set<IssueKey> left = deliberateMismatches();
     left.erase({u"Den"_s, kRoninPath, u"wrong_match"_s});
     EXPECT_EQ(keysOf(checker->state().issues), left);
+}
+
+TEST_F(MatchCheckerViewTest, AutoFixAllFixesEveryFixableIssueOnItsServerInOneBatch) {
+    ASSERT_EQ(checker->runAudit(fullRun()).issues, 4);
+    plex.setMatches("102", "tmdb-8195", {{{"guid", "plex://movie/ronin"}, {"name", "Ronin"}}});
+    plex.setMatches("103", "tmdb-1538", {{{"guid", "plex://movie/collateral"}, {"name", "Collateral"}}});
+    view->fixAllAuditIssues();
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(asked[0],
+              u"Fix all matches on server|This will set the match on your media servers for 3 items using the "
+              u"titles VLX detected from the file names.\n\nThis changes metadata on your servers.|Fix 3"_s);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            for (const NoticeBar* bar : NoticeHost::of(view.get())->bars())
+                if (bar->title().startsWith(u"Fixed "_s)) return true;
+            return false;
+        },
+        30000));
+    std::vector<std::string> puts;
+    for (const auto& request : plex.requests())
+        if (request.method == "PUT") puts.push_back(request.path);
+    EXPECT_EQ(puts, (std::vector<std::string>{"/library/metadata/102/match", "/library/metadata/103/match"}));
+    auto entries = database->run([](DbSession& session) {
+        return session.select<TrackRecordEntries>("SELECT * FROM track_record_entries ORDER BY id");
+    });
+    ASSERT_TRUE(entries);
+    ASSERT_GE(entries->size(), 2u);
+    EXPECT_TRUE(entries->front().batchId);
+    for (const TrackRecordEntry& entry : *entries) EXPECT_EQ(entry.batchId, entries->front().batchId);
+    for (const ServerMatchIssue& issue : checker->state().issues) {
+        EXPECT_NE(issue.filePath, kRoninPath);
+        EXPECT_NE(issue.filePath, kCollateralPath);
+    }
+    EXPECT_FALSE(checker->state().fixing);
+}
+
+TEST(MatchCheckerFixRuns, EpisodesOfOnePlexShowWithTheSameLocalMatchAreOneGroup) {
+    const auto issueOf = [](const char* server, const char* type, const char* guid, std::optional<qint64> tvdb,
+                            bool tv) {
+        ServerMatchIssue issue;
+        issue.serverName = QString::fromLatin1(server);
+        issue.serverType = QString::fromLatin1(type);
+        issue.filePath = QString::fromLatin1(guid);
+        issue.serverGuid = QString::fromLatin1(guid);
+        issue.localTvdbId = tvdb;
+        if (tv) issue.localSeason = 1;
+        return issue;
+    };
+    const std::vector<ServerMatchIssue> issues{
+        issueOf("Den", "plex", "e1", 81189, true),       issueOf("Den", "plex", "film", std::nullopt, false),
+        issueOf("Den", "plex", "e2", 81189, true),       issueOf("Den", "plex", "e3", 81190, true),
+        issueOf("Attic", "jellyfin", "j1", 81189, true), issueOf("Den", "plex", "other-show", 81189, true)};
+    QStringList asked;
+    const auto groups = groupIssuesForFix(issues, [&](const ServerMatchIssue& issue) -> std::optional<QString> {
+        asked << *issue.serverGuid;
+        return *issue.serverGuid == u"other-show" ? u"500"_s : u"400"_s;
+    });
+    QStringList shown;
+    for (const IssueFixGroup& group : groups) {
+        QStringList members;
+        for (const ServerMatchIssue& issue : group.issues) members << *issue.serverGuid;
+        shown << members.join(u'+');
+    }
+    EXPECT_EQ(shown, (QStringList{u"e1+e2"_s, u"film"_s, u"e3"_s, u"j1"_s, u"other-show"_s}));
+    EXPECT_EQ(asked, (QStringList{u"e1"_s, u"e2"_s, u"e3"_s, u"other-show"_s}));
+}
+
+TEST(MatchCheckerFixRuns, DurationsAreToldInMillisecondsSecondsOrMinutes) {
+    using std::chrono::microseconds;
+    EXPECT_EQ(formatFixDuration(microseconds(999'999)), u"999 ms"_s);
+    EXPECT_EQ(formatFixDuration(microseconds(1'250'000)), u"1.3 s"_s);
+    EXPECT_EQ(formatFixDuration(microseconds(59'940'000)), u"59.9 s"_s);
+    EXPECT_EQ(formatFixDuration(microseconds(125'000'000)), u"2 min 5 s"_s);
+    FixTiming timing;
+    EXPECT_EQ(timing.averagePerChange(), microseconds(0));
+    timing.serverTime = microseconds(3'000'000);
+    timing.recordTime = microseconds(1'000'000);
+    timing.changes = 2;
+    EXPECT_EQ(timing.averagePerChange(), microseconds(2'000'000));
+    EXPECT_EQ(timing.averageWait(), microseconds(1'500'000));
 }
 
 TEST(MatchCheckerTexts, SummaryProgressAndAutoRunLabels) {

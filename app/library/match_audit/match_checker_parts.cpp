@@ -16,7 +16,7 @@ MatchCheckerParts::MatchCheckerParts(Collaborators c)
       revert_(std::make_shared<ServerMatchRevertService>(c.database, connections_, c.clock)) {
     checker_ = std::make_unique<MatchChecker>(
         MatchCheckerServices{c.database, connections_, c.settings, c.clock, reachability_, online_->lookup()});
-    fixes_ = std::make_unique<ServerMatchFixes>(c.database, connections_, *checker_, c.clock);
+    fixes_ = std::make_unique<ServerMatchFixes>(c.database, connections_, *checker_, c.clock, c.center);
 }
 
 MatchCheckerParts::~MatchCheckerParts() = default;

@@ -6,6 +6,7 @@ namespace vlx {
 class Clock;
 class LibraryDatabase;
 class MovieTmdbIdCache;
+class ProcessingCenter;
 class SettingsStore;
 class VlxProxy;
 class VlxSecureStorage;
@@ -36,6 +37,7 @@ public:
         const Clock& clock;
         VlxProxy& proxy;
         MovieTmdbIdCache& tmdbIds;
+        ProcessingCenter* center = nullptr;  // lists the fix runs
     };
     explicit MatchCheckerParts(Collaborators collaborators);
     ~MatchCheckerParts();

@@ -3,6 +3,7 @@
 #include "app/core/clock.h"
 #include "app/library/match_audit/match_checker.h"
 #include "app/library/match_audit/server_match_change.h"
+#include "app/library/match_audit/server_match_fix_runs.h"
 #include "app/servers/saved_server_connections.h"
 
 #include <QDebug>
@@ -25,8 +26,12 @@ QString fixMediaTypeOf(const ServerMatchIssue& issue) {
 
 ServerMatchFixes::ServerMatchFixes(std::shared_ptr<LibraryDatabase> database,
                                    std::shared_ptr<const servers::SavedServerConnections> connections,
-                                   MatchChecker& checker, const Clock& clock)
-    : database_(std::move(database)), connections_(std::move(connections)), checker_(checker), clock_(clock) {}
+                                   MatchChecker& checker, const Clock& clock, ProcessingCenter* center)
+    : database_(std::move(database)),
+      connections_(std::move(connections)),
+      checker_(checker),
+      clock_(clock),
+      center_(center) {}
 
 IssueFixOutcome ServerMatchFixes::fixAuditIssue(const ServerMatchIssue& issue) {
     IssueFixOutcome outcome;
@@ -59,6 +64,10 @@ IssueFixOutcome ServerMatchFixes::fixAuditIssue(const ServerMatchIssue& issue) {
     // The snapshot loses the issue on the database worker, in its own time.
     (void)checker_.dismissIssue(issue);
     return outcome;
+}
+
+AuditFixOutcome ServerMatchFixes::fixAuditIssues(const std::vector<ServerMatchIssue>& issues) {
+    return autoFixAuditIssues({database_, connections_, checker_, clock_, center_}, issues);
 }
 
 }  // namespace vlx::match_audit

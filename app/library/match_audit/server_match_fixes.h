@@ -7,10 +7,12 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace vlx {
 class Clock;
 class LibraryDatabase;
+class ProcessingCenter;
 }  // namespace vlx
 
 namespace vlx::servers {
@@ -20,6 +22,7 @@ class SavedServerConnections;
 namespace vlx::match_audit {
 
 class MatchChecker;
+struct AuditFixOutcome;
 
 // How a fix of one issue on its server ended.
 enum class IssueFixStatus {
@@ -59,7 +62,7 @@ class ServerMatchFixes {
 public:
     ServerMatchFixes(std::shared_ptr<LibraryDatabase> database,
                      std::shared_ptr<const servers::SavedServerConnections> connections, MatchChecker& checker,
-                     const Clock& clock);
+                     const Clock& clock, ProcessingCenter* center = nullptr);
 
     // Fixes an issue of the server audit's list: the server is told the
     // local ids and title; on success the change is recorded, the server
@@ -67,11 +70,16 @@ public:
     // the stored snapshot on the database worker.
     IssueFixOutcome fixAuditIssue(const ServerMatchIssue& issue);
 
+    // "Auto-fix all" of the server audit: `autoFixAuditIssues` over these
+    // issues, listed in the Processing Center.
+    AuditFixOutcome fixAuditIssues(const std::vector<ServerMatchIssue>& issues);
+
 private:
     std::shared_ptr<LibraryDatabase> database_;
     std::shared_ptr<const servers::SavedServerConnections> connections_;
     MatchChecker& checker_;
     const Clock& clock_;
+    ProcessingCenter* center_;
 };
 
 }  // namespace vlx::match_audit

@@ -28,8 +28,14 @@ QWidget* makeMatchCheckerPage(ShellContext& shell) {
             }
         });
     };
-    return new MatchCheckerView({parts.checker(), parts.fixes(), providers.core().settings(), providers.core().clock(),
-                                 std::move(runInBackground), std::move(runAtTheGate), {}});
+    return new MatchCheckerView({parts.checker(),
+                                 parts.fixes(),
+                                 providers.core().settings(),
+                                 providers.core().clock(),
+                                 std::move(runInBackground),
+                                 std::move(runAtTheGate),
+                                 {},
+                                 {}});
 }
 
 }  // namespace vlx

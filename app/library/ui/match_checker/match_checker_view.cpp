@@ -2,11 +2,13 @@
 
 #include "app/core/clock.h"
 #include "app/core/online_mode.h"
+#include "app/core/reason_summary.h"
 #include "app/core/settings_store.h"
 #include "app/library/match_audit/audit_list_texts.h"
 #include "app/library/match_audit/finding_card_rules.h"
 #include "app/library/match_audit/match_checker.h"
 #include "app/library/match_audit/server_audit_job.h"
+#include "app/library/match_audit/server_match_fix_runs.h"
 #include "app/library/match_audit/server_match_fixes.h"
 #include "app/platform/file_manager.h"
 #include "app/servers/server_records.h"
@@ -56,10 +58,51 @@ bool confirmFixInDialog(QWidget* parent, const ServerMatchIssue& issue) {
     return confirmed;
 }
 
-void showNotice(QWidget* page, const QString& title, NoticeSeverity severity, const QString& body = {}) {
+bool confirmInDialog(QWidget* parent, const QString& title, const QString& text, const QString& button) {
+    QPointer<QMessageBox> box = new QMessageBox(QMessageBox::Question, title, text, QMessageBox::NoButton, parent);
+    box->setTextFormat(Qt::PlainText);
+    QPushButton* cancel = box->addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);
+    QPushButton* confirm = box->addButton(button, QMessageBox::AcceptRole);
+    box->setDefaultButton(cancel);
+    box->exec();
+    if (!box) return false;
+    const bool confirmed = box->clickedButton() == confirm;
+    delete box;
+    return confirmed;
+}
+
+// The lines of the "Fixed <n> of <N>" notice that apply.
+QString fixAllBody(const match_audit::AuditFixOutcome& outcome) {
+    QStringList lines;
+    QStringList reasons;
+    for (const match_audit::IssueFixResult& result : outcome.results)
+        if (!result.ok) reasons << result.message.value_or(QString());
+    if (!reasons.isEmpty()) lines << summarizeReasons(reasons, QStringLiteral("the server did not accept the change"));
+    const auto perChange = outcome.timing.averagePerChange();
+    if (outcome.timing.changes > 0 && perChange >= std::chrono::seconds(2)) {
+        lines << QStringLiteral(
+                     "Each change took %1 on average, %2 of it waiting for the server to answer (slowest %3).")
+                     .arg(match_audit::formatFixDuration(perChange),
+                          match_audit::formatFixDuration(outcome.timing.averageWait()),
+                          match_audit::formatFixDuration(outcome.timing.slowest));
+    }
+    if (outcome.serversNotRefreshed == 1) {
+        lines << QStringLiteral(
+            "One server did not refresh, so it may keep showing the old details until its next scan.");
+    } else if (outcome.serversNotRefreshed > 1) {
+        lines << QStringLiteral(
+                     "%1 servers did not refresh, so they may keep showing the old details until their next "
+                     "scan.")
+                     .arg(outcome.serversNotRefreshed);
+    }
+    return lines.join(u'\n');
+}
+
+void showNotice(QWidget* page, const QString& title, NoticeSeverity severity, const QString& body = {},
+                std::chrono::milliseconds duration = NoticeHost::kDefaultDuration) {
     qInfo().noquote() << u"MatchCheckerView: notice \"" + title + u'"';
     NoticeSpec spec{title, body.isEmpty() ? nullptr : toneLabel(body, 12, TextTone::Secondary), severity, true, true};
-    NoticeHost::of(page)->show(spec);
+    NoticeHost::of(page)->show(spec, duration);
 }
 
 }  // namespace
@@ -68,6 +111,7 @@ MatchCheckerView::MatchCheckerView(MatchCheckerViewServices services, QWidget* p
     : QWidget(parent), services_(std::move(services)), calls_(this, services_.runInBackground) {
     setObjectName(QStringLiteral("matchCheckerPage"));
     if (!services_.confirmFix) services_.confirmFix = &confirmFixInDialog;
+    if (!services_.confirmFixAll) services_.confirmFixAll = &confirmInDialog;
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(24, 20, 24, 12);
     outer->setSpacing(10);
@@ -82,6 +126,9 @@ MatchCheckerView::MatchCheckerView(MatchCheckerViewServices services, QWidget* p
     connect(fullAudit_, &QPushButton::clicked, this, [this] { runServerCheck(true); });
     audit_ = new PrimaryButton(QStringLiteral("Audit servers"));
     connect(audit_, &QPushButton::clicked, this, [this] { runServerCheck(false); });
+    fixAll_ = secondaryButton(QStringLiteral("Auto-fix all"));
+    connect(fixAll_, &QPushButton::clicked, this, &MatchCheckerView::fixAllAuditIssues);
+    header->addWidget(fixAll_);
     header->addWidget(audit_);
     header->addWidget(fullAudit_);
     outer->addLayout(header);
@@ -196,6 +243,41 @@ void MatchCheckerView::recheckServer(const QString& serverName) {
         });
 }
 
+void MatchCheckerView::fixAllAuditIssues() {
+    if (!readUseOnlineMode(services_.settings)) {
+        showNotice(this, QStringLiteral("Auto-fix requires online mode"), NoticeSeverity::Warning);
+        return;
+    }
+    std::vector<ServerMatchIssue> fixable;
+    for (const ServerMatchIssue& issue : services_.checker.state().issues)
+        if (match_audit::isFixableOnServer(issue)) fixable.push_back(issue);
+    if (fixable.empty()) {
+        showNotice(this, QStringLiteral("No auto-fixable items — the rest need a manual match"),
+                   NoticeSeverity::Warning);
+        return;
+    }
+    const int n = static_cast<int>(fixable.size());
+    const QString text = QStringLiteral(
+                             "This will set the match on your media servers for %1 item%2 using the titles "
+                             "VLX detected from the file names.\n\nThis changes metadata on your servers.")
+                             .arg(n)
+                             .arg(n == 1 ? QString() : QStringLiteral("s"));
+    if (!services_.confirmFixAll(this, QStringLiteral("Fix all matches on server"), text,
+                                 QStringLiteral("Fix %1").arg(n))) {
+        return;
+    }
+    services_.checker.setFixing(true);
+    calls_.run<match_audit::AuditFixOutcome>(
+        [&fixes = services_.fixes, fixable](std::stop_token) { return fixes.fixAuditIssues(fixable); },
+        [this, n](const match_audit::AuditFixOutcome& outcome) {
+            const QString body = fixAllBody(outcome);
+            const bool all = outcome.fixed >= n;
+            showNotice(this, QStringLiteral("Fixed %1 of %2 on servers").arg(outcome.fixed).arg(n),
+                       all ? NoticeSeverity::Success : NoticeSeverity::Warning, body,
+                       body.isEmpty() && all ? NoticeHost::kDefaultDuration : std::chrono::milliseconds(45000));
+        });
+}
+
 void MatchCheckerView::fixIssueOnServer(const ServerMatchIssue& issue) {
     if (!match_audit::isFixableOnServer(issue)) {
         showNotice(this, QStringLiteral("This item needs a manual match on the server"), NoticeSeverity::Warning);
@@ -269,6 +351,7 @@ void MatchCheckerView::rebuild() {
     progress_->setText(state.scanning ? match_audit::auditProgressText(state)
                                       : (state.fixing ? QStringLiteral("Fixing...") : QString()));
     audit_->setEnabled(!busy);
+    fixAll_->setEnabled(!busy);
     fullAudit_->setEnabled(!busy);
     const bool online = readUseOnlineMode(services_.settings);
     const QSignalBlocker quiet(deepVerify_);

@@ -38,6 +38,10 @@ struct MatchCheckerViewServices {
     BackgroundRunner runBackgroundJob;
     // Asks whether the user wants the fix; the default is a dialog.
     std::function<bool(QWidget* parent, const ServerMatchIssue& issue)> confirmFix;
+    // Asks whether the user wants every fixable issue fixed (title, text,
+    // button); the default is a dialog.
+    std::function<bool(QWidget* parent, const QString& title, const QString& text, const QString& button)>
+        confirmFixAll;
 };
 
 // The Match Checker page in its server audit mode: what each media server
@@ -55,6 +59,8 @@ public:
     void runServerCheck(bool full);
     // Audits one server again from scratch ("Re-check just this server now").
     void recheckServer(const QString& serverName);
+    // "Auto-fix all": every issue that can be fixed on its server.
+    void fixAllAuditIssues();
     // The issue card's actions.
     void fixIssueOnServer(const ServerMatchIssue& issue);
     void recheckIssue(const ServerMatchIssue& issue);
@@ -81,6 +87,7 @@ private:
     QLabel* progress_ = nullptr;
     QPushButton* audit_ = nullptr;
     QPushButton* fullAudit_ = nullptr;
+    QPushButton* fixAll_ = nullptr;
     QCheckBox* autoRun_ = nullptr;
     QLabel* autoRunLabel_ = nullptr;
     QCheckBox* deepVerify_ = nullptr;
