@@ -52,6 +52,8 @@ protected:
         MatchAuditTest::TearDown();
     }
     QStringList shownTexts() const {
+        // Widgets added to a shown layout show themselves in a later turn.
+        QCoreApplication::sendPostedEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QStringList texts;
         for (const QLabel* label : view->findChildren<QLabel*>())
@@ -189,6 +191,24 @@ TEST_F(MatchCheckerViewTest, AutoFixAllFixesEveryFixableIssueOnItsServerInOneBat
         EXPECT_NE(issue.filePath, kCollateralPath);
     }
     EXPECT_FALSE(checker->state().fixing);
+}
+
+TEST_F(MatchCheckerViewTest, TheMediaFilterShowsFilmsOrEpisodesWithTheirCounts) {
+    // Only film issues: the Jellyfin episode is matched right.
+    jellyfin.setLibraryItems("lib1", {});
+    ASSERT_EQ(checker->runAudit(fullRun()).issues, 3);
+    QCoreApplication::sendPostedEvents();
+    auto* tv = view->findChild<QPushButton*>(u"mediaFilter-TV"_s);
+    ASSERT_NE(tv, nullptr);
+    EXPECT_EQ(tv->text(), u"TV (0)"_s);
+    EXPECT_EQ(view->findChild<QPushButton*>(u"mediaFilter-Movies"_s)->text(), u"Movies (3)"_s);
+    tv->click();
+    const QStringList texts = shownTexts();
+    EXPECT_TRUE(texts.contains(u"No TV issues"_s));
+    EXPECT_TRUE(texts.contains(
+        u"No flagged tv for the current filter. Switch the filter back to \"All\" to see every issue."_s));
+    view->findChild<QPushButton*>(u"mediaFilter-Movies"_s)->click();
+    EXPECT_TRUE(shownTexts().contains(u"Ronin.1998.mkv"_s));
 }
 
 TEST(MatchCheckerFixRuns, EpisodesOfOnePlexShowWithTheSameLocalMatchAreOneGroup) {

@@ -45,6 +45,37 @@ std::optional<AuditListEmptyState> auditListEmptyState(const MatchCheckerState& 
     return AuditListEmptyState{QStringLiteral("No match issues found"), text};
 }
 
+QString mediaFilterText(MediaFilter filter) {
+    switch (filter) {
+        case MediaFilter::movies:
+            return QStringLiteral("Movies");
+        case MediaFilter::tv:
+            return QStringLiteral("TV");
+        case MediaFilter::all:
+            break;
+    }
+    return QStringLiteral("All");
+}
+
+bool isTvIssue(const ServerMatchIssue& issue) {
+    return issue.serverSeason.has_value() || issue.localSeason.has_value();
+}
+
+std::vector<ServerMatchIssue> filteredIssues(const std::vector<ServerMatchIssue>& issues, MediaFilter filter) {
+    if (filter == MediaFilter::all) return issues;
+    std::vector<ServerMatchIssue> kept;
+    for (const ServerMatchIssue& issue : issues)
+        if (isTvIssue(issue) == (filter == MediaFilter::tv)) kept.push_back(issue);
+    return kept;
+}
+
+AuditListEmptyState filterEmptyState(MediaFilter filter) {
+    const QString name = mediaFilterText(filter);
+    return {u"No " + name + u" issues",
+            u"No flagged " + name.toLower() +
+                u" for the current filter. Switch the filter back to \"All\" to see every issue."};
+}
+
 QString auditSummaryText(int audited, int skippedNoPath) {
     QString text = QStringLiteral("Audited %1 item").arg(audited);
     if (audited != 1) text += u's';

@@ -33,6 +33,17 @@ struct AuditListEmptyState {
 };
 std::optional<AuditListEmptyState> auditListEmptyState(const MatchCheckerState& state);
 
+// Which issues the list shows.
+enum class MediaFilter { all, movies, tv };
+// "All", "Movies", "TV".
+QString mediaFilterText(MediaFilter filter);
+// An issue counts as TV when it has a server or a local season.
+bool isTvIssue(const ServerMatchIssue& issue);
+std::vector<ServerMatchIssue> filteredIssues(const std::vector<ServerMatchIssue>& issues, MediaFilter filter);
+// The list when the filter leaves nothing of the issues: "No <filter>
+// issues" and a sentence naming the filter in lower case.
+AuditListEmptyState filterEmptyState(MediaFilter filter);
+
 // "Audited <n> item(s)", with " · <k> skipped (no file path to check)".
 QString auditSummaryText(int audited, int skippedNoPath);
 

@@ -159,6 +159,22 @@ MatchCheckerView::MatchCheckerView(MatchCheckerViewServices services, QWidget* p
     settingsRow->addStretch(1);
     outer->addLayout(settingsRow);
 
+    // "All", "Movies" and "TV" with their counts, once an audit found issues.
+    filterRow_ = new QWidget;
+    auto* filters = new QHBoxLayout(filterRow_);
+    filters->setContentsMargins(0, 0, 0, 0);
+    for (const match_audit::MediaFilter filter :
+         {match_audit::MediaFilter::all, match_audit::MediaFilter::movies, match_audit::MediaFilter::tv}) {
+        QPushButton* button = secondaryButton(match_audit::mediaFilterText(filter));
+        button->setObjectName(u"mediaFilter-" + match_audit::mediaFilterText(filter));
+        button->setCheckable(true);
+        connect(button, &QPushButton::clicked, this, [this, filter] { setMediaFilter(filter); });
+        filters->addWidget(button);
+        filterButtons_ << button;
+    }
+    filters->addStretch(1);
+    outer->addWidget(filterRow_);
+
     auto* pane = new ScrollPane;
     auto* content = new QWidget;
     list_ = new QVBoxLayout(content);
@@ -358,7 +374,22 @@ void MatchCheckerView::rebuild() {
     deepVerify_->setChecked(state.deepVerify);
     deepVerify_->setEnabled(online && !busy);
     deepVerifyNote_->setVisible(!online);
+    filterRow_->setVisible(state.hasAuditResults && !state.issues.empty());
+    const std::vector<match_audit::MediaFilter> filters{match_audit::MediaFilter::all, match_audit::MediaFilter::movies,
+                                                        match_audit::MediaFilter::tv};
+    for (int i = 0; i < filterButtons_.size(); ++i) {
+        const match_audit::MediaFilter filter = filters[static_cast<std::size_t>(i)];
+        filterButtons_[i]->setText(QStringLiteral("%1 (%2)")
+                                       .arg(match_audit::mediaFilterText(filter))
+                                       .arg(match_audit::filteredIssues(state.issues, filter).size()));
+        filterButtons_[i]->setChecked(filter == mediaFilter_);
+    }
     rebuildList();
+}
+
+void MatchCheckerView::setMediaFilter(match_audit::MediaFilter filter) {
+    mediaFilter_ = filter;
+    rebuild();
 }
 
 void MatchCheckerView::rebuildList() {
@@ -373,6 +404,14 @@ void MatchCheckerView::rebuildList() {
         list_->addStretch(1);
         return;
     }
+    const std::vector<ServerMatchIssue> shownIssues = match_audit::filteredIssues(state.issues, mediaFilter_);
+    if (shownIssues.empty()) {
+        const match_audit::AuditListEmptyState empty = match_audit::filterEmptyState(mediaFilter_);
+        list_->addWidget(toneLabel(empty.title, 16, TextTone::Primary, 600));
+        list_->addWidget(toneLabel(empty.text, 12, TextTone::Secondary));
+        list_->addStretch(1);
+        return;
+    }
     list_->addWidget(
         toneLabel(match_audit::auditSummaryText(state.auditedCount, state.skippedNoPathCount), 12, TextTone::Muted));
     const auto fixable = std::count_if(state.issues.begin(), state.issues.end(), &match_audit::isFixableOnServer);
@@ -381,7 +420,7 @@ void MatchCheckerView::rebuildList() {
                                   .arg(fixable);
     if (shownLine != lastShownLine_) qInfo().noquote() << shownLine;
     lastShownLine_ = shownLine;
-    const auto servers = match_audit::issuesByServer(state.issues);
+    const auto servers = match_audit::issuesByServer(shownIssues);
     std::size_t shown = 0;
     for (const auto& [serverName, issues] : servers) {
         if (servers.size() >= 2) {

@@ -2,6 +2,7 @@
 
 #include "app/core/guarded_continuation.h"
 #include "app/db/tables/server_match_issues_audit_caches.h"
+#include "app/library/match_audit/audit_list_texts.h"
 
 #include <QWidget>
 
@@ -72,6 +73,7 @@ protected:
 private:
     void rebuild();
     void rebuildList();
+    void setMediaFilter(match_audit::MediaFilter filter);
     // The card of one issue: its title rows and path row with their copy and
     // show-on-disk buttons, and the fix, re-check and ignore actions.
     QWidget* issueCard(const ServerMatchIssue& issue, bool busy);
@@ -93,6 +95,9 @@ private:
     QCheckBox* deepVerify_ = nullptr;
     QLabel* deepVerifyNote_ = nullptr;
     QVBoxLayout* list_ = nullptr;
+    QWidget* filterRow_ = nullptr;
+    QList<QPushButton*> filterButtons_;
+    match_audit::MediaFilter mediaFilter_ = match_audit::MediaFilter::all;
 };
 
 }  // namespace vlx
