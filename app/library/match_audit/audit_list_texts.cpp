@@ -111,6 +111,37 @@ QStringList fixConfirmationLines(const ServerMatchIssue& issue) {
     return lines;
 }
 
+int unmatchedIssueCount(const std::vector<ServerMatchIssue>& issues) {
+    int count = 0;
+    for (const ServerMatchIssue& issue : issues) {
+        const auto kind = issueKindOf(issue);
+        if (kind == MatchIssueKind::noMatch || kind == MatchIssueKind::noMatchManual) ++count;
+    }
+    return count;
+}
+
+QString unmatchedHintText(const QString& serverName, int unmatched) {
+    return QStringLiteral(
+               "%1 has %2 items it hasn't matched to anything yet (no title or IDs — just file names). That usually "
+               "means a library scan hasn't finished, or metadata providers are turned off for that library. Try a "
+               "library scan on the server first — it may resolve most of these on its own, and match fixes pushed "
+               "from VLX tend to fail while the server is busy scanning.")
+        .arg(serverName)
+        .arg(unmatched);
+}
+
+bool ServerScanWatch::answer(bool busy) {
+    ++polls_;
+    if (busy) {
+        seenBusy_ = true;
+        quiet_ = 0;
+    } else {
+        ++quiet_;
+        if (quiet_ >= (seenBusy_ ? 2 : 4)) return true;
+    }
+    return polls_ >= kMaxPolls;
+}
+
 std::vector<std::pair<QString, std::vector<ServerMatchIssue>>> issuesByServer(
     const std::vector<ServerMatchIssue>& issues) {
     std::map<QString, std::vector<ServerMatchIssue>> byName;

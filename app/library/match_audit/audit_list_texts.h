@@ -58,6 +58,28 @@ QString autoRunLabel(const std::optional<QDateTime>& lastRun, const QDateTime& n
 // The lines of the confirmation before a fix of an audit issue.
 QStringList fixConfirmationLines(const ServerMatchIssue& issue);
 
+// A server with this many issues of "no_match" and "no_match_manual" or more
+// gets the hint to scan its library first.
+inline constexpr int kUnmatchedHintThreshold = 50;
+int unmatchedIssueCount(const std::vector<ServerMatchIssue>& issues);
+QString unmatchedHintText(const QString& serverName, int unmatched);
+
+// Watching a server's library scan until it ends: polled every 15 s after
+// a first wait of 10 s, at most 60 times. It ends after the second quiet
+// answer in a row once the server was seen busy, or the fourth when it
+// never was.
+class ServerScanWatch {
+public:
+    static constexpr int kMaxPolls = 60;
+    // Takes one poll's answer; true when the watch is over.
+    bool answer(bool busy);
+
+private:
+    bool seenBusy_ = false;
+    int quiet_ = 0;
+    int polls_ = 0;
+};
+
 // The issues of each server name, names in ascending order, list order kept.
 std::vector<std::pair<QString, std::vector<ServerMatchIssue>>> issuesByServer(
     const std::vector<ServerMatchIssue>& issues);

@@ -88,6 +88,11 @@ public:
     // or asked answers false (logged).
     bool isServerScanning(const QString& serverName, const QString& serverType) const;
 
+    // Asks the saved server of this name and type to rescan its libraries;
+    // whether it was asked. Never fails: a missing server or a failure is
+    // logged and answers false.
+    bool startServerLibraryScan(const QString& serverName, const QString& serverType) const;
+
     // Audits the issue's item again (every look-up made, no sampling) on the
     // issue's own server and replaces that server's issues of the file with
     // the new finding. Yields whether the issue no longer stands, or the

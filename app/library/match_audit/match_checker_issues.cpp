@@ -41,6 +41,15 @@ bool MatchChecker::isServerScanning(const QString& serverName, const QString& se
     });
 }
 
+bool MatchChecker::startServerLibraryScan(const QString& serverName, const QString& serverType) const {
+    auto connection = services_.connections->connectionForIssueServer(serverName, serverType);
+    if (!connection) {
+        qWarning().noquote() << u"MatchChecker.startServerLibraryScan(" + serverName + u"): " + connection.error();
+        return false;
+    }
+    return (*connection)->refreshLibrary();
+}
+
 Result<bool> MatchChecker::recheckIssue(const ServerMatchIssue& issue) {
     auto connection = services_.connections->connectionForIssueServer(issue.serverName, issue.serverType);
     if (!connection) return tl::make_unexpected(connection.error());

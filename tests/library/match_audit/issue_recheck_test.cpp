@@ -2,6 +2,7 @@
 // an issue's server is busy, re-checking one issue on its own server, and
 // dismissing one from the list and the stored snapshot.
 
+#include "app/library/match_audit/audit_list_texts.h"
 #include "app/library/match_audit/audit_snapshot.h"
 #include "tests/library/match_audit/match_audit_fixture.h"
 
@@ -89,6 +90,59 @@ TEST_F(IssueRecheckTest, ThePageStartsTheBackgroundRecheckAtMostOncePerTenMinute
     EXPECT_FALSE(checker->claimBackgroundRecheck(opened.addSecs(5 * 60)));
     EXPECT_FALSE(checker->claimBackgroundRecheck(opened.addSecs(10 * 60)));
     EXPECT_TRUE(checker->claimBackgroundRecheck(opened.addSecs(11 * 60)));
+}
+
+TEST_F(IssueRecheckTest, AServerIsAskedToRescanOnlyWhenSavedUnderItsNameAndType) {
+    plex.setContainer("/library/sections/1/refresh", Json::object());
+    plex.setContainer("/library/sections/2/refresh", Json::object());
+    EXPECT_TRUE(checker->startServerLibraryScan(QStringLiteral("Den"), QStringLiteral("plex")));
+    EXPECT_FALSE(checker->startServerLibraryScan(QStringLiteral("Den"), QStringLiteral("jellyfin")));
+    EXPECT_FALSE(checker->startServerLibraryScan(QStringLiteral("Old name"), QStringLiteral("plex")));
+    int refreshes = 0;
+    for (const auto& request : plex.requests())
+        if (request.path.find("/refresh") != std::string::npos) ++refreshes;
+    EXPECT_EQ(refreshes, 2);
+}
+
+struct ScanWatchCase {
+    const char* name;
+    std::vector<bool> answers;  // busy or quiet, poll after poll
+    int pollsUntilOver;
+};
+
+TEST(ServerScanWatch, EndsAfterTwoQuietAnswersOnceBusyFourWhenNeverBusyAndSixtyAtMost) {
+    std::vector<bool> scanningLong(70, true);
+    const ScanWatchCase cases[] = {
+        {"NeverBusy", {false, false, false, false, false}, 4},
+        {"BusyThenQuiet", {true, true, false, false, false}, 4},
+        {"QuietBusyQuiet", {false, true, false, true, false, false}, 6},
+        {"ScansForever", scanningLong, 60},
+    };
+    for (const ScanWatchCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ServerScanWatch watch;
+        int polls = 0;
+        for (const bool busy : c.answers) {
+            ++polls;
+            if (watch.answer(busy)) break;
+        }
+        EXPECT_EQ(polls, c.pollsUntilOver);
+    }
+}
+
+TEST(UnmatchedHint, CountsTheUnmatchedKindsFromFiftyOn) {
+    std::vector<ServerMatchIssue> issues(49);
+    for (ServerMatchIssue& issue : issues) issue.issueType = QStringLiteral("no_match");
+    ServerMatchIssue wrong;
+    wrong.issueType = QStringLiteral("wrong_match");
+    issues.push_back(wrong);
+    EXPECT_EQ(unmatchedIssueCount(issues), 49);
+    ServerMatchIssue manual;
+    manual.issueType = QStringLiteral("no_match_manual");
+    issues.push_back(manual);
+    EXPECT_EQ(unmatchedIssueCount(issues), kUnmatchedHintThreshold);
+    EXPECT_TRUE(unmatchedHintText(QStringLiteral("Den"), 50)
+                    .startsWith(QStringLiteral("Den has 50 items it hasn't matched to anything yet")));
 }
 
 struct RecheckRefusal {

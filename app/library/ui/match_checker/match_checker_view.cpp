@@ -438,6 +438,8 @@ void MatchCheckerView::rebuildList() {
             line->addStretch(1);
             list_->addWidget(header);
         }
+        if (match_audit::unmatchedIssueCount(issues) >= match_audit::kUnmatchedHintThreshold)
+            list_->addWidget(unmatchedHint(serverName, issues, state.scanning));
         for (const match_audit::AuditListSection& section : match_audit::auditListSections()) {
             std::vector<const ServerMatchIssue*> ofKind;
             for (const ServerMatchIssue& issue : issues)

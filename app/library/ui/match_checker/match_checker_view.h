@@ -4,9 +4,11 @@
 #include "app/db/tables/server_match_issues_audit_caches.h"
 #include "app/library/match_audit/audit_list_texts.h"
 
+#include <QSet>
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QCheckBox;
@@ -62,6 +64,9 @@ public:
     void recheckServer(const QString& serverName);
     // "Auto-fix all": every issue that can be fixed on its server.
     void fixAllAuditIssues();
+    // Asks the server to rescan its libraries, then watches the scan and
+    // re-audits the server when it is over ("Start library scan").
+    void scanServerAndRecheck(const QString& serverName, const QString& serverType);
     // The issue card's actions.
     void fixIssueOnServer(const ServerMatchIssue& issue);
     void recheckIssue(const ServerMatchIssue& issue);
@@ -74,6 +79,11 @@ private:
     void rebuild();
     void rebuildList();
     void setMediaFilter(match_audit::MediaFilter filter);
+    // The hint and scan buttons of a server with many unmatched items.
+    QWidget* unmatchedHint(const QString& serverName, const std::vector<ServerMatchIssue>& issues, bool scanning);
+    void watchServerScan(const QString& serverName, const QString& serverType);
+    void pollServerScan(const QString& serverName, const QString& serverType,
+                        std::shared_ptr<match_audit::ServerScanWatch> watch);
     // The card of one issue: its title rows and path row with their copy and
     // show-on-disk buttons, and the fix, re-check and ignore actions.
     QWidget* issueCard(const ServerMatchIssue& issue, bool busy);
@@ -98,6 +108,9 @@ private:
     QWidget* filterRow_ = nullptr;
     QList<QPushButton*> filterButtons_;
     match_audit::MediaFilter mediaFilter_ = match_audit::MediaFilter::all;
+    // Servers whose library scan was started here, and those being watched.
+    QSet<QString> scanStartedServers_;
+    QSet<QString> watchedServers_;
 };
 
 }  // namespace vlx
