@@ -42,6 +42,10 @@ protected:
             [this](QWidget*, const QString& title, const QString& text, const QString& button) {
                 asked.push_back(title + u'|' + text + u'|' + button);
                 return true;
+            },
+            [this] {
+                return pullServerMatches(*database, *connections,
+                                         [](qint64) { return std::optional<QString>(u"Heat"_s); });
             }});
         view->resize(900, 700);
         view->show();
@@ -209,6 +213,19 @@ TEST_F(MatchCheckerViewTest, TheMediaFilterShowsFilmsOrEpisodesWithTheirCounts) 
         u"No flagged tv for the current filter. Switch the filter back to \"All\" to see every issue."_s));
     view->findChild<QPushButton*>(u"mediaFilter-Movies"_s)->click();
     EXPECT_TRUE(shownTexts().contains(u"Ronin.1998.mkv"_s));
+}
+
+TEST_F(MatchCheckerViewTest, PullFromServersTellsHowManyRowsTookTheServersMatch) {
+    renameLibraryFilm(kHeatPath, "Heat", 5);  // the server says 949
+    QCoreApplication::sendPostedEvents();
+    auto* pull = view->findChild<QPushButton*>();
+    for (QPushButton* button : view->findChildren<QPushButton*>())
+        if (button->text() == u"Pull from servers"_s) pull = button;
+    ASSERT_EQ(pull->text(), u"Pull from servers"_s);
+    pull->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return noticeShown(u"Pulled 1 match change from your servers"_s); }, 20000));
+    pull->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return noticeShown(u"Your library already matches your servers"_s); }, 20000));
 }
 
 TEST(MatchCheckerFixRuns, EpisodesOfOnePlexShowWithTheSameLocalMatchAreOneGroup) {

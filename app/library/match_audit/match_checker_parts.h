@@ -1,5 +1,8 @@
 #pragma once
 
+#include "app/core/result.h"
+#include "app/library/match_audit/server_match_pull.h"
+
 #include <memory>
 
 namespace vlx {
@@ -46,6 +49,9 @@ public:
     std::shared_ptr<const servers::SavedServerConnections> connections() const { return connections_; }
     std::shared_ptr<const ServerMatchRevertService> revert() const { return revert_; }
     ServerMatchFixes& fixes() { return *fixes_; }
+    // "Pull from servers": the servers' ids into the library, the series
+    // named through the hosted service (blocking: on a worker).
+    Result<PulledMatches> pullServerMatches();
 
 private:
     std::shared_ptr<servers::SavedServerConnections> connections_;
@@ -54,6 +60,8 @@ private:
     std::unique_ptr<MatchChecker> checker_;
     std::shared_ptr<const ServerMatchRevertService> revert_;
     std::unique_ptr<ServerMatchFixes> fixes_;
+    std::shared_ptr<LibraryDatabase> database_;
+    VlxProxy& proxy_;
 };
 
 }  // namespace vlx::match_audit

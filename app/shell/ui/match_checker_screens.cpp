@@ -35,7 +35,8 @@ QWidget* makeMatchCheckerPage(ShellContext& shell) {
                                  std::move(runInBackground),
                                  std::move(runAtTheGate),
                                  {},
-                                 {}});
+                                 {},
+                                 [&parts] { return parts.pullServerMatches(); }});
 }
 
 }  // namespace vlx

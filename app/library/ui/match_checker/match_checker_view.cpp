@@ -129,8 +129,12 @@ MatchCheckerView::MatchCheckerView(MatchCheckerViewServices services, QWidget* p
     fixAll_ = secondaryButton(QStringLiteral("Auto-fix all"));
     connect(fixAll_, &QPushButton::clicked, this, &MatchCheckerView::fixAllAuditIssues);
     header->addWidget(fixAll_);
+    pull_ = secondaryButton(QStringLiteral("Pull from servers"));
+    pull_->setToolTip(QStringLiteral("Pull match changes you made in Plex/Jellyfin into your library."));
+    connect(pull_, &QPushButton::clicked, this, &MatchCheckerView::pullServerMatchesWithNotice);
     header->addWidget(audit_);
     header->addWidget(fullAudit_);
+    header->addWidget(pull_);
     outer->addLayout(header);
     outer->addWidget(toneLabel(QStringLiteral("Reads every item on your server and checks the title it matched "
                                               "against the file name underneath it. Catches your server having "
@@ -259,6 +263,30 @@ void MatchCheckerView::recheckServer(const QString& serverName) {
         });
 }
 
+void MatchCheckerView::pullServerMatchesWithNotice() {
+    if (!readUseOnlineMode(services_.settings)) {
+        showNotice(this, QStringLiteral("Sync requires online mode"), NoticeSeverity::Warning);
+        return;
+    }
+    calls_.run<Result<match_audit::PulledMatches>>(
+        [pull = services_.pullServerMatches](std::stop_token) { return pull(); },
+        [this](const Result<match_audit::PulledMatches>& pulled) {
+            if (!pulled) {
+                showTextNotice(this, QStringLiteral("Could not pull the matches from your servers"),
+                               {pulled.error(), std::chrono::milliseconds(8000),
+                                QStringLiteral("Check your servers are reachable, then try again.")});
+                return;
+            }
+            const int n = pulled->episodes + pulled->films;
+            showNotice(this,
+                       n == 0 ? QStringLiteral("Your library already matches your servers")
+                              : QStringLiteral("Pulled %1 match change%2 from your servers")
+                                    .arg(n)
+                                    .arg(n == 1 ? QString() : QStringLiteral("s")),
+                       NoticeSeverity::Success);
+        });
+}
+
 void MatchCheckerView::fixAllAuditIssues() {
     if (!readUseOnlineMode(services_.settings)) {
         showNotice(this, QStringLiteral("Auto-fix requires online mode"), NoticeSeverity::Warning);
@@ -368,6 +396,7 @@ void MatchCheckerView::rebuild() {
                                       : (state.fixing ? QStringLiteral("Fixing...") : QString()));
     audit_->setEnabled(!busy);
     fixAll_->setEnabled(!busy);
+    pull_->setEnabled(!busy && static_cast<bool>(services_.pullServerMatches));
     fullAudit_->setEnabled(!busy);
     const bool online = readUseOnlineMode(services_.settings);
     const QSignalBlocker quiet(deepVerify_);

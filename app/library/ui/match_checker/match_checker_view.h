@@ -3,6 +3,7 @@
 #include "app/core/guarded_continuation.h"
 #include "app/db/tables/server_match_issues_audit_caches.h"
 #include "app/library/match_audit/audit_list_texts.h"
+#include "app/library/match_audit/server_match_pull.h"
 
 #include <QSet>
 #include <QWidget>
@@ -45,6 +46,8 @@ struct MatchCheckerViewServices {
     // button); the default is a dialog.
     std::function<bool(QWidget* parent, const QString& title, const QString& text, const QString& button)>
         confirmFixAll;
+    // "Pull from servers" (blocking: run on a worker).
+    std::function<Result<match_audit::PulledMatches>()> pullServerMatches;
 };
 
 // The Match Checker page in its server audit mode: what each media server
@@ -62,6 +65,8 @@ public:
     void runServerCheck(bool full);
     // Audits one server again from scratch ("Re-check just this server now").
     void recheckServer(const QString& serverName);
+    // "Pull from servers": the servers' ids into the library.
+    void pullServerMatchesWithNotice();
     // "Auto-fix all": every issue that can be fixed on its server.
     void fixAllAuditIssues();
     // Asks the server to rescan its libraries, then watches the scan and
@@ -100,6 +105,7 @@ private:
     QPushButton* audit_ = nullptr;
     QPushButton* fullAudit_ = nullptr;
     QPushButton* fixAll_ = nullptr;
+    QPushButton* pull_ = nullptr;
     QCheckBox* autoRun_ = nullptr;
     QLabel* autoRunLabel_ = nullptr;
     QCheckBox* deepVerify_ = nullptr;
