@@ -228,6 +228,55 @@ TEST_F(MatchCheckerViewTest, PullFromServersTellsHowManyRowsTookTheServersMatch)
     ASSERT_TRUE(QTest::qWaitFor([&] { return noticeShown(u"Your library already matches your servers"_s); }, 20000));
 }
 
+TEST_F(MatchCheckerViewTest, AShowWithMoreThanThreeIssuesFoldsAndIsFixedWithOneChange) {
+    // Four episodes in two seasons, none matched on the server.
+    std::vector<Json> episodes;
+    for (const auto& [season, number] : std::vector<std::pair<int, int>>{{1, 1}, {1, 2}, {2, 1}, {2, 2}}) {
+        const std::string key = std::to_string(300 + season * 10 + number);
+        const QString path = QStringLiteral("/media/tv/Agents of SHIELD/Season 0%1/Agents.of.SHIELD.S0%1E0%2.mkv")
+                                 .arg(season)
+                                 .arg(number);
+        Json episode{{"ratingKey", key},
+                     {"type", "episode"},
+                     {"title", "Part"},
+                     {"grandparentTitle", "Marvel's Agents of S.H.I.E.L.D."},
+                     {"grandparentRatingKey", "200"},
+                     {"parentIndex", season},
+                     {"index", number},
+                     {"Media", Json::array({{{"Part", Json::array({{{"file", path.toStdString()}}})}}})}};
+        plex.setContainer("/library/metadata/" + key, {{"Metadata", Json::array({episode})}});
+        episodes.push_back(episode);
+        if (season == 2) saveEpisode(path, "Agents of SHIELD", 263365);  // season 1 is saved already
+    }
+    plex.setSection("2", {{{"ratingKey", "200"}, {"type", "show"}, {"title", "Marvel's Agents of S.H.I.E.L.D."}}},
+                    episodes);
+    plex.setMatches("200", "tvdb-263365", {{{"guid", "plex://show/shield"}, {"name", "Agents of SHIELD"}}});
+    checker->runAudit(fullRun());
+    QCoreApplication::sendPostedEvents();
+    EXPECT_TRUE(shownTexts().contains(u"4 need a fix"_s));
+    auto fixButton = [&] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return view->findChild<QPushButton*>(u"server-issue-group-fix-Agents of SHIELD"_s);
+    };
+    ASSERT_NE(fixButton(), nullptr);
+    EXPECT_EQ(fixButton()->text(), u"Fix Agents of SHIELD on Plex"_s);
+    EXPECT_TRUE(shownTexts().contains(u"Agents.of.SHIELD.S02E02.mkv"_s));
+    view->findChild<QPushButton*>(u"server-issue-group-toggle-Agents of SHIELD"_s)->click();
+    EXPECT_FALSE(shownTexts().contains(u"Agents.of.SHIELD.S02E02.mkv"_s));
+
+    fixButton()->click();
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_TRUE(
+        asked[0].startsWith(u"Fix Agents of SHIELD on server|This will set the match on your media servers "
+                            u"for 4 items of Agents of SHIELD using"_s))
+        << asked[0].toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return noticeShown(u"Fixed 4 of 4 on servers"_s); }, 30000));
+    std::vector<std::string> puts;
+    for (const auto& request : plex.requests())
+        if (request.method == "PUT") puts.push_back(request.path);
+    EXPECT_EQ(puts, std::vector<std::string>{"/library/metadata/200/match"});
+}
+
 TEST(MatchCheckerFixRuns, EpisodesOfOnePlexShowWithTheSameLocalMatchAreOneGroup) {
     const auto issueOf = [](const char* server, const char* type, const char* guid, std::optional<qint64> tvdb,
                             bool tv) {

@@ -20,11 +20,12 @@ const QString kOfflineNote = QStringLiteral(
 const std::vector<AuditListSection>& auditListSections() {
     static const std::vector<AuditListSection> sections{
         {MatchIssueKind::wrongMatch, QStringLiteral("Wrong match"),
-         QStringLiteral("Server matched these to the wrong title")},
+         QStringLiteral("Server matched these to the wrong title"), false, QStringLiteral("a fix")},
         {MatchIssueKind::noMatch, QStringLiteral("No match — VLX can identify"),
-         QStringLiteral("Unmatched on the server; the file name says what these are")},
+         QStringLiteral("Unmatched on the server; the file name says what these are"), true, QStringLiteral("a fix")},
         {MatchIssueKind::noMatchManual, QStringLiteral("Needs manual attention"),
-         QStringLiteral("Couldn't identify these automatically — match them on the server")},
+         QStringLiteral("Couldn't identify these automatically — match them on the server"), true,
+         QStringLiteral("a manual match")},
     };
     return sections;
 }
@@ -140,6 +141,28 @@ bool ServerScanWatch::answer(bool busy) {
         if (quiet_ >= (seenBusy_ ? 2 : 4)) return true;
     }
     return polls_ >= kMaxPolls;
+}
+
+QString evidenceText(const std::optional<QString>& title, const std::optional<qint64>& season,
+                     const std::optional<qint64>& episode) {
+    if (!title) return QStringLiteral("Unknown");
+    if (!season || !episode) return *title;
+    return *title +
+           QStringLiteral(" S%1E%2").arg(*season, 2, 10, QLatin1Char('0')).arg(*episode, 2, 10, QLatin1Char('0'));
+}
+
+std::vector<std::pair<QString, std::vector<ServerMatchIssue>>> issuesByShow(
+    const std::vector<ServerMatchIssue>& issues) {
+    std::map<QString, std::vector<ServerMatchIssue>> byShow;
+    for (const ServerMatchIssue& issue : issues)
+        byShow[issue.localTitle.value_or(issue.serverTitle.value_or(QStringLiteral("Unknown")))].push_back(issue);
+    return {byShow.begin(), byShow.end()};
+}
+
+QString groupCountText(int issues, const QString& noun) {
+    return QStringLiteral("%1 %2 %3")
+        .arg(issues)
+        .arg(issues == 1 ? QStringLiteral("needs") : QStringLiteral("need"), noun);
 }
 
 std::vector<std::pair<QString, std::vector<ServerMatchIssue>>> issuesByServer(

@@ -21,6 +21,8 @@ struct AuditListSection {
     MatchIssueKind kind;
     QString title;
     QString subtitle;
+    bool groupedByShow = false;
+    QString noun;  // what a group of it needs
 };
 // "Wrong match", "No match — VLX can identify", "Needs manual attention".
 const std::vector<AuditListSection>& auditListSections();
@@ -79,6 +81,22 @@ private:
     int quiet_ = 0;
     int polls_ = 0;
 };
+
+// A title with " S<ss>E<ee>" when both numbers are there; "Unknown" without
+// a title.
+QString evidenceText(const std::optional<QString>& title, const std::optional<qint64>& season,
+                     const std::optional<qint64>& episode);
+
+// The issues of a section by show (their local title, else the server's,
+// else "Unknown"), shows in ascending order, list order kept within a show.
+std::vector<std::pair<QString, std::vector<ServerMatchIssue>>> issuesByShow(
+    const std::vector<ServerMatchIssue>& issues);
+// A show with more issues than this gets a header that can fold them.
+inline constexpr std::size_t kUngroupedShowIssues = 3;
+// Groups are open by default in a section of at most this many issues.
+inline constexpr std::size_t kOpenGroupsUpTo = 200;
+// "<n> need(s) <noun>".
+QString groupCountText(int issues, const QString& noun);
 
 // The issues of each server name, names in ascending order, list order kept.
 std::vector<std::pair<QString, std::vector<ServerMatchIssue>>> issuesByServer(

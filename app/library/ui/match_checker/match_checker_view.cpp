@@ -37,10 +37,6 @@ using match_audit::MatchCheckerState;
 
 namespace {
 
-// More cards than this would make the page slow to build; the rest waits
-// for the earlier ones to be dealt with.
-constexpr std::size_t kShownCards = 500;
-
 bool confirmFixInDialog(QWidget* parent, const ServerMatchIssue& issue) {
     QPointer<QMessageBox> box =
         new QMessageBox(QMessageBox::Question, QStringLiteral("Fix match on server"),
@@ -288,12 +284,17 @@ void MatchCheckerView::pullServerMatchesWithNotice() {
 }
 
 void MatchCheckerView::fixAllAuditIssues() {
+    fixAuditIssuesOf(std::nullopt, services_.checker.state().issues);
+}
+
+void MatchCheckerView::fixAuditIssuesOf(const std::optional<QString>& groupLabel,
+                                        const std::vector<ServerMatchIssue>& issues) {
     if (!readUseOnlineMode(services_.settings)) {
         showNotice(this, QStringLiteral("Auto-fix requires online mode"), NoticeSeverity::Warning);
         return;
     }
     std::vector<ServerMatchIssue> fixable;
-    for (const ServerMatchIssue& issue : services_.checker.state().issues)
+    for (const ServerMatchIssue& issue : issues)
         if (match_audit::isFixableOnServer(issue)) fixable.push_back(issue);
     if (fixable.empty()) {
         showNotice(this, QStringLiteral("No auto-fixable items — the rest need a manual match"),
@@ -301,15 +302,15 @@ void MatchCheckerView::fixAllAuditIssues() {
         return;
     }
     const int n = static_cast<int>(fixable.size());
+    const QString of = groupLabel ? u" of " + *groupLabel : QString();
     const QString text = QStringLiteral(
-                             "This will set the match on your media servers for %1 item%2 using the titles "
+                             "This will set the match on your media servers for %1 item%2%3 using the titles "
                              "VLX detected from the file names.\n\nThis changes metadata on your servers.")
                              .arg(n)
-                             .arg(n == 1 ? QString() : QStringLiteral("s"));
-    if (!services_.confirmFixAll(this, QStringLiteral("Fix all matches on server"), text,
-                                 QStringLiteral("Fix %1").arg(n))) {
-        return;
-    }
+                             .arg(n == 1 ? QString() : QStringLiteral("s"), of);
+    const QString title =
+        groupLabel ? u"Fix " + *groupLabel + u" on server" : QStringLiteral("Fix all matches on server");
+    if (!services_.confirmFixAll(this, title, text, QStringLiteral("Fix %1").arg(n))) return;
     services_.checker.setFixing(true);
     calls_.run<match_audit::AuditFixOutcome>(
         [&fixes = services_.fixes, fixable](std::stop_token) { return fixes.fixAuditIssues(fixable); },
@@ -470,16 +471,10 @@ void MatchCheckerView::rebuildList() {
         if (match_audit::unmatchedIssueCount(issues) >= match_audit::kUnmatchedHintThreshold)
             list_->addWidget(unmatchedHint(serverName, issues, state.scanning));
         for (const match_audit::AuditListSection& section : match_audit::auditListSections()) {
-            std::vector<const ServerMatchIssue*> ofKind;
+            std::vector<ServerMatchIssue> ofKind;
             for (const ServerMatchIssue& issue : issues)
-                if (match_audit::issueKindOf(issue) == section.kind) ofKind.push_back(&issue);
-            if (ofKind.empty()) continue;
-            list_->addWidget(
-                toneLabel(QStringLiteral("%1 (%2)").arg(section.title).arg(ofKind.size()), 13, TextTone::Primary, 600));
-            list_->addWidget(toneLabel(section.subtitle, 11, TextTone::Muted, 400, nullptr, false));
-            for (const ServerMatchIssue* issue : ofKind) {
-                if (shown++ < kShownCards) list_->addWidget(issueCard(*issue, state.scanning || state.fixing));
-            }
+                if (match_audit::issueKindOf(issue) == section.kind) ofKind.push_back(issue);
+            addSection(section, ofKind, state.scanning || state.fixing, shown);
         }
     }
     if (shown > kShownCards) {
@@ -490,19 +485,17 @@ void MatchCheckerView::rebuildList() {
     list_->addStretch(1);
 }
 
-QWidget* MatchCheckerView::titleRow(const QString& caption, const std::optional<QString>& title,
-                                    const QString& copyLabel) {
+QWidget* MatchCheckerView::titleRow(const QString& caption, const QString& value, const QString& copyLabel) {
     auto* row = new QWidget;
     auto* line = new QHBoxLayout(row);
     line->setContentsMargins(0, 0, 0, 0);
-    line->addWidget(toneLabel(caption + title.value_or(QStringLiteral("nothing")), 12, TextTone::Secondary));
-    if (title && !title->isEmpty()) {
-        QPushButton* copy = secondaryButton(QStringLiteral("Copy"));
-        copy->setToolTip(QStringLiteral("Copy"));
-        connect(copy, &QPushButton::clicked, this,
-                [this, text = *title, copyLabel] { copyToClipboardWithNotice(this, text, copyLabel); });
-        line->addWidget(copy);
-    }
+    line->addWidget(toneLabel(caption, 12, TextTone::Secondary, 600, nullptr, false));
+    line->addWidget(toneLabel(value, 12, TextTone::Primary, 400, nullptr, false));
+    QPushButton* copy = secondaryButton(QStringLiteral("Copy"));
+    copy->setToolTip(QStringLiteral("Copy"));
+    connect(copy, &QPushButton::clicked, this,
+            [this, value, copyLabel] { copyToClipboardWithNotice(this, value, copyLabel); });
+    line->addWidget(copy);
     line->addStretch(1);
     return row;
 }
@@ -536,9 +529,12 @@ QWidget* MatchCheckerView::issueCard(const ServerMatchIssue& issue, bool busy) {
     auto* column = new QVBoxLayout(card);
     column->setContentsMargins(8, 6, 8, 6);
     column->addWidget(toneLabel(QFileInfo(issue.filePath).fileName(), 13, TextTone::Primary, 600, nullptr, false));
-    column->addWidget(titleRow(servers::serverLabel(issue.serverType) + u" says: ", issue.serverTitle,
+    column->addWidget(titleRow(servers::serverLabel(issue.serverType) + u" has:",
+                               match_audit::evidenceText(issue.serverTitle, issue.serverSeason, issue.serverEpisode),
                                QStringLiteral("server title")));
-    column->addWidget(titleRow(QStringLiteral("VLX says: "), issue.localTitle, QStringLiteral("expected title")));
+    column->addWidget(titleRow(QStringLiteral("VLX says:"),
+                               match_audit::evidenceText(issue.localTitle, issue.localSeason, issue.localEpisode),
+                               QStringLiteral("expected title")));
     if (issue.notes) column->addWidget(toneLabel(*issue.notes, 11, TextTone::Muted));
     column->addWidget(pathRow(issue));
     auto* actions = new QHBoxLayout;

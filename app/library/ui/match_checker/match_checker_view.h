@@ -5,6 +5,7 @@
 #include "app/library/match_audit/audit_list_texts.h"
 #include "app/library/match_audit/server_match_pull.h"
 
+#include <QHash>
 #include <QSet>
 #include <QWidget>
 
@@ -58,6 +59,10 @@ struct MatchCheckerViewServices {
 class MatchCheckerView : public QWidget {
     Q_OBJECT
 public:
+    // More cards than this would make the page slow to build; the rest waits
+    // for the earlier ones to be dealt with.
+    static constexpr std::size_t kShownCards = 500;
+
     explicit MatchCheckerView(MatchCheckerViewServices services, QWidget* parent = nullptr);
 
     // Starts the audit over every server ("Audit servers"; with `full` the
@@ -69,6 +74,8 @@ public:
     void pullServerMatchesWithNotice();
     // "Auto-fix all": every issue that can be fixed on its server.
     void fixAllAuditIssues();
+    // The same over some issues, of the show a group label names.
+    void fixAuditIssuesOf(const std::optional<QString>& groupLabel, const std::vector<ServerMatchIssue>& issues);
     // Asks the server to rescan its libraries, then watches the scan and
     // re-audits the server when it is over ("Start library scan").
     void scanServerAndRecheck(const QString& serverName, const QString& serverType);
@@ -84,6 +91,13 @@ private:
     void rebuild();
     void rebuildList();
     void setMediaFilter(match_audit::MediaFilter filter);
+    // A section of a server's block: its header and cards, the two grouped
+    // sections' shows with more than three issues under a header that folds
+    // them and fixes them at once. `shown` counts the cards.
+    void addSection(const match_audit::AuditListSection& section, const std::vector<ServerMatchIssue>& issues,
+                    bool busy, std::size_t& shown);
+    QWidget* groupHeader(const QString& groupKey, const QString& show, const std::vector<ServerMatchIssue>& issues,
+                         const match_audit::AuditListSection& section, bool open, bool busy);
     // The hint and scan buttons of a server with many unmatched items.
     QWidget* unmatchedHint(const QString& serverName, const std::vector<ServerMatchIssue>& issues, bool scanning);
     void watchServerScan(const QString& serverName, const QString& serverType);
@@ -92,7 +106,7 @@ private:
     // The card of one issue: its title rows and path row with their copy and
     // show-on-disk buttons, and the fix, re-check and ignore actions.
     QWidget* issueCard(const ServerMatchIssue& issue, bool busy);
-    QWidget* titleRow(const QString& caption, const std::optional<QString>& title, const QString& copyLabel);
+    QWidget* titleRow(const QString& caption, const QString& value, const QString& copyLabel);
     QWidget* pathRow(const ServerMatchIssue& issue);
     void tellFixOutcome(const ServerMatchIssue& issue, const match_audit::IssueFixOutcome& outcome);
 
@@ -117,6 +131,8 @@ private:
     // Servers whose library scan was started here, and those being watched.
     QSet<QString> scanStartedServers_;
     QSet<QString> watchedServers_;
+    // Show groups the user folded or opened ("<server>|<section>|<show>").
+    QHash<QString, bool> showGroupFold_;
 };
 
 }  // namespace vlx
