@@ -123,11 +123,7 @@ AuditFixOutcome autoFixAuditIssues(const AuditFixServices& services, const std::
             failAll(refusals[{issue.serverName, issue.serverType}]);
             continue;
         }
-        const QString title = fixTitleOf(issue);
-        const QString mediaType = fixMediaTypeOf(issue);
-        servers::ServerMatchTarget target{
-            mediaType == u"TV" ? servers::ServerMatchKind::tv : servers::ServerMatchKind::movie, title,
-            issue.localTmdbId, issue.localTvdbId};
+        const servers::ServerMatchTarget target = fixTargetOf(issue);
         QElapsedTimer waited;
         waited.start();
         const bool accepted = connection->fixMatch(issue.serverGuid.value_or(QString()), target);
@@ -141,8 +137,8 @@ AuditFixOutcome autoFixAuditIssues(const AuditFixServices& services, const std::
         }
         QElapsedTimer recording;
         recording.start();
-        if (!recordServerMatchChange(*services.database, issueFixChange(issue, title, mediaType), issue.filePath,
-                                     services.clock.now(), batchId)) {
+        if (!recordServerMatchChange(*services.database, issueFixChange(issue, target.title, fixMediaTypeOf(issue)),
+                                     issue.filePath, services.clock.now(), batchId)) {
             failAll(
                 QStringLiteral("The server took the change, but it was not recorded, so it cannot be put back "
                                "from Track Record"));

@@ -24,6 +24,11 @@ QString fixMediaTypeOf(const ServerMatchIssue& issue) {
     return issue.localSeason ? QStringLiteral("TV") : QStringLiteral("Movie");
 }
 
+servers::ServerMatchTarget fixTargetOf(const ServerMatchIssue& issue) {
+    return {fixMediaTypeOf(issue) == u"TV" ? servers::ServerMatchKind::tv : servers::ServerMatchKind::movie,
+            fixTitleOf(issue), issue.localTmdbId, issue.localTvdbId};
+}
+
 ServerMatchFixes::ServerMatchFixes(std::shared_ptr<LibraryDatabase> database,
                                    std::shared_ptr<const servers::SavedServerConnections> connections,
                                    MatchChecker& checker, const Clock& clock, ProcessingCenter* center)
@@ -45,20 +50,14 @@ IssueFixOutcome ServerMatchFixes::fixAuditIssue(const ServerMatchIssue& issue) {
         outcome.message = connection.error();
         return outcome;
     }
-    const QString title = fixTitleOf(issue);
-    const QString mediaType = fixMediaTypeOf(issue);
-    servers::ServerMatchTarget target;
-    target.kind = mediaType == u"TV" ? servers::ServerMatchKind::tv : servers::ServerMatchKind::movie;
-    target.title = title;
-    target.tmdbId = issue.localTmdbId;
-    target.tvdbId = issue.localTvdbId;
+    const servers::ServerMatchTarget target = fixTargetOf(issue);
     if (!(*connection)->fixMatch(*issue.serverGuid, target)) {
         outcome.status = IssueFixStatus::refused;
         return outcome;
     }
     outcome.status = IssueFixStatus::fixed;
-    outcome.recorded =
-        recordServerMatchChange(*database_, issueFixChange(issue, title, mediaType), issue.filePath, clock_.now());
+    outcome.recorded = recordServerMatchChange(*database_, issueFixChange(issue, target.title, fixMediaTypeOf(issue)),
+                                               issue.filePath, clock_.now());
     outcome.refreshed = (*connection)->refreshLibrary();
     if (!outcome.refreshed) qWarning().noquote() << u"[MatchCheckerView] post-fix refresh failed: " + issue.serverName;
     // The snapshot loses the issue on the database worker, in its own time.

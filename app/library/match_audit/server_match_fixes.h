@@ -52,6 +52,9 @@ bool isFixableOnServer(const ServerMatchIssue& issue);
 QString fixTitleOf(const ServerMatchIssue& issue);
 // "TV" when the issue has a local season, else "Movie".
 QString fixMediaTypeOf(const ServerMatchIssue& issue);
+// What the server is told to match the issue's item to: the local ids and
+// `fixTitleOf`, as a show or a film by `fixMediaTypeOf`.
+servers::ServerMatchTarget fixTargetOf(const ServerMatchIssue& issue);
 
 // Sets matches on the servers from the Match Checker's issues. Every call
 // goes to the issue's own server (the saved server whose name and type both

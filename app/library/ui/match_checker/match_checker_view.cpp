@@ -37,23 +37,6 @@ using match_audit::MatchCheckerState;
 
 namespace {
 
-bool confirmFixInDialog(QWidget* parent, const ServerMatchIssue& issue) {
-    QPointer<QMessageBox> box =
-        new QMessageBox(QMessageBox::Question, QStringLiteral("Fix match on server"),
-                        match_audit::fixConfirmationLines(issue).join(u'\n'), QMessageBox::NoButton, parent);
-    box->setTextFormat(Qt::PlainText);
-    box->setInformativeText(
-        QStringLiteral("This changes metadata on your server. The Track Record can put the old match back."));
-    QPushButton* cancel = box->addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);
-    QPushButton* fix = box->addButton(QStringLiteral("Fix on server"), QMessageBox::AcceptRole);
-    box->setDefaultButton(cancel);
-    box->exec();
-    if (!box) return false;
-    const bool confirmed = box->clickedButton() == fix;
-    delete box;
-    return confirmed;
-}
-
 bool confirmInDialog(QWidget* parent, const QString& title, const QString& text, const QString& button) {
     QPointer<QMessageBox> box = new QMessageBox(QMessageBox::Question, title, text, QMessageBox::NoButton, parent);
     box->setTextFormat(Qt::PlainText);
@@ -65,6 +48,14 @@ bool confirmInDialog(QWidget* parent, const QString& title, const QString& text,
     const bool confirmed = box->clickedButton() == confirm;
     delete box;
     return confirmed;
+}
+
+bool confirmFixInDialog(QWidget* parent, const ServerMatchIssue& issue) {
+    return confirmInDialog(parent, QStringLiteral("Fix match on server"),
+                           match_audit::fixConfirmationLines(issue).join(u'\n') +
+                               u"\n\nThis changes metadata on your server. The Track Record can put the old match "
+                               u"back.",
+                           QStringLiteral("Fix on server"));
 }
 
 // The lines of the "Fixed <n> of <N>" notice that apply.
