@@ -6,12 +6,14 @@
 #include "app/core/online_mode.h"
 #include "app/db/tables/track_record_audit_log.h"
 #include "app/library/match_audit/audit_list_texts.h"
+#include "app/library/match_audit/server_audit_job.h"
 #include "app/library/match_audit/server_match_fix_runs.h"
 #include "app/library/match_audit/server_match_fixes.h"
 #include "app/ui_kit/notices.h"
 #include "tests/library/match_audit/match_audit_fixture.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QLabel>
 #include <QPushButton>
@@ -275,6 +277,29 @@ TEST_F(MatchCheckerViewTest, AShowWithMoreThanThreeIssuesFoldsAndIsFixedWithOneC
     for (const auto& request : plex.requests())
         if (request.method == "PUT") puts.push_back(request.path);
     EXPECT_EQ(puts, std::vector<std::string>{"/library/metadata/200/match"});
+}
+
+TEST_F(MatchCheckerViewTest, TheDailySwitchIsTheJobsAndDeepVerifyNeedsOnlineMode) {
+    auto* daily = view->findChild<QCheckBox*>();
+    for (QCheckBox* box : view->findChildren<QCheckBox*>())
+        if (box->text() == u"Run automatically (daily)"_s) daily = box;
+    ASSERT_EQ(daily->text(), u"Run automatically (daily)"_s);
+    EXPECT_TRUE(daily->isChecked());
+    daily->click();
+    EXPECT_EQ(settings->getBool(u"vlx_bg_job_server_audit_enabled"_s), false);
+    EXPECT_FALSE(serverAuditJobEnabled(*settings));
+
+    QCheckBox* deep = nullptr;
+    for (QCheckBox* box : view->findChildren<QCheckBox*>())
+        if (box->text() == u"Deep verify"_s) deep = box;
+    ASSERT_NE(deep, nullptr);
+    EXPECT_TRUE(deep->isEnabled());
+    deep->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return checker->state().deepVerify; }, 5000));
+    writeUseOnlineMode(*settings, false);
+    checker->setFixing(false);  // any change of the state redraws the page
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !deep->isEnabled(); }, 5000));
+    EXPECT_TRUE(shownTexts().contains(u"needs Online Mode"_s));
 }
 
 TEST(MatchCheckerFixRuns, EpisodesOfOnePlexShowWithTheSameLocalMatchAreOneGroup) {
