@@ -5,6 +5,7 @@
 #include "app/core/core_provider.h"
 #include "app/core/error_journal.h"
 #include "app/core/processing_center.h"
+#include "app/core/secure_storage.h"
 #include "app/core/settings_store.h"
 #include "app/db/db_provider.h"
 #include "app/db/library_database.h"
@@ -13,6 +14,8 @@
 #include "app/library/integrity/integrity_schedule.h"
 #include "app/library/integrity/unreadable_recheck.h"
 #include "app/library/maintenance/automatic_purges.h"
+#include "app/library/match_audit/match_checker.h"
+#include "app/library/match_audit/match_checker_parts.h"
 #include "app/library/media/codec_backfill.h"
 #include "app/library/metadata/application_metadata_client.h"
 #include "app/library/metadata/episode_title_backfill.h"
@@ -238,6 +241,23 @@ MovieTmdbIdCache& LibraryProvider::movieTmdbIds() {
         return std::make_unique<MovieTmdbIdCache>(
             QDir(core_.appDataFolder()).filePath(QString::fromLatin1(kMovieTmdbIdsFileName)), core_.clock(),
             std::make_unique<ThreadOneShotTimer>());
+    });
+}
+
+match_audit::MatchCheckerParts& LibraryProvider::matchChecker() {
+    return matchChecker_.get([this] {
+        if (!db_.databaseHandle()) throw DatabaseNotBound();
+        // The store belongs to start-up and outlives the checker.
+        const std::shared_ptr<VlxSecureStorage> secrets =
+            core_.secrets() != nullptr ? std::shared_ptr<VlxSecureStorage>(core_.secrets(), [](VlxSecureStorage*) {})
+                                       : VlxSecureStorage::shared();
+        auto parts = std::make_unique<match_audit::MatchCheckerParts>(match_audit::MatchCheckerParts::Collaborators{
+            db_.databaseHandle(), secrets, core_.settings(), core_.clock(), metadataClient(), movieTmdbIds(),
+            &core_.processingCenter()});
+        // Its state is watched by screens: it lives on the provider's thread
+        // whichever thread made it.
+        parts->checker().moveToThread(thread());
+        return parts;
     });
 }
 

@@ -39,6 +39,10 @@ class StorageHealthController;
 class UnreadableRecheckJob;
 class VlxProxy;
 
+namespace match_audit {
+class MatchCheckerParts;
+}
+
 // The library area's services: scanning and its roots, the storage checks,
 // the file-details and media backfills, the integrity passes and purges, and
 // the hosted metadata service with the look-ups built on it.
@@ -126,6 +130,11 @@ public:
     // Refreshes one series of the series cache from the hosted service;
     // blocking, on a worker.
     bool seedSeries(qint64 seriesTvdbId);
+    // The Match Checker and the put-back of server match changes; its state
+    // lives for the process. Blocking parts (audits, re-checks, fixes): use
+    // them on a worker.
+    match_audit::MatchCheckerParts& matchChecker();
+
     // The missing-episode check and the last report it made (the scheduled
     // job's and the view's). Blocking: use the service on a worker.
     MissingEpisodeService& missingEpisodes();
@@ -161,6 +170,7 @@ private:
     Lazy<PosterArtLookups> posters_;
     Lazy<MovieTmdbIdCache> tmdbIds_;
     Lazy<MissingEpisodeService> missing_;
+    Lazy<match_audit::MatchCheckerParts> matchChecker_;
     LastMissingEpisodeReport lastMissingReport_;
     Lazy<ScanExclusions> exclusions_;
     Lazy<RootOperationQueue> rootOperations_;

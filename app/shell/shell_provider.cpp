@@ -5,9 +5,11 @@
 #include "app/core/guarded_continuation.h"
 #include "app/core/maintenance_scheduler.h"
 #include "app/core/processing_center.h"
+#include "app/core/secure_storage.h"
 #include "app/core/settings_store.h"
 #include "app/db/db_provider.h"
 #include "app/db/library_database.h"
+#include "app/db/secure_store_key_store.h"
 #include "app/library/identify/match_confidence_backfill.h"
 #include "app/library/identify/show_name_repair.h"
 #include "app/library/integrity/application_integrity_passes.h"
@@ -15,6 +17,8 @@
 #include "app/library/integrity/readability_sweep.h"
 #include "app/library/library_provider.h"
 #include "app/library/maintenance/automatic_purges.h"
+#include "app/library/match_audit/match_checker_parts.h"
+#include "app/library/match_audit/server_audit_job.h"
 #include "app/library/media/codec_backfill.h"
 #include "app/library/metadata/local_artwork_sweep.h"
 #include "app/library/metadata/missing_episode_service.h"
@@ -24,6 +28,7 @@
 #include "app/library/missing/library_backfills.h"
 #include "app/library/scan/library_rescan.h"
 #include "app/library/scan/scan_storage.h"
+#include "app/media/metadata_writer/metadata_writer_jobs.h"
 #include "app/rename/compliance/naming_compliance_service.h"
 #include "app/rename/duplicates/duplicate_scan.h"
 #include "app/rename/duplicates/file_identity_backfill.h"
@@ -38,8 +43,6 @@
 #include "app/media/metadata_writer/metadata_writer_jobs.h"
 #include "app/subtitles/files/duplicate_subtitle_rescue_hook.h"
 #include "app/subtitles/sync/batch/subtitle_sync_batch.h"
-#include "app/core/secure_storage.h"
-#include "app/db/secure_store_key_store.h"
 
 #include <QDebug>
 
@@ -55,7 +58,8 @@ ShellProvider::ShellProvider(CoreProvider& core, DbProvider& db, LibraryProvider
       views_(views),
       controllerHooks_(std::make_unique<AppControllerHooks>()) {
     fillDuplicateSubtitleRescue(rename_, [this]() -> LibraryDatabase& { return db_.database(); });
-    fillRenameMetadataHooks(rename_, [this] { return db_.databaseHandle(); }, core_.settings());
+    fillRenameMetadataHooks(
+        rename_, [this] { return db_.databaseHandle(); }, core_.settings());
 }
 
 ShellProvider::~ShellProvider() {
@@ -148,6 +152,8 @@ BackgroundMaintenanceScheduler& ShellProvider::maintenanceScheduler() {
             std::make_unique<BackgroundMaintenanceScheduler>(core_.settings(), core_.gate(), core_.clock(), hook);
         BackgroundMaintenanceScheduler& scheduler = *made;
         LibraryJobBodies library;
+        library.serverAudit = match_audit::serverAuditJobBody(
+            [this]() -> match_audit::MatchChecker& { return library_.matchChecker().checker(); });
         library.libraryRescan = libraryRescanJobBody([this]() -> LibraryScanner& { return library_.libraryScanner(); });
         library.movieOverviewBackfill =
             movieOverviewBackfillJobBody([this]() -> LibraryDatabase& { return db_.database(); },

@@ -171,30 +171,4 @@ TEST(MatchJournalEntry, ReadsTrustworthyRecordsAndRefusesTheRest) {
     EXPECT_FALSE(first->after.has_value());
 }
 
-TEST(ServerMatchRecord, NeedsServerAndItemAndFillsTheRestWithDefaults) {
-    const auto full = vlx::readServerMatchRecord(
-        uR"({"serverType":"jellyfin","serverName":"Den","itemId":"ab1","mediaType":"Series",)"
-        uR"("prior":{"title":"Old","tmdbId":5,"tvdbId":null},"applied":{"title":null,"tmdbId":9,"tvdbId":3}})"_s);
-    ASSERT_TRUE(full);
-    EXPECT_EQ(full->serverName, u"Den"_s);
-    EXPECT_EQ(full->mediaType, u"Series"_s);
-    EXPECT_EQ(full->prior.title, u"Old"_s);
-    EXPECT_EQ(full->prior.tmdbId, 5);
-    EXPECT_FALSE(full->prior.tvdbId.has_value());
-    EXPECT_FALSE(full->applied.title.has_value());
-    EXPECT_EQ(full->applied.tvdbId, 3);
-
-    const auto bare = vlx::readServerMatchRecord(uR"({"serverType":"plex","itemId":"7"})"_s);
-    ASSERT_TRUE(bare);
-    EXPECT_EQ(bare->serverName, u"plex"_s);
-    EXPECT_EQ(bare->mediaType, u"Movie"_s);
-    EXPECT_FALSE(bare->prior.title.has_value());
-
-    for (const char* refused : {R"({"serverType":"plex","itemId":""})", R"({"serverType":"plex","itemId":7})",
-                                R"({"itemId":"7"})", "not json"}) {
-        SCOPED_TRACE(refused);
-        EXPECT_FALSE(vlx::readServerMatchRecord(QString::fromUtf8(refused)).has_value());
-    }
-}
-
 }  // namespace

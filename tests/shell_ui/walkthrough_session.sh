@@ -279,13 +279,14 @@ navigation_rank() {
     "Needs review") echo 3 ;;
     "Dashboard") echo 4 ;;
     "Missing Episodes") echo 5 ;;
-    "Duplicates") echo 6 ;;
-    "Organization") echo 7 ;;
-    "Subtitles") echo 8 ;;
-    "Shrink & Convert") echo 9 ;;
-    "Cleanup") echo 10 ;;
-    "Maintenance") echo 11 ;;
-    "Switching Yard") echo 12 ;;
+    "Match Checker") echo 6 ;;
+    "Duplicates") echo 7 ;;
+    "Organization") echo 8 ;;
+    "Subtitles") echo 9 ;;
+    "Shrink & Convert") echo 10 ;;
+    "Cleanup") echo 11 ;;
+    "Maintenance") echo 12 ;;
+    "Switching Yard") echo 13 ;;
     *) echo 99 ;;
   esac
 }

@@ -11,7 +11,9 @@ using servers::ServerMediaItem;
 
 namespace {
 
-bool isTvItem(const ServerMediaItem& item) { return item.type == u"TV"; }
+bool isTvItem(const ServerMediaItem& item) {
+    return item.type == u"TV";
+}
 
 std::optional<qint64> widenedNumber(const std::optional<int>& value) {
     return value ? std::optional<qint64>(*value) : std::nullopt;
@@ -21,9 +23,13 @@ QString optionalNumberText(const std::optional<qint64>& value) {
     return value ? QString::number(*value) : QString();
 }
 
-bool titleKeysOverlap(const QString& a, const QString& b) { return a == b || a.contains(b) || b.contains(a); }
+bool titleKeysOverlap(const QString& a, const QString& b) {
+    return a == b || a.contains(b) || b.contains(a);
+}
 
-QString quotedTitle(const QString& text) { return u'"' + text + u'"'; }
+QString quotedTitle(const QString& text) {
+    return u'"' + text + u'"';
+}
 
 }  // namespace
 
@@ -138,24 +144,25 @@ std::optional<ServerMatchFinding> judgeServerMatch(const ServerMediaItem& item,
         }
     } else if (!sure) {
         finding.issueType = MatchIssueKind::noMatchManual;
-        finding.notes = QStringLiteral(
-            "No match on the server, and the file name could not be identified automatically.");
+        finding.notes =
+            QStringLiteral("No match on the server, and the file name could not be identified automatically.");
     } else if (identifiedId) {
         finding.issueType = MatchIssueKind::noMatch;
-        finding.notes =
-            u"No id on the server; the file name identifies this as " + quotedTitle(localName) + idText;
+        finding.notes = u"No id on the server; the file name identifies this as " + quotedTitle(localName) + idText;
     } else {
         finding.issueType = MatchIssueKind::noMatchManual;
-        finding.notes = u"The file name looks like " + quotedTitle(localName) +
-                        u", but it needs a manual match on the server.";
+        finding.notes =
+            u"The file name looks like " + quotedTitle(localName) + u", but it needs a manual match on the server.";
     }
     finding.filePath = path;
     finding.serverType = item.serverType;
     finding.serverTitle = serverTitle;
     finding.serverSeason = widenedNumber(item.season);
     finding.serverEpisode = widenedNumber(item.episode);
-    finding.serverTmdbId = item.tmdbId;
-    finding.serverTvdbId = item.tvdbId;
+    // What the server matched: for an episode its show's ids, which a fix and
+    // a put-back set on the show; the episode's own ids are no series' ids.
+    finding.serverTmdbId = isTvItem(item) ? item.showTmdbId : item.tmdbId;
+    finding.serverTvdbId = isTvItem(item) ? item.showTvdbId : item.tvdbId;
     finding.serverGuid = item.serverGuid;
     if (identification) finding.localTitle = identification->name;
     finding.localSeason = finding.serverSeason;

@@ -23,8 +23,8 @@ Result<LocalLookup> buildLocalLookup(LibraryDatabase& database) {
         const QString name = row.showName.value_or(QString()).trimmed();
         std::optional<FileIdentification> identification;
         if (!name.isEmpty())
-            identification = FileIdentification{name, {}, row.seriesTvdbId, row.seriesTmdbId, 100,
-                                                FileIdentification::Kind::tv};
+            identification =
+                FileIdentification{name, {}, row.seriesTvdbId, row.seriesTmdbId, 100, FileIdentification::Kind::tv};
         lookup.episodes_.insert(row.filePath, identification);
     }
     for (const LibraryMovie& row : *films) {

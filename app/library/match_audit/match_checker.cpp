@@ -5,6 +5,8 @@
 #include "app/core/settings_store.h"
 #include "app/db/library_database.h"
 #include "app/library/match_audit/audit_snapshot.h"
+#include "app/library/match_audit/issue_list_rules.h"
+#include "app/library/match_audit/live_issue_list.h"
 #include "app/library/match_audit/local_lookup.h"
 #include "app/library/match_audit/server_reachability.h"
 #include "app/servers/plex_connection.h"
@@ -19,24 +21,21 @@ using std::chrono::milliseconds;
 
 namespace {
 
-constexpr milliseconds kAuditPublishInterval{200};
-
-bool isAuditedServerType(const QString& type) { return type == u"plex" || type == u"jellyfin" || type == u"emby"; }
-
-bool sameAuditIssue(const ServerMatchIssue& a, const ServerMatchIssue& b) {
-    return a.id == b.id && serverMatchIssueToJson(a) == serverMatchIssueToJson(b);
+bool isAuditedServerType(const QString& type) {
+    return type == u"plex" || type == u"jellyfin" || type == u"emby";
 }
 
 }  // namespace
 
 struct MatchChecker::AuditRun {
+    AuditRun(const Clock& clock, LiveMatchIssueList::Publisher publisher) : list(clock, std::move(publisher)) {}
     AuditRunOptions options;
     bool deepVerify = false;
     bool online = false;
     LocalLookup local;
     AuditBaseline cached;
     std::vector<ServerMatchIssue> before;  // the state's issues when the run began
-    std::vector<ServerMatchIssue> carried;
+    LiveMatchIssueList list;
     QMap<QString, QString> machineIds;
     QMap<QString, QString> baseUrls;
     QHash<QString, QString> fingerprints;
@@ -44,49 +43,6 @@ struct MatchChecker::AuditRun {
     int withoutPath = 0;
     int unchanged = 0;
     bool onlineChecksSkipped = false;
-};
-
-// The issues of one server in the order their paths were first found; a
-// later finding for a path replaces the earlier one.
-class MatchChecker::ServerResults {
-public:
-    ServerResults(QString serverName, const Clock& clock) : serverName_(std::move(serverName)), clock_(clock) {}
-
-    // Yields whether the results changed.
-    bool record(const ServerMediaItem& item, const std::optional<ServerMatchFinding>& finding) {
-        const QString path = item.filePath.value_or(QString());
-        if (path.isEmpty()) return false;
-        auto issue = finding ? newServerMatchIssue(*finding, serverName_, clock_.now()) : std::nullopt;
-        const auto found = index_.constFind(path);
-        if (!issue) {
-            if (found == index_.cend()) return false;
-            slots_[*found].reset();
-            index_.erase(found);
-            return true;
-        }
-        if (found != index_.cend()) {
-            slots_[*found] = std::move(issue);
-        } else {
-            index_.insert(path, slots_.size());
-            slots_.push_back(std::move(issue));
-        }
-        return true;
-    }
-
-    std::vector<ServerMatchIssue> issues() const {
-        std::vector<ServerMatchIssue> list;
-        for (const auto& slot : slots_)
-            if (slot) list.push_back(*slot);
-        return list;
-    }
-
-    std::chrono::steady_clock::time_point lastFlush{};
-
-private:
-    QString serverName_;
-    const Clock& clock_;
-    std::vector<std::optional<ServerMatchIssue>> slots_;
-    QHash<QString, std::size_t> index_;
 };
 
 MatchChecker::MatchChecker(MatchCheckerServices services, QObject* parent)
@@ -122,7 +78,8 @@ void MatchChecker::loadLastScanStats() {
 }
 
 ScanOutcome MatchChecker::runAudit(const AuditRunOptions& options) {
-    AuditRun run;
+    AuditRun run(services_.clock, {[this](const std::vector<ServerMatchIssue>& issues) { publishIssues(issues); },
+                                   [this](int done, int total) { publishProgress(done, total); }});
     run.options = options;
     {
         std::lock_guard lock(stateMutex_);
@@ -130,9 +87,8 @@ ScanOutcome MatchChecker::runAudit(const AuditRunOptions& options) {
             return ScanOutcome{0, 0, QStringLiteral("An audit or a fix is already running.")};
         run.before = state_.issues;
         run.deepVerify = options.deepVerify.value_or(state_.deepVerify);
+        run.list.startRun(state_.issues, options.onlyServer);
         if (options.onlyServer) {
-            for (const ServerMatchIssue& issue : state_.issues)
-                if (issue.serverName != *options.onlyServer) run.carried.push_back(issue);
             run.machineIds = state_.machineIds;
             run.baseUrls = state_.serverBaseUrls;
         }
@@ -170,8 +126,9 @@ ScanOutcome MatchChecker::runAudit(const AuditRunOptions& options) {
     }
     if (options.stop.stop_requested()) return endRun(stopped);
 
+    const std::vector<ServerMatchIssue> found = run.list.issues();
     changeState([&](MatchCheckerState& state) {
-        state.issues = run.carried;
+        state.issues = found;
         state.hasAuditResults = true;
         state.auditedCount = run.audited;
         state.skippedNoPathCount = run.withoutPath;
@@ -183,11 +140,11 @@ ScanOutcome MatchChecker::runAudit(const AuditRunOptions& options) {
         qInfo().noquote() << u"MatchChecker: incremental audit re-checked " + QString::number(run.audited) +
                                  u" item(s), skipped " + QString::number(run.unchanged) + u" unchanged.";
     }
-    ServerAuditCacheSnapshot snapshot{run.carried, run.machineIds, run.baseUrls, run.onlineChecksSkipped, {}};
+    ServerAuditCacheSnapshot snapshot{found, run.machineIds, run.baseUrls, run.onlineChecksSkipped, {}};
     for (auto it = run.fingerprints.cbegin(); it != run.fingerprints.cend(); ++it)
         snapshot.audited.insert(it.key(), it.value());
     saveAuditSnapshot(*services_.database, snapshot, run.audited, run.withoutPath, services_.clock.now());
-    return endRun(ScanOutcome{static_cast<int>(run.carried.size()), 0, std::nullopt});
+    return endRun(ScanOutcome{static_cast<int>(found.size()), 0, std::nullopt});
 }
 
 std::unique_ptr<servers::MediaServerConnection> MatchChecker::connectionToAudit(AuditRun& run,
@@ -203,8 +160,10 @@ std::unique_ptr<servers::MediaServerConnection> MatchChecker::connectionToAudit(
     if (checkServerReachable(row.name, **connection)) return std::move(*connection);
     // A server that cannot be reached now keeps the issues and addresses of
     // its last audit instead of reading as a server without issues.
+    std::vector<ServerMatchIssue> previous;
     for (const ServerMatchIssue& issue : run.before)
-        if (issue.serverName == row.name && issue.serverType == row.serverType) run.carried.push_back(issue);
+        if (issue.serverName == row.name && issue.serverType == row.serverType) previous.push_back(issue);
+    run.list.keepIssuesOf(previous);
     const MatchCheckerState current = state();
     if (current.machineIds.contains(row.name)) run.machineIds.insert(row.name, current.machineIds.value(row.name));
     if (current.serverBaseUrls.contains(row.name))
@@ -222,56 +181,36 @@ void MatchChecker::auditOneServer(AuditRun& run, const QString& serverName, cons
         items = dropUnchangedItems(read, run.cached.fingerprints, run.cached.flaggedGuids, dropped);
         run.unchanged += dropped;
     }
-    ServerResults results(serverName, services_.clock);
-    const AuditResultCallback record = [&](const ServerMediaItem& item,
-                                           const std::optional<ServerMatchFinding>& finding) {
-        if (results.record(item, finding)) flushIssues(run, results, false);
+    run.list.startServer(serverName);
+    const AuditResultCallback record = [&run](const ServerMediaItem& item,
+                                              const std::optional<ServerMatchFinding>& finding) {
+        run.list.putMatchIssue(item, finding);
     };
-    AuditPassOptions passOptions{false, [this](int done, int total) { publishProgress(done, total); }, true,
-                                 run.options.stop};
-    const IdentificationLookup localOnly =
-        [&run](const ServerMediaItem& item) -> Result<std::optional<FileIdentification>> {
-        return run.local.identify(item);
-    };
-    AuditPassCounts counts = auditServer(items, localOnly, record, passOptions);
-    flushIssues(run, results, true);
+    AuditPassOptions passOptions{false, [&run](int done, int total) { run.list.throttleMatchProgress(done, total); },
+                                 true, run.options.stop};
+    AuditPassCounts counts = auditServer(items, lookupFor(run.local, false), record, passOptions);
+    run.list.flushMatchIssues(true);
     if (run.online) {
         changeState([&](MatchCheckerState& state) { state.progressLabel = serverName + u" — online checks"; });
-        const IdentificationLookup localThenOnline =
-            [&run, this](const ServerMediaItem& item) -> Result<std::optional<FileIdentification>> {
-            if (auto known = run.local.identify(item)) return known;
-            if (!services_.identifyOnline) return std::optional<FileIdentification>();
-            return services_.identifyOnline(item);
-        };
         passOptions.deepVerify = run.deepVerify;
-        counts = auditServer(items, localThenOnline, record, passOptions);
+        counts = auditServer(items, lookupFor(run.local, true), record, passOptions);
     } else {
         run.onlineChecksSkipped = true;
     }
     run.audited += counts.handled;
     run.withoutPath += counts.withoutPath;
-    const std::vector<ServerMatchIssue> found = results.issues();
-    run.carried.insert(run.carried.end(), found.begin(), found.end());
-    changeState([&](MatchCheckerState& state) { state.issues = run.carried; });
+    run.list.finishServer();
+    run.list.flushMatchIssues(true);
 }
 
-void MatchChecker::flushIssues(const AuditRun& run, ServerResults& results, bool forced) {
-    const auto now = services_.clock.steadyNow();
-    if (!forced && now - results.lastFlush < kAuditPublishInterval) return;
-    results.lastFlush = now;
-    std::vector<ServerMatchIssue> shown = run.carried;
-    const std::vector<ServerMatchIssue> found = results.issues();
-    shown.insert(shown.end(), found.begin(), found.end());
+void MatchChecker::publishIssues(const std::vector<ServerMatchIssue>& issues) {
     changeState([&](MatchCheckerState& state) {
-        state.issues = std::move(shown);
+        state.issues = issues;
         state.hasAuditResults = true;
     });
 }
 
 void MatchChecker::publishProgress(int done, int total) {
-    const auto now = services_.clock.steadyNow();
-    if (done >= 2 && done < total && now - lastProgressAt_ < kAuditPublishInterval) return;
-    lastProgressAt_ = now;
     changeState([&](MatchCheckerState& state) {
         state.progressDone = done;
         state.progressTotal = total;
@@ -318,12 +257,7 @@ void MatchChecker::setFixing(bool fixing) {
 }
 
 void MatchChecker::removeIssues(const std::vector<ServerMatchIssue>& issues) {
-    changeState([&](MatchCheckerState& state) {
-        std::erase_if(state.issues, [&](const ServerMatchIssue& kept) {
-            return std::any_of(issues.begin(), issues.end(),
-                               [&](const ServerMatchIssue& removed) { return sameAuditIssue(kept, removed); });
-        });
-    });
+    changeState([&](MatchCheckerState& state) { state.issues = withoutIssues(state.issues, issues); });
 }
 
 void MatchChecker::setDeepVerify(bool deepVerify) {

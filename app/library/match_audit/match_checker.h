@@ -5,8 +5,12 @@
 #include "app/library/match_audit/server_audit_pass.h"
 #include "app/servers/server_read_error.h"
 
+#include <QFuture>
 #include <QObject>
 
+#include <QDateTime>
+
+#include <atomic>
 #include <chrono>
 #include <memory>
 #include <mutex>
@@ -27,6 +31,7 @@ class SavedServerConnections;
 
 namespace vlx::match_audit {
 
+class LocalLookup;
 class ServerReachability;
 
 struct MatchCheckerServices {
@@ -78,6 +83,37 @@ public:
     // cannot be read (the state is left as it was).
     bool restoreAuditSnapshot();
 
+    // Whether the saved server of this name and type is scanning its library
+    // or refreshing metadata now. Never fails: a server that cannot be found
+    // or asked answers false (logged).
+    bool isServerScanning(const QString& serverName, const QString& serverType) const;
+
+    // Asks the saved server of this name and type to rescan its libraries;
+    // whether it was asked. Never fails: a missing server or a failure is
+    // logged and answers false.
+    bool startServerLibraryScan(const QString& serverName, const QString& serverType) const;
+
+    // Audits the issue's item again (every look-up made, no sampling) on the
+    // issue's own server and replaces that server's issues of the file with
+    // the new finding. Yields whether the issue no longer stands, or the
+    // sentence that says why it could not be checked (the list unchanged).
+    Result<bool> recheckIssue(const ServerMatchIssue& issue);
+
+    // Takes every issue of the dismissed issue's server item off the list,
+    // then drops the item from the stored snapshot on the database worker;
+    // the future ends when that is done (a failure is logged).
+    QFuture<void> dismissIssue(const ServerMatchIssue& issue);
+
+    // Looks again at the items that carry an issue, on their own servers,
+    // and drops the issues the user has meanwhile fixed there, from the list
+    // and the stored snapshot. Never adds an issue; a server that cannot be
+    // found or read keeps its issues. Does nothing (0) while an audit, a fix
+    // or another recheck runs. Yields the number of issues dropped.
+    int recheckFlaggedInBackground();
+    // Whether the page's opening should start the background recheck: the
+    // first time in the process, then at most once per 10 minutes.
+    bool claimBackgroundRecheck(const QDateTime& now);
+
     void setFixing(bool fixing);
     // The state's issues without every one equal to one of these.
     void removeIssues(const std::vector<ServerMatchIssue>& issues);
@@ -89,25 +125,27 @@ Q_SIGNALS:
 
 private:
     struct AuditRun;
-    class ServerResults;
 
     // Audits the items read from one reachable server into the run.
     void auditOneServer(AuditRun& run, const QString& serverName, const std::vector<servers::ServerMediaItem>& read);
     // Whether this row's server is audited by this run, and its connection.
-    std::unique_ptr<servers::MediaServerConnection> connectionToAudit(AuditRun& run,
-                                                                      const ServerConnectionRow& row);
-    void flushIssues(const AuditRun& run, ServerResults& results, bool forced);
+    std::unique_ptr<servers::MediaServerConnection> connectionToAudit(AuditRun& run, const ServerConnectionRow& row);
+    void publishIssues(const std::vector<ServerMatchIssue>& issues);
     void publishProgress(int done, int total);
     ScanOutcome endRun(ScanOutcome outcome);
+    // The local look-up, then with Online Mode the hosted one.
+    IdentificationLookup lookupFor(const LocalLookup& local, bool online) const;
     void loadLastScanStats();
 
     template <class Change>
     void changeState(Change change);
 
     MatchCheckerServices services_;
+    std::atomic_bool backgroundRecheckRunning_{false};
+    std::mutex recheckClaimMutex_;
+    std::optional<QDateTime> lastBackgroundRecheckAt_;
     mutable std::mutex stateMutex_;
     MatchCheckerState state_;
-    std::chrono::steady_clock::time_point lastProgressAt_{};
 };
 
 // Every item of every library of the server, libraries in the order given.

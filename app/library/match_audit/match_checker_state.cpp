@@ -8,8 +8,8 @@ QString checkerModeText(CheckerMode mode) {
 }
 
 QString scanOutcomeText(const ScanOutcome& outcome) {
-    QString text = u"ScanOutcome({issues: " + QString::number(outcome.issues) + u", cleared: " +
-                   QString::number(outcome.cleared);
+    QString text =
+        u"ScanOutcome({issues: " + QString::number(outcome.issues) + u", cleared: " + QString::number(outcome.cleared);
     if (outcome.error) text += u", error: " + *outcome.error;
     return text + u"})";
 }

@@ -42,11 +42,15 @@ std::optional<Enum> issueWordValue(const std::array<std::pair<Enum, const char*>
 
 }  // namespace
 
-QString matchIssueKindText(MatchIssueKind kind) { return issueWordOf(kIssueKindWords, kind); }
+QString matchIssueKindText(MatchIssueKind kind) {
+    return issueWordOf(kIssueKindWords, kind);
+}
 std::optional<MatchIssueKind> matchIssueKindFromText(const QString& text) {
     return issueWordValue(kIssueKindWords, text);
 }
-QString matchIssueStatusText(MatchIssueStatus status) { return issueWordOf(kIssueStatusWords, status); }
+QString matchIssueStatusText(MatchIssueStatus status) {
+    return issueWordOf(kIssueStatusWords, status);
+}
 std::optional<MatchIssueStatus> matchIssueStatusFromText(const QString& text) {
     return issueWordValue(kIssueStatusWords, text);
 }

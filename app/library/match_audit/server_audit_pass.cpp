@@ -12,8 +12,8 @@ using servers::ServerMediaItem;
 namespace {
 
 std::optional<FileIdentification> cachedIdentification(QHash<QString, std::optional<FileIdentification>>& cache,
-                                                        const ServerMediaItem& item,
-                                                        const IdentificationLookup& lookup) {
+                                                       const ServerMediaItem& item,
+                                                       const IdentificationLookup& lookup) {
     const auto key = lookupKey(item);
     if (!key) return std::nullopt;
     if (const auto found = cache.constFind(*key); found != cache.cend()) return *found;
@@ -22,8 +22,8 @@ std::optional<FileIdentification> cachedIdentification(QHash<QString, std::optio
     if (answer) {
         identification = *answer;
     } else {
-        qWarning().noquote() << u"ServerMatchChecker: lookup failed for " + item.filePath.value_or(QString()) +
-                                    u": " + answer.error();
+        qWarning().noquote() << u"ServerMatchChecker: lookup failed for " + item.filePath.value_or(QString()) + u": " +
+                                    answer.error();
     }
     cache.insert(*key, identification);
     return identification;

@@ -34,12 +34,6 @@ std::optional<TitleOverrideState> overrideState(const UnorderedJson& object, con
     return TitleOverrideState{*name, *origin};
 }
 
-ServerMatchSide serverMatchSide(const UnorderedJson& object, const char* key) {
-    const auto found = object.find(key);
-    if (found == object.end() || !found->is_object()) return {};
-    return {textMember(*found, "title"), integerMember(*found, "tmdbId"), integerMember(*found, "tvdbId")};
-}
-
 }  // namespace
 
 DbResult<std::vector<TrackRecordEntry>> loadTrackRecordEntries(DbSession& session) {
@@ -85,20 +79,6 @@ std::optional<MatchJournalEntry> readMatchJournalEntry(const std::optional<QStri
     entry.reason =
         textMember(*json, "reason") == QStringLiteral("rematch") ? QStringLiteral("rematch") : QStringLiteral("user");
     return entry;
-}
-
-std::optional<ServerMatchRecord> readServerMatchRecord(const std::optional<QString>& details) {
-    const auto json = decodedObject(details);
-    if (!json) return std::nullopt;
-    ServerMatchRecord record;
-    record.serverType = textMember(*json, "serverType").value_or(QString());
-    record.itemId = textMember(*json, "itemId").value_or(QString());
-    if (record.serverType.isEmpty() || record.itemId.isEmpty()) return std::nullopt;
-    record.serverName = textMember(*json, "serverName").value_or(record.serverType);
-    record.mediaType = textMember(*json, "mediaType").value_or(QStringLiteral("Movie"));
-    record.prior = serverMatchSide(*json, "prior");
-    record.applied = serverMatchSide(*json, "applied");
-    return record;
 }
 
 }  // namespace vlx

@@ -1,9 +1,11 @@
 #pragma once
 
 // Reading and removing Track Record rows, and the readers of the `details`
-// documents that an undo relies on. Saving one entry, the JSON form and the
-// batch save live beside the table (app/db/tables/track_record_audit_log.h)
-// and with the rename run (app/rename/batch/rename_records.h).
+// documents that an undo relies on (that of a server match change is
+// app/library/match_audit/server_match_change.h). Saving one entry, the JSON
+// form and the batch save live beside the table
+// (app/db/tables/track_record_audit_log.h) and with the rename run
+// (app/rename/batch/rename_records.h).
 
 #include "app/db/db_error.h"
 #include "app/db/tables/track_record_audit_log.h"
@@ -56,26 +58,5 @@ struct MatchJournalEntry {
 // (no text, not an object, a newer schema, an unknown kind, no usable id).
 // Never fails.
 std::optional<MatchJournalEntry> readMatchJournalEntry(const std::optional<QString>& details);
-
-// What a media server had, or was given, as an item's match.
-struct ServerMatchSide {
-    std::optional<QString> title;
-    std::optional<qint64> tmdbId;
-    std::optional<qint64> tvdbId;
-};
-
-// The record of a match changed on a media server.
-struct ServerMatchRecord {
-    QString serverType;
-    QString serverName;
-    QString itemId;
-    QString mediaType;
-    ServerMatchSide prior;
-    ServerMatchSide applied;
-};
-
-// Reads a server-match record; nothing unless `serverType` and `itemId` are
-// non-empty texts. Never fails.
-std::optional<ServerMatchRecord> readServerMatchRecord(const std::optional<QString>& details);
 
 }  // namespace vlx

@@ -2,6 +2,7 @@
 
 #include "app/db/library_database.h"
 #include "app/db/tables/track_record_audit_log.h"
+#include "app/library/match_audit/server_match_revert.h"
 #include "app/library/movies/films_to_episodes.h"
 #include "app/library/roots/library_removal.h"
 #include "app/rename/folder_rename/folder_rename_service.h"
@@ -86,7 +87,23 @@ void undoLibraryRemovals(LibraryRemoval* libraryRemoval, const std::vector<Track
     result.undone += undone->restored;
 }
 
-TrackRecordUndoResult undoNow(LibraryDatabase& database, LibraryRemoval* libraryRemoval, const QList<qint64>& ids,
+// Puts a match changed on a media server back there.
+void undoServerMatch(const match_audit::ServerMatchRevertService* serverMatches, const TrackRecordEntry& entry,
+                     TrackRecordUndoResult& result) {
+    if (!serverMatches) {
+        result.messages << cannotUndoHere(entry);
+        return;
+    }
+    const match_audit::RevertOutcome outcome = serverMatches->putBack(entry);
+    if (outcome.ok) {
+        ++result.undone;
+    } else {
+        result.messages << outcome.message.value_or(QString());
+    }
+}
+
+TrackRecordUndoResult undoNow(LibraryDatabase& database, LibraryRemoval* libraryRemoval,
+                              const match_audit::ServerMatchRevertService* serverMatches, const QList<qint64>& ids,
                               bool renamesOnly, std::optional<int> trashRetentionDays) {
     TrackRecordUndoResult result;
     if (ids.isEmpty()) return result;
@@ -116,6 +133,10 @@ TrackRecordUndoResult undoNow(LibraryDatabase& database, LibraryRemoval* library
             ++result.undone;
             continue;
         }
+        if (entry.changeType == u"server_match") {
+            undoServerMatch(serverMatches, entry, result);
+            continue;
+        }
         if (isMatchChangeType(entry.changeType)) {
             if (auto note = undoMatchChange(database, entry, QDateTime::currentDateTime())) result.messages << *note;
             if (entry.revertedAt) ++result.undone;
@@ -138,7 +159,8 @@ TrackRecordUndoResult undoNow(LibraryDatabase& database, LibraryRemoval* library
             result.messages << cannotUndoHere(entry);
             continue;
         }
-        if (std::optional<QString> refused = reverseFileChange(database, laterChanges, entry, batchFolders.madeBefore(entry))) {
+        if (std::optional<QString> refused =
+                reverseFileChange(database, laterChanges, entry, batchFolders.madeBefore(entry))) {
             result.messages << *refused;
             continue;
         }
@@ -151,14 +173,15 @@ TrackRecordUndoResult undoNow(LibraryDatabase& database, LibraryRemoval* library
 
 }  // namespace
 
-QFuture<TrackRecordUndoResult> undoTrackRecordEntries(std::shared_ptr<LibraryDatabase> database,
-                                                      std::shared_ptr<LibraryRemoval> libraryRemoval,
-                                                      const QList<qint64>& ids, bool renamesOnly,
-                                                      std::optional<int> trashRetentionDays) {
-    return QtConcurrent::run(&undoQueue(), [database = std::move(database), libraryRemoval = std::move(libraryRemoval),
-                                            ids, renamesOnly, trashRetentionDays] {
-        return undoNow(*database, libraryRemoval.get(), ids, renamesOnly, trashRetentionDays);
-    });
+QFuture<TrackRecordUndoResult> undoTrackRecordEntries(
+    std::shared_ptr<LibraryDatabase> database, std::shared_ptr<LibraryRemoval> libraryRemoval, const QList<qint64>& ids,
+    bool renamesOnly, std::optional<int> trashRetentionDays,
+    std::shared_ptr<const match_audit::ServerMatchRevertService> serverMatches) {
+    return QtConcurrent::run(
+        &undoQueue(), [database = std::move(database), libraryRemoval = std::move(libraryRemoval),
+                       serverMatches = std::move(serverMatches), ids, renamesOnly, trashRetentionDays] {
+            return undoNow(*database, libraryRemoval.get(), serverMatches.get(), ids, renamesOnly, trashRetentionDays);
+        });
 }
 
 }  // namespace vlx

@@ -12,6 +12,10 @@ namespace vlx {
 class LibraryDatabase;
 class LibraryRemoval;
 
+namespace match_audit {
+class ServerMatchRevertService;
+}
+
 struct TrackRecordUndoResult {
     QStringList messages;  // one sentence per entry that could not be put back, in the order they arose
     int undone = 0;        // entries put back
@@ -29,10 +33,12 @@ struct TrackRecordUndoResult {
 // candidates. Runs one after another on a queue of their own: two undo runs
 // never overlap, so a second run sees what the first put back.
 // `trashRetentionDays` ("trash_retention_days") is named when an original is
-// found gone from the trash.
-QFuture<TrackRecordUndoResult> undoTrackRecordEntries(std::shared_ptr<LibraryDatabase> database,
-                                                      std::shared_ptr<LibraryRemoval> libraryRemoval,
-                                                      const QList<qint64>& ids, bool renamesOnly = false,
-                                                      std::optional<int> trashRetentionDays = std::nullopt);
+// found gone from the trash. A match changed on a media server
+// ("server_match") is put back on that server through `serverMatches`
+// (without it the entry is left as it is, with a message).
+QFuture<TrackRecordUndoResult> undoTrackRecordEntries(
+    std::shared_ptr<LibraryDatabase> database, std::shared_ptr<LibraryRemoval> libraryRemoval, const QList<qint64>& ids,
+    bool renamesOnly = false, std::optional<int> trashRetentionDays = std::nullopt,
+    std::shared_ptr<const match_audit::ServerMatchRevertService> serverMatches = nullptr);
 
 }  // namespace vlx

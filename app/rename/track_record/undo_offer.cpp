@@ -1,6 +1,7 @@
 #include "app/rename/track_record/undo_offer.h"
 
 #include "app/core/quoted_text.h"
+#include "app/library/match_audit/server_match_change.h"
 #include "app/library/movies/films_to_episodes.h"
 #include "app/rename/track_record/conversion_entries.h"
 #include "app/rename/track_record/file_reversal.h"
@@ -86,7 +87,7 @@ QString countsPhrases(const UndoableKindCounts& counts) {
 }
 
 QString serverMatchBody(const TrackRecordEntry& entry) {
-    const auto record = readServerMatchRecord(entry.details);
+    const auto record = match_audit::parseServerMatchChange(entry.details);
     if (!record) return u"This entry did not record what the server had before, so the match cannot be put back."_s;
     const QString server = record->serverName.isEmpty() ? record->serverType : record->serverName;
     if (record->prior.tmdbId || record->prior.tvdbId) {

@@ -17,6 +17,7 @@
 #include "app/shell/ui/first_screen_gate_wiring.h"
 #include "app/shell/ui/general_settings_page.h"
 #include "app/shell/ui/library_screens.h"
+#include "app/shell/ui/match_checker_screens.h"
 #include "app/shell/ui/naming_screens.h"
 #include "app/shell/ui/notification_screens.h"
 #include "app/shell/ui/originals_screens.h"
@@ -52,6 +53,7 @@ void registerShellPages(ShellScreens& screens) {
     screens.pages.add({QStringLiteral("Organization"), shellIcon(QStringLiteral("folder")), &makeOrganizationPage});
     screens.pages.add({QStringLiteral("Cleanup"), shellIcon(QStringLiteral("trash")), &makeCleanupPage});
     screens.pages.add({QStringLiteral("Duplicates"), shellIcon(QStringLiteral("media")), &makeDuplicatesPage});
+    screens.pages.add({QStringLiteral("Match Checker"), shellIcon(QStringLiteral("info")), &makeMatchCheckerPage});
     screens.pages.add({QStringLiteral("Needs review"), shellIcon(QStringLiteral("info")), &makeReviewListPage,
                        &followNeedsReviewCount});
     screens.pages.add({QStringLiteral("Subtitles"), shellIcon(QStringLiteral("subtitles")), &makeSubtitleManagerPage});

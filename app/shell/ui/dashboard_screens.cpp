@@ -38,6 +38,7 @@ DashboardServices dashboardServices(ShellContext& shell) {
     services.snapshots = &providers.views().statsSnapshots();
     services.scanRunning = [&providers] { return providers.library().libraryScanner().isScanRunning(); };
     services.goToPage = [&shell](const QString& name) { shell.pages().selectPageNamed(name); };
+    services.openMatchChecker = [&shell] { shell.pages().selectPageNamed(QStringLiteral("Match Checker")); };
     services.maintenance = &providers.shell().maintenanceScheduler();
     services.openUnreadableFiles = [&shell] {
         cleanupTabChoice(shell).choose(kUnreadableFilesTab);

@@ -1,5 +1,7 @@
 #include "app/shell/ui/track_record_screens.h"
 
+#include "app/library/library_provider.h"
+#include "app/library/match_audit/match_checker_parts.h"
 #include "app/library/roots/library_removal.h"
 #include "app/rename/track_record/track_record_selection.h"
 #include "app/rename/ui/track_record/track_record_screen.h"
@@ -26,6 +28,7 @@ QWidget* makeTrackRecordScreen(ShellContext& shell, const QString& source, const
                                          providers.core().clock()),
         providers.db().auditLog(),
         providers.core().settings(),
+        providers.library().matchChecker().revert(),
     };
     auto* screen = new TrackRecordScreen(services, TrackRecordScreenFilters{source, changeType});
     QObject::connect(screen, &TrackRecordScreen::backRequested, screen, std::move(back));

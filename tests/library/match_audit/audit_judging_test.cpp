@@ -63,21 +63,44 @@ std::vector<JudgeCase> judgeCases() {
         QStringLiteral("No match on the server, and the file name could not be identified automatically.");
     return {
         {"sameShowIdDespiteTitles", shield, lostSeries, std::nullopt, {}, {}, {}},
-        {"otherShowId", shield, otherSeries, MatchIssueKind::wrongMatch,
-         QStringLiteral("Server matched \"Lost\" but the file name looks like \"Breaking Bad\" (TVDB 80379)."), 80379,
+        {"otherShowId",
+         shield,
+         otherSeries,
+         MatchIssueKind::wrongMatch,
+         QStringLiteral("Server matched \"Lost\" but the file name looks like \"Breaking Bad\" (TVDB 80379)."),
+         80379,
          {}},
         {"unsureWithServerId", shield, darkUnsure, std::nullopt, {}, {}, {}},
-        {"wrongFilm", film, heat, MatchIssueKind::wrongMatch,
-         QStringLiteral("Server matched \"Ronin\" but the file name looks like \"Heat\" (TMDB 949)."), {}, 949},
-        {"wrongFilmWithoutId", film, heatNoId, MatchIssueKind::noMatchManual,
+        {"wrongFilm",
+         film,
+         heat,
+         MatchIssueKind::wrongMatch,
+         QStringLiteral("Server matched \"Ronin\" but the file name looks like \"Heat\" (TMDB 949)."),
+         {},
+         949},
+        {"wrongFilmWithoutId",
+         film,
+         heatNoId,
+         MatchIssueKind::noMatchManual,
          QStringLiteral("Likely wrong match: server \"Ronin\" vs file name \"Heat\". Review on the server manually."),
-         {}, {}},
-        {"noServerIdSure", noIds, darkSure, MatchIssueKind::noMatch,
-         QStringLiteral("No id on the server; the file name identifies this as \"Dark\" (TVDB 334824)."), 334824, {}},
+         {},
+         {}},
+        {"noServerIdSure",
+         noIds,
+         darkSure,
+         MatchIssueKind::noMatch,
+         QStringLiteral("No id on the server; the file name identifies this as \"Dark\" (TVDB 334824)."),
+         334824,
+         {}},
         {"noServerIdUnsure", noIds, darkUnsure, MatchIssueKind::noMatchManual, unidentified, {}, {}},
         {"noServerIdNothingKnown", noIds, std::nullopt, MatchIssueKind::noMatchManual, unidentified, {}, {}},
-        {"noServerIdNoIdentifiedId", noIds, darkNoId, MatchIssueKind::noMatchManual,
-         QStringLiteral("The file name looks like \"Dark\", but it needs a manual match on the server."), {}, {}},
+        {"noServerIdNoIdentifiedId",
+         noIds,
+         darkNoId,
+         MatchIssueKind::noMatchManual,
+         QStringLiteral("The file name looks like \"Dark\", but it needs a manual match on the server."),
+         {},
+         {}},
     };
 }
 
@@ -92,7 +115,10 @@ TEST(AuditJudging, JudgesEachCombinationOfServerIdAndIdentification) {
         EXPECT_EQ(finding->localTvdbId, c.localTvdbId);
         EXPECT_EQ(finding->localTmdbId, c.localTmdbId);
         EXPECT_EQ(finding->localTitle, c.identification ? std::optional(c.identification->name) : std::nullopt);
-        EXPECT_EQ(finding->serverTvdbId, c.item.tvdbId);
+        // An episode's finding holds its show's ids, never the episode's own.
+        const bool tv = c.item.type == u"TV";
+        EXPECT_EQ(finding->serverTvdbId, tv ? c.item.showTvdbId : c.item.tvdbId);
+        EXPECT_EQ(finding->serverTmdbId, tv ? c.item.showTmdbId : c.item.tmdbId);
         EXPECT_EQ(finding->localSeason, finding->serverSeason);
         EXPECT_EQ(finding->filePath, *c.item.filePath);
     }
@@ -112,8 +138,8 @@ TEST(AuditJudging, AnEpisodeIsJudgedByItsShowIdsNeverItsOwn) {
     EXPECT_TRUE(identificationAgrees(item, dark));
     item.showName = QStringLiteral("Lost");
     EXPECT_FALSE(identificationAgrees(item, dark));
-    const FileIdentification aliased{QStringLiteral("Dark"), {QStringLiteral("Lost (2004)")}, 1, std::nullopt, 100,
-                                     Kind::tv};
+    const FileIdentification aliased{
+        QStringLiteral("Dark"), {QStringLiteral("Lost (2004)")}, 1, std::nullopt, 100, Kind::tv};
     EXPECT_TRUE(identificationAgrees(item, aliased));
 }
 
@@ -144,7 +170,7 @@ TEST(AuditJudging, SamplingKeepsFilmsAndTwoEpisodesOfALongSeason) {
 
     std::vector<QString> kept;
     for (const ServerMediaItem& item : sampleSeasons(items)) kept.push_back(*item.filePath);
-    const std::vector<QString> expected{QStringLiteral("/f/Heat.mkv"),      QStringLiteral("/tv/A/A.S01E01.mkv"),
+    const std::vector<QString> expected{QStringLiteral("/f/Heat.mkv"),        QStringLiteral("/tv/A/A.S01E01.mkv"),
                                         QStringLiteral("/tv/A/A.S01E03.mkv"), QStringLiteral("/tv/A/A.S02E01.mkv"),
                                         QStringLiteral("/tv/A/A.S02E02.mkv"), QStringLiteral("/tv/B/B.S01E01.mkv"),
                                         QStringLiteral("/tv/B/B.S01E04.mkv")};
@@ -163,8 +189,8 @@ TEST(AuditJudging, OnlyUnchangedItemsWithoutAnIssueAreDropped) {
                                    {QStringLiteral("Flagged"), auditFingerprint(flagged)}};
     changed.tmdbId = 12;
     int dropped = -1;
-    const auto kept = dropUnchangedItems({same, changed, flagged, fresh, noGuid}, cached,
-                                         {QStringLiteral("Flagged")}, dropped);
+    const auto kept =
+        dropUnchangedItems({same, changed, flagged, fresh, noGuid}, cached, {QStringLiteral("Flagged")}, dropped);
     EXPECT_EQ(dropped, 1);
     ASSERT_EQ(kept.size(), 4u);
     EXPECT_EQ(kept.front().title, QStringLiteral("Changed"));

@@ -67,7 +67,8 @@ TEST_F(MatchAuditTest, AnIncrementalAuditSkipsUnchangedItemsAndRechecksTheRest) 
     expected.erase({QStringLiteral("Den"), kRoninPath, QStringLiteral("wrong_match")});
     EXPECT_EQ(keysOf(checker->state().issues), expected);
     // Unchanged and without an issue: Heat, the three episodes, j2 and j3.
-    EXPECT_TRUE(log.contains(QStringLiteral("MatchChecker: incremental audit re-checked 4 item(s), skipped 6 unchanged.")))
+    EXPECT_TRUE(
+        log.contains(QStringLiteral("MatchChecker: incremental audit re-checked 4 item(s), skipped 6 unchanged.")))
         << log.lines().join(u'\n').toStdString();
 
     // A full audit looks at Heat again and finds the library's new name.

@@ -27,9 +27,9 @@ struct StatusWord {
 
 TEST(MatchIssueWords, KindsAndStatusesReadBackFromTheirStoredWords) {
     const KindWord kinds[] = {
-        {MatchIssueKind::wrongMatch, "wrong_match"},         {MatchIssueKind::noMatch, "no_match"},
-        {MatchIssueKind::noMatchManual, "no_match_manual"},  {MatchIssueKind::seasonEpisodeMismatch, "se_mismatch"},
-        {MatchIssueKind::idMismatch, "id_mismatch"},         {MatchIssueKind::titleMismatch, "title_mismatch"},
+        {MatchIssueKind::wrongMatch, "wrong_match"},          {MatchIssueKind::noMatch, "no_match"},
+        {MatchIssueKind::noMatchManual, "no_match_manual"},   {MatchIssueKind::seasonEpisodeMismatch, "se_mismatch"},
+        {MatchIssueKind::idMismatch, "id_mismatch"},          {MatchIssueKind::titleMismatch, "title_mismatch"},
         {MatchIssueKind::missingLocalId, "missing_local_id"}, {MatchIssueKind::unverifiedMatch, "unverified_match"},
     };
     for (const KindWord& entry : kinds) {
@@ -84,9 +84,9 @@ TEST(MatchIssueWords, AFindingBecomesAnOpenIssueThatSurvivesItsJsonForm) {
     std::vector<std::string> keys;
     for (const auto& [key, value] : json.items()) keys.push_back(key);
     const std::vector<std::string> expected{
-        "filePath",    "serverType",   "serverName",   "serverTitle",   "serverSeason", "serverEpisode", "serverTmdbId",
-        "serverTvdbId", "serverGuid",  "localTitle",   "localSeason",   "localEpisode", "localTmdbId",   "localTvdbId",
-        "localFilePath", "issueType",  "suggestedName", "notes",        "status",       "detectedAt"};
+        "filePath",      "serverType", "serverName",    "serverTitle", "serverSeason", "serverEpisode", "serverTmdbId",
+        "serverTvdbId",  "serverGuid", "localTitle",    "localSeason", "localEpisode", "localTmdbId",   "localTvdbId",
+        "localFilePath", "issueType",  "suggestedName", "notes",       "status",       "detectedAt"};
     EXPECT_EQ(keys, expected);
     EXPECT_TRUE(json["localFilePath"].is_null());
 
@@ -114,8 +114,8 @@ protected:
         return snapshot;
     }
     qint64 snapshotRows() {
-        auto rows = database->run([](DbSession& session) { return session.select<ServerAuditCaches>(
-                                                                 "SELECT * FROM server_audit_caches"); });
+        auto rows = database->run(
+            [](DbSession& session) { return session.select<ServerAuditCaches>("SELECT * FROM server_audit_caches"); });
         EXPECT_TRUE(rows.has_value());
         return rows ? static_cast<qint64>(rows->size()) : -1;
     }
@@ -153,16 +153,17 @@ TEST_F(MatchAuditStoreTest, ASavedSnapshotGivesItsBaselineAndRestoresWhole) {
 }
 
 TEST_F(MatchAuditStoreTest, AFailedSaveKeepsThePreviousSnapshot) {
-    ASSERT_TRUE(saveAuditSnapshot(*database, snapshotWith({}, {{QStringLiteral("7"), QStringLiteral("old")}}), 5, 0,
-                                  now));
+    ASSERT_TRUE(
+        saveAuditSnapshot(*database, snapshotWith({}, {{QStringLiteral("7"), QStringLiteral("old")}}), 5, 0, now));
     // The insert fails after the old row was deleted in the same transaction.
     ASSERT_TRUE(database->run([](DbSession& session) {
-        return session.execute("CREATE TRIGGER refuse_audit_rows BEFORE INSERT ON server_audit_caches "
-                               "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+        return session.execute(
+            "CREATE TRIGGER refuse_audit_rows BEFORE INSERT ON server_audit_caches "
+            "BEGIN SELECT RAISE(ABORT, 'refused'); END");
     }));
     vlx::test::LogCapture log;
-    EXPECT_FALSE(saveAuditSnapshot(*database, snapshotWith({}, {{QStringLiteral("8"), QStringLiteral("new")}}), 9, 0,
-                                   now));
+    EXPECT_FALSE(
+        saveAuditSnapshot(*database, snapshotWith({}, {{QStringLiteral("8"), QStringLiteral("new")}}), 9, 0, now));
     EXPECT_TRUE(log.contains(QStringLiteral("MatchChecker: persist audit cache failed: ")));
     EXPECT_EQ(loadAuditSnapshot(*database).fingerprints.value(QStringLiteral("7")), QStringLiteral("old"));
     EXPECT_EQ(snapshotRows(), 1);
@@ -194,6 +195,48 @@ TEST_F(MatchAuditStoreTest, SetIssueStatusRewritesOnlyAStoredRow) {
     ASSERT_EQ(rows->size(), 1u);
     EXPECT_EQ(rows->front().status, QStringLiteral("fixed_on_server"));
     EXPECT_EQ(rows->front().notes, issue.notes);
+}
+
+vlx::Result<ServerAuditCacheSnapshot> decodedOnWorker(const QString& json) {
+    QFuture<vlx::Result<ServerAuditCacheSnapshot>> future = decodeServerAuditResult(json);
+    future.waitForFinished();
+    return future.result();
+}
+
+TEST(DecodeServerAuditResult, AnEmptyObjectHasNoIssuesEmptyMapsAndNoSkippedChecks) {
+    const auto result = decodedOnWorker(QStringLiteral("{}"));
+    ASSERT_TRUE(result.has_value()) << result.error().toStdString();
+    EXPECT_TRUE(result->issues.empty());
+    EXPECT_TRUE(result->machineIds.isEmpty());
+    EXPECT_TRUE(result->serverBaseUrls.isEmpty());
+    EXPECT_FALSE(result->onlineChecksSkipped);
+}
+
+TEST(DecodeServerAuditResult, ReadsEveryIssueAndMap) {
+    const auto result = decodedOnWorker(QStringLiteral(
+        R"({"issues":[{"filePath":"/tv/a.mkv","serverType":"plex","serverName":"Den","issueType":"title_mismatch",)"
+        R"("serverGuid":"plex://episode/5","serverSeason":1},{"filePath":"/tv/b.mkv","serverType":"jellyfin",)"
+        R"("serverName":"Attic","issueType":"missing_local_id","status":"ignored"}],)"
+        R"("machineIds":{"Den":"m-1"},"serverBaseUrls":{"Attic":"http://attic:8096"},"onlineChecksSkipped":true})"));
+    ASSERT_TRUE(result.has_value()) << result.error().toStdString();
+    ASSERT_EQ(result->issues.size(), 2u);
+    EXPECT_EQ(result->issues[0].filePath, QStringLiteral("/tv/a.mkv"));
+    EXPECT_EQ(result->issues[0].serverGuid, QStringLiteral("plex://episode/5"));
+    EXPECT_EQ(result->issues[0].serverSeason, 1);
+    EXPECT_EQ(result->issues[0].status, QStringLiteral("open"));
+    EXPECT_EQ(result->issues[1].serverName, QStringLiteral("Attic"));
+    EXPECT_EQ(result->issues[1].status, QStringLiteral("ignored"));
+    EXPECT_EQ(result->machineIds.value(QStringLiteral("Den")), QStringLiteral("m-1"));
+    EXPECT_EQ(result->serverBaseUrls.value(QStringLiteral("Attic")), QStringLiteral("http://attic:8096"));
+    EXPECT_TRUE(result->onlineChecksSkipped);
+}
+
+TEST(DecodeServerAuditResult, TextThatIsNoAuditResultFailsWithASentence) {
+    for (const QString& text : {QStringLiteral("not json"), QStringLiteral("[]"), QStringLiteral(R"({"issues":{}})")}) {
+        const auto result = decodedOnWorker(text);
+        ASSERT_FALSE(result.has_value()) << text.toStdString();
+        EXPECT_FALSE(result.error().isEmpty());
+    }
 }
 
 }  // namespace

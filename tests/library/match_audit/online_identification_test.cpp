@@ -30,12 +30,11 @@ TEST(OnlineIdentifier, IdentifiesShowsAndFilmsAndRemembersAFilmsTmdbId) {
     vlx::test::MetadataStack stack;
     auto timer = std::make_unique<vlx::test::ManualTimer>();
     auto* writes = timer.get();
-    MovieTmdbIdCache tmdbIds(stack.dir.filePath(QStringLiteral("movie_tmdb_ids.json")), stack.clock,
-                             std::move(timer));
+    MovieTmdbIdCache tmdbIds(stack.dir.filePath(QStringLiteral("movie_tmdb_ids.json")), stack.clock, std::move(timer));
     const OnlineIdentifier online(*stack.proxy, tmdbIds);
 
-    const auto show = online.identify(
-        onlineItem("/tv/Harbour Lights/Season 1/Harbour.Lights.S01E01.mkv", "TV", "The Keeper"));
+    const auto show =
+        online.identify(onlineItem("/tv/Harbour Lights/Season 1/Harbour.Lights.S01E01.mkv", "TV", "The Keeper"));
     ASSERT_TRUE(show && *show);
     EXPECT_EQ((*show)->name, QStringLiteral("Harbour Lights"));
     EXPECT_EQ((*show)->tvdbId, 81189);

@@ -13,6 +13,10 @@ class SettingsStore;
 class TrackRecord;
 class TrackRecordSelection;
 
+namespace match_audit {
+class ServerMatchRevertService;
+}
+
 // What the Track Record screen and the flows it starts work with; the shell
 // fills it from the application's services. Each reference outlives the screen.
 struct TrackRecordScreenServices {
@@ -23,6 +27,9 @@ struct TrackRecordScreenServices {
     std::shared_ptr<LibraryRemoval> libraryRemoval;
     AuditLog& audit;
     SettingsStore& settings;
+    // Puts a match changed on a media server back when a "server_match"
+    // entry is undone.
+    std::shared_ptr<const match_audit::ServerMatchRevertService> serverMatches = nullptr;
 };
 
 // The filters the screen opens with: "All" unless a caller presets one (the

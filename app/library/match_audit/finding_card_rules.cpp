@@ -1,8 +1,10 @@
-#include "app/library/match_checker/finding_card_actions.h"
+#include "app/library/match_audit/finding_card_rules.h"
+
+#include "app/library/match_audit/match_issue.h"
 
 #include <QStringList>
 
-namespace vlx {
+namespace vlx::match_audit {
 
 QString capitaliseKindWord(const QString& word) {
     if (word.isEmpty()) return word;
@@ -36,11 +38,12 @@ FindingPathRow findingPathRow(const ServerMatchIssue& issue) {
 }
 
 QString findingActionName(FindingAction action) {
-    return action == FindingAction::renamed ? QStringLiteral("renamed") : QStringLiteral("ignored");
+    return matchIssueStatusText(action == FindingAction::renamed ? MatchIssueStatus::renamed
+                                                                 : MatchIssueStatus::ignored);
 }
 
 bool offersRename(const ServerMatchIssue& issue) {
     return issue.suggestedName.has_value() && !issue.suggestedName->isEmpty();
 }
 
-}  // namespace vlx
+}  // namespace vlx::match_audit

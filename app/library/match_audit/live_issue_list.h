@@ -1,7 +1,8 @@
 #pragma once
 
 #include "app/db/tables/server_match_issues_audit_caches.h"
-#include "app/library/match_checker/server_match_audit.h"
+#include "app/library/match_audit/match_issue.h"
+#include "app/servers/server_records.h"
 
 #include <QHash>
 #include <QString>
@@ -13,8 +14,10 @@
 #include <vector>
 
 namespace vlx {
-
 class Clock;
+}
+
+namespace vlx::match_audit {
 
 // The issue list while an audit run goes over the servers one after another.
 // Findings stream into the current server's live map (file path to issue, in
@@ -49,9 +52,10 @@ public:
 
     // Progress of the current pass (`throttleMatchProgress`).
     void throttleMatchProgress(int done, int total);
-    // The audit's word on one item (`putMatchIssue`): a finding puts its issue
-    // under the item's path, none takes the path out of the live map.
-    void putMatchIssue(const MatchCheckerItem& item, const std::optional<ServerMatchFinding>& finding);
+    // The audit's word on one item (`putMatchIssue`): a finding with a kind puts
+    // its issue under the item's path, none takes the path out of the live
+    // map. An item without a path changes nothing.
+    void putMatchIssue(const servers::ServerMediaItem& item, const std::optional<ServerMatchFinding>& finding);
     // Publishes the list; without `force` only when the last publication of
     // this server is at least 200 ms old.
     void flushMatchIssues(bool force);
@@ -75,4 +79,4 @@ private:
     std::optional<std::chrono::steady_clock::time_point> lastProgressPublication_;
 };
 
-}  // namespace vlx
+}  // namespace vlx::match_audit

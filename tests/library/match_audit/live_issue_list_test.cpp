@@ -1,17 +1,16 @@
-#include "app/library/match_checker/live_match_issue_list.h"
+#include "app/library/match_audit/live_issue_list.h"
 #include "tests/library/qt_printing.h"
 #include "tests/support/fixtures.h"
-
-#include "tests/library/match_checker_items.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
 using namespace vlx;
+using namespace vlx::match_audit;
 using namespace std::chrono_literals;
 
-ServerMatchFinding findingFor(const QString& path, const QString& issueType = QStringLiteral("title_mismatch")) {
+ServerMatchFinding liveFindingFor(const QString& path, MatchIssueKind issueType = MatchIssueKind::titleMismatch) {
     ServerMatchFinding finding;
     finding.filePath = path;
     finding.serverType = QStringLiteral("plex");
@@ -19,9 +18,13 @@ ServerMatchFinding findingFor(const QString& path, const QString& issueType = QS
     return finding;
 }
 
-using test::itemAt;
+servers::ServerMediaItem liveItemAt(const QString& path) {
+    servers::ServerMediaItem item;
+    item.filePath = path;
+    return item;
+}
 
-ServerMatchIssue issueOn(const QString& serverName, const QString& path) {
+ServerMatchIssue liveIssueOn(const QString& serverName, const QString& path) {
     ServerMatchIssue issue;
     issue.serverName = serverName;
     issue.serverType = QStringLiteral("plex");
@@ -30,7 +33,7 @@ ServerMatchIssue issueOn(const QString& serverName, const QString& path) {
     return issue;
 }
 
-QStringList pathsOf(const std::vector<ServerMatchIssue>& issues) {
+QStringList liveIssuePaths(const std::vector<ServerMatchIssue>& issues) {
     QStringList paths;
     for (const ServerMatchIssue& issue : issues) paths << issue.serverName + QLatin1Char(':') + issue.filePath;
     return paths;
@@ -49,12 +52,12 @@ protected:
         int total;
     };
 
-    test::ManualClock clock;
+    vlx::test::ManualClock clock;
     std::vector<Published> lists;
     std::vector<Progress> progress;
     LiveMatchIssueList list{clock,
                             {[this](const std::vector<ServerMatchIssue>& issues) {
-                                 lists.push_back({clock.steadyNow(), pathsOf(issues)});
+                                 lists.push_back({clock.steadyNow(), liveIssuePaths(issues)});
                              },
                              [this](int done, int total) {
                                  progress.push_back({clock.steadyNow(), done, total});
@@ -84,8 +87,8 @@ TEST_F(MatchIssueList, FindingsGoOutAtMostEvery200MsPerServerAndTheForcedFlushCa
     list.startRun({}, std::nullopt);
     list.startServer(QStringLiteral("Den"));
     for (int i = 0; i < 9; ++i) {
-        list.putMatchIssue(itemAt(QStringLiteral("/tv/%1.mkv").arg(i)),
-                           findingFor(QStringLiteral("/tv/%1.mkv").arg(i)));
+        list.putMatchIssue(liveItemAt(QStringLiteral("/tv/%1.mkv").arg(i)),
+                           liveFindingFor(QStringLiteral("/tv/%1.mkv").arg(i)));
         clock.advance(50ms);
     }
     // Items 0, 4 and 8 came 200 ms apart.
@@ -93,7 +96,7 @@ TEST_F(MatchIssueList, FindingsGoOutAtMostEvery200MsPerServerAndTheForcedFlushCa
     EXPECT_EQ(lists[0].issues, QStringList{QStringLiteral("Den:/tv/0.mkv")});
     EXPECT_EQ(lists[2].issues.size(), 9);
 
-    list.putMatchIssue(itemAt(QStringLiteral("/tv/9.mkv")), findingFor(QStringLiteral("/tv/9.mkv")));
+    list.putMatchIssue(liveItemAt(QStringLiteral("/tv/9.mkv")), liveFindingFor(QStringLiteral("/tv/9.mkv")));
     EXPECT_EQ(lists.size(), 3u);
     list.flushMatchIssues(true);
     ASSERT_EQ(lists.size(), 4u);
@@ -104,10 +107,10 @@ TEST_F(MatchIssueList, FindingsGoOutAtMostEvery200MsPerServerAndTheForcedFlushCa
 TEST_F(MatchIssueList, EachServersFirstFindingIsNeverHeldBack) {
     list.startRun({}, std::nullopt);
     list.startServer(QStringLiteral("Den"));
-    list.putMatchIssue(itemAt(QStringLiteral("/tv/a.mkv")), findingFor(QStringLiteral("/tv/a.mkv")));
+    list.putMatchIssue(liveItemAt(QStringLiteral("/tv/a.mkv")), liveFindingFor(QStringLiteral("/tv/a.mkv")));
     list.finishServer();
     list.startServer(QStringLiteral("Attic"));
-    list.putMatchIssue(itemAt(QStringLiteral("/tv/b.mkv")), findingFor(QStringLiteral("/tv/b.mkv")));
+    list.putMatchIssue(liveItemAt(QStringLiteral("/tv/b.mkv")), liveFindingFor(QStringLiteral("/tv/b.mkv")));
     ASSERT_EQ(lists.size(), 2u);
     EXPECT_EQ(lists[1].issues, (QStringList{QStringLiteral("Den:/tv/a.mkv"), QStringLiteral("Attic:/tv/b.mkv")}));
 }
@@ -115,27 +118,27 @@ TEST_F(MatchIssueList, EachServersFirstFindingIsNeverHeldBack) {
 TEST_F(MatchIssueList, AnItemFoundInOrderOnTheNextPassLeavesAtTheNextPublication) {
     list.startRun({}, std::nullopt);
     list.startServer(QStringLiteral("Den"));
-    list.putMatchIssue(itemAt(QStringLiteral("/tv/a.mkv")), findingFor(QStringLiteral("/tv/a.mkv")));
-    list.putMatchIssue(itemAt(QStringLiteral("/tv/b.mkv")), findingFor(QStringLiteral("/tv/b.mkv")));
+    list.putMatchIssue(liveItemAt(QStringLiteral("/tv/a.mkv")), liveFindingFor(QStringLiteral("/tv/a.mkv")));
+    list.putMatchIssue(liveItemAt(QStringLiteral("/tv/b.mkv")), liveFindingFor(QStringLiteral("/tv/b.mkv")));
     list.flushMatchIssues(true);
     EXPECT_EQ(lists.back().issues, (QStringList{QStringLiteral("Den:/tv/a.mkv"), QStringLiteral("Den:/tv/b.mkv")}));
 
     // The online pass finds /tv/a.mkv in order and /tv/b.mkv wrong in another way.
     clock.advance(250ms);
-    list.putMatchIssue(itemAt(QStringLiteral("/tv/a.mkv")), std::nullopt);
+    list.putMatchIssue(liveItemAt(QStringLiteral("/tv/a.mkv")), std::nullopt);
     EXPECT_EQ(lists.back().issues, QStringList{QStringLiteral("Den:/tv/b.mkv")});
-    list.putMatchIssue(itemAt(QStringLiteral("/tv/b.mkv")),
-                       findingFor(QStringLiteral("/tv/b.mkv"), QStringLiteral("x")));
+    list.putMatchIssue(liveItemAt(QStringLiteral("/tv/b.mkv")),
+                       liveFindingFor(QStringLiteral("/tv/b.mkv"), MatchIssueKind::wrongMatch));
     list.flushMatchIssues(true);
     ASSERT_EQ(list.issues().size(), 1u);
-    EXPECT_EQ(list.issues()[0].issueType, QStringLiteral("x"));
+    EXPECT_EQ(list.issues()[0].issueType, QStringLiteral("wrong_match"));
 }
 
 TEST_F(MatchIssueList, ItemsWithoutAPathAndItemsInOrderThatWereNeverListedChangeNothing) {
     list.startRun({}, std::nullopt);
     list.startServer(QStringLiteral("Den"));
-    list.putMatchIssue(itemAt(QString()), findingFor(QString()));
-    list.putMatchIssue(itemAt(QStringLiteral("/tv/a.mkv")), std::nullopt);
+    list.putMatchIssue(liveItemAt(QString()), liveFindingFor(QString()));
+    list.putMatchIssue(liveItemAt(QStringLiteral("/tv/a.mkv")), std::nullopt);
     EXPECT_TRUE(lists.empty());
     EXPECT_TRUE(list.issues().empty());
 }
@@ -143,26 +146,26 @@ TEST_F(MatchIssueList, ItemsWithoutAPathAndItemsInOrderThatWereNeverListedChange
 TEST_F(MatchIssueList, APathFoundAgainKeepsItsPlaceAndTheIssueTakesTheServerAndTheTime) {
     list.startRun({}, std::nullopt);
     list.startServer(QStringLiteral("Den"));
-    list.putMatchIssue(itemAt(QStringLiteral("/tv/a.mkv")), findingFor(QStringLiteral("/tv/a.mkv")));
-    list.putMatchIssue(itemAt(QStringLiteral("/tv/b.mkv")), findingFor(QStringLiteral("/tv/b.mkv")));
+    list.putMatchIssue(liveItemAt(QStringLiteral("/tv/a.mkv")), liveFindingFor(QStringLiteral("/tv/a.mkv")));
+    list.putMatchIssue(liveItemAt(QStringLiteral("/tv/b.mkv")), liveFindingFor(QStringLiteral("/tv/b.mkv")));
     clock.advance(1s);
-    list.putMatchIssue(itemAt(QStringLiteral("/tv/a.mkv")),
-                       findingFor(QStringLiteral("/tv/a.mkv"), QStringLiteral("y")));
+    list.putMatchIssue(liveItemAt(QStringLiteral("/tv/a.mkv")),
+                       liveFindingFor(QStringLiteral("/tv/a.mkv"), MatchIssueKind::noMatch));
     const std::vector<ServerMatchIssue> issues = list.issues();
     ASSERT_EQ(issues.size(), 2u);
     EXPECT_EQ(issues[0].filePath, QStringLiteral("/tv/a.mkv"));
-    EXPECT_EQ(issues[0].issueType, QStringLiteral("y"));
+    EXPECT_EQ(issues[0].issueType, QStringLiteral("no_match"));
     EXPECT_EQ(issues[0].serverName, QStringLiteral("Den"));
     EXPECT_EQ(issues[0].status, QStringLiteral("open"));
     EXPECT_EQ(issues[0].detectedAt, clock.now());
 }
 
 TEST_F(MatchIssueList, ARunOfOneServerCarriesTheOtherServersIssuesAndAFullRunStartsFromNone) {
-    const std::vector<ServerMatchIssue> shown{issueOn(QStringLiteral("Den"), QStringLiteral("/tv/old.mkv")),
-                                              issueOn(QStringLiteral("Attic"), QStringLiteral("/tv/kept.mkv"))};
+    const std::vector<ServerMatchIssue> shown{liveIssueOn(QStringLiteral("Den"), QStringLiteral("/tv/old.mkv")),
+                                              liveIssueOn(QStringLiteral("Attic"), QStringLiteral("/tv/kept.mkv"))};
     list.startRun(shown, QStringLiteral("Den"));
     list.startServer(QStringLiteral("Den"));
-    list.putMatchIssue(itemAt(QStringLiteral("/tv/new.mkv")), findingFor(QStringLiteral("/tv/new.mkv")));
+    list.putMatchIssue(liveItemAt(QStringLiteral("/tv/new.mkv")), liveFindingFor(QStringLiteral("/tv/new.mkv")));
     EXPECT_EQ(lists.back().issues,
               (QStringList{QStringLiteral("Attic:/tv/kept.mkv"), QStringLiteral("Den:/tv/new.mkv")}));
 
@@ -173,15 +176,16 @@ TEST_F(MatchIssueList, ARunOfOneServerCarriesTheOtherServersIssuesAndAFullRunSta
 }
 
 TEST_F(MatchIssueList, AServerThatCouldNotBeAuditedKeepsTheIssuesItHadInsteadOfItsPartialPass) {
-    const std::vector<ServerMatchIssue> den{issueOn(QStringLiteral("Den"), QStringLiteral("/tv/old.mkv"))};
+    const std::vector<ServerMatchIssue> den{liveIssueOn(QStringLiteral("Den"), QStringLiteral("/tv/old.mkv"))};
     list.startRun(den, std::nullopt);
     list.startServer(QStringLiteral("Den"));
-    list.putMatchIssue(itemAt(QStringLiteral("/tv/partial.mkv")), findingFor(QStringLiteral("/tv/partial.mkv")));
+    list.putMatchIssue(liveItemAt(QStringLiteral("/tv/partial.mkv")),
+                       liveFindingFor(QStringLiteral("/tv/partial.mkv")));
     list.keepIssuesOf(den);
     list.startServer(QStringLiteral("Attic"));
-    list.putMatchIssue(itemAt(QStringLiteral("/tv/b.mkv")), findingFor(QStringLiteral("/tv/b.mkv")));
+    list.putMatchIssue(liveItemAt(QStringLiteral("/tv/b.mkv")), liveFindingFor(QStringLiteral("/tv/b.mkv")));
     list.finishServer();
-    EXPECT_EQ(pathsOf(list.issues()),
+    EXPECT_EQ(liveIssuePaths(list.issues()),
               (QStringList{QStringLiteral("Den:/tv/old.mkv"), QStringLiteral("Attic:/tv/b.mkv")}));
 }
 

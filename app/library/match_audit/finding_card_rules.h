@@ -4,7 +4,7 @@
 
 #include <QString>
 
-namespace vlx {
+namespace vlx::match_audit {
 
 // What the small controls of a server match finding's card do and say,
 // decided without the card.
@@ -27,10 +27,11 @@ struct FindingPathRow {
 };
 FindingPathRow findingPathRow(const ServerMatchIssue& issue);
 
-// What the card's two buttons tell its owner: "renamed" or "ignored".
+// What the card's two buttons tell its owner: the status the issue takes,
+// "renamed" or "ignored".
 enum class FindingAction { renamed, ignored };
 QString findingActionName(FindingAction action);
 // "Rename the file" is offered only for a finding with a suggested name.
 bool offersRename(const ServerMatchIssue& issue);
 
-}  // namespace vlx
+}  // namespace vlx::match_audit

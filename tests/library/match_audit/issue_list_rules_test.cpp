@@ -1,4 +1,5 @@
-#include "app/library/match_checker/match_issue_rules.h"
+#include "app/library/match_audit/issue_list_rules.h"
+#include "app/library/match_audit/match_issue.h"
 #include "tests/library/qt_printing.h"
 #include "tests/library/scan_fixture.h"
 
@@ -7,9 +8,10 @@
 namespace {
 
 using namespace vlx;
+using namespace vlx::match_audit;
 
-ServerMatchIssue issueAt(const QString& path, std::optional<QString> guid,
-                         const QString& issueType = QStringLiteral("t")) {
+ServerMatchIssue listRuleIssueAt(const QString& path, std::optional<QString> guid,
+                                 const QString& issueType = QStringLiteral("t")) {
     ServerMatchIssue issue;
     issue.filePath = path;
     issue.serverGuid = std::move(guid);
@@ -19,7 +21,7 @@ ServerMatchIssue issueAt(const QString& path, std::optional<QString> guid,
     return issue;
 }
 
-QStringList describe(const std::vector<ServerMatchIssue>& issues) {
+QStringList describeListed(const std::vector<ServerMatchIssue>& issues) {
     QStringList texts;
     for (const ServerMatchIssue& issue : issues) {
         texts << issue.filePath + QLatin1Char('|') + issue.serverGuid.value_or(QStringLiteral("<none>")) +
@@ -28,13 +30,13 @@ QStringList describe(const std::vector<ServerMatchIssue>& issues) {
     return texts;
 }
 
-class MatchIssueRows : public test::ScanTest {};
+class MatchIssueRows : public vlx::test::ScanTest {};
 
 TEST_F(MatchIssueRows, AFindingBecomesAnOpenRowThatTheTableStoresAsItIs) {
     ServerMatchFinding finding;
     finding.filePath = QStringLiteral("/srv/tv/Show/S01E02.mkv");
     finding.serverType = QStringLiteral("jellyfin");
-    finding.issueType = QStringLiteral("episode_mismatch");
+    finding.issueType = MatchIssueKind::seasonEpisodeMismatch;
     finding.serverTitle = QStringLiteral("Show");
     finding.serverSeason = 1;
     finding.serverEpisode = 3;
@@ -50,7 +52,9 @@ TEST_F(MatchIssueRows, AFindingBecomesAnOpenRowThatTheTableStoresAsItIs) {
     finding.notes = QStringLiteral("episode number differs");
     const QDateTime now = QDateTime(QDate(2026, 5, 4), QTime(21, 30, 5));  // the table keeps whole seconds
 
-    ServerMatchIssue issue = newServerMatchIssue(finding, QStringLiteral("Attic"), now);
+    ASSERT_TRUE(newServerMatchIssue(finding, QStringLiteral("Attic"), now));
+    ServerMatchIssue issue = *newServerMatchIssue(finding, QStringLiteral("Attic"), now);
+    EXPECT_EQ(issue.issueType, QStringLiteral("se_mismatch"));
     EXPECT_EQ(issue.id, 0);
     EXPECT_EQ(issue.serverName, QStringLiteral("Attic"));
     EXPECT_EQ(issue.status, QStringLiteral("open"));
@@ -72,8 +76,9 @@ TEST_F(MatchIssueRows, AFindingWithOnlyTheRequiredValuesIsStoredWithNullsForTheR
     ServerMatchFinding finding;
     finding.filePath = QStringLiteral("/srv/films/Film (2010).mkv");
     finding.serverType = QStringLiteral("plex");
-    finding.issueType = QStringLiteral("missing_local_id");
-    ServerMatchIssue issue = newServerMatchIssue(finding, QStringLiteral("Den"), QDateTime::currentDateTime());
+    finding.issueType = MatchIssueKind::missingLocalId;
+    ASSERT_TRUE(newServerMatchIssue(finding, QStringLiteral("Den"), QDateTime::currentDateTime()));
+    ServerMatchIssue issue = *newServerMatchIssue(finding, QStringLiteral("Den"), QDateTime::currentDateTime());
     ASSERT_TRUE(saveServerMatchIssue(*database, issue).has_value());
     EXPECT_EQ(count("SELECT COUNT(*) FROM server_match_issues WHERE server_guid IS NULL AND local_title IS NULL "
                     "AND notes IS NULL AND status = 'open'"),
@@ -82,61 +87,67 @@ TEST_F(MatchIssueRows, AFindingWithOnlyTheRequiredValuesIsStoredWithNullsForTheR
 
 TEST(MatchIssueRules, DismissingTakesOffEveryIssueOfTheSameFileAndServerKey) {
     const std::vector<ServerMatchIssue> list{
-        issueAt(QStringLiteral("/a.mkv"), std::nullopt, QStringLiteral("1")),
-        issueAt(QStringLiteral("/a.mkv"), QString(), QStringLiteral("2")),
-        issueAt(QStringLiteral("/a.mkv"), QStringLiteral("g1"), QStringLiteral("3")),
-        issueAt(QStringLiteral("/b.mkv"), std::nullopt, QStringLiteral("4")),
+        listRuleIssueAt(QStringLiteral("/a.mkv"), std::nullopt, QStringLiteral("1")),
+        listRuleIssueAt(QStringLiteral("/a.mkv"), QString(), QStringLiteral("2")),
+        listRuleIssueAt(QStringLiteral("/a.mkv"), QStringLiteral("g1"), QStringLiteral("3")),
+        listRuleIssueAt(QStringLiteral("/b.mkv"), std::nullopt, QStringLiteral("4")),
     };
-    EXPECT_EQ(describe(withoutDismissedIssue(list, list[0])),
+    EXPECT_EQ(describeListed(withoutDismissedIssue(list, list[0])),
               (QStringList{QStringLiteral("/a.mkv|g1|3"), QStringLiteral("/b.mkv|<none>|4")}));
-    EXPECT_EQ(describe(withoutDismissedIssue(list, list[2])),
+    EXPECT_EQ(describeListed(withoutDismissedIssue(list, list[2])),
               (QStringList{QStringLiteral("/a.mkv|<none>|1"), QStringLiteral("/a.mkv||2"),
                            QStringLiteral("/b.mkv|<none>|4")}));
 }
 
 TEST(MatchIssueRules, RemovingTakesOffOnlyTheSameRows) {
-    ServerMatchIssue stored = issueAt(QStringLiteral("/a.mkv"), QStringLiteral("g"));
+    ServerMatchIssue stored = listRuleIssueAt(QStringLiteral("/a.mkv"), QStringLiteral("g"));
     stored.id = 7;
-    ServerMatchIssue sameFileOtherKind = issueAt(QStringLiteral("/a.mkv"), QStringLiteral("g"), QStringLiteral("u"));
-    ServerMatchIssue other = issueAt(QStringLiteral("/b.mkv"), std::nullopt);
+    ServerMatchIssue sameFileOtherKind =
+        listRuleIssueAt(QStringLiteral("/a.mkv"), QStringLiteral("g"), QStringLiteral("u"));
+    ServerMatchIssue other = listRuleIssueAt(QStringLiteral("/b.mkv"), std::nullopt);
     const std::vector<ServerMatchIssue> list{stored, sameFileOtherKind, other};
 
     ServerMatchIssue copyOfStored = stored;
-    EXPECT_EQ(describe(withoutIssues(list, {copyOfStored, other})), QStringList{QStringLiteral("/a.mkv|g|u")});
+    EXPECT_EQ(describeListed(withoutIssues(list, {copyOfStored, other})), QStringList{QStringLiteral("/a.mkv|g|u")});
     ServerMatchIssue storedUnderAnotherId = stored;
     storedUnderAnotherId.id = 8;
     EXPECT_EQ(withoutIssues(list, {storedUnderAnotherId}).size(), 3u);
 }
 
-TEST(MatchIssueRules, ARecheckReplacesTheIssuesOfItsFileByItsOwnAtTheEnd) {
+TEST(MatchIssueRules, ARecheckReplacesTheIssuesOfItsFileOnItsServerByItsOwnAtTheEnd) {
+    ServerMatchIssue elsewhere = listRuleIssueAt(QStringLiteral("/a.mkv"), std::nullopt, QStringLiteral("5"));
+    elsewhere.serverName = QStringLiteral("Attic");
     const std::vector<ServerMatchIssue> list{
-        issueAt(QStringLiteral("/a.mkv"), QStringLiteral("g"), QStringLiteral("1")),
-        issueAt(QStringLiteral("/b.mkv"), std::nullopt, QStringLiteral("2")),
-        issueAt(QStringLiteral("/a.mkv"), std::nullopt, QStringLiteral("3"))};
-    EXPECT_EQ(describe(withRecheckedIssue(list, QStringLiteral("/a.mkv"), std::nullopt)),
-              QStringList{QStringLiteral("/b.mkv|<none>|2")});
-    EXPECT_EQ(describe(withRecheckedIssue(list, QStringLiteral("/a.mkv"),
-                                          issueAt(QStringLiteral("/a.mkv"), QStringLiteral("g"), QStringLiteral("4")))),
-              (QStringList{QStringLiteral("/b.mkv|<none>|2"), QStringLiteral("/a.mkv|g|4")}));
+        listRuleIssueAt(QStringLiteral("/a.mkv"), QStringLiteral("g"), QStringLiteral("1")),
+        listRuleIssueAt(QStringLiteral("/b.mkv"), std::nullopt, QStringLiteral("2")),
+        listRuleIssueAt(QStringLiteral("/a.mkv"), std::nullopt, QStringLiteral("3")), elsewhere};
+    const QString den = QStringLiteral("Den");
+    EXPECT_EQ(describeListed(withRecheckedIssue(list, den, QStringLiteral("/a.mkv"), std::nullopt)),
+              (QStringList{QStringLiteral("/b.mkv|<none>|2"), QStringLiteral("/a.mkv|<none>|5")}));
+    EXPECT_EQ(describeListed(withRecheckedIssue(
+                  list, den, QStringLiteral("/a.mkv"),
+                  listRuleIssueAt(QStringLiteral("/a.mkv"), QStringLiteral("g"), QStringLiteral("4")))),
+              (QStringList{QStringLiteral("/b.mkv|<none>|2"), QStringLiteral("/a.mkv|<none>|5"),
+                           QStringLiteral("/a.mkv|g|4")}));
 }
 
 TEST(MatchIssueRules, AnIssueIsNewUnlessOneForTheSameFileAndServerKeyIsListed) {
-    const std::vector<ServerMatchIssue> list{issueAt(QStringLiteral("/a.mkv"), std::nullopt),
-                                             issueAt(QStringLiteral("/b.mkv"), QStringLiteral("g"))};
-    EXPECT_FALSE(isNewIssue(list, issueAt(QStringLiteral("/a.mkv"), QString(), QStringLiteral("other"))));
-    EXPECT_FALSE(isNewIssue(list, issueAt(QStringLiteral("/b.mkv"), QStringLiteral("g"))));
-    EXPECT_TRUE(isNewIssue(list, issueAt(QStringLiteral("/b.mkv"), std::nullopt)));
-    EXPECT_TRUE(isNewIssue(list, issueAt(QStringLiteral("/c.mkv"), std::nullopt)));
+    const std::vector<ServerMatchIssue> list{listRuleIssueAt(QStringLiteral("/a.mkv"), std::nullopt),
+                                             listRuleIssueAt(QStringLiteral("/b.mkv"), QStringLiteral("g"))};
+    EXPECT_FALSE(isNewIssue(list, listRuleIssueAt(QStringLiteral("/a.mkv"), QString(), QStringLiteral("other"))));
+    EXPECT_FALSE(isNewIssue(list, listRuleIssueAt(QStringLiteral("/b.mkv"), QStringLiteral("g"))));
+    EXPECT_TRUE(isNewIssue(list, listRuleIssueAt(QStringLiteral("/b.mkv"), std::nullopt)));
+    EXPECT_TRUE(isNewIssue(list, listRuleIssueAt(QStringLiteral("/c.mkv"), std::nullopt)));
 }
 
 TEST(MatchIssueRules, AnAuditedItemIsKeyedByItsServerKeyElseItsPath) {
-    MatchCheckerItem item;
+    servers::ServerMediaItem item;
     EXPECT_EQ(auditedItemKey(item), QString());
     item.filePath = QStringLiteral("/a.mkv");
     EXPECT_EQ(auditedItemKey(item), QStringLiteral("/a.mkv"));
-    item.guid = QString();
+    item.serverGuid = QString();
     EXPECT_EQ(auditedItemKey(item), QStringLiteral("/a.mkv"));
-    item.guid = QStringLiteral("plex://episode/5");
+    item.serverGuid = QStringLiteral("plex://episode/5");
     EXPECT_EQ(auditedItemKey(item), QStringLiteral("plex://episode/5"));
 }
 
@@ -146,12 +157,13 @@ TEST(MatchIssueRules, TheIgnoredSectionSaysNothingIsIgnoredOrExplainsItsRows) {
     EXPECT_EQ(empty.text, QStringLiteral("Nothing is ignored."));
     EXPECT_TRUE(empty.rows.empty());
 
-    const IgnoredIssuesSection two = ignoredIssuesSection(
-        {issueAt(QStringLiteral("/a.mkv"), std::nullopt), issueAt(QStringLiteral("/b.mkv"), std::nullopt)});
+    const IgnoredIssuesSection two = ignoredIssuesSection({listRuleIssueAt(QStringLiteral("/a.mkv"), std::nullopt),
+                                                           listRuleIssueAt(QStringLiteral("/b.mkv"), std::nullopt)});
     EXPECT_EQ(two.title, QStringLiteral("Ignored (2)"));
     EXPECT_EQ(two.text, QStringLiteral("These stay off the list through later scans. Stop ignoring one and it comes "
                                        "back the next time a scan finds it."));
-    EXPECT_EQ(describe(two.rows), (QStringList{QStringLiteral("/a.mkv|<none>|t"), QStringLiteral("/b.mkv|<none>|t")}));
+    EXPECT_EQ(describeListed(two.rows),
+              (QStringList{QStringLiteral("/a.mkv|<none>|t"), QStringLiteral("/b.mkv|<none>|t")}));
 }
 
 }  // namespace

@@ -1,33 +1,8 @@
-#include "app/library/match_checker/match_issue_rules.h"
+#include "app/library/match_audit/issue_list_rules.h"
 
 #include <algorithm>
 
-namespace vlx {
-
-ServerMatchIssue newServerMatchIssue(const ServerMatchFinding& finding, const QString& serverName,
-                                     const QDateTime& now) {
-    ServerMatchIssue issue;
-    issue.filePath = finding.filePath;
-    issue.serverType = finding.serverType;
-    issue.serverName = serverName;
-    issue.serverTitle = finding.serverTitle;
-    issue.serverSeason = finding.serverSeason;
-    issue.serverEpisode = finding.serverEpisode;
-    issue.serverTmdbId = finding.serverTmdbId;
-    issue.serverTvdbId = finding.serverTvdbId;
-    issue.serverGuid = finding.serverGuid;
-    issue.localTitle = finding.localTitle;
-    issue.localSeason = finding.localSeason;
-    issue.localEpisode = finding.localEpisode;
-    issue.localTmdbId = finding.localTmdbId;
-    issue.localTvdbId = finding.localTvdbId;
-    issue.issueType = finding.issueType;
-    issue.suggestedName = finding.suggestedName;
-    issue.notes = finding.notes;
-    issue.status = QStringLiteral("open");
-    issue.detectedAt = now;
-    return issue;
-}
+namespace vlx::match_audit {
 
 bool isSameIssueRow(const ServerMatchIssue& a, const ServerMatchIssue& b) {
     // The JSON form holds every column but the id.
@@ -58,11 +33,12 @@ std::vector<ServerMatchIssue> withoutDismissedIssue(const std::vector<ServerMatc
     return kept;
 }
 
-std::vector<ServerMatchIssue> withRecheckedIssue(const std::vector<ServerMatchIssue>& list, const QString& filePath,
+std::vector<ServerMatchIssue> withRecheckedIssue(const std::vector<ServerMatchIssue>& list, const QString& serverName,
+                                                 const QString& filePath,
                                                  const std::optional<ServerMatchIssue>& recheck) {
     std::vector<ServerMatchIssue> kept;
     for (const ServerMatchIssue& issue : list) {
-        if (issue.filePath != filePath) kept.push_back(issue);
+        if (issue.filePath != filePath || issue.serverName != serverName) kept.push_back(issue);
     }
     if (recheck) kept.push_back(*recheck);
     return kept;
@@ -73,9 +49,9 @@ bool isNewIssue(const std::vector<ServerMatchIssue>& list, const ServerMatchIssu
                         [&](const ServerMatchIssue& listed) { return concernSameServerItem(listed, issue); });
 }
 
-QString auditedItemKey(const MatchCheckerItem& item) {
-    if (item.guid && !item.guid->isEmpty()) return *item.guid;
-    return item.filePath;
+QString auditedItemKey(const servers::ServerMediaItem& item) {
+    if (item.serverGuid && !item.serverGuid->isEmpty()) return *item.serverGuid;
+    return item.filePath.value_or(QString());
 }
 
 IgnoredIssuesSection ignoredIssuesSection(std::vector<ServerMatchIssue> ignored) {
@@ -89,4 +65,4 @@ IgnoredIssuesSection ignoredIssuesSection(std::vector<ServerMatchIssue> ignored)
     return section;
 }
 
-}  // namespace vlx
+}  // namespace vlx::match_audit

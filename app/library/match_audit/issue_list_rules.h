@@ -1,23 +1,17 @@
 #pragma once
 
 #include "app/db/tables/server_match_issues_audit_caches.h"
-#include "app/library/match_checker/server_match_audit.h"
+#include "app/servers/server_records.h"
 
-#include <QDateTime>
 #include <QString>
 
 #include <optional>
 #include <vector>
 
-namespace vlx {
+namespace vlx::match_audit {
 
-// How audit findings become issue rows and how the issue list changes when
-// the user acts on an issue.
-
-// The `server_match_issues` row of a finding on the named server: the
-// finding's values, status "open", detected now, no local file path, no id yet.
-ServerMatchIssue newServerMatchIssue(const ServerMatchFinding& finding, const QString& serverName,
-                                     const QDateTime& now);
+// How the Match Checker's list of issues changes when an audit publishes,
+// the user acts on an issue or an issue is checked again.
 
 // The same row: the same id and the same value in every column.
 bool isSameIssueRow(const ServerMatchIssue& a, const ServerMatchIssue& b);
@@ -34,17 +28,19 @@ std::vector<ServerMatchIssue> withoutIssues(const std::vector<ServerMatchIssue>&
 std::vector<ServerMatchIssue> withoutDismissedIssue(const std::vector<ServerMatchIssue>& list,
                                                     const ServerMatchIssue& dismissed);
 
-// The list after a re-check of the issues of `filePath`: those issues leave,
-// and the re-check's issue, when it made one, joins at the end.
-std::vector<ServerMatchIssue> withRecheckedIssue(const std::vector<ServerMatchIssue>& list, const QString& filePath,
+// The list after a re-check of the issues of `filePath` on the named server:
+// those issues leave, and the re-check's issue, when it made one, joins at
+// the end. Issues of other servers at the same path stay.
+std::vector<ServerMatchIssue> withRecheckedIssue(const std::vector<ServerMatchIssue>& list, const QString& serverName,
+                                                 const QString& filePath,
                                                  const std::optional<ServerMatchIssue>& recheck);
 
 // An issue is new for the list when no issue there concerns its server item.
 bool isNewIssue(const std::vector<ServerMatchIssue>& list, const ServerMatchIssue& issue);
 
-// The key under which a reconciliation run remembers an audited item: its
-// server key, else its file path, else the empty text.
-QString auditedItemKey(const MatchCheckerItem& item);
+// The key under which a run remembers an audited item: its server key, else
+// its file path, else the empty text.
+QString auditedItemKey(const servers::ServerMediaItem& item);
 
 // The "ignored" section of the Match Checker page.
 struct IgnoredIssuesSection {
@@ -54,4 +50,4 @@ struct IgnoredIssuesSection {
 };
 IgnoredIssuesSection ignoredIssuesSection(std::vector<ServerMatchIssue> ignored);
 
-}  // namespace vlx
+}  // namespace vlx::match_audit

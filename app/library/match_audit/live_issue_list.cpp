@@ -1,9 +1,8 @@
-#include "app/library/match_checker/live_match_issue_list.h"
+#include "app/library/match_audit/live_issue_list.h"
 
 #include "app/core/clock.h"
-#include "app/library/match_checker/match_issue_rules.h"
 
-namespace vlx {
+namespace vlx::match_audit {
 
 LiveMatchIssueList::LiveMatchIssueList(const Clock& clock, Publisher publisher)
     : clock_(clock), publisher_(std::move(publisher)) {}
@@ -40,22 +39,22 @@ void LiveMatchIssueList::throttleMatchProgress(int done, int total) {
     if (publisher_.progress) publisher_.progress(done, total);
 }
 
-void LiveMatchIssueList::putMatchIssue(const MatchCheckerItem& item, const std::optional<ServerMatchFinding>& finding) {
-    if (item.filePath.isEmpty()) return;
-    if (!finding) {
-        const auto place = livePlace_.find(item.filePath);
+void LiveMatchIssueList::putMatchIssue(const servers::ServerMediaItem& item,
+                                       const std::optional<ServerMatchFinding>& finding) {
+    const QString path = item.filePath.value_or(QString());
+    if (path.isEmpty()) return;
+    std::optional<ServerMatchIssue> issue =
+        finding ? newServerMatchIssue(*finding, serverName_, clock_.now()) : std::nullopt;
+    const auto place = livePlace_.find(path);
+    if (!issue) {
         if (place == livePlace_.end()) return;
         live_.erase(*place);
         livePlace_.erase(place);
+    } else if (place != livePlace_.end()) {
+        live_[*place] = std::move(*issue);
     } else {
-        ServerMatchIssue issue = newServerMatchIssue(*finding, serverName_, clock_.now());
-        const auto place = livePlace_.find(item.filePath);
-        if (place != livePlace_.end()) {
-            live_[*place] = std::move(issue);
-        } else {
-            livePlace_.insert(item.filePath, nextPlace_);
-            live_.emplace(nextPlace_++, std::move(issue));
-        }
+        livePlace_.insert(path, nextPlace_);
+        live_.emplace(nextPlace_++, std::move(*issue));
     }
     flushMatchIssues(false);
 }
@@ -82,4 +81,4 @@ void LiveMatchIssueList::clearLive() {
     livePlace_.clear();
 }
 
-}  // namespace vlx
+}  // namespace vlx::match_audit

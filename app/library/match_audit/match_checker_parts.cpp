@@ -1,0 +1,36 @@
+#include "app/library/match_audit/match_checker_parts.h"
+
+#include "app/library/match_audit/match_checker.h"
+#include "app/library/match_audit/online_identification.h"
+#include "app/library/match_audit/server_match_fixes.h"
+#include "app/library/match_audit/server_match_revert.h"
+#include "app/library/match_audit/server_reachability.h"
+#include "app/library/metadata/metadata_json.h"
+#include "app/library/metadata/vlx_proxy.h"
+#include "app/servers/saved_server_connections.h"
+
+namespace vlx::match_audit {
+
+MatchCheckerParts::MatchCheckerParts(Collaborators c)
+    : connections_(std::make_shared<servers::SavedServerConnections>(c.database, c.secrets, c.clock)),
+      reachability_(std::make_shared<ServerReachability>()),
+      online_(std::make_unique<OnlineIdentifier>(c.proxy, c.tmdbIds)),
+      revert_(std::make_shared<ServerMatchRevertService>(c.database, connections_, c.clock)),
+      database_(c.database),
+      proxy_(c.proxy) {
+    checker_ = std::make_unique<MatchChecker>(
+        MatchCheckerServices{c.database, connections_, c.settings, c.clock, reachability_, online_->lookup()});
+    fixes_ = std::make_unique<ServerMatchFixes>(c.database, connections_, *checker_, c.clock, c.center);
+}
+
+MatchCheckerParts::~MatchCheckerParts() = default;
+
+Result<PulledMatches> MatchCheckerParts::pullServerMatches() {
+    return match_audit::pullServerMatches(*database_, *connections_, [this](qint64 id) -> std::optional<QString> {
+        auto series = proxy_.getSeries(id);
+        if (!series || !*series) return std::nullopt;
+        return nonEmptyTextOf(fieldOf(**series, "name"));
+    });
+}
+
+}  // namespace vlx::match_audit

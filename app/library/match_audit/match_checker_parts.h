@@ -1,0 +1,67 @@
+#pragma once
+
+#include "app/core/result.h"
+#include "app/library/match_audit/server_match_pull.h"
+
+#include <memory>
+
+namespace vlx {
+class Clock;
+class LibraryDatabase;
+class MovieTmdbIdCache;
+class ProcessingCenter;
+class SettingsStore;
+class VlxProxy;
+class VlxSecureStorage;
+}  // namespace vlx
+
+namespace vlx::servers {
+class SavedServerConnections;
+}
+
+namespace vlx::match_audit {
+
+class MatchChecker;
+class OnlineIdentifier;
+class ServerMatchFixes;
+class ServerMatchRevertService;
+class ServerReachability;
+
+// The Match Checker's services as the application holds them for the whole
+// process: the checker with its state, the connections of the saved servers
+// and which of them answered, the hosted look-up of the online pass, and
+// the put-back of server match changes that the Track Record's undo uses.
+class MatchCheckerParts {
+public:
+    struct Collaborators {
+        std::shared_ptr<LibraryDatabase> database;
+        std::shared_ptr<VlxSecureStorage> secrets;
+        const SettingsStore& settings;
+        const Clock& clock;
+        VlxProxy& proxy;
+        MovieTmdbIdCache& tmdbIds;
+        ProcessingCenter* center = nullptr;  // lists the fix runs
+    };
+    explicit MatchCheckerParts(Collaborators collaborators);
+    ~MatchCheckerParts();
+
+    MatchChecker& checker() { return *checker_; }
+    std::shared_ptr<const servers::SavedServerConnections> connections() const { return connections_; }
+    std::shared_ptr<const ServerMatchRevertService> revert() const { return revert_; }
+    ServerMatchFixes& fixes() { return *fixes_; }
+    // "Pull from servers": the servers' ids into the library, the series
+    // named through the hosted service (blocking: on a worker).
+    Result<PulledMatches> pullServerMatches();
+
+private:
+    std::shared_ptr<servers::SavedServerConnections> connections_;
+    std::shared_ptr<ServerReachability> reachability_;
+    std::unique_ptr<OnlineIdentifier> online_;
+    std::unique_ptr<MatchChecker> checker_;
+    std::shared_ptr<const ServerMatchRevertService> revert_;
+    std::unique_ptr<ServerMatchFixes> fixes_;
+    std::shared_ptr<LibraryDatabase> database_;
+    VlxProxy& proxy_;
+};
+
+}  // namespace vlx::match_audit

@@ -1,0 +1,187 @@
+#include "app/library/match_audit/server_match_fix_runs.h"
+
+#include "app/core/clock.h"
+#include "app/core/processing_center.h"
+#include "app/core/small_helpers.h"
+#include "app/library/match_audit/match_checker.h"
+#include "app/library/match_audit/server_match_change.h"
+#include "app/library/match_audit/server_match_fixes.h"
+#include "app/servers/plex_connection.h"
+#include "app/servers/saved_server_connections.h"
+
+#include <QDebug>
+#include <QElapsedTimer>
+#include <QHash>
+
+#include <map>
+#include <memory>
+
+namespace vlx::match_audit {
+
+using std::chrono::microseconds;
+
+namespace {
+
+const QString kAuditJob = QStringLiteral("match_check_autofix_audit");
+
+microseconds elapsedOf(const QElapsedTimer& timer) {
+    return microseconds(timer.nsecsElapsed() / 1000);
+}
+
+qint64 wholeMilliseconds(microseconds duration) {
+    return duration.count() / 1000;
+}
+
+}  // namespace
+
+microseconds FixTiming::averagePerChange() const {
+    return changes == 0 ? microseconds(0) : (serverTime + recordTime) / changes;
+}
+
+microseconds FixTiming::averageWait() const {
+    return changes == 0 ? microseconds(0) : serverTime / changes;
+}
+
+QString formatFixDuration(microseconds duration) {
+    const qint64 ms = wholeMilliseconds(duration);
+    if (ms < 1000) return QStringLiteral("%1 ms").arg(ms);
+    if (ms < 60000) return QStringLiteral("%1 s").arg(static_cast<double>(ms) / 1000.0, 0, 'f', 1);
+    return QStringLiteral("%1 min %2 s").arg(ms / 60000).arg((ms % 60000) / 1000);
+}
+
+std::vector<IssueFixGroup> groupIssuesForFix(const std::vector<ServerMatchIssue>& issues,
+                                             const PlexShowKeyLookup& showKeyOf) {
+    std::vector<IssueFixGroup> groups;
+    QHash<QString, std::size_t> opened;
+    for (const ServerMatchIssue& issue : issues) {
+        std::optional<QString> showKey;
+        if (issue.serverType == u"plex" && issue.localSeason && issue.serverGuid && !issue.serverGuid->isEmpty())
+            showKey = showKeyOf(issue);
+        if (!showKey) {
+            groups.push_back({issue, {issue}});
+            continue;
+        }
+        const QString key = QStringList{issue.serverType,
+                                        issue.serverName,
+                                        *showKey,
+                                        issue.localTvdbId ? QString::number(*issue.localTvdbId) : QString(),
+                                        issue.localTmdbId ? QString::number(*issue.localTmdbId) : QString(),
+                                        issue.localTitle.value_or(QString())}
+                                .join(u'|');
+        if (const auto found = opened.constFind(key); found != opened.cend()) {
+            groups[*found].issues.push_back(issue);
+        } else {
+            opened.insert(key, groups.size());
+            groups.push_back({issue, {issue}});
+        }
+    }
+    return groups;
+}
+
+AuditFixOutcome autoFixAuditIssues(const AuditFixServices& services, const std::vector<ServerMatchIssue>& issues) {
+    services.checker.setFixing(true);
+    if (services.center)
+        services.center->startProcessingJob(kAuditJob, QStringLiteral("Fixing matches on your servers"));
+    AuditFixOutcome outcome;
+    // The connection of each issue's own server, made once per run.
+    std::map<std::pair<QString, QString>, std::shared_ptr<servers::MediaServerConnection>> connections;
+    std::map<std::pair<QString, QString>, QString> refusals;
+    const auto connectionOf = [&](const ServerMatchIssue& issue) -> std::shared_ptr<servers::MediaServerConnection> {
+        const std::pair<QString, QString> key{issue.serverName, issue.serverType};
+        if (const auto found = connections.find(key); found != connections.end()) return found->second;
+        if (refusals.count(key)) return nullptr;
+        auto made = services.connections->connectionForIssueServer(issue.serverName, issue.serverType);
+        if (!made) {
+            refusals[key] = made.error();
+            return nullptr;
+        }
+        return connections[key] = std::shared_ptr<servers::MediaServerConnection>(std::move(*made));
+    };
+    const std::vector<IssueFixGroup> groups =
+        groupIssuesForFix(issues, [&](const ServerMatchIssue& issue) -> std::optional<QString> {
+            const auto* plex = dynamic_cast<const servers::PlexConnection*>(connectionOf(issue).get());
+            return plex ? plex->plexShowKey(*issue.serverGuid) : std::nullopt;
+        });
+    const std::optional<QString> batchId = groups.size() >= 2 ? std::optional(newOperationId()) : std::nullopt;
+    std::vector<ServerMatchIssue> fixedIssues;
+    const int total = static_cast<int>(groups.size());
+    for (int j = 0; j < total; ++j) {
+        const IssueFixGroup& group = groups[static_cast<std::size_t>(j)];
+        if (services.center) {
+            QString detail = QStringLiteral("item %1 of %2").arg(j + 1).arg(total);
+            if (outcome.timing.changes > 2)
+                detail += u" · " + formatFixDuration(outcome.timing.averagePerChange()) + u" each";
+            services.center->updateProcessingJob(kAuditJob, detail, j, total);
+        }
+        const ServerMatchIssue& issue = group.representative;
+        const auto connection = connectionOf(issue);
+        const auto failAll = [&](const QString& message) {
+            for (const ServerMatchIssue& each : group.issues)
+                outcome.results.push_back({each.filePath, false, message});
+        };
+        if (!connection) {
+            failAll(refusals[{issue.serverName, issue.serverType}]);
+            continue;
+        }
+        const servers::ServerMatchTarget target = fixTargetOf(issue);
+        QElapsedTimer waited;
+        waited.start();
+        const bool accepted = connection->fixMatch(issue.serverGuid.value_or(QString()), target);
+        const microseconds wait = elapsedOf(waited);
+        outcome.timing.serverTime += wait;
+        outcome.timing.slowest = std::max(outcome.timing.slowest, wait);
+        ++outcome.timing.changes;
+        if (!accepted) {
+            failAll(QStringLiteral("Server rejected the change"));
+            continue;
+        }
+        QElapsedTimer recording;
+        recording.start();
+        if (!recordServerMatchChange(*services.database, issueFixChange(issue, target.title, fixMediaTypeOf(issue)),
+                                     issue.filePath, services.clock.now(), batchId)) {
+            failAll(
+                QStringLiteral("The server took the change, but it was not recorded, so it cannot be put back "
+                               "from Track Record"));
+            outcome.timing.recordTime += elapsedOf(recording);
+            fixedIssues.insert(fixedIssues.end(), group.issues.begin(), group.issues.end());
+            continue;
+        }
+        outcome.timing.recordTime += elapsedOf(recording);
+        for (const ServerMatchIssue& each : group.issues)
+            outcome.results.push_back({each.filePath, true, std::nullopt});
+        fixedIssues.insert(fixedIssues.end(), group.issues.begin(), group.issues.end());
+        outcome.fixed += static_cast<int>(group.issues.size());
+    }
+    if (!fixedIssues.empty()) {
+        if (services.center) {
+            services.center->updateProcessingJob(kAuditJob,
+                                                 connections.size() == 1
+                                                     ? QStringLiteral("asking the server to refresh")
+                                                     : QStringLiteral("asking the servers to refresh"),
+                                                 total, total);
+        }
+        for (const auto& [key, connection] : connections) {
+            if (connection->refreshLibrary()) continue;
+            qWarning().noquote() << u"[MatchCheckerView] audit refresh failed: " + key.first;
+            ++outcome.serversNotRefreshed;
+        }
+    }
+    QString summary = QStringLiteral("fixed %1 of %2").arg(outcome.fixed).arg(issues.size());
+    if (outcome.timing.changes > 0)
+        summary += u" · " + formatFixDuration(outcome.timing.averagePerChange()) + u" per change";
+    if (services.center) services.center->finishProcessingJob(kAuditJob, std::nullopt, false, summary);
+    qInfo().noquote() << QStringLiteral(
+                             "[MatchCheckerView] audit auto-fix: fixed %1 of %2; items=%3 serverTotal=%4ms "
+                             "recordTotal=%5ms slowest=%6ms")
+                             .arg(outcome.fixed)
+                             .arg(issues.size())
+                             .arg(outcome.timing.changes)
+                             .arg(wholeMilliseconds(outcome.timing.serverTime))
+                             .arg(wholeMilliseconds(outcome.timing.recordTime))
+                             .arg(wholeMilliseconds(outcome.timing.slowest));
+    services.checker.removeIssues(fixedIssues);
+    services.checker.setFixing(false);
+    return outcome;
+}
+
+}  // namespace vlx::match_audit

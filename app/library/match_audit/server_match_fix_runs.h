@@ -1,0 +1,85 @@
+#pragma once
+
+#include "app/db/tables/server_match_issues_audit_caches.h"
+
+#include <QString>
+
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace vlx {
+class Clock;
+class LibraryDatabase;
+class ProcessingCenter;
+}  // namespace vlx
+
+namespace vlx::servers {
+class MediaServerConnection;
+class SavedServerConnections;
+}  // namespace vlx::servers
+
+namespace vlx::match_audit {
+
+class MatchChecker;
+
+// The outcome of one issue in a run that fixes several.
+struct IssueFixResult {
+    QString filePath;
+    bool ok = false;
+    std::optional<QString> message;  // why not, when not ok
+
+    bool operator==(const IssueFixResult&) const = default;
+};
+
+// How long a run's server changes took.
+struct FixTiming {
+    std::chrono::microseconds serverTime{0};  // waiting for the servers' fixMatch
+    std::chrono::microseconds recordTime{0};  // writing the Track Record entries
+    std::chrono::microseconds slowest{0};     // the longest single wait
+    int changes = 0;                          // fixMatch calls timed
+
+    std::chrono::microseconds averagePerChange() const;
+    std::chrono::microseconds averageWait() const;
+};
+
+// "<n> ms" below a second, "<s.s> s" below a minute, else "<m> min <s> s".
+QString formatFixDuration(std::chrono::microseconds duration);
+
+// The issues one server change settles: Plex matches a show's episodes at
+// the show, so the episodes of one show with the same local ids and title
+// are one group; every other issue is a group of its own.
+struct IssueFixGroup {
+    ServerMatchIssue representative;
+    std::vector<ServerMatchIssue> issues;
+};
+// The Plex show key of an issue's item; nothing when there is none to ask.
+using PlexShowKeyLookup = std::function<std::optional<QString>(const ServerMatchIssue& issue)>;
+std::vector<IssueFixGroup> groupIssuesForFix(const std::vector<ServerMatchIssue>& issues,
+                                             const PlexShowKeyLookup& showKeyOf);
+
+struct AuditFixOutcome {
+    int fixed = 0;  // issues settled, every issue of an accepted group counted
+    std::vector<IssueFixResult> results;
+    int serversNotRefreshed = 0;
+    FixTiming timing;
+};
+
+struct AuditFixServices {
+    std::shared_ptr<LibraryDatabase> database;
+    std::shared_ptr<const servers::SavedServerConnections> connections;
+    MatchChecker& checker;
+    const Clock& clock;
+    ProcessingCenter* center = nullptr;  // lists the run as "match_check_autofix_audit"
+};
+
+// Fixes the server audit's issues group by group ("Auto-fix all"): one
+// fixMatch per group on the issues' own server, one Track Record entry per
+// accepted group (one batch id when there are two groups or more), then a
+// rescan of every server changed; the fixed issues leave the checker's
+// list. The checker's `fixing` is set for the whole run. Blocking: call it
+// on a worker.
+AuditFixOutcome autoFixAuditIssues(const AuditFixServices& services, const std::vector<ServerMatchIssue>& issues);
+
+}  // namespace vlx::match_audit

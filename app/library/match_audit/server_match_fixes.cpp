@@ -1,0 +1,72 @@
+#include "app/library/match_audit/server_match_fixes.h"
+
+#include "app/core/clock.h"
+#include "app/library/match_audit/match_checker.h"
+#include "app/library/match_audit/server_match_change.h"
+#include "app/library/match_audit/server_match_fix_runs.h"
+#include "app/servers/saved_server_connections.h"
+
+#include <QDebug>
+#include <QFileInfo>
+
+namespace vlx::match_audit {
+
+bool isFixableOnServer(const ServerMatchIssue& issue) {
+    return (issue.localTmdbId || issue.localTvdbId) && issue.serverGuid && !issue.serverGuid->isEmpty();
+}
+
+QString fixTitleOf(const ServerMatchIssue& issue) {
+    if (issue.localTitle && !issue.localTitle->isEmpty()) return *issue.localTitle;
+    return QFileInfo(issue.filePath).completeBaseName();
+}
+
+QString fixMediaTypeOf(const ServerMatchIssue& issue) {
+    return issue.localSeason ? QStringLiteral("TV") : QStringLiteral("Movie");
+}
+
+servers::ServerMatchTarget fixTargetOf(const ServerMatchIssue& issue) {
+    return {fixMediaTypeOf(issue) == u"TV" ? servers::ServerMatchKind::tv : servers::ServerMatchKind::movie,
+            fixTitleOf(issue), issue.localTmdbId, issue.localTvdbId};
+}
+
+ServerMatchFixes::ServerMatchFixes(std::shared_ptr<LibraryDatabase> database,
+                                   std::shared_ptr<const servers::SavedServerConnections> connections,
+                                   MatchChecker& checker, const Clock& clock, ProcessingCenter* center)
+    : database_(std::move(database)),
+      connections_(std::move(connections)),
+      checker_(checker),
+      clock_(clock),
+      center_(center) {}
+
+IssueFixOutcome ServerMatchFixes::fixAuditIssue(const ServerMatchIssue& issue) {
+    IssueFixOutcome outcome;
+    if (!isFixableOnServer(issue)) {
+        outcome.status = IssueFixStatus::needsManualMatch;
+        return outcome;
+    }
+    auto connection = connections_->connectionForIssueServer(issue.serverName, issue.serverType);
+    if (!connection) {
+        outcome.status = IssueFixStatus::noConnection;
+        outcome.message = connection.error();
+        return outcome;
+    }
+    const servers::ServerMatchTarget target = fixTargetOf(issue);
+    if (!(*connection)->fixMatch(*issue.serverGuid, target)) {
+        outcome.status = IssueFixStatus::refused;
+        return outcome;
+    }
+    outcome.status = IssueFixStatus::fixed;
+    outcome.recorded = recordServerMatchChange(*database_, issueFixChange(issue, target.title, fixMediaTypeOf(issue)),
+                                               issue.filePath, clock_.now());
+    outcome.refreshed = (*connection)->refreshLibrary();
+    if (!outcome.refreshed) qWarning().noquote() << u"[MatchCheckerView] post-fix refresh failed: " + issue.serverName;
+    // The snapshot loses the issue on the database worker, in its own time.
+    (void)checker_.dismissIssue(issue);
+    return outcome;
+}
+
+AuditFixOutcome ServerMatchFixes::fixAuditIssues(const std::vector<ServerMatchIssue>& issues) {
+    return autoFixAuditIssues({database_, connections_, checker_, clock_, center_}, issues);
+}
+
+}  // namespace vlx::match_audit

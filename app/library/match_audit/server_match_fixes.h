@@ -1,0 +1,88 @@
+#pragma once
+
+#include "app/db/tables/server_match_issues_audit_caches.h"
+#include "app/servers/media_server_connection.h"
+
+#include <QString>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace vlx {
+class Clock;
+class LibraryDatabase;
+class ProcessingCenter;
+}  // namespace vlx
+
+namespace vlx::servers {
+class SavedServerConnections;
+}
+
+namespace vlx::match_audit {
+
+class MatchChecker;
+struct AuditFixOutcome;
+
+// How a fix of one issue on its server ended.
+enum class IssueFixStatus {
+    fixed,             // the server took the local match
+    needsManualMatch,  // no local TMDB or TVDB id, or no server item id: nothing sent
+    noConnection,      // the issue's server is not saved (or has no token): nothing sent
+    refused,           // the server did not take it
+};
+
+struct IssueFixOutcome {
+    IssueFixStatus status = IssueFixStatus::refused;
+    // Why nothing was sent to the server (no connection).
+    std::optional<QString> message;
+    // Fixed: whether the Track Record holds the change, so that it can be
+    // put back from there.
+    bool recorded = false;
+    // Fixed: whether the server was asked to rescan.
+    bool refreshed = false;
+};
+
+// The issue can be fixed on its server: it has a server item id and a local
+// TMDB or TVDB id to send.
+bool isFixableOnServer(const ServerMatchIssue& issue);
+
+// The title sent to a server for an issue: its local title, else the file
+// name of its path without the extension.
+QString fixTitleOf(const ServerMatchIssue& issue);
+// "TV" when the issue has a local season, else "Movie".
+QString fixMediaTypeOf(const ServerMatchIssue& issue);
+// What the server is told to match the issue's item to: the local ids and
+// `fixTitleOf`, as a show or a film by `fixMediaTypeOf`.
+servers::ServerMatchTarget fixTargetOf(const ServerMatchIssue& issue);
+
+// Sets matches on the servers from the Match Checker's issues. Every call
+// goes to the issue's own server (the saved server whose name and type both
+// equal the issue's), never another of the same type, and every accepted
+// change is written to the Track Record as a "server_match" entry. Blocking
+// (database, secure store, network): call it on a worker.
+class ServerMatchFixes {
+public:
+    ServerMatchFixes(std::shared_ptr<LibraryDatabase> database,
+                     std::shared_ptr<const servers::SavedServerConnections> connections, MatchChecker& checker,
+                     const Clock& clock, ProcessingCenter* center = nullptr);
+
+    // Fixes an issue of the server audit's list: the server is told the
+    // local ids and title; on success the change is recorded, the server
+    // asked to rescan, and the issue dismissed from the list at once and from
+    // the stored snapshot on the database worker.
+    IssueFixOutcome fixAuditIssue(const ServerMatchIssue& issue);
+
+    // "Auto-fix all" of the server audit: `autoFixAuditIssues` over these
+    // issues, listed in the Processing Center.
+    AuditFixOutcome fixAuditIssues(const std::vector<ServerMatchIssue>& issues);
+
+private:
+    std::shared_ptr<LibraryDatabase> database_;
+    std::shared_ptr<const servers::SavedServerConnections> connections_;
+    MatchChecker& checker_;
+    const Clock& clock_;
+    ProcessingCenter* center_;
+};
+
+}  // namespace vlx::match_audit

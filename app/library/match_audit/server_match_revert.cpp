@@ -1,0 +1,57 @@
+#include "app/library/match_audit/server_match_revert.h"
+
+#include "app/core/clock.h"
+#include "app/db/library_database.h"
+#include "app/library/match_audit/server_match_change.h"
+#include "app/servers/saved_server_connections.h"
+
+#include <QDebug>
+
+namespace vlx::match_audit {
+
+namespace {
+
+RevertOutcome refused(const QString& message) {
+    return RevertOutcome{false, message};
+}
+
+}  // namespace
+
+ServerMatchRevertService::ServerMatchRevertService(std::shared_ptr<LibraryDatabase> database,
+                                                   std::shared_ptr<const servers::SavedServerConnections> connections,
+                                                   const Clock& clock)
+    : database_(std::move(database)), connections_(std::move(connections)), clock_(clock) {}
+
+RevertOutcome ServerMatchRevertService::putBack(const TrackRecordEntry& entry) const {
+    if (entry.changeType != u"server_match") return refused(QStringLiteral("Not a server match entry"));
+    if (entry.revertedAt) return refused(QStringLiteral("Already put back"));
+    const std::optional<ServerMatchChange> change = parseServerMatchChange(entry.details);
+    if (!change) {
+        return refused(
+            QStringLiteral("This entry did not record what the server had before, so it cannot be put back"));
+    }
+    if (!change->prior.tmdbId && !change->prior.tvdbId)
+        return refused(QStringLiteral("The server had no match before this, and VLX cannot un-match an item"));
+    auto connection = connections_->connectionForIssueServer(change->serverName, change->serverType);
+    if (!connection) {
+        qWarning().noquote() << u"ServerMatchRevertService: " + change->serverName + u": " + connection.error();
+        return refused(change->serverName + u" is no longer connected, so the match cannot be put back");
+    }
+    servers::ServerMatchTarget target;
+    target.kind = change->mediaType == u"TV" ? servers::ServerMatchKind::tv : servers::ServerMatchKind::movie;
+    target.title = change->prior.title.value_or(QString());
+    target.tmdbId = change->prior.tmdbId;
+    target.tvdbId = change->prior.tvdbId;
+    if (!(*connection)->fixMatch(change->itemId, target)) return refused(change->serverName + u" refused the change");
+    TrackRecordEntry undone = entry;
+    undone.revertedAt = clock_.now();
+    if (const auto saved = saveTrackRecordEntry(*database_, undone); !saved) {
+        // The server has its old match again; only the mark is missing, and
+        // a second put-back would send the same match once more.
+        qWarning().noquote() << u"ServerMatchRevertService: could not mark the entry undone - " + saved.error().message;
+    }
+    qInfo().noquote() << u"ServerMatchRevertService: put back " + change->itemId + u" on " + change->serverName;
+    return RevertOutcome{true, std::nullopt};
+}
+
+}  // namespace vlx::match_audit

@@ -1,0 +1,548 @@
+#include "app/library/ui/match_checker/match_checker_view.h"
+
+#include "app/core/clock.h"
+#include "app/core/online_mode.h"
+#include "app/core/reason_summary.h"
+#include "app/core/settings_store.h"
+#include "app/library/match_audit/audit_list_texts.h"
+#include "app/library/match_audit/finding_card_rules.h"
+#include "app/library/match_audit/match_checker.h"
+#include "app/library/match_audit/server_audit_job.h"
+#include "app/library/match_audit/server_match_fix_runs.h"
+#include "app/library/match_audit/server_match_fixes.h"
+#include "app/platform/file_manager.h"
+#include "app/servers/server_records.h"
+#include "app/ui_kit/basic_controls.h"
+#include "app/ui_kit/clipboard_copy.h"
+#include "app/ui_kit/notices.h"
+#include "app/ui_kit/scroll_pane.h"
+
+#include <QCheckBox>
+#include <QDebug>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace vlx {
+
+using match_audit::IssueFixOutcome;
+using match_audit::IssueFixStatus;
+using match_audit::MatchCheckerState;
+
+namespace {
+
+bool confirmInDialog(QWidget* parent, const QString& title, const QString& text, const QString& button) {
+    QPointer<QMessageBox> box = new QMessageBox(QMessageBox::Question, title, text, QMessageBox::NoButton, parent);
+    box->setTextFormat(Qt::PlainText);
+    QPushButton* cancel = box->addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);
+    QPushButton* confirm = box->addButton(button, QMessageBox::AcceptRole);
+    box->setDefaultButton(cancel);
+    box->exec();
+    if (!box) return false;
+    const bool confirmed = box->clickedButton() == confirm;
+    delete box;
+    return confirmed;
+}
+
+bool confirmFixInDialog(QWidget* parent, const ServerMatchIssue& issue) {
+    return confirmInDialog(parent, QStringLiteral("Fix match on server"),
+                           match_audit::fixConfirmationLines(issue).join(u'\n') +
+                               u"\n\nThis changes metadata on your server. The Track Record can put the old match "
+                               u"back.",
+                           QStringLiteral("Fix on server"));
+}
+
+// The lines of the "Fixed <n> of <N>" notice that apply.
+QString fixAllBody(const match_audit::AuditFixOutcome& outcome) {
+    QStringList lines;
+    QStringList reasons;
+    for (const match_audit::IssueFixResult& result : outcome.results)
+        if (!result.ok) reasons << result.message.value_or(QString());
+    if (!reasons.isEmpty()) lines << summarizeReasons(reasons, QStringLiteral("the server did not accept the change"));
+    const auto perChange = outcome.timing.averagePerChange();
+    if (outcome.timing.changes > 0 && perChange >= std::chrono::seconds(2)) {
+        lines << QStringLiteral(
+                     "Each change took %1 on average, %2 of it waiting for the server to answer (slowest %3).")
+                     .arg(match_audit::formatFixDuration(perChange),
+                          match_audit::formatFixDuration(outcome.timing.averageWait()),
+                          match_audit::formatFixDuration(outcome.timing.slowest));
+    }
+    if (outcome.serversNotRefreshed == 1) {
+        lines << QStringLiteral(
+            "One server did not refresh, so it may keep showing the old details until its next scan.");
+    } else if (outcome.serversNotRefreshed > 1) {
+        lines << QStringLiteral(
+                     "%1 servers did not refresh, so they may keep showing the old details until their next "
+                     "scan.")
+                     .arg(outcome.serversNotRefreshed);
+    }
+    return lines.join(u'\n');
+}
+
+void showNotice(QWidget* page, const QString& title, NoticeSeverity severity, const QString& body = {},
+                std::chrono::milliseconds duration = NoticeHost::kDefaultDuration) {
+    qInfo().noquote() << u"MatchCheckerView: notice \"" + title + u'"';
+    NoticeSpec spec{title, body.isEmpty() ? nullptr : toneLabel(body, 12, TextTone::Secondary), severity, true, true};
+    NoticeHost::of(page)->show(spec, duration);
+}
+
+}  // namespace
+
+MatchCheckerView::MatchCheckerView(MatchCheckerViewServices services, QWidget* parent)
+    : QWidget(parent), services_(std::move(services)), calls_(this, services_.runInBackground) {
+    setObjectName(QStringLiteral("matchCheckerPage"));
+    if (!services_.confirmFix) services_.confirmFix = &confirmFixInDialog;
+    if (!services_.confirmFixAll) services_.confirmFixAll = &confirmInDialog;
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(24, 20, 24, 12);
+    outer->setSpacing(10);
+
+    auto* header = new QHBoxLayout;
+    header->addWidget(toneLabel(QStringLiteral("Match Checker"), 20, TextTone::Primary, 700, nullptr, false));
+    progress_ = toneLabel(QString(), 12, TextTone::Secondary);
+    progress_->setObjectName(QStringLiteral("matchCheckerProgress"));
+    header->addWidget(progress_, 1);
+    fullAudit_ = secondaryButton(QStringLiteral("Full re-audit"));
+    fullAudit_->setToolTip(QStringLiteral("Re-audit every item from scratch (ignores the incremental cache)."));
+    connect(fullAudit_, &QPushButton::clicked, this, [this] { runServerCheck(true); });
+    audit_ = new PrimaryButton(QStringLiteral("Audit servers"));
+    connect(audit_, &QPushButton::clicked, this, [this] { runServerCheck(false); });
+    fixAll_ = secondaryButton(QStringLiteral("Auto-fix all"));
+    connect(fixAll_, &QPushButton::clicked, this, &MatchCheckerView::fixAllAuditIssues);
+    header->addWidget(fixAll_);
+    pull_ = secondaryButton(QStringLiteral("Pull from servers"));
+    pull_->setToolTip(QStringLiteral("Pull match changes you made in Plex/Jellyfin into your library."));
+    connect(pull_, &QPushButton::clicked, this, &MatchCheckerView::pullServerMatchesWithNotice);
+    header->addWidget(audit_);
+    header->addWidget(fullAudit_);
+    header->addWidget(pull_);
+    outer->addLayout(header);
+    outer->addWidget(toneLabel(QStringLiteral("Reads every item on your server and checks the title it matched "
+                                              "against the file name underneath it. Catches your server having "
+                                              "matched the wrong thing."),
+                               12, TextTone::Muted));
+    outer->addWidget(divider());
+
+    auto* settingsRow = new QHBoxLayout;
+    autoRun_ = new QCheckBox(QStringLiteral("Run automatically (daily)"));
+    connect(autoRun_, &QCheckBox::toggled, this, [this](bool on) {
+        if (!match_audit::setServerAuditJobEnabled(services_.settings, on))
+            qWarning().noquote() << QStringLiteral("MatchCheckerView: the daily audit switch could not be saved");
+    });
+    autoRunLabel_ = toneLabel(QString(), 12, TextTone::Muted, 400, nullptr, false);
+    deepVerify_ = new QCheckBox(QStringLiteral("Deep verify"));
+    deepVerify_->setToolTip(QStringLiteral(
+        "Re-checks every item's ID with a metadata lookup instead of trusting items whose ID and title already agree "
+        "with the file name. Catches \"right title, wrong ID\" matches. Slower — one lookup per show/movie."));
+    connect(deepVerify_, &QCheckBox::toggled, this, [this](bool on) { services_.checker.setDeepVerify(on); });
+    deepVerifyNote_ = toneLabel(QStringLiteral("needs Online Mode"), 12, TextTone::Muted, 400, nullptr, false);
+    settingsRow->addWidget(autoRun_);
+    settingsRow->addWidget(autoRunLabel_);
+    settingsRow->addSpacing(16);
+    settingsRow->addWidget(deepVerify_);
+    settingsRow->addWidget(deepVerifyNote_);
+    settingsRow->addStretch(1);
+    outer->addLayout(settingsRow);
+
+    // "All", "Movies" and "TV" with their counts, once an audit found issues.
+    filterRow_ = new QWidget;
+    auto* filters = new QHBoxLayout(filterRow_);
+    filters->setContentsMargins(0, 0, 0, 0);
+    for (const match_audit::MediaFilter filter :
+         {match_audit::MediaFilter::all, match_audit::MediaFilter::movies, match_audit::MediaFilter::tv}) {
+        QPushButton* button = secondaryButton(match_audit::mediaFilterText(filter));
+        button->setObjectName(u"mediaFilter-" + match_audit::mediaFilterText(filter));
+        button->setCheckable(true);
+        connect(button, &QPushButton::clicked, this, [this, filter] { setMediaFilter(filter); });
+        filters->addWidget(button);
+        filterButtons_ << button;
+    }
+    filters->addStretch(1);
+    outer->addWidget(filterRow_);
+
+    auto* pane = new ScrollPane;
+    auto* content = new QWidget;
+    list_ = new QVBoxLayout(content);
+    list_->setContentsMargins(0, 0, 0, 0);
+    list_->setSpacing(8);
+    pane->setWidget(content);
+    outer->addWidget(pane, 1);
+
+    connect(&services_.checker, &match_audit::MatchChecker::stateChanged, this, &MatchCheckerView::rebuild,
+            Qt::QueuedConnection);
+    rebuild();
+}
+
+void MatchCheckerView::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    const QSignalBlocker quiet(autoRun_);
+    autoRun_->setChecked(match_audit::serverAuditJobEnabled(services_.settings));
+    autoRunLabel_->setText(
+        match_audit::autoRunLabel(match_audit::lastServerAuditRun(services_.settings), services_.clock.now()));
+    if (opened_) return;
+    opened_ = true;
+    // The last audit comes back from the stored snapshot the first time; then
+    // the issues the user fixed on the server meanwhile are dropped, at most
+    // once per 10 minutes.
+    const bool recheck = services_.checker.claimBackgroundRecheck(services_.clock.now());
+    const BackgroundRunner& runner =
+        services_.runBackgroundJob ? services_.runBackgroundJob : services_.runInBackground;
+    runner(
+        [&checker = services_.checker, restore = !services_.checker.state().hasAuditResults, recheck](std::stop_token) {
+            if (restore) (void)checker.restoreAuditSnapshot();
+            if (recheck) (void)checker.recheckFlaggedInBackground();
+        });
+}
+
+void MatchCheckerView::runServerCheck(bool full) {
+    if (!readUseOnlineMode(services_.settings)) {
+        showNotice(this, QStringLiteral("Server audit requires online mode"), NoticeSeverity::Warning,
+                   QStringLiteral("Enable Online Mode in Settings to look up the correct matches."));
+        return;
+    }
+    calls_.run<match_audit::ScanOutcome>(
+        [&checker = services_.checker, full](std::stop_token stop) {
+            match_audit::AuditRunOptions options;
+            options.incremental = !full;
+            options.stop = stop;
+            return checker.runAudit(options);
+        },
+        [this](const match_audit::ScanOutcome& outcome) {
+            if (outcome.error) {
+                showTextNotice(this, QStringLiteral("Could not check your matches against your servers"),
+                               {*outcome.error, std::chrono::milliseconds(8000),
+                                QStringLiteral("Check your servers are reachable, then try again.")});
+            } else if (outcome.issues == 0) {
+                showNotice(this, QStringLiteral("No match issues found"), NoticeSeverity::Success);
+            } else {
+                showNotice(this,
+                           QStringLiteral("Found %1 match issue%2 to review")
+                               .arg(outcome.issues)
+                               .arg(outcome.issues == 1 ? QString() : QStringLiteral("s")),
+                           NoticeSeverity::Warning);
+            }
+        });
+}
+
+void MatchCheckerView::recheckServer(const QString& serverName) {
+    calls_.run<match_audit::ScanOutcome>(
+        [&checker = services_.checker, serverName](std::stop_token stop) {
+            match_audit::AuditRunOptions options;
+            options.incremental = false;
+            options.onlyServer = serverName;
+            options.stop = stop;
+            return checker.runAudit(options);
+        },
+        [this, serverName](const match_audit::ScanOutcome& outcome) {
+            if (outcome.error) {
+                showTextNotice(this, u"Could not re-check the matches on " + serverName,
+                               {*outcome.error, std::chrono::milliseconds(8000),
+                                QStringLiteral("Check the server is reachable, then try again.")});
+            } else {
+                showNotice(this, serverName + u" re-audited", NoticeSeverity::Success);
+            }
+        });
+}
+
+void MatchCheckerView::pullServerMatchesWithNotice() {
+    if (!readUseOnlineMode(services_.settings)) {
+        showNotice(this, QStringLiteral("Sync requires online mode"), NoticeSeverity::Warning);
+        return;
+    }
+    calls_.run<Result<match_audit::PulledMatches>>(
+        [pull = services_.pullServerMatches](std::stop_token) { return pull(); },
+        [this](const Result<match_audit::PulledMatches>& pulled) {
+            if (!pulled) {
+                showTextNotice(this, QStringLiteral("Could not pull the matches from your servers"),
+                               {pulled.error(), std::chrono::milliseconds(8000),
+                                QStringLiteral("Check your servers are reachable, then try again.")});
+                return;
+            }
+            const int n = pulled->episodes + pulled->films;
+            showNotice(this,
+                       n == 0 ? QStringLiteral("Your library already matches your servers")
+                              : QStringLiteral("Pulled %1 match change%2 from your servers")
+                                    .arg(n)
+                                    .arg(n == 1 ? QString() : QStringLiteral("s")),
+                       NoticeSeverity::Success);
+        });
+}
+
+void MatchCheckerView::fixAllAuditIssues() {
+    fixAuditIssuesOf(std::nullopt, services_.checker.state().issues);
+}
+
+void MatchCheckerView::fixAuditIssuesOf(const std::optional<QString>& groupLabel,
+                                        const std::vector<ServerMatchIssue>& issues) {
+    if (!readUseOnlineMode(services_.settings)) {
+        showNotice(this, QStringLiteral("Auto-fix requires online mode"), NoticeSeverity::Warning);
+        return;
+    }
+    std::vector<ServerMatchIssue> fixable;
+    for (const ServerMatchIssue& issue : issues)
+        if (match_audit::isFixableOnServer(issue)) fixable.push_back(issue);
+    if (fixable.empty()) {
+        showNotice(this, QStringLiteral("No auto-fixable items — the rest need a manual match"),
+                   NoticeSeverity::Warning);
+        return;
+    }
+    const int n = static_cast<int>(fixable.size());
+    const QString of = groupLabel ? u" of " + *groupLabel : QString();
+    const QString text = QStringLiteral(
+                             "This will set the match on your media servers for %1 item%2%3 using the titles "
+                             "VLX detected from the file names.\n\nThis changes metadata on your servers.")
+                             .arg(n)
+                             .arg(n == 1 ? QString() : QStringLiteral("s"), of);
+    const QString title =
+        groupLabel ? u"Fix " + *groupLabel + u" on server" : QStringLiteral("Fix all matches on server");
+    if (!services_.confirmFixAll(this, title, text, QStringLiteral("Fix %1").arg(n))) return;
+    services_.checker.setFixing(true);
+    calls_.run<match_audit::AuditFixOutcome>(
+        [&fixes = services_.fixes, fixable](std::stop_token) { return fixes.fixAuditIssues(fixable); },
+        [this, n](const match_audit::AuditFixOutcome& outcome) {
+            const QString body = fixAllBody(outcome);
+            const bool all = outcome.fixed >= n;
+            showNotice(this, QStringLiteral("Fixed %1 of %2 on servers").arg(outcome.fixed).arg(n),
+                       all ? NoticeSeverity::Success : NoticeSeverity::Warning, body,
+                       body.isEmpty() && all ? NoticeHost::kDefaultDuration : std::chrono::milliseconds(45000));
+        });
+}
+
+void MatchCheckerView::fixIssueOnServer(const ServerMatchIssue& issue) {
+    if (!match_audit::isFixableOnServer(issue)) {
+        showNotice(this, QStringLiteral("This item needs a manual match on the server"), NoticeSeverity::Warning);
+        return;
+    }
+    if (!services_.confirmFix(this, issue)) return;
+    services_.checker.setFixing(true);
+    calls_.run<IssueFixOutcome>(
+        [&fixes = services_.fixes, issue](std::stop_token) { return fixes.fixAuditIssue(issue); },
+        [this, issue](const IssueFixOutcome& outcome) {
+            services_.checker.setFixing(false);
+            tellFixOutcome(issue, outcome);
+        });
+}
+
+void MatchCheckerView::tellFixOutcome(const ServerMatchIssue& issue, const IssueFixOutcome& outcome) {
+    const QString label = servers::serverLabel(issue.serverType);
+    switch (outcome.status) {
+        case IssueFixStatus::fixed: {
+            QStringList body;
+            if (!outcome.refreshed)
+                body << label + u" did not refresh, so it may keep showing the old details until its next scan.";
+            if (!outcome.recorded) {
+                body << QStringLiteral(
+                    "The change was made on the server but not recorded, so it cannot be put back from Track Record.");
+            }
+            showNotice(this, u"Match set on " + label + u" server",
+                       outcome.recorded ? NoticeSeverity::Success : NoticeSeverity::Warning, body.join(u'\n'));
+            break;
+        }
+        case IssueFixStatus::refused:
+            showNotice(this, QStringLiteral("Server returned an error — match was not updated"), NoticeSeverity::Error);
+            break;
+        case IssueFixStatus::noConnection:
+            showNotice(this, outcome.message.value_or(QString()), NoticeSeverity::Error);
+            break;
+        case IssueFixStatus::needsManualMatch:
+            showNotice(this, QStringLiteral("This item needs a manual match on the server"), NoticeSeverity::Warning);
+            break;
+    }
+}
+
+void MatchCheckerView::recheckIssue(const ServerMatchIssue& issue) {
+    if (!readUseOnlineMode(services_.settings)) {
+        showNotice(this, QStringLiteral("Recheck needs online mode"), NoticeSeverity::Warning);
+        return;
+    }
+    calls_.run<Result<bool>>(
+        [&checker = services_.checker, issue](std::stop_token) { return checker.recheckIssue(issue); },
+        [this](const Result<bool>& cleared) {
+            if (!cleared) {
+                showTextNotice(this, QStringLiteral("Could not re-check this item"),
+                               {cleared.error(), std::chrono::milliseconds(8000),
+                                QStringLiteral("Check the server is reachable in Settings, then try again.")});
+            } else if (*cleared) {
+                showNotice(this, QStringLiteral("Rechecked — now matches, cleared from the list"),
+                           NoticeSeverity::Success);
+            } else {
+                showNotice(this, QStringLiteral("Rechecked — still flagged"), NoticeSeverity::Warning);
+            }
+        });
+}
+
+void MatchCheckerView::ignoreIssue(const ServerMatchIssue& issue) {
+    (void)services_.checker.dismissIssue(issue);
+}
+
+void MatchCheckerView::rebuild() {
+    const MatchCheckerState state = services_.checker.state();
+    const bool busy = state.scanning || state.fixing;
+    progress_->setText(state.scanning ? match_audit::auditProgressText(state)
+                                      : (state.fixing ? QStringLiteral("Fixing...") : QString()));
+    audit_->setEnabled(!busy);
+    fixAll_->setEnabled(!busy);
+    pull_->setEnabled(!busy && static_cast<bool>(services_.pullServerMatches));
+    fullAudit_->setEnabled(!busy);
+    const bool online = readUseOnlineMode(services_.settings);
+    const QSignalBlocker quiet(deepVerify_);
+    deepVerify_->setChecked(state.deepVerify);
+    deepVerify_->setEnabled(online && !busy);
+    deepVerifyNote_->setVisible(!online);
+    filterRow_->setVisible(state.hasAuditResults && !state.issues.empty());
+    const std::vector<match_audit::MediaFilter> filters{match_audit::MediaFilter::all, match_audit::MediaFilter::movies,
+                                                        match_audit::MediaFilter::tv};
+    for (int i = 0; i < filterButtons_.size(); ++i) {
+        const match_audit::MediaFilter filter = filters[static_cast<std::size_t>(i)];
+        filterButtons_[i]->setText(QStringLiteral("%1 (%2)")
+                                       .arg(match_audit::mediaFilterText(filter))
+                                       .arg(match_audit::filteredIssues(state.issues, filter).size()));
+        filterButtons_[i]->setChecked(filter == mediaFilter_);
+    }
+    rebuildList();
+}
+
+void MatchCheckerView::setMediaFilter(match_audit::MediaFilter filter) {
+    mediaFilter_ = filter;
+    rebuild();
+}
+
+void MatchCheckerView::rebuildList() {
+    while (QLayoutItem* item = list_->takeAt(0)) {
+        if (QWidget* widget = item->widget()) widget->deleteLater();
+        delete item;
+    }
+    const MatchCheckerState state = services_.checker.state();
+    if (const auto empty = match_audit::auditListEmptyState(state)) {
+        list_->addWidget(toneLabel(empty->title, 16, TextTone::Primary, 600));
+        list_->addWidget(toneLabel(empty->text, 12, TextTone::Secondary));
+        list_->addStretch(1);
+        return;
+    }
+    const std::vector<ServerMatchIssue> shownIssues = match_audit::filteredIssues(state.issues, mediaFilter_);
+    if (shownIssues.empty()) {
+        const match_audit::AuditListEmptyState empty = match_audit::filterEmptyState(mediaFilter_);
+        list_->addWidget(toneLabel(empty.title, 16, TextTone::Primary, 600));
+        list_->addWidget(toneLabel(empty.text, 12, TextTone::Secondary));
+        list_->addStretch(1);
+        return;
+    }
+    list_->addWidget(
+        toneLabel(match_audit::auditSummaryText(state.auditedCount, state.skippedNoPathCount), 12, TextTone::Muted));
+    const auto fixable = std::count_if(state.issues.begin(), state.issues.end(), &match_audit::isFixableOnServer);
+    const QString shownLine = QStringLiteral("MatchCheckerView: Showing %1 issue(s), %2 to fix on the server")
+                                  .arg(state.issues.size())
+                                  .arg(fixable);
+    if (shownLine != lastShownLine_) qInfo().noquote() << shownLine;
+    lastShownLine_ = shownLine;
+    const auto servers = match_audit::issuesByServer(shownIssues);
+    std::size_t shown = 0;
+    for (const auto& [serverName, issues] : servers) {
+        if (servers.size() >= 2) {
+            auto* header = new QWidget;
+            auto* line = new QHBoxLayout(header);
+            line->setContentsMargins(0, 6, 0, 0);
+            line->addWidget(toneLabel(QStringLiteral("%1  (%2)").arg(serverName).arg(issues.size()), 14,
+                                      TextTone::Primary, 700, nullptr, false));
+            QPushButton* recheck = secondaryButton(QStringLiteral("Re-check"));
+            recheck->setObjectName(u"recheckServer-" + serverName);
+            recheck->setToolTip(QStringLiteral("Re-check just this server now"));
+            recheck->setEnabled(!state.scanning);
+            connect(recheck, &QPushButton::clicked, this, [this, name = serverName] { recheckServer(name); });
+            line->addWidget(recheck);
+            line->addStretch(1);
+            list_->addWidget(header);
+        }
+        if (match_audit::unmatchedIssueCount(issues) >= match_audit::kUnmatchedHintThreshold)
+            list_->addWidget(unmatchedHint(serverName, issues, state.scanning));
+        for (const match_audit::AuditListSection& section : match_audit::auditListSections()) {
+            std::vector<ServerMatchIssue> ofKind;
+            for (const ServerMatchIssue& issue : issues)
+                if (match_audit::issueKindOf(issue) == section.kind) ofKind.push_back(issue);
+            addSection(section, ofKind, state.scanning || state.fixing, shown);
+        }
+    }
+    if (shown > kShownCards) {
+        list_->addWidget(
+            toneLabel(QStringLiteral("%1 more not shown; fix or ignore some to see them.").arg(shown - kShownCards), 12,
+                      TextTone::Muted));
+    }
+    list_->addStretch(1);
+}
+
+QWidget* MatchCheckerView::titleRow(const QString& caption, const QString& value, const QString& copyLabel) {
+    auto* row = new QWidget;
+    auto* line = new QHBoxLayout(row);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->addWidget(toneLabel(caption, 12, TextTone::Secondary, 600, nullptr, false));
+    line->addWidget(toneLabel(value, 12, TextTone::Primary, 400, nullptr, false));
+    QPushButton* copy = secondaryButton(QStringLiteral("Copy"));
+    copy->setToolTip(QStringLiteral("Copy"));
+    connect(copy, &QPushButton::clicked, this,
+            [this, value, copyLabel] { copyToClipboardWithNotice(this, value, copyLabel); });
+    line->addWidget(copy);
+    line->addStretch(1);
+    return row;
+}
+
+QWidget* MatchCheckerView::pathRow(const ServerMatchIssue& issue) {
+    const match_audit::FindingPathRow path = match_audit::findingPathRow(issue);
+    auto* row = new QWidget;
+    auto* line = new QHBoxLayout(row);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->addWidget(toneLabel(path.copiedPath, 11, TextTone::Muted, 400, nullptr, false));
+    QPushButton* copy = secondaryButton(QStringLiteral("Copy path"));
+    copy->setToolTip(path.copyTooltip);
+    connect(copy, &QPushButton::clicked, this,
+            [this, path] { copyToClipboardWithNotice(this, path.copiedPath, path.copyLabel); });
+    QPushButton* reveal = secondaryButton(QStringLiteral("Show on disk"));
+    reveal->setEnabled(path.canShowOnDisk);
+    reveal->setToolTip(path.showOnDiskTooltip);
+    // The file manager is asked over D-Bus, which may take a while.
+    connect(reveal, &QPushButton::clicked, this, [this, file = path.copiedPath] {
+        calls_.run<bool>([file](std::stop_token) { return platform::revealInFileManager(file); }, [](bool) {});
+    });
+    line->addWidget(copy);
+    line->addWidget(reveal);
+    line->addStretch(1);
+    return row;
+}
+
+QWidget* MatchCheckerView::issueCard(const ServerMatchIssue& issue, bool busy) {
+    auto* card = new QWidget;
+    card->setObjectName(u"matchIssue-" + QFileInfo(issue.filePath).fileName());
+    auto* column = new QVBoxLayout(card);
+    column->setContentsMargins(8, 6, 8, 6);
+    column->addWidget(toneLabel(QFileInfo(issue.filePath).fileName(), 13, TextTone::Primary, 600, nullptr, false));
+    column->addWidget(titleRow(servers::serverLabel(issue.serverType) + u" has:",
+                               match_audit::evidenceText(issue.serverTitle, issue.serverSeason, issue.serverEpisode),
+                               QStringLiteral("server title")));
+    column->addWidget(titleRow(QStringLiteral("VLX says:"),
+                               match_audit::evidenceText(issue.localTitle, issue.localSeason, issue.localEpisode),
+                               QStringLiteral("expected title")));
+    if (issue.notes) column->addWidget(toneLabel(*issue.notes, 11, TextTone::Muted));
+    column->addWidget(pathRow(issue));
+    auto* actions = new QHBoxLayout;
+    QPushButton* fix = secondaryButton(QStringLiteral("Fix on server"));
+    fix->setEnabled(!busy);
+    connect(fix, &QPushButton::clicked, this, [this, issue] { fixIssueOnServer(issue); });
+    QPushButton* recheck = secondaryButton(QStringLiteral("Re-check"));
+    recheck->setEnabled(!busy);
+    connect(recheck, &QPushButton::clicked, this, [this, issue] { recheckIssue(issue); });
+    QPushButton* ignore = secondaryButton(QStringLiteral("Ignore"));
+    connect(ignore, &QPushButton::clicked, this, [this, issue] { ignoreIssue(issue); });
+    actions->addWidget(fix);
+    actions->addWidget(recheck);
+    actions->addWidget(ignore);
+    actions->addStretch(1);
+    column->addLayout(actions);
+    return surfacePanel(card);
+}
+
+}  // namespace vlx

@@ -1,0 +1,138 @@
+#pragma once
+
+#include "app/core/guarded_continuation.h"
+#include "app/db/tables/server_match_issues_audit_caches.h"
+#include "app/library/match_audit/audit_list_texts.h"
+#include "app/library/match_audit/server_match_pull.h"
+
+#include <QHash>
+#include <QSet>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QCheckBox;
+class QLabel;
+class QPushButton;
+class QVBoxLayout;
+
+namespace vlx {
+class Clock;
+class SettingsStore;
+}  // namespace vlx
+
+namespace vlx::match_audit {
+class MatchChecker;
+class ServerMatchFixes;
+struct IssueFixOutcome;
+}  // namespace vlx::match_audit
+
+namespace vlx {
+
+struct MatchCheckerViewServices {
+    match_audit::MatchChecker& checker;
+    match_audit::ServerMatchFixes& fixes;
+    SettingsStore& settings;
+    const Clock& clock;
+    // Audits, re-checks and fixes block on the network: they run here.
+    BackgroundRunner runInBackground;
+    // The background recheck at the page's opening waits for a run slot of
+    // the background-work gate here; empty: `runInBackground`.
+    BackgroundRunner runBackgroundJob;
+    // Asks whether the user wants the fix; the default is a dialog.
+    std::function<bool(QWidget* parent, const ServerMatchIssue& issue)> confirmFix;
+    // Asks whether the user wants every fixable issue fixed (title, text,
+    // button); the default is a dialog.
+    std::function<bool(QWidget* parent, const QString& title, const QString& text, const QString& button)>
+        confirmFixAll;
+    // "Pull from servers" (blocking: run on a worker).
+    std::function<Result<match_audit::PulledMatches>()> pullServerMatches;
+};
+
+// The Match Checker page in its server audit mode: what each media server
+// matched the library's files to, per server and kind of problem, with the
+// audits that find the problems and the fixes that set the match on the
+// server. It reads the checker's state, which outlives the page, and
+// rebuilds on every change of it.
+class MatchCheckerView : public QWidget {
+    Q_OBJECT
+public:
+    // More cards than this would make the page slow to build; the rest waits
+    // for the earlier ones to be dealt with.
+    static constexpr std::size_t kShownCards = 500;
+
+    explicit MatchCheckerView(MatchCheckerViewServices services, QWidget* parent = nullptr);
+
+    // Starts the audit over every server ("Audit servers"; with `full` the
+    // "Full re-audit").
+    void runServerCheck(bool full);
+    // Audits one server again from scratch ("Re-check just this server now").
+    void recheckServer(const QString& serverName);
+    // "Pull from servers": the servers' ids into the library.
+    void pullServerMatchesWithNotice();
+    // "Auto-fix all": every issue that can be fixed on its server.
+    void fixAllAuditIssues();
+    // The same over some issues, of the show a group label names.
+    void fixAuditIssuesOf(const std::optional<QString>& groupLabel, const std::vector<ServerMatchIssue>& issues);
+    // Asks the server to rescan its libraries, then watches the scan and
+    // re-audits the server when it is over ("Start library scan").
+    void scanServerAndRecheck(const QString& serverName, const QString& serverType);
+    // The issue card's actions.
+    void fixIssueOnServer(const ServerMatchIssue& issue);
+    void recheckIssue(const ServerMatchIssue& issue);
+    void ignoreIssue(const ServerMatchIssue& issue);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void rebuild();
+    void rebuildList();
+    void setMediaFilter(match_audit::MediaFilter filter);
+    // A section of a server's block: its header and cards, the two grouped
+    // sections' shows with more than three issues under a header that folds
+    // them and fixes them at once. `shown` counts the cards.
+    void addSection(const match_audit::AuditListSection& section, const std::vector<ServerMatchIssue>& issues,
+                    bool busy, std::size_t& shown);
+    QWidget* groupHeader(const QString& groupKey, const QString& show, const std::vector<ServerMatchIssue>& issues,
+                         const match_audit::AuditListSection& section, bool open, bool busy);
+    // The hint and scan buttons of a server with many unmatched items.
+    QWidget* unmatchedHint(const QString& serverName, const std::vector<ServerMatchIssue>& issues, bool scanning);
+    void watchServerScan(const QString& serverName, const QString& serverType);
+    void pollServerScan(const QString& serverName, const QString& serverType,
+                        std::shared_ptr<match_audit::ServerScanWatch> watch);
+    // The card of one issue: its title rows and path row with their copy and
+    // show-on-disk buttons, and the fix, re-check and ignore actions.
+    QWidget* issueCard(const ServerMatchIssue& issue, bool busy);
+    QWidget* titleRow(const QString& caption, const QString& value, const QString& copyLabel);
+    QWidget* pathRow(const ServerMatchIssue& issue);
+    void tellFixOutcome(const ServerMatchIssue& issue, const match_audit::IssueFixOutcome& outcome);
+
+    MatchCheckerViewServices services_;
+    BackgroundCalls calls_;
+    bool opened_ = false;
+    // What the list last said it shows, told once per change.
+    QString lastShownLine_;
+    QLabel* progress_ = nullptr;
+    QPushButton* audit_ = nullptr;
+    QPushButton* fullAudit_ = nullptr;
+    QPushButton* fixAll_ = nullptr;
+    QPushButton* pull_ = nullptr;
+    QCheckBox* autoRun_ = nullptr;
+    QLabel* autoRunLabel_ = nullptr;
+    QCheckBox* deepVerify_ = nullptr;
+    QLabel* deepVerifyNote_ = nullptr;
+    QVBoxLayout* list_ = nullptr;
+    QWidget* filterRow_ = nullptr;
+    QList<QPushButton*> filterButtons_;
+    match_audit::MediaFilter mediaFilter_ = match_audit::MediaFilter::all;
+    // Servers whose library scan was started here, and those being watched.
+    QSet<QString> scanStartedServers_;
+    QSet<QString> watchedServers_;
+    // Show groups the user folded or opened ("<server>|<section>|<show>").
+    QHash<QString, bool> showGroupFold_;
+};
+
+}  // namespace vlx

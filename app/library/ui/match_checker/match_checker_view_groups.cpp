@@ -1,0 +1,81 @@
+// The sections of a server's block on the Match Checker page, and the show
+// groups of its two grouped sections.
+
+#include "app/library/match_audit/match_checker.h"
+#include "app/library/match_audit/server_match_fixes.h"
+#include "app/library/ui/match_checker/match_checker_view.h"
+#include "app/servers/server_records.h"
+#include "app/ui_kit/basic_controls.h"
+#include "app/ui_kit/clipboard_copy.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace vlx {
+
+void MatchCheckerView::addSection(const match_audit::AuditListSection& section,
+                                  const std::vector<ServerMatchIssue>& issues, bool busy, std::size_t& shown) {
+    if (issues.empty()) return;
+    list_->addWidget(
+        toneLabel(QStringLiteral("%1 (%2)").arg(section.title).arg(issues.size()), 13, TextTone::Primary, 600));
+    list_->addWidget(toneLabel(section.subtitle, 11, TextTone::Muted, 400, nullptr, false));
+    const auto addCard = [&](const ServerMatchIssue& issue) {
+        if (shown++ < kShownCards) list_->addWidget(issueCard(issue, busy));
+    };
+    if (!section.groupedByShow) {
+        std::for_each(issues.begin(), issues.end(), addCard);
+        return;
+    }
+    const bool openByDefault = issues.size() <= match_audit::kOpenGroupsUpTo;
+    for (const auto& [show, group] : match_audit::issuesByShow(issues)) {
+        if (group.size() <= match_audit::kUngroupedShowIssues) {
+            std::for_each(group.begin(), group.end(), addCard);
+            continue;
+        }
+        const QString key = group.front().serverName + u'|' + section.title + u'|' + show;
+        const bool open = showGroupFold_.value(key, openByDefault);
+        list_->addWidget(groupHeader(key, show, group, section, open, busy));
+        if (open) std::for_each(group.begin(), group.end(), addCard);
+    }
+}
+
+QWidget* MatchCheckerView::groupHeader(const QString& groupKey, const QString& show,
+                                       const std::vector<ServerMatchIssue>& issues,
+                                       const match_audit::AuditListSection& section, bool open, bool busy) {
+    auto* header = new QWidget;
+    auto* row = new QHBoxLayout(header);
+    row->setContentsMargins(0, 4, 0, 4);
+    QPushButton* toggle = secondaryButton(open ? QStringLiteral("▾") : QStringLiteral("▸"));
+    toggle->setObjectName(u"server-issue-group-toggle-" + show);
+    toggle->setToolTip(open ? QStringLiteral("Fold this show") : QStringLiteral("Show each one"));
+    connect(toggle, &QPushButton::clicked, this, [this, groupKey, open] {
+        showGroupFold_.insert(groupKey, !open);
+        rebuild();
+    });
+    row->addWidget(toggle);
+    row->addWidget(toneLabel(show, 13, TextTone::Primary, 600, nullptr, false));
+    row->addWidget(toneLabel(match_audit::groupCountText(static_cast<int>(issues.size()), section.noun), 12,
+                             TextTone::Accent, 600, nullptr, false));
+    QPushButton* copy = secondaryButton(QStringLiteral("Copy"));
+    copy->setToolTip(QStringLiteral("Copy title"));
+    connect(copy, &QPushButton::clicked, this,
+            [this, show] { copyToClipboardWithNotice(this, show, QStringLiteral("title")); });
+    row->addWidget(copy);
+    row->addStretch(1);
+    const auto fixable = std::count_if(issues.begin(), issues.end(), &match_audit::isFixableOnServer);
+    if (fixable > 0) {
+        QPushButton* fix = secondaryButton(u"Fix " + show + u" on " + servers::serverLabel(issues.front().serverType));
+        fix->setObjectName(u"server-issue-group-fix-" + show);
+        fix->setMaximumWidth(260);
+        fix->setEnabled(!busy);
+        connect(fix, &QPushButton::clicked, this, [this, show, issues] { fixAuditIssuesOf(show, issues); });
+        row->addWidget(fix);
+    }
+    return header;
+}
+
+}  // namespace vlx

@@ -1,0 +1,383 @@
+// The Match Checker page against fake Plex and Jellyfin peers: the audit
+// lists the deliberate mismatches per server and kind, a fix from a card
+// reaches only the issue's server, and the header locks while work runs.
+
+#include "app/library/ui/match_checker/match_checker_view.h"
+#include "app/core/online_mode.h"
+#include "app/db/tables/track_record_audit_log.h"
+#include "app/library/match_audit/audit_list_texts.h"
+#include "app/library/match_audit/server_audit_job.h"
+#include "app/library/match_audit/server_match_fix_runs.h"
+#include "app/library/match_audit/server_match_fixes.h"
+#include "app/ui_kit/notices.h"
+#include "tests/library/match_audit/match_audit_fixture.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+namespace vlx::match_audit::test {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+class MatchCheckerViewTest : public MatchAuditTest {
+protected:
+    void SetUp() override {
+        MatchAuditTest::SetUp();
+        writeUseOnlineMode(*settings, true);
+        fixes = std::make_unique<ServerMatchFixes>(database, connections, *checker, clock);
+        view = std::make_unique<MatchCheckerView>(MatchCheckerViewServices{
+            *checker,
+            *fixes,
+            *settings,
+            clock,
+            threads.runner(),
+            {},
+            [this](QWidget*, const ServerMatchIssue& issue) {
+                asked.push_back(issue.filePath);
+                return true;
+            },
+            [this](QWidget*, const QString& title, const QString& text, const QString& button) {
+                asked.push_back(title + u'|' + text + u'|' + button);
+                return true;
+            },
+            [this] {
+                return pullServerMatches(*database, *connections,
+                                         [](qint64) { return std::optional<QString>(u"Heat"_s); });
+            }});
+        view->resize(900, 700);
+        view->show();
+    }
+    void TearDown() override {
+        ASSERT_TRUE(threads.waitForDone());
+        view.reset();
+        MatchAuditTest::TearDown();
+    }
+    QStringList shownTexts() const {
+        // Widgets added to a shown layout show themselves in a later turn.
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QStringList texts;
+        for (const QLabel* label : view->findChildren<QLabel*>())
+            if (label->isVisibleTo(view.get())) texts << label->text();
+        return texts;
+    }
+    QPushButton* buttonIn(const QString& cardName, const QString& text) const {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        auto* card = view->findChild<QWidget*>(cardName);
+        if (!card) return nullptr;
+        for (QPushButton* button : card->findChildren<QPushButton*>())
+            if (button->text() == text) return button;
+        return nullptr;
+    }
+    bool noticeShown(const QString& title) const {
+        for (const NoticeBar* bar : NoticeHost::of(view.get())->bars())
+            if (bar->title() == title) return true;
+        return false;
+    }
+
+    vlx::test::BackgroundThreads threads;
+    std::unique_ptr<ServerMatchFixes> fixes;
+    std::unique_ptr<MatchCheckerView> view;
+    QStringList asked;
+};
+
+TEST_F(MatchCheckerViewTest, AnAuditListsEachServersIssuesByKindAndAFixReachesOnlyThatServer) {
+    EXPECT_TRUE(shownTexts().contains(u"Audit your servers' matches"_s));
+    view->runServerCheck(true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return noticeShown(u"Found 4 match issues to review"_s); }, 20000));
+    QTest::qWait(0);
+    const QStringList texts = shownTexts();
+    for (const QString& expected :
+         {u"Attic  (1)"_s, u"Den  (3)"_s, u"Wrong match (1)"_s, u"No match — VLX can identify (1)"_s,
+          u"Needs manual attention (1)"_s, u"Ronin.1998.mkv"_s, u"Dark.S01E01.mkv"_s}) {
+        EXPECT_TRUE(texts.contains(expected)) << expected.toStdString();
+    }
+
+    plex.setMatches("102", "tmdb-8195", {{{"guid", "plex://movie/ronin"}, {"name", "Ronin"}}});
+    QPushButton* fix = buttonIn(u"matchIssue-Ronin.1998.mkv"_s, u"Fix on server"_s);
+    ASSERT_NE(fix, nullptr);
+    fix->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return noticeShown(u"Match set on Plex server"_s); }, 20000));
+    EXPECT_EQ(asked, QStringList{kRoninPath});
+    std::vector<std::string> puts;
+    for (const auto& request : plex.requests())
+        if (request.method == "PUT") puts.push_back(request.path);
+    EXPECT_EQ(puts, std::vector<std::string>{"/library/metadata/102/match"});
+    for (const auto& request : jellyfin.requests()) EXPECT_NE(request.method, "POST") << request.path;
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return buttonIn(u"matchIssue-Ronin.1998.mkv"_s, u"Fix on server"_s) == nullptr; }, 5000));
+    EXPECT_FALSE(checker->state().fixing);
+}
+
+TEST_F(MatchCheckerViewTest, AnIssueWithoutLocalIdsIsNotSentAndOfflineModeStartsNoAudit) {
+    ASSERT_EQ(checker->runAudit(fullRun()).issues, 4);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return buttonIn(u"matchIssue-zzqx.mkv"_s, u"Fix on server"_s); }, 5000));
+    buttonIn(u"matchIssue-zzqx.mkv"_s, u"Fix on server"_s)->click();
+    EXPECT_TRUE(noticeShown(u"This item needs a manual match on the server"_s));
+    EXPECT_TRUE(asked.isEmpty());
+
+    writeUseOnlineMode(*settings, false);
+    const std::size_t before = plex.requests().size();
+    view->runServerCheck(false);
+    EXPECT_TRUE(noticeShown(u"Server audit requires online mode"_s));
+    EXPECT_EQ(plex.requests().size(), before);
+}
+
+TEST_F(MatchCheckerViewTest, ACardCopiesItsTitlesAndPathAndShowsOnDiskOnlyWhatTheLibraryKnows) {
+    ASSERT_EQ(checker->runAudit(fullRun()).issues, 4);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return buttonIn(u"matchIssue-Ronin.1998.mkv"_s, u"Copy"_s); }, 5000));
+    buttonIn(u"matchIssue-Ronin.1998.mkv"_s, u"Copy"_s)->click();
+    EXPECT_EQ(QApplication::clipboard()->text(), u"The Score"_s);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return noticeShown(u"Copied server title"_s); }, 5000));
+
+    QPushButton* reveal = buttonIn(u"matchIssue-Ronin.1998.mkv"_s, u"Show on disk"_s);
+    ASSERT_NE(reveal, nullptr);
+    EXPECT_FALSE(reveal->isEnabled());
+    EXPECT_EQ(reveal->toolTip(),
+              u"VLX has not matched this file to one in your library, so it does not know where it "
+              u"is on this machine"_s);
+    QPushButton* copyPath = buttonIn(u"matchIssue-Ronin.1998.mkv"_s, u"Copy path"_s);
+    ASSERT_NE(copyPath, nullptr);
+    EXPECT_EQ(copyPath->toolTip(), u"Copy the server's path"_s);
+    copyPath->click();
+    EXPECT_EQ(QApplication::clipboard()->text(), kRoninPath);
+}
+
+TEST_F(MatchCheckerViewTest, ReCheckingOneServerKeepsTheOtherServersIssues) {
+    ASSERT_EQ(checker->runAudit(fullRun()).issues, 4);
+    setPlexFilms(plexFilm("102", "Ronin", kRoninPath, 8195));
+    jellyfin.answerHtmlWith(500);  // Attic is not asked
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            return view->findChild<QPushButton*>(u"recheckServer-Den"_s) != nullptr;
+        },
+        5000));
+    view->findChild<QPushButton*>(u"recheckServer-Den"_s)->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return noticeShown(u"Den re-audited"_s); }, 20000));
+    std::set<IssueKey> left = deliberateMismatches();
+    left.erase({u"Den"_s, kRoninPath, u"wrong_match"_s});
+    EXPECT_EQ(keysOf(checker->state().issues), left);
+}
+
+TEST_F(MatchCheckerViewTest, AutoFixAllFixesEveryFixableIssueOnItsServerInOneBatch) {
+    ASSERT_EQ(checker->runAudit(fullRun()).issues, 4);
+    plex.setMatches("102", "tmdb-8195", {{{"guid", "plex://movie/ronin"}, {"name", "Ronin"}}});
+    plex.setMatches("103", "tmdb-1538", {{{"guid", "plex://movie/collateral"}, {"name", "Collateral"}}});
+    view->fixAllAuditIssues();
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(asked[0],
+              u"Fix all matches on server|This will set the match on your media servers for 3 items using the "
+              u"titles VLX detected from the file names.\n\nThis changes metadata on your servers.|Fix 3"_s);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            for (const NoticeBar* bar : NoticeHost::of(view.get())->bars())
+                if (bar->title().startsWith(u"Fixed "_s)) return true;
+            return false;
+        },
+        30000));
+    std::vector<std::string> puts;
+    for (const auto& request : plex.requests())
+        if (request.method == "PUT") puts.push_back(request.path);
+    EXPECT_EQ(puts, (std::vector<std::string>{"/library/metadata/102/match", "/library/metadata/103/match"}));
+    auto entries = database->run([](DbSession& session) {
+        return session.select<TrackRecordEntries>("SELECT * FROM track_record_entries ORDER BY id");
+    });
+    ASSERT_TRUE(entries);
+    ASSERT_GE(entries->size(), 2u);
+    EXPECT_TRUE(entries->front().batchId);
+    for (const TrackRecordEntry& entry : *entries) EXPECT_EQ(entry.batchId, entries->front().batchId);
+    for (const ServerMatchIssue& issue : checker->state().issues) {
+        EXPECT_NE(issue.filePath, kRoninPath);
+        EXPECT_NE(issue.filePath, kCollateralPath);
+    }
+    EXPECT_FALSE(checker->state().fixing);
+}
+
+TEST_F(MatchCheckerViewTest, TheMediaFilterShowsFilmsOrEpisodesWithTheirCounts) {
+    // Only film issues: the Jellyfin episode is matched right.
+    jellyfin.setLibraryItems("lib1", {});
+    ASSERT_EQ(checker->runAudit(fullRun()).issues, 3);
+    QCoreApplication::sendPostedEvents();
+    auto* tv = view->findChild<QPushButton*>(u"mediaFilter-TV"_s);
+    ASSERT_NE(tv, nullptr);
+    EXPECT_EQ(tv->text(), u"TV (0)"_s);
+    EXPECT_EQ(view->findChild<QPushButton*>(u"mediaFilter-Movies"_s)->text(), u"Movies (3)"_s);
+    tv->click();
+    const QStringList texts = shownTexts();
+    EXPECT_TRUE(texts.contains(u"No TV issues"_s));
+    EXPECT_TRUE(texts.contains(
+        u"No flagged tv for the current filter. Switch the filter back to \"All\" to see every issue."_s));
+    view->findChild<QPushButton*>(u"mediaFilter-Movies"_s)->click();
+    EXPECT_TRUE(shownTexts().contains(u"Ronin.1998.mkv"_s));
+}
+
+TEST_F(MatchCheckerViewTest, PullFromServersTellsHowManyRowsTookTheServersMatch) {
+    renameLibraryFilm(kHeatPath, "Heat", 5);  // the server says 949
+    QCoreApplication::sendPostedEvents();
+    auto* pull = view->findChild<QPushButton*>();
+    for (QPushButton* button : view->findChildren<QPushButton*>())
+        if (button->text() == u"Pull from servers"_s) pull = button;
+    ASSERT_EQ(pull->text(), u"Pull from servers"_s);
+    pull->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return noticeShown(u"Pulled 1 match change from your servers"_s); }, 20000));
+    pull->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return noticeShown(u"Your library already matches your servers"_s); }, 20000));
+}
+
+TEST_F(MatchCheckerViewTest, AShowWithMoreThanThreeIssuesFoldsAndIsFixedWithOneChange) {
+    // Four episodes in two seasons, none matched on the server.
+    std::vector<Json> episodes;
+    for (const auto& [season, number] : std::vector<std::pair<int, int>>{{1, 1}, {1, 2}, {2, 1}, {2, 2}}) {
+        const std::string key = std::to_string(300 + season * 10 + number);
+        const QString path = QStringLiteral("/media/tv/Agents of SHIELD/Season 0%1/Agents.of.SHIELD.S0%1E0%2.mkv")
+                                 .arg(season)
+                                 .arg(number);
+        Json episode{{"ratingKey", key},
+                     {"type", "episode"},
+                     {"title", "Part"},
+                     {"grandparentTitle", "Marvel's Agents of S.H.I.E.L.D."},
+                     {"grandparentRatingKey", "200"},
+                     {"parentIndex", season},
+                     {"index", number},
+                     {"Media", Json::array({{{"Part", Json::array({{{"file", path.toStdString()}}})}}})}};
+        plex.setContainer("/library/metadata/" + key, {{"Metadata", Json::array({episode})}});
+        episodes.push_back(episode);
+        if (season == 2) saveEpisode(path, "Agents of SHIELD", 263365);  // season 1 is saved already
+    }
+    plex.setSection("2", {{{"ratingKey", "200"}, {"type", "show"}, {"title", "Marvel's Agents of S.H.I.E.L.D."}}},
+                    episodes);
+    plex.setMatches("200", "tvdb-263365", {{{"guid", "plex://show/shield"}, {"name", "Agents of SHIELD"}}});
+    checker->runAudit(fullRun());
+    QCoreApplication::sendPostedEvents();
+    EXPECT_TRUE(shownTexts().contains(u"4 need a fix"_s));
+    auto fixButton = [&] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return view->findChild<QPushButton*>(u"server-issue-group-fix-Agents of SHIELD"_s);
+    };
+    ASSERT_NE(fixButton(), nullptr);
+    EXPECT_EQ(fixButton()->text(), u"Fix Agents of SHIELD on Plex"_s);
+    EXPECT_TRUE(shownTexts().contains(u"Agents.of.SHIELD.S02E02.mkv"_s));
+    view->findChild<QPushButton*>(u"server-issue-group-toggle-Agents of SHIELD"_s)->click();
+    EXPECT_FALSE(shownTexts().contains(u"Agents.of.SHIELD.S02E02.mkv"_s));
+
+    fixButton()->click();
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_TRUE(
+        asked[0].startsWith(u"Fix Agents of SHIELD on server|This will set the match on your media servers "
+                            u"for 4 items of Agents of SHIELD using"_s))
+        << asked[0].toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return noticeShown(u"Fixed 4 of 4 on servers"_s); }, 30000));
+    std::vector<std::string> puts;
+    for (const auto& request : plex.requests())
+        if (request.method == "PUT") puts.push_back(request.path);
+    EXPECT_EQ(puts, std::vector<std::string>{"/library/metadata/200/match"});
+}
+
+TEST_F(MatchCheckerViewTest, TheDailySwitchIsTheJobsAndDeepVerifyNeedsOnlineMode) {
+    auto* daily = view->findChild<QCheckBox*>();
+    for (QCheckBox* box : view->findChildren<QCheckBox*>())
+        if (box->text() == u"Run automatically (daily)"_s) daily = box;
+    ASSERT_EQ(daily->text(), u"Run automatically (daily)"_s);
+    EXPECT_TRUE(daily->isChecked());
+    daily->click();
+    EXPECT_EQ(settings->getBool(u"vlx_bg_job_server_audit_enabled"_s), false);
+    EXPECT_FALSE(serverAuditJobEnabled(*settings));
+
+    QCheckBox* deep = nullptr;
+    for (QCheckBox* box : view->findChildren<QCheckBox*>())
+        if (box->text() == u"Deep verify"_s) deep = box;
+    ASSERT_NE(deep, nullptr);
+    EXPECT_TRUE(deep->isEnabled());
+    deep->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return checker->state().deepVerify; }, 5000));
+    writeUseOnlineMode(*settings, false);
+    checker->setFixing(false);  // any change of the state redraws the page
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !deep->isEnabled(); }, 5000));
+    EXPECT_TRUE(shownTexts().contains(u"needs Online Mode"_s));
+}
+
+TEST(MatchCheckerFixRuns, EpisodesOfOnePlexShowWithTheSameLocalMatchAreOneGroup) {
+    const auto issueOf = [](const char* server, const char* type, const char* guid, std::optional<qint64> tvdb,
+                            bool tv) {
+        ServerMatchIssue issue;
+        issue.serverName = QString::fromLatin1(server);
+        issue.serverType = QString::fromLatin1(type);
+        issue.filePath = QString::fromLatin1(guid);
+        issue.serverGuid = QString::fromLatin1(guid);
+        issue.localTvdbId = tvdb;
+        if (tv) issue.localSeason = 1;
+        return issue;
+    };
+    const std::vector<ServerMatchIssue> issues{
+        issueOf("Den", "plex", "e1", 81189, true),       issueOf("Den", "plex", "film", std::nullopt, false),
+        issueOf("Den", "plex", "e2", 81189, true),       issueOf("Den", "plex", "e3", 81190, true),
+        issueOf("Attic", "jellyfin", "j1", 81189, true), issueOf("Den", "plex", "other-show", 81189, true)};
+    QStringList asked;
+    const auto groups = groupIssuesForFix(issues, [&](const ServerMatchIssue& issue) -> std::optional<QString> {
+        asked << *issue.serverGuid;
+        return *issue.serverGuid == u"other-show" ? u"500"_s : u"400"_s;
+    });
+    QStringList shown;
+    for (const IssueFixGroup& group : groups) {
+        QStringList members;
+        for (const ServerMatchIssue& issue : group.issues) members << *issue.serverGuid;
+        shown << members.join(u'+');
+    }
+    EXPECT_EQ(shown, (QStringList{u"e1+e2"_s, u"film"_s, u"e3"_s, u"j1"_s, u"other-show"_s}));
+    EXPECT_EQ(asked, (QStringList{u"e1"_s, u"e2"_s, u"e3"_s, u"other-show"_s}));
+}
+
+TEST(MatchCheckerFixRuns, DurationsAreToldInMillisecondsSecondsOrMinutes) {
+    using std::chrono::microseconds;
+    EXPECT_EQ(formatFixDuration(microseconds(999'999)), u"999 ms"_s);
+    EXPECT_EQ(formatFixDuration(microseconds(1'250'000)), u"1.3 s"_s);
+    EXPECT_EQ(formatFixDuration(microseconds(59'940'000)), u"59.9 s"_s);
+    EXPECT_EQ(formatFixDuration(microseconds(125'000'000)), u"2 min 5 s"_s);
+    FixTiming timing;
+    EXPECT_EQ(timing.averagePerChange(), microseconds(0));
+    timing.serverTime = microseconds(3'000'000);
+    timing.recordTime = microseconds(1'000'000);
+    timing.changes = 2;
+    EXPECT_EQ(timing.averagePerChange(), microseconds(2'000'000));
+    EXPECT_EQ(timing.averageWait(), microseconds(1'500'000));
+}
+
+TEST(MatchCheckerTexts, SummaryProgressAndAutoRunLabels) {
+    EXPECT_EQ(auditSummaryText(1, 0), u"Audited 1 item"_s);
+    EXPECT_EQ(auditSummaryText(9, 2), u"Audited 9 items · 2 skipped (no file path to check)"_s);
+    MatchCheckerState state;
+    EXPECT_EQ(auditProgressText(state), u"Reading the list from your server…"_s);
+    state.progressLabel = u"Den"_s;
+    EXPECT_EQ(auditProgressText(state), u"Reading the list from Den…"_s);
+    state.progressDone = 3;
+    state.progressTotal = 9;
+    EXPECT_EQ(auditProgressText(state), u"3 of 9 checked  ·  Den"_s);
+    const QDateTime now(QDate(2026, 5, 2), QTime(12, 0));
+    EXPECT_EQ(autoRunLabel(std::nullopt, now), u"Has not run automatically yet"_s);
+    EXPECT_EQ(autoRunLabel(now.addSecs(-59 * 60), now), u"Last automatic run: 59m ago"_s);
+    EXPECT_EQ(autoRunLabel(now.addSecs(-(23 * 60 + 59) * 60), now), u"Last automatic run: 23h ago"_s);
+    EXPECT_EQ(autoRunLabel(now.addSecs(-24 * 3600), now), u"Last automatic run: 1d ago"_s);
+}
+
+TEST(MatchCheckerTexts, EmptyListsSayWhetherAnAuditRanAndWhatItSkipped) {
+    MatchCheckerState state;
+    EXPECT_EQ(auditListEmptyState(state)->title, u"Audit your servers' matches"_s);
+    state.hasAuditResults = true;
+    state.auditedCount = 5;
+    state.skippedNoPathCount = 3;
+    EXPECT_EQ(auditListEmptyState(state)->text, u"Looked at 5 item(s). 3 had no file path to check by name."_s);
+    state.skippedNoPathCount = 0;
+    state.onlineChecksSkipped = true;
+    EXPECT_TRUE(auditListEmptyState(state)->text.startsWith(u"Every server item lines up with its file name.\n\n"_s));
+    state.issues.push_back(ServerMatchIssue{});
+    EXPECT_FALSE(auditListEmptyState(state));
+}
+
+}  // namespace
+}  // namespace vlx::match_audit::test

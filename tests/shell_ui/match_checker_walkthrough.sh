@@ -1,0 +1,149 @@
+#!/usr/bin/env bash
+# Starts the real program on an empty application-data folder under a private
+# X server, with a local stand-in of the metadata service ($2) and a local
+# Plex server ($3) that has matched a show's episodes to the wrong show. A
+# new user goes through first-run setup, adds the show's folder through
+# "Library roots" (identification names it "Harbour Lights"), saves the Plex
+# server in Settings → "Server Integrations", opens "Match Checker" and
+# presses "Audit servers": the episodes are listed as wrong matches. "Fix on
+# server" on one of them, confirmed, sets the show's match on Plex; the
+# Track Record's undo puts the old match back.
+# Passes when the Plex server heard exactly those two matches, on the show,
+# in that order. Takes a picture at each step when given a file name ($4):
+# <name>-1-audit.xwd, -2-confirm.xwd (the dialog), -3-fixed.xwd,
+# -4-track-record.xwd, -5-undone.xwd.
+set -euo pipefail
+
+program="$1"
+metadata_service="$2"
+plex="$3"
+shot="${4:-}"
+source "$(dirname "${BASH_SOURCE[0]}")/walkthrough_session.sh"
+
+token="walkthrough-plex-token-7070"
+metadata_pid=""
+plex_pid=""
+stop_stand_ins() {
+  [ -n "$metadata_pid" ] && kill "$metadata_pid" 2>/dev/null || true
+  [ -n "$plex_pid" ] && kill "$plex_pid" 2>/dev/null || true
+  cleanup
+}
+trap stop_stand_ins EXIT
+
+media="$work/TV"
+episodes=(
+  "Harbour Lights (2004)/Season 1/Harbour.Lights.S01E01.mp4"
+  "Harbour Lights (2004)/Season 1/Harbour.Lights.S01E02.mp4"
+)
+make_clips "$media" "${episodes[@]}"
+
+"$metadata_service" "$work/metadata_address" >"$work/metadata.log" 2>&1 &
+metadata_pid=$!
+"$plex" "$work/plex_address" "$token" "$media/${episodes[0]}" "$media/${episodes[1]}" >"$work/plex.log" 2>&1 &
+plex_pid=$!
+wait_for 15 test -s "$work/metadata_address" || fail "the metadata service stand-in did not start"
+wait_for 15 test -s "$work/plex_address" || fail "the Plex stand-in did not start"
+metadata_address="$(head -n 1 "$work/metadata_address")"
+plex_address="$(head -n 1 "$work/plex_address")"
+
+start_program "$program"
+walk_first_run_setup
+close_whats_new
+
+# The look-ups go to the stand-in, TheTVDB ids included, and the audit's
+# checks need Online Mode. The program reads its settings when it starts.
+stop_program
+python3 - "$settings" "$metadata_address" <<'PY' || fail "the settings could not be changed"
+import json, sys
+path, address = sys.argv[1], sys.argv[2]
+with open(path) as f:
+    settings = json.load(f)
+settings["vlx_metadata_service_url"] = address
+settings["use_tvdb"] = True
+settings["use_online_mode"] = True
+with open(path, "w") as f:
+    json.dump(settings, f, indent=2)
+PY
+restart_program "$program"
+
+# The Plex server, saved with its token after a passing test.
+tab_until "Settings"
+press space
+focus_window "Settings"
+tab_to "Server Integrations"
+press space
+tab_to "serverUrl"
+type_text "$plex_address"
+tab_to "serverToken"
+type_text "$token"
+tab_to "Add server"
+press space
+await_log "AuditLog: server_connection_add" 30
+press Escape
+
+take_keyboard "$window" "the main window"
+tab_to "Library roots"
+press space
+await_focus "Add folder"
+press Return
+focus_window "Select media folder"
+type_text "$media"
+press Return
+focus_window "What is in \"TV\"\\?"
+press Return
+await_log "Library: notice \"Added TV as" 30
+await_log "Library: notice \"TV: ${#episodes[@]} new items found.\"" 120
+
+# The keyboard is on the folders page, which comes after the navigation.
+go_to_navigation_entry "Match Checker"
+press space
+# Identification names the show after the scan; until it has, the episodes
+# cannot be told apart from an unmatched show. The audit is run again until
+# the library knows the show, at most six times.
+found=""
+for _ in 1 2 3 4 5 6; do
+  tab_to "Audit servers"
+  press space
+  await_log 'MatchCheckerView: notice "Found 2 match issues to review"' 60
+  if grep -q -F "MatchCheckerView: Showing 2 issue(s), 2 to fix on the server" "$work/app.log"; then
+    found=yes
+    break
+  fi
+  wait_for 20 grep -q -F "LibraryIdentify" "$work/app.log" || true
+done
+[ -n "$found" ] || fail "the audit never listed the episodes as wrong matches"
+picture 1-audit "$window"
+
+tab_to "Fix on server"
+press space
+focus_window "Fix match on server"
+picture 2-confirm "$(find_window "Fix match on server")"
+tab_to "Fix on server"
+press space
+await_log 'MatchCheckerView: notice "Match set on Plex server"' 60
+picture 3-fixed "$window"
+
+go_to_navigation_entry "Home"
+press space
+tab_until "home-track-record"
+press space
+await_log 'TrackRecord: "Showing 1 of 1"' 20
+picture 4-track-record "$window"
+press ctrl+a
+tab_until "track-record.revert"
+press space
+focus_window "Put the match back[?]"
+tab_to "track-record-question-confirm"
+press Return
+await_log 'Notice: "Undone"' 60
+picture 5-undone "$window"
+kill -0 "$app_pid" 2>/dev/null || fail "the program ended during the walkthrough"
+
+kill "$plex_pid"
+wait "$plex_pid" || true
+plex_pid=""
+matches="$(grep -E '^PUT ' "$work/plex.log" || true)"
+expected="PUT /library/metadata/400/match guid=plex://show/harbour-lights
+PUT /library/metadata/400/match guid=plex://show/harbor-light-saga"
+[ "$matches" = "$expected" ] || fail "Plex heard other matches than the fix and its undo: $matches"
+echo "walkthrough: the audit listed the wrong show, the fix set the right one on Plex and the undo put the old one back"
