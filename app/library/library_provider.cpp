@@ -68,6 +68,9 @@ ApplicationLibraryScanner& LibraryProvider::scannerParts() {
         };
         hooks.refreshStatsCache = [this] { laterAreas_.refreshStatsCache(); };
         hooks.takeDailyStatsSnapshot = [this] { laterAreas_.takeDailyStatsSnapshot(); };
+        hooks.libraryScanHook = [this](const QString& rootPath, int found) {
+            laterAreas_.afterLibraryScan(rootPath, found);
+        };
         parts->scanner().setHooks(std::move(hooks));
         parts->scanner().setKindVerifier(std::make_shared<MetadataKindVerifier>(metadataClient()));
         return parts;

@@ -64,6 +64,8 @@ public:
         AreaHook<void()> loadDuplicateScanResults;
         AreaHook<void(const QString& folder)> forgetDuplicateScanRoot;
         AreaHook<void()> persistDuplicateScanResults;
+        // The pipelines' triggers: a scan of a root ended with `found` new files.
+        AreaHook<void(const QString& rootPath, int found)> afterLibraryScan;
     };
 
     LibraryProvider(CoreProvider& core, DbProvider& db, QObject* parent = nullptr);

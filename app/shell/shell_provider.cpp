@@ -1,5 +1,8 @@
 #include "app/shell/shell_provider.h"
 
+#include "app/automation/pipelines/pipeline_provider.h"
+#include "app/automation/triggers/pipeline_trigger_runner.h"
+#include "app/automation/triggers/pipeline_trigger_store.h"
 #include "app/automation/triggers/watchfolder_service.h"
 #include "app/core/core_provider.h"
 #include "app/core/guarded_continuation.h"
@@ -40,7 +43,7 @@
 #include "app/shell/application_identification.h"
 #include "app/shell/maintenance_job_registration.h"
 #include "app/shell/watchfolder_wiring.h"
-#include "app/media/metadata_writer/metadata_writer_jobs.h"
+#include "app/library/scan/path_access_guard.h"
 #include "app/subtitles/files/duplicate_subtitle_rescue_hook.h"
 #include "app/subtitles/sync/batch/subtitle_sync_batch.h"
 
@@ -49,13 +52,14 @@
 namespace vlx {
 
 ShellProvider::ShellProvider(CoreProvider& core, DbProvider& db, LibraryProvider& library, RenameProvider& rename,
-                             ViewsProvider& views, QObject* parent)
+                             ViewsProvider& views, PipelineProvider& pipelines, QObject* parent)
     : QObject(parent),
       core_(core),
       db_(db),
       library_(library),
       rename_(rename),
       views_(views),
+      pipelines_(pipelines),
       controllerHooks_(std::make_unique<AppControllerHooks>()) {
     fillDuplicateSubtitleRescue(rename_, [this]() -> LibraryDatabase& { return db_.database(); });
     fillRenameMetadataHooks(
@@ -68,6 +72,7 @@ ShellProvider::~ShellProvider() {
 }
 
 void ShellProvider::aboutToShutdown() {
+    library_.laterAreas().afterLibraryScan.clear();
     watchfolders_.reset();
     if (MetadataWriterJobs* jobs = metadataWriterJobs_.ifMade()) jobs->stopEmbed();
     if (schedulerDisposal_) schedulerDisposal_->dispose();
@@ -88,7 +93,28 @@ SubtitleSyncBatch& ShellProvider::subtitleSyncBatch() {
 WatchfolderService& ShellProvider::watchfolders() {
     return watchfolders_.get([this] {
         if (!db_.databaseHandle()) throw DatabaseNotBound();
-        return makeWatchfolderService(core_, db_, rename_);
+        return makeWatchfolderService(core_, db_, rename_, &pipelines_.runSink());
+    });
+}
+
+PipelineTriggerRunner& ShellProvider::pipelineTriggers() {
+    return triggers_.get([this] {
+        if (!db_.databaseHandle()) throw DatabaseNotBound();
+        PipelineTriggerStore& store =
+            triggerStore_.get([this] { return std::make_unique<PipelineTriggerStore>(db_.databaseHandle(), core_.clock()); });
+        PipelineTriggerRunner::Parts parts;
+        parts.store = &store;
+        parts.pipelines = &pipelines_.runSink();
+        parts.database = db_.databaseHandle();
+        parts.center = &core_.processingCenter();
+        parts.settings = &core_.settings();
+        parts.guard = &pathAccessGuardInstance();
+        parts.clock = &core_.clock();
+        auto runner = std::make_unique<PipelineTriggerRunner>(std::move(parts));
+        // A scan that added files checks the new-files triggers.
+        library_.laterAreas().afterLibraryScan.fill(
+            [&made = *runner](const QString&, int found) { made.afterLibraryScan(found); });
+        return runner;
     });
 }
 
@@ -190,6 +216,7 @@ BackgroundMaintenanceScheduler& ShellProvider::maintenanceScheduler() {
             [this, keys = std::make_shared<SecureStoreDatabaseKeys>(VlxSecureStorage::shared())] {
                 return BackupServices{db_.database(), core_.settings(), *keys, core_.clock()};
             });
+        scheduler.registerMaintenanceJob(pipelineTriggers().maintenanceJob());
         scheduler.startScheduler();
         startReadabilityStampRepair(scheduler);
         return made;

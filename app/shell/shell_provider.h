@@ -18,6 +18,9 @@ class LibraryIdentify;
 class LibraryProvider;
 class MetadataWriterJobs;
 class WatchfolderService;
+class PipelineProvider;
+class PipelineTriggerRunner;
+class PipelineTriggerStore;
 class RenameProvider;
 class SubtitleSyncBatch;
 class ViewsProvider;
@@ -33,7 +36,7 @@ class ShellProvider : public QObject {
     Q_OBJECT
 public:
     ShellProvider(CoreProvider& core, DbProvider& db, LibraryProvider& library, RenameProvider& rename,
-                  ViewsProvider& views, QObject* parent = nullptr);
+                  ViewsProvider& views, PipelineProvider& pipelines, QObject* parent = nullptr);
     ~ShellProvider() override;
 
     // Hooks that later layers (theme, Switching Yard) give the settings facade;
@@ -53,6 +56,9 @@ public:
     MetadataWriterJobs& metadataWriterJobs();
     // The watch folders (made with the open database, from the UI thread).
     WatchfolderService& watchfolders();
+    // The pipelines' triggers: schedules, new files after a scan, watched
+    // library folders (made with the open database).
+    PipelineTriggerRunner& pipelineTriggers();
 
     // The scheduler's jobs use the services of every area; they stop first.
     void aboutToShutdown();
@@ -67,6 +73,7 @@ private:
     LibraryProvider& library_;
     RenameProvider& rename_;
     ViewsProvider& views_;
+    PipelineProvider& pipelines_;
     std::unique_ptr<AppControllerHooks> controllerHooks_;
     Lazy<AppController> controller_{*this, "The settings facade"};
     Lazy<BackgroundMaintenanceScheduler> scheduler_{*this, "The maintenance scheduler"};
@@ -77,6 +84,8 @@ private:
     Lazy<SubtitleSyncBatch> subtitleSync_{*this, "The subtitle sync batch"};
     Lazy<MetadataWriterJobs> metadataWriterJobs_{*this, "The metadata writer"};
     Lazy<WatchfolderService> watchfolders_{*this, "The watch folders"};
+    Lazy<PipelineTriggerStore> triggerStore_{*this, "The pipeline triggers' store"};
+    Lazy<PipelineTriggerRunner> triggers_{*this, "The pipeline triggers"};
 };
 
 }  // namespace vlx

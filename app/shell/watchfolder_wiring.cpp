@@ -29,7 +29,8 @@ std::optional<qint64> newestItemFrom(LibraryDatabase& database, const QString& p
 
 }  // namespace
 
-std::unique_ptr<WatchfolderService> makeWatchfolderService(CoreProvider& core, DbProvider& db, RenameProvider& rename) {
+std::unique_ptr<WatchfolderService> makeWatchfolderService(CoreProvider& core, DbProvider& db, RenameProvider& rename,
+                                                           PipelineRunSink* pipelines) {
     std::shared_ptr<LibraryDatabase> database = db.databaseHandle();
     SwitchingYardIntake& intake = rename.yardIntake();
     SwitchingYardState& yard = rename.switchingYard();
@@ -37,6 +38,7 @@ std::unique_ptr<WatchfolderService> makeWatchfolderService(CoreProvider& core, D
     WatchfolderServiceParts parts;
     parts.database = database;
     parts.guard = &pathAccessGuardInstance();
+    parts.pipelines = pipelines;
     parts.clock = &core.clock();
     parts.runInBackground = [&core](std::function<void(std::stop_token)> work) { core.runInBackground(std::move(work)); };
     parts.refreshAllowedFolders = [&core, database] {

@@ -6,6 +6,7 @@ namespace vlx {
 
 class CoreProvider;
 class DbProvider;
+class PipelineRunSink;
 class RenameProvider;
 class WatchfolderService;
 
@@ -13,7 +14,8 @@ class WatchfolderService;
 // Switching Yard's intake (and, with automatic rename on, their new item
 // waits for the rename at the end of the next look-ups); the path guard's
 // folders are gathered again after a folder came or went. Files of a folder
-// that names a pipeline wait in place until the pipeline engine is handed in.
-std::unique_ptr<WatchfolderService> makeWatchfolderService(CoreProvider& core, DbProvider& db, RenameProvider& rename);
+// that names a pipeline go through that pipeline on `pipelines`.
+std::unique_ptr<WatchfolderService> makeWatchfolderService(CoreProvider& core, DbProvider& db, RenameProvider& rename,
+                                                           PipelineRunSink* pipelines);
 
 }  // namespace vlx

@@ -5,6 +5,8 @@
 #include "app/automation/pipelines/pipeline_executor.h"
 #include "app/automation/pipelines/pipeline_lanes.h"
 #include "app/automation/pipelines/pipeline_run_queue.h"
+#include "app/automation/pipelines/pipeline_template_store.h"
+#include "app/automation/pipelines/run_queue_sink.h"
 #include "app/core/settings_store.h"
 #include "app/db/library_database.h"
 #include "tests/library/test_database.h"
@@ -18,6 +20,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
+#include <thread>
 
 namespace vlx {
 namespace {
@@ -205,6 +208,40 @@ TEST_F(PipelineRunQueueTest, ARestartRepairsTheCrashedRunAndRunsTheFileAgain) {
     });
     ASSERT_TRUE(succeeded);
     EXPECT_EQ(succeeded->size(), 1u);
+}
+
+// The triggers' and watch folders' way in: the call waits for the file's run
+// and says how it ended; the program's close ends the wait.
+TEST_F(PipelineRunQueueTest, TheTriggersSinkWaitsForTheRunAndTellsHowItEnded) {
+    auto queue = makeQueue();
+    PipelineTemplateStore templates(*database, settings);
+    RunQueueSink sink(*queue, templates);
+    gate->open();
+    EXPECT_EQ(sink.runTemplateOnFile(5, file(u"a.mkv"_s), u"Watch folder In"_s, {}), PipelineRunStatus::succeeded);
+    EXPECT_EQ(sink.runTemplateOnFile(5, dir.filePath(u"gone.mkv"_s), u"Watch folder In"_s, {}),
+              PipelineRunStatus::failed);
+
+    auto held = std::make_shared<GateAdapter>();
+    PipelineExecutor holding{*database, {{u"rename"_s, held}}, lanes};
+    PipelineRunQueue::Dependencies deps;
+    deps.database = database.get();
+    deps.executor = &holding;
+    deps.lanes = &lanes;
+    deps.settings = &settings;
+    deps.findTemplate = [this](qint64 id) { return id == 5 ? std::optional(pipeline()) : std::nullopt; };
+    PipelineRunQueue waiting(std::move(deps));
+    RunQueueSink closing(waiting, templates);
+    std::stop_source close;
+    std::optional<PipelineRunStatus> ended;
+    std::thread caller([&] { ended = closing.runTemplateOnFile(5, file(u"b.mkv"_s), u"Schedule"_s, close.get_token()); });
+    ASSERT_TRUE(held->waitForRunning(1));
+    close.request_stop();
+    caller.join();
+    EXPECT_EQ(ended, PipelineRunStatus::cancelled);
+    EXPECT_THROW((void)closing.runTemplateOnFile(5, file(u"b.mkv"_s), u"Schedule"_s, {}), std::runtime_error)
+        << "the file's run is still under way";
+    held->open();
+    ASSERT_TRUE(waiting.waitUntilIdle(10s));
 }
 
 }  // namespace

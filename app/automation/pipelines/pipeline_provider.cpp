@@ -1,5 +1,7 @@
 #include "app/automation/pipelines/pipeline_provider.h"
 
+#include "app/automation/pipelines/run_queue_sink.h"
+
 #include "app/automation/pipelines/pipeline_executor.h"
 #include "app/automation/pipelines/pipeline_lanes.h"
 #include "app/automation/pipelines/pipeline_run_queue.h"
@@ -130,6 +132,12 @@ PipelineExecutor& PipelineProvider::executor() {
 PipelineRunQueue& PipelineProvider::runQueue() {
     build();
     return *runQueue_;
+}
+
+PipelineRunSink& PipelineProvider::runSink() {
+    build();
+    if (!runSink_) runSink_ = std::make_unique<RunQueueSink>(*runQueue_, *templates_);
+    return *runSink_;
 }
 
 void PipelineProvider::startRunQueue() {

@@ -13,6 +13,7 @@ class LibraryProvider;
 class PipelineExecutor;
 class PipelineLanes;
 class PipelineRunQueue;
+class PipelineRunSink;
 class PipelineTemplateStore;
 class QueuedTranscodeJobPort;
 class TranscodeProvider;
@@ -34,6 +35,8 @@ public:
     PipelineExecutor& executor();
     // The entry point of triggers, watch folders and the Pipelines page.
     PipelineRunQueue& runQueue();
+    // The run queue as triggers and watch folders hand it their files.
+    PipelineRunSink& runSink();
     // After the start-up recovery of file operations: ends the runs a crash
     // left "running" and queues the stored files again, on a worker.
     void startRunQueue();
@@ -53,6 +56,7 @@ private:
     std::unique_ptr<PipelineTemplateStore> templates_;
     std::unique_ptr<PipelineExecutor> executor_;
     std::unique_ptr<PipelineRunQueue> runQueue_;
+    std::unique_ptr<PipelineRunSink> runSink_;
     bool started_ = false;
 };
 
