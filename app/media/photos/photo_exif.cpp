@@ -1,5 +1,7 @@
 #include "app/media/photos/photo_exif.h"
 
+#include "app/media/photos/heif_decoder.h"
+
 #include <QDebug>
 #include <QFile>
 #include <QRegularExpression>
@@ -23,7 +25,6 @@ void prepareExiv2() {
     std::call_once(once, [] {
         Exiv2::LogMsg::setLevel(Exiv2::LogMsg::mute);
         Exiv2::XmpParser::initialize();
-        Exiv2::enableBMFF(true);
     });
 }
 
@@ -156,6 +157,7 @@ std::optional<QByteArray> readExif(const QString& path, const QString& format) {
     static const QStringList carriers{QStringLiteral("jpeg"), QStringLiteral("png"), QStringLiteral("webp"),
                                       QStringLiteral("heif")};
     if (!carriers.contains(format)) return std::nullopt;
+    if (format == QStringLiteral("heif")) return readHeifExifBlock(path);
     const QByteArray bytes = pictureBytes(path);
     if (bytes.isEmpty()) return std::nullopt;
     prepareExiv2();
