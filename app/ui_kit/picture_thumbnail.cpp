@@ -16,6 +16,11 @@
 
 namespace vlx {
 
+AreaHook<std::optional<QString>(const QString& path)>& thumbnailSourceHook() {
+    static AreaHook<std::optional<QString>(const QString& path)> hook;
+    return hook;
+}
+
 PictureRenderMethod pictureRenderMethod(const QString& path) {
     const QString suffix = QFileInfo(path).suffix().toLower();
     static const QStringList rendered{QStringLiteral("tif"), QStringLiteral("tiff"), QStringLiteral("avif"),
@@ -79,10 +84,16 @@ PictureThumbnail::PictureThumbnail(const QString& path, QIcon fallbackIcon, doub
     : QWidget(parent), fallbackIcon_(std::move(fallbackIcon)) {
     const int length = std::max(1, int(std::lround(side)));
     setFixedSize(length, length);
-    if (pictureRenderMethod(path) == PictureRenderMethod::ffmpeg) return;
+    if (pictureRenderMethod(path) == PictureRenderMethod::ffmpeg && !thumbnailSourceHook().filled()) return;
     const int pixels = std::max(1, int(std::lround(side * devicePixelRatioF())));
     QThreadPool* runner = pool != nullptr ? pool : QThreadPool::globalInstance();
-    continueOnThreadOf(this, QtConcurrent::run(runner, [path, pixels] { return decodeSquareThumbnail(path, pixels); }),
+    const auto decode = [path, pixels]() -> QImage {
+        if (!thumbnailSourceHook().filled()) return decodeSquareThumbnail(path, pixels);
+        const std::optional<QString> source = thumbnailSourceHook()(path);
+        if (!source) return {};
+        return decodeSquareThumbnail(*source, pixels);
+    };
+    continueOnThreadOf(this, QtConcurrent::run(runner, decode),
                        [this](const QImage& image) {
                            picture_ = image;
                            update();

@@ -12,6 +12,8 @@
 #include "app/db/tables/track_record_audit_log.h"
 #include "app/library/roots/library_removal.h"
 #include "app/library/roots/scan_exclusions.h"
+#include "app/core/processing_center.h"
+#include "app/media/photos/photo_convert_job.h"
 #include "app/media/photos/photo_convert_service.h"
 #include "app/media/photos/photo_exif.h"
 #include "app/media/photos/picture_facts.h"
@@ -289,6 +291,47 @@ TEST_F(PhotoReplaceTest, APngReplacedByAJpegTakesAFreeNameAndAPictureThatWouldGr
     EXPECT_TRUE(kept.leftAsIs);
     EXPECT_EQ(kept.note, std::optional(u"Already as small as it gets."_s));
     EXPECT_EQ(test::readFile(tiny), before);
+}
+
+}  // namespace
+}  // namespace vlx
+
+namespace vlx {
+namespace {
+
+// The application's one conversion: a second start while it runs does
+// nothing, the same path given twice converts once, and the Processing
+// Center follows it to its summary.
+TEST_F(PhotoConversionTest, TheJobRunsOneConversionAtATimeAndEndsInTheProcessingCenter) {
+    const QString first = makePicture(photo(u"one.jpg"_s), u"320x240"_s);
+    const QString second = makePicture(photo(u"two.jpg"_s), u"320x240"_s);
+    ProcessingCenter center(QString{});
+    PhotoConvertJob job(*database, center);
+
+    PhotoConvertSpec invalid = builtInPhotoSpec(u"web"_s);
+    invalid.quality = 0;
+    job.startPhotoConversion({first}, invalid);
+    EXPECT_EQ(job.state().error, std::optional(u"Quality has to be between 1 and 100."_s));
+    EXPECT_FALSE(center.findProcessingJob(u"photo_convert"_s));
+
+    job.startPhotoConversion({first, second, first}, builtInPhotoSpec(u"web"_s));
+    EXPECT_TRUE(job.state().running);
+    EXPECT_EQ(job.state().total, 2);
+    job.startPhotoConversion({second}, builtInPhotoSpec(u"thumbnail"_s));
+    EXPECT_EQ(job.state().spec->id, u"web"_s);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !job.state().running; }, 60000));
+
+    ASSERT_TRUE(job.state().lastRun);
+    EXPECT_EQ(job.state().lastRun->results.size(), 2u);
+    const std::optional<ProcessingJob> entry = center.findProcessingJob(u"photo_convert"_s);
+    ASSERT_TRUE(entry);
+    EXPECT_EQ(entry->state, ProcessingState::Done);
+    EXPECT_EQ(entry->step, u"Converted 2 photos."_s);
+    EXPECT_TRUE(QFileInfo::exists(photo(u"Converted/one (web).jpg"_s)));
+    EXPECT_TRUE(QFileInfo::exists(photo(u"Converted/two (web).jpg"_s)));
+    const std::vector<TrackRecordEntry> recorded = entries();
+    ASSERT_EQ(recorded.size(), 2u);
+    EXPECT_TRUE(recorded[0].batchId && recorded[0].batchId == recorded[1].batchId);
 }
 
 }  // namespace

@@ -1,0 +1,83 @@
+#pragma once
+
+#include "app/core/process_runner.h"
+#include "app/library/scan/ffmpeg_tools.h"
+
+#include <QImage>
+#include <QSet>
+#include <QString>
+
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <stop_token>
+
+namespace vlx {
+
+// Pictures the UI's own decoder reads (.jpg .jpeg .png .gif .bmp .webp .ico)
+// and those that get a JPEG rendition instead (.tif .tiff .avif .heic .heif).
+bool isDirectPicture(const QString& path);
+bool isRenderedPicture(const QString& path);
+
+// The cache name of a picture: the SHA-1, in lower-case hexadecimal, of
+// "<path>|<size>:<mtime ms>" and the extra text (so a changed picture gets
+// new cache files); "<path>|" when the file cannot be read.
+QString pictureCacheKey(const QString& path, const QString& extra = {});
+
+// The two decode rules: a thumbnail's shorter side becomes 480 unless the
+// longer would pass 4096; a tile asks for its cap on the shorter side. Never
+// enlarged. The full size when the picture's size is not known.
+QSize thumbnailDecodeSize(QSize picture);
+QSize capShorterSide(QSize picture, int cap);
+
+// The small copies tiles draw from, in the "picture_thumbs" and
+// "picture_renders" folders of the cache folder: a thumbnail for each direct
+// picture over 256 KiB (JPEG quality 80, or PNG when it has see-through
+// pixels), a JPEG rendition ("thumb", shorter side 480; "full", within
+// 4096 × 4096) for each picture the UI cannot decode, made by FFmpeg (HEIF
+// through libheif). Files are written under a partial name and then take
+// their own; a failed picture is not tried again in this run. Thread-safe:
+// the tiles' workers call it; the same picture asked twice at once is made
+// once. Blocking.
+class PictureCaches {
+public:
+    enum class Rendition { thumb, full };
+
+    explicit PictureCaches(QString cacheFolder, FfmpegLocator locator = FfmpegLocator(),
+                           ProcessRunner runner = ProcessRunner());
+
+    // The file a tile of `path` draws from: its cached thumbnail or rendition,
+    // made now when missing; the picture itself for a small direct picture or
+    // when no thumbnail can be kept; none when nothing can be shown.
+    std::optional<QString> tileSource(const QString& path, std::stop_token stop = {});
+
+    std::optional<QString> cachedThumbnail(const QString& path) const;
+    std::optional<QString> makeThumbnail(const QString& path);
+    std::optional<QString> existingRendition(const QString& path, Rendition rendition) const;
+    std::optional<QString> renderPicture(const QString& path, Rendition rendition, std::stop_token stop = {});
+    bool renditionFailed(const QString& path, Rendition rendition) const;
+
+    // Drops leftover partial files older than 10 minutes and, past 20,000
+    // files, the least recently used. The number removed.
+    int prune();
+
+    QString thumbnailFolder() const;
+    QString renditionFolder() const;
+
+private:
+    // Runs `make` once for `key` at a time; other callers wait for it.
+    std::optional<QString> once(const QString& key, const std::function<std::optional<QString>()>& make);
+    std::optional<QString> renderWithFfmpeg(const QString& path, Rendition rendition, const QString& part,
+                                            std::stop_token stop);
+
+    QString cacheFolder_;
+    FfmpegLocator locator_;
+    ProcessRunner runner_;
+    mutable std::mutex mutex_;
+    std::condition_variable settled_;
+    QSet<QString> inFlight_;
+    QSet<QString> failed_;
+};
+
+}  // namespace vlx
