@@ -108,6 +108,7 @@ void PhotoConvertJob::finish(std::optional<PhotoConvertRun> run, std::optional<Q
                            std::any_of(run->results.begin(), run->results.end(),
                                        [](const PhotoConvertResult& r) { return r.failed(); });
     const bool stopped = run && run->stopped;
+    qInfo().noquote() << QStringLiteral("PhotoConvertJob: %1").arg(summary);
     PhotoConvertState ended = state_;
     ended.running = false;
     if (run) ended.done = int(run->results.size());

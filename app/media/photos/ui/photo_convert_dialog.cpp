@@ -5,11 +5,11 @@
 #include "app/ui_kit/ui_scope.h"
 #include "app/ui_kit/basic_controls.h"
 #include "app/ui_kit/notices.h"
-#include "app/ui_kit/wrapping_row_layout.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDebug>
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -67,6 +67,7 @@ PhotoConvertDialog::PhotoConvertDialog(PhotoConvertRequest request, PhotoConvert
     : QDialog(parent), request_(std::move(request)), job_(job) {
     setObjectName(QStringLiteral("photo-convert-dialog"));
     setWindowTitle(convertDialogTitle(request_.paths));
+    setMinimumWidth(720);
     setMaximumWidth(760);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(toneLabel(convertDialogTitle(request_.paths), 16, TextTone::Primary, 700, this));
@@ -105,20 +106,37 @@ PhotoConvertDialog::PhotoConvertDialog(PhotoConvertRequest request, PhotoConvert
 
 QWidget* PhotoConvertDialog::buildCards() {
     auto* box = new QWidget(this);
-    auto* flow = new WrappingRowLayout(box);
+    auto* grid = new QGridLayout(box);
+    grid->setContentsMargins(0, 0, 0, 0);
+    const QColor accent = paletteOf(this).accentColor();
+    int index = 0;
     for (const PhotoConvertSpec& recipe : builtInPhotoSpecs()) {
-        auto* card = new QPushButton(literalAmpersands(recipe.label + u'\n' + recipe.description), box);
+        auto* card = new QPushButton(box);
         card->setObjectName(QStringLiteral("photo-recipe-") + recipe.id);
+        card->setAccessibleName(recipe.label);
         card->setCheckable(true);
-        card->setMinimumWidth(220);
-        card->setMaximumWidth(340);
-        card->setStyleSheet(QStringLiteral("QPushButton { text-align: left; padding: 8px; }"));
+        card->setMinimumHeight(64);
+        card->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+        card->setStyleSheet(QStringLiteral("QPushButton { text-align: left; border: 1px solid palette(mid); "
+                                           "border-radius: 6px; padding: 6px; }"
+                                           "QPushButton:hover { border: 1px solid %1; }"
+                                           "QPushButton:checked { border: 2px solid %1; background: %2; }")
+                                .arg(accent.name(), QColor(accent.red(), accent.green(), accent.blue(), 40).name(QColor::HexArgb)));
+        auto* text = new QVBoxLayout(card);
+        text->setContentsMargins(8, 6, 8, 6);
+        QLabel* title = toneLabel(recipe.label, 12, TextTone::Primary, 700, card);
+        QLabel* description = toneLabel(recipe.description, 10, TextTone::Secondary, 400, card);
+        description->setWordWrap(true);
+        for (QLabel* label : {title, description}) label->setAttribute(Qt::WA_TransparentForMouseEvents);
+        text->addWidget(title);
+        text->addWidget(description);
         connect(card, &QPushButton::clicked, this, [this, recipe] {
             chooseRecipe(form_, recipe);
             refresh();
         });
         cards_[recipe.id] = card;
-        flow->addWidget(card);
+        grid->addWidget(card, index / 2, index % 2);
+        ++index;
     }
     return box;
 }
@@ -344,6 +362,7 @@ void PhotoConvertDialog::refresh() {
 void PhotoConvertDialog::start() {
     const std::optional<PhotoConvertSpec> spec = buildSpecFromForm(form_);
     if (!spec || validateConvertForm(form_, job_.state().running)) return;
+    qInfo().noquote() << QStringLiteral("PhotoConvertDialog: converting %1 with %2").arg(request_.paths.size()).arg(photoSpecText(*spec));
     job_.startPhotoConversion(request_.paths, *spec);
     accept();
 }
@@ -352,6 +371,7 @@ void openPhotoConversion(QWidget* over, const std::vector<PhotoRow>& rows, Photo
     std::optional<PhotoConvertRequest> request = photoConversionNotes(rows);
     if (!request) return;
     const QStringList paths = request->paths;
+    qInfo().noquote() << QStringLiteral("PhotoConvertDialog: %1").arg(convertDialogTitle(paths));
     auto* dialog = new PhotoConvertDialog(std::move(*request), job, over);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     const QPointer<QWidget> screen(over);
