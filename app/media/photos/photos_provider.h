@@ -15,10 +15,12 @@ class PhotoConvertJob;
 class PictureCaches;
 class ProcessingCenter;
 class SettingsStore;
+class VideoThumbnails;
 
 // The photos area's services for the whole run: the one photo conversion,
-// the picture caches under "<app data>/cache", and the analysis's picture
-// estimates (it fills `pictureEstimateHook` while it lives). Made by start-up
+// the picture caches and video posters under "<app data>/cache", the
+// analysis's picture estimates and the identification run's thumbnails phase
+// (it fills `pictureEstimateHook` and the two phase hooks while it lives). Made by start-up
 // after the providers it uses, and gone before them: going away stops the
 // conversion and every cache request under way.
 class PhotosProvider : public QObject {
@@ -36,6 +38,7 @@ public:
 
     PhotoConvertJob& conversion() { return *conversion_; }
     PictureCaches& caches() { return *caches_; }
+    VideoThumbnails& videoThumbnails() { return *videos_; }
     // Stops when the provider goes, or asks its work to stop: hand it to
     // cache requests.
     std::stop_token stopToken() const { return stop_.get_token(); }
@@ -48,6 +51,7 @@ private:
     Services services_;
     std::stop_source stop_;
     std::unique_ptr<PictureCaches> caches_;
+    std::unique_ptr<VideoThumbnails> videos_;
     std::unique_ptr<PhotoConvertJob> conversion_;
 };
 

@@ -1,6 +1,7 @@
 #include "app/media/photos/picture_caches.h"
 
 #include "app/core/background_work_gate.h"
+#include "app/db/library_database.h"
 #include "app/media/photos/heif_decoder.h"
 
 #include <QBuffer>
@@ -267,6 +268,34 @@ std::optional<QString> PictureCaches::tileSource(const QString& path, std::stop_
     if (auto cached = cachedThumbnail(path)) return cached;
     if (auto made = makeThumbnail(path)) return made;
     return path;
+}
+
+int PictureCaches::backfillRenditions(LibraryDatabase& database, const std::function<bool()>& waitAtGate,
+                                      std::stop_token stop) {
+    QStringList paths;
+    auto read = database.run([&](DbSession& session) {
+        return session.query("SELECT file_path FROM library_media_items WHERE media_type = ? AND lower(extension) IN "
+                             "(?, ?, ?, ?, ?) ORDER BY id LIMIT ?",
+                             {QStringLiteral("Image"), QStringLiteral(".tif"), QStringLiteral(".tiff"),
+                              QStringLiteral(".avif"), QStringLiteral(".heic"), QStringLiteral(".heif"), qint64(20000)},
+                             [&](const ResultRow& row) {
+                                 paths << row.text(0);
+                                 return true;
+                             });
+    });
+    if (!read) {
+        qWarning().noquote() << QStringLiteral("[LibraryIdentify] picture thumbnail backfill failed: ") + read.error().message;
+        return 0;
+    }
+    int made = 0;
+    for (const QString& path : paths) {
+        if (stop.stop_requested()) break;
+        if (!isRenderedPicture(path) || existingRendition(path, Rendition::thumb)) continue;
+        if (!waitAtGate()) break;
+        if (renderPicture(path, Rendition::thumb, stop)) ++made;
+    }
+    prune();
+    return made;
 }
 
 int PictureCaches::prune() {

@@ -15,6 +15,8 @@
 
 namespace vlx {
 
+class LibraryDatabase;
+
 // Pictures the UI's own decoder reads (.jpg .jpeg .png .gif .bmp .webp .ico)
 // and those that get a JPEG rendition instead (.tif .tiff .avif .heic .heif).
 bool isDirectPicture(const QString& path);
@@ -57,6 +59,11 @@ public:
     std::optional<QString> existingRendition(const QString& path, Rendition rendition) const;
     std::optional<QString> renderPicture(const QString& path, Rendition rendition, std::stop_token stop = {});
     bool renditionFailed(const QString& path, Rendition rendition) const;
+
+    // The identification run's thumbnails phase: the "thumb" rendition of
+    // every TIFF, AVIF and HEIF photo of the library (at most 20,000) that
+    // has none, waiting at the gate before each, then a prune. The number made.
+    int backfillRenditions(LibraryDatabase& database, const std::function<bool()>& waitAtGate, std::stop_token stop);
 
     // Drops leftover partial files older than 10 minutes and, past 20,000
     // files, the least recently used. The number removed.
