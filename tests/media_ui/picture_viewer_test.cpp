@@ -6,6 +6,7 @@
 #include "app/core/process_runner.h"
 #include "app/media/photos/picture_caches.h"
 #include "app/media/photos/picture_route.h"
+#include "app/media/photos/ui/compare_photos_dialog.h"
 #include "app/media/photos/ui/media_tiles.h"
 #include "app/media/photos/ui/picture_viewer.h"
 #include "app/media/photos/video_thumbnails.h"
@@ -16,6 +17,7 @@
 #include <QFile>
 #include <QImage>
 #include <QLabel>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -146,6 +148,32 @@ TEST(MediaTiles, APictureThatCannotBeReadSaysWhyAndAVideoShowsItsPosterAndFrames
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(&videoTile, &leave);
     EXPECT_EQ(videoTile.frameIndex(), 0);
+}
+
+TEST(ComparePhotosScreen, PanesZoomTogetherAndAPaneHandsItsRowBack) {
+    QTemporaryDir dir;
+    PictureCaches caches(dir.filePath(u"cache"_s));
+    LibraryMediaItem a;
+    a.id = 1;
+    a.filePath = viewerPhoto(dir.filePath(u"a.jpg"_s), u"color=c=red:size=64x48"_s);
+    a.resolution = u"64x48"_s;
+    LibraryMediaItem b;
+    b.id = 2;
+    b.filePath = viewerPhoto(dir.filePath(u"b.jpg"_s), u"color=c=blue:size=80x60"_s);
+    ComparePhotosDialog dialog(caches, a, b);
+    dialog.show();
+    QLabel* bSize = dialog.findChild<QLabel*>(u"photo-compare-dimensions-B"_s);
+    ASSERT_NE(bSize, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bSize->text() == u"80 × 60"_s; }, 10000));
+    EXPECT_EQ(dialog.findChild<QLabel*>(u"photo-compare-dimensions-A"_s)->text(), u"64x48"_s);
+    QWheelEvent wheel(QPointF(20, 20), QPointF(20, 20), {}, {0, 120}, Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(&dialog.pane(0), &wheel);
+    EXPECT_GT(dialog.pane(1).zoom(), 1);
+    EXPECT_EQ(dialog.pane(1).zoom(), dialog.pane(0).zoom());
+    dialog.findChild<QPushButton*>(u"photo-compare-remove-B"_s)->click();
+    ASSERT_TRUE(dialog.chosen());
+    EXPECT_EQ(dialog.chosen()->id, 2);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
 }
 
 }  // namespace

@@ -76,9 +76,11 @@ void ViewerPicture::showPicture(const QString& path) {
                        });
 }
 
-void ViewerPicture::resetZoom() {
-    zoom_ = 1;
-    pan_ = {};
+void ViewerPicture::resetZoom() { setView(1, {}); }
+
+void ViewerPicture::setView(double zoom, QPointF pan) {
+    zoom_ = std::clamp(zoom, 1.0, kLargestZoom);
+    pan_ = zoom_ == 1 ? QPointF() : pan;
     update();
 }
 
@@ -100,9 +102,8 @@ void ViewerPicture::paintEvent(QPaintEvent*) {
 
 void ViewerPicture::wheelEvent(QWheelEvent* event) {
     const double step = event->angleDelta().y() > 0 ? 1.25 : 0.8;
-    zoom_ = std::clamp(zoom_ * step, 1.0, kLargestZoom);
-    if (zoom_ == 1) pan_ = {};
-    update();
+    setView(zoom_ * step, pan_);
+    Q_EMIT viewChanged(zoom_, pan_);
 }
 
 void ViewerPicture::mousePressEvent(QMouseEvent* event) { dragFrom_ = event->position(); }
@@ -112,6 +113,7 @@ void ViewerPicture::mouseMoveEvent(QMouseEvent* event) {
     pan_ += event->position() - dragFrom_;
     dragFrom_ = event->position();
     update();
+    Q_EMIT viewChanged(zoom_, pan_);
 }
 
 PictureViewer::PictureViewer(PictureCaches& caches, QStringList paths, QMap<QString, QString> labels, int first,

@@ -26,12 +26,17 @@ public:
     void showPicture(const QString& path);
     void resetZoom();
     double zoom() const { return zoom_; }
+    QPointF pan() const { return pan_; }
+    // Takes another picture's zoom and pan (panes that move together).
+    void setView(double zoom, QPointF pan);
     const QImage& picture() const { return picture_; }
     const QString& message() const { return message_; }
 
 Q_SIGNALS:
     // The picture is there, or `message` says why not.
     void settled();
+    // The user zoomed or panned.
+    void viewChanged(double zoom, QPointF pan);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
