@@ -101,19 +101,23 @@ PictureThumbnail::PictureThumbnail(const QString& path, QIcon fallbackIcon, doub
                        });
 }
 
-void PictureThumbnail::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
+void paintSquareThumbnail(QPainter& painter, const QRectF& square, const QImage& picture, const QIcon& fallback,
+                          const QColor& colour) {
     painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF square(rect());
-    if (picture_.isNull()) {
-        paintThumbnailFallback(painter, square, fallbackIcon_, paletteOf(this).textSecondaryColor());
+    if (picture.isNull()) {
+        paintThumbnailFallback(painter, square, fallback, colour);
         return;
     }
     QPainterPath clip;
     clip.addRoundedRect(square, 3, 3);
     painter.setClipPath(clip);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(square, picture_, QRectF(picture_.rect()));
+    painter.drawImage(square, picture, QRectF(picture.rect()));
+}
+
+void PictureThumbnail::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    paintSquareThumbnail(painter, QRectF(rect()), picture_, fallbackIcon_, paletteOf(this).textSecondaryColor());
 }
 
 }  // namespace vlx

@@ -24,6 +24,10 @@ PictureRenderMethod pictureRenderMethod(const QString& path);
 // Where a thumbnail's fallback icon sits: 0.8 of the side, centred.
 QRectF thumbnailFallbackRect(const QRectF& square);
 void paintThumbnailFallback(QPainter& painter, const QRectF& square, const QIcon& icon, const QColor& colour);
+// A square thumbnail as tiles draw it: the picture when there is one, with
+// corners rounded by 3, else the fallback icon.
+void paintSquareThumbnail(QPainter& painter, const QRectF& square, const QImage& picture, const QIcon& fallback,
+                          const QColor& colour);
 
 // A picture decoded for a square thumbnail: scaled until its shorter side is
 // `side` pixels, then cropped to the centred square. A null image when the

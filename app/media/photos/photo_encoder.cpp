@@ -82,18 +82,23 @@ ConverterOutcome runConverter(const ProcessRunner& runner, const QString& ffmpeg
     return outcome;
 }
 
-std::optional<EncodedPicture> encodePicture(const ProcessRunner& runner, const PhotoConvertItem& item,
-                                            const PhotoConvertSpec& spec, const QString& workFile) {
+QStringList pictureArgsFor(const PhotoConvertItem& item, const PhotoConvertSpec& spec, const QString& output) {
     PictureArgsInput input;
     input.autoRotate = item.autoRotate;
     input.hasAlpha = item.hasAlpha;
     input.inputPath = item.converterInput;
     input.orientation = item.orientation;
-    input.outputPath = workFile;
+    input.outputPath = output;
     input.spec = spec;
     input.height = item.facts.height;
     input.width = item.facts.width;
-    const ConverterOutcome run = runConverter(runner, item.ffmpegPath, buildPictureArgs(input), {workFile}, item.stop);
+    return buildPictureArgs(input);
+}
+
+std::optional<EncodedPicture> encodePicture(const ProcessRunner& runner, const PhotoConvertItem& item,
+                                            const PhotoConvertSpec& spec, const QString& workFile) {
+    const ConverterOutcome run =
+        runConverter(runner, item.ffmpegPath, pictureArgsFor(item, spec, workFile), {workFile}, item.stop);
     if (run.stopped) return std::nullopt;
     EncodedPicture encoded;
     encoded.spec = spec;

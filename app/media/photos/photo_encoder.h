@@ -55,6 +55,9 @@ struct ConverterOutcome {
     QString converterText;
 };
 
+// The converter's arguments for the item with `spec`, writing `output`.
+QStringList pictureArgsFor(const PhotoConvertItem& item, const PhotoConvertSpec& spec, const QString& output);
+
 // Longest a converter run may take.
 inline constexpr std::chrono::seconds kConverterTimeLimit{300};
 

@@ -115,16 +115,8 @@ std::optional<PhotoConvertResult> makeIcons(const ProcessRunner& runner, const P
     if (!QDir().mkpath(iconsFolder)) return iconFailure(item, QStringLiteral("The icons could not be saved."));
     QStringList expected;
     for (const int size : sizes) expected << QDir(iconsFolder).filePath(QStringLiteral("icon-%1.png").arg(size));
-    PictureArgsInput input;
-    input.hasAlpha = item.hasAlpha;
-    input.autoRotate = item.autoRotate;
-    input.inputPath = item.converterInput;
-    input.orientation = item.orientation;
-    input.outputPath = iconsFolder;
-    input.spec = spec;
-    input.height = item.facts.height;
-    input.width = item.facts.width;
-    const ConverterOutcome run = runConverter(runner, item.ffmpegPath, buildPictureArgs(input), expected, item.stop);
+    const ConverterOutcome run =
+        runConverter(runner, item.ffmpegPath, pictureArgsFor(item, spec, iconsFolder), expected, item.stop);
     if (run.stopped) return std::nullopt;
     if (run.error) return iconFailure(item, *run.error);
     QList<QByteArray> pngs;

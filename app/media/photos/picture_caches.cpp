@@ -126,23 +126,6 @@ PictureCaches::PictureCaches(QString cacheFolder, FfmpegLocator locator, Process
 QString PictureCaches::thumbnailFolder() const { return QDir(cacheFolder_).filePath(QStringLiteral("picture_thumbs")); }
 QString PictureCaches::renditionFolder() const { return QDir(cacheFolder_).filePath(QStringLiteral("picture_renders")); }
 
-std::optional<QString> PictureCaches::once(const QString& key, const std::function<std::optional<QString>()>& make) {
-    {
-        std::unique_lock lock(mutex_);
-        if (failed_.contains(key)) return std::nullopt;
-        // Someone else makes it: wait for them, then look at what they left.
-        if (!settled_.wait_for(lock, std::chrono::minutes(3), [&] { return !inFlight_.contains(key); })) return std::nullopt;
-        inFlight_.insert(key);
-    }
-    std::optional<QString> made = make();
-    {
-        std::lock_guard lock(mutex_);
-        inFlight_.remove(key);
-    }
-    settled_.notify_all();
-    return made;
-}
-
 std::optional<QString> PictureCaches::cachedThumbnail(const QString& path) const {
     const QString key = pictureCacheKey(path, QStringLiteral("|480"));
     const QDir folder(thumbnailFolder());
@@ -153,7 +136,7 @@ std::optional<QString> PictureCaches::cachedThumbnail(const QString& path) const
 
 std::optional<QString> PictureCaches::makeThumbnail(const QString& path) {
     const QString key = pictureCacheKey(path, QStringLiteral("|480"));
-    return once(key, [&]() -> std::optional<QString> {
+    return making_.run(key, [&]() -> std::optional<QString> {
         if (auto cached = cachedThumbnail(path)) return cached;
         if (!QDir().mkpath(thumbnailFolder())) return std::nullopt;
         QImageReader reader(path);
@@ -163,8 +146,7 @@ std::optional<QString> PictureCaches::makeThumbnail(const QString& path) {
         const QImage image = reader.read();
         if (image.isNull()) {
             qWarning().noquote() << QStringLiteral("ThumbnailService: could not decode %1: %2").arg(path, reader.errorString());
-            std::lock_guard lock(mutex_);
-            failed_.insert(key);
+            making_.markFailed(key);
             return std::nullopt;
         }
         const bool png = alphaCapable(path) && hasSeeThroughPixel(image);
@@ -186,8 +168,7 @@ std::optional<QString> PictureCaches::existingRendition(const QString& path, Ren
 }
 
 bool PictureCaches::renditionFailed(const QString& path, Rendition rendition) const {
-    std::lock_guard lock(mutex_);
-    return failed_.contains(pictureCacheKey(path) + u'_' + renditionWord(rendition));
+    return making_.failed(pictureCacheKey(path) + u'_' + renditionWord(rendition));
 }
 
 std::optional<QString> PictureCaches::renderWithFfmpeg(const QString& path, Rendition rendition, const QString& part,
@@ -217,7 +198,7 @@ std::optional<QString> PictureCaches::renderWithFfmpeg(const QString& path, Rend
 std::optional<QString> PictureCaches::renderPicture(const QString& path, Rendition rendition, std::stop_token stop) {
     if (!isRenderedPicture(path)) return std::nullopt;
     const QString id = pictureCacheKey(path) + u'_' + renditionWord(rendition);
-    return once(id, [&]() -> std::optional<QString> {
+    return making_.run(id, [&]() -> std::optional<QString> {
         if (auto existing = existingRendition(path, rendition)) return existing;
         if (!QFileInfo::exists(path) || !QDir().mkpath(renditionFolder())) return std::nullopt;
         const QTemporaryDir work(QDir(QDir::tempPath()).filePath(QStringLiteral("vlx-render-XXXXXX")));
@@ -251,8 +232,7 @@ std::optional<QString> PictureCaches::renderPicture(const QString& path, Renditi
         const QString target = QDir(renditionFolder()).filePath(id + QStringLiteral(".jpg"));
         QFile rendered(part);
         if (!made || !rendered.open(QIODevice::ReadOnly) || !writeCacheFile(target, rendered.readAll())) {
-            std::lock_guard lock(mutex_);
-            failed_.insert(id);
+            making_.markFailed(id);
             return std::nullopt;
         }
         return target;
@@ -270,25 +250,35 @@ std::optional<QString> PictureCaches::tileSource(const QString& path, std::stop_
     return path;
 }
 
-int PictureCaches::backfillRenditions(LibraryDatabase& database, const std::function<bool()>& waitAtGate,
-                                      std::stop_token stop) {
+std::optional<QStringList> libraryMediaPaths(LibraryDatabase& database, const QByteArray& sql, const SqlParams& params) {
     QStringList paths;
     auto read = database.run([&](DbSession& session) {
-        return session.query("SELECT file_path FROM library_media_items WHERE media_type = ? AND lower(extension) IN "
-                             "(?, ?, ?, ?, ?) ORDER BY id LIMIT ?",
-                             {QStringLiteral("Image"), QStringLiteral(".tif"), QStringLiteral(".tiff"),
-                              QStringLiteral(".avif"), QStringLiteral(".heic"), QStringLiteral(".heif"), qint64(20000)},
-                             [&](const ResultRow& row) {
-                                 paths << row.text(0);
-                                 return true;
-                             });
+        return session.query(sql, params, [&](const ResultRow& row) {
+            paths << row.text(0);
+            return true;
+        });
     });
     if (!read) {
-        qWarning().noquote() << QStringLiteral("[LibraryIdentify] picture thumbnail backfill failed: ") + read.error().message;
+        qWarning().noquote() << QStringLiteral("PictureRenderService: library read failed: ") + read.error().message;
+        return std::nullopt;
+    }
+    return paths;
+}
+
+int PictureCaches::backfillRenditions(LibraryDatabase& database, const std::function<bool()>& waitAtGate,
+                                      std::stop_token stop) {
+    const std::optional<QStringList> paths = libraryMediaPaths(
+        database,
+        "SELECT file_path FROM library_media_items WHERE media_type = ? AND lower(extension) IN (?, ?, ?, ?, ?) "
+        "ORDER BY id LIMIT ?",
+        {QStringLiteral("Image"), QStringLiteral(".tif"), QStringLiteral(".tiff"), QStringLiteral(".avif"),
+         QStringLiteral(".heic"), QStringLiteral(".heif"), qint64(20000)});
+    if (!paths) {
+        qWarning().noquote() << QStringLiteral("[LibraryIdentify] picture thumbnail backfill failed");
         return 0;
     }
     int made = 0;
-    for (const QString& path : paths) {
+    for (const QString& path : *paths) {
         if (stop.stop_requested()) break;
         if (!isRenderedPicture(path) || existingRendition(path, Rendition::thumb)) continue;
         if (!waitAtGate()) break;

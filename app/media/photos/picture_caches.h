@@ -1,21 +1,24 @@
 #pragma once
 
 #include "app/core/process_runner.h"
+#include "app/db/sql_value.h"
 #include "app/library/scan/ffmpeg_tools.h"
+#include "app/media/photos/keyed_once.h"
 
 #include <QImage>
-#include <QSet>
 #include <QString>
 
-#include <condition_variable>
 #include <functional>
-#include <mutex>
 #include <optional>
 #include <stop_token>
 
 namespace vlx {
 
 class LibraryDatabase;
+
+// The first column of each row the query gives (file paths of the library);
+// none when the database could not be read (logged). Blocking.
+std::optional<QStringList> libraryMediaPaths(LibraryDatabase& database, const QByteArray& sql, const SqlParams& params);
 
 // Pictures the UI's own decoder reads (.jpg .jpeg .png .gif .bmp .webp .ico)
 // and those that get a JPEG rendition instead (.tif .tiff .avif .heic .heif).
@@ -73,18 +76,13 @@ public:
     QString renditionFolder() const;
 
 private:
-    // Runs `make` once for `key` at a time; other callers wait for it.
-    std::optional<QString> once(const QString& key, const std::function<std::optional<QString>()>& make);
     std::optional<QString> renderWithFfmpeg(const QString& path, Rendition rendition, const QString& part,
                                             std::stop_token stop);
 
     QString cacheFolder_;
     FfmpegLocator locator_;
     ProcessRunner runner_;
-    mutable std::mutex mutex_;
-    std::condition_variable settled_;
-    QSet<QString> inFlight_;
-    QSet<QString> failed_;
+    KeyedOnce making_;
 };
 
 }  // namespace vlx

@@ -112,43 +112,35 @@ std::optional<QString> VideoThumbnails::grabFrame(const QString& path, const QSt
 std::optional<QString> VideoThumbnails::requestPoster(const QString& path, bool inBackground, std::stop_token stop) {
     if (!isVideoFileName(path)) return std::nullopt;
     const QString key = pictureCacheKey(path);
-    {
-        std::unique_lock lock(mutex_);
-        if (failed_.contains(path)) return std::nullopt;
-        if (!settled_.wait_for(lock, std::chrono::minutes(3), [&] { return !inFlight_.contains(key); })) return std::nullopt;
-        inFlight_.insert(key);
-    }
-    const auto settle = [&](std::optional<QString> made, bool failed) {
-        {
-            std::lock_guard lock(mutex_);
-            inFlight_.remove(key);
-            if (failed) failed_.insert(path);
+    return making_.run(key, [&]() -> std::optional<QString> {
+        if (auto existing = existingPoster(path)) return existing;
+        if (!QFileInfo::exists(path)) {
+            making_.markFailed(key);
+            return std::nullopt;
         }
-        settled_.notify_all();
+        if (!locator_.ffmpegPath() || !QDir().mkpath(folder())) return std::nullopt;
+        const QString target = QDir(folder()).filePath(key + QStringLiteral(".jpg"));
+        const auto attempts = [&]() -> std::optional<QString> {
+            const QStringList positions = posterSeekPositions(readDurationMs(path, stop));
+            for (qsizetype i = 0; i < positions.size() && !stop.stop_requested(); ++i) {
+                const bool last = i + 1 == positions.size();
+                if (auto made = grabFrame(path, positions[i], QStringLiteral("4"), target, std::chrono::seconds(30),
+                                          stop, last ? 1 : kBlankFrameBytes))
+                    return made;
+            }
+            return std::nullopt;
+        };
+        std::optional<QString> made;
+        try {
+            made = inBackground ? BackgroundWorkGate::instance().runBackgroundJob(
+                                      attempts, QStringLiteral("video thumbnail"), stop)
+                                : attempts();
+        } catch (const BackgroundJobCancelled&) {
+            return std::nullopt;
+        }
+        if (!made && !stop.stop_requested()) making_.markFailed(key);
         return made;
-    };
-    if (auto existing = existingPoster(path)) return settle(existing, false);
-    if (!QFileInfo::exists(path)) return settle(std::nullopt, true);
-    if (!locator_.ffmpegPath() || !QDir().mkpath(folder())) return settle(std::nullopt, false);
-    const QString target = QDir(folder()).filePath(key + QStringLiteral(".jpg"));
-    const auto attempts = [&]() -> std::optional<QString> {
-        const QStringList positions = posterSeekPositions(readDurationMs(path, stop));
-        for (qsizetype i = 0; i < positions.size() && !stop.stop_requested(); ++i) {
-            const bool last = i + 1 == positions.size();
-            if (auto made = grabFrame(path, positions[i], QStringLiteral("4"), target, std::chrono::seconds(30), stop,
-                                      last ? 1 : kBlankFrameBytes))
-                return made;
-        }
-        return std::nullopt;
-    };
-    std::optional<QString> made;
-    try {
-        made = inBackground ? BackgroundWorkGate::instance().runBackgroundJob(attempts, QStringLiteral("video thumbnail"), stop)
-                            : attempts();
-    } catch (const BackgroundJobCancelled&) {
-        return settle(std::nullopt, false);
-    }
-    return settle(made, !made && !stop.stop_requested());
+    });
 }
 
 QStringList VideoThumbnails::requestHoverFrames(const QString& path, std::stop_token stop) {
@@ -180,21 +172,15 @@ QStringList VideoThumbnails::requestHoverFrames(const QString& path, std::stop_t
 
 int VideoThumbnails::backfillPosters(LibraryDatabase& database, const std::function<bool()>& waitAtGate,
                                      const std::function<void(const QString&)>& progress, std::stop_token stop) {
-    QStringList paths;
-    auto read = database.run([&](DbSession& session) {
-        return session.query("SELECT file_path FROM library_media_items WHERE media_type = ? ORDER BY id LIMIT ?",
-                             {QStringLiteral("HomeVideo"), qint64(kBackfillLimit)},
-                             [&](const ResultRow& row) {
-                                 paths << row.text(0);
-                                 return true;
-                             });
-    });
-    if (!read) {
-        qWarning().noquote() << QStringLiteral("[LibraryIdentify] video thumbnail backfill failed: ") + read.error().message;
+    const std::optional<QStringList> paths = libraryMediaPaths(
+        database, "SELECT file_path FROM library_media_items WHERE media_type = ? ORDER BY id LIMIT ?",
+        {QStringLiteral("HomeVideo"), qint64(kBackfillLimit)});
+    if (!paths) {
+        qWarning().noquote() << QStringLiteral("[LibraryIdentify] video thumbnail backfill failed");
         return 0;
     }
     int made = 0;
-    for (const QString& path : paths) {
+    for (const QString& path : *paths) {
         if (stop.stop_requested() || !waitAtGate()) break;
         if (existingPoster(path)) continue;
         if (!requestPoster(path, false, stop)) continue;

@@ -2,14 +2,12 @@
 
 #include "app/core/process_runner.h"
 #include "app/library/scan/ffmpeg_tools.h"
+#include "app/media/photos/keyed_once.h"
 
-#include <QSet>
 #include <QString>
 #include <QStringList>
 
-#include <condition_variable>
 #include <functional>
-#include <mutex>
 #include <optional>
 #include <stop_token>
 
@@ -31,7 +29,8 @@ QStringList posterSeekPositions(std::optional<qint64> durationMs);
 // of the running time. Each is written by ffmpeg into a private temporary
 // folder and takes its cache name only after ffmpeg ended well, so a run
 // killed at its time limit never leaves a picture that counts. A video whose
-// every poster attempt failed is not tried again in this run. Thread-safe;
+// every poster attempt failed is not tried again in this run (until it
+// changes). Thread-safe;
 // the same video asked twice at once is made once. Blocking.
 class VideoThumbnails {
 public:
@@ -60,10 +59,7 @@ private:
     QString cacheFolder_;
     FfmpegLocator locator_;
     ProcessRunner runner_;
-    mutable std::mutex mutex_;
-    std::condition_variable settled_;
-    QSet<QString> inFlight_;
-    QSet<QString> failed_;
+    KeyedOnce making_;
 };
 
 }  // namespace vlx

@@ -10,7 +10,6 @@
 
 #include <QFileInfo>
 #include <QPainter>
-#include <QPainterPath>
 #include <QStackedLayout>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -125,17 +124,7 @@ void VideoTile::leaveEvent(QEvent*) {
 
 void VideoTile::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF square(rect());
-    if (shown_.isNull()) {
-        paintThumbnailFallback(painter, square, kindIcon_, paletteOf(this).textSecondaryColor());
-        return;
-    }
-    QPainterPath clip;
-    clip.addRoundedRect(square, 3, 3);
-    painter.setClipPath(clip);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(square, shown_, QRectF(shown_.rect()));
+    paintSquareThumbnail(painter, QRectF(rect()), shown_, kindIcon_, paletteOf(this).textSecondaryColor());
 }
 
 QWidget* makeMediaTile(const QString& mediaType, const QString& path, const QIcon& kindIcon, double side,
