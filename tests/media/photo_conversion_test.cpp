@@ -191,6 +191,19 @@ TEST_F(PhotoConversionTest, HeicPicturesAreReadThroughLibheif) {
     EXPECT_EQ(readPictureFacts(*result.outputPath).width, std::optional(640));
 }
 
+// FFmpeg reads "%03d" in a picture's name as a numbered sequence of other
+// files; the photo itself is converted all the same.
+TEST_F(PhotoConversionTest, APercentSignInTheNameDoesNotMakeTheConverterReadOtherFiles) {
+    // The converter would read such a name as a pattern when writing it too.
+    const QString odd = photo(u"scan%03d.jpg"_s);
+    ASSERT_TRUE(QFile::rename(makePicture(photo(u"made.jpg"_s), u"320x240"_s), odd));
+    makePicture(photo(u"scan001.jpg"_s), u"64x48"_s);
+    const PhotoConvertResult result = convert(odd, builtInPhotoSpec(u"thumbnail"_s));
+    ASSERT_TRUE(result.outputPath) << result.error.value_or(QString()).toStdString();
+    EXPECT_EQ(*result.outputPath, photo(u"Converted/scan%03d-512.jpg"_s));
+    EXPECT_EQ(readPictureFacts(*result.outputPath).width, std::optional(320));
+}
+
 TEST_F(PhotoConversionTest, FilesThatAreNotPicturesFailWithoutTouchingAnything) {
     const QString text = test::writeFile(dir.path(), u"Photos/notes.txt"_s, "hello");
     EXPECT_EQ(convert(text, builtInPhotoSpec(u"web"_s)).error, std::optional(u"VLX cannot convert this kind of file."_s));

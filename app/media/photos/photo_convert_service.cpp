@@ -7,6 +7,7 @@
 #include "app/media/photos/photo_icons.h"
 #include "app/media/photos/photo_placement.h"
 #include "app/media/photos/picture_animation.h"
+#include "app/media/photos/picture_caches.h"
 #include "app/platform/file_ops/folder_creation.h"
 #include "app/platform/file_ops/path_access_check.h"
 
@@ -206,7 +207,7 @@ std::optional<PhotoConvertResult> PhotoConvertService::convertPhoto(const QStrin
     // temporary folder, which goes with every way out of this picture.
     const QTemporaryDir work(QDir(QDir::tempPath()).filePath(QStringLiteral("vlx-photo-XXXXXX")));
     if (!work.isValid()) return failure(QStringLiteral("The picture could not be saved."), item.originalBytes);
-    item.converterInput = path;
+    item.converterInput = converterInputFor(path, work.path());
     if (item.facts.format == QStringLiteral("heif")) {
         // This FFmpeg cannot read HEIF: the upright picture is handed over as
         // a lossless PNG.

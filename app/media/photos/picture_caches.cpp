@@ -173,6 +173,7 @@ bool PictureCaches::renditionFailed(const QString& path, Rendition rendition) co
 
 std::optional<QString> PictureCaches::renderWithFfmpeg(const QString& path, Rendition rendition, const QString& part,
                                                        std::stop_token stop) {
+    const QString input = converterInputFor(path, QFileInfo(part).path());
     const std::optional<QString> ffmpeg = locator_.ffmpegPath();
     if (!ffmpeg) return std::nullopt;
     const bool thumb = rendition == Rendition::thumb;
@@ -180,7 +181,7 @@ std::optional<QString> PictureCaches::renderWithFfmpeg(const QString& path, Rend
                                  : QStringLiteral("scale='min(4096,iw)':'min(4096,ih)':force_original_aspect_ratio=decrease");
     ProcessRequest request(*ffmpeg,
                            {QStringLiteral("-hide_banner"), QStringLiteral("-loglevel"), QStringLiteral("error"),
-                            QStringLiteral("-i"), path, QStringLiteral("-frames:v"), QStringLiteral("1"),
+                            QStringLiteral("-i"), input, QStringLiteral("-frames:v"), QStringLiteral("1"),
                             QStringLiteral("-vf"), filter, QStringLiteral("-q:v"), thumb ? QStringLiteral("4") : QStringLiteral("3"),
                             QStringLiteral("-update"), QStringLiteral("1"), QStringLiteral("-y"), part},
                            thumb ? std::chrono::seconds(60) : std::chrono::seconds(120));
@@ -247,6 +248,14 @@ std::optional<QString> PictureCaches::tileSource(const QString& path, std::stop_
     if (info.size() <= kThumbnailAbove) return path;
     if (auto cached = cachedThumbnail(path)) return cached;
     if (auto made = makeThumbnail(path)) return made;
+    return path;
+}
+
+QString converterInputFor(const QString& path, const QString& work) {
+    const QString suffix = QFileInfo(path).suffix();
+    const QString link = QDir(work).filePath(QStringLiteral("source") + (suffix.isEmpty() ? QString() : u'.' + suffix.toLower()));
+    if (QFile::link(QFileInfo(path).absoluteFilePath(), link)) return link;
+    qWarning().noquote() << QStringLiteral("PictureRenderService: no link to %1 in %2").arg(path, work);
     return path;
 }
 
