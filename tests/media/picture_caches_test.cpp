@@ -75,6 +75,24 @@ TEST_F(PictureCachesTest, LargePicturesGetAThumbnailAndSmallOnesDrawFromThemselv
     EXPECT_EQ(sizeOf(*again), QSize(720, 480));
 }
 
+TEST(PictureCachesRoom, ANearlyFullDriveKeepsNoThumbnailsAndTilesDrawFromThePhotos) {
+    QTemporaryDir dir;
+    int asked = 0;
+    PictureCaches caches(dir.filePath(u"cache"_s), FfmpegLocator(), ProcessRunner(), [&asked](const QString&) {
+        ++asked;
+        return std::optional<qint64>(2147483648LL);
+    });
+    const QString large = generatedPicture(dir.filePath(u"large.jpg"_s), u"2000x1500"_s,
+                                           {u"-vf"_s, u"noise=alls=40:allf=t"_s, u"-q:v"_s, u"1"_s});
+    const QString second = generatedPicture(dir.filePath(u"second.jpg"_s), u"2000x1500"_s,
+                                            {u"-vf"_s, u"noise=alls=40:allf=t"_s, u"-q:v"_s, u"1"_s});
+    EXPECT_EQ(caches.tileSource(large), std::optional(large));
+    EXPECT_EQ(caches.tileSource(second), std::optional(second));
+    EXPECT_FALSE(QDir(caches.thumbnailFolder()).exists() &&
+                 !QDir(caches.thumbnailFolder()).entryList(QDir::Files).isEmpty());
+    EXPECT_EQ(asked, 1);  // the answer stands for 30 s
+}
+
 TEST_F(PictureCachesTest, SeeThroughPicturesKeepTheirAlphaInAPngThumbnail) {
     QImage image(1200, 900, QImage::Format_RGBA8888);
     for (int y = 0; y < image.height(); ++y)

@@ -120,8 +120,26 @@ QSize capShorterSide(QSize picture, int cap) {
     return QSize(cap, std::max(1, int(std::lround(double(h) * cap / w))));
 }
 
-PictureCaches::PictureCaches(QString cacheFolder, FfmpegLocator locator, ProcessRunner runner)
-    : cacheFolder_(std::move(cacheFolder)), locator_(std::move(locator)), runner_(std::move(runner)) {}
+PictureCaches::PictureCaches(QString cacheFolder, FfmpegLocator locator, ProcessRunner runner, FreeSpaceProbe freeSpace)
+    : cacheFolder_(std::move(cacheFolder)), locator_(std::move(locator)), runner_(std::move(runner)),
+      freeSpace_(std::move(freeSpace)) {}
+
+bool PictureCaches::roomForThumbnails() {
+    std::lock_guard lock(roomMutex_);
+    const auto now = std::chrono::steady_clock::now();
+    if (!roomCheckedAt_ || now - *roomCheckedAt_ >= std::chrono::seconds(30)) {
+        roomCheckedAt_ = now;
+        room_ = checkFreeSpace(cacheFolder_, 131072, freeSpace_).ok;
+    }
+    if (!room_ && !roomWarned_) {
+        roomWarned_ = true;
+        qWarning().noquote() << QStringLiteral("ThumbnailService: not keeping thumbnails: the drive holding %1 is "
+                                               "within %2 bytes of full. Tiles draw from the originals.")
+                                    .arg(thumbnailFolder())
+                                    .arg(kArtFreeSpaceReserveBytes);
+    }
+    return room_;
+}
 
 QString PictureCaches::thumbnailFolder() const { return QDir(cacheFolder_).filePath(QStringLiteral("picture_thumbs")); }
 QString PictureCaches::renditionFolder() const { return QDir(cacheFolder_).filePath(QStringLiteral("picture_renders")); }
@@ -138,7 +156,7 @@ std::optional<QString> PictureCaches::makeThumbnail(const QString& path) {
     const QString key = pictureCacheKey(path, QStringLiteral("|480"));
     return making_.run(key, [&]() -> std::optional<QString> {
         if (auto cached = cachedThumbnail(path)) return cached;
-        if (!QDir().mkpath(thumbnailFolder())) return std::nullopt;
+        if (!roomForThumbnails() || !QDir().mkpath(thumbnailFolder())) return std::nullopt;
         QImageReader reader(path);
         reader.setAutoTransform(true);
         const QSize size = reader.size();

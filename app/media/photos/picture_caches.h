@@ -2,13 +2,16 @@
 
 #include "app/core/process_runner.h"
 #include "app/db/sql_value.h"
+#include "app/library/metadata/poster_art_cache.h"
 #include "app/library/scan/ffmpeg_tools.h"
 #include "app/media/photos/keyed_once.h"
 
 #include <QImage>
 #include <QString>
 
+#include <chrono>
 #include <functional>
+#include <mutex>
 #include <optional>
 #include <stop_token>
 
@@ -56,8 +59,11 @@ class PictureCaches {
 public:
     enum class Rendition { thumb, full };
 
+    // `freeSpace` reads the cache drive's free bytes: thumbnails are written
+    // only while it keeps 128 KiB above the 2 GiB reserve (looked at again
+    // after 30 s at the earliest; an unreadable drive counts as roomy).
     explicit PictureCaches(QString cacheFolder, FfmpegLocator locator = FfmpegLocator(),
-                           ProcessRunner runner = ProcessRunner());
+                           ProcessRunner runner = ProcessRunner(), FreeSpaceProbe freeSpace = volumeFreeBytes);
 
     // The file a tile of `path` draws from: its cached thumbnail or rendition,
     // made now when missing; the picture itself for a small direct picture or
@@ -89,7 +95,14 @@ private:
     QString cacheFolder_;
     FfmpegLocator locator_;
     ProcessRunner runner_;
+    bool roomForThumbnails();
+
     KeyedOnce making_;
+    FreeSpaceProbe freeSpace_;
+    std::mutex roomMutex_;
+    std::optional<std::chrono::steady_clock::time_point> roomCheckedAt_;
+    bool room_ = true;
+    bool roomWarned_ = false;
 };
 
 }  // namespace vlx
