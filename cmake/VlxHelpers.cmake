@@ -10,14 +10,15 @@ function(vlx_refresh_autogen_on_new_files target files)
   set(VLX_FILES_DIGEST_${target} ${digest} CACHE INTERNAL "")
 endfunction()
 
-# vlx_add_area(<target> [UI] [DEPS <targets>...])
+# vlx_add_area(<target> [UI] [EXCLUDE <subfolders>...] [DEPS <targets>...])
 # Builds one app area as a static library from the sources of the calling
 # folder, recursively. A service target takes every file outside the folder's
 # "ui/" subfolder and must not link QtGui or QtWidgets; the UI target (flag UI)
-# takes the "ui/" subfolder. Sources are globbed so that adding a file needs no
-# edit here; CONFIGURE_DEPENDS re-runs the glob on every build.
+# takes the "ui/" subfolder. EXCLUDE leaves out subfolders that are areas of
+# their own. Sources are globbed so that adding a file needs no edit here;
+# CONFIGURE_DEPENDS re-runs the glob on every build.
 function(vlx_add_area target)
-  cmake_parse_arguments(ARG "UI" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "UI" "" "DEPS;EXCLUDE" ${ARGN})
   if(ARG_UI)
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS
          ${CMAKE_CURRENT_SOURCE_DIR}/ui/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/ui/*.h)
@@ -26,6 +27,9 @@ function(vlx_add_area target)
          ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
     list(FILTER sources EXCLUDE REGEX "${CMAKE_CURRENT_SOURCE_DIR}/ui/")
   endif()
+  foreach(excluded ${ARG_EXCLUDE})
+    list(FILTER sources EXCLUDE REGEX "${CMAKE_CURRENT_SOURCE_DIR}/${excluded}/")
+  endforeach()
   add_library(${target} STATIC ${sources})
   vlx_refresh_autogen_on_new_files(${target} "${sources}")
   set_property(GLOBAL APPEND PROPERTY VLX_AREA_TARGETS ${target})

@@ -10,9 +10,9 @@ PACKAGES=(
   qt6-image-formats-plugins qt6-qpa-plugins libgl-dev libgl1-mesa-dri
   libsqlcipher-dev sqlcipher
   nlohmann-json3-dev libcurl4-openssl-dev libssl-dev zlib1g-dev
-  libarchive-dev libexiv2-dev libuchardet-dev
+  libarchive-dev libexiv2-dev libheif-dev libuchardet-dev
   qtkeychain-qt6-dev libsecret-1-0
-  libmpv-dev ffmpeg espeak-ng tesseract-ocr tesseract-ocr-eng fonts-dejavu-core
+  libmpv-dev ffmpeg libheif-examples espeak-ng tesseract-ocr tesseract-ocr-eng fonts-dejavu-core
   libpocketsphinx-dev pocketsphinx-en-us libsentencepiece-dev
   libexpected-dev
   libgtest-dev libgmock-dev libcpp-httplib-dev libbenchmark-dev

@@ -24,6 +24,10 @@ public:
         call_ = std::move(call);
     }
     void clear() { fill({}); }
+    bool filled() const {
+        std::shared_lock lock(mutex_);
+        return bool(call_);
+    }
 
     R operator()(Args... args) const {
         std::shared_lock lock(mutex_);

@@ -41,9 +41,11 @@ inline constexpr QLatin1StringView kFileOpSubtitleWrite{"subtitle_write"};
 inline constexpr QLatin1StringView kFileOpNfoWrite{"nfo_write"};
 // A video's copy with new tags taking the video's name, once the video went to the trash.
 inline constexpr QLatin1StringView kFileOpTaggedCopy{"tagged_copy"};
+// A converted photo taking its name beside the photo (or, once the photo stepped aside, the photo's name).
+inline constexpr QLatin1StringView kFileOpPhotoCopy{"photo_copy"};
 // Whether the step gives a finished temporary file of the program its name beside a video.
 inline bool namesProgramFile(QStringView op) {
-    return op == kFileOpSubtitleWrite || op == kFileOpNfoWrite || op == kFileOpTaggedCopy;
+    return op == kFileOpSubtitleWrite || op == kFileOpNfoWrite || op == kFileOpTaggedCopy || op == kFileOpPhotoCopy;
 }
 // A file removed for good (source and target alike); its details name what leaves with it.
 inline constexpr QLatin1StringView kFileOpDelete{"delete"};

@@ -53,6 +53,8 @@ LibraryIdentifyPhases ApplicationIdentification::phases() {
         hooks.shouldStop = [&run] { return run.stopRequested(); };
         backfillMatchConfidence(db_.database(), core_.settings(), hooks);
     };
+    phases.videoThumbnails = [](IdentifyRun& run) { videoThumbnailPhaseHook()(run); };
+    phases.pictureThumbnails = [](IdentifyRun& run) { pictureThumbnailPhaseHook()(run); };
     phases.homeVideoBackfill = [this] { routing_.homeVideoBackfill(); };
     return phases;
 }

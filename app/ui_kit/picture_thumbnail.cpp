@@ -16,6 +16,11 @@
 
 namespace vlx {
 
+AreaHook<std::optional<QString>(const QString& path)>& thumbnailSourceHook() {
+    static AreaHook<std::optional<QString>(const QString& path)> hook;
+    return hook;
+}
+
 PictureRenderMethod pictureRenderMethod(const QString& path) {
     const QString suffix = QFileInfo(path).suffix().toLower();
     static const QStringList rendered{QStringLiteral("tif"), QStringLiteral("tiff"), QStringLiteral("avif"),
@@ -79,10 +84,16 @@ PictureThumbnail::PictureThumbnail(const QString& path, QIcon fallbackIcon, doub
     : QWidget(parent), fallbackIcon_(std::move(fallbackIcon)) {
     const int length = std::max(1, int(std::lround(side)));
     setFixedSize(length, length);
-    if (pictureRenderMethod(path) == PictureRenderMethod::ffmpeg) return;
+    if (pictureRenderMethod(path) == PictureRenderMethod::ffmpeg && !thumbnailSourceHook().filled()) return;
     const int pixels = std::max(1, int(std::lround(side * devicePixelRatioF())));
     QThreadPool* runner = pool != nullptr ? pool : QThreadPool::globalInstance();
-    continueOnThreadOf(this, QtConcurrent::run(runner, [path, pixels] { return decodeSquareThumbnail(path, pixels); }),
+    const auto decode = [path, pixels]() -> QImage {
+        if (!thumbnailSourceHook().filled()) return decodeSquareThumbnail(path, pixels);
+        const std::optional<QString> source = thumbnailSourceHook()(path);
+        if (!source) return {};
+        return decodeSquareThumbnail(*source, pixels);
+    };
+    continueOnThreadOf(this, QtConcurrent::run(runner, decode),
                        [this](const QImage& image) {
                            picture_ = image;
                            update();
@@ -90,19 +101,23 @@ PictureThumbnail::PictureThumbnail(const QString& path, QIcon fallbackIcon, doub
                        });
 }
 
-void PictureThumbnail::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
+void paintSquareThumbnail(QPainter& painter, const QRectF& square, const QImage& picture, const QIcon& fallback,
+                          const QColor& colour) {
     painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF square(rect());
-    if (picture_.isNull()) {
-        paintThumbnailFallback(painter, square, fallbackIcon_, paletteOf(this).textSecondaryColor());
+    if (picture.isNull()) {
+        paintThumbnailFallback(painter, square, fallback, colour);
         return;
     }
     QPainterPath clip;
     clip.addRoundedRect(square, 3, 3);
     painter.setClipPath(clip);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(square, picture_, QRectF(picture_.rect()));
+    painter.drawImage(square, picture, QRectF(picture.rect()));
+}
+
+void PictureThumbnail::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    paintSquareThumbnail(painter, QRectF(rect()), picture_, fallbackIcon_, paletteOf(this).textSecondaryColor());
 }
 
 }  // namespace vlx

@@ -1,10 +1,14 @@
 #pragma once
 
+#include "app/core/area_hook.h"
+
 #include <QIcon>
 #include <QImage>
 #include <QRectF>
 #include <QString>
 #include <QWidget>
+
+#include <optional>
 
 class QPainter;
 class QThreadPool;
@@ -20,11 +24,23 @@ PictureRenderMethod pictureRenderMethod(const QString& path);
 // Where a thumbnail's fallback icon sits: 0.8 of the side, centred.
 QRectF thumbnailFallbackRect(const QRectF& square);
 void paintThumbnailFallback(QPainter& painter, const QRectF& square, const QIcon& icon, const QColor& colour);
+// A square thumbnail as tiles draw it: the picture when there is one, with
+// corners rounded by 3, else the fallback icon.
+void paintSquareThumbnail(QPainter& painter, const QRectF& square, const QImage& picture, const QIcon& fallback,
+                          const QColor& colour);
 
 // A picture decoded for a square thumbnail: scaled until its shorter side is
 // `side` pixels, then cropped to the centred square. A null image when the
 // file cannot be read as a picture. Reads the disk: call it off the UI thread.
 QImage decodeSquareThumbnail(const QString& path, int side);
+
+// Where a thumbnail of `path` is decoded from: a small cached copy (a
+// thumbnail, or a rendition of a picture only FFmpeg reads) that the photos
+// area, which sits above this kit, makes and fills the hook with at start-up;
+// none when nothing can be shown. Called on the decoding thread. While it is
+// empty, pictures the app decodes are read from their own file and the
+// others keep the fallback.
+AreaHook<std::optional<QString>(const QString& path)>& thumbnailSourceHook();
 
 // The stand-in of a thumbnail while its picture loads and when it fails: the
 // caller's icon at 0.8 of the side, centred, in the secondary text colour.
@@ -47,11 +63,12 @@ public:
     TooltipIconPlaceholder(double side, const QString& text, QWidget* parent = nullptr);
 };
 
-// The square thumbnail of a picture file. Pictures the app decodes itself are
-// read off the UI thread at side × the screen's pixel ratio and drawn cropped
-// to the square with corners rounded by 3; the fallback icon stands in until
-// the picture is there and stays when it cannot be read. Formats that only
-// FFmpeg renders keep the fallback: this build has no renderer for them.
+// The square thumbnail of a picture file, read off the UI thread (from the
+// source `thumbnailSourceHook` names when it is filled) at side × the screen's
+// pixel ratio and drawn cropped to the square with corners rounded by 3; the
+// fallback icon stands in until the picture is there and stays when it cannot
+// be read. Formats that only FFmpeg renders keep the fallback while no source
+// is installed.
 class PictureThumbnail : public QWidget {
     Q_OBJECT
 public:

@@ -31,6 +31,8 @@ const QMap<QString, QString>& ownFilesAllowList() {
          QStringLiteral("removes the temporary and backup database files of the in-place encryption")},
         {QStringLiteral("app/library/metadata/poster_art_cache.cpp"),
          QStringLiteral("deletes pictures of its own cache folder")},
+        {QStringLiteral("app/media/photos/picture_caches.cpp"),
+         QStringLiteral("deletes thumbnails and renditions of its own cache folders")},
         {QStringLiteral("app/subtitles/ui/align/player_align_playback.cpp"),
          QStringLiteral("deletes the shifted preview copies it wrote in its own temporary folder")},
     };

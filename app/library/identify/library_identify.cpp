@@ -346,4 +346,14 @@ void LibraryIdentify::publishProgress(const LibraryIdentifyState& state, bool fo
                                           state.checked);
 }
 
+AreaHook<void(IdentifyRun&)>& videoThumbnailPhaseHook() {
+    static AreaHook<void(IdentifyRun&)> hook;
+    return hook;
+}
+
+AreaHook<void(IdentifyRun&)>& pictureThumbnailPhaseHook() {
+    static AreaHook<void(IdentifyRun&)> hook;
+    return hook;
+}
+
 }  // namespace vlx

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/core/area_hook.h"
+
 #include "app/library/identify/identify_run.h"
 #include "app/library/identify/library_identify_state.h"
 
@@ -41,6 +43,12 @@ struct LibraryIdentifyPhases {
     // The one-time move of unmatchable items to Home media, before the job.
     std::function<void()> homeVideoBackfill;
 };
+
+// The thumbnails phase's work from the photos area, which is built after the
+// library and fills the hooks at start-up: video posters, then picture
+// renditions. Empty: passed over.
+AreaHook<void(IdentifyRun&)>& videoThumbnailPhaseHook();
+AreaHook<void(IdentifyRun&)>& pictureThumbnailPhaseHook();
 
 struct LibraryIdentifyServices {
     SettingsStore& settings;

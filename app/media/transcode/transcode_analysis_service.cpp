@@ -142,7 +142,25 @@ Result<void> TranscodeAnalysisService::analyzeLibrary(const AnalysisInputs& inpu
         if (page->size() < static_cast<std::size_t>(kAnalysisPageSize)) break;
         cursor = page->back().id;
     }
+    for (qint64 cursor = 0; listening;) {
+        const auto page = analysisPage<LibraryMediaItems>(database_, cursor, "media_type = 'Image'");
+        if (!page) return tl::make_unexpected(page.error().message);
+        for (const LibraryMediaItem& row : *page) {
+            if (!listening) break;
+            if ((*skip)(row.filePath)) continue;
+            // A picture's row is named by its library title when it has one.
+            handOut(pictureEstimateHook()(row.filePath, row.extension, row.title, row.fileSize), QString(),
+                    QStringLiteral("photo"));
+        }
+        if (page->size() < static_cast<std::size_t>(kAnalysisPageSize)) break;
+        cursor = page->back().id;
+    }
     return {};
+}
+
+AreaHook<PictureEstimate>& pictureEstimateHook() {
+    static AreaHook<PictureEstimate> hook;
+    return hook;
 }
 
 }  // namespace vlx

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/core/area_hook.h"
+
 #include "app/core/result.h"
 #include "app/library/media/transcode_planner_inputs.h"
 #include "app/library/scan/media_probe.h"
@@ -48,11 +50,19 @@ MediaQualityReport qualityReportFromFacts(const AnalysisFileFacts& facts);
 std::optional<TranscodeEstimate> analyzeLibraryFile(MediaProbe& probe, const AnalysisFileFacts& facts,
                                                     const AnalysisInputs& inputs, std::stop_token stop = {});
 
-// Walks every episode, film and home video of the library in pages of 500 by
-// id, leaving out originals, trash and preserved originals, and hands each
-// estimate to `found` the moment it is ready (false from `found` ends the
-// walk). Pictures are not estimated: no photo size model exists here. Blocks
-// its thread, never the UI's; fails only when the database cannot be read.
+// The estimate of one picture (its path, extension, library title and stored
+// size), from the photos area, which sits above this one and fills the hook
+// at start-up; while it is empty pictures are not estimated. Any thread.
+using PictureEstimate = std::optional<TranscodeEstimate>(const QString& path, const QString& extension,
+                                                         const std::optional<QString>& title,
+                                                         std::optional<qint64> sizeBytes);
+AreaHook<PictureEstimate>& pictureEstimateHook();
+
+// Walks every episode, film, home video and picture of the library in pages
+// of 500 by id, leaving out originals, trash and preserved originals, and
+// hands each estimate to `found` the moment it is ready (false from `found`
+// ends the walk). Blocks its thread, never the UI's; fails only when the
+// database cannot be read.
 class TranscodeAnalysisService {
 public:
     using EstimateSink = std::function<bool(TranscodeEstimate)>;

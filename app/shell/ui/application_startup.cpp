@@ -38,6 +38,8 @@
 #include "app/safety/safety_provider.h"
 #include "app/safety/telemetry_service.h"
 #include "app/shell/app_controller.h"
+#include "app/media/photos/photos_provider.h"
+#include "app/media/photos/ui/photo_screen_hooks.h"
 #include "app/media/transcode/transcode_analysis_controller.h"
 #include "app/shell/app_providers.h"
 #include "app/shell/file_operation_guard.h"
@@ -147,6 +149,8 @@ void ApplicationStartup::tearDown() {
     removeNotifications();
     delete window_.takeCentralWidget();
     qDeleteAll(children());
+    photoScreens_.reset();
+    photos_.reset();
     providers_.reset();
     activation_.reset();
     preflight_.reset();
@@ -394,6 +398,10 @@ void ApplicationStartup::showRootView(const FileOpRecoveryReport& recovered) {
                                     SystemClock::instance(), BackgroundWorkGate::instance(), this);
     watchdog_->startStallWatchdog();
 
+    photos_ = std::make_unique<PhotosProvider>(PhotosProvider::Services{
+        providers_->db().database(), providers_->core().processingCenter(), providers_->core().settings(),
+        providers_->core().gate(), providers_->core().appDataFolder()});
+    photoScreens_ = std::make_unique<PhotoScreenHooks>(*photos_);
     AppRoot::Options options;
     options.shutdown = shutdownSteps();
     ShellScreens screens;
@@ -406,6 +414,7 @@ void ApplicationStartup::showRootView(const FileOpRecoveryReport& recovered) {
     // saved place once the root view watches it, which then keeps that place.
     applyWindowOptions(false);
     PostIndexJobBodies postIndexBodies;
+    postIndexBodies.photoDates = [photos = photos_.get()](PostIndexJobRun& run) { photos->runPhotoDates(run.stopToken()); };
     postIndexBodies.compliance = [this](PostIndexJobRun&) {
         providers_->rename().namingCompliance().checkAndPublish();
     };

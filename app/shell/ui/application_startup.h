@@ -15,6 +15,9 @@ class QMainWindow;
 
 namespace vlx {
 
+class PhotoScreenHooks;
+class PhotosProvider;
+
 struct FileOpRecoveryReport;
 
 namespace platform {
@@ -82,6 +85,10 @@ private:
     std::unique_ptr<AppProviders> providers_;
     std::unique_ptr<ThemeState> theme_;
     std::unique_ptr<UiScaleState> scale_;
+    // The photos area and the hooks through which earlier areas' screens
+    // reach it; they go before the providers they use.
+    std::unique_ptr<PhotosProvider> photos_;
+    std::unique_ptr<PhotoScreenHooks> photoScreens_;
     AppThemeApplier* themeApplier_ = nullptr;
     UiStallWatchdog* watchdog_ = nullptr;
     DatabaseRecoveryService* recovery_ = nullptr;

@@ -16,6 +16,16 @@
 
 namespace vlx {
 
+AreaHook<std::optional<QString>(const TranscodeEstimate& row)>& photoUnconvertibleHook() {
+    static AreaHook<std::optional<QString>(const TranscodeEstimate& row)> hook;
+    return hook;
+}
+
+AreaHook<void(QWidget* over, const std::vector<TranscodeEstimate>& rows)>& convertPhotosHook() {
+    static AreaHook<void(QWidget* over, const std::vector<TranscodeEstimate>& rows)> hook;
+    return hook;
+}
+
 QString candidateSizeLine(const TranscodeEstimate& estimate) {
     if (estimate.notWorthwhile) {
         return QStringLiteral("%1 · not worth converting").arg(formatByteSize(estimate.currentSizeBytes));
@@ -176,7 +186,18 @@ QWidget* LibraryConversionOverview::row(const TranscodeEstimate& e) {
     line->addLayout(sizes);
     line->addWidget(toneLabel(savingBadgeText(e), 12, e.notWorthwhile ? TextTone::Muted : TextTone::Accent, 700, row, false));
 
-    if (e.kind == u"photo") return row;
+    if (e.kind == u"photo") {
+        if (!convertPhotosHook().filled()) return row;
+        auto* convert = secondaryButton(QStringLiteral("Convert…"), row);
+        convert->setObjectName(QStringLiteral("conversion-candidate-convert-photo"));
+        if (const std::optional<QString> reason = photoUnconvertibleHook()(e)) {
+            convert->setEnabled(false);
+            convert->setToolTip(*reason);
+        }
+        connect(convert, &QPushButton::clicked, this, [this, e] { convertPhotosHook()(this, {e}); });
+        line->addWidget(convert);
+        return row;
+    }
     if (const std::optional<QString> state = stateOf_ ? stateOf_(e.filePath) : std::nullopt) {
         auto* busy = secondaryButton(*state, row);
         busy->setObjectName(QStringLiteral("conversion-candidate-state"));

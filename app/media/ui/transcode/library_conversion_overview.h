@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/core/area_hook.h"
 #include "app/media/transcode/conversion_overview.h"
 
 #include <QLayout>
@@ -44,6 +45,13 @@ private:
     QWidget* controls_;
     QVBoxLayout* rows_;
 };
+
+// The photo rows' conversion, from the photos screens (built after this area),
+// which fill the hooks at start-up: why a row cannot be converted (none: it
+// can), and the Convert photos dialog opened over a widget. While they are
+// empty photo rows offer no conversion.
+AreaHook<std::optional<QString>(const TranscodeEstimate& row)>& photoUnconvertibleHook();
+AreaHook<void(QWidget* over, const std::vector<TranscodeEstimate>& rows)>& convertPhotosHook();
 
 // "4.00 GB → ~2.10 GB (−47%)" in a line, for the log of what is shown.
 QString candidateSizeLine(const TranscodeEstimate& estimate);

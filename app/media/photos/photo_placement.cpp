@@ -1,0 +1,228 @@
+#include "app/media/photos/photo_placement.h"
+
+#include "app/db/file_op_journal.h"
+#include "app/db/library_database.h"
+#include "app/db/queries/library_file_queries.h"
+#include "app/db/sql_value.h"
+#include "app/db/tables/track_record_audit_log.h"
+#include "app/library/scan/file_kinds.h"
+#include "app/rename/batch/rename_records.h"
+#include "app/rename/journalled/journalled_file_op.h"
+#include "app/rename/journalled/new_sidecar_file.h"
+#include "app/rename/originals/preserved_originals_service.h"
+#include "app/rename/track_record/file_product_steps.h"
+#include "app/rename/trash/trash_service.h"
+
+#include <QDebug>
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <nlohmann/json.hpp>
+
+namespace vlx {
+namespace {
+
+// Names tried before a copy gives up on finding a free one.
+constexpr int kNamesTried = 1000;
+
+QString candidatePath(const QString& folder, const QString& name, const QString& extension, int k) {
+    const QString stem = k < 2 ? name : QStringLiteral("%1 (%2)").arg(name).arg(k);
+    return QDir(folder).filePath(stem + extension);
+}
+
+TrackRecordEntry photoEntry(const PhotoConvertItem& item, const QString& changeType, const QString& target,
+                            const nlohmann::ordered_json& details) {
+    const QString source = QDir(QFileInfo(item.sourcePath).path()).filePath(item.fileName);
+    TrackRecordEntry entry;
+    entry.sourcePath = source;
+    entry.targetPath = target;
+    entry.originalFileName = item.fileName;
+    entry.newFileName = QFileInfo(target).fileName();
+    entry.sourceDirectory = QFileInfo(source).path();
+    entry.changedAt = QDateTime::currentDateTime();
+    entry.source = kPhotoConvertSource;
+    entry.changeType = changeType;
+    entry.details = QString::fromStdString(details.dump());
+    entry.batchId = item.batchId;
+    return entry;
+}
+
+void logPhoto(const QString& text) { qWarning().noquote() << QStringLiteral("PhotoConvertService: ") + text; }
+
+// The library row of a replaced picture describes the smaller one: its size,
+// its path when the extension changed, and its pixel size where the row holds
+// one as width by height. Only those columns are written.
+DbResult<std::optional<qint64>> updateReplacedRow(DbSession& session, const QString& original, const QString& placed,
+                                                  qint64 size, std::optional<PixelSize> pixelSize) {
+    auto row = libraryMediaItemAtPath(session, original);
+    if (row && !*row) row = libraryMediaItemAtPath(session, canonicalLibraryPath(original));
+    if (!row) return tl::make_unexpected(row.error());
+    if (!*row) return std::optional<qint64>();
+    const qint64 id = (*row)->id;
+    if (placed != original) {
+        if (auto followed = followRenameInLibraryIn(session, (*row)->filePath, placed); !followed)
+            return tl::make_unexpected(followed.error());
+    }
+    static const QRegularExpression widthByHeight(QStringLiteral("^\\d+\\s*[x×]\\s*\\d+$"));
+    const std::vector<TableChange> changes{TableChange{QStringLiteral("library_media_items")}};
+    QString resolution = (*row)->resolution.value_or(QString()).trimmed();
+    if (pixelSize && widthByHeight.match(resolution).hasMatch())
+        resolution = QStringLiteral("%1x%2").arg(pixelSize->width).arg(pixelSize->height);
+    auto written = session.write("UPDATE library_media_items SET file_size = ?, resolution = ? WHERE id = ?",
+                                 {size, (*row)->resolution ? SqlValue(resolution) : SqlValue(std::monostate{}), id}, changes);
+    if (!written) return tl::make_unexpected(written.error());
+    return std::optional<qint64>(id);
+}
+
+nlohmann::ordered_json shrinkDetails(const QString& kept, std::optional<qint64> itemId, qint64 originalBytes,
+                                     qint64 newBytes) {
+    nlohmann::ordered_json details{{"schemaVersion", 1}, {"trashPath", kept.toStdString()}};
+    if (itemId) details["itemId"] = *itemId;
+    details["originalBytes"] = originalBytes;
+    details["newBytes"] = newBytes;
+    return details;
+}
+
+}  // namespace
+
+QString freeOutputPath(const QString& folder, const QString& name, const QString& extension) {
+    for (int k = 1;; ++k) {
+        const QString path = candidatePath(folder, name, extension, k);
+        if (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink()) return path;
+    }
+}
+
+Result<QString> placeConvertedCopy(const PhotoConvertItem& item, const QString& folder, const QString& baseName,
+                                   const QString& extension, const QByteArray& bytes) {
+    NewSidecarFile copy(*item.database, folder, bytes, kPhotoConvertSource, kFileOpPhotoCopy);
+    if (copy.writeError()) {
+        logPhoto(item.sourcePath + QStringLiteral(": ") + *copy.writeError());
+        return tl::make_unexpected(QStringLiteral("The picture could not be saved."));
+    }
+    const QString first = freeOutputPath(folder, baseName, extension);
+    int k = 1;
+    while (candidatePath(folder, baseName, extension, k) != first) ++k;
+    std::optional<QString> placed;
+    for (int tries = 0; tries < kNamesTried && !placed; ++tries, ++k) {
+        const QString target = candidatePath(folder, baseName, extension, k);
+        const PlacementOutcome outcome = copy.placeAt(target);
+        if (outcome == PlacementOutcome::Placed) placed = target;
+        if (outcome == PlacementOutcome::Failed) {
+            logPhoto(item.sourcePath + QStringLiteral(": ") + copy.message());
+            return tl::make_unexpected(QStringLiteral("The picture could not be saved."));
+        }
+    }
+    if (!placed) return tl::make_unexpected(QStringLiteral("The picture could not be saved."));
+    const nlohmann::ordered_json details{{"schemaVersion", 1},
+                                         {"format", photoFormatValueName(item.spec.format).toStdString()}};
+    TrackRecordEntry entry = photoEntry(item, QStringLiteral("photo_convert"), *placed, details);
+    auto recorded = copy.record([&](DbSession& session, std::vector<TrackRecordEntry>&) -> DbResult<void> {
+        if (auto saved = saveTrackRecordEntry(session, entry); !saved) return tl::make_unexpected(saved.error());
+        return {};
+    });
+    if (!recorded) logPhoto(QStringLiteral("track record write failed: ") + recorded.error().message);
+    return *placed;
+}
+
+PhotoConvertResult replaceOriginalWithSmaller(const PhotoConvertItem& item, const QByteArray& bytes,
+                                              const QString& extension, const std::optional<QString>& note,
+                                              std::optional<PixelSize> pixelSize) {
+    PhotoConvertResult result;
+    result.originalBytes = item.originalBytes;
+    result.newBytes = bytes.size();
+    const QFileInfo sourceInfo(item.sourcePath);
+    const QString folder = sourceInfo.path();
+    const QString original = QDir(folder).filePath(item.fileName);
+    const QString sourceExtension = u'.' + QFileInfo(item.fileName).suffix();
+    if (bytes.size() >= item.originalBytes) {
+        result.leftAsIs = true;
+        result.note = sourceExtension.compare(extension, Qt::CaseInsensitive) == 0
+                          ? QStringLiteral("Already as small as it gets.")
+                          : QStringLiteral("The converted file would be bigger than the original, so the original was "
+                                           "kept. To have both, send the results to a \"Converted\" folder instead.");
+        return result;
+    }
+    LibraryDatabase& database = *item.database;
+    JournalledFileOp aside(database, FileChangeOrigin{kPhotoConvertSource, item.batchId, std::nullopt});
+    const QString asidePath = findFreeFileName(original + QStringLiteral(".vlx_replaced"));
+    const RenameResult stepped = aside.rename(kFileOpSetAside, original, asidePath);
+    if (stepped.outcome != RenameOutcome::Done) {
+        if (stepped.outcome == RenameOutcome::Failed && !QFileInfo::exists(original)) {
+            result.error = QStringLiteral("The file is no longer there.");
+        } else {
+            logPhoto(original + QStringLiteral(": could not step aside: ") + stepped.message);
+            result.error = QStringLiteral("The original could not be moved to the trash, so nothing was changed.");
+        }
+        return result;
+    }
+    const bool sameName = QFileInfo(item.fileName).suffix().prepend(u'.') == extension;
+    const QString base = QFileInfo(item.fileName).completeBaseName();
+    NewSidecarFile copy(database, folder, bytes, kPhotoConvertSource, kFileOpPhotoCopy);
+    std::optional<QString> placed;
+    if (!copy.writeError()) {
+        for (int k = 1; k <= kNamesTried && !placed; ++k) {
+            const QString target = sameName ? original : candidatePath(folder, base, extension, k);
+            const PlacementOutcome outcome = copy.placeAt(target);
+            if (outcome == PlacementOutcome::Placed) placed = target;
+            if (outcome == PlacementOutcome::Failed || (outcome == PlacementOutcome::Taken && sameName)) break;
+        }
+    }
+    if (!placed) {
+        const RenameResult back = aside.putBack();
+        if (back.outcome != RenameOutcome::Done) {
+            logPhoto(QStringLiteral("put-back of %1 failed: %2").arg(original, back.message));
+            result.error = QStringLiteral("The smaller picture could not be saved, and the original could not be put "
+                                          "back. It is at \"%1\".")
+                               .arg(asidePath);
+        } else {
+            result.error = QStringLiteral("The smaller picture could not be saved, so the original was put back.");
+        }
+        return result;
+    }
+    if (auto closed = copy.record({}); !closed) logPhoto(QStringLiteral("track record write failed: ") + closed.error().message);
+
+    std::optional<qint64> itemId;
+    std::optional<qint64> entryId;
+    FileChangeRecord record{QDateTime::currentDateTime(), std::nullopt, {}, false};
+    record.also = [&](DbSession& session, std::vector<TrackRecordEntry>& entries) -> DbResult<void> {
+        entries.clear();
+        auto row = updateReplacedRow(session, original, *placed, bytes.size(), pixelSize);
+        if (!row) return tl::make_unexpected(row.error());
+        itemId = *row;
+        TrackRecordEntry entry = photoEntry(item, QStringLiteral("photo_shrink"), *placed,
+                                            shrinkDetails(asidePath, itemId, item.originalBytes, bytes.size()));
+        if (auto saved = saveTrackRecordEntry(session, entry); !saved) return tl::make_unexpected(saved.error());
+        entryId = entry.id;
+        return {};
+    };
+    result.outputPath = *placed;
+    QStringList sentences;
+    if (note) sentences << *note;
+    if (auto written = aside.record(record); !written) {
+        // Unrecorded, the set-aside step stays open and the next start sends
+        // the original to the trash: it must still be there then.
+        logPhoto(QStringLiteral("track record write failed: ") + written.error().message);
+        sentences << QStringLiteral("Undo is not available for this one; the original goes to the VLX trash.");
+        result.note = sentences.join(u' ');
+        return result;
+    }
+    auto trashed = writeTrashSidecar(database, asidePath, libraryRootPathsOf(database), original, itemId);
+    if (trashed && *trashed && entryId) {
+        const std::vector<TableChange> changes{TableChange{QStringLiteral("track_record_entries")}};
+        const QString details =
+            QString::fromStdString(shrinkDetails(**trashed, itemId, item.originalBytes, bytes.size()).dump());
+        auto pointed = database.run([&](DbSession& session) {
+            return session.write("UPDATE track_record_entries SET details = ? WHERE id = ?", {details, *entryId},
+                                 changes);
+        });
+        if (!pointed) logPhoto(QStringLiteral("track record write failed: ") + pointed.error().message);
+    } else if (!trashed) {
+        // The entry names the set-aside original, so undo still finds it.
+        logPhoto(QStringLiteral("the trash could not take %1: %2").arg(original, trashed.error()));
+    }
+    if (!sentences.isEmpty()) result.note = sentences.join(u' ');
+    return result;
+}
+
+}  // namespace vlx

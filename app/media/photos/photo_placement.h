@@ -1,0 +1,37 @@
+#pragma once
+
+#include "app/core/result.h"
+#include "app/media/photos/photo_convert_result.h"
+#include "app/media/photos/photo_encoder.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+
+namespace vlx {
+
+// The Track Record source of every photo conversion.
+inline const QString kPhotoConvertSource = QStringLiteral("Shrink & Convert");
+
+// `folder`/`name``extension`, or the first of `name (2)`, `name (3)`, … that
+// nothing holds.
+QString freeOutputPath(const QString& folder, const QString& name, const QString& extension);
+
+// Writes a converted copy under a free name in `folder` (never over a file:
+// a name taken meanwhile moves on to the next), with its "photo_convert"
+// Track Record entry. The path written, or the user's sentence. Blocking.
+Result<QString> placeConvertedCopy(const PhotoConvertItem& item, const QString& folder, const QString& baseName,
+                                   const QString& extension, const QByteArray& bytes);
+
+// Puts the smaller picture in the original's place: the original steps
+// aside, the smaller picture takes its name (or, for another extension, a
+// free name beside it), the "photo_shrink" entry and the library row are
+// written with those steps, and only then does the set-aside original go to
+// the trash, where undo finds it. A picture that would not get smaller is
+// left as it is. Blocking.
+PhotoConvertResult replaceOriginalWithSmaller(const PhotoConvertItem& item, const QByteArray& bytes,
+                                              const QString& extension, const std::optional<QString>& note,
+                                              std::optional<PixelSize> pixelSize);
+
+}  // namespace vlx

@@ -1,0 +1,26 @@
+#include "app/media/photos/picture_route.h"
+
+#include "app/media/photos/picture_caches.h"
+
+namespace vlx {
+
+PictureRoute pictureRoute(const QString& mediaType, const QString& path) {
+    if (mediaType != QStringLiteral("Image")) return PictureRoute::none;
+    if (isDirectPicture(path)) return PictureRoute::direct;
+    if (isRenderedPicture(path)) return PictureRoute::ffmpeg;
+    return PictureRoute::none;
+}
+
+int pagedIndex(int index, int delta, int count) {
+    if (count <= 0) return 0;
+    return ((index + delta) % count + count) % count;
+}
+
+QString pictureFailureText(bool fileExists) {
+    return fileExists
+               ? QStringLiteral("This picture could not be read. The file may be damaged, or not be a picture at all.")
+               : QStringLiteral("This picture could not be found. It may have been moved, or its drive may not be "
+                                "connected.");
+}
+
+}  // namespace vlx

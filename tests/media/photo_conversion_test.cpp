@@ -1,0 +1,351 @@
+// Converting real pictures with the real converter: copies land under free
+// names in a "Converted" folder with their details carried over as the recipe
+// says (read back with Exiv2), HEIC pictures come in through libheif, and a
+// picture replaced in place keeps its original in the trash, from where the
+// Track Record's undo puts it back. Over real files and a real encrypted
+// database.
+#include "app/core/process_runner.h"
+#include "app/core/settings_store.h"
+#include "app/db/queries/library_finders.h"
+#include "app/db/tables/library_media_items.h"
+#include "app/db/tables/table_helpers.h"
+#include "app/db/tables/track_record_audit_log.h"
+#include "app/library/roots/library_removal.h"
+#include "app/library/roots/scan_exclusions.h"
+#include "app/core/processing_center.h"
+#include "app/media/photos/photo_convert_job.h"
+#include "app/media/photos/photo_convert_service.h"
+#include "app/media/photos/photo_exif.h"
+#include "app/media/photos/picture_facts.h"
+#include "app/rename/track_record/undo_dispatcher.h"
+#include "app/rename/trash_settings.h"
+#include "tests/library/test_database.h"
+#include "tests/support/fixtures.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <exiv2/exiv2.hpp>
+#include <nlohmann/json.hpp>
+
+#include "tests/library/qt_printing.h"
+
+#include <gtest/gtest.h>
+
+namespace vlx {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+bool runTool(const QString& program, const QStringList& arguments) {
+    ProcessRequest request(program, arguments, std::chrono::seconds(60));
+    return ProcessRunner().run(request).succeeded();
+}
+
+// A test picture from the converter's own pattern source.
+QString makePicture(const QString& path, const QString& size, const QStringList& extra = {}) {
+    QStringList arguments{u"-hide_banner"_s, u"-loglevel"_s, u"error"_s, u"-y"_s, u"-f"_s, u"lavfi"_s,
+                          u"-i"_s,           u"testsrc=size="_s + size + u":rate=1"_s, u"-frames:v"_s, u"1"_s};
+    arguments << extra << path;
+    EXPECT_TRUE(runTool(u"/usr/bin/ffmpeg"_s, arguments)) << path.toStdString();
+    return path;
+}
+
+void writeCameraDetails(const QString& path) {
+    auto image = Exiv2::ImageFactory::open(QFile::encodeName(path).toStdString());
+    image->readMetadata();
+    Exiv2::ExifData& exif = image->exifData();
+    exif["Exif.Image.Make"] = "Velmora Camera";
+    exif["Exif.Image.Model"] = "VC-1";
+    exif["Exif.Image.Orientation"] = uint16_t(6);
+    exif["Exif.Image.Artist"] = "Someone who should not travel with the copy";
+    exif["Exif.Photo.DateTimeOriginal"] = "2024:05:01 13:45:10";
+    exif["Exif.Photo.UserComment"] = "charset=Ascii a private note";
+    exif["Exif.GPSInfo.GPSLatitudeRef"] = "N";
+    exif["Exif.GPSInfo.GPSLatitude"] = "52/1 22/1 0/1";
+    image->writeMetadata();
+}
+
+std::map<std::string, std::string> detailsOf(const QString& path) {
+    auto image = Exiv2::ImageFactory::open(QFile::encodeName(path).toStdString());
+    image->readMetadata();
+    std::map<std::string, std::string> details;
+    for (const Exiv2::Exifdatum& datum : image->exifData()) details[datum.key()] = datum.toString();
+    return details;
+}
+
+class PhotoConversionTest : public ::testing::Test {
+public:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        QDir().mkpath(dir.filePath(u"appdata"_s));
+        QDir().mkpath(dir.filePath(u"Photos"_s));
+        database = test::openTestDatabase(dir.filePath(u"appdata"_s));
+        service = std::make_unique<PhotoConvertService>(*database);
+    }
+    QString photo(const QString& name) const { return dir.filePath(u"Photos/"_s + name); }
+    std::vector<TrackRecordEntry> entries() const {
+        auto rows = database->run([](DbSession& s) { return selectWhere<TrackRecordEntries>(s, "ORDER BY id"); });
+        EXPECT_TRUE(rows);
+        return rows.value_or(std::vector<TrackRecordEntry>{});
+    }
+    PhotoConvertResult convert(const QString& path, const PhotoConvertSpec& spec) {
+        const std::optional<PhotoConvertResult> result = service->convertPhoto(path, spec, std::nullopt);
+        EXPECT_TRUE(result);
+        return result.value_or(PhotoConvertResult{});
+    }
+
+    QTemporaryDir dir;
+    std::shared_ptr<LibraryDatabase> database;
+    std::unique_ptr<PhotoConvertService> service;
+};
+
+TEST_F(PhotoConversionTest, AWebCopyIsUprightSmallerAndKeepsOnlyDateAndCamera) {
+    const QString source = makePicture(photo(u"photo.jpg"_s), u"2400x1600"_s, {u"-q:v"_s, u"2"_s});
+    writeCameraDetails(source);
+    const QByteArray before = test::readFile(source);
+
+    const PhotoConvertResult result = convert(source, builtInPhotoSpec(u"web"_s));
+    ASSERT_FALSE(result.error) << result.error->toStdString();
+    ASSERT_TRUE(result.outputPath);
+    EXPECT_EQ(*result.outputPath, photo(u"Converted/photo (web).jpg"_s));
+    EXPECT_EQ(test::readFile(source), before);
+
+    const PictureFacts facts = readPictureFacts(*result.outputPath);
+    EXPECT_EQ(facts.format, u"jpeg"_s);
+    EXPECT_EQ(facts.width, std::optional(1280));  // turned upright, then 1920 on the long edge
+    EXPECT_EQ(facts.height, std::optional(1920));
+    const auto details = detailsOf(*result.outputPath);
+    EXPECT_EQ(details.at("Exif.Image.Make"), "Velmora Camera");
+    EXPECT_EQ(details.at("Exif.Image.Orientation"), "1");
+    EXPECT_EQ(details.at("Exif.Photo.DateTimeOriginal"), "2024:05:01 13:45:10");
+    for (const char* gone : {"Exif.Image.Artist", "Exif.Photo.UserComment", "Exif.GPSInfo.GPSLatitude"})
+        EXPECT_FALSE(details.contains(gone)) << gone;
+
+    const std::vector<TrackRecordEntry> recorded = entries();
+    ASSERT_EQ(recorded.size(), 1u);
+    EXPECT_EQ(recorded[0].changeType, u"photo_convert"_s);
+    EXPECT_EQ(recorded[0].sourcePath, source);
+    EXPECT_EQ(recorded[0].targetPath, *result.outputPath);
+    EXPECT_EQ(nlohmann::json::parse(recorded[0].details->toStdString()).at("format"), "jpeg");
+
+    const PhotoConvertResult second = convert(source, builtInPhotoSpec(u"web"_s));
+    EXPECT_EQ(second.outputPath, std::optional(photo(u"Converted/photo (web) (2).jpg"_s)));
+}
+
+TEST_F(PhotoConversionTest, KeepingEverythingCarriesTheLocationIntoPngAndWebpCopies) {
+    const QString source = makePicture(photo(u"trip.jpg"_s), u"320x240"_s);
+    writeCameraDetails(source);
+    for (const PhotoFormat format : {PhotoFormat::png, PhotoFormat::webp}) {
+        PhotoConvertSpec spec = builtInPhotoSpec(u"custom"_s);
+        spec.format = format;
+        const PhotoConvertResult result = convert(source, spec);
+        ASSERT_TRUE(result.outputPath) << result.error.value_or(QString()).toStdString();
+        const auto details = detailsOf(*result.outputPath);
+        EXPECT_EQ(details.at("Exif.GPSInfo.GPSLatitudeRef"), "N") << result.outputPath->toStdString();
+        EXPECT_EQ(details.at("Exif.Image.Artist"), "Someone who should not travel with the copy");
+        EXPECT_EQ(details.at("Exif.Image.Orientation"), "1");
+        const PictureFacts facts = readPictureFacts(*result.outputPath);
+        EXPECT_EQ(facts.width, std::optional(240));
+    }
+}
+
+TEST_F(PhotoConversionTest, SeeThroughPicturesBecomeWhiteAsJpegAndStaySeeThroughAsPng) {
+    const QString source = photo(u"logo.png"_s);
+    QImage image(64, 48, QImage::Format_RGBA8888);
+    image.fill(Qt::transparent);
+    for (int x = 0; x < 32; ++x)
+        for (int y = 0; y < 48; ++y) image.setPixelColor(x, y, Qt::blue);
+    ASSERT_TRUE(image.save(source));
+
+    const PhotoConvertResult jpeg = convert(source, builtInPhotoSpec(u"thumbnail"_s));
+    ASSERT_TRUE(jpeg.outputPath);
+    EXPECT_EQ(jpeg.note, std::optional(u"Transparency became white."_s));
+    const QImage flat(*jpeg.outputPath);
+    EXPECT_GT(flat.pixelColor(60, 24).lightness(), 240);
+    EXPECT_LT(flat.pixelColor(10, 24).red(), 40);
+
+    PhotoConvertSpec png = builtInPhotoSpec(u"custom"_s);
+    png.format = PhotoFormat::png;
+    const PhotoConvertResult kept = convert(source, png);
+    ASSERT_TRUE(kept.outputPath);
+    EXPECT_EQ(QImage(*kept.outputPath).pixelColor(60, 24).alpha(), 0);
+    EXPECT_EQ(readPictureFacts(*kept.outputPath).hasAlpha, std::optional(true));
+}
+
+TEST_F(PhotoConversionTest, HeicPicturesAreReadThroughLibheif) {
+    const QString png = makePicture(dir.filePath(u"heic-source.png"_s), u"640x480"_s);
+    const QString heic = photo(u"IMG_0001.heic"_s);
+    ASSERT_TRUE(runTool(u"/usr/bin/heif-enc"_s, {u"-q"_s, u"60"_s, png, u"-o"_s, heic}));
+    const PictureFacts facts = readPictureFacts(heic);
+    EXPECT_EQ(facts.format, u"heif"_s);
+    EXPECT_EQ(facts.width, std::optional(640));
+
+    const PhotoConvertResult result = convert(heic, builtInPhotoSpec(u"web"_s));
+    ASSERT_TRUE(result.outputPath) << result.error.value_or(QString()).toStdString();
+    EXPECT_EQ(*result.outputPath, photo(u"Converted/IMG_0001 (web).jpg"_s));
+    EXPECT_EQ(readPictureFacts(*result.outputPath).width, std::optional(640));
+}
+
+// FFmpeg reads "%03d" in a picture's name as a numbered sequence of other
+// files; the photo itself is converted all the same.
+TEST_F(PhotoConversionTest, APercentSignInTheNameDoesNotMakeTheConverterReadOtherFiles) {
+    // The converter would read such a name as a pattern when writing it too.
+    const QString odd = photo(u"scan%03d.jpg"_s);
+    ASSERT_TRUE(QFile::rename(makePicture(photo(u"made.jpg"_s), u"320x240"_s), odd));
+    makePicture(photo(u"scan001.jpg"_s), u"64x48"_s);
+    const PhotoConvertResult result = convert(odd, builtInPhotoSpec(u"thumbnail"_s));
+    ASSERT_TRUE(result.outputPath) << result.error.value_or(QString()).toStdString();
+    EXPECT_EQ(*result.outputPath, photo(u"Converted/scan%03d-512.jpg"_s));
+    EXPECT_EQ(readPictureFacts(*result.outputPath).width, std::optional(320));
+}
+
+TEST_F(PhotoConversionTest, FilesThatAreNotPicturesFailWithoutTouchingAnything) {
+    const QString text = test::writeFile(dir.path(), u"Photos/notes.txt"_s, "hello");
+    EXPECT_EQ(convert(text, builtInPhotoSpec(u"web"_s)).error, std::optional(u"VLX cannot convert this kind of file."_s));
+    const QString empty = test::writeFile(dir.path(), u"Photos/empty.jpg"_s, "");
+    const PhotoConvertResult result = convert(empty, builtInPhotoSpec(u"web"_s));
+    EXPECT_EQ(result.error, std::optional(u"The file is empty."_s));
+    EXPECT_EQ(result.originalBytes, std::optional<qint64>(0));
+    const QString broken = test::writeFile(dir.path(), u"Photos/broken.jpg"_s, "this is not a picture at all");
+    EXPECT_TRUE(convert(broken, builtInPhotoSpec(u"web"_s)).error);
+    EXPECT_TRUE(entries().empty());
+}
+
+// The trash's "trash_enabled" and the undo read the settings and the library.
+class PhotoReplaceTest : public PhotoConversionTest {
+public:
+    void SetUp() override {
+        PhotoConversionTest::SetUp();
+        settings = std::make_unique<SettingsStore>(dir.filePath(u"settings.json"_s));
+        exclusions = std::make_unique<ScanExclusions>(*settings, clock);
+        removal = std::make_shared<LibraryRemoval>(database, *exclusions, clock);
+    }
+    TrackRecordUndoResult undo(const QList<qint64>& ids) {
+        QFuture<TrackRecordUndoResult> run =
+            undoTrackRecordEntries(database, removal, ids, false, trashRetentionDays(*settings));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return run.isFinished(); }, 20000));
+        return run.result();
+    }
+    QStringList trashedFiles() const {
+        QStringList files;
+        QDirIterator it(photo(u".vlx-trash"_s), {u"*.jpg"_s, u"*.png"_s}, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) files << it.next();
+        return files;
+    }
+
+    test::ManualClock clock;
+    std::unique_ptr<SettingsStore> settings;
+    std::unique_ptr<ScanExclusions> exclusions;
+    std::shared_ptr<LibraryRemoval> removal;
+};
+
+TEST_F(PhotoReplaceTest, AShrunkPhotoKeepsItsNameAndItsOriginalWaitsInTheTrashForUndo) {
+    const QString source = makePicture(photo(u"IMG.JPG"_s), u"1600x1200"_s, {u"-q:v"_s, u"1"_s});
+    writeCameraDetails(source);
+    const QByteArray original = test::readFile(source);
+    LibraryMediaItem row;
+    row.filePath = source;
+    row.fileName = u"IMG.JPG"_s;
+    row.extension = u".jpg"_s;
+    row.mediaType = u"Image"_s;
+    row.fileSize = original.size();
+    row.resolution = u"1600 x 1200"_s;
+    ASSERT_TRUE(saveLibraryMediaItem(*database, row));
+
+    const PhotoConvertResult result = convert(source, builtInPhotoSpec(u"shrink"_s));
+    ASSERT_TRUE(result.converted()) << result.error.value_or(result.note.value_or(QString())).toStdString();
+    EXPECT_EQ(result.outputPath, std::optional(source));
+    const QByteArray smaller = test::readFile(source);
+    EXPECT_LT(smaller.size(), original.size());
+    EXPECT_EQ(detailsOf(source).at("Exif.Image.Make"), "Velmora Camera");
+    const QStringList trashed = trashedFiles();
+    ASSERT_EQ(trashed.size(), 1);
+    EXPECT_EQ(test::readFile(trashed[0]), original);
+
+    const std::vector<TrackRecordEntry> recorded = entries();
+    ASSERT_EQ(recorded.size(), 1u);
+    EXPECT_EQ(recorded[0].changeType, u"photo_shrink"_s);
+    const auto details = nlohmann::json::parse(recorded[0].details->toStdString());
+    EXPECT_EQ(QString::fromStdString(details.at("trashPath").get<std::string>()), trashed[0]);
+    EXPECT_EQ(details.at("itemId"), row.id);
+    auto rows = database->run([](DbSession& s) { return allLibraryMediaItems(s); });
+    ASSERT_TRUE(rows && rows->size() == 1);
+    EXPECT_EQ(rows->front().fileSize, std::optional<qint64>(smaller.size()));
+    EXPECT_EQ(rows->front().resolution, std::optional(u"1200x1600"_s));
+
+    const TrackRecordUndoResult undone = undo({recorded[0].id});
+    EXPECT_TRUE(undone.messages.isEmpty()) << undone.messages.join(u'\n').toStdString();
+    EXPECT_EQ(test::readFile(source), original);
+    rows = database->run([](DbSession& s) { return allLibraryMediaItems(s); });
+    ASSERT_TRUE(rows && rows->size() == 1);
+    EXPECT_EQ(rows->front().fileSize, std::optional<qint64>(original.size()));
+}
+
+TEST_F(PhotoReplaceTest, APngReplacedByAJpegTakesAFreeNameAndAPictureThatWouldGrowIsKept) {
+    const QString logo = makePicture(photo(u"logo.png"_s), u"800x600"_s, {u"-vf"_s, u"noise=alls=60:allf=t"_s});
+    test::writeFile(dir.path(), u"Photos/logo.jpg"_s, "someone else's file");
+    PhotoConvertSpec replaceAsJpeg = builtInPhotoSpec(u"web"_s);
+    replaceAsJpeg.replaceOriginal = true;
+    const PhotoConvertResult result = convert(logo, replaceAsJpeg);
+    ASSERT_TRUE(result.converted()) << result.error.value_or(result.note.value_or(QString())).toStdString();
+    EXPECT_EQ(result.outputPath, std::optional(photo(u"logo (2).jpg"_s)));
+    EXPECT_FALSE(QFileInfo::exists(logo));
+    EXPECT_EQ(test::readFile(photo(u"logo.jpg"_s)), "someone else's file");
+    EXPECT_EQ(trashedFiles().size(), 1);
+
+    const QString tiny = makePicture(photo(u"tiny.jpg"_s), u"32x32"_s, {u"-q:v"_s, u"31"_s});
+    const QByteArray before = test::readFile(tiny);
+    const PhotoConvertResult kept = convert(tiny, builtInPhotoSpec(u"shrink"_s));
+    EXPECT_TRUE(kept.leftAsIs);
+    EXPECT_EQ(kept.note, std::optional(u"Already as small as it gets."_s));
+    EXPECT_EQ(test::readFile(tiny), before);
+}
+
+}  // namespace
+}  // namespace vlx
+
+namespace vlx {
+namespace {
+
+// The application's one conversion: a second start while it runs does
+// nothing, the same path given twice converts once, and the Processing
+// Center follows it to its summary.
+TEST_F(PhotoConversionTest, TheJobRunsOneConversionAtATimeAndEndsInTheProcessingCenter) {
+    const QString first = makePicture(photo(u"one.jpg"_s), u"320x240"_s);
+    const QString second = makePicture(photo(u"two.jpg"_s), u"320x240"_s);
+    ProcessingCenter center(QString{});
+    PhotoConvertJob job(*database, center);
+
+    PhotoConvertSpec invalid = builtInPhotoSpec(u"web"_s);
+    invalid.quality = 0;
+    job.startPhotoConversion({first}, invalid);
+    EXPECT_EQ(job.state().error, std::optional(u"Quality has to be between 1 and 100."_s));
+    EXPECT_FALSE(center.findProcessingJob(u"photo_convert"_s));
+
+    job.startPhotoConversion({first, second, first}, builtInPhotoSpec(u"web"_s));
+    EXPECT_TRUE(job.state().running);
+    EXPECT_EQ(job.state().total, 2);
+    job.startPhotoConversion({second}, builtInPhotoSpec(u"thumbnail"_s));
+    EXPECT_EQ(job.state().spec->id, u"web"_s);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !job.state().running; }, 60000));
+
+    ASSERT_TRUE(job.state().lastRun);
+    EXPECT_EQ(job.state().lastRun->results.size(), 2u);
+    const std::optional<ProcessingJob> entry = center.findProcessingJob(u"photo_convert"_s);
+    ASSERT_TRUE(entry);
+    EXPECT_EQ(entry->state, ProcessingState::Done);
+    EXPECT_EQ(entry->step, u"Converted 2 photos."_s);
+    EXPECT_TRUE(QFileInfo::exists(photo(u"Converted/one (web).jpg"_s)));
+    EXPECT_TRUE(QFileInfo::exists(photo(u"Converted/two (web).jpg"_s)));
+    const std::vector<TrackRecordEntry> recorded = entries();
+    ASSERT_EQ(recorded.size(), 2u);
+    EXPECT_TRUE(recorded[0].batchId && recorded[0].batchId == recorded[1].batchId);
+}
+
+}  // namespace
+}  // namespace vlx

@@ -1,0 +1,209 @@
+// Taken dates of photos and home videos, and the back-fill that keeps
+// `date_taken` filled: EXIF first (JPEG and HEIC), then the file name, then
+// the file's time; only the one column is written, so a row renamed while
+// the back-fill waits at the gate keeps its new name. Over real files, real
+// pictures with Exiv2-written details and a real encrypted database.
+#include "app/core/background_work_gate.h"
+#include "app/core/process_runner.h"
+#include "app/core/settings_store.h"
+#include "app/db/queries/library_finders.h"
+#include "app/db/tables/library_media_items.h"
+#include "app/media/photos/photo_exif.h"
+#include "app/media/photos/photo_shrink_estimate.h"
+#include "app/media/photos/photo_taken_dates.h"
+#include "tests/library/test_database.h"
+#include "tests/support/fixtures.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <exiv2/exiv2.hpp>
+
+#include <thread>
+
+#include "tests/library/qt_printing.h"
+
+#include <gtest/gtest.h>
+
+namespace vlx {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+QString datedJpeg(const QString& path, const char* original) {
+    ProcessRequest request(u"/usr/bin/ffmpeg"_s,
+                           {u"-hide_banner"_s, u"-loglevel"_s, u"error"_s, u"-y"_s, u"-f"_s, u"lavfi"_s, u"-i"_s,
+                            u"color=c=red:size=64x48"_s, u"-frames:v"_s, u"1"_s, path},
+                           std::chrono::seconds(30));
+    EXPECT_TRUE(ProcessRunner().run(request).succeeded());
+    if (original != nullptr) {
+        auto image = Exiv2::ImageFactory::open(QFile::encodeName(path).toStdString());
+        image->readMetadata();
+        image->exifData()["Exif.Photo.DateTimeOriginal"] = original;
+        image->writeMetadata();
+    }
+    return path;
+}
+
+QDateTime at(int y, int mo, int d, int h = 0, int mi = 0, int s = 0) {
+    return QDateTime(QDate(y, mo, d), QTime(h, mi, s));
+}
+
+TEST(PhotoTakenDates, ExifDatesAreReadAsLocalTimesOnlyWhenTheDayExists) {
+    const std::vector<std::pair<const char*, std::optional<QDateTime>>> cases{
+        {"2023:05:10 08:00:00", at(2023, 5, 10, 8)},
+        {" 2023:05:10T08:00:00Z", at(2023, 5, 10, 8)},
+        {"2023:05:10 12:75:00", at(2023, 5, 10, 13, 15)},
+        {"2023:02:30 10:00:00", std::nullopt},
+        {"2023:05:10 24:30:00", std::nullopt},
+        {"0000:00:00 00:00:00", std::nullopt},
+        {"1825:12:31 23:59:59", std::nullopt},
+        {"1826:01:01 00:00:00", at(1826, 1, 1)},
+        {"2023-05-10 08:00:00", std::nullopt},
+    };
+    for (const auto& [text, expected] : cases) EXPECT_EQ(parseExifDateTime(QString::fromLatin1(text)), expected) << text;
+}
+
+TEST(PhotoTakenDates, ThePhotoSaysFirstThenItsNameThenItsFileTime) {
+    QTemporaryDir dir;
+    const QString withExif = datedJpeg(dir.filePath(u"IMG_20200101_101010.jpg"_s), "2024:05:01 13:45:10");
+    EXPECT_EQ(takenDateOfPhoto(withExif), std::optional(at(2024, 5, 1, 13, 45, 10)));
+    const QString named = datedJpeg(dir.filePath(u"IMG_20200101_101010 (copy).jpg"_s), nullptr);
+    EXPECT_EQ(takenDateOfPhoto(named), std::optional(at(2020, 1, 1, 10, 10, 10)));
+    const QString plain = datedJpeg(dir.filePath(u"holiday.jpg"_s), nullptr);
+    EXPECT_EQ(takenDateOfPhoto(plain), std::optional(QFileInfo(plain).lastModified()));
+    EXPECT_EQ(takenDateOfPhoto(dir.filePath(u"gone.jpg"_s)), std::nullopt);
+}
+
+TEST(PhotoTakenDates, HeicPhotosAreDatedFromTheirExif) {
+    QTemporaryDir dir;
+    const QString jpeg = datedJpeg(dir.filePath(u"source.jpg"_s), "2022:07:04 09:08:07");
+    const QString heic = dir.filePath(u"IMG_0002.heic"_s);
+    ProcessRequest encode(u"/usr/bin/heif-enc"_s, {u"-q"_s, u"50"_s, jpeg, u"-o"_s, heic}, std::chrono::seconds(60));
+    ASSERT_TRUE(ProcessRunner().run(encode).succeeded());
+    EXPECT_EQ(exifTakenDate(heic), std::optional(at(2022, 7, 4, 9, 8, 7)));
+}
+
+class PhotoDateBackfillTest : public ::testing::Test {
+public:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        QDir().mkpath(dir.filePath(u"appdata"_s));
+        database = test::openTestDatabase(dir.filePath(u"appdata"_s));
+        settings = std::make_unique<SettingsStore>(dir.filePath(u"settings.json"_s));
+    }
+    qint64 addRow(const QString& path, const QString& type) {
+        LibraryMediaItem row;
+        row.filePath = path;
+        row.fileName = QFileInfo(path).fileName();
+        row.extension = u'.' + QFileInfo(path).suffix().toLower();
+        row.mediaType = type;
+        EXPECT_TRUE(saveLibraryMediaItem(*database, row));
+        return row.id;
+    }
+    std::map<qint64, LibraryMediaItem> rows() {
+        auto all = database->run([](DbSession& s) { return allLibraryMediaItems(s); });
+        EXPECT_TRUE(all);
+        std::map<qint64, LibraryMediaItem> byId;
+        for (const LibraryMediaItem& row : all.value_or(std::vector<LibraryMediaItem>{})) byId[row.id] = row;
+        return byId;
+    }
+
+    QTemporaryDir dir;
+    std::shared_ptr<LibraryDatabase> database;
+    std::unique_ptr<SettingsStore> settings;
+    BackgroundWorkGate gate;
+};
+
+TEST_F(PhotoDateBackfillTest, ARowRenamedWhileTheBackfillWaitsKeepsItsNewNameAndGetsItsDate) {
+    const qint64 photo = addRow(datedJpeg(dir.filePath(u"a.jpg"_s), "2024:05:01 13:45:10"), u"Image"_s);
+    const qint64 video = addRow(test::writeFile(dir.path(), u"VID_20210304_050607.mp4"_s, "v"), u"HomeVideo"_s);
+    const qint64 missing = addRow(dir.filePath(u"gone.jpg"_s), u"Image"_s);
+
+    gate.setPaused(true);
+    PhotoDateBackfill backfill(*database, *settings, gate);
+    PhotoDateCounts counts;
+    std::thread worker([&] { counts = backfill.backfillMissingDates(); });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return gate.pauseWaiterCount() == 1; }, 10000));
+    const QString renamed = dir.filePath(u"renamed.jpg"_s);
+    ASSERT_TRUE(database->run([&](DbSession& s) {
+        return s.write("UPDATE library_media_items SET file_path = ? WHERE id = ?", {renamed, photo},
+                       {TableChange{u"library_media_items"_s}});
+    }));
+    gate.setPaused(false);
+    worker.join();
+
+    const auto after = rows();
+    EXPECT_EQ(after.at(photo).filePath, renamed);
+    EXPECT_EQ(after.at(photo).dateTaken, std::optional(at(2024, 5, 1, 13, 45, 10)));
+    EXPECT_EQ(after.at(video).dateTaken, std::optional(at(2021, 3, 4, 5, 6, 7)));
+    EXPECT_FALSE(after.at(missing).dateTaken);
+    EXPECT_EQ(counts.dated, 2);
+    EXPECT_EQ(counts.unreadable, 1);
+}
+
+TEST_F(PhotoDateBackfillTest, TheHeicPassRedatesOnceEveryHeicWasReadable) {
+    const QString jpeg = datedJpeg(dir.filePath(u"src.jpg"_s), "2022:07:04 09:08:07");
+    const QString heic = dir.filePath(u"IMG_0003.HEIC"_s);
+    ProcessRequest encode(u"/usr/bin/heif-enc"_s, {u"-q"_s, u"50"_s, jpeg, u"-o"_s, heic}, std::chrono::seconds(60));
+    ASSERT_TRUE(ProcessRunner().run(encode).succeeded());
+    const qint64 id = addRow(heic, u"Image"_s);
+    ASSERT_TRUE(database->run([&](DbSession& s) {
+        return s.write("UPDATE library_media_items SET date_taken = ? WHERE id = ?",
+                       {toSqlValue(at(2026, 1, 1)), id}, {TableChange{u"library_media_items"_s}});
+    }));
+    const qint64 unreadable = addRow(dir.filePath(u"lost.heic"_s), u"Image"_s);
+
+    PhotoDateBackfill backfill(*database, *settings, gate);
+    EXPECT_EQ(backfill.redateHeifPhotos(), 1);
+    EXPECT_EQ(rows().at(id).dateTaken, std::optional(at(2022, 7, 4, 9, 8, 7)));
+    EXPECT_FALSE(settings->getBool(kHeifRedatedKey).value_or(false));
+
+    ASSERT_TRUE(database->run([&](DbSession& s) {
+        return s.execute("DELETE FROM library_media_items WHERE id = ?", {unreadable},
+                         {TableChange{u"library_media_items"_s}});
+    }));
+    EXPECT_EQ(backfill.redateHeifPhotos(), 0);
+    EXPECT_TRUE(settings->getBool(kHeifRedatedKey).value_or(false));
+}
+
+TEST(PhotoShrinkEstimate, SaysWhatReSavingWouldSaveOrWhyItIsLeftAlone) {
+    PictureFacts jpeg;
+    jpeg.format = u"jpeg"_s;
+    jpeg.width = 4000;
+    jpeg.height = 3000;
+    jpeg.jpegQuality = 85;
+    EXPECT_EQ(estimatePhotoShrink(u".jpg"_s, u"/p/a.jpg"_s, 3000000, jpeg).recommendation,
+              u"Already saved at quality 85; re-saving would not shrink it"_s);
+    jpeg.jpegQuality = 95;
+    const TranscodeEstimate worth = estimatePhotoShrink(u".jpg"_s, u"C:\\p\\a.jpg"_s, 3000000, jpeg);
+    EXPECT_FALSE(worth.notWorthwhile);
+    EXPECT_EQ(worth.fileName, u"a.jpg"_s);
+    EXPECT_EQ(worth.estimatedTargetSizeBytes, 1500000);
+    EXPECT_EQ(worth.recommendation, u"Re-saved as a quality-85 JPEG at the same size, about 50% smaller"_s);
+    EXPECT_EQ(worth.kind, u"photo"_s);
+    jpeg.jpegQuality = 90;
+    const TranscodeEstimate small = estimatePhotoShrink(u".jpg"_s, u"/p/a.jpg"_s, 300000, jpeg);
+    EXPECT_TRUE(small.notWorthwhile);
+    EXPECT_TRUE(small.recommendation.startsWith(u"Would save only "_s));
+
+    PictureFacts png;
+    png.format = u"png"_s;
+    png.width = 4000;
+    png.height = 3000;
+    png.hasAlpha = false;
+    const TranscodeEstimate flat = estimatePhotoShrink(u".png"_s, u"/p/b.png"_s, 20000000, png);
+    EXPECT_EQ(flat.estimatedTargetSizeBytes, 3300000);
+    EXPECT_EQ(flat.estimateBasis, std::optional(u"a quality-85 JPEG of 12 MP"_s));
+    png.hasAlpha = true;
+    EXPECT_TRUE(estimatePhotoShrink(u".png"_s, u"/p/b.png"_s, 20000000, png).recommendation.startsWith(u"Has transparency"_s));
+    PictureFacts webp;
+    webp.format = u"webp"_s;
+    EXPECT_EQ(estimatePhotoShrink(u".jpg"_s, u"/p/c.jpg"_s, 1000, webp).recommendation, u"Already a compact format"_s);
+    EXPECT_EQ(megapixelsText(8300000), u"8.3 MP"_s);
+}
+
+}  // namespace
+}  // namespace vlx

@@ -1,0 +1,151 @@
+// The small copies the tiles draw from: thumbnails of large pictures, JPEG
+// renditions of pictures the UI cannot decode (TIFF through the real
+// converter, HEIC through libheif), keyed by the picture's size and time so
+// a changed picture gets new ones, and failures remembered for the run.
+#include "app/core/process_runner.h"
+#include "app/media/photos/picture_caches.h"
+#include "tests/support/fixtures.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QImageReader>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+
+#include <thread>
+
+#include "tests/library/qt_printing.h"
+
+#include <gtest/gtest.h>
+
+namespace vlx {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+QString generatedPicture(const QString& path, const QString& size, const QStringList& extra = {}) {
+    QStringList arguments{u"-hide_banner"_s, u"-loglevel"_s, u"error"_s, u"-y"_s, u"-f"_s, u"lavfi"_s,
+                          u"-i"_s, u"testsrc=size="_s + size, u"-frames:v"_s, u"1"_s};
+    arguments << extra << path;
+    EXPECT_TRUE(ProcessRunner().run(ProcessRequest(u"/usr/bin/ffmpeg"_s, arguments, std::chrono::seconds(60))).succeeded());
+    return path;
+}
+
+QSize sizeOf(const QString& path) { return QImageReader(path).size(); }
+
+TEST(PictureCaches, DecodeSizesFollowTheShorterSideAndNeverEnlarge) {
+    EXPECT_EQ(thumbnailDecodeSize(QSize(4000, 3000)), QSize(640, 480));
+    EXPECT_EQ(thumbnailDecodeSize(QSize(10000, 100)), QSize(4096, 41));
+    EXPECT_EQ(thumbnailDecodeSize(QSize(300, 200)), QSize(300, 200));
+    EXPECT_EQ(capShorterSide(QSize(4000, 3000), 300), QSize(400, 300));
+    EXPECT_EQ(capShorterSide(QSize(3000, 4000), 300), QSize(300, 400));
+    EXPECT_EQ(capShorterSide(QSize(200, 100), 300), QSize(200, 100));
+}
+
+class PictureCachesTest : public ::testing::Test {
+public:
+    QTemporaryDir dir;
+    PictureCaches caches{QDir(dir.path()).filePath(u"cache"_s)};
+    QString photo(const QString& name) const { return dir.filePath(name); }
+};
+
+TEST_F(PictureCachesTest, LargePicturesGetAThumbnailAndSmallOnesDrawFromThemselves) {
+    const QString large = generatedPicture(photo(u"large.jpg"_s), u"4000x3000"_s, {u"-q:v"_s, u"1"_s});
+    ASSERT_GT(QFileInfo(large).size(), 262144);
+    const std::optional<QString> source = caches.tileSource(large);
+    ASSERT_TRUE(source);
+    EXPECT_TRUE(source->startsWith(caches.thumbnailFolder()));
+    EXPECT_TRUE(source->endsWith(u".jpg"_s));
+    EXPECT_EQ(sizeOf(*source), QSize(640, 480));
+    EXPECT_EQ(caches.cachedThumbnail(large), source);
+
+    const QString small = generatedPicture(photo(u"small.jpg"_s), u"64x48"_s);
+    EXPECT_EQ(caches.tileSource(small), std::optional(small));
+
+    // A new picture under the same name gets a thumbnail of its own.
+    generatedPicture(large, u"3000x2000"_s, {u"-vf"_s, u"noise=alls=40:allf=t"_s, u"-q:v"_s, u"1"_s});
+    QFile touched(large);
+    ASSERT_TRUE(touched.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(touched.setFileTime(QDateTime::currentDateTime().addSecs(60), QFileDevice::FileModificationTime));
+    touched.close();
+    const std::optional<QString> again = caches.tileSource(large);
+    ASSERT_TRUE(again);
+    EXPECT_NE(again, source);
+    EXPECT_EQ(sizeOf(*again), QSize(720, 480));
+}
+
+TEST(PictureCachesRoom, ANearlyFullDriveKeepsNoThumbnailsAndTilesDrawFromThePhotos) {
+    QTemporaryDir dir;
+    int asked = 0;
+    PictureCaches caches(dir.filePath(u"cache"_s), FfmpegLocator(), ProcessRunner(), [&asked](const QString&) {
+        ++asked;
+        return std::optional<qint64>(2147483648LL);
+    });
+    const QString large = generatedPicture(dir.filePath(u"large.jpg"_s), u"2000x1500"_s,
+                                           {u"-vf"_s, u"noise=alls=40:allf=t"_s, u"-q:v"_s, u"1"_s});
+    const QString second = generatedPicture(dir.filePath(u"second.jpg"_s), u"2000x1500"_s,
+                                            {u"-vf"_s, u"noise=alls=40:allf=t"_s, u"-q:v"_s, u"1"_s});
+    EXPECT_EQ(caches.tileSource(large), std::optional(large));
+    EXPECT_EQ(caches.tileSource(second), std::optional(second));
+    EXPECT_FALSE(QDir(caches.thumbnailFolder()).exists() &&
+                 !QDir(caches.thumbnailFolder()).entryList(QDir::Files).isEmpty());
+    EXPECT_EQ(asked, 1);  // the answer stands for 30 s
+}
+
+TEST_F(PictureCachesTest, SeeThroughPicturesKeepTheirAlphaInAPngThumbnail) {
+    QImage image(1200, 900, QImage::Format_RGBA8888);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) image.setPixel(x, y, QRandomGenerator::global()->generate() | 0xFF000000U);
+    const QString opaque = photo(u"opaque.png"_s);
+    ASSERT_TRUE(image.save(opaque));
+    image.setPixelColor(0, 0, QColor(1, 2, 3, 254));
+    const QString seeThrough = photo(u"see-through.png"_s);
+    ASSERT_TRUE(image.save(seeThrough));
+    ASSERT_GT(QFileInfo(opaque).size(), 262144);
+    EXPECT_TRUE(caches.tileSource(opaque)->endsWith(u".jpg"_s));
+    EXPECT_TRUE(caches.tileSource(seeThrough)->endsWith(u".png"_s));
+}
+
+TEST_F(PictureCachesTest, PicturesTheUiCannotDecodeGetRenditions) {
+    const QString tiff = generatedPicture(photo(u"scan.tif"_s), u"1200x800"_s);
+    const std::optional<QString> thumb = caches.renderPicture(tiff, PictureCaches::Rendition::thumb);
+    ASSERT_TRUE(thumb);
+    EXPECT_EQ(sizeOf(*thumb), QSize(720, 480));
+    EXPECT_EQ(caches.existingRendition(tiff, PictureCaches::Rendition::thumb), thumb);
+    const std::optional<QString> full = caches.renderPicture(tiff, PictureCaches::Rendition::full);
+    ASSERT_TRUE(full);
+    EXPECT_EQ(sizeOf(*full), QSize(1200, 800));
+    EXPECT_NE(full, thumb);
+
+    const QString png = generatedPicture(photo(u"source.png"_s), u"600x400"_s);
+    const QString heic = photo(u"IMG_0004.HEIC"_s);
+    ASSERT_TRUE(ProcessRunner()
+                    .run(ProcessRequest(u"/usr/bin/heif-enc"_s, {u"-q"_s, u"50"_s, png, u"-o"_s, heic},
+                                        std::chrono::seconds(60)))
+                    .succeeded());
+    const std::optional<QString> fromHeic = caches.tileSource(heic);
+    ASSERT_TRUE(fromHeic);
+    EXPECT_EQ(sizeOf(*fromHeic), QSize(600, 400));
+    EXPECT_EQ(caches.renderPicture(png, PictureCaches::Rendition::thumb), std::nullopt);
+
+    const QString broken = test::writeFile(dir.path(), u"broken.tif"_s, "not a picture");
+    EXPECT_FALSE(caches.renderPicture(broken, PictureCaches::Rendition::thumb));
+    EXPECT_TRUE(caches.renditionFailed(broken, PictureCaches::Rendition::thumb));
+    EXPECT_FALSE(caches.renditionFailed(broken, PictureCaches::Rendition::full));
+}
+
+TEST_F(PictureCachesTest, TwoTilesAskingAtOnceMakeOneRendition) {
+    const QString tiff = generatedPicture(photo(u"shared.tif"_s), u"800x600"_s);
+    std::optional<QString> first, second;
+    std::thread a([&] { first = caches.renderPicture(tiff, PictureCaches::Rendition::thumb); });
+    std::thread b([&] { second = caches.renderPicture(tiff, PictureCaches::Rendition::thumb); });
+    a.join();
+    b.join();
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first, second);
+    EXPECT_EQ(QDir(caches.renditionFolder()).entryList(QDir::Files).size(), 1);
+}
+
+}  // namespace
+}  // namespace vlx
