@@ -21,6 +21,7 @@
 #include "app/shell/ui/notification_screens.h"
 #include "app/shell/ui/originals_screens.h"
 #include "app/shell/ui/rename_screens.h"
+#include "app/shell/ui/playlist_screens.h"
 #include "app/shell/ui/review_screens.h"
 #include "app/shell/ui/security_screens.h"
 #include "app/shell/ui/server_screens.h"
@@ -54,6 +55,7 @@ void registerShellPages(ShellScreens& screens) {
                        &followNeedsReviewCount});
     screens.pages.add({QStringLiteral("Subtitles"), shellIcon(QStringLiteral("subtitles")), &makeSubtitleManagerPage});
     screens.pages.add({QStringLiteral("Shrink & Convert"), shellIcon(QStringLiteral("media")), &makeShrinkConvertPage});
+    screens.pages.add({QStringLiteral("Playlists"), shellIcon(QStringLiteral("media")), &makePlaylistsPage});
 }
 
 void installAppLockGate(AppProviders& providers, QObject* owner) {

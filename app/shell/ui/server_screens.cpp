@@ -14,12 +14,13 @@
 #include <QCoreApplication>
 
 namespace vlx {
-namespace {
 
 std::shared_ptr<VlxSecureStorage> serverTokenStore(AppProviders& providers) {
     if (providers.core().secrets() == nullptr) return VlxSecureStorage::shared();
     return std::shared_ptr<VlxSecureStorage>(providers.core().secrets(), [](VlxSecureStorage*) {});
 }
+
+namespace {
 
 servers::ServerIntegrationsServices savedServerServices(AppProviders& providers) {
     const std::shared_ptr<LibraryDatabase> database = providers.db().databaseHandle();

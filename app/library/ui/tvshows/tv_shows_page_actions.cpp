@@ -1,5 +1,6 @@
 #include "app/library/ui/tvshows/tv_shows_page.h"
 
+#include "app/library/movies/file_actions.h"
 #include "app/library/tvshows/show_facts.h"
 #include "app/library/tvshows/show_status_label.h"
 #include "app/library/tvshows/tv_show_roles.h"
