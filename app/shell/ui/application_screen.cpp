@@ -47,6 +47,7 @@ void registerShellPages(ShellScreens& screens) {
     screens.pages.add({QStringLiteral("Dashboard"), shellIcon(QStringLiteral("media")), &makeDashboardPage});
     screens.pages.add({QStringLiteral("TV Shows"), shellIcon(QStringLiteral("tv")), &makeTvShowsPage});
     screens.pages.add({QStringLiteral("Movies"), shellIcon(QStringLiteral("movie")), &makeMoviesPage});
+    screens.pages.add({QStringLiteral("Home media"), shellIcon(QStringLiteral("picture")), &makeHomeMediaPage});
     screens.pages.add({QStringLiteral("Missing Episodes"), shellIcon(QStringLiteral("tv")), &makeMissingEpisodesPage});
     screens.pages.add({QStringLiteral("Organization"), shellIcon(QStringLiteral("folder")), &makeOrganizationPage});
     screens.pages.add({QStringLiteral("Cleanup"), shellIcon(QStringLiteral("trash")), &makeCleanupPage});

@@ -75,6 +75,10 @@ void PlaylistAdder::addFilms(std::vector<PlaylistItem> entries, OnAdded onAdded)
     pick(std::move(entries), Wording::films, std::move(onAdded));
 }
 
+void PlaylistAdder::addHomeMedia(std::vector<PlaylistItem> entries, OnAdded onAdded) {
+    addFilms(std::move(entries), std::move(onAdded));
+}
+
 void PlaylistAdder::addEpisode(const PlaylistItem& entry) {
     pick({entry}, Wording::one, {});
 }
