@@ -10,6 +10,7 @@
 #include "app/library/ui/library_entry_removal.h"
 #include "app/library/ui/movies/playlist_picker.h"
 #include "app/ui_kit/basic_controls.h"
+#include "app/ui_kit/wrapping_row_layout.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -19,6 +20,7 @@
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QtDebug>
 
 namespace vlx {
 namespace {
@@ -99,7 +101,11 @@ HomeMediaPage::HomeMediaPage(HomeMediaPageServices services, QWidget* parent)
 HomeMediaPage::~HomeMediaPage() = default;
 
 void HomeMediaPage::buildToolbar() {
-    auto* bar = new QHBoxLayout;
+    // One row that wraps onto the next line when the window is narrow.
+    auto* toolbar = new QWidget(this);
+    auto* bar = new WrappingRowLayout(toolbar);
+    bar->setItemSpacing(6);
+    bar->setLineSpacing(6);
     bar->addWidget(toneLabel(QStringLiteral("Home media"), 18, TextTone::Primary, 600, this, false));
     for (const QString& kind : homeMediaKinds()) {
         auto* chip = new QPushButton(this);
@@ -144,13 +150,13 @@ void HomeMediaPage::buildToolbar() {
     connect(sortBox_, &QComboBox::activated, this,
             [this](int index) { chooseSort(static_cast<HomeMediaSort>(sortBox_->itemData(index).toInt())); });
     bar->addWidget(sortBox_);
-    bar->addStretch();
-    static_cast<QVBoxLayout*>(layout())->addLayout(bar);
+    layout()->addWidget(toolbar);
 
     selectionBar_ = new QWidget(this);
     auto* selection = new QHBoxLayout(selectionBar_);
     selection->setContentsMargins(0, 0, 0, 0);
     selectAll_ = new QCheckBox(selectionBar_);
+    selectAll_->setObjectName(QStringLiteral("home-media-select-all"));
     selectAll_->setToolTip(QStringLiteral("Select everything the filter and search show"));
     connect(selectAll_, &QCheckBox::clicked, this, &HomeMediaPage::toggleAllSelected);
     selection->addWidget(selectAll_);
@@ -235,7 +241,10 @@ void HomeMediaPage::redraw() {
         folders.insert(homeMediaFolderOf(item));
     }
     selection_.setVisible(paths);
-    summary_->setText(homeMediaSummary(choices_.kind, static_cast<int>(visible.size()), static_cast<int>(folders.size())));
+    const QString summary =
+        homeMediaSummary(choices_.kind, static_cast<int>(visible.size()), static_cast<int>(folders.size()));
+    if (summary != summary_->text() && rows_) qInfo().noquote() << u"HomeMediaPage: " + summary;
+    summary_->setText(summary);
     if (loadError_) {
         emptyText_->setText(u"Could not load the library: " + *loadError_);
         body_->setCurrentWidget(emptyText_);

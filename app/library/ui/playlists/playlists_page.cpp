@@ -12,6 +12,7 @@
 #include <QStackedWidget>
 #include <QStandardItemModel>
 #include <QToolButton>
+#include <QtDebug>
 #include <QVBoxLayout>
 
 namespace vlx {
@@ -31,13 +32,14 @@ QStandardItem* groupHeader(const QString& name, size_t count) {
     bold.setBold(true);
     bold.setPointSizeF(bold.pointSizeF() * 0.85);
     item->setFont(bold);
-    item->setFlags(Qt::ItemIsEnabled);
+    // Not a playlist: the arrow keys pass over it.
+    item->setFlags(Qt::NoItemFlags);
     return item;
 }
 
 QStandardItem* noteItem(const QString& text) {
     auto* item = new QStandardItem(text);
-    item->setFlags(Qt::ItemIsEnabled);
+    item->setFlags(Qt::NoItemFlags);
     item->setForeground(QColor(128, 128, 128));
     return item;
 }
@@ -72,10 +74,12 @@ PlaylistsPage::PlaylistsPage(PlaylistsPageServices services, QWidget* parent)
     list_->setModel(model_);
     list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     list_->setFrameShape(QFrame::NoFrame);
-    connect(list_, &QListView::clicked, this, [this](const QModelIndex& index) {
+    const auto choose = [this](const QModelIndex& index) {
         const QVariant id = index.data(kPlaylistIdRole);
         if (id.isValid()) select(id.toLongLong());
-    });
+    };
+    connect(list_, &QListView::clicked, this, choose);
+    connect(list_, &QListView::activated, this, choose);
     left->addWidget(list_, 1);
     layout->addWidget(column);
     auto* line = new QFrame(this);
@@ -133,6 +137,7 @@ void PlaylistsPage::playlistsArrived(const DbResult<std::vector<Playlist>>& rows
         selected_.reset();
     redrawList();
     redrawSide();
+    qInfo().noquote() << u"PlaylistsPage: " + QString::number(playlists_.size()) + u" playlists";
     Q_EMIT playlistsShown();
 }
 
@@ -193,6 +198,8 @@ void PlaylistsPage::redrawSide() {
 
 void PlaylistsPage::select(qint64 playlistId) {
     selected_ = playlistId;
+    for (const Playlist& playlist : playlists_)
+        if (playlist.id == playlistId) qInfo().noquote() << u"PlaylistsPage: showing \"" + playlist.name + u'"';
     redrawList();
     redrawSide();
 }
