@@ -190,10 +190,38 @@ std::vector<LibraryMediaItem> visibleHomeMediaItems(const std::vector<LibraryMed
     std::vector<LibraryMediaItem> shown =
         filterHomeMediaItems(rows, {choices.kind, choices.missingOnly, choices.search},
                              [](const HomeMediaSortKey&, const HomeMediaSortKey&) { return false; });
-    std::stable_sort(shown.begin(), shown.end(), [sort = choices.sort](const auto& a, const auto& b) {
-        return compareHomeMediaItems(sort, a, b);
+    // The texts and dates an order compares, made once per item rather than once per comparison.
+    struct Keyed {
+        QString name;
+        QString folder;
+        std::optional<QDateTime> date;
+        qint64 size = -1;
+        size_t index = 0;
+    };
+    std::vector<Keyed> keyed;
+    keyed.reserve(shown.size());
+    for (size_t i = 0; i < shown.size(); ++i) {
+        const LibraryMediaItem& item = shown[i];
+        keyed.push_back({homeSortName(item),
+                         choices.sort == HomeMediaSort::folder ? homeMediaFolderOf(item).toLower() : QString(),
+                         homeMediaDateOf(item), item.fileSize.value_or(-1), i});
+    }
+    const HomeMediaSort sort = choices.sort;
+    std::stable_sort(keyed.begin(), keyed.end(), [sort](const Keyed& a, const Keyed& b) {
+        if (sort == HomeMediaSort::date) {
+            if (a.date && b.date && *a.date != *b.date) return *a.date > *b.date;
+            if (a.date.has_value() != b.date.has_value()) return a.date.has_value();
+        } else if (sort == HomeMediaSort::size && a.size != b.size) {
+            return a.size > b.size;
+        } else if (sort == HomeMediaSort::folder && a.folder != b.folder) {
+            return a.folder < b.folder;
+        }
+        return a.name < b.name;
     });
-    return shown;
+    std::vector<LibraryMediaItem> ordered;
+    ordered.reserve(shown.size());
+    for (const Keyed& each : keyed) ordered.push_back(std::move(shown[each.index]));
+    return ordered;
 }
 
 std::vector<HomeMediaGroupSection> groupHomeMediaItems(const std::vector<LibraryMediaItem>& visible,
