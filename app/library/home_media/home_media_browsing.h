@@ -29,6 +29,12 @@ QString homeMediaGroupingLabel(HomeMediaGrouping grouping);
 QString homeMediaGroupingName(HomeMediaGrouping grouping);
 HomeMediaGrouping homeMediaGroupingNamed(const QString& name);
 
+// How a picture is shown: not at all, by the program's own decoders, or
+// rendered by FFmpeg first (TIFF, AVIF, HEIC).
+enum class PictureRoute { none, direct, ffmpeg };
+// `none` unless the media type is "Image"; then by the path's extension.
+PictureRoute pictureRouteOf(const QString& mediaType, const QString& path);
+
 // The folder an item lies in: the directory of its display path, else of its
 // file path.
 QString homeMediaFolderOf(const LibraryMediaItem& item);

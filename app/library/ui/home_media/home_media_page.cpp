@@ -7,9 +7,11 @@
 #include "app/library/roots/library_display_helpers.h"
 #include "app/library/roots/library_removal.h"
 #include "app/library/ui/home_media/home_media_model.h"
+#include "app/library/ui/home_media/picture_viewer.h"
 #include "app/library/ui/library_entry_removal.h"
 #include "app/library/ui/movies/playlist_picker.h"
 #include "app/ui_kit/basic_controls.h"
+#include "app/ui_kit/notices.h"
 #include "app/ui_kit/wrapping_row_layout.h"
 
 #include <QCheckBox>
@@ -79,6 +81,10 @@ HomeMediaPage::HomeMediaPage(HomeMediaPageServices services, QWidget* parent)
     connect(delegate_, &HomeMediaDelegate::checkToggled, this, &HomeMediaPage::toggleSelected);
     connect(delegate_, &HomeMediaDelegate::headerClicked, this, &HomeMediaPage::toggleFold);
     connect(delegate_, &HomeMediaDelegate::itemClicked, this, &HomeMediaPage::showDetails);
+    connect(view_, &QListView::doubleClicked, this, [this](const QModelIndex& index) {
+        const QString path = index.data(HomeMediaModel::pathRole).toString();
+        if (!path.isEmpty()) openItem(path);
+    });
     body_->addWidget(emptyText_);
     body_->addWidget(view_);
     content->addWidget(body_, 1);
@@ -348,6 +354,25 @@ void HomeMediaPage::toggleAllSelected() {
 void HomeMediaPage::showDetails(const QString& path) {
     previewed_ = path;
     redraw();
+}
+
+void HomeMediaPage::openItem(const QString& path) {
+    const auto found = std::find_if(model_->visible().begin(), model_->visible().end(),
+                                    [&path](const LibraryMediaItem& item) { return item.filePath == path; });
+    if (found == model_->visible().end()) return;
+    if (pictureRouteOf(found->mediaType, found->filePath) != PictureRoute::none) {
+        auto* viewer = new PictureViewerDialog({found->filePath}, {{found->filePath, found->fileName}}, 0,
+                                               services_.runInBackground, this);
+        viewer->setAttribute(Qt::WA_DeleteOnClose);
+        viewer->open();
+        Q_EMIT viewerOpened(viewer);
+    } else if (found->mediaType == u"Image") {
+        showClosableNotice(this, QStringLiteral("This picture format cannot be shown in VLX yet"),
+                           found->fileName +
+                               u" is a format VLX does not decode. Open folder shows it in your own viewer; the "
+                               u"name, date and size still work here.",
+                           NoticeSeverity::Warning);
+    }
 }
 
 std::vector<LibraryMediaItem> HomeMediaPage::selectedItems() const {

@@ -13,6 +13,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QDialog;
 class QLabel;
 class QLineEdit;
 class QListView;
@@ -73,6 +74,8 @@ public:
     void toggleSelected(const QString& path);
     void toggleAllSelected();
     void showDetails(const QString& path);
+    // A picture opens in the viewer; a picture format the program cannot draw says so.
+    void openItem(const QString& path);
 
     void sendSelectionToSwitchingYard();
     void addSelectionToPlaylist();
@@ -81,6 +84,8 @@ public:
 Q_SIGNALS:
     // The rows arrived and the page was drawn from them.
     void rowsShown();
+    // A picture viewer opened (for the page's tests).
+    void viewerOpened(QDialog* viewer);
 
 private:
     void buildToolbar();
