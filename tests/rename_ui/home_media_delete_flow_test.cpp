@@ -17,6 +17,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QListView>
+#include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
 
@@ -109,6 +110,28 @@ TEST_F(HomeMediaDeleteFlowTest, ShowsHomeVideosByFolderAndFoldsAGroup) {
     EXPECT_EQ(page->findChild<QLabel*>(u"homeMediaSummary"_s)->text(), u"Showing 1 home video in 1 folder"_s);
     page->chooseKind(u"Image"_s);
     EXPECT_EQ(page->findChild<QLabel*>(u"homeMediaEmpty"_s)->text(), u"No photos in the library yet."_s);
+}
+
+TEST_F(HomeMediaDeleteFlowTest, TheItemMenuOffersWhatTheKindAllows) {
+    const auto entriesOf = [this](const QString& path) {
+        std::unique_ptr<QMenu> menu(page->itemMenu(path));
+        QStringList texts;
+        for (QAction* action : menu->actions())
+            if (!action->isSeparator()) texts << action->text();
+        return texts;
+    };
+    EXPECT_EQ(entriesOf(rows()[0].filePath),
+              (QStringList{u"Preview"_s, u"Open folder"_s, u"Remove or delete…"_s, u"Copy path"_s}));
+    LibraryMediaItem song;
+    song.filePath = writeFile(root, u"Music/song.mp3"_s, "audio");
+    song.fileName = u"song.mp3"_s;
+    song.extension = u".mp3"_s;
+    song.mediaType = u"Music"_s;
+    ASSERT_TRUE(saveLibraryMediaItem(*database(), song).has_value());
+    QSignalSpy shown(page, &HomeMediaPage::rowsShown);
+    ASSERT_TRUE(shown.wait(5000));
+    page->chooseKind(u"Music"_s);
+    EXPECT_EQ(entriesOf(song.filePath), (QStringList{u"Open folder"_s, u"Remove or delete…"_s, u"Copy path"_s}));
 }
 
 TEST_F(HomeMediaDeleteFlowTest, ARemovalLeavesTheFilesAndCanBeUndone) {

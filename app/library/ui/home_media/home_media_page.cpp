@@ -10,7 +10,9 @@
 #include "app/library/ui/home_media/picture_viewer.h"
 #include "app/library/ui/library_entry_removal.h"
 #include "app/library/ui/movies/playlist_picker.h"
+#include "app/platform/file_manager.h"
 #include "app/ui_kit/basic_controls.h"
+#include "app/ui_kit/clipboard_copy.h"
 #include "app/ui_kit/notices.h"
 #include "app/ui_kit/wrapping_row_layout.h"
 
@@ -19,6 +21,7 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QListView>
+#include <QMenu>
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -81,6 +84,14 @@ HomeMediaPage::HomeMediaPage(HomeMediaPageServices services, QWidget* parent)
     connect(delegate_, &HomeMediaDelegate::checkToggled, this, &HomeMediaPage::toggleSelected);
     connect(delegate_, &HomeMediaDelegate::headerClicked, this, &HomeMediaPage::toggleFold);
     connect(delegate_, &HomeMediaDelegate::itemClicked, this, &HomeMediaPage::showDetails);
+    view_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(view_, &QListView::customContextMenuRequested, this, [this](const QPoint& at) {
+        const QString path = view_->indexAt(at).data(HomeMediaModel::pathRole).toString();
+        if (path.isEmpty()) return;
+        QMenu* menu = itemMenu(path);
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        menu->popup(view_->viewport()->mapToGlobal(at));
+    });
     connect(view_, &QListView::doubleClicked, this, [this](const QModelIndex& index) {
         const QString path = index.data(HomeMediaModel::pathRole).toString();
         if (!path.isEmpty()) openItem(path);
@@ -356,10 +367,40 @@ void HomeMediaPage::showDetails(const QString& path) {
     redraw();
 }
 
-void HomeMediaPage::openItem(const QString& path) {
+const LibraryMediaItem* HomeMediaPage::visibleItem(const QString& path) const {
     const auto found = std::find_if(model_->visible().begin(), model_->visible().end(),
                                     [&path](const LibraryMediaItem& item) { return item.filePath == path; });
-    if (found == model_->visible().end()) return;
+    return found == model_->visible().end() ? nullptr : &*found;
+}
+
+QMenu* HomeMediaPage::itemMenu(const QString& path) {
+    auto* menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("homeMediaItemMenu"));
+    const LibraryMediaItem* item = visibleItem(path);
+    if (item == nullptr) return menu;
+    const bool video = item->mediaType == u"HomeVideo";
+    if (video) menu->addAction(QStringLiteral("Preview"), this, [this, path] { openItem(path); });
+    menu->addAction(QStringLiteral("Open folder"), this, [this, path] {
+        if (!platform::revealInFileManager(path))
+            showClosableNotice(this, QStringLiteral("Could not open the folder"),
+                               QStringLiteral("It may have been moved or deleted."), NoticeSeverity::Warning);
+    });
+    if (video && services_.sendToSwitchingYard)
+        menu->addAction(QStringLiteral("Send to Switching Yard"), this,
+                        [this, path] { services_.sendToSwitchingYard(this, {path}); });
+    menu->addAction(QStringLiteral("Remove or delete…"), this, [this, path] {
+        if (const LibraryMediaItem* chosen = visibleItem(path)) removeOrDelete({*chosen});
+    });
+    menu->addSeparator();
+    const QString shown = item->displayPath.value_or(QString()).isEmpty() ? item->filePath : *item->displayPath;
+    menu->addAction(QStringLiteral("Copy path"), this,
+                    [this, shown] { copyToClipboardWithNotice(this, shown, QStringLiteral("full path")); });
+    return menu;
+}
+
+void HomeMediaPage::openItem(const QString& path) {
+    const LibraryMediaItem* found = visibleItem(path);
+    if (found == nullptr) return;
     if (pictureRouteOf(found->mediaType, found->filePath) != PictureRoute::none) {
         auto* viewer = new PictureViewerDialog({found->filePath}, {{found->filePath, found->fileName}}, 0,
                                                services_.runInBackground, this);
@@ -403,7 +444,10 @@ void HomeMediaPage::addSelectionToPlaylist() {
 }
 
 void HomeMediaPage::removeOrDeleteSelection() {
-    const std::vector<LibraryMediaItem> items = selectedItems();
+    removeOrDelete(selectedItems());
+}
+
+void HomeMediaPage::removeOrDelete(const std::vector<LibraryMediaItem>& items) {
     if (items.empty()) return;
     std::vector<qint64> ids;
     for (const LibraryMediaItem& item : items) ids.push_back(item.id);

@@ -17,6 +17,7 @@ class QDialog;
 class QLabel;
 class QLineEdit;
 class QListView;
+class QMenu;
 class QPushButton;
 class QStackedWidget;
 class QToolButton;
@@ -76,6 +77,9 @@ public:
     void showDetails(const QString& path);
     // A picture opens in the viewer; a picture format the program cannot draw says so.
     void openItem(const QString& path);
+    // The item menu of a row or tile: preview (home videos), open folder, send to
+    // the Switching Yard (home videos), remove or delete, copy path.
+    QMenu* itemMenu(const QString& path);
 
     void sendSelectionToSwitchingYard();
     void addSelectionToPlaylist();
@@ -93,6 +97,8 @@ private:
     void redraw();
     void redrawSelectionBar();
     std::vector<LibraryMediaItem> selectedItems() const;
+    const LibraryMediaItem* visibleItem(const QString& path) const;
+    void removeOrDelete(const std::vector<LibraryMediaItem>& items);
 
     HomeMediaPageServices services_;
     std::unique_ptr<HomeMediaViewPreferences> preferences_;
