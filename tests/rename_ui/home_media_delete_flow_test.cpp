@@ -9,6 +9,7 @@
 #include "app/library/ui/home_media/home_media_page.h"
 #include "app/library/ui/library_entry_removal.h"
 #include "app/rename/library_delete/library_entry_deletes.h"
+#include "app/rename/organise/organise_selection.h"
 #include "app/rename/trash/trash_listing.h"
 #include "app/rename/trash/trash_restore.h"
 #include "app/rename/trash_settings.h"
@@ -51,6 +52,9 @@ protected:
         services.settings = settings.get();
         services.removal = std::make_shared<LibraryRemoval>(database(), *exclusions, clock);
         services.fileDeletes = deletes;
+        services.organise = [this](QWidget*, std::vector<LibraryMediaItem> items) {
+            for (const LibraryMediaItem& item : items) organised << organiseSelectionOf(item).path;
+        };
         video(u"Summer/beach.mp4"_s);
         video(u"Summer/pier.mp4"_s);
         video(u"Winter/snow.mp4"_s);
@@ -96,6 +100,7 @@ protected:
     std::unique_ptr<ScanExclusions> exclusions;
     HomeMediaPage* page = nullptr;
     RemoveOrDeleteTexts texts;
+    QStringList organised;
 };
 
 TEST_F(HomeMediaDeleteFlowTest, ShowsHomeVideosByFolderAndFoldsAGroup) {
@@ -110,6 +115,19 @@ TEST_F(HomeMediaDeleteFlowTest, ShowsHomeVideosByFolderAndFoldsAGroup) {
     EXPECT_EQ(page->findChild<QLabel*>(u"homeMediaSummary"_s)->text(), u"Showing 1 home video in 1 folder"_s);
     page->chooseKind(u"Image"_s);
     EXPECT_EQ(page->findChild<QLabel*>(u"homeMediaEmpty"_s)->text(), u"No photos in the library yet."_s);
+}
+
+TEST_F(HomeMediaDeleteFlowTest, OrganiseTakesTheSelectedVisibleFiles) {
+    auto* organise = page->findChild<QPushButton*>(u"home-organise-selected"_s);
+    ASSERT_NE(organise, nullptr);
+    EXPECT_FALSE(organise->isEnabled());
+    page->toggleSelected(rows()[2].filePath);
+    page->toggleSelected(rows()[0].filePath);
+    organise->click();
+    // In display order: the Summer folder before Winter.
+    EXPECT_EQ(organised, (QStringList{rows()[0].filePath, rows()[2].filePath}));
+    page->chooseKind(u"Image"_s);
+    EXPECT_FALSE(organise->isVisibleTo(page));
 }
 
 TEST_F(HomeMediaDeleteFlowTest, TheItemMenuOffersWhatTheKindAllows) {

@@ -1,5 +1,7 @@
 #include "app/rename/organise/organise_selection.h"
 
+#include "app/db/tables/library_media_items.h"
+
 #include "app/db/tables/library_episodes.h"
 #include "app/db/tables/library_movies.h"
 #include "app/db/tables/library_roots_ignored_files.h"
@@ -31,6 +33,17 @@ OrganiseSelectionItem organiseSelectionOf(const LibraryEpisode& episode) {
     item.seriesTmdbId = episode.seriesTmdbId;
     item.sizeBytes = episode.fileSize.value_or(0);
     item.subtitlePath = episode.subtitlePath.value_or(QString());
+    return item;
+}
+
+OrganiseSelectionItem organiseSelectionOf(const LibraryMediaItem& media) {
+    OrganiseSelectionItem item;
+    item.kind = OrganiseKind::Media;
+    item.id = media.id;
+    item.path = media.filePath;
+    item.fileName = media.fileName;
+    item.title = media.title.value_or(QString());
+    item.sizeBytes = media.fileSize.value_or(0);
     return item;
 }
 

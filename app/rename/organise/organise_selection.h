@@ -13,6 +13,7 @@ namespace vlx {
 
 class ChosenNames;
 struct LibraryEpisode;
+struct LibraryMediaItem;
 struct LibraryMovie;
 struct LibraryRoot;
 
@@ -39,6 +40,8 @@ struct OrganiseSelectionItem {
 
 OrganiseSelectionItem organiseSelectionOf(const LibraryEpisode& episode);
 OrganiseSelectionItem organiseSelectionOf(const LibraryMovie& movie);
+// A Home media file, organised by its own name.
+OrganiseSelectionItem organiseSelectionOf(const LibraryMediaItem& media);
 
 // The stored root kind that takes files of a kind: "TV", "Movie" or "Home".
 QString organiseRootKind(OrganiseKind kind);

@@ -318,6 +318,7 @@ QWidget* makeHomeMediaPage(ShellContext& shell) {
                                                         providers.library().scanExclusions(), providers.core().clock());
     services.fileDeletes = libraryFileDeletes(providers);
     services.sendToSwitchingYard = sendToSwitchingYard(shell);
+    services.organise = organiseRows<LibraryMediaItem>(providers);
     return new HomeMediaPage(std::move(services));
 }
 

@@ -185,6 +185,14 @@ void HomeMediaPage::buildToolbar() {
         connect(yard, &QPushButton::clicked, this, &HomeMediaPage::sendSelectionToSwitchingYard);
         selection->addWidget(yard);
     }
+    if (services_.organise) {
+        organiseButton_ = secondaryButton(QStringLiteral("Organize…"), selectionBar_);
+        organiseButton_->setObjectName(QStringLiteral("home-organise-selected"));
+        organiseButton_->setToolTip(
+            QStringLiteral("Move the selected files into folders by a layout you pick. Names stay as they are."));
+        connect(organiseButton_, &QPushButton::clicked, this, &HomeMediaPage::organiseSelection);
+        selection->addWidget(organiseButton_);
+    }
     QPushButton* playlist = secondaryButton(QStringLiteral("Add to playlist…"), selectionBar_);
     playlist->setObjectName(QStringLiteral("home-add-to-playlist"));
     connect(playlist, &QPushButton::clicked, this, &HomeMediaPage::addSelectionToPlaylist);
@@ -296,6 +304,8 @@ void HomeMediaPage::redrawSelectionBar() {
     selectAll_->setCheckState(count == 0 ? Qt::Unchecked : count == shown ? Qt::Checked : Qt::PartiallyChecked);
     selectedCount_->setText(QString::number(count) + u" selected");
     for (QPushButton* action : selectionBar_->findChildren<QPushButton*>()) action->setEnabled(count > 0);
+    // Photos are compared, not organised, from the selection.
+    if (organiseButton_ != nullptr) organiseButton_->setVisible(choices_.kind != u"Image");
     model_->selectionChanged();
 }
 
@@ -441,6 +451,11 @@ void HomeMediaPage::addSelectionToPlaylist() {
         selection_.clear();
         redrawSelectionBar();
     });
+}
+
+void HomeMediaPage::organiseSelection() {
+    std::vector<LibraryMediaItem> items = selectedItems();
+    if (!items.empty() && services_.organise) services_.organise(this, std::move(items));
 }
 
 void HomeMediaPage::removeOrDeleteSelection() {

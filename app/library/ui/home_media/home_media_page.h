@@ -46,6 +46,8 @@ struct HomeMediaPageServices {
     std::shared_ptr<const LibraryFileDeletes> fileDeletes;
     // Hands files to the Switching Yard; the action is left out when empty.
     std::function<void(QWidget* page, QStringList paths)> sendToSwitchingYard;
+    // Opens Organise for the selected files; "Organize…" is left out when empty.
+    std::function<void(QWidget* page, std::vector<LibraryMediaItem> items)> organise;
 };
 
 // "Home media": the library's home videos, photos, music and other files by
@@ -83,6 +85,7 @@ public:
 
     void sendSelectionToSwitchingYard();
     void addSelectionToPlaylist();
+    void organiseSelection();
     void removeOrDeleteSelection();
 
 Q_SIGNALS:
@@ -120,6 +123,7 @@ private:
     QCheckBox* selectAll_ = nullptr;
     QLabel* selectedCount_ = nullptr;
     QWidget* selectionBar_ = nullptr;
+    QPushButton* organiseButton_ = nullptr;
     QLabel* summary_ = nullptr;
     QStackedWidget* body_ = nullptr;
     QLabel* emptyText_ = nullptr;
