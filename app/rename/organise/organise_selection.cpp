@@ -1,6 +1,10 @@
 #include "app/rename/organise/organise_selection.h"
 
+#include "app/db/queries/library_file_queries.h"
+#include "app/db/tables/library_episodes.h"
 #include "app/db/tables/library_media_items.h"
+#include "app/db/tables/library_movies.h"
+#include "app/db/tables/table_helpers.h"
 
 #include "app/db/tables/library_episodes.h"
 #include "app/db/tables/library_movies.h"
@@ -34,6 +38,28 @@ OrganiseSelectionItem organiseSelectionOf(const LibraryEpisode& episode) {
     item.sizeBytes = episode.fileSize.value_or(0);
     item.subtitlePath = episode.subtitlePath.value_or(QString());
     return item;
+}
+
+DbResult<QList<OrganiseSelectionItem>> organiseSelectionForPaths(DbSession& session, const QStringList& paths) {
+    QList<OrganiseSelectionItem> items;
+    for (const QString& path : paths) {
+        const auto episodes = selectWhere<LibraryEpisodes>(session, "WHERE \"file_path\" = ?", {path});
+        if (!episodes) return tl::make_unexpected(episodes.error());
+        if (!episodes->empty()) {
+            items << organiseSelectionOf(episodes->front());
+            continue;
+        }
+        const auto films = selectWhere<LibraryMovies>(session, "WHERE \"file_path\" = ?", {path});
+        if (!films) return tl::make_unexpected(films.error());
+        if (!films->empty()) {
+            items << organiseSelectionOf(films->front());
+            continue;
+        }
+        const auto media = libraryMediaItemAtPath(session, path);
+        if (!media) return tl::make_unexpected(media.error());
+        if (*media) items << organiseSelectionOf(**media);
+    }
+    return items;
 }
 
 OrganiseSelectionItem organiseSelectionOf(const LibraryMediaItem& media) {
