@@ -7,6 +7,7 @@
 #include "app/library/roots/scan_exclusions.h"
 #include "app/library/ui/home_media/home_media_model.h"
 #include "app/library/ui/home_media/home_media_page.h"
+#include "app/library/ui/home_media/photo_compare_dialog.h"
 #include "app/library/ui/library_entry_removal.h"
 #include "app/rename/library_delete/library_entry_deletes.h"
 #include "app/rename/organise/organise_selection.h"
@@ -16,6 +17,7 @@
 #include "tests/rename_ui/cleanup_ui_fixture.h"
 
 #include <QFileInfo>
+#include <QImage>
 #include <QLabel>
 #include <QListView>
 #include <QMenu>
@@ -128,6 +130,56 @@ TEST_F(HomeMediaDeleteFlowTest, OrganiseTakesTheSelectedVisibleFiles) {
     EXPECT_EQ(organised, (QStringList{rows()[0].filePath, rows()[2].filePath}));
     page->chooseKind(u"Image"_s);
     EXPECT_FALSE(organise->isVisibleTo(page));
+}
+
+TEST_F(HomeMediaDeleteFlowTest, TwoPhotosAreComparedAndThePickedOneLeaves) {
+    QStringList photos;
+    for (const QString& name : {u"Trip/one.png"_s, u"Trip/two.png"_s, u"Trip/three.png"_s}) {
+        const QString path = writeFile(root, name);
+        QImage picture(40, 30, QImage::Format_RGB32);
+        picture.fill(Qt::darkCyan);
+        ASSERT_TRUE(picture.save(path));
+        LibraryMediaItem row;
+        row.filePath = path;
+        row.fileName = QFileInfo(path).fileName();
+        row.extension = u".png"_s;
+        row.mediaType = u"Image"_s;
+        ASSERT_TRUE(saveLibraryMediaItem(*database(), row).has_value());
+        photos << path;
+    }
+    QSignalSpy arrived(page, &HomeMediaPage::rowsShown);
+    ASSERT_TRUE(arrived.wait(5000));
+    page->chooseKind(u"Image"_s);
+    auto* compare = page->findChild<QPushButton*>(u"home-compare-selected"_s);
+    page->toggleSelected(photos[0]);
+    EXPECT_FALSE(compare->isEnabled());
+    page->toggleSelected(photos[1]);
+    page->toggleSelected(photos[2]);
+    EXPECT_FALSE(compare->isEnabled());  // three photos
+    page->toggleSelected(photos[2]);
+    ASSERT_TRUE(compare->isEnabled());
+
+    QSignalSpy opened(page, &HomeMediaPage::comparisonOpened);
+    compare->click();
+    ASSERT_EQ(opened.size(), 1);
+    auto* comparison = static_cast<PhotoCompareDialog*>(opened[0][0].value<QDialog*>());
+    QSignalSpy settled(comparison, &PhotoCompareDialog::picturesSettled);
+    ASSERT_TRUE(settled.wait(5000));
+    EXPECT_EQ(comparison->dimensionsOf(0), u"40 × 30"_s);
+    comparison->setZoom(3);
+    EXPECT_EQ(comparison->zoom(), 3.0);
+
+    auto* remover = page->findChild<LibraryEntryRemover*>();
+    QSignalSpy questions(remover, &LibraryEntryRemover::questionShown);
+    QSignalSpy finished(remover, &LibraryEntryRemover::finished);
+    comparison->findChild<QPushButton*>(u"photo-compare-remove-A"_s)->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !questions.isEmpty(); }, 5000));
+    auto* question = questions[0][0].value<RemoveOrDeleteDialog*>();
+    EXPECT_EQ(question->texts().quotedName, u"\"one.png\""_s);
+    QTest::mouseClick(question->removeButton(), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !finished.isEmpty(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rows().size() == 5U; }, 5000));
+    EXPECT_TRUE(QFile::exists(photos[0]));
 }
 
 TEST_F(HomeMediaDeleteFlowTest, TheItemMenuOffersWhatTheKindAllows) {

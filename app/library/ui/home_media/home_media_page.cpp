@@ -7,6 +7,7 @@
 #include "app/library/roots/library_display_helpers.h"
 #include "app/library/roots/library_removal.h"
 #include "app/library/ui/home_media/home_media_model.h"
+#include "app/library/ui/home_media/photo_compare_dialog.h"
 #include "app/library/ui/home_media/picture_viewer.h"
 #include "app/library/ui/library_entry_removal.h"
 #include "app/library/ui/movies/playlist_picker.h"
@@ -185,6 +186,13 @@ void HomeMediaPage::buildToolbar() {
         connect(yard, &QPushButton::clicked, this, &HomeMediaPage::sendSelectionToSwitchingYard);
         selection->addWidget(yard);
     }
+    compareButton_ = secondaryButton(QStringLiteral("Compare side by side"), selectionBar_);
+    compareButton_->setObjectName(QStringLiteral("home-compare-selected"));
+    compareButton_->setToolTip(QStringLiteral("Show the two selected photos side by side"));
+    connect(compareButton_, &QPushButton::clicked, this, &HomeMediaPage::compareSelection);
+    selection->addWidget(compareButton_);
+    compareHint_ = toneLabel({}, 11, TextTone::Secondary, 400, selectionBar_, false);
+    selection->addWidget(compareHint_);
     if (services_.organise) {
         organiseButton_ = secondaryButton(QStringLiteral("Organize…"), selectionBar_);
         organiseButton_->setObjectName(QStringLiteral("home-organise-selected"));
@@ -305,7 +313,13 @@ void HomeMediaPage::redrawSelectionBar() {
     selectedCount_->setText(QString::number(count) + u" selected");
     for (QPushButton* action : selectionBar_->findChildren<QPushButton*>()) action->setEnabled(count > 0);
     // Photos are compared, not organised, from the selection.
-    if (organiseButton_ != nullptr) organiseButton_->setVisible(choices_.kind != u"Image");
+    const bool photos = choices_.kind == u"Image";
+    if (organiseButton_ != nullptr) organiseButton_->setVisible(!photos);
+    compareButton_->setVisible(photos);
+    compareButton_->setEnabled(count == 2);
+    compareHint_->setVisible(photos && count != 2);
+    compareHint_->setText(count > 2 ? QStringLiteral("Select just two photos to compare")
+                                    : QStringLiteral("Select one more photo to compare"));
     model_->selectionChanged();
 }
 
@@ -451,6 +465,18 @@ void HomeMediaPage::addSelectionToPlaylist() {
         selection_.clear();
         redrawSelectionBar();
     });
+}
+
+void HomeMediaPage::compareSelection() {
+    const std::vector<LibraryMediaItem> items = selectedItems();
+    if (items.size() != 2) return;
+    auto* comparison = new PhotoCompareDialog(items[0], items[1], services_.runInBackground, this);
+    comparison->setAttribute(Qt::WA_DeleteOnClose);
+    connect(comparison, &QDialog::accepted, this, [this, comparison] {
+        if (comparison->chosen()) removeOrDelete({*comparison->chosen()});
+    });
+    comparison->open();
+    Q_EMIT comparisonOpened(comparison);
 }
 
 void HomeMediaPage::organiseSelection() {

@@ -86,6 +86,8 @@ public:
     void sendSelectionToSwitchingYard();
     void addSelectionToPlaylist();
     void organiseSelection();
+    // The two selected photos side by side; the one the user picks there is removed or deleted.
+    void compareSelection();
     void removeOrDeleteSelection();
 
 Q_SIGNALS:
@@ -93,6 +95,8 @@ Q_SIGNALS:
     void rowsShown();
     // A picture viewer opened (for the page's tests).
     void viewerOpened(QDialog* viewer);
+    // The comparison of two photos opened (for the page's tests).
+    void comparisonOpened(QDialog* comparison);
 
 private:
     void buildToolbar();
@@ -124,6 +128,8 @@ private:
     QLabel* selectedCount_ = nullptr;
     QWidget* selectionBar_ = nullptr;
     QPushButton* organiseButton_ = nullptr;
+    QPushButton* compareButton_ = nullptr;
+    QLabel* compareHint_ = nullptr;
     QLabel* summary_ = nullptr;
     QStackedWidget* body_ = nullptr;
     QLabel* emptyText_ = nullptr;
