@@ -1,5 +1,7 @@
 #include "app/library/library_provider.h"
 
+#include "app/library/home_media/legacy_home_move_import.h"
+
 #include "app/core/background_work_gate.h"
 #include "app/core/clock.h"
 #include "app/core/core_provider.h"
@@ -180,6 +182,10 @@ LibraryRootService& LibraryProvider::libraryRoots() {
         hooks.forgetDuplicateScanRoot = [this](const QString& folder) { laterAreas_.forgetDuplicateScanRoot(folder); };
         hooks.persistDuplicateScanResults = [this] { laterAreas_.persistDuplicateScanResults(); };
         hooks.refreshStatsCache = [this] { laterAreas_.refreshStatsCache(); };
+        // Made here, on the provider's thread; the root changes run it on their worker.
+        auto legacyImport =
+            std::make_shared<LegacyHomeMoveImport>(db_.databaseHandle(), core_.appDataFolder(), core_.clock());
+        hooks.importHomeMoveSnapshotsOnce = [legacyImport] { legacyImport->runOnce(); };
         return std::make_unique<LibraryRootService>(launcher, rootOperations(), core_.clock(), hooks);
     });
 }

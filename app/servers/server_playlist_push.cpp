@@ -6,6 +6,7 @@
 #include "app/servers/server_json.h"
 
 #include <QStringList>
+#include <QUrl>
 
 #include <map>
 
@@ -47,8 +48,30 @@ Result<std::map<QString, QString>> plexKeysByPath(const PlexConnection& plex) {
     return byPath;
 }
 
+// Whether the server holds `copy` as a playlist this push may refill.
+bool plexHoldsCopy(const ServerRequest& request, const ServerPlaylist& playlist, const ServerPlaylistCopy& copy) {
+    const auto answer = request.get(u"/playlists/" + QString::fromLatin1(QUrl::toPercentEncoding(copy.id)));
+    if (!answer || !answer->json) return false;
+    const Json* first = serverJsonFirstObject(serverJsonMember(plexMediaContainer(*answer), "Metadata"));
+    if (serverJsonText(first, "type").value_or(QString()) != u"playlist") return false;
+    if (serverJsonText(first, "ratingKey").value_or(QString()) != copy.id) return false;
+    return copy.recordedForServer || serverJsonText(first, "title").value_or(QString()) == playlist.name;
+}
+
+bool mediaBrowserHoldsCopy(const ServerRequest& request, const ServerPlaylist& playlist, const PlaylistPushTarget& target,
+                           const ServerPlaylistCopy& copy) {
+    const auto answer = request.get(QStringLiteral("/Items"), {{QStringLiteral("Ids"), copy.id},
+                                                               {QStringLiteral("UserId"), target.userId}});
+    if (!answer || !answer->json) return false;
+    const Json* first = serverJsonFirstObject(serverJsonMember(&*answer->json, "Items"));
+    if (serverJsonText(first, "Type").value_or(QString()) != u"Playlist") return false;
+    if (serverJsonText(first, "Id").value_or(QString()) != copy.id) return false;
+    return copy.recordedForServer || serverJsonText(first, "Name").value_or(QString()) == playlist.name;
+}
+
 Result<ServerPlaylistPushed> pushToPlex(const ServerPlaylist& playlist, const PlaylistPushTarget& target,
-                                        const ServerCertificateOptions& certificate) {
+                                        const ServerCertificateOptions& certificate,
+                                        const std::optional<ServerPlaylistCopy>& copy) {
     const ServerRequest request = plexRequest(target.url, target.token, certificate);
     const QString machine = plexMachineIdentifier(request);
     if (machine.isEmpty()) return tl::make_unexpected(notAcceptedText(target.serverType));
@@ -57,8 +80,16 @@ Result<ServerPlaylistPushed> pushToPlex(const ServerPlaylist& playlist, const Pl
     if (!byPath) return tl::make_unexpected(byPath.error());
     ServerPlaylistPushed pushed;
     const QStringList keys = keysOfFiles(playlist, *byPath, pushed.missingFiles);
-    if (keys.isEmpty()) return tl::make_unexpected(QStringLiteral("None of the playlist's files are on the server."));
+    if (keys.isEmpty()) return tl::make_unexpected(noFilesOnServerText(static_cast<qsizetype>(playlist.filePaths.size())));
     const QString items = u"server://" + machine + u"/com.plexapp.plugins.library/library/metadata/" + keys.join(u',');
+    if (copy && plexHoldsCopy(request, playlist, *copy)) {
+        const QString entries =
+            u"/playlists/" + QString::fromLatin1(QUrl::toPercentEncoding(copy->id)) + u"/items";
+        if (!request.remove(entries) || !request.put(entries, {{QStringLiteral("uri"), items}}))
+            return tl::make_unexpected(notAcceptedText(target.serverType));
+        pushed.serverPlaylistId = copy->id;
+        return pushed;
+    }
     const auto answer = request.post(QStringLiteral("/playlists"), {{QStringLiteral("type"), QStringLiteral("video")},
                                                                     {QStringLiteral("title"), playlist.name},
                                                                     {QStringLiteral("smart"), QStringLiteral("0")},
@@ -71,8 +102,26 @@ Result<ServerPlaylistPushed> pushToPlex(const ServerPlaylist& playlist, const Pl
     return pushed;
 }
 
+// Removes every entry of the copy, one request per entry, then adds the items.
+bool refillMediaBrowserCopy(const ServerRequest& request, const PlaylistPushTarget& target, const QString& copyId,
+                            const QStringList& keys) {
+    const QString entries = u"/Playlists/" + QString::fromLatin1(QUrl::toPercentEncoding(copyId)) + u"/Items";
+    const auto listed = request.get(entries, {{QStringLiteral("UserId"), target.userId}});
+    if (!listed || !listed->json) return false;
+    if (const Json* items = serverJsonMember(&*listed->json, "Items"); items != nullptr && items->is_array()) {
+        for (const Json& item : *items) {
+            const auto entry = serverJsonText(&item, "PlaylistItemId");
+            if (!entry || !request.remove(entries, {{QStringLiteral("EntryIds"), *entry}})) return false;
+        }
+    }
+    return request
+        .post(entries, {{QStringLiteral("Ids"), keys.join(u',')}, {QStringLiteral("UserId"), target.userId}})
+        .has_value();
+}
+
 Result<ServerPlaylistPushed> pushToMediaBrowser(const ServerPlaylist& playlist, const PlaylistPushTarget& target,
-                                                const ServerCertificateOptions& certificate) {
+                                                const ServerCertificateOptions& certificate,
+                                                const std::optional<ServerPlaylistCopy>& copy) {
     if (target.userId.isEmpty())
         return tl::make_unexpected(serverLabel(target.serverType) +
                                    u" did not return a user to own the playlist. Check the server is reachable and "
@@ -82,7 +131,13 @@ Result<ServerPlaylistPushed> pushToMediaBrowser(const ServerPlaylist& playlist, 
     if (!byPath) return tl::make_unexpected(notAcceptedText(target.serverType));
     ServerPlaylistPushed pushed;
     const QStringList keys = keysOfFiles(playlist, *byPath, pushed.missingFiles);
-    if (keys.isEmpty()) return tl::make_unexpected(QStringLiteral("None of the playlist's files are on the server."));
+    if (keys.isEmpty()) return tl::make_unexpected(noFilesOnServerText(static_cast<qsizetype>(playlist.filePaths.size())));
+    if (copy && mediaBrowserHoldsCopy(request, playlist, target, *copy)) {
+        if (!refillMediaBrowserCopy(request, target, copy->id, keys))
+            return tl::make_unexpected(notAcceptedText(target.serverType));
+        pushed.serverPlaylistId = copy->id;
+        return pushed;
+    }
     Json ids = Json::array();
     for (const QString& key : keys) ids.push_back(key.toStdString());
     const Json body{{"Name", playlist.name.toStdString()},
@@ -105,11 +160,18 @@ Result<ServerPlaylistPushed> pushToMediaBrowser(const ServerPlaylist& playlist, 
 
 }  // namespace
 
+QString noFilesOnServerText(qsizetype fileCount) {
+    return u"None of the " + QString::number(fileCount) +
+           u" files were found on the server. If it sees your library under a different path, set the media path "
+           u"prefix on the server connection in Settings → Server Integrations.";
+}
+
 Result<ServerPlaylistPushed> pushPlaylistToTarget(const ServerPlaylist& playlist, const PlaylistPushTarget& target,
-                                                  ServerCertificateOptions certificate) {
-    if (target.serverType == u"plex") return pushToPlex(playlist, target, certificate);
+                                                  ServerCertificateOptions certificate,
+                                                  const std::optional<ServerPlaylistCopy>& copy) {
+    if (target.serverType == u"plex") return pushToPlex(playlist, target, certificate, copy);
     if (target.serverType == u"jellyfin" || target.serverType == u"emby")
-        return pushToMediaBrowser(playlist, target, certificate);
+        return pushToMediaBrowser(playlist, target, certificate, copy);
     return tl::make_unexpected(u"A " + serverLabel(target.serverType) + u" server does not take playlists.");
 }
 

@@ -5,6 +5,7 @@
 
 #include <QString>
 
+#include <optional>
 #include <vector>
 
 namespace vlx::servers {
@@ -25,8 +26,20 @@ struct ServerPlaylistPushed {
     std::vector<QString> missingFiles;
 };
 
-// Writes the playlist on the target's server as a new server playlist of
-// the server's own items for these files. Plex: the machine identifier,
+// A playlist this program wrote on the target's server before, to be emptied
+// and filled again. `recordedForServer` says the id was recorded for exactly
+// this saved server; an id recorded without naming a server (older data) is
+// taken only when the server's playlist of that id also carries this name.
+struct ServerPlaylistCopy {
+    QString id;
+    bool recordedForServer = false;
+};
+
+// Writes the playlist on the target's server: into `copy` when the server
+// holds it as a playlist (every entry removed, then the items added), else as
+// a new server playlist of the server's own items for these files. A copy the
+// server no longer has, or whose id names something else there, is never
+// touched: a new playlist is written instead. Plex: the machine identifier,
 // the items of every library by file, then POST "/playlists" with the
 // "server://" address of the items. Jellyfin and Emby: the target's user,
 // the path index of that user's items, then POST "/Playlists" owned by that
@@ -34,6 +47,10 @@ struct ServerPlaylistPushed {
 // Emby), when the server holds none of the files or does not answer with
 // the new playlist's id; nothing is written then. Blocking; on a worker.
 Result<ServerPlaylistPushed> pushPlaylistToTarget(const ServerPlaylist& playlist, const PlaylistPushTarget& target,
-                                                  ServerCertificateOptions certificate);
+                                                  ServerCertificateOptions certificate,
+                                                  const std::optional<ServerPlaylistCopy>& copy = std::nullopt);
+
+// "None of the <n> files were found on the server. ...": why a push wrote nothing.
+QString noFilesOnServerText(qsizetype fileCount);
 
 }  // namespace vlx::servers

@@ -130,6 +130,10 @@ Result<ServerAnswer, ServerRequestError> ServerRequest::put(const QString& path,
     return write(QByteArrayLiteral("PUT"), path, query, {});
 }
 
+Result<ServerAnswer, ServerRequestError> ServerRequest::remove(const QString& path, const ServerQuery& query) const {
+    return write(QByteArrayLiteral("DELETE"), path, query, {});
+}
+
 Result<QByteArray, ServerRequestError> ServerRequest::fetchBytes(const QString& address) const {
     const bool full = address.startsWith(u"http://", Qt::CaseInsensitive) ||
                       address.startsWith(u"https://", Qt::CaseInsensitive);

@@ -75,6 +75,8 @@ public:
                                                   const std::optional<Json>& body = std::nullopt) const;
     // PUT without a body (Plex's match write).
     Result<ServerAnswer, ServerRequestError> put(const QString& path, const ServerQuery& query = {}) const;
+    // DELETE without a body (the entries of a playlist).
+    Result<ServerAnswer, ServerRequestError> remove(const QString& path, const ServerQuery& query = {}) const;
     // The raw body at an address: a full "http://" or "https://" address as
     // it stands, any other text as a path below the base address.
     Result<QByteArray, ServerRequestError> fetchBytes(const QString& address) const;

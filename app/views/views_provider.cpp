@@ -6,6 +6,7 @@
 #include "app/db/db_provider.h"
 #include "app/db/library_database.h"
 #include "app/core/secure_storage.h"
+#include "app/library/explorer/explorer_views.h"
 #include "app/library/library_provider.h"
 #include "app/servers/media_server_health.h"
 #include "app/servers/saved_server_connections.h"
@@ -37,6 +38,10 @@ StatsSummaryRefresher& ViewsProvider::statsRefresher() {
         return std::make_unique<StatsSummaryRefresher>([this] { return db_.databaseHandle(); }, core_.clock(),
                                                        core_.appDataFolder());
     });
+}
+
+std::shared_ptr<ExplorerViewsStore> ViewsProvider::explorerViews() {
+    return explorerViews_.share([this] { return std::make_unique<ExplorerViewsStore>(core_.appDataFolder()); });
 }
 
 StatsSummaryState& ViewsProvider::statsSummary() {

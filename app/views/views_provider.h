@@ -5,6 +5,8 @@
 #include <QObject>
 #include <QStringList>
 
+#include <memory>
+
 namespace vlx::servers {
 class MediaServerHealth;
 }
@@ -13,6 +15,7 @@ namespace vlx {
 
 class CoreProvider;
 class DailyStatsSnapshots;
+class ExplorerViewsStore;
 class DbProvider;
 class LibraryProvider;
 class StatsSnapshotsState;
@@ -56,6 +59,10 @@ public:
     // once, and does nothing while a try runs or before the library is open.
     void refreshServerHealthInBackground();
 
+    // The Library Explorer's saved views: one store for the whole program, so
+    // two dashboards never write over each other's changes.
+    std::shared_ptr<ExplorerViewsStore> explorerViews();
+
 private:
     // Refreshes the figures after each change that recordedChangeMovedLibraryRows accepts.
     void watchRecordedFileChanges();
@@ -69,6 +76,7 @@ private:
     Lazy<StatsSummaryState> statsSummary_{*this, "The statistics summary"};
     Lazy<StatsSnapshotsState> statsSnapshots_{*this, "The statistics snapshots"};
     Lazy<servers::MediaServerHealth> serverHealth_{*this, "The media server health"};
+    Lazy<ExplorerViewsStore> explorerViews_;
 };
 
 }  // namespace vlx

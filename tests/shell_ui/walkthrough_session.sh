@@ -276,17 +276,19 @@ navigation_rank() {
     "Home") echo 0 ;;
     "TV Shows") echo 1 ;;
     "Movies") echo 2 ;;
-    "Needs review") echo 3 ;;
-    "Dashboard") echo 4 ;;
-    "Missing Episodes") echo 5 ;;
-    "Match Checker") echo 6 ;;
-    "Duplicates") echo 7 ;;
-    "Organization") echo 8 ;;
-    "Subtitles") echo 9 ;;
-    "Shrink & Convert") echo 10 ;;
-    "Cleanup") echo 11 ;;
-    "Maintenance") echo 12 ;;
-    "Switching Yard") echo 13 ;;
+    "Home media") echo 3 ;;
+    "Needs review") echo 4 ;;
+    "Dashboard") echo 5 ;;
+    "Missing Episodes") echo 6 ;;
+    "Match Checker") echo 7 ;;
+    "Duplicates") echo 8 ;;
+    "Organization") echo 9 ;;
+    "Subtitles") echo 10 ;;
+    "Playlists") echo 11 ;;
+    "Shrink & Convert") echo 12 ;;
+    "Cleanup") echo 13 ;;
+    "Maintenance") echo 14 ;;
+    "Switching Yard") echo 15 ;;
     *) echo 99 ;;
   esac
 }
@@ -314,10 +316,10 @@ press_and_follow() {
 # Moves the keyboard to the navigation entry $1: back along the focus chain
 # until an entry has it (the navigation comes before every page), then along
 # the entries with the arrow keys, which move within them. Pages are listed
-# in the order "Home", the library pages ("TV Shows", "Movies", "Needs
-# review"), then the others ("Dashboard", "Missing Episodes", "Duplicates",
-# "Organization", "Subtitles", "Shrink & Convert", "Cleanup", "Switching
-# Yard"). Each key waits until the program says where the keyboard went, so a
+# in the order "Home", the library pages ("TV Shows", "Movies", "Home media",
+# "Needs review"), then the others ("Dashboard", "Missing Episodes",
+# "Duplicates", "Organization", "Subtitles", "Playlists", "Shrink & Convert",
+# "Cleanup", "Switching Yard"). Each key waits until the program says where the keyboard went, so a
 # slow machine is not sent keys ahead of its focus.
 go_to_navigation_entry() {
   local target="$1" key="shift+Tab" last rank

@@ -18,6 +18,7 @@ struct FakeMediaBrowserServer::State {
     bool reportsTotal = true;
     int htmlStatus = 0;
     std::vector<Request> requests;
+    FakeServerPlaylists playlists{"pl-", 1};
     // Last, so that it stops serving before the state it serves goes.
     LoopbackHttpServer peer;
 };
@@ -75,7 +76,40 @@ bool FakeMediaBrowserServer::start(const SelfSignedCertificate* certificate) {
             return;
         }
         if (request.method == "POST" && request.path == "/Playlists") {
-            response.set_content(Json{{"Id", "pl-1"}}.dump(), "application/json");
+            const Json sent = Json::parse(request.body, nullptr, false);
+            std::string name = request.get_param_value("Name");
+            std::vector<std::string> ids = FakeServerPlaylists::splitIds(request.get_param_value("Ids"));
+            if (sent.is_object()) {
+                name = sent.value("Name", name);
+                if (const auto listed = sent.find("Ids"); listed != sent.end() && listed->is_array()) {
+                    ids.clear();
+                    for (const Json& id : *listed) ids.push_back(id.get<std::string>());
+                }
+            }
+            response.set_content(Json{{"Id", state->playlists.create(name, ids)}}.dump(), "application/json");
+            return;
+        }
+        const std::string playlistsPrefix = "/Playlists/";
+        if (request.path.rfind(playlistsPrefix, 0) == 0 && request.path.size() > playlistsPrefix.size() + 6 &&
+            request.path.compare(request.path.size() - 6, 6, "/Items") == 0) {
+            const std::string id =
+                request.path.substr(playlistsPrefix.size(), request.path.size() - playlistsPrefix.size() - 6);
+            const auto found = state->playlists.find(id);
+            if (!found) {
+                response.status = 404;
+                return;
+            }
+            if (request.method == "DELETE") {
+                state->playlists.removeEntry(id, request.get_param_value("EntryIds"));
+                response.status = 204;
+            } else if (request.method == "POST") {
+                state->playlists.append(id, FakeServerPlaylists::splitIds(request.get_param_value("Ids")));
+                response.status = 204;
+            } else {
+                Json items = Json::array();
+                for (const auto& [entry, item] : found->entries) items.push_back({{"Id", item}, {"PlaylistItemId", entry}});
+                response.set_content(Json{{"Items", items}}.dump(), "application/json");
+            }
             return;
         }
         const std::string userItems = "/Items/";
@@ -90,9 +124,12 @@ bool FakeMediaBrowserServer::start(const SelfSignedCertificate* certificate) {
             return;
         }
         if (request.path == "/Items" && request.has_param("Ids")) {
-            const auto found = state->items.find(request.get_param_value("Ids"));
+            const std::string wanted = request.get_param_value("Ids");
+            const auto found = state->items.find(wanted);
             Json items = Json::array();
             if (found != state->items.end()) items.push_back(found->second);
+            if (const auto playlist = state->playlists.find(wanted))
+                items.push_back({{"Id", wanted}, {"Type", "Playlist"}, {"Name", playlist->title}});
             body = Json{{"Items", items}, {"TotalRecordCount", items.size()}};
         } else if (request.path == "/Items") {
             // Without "ParentId" the items of every library.
@@ -137,6 +174,7 @@ bool FakeMediaBrowserServer::start(const SelfSignedCertificate* certificate) {
     };
     server.Get(".*", answer);
     server.Post(".*", answer);
+    server.Delete(".*", answer);
     return state_->peer.listen();
 }
 
@@ -198,6 +236,20 @@ std::vector<FakeMediaBrowserServer::Request> FakeMediaBrowserServer::requestsTo(
         if (request.path == path) matching.push_back(std::move(request));
     }
     return matching;
+}
+
+}  // namespace vlx::test
+
+namespace vlx::test {
+
+std::string FakeMediaBrowserServer::addPlaylist(const std::string& title, const std::vector<std::string>& items) {
+    std::lock_guard lock(state_->mutex);
+    return state_->playlists.create(title, items);
+}
+
+std::map<std::string, FakeServerPlaylists::Playlist> FakeMediaBrowserServer::playlists() const {
+    std::lock_guard lock(state_->mutex);
+    return state_->playlists.all();
 }
 
 }  // namespace vlx::test

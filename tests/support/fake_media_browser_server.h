@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tests/support/fake_server_playlists.h"
 #include "tests/support/self_signed_certificate.h"
 
 #include <QString>
@@ -21,7 +22,10 @@ namespace vlx::test {
 // (season filter "season" on Jellyfin, "Season" on Emby), "/ScheduledTasks"
 // and POST "/Library/Refresh"; single items by "/Items?Ids=<id>" and
 // "/Users/<user>/Items/<id>", written by POST "/Items/<id>" (its
-// "/Refresh" is taken), and POST "/Playlists". Requests without the "X-Emby-Token" it was given
+// "/Refresh" is taken), and playlists: POST "/Playlists" makes one ("pl-1",
+// "pl-2", ...), "/Items?Ids=<id>" answers it as an item of type "Playlist",
+// and "/Playlists/<id>/Items" lists (GET), removes ("EntryIds", DELETE) and
+// adds ("Ids", POST) its entries. Requests without the "X-Emby-Token" it was given
 // get 401. It records every request it reads.
 class FakeMediaBrowserServer {
 public:
@@ -67,6 +71,11 @@ public:
 
     std::vector<Request> requests() const;
     std::vector<Request> requestsTo(const std::string& path) const;
+
+    // A playlist the server holds already (written by someone else); its id.
+    std::string addPlaylist(const std::string& title, const std::vector<std::string>& items);
+    // Every playlist the server holds now, by id.
+    std::map<std::string, FakeServerPlaylists::Playlist> playlists() const;
 
 private:
     struct State;

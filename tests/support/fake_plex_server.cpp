@@ -15,6 +15,7 @@ struct FakePlexServer::State {
     bool reportsTotal = true;
     int htmlStatus = 0;
     std::vector<Request> requests;
+    FakeServerPlaylists playlists{"", 9001};
     // Last, so that it stops serving before the state it serves goes.
     LoopbackHttpServer peer;
 };
@@ -51,13 +52,46 @@ bool FakePlexServer::start(const SelfSignedCertificate* certificate) {
             return request.path.size() > metadata.size() + tail.size() &&
                    request.path.compare(request.path.size() - tail.size(), tail.size(), tail) == 0;
         };
+        // The items of a "server://<machine>/.../library/metadata/<k1>,<k2>" address.
+        const auto itemsOfUri = [&request] {
+            const std::string uri = request.get_param_value("uri");
+            const size_t keys = uri.rfind("/metadata/");
+            return FakeServerPlaylists::splitIds(keys == std::string::npos ? std::string() : uri.substr(keys + 10));
+        };
+        if (request.method == "POST" && request.path == "/playlists") {
+            const std::string key = state->playlists.create(request.get_param_value("title"), itemsOfUri());
+            response.set_content(Json{{"MediaContainer", {{"Metadata", {{{"ratingKey", key}}}}}}}.dump(),
+                                 "application/json");
+            return;
+        }
+        const std::string playlistsPrefix = "/playlists/";
+        if (request.path.rfind(playlistsPrefix, 0) == 0) {
+            std::string key = request.path.substr(playlistsPrefix.size());
+            const bool entries = key.size() > 6 && key.compare(key.size() - 6, 6, "/items") == 0;
+            if (entries) key.resize(key.size() - 6);
+            const auto found = state->playlists.find(key);
+            if (!found) {
+                response.status = 404;
+                return;
+            }
+            if (entries && request.method == "DELETE") {
+                state->playlists.clear(key);
+            } else if (entries && request.method == "PUT") {
+                state->playlists.append(key, itemsOfUri());
+            } else if (!entries && request.method == "GET") {
+                response.set_content(
+                    Json{{"MediaContainer",
+                          {{"Metadata", {{{"ratingKey", key}, {"type", "playlist"}, {"title", found->title}}}}}}}
+                        .dump(),
+                    "application/json");
+            } else {
+                response.status = 405;
+            }
+            return;
+        }
         if (request.method == "PUT" || request.method == "POST") {
-            const bool taken = (request.method == "PUT" && request.path.rfind(metadata, 0) == 0 && endsWith("/match")) ||
-                               (request.method == "POST" && request.path == "/playlists");
+            const bool taken = request.method == "PUT" && request.path.rfind(metadata, 0) == 0 && endsWith("/match");
             response.status = taken ? 200 : 404;
-            if (taken && request.method == "POST")
-                response.set_content(Json{{"MediaContainer", {{"Metadata", {{{"ratingKey", "9001"}}}}}}}.dump(),
-                                     "application/json");
             return;
         }
         if (request.path.rfind(metadata, 0) == 0 && endsWith("/matches")) {
@@ -98,6 +132,7 @@ bool FakePlexServer::start(const SelfSignedCertificate* certificate) {
     server.Get(".*", answer);
     server.Put(".*", answer);
     server.Post(".*", answer);
+    server.Delete(".*", answer);
     return state_->peer.listen();
 }
 
@@ -133,6 +168,16 @@ void FakePlexServer::answerHtmlWith(int status) {
 void FakePlexServer::setMatches(const std::string& key, const std::string& term, std::vector<Json> results) {
     std::lock_guard lock(state_->mutex);
     state_->matches[{key, term}] = std::move(results);
+}
+
+std::string FakePlexServer::addPlaylist(const std::string& title, const std::vector<std::string>& items) {
+    std::lock_guard lock(state_->mutex);
+    return state_->playlists.create(title, items);
+}
+
+std::map<std::string, FakeServerPlaylists::Playlist> FakePlexServer::playlists() const {
+    std::lock_guard lock(state_->mutex);
+    return state_->playlists.all();
 }
 
 std::vector<FakePlexServer::Request> FakePlexServer::requests() const {

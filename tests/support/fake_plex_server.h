@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tests/support/fake_server_playlists.h"
 #include "tests/support/self_signed_certificate.h"
 
 #include <QString>
@@ -21,8 +22,11 @@ namespace vlx::test {
 // "-Size" (query items), where "type" 4 lists a section's episodes and no
 // type its top-level entries. Requests without the "X-Plex-Token" it was
 // given get 401. The match search "/library/metadata/<key>/matches" answers
-// the results set for its "title" term, and PUT ".../<key>/match" and
-// "/playlists" are taken. It records every request.
+// the results set for its "title" term, and PUT ".../<key>/match" is taken.
+// Playlists: POST "/playlists" makes one (rating keys 9001, 9002, ...) of the
+// items of its "uri", GET "/playlists/<key>" answers it, DELETE and PUT
+// "/playlists/<key>/items" empty it and add the items of a "uri". It records
+// every request.
 class FakePlexServer {
 public:
     using Json = nlohmann::ordered_json;
@@ -54,6 +58,11 @@ public:
     void setMatches(const std::string& key, const std::string& term, std::vector<Json> results);
 
     std::vector<Request> requests() const;
+
+    // A playlist the server holds already (written by someone else); its key.
+    std::string addPlaylist(const std::string& title, const std::vector<std::string>& items);
+    // Every playlist the server holds now, by key.
+    std::map<std::string, FakeServerPlaylists::Playlist> playlists() const;
 
 private:
     struct State;

@@ -1,5 +1,6 @@
 #include "app/core/clock.h"
 #include "app/core/settings_store.h"
+#include "app/library/explorer/explorer_views.h"
 #include "app/views/dashboard/dashboard_services.h"
 #include "app/views/dashboard/pages/dashboard_pages_store.h"
 #include "app/views/dashboard/stats/stats_summary_refresher.h"
@@ -9,6 +10,7 @@
 #include "app/views/ui/dashboard/drilldown/drill_down_dialog.h"
 #include "app/views/ui/dashboard/stats_dashboard_view.h"
 #include "tests/library/test_database.h"
+#include "tests/support/fixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -74,6 +76,8 @@ protected:
         s.appDataFolder = appData;
         s.summary = summary.get();
         s.snapshots = snapshots.get();
+        s.explorerViews = std::make_shared<ExplorerViewsStore>(appData);
+        s.runInBackground = threads.runner();
         return s;
     }
 
@@ -113,6 +117,7 @@ protected:
 
     QTemporaryDir dir;
     QString appData;
+    test::BackgroundThreads threads;
     std::shared_ptr<LibraryDatabase> database;
     std::unique_ptr<SettingsStore> settings;
     std::atomic<bool> databaseReachable{true};

@@ -16,7 +16,7 @@ namespace {
 constexpr char kSharedColumns[] =
     "id, file_path, file_name, extension, match_status, integrity_status, quality_verdict, resolution, match_source, "
     "video_codec, audio_codec, hdr_format, file_size, match_confidence, audio_channels, added_at, file_created_at, "
-    "file_modified_at, removal_due_at, has_subtitle, is_hdr, is_missing";
+    "file_modified_at, removal_due_at, has_subtitle, is_hdr, is_missing, bitrate_kbps";
 
 // One copy of each distinct text of a read, handed to every row that holds it.
 class SharedTexts {
@@ -61,7 +61,7 @@ void readFacts(ColumnReader& in, DashboardFileFacts& row) {
     in >> row.id >> path >> row.fileName >> row.extension >> row.matchStatus >> row.integrityStatus >>
         row.qualityVerdict >> row.resolution >> row.matchSource >> row.videoCodec >> row.audioCodec >> row.hdrFormat >>
         row.fileSize >> row.matchConfidence >> row.audioChannels >> row.addedAt >> row.fileCreatedAt >>
-        row.fileModifiedAt >> row.removalDueAt >> row.hasSubtitle >> row.isHdr >> row.isMissing;
+        row.fileModifiedAt >> row.removalDueAt >> row.hasSubtitle >> row.isHdr >> row.isMissing >> row.bitrateKbps;
     row.setFilePath(path);
 }
 

@@ -12,7 +12,7 @@ namespace vlx {
 
 // What the statistics dashboard draws from a file's row, shared by episodes
 // and films: where the file is and its name, size and resolution, codecs,
-// channels and HDR, the subtitle flag, the match, integrity and quality
+// channels, bitrate and HDR, the subtitle flag, the match, integrity and quality
 // states, the dates and whether the file is missing. Narrower than the
 // table's whole row (no track lists, hashes, notes or overviews), since the
 // dashboard holds every row of a large library at once. The fields carry the
@@ -33,6 +33,7 @@ struct DashboardFileFacts {
     std::optional<qint64> fileSize;
     std::optional<qint64> matchConfidence;
     std::optional<qint64> audioChannels;
+    std::optional<qint64> bitrateKbps;
     std::optional<QDateTime> addedAt;
     std::optional<QDateTime> fileCreatedAt;
     std::optional<QDateTime> fileModifiedAt;

@@ -42,6 +42,8 @@ void HomeMediaFolds::setFoldedGroups(const QString& mediaKind, const QString& gr
     folded_.insert(foldKey(mediaKind, grouping), names);
     nlohmann::json document = nlohmann::json::object();
     for (auto it = folded_.cbegin(); it != folded_.cend(); ++it) {
+        // A key whose groups are all open again leaves the stored text.
+        if (it.value().isEmpty()) continue;
         QStringList sorted(it.value().cbegin(), it.value().cend());
         sorted.sort();
         nlohmann::json list = nlohmann::json::array();

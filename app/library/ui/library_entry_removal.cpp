@@ -1,5 +1,7 @@
 #include "app/library/ui/library_entry_removal.h"
 
+#include "app/db/queries/library_file_queries.h"
+
 #include "app/library/roots/library_removal.h"
 #include "app/library/scan/scan_rows.h"
 #include "app/library/ui/library_notices.h"
@@ -23,23 +25,49 @@ struct EntryRemovalOutcome {
 // How long after a removal its notice still offers Undo.
 constexpr std::chrono::seconds kRemovalUndoWindow{60};
 
-// How the removal notices name one entry: "Episode" or "Film".
+// How the removal notices name one entry: "Episode", "Film" or "File".
 QString removalKindLabel(LibraryEntryKind kind) {
-    return kind == LibraryEntryKind::episode ? QStringLiteral("Episode") : QStringLiteral("Film");
+    switch (kind) {
+    case LibraryEntryKind::episode: return QStringLiteral("Episode");
+    case LibraryEntryKind::movie: return QStringLiteral("Film");
+    case LibraryEntryKind::homeMedia: return QStringLiteral("File");
+    }
+    return QStringLiteral("File");
 }
 
-// How the question names one entry: "episode" or "film".
+// How the question names one entry: "episode", "film" or "file".
 QString questionKind(LibraryEntryKind kind) {
-    return kind == LibraryEntryKind::episode ? QStringLiteral("episode") : QStringLiteral("film");
+    return removalKindLabel(kind).toLower();
 }
 
 LibraryRemovalTable tableOf(LibraryEntryKind kind) {
-    return kind == LibraryEntryKind::episode ? LibraryRemovalTable::episode : LibraryRemovalTable::movie;
+    switch (kind) {
+    case LibraryEntryKind::episode: return LibraryRemovalTable::episode;
+    case LibraryEntryKind::movie: return LibraryRemovalTable::movie;
+    case LibraryEntryKind::homeMedia: return LibraryRemovalTable::home;
+    }
+    return LibraryRemovalTable::home;
+}
+
+LibraryItemKind itemKindOf(LibraryEntryKind kind) {
+    switch (kind) {
+    case LibraryEntryKind::episode: return LibraryItemKind::episode;
+    case LibraryEntryKind::movie: return LibraryItemKind::movie;
+    case LibraryEntryKind::homeMedia: return LibraryItemKind::media;
+    }
+    return LibraryItemKind::media;
 }
 
 DbResult<int> deleteRows(DbSession& session, LibraryEntryKind kind, const std::vector<qint64>& ids) {
-    return kind == LibraryEntryKind::episode ? deleteLibraryEpisodesByIds(session, ids)
-                                             : deleteLibraryMoviesByIds(session, ids);
+    if (kind == LibraryEntryKind::episode) return deleteLibraryEpisodesByIds(session, ids);
+    if (kind == LibraryEntryKind::movie) return deleteLibraryMoviesByIds(session, ids);
+    int deleted = 0;
+    for (const qint64 id : ids) {
+        const auto one = deleteLibraryMediaItem(session, id);
+        if (!one) return one;
+        deleted += *one;
+    }
+    return deleted;
 }
 
 QString pinPrompt(const RemoveOrDeleteAnswer& answer, LibraryEntryKind kind, int count) {
@@ -84,7 +112,16 @@ RemoveOrDeleteSubject libraryEntrySubject(LibraryEntryKind kind, int count, cons
                                           const std::optional<QString>& showName, bool byShowFolder) {
     RemoveOrDeleteSubject subject;
     subject.count = count;
-    if (kind == LibraryEntryKind::episode && showName) {
+    if (kind == LibraryEntryKind::homeMedia) {
+        subject.note = count == 1 ? QStringLiteral("It leaves Home media.") : QStringLiteral("They leave Home media.");
+        subject.kind = questionKind(kind);
+        if (count == 1) {
+            subject.name = name;
+        } else {
+            subject.title = QStringLiteral("Remove or delete %1 %2s?").arg(count).arg(subject.kind);
+            subject.scope = QStringLiteral("these %1 files").arg(count);
+        }
+    } else if (kind == LibraryEntryKind::episode && showName) {
         subject.note = QStringLiteral("The series leaves the library.");
         subject.name = *showName;
         subject.kind = QStringLiteral("series");
@@ -266,8 +303,7 @@ void LibraryEntryRemover::deleteFiles(Request request, LibraryDeleteMode mode) {
     const int total = static_cast<int>(request.ids.size());
     const bool series = request.showName.has_value();
     std::vector<LibraryItemChoice> entries;
-    const LibraryItemKind itemKind =
-        request.kind == LibraryEntryKind::episode ? LibraryItemKind::episode : LibraryItemKind::movie;
+    const LibraryItemKind itemKind = itemKindOf(request.kind);
     for (const qint64 id : request.ids) entries.push_back({id, itemKind});
     const QString title = series       ? QStringLiteral("Deleting the files of %1").arg(*request.showName)
                           : total == 1 ? QStringLiteral("Deleting 1 file")

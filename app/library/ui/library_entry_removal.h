@@ -20,8 +20,9 @@ namespace vlx {
 
 class LibraryRemoval;
 
-// The library tables whose rows a screen removes.
-enum class LibraryEntryKind { episode, movie };
+// The library tables whose rows a screen removes: episodes, films and Home
+// media items.
+enum class LibraryEntryKind { episode, movie, homeMedia };
 
 // What the user is asked before entries leave the library: one entry (its
 // file's `name` shown), several, or, for episodes with `showName`, a whole

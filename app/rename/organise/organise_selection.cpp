@@ -1,5 +1,11 @@
 #include "app/rename/organise/organise_selection.h"
 
+#include "app/db/queries/library_file_queries.h"
+#include "app/db/tables/library_episodes.h"
+#include "app/db/tables/library_media_items.h"
+#include "app/db/tables/library_movies.h"
+#include "app/db/tables/table_helpers.h"
+
 #include "app/db/tables/library_episodes.h"
 #include "app/db/tables/library_movies.h"
 #include "app/db/tables/library_roots_ignored_files.h"
@@ -31,6 +37,39 @@ OrganiseSelectionItem organiseSelectionOf(const LibraryEpisode& episode) {
     item.seriesTmdbId = episode.seriesTmdbId;
     item.sizeBytes = episode.fileSize.value_or(0);
     item.subtitlePath = episode.subtitlePath.value_or(QString());
+    return item;
+}
+
+DbResult<QList<OrganiseSelectionItem>> organiseSelectionForPaths(DbSession& session, const QStringList& paths) {
+    QList<OrganiseSelectionItem> items;
+    for (const QString& path : paths) {
+        const auto episodes = selectWhere<LibraryEpisodes>(session, "WHERE \"file_path\" = ?", {path});
+        if (!episodes) return tl::make_unexpected(episodes.error());
+        if (!episodes->empty()) {
+            items << organiseSelectionOf(episodes->front());
+            continue;
+        }
+        const auto films = selectWhere<LibraryMovies>(session, "WHERE \"file_path\" = ?", {path});
+        if (!films) return tl::make_unexpected(films.error());
+        if (!films->empty()) {
+            items << organiseSelectionOf(films->front());
+            continue;
+        }
+        const auto media = libraryMediaItemAtPath(session, path);
+        if (!media) return tl::make_unexpected(media.error());
+        if (*media) items << organiseSelectionOf(**media);
+    }
+    return items;
+}
+
+OrganiseSelectionItem organiseSelectionOf(const LibraryMediaItem& media) {
+    OrganiseSelectionItem item;
+    item.kind = OrganiseKind::Media;
+    item.id = media.id;
+    item.path = media.filePath;
+    item.fileName = media.fileName;
+    item.title = media.title.value_or(QString());
+    item.sizeBytes = media.fileSize.value_or(0);
     return item;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/db/db_error.h"
 #include "app/rename/organise/organise_items.h"
 
 #include <QList>
@@ -12,7 +13,9 @@
 namespace vlx {
 
 class ChosenNames;
+class DbSession;
 struct LibraryEpisode;
+struct LibraryMediaItem;
 struct LibraryMovie;
 struct LibraryRoot;
 
@@ -39,6 +42,13 @@ struct OrganiseSelectionItem {
 
 OrganiseSelectionItem organiseSelectionOf(const LibraryEpisode& episode);
 OrganiseSelectionItem organiseSelectionOf(const LibraryMovie& movie);
+// A Home media file, organised by its own name.
+OrganiseSelectionItem organiseSelectionOf(const LibraryMediaItem& media);
+
+// The library rows of these files, in the order of the paths: each path's
+// episode, film or Home media row (the first found); paths without a row are
+// left out.
+DbResult<QList<OrganiseSelectionItem>> organiseSelectionForPaths(DbSession& session, const QStringList& paths);
 
 // The stored root kind that takes files of a kind: "TV", "Movie" or "Home".
 QString organiseRootKind(OrganiseKind kind);

@@ -79,6 +79,8 @@ ServerIntegrationsPage::ServerIntegrationsPage(ServerIntegrationsServices servic
     form_ = new AddServerForm(
         *state_, [this](const QString& type) { questions_.openTokenHelp(this, type); }, content);
     column->addWidget(form_);
+    sections_ = new QVBoxLayout;
+    column->addLayout(sections_);
     column->addStretch(1);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -88,6 +90,11 @@ ServerIntegrationsPage::ServerIntegrationsPage(ServerIntegrationsServices servic
     connect(state_, &ServerIntegrationsState::notice, this,
             [this](const ServerNotice& notice) { showServerNotice(this, notice); });
     showServers();
+}
+
+void ServerIntegrationsPage::addSection(QWidget* section) {
+    sections_->addSpacing(16);
+    sections_->addWidget(section);
 }
 
 void ServerIntegrationsPage::showServers() {

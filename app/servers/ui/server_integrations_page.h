@@ -62,6 +62,9 @@ public:
     ConnectedServersSection* serversSection() const { return section_; }
     QLabel* loadErrorLabel() const { return loadError_; }
 
+    // A card of another feature below the form (the playlists' Auto-Sync).
+    void addSection(QWidget* section);
+
 private:
     void showServers();
     void edit(const ServerConnectionRow& row);
@@ -74,6 +77,7 @@ private:
     ConnectedServersSection* section_ = nullptr;
     QLabel* loadError_ = nullptr;
     AddServerForm* form_;
+    QVBoxLayout* sections_ = nullptr;
 };
 
 }  // namespace vlx::servers

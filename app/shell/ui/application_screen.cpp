@@ -22,6 +22,7 @@
 #include "app/shell/ui/notification_screens.h"
 #include "app/shell/ui/originals_screens.h"
 #include "app/shell/ui/rename_screens.h"
+#include "app/shell/ui/playlist_screens.h"
 #include "app/shell/ui/review_screens.h"
 #include "app/shell/ui/security_screens.h"
 #include "app/shell/ui/server_screens.h"
@@ -49,6 +50,7 @@ void registerShellPages(ShellScreens& screens) {
     screens.pages.add({QStringLiteral("Dashboard"), shellIcon(QStringLiteral("media")), &makeDashboardPage});
     screens.pages.add({QStringLiteral("TV Shows"), shellIcon(QStringLiteral("tv")), &makeTvShowsPage});
     screens.pages.add({QStringLiteral("Movies"), shellIcon(QStringLiteral("movie")), &makeMoviesPage});
+    screens.pages.add({QStringLiteral("Home media"), shellIcon(QStringLiteral("picture")), &makeHomeMediaPage});
     screens.pages.add({QStringLiteral("Missing Episodes"), shellIcon(QStringLiteral("tv")), &makeMissingEpisodesPage});
     screens.pages.add({QStringLiteral("Organization"), shellIcon(QStringLiteral("folder")), &makeOrganizationPage});
     screens.pages.add({QStringLiteral("Cleanup"), shellIcon(QStringLiteral("trash")), &makeCleanupPage});
@@ -59,6 +61,7 @@ void registerShellPages(ShellScreens& screens) {
     screens.pages.add({QStringLiteral("Subtitles"), shellIcon(QStringLiteral("subtitles")), &makeSubtitleManagerPage});
     screens.pages.add({QStringLiteral("Shrink & Convert"), shellIcon(QStringLiteral("media")), &makeShrinkConvertPage});
     screens.pages.add({QStringLiteral("Maintenance"), shellIcon(QStringLiteral("sync")), &makeMaintenancePage});
+    screens.pages.add({QStringLiteral("Playlists"), shellIcon(QStringLiteral("media")), &makePlaylistsPage});
 }
 
 void installAppLockGate(AppProviders& providers, QObject* owner) {

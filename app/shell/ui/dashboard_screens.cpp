@@ -35,6 +35,7 @@ DashboardServices dashboardServices(ShellContext& shell) {
     if (providers.db().databaseHandle()) services.serverHealth = &providers.views().serverHealth();
     services.checkServers = [&providers] { providers.views().refreshServerHealthInBackground(); };
     services.summary = &providers.views().statsSummary();
+    services.explorerViews = providers.views().explorerViews();
     services.snapshots = &providers.views().statsSnapshots();
     services.scanRunning = [&providers] { return providers.library().libraryScanner().isScanRunning(); };
     services.goToPage = [&shell](const QString& name) { shell.pages().selectPageNamed(name); };

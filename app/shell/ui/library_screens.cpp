@@ -26,6 +26,7 @@
 #include "app/library/ui/fetch_missing/fetch_missing_button.h"
 #include "app/library/ui/file_data_panel.h"
 #include "app/library/ui/fix_match/fix_match_dialog.h"
+#include "app/library/ui/home_media/home_media_page.h"
 #include "app/library/ui/library_entry_removal.h"
 #include "app/library/ui/library_notices.h"
 #include "app/library/ui/library_questions.h"
@@ -312,6 +313,23 @@ QWidget* makeMissingEpisodesPage(ShellContext& shell) {
                                       },
                                       &providers.core().settings(),
                                       &providers.library().metadataHealth()});
+}
+
+QWidget* makeHomeMediaPage(ShellContext& shell) {
+    AppProviders& providers = shell.providers();
+    HomeMediaPageServices services;
+    services.database = providers.db().databaseHandle();
+    services.runInBackground = [&providers](std::function<void(std::stop_token)> work) {
+        providers.core().runInBackground(std::move(work));
+    };
+    services.clock = &providers.core().clock();
+    services.settings = &providers.core().settings();
+    services.removal = std::make_shared<LibraryRemoval>(providers.db().databaseHandle(),
+                                                        providers.library().scanExclusions(), providers.core().clock());
+    services.fileDeletes = libraryFileDeletes(providers);
+    services.sendToSwitchingYard = sendToSwitchingYard(shell);
+    services.organise = organiseRows<LibraryMediaItem>(providers);
+    return new HomeMediaPage(std::move(services));
 }
 
 QWidget* makeMoviesPage(ShellContext& shell) {

@@ -52,6 +52,8 @@ EmptyLibraryView* makeEmptyLibraryView(ShellContext& shell, QWidget* reportOver 
 QWidget* makeTvShowsPage(ShellContext& shell);
 // The home page "Movies".
 QWidget* makeMoviesPage(ShellContext& shell);
+// "Home media": home videos, photos, music and other files of the library.
+QWidget* makeHomeMediaPage(ShellContext& shell);
 // The home page "Missing Episodes".
 QWidget* makeMissingEpisodesPage(ShellContext& shell);
 // "Corvanta settings"; `back` closes it.

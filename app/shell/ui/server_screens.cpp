@@ -2,6 +2,7 @@
 
 #include "app/core/guarded_continuation.h"
 #include "app/core/secure_storage.h"
+#include "app/library/ui/playlists/playlist_auto_sync_card.h"
 #include "app/safety/ui/protected_action_gate.h"
 #include "app/servers/saved_server_connections.h"
 #include "app/servers/saved_servers.h"
@@ -16,12 +17,13 @@
 #include <QCoreApplication>
 
 namespace vlx {
-namespace {
 
 std::shared_ptr<VlxSecureStorage> serverTokenStore(AppProviders& providers) {
     if (providers.core().secrets() == nullptr) return VlxSecureStorage::shared();
     return std::shared_ptr<VlxSecureStorage>(providers.core().secrets(), [](VlxSecureStorage*) {});
 }
+
+namespace {
 
 servers::ServerIntegrationsServices savedServerServices(AppProviders& providers) {
     const std::shared_ptr<LibraryDatabase> database = providers.db().databaseHandle();
@@ -55,7 +57,9 @@ QWidget* makeServerIntegrationsPage(ShellContext& shell) {
     AppProviders& providers = shell.providers();
     servers::ServerIntegrationsQuestions questions;
     questions.confirmWithPin = serverPinCheck(providers);
-    return new servers::ServerIntegrationsPage(savedServerServices(providers), std::move(questions));
+    auto* page = new servers::ServerIntegrationsPage(savedServerServices(providers), std::move(questions));
+    page->addSection(new PlaylistAutoSyncCard(providers.core().settings()));
+    return page;
 }
 
 QWidget* makeServerHealthBanner(ShellContext& shell) {

@@ -1,10 +1,17 @@
 #pragma once
 
+#include <memory>
+
 class QWidget;
 
 namespace vlx {
 
+class AppProviders;
 class ShellContext;
+class VlxSecureStorage;
+
+// The secure store that holds the saved servers' tokens.
+std::shared_ptr<VlxSecureStorage> serverTokenStore(AppProviders& providers);
 
 // The "Server Integrations" category of the settings: the saved media
 // servers over the library database and the secure store.

@@ -27,6 +27,7 @@ class BackgroundMaintenanceScheduler;
 class BackgroundWorkGate;
 class Clock;
 class ComplianceState;
+class ExplorerViewsStore;
 class FileEnrichment;
 class LibraryDatabase;
 class SettingsStore;
@@ -99,6 +100,8 @@ struct DashboardServices {
     std::function<int(std::stop_token stop)> backfillFileDates;
     // The Track Record whose entries the file activity section summarises; none shows an empty history.
     TrackRecord* trackRecord = nullptr;
+    // The Library Explorer's saved views (ViewsProvider::explorerViews); none hides the card.
+    std::shared_ptr<ExplorerViewsStore> explorerViews;
 };
 
 }  // namespace vlx

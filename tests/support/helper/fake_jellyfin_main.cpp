@@ -2,18 +2,25 @@
 // the real application: it listens on 127.0.0.1, writes its base address to
 // the file named by its first argument, accepts the API key given as its
 // second, logs each request's method and path to standard output, and
-// answers until it is sent SIGTERM or SIGINT.
+// answers until it is sent SIGTERM or SIGINT. Given a folder as its third
+// argument, it holds every file under it as a library item of one
+// administrator, and at the end also lists the playlists it was given, each
+// as "PLAYLIST <name>: <file>, <file>".
 #include "tests/support/fake_media_browser_server.h"
 
+#include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
+
+#include <map>
 #include <QString>
 
 #include <csignal>
 #include <cstdio>
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: vlx_fake_jellyfin <file for the base address> <api key>\n");
+    if (argc != 3 && argc != 4) {
+        std::fprintf(stderr, "usage: vlx_fake_jellyfin <file for the base address> <api key> [media folder]\n");
         return 2;
     }
     sigset_t stopSignals;
@@ -31,6 +38,20 @@ int main(int argc, char** argv) {
         return 1;
     }
     server.setDocument("/System/Info", {{"ServerName", "Living room"}, {"Version", "10.9.0"}, {"Id", "walk"}});
+    std::map<std::string, std::string> files;  // item id -> file
+    if (argc == 4) {
+        server.setDocument("/Users", FakeMediaBrowserServer::Json::array(
+                                         {{{"Id", "walker"}, {"Name", "Walker"}, {"Policy", {{"IsAdministrator", true}}}}}));
+        std::vector<FakeMediaBrowserServer::Json> items;
+        QDirIterator walk(QString::fromLocal8Bit(argv[3]), QDir::Files, QDirIterator::Subdirectories);
+        while (walk.hasNext()) {
+            const QString path = QFileInfo(walk.next()).absoluteFilePath();
+            const std::string id = "item-" + std::to_string(items.size() + 1);
+            files[id] = path.toStdString();
+            items.push_back({{"Id", id}, {"Type", "Movie"}, {"Path", path.toStdString()}});
+        }
+        server.setLibraryItems("home", std::move(items));
+    }
     QFile address(QString::fromLocal8Bit(argv[1]));
     if (!address.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
         address.write(server.baseUrl().toUtf8() + '\n') < 0) {
@@ -45,6 +66,14 @@ int main(int argc, char** argv) {
         const auto token = request.headers.find("X-Emby-Token");
         std::printf("%s %s token=%s\n", request.method.c_str(), request.path.c_str(),
                     token == request.headers.end() ? "none" : (token->second == argv[2] ? "right" : "wrong"));
+    }
+    for (const auto& [id, playlist] : server.playlists()) {
+        std::string listed;
+        for (const std::string& item : playlist.items()) {
+            if (!listed.empty()) listed += ", ";
+            listed += files.count(item) ? files[item] : item;
+        }
+        std::printf("PLAYLIST %s: %s\n", playlist.title.c_str(), listed.c_str());
     }
     return 0;
 }

@@ -51,11 +51,14 @@ PlaylistPickerDialog::PlaylistPickerDialog(const std::vector<Playlist>& playlist
     QPushButton* cancel = secondaryButton(QStringLiteral("Cancel"), this);
     column->addWidget(cancel, 0, Qt::AlignRight);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(list_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
+    const auto choose = [this](QListWidgetItem* item) {
         const qint64 id = item->data(kPlaylistIdRole).toLongLong();
         accept();
         Q_EMIT chosen(id);
-    });
+    };
+    connect(list_, &QListWidget::itemClicked, this, choose);
+    // Return on the current row chooses it too, for the keyboard.
+    connect(list_, &QListWidget::itemActivated, this, choose);
 }
 
 PlaylistAdder::PlaylistAdder(QWidget* view, std::shared_ptr<LibraryDatabase> database, BackgroundRunner runInBackground,
@@ -73,6 +76,10 @@ void PlaylistAdder::addFilm(const PlaylistItem& entry) {
 void PlaylistAdder::addFilms(std::vector<PlaylistItem> entries, OnAdded onAdded) {
     if (entries.empty()) return;
     pick(std::move(entries), Wording::films, std::move(onAdded));
+}
+
+void PlaylistAdder::addHomeMedia(std::vector<PlaylistItem> entries, OnAdded onAdded) {
+    addFilms(std::move(entries), std::move(onAdded));
 }
 
 void PlaylistAdder::addEpisode(const PlaylistItem& entry) {

@@ -54,6 +54,9 @@ public:
                   std::function<void(const std::vector<PlaylistItem>&)> onAdded = {});
     // One episode, as one film: appended as asked.
     void addEpisode(const PlaylistItem& entry);
+    // Selected Home media items, as several films: those already there are left out.
+    void addHomeMedia(std::vector<PlaylistItem> entries,
+                      std::function<void(const std::vector<PlaylistItem>&)> onAdded = {});
     // Selected episodes: those already in the playlist are left out, and the
     // notice counts them even when only one was offered.
     void addEpisodes(std::vector<PlaylistItem> entries,

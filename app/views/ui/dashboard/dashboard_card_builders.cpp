@@ -35,7 +35,7 @@ const std::map<QString, RegisteredSection>& sectionBuilders() {
         {QStringLiteral("maintenance"), {&buildMaintenanceSection, {}}},
         {QStringLiteral("library_stats"), {&buildLibraryStatsSection, lists | In::summary | In::snapshots}},
         {QStringLiteral("library_diff"), {&buildLibraryDiffSection, {}}},
-        {QStringLiteral("library_explorer"), {&buildLibraryExplorerSection, {}}},
+        {QStringLiteral("library_explorer"), {&buildLibraryExplorerSection, lists}},
         {QStringLiteral("audio_issues"), {&buildAudioIssuesSection, {}}},
         {QStringLiteral("media_quality"), {&buildMediaQualitySection, lists | In::summary | In::sectionState}},
         {QStringLiteral("metadata_servers"),

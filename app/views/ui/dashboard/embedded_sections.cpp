@@ -6,6 +6,10 @@
 #include "app/views/dashboard/dashboard_services.h"
 #include "app/views/ui/dashboard/blocks/section_heading.h"
 #include "app/views/ui/dashboard/dashboard_section_context.h"
+#include "app/views/ui/dashboard/explorer/library_explorer_card.h"
+
+#include <QLayout>
+#include <QPointer>
 
 namespace vlx {
 
@@ -14,9 +18,29 @@ QWidget* buildLibraryDiffSection(DashboardSectionContext& context) {
     return new LibraryDiffCard(context.services.database, *context.services.clock);
 }
 
-QWidget* buildLibraryExplorerSection(DashboardSectionContext&) {
-    return new SectionHeading(QStringLiteral("Library Explorer"), appIcon(QStringLiteral("folder-list")),
-                              QStringLiteral("The Library Explorer is not part of this version."));
+namespace {
+
+// The card of the last drawing, so a redraw keeps the user's choices and views.
+class KeptExplorerCard : public QObject {
+public:
+    explicit KeptExplorerCard(QObject* parent) : QObject(parent) {}
+    QPointer<LibraryExplorerCard> card;
+};
+
+}  // namespace
+
+QWidget* buildLibraryExplorerSection(DashboardSectionContext& context) {
+    const DashboardServices& services = context.services;
+    if (!services.explorerViews || !services.runInBackground) return nullptr;
+    auto& kept = context.states.get<KeptExplorerCard>(QStringLiteral("library_explorer"), context.view);
+    if (kept.card != nullptr) {
+        if (QWidget* drawing = kept.card->parentWidget(); drawing != nullptr && drawing->layout() != nullptr)
+            drawing->layout()->removeWidget(kept.card);
+    } else {
+        kept.card = new LibraryExplorerCard(services.explorerViews, services.runInBackground);
+    }
+    kept.card->setRows(context.figures.episodes, context.figures.films);
+    return kept.card;
 }
 
 QWidget* buildAudioIssuesSection(DashboardSectionContext&) {

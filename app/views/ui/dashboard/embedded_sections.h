@@ -8,7 +8,8 @@ struct DashboardSectionContext;
 
 // "Library changes": the library diff card of the scans, drawn as it is.
 QWidget* buildLibraryDiffSection(DashboardSectionContext& context);
-// "Library Explorer": not part of this build; the card says so.
+// "Library Explorer": the library grouped and measured as a chart, with saved
+// views; one card per dashboard, kept across redraws.
 QWidget* buildLibraryExplorerSection(DashboardSectionContext& context);
 // "Audio issues": an empty placeholder that takes no room.
 QWidget* buildAudioIssuesSection(DashboardSectionContext& context);

@@ -1,0 +1,504 @@
+#include "app/library/ui/home_media/home_media_page.h"
+
+#include "app/core/formatters.h"
+#include "app/db/streams/library_providers.h"
+#include "app/library/home_media/home_media_preferences.h"
+#include "app/library/roots/home_media_folds.h"
+#include "app/library/roots/library_display_helpers.h"
+#include "app/library/roots/library_removal.h"
+#include "app/library/ui/home_media/home_media_model.h"
+#include "app/library/ui/home_media/photo_compare_dialog.h"
+#include "app/library/ui/home_media/picture_viewer.h"
+#include "app/library/ui/library_entry_removal.h"
+#include "app/library/ui/movies/playlist_picker.h"
+#include "app/platform/file_manager.h"
+#include "app/ui_kit/basic_controls.h"
+#include "app/ui_kit/clipboard_copy.h"
+#include "app/ui_kit/notices.h"
+#include "app/ui_kit/wrapping_row_layout.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QListView>
+#include <QMenu>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QtDebug>
+
+namespace vlx {
+namespace {
+
+QString detailsText(const LibraryMediaItem& item) {
+    QStringList lines;
+    const auto add = [&lines](const char* caption, const QString& value) {
+        if (!value.isEmpty()) lines << QString::fromUtf8(caption) + u": " + value;
+    };
+    add("Type", item.mediaType == u"HomeVideo" ? QStringLiteral("Home video") : item.mediaType);
+    add("File", item.fileName);
+    add("Folder", homeMediaFolderOf(item));
+    add("Path", item.displayPath.value_or(item.filePath));
+    if (item.isMissing) add("Status", QStringLiteral("Missing — VLX could not find it where it was indexed"));
+    if (item.fileSize) add("Size", formatByteCount(*item.fileSize));
+    add("Resolution", item.resolution.value_or(QString()));
+    add("Duration", item.duration.value_or(QString()));
+    if (item.dateTaken) add("Date taken", formatYmd(item.dateTaken->toLocalTime().date()));
+    add("Artist", item.artist.value_or(QString()));
+    add("Album", item.album.value_or(QString()));
+    add("Genre", item.genre.value_or(QString()));
+    add("Why it is here", item.description.value_or(QString()));
+    if (item.addedAt) add("Added", formatYmd(item.addedAt->toLocalTime().date()));
+    return lines.join(u'\n');
+}
+
+}  // namespace
+
+HomeMediaPage::HomeMediaPage(HomeMediaPageServices services, QWidget* parent)
+    : QWidget(parent),
+      services_(std::move(services)),
+      preferences_(std::make_unique<HomeMediaViewPreferences>(*services_.settings)),
+      folds_(std::make_unique<HomeMediaFolds>(*services_.settings)) {
+    setObjectName(QStringLiteral("homeMediaPage"));
+    auto* layout = new QVBoxLayout(this);
+    buildToolbar();
+    summary_ = toneLabel({}, 12, TextTone::Secondary, 400, this, false);
+    summary_->setObjectName(QStringLiteral("homeMediaSummary"));
+    layout->addWidget(summary_);
+
+    auto* content = new QHBoxLayout;
+    body_ = new QStackedWidget(this);
+    emptyText_ = toneLabel({}, 14, TextTone::Secondary, 400, body_);
+    emptyText_->setObjectName(QStringLiteral("homeMediaEmpty"));
+    emptyText_->setAlignment(Qt::AlignCenter);
+    model_ = new HomeMediaModel(this);
+    model_->setSelectedPath([this](const QString& path) { return selection_.isSelected(path); });
+    view_ = new QListView(body_);
+    view_->setObjectName(QStringLiteral("homeMediaContent"));
+    view_->setModel(model_);
+    view_->setMouseTracking(true);
+    view_->setUniformItemSizes(false);
+    view_->setSelectionMode(QAbstractItemView::NoSelection);
+    delegate_ = new HomeMediaDelegate(view_);
+    view_->setItemDelegate(delegate_);
+    connect(delegate_, &HomeMediaDelegate::checkToggled, this, &HomeMediaPage::toggleSelected);
+    connect(delegate_, &HomeMediaDelegate::headerClicked, this, &HomeMediaPage::toggleFold);
+    connect(delegate_, &HomeMediaDelegate::itemClicked, this, &HomeMediaPage::showDetails);
+    view_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(view_, &QListView::customContextMenuRequested, this, [this](const QPoint& at) {
+        const QString path = view_->indexAt(at).data(HomeMediaModel::pathRole).toString();
+        if (path.isEmpty()) return;
+        QMenu* menu = itemMenu(path);
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        menu->popup(view_->viewport()->mapToGlobal(at));
+    });
+    connect(view_, &QListView::doubleClicked, this, [this](const QModelIndex& index) {
+        const QString path = index.data(HomeMediaModel::pathRole).toString();
+        if (!path.isEmpty()) openItem(path);
+    });
+    body_->addWidget(emptyText_);
+    body_->addWidget(view_);
+    content->addWidget(body_, 1);
+    details_ = toneLabel({}, 11, TextTone::Primary, 400, this);
+    details_->setObjectName(QStringLiteral("homeMediaDetails"));
+    details_->setFixedWidth(300);
+    details_->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+    details_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    details_->hide();
+    content->addWidget(details_);
+    layout->addLayout(content, 1);
+
+    remover_ = new LibraryEntryRemover(this, services_.removal, services_.runInBackground, services_.fileDeletes);
+    playlists_ = new PlaylistAdder(this, services_.database, services_.runInBackground, *services_.clock);
+    libraryMediaItemsStream(this, {services_.database, nullptr, {}, services_.clock, {}},
+                            [this](DbResult<std::vector<LibraryMediaItem>> rows) { rowsArrived(std::move(rows)); });
+    redraw();
+}
+
+HomeMediaPage::~HomeMediaPage() = default;
+
+void HomeMediaPage::buildToolbar() {
+    // One row that wraps onto the next line when the window is narrow.
+    auto* toolbar = new QWidget(this);
+    auto* bar = new WrappingRowLayout(toolbar);
+    bar->setItemSpacing(6);
+    bar->setLineSpacing(6);
+    bar->addWidget(toneLabel(QStringLiteral("Home media"), 18, TextTone::Primary, 600, this, false));
+    for (const QString& kind : homeMediaKinds()) {
+        auto* chip = new QPushButton(this);
+        chip->setCheckable(true);
+        chip->setObjectName(u"home-media-kind-" + kind);
+        connect(chip, &QPushButton::clicked, this, [this, kind] { chooseKind(kind); });
+        kindChips_.push_back(chip);
+        bar->addWidget(chip);
+    }
+    missingFilter_ = new QPushButton(this);
+    missingFilter_->setObjectName(QStringLiteral("home-media-missing-filter"));
+    missingFilter_->setCheckable(true);
+    connect(missingFilter_, &QPushButton::toggled, this, &HomeMediaPage::setMissingOnly);
+    bar->addWidget(missingFilter_);
+    search_ = new QLineEdit(this);
+    search_->setObjectName(QStringLiteral("homeMediaSearch"));
+    search_->setFixedWidth(220);
+    search_->setPlaceholderText(QStringLiteral("Search name, folder, date, format..."));
+    connect(search_, &QLineEdit::textChanged, this, &HomeMediaPage::setSearch);
+    bar->addWidget(search_);
+    viewButton_ = secondaryButton({}, this);
+    connect(viewButton_, &QPushButton::clicked, this, &HomeMediaPage::toggleGallery);
+    bar->addWidget(viewButton_);
+    bar->addWidget(toneLabel(QStringLiteral("Group by"), 12, TextTone::Secondary, 400, this, false));
+    groupBox_ = new QComboBox(this);
+    for (HomeMediaGrouping grouping : homeMediaGroupings())
+        groupBox_->addItem(homeMediaGroupingLabel(grouping), static_cast<int>(grouping));
+    connect(groupBox_, &QComboBox::activated, this,
+            [this](int index) { chooseGrouping(static_cast<HomeMediaGrouping>(groupBox_->itemData(index).toInt())); });
+    bar->addWidget(groupBox_);
+    collapseAll_ = secondaryButton(QStringLiteral("Collapse all"), this);
+    collapseAll_->setToolTip(QStringLiteral("Fold every group to its header"));
+    connect(collapseAll_, &QPushButton::clicked, this, [this] { setAllFolded(true); });
+    bar->addWidget(collapseAll_);
+    expandAll_ = secondaryButton(QStringLiteral("Expand all"), this);
+    expandAll_->setToolTip(QStringLiteral("Open every group"));
+    connect(expandAll_, &QPushButton::clicked, this, [this] { setAllFolded(false); });
+    bar->addWidget(expandAll_);
+    bar->addWidget(toneLabel(QStringLiteral("Sort"), 12, TextTone::Secondary, 400, this, false));
+    sortBox_ = new QComboBox(this);
+    for (HomeMediaSort sort : homeMediaSorts()) sortBox_->addItem(homeMediaSortLabel(sort), static_cast<int>(sort));
+    connect(sortBox_, &QComboBox::activated, this,
+            [this](int index) { chooseSort(static_cast<HomeMediaSort>(sortBox_->itemData(index).toInt())); });
+    bar->addWidget(sortBox_);
+    layout()->addWidget(toolbar);
+
+    selectionBar_ = new QWidget(this);
+    auto* selection = new QHBoxLayout(selectionBar_);
+    selection->setContentsMargins(0, 0, 0, 0);
+    selectAll_ = new QCheckBox(selectionBar_);
+    selectAll_->setObjectName(QStringLiteral("home-media-select-all"));
+    selectAll_->setToolTip(QStringLiteral("Select everything the filter and search show"));
+    connect(selectAll_, &QCheckBox::clicked, this, &HomeMediaPage::toggleAllSelected);
+    selection->addWidget(selectAll_);
+    selectedCount_ = toneLabel({}, 12, TextTone::Secondary, 400, selectionBar_, false);
+    selection->addWidget(selectedCount_);
+    if (services_.sendToSwitchingYard) {
+        QPushButton* yard = secondaryButton(QStringLiteral("Send to Switching Yard"), selectionBar_);
+        yard->setToolTip(QStringLiteral("Look these up and rebuild their names in one pass"));
+        connect(yard, &QPushButton::clicked, this, &HomeMediaPage::sendSelectionToSwitchingYard);
+        selection->addWidget(yard);
+    }
+    compareButton_ = secondaryButton(QStringLiteral("Compare side by side"), selectionBar_);
+    compareButton_->setObjectName(QStringLiteral("home-compare-selected"));
+    compareButton_->setToolTip(QStringLiteral("Show the two selected photos side by side"));
+    connect(compareButton_, &QPushButton::clicked, this, &HomeMediaPage::compareSelection);
+    selection->addWidget(compareButton_);
+    compareHint_ = toneLabel({}, 11, TextTone::Secondary, 400, selectionBar_, false);
+    selection->addWidget(compareHint_);
+    if (services_.organise) {
+        organiseButton_ = secondaryButton(QStringLiteral("Organize…"), selectionBar_);
+        organiseButton_->setObjectName(QStringLiteral("home-organise-selected"));
+        organiseButton_->setToolTip(
+            QStringLiteral("Move the selected files into folders by a layout you pick. Names stay as they are."));
+        connect(organiseButton_, &QPushButton::clicked, this, &HomeMediaPage::organiseSelection);
+        selection->addWidget(organiseButton_);
+    }
+    QPushButton* playlist = secondaryButton(QStringLiteral("Add to playlist…"), selectionBar_);
+    playlist->setObjectName(QStringLiteral("home-add-to-playlist"));
+    connect(playlist, &QPushButton::clicked, this, &HomeMediaPage::addSelectionToPlaylist);
+    selection->addWidget(playlist);
+    QPushButton* remove = secondaryButton(QStringLiteral("Remove or delete…"), selectionBar_);
+    remove->setObjectName(QStringLiteral("home-remove-or-delete-selected"));
+    remove->setToolTip(
+        QStringLiteral("Remove the selected files from the library, keeping them on disk, or delete them."));
+    connect(remove, &QPushButton::clicked, this, &HomeMediaPage::removeOrDeleteSelection);
+    selection->addWidget(remove);
+    selection->addStretch();
+    layout()->addWidget(selectionBar_);
+}
+
+void HomeMediaPage::rowsArrived(DbResult<std::vector<LibraryMediaItem>> rows) {
+    if (rows) {
+        rows_ = std::move(*rows);
+        loadError_.reset();
+    } else {
+        loadError_ = rows.error().message;
+    }
+    redraw();
+    Q_EMIT rowsShown();
+}
+
+void HomeMediaPage::redraw() {
+    const std::vector<LibraryMediaItem> none;
+    const std::vector<LibraryMediaItem>& rows = rows_ ? *rows_ : none;
+    QHash<QString, int> counts;
+    int missing = 0;
+    for (const LibraryMediaItem& row : rows) {
+        ++counts[row.mediaType];
+        if (row.mediaType == choices_.kind && row.isMissing) ++missing;
+    }
+    for (size_t i = 0; i < kindChips_.size(); ++i) {
+        const QString& kind = homeMediaKinds()[static_cast<qsizetype>(i)];
+        kindChips_[i]->setText(homeMediaKindLabel(kind) + u" (" + QString::number(counts.value(kind)) + u')');
+        kindChips_[i]->setChecked(kind == choices_.kind);
+    }
+    missingFilter_->setVisible(missing > 0 || choices_.missingOnly);
+    missingFilter_->setText(u"Missing (" + QString::number(missing) + u')');
+    missingFilter_->setToolTip(choices_.missingOnly ? QStringLiteral("Show every file of this kind again")
+                                                    : QStringLiteral("Show only the files VLX could not find where "
+                                                                     "they were indexed"));
+    const bool gallery = preferences_->isGallery(choices_.kind);
+    viewButton_->setText(gallery ? QStringLiteral("List") : QStringLiteral("Gallery"));
+    viewButton_->setToolTip(gallery ? QStringLiteral("Show as a list") : QStringLiteral("Show as a gallery"));
+    const HomeMediaGrouping grouping = preferences_->grouping(choices_.kind);
+    groupBox_->setCurrentIndex(groupBox_->findData(static_cast<int>(grouping)));
+    sortBox_->setCurrentIndex(sortBox_->findData(static_cast<int>(choices_.sort)));
+
+    std::vector<LibraryMediaItem> visible = visibleHomeMediaItems(rows, choices_);
+    std::vector<HomeMediaGroupSection> groups = groupHomeMediaItems(visible, grouping);
+    const QSet<QString> folded = folds_->foldedGroups(choices_.kind, homeMediaGroupingName(grouping));
+    int labelled = 0;
+    int foldedLabelled = 0;
+    for (const HomeMediaGroupSection& group : groups) {
+        if (group.label.isEmpty()) continue;
+        ++labelled;
+        if (folded.contains(group.key)) ++foldedLabelled;
+    }
+    collapseAll_->setVisible(labelled > 0);
+    expandAll_->setVisible(labelled > 0);
+    collapseAll_->setEnabled(foldedLabelled < labelled);
+    expandAll_->setEnabled(foldedLabelled > 0);
+
+    QSet<QString> paths;
+    QSet<QString> folders;
+    for (const LibraryMediaItem& item : visible) {
+        paths.insert(item.filePath);
+        folders.insert(homeMediaFolderOf(item));
+    }
+    selection_.setVisible(paths);
+    const QString summary =
+        homeMediaSummary(choices_.kind, static_cast<int>(visible.size()), static_cast<int>(folders.size()));
+    if (summary != summary_->text() && rows_) qInfo().noquote() << u"HomeMediaPage: " + summary;
+    summary_->setText(summary);
+    if (loadError_) {
+        emptyText_->setText(u"Could not load the library: " + *loadError_);
+        body_->setCurrentWidget(emptyText_);
+    } else if (!rows_) {
+        emptyText_->setText(QStringLiteral("Loading…"));
+        body_->setCurrentWidget(emptyText_);
+    } else if (visible.empty()) {
+        emptyText_->setText(homeMediaEmptyText(choices_.kind, counts.value(choices_.kind) > 0, choices_.missingOnly,
+                                               choices_.search));
+        body_->setCurrentWidget(emptyText_);
+    } else {
+        body_->setCurrentWidget(view_);
+    }
+    const auto shownItem = std::find_if(visible.begin(), visible.end(), [this](const LibraryMediaItem& item) {
+        return previewed_ == item.filePath;
+    });
+    details_->setVisible(shownItem != visible.end());
+    if (shownItem != visible.end()) details_->setText(detailsText(*shownItem));
+
+    delegate_->setGallery(gallery);
+    view_->setViewMode(gallery ? QListView::IconMode : QListView::ListMode);
+    view_->setResizeMode(QListView::Adjust);
+    view_->setGridSize(gallery ? HomeMediaDelegate::tileSize() + QSize(8, 8) : QSize());
+    model_->show(std::move(visible), std::move(groups), folded, gallery, choices_.kind);
+    redrawSelectionBar();
+}
+
+void HomeMediaPage::redrawSelectionBar() {
+    const int count = selection_.visibleCount();
+    const int shown = static_cast<int>(model_->visible().size());
+    selectAll_->setEnabled(shown > 0);
+    selectAll_->setCheckState(count == 0 ? Qt::Unchecked : count == shown ? Qt::Checked : Qt::PartiallyChecked);
+    selectedCount_->setText(QString::number(count) + u" selected");
+    for (QPushButton* action : selectionBar_->findChildren<QPushButton*>()) action->setEnabled(count > 0);
+    // Photos are compared, not organised, from the selection.
+    const bool photos = choices_.kind == u"Image";
+    if (organiseButton_ != nullptr) organiseButton_->setVisible(!photos);
+    compareButton_->setVisible(photos);
+    compareButton_->setEnabled(count == 2);
+    compareHint_->setVisible(photos && count != 2);
+    compareHint_->setText(count > 2 ? QStringLiteral("Select just two photos to compare")
+                                    : QStringLiteral("Select one more photo to compare"));
+    model_->selectionChanged();
+}
+
+void HomeMediaPage::chooseKind(const QString& kind) {
+    choices_.kind = kind;
+    choices_.missingOnly = false;
+    previewed_.reset();
+    const QSignalBlocker quiet(missingFilter_);
+    missingFilter_->setChecked(false);
+    redraw();
+}
+
+void HomeMediaPage::setSearch(const QString& text) {
+    choices_.search = text;
+    redraw();
+}
+
+void HomeMediaPage::chooseSort(HomeMediaSort sort) {
+    choices_.sort = sort;
+    redraw();
+}
+
+void HomeMediaPage::setMissingOnly(bool on) {
+    choices_.missingOnly = on;
+    previewed_.reset();
+    redraw();
+}
+
+void HomeMediaPage::toggleGallery() {
+    preferences_->toggleGallery(choices_.kind);
+    redraw();
+}
+
+void HomeMediaPage::chooseGrouping(HomeMediaGrouping grouping) {
+    preferences_->setGrouping(choices_.kind, grouping);
+    redraw();
+}
+
+void HomeMediaPage::toggleFold(const QString& groupKey) {
+    const QString mode = homeMediaGroupingName(preferences_->grouping(choices_.kind));
+    QSet<QString> folded = folds_->foldedGroups(choices_.kind, mode);
+    if (!folded.remove(groupKey)) folded.insert(groupKey);
+    folds_->setFoldedGroups(choices_.kind, mode, folded);
+    redraw();
+}
+
+void HomeMediaPage::setAllFolded(bool folded) {
+    QSet<QString> keys;
+    if (folded) {
+        for (const HomeMediaGroupSection& group : model_->groups())
+            if (!group.label.isEmpty()) keys.insert(group.key);
+    }
+    folds_->setFoldedGroups(choices_.kind, homeMediaGroupingName(preferences_->grouping(choices_.kind)), keys);
+    redraw();
+}
+
+void HomeMediaPage::toggleSelected(const QString& path) {
+    selection_.toggle(path);
+    redrawSelectionBar();
+}
+
+void HomeMediaPage::toggleAllSelected() {
+    selection_.toggleAll();
+    redrawSelectionBar();
+}
+
+void HomeMediaPage::showDetails(const QString& path) {
+    previewed_ = path;
+    redraw();
+}
+
+const LibraryMediaItem* HomeMediaPage::visibleItem(const QString& path) const {
+    const auto found = std::find_if(model_->visible().begin(), model_->visible().end(),
+                                    [&path](const LibraryMediaItem& item) { return item.filePath == path; });
+    return found == model_->visible().end() ? nullptr : &*found;
+}
+
+QMenu* HomeMediaPage::itemMenu(const QString& path) {
+    auto* menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("homeMediaItemMenu"));
+    const LibraryMediaItem* item = visibleItem(path);
+    if (item == nullptr) return menu;
+    const bool video = item->mediaType == u"HomeVideo";
+    if (video) menu->addAction(QStringLiteral("Preview"), this, [this, path] { openItem(path); });
+    menu->addAction(QStringLiteral("Open folder"), this, [this, path] {
+        if (!platform::revealInFileManager(path))
+            showClosableNotice(this, QStringLiteral("Could not open the folder"),
+                               QStringLiteral("It may have been moved or deleted."), NoticeSeverity::Warning);
+    });
+    if (video && services_.sendToSwitchingYard)
+        menu->addAction(QStringLiteral("Send to Switching Yard"), this,
+                        [this, path] { services_.sendToSwitchingYard(this, {path}); });
+    menu->addAction(QStringLiteral("Remove or delete…"), this, [this, path] {
+        if (const LibraryMediaItem* chosen = visibleItem(path)) removeOrDelete({*chosen});
+    });
+    menu->addSeparator();
+    const QString shown = item->displayPath.value_or(QString()).isEmpty() ? item->filePath : *item->displayPath;
+    menu->addAction(QStringLiteral("Copy path"), this,
+                    [this, shown] { copyToClipboardWithNotice(this, shown, QStringLiteral("full path")); });
+    return menu;
+}
+
+void HomeMediaPage::openItem(const QString& path) {
+    const LibraryMediaItem* found = visibleItem(path);
+    if (found == nullptr) return;
+    if (pictureRouteOf(found->mediaType, found->filePath) != PictureRoute::none) {
+        auto* viewer = new PictureViewerDialog({found->filePath}, {{found->filePath, found->fileName}}, 0,
+                                               services_.runInBackground, this);
+        viewer->setAttribute(Qt::WA_DeleteOnClose);
+        viewer->open();
+        Q_EMIT viewerOpened(viewer);
+    } else if (found->mediaType == u"Image") {
+        showClosableNotice(this, QStringLiteral("This picture format cannot be shown in VLX yet"),
+                           found->fileName +
+                               u" is a format VLX does not decode. Open folder shows it in your own viewer; the "
+                               u"name, date and size still work here.",
+                           NoticeSeverity::Warning);
+    }
+}
+
+std::vector<LibraryMediaItem> HomeMediaPage::selectedItems() const {
+    std::vector<LibraryMediaItem> items;
+    for (const LibraryMediaItem& item : model_->visible())
+        if (selection_.isSelected(item.filePath)) items.push_back(item);
+    return items;
+}
+
+void HomeMediaPage::sendSelectionToSwitchingYard() {
+    QStringList paths;
+    for (const LibraryMediaItem& item : selectedItems()) paths << item.filePath;
+    if (paths.isEmpty() || !services_.sendToSwitchingYard) return;
+    selection_.clear();
+    redrawSelectionBar();
+    services_.sendToSwitchingYard(this, paths);
+}
+
+void HomeMediaPage::addSelectionToPlaylist() {
+    std::vector<PlaylistItem> entries;
+    for (const LibraryMediaItem& item : selectedItems())
+        entries.push_back({QStringLiteral("media"), item.id, displayNameOrFileStem(item)});
+    if (entries.empty()) return;
+    playlists_->addHomeMedia(std::move(entries), [this](const std::vector<PlaylistItem>&) {
+        selection_.clear();
+        redrawSelectionBar();
+    });
+}
+
+void HomeMediaPage::compareSelection() {
+    const std::vector<LibraryMediaItem> items = selectedItems();
+    if (items.size() != 2) return;
+    auto* comparison = new PhotoCompareDialog(items[0], items[1], services_.runInBackground, this);
+    comparison->setAttribute(Qt::WA_DeleteOnClose);
+    connect(comparison, &QDialog::accepted, this, [this, comparison] {
+        if (comparison->chosen()) removeOrDelete({*comparison->chosen()});
+    });
+    comparison->open();
+    Q_EMIT comparisonOpened(comparison);
+}
+
+void HomeMediaPage::organiseSelection() {
+    std::vector<LibraryMediaItem> items = selectedItems();
+    if (!items.empty() && services_.organise) services_.organise(this, std::move(items));
+}
+
+void HomeMediaPage::removeOrDeleteSelection() {
+    removeOrDelete(selectedItems());
+}
+
+void HomeMediaPage::removeOrDelete(const std::vector<LibraryMediaItem>& items) {
+    if (items.empty()) return;
+    std::vector<qint64> ids;
+    for (const LibraryMediaItem& item : items) ids.push_back(item.id);
+    remover_->removeEntries(
+        LibraryEntryKind::homeMedia, std::move(ids),
+        [this](int) {
+            selection_.clear();
+            redrawSelectionBar();
+        },
+        std::nullopt, items.front().fileName);
+}
+
+}  // namespace vlx

@@ -1,0 +1,144 @@
+#pragma once
+
+#include "app/core/guarded_continuation.h"
+#include "app/db/db_error.h"
+#include "app/library/home_media/home_media_browsing.h"
+
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class QCheckBox;
+class QComboBox;
+class QDialog;
+class QLabel;
+class QLineEdit;
+class QListView;
+class QMenu;
+class QPushButton;
+class QStackedWidget;
+class QToolButton;
+
+namespace vlx {
+
+class Clock;
+class HomeMediaDelegate;
+class HomeMediaFolds;
+class HomeMediaModel;
+class HomeMediaViewPreferences;
+class LibraryDatabase;
+class LibraryEntryRemover;
+class LibraryRemoval;
+class PlaylistAdder;
+class SettingsStore;
+struct LibraryFileDeletes;
+
+struct HomeMediaPageServices {
+    std::shared_ptr<LibraryDatabase> database;
+    BackgroundRunner runInBackground;
+    const Clock* clock = nullptr;
+    SettingsStore* settings = nullptr;
+    // Taking rows out of the library (with undo) and deleting files through the trash.
+    std::shared_ptr<LibraryRemoval> removal;
+    std::shared_ptr<const LibraryFileDeletes> fileDeletes;
+    // Hands files to the Switching Yard; the action is left out when empty.
+    std::function<void(QWidget* page, QStringList paths)> sendToSwitchingYard;
+    // Opens Organise for the selected files; "Organize…" is left out when empty.
+    std::function<void(QWidget* page, std::vector<LibraryMediaItem> items)> organise;
+};
+
+// "Home media": the library's home videos, photos, music and other files by
+// kind, searched, sorted, grouped and folded, as a list or a gallery, with the
+// selected items sent to the Switching Yard, added to a playlist, or removed
+// from the library or deleted (through the trash). Follows the
+// `library_media_items` table as it changes.
+class HomeMediaPage : public QWidget {
+    Q_OBJECT
+public:
+    explicit HomeMediaPage(HomeMediaPageServices services, QWidget* parent = nullptr);
+    ~HomeMediaPage() override;
+
+    const HomeMediaChoices& choices() const { return choices_; }
+    HomeMediaModel* model() const { return model_; }
+    QListView* content() const { return view_; }
+    HomeMediaSelection& selection() { return selection_; }
+
+    void chooseKind(const QString& kind);
+    void setSearch(const QString& text);
+    void chooseSort(HomeMediaSort sort);
+    void setMissingOnly(bool on);
+    void toggleGallery();
+    void chooseGrouping(HomeMediaGrouping grouping);
+    void toggleFold(const QString& groupKey);
+    void setAllFolded(bool folded);
+    void toggleSelected(const QString& path);
+    void toggleAllSelected();
+    void showDetails(const QString& path);
+    // A picture opens in the viewer; a picture format the program cannot draw says so.
+    void openItem(const QString& path);
+    // The item menu of a row or tile: preview (home videos), open folder, send to
+    // the Switching Yard (home videos), remove or delete, copy path.
+    QMenu* itemMenu(const QString& path);
+
+    void sendSelectionToSwitchingYard();
+    void addSelectionToPlaylist();
+    void organiseSelection();
+    // The two selected photos side by side; the one the user picks there is removed or deleted.
+    void compareSelection();
+    void removeOrDeleteSelection();
+
+Q_SIGNALS:
+    // The rows arrived and the page was drawn from them.
+    void rowsShown();
+    // A picture viewer opened (for the page's tests).
+    void viewerOpened(QDialog* viewer);
+    // The comparison of two photos opened (for the page's tests).
+    void comparisonOpened(QDialog* comparison);
+
+private:
+    void buildToolbar();
+    void rowsArrived(DbResult<std::vector<LibraryMediaItem>> rows);
+    void redraw();
+    void redrawSelectionBar();
+    std::vector<LibraryMediaItem> selectedItems() const;
+    const LibraryMediaItem* visibleItem(const QString& path) const;
+    void removeOrDelete(const std::vector<LibraryMediaItem>& items);
+
+    HomeMediaPageServices services_;
+    std::unique_ptr<HomeMediaViewPreferences> preferences_;
+    std::unique_ptr<HomeMediaFolds> folds_;
+    std::optional<std::vector<LibraryMediaItem>> rows_;
+    std::optional<QString> loadError_;
+    HomeMediaChoices choices_;
+    HomeMediaSelection selection_;
+    std::optional<QString> previewed_;
+
+    std::vector<QPushButton*> kindChips_;
+    QPushButton* missingFilter_ = nullptr;
+    QLineEdit* search_ = nullptr;
+    QPushButton* viewButton_ = nullptr;
+    QComboBox* groupBox_ = nullptr;
+    QPushButton* collapseAll_ = nullptr;
+    QPushButton* expandAll_ = nullptr;
+    QComboBox* sortBox_ = nullptr;
+    QCheckBox* selectAll_ = nullptr;
+    QLabel* selectedCount_ = nullptr;
+    QWidget* selectionBar_ = nullptr;
+    QPushButton* organiseButton_ = nullptr;
+    QPushButton* compareButton_ = nullptr;
+    QLabel* compareHint_ = nullptr;
+    QLabel* summary_ = nullptr;
+    QStackedWidget* body_ = nullptr;
+    QLabel* emptyText_ = nullptr;
+    QListView* view_ = nullptr;
+    HomeMediaModel* model_ = nullptr;
+    HomeMediaDelegate* delegate_ = nullptr;
+    QLabel* details_ = nullptr;
+    LibraryEntryRemover* remover_ = nullptr;
+    PlaylistAdder* playlists_ = nullptr;
+};
+
+}  // namespace vlx

@@ -1,0 +1,55 @@
+#include "app/shell/ui/playlist_screens.h"
+
+#include "app/core/core_provider.h"
+#include "app/db/db_provider.h"
+#include "app/library/playlists/playlist_push.h"
+#include "app/library/ui/playlists/playlists_page.h"
+#include "app/shell/app_providers.h"
+#include "app/shell/shell_context.h"
+#include "app/shell/ui/server_screens.h"
+#include "app/core/guarded_continuation.h"
+#include "app/db/db_session.h"
+#include "app/db/library_database.h"
+#include "app/rename/organise/organise_selection.h"
+#include "app/rename/rename_provider.h"
+#include "app/rename/ui/organise/organise_entry.h"
+#include "app/ui_kit/notices.h"
+
+namespace vlx {
+
+QWidget* makePlaylistsPage(ShellContext& shell) {
+    AppProviders& providers = shell.providers();
+    PlaylistsPageServices services;
+    services.database = providers.db().databaseHandle();
+    services.runInBackground = [&providers](std::function<void(std::stop_token)> work) {
+        providers.core().runInBackground(std::move(work));
+    };
+    services.clock = &providers.core().clock();
+    auto pusher = std::make_shared<PlaylistPusher>(services.database, serverTokenStore(providers),
+                                                   providers.core().settings(), providers.core().clock());
+    services.push = [pusher](qint64 playlistId, const QString& serverType, qint64 connectionId) {
+        return pusher->pushPlaylistToServer(playlistId, serverType, connectionId);
+    };
+    // The playlist's files as library rows, read off the UI thread, then the Organise dialog over the pane.
+    services.organiseFiles = [&providers](QWidget* page, const QStringList& paths) {
+        const GuardedPost post(page);
+        providers.core().runInBackground([&providers, post, page, paths](std::stop_token) {
+            auto selection = providers.db().databaseHandle()->run(
+                [&paths](DbSession& session) { return organiseSelectionForPaths(session, paths); });
+            post([&providers, page, selection = std::move(selection)] {
+                if (!selection || selection->isEmpty()) {
+                    showClosableNotice(page, QStringLiteral("Nothing to organize"),
+                                       QStringLiteral("None of the items in this playlist is in the library on this "
+                                                      "machine."),
+                                       NoticeSeverity::Warning);
+                    return;
+                }
+                organiseItems(page, {providers.db().databaseHandle(), providers.rename().organiseChoices(), {}},
+                              *selection);
+            });
+        });
+    };
+    return new PlaylistsPage(std::move(services));
+}
+
+}  // namespace vlx
