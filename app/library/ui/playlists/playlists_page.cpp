@@ -18,7 +18,7 @@
 namespace vlx {
 namespace {
 
-constexpr int kPlaylistIdRole = Qt::UserRole + 1;
+constexpr int kPlaylistsPageIdRole = Qt::UserRole + 1;
 
 QString playlistIconName(const QString& mediaType) {
     if (mediaType == u"TV") return QStringLiteral("tv");
@@ -75,7 +75,7 @@ PlaylistsPage::PlaylistsPage(PlaylistsPageServices services, QWidget* parent)
     list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     list_->setFrameShape(QFrame::NoFrame);
     const auto choose = [this](const QModelIndex& index) {
-        const QVariant id = index.data(kPlaylistIdRole);
+        const QVariant id = index.data(kPlaylistsPageIdRole);
         if (id.isValid()) select(id.toLongLong());
     };
     connect(list_, &QListView::clicked, this, choose);
@@ -165,7 +165,7 @@ void PlaylistsPage::redrawList() {
             auto* row = new QStandardItem(appIcon(playlistIconName(playlist->mediaType)),
                                           playlist->name + u'\n' + QString::number(playlist->itemCount) + u" items" +
                                               servers::playlistSyncedToText(*playlist, QStringLiteral(" • synced to ")));
-            row->setData(playlist->id, kPlaylistIdRole);
+            row->setData(playlist->id, kPlaylistsPageIdRole);
             row->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
             model_->appendRow(row);
             if (selected_ == playlist->id) list_->setCurrentIndex(row->index());
