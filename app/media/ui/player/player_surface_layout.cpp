@@ -1,7 +1,10 @@
 #include "app/media/ui/player/player_surface_layout.h"
 
 #include "app/media/player/player_time_text.h"
+#include "app/media/player/source_segments.h"
 #include "app/media/ui/player/mpv_video_output.h"
+#include "app/media/ui/player/player_status_overlay.h"
+#include "app/media/ui/player/segment_skip_bar.h"
 #include "app/media/ui/player/vlx_player_surface.h"
 #include "app/ui_kit/elided_label.h"
 
@@ -37,7 +40,22 @@ QWidget* pictureBox(VlxPlayerSurface& surface, int sourceIndex, QWidget* parent)
         output->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
         layers->addWidget(output, 0, 0);
     }
+    layers->addWidget(new PlayerStatusOverlay(surface, sourceIndex, box), 0, 0);
     return box;
+}
+
+// The stored segments of the file over the transport row; written while the
+// file plays, they appear at once.
+SegmentSkipBar* segmentStrip(VlxPlayerSurface& surface) {
+    auto* strip = new SegmentSkipBar(
+        [&surface](qint64 positionMs) { (void)surface.seekSurface(std::chrono::milliseconds(positionMs)); }, &surface);
+    auto* segments = new SourceSegments(surface.database(), surface.source(0).path, strip);
+    QObject::connect(segments, &SourceSegments::changed, strip, [strip, segments] { strip->setSegments(segments->segments()); });
+    const auto follow = [strip, &surface](qint64 positionMs) { strip->setTimeline(surface.durationMs(), positionMs); };
+    QObject::connect(&surface.positionNotifier(), &PlayerPositionNotifier::changed, strip, follow);
+    QObject::connect(&surface, &VlxPlayerSurface::stateChanged, strip,
+                     [strip, &surface] { strip->setTimeline(surface.durationMs(), surface.positionNotifier().value()); });
+    return strip;
 }
 
 }  // namespace
@@ -218,7 +236,10 @@ void buildPlayerSurfaceLayout(VlxPlayerSurface& surface) {
         QObject::connect(output, &MpvVideoOutput::clicked, &surface, [&surface] { togglePlayback(surface); });
     }
     layout->addWidget(picture, 1);
-    if (surface.showsTransport()) layout->addWidget(new PlayerTransportRow(surface, &surface));
+    if (surface.showsTransport()) {
+        if (surface.database()) layout->addWidget(segmentStrip(surface));
+        layout->addWidget(new PlayerTransportRow(surface, &surface));
+    }
     layout->addWidget(new SourceVolumeRow(surface, 0, &surface));
 }
 
