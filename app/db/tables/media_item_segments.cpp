@@ -46,6 +46,21 @@ DbResult<int> replaceSegmentsOfFile(DbSession& session, const QString& filePath,
     });
 }
 
+DbResult<int> replaceSegmentsOfKind(DbSession& session, const QString& filePath, const QString& kind,
+                                    const std::vector<MediaItemSegmentsCompanion>& segments) {
+    return session.transaction([&]() -> DbResult<int> {
+        auto removed = session.write("DELETE FROM media_item_segments WHERE file_path = ? AND kind = ?", {filePath, kind},
+                                     {{QStringLiteral("media_item_segments"), TableChangeKind::Delete}});
+        if (!removed) return removed;
+        for (const MediaItemSegmentsCompanion& segment : segments) {
+            auto inserted = insertRow(session, MediaItemSegments::definition(), MediaItemSegments::cells(segment),
+                                      InsertMode::Plain);
+            if (!inserted) return tl::make_unexpected(inserted.error());
+        }
+        return removed;
+    });
+}
+
 DbResult<std::vector<MediaItemSegment>> segmentsOfFile(DbSession& session, const QString& filePath) {
     return session.select<MediaItemSegments>(
         "SELECT * FROM media_item_segments WHERE file_path = ? ORDER BY start_ms, id", {filePath});
