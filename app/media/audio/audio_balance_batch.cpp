@@ -1,6 +1,7 @@
 #include "app/media/audio/audio_balance_batch.h"
 
 #include "app/core/background_work_gate.h"
+#include "app/core/guarded_continuation.h"
 #include "app/core/processing_center.h"
 #include "app/db/library_database.h"
 #include "app/db/tables/audio_balance_reports.h"
@@ -39,13 +40,16 @@ DbResult<QStringList> libraryVideoPaths(DbSession& session) {
 
 }  // namespace
 
-// What a run shares between its threads and the controller. The controller
-// lets go of it when it goes; the run then publishes nothing more.
+// What a run shares between its threads and the controller. Its reports reach
+// the controller only while the controller exists.
 struct AudioBalanceBatchController::Run {
+    explicit Run(AudioBalanceBatchController* controller) : post(controller), target(controller) {}
+
     std::stop_source cancel;    // no further file starts
     std::stop_source shutdown;  // running passes are stopped too
+    GuardedPost post;
+    AudioBalanceBatchController* target;
     std::mutex mutex;
-    AudioBalanceBatchController* receiver = nullptr;
     AudioBalanceBatchState state;
     std::mutex slotMutex;
 
@@ -53,10 +57,7 @@ struct AudioBalanceBatchController::Run {
     void change(Change&& apply) {
         std::lock_guard lock(mutex);
         apply(state);
-        if (!receiver) return;
-        AudioBalanceBatchController* target = receiver;
-        QMetaObject::invokeMethod(
-            target, [target, copy = state] { target->publish(copy); }, Qt::QueuedConnection);
+        post([target = target, copy = state] { target->publish(copy); });
     }
     AudioBalanceBatchState snapshot() {
         std::lock_guard lock(mutex);
@@ -64,10 +65,7 @@ struct AudioBalanceBatchController::Run {
     }
     void finish() {
         std::lock_guard lock(mutex);
-        if (!receiver) return;
-        AudioBalanceBatchController* target = receiver;
-        QMetaObject::invokeMethod(
-            target, [target, copy = state] { target->finishRun(copy); }, Qt::QueuedConnection);
+        post([target = target, copy = state] { target->finishRun(copy); });
     }
 };
 
@@ -91,10 +89,6 @@ AudioBalanceBatchController::AudioBalanceBatchController(Dependencies deps, QObj
 
 AudioBalanceBatchController::~AudioBalanceBatchController() {
     if (run_) {
-        {
-            std::lock_guard lock(run_->mutex);
-            run_->receiver = nullptr;
-        }
         run_->cancel.request_stop();
         run_->shutdown.request_stop();
     }
@@ -137,8 +131,7 @@ void AudioBalanceBatchController::resetToIdle() {
 void AudioBalanceBatchController::start(bool skipChangeCheck, const std::optional<QStringList>& roots) {
     if (isRunning()) return;
     runActive_ = true;
-    run_ = std::make_shared<Run>();
-    run_->receiver = this;
+    run_ = std::make_shared<Run>(this);
     const AudioBalanceThresholds thresholds = audioBalanceThresholdsFor(
         deps_.sensitivity ? deps_.sensitivity() : AudioBalanceSensitivity::standard);
     pool_.start([run = run_, deps = deps_, thresholds, skipChangeCheck, roots] {

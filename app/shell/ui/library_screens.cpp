@@ -55,6 +55,7 @@
 #include "app/shell/shell_context.h"
 #include "app/shell/shell_page_provider.h"
 #include "app/shell/ui/first_screen_gate.h"
+#include "app/shell/ui/player_screens.h"
 #include "app/subtitles/ui/player_editor_playback.h"
 #include "app/shell/ui/subtitle_screens.h"
 #include "app/subtitles/ui/review_editor_entry.h"
@@ -340,6 +341,8 @@ QWidget* makeMoviesPage(ShellContext& shell) {
     };
     parts.openSubtitleEditor = manualAlignmentOpener(shell);
     parts.openQuickTranscode = quickTranscodeOpener(providers);
+    parts.openPlayer = playerOpener(providers);
+    parts.detectAdBreaks = adBreakScanner(providers);
     MoviesPageParts movieParts = moviesPageParts(std::move(parts));
     movieParts.applyMetadata = applyMetadataMenu(providers.shell().metadataWriterJobs());
     movieParts.fetchMissing = [&providers, runInBackground](QWidget* parent) -> QWidget* {
@@ -358,6 +361,8 @@ QWidget* makeMoviesPage(ShellContext& shell) {
     if (auto* movies = qobject_cast<MoviesPage*>(page->data())) {
         followWorthConverting(providers, movies,
                               [movies](QSet<QString> paths) { movies->films().setShrinkCandidates(std::move(paths)); });
+        followBuriedDialogue(providers, movies,
+                             [movies](QSet<QString> paths) { movies->films().setAudioFlagged(std::move(paths)); });
     }
     return *page;
 }
@@ -379,7 +384,8 @@ QWidget* makeTvShowsPage(ShellContext& shell) {
                                                  gate->screens().pages.page(*index) != nullptr;
                                       },
                                       [&shell](const QString& name) { shell.pages().selectPageNamed(name); },
-                                      manualAlignmentOpener(shell), quickTranscodeOpener(providers)};
+                                      manualAlignmentOpener(shell), quickTranscodeOpener(providers),
+                                      playerOpener(providers), adBreakScanner(providers)};
     const auto chooseShowName = [names = nameChooserServices(shell)](QWidget* view,
                                                                      const std::vector<LibraryEpisode>& episodes,
                                                                      const QString& displayName) {
@@ -436,6 +442,9 @@ QWidget* makeTvShowsPage(ShellContext& shell) {
     if (auto* shows = qobject_cast<TvShowsPage*>(page->data())) {
         followWorthConverting(providers, shows, [shows](QSet<QString> paths) {
             shows->state().setAttentionPaths(shows->state().audioFlaggedPaths(), std::move(paths));
+        });
+        followBuriedDialogue(providers, shows, [shows](QSet<QString> paths) {
+            shows->state().setAttentionPaths(std::move(paths), shows->state().compressCandidatePaths());
         });
     }
     return *page;

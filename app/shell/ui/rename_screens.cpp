@@ -1,3 +1,4 @@
+#include "app/shell/ui/player_screens.h"
 #include "app/shell/ui/rename_screens.h"
 
 #include "app/core/guarded_continuation.h"
@@ -187,6 +188,7 @@ QWidget* makeSwitchingYardPage(ShellContext& shell, UiScaleState& scale) {
         scale,
         [&providers](std::function<void(std::stop_token)> work) { providers.core().runInBackground(std::move(work)); },
         makeMatchLookups(shell),
+        yardPreviewOpener(providers),
     };
     auto* page = new SwitchingYardPage(services);
     page->addBanner(makeStorageHealthBanner(providers.library().storageHealthController()));

@@ -2,7 +2,7 @@
 
 #include "app/media/player/player_status_texts.h"
 #include "app/ui_kit/ui_scope.h"
-#include "app/views/dashboard/segments/segment_texts.h"
+#include "app/media/player/segment_texts.h"
 
 #include <QHBoxLayout>
 #include <QHelpEvent>
