@@ -54,6 +54,7 @@
 #include "app/shell/page_navigation.h"
 #include "app/shell/shell_context.h"
 #include "app/shell/shell_page_provider.h"
+#include "app/shell/ui/audio_screens.h"
 #include "app/shell/ui/first_screen_gate.h"
 #include "app/shell/ui/player_screens.h"
 #include "app/subtitles/ui/player_editor_playback.h"
@@ -550,6 +551,7 @@ CorvantaSettingsPage* makeCorvantaSettingsPage(ShellContext& shell, std::functio
                            [&providers](std::function<void(std::stop_token)> work) {
                                providers.core().runInBackground(std::move(work));
                            }}));
+    page->addSection(makeAudioQualitySettingsSection(providers));
     page->addHeaderAction(smartPurgeButton([page, &providers] { runLibrarySmartPurge(page, providers); }));
     page->addBanner(makeStorageHealthBanner(providers.library().storageHealthController()));
     page->addBanner(makeMissingEntriesBanner(page, providers));

@@ -10,7 +10,8 @@ struct DashboardSectionContext;
 QWidget* buildLibraryDiffSection(DashboardSectionContext& context);
 // "Library Explorer": not part of this build; the card says so.
 QWidget* buildLibraryExplorerSection(DashboardSectionContext& context);
-// "Audio issues": an empty placeholder that takes no room.
+// "Audio issues": how many files the audio balance check flagged, with the
+// way to the Audio quality page; follows the stored reports.
 QWidget* buildAudioIssuesSection(DashboardSectionContext& context);
 
 }  // namespace vlx
