@@ -283,7 +283,8 @@ navigation_rank() {
     "Subtitles") echo 8 ;;
     "Shrink & Convert") echo 9 ;;
     "Cleanup") echo 10 ;;
-    "Switching Yard") echo 11 ;;
+    "Audio quality") echo 11 ;;
+    "Switching Yard") echo 12 ;;
     *) echo 99 ;;
   esac
 }

@@ -115,6 +115,13 @@ void AudioBalanceBatchController::finishRun(const AudioBalanceBatchState& finalS
     throttle_.stop();
     pending_.reset();
     published_ = finalState;
+    qInfo().noquote() << QStringLiteral("AudioBalanceBatchService: run ended %1: %2 of %3 measured, %4 flagged, %5 failed")
+                             .arg(finalState.status == AudioBalanceBatchStatus::cancelled ? QStringLiteral("cancelled")
+                                                                                           : QStringLiteral("completed"))
+                             .arg(finalState.done)
+                             .arg(finalState.total)
+                             .arg(finalState.flagged)
+                             .arg(finalState.failed);
     Q_EMIT stateChanged();
     if (finalState.hadManyFailures() && deps_.manyFailures) deps_.manyFailures();
 }

@@ -9,6 +9,7 @@
 #include "app/ui_kit/ui_scope.h"
 
 #include <QCheckBox>
+#include <QDebug>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -32,7 +33,7 @@ QPushButton* textButton(const QString& text, const QString& name, QWidget* paren
 
 QColor severityDotColour(const AppPalette& palette, int rank) {
     if (rank >= 3) return palette.errorTextColor();
-    if (rank == 2) return palette.warningTextColor();
+    if (rank == 2) return palette.warningBackgroundColor();
     return palette.textSecondaryColor();
 }
 
@@ -188,6 +189,16 @@ void AudioQualityPage::rebuild() {
             column->addWidget(empty);
         }
         for (const AudioIssueRow& row : shown) column->addWidget(rowWidget(row));
+        QStringList said;
+        for (const AudioIssueRow& row : shown) said << row.displayName() + QStringLiteral(": ") + row.finding();
+        const QString line = QStringLiteral("AudioQualityPage: %1 of %2 files shown%3")
+                                 .arg(shown.size())
+                                 .arg(rows.size())
+                                 .arg(said.isEmpty() ? QString() : QStringLiteral(" — ") + said.join(QStringLiteral(" | ")));
+        if (line != lastLogged_) {
+            lastLogged_ = line;
+            qInfo().noquote() << line;
+        }
     }
     body_->addWidget(content_);
 }

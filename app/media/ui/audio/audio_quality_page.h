@@ -77,6 +77,7 @@ private:
     QLabel* current_;
     QVBoxLayout* body_;
     QWidget* content_ = nullptr;
+    QString lastLogged_;
 };
 
 }  // namespace vlx

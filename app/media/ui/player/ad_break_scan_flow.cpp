@@ -4,6 +4,7 @@
 #include "app/ui_kit/basic_controls.h"
 #include "app/ui_kit/notices.h"
 
+#include <QDebug>
 #include <QLabel>
 #include <QPointer>
 
@@ -29,7 +30,8 @@ void runAdBreakScan(QWidget* over, std::shared_ptr<LibraryDatabase> database, co
     QFuture<Result<int>> scan = resultOnRunner<Result<int>>(runner, [database, path](std::stop_token stop) {
         return AdBreakDetector(database).detectAdBreaks(path, stop);
     });
-    continueOnThreadOf(over, scan, [view = QPointer<QWidget>(over)](const Result<int>& found) {
+    continueOnThreadOf(over, scan, [view = QPointer<QWidget>(over), path](const Result<int>& found) {
+        qInfo().noquote() << QStringLiteral("AdBreakScan: %1: %2").arg(path, found ? adBreakResultTitle(*found) : found.error());
         if (!view || !view->isVisible()) return;
         if (!found) {
             showTextNotice(view, QStringLiteral("Could not scan this file for ad breaks"),

@@ -7,6 +7,7 @@
 #include "app/ui_kit/basic_controls.h"
 #include "app/ui_kit/elided_label.h"
 
+#include <QDebug>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -49,6 +50,20 @@ PlayerDialog::PlayerDialog(PlayerDialogRequest request, QWidget* parent)
     settings.database = request_.database;
     surface_ = new VlxPlayerSurface(std::move(settings), this);
     column->addWidget(surface_, 1);
+    const QString shown = sourceDisplayName(source);
+    connect(&surface_->tracker(0), &PlayerLoadTracker::changed, this, [this, shown] {
+        if (surface_->tracker(0).firstFrameShown() && !firstFrameLogged_) {
+            firstFrameLogged_ = true;
+            qInfo().noquote() << QStringLiteral("PlayerDialog: %1 shows its first frame").arg(shown);
+        }
+    });
+    if (MpvPlayer* player = surface_->player(0)) {
+        connect(player, &MpvPlayer::seekLanded, this, [this, shown] {
+            qInfo().noquote() << QStringLiteral("PlayerDialog: %1 landed at %2 ms")
+                                     .arg(shown)
+                                     .arg(std::chrono::duration_cast<std::chrono::milliseconds>(surface_->player(0)->position()).count());
+        });
+    }
 
     if (request_.knownSizeBytes) {
         showSize(request_.knownSizeBytes);

@@ -48,6 +48,7 @@ private:
     VlxPlayerController* controller_;
     VlxPlayerSurface* surface_;
     QLabel* size_;
+    bool firstFrameLogged_ = false;
 };
 
 // Opens the player over `parent` without waiting; it deletes itself when closed.

@@ -87,6 +87,13 @@ PlayerTransportRow::PlayerTransportRow(VlxPlayerSurface& surface, QWidget* paren
     connect(stepForward, &QToolButton::clicked, this, [this] { (void)surface_.stepFrame(+1); });
     connect(slider_, &QSlider::sliderPressed, this, [this] { surface_.setDragging(true); });
     connect(slider_, &QSlider::sliderMoved, this, [this](int value) { surface_.showDraggedPosition(value); });
+    // Keys and clicks on the groove move the slider by steps; the player follows at once.
+    slider_->setSingleStep(1000);
+    slider_->setPageStep(5000);
+    connect(slider_, &QSlider::actionTriggered, this, [this](int action) {
+        if (action == QAbstractSlider::SliderMove || slider_->isSliderDown()) return;
+        (void)surface_.seekSurface(std::chrono::milliseconds(slider_->sliderPosition()));
+    });
     connect(slider_, &QSlider::sliderReleased, this, [this] {
         surface_.setDragging(false);
         (void)surface_.seekSurface(std::chrono::milliseconds(slider_->value()));

@@ -4,6 +4,7 @@
 #include "app/ui_kit/ui_scope.h"
 #include "app/media/player/segment_texts.h"
 
+#include <QDebug>
 #include <QHBoxLayout>
 #include <QHelpEvent>
 #include <QPainter>
@@ -37,6 +38,7 @@ SegmentSkipBar::SegmentSkipBar(std::function<void(qint64)> onSkip, QWidget* pare
 
 void SegmentSkipBar::setSegments(std::vector<MediaItemSegment> segments) {
     segments_ = std::move(segments);
+    qInfo().noquote() << QStringLiteral("SegmentSkipBar: %1 segments on the timeline").arg(segments_.size());
     refresh();
 }
 
@@ -51,7 +53,11 @@ void SegmentSkipBar::refresh() {
     const bool shown = !segments_.empty() && durationMs_ >= 1;
     setVisible(shown);
     const std::optional<MediaItemSegment> active = shown ? activeSkipSegment(segments_, positionMs_) : std::nullopt;
-    skip_->setVisible(active.has_value());
+    const bool offered = active.has_value();
+    if (offered && (!skip_->isVisibleTo(this) || skipTarget_ != active->endMs)) {
+        qInfo().noquote() << QStringLiteral("SegmentSkipBar: \"%1\" offered up to %2 ms").arg(skipSegmentLabel(active->kind)).arg(active->endMs);
+    }
+    skip_->setVisible(offered);
     if (active) {
         skip_->setText(skipSegmentLabel(active->kind));
         skipTarget_ = active->endMs;
