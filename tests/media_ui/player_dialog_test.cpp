@@ -4,12 +4,15 @@
 #include "app/core/background_work_gate.h"
 #include "app/core/process_runner.h"
 #include "app/db/tables/media_item_segments.h"
+#include "app/db/tables/media_items.h"
+#include "app/db/tables/table_helpers.h"
 #include "app/media/player/vlx_player_controller.h"
 #include "app/media/ui/player/player_dialog.h"
 #include "app/media/ui/player/segment_skip_bar.h"
 #include "app/media/ui/player/vlx_player_surface.h"
 #include "tests/library/test_database.h"
 
+#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -94,6 +97,37 @@ TEST_F(PlayerDialogTest, PlaysSeeksShadesTheSegmentsAndSkipsAConfidentOne) {
     }, 5000));
     EXPECT_EQ(BackgroundWorkGate::instance().playbackHoldCount(), 0);
     EXPECT_FALSE(VlxPlayerSurface::anyPlayerPlaying());
+}
+
+// The Yard previews its items in this dialog; closing it leaves them as they were.
+TEST_F(PlayerDialogTest, ClosingThePlayerLeavesTheSwitchingYardsItems) {
+    MediaItem item;
+    item.originalPath = clip;
+    item.fileName = QStringLiteral("Episode.mkv");
+    item.extension = QStringLiteral("mkv");
+    item.fileSize = QFileInfo(clip).size();
+    ASSERT_TRUE(saveMediaItem(*database, item));
+    const auto itemsNow = [&] {
+        auto rows = database->run([](DbSession& session) { return selectWhere<MediaItems>(session); });
+        QStringList items;
+        if (rows) {
+            for (const MediaItem& row : *rows) {
+                items << QStringLiteral("%1 %2 %3").arg(row.id).arg(row.originalPath).arg(row.status.text());
+            }
+        }
+        return items;
+    };
+    const QStringList before = itemsNow();
+    auto* dialog = openPlayerDialog(nullptr, PlayerDialogRequest{clip, std::nullopt, item.fileSize, false, database});
+    QPointer<PlayerDialog> guard(dialog);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->surface()->tracker(0).firstFrameShown(); }, 20000));
+    QTest::keyClick(dialog, Qt::Key_Escape);
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return guard.isNull();
+    }, 5000));
+    EXPECT_EQ(itemsNow(), before);
+    ASSERT_EQ(before.size(), 1);
 }
 
 TEST_F(PlayerDialogTest, AMissingFileShowsTheCardAndADashForItsSize) {

@@ -169,7 +169,12 @@ void AudioQualityPage::rebuild() {
                                                    : QStringLiteral("%1 (%2)").arg(issueGradeLabel(grade)).arg(countOf[static_cast<int>(grade)]));
     }
     refreshProgress();
-    delete content_;
+    // A row's own button or check box may have asked for this redraw.
+    if (content_) {
+        content_->hide();
+        content_->setParent(nullptr);
+        content_->deleteLater();
+    }
     content_ = new QWidget;
     auto* column = new QVBoxLayout(content_);
     column->setContentsMargins(0, 8, 0, 8);

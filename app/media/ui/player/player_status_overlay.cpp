@@ -83,8 +83,11 @@ void PlayerStatusOverlay::rebuild() {
     const QString key = playerLoadPhaseText(phase) + (playing && tracker.showBuffering() ? u"+ring" : u"") +
                         (phase >= VlxPlayerLoadPhase::notFound ? playerStatusDetails(tracker) : QString());
     if (content_ && content_->property("statusKey").toString() == key) return;
-    delete content_;
-    content_ = nullptr;
+    if (content_) {
+        content_->hide();
+        content_->deleteLater();
+        content_ = nullptr;
+    }
     const bool takesPointer = phase == VlxPlayerLoadPhase::notFound || phase == VlxPlayerLoadPhase::failed ||
                               phase == VlxPlayerLoadPhase::slow;
     setAttribute(Qt::WA_TransparentForMouseEvents, !takesPointer);
