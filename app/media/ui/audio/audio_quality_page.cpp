@@ -3,6 +3,7 @@
 #include "app/media/audio/audio_balance_batch.h"
 #include "app/media/audio/audio_balance_lists.h"
 #include "app/media/audio/speech_boost_fixes.h"
+#include "app/media/ui/audio/tune_audio_dialog.h"
 #include "app/rename/ui/confirm_question.h"
 #include "app/ui_kit/basic_controls.h"
 #include "app/ui_kit/notices.h"
@@ -294,7 +295,13 @@ QWidget* AudioQualityPage::rowWidget(const AudioIssueRow& issue) {
         fix->setToolTip(QStringLiteral("Queue a copy with dialogue lifted and the loudness evened out. The original is kept."));
         fix->setEnabled(!busy);
         connect(fix, &QPushButton::clicked, this, [this, path] { queueFixes({path}); });
+        auto* tune = textButton(QStringLiteral("Tune audio…"), QStringLiteral("audioRowTune"), rowWidget);
+        tune->setToolTip(QStringLiteral("Hear this file, set how far dialogue comes up and how far the rest goes down, "
+                                        "then queue that."));
+        tune->setEnabled(!busy);
+        connect(tune, &QPushButton::clicked, this, [this, issue] { tuneAndQueueFix(issue); });
         row->addWidget(ignore);
+        row->addWidget(tune);
         row->addWidget(fix);
     }
     return rowWidget;
@@ -311,7 +318,16 @@ void AudioQualityPage::setBusy(const QStringList& paths, bool busy) {
     rebuild();
 }
 
-void AudioQualityPage::queueFixes(const QStringList& paths) {
+void AudioQualityPage::tuneAndQueueFix(const AudioIssueRow& row) {
+    auto* dialog = new TuneAudioDialog(row.report.audioPath, row.document, services_.runInBackground, this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &QDialog::accepted, this, [this, dialog, path = row.report.audioPath] {
+        if (isVisible()) queueFixes({path}, dialog->recipe());
+    });
+    dialog->open();
+}
+
+void AudioQualityPage::queueFixes(const QStringList& paths, const std::optional<SpeechBoostSettings>& recipe) {
     if (paths.isEmpty()) return;
     if (paths.size() >= 2) {
         const QPointer<QWidget> page(this);
@@ -323,8 +339,8 @@ void AudioQualityPage::queueFixes(const QStringList& paths) {
     }
     setBusy(paths, true);
     calls_.run<SpeechBoostQueueOutcome>(
-        [database = services_.database, paths](std::stop_token) {
-            return queueSpeechBoostFixes(*database, paths, std::nullopt);
+        [database = services_.database, paths, recipe](std::stop_token) {
+            return queueSpeechBoostFixes(*database, paths, recipe);
         },
         [this, paths](const SpeechBoostQueueOutcome& outcome) {
             if (outcome.queued > 0 && services_.takeUpQueuedFixes) services_.takeUpQueuedFixes();

@@ -2,6 +2,7 @@
 
 #include "app/core/guarded_continuation.h"
 #include "app/media/audio/audio_issue_rows.h"
+#include "app/media/audio/speech_boost.h"
 
 #include <QSet>
 #include <QWidget>
@@ -47,7 +48,9 @@ public:
     const QSet<QString>& selection() const { return selected_; }
 
     void setGrade(IssueGrade grade);
-    void queueFixes(const QStringList& paths);
+    void queueFixes(const QStringList& paths, const std::optional<SpeechBoostSettings>& recipe = std::nullopt);
+    // Opens the Tune audio dialog for one row; its recipe is queued for that file.
+    void tuneAndQueueFix(const AudioIssueRow& row);
     void setIgnored(const QStringList& paths, bool ignored);
 
 private:
