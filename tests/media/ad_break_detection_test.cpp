@@ -1,10 +1,10 @@
 // Ad-break detection: reading FFmpeg's black and silence reports, combining
 // them, and a real scan of a generated clip with a black, silent stretch in
 // its middle stored beside the file's other segments.
+#include "app/media/player/ad_break_detection.h"
 #include "app/core/process_runner.h"
 #include "app/db/library_database.h"
 #include "app/db/tables/media_item_segments.h"
-#include "app/media/player/ad_break_detection.h"
 #include "tests/library/test_database.h"
 
 #include <QTemporaryDir>
@@ -23,8 +23,8 @@ TEST(AdBreakCombination, OverlapAndLengthDecideAndNeighboursMerge) {
         std::vector<Silence> expected;
     };
     const Case cases[] = {
-        {{{10000, 12000}}, {{11900, 12500}}, {}},                  // 100 ms overlap
-        {{{10000, 10500}}, {{10100, 10600}}, {}},                  // union of 600 ms
+        {{{10000, 12000}}, {{11900, 12500}}, {}},  // 100 ms overlap
+        {{{10000, 10500}}, {{10100, 10600}}, {}},  // union of 600 ms
         {{{10000, 11000}}, {{10500, 11500}}, {{10000, 11500}}},
         {{{10000, 11000}, {11700, 13000}}, {{10500, 11500}, {11600, 12800}}, {{10000, 13000}}},  // 200 ms apart
         {{{10000, 20000}}, {{11000, 12000}, {15000, 16000}}, {{10000, 20000}}},
@@ -67,7 +67,9 @@ protected:
     QString clipWithBreak(const QString& name, int breakSeconds) {
         const QString path = dir.filePath(name);
         QStringList arguments{QStringLiteral("-y"), QStringLiteral("-v"), QStringLiteral("error")};
-        const auto input = [&](const QString& source) { arguments << QStringLiteral("-f") << QStringLiteral("lavfi") << QStringLiteral("-i") << source; };
+        const auto input = [&](const QString& source) {
+            arguments << QStringLiteral("-f") << QStringLiteral("lavfi") << QStringLiteral("-i") << source;
+        };
         input(QStringLiteral("testsrc=d=3:size=160x120:rate=10"));
         input(QStringLiteral("sine=f=440:d=3:sample_rate=44100"));
         if (breakSeconds > 0) {
@@ -79,7 +81,8 @@ protected:
             arguments << QStringLiteral("-filter_complex") << QStringLiteral("[0:v][1:a]concat=n=1:v=1:a=1[v][a]");
         }
         arguments << QStringLiteral("-map") << QStringLiteral("[v]") << QStringLiteral("-map") << QStringLiteral("[a]")
-                  << QStringLiteral("-c:v") << QStringLiteral("mpeg4") << QStringLiteral("-c:a") << QStringLiteral("aac") << path;
+                  << QStringLiteral("-c:v") << QStringLiteral("mpeg4") << QStringLiteral("-c:a")
+                  << QStringLiteral("aac") << path;
         EXPECT_TRUE(ProcessRunner().run(ProcessRequest(QStringLiteral("/usr/bin/ffmpeg"), arguments, 60s)).succeeded());
         return path;
     }
@@ -90,9 +93,10 @@ protected:
     void storeIntroAndOldBreak(const QString& path) {
         const QDateTime now = QDateTime::currentDateTime();
         ASSERT_TRUE(database->run([&](DbSession& session) {
-            return replaceSegmentsOfFile(session, path,
-                                         {mediaItemSegmentInsert(path, QStringLiteral("intro"), 0, 1500, 0.9, now),
-                                          mediaItemSegmentInsert(path, QStringLiteral("ad_break"), 500, 900, 0.82, now)});
+            return replaceSegmentsOfFile(
+                session, path,
+                {mediaItemSegmentInsert(path, QStringLiteral("intro"), 0, 1500, 0.9, now),
+                 mediaItemSegmentInsert(path, QStringLiteral("ad_break"), 500, 900, 0.82, now)});
         }));
         ASSERT_TRUE(database->run([&](DbSession& session) {
             return session.write("UPDATE media_item_segments SET review_status = 'accepted' WHERE kind = 'intro'", {},
@@ -123,7 +127,8 @@ TEST_F(AdBreakScanTest, ABlackSilentStretchIsStoredAsAnAdBreakBesideTheFilesOthe
     EXPECT_NEAR(static_cast<double>(adBreak.startMs), 3000.0, 300.0);
     EXPECT_NEAR(static_cast<double>(adBreak.endMs), 5000.0, 300.0);
     EXPECT_DOUBLE_EQ(adBreak.confidence, 0.82);
-    EXPECT_EQ(readDetectorSignals(adBreak.detectorSignalsJson), (QStringList{QStringLiteral("black_frames"), QStringLiteral("silence")}));
+    EXPECT_EQ(readDetectorSignals(adBreak.detectorSignalsJson),
+              (QStringList{QStringLiteral("black_frames"), QStringLiteral("silence")}));
     EXPECT_EQ(adBreak.reviewStatus, QStringLiteral("pending"));
 }
 

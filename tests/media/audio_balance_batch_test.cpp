@@ -3,13 +3,13 @@
 // cancelling and the live lists of flagged and ignored files. Real FFmpeg
 // measures generated clips; a counting stand-in measures where only the
 // bookkeeping matters.
+#include "app/media/audio/audio_balance_batch.h"
 #include "app/core/background_work_gate.h"
 #include "app/core/process_runner.h"
 #include "app/db/library_database.h"
 #include "app/db/tables/audio_balance_reports.h"
 #include "app/db/tables/library_movies.h"
 #include "app/db/tables/table_helpers.h"
-#include "app/media/audio/audio_balance_batch.h"
 #include "app/media/audio/audio_balance_lists.h"
 #include "app/media/audio/audio_balance_measurement.h"
 #include "tests/library/test_database.h"
@@ -71,7 +71,8 @@ protected:
             {QStringLiteral("-y"), QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
              QStringLiteral("sine=f=150:d=5"), QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
              QStringLiteral("sine=f=2500:d=5"), QStringLiteral("-filter_complex"),
-             QStringLiteral("[1:a]volume=%1[v];[0:a][v]amix=inputs=2:normalize=0").arg(std::pow(10.0, -bandDbUnder / 20.0)),
+             QStringLiteral("[1:a]volume=%1[v];[0:a][v]amix=inputs=2:normalize=0")
+                 .arg(std::pow(10.0, -bandDbUnder / 20.0)),
              QStringLiteral("-c:a"), QStringLiteral("flac"), path},
             60s);
         EXPECT_TRUE(ProcessRunner().run(request).succeeded());
@@ -169,7 +170,10 @@ TEST_F(AudioBalanceBatchTest, ScanNowSkipsUnchangedFilesWhileAfterAScanOnlyNewOn
         }));
     }
     ASSERT_TRUE(database->run([&](DbSession& session) { return setAudioBalanceSuppressed(session, {second}, true); }));
-    { std::lock_guard lock(askedMutex); asked.clear(); }
+    {
+        std::lock_guard lock(askedMutex);
+        asked.clear();
+    }
     ASSERT_TRUE(runUntilEnded(*batch));
     EXPECT_TRUE(askedPaths().isEmpty());
     EXPECT_EQ(batch->state().status, AudioBalanceBatchStatus::completed);

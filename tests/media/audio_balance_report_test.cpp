@@ -1,10 +1,10 @@
 // The audio balance measurement: grading, reading FFmpeg's output by branch
 // name, the stored document, the failure reasons, and one real FFmpeg pass
 // over generated clips whose speech band sits a known distance under the mix.
+#include "app/media/audio/audio_balance_report.h"
 #include "app/core/process_runner.h"
 #include "app/library/scan/ffmpeg_tools.h"
 #include "app/media/audio/audio_balance_measurement.h"
-#include "app/media/audio/audio_balance_report.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -19,7 +19,9 @@ namespace {
 using namespace vlx;
 using namespace std::chrono_literals;
 
-const AudioBalanceThresholds& standardLimits() { return audioBalanceThresholdsFor(AudioBalanceSensitivity::standard); }
+const AudioBalanceThresholds& standardLimits() {
+    return audioBalanceThresholdsFor(AudioBalanceSensitivity::standard);
+}
 
 // What this FFmpeg prints for the pass: the speech branch's summary first.
 const char* const kSpeechFirstOutput =
@@ -44,10 +46,10 @@ TEST(AudioBalanceGrade, FollowsTheStandardLimitsWithStrictComparisons) {
         AudioBalanceSeverity expected;
     };
     const Case cases[] = {
-        {12.0, -4.0, AudioBalanceSeverity::none},   {12.1, -4.0, AudioBalanceSeverity::mild},
-        {0.0, -4.1, AudioBalanceSeverity::mild},    {23.0, -11.0, AudioBalanceSeverity::strong},
+        {12.0, -4.0, AudioBalanceSeverity::none},    {12.1, -4.0, AudioBalanceSeverity::mild},
+        {0.0, -4.1, AudioBalanceSeverity::mild},     {23.0, -11.0, AudioBalanceSeverity::strong},
         {23.0, -12.5, AudioBalanceSeverity::severe}, {5.0, -7.5, AudioBalanceSeverity::strong},
-        {5.0, 6.0, AudioBalanceSeverity::none},     {NAN, NAN, AudioBalanceSeverity::none},
+        {5.0, 6.0, AudioBalanceSeverity::none},      {NAN, NAN, AudioBalanceSeverity::none},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(classifyAudioBalance(standardLimits(), c.range, c.speechMinusOverall), c.expected)
@@ -130,7 +132,8 @@ TEST(AudioBalanceFailureReason, NamesTheCauseOrKeepsAShortText) {
         {"ffmpeg exited with 1", "ffmpeg/ffprobe error"},
         {"Invalid data found when processing input", "corrupt container"},
     };
-    for (const auto& [error, reason] : cases) EXPECT_EQ(classifyAudioBalanceError(QString::fromLatin1(error)), QLatin1String(reason));
+    for (const auto& [error, reason] : cases)
+        EXPECT_EQ(classifyAudioBalanceError(QString::fromLatin1(error)), QLatin1String(reason));
     const QString eighty(80, u'x');
     EXPECT_EQ(classifyAudioBalanceError(eighty), eighty);
     const QString eightyOne(81, u'y');

@@ -39,13 +39,15 @@ TEST(AudioIssueRows, WorstFirstPutsSevereAheadThenTheHigherScore) {
     });
     EXPECT_EQ(namesOf(shownIssueRows(rows, IssueGrade::strong, {}, IssueSort::worst)),
               (QStringList{QStringLiteral("worst.mkv"), QStringLiteral("gap4.mkv"), QStringLiteral("gap6.mkv")}));
-    EXPECT_EQ(namesOf(shownIssueRows(rows, IssueGrade::mild, {}, IssueSort::worst)), QStringList{QStringLiteral("mild.mkv")});
+    EXPECT_EQ(namesOf(shownIssueRows(rows, IssueGrade::mild, {}, IssueSort::worst)),
+              QStringList{QStringLiteral("mild.mkv")});
     EXPECT_EQ(namesOf(shownIssueRows(rows, IssueGrade::all, QStringLiteral(" TV/a "), IssueSort::name)),
               QStringList{QStringLiteral("gap4.mkv")});
     EXPECT_EQ(namesOf(shownIssueRows(rows, IssueGrade::all, {}, IssueSort::folder)),
               (QStringList{QStringLiteral("gap4.mkv"), QStringLiteral("gap6.mkv"), QStringLiteral("mild.mkv"),
                            QStringLiteral("worst.mkv")}));
-    EXPECT_EQ(namesOf(shownIssueRows(rows, IssueGrade::all, {}, IssueSort::newest)).first(), QStringLiteral("gap6.mkv"));
+    EXPECT_EQ(namesOf(shownIssueRows(rows, IssueGrade::all, {}, IssueSort::newest)).first(),
+              QStringLiteral("gap6.mkv"));
     const IssueCounts counts = issueCounts(rows);
     EXPECT_EQ(counts.strong, 3);
     EXPECT_EQ(counts.mild, 1);
@@ -53,10 +55,11 @@ TEST(AudioIssueRows, WorstFirstPutsSevereAheadThenTheHigherScore) {
 }
 
 TEST(AudioIssueRows, TheFindingNamesGapAndSwingOrTheGrade) {
-    const auto rows = audioIssueRows({issueReport("/a/gap.mkv", "strong", 9.54, 14, 0),
-                                      issueReport("/a/loud-speech.mkv", "mild", -3, 0, 0)});
-    EXPECT_EQ(rows[0].finding(),
-              QStringLiteral("dialogue sits 9.5 dB under the rest of the mix; loudness swings 14.0 dB across the file."));
+    const auto rows = audioIssueRows(
+        {issueReport("/a/gap.mkv", "strong", 9.54, 14, 0), issueReport("/a/loud-speech.mkv", "mild", -3, 0, 0)});
+    EXPECT_EQ(
+        rows[0].finding(),
+        QStringLiteral("dialogue sits 9.5 dB under the rest of the mix; loudness swings 14.0 dB across the file."));
     EXPECT_EQ(rows[0].folderLabel(), QStringLiteral("a"));
     EXPECT_EQ(rows[1].finding(), QStringLiteral("Flagged as mild."));
     AudioBalanceReport unreadable = issueReport("/a/x.mkv", "severe", 1, 1, 0);
@@ -74,7 +77,8 @@ TEST(AudioIssueRows, EmptyAndProgressTextsFollowTheState) {
     EXPECT_TRUE(issueEmptyText({}, IssueGrade::strong, true, false).startsWith(QStringLiteral("Nothing bad enough")));
     EXPECT_EQ(issueEmptyText({}, IssueGrade::mild, true, false), QStringLiteral("Nothing in this grade."));
     EXPECT_TRUE(issueEmptyText({}, IssueGrade::strong, false, true).startsWith(QStringLiteral("Nothing flagged yet.")));
-    EXPECT_TRUE(issueEmptyText({}, IssueGrade::strong, false, false).startsWith(QStringLiteral("Nothing flagged. Either")));
+    EXPECT_TRUE(
+        issueEmptyText({}, IssueGrade::strong, false, false).startsWith(QStringLiteral("Nothing flagged. Either")));
 
     AudioBalanceBatchState state;
     EXPECT_EQ(issueProgressText(state, 0),

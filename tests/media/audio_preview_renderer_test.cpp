@@ -1,9 +1,9 @@
 // The Tune audio previews: real FFmpeg renders 30 s windows of a generated
 // clip plain and with a Speech Boost recipe into a private folder; stand-in
 // programs show stopping and what ffprobe's answers come to.
+#include "app/media/audio/audio_preview_renderer.h"
 #include "app/core/process_runner.h"
 #include "app/media/audio/audio_balance_measurement.h"
-#include "app/media/audio/audio_preview_renderer.h"
 #include "tests/support/fixtures.h"
 
 #include <QDir>
@@ -27,22 +27,41 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
         clip = dir.filePath(QStringLiteral("Heat.mkv"));
-        const ProcessRequest request(
-            QStringLiteral("/usr/bin/ffmpeg"),
-            {QStringLiteral("-y"), QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-f"),
-             QStringLiteral("lavfi"), QStringLiteral("-i"), QStringLiteral("testsrc=duration=40:size=160x120:rate=5"),
-             QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"), QStringLiteral("sine=f=150:d=40"),
-             QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"), QStringLiteral("sine=f=2500:d=40"),
-             QStringLiteral("-filter_complex"), QStringLiteral("[2:a]volume=0.316[v];[1:a][v]amix=inputs=2:normalize=0[a]"),
-             QStringLiteral("-map"), QStringLiteral("0:v"), QStringLiteral("-map"), QStringLiteral("[a]"),
-             QStringLiteral("-c:v"), QStringLiteral("mpeg4"), QStringLiteral("-c:a"), QStringLiteral("aac"), clip},
-            60s);
+        const ProcessRequest request(QStringLiteral("/usr/bin/ffmpeg"),
+                                     {QStringLiteral("-y"),
+                                      QStringLiteral("-v"),
+                                      QStringLiteral("error"),
+                                      QStringLiteral("-f"),
+                                      QStringLiteral("lavfi"),
+                                      QStringLiteral("-i"),
+                                      QStringLiteral("testsrc=duration=40:size=160x120:rate=5"),
+                                      QStringLiteral("-f"),
+                                      QStringLiteral("lavfi"),
+                                      QStringLiteral("-i"),
+                                      QStringLiteral("sine=f=150:d=40"),
+                                      QStringLiteral("-f"),
+                                      QStringLiteral("lavfi"),
+                                      QStringLiteral("-i"),
+                                      QStringLiteral("sine=f=2500:d=40"),
+                                      QStringLiteral("-filter_complex"),
+                                      QStringLiteral("[2:a]volume=0.316[v];[1:a][v]amix=inputs=2:normalize=0[a]"),
+                                      QStringLiteral("-map"),
+                                      QStringLiteral("0:v"),
+                                      QStringLiteral("-map"),
+                                      QStringLiteral("[a]"),
+                                      QStringLiteral("-c:v"),
+                                      QStringLiteral("mpeg4"),
+                                      QStringLiteral("-c:a"),
+                                      QStringLiteral("aac"),
+                                      clip},
+                                     60s);
         ASSERT_TRUE(ProcessRunner().run(request).succeeded());
     }
     FfmpegLocator tools(const QByteArray& ffmpegBody, const QByteArray& ffprobeBody) {
         const QString folder = dir.filePath(QStringLiteral("bin"));
         QDir().mkpath(folder);
-        for (const auto& [name, body] : {std::pair{QStringLiteral("ffmpeg"), ffmpegBody}, {QStringLiteral("ffprobe"), ffprobeBody}}) {
+        for (const auto& [name, body] :
+             {std::pair{QStringLiteral("ffmpeg"), ffmpegBody}, {QStringLiteral("ffprobe"), ffprobeBody}}) {
             const QString script = test::writeFile(folder, name, "#!/bin/sh\n" + body);
             QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         }
@@ -62,8 +81,10 @@ protected:
 TEST_F(AudioPreviewRendererTest, RendersTheSameWindowPlainAndTunedIntoOnePrivateFolder) {
     AudioPreviewRenderer renderer(system);
     const AudioPreviewResult plain = renderer.render(clip, 5, std::nullopt);
-    ASSERT_TRUE(std::holds_alternative<AudioPreview>(plain)) << std::get<AudioPreviewFailure>(plain).detail.value_or(QString()).toStdString();
-    const AudioPreviewResult tuned = renderer.render(clip, 5, SpeechBoostSettings::tuned(12.0, -12.0, AudioEvenOut::off, -19));
+    ASSERT_TRUE(std::holds_alternative<AudioPreview>(plain))
+        << std::get<AudioPreviewFailure>(plain).detail.value_or(QString()).toStdString();
+    const AudioPreviewResult tuned =
+        renderer.render(clip, 5, SpeechBoostSettings::tuned(12.0, -12.0, AudioEvenOut::off, -19));
     ASSERT_TRUE(std::holds_alternative<AudioPreview>(tuned));
     const AudioPreview& plainFile = std::get<AudioPreview>(plain);
     const AudioPreview& tunedFile = std::get<AudioPreview>(tuned);

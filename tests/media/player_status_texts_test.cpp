@@ -1,7 +1,7 @@
 // What the status over a picture and the skip strip say, from a load tracker
 // whose timers the test runs by hand and from stored segments.
-#include "app/media/player/player_load_tracker.h"
 #include "app/media/player/player_status_texts.h"
+#include "app/media/player/player_load_tracker.h"
 #include "tests/media/fake_timers.h"
 
 #include <gtest/gtest.h>
@@ -31,7 +31,8 @@ TEST(PlayerStatusTexts, EachPhaseHasItsTitleHintAndDetails) {
     EXPECT_EQ(playerStatusTitle(failed), QStringLiteral("Could not play Heat"));
     EXPECT_EQ(playerStatusDetails(failed),
               QStringLiteral("File: /films/Heat.mkv\nunrecognized file format\nPlayer messages: none"));
-    EXPECT_EQ(playerStatusHint(failed), QStringLiteral("The file may be damaged, or in a format this player cannot open."));
+    EXPECT_EQ(playerStatusHint(failed),
+              QStringLiteral("The file may be damaged, or in a format this player cannot open."));
 
     PlayerLoadTracker missing(PlayerSource{QStringLiteral("/films/Gone.mkv")}, timers.factory());
     missing.markFileMissing();
@@ -70,10 +71,11 @@ TEST(PlayerSkipSegments, OnlyAConfidentSegmentHoldingThePositionOffersASkip) {
     EXPECT_EQ(activeSkipSegment(segments, 16000)->kind, QStringLiteral("intro"));  // the earlier of two
     EXPECT_EQ(activeSkipSegment(segments, 20000)->kind, QStringLiteral("ad_break"));
     EXPECT_FALSE(activeSkipSegment(segments, 30000));
-    const std::pair<const char*, const char*> labels[] = {{"intro", "Skip intro"},     {"outro", "Skip outro"},
+    const std::pair<const char*, const char*> labels[] = {{"intro", "Skip intro"},       {"outro", "Skip outro"},
                                                           {"ad_break", "Skip ad break"}, {"recap", "Skip recap"},
-                                                          {"credits", "Skip credits"}, {"Intro", "Skip"}};
-    for (const auto& [kind, label] : labels) EXPECT_EQ(skipSegmentLabel(QString::fromLatin1(kind)), QString::fromUtf8(label));
+                                                          {"credits", "Skip credits"},   {"Intro", "Skip"}};
+    for (const auto& [kind, label] : labels)
+        EXPECT_EQ(skipSegmentLabel(QString::fromLatin1(kind)), QString::fromUtf8(label));
 }
 
 }  // namespace

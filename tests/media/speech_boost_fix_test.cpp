@@ -55,16 +55,33 @@ protected:
         ASSERT_TRUE(saveLibraryRoot(*database, root));
         clip = QDir(media).filePath(QStringLiteral("Heat.mkv"));
         // A loud 150 Hz hum with a voice-band tone 10 dB under it.
-        ProcessRequest request(
-            QStringLiteral("/usr/bin/ffmpeg"),
-            {QStringLiteral("-hide_banner"), QStringLiteral("-y"), QStringLiteral("-f"), QStringLiteral("lavfi"),
-             QStringLiteral("-i"), QStringLiteral("testsrc=duration=6:size=160x120:rate=10"), QStringLiteral("-f"),
-             QStringLiteral("lavfi"), QStringLiteral("-i"), QStringLiteral("sine=f=150:d=6"), QStringLiteral("-f"),
-             QStringLiteral("lavfi"), QStringLiteral("-i"), QStringLiteral("sine=f=2500:d=6"),
-             QStringLiteral("-filter_complex"), QStringLiteral("[2:a]volume=0.316[v];[1:a][v]amix=inputs=2:normalize=0[a]"),
-             QStringLiteral("-map"), QStringLiteral("0:v"), QStringLiteral("-map"), QStringLiteral("[a]"),
-             QStringLiteral("-c:v"), QStringLiteral("mpeg4"), QStringLiteral("-c:a"), QStringLiteral("aac"), clip},
-            60s);
+        ProcessRequest request(QStringLiteral("/usr/bin/ffmpeg"),
+                               {QStringLiteral("-hide_banner"),
+                                QStringLiteral("-y"),
+                                QStringLiteral("-f"),
+                                QStringLiteral("lavfi"),
+                                QStringLiteral("-i"),
+                                QStringLiteral("testsrc=duration=6:size=160x120:rate=10"),
+                                QStringLiteral("-f"),
+                                QStringLiteral("lavfi"),
+                                QStringLiteral("-i"),
+                                QStringLiteral("sine=f=150:d=6"),
+                                QStringLiteral("-f"),
+                                QStringLiteral("lavfi"),
+                                QStringLiteral("-i"),
+                                QStringLiteral("sine=f=2500:d=6"),
+                                QStringLiteral("-filter_complex"),
+                                QStringLiteral("[2:a]volume=0.316[v];[1:a][v]amix=inputs=2:normalize=0[a]"),
+                                QStringLiteral("-map"),
+                                QStringLiteral("0:v"),
+                                QStringLiteral("-map"),
+                                QStringLiteral("[a]"),
+                                QStringLiteral("-c:v"),
+                                QStringLiteral("mpeg4"),
+                                QStringLiteral("-c:a"),
+                                QStringLiteral("aac"),
+                                clip},
+                               60s);
         ASSERT_TRUE(ProcessRunner().run(request).succeeded());
         originalHash = speechFixHash(clip);
     }

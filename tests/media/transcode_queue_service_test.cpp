@@ -575,8 +575,11 @@ TEST_F(TranscodeQueueServiceTest, RemovingARestoredReplaceJobTrashesItsInProgres
     EXPECT_TRUE(queue->snapshot().empty());
     ASSERT_TRUE(QTest::qWaitFor([&] { return !QFileInfo::exists(inProgress); }, 10000));
     EXPECT_TRUE(QFileInfo::exists(versionFile));
-    const QStringList trashed = mediaFiles().filter(QStringLiteral(".vlx-trash/"));
-    EXPECT_EQ(trashed.filter(QStringLiteral("clip_transcoding (2).mkv")).size(), 2) << trashed.join(u',').toStdString();
+    // The trash sidecar is written just after the move.
+    const auto trashed = [&] { return mediaFiles().filter(QStringLiteral(".vlx-trash/")); };
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return trashed().filter(QStringLiteral("clip_transcoding (2).mkv")).size() == 2; }, 10000))
+        << trashed().join(u',').toStdString();
     // Stored as cancelled: a later start restores neither.
     EXPECT_TRUE(QTest::qWaitFor(
         [&] {

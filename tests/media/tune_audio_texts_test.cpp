@@ -33,8 +33,8 @@ TEST(TuneAudioTexts, TheMeasurementLineAndTheSliderValues) {
     EXPECT_EQ(tuneMeasurementLine(tuneReport(-9.54, 120)),
               QStringLiteral("Measured: dialogue sits 9.5 dB under the rest of the mix · overall loudness -23.0 LUFS · "
                              "it swings 14.2 dB across the part that was measured · peaks at -1.0 dB."));
-    EXPECT_TRUE(tuneMeasurementLine(tuneReport(0.04, 0)).startsWith(
-        QStringLiteral("Measured: dialogue sits level with the rest of the mix · ")));
+    EXPECT_TRUE(tuneMeasurementLine(tuneReport(0.04, 0))
+                    .startsWith(QStringLiteral("Measured: dialogue sits level with the rest of the mix · ")));
     EXPECT_TRUE(tuneMeasurementLine(std::nullopt).startsWith(QStringLiteral("VLX has no readable measurement")));
     EXPECT_EQ(tuneGainText(2.5), QStringLiteral("+2.5 dB"));
     EXPECT_EQ(tuneGainText(0), QStringLiteral("0 dB"));

@@ -1,11 +1,11 @@
 // The Audio quality page over a real encrypted library: the stored reports by
 // grade, fixes queued as transcode jobs (two or more only after asking),
 // ignoring and bringing back with the notice's Undo.
+#include "app/media/ui/audio/audio_quality_page.h"
 #include "app/db/tables/audio_balance_reports.h"
 #include "app/db/tables/table_helpers.h"
 #include "app/db/tables/transcode_queue_items.h"
 #include "app/media/audio/audio_balance_report.h"
-#include "app/media/ui/audio/audio_quality_page.h"
 #include "app/ui_kit/notices.h"
 #include "tests/library/test_database.h"
 #include "tests/media_ui/modal_steps.h"
@@ -92,7 +92,9 @@ protected:
         for (NoticeBar* bar : NoticeHost::of(page.get())->bars()) titles << bar->title();
         return titles;
     }
-    QPushButton* chip(int index) { return page->findChildren<QPushButton*>(QStringLiteral("audioGradeChip")).at(index); }
+    QPushButton* chip(int index) {
+        return page->findChildren<QPushButton*>(QStringLiteral("audioGradeChip")).at(index);
+    }
 
     QTemporaryDir dir;
     std::shared_ptr<LibraryDatabase> database;
@@ -108,8 +110,9 @@ TEST_F(AudioQualityPageTest, ListsTheFlaggedFilesByGradeWorstFirstAndFilters) {
     EXPECT_EQ(chip(0)->text(), QStringLiteral("Worth fixing (2)"));
     EXPECT_EQ(chip(1)->text(), QStringLiteral("Milder (1)"));
     EXPECT_EQ(chip(2)->text(), QStringLiteral("All (3)"));
-    EXPECT_EQ(rowOf(QStringLiteral("/films/Up/Up.mkv"))->findChild<QLabel*>(QStringLiteral("audioRowFinding"))->text(),
-              QStringLiteral("dialogue sits 8.0 dB under the rest of the mix; loudness swings 5.0 dB across the file."));
+    EXPECT_EQ(
+        rowOf(QStringLiteral("/films/Up/Up.mkv"))->findChild<QLabel*>(QStringLiteral("audioRowFinding"))->text(),
+        QStringLiteral("dialogue sits 8.0 dB under the rest of the mix; loudness swings 5.0 dB across the file."));
     QTest::mouseClick(chip(1), Qt::LeftButton);
     EXPECT_EQ(shownNames(), QStringList{QStringLiteral("S01E01.mkv")});
     page->findChild<QLineEdit*>(QStringLiteral("audioFilter"))->setText(QStringLiteral("heat"));

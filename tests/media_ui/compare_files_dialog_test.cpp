@@ -1,10 +1,10 @@
 // The Compare files dialog with two real libmpv players on clips made by
 // ffmpeg, drawn on a private X server: the typed, nudged and reset offset,
 // playing both, and the A/B analysis under the players.
+#include "app/media/ui/player/compare_files_dialog.h"
 #include "app/core/process_runner.h"
 #include "app/library/ui/compare/compare_analysis_panel.h"
 #include "app/media/player/vlx_player_controller.h"
-#include "app/media/ui/player/compare_files_dialog.h"
 #include "app/media/ui/player/vlx_player_surface.h"
 
 #include <QCheckBox>
@@ -48,7 +48,9 @@ TEST_F(CompareFilesDialogTest, TheOffsetIsTypedNudgedAndResetAndBothSidesPlay) {
     dialog.show();
     VlxPlayerController& controller = *dialog.controller();
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return dialog.surface()->tracker(0).firstFrameShown() && dialog.surface()->tracker(1).firstFrameShown(); },
+        [&] {
+            return dialog.surface()->tracker(0).firstFrameShown() && dialog.surface()->tracker(1).firstFrameShown();
+        },
         20000));
     EXPECT_FALSE(controller.isPlaying());
 
@@ -64,7 +66,8 @@ TEST_F(CompareFilesDialogTest, TheOffsetIsTypedNudgedAndResetAndBothSidesPlay) {
     dialog.findChild<QPushButton*>(QStringLiteral("compareNudge100"))->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return controller.offsetMs() == -400; }, 5000));
     dialog.findChild<QPushButton*>(QStringLiteral("compareReset"))->click();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return controller.offsetMs() == 0 && seconds->text() == QStringLiteral("+0.00 s"); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return controller.offsetMs() == 0 && seconds->text() == QStringLiteral("+0.00 s"); }, 5000));
 
     dialog.findChild<QToolButton*>(QStringLiteral("comparePlayPause"))->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return controller.isPlaying() && controller.positionB() > 200ms; }, 10000));

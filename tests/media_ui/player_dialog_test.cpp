@@ -1,13 +1,13 @@
 // The single-file player dialog with a real libmpv player on a clip made by
 // ffmpeg, drawn on a private X server, over a real encrypted library whose
 // stored segments shade its timeline and offer the Skip button.
+#include "app/media/ui/player/player_dialog.h"
 #include "app/core/background_work_gate.h"
 #include "app/core/process_runner.h"
 #include "app/db/tables/media_item_segments.h"
 #include "app/db/tables/media_items.h"
 #include "app/db/tables/table_helpers.h"
 #include "app/media/player/vlx_player_controller.h"
-#include "app/media/ui/player/player_dialog.h"
 #include "app/media/ui/player/segment_skip_bar.h"
 #include "app/media/ui/player/vlx_player_surface.h"
 #include "tests/library/test_database.h"
@@ -46,7 +46,8 @@ protected:
         ASSERT_TRUE(database->run([&](DbSession& session) { return replaceSegmentsOfFile(session, clip, segments); }));
     }
     MediaItemSegmentsCompanion segment(const char* kind, qint64 start, qint64 end, double confidence) const {
-        return mediaItemSegmentInsert(clip, QString::fromLatin1(kind), start, end, confidence, QDateTime::currentDateTime());
+        return mediaItemSegmentInsert(clip, QString::fromLatin1(kind), start, end, confidence,
+                                      QDateTime::currentDateTime());
     }
 
     QTemporaryDir dir;
@@ -63,7 +64,8 @@ TEST_F(PlayerDialogTest, PlaysSeeksShadesTheSegmentsAndSkipsAConfidentOne) {
     VlxPlayerController& controller = *dialog->controller();
     ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->surface()->tracker(0).firstFrameShown(); }, 20000));
     ASSERT_TRUE(QTest::qWaitFor([&] { return controller.isPlaying(); }, 5000));
-    EXPECT_EQ(dialog->findChild<QLabel*>(QStringLiteral("playerDialogSize"))->text().endsWith(QStringLiteral("KB")), true)
+    EXPECT_EQ(dialog->findChild<QLabel*>(QStringLiteral("playerDialogSize"))->text().endsWith(QStringLiteral("KB")),
+              true)
         << dialog->findChild<QLabel*>(QStringLiteral("playerDialogSize"))->text().toStdString();
 
     auto* strip = dialog->findChild<SegmentSkipBar*>(QStringLiteral("segmentSkipBar"));
@@ -91,10 +93,12 @@ TEST_F(PlayerDialogTest, PlaysSeeksShadesTheSegmentsAndSkipsAConfidentOne) {
     ASSERT_TRUE(controller.play().has_value());
     ASSERT_TRUE(QTest::qWaitFor([&] { return BackgroundWorkGate::instance().playbackHoldCount() == 1; }, 5000));
     QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("playerDialogClose")), Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        return guard.isNull();
-    }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            return guard.isNull();
+        },
+        5000));
     EXPECT_EQ(BackgroundWorkGate::instance().playbackHoldCount(), 0);
     EXPECT_FALSE(VlxPlayerSurface::anyPlayerPlaying());
 }
@@ -122,17 +126,19 @@ TEST_F(PlayerDialogTest, ClosingThePlayerLeavesTheSwitchingYardsItems) {
     QPointer<PlayerDialog> guard(dialog);
     ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->surface()->tracker(0).firstFrameShown(); }, 20000));
     QTest::keyClick(dialog, Qt::Key_Escape);
-    ASSERT_TRUE(QTest::qWaitFor([&] {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        return guard.isNull();
-    }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            return guard.isNull();
+        },
+        5000));
     EXPECT_EQ(itemsNow(), before);
     ASSERT_EQ(before.size(), 1);
 }
 
 TEST_F(PlayerDialogTest, AMissingFileShowsTheCardAndADashForItsSize) {
-    PlayerDialog dialog(PlayerDialogRequest{dir.filePath(QStringLiteral("Gone.mkv")), QStringLiteral("Gone"), std::nullopt,
-                                            true, database});
+    PlayerDialog dialog(PlayerDialogRequest{dir.filePath(QStringLiteral("Gone.mkv")), QStringLiteral("Gone"),
+                                            std::nullopt, true, database});
     dialog.show();
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {

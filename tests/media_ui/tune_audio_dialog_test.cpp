@@ -1,7 +1,7 @@
 // The Tune audio dialog with real FFmpeg previews of a generated clip and a
 // real player, drawn on a private X server.
-#include "app/core/process_runner.h"
 #include "app/media/ui/audio/tune_audio_dialog.h"
+#include "app/core/process_runner.h"
 #include "app/media/ui/player/vlx_player_surface.h"
 
 #include <QLabel>
@@ -25,10 +25,10 @@ protected:
         clip = dir.filePath(QStringLiteral("Heat.mkv"));
         const ProcessRequest request(
             QStringLiteral("/usr/bin/ffmpeg"),
-            {QStringLiteral("-y"), QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-f"), QStringLiteral("lavfi"),
-             QStringLiteral("-i"), QStringLiteral("testsrc=duration=40:size=160x120:rate=5"), QStringLiteral("-f"),
-             QStringLiteral("lavfi"), QStringLiteral("-i"), QStringLiteral("sine=f=300:d=40"), QStringLiteral("-c:v"),
-             QStringLiteral("mpeg4"), QStringLiteral("-c:a"), QStringLiteral("aac"), clip},
+            {QStringLiteral("-y"), QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-f"),
+             QStringLiteral("lavfi"), QStringLiteral("-i"), QStringLiteral("testsrc=duration=40:size=160x120:rate=5"),
+             QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"), QStringLiteral("sine=f=300:d=40"),
+             QStringLiteral("-c:v"), QStringLiteral("mpeg4"), QStringLiteral("-c:a"), QStringLiteral("aac"), clip},
             60s);
         ASSERT_TRUE(ProcessRunner().run(request).succeeded());
         report.overallVolumeDb = -20;
@@ -61,7 +61,8 @@ protected:
 TEST_F(TuneAudioDialogTest, TheWindowFitsTheFileAndAPreviewPlaysUntilTheControlsMove) {
     open();
     ASSERT_TRUE(QTest::qWaitFor([&] { return text("tuneWindowRange") == QStringLiteral("00:10 – 00:40"); }, 10000));
-    EXPECT_TRUE(text("tuneMeasurement").startsWith(QStringLiteral("Measured: dialogue sits 9.5 dB under the rest of the mix")));
+    EXPECT_TRUE(
+        text("tuneMeasurement").startsWith(QStringLiteral("Measured: dialogue sits 9.5 dB under the rest of the mix")));
     button("tuneWindowForward")->click();
     EXPECT_EQ(text("tuneWindowRange"), QStringLiteral("00:10 – 00:40"));
     button("tuneWindowBack")->click();
@@ -83,7 +84,11 @@ TEST_F(TuneAudioDialogTest, TheWindowFitsTheFileAndAPreviewPlaysUntilTheControls
     EXPECT_EQ(text("tuneStatus"), QStringLiteral("Playing your settings, 00:00 to 00:30."));
 
     button("tuneOriginal")->click();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog->rendering() && text("tuneStatus").startsWith(QStringLiteral("Playing the file untouched")); }, 60000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return !dialog->rendering() && text("tuneStatus").startsWith(QStringLiteral("Playing the file untouched"));
+        },
+        60000));
     const QString plain = dialog->fileToPlay();
     EXPECT_NE(plain, dialog->tunedClip()->path);
     button("tuneTuned")->click();

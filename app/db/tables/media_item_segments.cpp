@@ -37,8 +37,8 @@ namespace {
 DbResult<int> replaceSegmentRows(DbSession& session, const char* deleteStatement, const SqlParams& values,
                                  const std::vector<MediaItemSegmentsCompanion>& segments) {
     return session.transaction([&]() -> DbResult<int> {
-        auto removed = session.write(deleteStatement, values,
-                                     {{QStringLiteral("media_item_segments"), TableChangeKind::Delete}});
+        auto removed =
+            session.write(deleteStatement, values, {{QStringLiteral("media_item_segments"), TableChangeKind::Delete}});
         if (!removed) return removed;
         for (const MediaItemSegmentsCompanion& segment : segments) {
             auto inserted = insertRow(session, MediaItemSegments::definition(), MediaItemSegments::cells(segment),

@@ -115,9 +115,10 @@ void AudioBalanceBatchController::finishRun(const AudioBalanceBatchState& finalS
     throttle_.stop();
     pending_.reset();
     published_ = finalState;
-    qInfo().noquote() << QStringLiteral("AudioBalanceBatchService: run ended %1: %2 of %3 measured, %4 flagged, %5 failed")
+    qInfo().noquote() << QStringLiteral(
+                             "AudioBalanceBatchService: run ended %1: %2 of %3 measured, %4 flagged, %5 failed")
                              .arg(finalState.status == AudioBalanceBatchStatus::cancelled ? QStringLiteral("cancelled")
-                                                                                           : QStringLiteral("completed"))
+                                                                                          : QStringLiteral("completed"))
                              .arg(finalState.done)
                              .arg(finalState.total)
                              .arg(finalState.flagged)
@@ -139,8 +140,8 @@ void AudioBalanceBatchController::start(bool skipChangeCheck, const std::optiona
     if (isRunning()) return;
     runActive_ = true;
     run_ = std::make_shared<Run>(this);
-    const AudioBalanceThresholds thresholds = audioBalanceThresholdsFor(
-        deps_.sensitivity ? deps_.sensitivity() : AudioBalanceSensitivity::standard);
+    const AudioBalanceThresholds thresholds =
+        audioBalanceThresholdsFor(deps_.sensitivity ? deps_.sensitivity() : AudioBalanceSensitivity::standard);
     pool_.start([run = run_, deps = deps_, thresholds, skipChangeCheck, roots] {
         const std::stop_token cancelled = run->cancel.get_token();
         const std::stop_token killed = run->shutdown.get_token();
@@ -156,10 +157,12 @@ void AudioBalanceBatchController::start(bool skipChangeCheck, const std::optiona
                     return facts ? std::optional(std::pair(facts->sizeBytes, facts->mtimeMs)) : std::nullopt;
                 });
             } else {
-                qWarning().noquote() << QStringLiteral("AudioBalanceBatchService: reports not read: %1").arg(reports.error().message);
+                qWarning().noquote()
+                    << QStringLiteral("AudioBalanceBatchService: reports not read: %1").arg(reports.error().message);
             }
         } else {
-            qWarning().noquote() << QStringLiteral("AudioBalanceBatchService: library not read: %1").arg(candidates.error().message);
+            qWarning().noquote()
+                << QStringLiteral("AudioBalanceBatchService: library not read: %1").arg(candidates.error().message);
         }
         const QDateTime startedAt = QDateTime::currentDateTime();
         if (selected.isEmpty()) {
@@ -192,7 +195,8 @@ void AudioBalanceBatchController::start(bool skipChangeCheck, const std::optiona
                 document = deps.analyze(path, thresholds, killed);
             } catch (const std::exception& error) {
                 const QString text = QString::fromUtf8(error.what());
-                qWarning().noquote() << QStringLiteral("AudioBalanceBatchService: analyze threw for %1: %2").arg(path, text);
+                qWarning().noquote()
+                    << QStringLiteral("AudioBalanceBatchService: analyze threw for %1: %2").arg(path, text);
                 reason = classifyAudioBalanceError(text);
             }
             if (!document) {
@@ -205,7 +209,8 @@ void AudioBalanceBatchController::start(bool skipChangeCheck, const std::optiona
                                                document->measuredAt);
             });
             if (!stored) {
-                qWarning().noquote() << QStringLiteral("AudioBalanceBatchService: upsert failed for %1: %2").arg(path, stored.error().message);
+                qWarning().noquote() << QStringLiteral("AudioBalanceBatchService: upsert failed for %1: %2")
+                                            .arg(path, stored.error().message);
             }
             run->change([&](AudioBalanceBatchState& state) { state.countMeasured(document->severity); });
         };
@@ -241,19 +246,24 @@ void AudioBalanceBatchController::start(bool skipChangeCheck, const std::optiona
                             const qsizetype count = std::min<qsizetype>(kCalibrationTrialFiles, selected.size() - at);
                             const auto began = std::chrono::steady_clock::now();
                             runSlice(at, count, trialWorkers);
-                            const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count() /
-                                              static_cast<double>(std::max<qsizetype>(count, 1));
-                            qInfo().noquote() << QStringLiteral("AudioBalanceBatchService: %1 worker(s) -> %2 ms per file")
-                                                     .arg(trialWorkers)
-                                                     .arg(qRound64(ms));
+                            const double ms =
+                                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began)
+                                    .count() /
+                                static_cast<double>(std::max<qsizetype>(count, 1));
+                            qInfo().noquote()
+                                << QStringLiteral("AudioBalanceBatchService: %1 worker(s) -> %2 ms per file")
+                                       .arg(trialWorkers)
+                                       .arg(qRound64(ms));
                             trials.emplace_back(trialWorkers, ms);
                             at += count;
                             if (cancelled.stop_requested()) return;
                         }
                         workers = fastestWorkerCount(trials);
-                        qInfo().noquote() << QStringLiteral("AudioBalanceBatchService: measuring with %1 worker(s) for the remaining %2 files")
-                                                 .arg(workers)
-                                                 .arg(selected.size() - at);
+                        qInfo().noquote()
+                            << QStringLiteral(
+                                   "AudioBalanceBatchService: measuring with %1 worker(s) for the remaining %2 files")
+                                   .arg(workers)
+                                   .arg(selected.size() - at);
                     }
                     runSlice(at, selected.size() - at, workers);
                 },

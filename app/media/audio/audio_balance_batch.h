@@ -34,8 +34,8 @@ public:
 
     struct Dependencies {
         std::shared_ptr<LibraryDatabase> database;
-        BackgroundWorkGate* gate = nullptr;   // the process's gate when none
-        ProcessingCenter* center = nullptr;   // none: the run is not listed
+        BackgroundWorkGate* gate = nullptr;  // the process's gate when none
+        ProcessingCenter* center = nullptr;  // none: the run is not listed
         std::function<AudioBalanceSensitivity()> sensitivity;
         // Called after a run of 20 or more files of which half or more failed.
         std::function<void()> manyFailures;

@@ -1,8 +1,8 @@
 #include "app/media/audio/audio_balance_batch_state.h"
 
+#include "app/db/tables/audio_balance_reports.h"
 #include "app/library/scan/file_kinds.h"
 #include "app/media/audio/audio_balance_measurement.h"
-#include "app/db/tables/audio_balance_reports.h"
 
 namespace vlx {
 namespace {
@@ -47,7 +47,8 @@ QStringList selectAudioBalanceFiles(const QStringList& candidates, const QHash<Q
             continue;
         }
         const auto facts = factsOf(path);
-        if (!facts || facts->first != *document->sourceSize || facts->second != document->sourceMtimeMs) selected << path;
+        if (!facts || facts->first != *document->sourceSize || facts->second != document->sourceMtimeMs)
+            selected << path;
     }
     return selected;
 }

@@ -16,9 +16,8 @@ AudioBalanceReportList::AudioBalanceReportList(std::shared_ptr<LibraryDatabase> 
 void AudioBalanceReportList::refresh() {
     const Kind kind = kind_;
     continueOnThreadOf(this, database_->submit([kind](DbSession& session) {
-                           return kind == Kind::flagged ? audioBalanceIssues(session)
-                                                        : suppressedAudioBalanceReports(session);
-                       }),
+        return kind == Kind::flagged ? audioBalanceIssues(session) : suppressedAudioBalanceReports(session);
+    }),
                        [this](const DbResult<std::vector<AudioBalanceReport>>& read) {
                            loaded_ = true;
                            if (read) {
@@ -32,7 +31,8 @@ void AudioBalanceReportList::refresh() {
                        });
 }
 
-QFuture<std::optional<QString>> setAudioBalanceIgnored(LibraryDatabase& database, const QStringList& paths, bool ignored) {
+QFuture<std::optional<QString>> setAudioBalanceIgnored(LibraryDatabase& database, const QStringList& paths,
+                                                       bool ignored) {
     return database
         .submit([paths, ignored](DbSession& session) { return setAudioBalanceSuppressed(session, paths, ignored); })
         .then([](const DbResult<int>& done) -> std::optional<QString> {
@@ -42,8 +42,10 @@ QFuture<std::optional<QString>> setAudioBalanceIgnored(LibraryDatabase& database
 }
 
 AudioBalanceIgnoreNotice audioBalanceIgnoreNotice(bool ignored, int count, const std::optional<QString>& error) {
-    if (error) return {QStringLiteral("That did not stick"), QStringLiteral("Nothing changed. ") + *error, false, false};
-    if (!ignored) return {QStringLiteral("Back in the list"), QStringLiteral("They will be reported again."), true, false};
+    if (error)
+        return {QStringLiteral("That did not stick"), QStringLiteral("Nothing changed. ") + *error, false, false};
+    if (!ignored)
+        return {QStringLiteral("Back in the list"), QStringLiteral("They will be reported again."), true, false};
     return {QStringLiteral("Ignored %1 file%2").arg(count).arg(count == 1 ? QString() : QStringLiteral("s")),
             QStringLiteral("They stay out of this list, and out of the count, until you bring them back from Ignored."),
             true, true};

@@ -49,7 +49,8 @@ private:
 
 // Ignores files (true) or brings them back (false); yields the rows changed,
 // or the error's sentence. An empty list changes nothing.
-QFuture<std::optional<QString>> setAudioBalanceIgnored(LibraryDatabase& database, const QStringList& paths, bool ignored);
+QFuture<std::optional<QString>> setAudioBalanceIgnored(LibraryDatabase& database, const QStringList& paths,
+                                                       bool ignored);
 
 // The notice after ignoring or bringing back `count` files.
 struct AudioBalanceIgnoreNotice {

@@ -17,14 +17,19 @@ std::optional<AudioSourceFacts> readAudioSourceFacts(const QString& path) {
 }
 
 QStringList audioBalanceArguments(const QString& sourcePath, qint64 offsetSeconds) {
-    QStringList arguments{QStringLiteral("-nostats"), QStringLiteral("-threads"), QStringLiteral("2"),
-                          QStringLiteral("-ss"), QString::number(offsetSeconds), QStringLiteral("-t"),
+    QStringList arguments{QStringLiteral("-nostats"),
+                          QStringLiteral("-threads"),
+                          QStringLiteral("2"),
+                          QStringLiteral("-ss"),
+                          QString::number(offsetSeconds),
+                          QStringLiteral("-t"),
                           QString::number(kAudioBalanceSampleSeconds.count())};
     arguments << localInputsOnly();
     arguments << QStringLiteral("-i") << sourcePath << QStringLiteral("-vn") << QStringLiteral("-filter_complex")
-              << QStringLiteral("[0:a]asplit=3[a1][a2][a3]; [a1]ebur128=peak=sample,anullsink; "
-                                "[a2]volumedetect@mix,anullsink; "
-                                "[a3]bandpass=f=2500:width_type=h:w=2200,volumedetect@speech")
+              << QStringLiteral(
+                     "[0:a]asplit=3[a1][a2][a3]; [a1]ebur128=peak=sample,anullsink; "
+                     "[a2]volumedetect@mix,anullsink; "
+                     "[a3]bandpass=f=2500:width_type=h:w=2200,volumedetect@speech")
               << QStringLiteral("-f") << QStringLiteral("null") << QStringLiteral("-");
     return arguments;
 }

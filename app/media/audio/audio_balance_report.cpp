@@ -48,7 +48,8 @@ std::optional<qint64> wholeNumberAt(const Json& object, const char* key) {
     if (it->is_number_integer()) return it->get<qint64>();
     if (it->is_number_float()) {
         const double value = it->get<double>();
-        if (std::isfinite(value) && std::floor(value) == value && std::abs(value) < 9e15) return static_cast<qint64>(value);
+        if (std::isfinite(value) && std::floor(value) == value && std::abs(value) < 9e15)
+            return static_cast<qint64>(value);
     }
     return std::nullopt;
 }
@@ -73,7 +74,8 @@ std::optional<AudioBalanceReportDocument> readDocument(const Json& object) {
     if (!severity) return std::nullopt;
     const auto measured = object.find("measured_at");
     if (measured == object.end() || !measured->is_string()) return std::nullopt;
-    const QDateTime measuredAt = QDateTime::fromString(QString::fromStdString(measured->get<std::string>()), Qt::ISODateWithMs);
+    const QDateTime measuredAt =
+        QDateTime::fromString(QString::fromStdString(measured->get<std::string>()), Qt::ISODateWithMs);
     if (!measuredAt.isValid()) return std::nullopt;
 
     AudioBalanceReportDocument document;
@@ -119,9 +121,12 @@ const AudioBalanceThresholds& audioBalanceThresholdsFor(AudioBalanceSensitivity 
     static const AudioBalanceThresholds standard{22, 12, 18, 7, 12, 4};
     static const AudioBalanceThresholds strict{18, 10, 14, 5, 9, 3};
     switch (sensitivity) {
-        case AudioBalanceSensitivity::strict: return strict;
-        case AudioBalanceSensitivity::standard: return standard;
-        case AudioBalanceSensitivity::lenient: return lenient;
+        case AudioBalanceSensitivity::strict:
+            return strict;
+        case AudioBalanceSensitivity::standard:
+            return standard;
+        case AudioBalanceSensitivity::lenient:
+            return lenient;
     }
     return lenient;
 }
@@ -146,7 +151,8 @@ std::optional<AudioBalanceReportDocument> parseLoudnessOutput(const QString& err
                                                               const AudioBalanceThresholds& thresholds) {
     static const QRegularExpression integratedPattern(QStringLiteral("I:\\s*(-?\\d+(?:\\.\\d+)?)\\s*LUFS"));
     static const QRegularExpression rangePattern(QStringLiteral("LRA:\\s*(-?\\d+(?:\\.\\d+)?)\\s*LU"));
-    static const QRegularExpression peakPattern(QStringLiteral("(?:Peak|True\\s+peak):\\s*(-?\\d+(?:\\.\\d+)?)\\s*dBFS"));
+    static const QRegularExpression peakPattern(
+        QStringLiteral("(?:Peak|True\\s+peak):\\s*(-?\\d+(?:\\.\\d+)?)\\s*dBFS"));
     const auto integrated = lastNumber(errorOutput, integratedPattern);
     const auto range = lastNumber(errorOutput, rangePattern);
     const auto peak = lastNumber(errorOutput, peakPattern);

@@ -14,8 +14,8 @@ const QString kAutoScanKey = QStringLiteral("audio_balance_auto_scan");
 
 AudioBalanceSettings::AudioBalanceSettings(SettingsStore& store, QObject* parent) : QObject(parent), store_(store) {
     if (const std::optional<QString> stored = store_.getString(kSensitivityKey)) {
-        for (const auto value : {AudioBalanceSensitivity::lenient, AudioBalanceSensitivity::standard,
-                                 AudioBalanceSensitivity::strict}) {
+        for (const auto value :
+             {AudioBalanceSensitivity::lenient, AudioBalanceSensitivity::standard, AudioBalanceSensitivity::strict}) {
             if (*stored == audioBalanceSensitivityName(value)) sensitivity_ = value;
         }
     }
@@ -27,7 +27,8 @@ void AudioBalanceSettings::setSensitivity(AudioBalanceSensitivity value) {
     sensitivity_ = value;
     Q_EMIT changed();
     if (!store_.setString(kSensitivityKey, audioBalanceSensitivityName(value))) {
-        qWarning().noquote() << QStringLiteral("AudioBalanceSensitivityNotifier: persist failed: settings cannot be written");
+        qWarning().noquote() << QStringLiteral(
+            "AudioBalanceSensitivityNotifier: persist failed: settings cannot be written");
     }
 }
 
@@ -36,7 +37,8 @@ void AudioBalanceSettings::setAutoScan(bool value) {
     autoScan_ = value;
     Q_EMIT changed();
     if (!store_.setBool(kAutoScanKey, value)) {
-        qWarning().noquote() << QStringLiteral("AudioBalanceAutoScanNotifier: persist failed: settings cannot be written");
+        qWarning().noquote() << QStringLiteral(
+            "AudioBalanceAutoScanNotifier: persist failed: settings cannot be written");
     }
 }
 

@@ -19,20 +19,28 @@ QString folderOf(const QString& path) {
 
 QString issueGradeLabel(IssueGrade grade) {
     switch (grade) {
-        case IssueGrade::strong: return QStringLiteral("Worth fixing");
-        case IssueGrade::mild: return QStringLiteral("Milder");
-        case IssueGrade::all: return QStringLiteral("All");
-        case IssueGrade::ignored: return QStringLiteral("Ignored");
+        case IssueGrade::strong:
+            return QStringLiteral("Worth fixing");
+        case IssueGrade::mild:
+            return QStringLiteral("Milder");
+        case IssueGrade::all:
+            return QStringLiteral("All");
+        case IssueGrade::ignored:
+            return QStringLiteral("Ignored");
     }
     return {};
 }
 
 QString issueSortLabel(IssueSort sort) {
     switch (sort) {
-        case IssueSort::worst: return QStringLiteral("Worst first");
-        case IssueSort::name: return QStringLiteral("Name");
-        case IssueSort::folder: return QStringLiteral("Folder");
-        case IssueSort::newest: return QStringLiteral("Recently measured");
+        case IssueSort::worst:
+            return QStringLiteral("Worst first");
+        case IssueSort::name:
+            return QStringLiteral("Name");
+        case IssueSort::folder:
+            return QStringLiteral("Folder");
+        case IssueSort::newest:
+            return QStringLiteral("Recently measured");
     }
     return {};
 }
@@ -43,11 +51,21 @@ int AudioIssueRow::severityRank() const {
     return 1;
 }
 
-double AudioIssueRow::dialogueGapDb() const { return document ? document->dialogueGapDb() : 0.0; }
-double AudioIssueRow::loudnessSwingDb() const { return document ? document->loudnessRange : 0.0; }
-double AudioIssueRow::worstScore() const { return dialogueGapDb() + std::max(0.0, loudnessSwingDb() - 12.0); }
-QString AudioIssueRow::displayName() const { return lastComponent(report.audioPath); }
-QString AudioIssueRow::folderLabel() const { return lastComponent(folderOf(report.audioPath)); }
+double AudioIssueRow::dialogueGapDb() const {
+    return document ? document->dialogueGapDb() : 0.0;
+}
+double AudioIssueRow::loudnessSwingDb() const {
+    return document ? document->loudnessRange : 0.0;
+}
+double AudioIssueRow::worstScore() const {
+    return dialogueGapDb() + std::max(0.0, loudnessSwingDb() - 12.0);
+}
+QString AudioIssueRow::displayName() const {
+    return lastComponent(report.audioPath);
+}
+QString AudioIssueRow::folderLabel() const {
+    return lastComponent(folderOf(report.audioPath));
+}
 
 QString AudioIssueRow::finding() const {
     QStringList parts;
@@ -64,7 +82,8 @@ QString AudioIssueRow::finding() const {
 std::vector<AudioIssueRow> audioIssueRows(const std::vector<AudioBalanceReport>& reports) {
     std::vector<AudioIssueRow> rows;
     rows.reserve(reports.size());
-    for (const AudioBalanceReport& report : reports) rows.push_back({report, decodeAudioBalanceReport(report.reportJson)});
+    for (const AudioBalanceReport& report : reports)
+        rows.push_back({report, decodeAudioBalanceReport(report.reportJson)});
     return rows;
 }
 
@@ -88,7 +107,9 @@ std::vector<AudioIssueRow> shownIssueRows(const std::vector<AudioIssueRow>& rows
                 return a.worstScore() > b.worstScore();
             });
             break;
-        case IssueSort::name: std::stable_sort(shown.begin(), shown.end(), byName); break;
+        case IssueSort::name:
+            std::stable_sort(shown.begin(), shown.end(), byName);
+            break;
         case IssueSort::folder:
             std::stable_sort(shown.begin(), shown.end(), [&byName](const AudioIssueRow& a, const AudioIssueRow& b) {
                 const QString fa = a.folderLabel().toLower();
@@ -122,8 +143,9 @@ IssueCounts issueCounts(const std::vector<AudioIssueRow>& rows) {
 QString issueEmptyText(const QString& filterText, IssueGrade grade, bool listHasRows, bool scanning) {
     if (!filterText.isEmpty()) return QStringLiteral("No file here matches \"%1\".").arg(filterText);
     if (grade == IssueGrade::ignored) {
-        return QStringLiteral("Nothing ignored. Files you tell VLX to stop reporting show up here, so you can change "
-                              "your mind.");
+        return QStringLiteral(
+            "Nothing ignored. Files you tell VLX to stop reporting show up here, so you can change "
+            "your mind.");
     }
     if (listHasRows) {
         return grade == IssueGrade::strong
@@ -131,11 +153,13 @@ QString issueEmptyText(const QString& filterText, IssueGrade grade, bool listHas
                    : QStringLiteral("Nothing in this grade.");
     }
     if (scanning) {
-        return QStringLiteral("Nothing flagged yet. Rows appear here as each file is measured, so there is no need "
-                              "to wait for the end.");
+        return QStringLiteral(
+            "Nothing flagged yet. Rows appear here as each file is measured, so there is no need "
+            "to wait for the end.");
     }
-    return QStringLiteral("Nothing flagged. Either the analysis has not run on this library yet, or every file it "
-                          "measured sounded fine.");
+    return QStringLiteral(
+        "Nothing flagged. Either the analysis has not run on this library yet, or every file it "
+        "measured sounded fine.");
 }
 
 QString issueProgressText(const AudioBalanceBatchState& state, int listedRows) {

@@ -16,19 +16,19 @@ enum class IssueGrade { strong, mild, all, ignored };
 enum class IssueSort { worst, name, folder, newest };
 
 QString issueGradeLabel(IssueGrade grade);  // "Worth fixing", "Milder", "All", "Ignored"
-QString issueSortLabel(IssueSort sort);      // "Worst first", "Name", "Folder", "Recently measured"
+QString issueSortLabel(IssueSort sort);     // "Worst first", "Name", "Folder", "Recently measured"
 
 // One listed file: its stored row and what the page derives from it.
 struct AudioIssueRow {
     AudioBalanceReport report;
     std::optional<AudioBalanceReportDocument> document;  // none when the stored text is not a report
 
-    int severityRank() const;       // 3 severe, 2 strong, 1 anything else
-    double dialogueGapDb() const;   // 0 without a readable report
+    int severityRank() const;      // 3 severe, 2 strong, 1 anything else
+    double dialogueGapDb() const;  // 0 without a readable report
     double loudnessSwingDb() const;
-    double worstScore() const;      // the gap plus the swing above 12 dB
-    QString displayName() const;    // the file name
-    QString folderLabel() const;    // the name of the folder that holds it
+    double worstScore() const;    // the gap plus the swing above 12 dB
+    QString displayName() const;  // the file name
+    QString folderLabel() const;  // the name of the folder that holds it
     // "dialogue sits 9.5 dB under the rest of the mix; loudness swings 14.0 dB
     // across the file.", or "Flagged as strong." when neither applies.
     QString finding() const;

@@ -21,14 +21,20 @@ QString lastLines(const QByteArray& output) {
     return lines.join(u'\n');
 }
 
-AudioPreviewFailure cancelledPreview() { return {true, {}, std::nullopt}; }
+AudioPreviewFailure cancelledPreview() {
+    return {true, {}, std::nullopt};
+}
 
 }  // namespace
 
 QStringList audioPreviewArguments(const QString& sourcePath, qint64 windowStartSeconds, bool copyVideo,
                                   const std::optional<SpeechBoostSettings>& recipe, const QString& outputPath) {
-    QStringList arguments{QStringLiteral("-hide_banner"), QStringLiteral("-nostdin"), QStringLiteral("-y"),
-                          QStringLiteral("-ss"), QString::number(windowStartSeconds), QStringLiteral("-t"),
+    QStringList arguments{QStringLiteral("-hide_banner"),
+                          QStringLiteral("-nostdin"),
+                          QStringLiteral("-y"),
+                          QStringLiteral("-ss"),
+                          QString::number(windowStartSeconds),
+                          QStringLiteral("-t"),
                           QString::number(AudioPreviewRenderer::kWindowSeconds)};
     arguments << localInputsOnly() << QStringLiteral("-i") << sourcePath << QStringLiteral("-map")
               << QStringLiteral("0:v:0?") << QStringLiteral("-map") << QStringLiteral("0:a:0?") << QStringLiteral("-sn")
@@ -50,7 +56,9 @@ QStringList audioPreviewArguments(const QString& sourcePath, qint64 windowStartS
 AudioPreviewRenderer::AudioPreviewRenderer(FfmpegLocator locator, ProcessRunner runner)
     : locator_(std::move(locator)), runner_(runner) {}
 
-AudioPreviewRenderer::~AudioPreviewRenderer() { dispose(); }
+AudioPreviewRenderer::~AudioPreviewRenderer() {
+    dispose();
+}
 
 std::optional<QString> AudioPreviewRenderer::previewFolder() const {
     std::lock_guard lock(mutex_);
@@ -78,20 +86,22 @@ AudioPreviewResult AudioPreviewRenderer::render(const QString& sourcePath, qint6
         std::lock_guard lock(mutex_);
         if (disposed_) return cancelledPreview();
         if (rendering_) {
-            return AudioPreviewFailure{false, QStringLiteral("A preview is already rendering. Wait for it, or stop it first."),
-                                       std::nullopt};
+            return AudioPreviewFailure{
+                false, QStringLiteral("A preview is already rendering. Wait for it, or stop it first."), std::nullopt};
         }
         if (!folder_ || !QFileInfo(folder_->path()).isDir()) {
-            folder_ = std::make_unique<QTemporaryDir>(QDir(QDir::tempPath()).filePath(QStringLiteral("vlx_audio_tune_XXXXXX")));
+            folder_ = std::make_unique<QTemporaryDir>(
+                QDir(QDir::tempPath()).filePath(QStringLiteral("vlx_audio_tune_XXXXXX")));
             if (!folder_->isValid()) {
                 folder_.reset();
                 return AudioPreviewFailure{false, QStringLiteral("FFmpeg could not render that window of this file."),
                                            QStringLiteral("The preview folder could not be made.")};
             }
         }
-        outputPath = QDir(folder_->path())
-                         .filePath((recipe ? QStringLiteral("tuned_") : QStringLiteral("plain_")) +
-                                   QString::number(QDateTime::currentMSecsSinceEpoch() * 1000) + QStringLiteral(".mkv"));
+        outputPath =
+            QDir(folder_->path())
+                .filePath((recipe ? QStringLiteral("tuned_") : QStringLiteral("plain_")) +
+                          QString::number(QDateTime::currentMSecsSinceEpoch() * 1000) + QStringLiteral(".mkv"));
         stop_ = std::stop_source();
         stop = stop_.get_token();
         rendering_ = true;
@@ -106,20 +116,24 @@ AudioPreviewResult AudioPreviewRenderer::render(const QString& sourcePath, qint6
     const std::optional<QString> ffmpeg = locator_.ffmpegPath();
     if (!ffmpeg) {
         return finish(AudioPreviewFailure{
-            false, QStringLiteral("FFmpeg is not installed, so a preview cannot be rendered. Install the ffmpeg package."),
+            false,
+            QStringLiteral("FFmpeg is not installed, so a preview cannot be rendered. Install the ffmpeg package."),
             std::nullopt});
     }
-    std::optional<QString> error = attempt(*ffmpeg, audioPreviewArguments(sourcePath, windowStartSeconds, true, recipe, outputPath), stop);
+    std::optional<QString> error =
+        attempt(*ffmpeg, audioPreviewArguments(sourcePath, windowStartSeconds, true, recipe, outputPath), stop);
     if (stop.stop_requested()) return finish(cancelledPreview());
     if (error) {
-        error = attempt(*ffmpeg, audioPreviewArguments(sourcePath, windowStartSeconds, false, recipe, outputPath), stop);
+        error =
+            attempt(*ffmpeg, audioPreviewArguments(sourcePath, windowStartSeconds, false, recipe, outputPath), stop);
         if (stop.stop_requested()) return finish(cancelledPreview());
     }
     // FFmpeg also succeeds on a window past the end, with a file without sound.
     if (!error && QFileInfo(outputPath).isFile() && hasSound(outputPath)) {
         return finish(AudioPreview{outputPath, windowStartSeconds});
     }
-    return finish(AudioPreviewFailure{false, QStringLiteral("FFmpeg could not render that window of this file."), error});
+    return finish(
+        AudioPreviewFailure{false, QStringLiteral("FFmpeg could not render that window of this file."), error});
 }
 
 void AudioPreviewRenderer::stop() {
@@ -138,13 +152,14 @@ void AudioPreviewRenderer::dispose() {
 bool AudioPreviewRenderer::hasSound(const QString& path) const {
     const std::optional<QString> ffprobe = locator_.ffprobePath();
     if (!ffprobe) return QFileInfo(path).size() > 0;
-    const ProcessRequest request(*ffprobe,
-                                 localInputsOnly() + QStringList{QStringLiteral("-v"), QStringLiteral("quiet"),
-                                                                 QStringLiteral("-select_streams"), QStringLiteral("a:0"),
-                                                                 QStringLiteral("-count_packets"), QStringLiteral("-show_entries"),
-                                                                 QStringLiteral("stream=nb_read_packets"), QStringLiteral("-of"),
-                                                                 QStringLiteral("csv=p=0"), path},
-                                 std::chrono::seconds(20));
+    const ProcessRequest request(
+        *ffprobe,
+        localInputsOnly() + QStringList{QStringLiteral("-v"), QStringLiteral("quiet"),
+                                        QStringLiteral("-select_streams"), QStringLiteral("a:0"),
+                                        QStringLiteral("-count_packets"), QStringLiteral("-show_entries"),
+                                        QStringLiteral("stream=nb_read_packets"), QStringLiteral("-of"),
+                                        QStringLiteral("csv=p=0"), path},
+        std::chrono::seconds(20));
     const ProcessResult result = runner_.run(request);
     return result.succeeded() && QString::fromUtf8(result.standardOutput).trimmed().toLongLong() > 0;
 }
@@ -152,12 +167,12 @@ bool AudioPreviewRenderer::hasSound(const QString& path) const {
 std::optional<qint64> AudioPreviewRenderer::probeDuration(const QString& path) const {
     const std::optional<QString> ffprobe = locator_.ffprobePath();
     if (!ffprobe) return std::nullopt;
-    ProcessRequest request(*ffprobe,
-                           localInputsOnly() + QStringList{QStringLiteral("-v"), QStringLiteral("quiet"),
-                                                           QStringLiteral("-show_entries"), QStringLiteral("format=duration"),
-                                                           QStringLiteral("-of"),
-                                                           QStringLiteral("default=noprint_wrappers=1:nokey=1"), path},
-                           std::chrono::seconds(20));
+    ProcessRequest request(
+        *ffprobe,
+        localInputsOnly() + QStringList{QStringLiteral("-v"), QStringLiteral("quiet"), QStringLiteral("-show_entries"),
+                                        QStringLiteral("format=duration"), QStringLiteral("-of"),
+                                        QStringLiteral("default=noprint_wrappers=1:nokey=1"), path},
+        std::chrono::seconds(20));
     const ProcessResult result = runner_.run(request);
     if (!result.succeeded()) {
         if (result.status != ProcessStatus::Finished) {

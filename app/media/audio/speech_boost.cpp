@@ -18,7 +18,8 @@ QString decibels(double value) {
 
 QStringList evenOutFilters(AudioEvenOut value) {
     switch (value) {
-        case AudioEvenOut::off: return {};
+        case AudioEvenOut::off:
+            return {};
         case AudioEvenOut::light:
             return {QStringLiteral("compand=attacks=0.05:decays=0.6:points=-90/-90|-60/-40|-30/-22|0/-9|20/-9"),
                     QStringLiteral("dynaudnorm=p=0.95:m=5:s=20")};
@@ -32,11 +33,15 @@ QStringList evenOutFilters(AudioEvenOut value) {
     return {};
 }
 
-bool isLoudnessTarget(int value) { return value == -23 || value == -19 || value == -16; }
+bool isLoudnessTarget(int value) {
+    return value == -23 || value == -19 || value == -16;
+}
 
 }  // namespace
 
-QString audioEvenOutName(AudioEvenOut value) { return QLatin1String(kEvenOutNames[static_cast<int>(value)]); }
+QString audioEvenOutName(AudioEvenOut value) {
+    return QLatin1String(kEvenOutNames[static_cast<int>(value)]);
+}
 QString audioEvenOutDisplayName(AudioEvenOut value) {
     return QLatin1String(kEvenOutDisplayNames[static_cast<int>(value)]);
 }
@@ -65,7 +70,10 @@ QString speechBoostFilterChain(const SpeechBoostSettings& s) {
     }
     parts << QStringLiteral("equalizer=f=%1:t=q:w=1.4:g=").arg(s.dialogueCentreHz) + decibels(s.dialogueGainDb)
           << QStringLiteral("equalizer=f=%1:t=q:w=1.4:g=").arg(s.lowMidCentreHz) + decibels(s.lowMidGainDb)
-          << QStringLiteral("loudnorm=I=%1:TP=%2:LRA=%3").arg(s.loudnessTargetLufs).arg(s.truePeakCeilingDb).arg(s.loudnessRangeTarget);
+          << QStringLiteral("loudnorm=I=%1:TP=%2:LRA=%3")
+                 .arg(s.loudnessTargetLufs)
+                 .arg(s.truePeakCeilingDb)
+                 .arg(s.loudnessRangeTarget);
     return parts.join(QStringLiteral(", "));
 }
 
@@ -75,8 +83,9 @@ QStringList speechBoostFilterArgs(const SpeechBoostSettings& settings) {
 
 QString speechBoostJobKind(const SpeechBoostSettings& s) {
     if (s.isDefault()) return QStringLiteral("speech_boost");
-    return QStringLiteral("speech_boost?d=") + decibels(s.dialogueGainDb) + QStringLiteral("&o=") + decibels(s.restGainDb) +
-           QStringLiteral("&e=") + audioEvenOutName(s.evenOut) + QStringLiteral("&l=") + QString::number(s.loudnessTargetLufs);
+    return QStringLiteral("speech_boost?d=") + decibels(s.dialogueGainDb) + QStringLiteral("&o=") +
+           decibels(s.restGainDb) + QStringLiteral("&e=") + audioEvenOutName(s.evenOut) + QStringLiteral("&l=") +
+           QString::number(s.loudnessTargetLufs);
 }
 
 SpeechBoostSettings parseSpeechBoostSettings(const std::optional<QString>& jobKind) {
@@ -95,7 +104,8 @@ SpeechBoostSettings parseSpeechBoostSettings(const std::optional<QString>& jobKi
         bool ok = false;
         if (key == QLatin1String("d")) {
             const double number = value.toDouble(&ok);
-            dialogue = ok && std::isfinite(number) ? std::optional<double>(std::clamp(number, -6.0, 12.0)) : std::nullopt;
+            dialogue =
+                ok && std::isfinite(number) ? std::optional<double>(std::clamp(number, -6.0, 12.0)) : std::nullopt;
         } else if (key == QLatin1String("o")) {
             const double number = value.toDouble(&ok);
             rest = ok && std::isfinite(number) ? std::optional<double>(std::clamp(number, -12.0, 0.0)) : std::nullopt;

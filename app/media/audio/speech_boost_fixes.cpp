@@ -13,7 +13,8 @@ namespace vlx {
 Result<qint64> queueSpeechBoostFix(LibraryDatabase& database, const QString& sourcePath, const QString& label,
                                    const std::optional<SpeechBoostSettings>& recipe) {
     const std::optional<QString> outputPath = speechBoostOutputPath(resolveOnDiskCase(sourcePath));
-    if (!outputPath) return tl::make_unexpected(QStringLiteral("This file has no extension, so its fixed copy cannot be named."));
+    if (!outputPath)
+        return tl::make_unexpected(QStringLiteral("This file has no extension, so its fixed copy cannot be named."));
     TranscodeQueueItem item;
     item.id = 0;
     item.inputPath = sourcePath;
@@ -52,17 +53,20 @@ SpeechBoostQueueOutcome queueSpeechBoostFixes(LibraryDatabase& database, const Q
 
 SpeechBoostQueueNotice speechBoostQueueNotice(const SpeechBoostQueueOutcome& outcome) {
     if (outcome.queued == 0) {
-        return {QStringLiteral("Could not queue that"), outcome.firstFailure.value_or(QStringLiteral("Nothing was queued.")),
-                false};
+        return {QStringLiteral("Could not queue that"),
+                outcome.firstFailure.value_or(QStringLiteral("Nothing was queued.")), false};
     }
     QString text = QStringLiteral("Watch it run in Shrink & Convert. Your original file is kept.");
-    if (outcome.firstFailure) text += QStringLiteral(" %1 could not be queued.").arg(outcome.requested - outcome.queued);
+    if (outcome.firstFailure)
+        text += QStringLiteral(" %1 could not be queued.").arg(outcome.requested - outcome.queued);
     const QString title = outcome.tunedRecipe ? QStringLiteral("Queued with your settings")
                                               : QStringLiteral("Queued %1 for a fix").arg(outcome.queued);
     return {title, text, true};
 }
 
-QString speechBoostConfirmTitle(int count) { return QStringLiteral("Fix %1 files?").arg(count); }
+QString speechBoostConfirmTitle(int count) {
+    return QStringLiteral("Fix %1 files?").arg(count);
+}
 
 QString speechBoostConfirmText() {
     return QStringLiteral(

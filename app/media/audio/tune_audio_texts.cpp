@@ -6,9 +6,13 @@
 namespace vlx {
 namespace {
 
-QString twoDigitsOf(qint64 value) { return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0')); }
+QString twoDigitsOf(qint64 value) {
+    return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'));
+}
 
-QString oneDecimal(double value) { return QString::number(value, 'f', 1); }
+QString oneDecimal(double value) {
+    return QString::number(value, 'f', 1);
+}
 
 }  // namespace
 
@@ -29,51 +33,59 @@ QString tuneClockText(qint64 seconds) {
 
 QString tuneMeasurementLine(const std::optional<AudioBalanceReportDocument>& report) {
     if (!report) {
-        return QStringLiteral("VLX has no readable measurement stored for this file, so it cannot tell you where it "
-                              "stands. The controls below still work, and the preview is the honest way to judge them "
-                              "here.");
+        return QStringLiteral(
+            "VLX has no readable measurement stored for this file, so it cannot tell you where it "
+            "stands. The controls below still work, and the preview is the honest way to judge them "
+            "here.");
     }
     const double difference = report->speechBandVolumeDb - report->overallVolumeDb;
-    const QString dialogue = difference >= 0
-                                 ? QStringLiteral("dialogue sits level with the rest of the mix")
-                                 : QStringLiteral("dialogue sits %1 dB under the rest of the mix").arg(oneDecimal(-difference));
+    const QString dialogue =
+        difference >= 0 ? QStringLiteral("dialogue sits level with the rest of the mix")
+                        : QStringLiteral("dialogue sits %1 dB under the rest of the mix").arg(oneDecimal(-difference));
     return QStringLiteral("Measured: ") +
            QStringList{dialogue, QStringLiteral("overall loudness %1 LUFS").arg(oneDecimal(report->integratedLufs)),
-                       QStringLiteral("it swings %1 dB across the part that was measured").arg(oneDecimal(report->loudnessRange)),
+                       QStringLiteral("it swings %1 dB across the part that was measured")
+                           .arg(oneDecimal(report->loudnessRange)),
                        QStringLiteral("peaks at %1 dB").arg(oneDecimal(report->truePeakDb))}
                .join(QStringLiteral(" · ")) +
            u'.';
 }
 
-double roundToHalfDecibel(double decibels) { return std::round(decibels * 2.0) / 2.0; }
+double roundToHalfDecibel(double decibels) {
+    return std::round(decibels * 2.0) / 2.0;
+}
 
 QString tuneGainText(double decibels) {
     const double value = roundToHalfDecibel(decibels);
     const double magnitude = std::abs(value);
-    const QString number =
-        magnitude == std::floor(magnitude) ? QString::number(static_cast<qint64>(magnitude)) : QString::number(magnitude, 'f', 1);
+    const QString number = magnitude == std::floor(magnitude) ? QString::number(static_cast<qint64>(magnitude))
+                                                              : QString::number(magnitude, 'f', 1);
     const QString sign = value > 0 ? QStringLiteral("+") : (value < 0 ? QStringLiteral("−") : QString());
     return sign + number + QStringLiteral(" dB");
 }
 
-NoisyBitChoice pickNoisyBit(const std::optional<AudioBalanceReportDocument>& report, std::optional<qint64> lengthSeconds) {
+NoisyBitChoice pickNoisyBit(const std::optional<AudioBalanceReportDocument>& report,
+                            std::optional<qint64> lengthSeconds) {
     if (report && report->sampleOffsetSeconds && *report->sampleOffsetSeconds >= 0) {
         const qint64 start = clampPreviewWindowStart(*report->sampleOffsetSeconds, lengthSeconds);
-        return {start, QStringLiteral("Jumped to %1, the stretch the measurement came from. VLX does not record where the "
-                                      "single loudest moment is, so this is the part of the file those numbers describe "
-                                      "— not necessarily the loudest.")
-                           .arg(tuneClockText(start))};
+        return {start,
+                QStringLiteral("Jumped to %1, the stretch the measurement came from. VLX does not record where the "
+                               "single loudest moment is, so this is the part of the file those numbers describe "
+                               "— not necessarily the loudest.")
+                    .arg(tuneClockText(start))};
     }
     if (lengthSeconds && *lengthSeconds > 30) {
         const qint64 middle = static_cast<qint64>(std::floor(static_cast<double>(*lengthSeconds) / 2.0 + 0.5));
-        return {clampPreviewWindowStart(middle, lengthSeconds),
-                QStringLiteral("This file's report does not say which part of it was measured, so VLX cannot point at a "
-                               "loud stretch. Jumped to the middle of the file instead — move the window yourself if you "
-                               "know a better spot.")};
+        return {
+            clampPreviewWindowStart(middle, lengthSeconds),
+            QStringLiteral("This file's report does not say which part of it was measured, so VLX cannot point at a "
+                           "loud stretch. Jumped to the middle of the file instead — move the window yourself if you "
+                           "know a better spot.")};
     }
     if (!lengthSeconds) {
-        return {0, QStringLiteral("VLX cannot tell where the loud parts of this file are, and does not know how long it "
-                                  "is either. Starting at the beginning.")};
+        return {0,
+                QStringLiteral("VLX cannot tell where the loud parts of this file are, and does not know how long it "
+                               "is either. Starting at the beginning.")};
     }
     return {0, QString()};
 }

@@ -30,7 +30,8 @@ struct NoisyBitChoice {
     qint64 startSeconds = 0;
     QString note;
 };
-NoisyBitChoice pickNoisyBit(const std::optional<AudioBalanceReportDocument>& report, std::optional<qint64> lengthSeconds);
+NoisyBitChoice pickNoisyBit(const std::optional<AudioBalanceReportDocument>& report,
+                            std::optional<qint64> lengthSeconds);
 
 // The pair that says which recipe and window a tuned preview was made for.
 QString tuneRecipeKey(const SpeechBoostSettings& recipe, qint64 windowStartSeconds);

@@ -12,13 +12,19 @@
 namespace vlx {
 namespace {
 
-bool numberCharacter(QChar c) { return c.isDigit() || c == u'-' || c == u'+' || c == u'.'; }
+bool numberCharacter(QChar c) {
+    return c.isDigit() || c == u'-' || c == u'+' || c == u'.';
+}
 
-qint64 wholeMilliseconds(double seconds) { return static_cast<qint64>(std::round(seconds * 1000.0)); }
+qint64 wholeMilliseconds(double seconds) {
+    return static_cast<qint64>(std::round(seconds * 1000.0));
+}
 
 }  // namespace
 
-QString Silence::text() const { return QStringLiteral("Silence(%1..%2 ms)").arg(startMs).arg(endMs); }
+QString Silence::text() const {
+    return QStringLiteral("Silence(%1..%2 ms)").arg(startMs).arg(endMs);
+}
 
 std::optional<double> readNumberAfter(const QString& line, qsizetype position) {
     qsizetype at = std::max<qsizetype>(position, 0);
@@ -105,13 +111,13 @@ Result<std::vector<Silence>> AdBreakDetector::runPass(const QString& path, const
 }
 
 Result<std::vector<Silence>> AdBreakDetector::scanAdBreakCandidates(const QString& path, std::stop_token stop) const {
-    const auto black = runPass(path,
-                               {QStringLiteral("-vf"), QStringLiteral("blackdetect=d=0.4:pic_th=0.93"), QStringLiteral("-an")},
-                               QStringLiteral("black_start:"), QStringLiteral("black_end:"), stop);
+    const auto black =
+        runPass(path, {QStringLiteral("-vf"), QStringLiteral("blackdetect=d=0.4:pic_th=0.93"), QStringLiteral("-an")},
+                QStringLiteral("black_start:"), QStringLiteral("black_end:"), stop);
     if (!black) return tl::make_unexpected(black.error());
-    const auto silent = runPass(path,
-                                {QStringLiteral("-af"), QStringLiteral("silencedetect=noise=-30dB:d=0.5"), QStringLiteral("-vn")},
-                                QStringLiteral("silence_start:"), QStringLiteral("silence_end:"), stop);
+    const auto silent =
+        runPass(path, {QStringLiteral("-af"), QStringLiteral("silencedetect=noise=-30dB:d=0.5"), QStringLiteral("-vn")},
+                QStringLiteral("silence_start:"), QStringLiteral("silence_end:"), stop);
     if (!silent) return tl::make_unexpected(silent.error());
     return combineBlackAndSilence(*black, *silent);
 }
@@ -127,9 +133,8 @@ Result<int> AdBreakDetector::detectAdBreaks(const QString& path, std::stop_token
         rows.push_back(mediaItemSegmentInsert(path, QStringLiteral("ad_break"), candidate.startMs, candidate.endMs,
                                               kAdBreakConfidence, detectedAt, signalsJson));
     }
-    const auto stored = database_->run([&](DbSession& session) {
-        return replaceSegmentsOfKind(session, path, QStringLiteral("ad_break"), rows);
-    });
+    const auto stored = database_->run(
+        [&](DbSession& session) { return replaceSegmentsOfKind(session, path, QStringLiteral("ad_break"), rows); });
     if (!stored) return tl::make_unexpected(stored.error().message);
     return static_cast<int>(rows.size());
 }

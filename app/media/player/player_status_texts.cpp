@@ -23,12 +23,18 @@ QString playerLoadPhaseText(VlxPlayerLoadPhase phase) {
 QString playerStatusTitle(const PlayerLoadTracker& tracker) {
     const QString name = tracker.displayName();
     switch (playerLoadPhase(tracker)) {
-        case VlxPlayerLoadPhase::loading: return QStringLiteral("Loading…");
-        case VlxPlayerLoadPhase::showing: return {};
-        case VlxPlayerLoadPhase::soundOnly: return name + QStringLiteral(" has sound but no picture");
-        case VlxPlayerLoadPhase::notFound: return QStringLiteral("Could not find ") + name;
-        case VlxPlayerLoadPhase::failed: return QStringLiteral("Could not play ") + name;
-        case VlxPlayerLoadPhase::slow: return name + QStringLiteral(" is taking a long time to open");
+        case VlxPlayerLoadPhase::loading:
+            return QStringLiteral("Loading…");
+        case VlxPlayerLoadPhase::showing:
+            return {};
+        case VlxPlayerLoadPhase::soundOnly:
+            return name + QStringLiteral(" has sound but no picture");
+        case VlxPlayerLoadPhase::notFound:
+            return QStringLiteral("Could not find ") + name;
+        case VlxPlayerLoadPhase::failed:
+            return QStringLiteral("Could not play ") + name;
+        case VlxPlayerLoadPhase::slow:
+            return name + QStringLiteral(" is taking a long time to open");
     }
     return {};
 }
@@ -46,7 +52,9 @@ QString playerStatusDetails(const PlayerLoadTracker& tracker) {
         case VlxPlayerLoadPhase::failed:
             lines << tracker.openError().value_or(QStringLiteral("The player could not open the file."));
             break;
-        case VlxPlayerLoadPhase::notFound: lines << QStringLiteral("Nothing exists at this path."); break;
+        case VlxPlayerLoadPhase::notFound:
+            lines << QStringLiteral("Nothing exists at this path.");
+            break;
         case VlxPlayerLoadPhase::slow:
             lines << QStringLiteral("No picture after 20 seconds.")
                   << (tracker.durationKnown() ? QStringLiteral("The player has read the file's length.")
@@ -54,7 +62,8 @@ QString playerStatusDetails(const PlayerLoadTracker& tracker) {
             break;
         case VlxPlayerLoadPhase::loading:
         case VlxPlayerLoadPhase::showing:
-        case VlxPlayerLoadPhase::soundOnly: break;
+        case VlxPlayerLoadPhase::soundOnly:
+            break;
     }
     const QStringList messages = tracker.messages();
     lines << (messages.isEmpty() ? QStringLiteral("Player messages: none")
@@ -65,7 +74,8 @@ QString playerStatusDetails(const PlayerLoadTracker& tracker) {
 std::optional<QString> playerStatusHint(const PlayerLoadTracker& tracker) {
     switch (playerLoadPhase(tracker)) {
         case VlxPlayerLoadPhase::notFound:
-            return QStringLiteral("It may have been moved, renamed or deleted, or the drive it is on is not connected.");
+            return QStringLiteral(
+                "It may have been moved, renamed or deleted, or the drive it is on is not connected.");
         case VlxPlayerLoadPhase::failed:
             return QStringLiteral("The file may be damaged, or in a format this player cannot open.");
         case VlxPlayerLoadPhase::slow:
@@ -74,7 +84,8 @@ std::optional<QString> playerStatusHint(const PlayerLoadTracker& tracker) {
                 "and the picture appears as soon as it loads.");
         case VlxPlayerLoadPhase::loading:
         case VlxPlayerLoadPhase::showing:
-        case VlxPlayerLoadPhase::soundOnly: return std::nullopt;
+        case VlxPlayerLoadPhase::soundOnly:
+            return std::nullopt;
     }
     return std::nullopt;
 }

@@ -14,14 +14,14 @@ SourceSegments::SourceSegments(std::shared_ptr<LibraryDatabase> database, QStrin
 }
 
 void SourceSegments::refresh() {
-    continueOnThreadOf(this,
-                       database_->submit([path = filePath_](DbSession& session) { return segmentsOfFile(session, path); }),
-                       [this](const DbResult<std::vector<MediaItemSegment>>& read) {
-                           // A failed read keeps what the strip shows.
-                           if (!read || *read == segments_) return;
-                           segments_ = *read;
-                           Q_EMIT changed();
-                       });
+    continueOnThreadOf(
+        this, database_->submit([path = filePath_](DbSession& session) { return segmentsOfFile(session, path); }),
+        [this](const DbResult<std::vector<MediaItemSegment>>& read) {
+            // A failed read keeps what the strip shows.
+            if (!read || *read == segments_) return;
+            segments_ = *read;
+            Q_EMIT changed();
+        });
 }
 
 }  // namespace vlx

@@ -12,10 +12,10 @@ namespace vlx {
 
 std::function<void(QWidget*, const FileActionTarget&)> playerOpener(AppProviders& providers) {
     return [&providers](QWidget* view, const FileActionTarget& target) {
-        openPlayerDialog(view, PlayerDialogRequest{target.path,
-                                                   target.displayName.isEmpty() ? std::nullopt
-                                                                                : std::optional(target.displayName),
-                                                   std::nullopt, true, providers.db().databaseHandle()});
+        openPlayerDialog(
+            view, PlayerDialogRequest{target.path,
+                                      target.displayName.isEmpty() ? std::nullopt : std::optional(target.displayName),
+                                      std::nullopt, true, providers.db().databaseHandle()});
     };
 }
 
@@ -23,7 +23,9 @@ std::function<void(QWidget*, const FileActionTarget&)> adBreakScanner(AppProvide
     return [&providers](QWidget* view, const FileActionTarget& target) {
         runAdBreakScan(
             view, providers.db().databaseHandle(),
-            [&providers](std::function<void(std::stop_token)> work) { providers.core().runInBackground(std::move(work)); },
+            [&providers](std::function<void(std::stop_token)> work) {
+                providers.core().runInBackground(std::move(work));
+            },
             target.path);
     };
 }

@@ -1,6 +1,6 @@
+#include "app/shell/ui/rename_screens.h"
 #include "app/media/ui/player/compare_files_dialog.h"
 #include "app/shell/ui/player_screens.h"
-#include "app/shell/ui/rename_screens.h"
 
 #include "app/core/guarded_continuation.h"
 #include "app/core/settings_store.h"
@@ -235,8 +235,8 @@ QWidget* makeDuplicatesPage(ShellContext& shell) {
         });
     };
     actions.card.compare = [page](const DuplicateGroupMember& a, const DuplicateGroupMember& b) {
-        auto* dialog = new CompareFilesDialog(PlayerFile::fromPath(a.path, a.fileName), PlayerFile::fromPath(b.path, b.fileName),
-                                              false, page);
+        auto* dialog = new CompareFilesDialog(PlayerFile::fromPath(a.path, a.fileName),
+                                              PlayerFile::fromPath(b.path, b.fileName), false, page);
         dialog->setAttribute(Qt::WA_DeleteOnClose);
         dialog->open();
     };

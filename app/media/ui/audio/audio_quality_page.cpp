@@ -10,8 +10,8 @@
 #include "app/ui_kit/ui_scope.h"
 
 #include <QCheckBox>
-#include <QDebug>
 #include <QComboBox>
+#include <QDebug>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -166,8 +166,10 @@ void AudioQualityPage::rebuild() {
     const int countOf[] = {counts.strong, counts.mild, counts.all};
     for (QPushButton* chip : chips_) {
         const auto grade = static_cast<IssueGrade>(chip->property("grade").toInt());
-        chip->setText(grade == IssueGrade::ignored ? issueGradeLabel(grade)
-                                                   : QStringLiteral("%1 (%2)").arg(issueGradeLabel(grade)).arg(countOf[static_cast<int>(grade)]));
+        chip->setText(
+            grade == IssueGrade::ignored
+                ? issueGradeLabel(grade)
+                : QStringLiteral("%1 (%2)").arg(issueGradeLabel(grade)).arg(countOf[static_cast<int>(grade)]));
     }
     refreshProgress();
     // A row's own button or check box may have asked for this redraw.
@@ -188,7 +190,8 @@ void AudioQualityPage::rebuild() {
         const std::vector<AudioIssueRow> shown = shownIssueRows(rows, grade_, filter_, sort_);
         if (!selected_.isEmpty()) column->addWidget(selectionBar(shown));
         if (shown.empty()) {
-            const bool scanning = services_.batch && services_.batch->state().status == AudioBalanceBatchStatus::running;
+            const bool scanning =
+                services_.batch && services_.batch->state().status == AudioBalanceBatchStatus::running;
             QLabel* empty = toneLabel(issueEmptyText(filter_, grade_, !rows.empty(), scanning), 13, TextTone::Secondary,
                                       400, content_);
             empty->setObjectName(QStringLiteral("audioEmptyText"));
@@ -197,10 +200,11 @@ void AudioQualityPage::rebuild() {
         for (const AudioIssueRow& row : shown) column->addWidget(rowWidget(row));
         QStringList said;
         for (const AudioIssueRow& row : shown) said << row.displayName() + QStringLiteral(": ") + row.finding();
-        const QString line = QStringLiteral("AudioQualityPage: %1 of %2 files shown%3")
-                                 .arg(shown.size())
-                                 .arg(rows.size())
-                                 .arg(said.isEmpty() ? QString() : QStringLiteral(" — ") + said.join(QStringLiteral(" | ")));
+        const QString line =
+            QStringLiteral("AudioQualityPage: %1 of %2 files shown%3")
+                .arg(shown.size())
+                .arg(rows.size())
+                .arg(said.isEmpty() ? QString() : QStringLiteral(" — ") + said.join(QStringLiteral(" | ")));
         if (line != lastLogged_) {
             lastLogged_ = line;
             qInfo().noquote() << line;
@@ -214,8 +218,10 @@ QWidget* AudioQualityPage::selectionBar(const std::vector<AudioIssueRow>& shown)
     bar->setObjectName(QStringLiteral("audioSelectionBar"));
     auto* row = new QHBoxLayout(bar);
     row->setContentsMargins(0, 0, 0, 0);
-    row->addWidget(toneLabel(QStringLiteral("%1 selected").arg(selected_.size()), 12, TextTone::Primary, 600, bar, false));
-    auto* all = textButton(QStringLiteral("Select all %1 shown").arg(shown.size()), QStringLiteral("audioSelectShown"), bar);
+    row->addWidget(
+        toneLabel(QStringLiteral("%1 selected").arg(selected_.size()), 12, TextTone::Primary, 600, bar, false));
+    auto* all =
+        textButton(QStringLiteral("Select all %1 shown").arg(shown.size()), QStringLiteral("audioSelectShown"), bar);
     QStringList shownPaths;
     for (const AudioIssueRow& issue : shown) shownPaths << issue.report.audioPath;
     connect(all, &QPushButton::clicked, this, [this, shownPaths] {
@@ -267,7 +273,8 @@ QWidget* AudioQualityPage::rowWidget(const AudioIssueRow& issue) {
     });
     row->addWidget(check, 0, Qt::AlignTop);
     auto* dot = new QLabel(QStringLiteral("●"), rowWidget);
-    dot->setStyleSheet(QStringLiteral("color: %1;").arg(severityDotColour(paletteOf(this), issue.severityRank()).name()));
+    dot->setStyleSheet(
+        QStringLiteral("color: %1;").arg(severityDotColour(paletteOf(this), issue.severityRank()).name()));
     row->addWidget(dot, 0, Qt::AlignTop);
     auto* texts = new QVBoxLayout;
     QLabel* name = toneLabel(issue.displayName(), 13, TextTone::Primary, 600, rowWidget, false);
@@ -277,7 +284,8 @@ QWidget* AudioQualityPage::rowWidget(const AudioIssueRow& issue) {
     finding->setObjectName(QStringLiteral("audioRowFinding"));
     texts->addWidget(finding);
     if (!issue.folderLabel().isEmpty()) {
-        texts->addWidget(toneLabel(QStringLiteral("in ") + issue.folderLabel(), 11, TextTone::Muted, 400, rowWidget, false));
+        texts->addWidget(
+            toneLabel(QStringLiteral("in ") + issue.folderLabel(), 11, TextTone::Muted, 400, rowWidget, false));
     }
     row->addLayout(texts, 1);
     if (grade_ == IssueGrade::ignored) {
@@ -292,12 +300,14 @@ QWidget* AudioQualityPage::rowWidget(const AudioIssueRow& issue) {
         connect(ignore, &QPushButton::clicked, this, [this, path] { setIgnored({path}, true); });
         auto* fix = textButton(busy ? QStringLiteral("Queuing…") : QStringLiteral("Fix"), QStringLiteral("audioRowFix"),
                                rowWidget);
-        fix->setToolTip(QStringLiteral("Queue a copy with dialogue lifted and the loudness evened out. The original is kept."));
+        fix->setToolTip(
+            QStringLiteral("Queue a copy with dialogue lifted and the loudness evened out. The original is kept."));
         fix->setEnabled(!busy);
         connect(fix, &QPushButton::clicked, this, [this, path] { queueFixes({path}); });
         auto* tune = textButton(QStringLiteral("Tune audio…"), QStringLiteral("audioRowTune"), rowWidget);
-        tune->setToolTip(QStringLiteral("Hear this file, set how far dialogue comes up and how far the rest goes down, "
-                                        "then queue that."));
+        tune->setToolTip(
+            QStringLiteral("Hear this file, set how far dialogue comes up and how far the rest goes down, "
+                           "then queue that."));
         tune->setEnabled(!busy);
         connect(tune, &QPushButton::clicked, this, [this, issue] { tuneAndQueueFix(issue); });
         row->addWidget(ignore);
@@ -356,32 +366,33 @@ void AudioQualityPage::queueFixes(const QStringList& paths, const std::optional<
 void AudioQualityPage::setIgnored(const QStringList& paths, bool ignored) {
     if (paths.isEmpty()) return;
     setBusy(paths, true);
-    continueOnThreadOf(this, setAudioBalanceIgnored(*services_.database, paths, ignored),
-                       [this, paths, ignored](const std::optional<QString>& error) {
-                           setBusy(paths, false);
-                           if (!error) {
-                               for (const QString& path : paths) selected_.remove(path);
-                               rebuild();
-                           }
-                           const AudioBalanceIgnoreNotice words =
-                               audioBalanceIgnoreNotice(ignored, static_cast<int>(paths.size()), error);
-                           auto* content = new QWidget;
-                           auto* row = new QHBoxLayout(content);
-                           row->setContentsMargins(0, 0, 0, 0);
-                           row->addWidget(toneLabel(words.text, 12, TextTone::Secondary, 400, content), 1);
-                           NoticeBar* bar = NoticeHost::of(this)->show(
-                               NoticeSpec{words.title, content,
-                                          words.success ? NoticeSeverity::Success : NoticeSeverity::Error, true, true},
-                               kIgnoreNoticeTime);
-                           if (words.offersUndo) {
-                               auto* undo = textButton(QStringLiteral("Undo"), QStringLiteral("audioIgnoreUndo"), content);
-                               row->addWidget(undo);
-                               connect(undo, &QPushButton::clicked, this, [this, paths, bar = QPointer<NoticeBar>(bar)] {
-                                   if (bar && bar->closeButton()) bar->closeButton()->click();
-                                   setIgnored(paths, false);
-                               });
-                           }
-                       });
+    continueOnThreadOf(
+        this, setAudioBalanceIgnored(*services_.database, paths, ignored),
+        [this, paths, ignored](const std::optional<QString>& error) {
+            setBusy(paths, false);
+            if (!error) {
+                for (const QString& path : paths) selected_.remove(path);
+                rebuild();
+            }
+            const AudioBalanceIgnoreNotice words =
+                audioBalanceIgnoreNotice(ignored, static_cast<int>(paths.size()), error);
+            auto* content = new QWidget;
+            auto* row = new QHBoxLayout(content);
+            row->setContentsMargins(0, 0, 0, 0);
+            row->addWidget(toneLabel(words.text, 12, TextTone::Secondary, 400, content), 1);
+            NoticeBar* bar = NoticeHost::of(this)->show(
+                NoticeSpec{words.title, content, words.success ? NoticeSeverity::Success : NoticeSeverity::Error, true,
+                           true},
+                kIgnoreNoticeTime);
+            if (words.offersUndo) {
+                auto* undo = textButton(QStringLiteral("Undo"), QStringLiteral("audioIgnoreUndo"), content);
+                row->addWidget(undo);
+                connect(undo, &QPushButton::clicked, this, [this, paths, bar = QPointer<NoticeBar>(bar)] {
+                    if (bar && bar->closeButton()) bar->closeButton()->click();
+                    setIgnored(paths, false);
+                });
+            }
+        });
 }
 
 }  // namespace vlx

@@ -13,7 +13,7 @@ namespace vlx {
 namespace {
 
 const AudioBalanceSensitivity kChoices[] = {AudioBalanceSensitivity::lenient, AudioBalanceSensitivity::standard,
-                                           AudioBalanceSensitivity::strict};
+                                            AudioBalanceSensitivity::strict};
 
 int choiceIndex(AudioBalanceSensitivity value) {
     for (int i = 0; i < 3; ++i) {
@@ -32,7 +32,8 @@ AudioQualitySettingsSection::AudioQualitySettingsSection(AudioBalanceSettings& s
     column->addWidget(toneLabel(QStringLiteral("Audio Quality"), 16, TextTone::Primary, 600, this));
     auto* row = new QHBoxLayout;
     auto* texts = new QVBoxLayout;
-    texts->addWidget(toneLabel(QStringLiteral("Auto-scan audio balance after library scan"), 13, TextTone::Primary, 600, this));
+    texts->addWidget(
+        toneLabel(QStringLiteral("Auto-scan audio balance after library scan"), 13, TextTone::Primary, 600, this));
     texts->addWidget(toneLabel(QStringLiteral("When you scan a library folder, also analyze newly-indexed files for "
                                               "buried dialogue and loudness problems. Already-scanned files are "
                                               "skipped, so re-scans stay fast."),
@@ -47,10 +48,11 @@ AudioQualitySettingsSection::AudioQualitySettingsSection(AudioBalanceSettings& s
                                                "their original verdict until re-analyzed; the \"Scan now\" button on "
                                                "the Stats Dashboard re-measures every file."),
                                 12, TextTone::Secondary, 400, this));
-    sensitivity_ = new ChoiceBar(choiceIndex(settings_.sensitivity()),
-                                 {QStringLiteral("Lenient\nOnly flagrant cases"), QStringLiteral("Standard\nTV / film defaults"),
-                                  QStringLiteral("Strict\nCatch subtler imbalances")},
-                                 [this](int index) { settings_.setSensitivity(kChoices[std::clamp(index, 0, 2)]); }, this);
+    sensitivity_ = new ChoiceBar(
+        choiceIndex(settings_.sensitivity()),
+        {QStringLiteral("Lenient\nOnly flagrant cases"), QStringLiteral("Standard\nTV / film defaults"),
+         QStringLiteral("Strict\nCatch subtler imbalances")},
+        [this](int index) { settings_.setSensitivity(kChoices[std::clamp(index, 0, 2)]); }, this);
     sensitivity_->setObjectName(QStringLiteral("audioSensitivityChoice"));
     column->addWidget(sensitivity_);
     connect(autoScan_, &QCheckBox::toggled, this, [this](bool on) { settings_.setAutoScan(on); });

@@ -38,8 +38,9 @@ QSlider* gainSlider(double low, double high, const QString& name, QWidget* paren
 
 }  // namespace
 
-TuneAudioDialog::TuneAudioDialog(QString path, std::optional<AudioBalanceReportDocument> report, BackgroundRunner runner,
-                                 QWidget* parent, std::shared_ptr<AudioPreviewRenderer> renderer)
+TuneAudioDialog::TuneAudioDialog(QString path, std::optional<AudioBalanceReportDocument> report,
+                                 BackgroundRunner runner, QWidget* parent,
+                                 std::shared_ptr<AudioPreviewRenderer> renderer)
     : QDialog(parent),
       path_(std::move(path)),
       report_(std::move(report)),
@@ -48,20 +49,25 @@ TuneAudioDialog::TuneAudioDialog(QString path, std::optional<AudioBalanceReportD
     setObjectName(QStringLiteral("tuneAudioDialog"));
     setWindowTitle(QStringLiteral("Tune audio"));
     resize(760, 720);
-    windowStart_ = report_ && report_->sampleOffsetSeconds && *report_->sampleOffsetSeconds >= 0 ? *report_->sampleOffsetSeconds : 0;
+    windowStart_ = report_ && report_->sampleOffsetSeconds && *report_->sampleOffsetSeconds >= 0
+                       ? *report_->sampleOffsetSeconds
+                       : 0;
     build();
-    calls_.run<std::optional<qint64>>([renderer = renderer_, path = path_](std::stop_token) { return renderer->probeDuration(path); },
-                                      [this](const std::optional<qint64>& durationMs) {
-                                          if (!durationMs) return;
-                                          lengthSeconds_ = *durationMs / 1000;
-                                          windowStart_ = clampPreviewWindowStart(windowStart_, lengthSeconds_);
-                                          refresh();
-                                      });
+    calls_.run<std::optional<qint64>>(
+        [renderer = renderer_, path = path_](std::stop_token) { return renderer->probeDuration(path); },
+        [this](const std::optional<qint64>& durationMs) {
+            if (!durationMs) return;
+            lengthSeconds_ = *durationMs / 1000;
+            windowStart_ = clampPreviewWindowStart(windowStart_, lengthSeconds_);
+            refresh();
+        });
     refresh();
     replacePlayer();
 }
 
-TuneAudioDialog::~TuneAudioDialog() { renderer_->dispose(); }
+TuneAudioDialog::~TuneAudioDialog() {
+    renderer_->dispose();
+}
 
 void TuneAudioDialog::build() {
     auto* column = new QVBoxLayout(this);
@@ -109,27 +115,30 @@ void TuneAudioDialog::build() {
         column->addWidget(toneLabel(hint, 11, TextTone::Muted, 400, this));
     };
     dialogue_ = gainSlider(-6, 12, QStringLiteral("tuneDialogue"), this);
-    sliderRow(QStringLiteral("Dialogue"), QStringLiteral("What the speech band gets, on top of everything else."), dialogue_,
-              dialogueValue_);
+    sliderRow(QStringLiteral("Dialogue"), QStringLiteral("What the speech band gets, on top of everything else."),
+              dialogue_, dialogueValue_);
     rest_ = gainSlider(-12, 0, QStringLiteral("tuneRest"), this);
-    sliderRow(QStringLiteral("Everything else"), QStringLiteral("Music and effects — the bands above and below the voice."),
-              rest_, restValue_);
+    sliderRow(QStringLiteral("Everything else"),
+              QStringLiteral("Music and effects — the bands above and below the voice."), rest_, restValue_);
     connect(dialogue_, &QSlider::valueChanged, this, [this](int halves) {
-        setRecipe(SpeechBoostSettings::tuned(halves / 2.0, recipe_.restGainDb, recipe_.evenOut, recipe_.loudnessTargetLufs));
+        setRecipe(
+            SpeechBoostSettings::tuned(halves / 2.0, recipe_.restGainDb, recipe_.evenOut, recipe_.loudnessTargetLufs));
     });
     connect(rest_, &QSlider::valueChanged, this, [this](int halves) {
-        setRecipe(SpeechBoostSettings::tuned(recipe_.dialogueGainDb, halves / 2.0, recipe_.evenOut, recipe_.loudnessTargetLufs));
+        setRecipe(SpeechBoostSettings::tuned(recipe_.dialogueGainDb, halves / 2.0, recipe_.evenOut,
+                                             recipe_.loudnessTargetLufs));
     });
     column->addWidget(toneLabel(QStringLiteral("Even it out"), 13, TextTone::Primary, 600, this));
-    evenOut_ = new ChoiceBar(2, {QStringLiteral("Off"), QStringLiteral("Light"), QStringLiteral("Medium"), QStringLiteral("Strong")},
-                             [this](int index) {
-                                 setRecipe(SpeechBoostSettings::tuned(recipe_.dialogueGainDb, recipe_.restGainDb,
-                                                                      kEvenOuts[std::clamp(index, 0, 3)],
-                                                                      recipe_.loudnessTargetLufs));
-                             },
-                             this);
+    evenOut_ = new ChoiceBar(
+        2, {QStringLiteral("Off"), QStringLiteral("Light"), QStringLiteral("Medium"), QStringLiteral("Strong")},
+        [this](int index) {
+            setRecipe(SpeechBoostSettings::tuned(recipe_.dialogueGainDb, recipe_.restGainDb,
+                                                 kEvenOuts[std::clamp(index, 0, 3)], recipe_.loudnessTargetLufs));
+        },
+        this);
     column->addWidget(evenOut_);
-    column->addWidget(toneLabel(QStringLiteral("How hard the loud and the quiet are pulled together."), 11, TextTone::Muted, 400, this));
+    column->addWidget(toneLabel(QStringLiteral("How hard the loud and the quiet are pulled together."), 11,
+                                TextTone::Muted, 400, this));
     auto* loudnessRow = new QHBoxLayout;
     loudnessRow->addWidget(toneLabel(QStringLiteral("Loudness target"), 13, TextTone::Primary, 600, this, false));
     loudness_ = new QComboBox(this);
@@ -185,12 +194,16 @@ void TuneAudioDialog::build() {
     errorBar_ = new QWidget(this);
     errorBar_->setObjectName(QStringLiteral("tuneErrorBar"));
     auto* errorColumn = new QVBoxLayout(errorBar_);
-    errorColumn->addWidget(toneLabel(QStringLiteral("That preview did not render"), 13, TextTone::Primary, 600, errorBar_));
+    errorColumn->addWidget(
+        toneLabel(QStringLiteral("That preview did not render"), 13, TextTone::Primary, 600, errorBar_));
     errorText_ = toneLabel(QString(), 12, TextTone::Secondary, 400, errorBar_);
     errorColumn->addWidget(errorText_);
     auto* copy = namedButton(QStringLiteral("Copy details"), QStringLiteral("tuneCopyDetails"), errorBar_);
     connect(copy, &QPushButton::clicked, this, [this] {
-        if (error_) copyToClipboardWithNotice(this, error_->message + QStringLiteral("\n\n") + error_->detail.value_or(QString()), QStringLiteral("details"));
+        if (error_)
+            copyToClipboardWithNotice(this,
+                                      error_->message + QStringLiteral("\n\n") + error_->detail.value_or(QString()),
+                                      QStringLiteral("details"));
     });
     errorColumn->addWidget(copy, 0, Qt::AlignLeft);
     column->addWidget(errorBar_);
@@ -225,7 +238,9 @@ QString TuneAudioDialog::fileToPlay() const {
     return path_;
 }
 
-bool TuneAudioDialog::tunedIsStale() const { return tuned_ && tunedKey_ != tuneRecipeKey(recipe_, windowStart_); }
+bool TuneAudioDialog::tunedIsStale() const {
+    return tuned_ && tunedKey_ != tuneRecipeKey(recipe_, windowStart_);
+}
 
 void TuneAudioDialog::setWindowStart(qint64 seconds) {
     windowStart_ = clampPreviewWindowStart(seconds, lengthSeconds_);
@@ -233,8 +248,9 @@ void TuneAudioDialog::setWindowStart(qint64 seconds) {
 }
 
 void TuneAudioDialog::setRecipe(const SpeechBoostSettings& recipe) {
-    recipe_ = SpeechBoostSettings::tuned(roundToHalfDecibel(recipe.dialogueGainDb), roundToHalfDecibel(recipe.restGainDb),
-                                         recipe.evenOut, recipe.loudnessTargetLufs);
+    recipe_ =
+        SpeechBoostSettings::tuned(roundToHalfDecibel(recipe.dialogueGainDb), roundToHalfDecibel(recipe.restGainDb),
+                                   recipe.evenOut, recipe.loudnessTargetLufs);
     refresh();
 }
 
@@ -247,28 +263,27 @@ void TuneAudioDialog::renderPreview(bool tuned) {
     const QString key = tuneRecipeKey(recipe_, windowStart_);
     const std::optional<SpeechBoostSettings> recipe = tuned ? std::optional(recipe_) : std::nullopt;
     refresh();
-    calls_.run<AudioPreviewResult>(
-        [renderer = renderer_, path = path_, start = windowStart_, recipe](std::stop_token) {
-            return renderer->render(path, start, recipe);
-        },
-        [this, tuned, key](const AudioPreviewResult& result) {
-            rendering_ = false;
-            renderingMessage_.clear();
-            if (const auto* preview = std::get_if<AudioPreview>(&result)) {
-                if (tuned) {
-                    tuned_ = *preview;
-                    tunedKey_ = key;
-                    playingTuned_ = true;
-                } else {
-                    plain_ = *preview;
-                    playingTuned_ = false;
-                }
-                replacePlayer();
-            } else if (const auto& failure = std::get<AudioPreviewFailure>(result); !failure.cancelled) {
-                error_ = failure;
-            }
-            refresh();
-        });
+    calls_.run<AudioPreviewResult>([renderer = renderer_, path = path_, start = windowStart_,
+                                    recipe](std::stop_token) { return renderer->render(path, start, recipe); },
+                                   [this, tuned, key](const AudioPreviewResult& result) {
+                                       rendering_ = false;
+                                       renderingMessage_.clear();
+                                       if (const auto* preview = std::get_if<AudioPreview>(&result)) {
+                                           if (tuned) {
+                                               tuned_ = *preview;
+                                               tunedKey_ = key;
+                                               playingTuned_ = true;
+                                           } else {
+                                               plain_ = *preview;
+                                               playingTuned_ = false;
+                                           }
+                                           replacePlayer();
+                                       } else if (const auto& failure = std::get<AudioPreviewFailure>(result);
+                                                  !failure.cancelled) {
+                                           error_ = failure;
+                                       }
+                                       refresh();
+                                   });
 }
 
 void TuneAudioDialog::replacePlayer() {
@@ -320,16 +335,18 @@ void TuneAudioDialog::refresh() {
     if (tunedIsStale()) {
         status = QStringLiteral("You changed the controls since this preview. Preview again to hear the new settings.");
     } else if (!tuned_) {
-        status = QStringLiteral("Playing the file as it is. Preview renders 30 seconds with your settings so you can hear "
-                                "them before committing.");
+        status = QStringLiteral(
+            "Playing the file as it is. Preview renders 30 seconds with your settings so you can hear "
+            "them before committing.");
     } else if (playingTuned_) {
-        status = QStringLiteral("Playing your settings, %1 to %2.").arg(tuneClockText(windowStart_), tuneClockText(windowStart_ + 30));
+        status = QStringLiteral("Playing your settings, %1 to %2.")
+                     .arg(tuneClockText(windowStart_), tuneClockText(windowStart_ + 30));
     } else {
         status = QStringLiteral("Playing the file untouched, over the same window.");
     }
     status_->setText(status);
-    status_->setStyleSheet(tunedIsStale() ? QStringLiteral("color: %1;").arg(paletteOf(this).warningBackgroundColor().name())
-                                          : QString());
+    status_->setStyleSheet(
+        tunedIsStale() ? QStringLiteral("color: %1;").arg(paletteOf(this).warningBackgroundColor().name()) : QString());
     preview_->setText(rendering_ ? QStringLiteral("Stop rendering")
                                  : (tuned_ ? QStringLiteral("Preview again") : QStringLiteral("Preview")));
     reset_->setEnabled(!rendering_ && !recipe_.isDefault());

@@ -31,7 +31,8 @@ void runAdBreakScan(QWidget* over, std::shared_ptr<LibraryDatabase> database, co
         return AdBreakDetector(database).detectAdBreaks(path, stop);
     });
     continueOnThreadOf(over, scan, [view = QPointer<QWidget>(over), path](const Result<int>& found) {
-        qInfo().noquote() << QStringLiteral("AdBreakScan: %1: %2").arg(path, found ? adBreakResultTitle(*found) : found.error());
+        qInfo().noquote()
+            << QStringLiteral("AdBreakScan: %1: %2").arg(path, found ? adBreakResultTitle(*found) : found.error());
         if (!view || !view->isVisible()) return;
         if (!found) {
             showTextNotice(view, QStringLiteral("Could not scan this file for ad breaks"),
@@ -39,10 +40,11 @@ void runAdBreakScan(QWidget* over, std::shared_ptr<LibraryDatabase> database, co
                                              QStringLiteral("Check the file still plays, then try again.")});
             return;
         }
-        showScanNotice(view, adBreakResultTitle(*found),
-                       QStringLiteral("Shaded bars appear on the player seek surface and a \"Skip\" button shows up when "
-                                      "the playhead enters a high-confidence segment."),
-                       *found > 0 ? NoticeSeverity::Success : NoticeSeverity::Warning);
+        showScanNotice(
+            view, adBreakResultTitle(*found),
+            QStringLiteral("Shaded bars appear on the player seek surface and a \"Skip\" button shows up when "
+                           "the playhead enters a high-confidence segment."),
+            *found > 0 ? NoticeSeverity::Success : NoticeSeverity::Warning);
     });
 }
 

@@ -63,7 +63,11 @@ private:
 };
 
 CompareFilesDialog::CompareFilesDialog(PlayerFile a, PlayerFile b, bool offerDelete, QWidget* parent)
-    : QDialog(parent), a_(std::move(a)), b_(std::move(b)), controller_(new VlxPlayerController(this)), offerDelete_(offerDelete) {
+    : QDialog(parent),
+      a_(std::move(a)),
+      b_(std::move(b)),
+      controller_(new VlxPlayerController(this)),
+      offerDelete_(offerDelete) {
     setObjectName(QStringLiteral("compareFilesDialog"));
     setWindowTitle(QStringLiteral("Compare files"));
     setMinimumSize(800, 560);
@@ -116,7 +120,10 @@ QWidget* CompareFilesDialog::transportRow() {
     length_ = new QLabel(row);
     length_->setObjectName(QStringLiteral("compareLength"));
     scrub_ = new PositionScrub(
-        [this](qint64 positionMs) { (void)controller_->seek(std::chrono::milliseconds(std::max<qint64>(positionMs, 0))); }, this);
+        [this](qint64 positionMs) {
+            (void)controller_->seek(std::chrono::milliseconds(std::max<qint64>(positionMs, 0)));
+        },
+        this);
     connect(slider_, &QSlider::sliderMoved, scrub_, [this](int value) { scrub_->onChange(value); });
     connect(slider_, &QSlider::sliderReleased, scrub_, [this] { scrub_->onChangeEnd(slider_->value()); });
     connect(scrub_, &PositionScrub::changed, this, &CompareFilesDialog::showPosition);
@@ -151,9 +158,10 @@ QWidget* CompareFilesDialog::offsetRow() {
     auto* row = new QWidget(this);
     auto* line = new QHBoxLayout(row);
     auto* group = new QWidget(row);
-    group->setToolTip(QStringLiteral("How far B leads A. Type a value in milliseconds and press Enter, use the per-side "
-                                     "nudges to find the same frame on each side then hit \"Set sync point\", or nudge "
-                                     "the offset with the buttons."));
+    group->setToolTip(
+        QStringLiteral("How far B leads A. Type a value in milliseconds and press Enter, use the per-side "
+                       "nudges to find the same frame on each side then hit \"Set sync point\", or nudge "
+                       "the offset with the buttons."));
     auto* groupLine = new QHBoxLayout(group);
     groupLine->setContentsMargins(0, 0, 0, 0);
     groupLine->addWidget(new QLabel(QStringLiteral("B offset:"), group));
@@ -182,7 +190,8 @@ QWidget* CompareFilesDialog::offsetRow() {
         auto* nudge = new QPushButton(nudgeLabel(change), row);
         nudge->setObjectName(QStringLiteral("compareNudge%1").arg(change));
         nudge->setToolTip(offsetNudgeTooltip(change));
-        connect(nudge, &QPushButton::clicked, this, [this, change] { (void)controller_->setOffsetMs(controller_->offsetMs() + change); });
+        connect(nudge, &QPushButton::clicked, this,
+                [this, change] { (void)controller_->setOffsetMs(controller_->offsetMs() + change); });
         line->addWidget(nudge);
     }
     line->addStretch(1);
@@ -205,7 +214,8 @@ void CompareFilesDialog::followController() {
     }
     showPosition();
     const qint64 offset = controller_->offsetMs();
-    if (!offsetBox_->hasFocus() && offsetBox_->text() != QString::number(offset)) offsetBox_->setText(QString::number(offset));
+    if (!offsetBox_->hasFocus() && offsetBox_->text() != QString::number(offset))
+        offsetBox_->setText(QString::number(offset));
     offsetSeconds_->setText(offsetSecondsText(offset));
 }
 

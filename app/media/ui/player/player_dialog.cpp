@@ -61,7 +61,9 @@ PlayerDialog::PlayerDialog(PlayerDialogRequest request, QWidget* parent)
         connect(player, &MpvPlayer::seekLanded, this, [this, shown] {
             qInfo().noquote() << QStringLiteral("PlayerDialog: %1 landed at %2 ms")
                                      .arg(shown)
-                                     .arg(std::chrono::duration_cast<std::chrono::milliseconds>(surface_->player(0)->position()).count());
+                                     .arg(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                              surface_->player(0)->position())
+                                              .count());
         });
     }
 

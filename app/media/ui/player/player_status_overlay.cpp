@@ -35,8 +35,9 @@ QWidget* statusCard(const PlayerLoadTracker& tracker, VlxPlayerLoadPhase phase, 
     const AppPalette palette = paletteOf(parent);
     auto* card = new QWidget(scroll);
     card->setObjectName(QStringLiteral("playerStatusCardBody"));
-    card->setStyleSheet(QStringLiteral("#playerStatusCardBody { background: %1; border: 1px solid %2; border-radius: 8px; }")
-                            .arg(palette.surfaceColor().name(), palette.borderColor().name()));
+    card->setStyleSheet(
+        QStringLiteral("#playerStatusCardBody { background: %1; border: 1px solid %2; border-radius: 8px; }")
+            .arg(palette.surfaceColor().name(), palette.borderColor().name()));
     auto* column = new QVBoxLayout(card);
     column->setContentsMargins(14, 12, 14, 12);
     auto* head = new QHBoxLayout;
@@ -127,7 +128,9 @@ void PlayerStatusOverlay::rebuild() {
         }
         case VlxPlayerLoadPhase::notFound:
         case VlxPlayerLoadPhase::failed:
-        case VlxPlayerLoadPhase::slow: column->addWidget(statusCard(tracker, phase, content)); break;
+        case VlxPlayerLoadPhase::slow:
+            column->addWidget(statusCard(tracker, phase, content));
+            break;
     }
     layout()->addWidget(content);
     content_ = content;

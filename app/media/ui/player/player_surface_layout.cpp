@@ -50,11 +50,13 @@ SegmentSkipBar* segmentStrip(VlxPlayerSurface& surface) {
     auto* strip = new SegmentSkipBar(
         [&surface](qint64 positionMs) { (void)surface.seekSurface(std::chrono::milliseconds(positionMs)); }, &surface);
     auto* segments = new SourceSegments(surface.database(), surface.source(0).path, strip);
-    QObject::connect(segments, &SourceSegments::changed, strip, [strip, segments] { strip->setSegments(segments->segments()); });
+    QObject::connect(segments, &SourceSegments::changed, strip,
+                     [strip, segments] { strip->setSegments(segments->segments()); });
     const auto follow = [strip, &surface](qint64 positionMs) { strip->setTimeline(surface.durationMs(), positionMs); };
     QObject::connect(&surface.positionNotifier(), &PlayerPositionNotifier::changed, strip, follow);
-    QObject::connect(&surface, &VlxPlayerSurface::stateChanged, strip,
-                     [strip, &surface] { strip->setTimeline(surface.durationMs(), surface.positionNotifier().value()); });
+    QObject::connect(&surface, &VlxPlayerSurface::stateChanged, strip, [strip, &surface] {
+        strip->setTimeline(surface.durationMs(), surface.positionNotifier().value());
+    });
     return strip;
 }
 

@@ -1,8 +1,8 @@
 #include "app/media/ui/player/segment_skip_bar.h"
 
 #include "app/media/player/player_status_texts.h"
-#include "app/ui_kit/ui_scope.h"
 #include "app/media/player/segment_texts.h"
+#include "app/ui_kit/ui_scope.h"
 
 #include <QDebug>
 #include <QHBoxLayout>
@@ -55,7 +55,9 @@ void SegmentSkipBar::refresh() {
     const std::optional<MediaItemSegment> active = shown ? activeSkipSegment(segments_, positionMs_) : std::nullopt;
     const bool offered = active.has_value();
     if (offered && (!skip_->isVisibleTo(this) || skipTarget_ != active->endMs)) {
-        qInfo().noquote() << QStringLiteral("SegmentSkipBar: \"%1\" offered up to %2 ms").arg(skipSegmentLabel(active->kind)).arg(active->endMs);
+        qInfo().noquote() << QStringLiteral("SegmentSkipBar: \"%1\" offered up to %2 ms")
+                                 .arg(skipSegmentLabel(active->kind))
+                                 .arg(active->endMs);
     }
     skip_->setVisible(offered);
     if (active) {
@@ -65,7 +67,9 @@ void SegmentSkipBar::refresh() {
     update();
 }
 
-QRect SegmentSkipBar::trackRect() const { return QRect(8, height() - kTrackHeight - 1, width() - 16, kTrackHeight); }
+QRect SegmentSkipBar::trackRect() const {
+    return QRect(8, height() - kTrackHeight - 1, width() - 16, kTrackHeight);
+}
 
 QRectF SegmentSkipBar::barRect(const MediaItemSegment& segment) const {
     const QRect track = trackRect();
@@ -83,7 +87,8 @@ void SegmentSkipBar::paintEvent(QPaintEvent*) {
     line.setAlphaF(0.4);
     painter.fillRect(trackRect(), line);
     for (const MediaItemSegment& segment : segments_) {
-        QColor colour = QColor::fromRgb(segmentKindColor(segment, palette.isDark(), palette.accentColor().rgb() & 0xFFFFFF));
+        QColor colour =
+            QColor::fromRgb(segmentKindColor(segment, palette.isDark(), palette.accentColor().rgb() & 0xFFFFFF));
         colour.setAlphaF(segment.confidence >= 0.6 ? 0.7 : 0.35);
         painter.fillRect(barRect(segment), colour);
     }

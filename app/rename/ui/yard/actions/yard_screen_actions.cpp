@@ -366,7 +366,8 @@ std::optional<MediaItem> YardScreenActions::itemById(qint64 id) const {
 
 void YardScreenActions::previewYardItem(qint64 id) {
     if (!services_.openPlayer || !screenShown()) return;
-    if (const std::optional<MediaItem> item = itemById(id)) services_.openPlayer(dialogParent_, item->originalPath, item->fileSize);
+    if (const std::optional<MediaItem> item = itemById(id))
+        services_.openPlayer(dialogParent_, item->originalPath, item->fileSize);
 }
 
 void YardScreenActions::compareFiles(const QString& thisPath, const QString& otherPath) {
