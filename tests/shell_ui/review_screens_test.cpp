@@ -46,10 +46,16 @@ TEST_F(ReviewScreensTest, TheNeedsReviewEntryCountsWhatWaitsAndOpensTheList) {
     auto* badge = entry->findChild<QLabel*>(u"navigationBadge"_s);
     ASSERT_NE(badge, nullptr);
     ASSERT_TRUE(QTest::qWaitFor([&] { return badge->isVisible() && badge->text() == u"2"_s; }, 10000));
-    // Other entries have no badge.
+    // Other entries have no badge; Audio quality's counts flagged files, of which there are none.
     for (QPushButton* each : home->navigationEntries()) {
         if (each == entry) continue;
-        EXPECT_EQ(each->findChild<QLabel*>(u"navigationBadge"_s), nullptr);
+        auto* other = each->findChild<QLabel*>(u"navigationBadge"_s);
+        if (each->text() == u"Audio quality"_s) {
+            ASSERT_NE(other, nullptr);
+            EXPECT_FALSE(other->isVisible());
+            continue;
+        }
+        EXPECT_EQ(other, nullptr) << each->text().toStdString();
     }
 
     QTest::mouseClick(entry, Qt::LeftButton);

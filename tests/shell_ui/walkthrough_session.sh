@@ -287,8 +287,9 @@ navigation_rank() {
     "Playlists") echo 11 ;;
     "Shrink & Convert") echo 12 ;;
     "Cleanup") echo 13 ;;
-    "Maintenance") echo 14 ;;
-    "Switching Yard") echo 15 ;;
+    "Audio quality") echo 14 ;;
+    "Maintenance") echo 15 ;;
+    "Switching Yard") echo 16 ;;
     *) echo 99 ;;
   esac
 }

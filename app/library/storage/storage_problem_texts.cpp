@@ -174,25 +174,6 @@ StorageNoticeText storageNoticeText(const StorageNoticePayload& payload) {
     return {QStringLiteral("%1 folders can't be reached").arg(count), listText, true};
 }
 
-std::optional<QString> previewStatusExplanation(PreviewStatus status) {
-    switch (status) {
-        case PreviewStatus::notFound:
-            return QStringLiteral(
-                "It may have been moved, renamed or deleted, or the drive it is on is not connected.");
-        case PreviewStatus::failed:
-            return QStringLiteral("The file may be damaged, or in a format this player cannot open.");
-        case PreviewStatus::slow:
-            return QStringLiteral(
-                "Nothing has shown after 20 seconds. A slow or sleeping drive can take this long. It "
-                "keeps trying, and the picture appears as soon as it loads.");
-        case PreviewStatus::showing:
-        case PreviewStatus::soundOnly:
-        case PreviewStatus::loading:
-            return std::nullopt;
-    }
-    return std::nullopt;
-}
-
 QString folderProblemName(FolderProblem problem) {
     static const char* const names[] = {"driveMissing", "folderMissing", "noAccess", "notAnswering", "emptyButIndexed"};
     return QStringLiteral("StorageProblem.") + QLatin1String(names[static_cast<int>(problem)]);

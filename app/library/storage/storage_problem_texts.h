@@ -50,10 +50,4 @@ struct StorageNoticeText {
 
 StorageNoticeText storageNoticeText(const StorageNoticePayload& payload);
 
-// The states of a media preview that may need a line of explanation.
-enum class PreviewStatus { showing, soundOnly, notFound, failed, slow, loading };
-
-// Why a preview shows nothing, for the statuses that need it.
-std::optional<QString> previewStatusExplanation(PreviewStatus status);
-
 }  // namespace vlx

@@ -48,6 +48,9 @@ void appendAudioArgs(QStringList& args, const TranscodeProfile& profile) {
         break;
     case AudioHandling::strip: args << QStringLiteral("-an"); break;
     }
+    if (profile.audioFilter && profile.audioHandling != AudioHandling::strip && profile.audioHandling != AudioHandling::copy) {
+        args << QStringLiteral("-af") << *profile.audioFilter;
+    }
 }
 
 bool isWebmContainer(const TranscodeProfile& profile) {

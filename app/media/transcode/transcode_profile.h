@@ -43,6 +43,8 @@ struct TranscodeProfile {
     std::optional<QString> extraArgs;
     TranscodeOutputMode outputMode = TranscodeOutputMode::replaceOriginal;
     std::optional<QString> versionTag;
+    // An audio filter graph applied to re-encoded sound (an audio fix's recipe).
+    std::optional<QString> audioFilter;
 
     friend bool operator==(const TranscodeProfile&, const TranscodeProfile&) = default;
 };

@@ -1,3 +1,5 @@
+#include "app/media/audio/audio_balance_batch.h"
+#include "app/media/audio/audio_balance_settings.h"
 #include "app/media/transcode/transcode_provider.h"
 
 #include "app/core/core_provider.h"
@@ -85,6 +87,21 @@ SdrPreviewJobs& TranscodeProvider::sdrPreviews() {
     return previews_.get([this] {
         return std::make_unique<SdrPreviewJobs>(
             SdrPreviewJobsServices{&hdrSimulation(), &core_.processingCenter(), {}});
+    });
+}
+
+AudioBalanceSettings& TranscodeProvider::audioBalanceSettings() {
+    return audioSettings_.get([this] { return std::make_unique<AudioBalanceSettings>(core_.settings()); });
+}
+
+AudioBalanceBatchController& TranscodeProvider::audioBalance() {
+    return audioBalance_.get([this] {
+        AudioBalanceBatchController::Dependencies deps;
+        deps.database = db_.databaseHandle();
+        deps.gate = &core_.gate();
+        deps.center = &core_.processingCenter();
+        deps.sensitivity = [this] { return audioBalanceSettings().sensitivity(); };
+        return std::make_unique<AudioBalanceBatchController>(std::move(deps));
     });
 }
 

@@ -9,6 +9,8 @@
 
 namespace vlx {
 
+class AudioBalanceBatchController;
+class AudioBalanceSettings;
 class CoreProvider;
 class DbProvider;
 class GpuCapabilityService;
@@ -40,6 +42,9 @@ public:
     SdrPreviewJobs& sdrPreviews();
     // The transcode queue, on this provider's thread.
     TranscodeQueueService& transcodeQueue();
+    // The audio balance measurement runs and the feature's two settings.
+    AudioBalanceSettings& audioBalanceSettings();
+    AudioBalanceBatchController& audioBalance();
     // Reads the unfinished jobs back once after start (the automatic resume
     // follows); after the start-up recovery of file operations.
     void startTranscodeQueue();
@@ -61,6 +66,8 @@ private:
     std::unique_ptr<ServerRescanDebounce> rescan_;
     std::unique_ptr<TranscodeFollowUps> followUps_;
     Lazy<TranscodeQueueService> queue_{*this, "The transcode queue"};
+    Lazy<AudioBalanceSettings> audioSettings_{*this, "The audio balance settings"};
+    Lazy<AudioBalanceBatchController> audioBalance_{*this, "The audio balance runs"};
     bool queueStarted_ = false;
 };
 

@@ -1,3 +1,4 @@
+#include "app/shell/ui/audio_screens.h"
 #include "app/shell/ui/application_screen.h"
 
 #include "app/shell/library_root_intake.h"
@@ -62,6 +63,8 @@ void registerShellPages(ShellScreens& screens) {
     screens.pages.add({QStringLiteral("Shrink & Convert"), shellIcon(QStringLiteral("media")), &makeShrinkConvertPage});
     screens.pages.add({QStringLiteral("Maintenance"), shellIcon(QStringLiteral("sync")), &makeMaintenancePage});
     screens.pages.add({QStringLiteral("Playlists"), shellIcon(QStringLiteral("media")), &makePlaylistsPage});
+    screens.pages.add({QStringLiteral("Audio quality"), shellIcon(QStringLiteral("media")), &makeAudioQualityPage,
+                       &followFlaggedAudioCount});
 }
 
 void installAppLockGate(AppProviders& providers, QObject* owner) {

@@ -58,7 +58,9 @@
 #include "app/shell/page_navigation.h"
 #include "app/shell/shell_context.h"
 #include "app/shell/shell_page_provider.h"
+#include "app/shell/ui/audio_screens.h"
 #include "app/shell/ui/first_screen_gate.h"
+#include "app/shell/ui/player_screens.h"
 #include "app/subtitles/ui/player_editor_playback.h"
 #include "app/shell/ui/subtitle_screens.h"
 #include "app/subtitles/ui/review_editor_entry.h"
@@ -368,6 +370,8 @@ QWidget* makeMoviesPage(ShellContext& shell) {
     };
     parts.openSubtitleEditor = manualAlignmentOpener(shell);
     parts.openQuickTranscode = quickTranscodeOpener(providers);
+    parts.openPlayer = playerOpener(providers);
+    parts.detectAdBreaks = adBreakScanner(providers);
     MoviesPageParts movieParts = moviesPageParts(std::move(parts));
     movieParts.applyMetadata = applyMetadataMenu(providers.shell().metadataWriterJobs());
     movieParts.fetchMissing = [&providers, runInBackground](QWidget* parent) -> QWidget* {
@@ -386,6 +390,8 @@ QWidget* makeMoviesPage(ShellContext& shell) {
     if (auto* movies = qobject_cast<MoviesPage*>(page->data())) {
         followWorthConverting(providers, movies,
                               [movies](QSet<QString> paths) { movies->films().setShrinkCandidates(std::move(paths)); });
+        followBuriedDialogue(providers, movies,
+                             [movies](QSet<QString> paths) { movies->films().setAudioFlagged(std::move(paths)); });
     }
     return *page;
 }
@@ -407,7 +413,8 @@ QWidget* makeTvShowsPage(ShellContext& shell) {
                                                  gate->screens().pages.page(*index) != nullptr;
                                       },
                                       [&shell](const QString& name) { shell.pages().selectPageNamed(name); },
-                                      manualAlignmentOpener(shell), quickTranscodeOpener(providers)};
+                                      manualAlignmentOpener(shell), quickTranscodeOpener(providers),
+                                      playerOpener(providers), adBreakScanner(providers)};
     const auto chooseShowName = [names = nameChooserServices(shell)](QWidget* view,
                                                                      const std::vector<LibraryEpisode>& episodes,
                                                                      const QString& displayName) {
@@ -464,6 +471,9 @@ QWidget* makeTvShowsPage(ShellContext& shell) {
     if (auto* shows = qobject_cast<TvShowsPage*>(page->data())) {
         followWorthConverting(providers, shows, [shows](QSet<QString> paths) {
             shows->state().setAttentionPaths(shows->state().audioFlaggedPaths(), std::move(paths));
+        });
+        followBuriedDialogue(providers, shows, [shows](QSet<QString> paths) {
+            shows->state().setAttentionPaths(std::move(paths), shows->state().compressCandidatePaths());
         });
     }
     return *page;
@@ -569,6 +579,7 @@ CorvantaSettingsPage* makeCorvantaSettingsPage(ShellContext& shell, std::functio
                            [&providers](std::function<void(std::stop_token)> work) {
                                providers.core().runInBackground(std::move(work));
                            }}));
+    page->addSection(makeAudioQualitySettingsSection(providers));
     page->addHeaderAction(smartPurgeButton([page, &providers] { runLibrarySmartPurge(page, providers); }));
     page->addBanner(makeStorageHealthBanner(providers.library().storageHealthController()));
     page->addBanner(makeMissingEntriesBanner(page, providers));

@@ -1,4 +1,6 @@
 #include "app/shell/ui/rename_screens.h"
+#include "app/media/ui/player/compare_files_dialog.h"
+#include "app/shell/ui/player_screens.h"
 
 #include "app/core/guarded_continuation.h"
 #include "app/core/settings_store.h"
@@ -12,7 +14,6 @@
 #include "app/rename/folder_map/organization_tabs.h"
 #include "app/rename/ui/assist/pattern_assist_dialog.h"
 #include "app/rename/ui/duplicates/duplicate_cleanup_dialogs.h"
-#include "app/rename/ui/duplicates/duplicate_comparisons.h"
 #include "app/rename/ui/duplicates/duplicate_result_notice.h"
 #include "app/rename/ui/duplicates/duplicates_page.h"
 #include "app/rename/ui/organise/organise_dialog.h"
@@ -187,6 +188,7 @@ QWidget* makeSwitchingYardPage(ShellContext& shell, UiScaleState& scale) {
         scale,
         [&providers](std::function<void(std::stop_token)> work) { providers.core().runInBackground(std::move(work)); },
         makeMatchLookups(shell),
+        yardPreviewOpener(providers),
     };
     auto* page = new SwitchingYardPage(services);
     page->addBanner(makeStorageHealthBanner(providers.library().storageHealthController()));
@@ -232,9 +234,11 @@ QWidget* makeDuplicatesPage(ShellContext& shell) {
             }
         });
     };
-    auto* comparisons = new DuplicateComparisons(providers.db().database(), page);
-    actions.card.compare = [page, comparisons](const DuplicateGroupMember& a, const DuplicateGroupMember& b) {
-        comparisons->open(a.path, b.path, page);
+    actions.card.compare = [page](const DuplicateGroupMember& a, const DuplicateGroupMember& b) {
+        auto* dialog = new CompareFilesDialog(PlayerFile::fromPath(a.path, a.fileName),
+                                              PlayerFile::fromPath(b.path, b.fileName), false, page);
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        dialog->open();
     };
     page->setActions(std::move(actions));
     page->followFocusRequests(providers.rename().duplicateFocus());

@@ -26,6 +26,7 @@ QIcon fileActionIcon(FileAction action) {
         case FileAction::removeOrDelete:
             return appIcon(QStringLiteral("trash"));
         case FileAction::play:
+            return appIcon(QStringLiteral("movie"));
         case FileAction::shrinkConvert:
         case FileAction::tracks:
         case FileAction::fixMatch:
@@ -46,6 +47,7 @@ std::vector<FileActionSpec> FileActionDispatcher::actionsFor(const FileActionTar
     // The subtitles menu is worth opening once one of its entries works.
     if (hasSubtitleManager() || environment_.openSubtitleEditor) reachable.insert(FileAction::subtitles);
     if (environment_.openQuickTranscode) reachable.insert(FileAction::shrinkConvert);
+    if (environment_.openPlayer) reachable.insert(FileAction::play);
     return fileActionsFor(target.fileMissing, hasTrackList(target), reachable);
 }
 
@@ -82,14 +84,26 @@ void FileActionDispatcher::run(FileAction action, const FileActionTarget& target
             if (view_) environment_.openQuickTranscode(view_, target);
             return;
         case FileAction::play:
+            if (view_) environment_.openPlayer(view_, target);
+            return;
         case FileAction::tracks:
-            // Never enabled in this build: their subsystems are not here yet.
+            // Never enabled in this build: its subsystem is not here yet.
             return;
         case FileAction::subtitles:
             // Bars and menus open the subtitles menu instead; chosen on its
             // own the action would start generation, which is not here yet.
             return;
     }
+}
+
+void FileActionDispatcher::addAdBreakEntry(QMenu* menu, const FileActionTarget& target) {
+    if (!environment_.detectAdBreaks || target.fileMissing) return;
+    menu->addSeparator();
+    QAction* entry = menu->addAction(appIcon(QStringLiteral("media")), QStringLiteral("Detect ad breaks / intros"));
+    connect(entry, &QAction::triggered, this, [this, menu, target] {
+        menu->close();
+        if (view_ && view_->isVisible()) environment_.detectAdBreaks(view_, target);
+    });
 }
 
 void FileActionDispatcher::runSubtitleEntry(SubtitleMenuEntry entry, const FileActionTarget& target) {

@@ -35,6 +35,12 @@ struct FileActionEnvironment {
     // Opens the one-file Shrink & Convert dialog over `view`; none: the
     // action is not in this build.
     std::function<void(QWidget* view, const FileActionTarget& target)> openQuickTranscode = {};
+    // Plays the file in the application's player over `view`; none: "Play"
+    // is not in this build.
+    std::function<void(QWidget* view, const FileActionTarget& target)> openPlayer = {};
+    // Scans the file for ad breaks, reporting over `view`; none: the menus
+    // leave the entry out.
+    std::function<void(QWidget* view, const FileActionTarget& target)> detectAdBreaks = {};
 };
 
 // Carries out the file actions of one screen (`view`, its parent): what this
@@ -59,6 +65,9 @@ public:
     // One entry per file action into `menu`; "Subtitles" opens the subtitles
     // menu, a disabled action shows its reason and cannot be chosen.
     void addFileActionEntries(QMenu* menu, const FileActionTarget& target, const FileActionCallbacks& callbacks);
+    // A separator and "Detect ad breaks / intros" at the end of a row's menu,
+    // when this build can scan and the file is there.
+    void addAdBreakEntry(QMenu* menu, const FileActionTarget& target);
 
 Q_SIGNALS:
     // The file manager answered a reveal (also when the view has gone hidden).

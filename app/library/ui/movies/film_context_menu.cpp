@@ -61,6 +61,7 @@ QMenu* filmContextMenu(QWidget* parent, const LibraryMovie& movie, const FilmMen
                   context.onThisIsTvEpisode);
     addMenuEntry(menu, appIcon(QStringLiteral("tv")), QStringLiteral("Reclassify whole show as TV"),
                   context.onReclassifyShowAsTv);
+    if (context.dispatcher != nullptr) context.dispatcher->addAdBreakEntry(menu, movieFileActionTarget(movie, context.displayTitle));
     return menu;
 }
 

@@ -62,7 +62,8 @@ PageTools toolsOf(MoviesPage& page, const MoviesPartsServices& services) {
     if (tools.dispatcher == nullptr) {
         tools.dispatcher = new FileActionDispatcher(
             &page, FileActionEnvironment{services.runInBackground, nullptr, services.hasPage, services.openPage,
-                                         services.openSubtitleEditor, services.openQuickTranscode});
+                                         services.openSubtitleEditor, services.openQuickTranscode, services.openPlayer,
+                                         services.detectAdBreaks});
     }
     if (tools.playlists == nullptr) {
         tools.playlists = new PlaylistAdder(&page, services.database, services.runInBackground, services.clock);

@@ -53,6 +53,8 @@ struct MoviesPartsServices {
     // is not offered.
     std::function<void(QWidget* view, const FileActionTarget& target)> openSubtitleEditor = {};
     std::function<void(QWidget* view, const FileActionTarget& target)> openQuickTranscode = {};
+    std::function<void(QWidget* view, const FileActionTarget& target)> openPlayer = {};
+    std::function<void(QWidget* view, const FileActionTarget& target)> detectAdBreaks = {};
 };
 
 // The Movies page's parts as this build draws them: the actions of the list

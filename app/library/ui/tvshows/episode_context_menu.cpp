@@ -34,6 +34,7 @@ QMenu* episodeContextMenu(QWidget* parent, const LibraryEpisode& episode, const 
             if (view) copyToClipboardWithNotice(view, value.text, value.noticeLabel);
         });
     }
+    if (context.dispatcher != nullptr) context.dispatcher->addAdBreakEntry(menu, episodeFileActionTarget(episode, episodeTitle(episode)));
     return menu;
 }
 

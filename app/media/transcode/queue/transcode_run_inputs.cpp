@@ -1,5 +1,7 @@
 #include "app/media/transcode/queue/transcode_run_inputs.h"
 
+#include "app/media/audio/speech_boost.h"
+
 #include "app/core/process_runner.h"
 #include "app/core/untrusted_json.h"
 #include "app/db/library_database.h"
@@ -43,7 +45,11 @@ TranscodeProfile fallbackTranscodeProfile(const QString& name) {
 std::optional<TranscodeProfile> profileForJob(LibraryDatabase& database, const TranscodeJob& job) {
     if (job.kind == TranscodeJobKind::trackSurgery) return copyPlanFor(job.inputPath, job.profileName);
     if (isAudioFixJob(job.profileId, job.audioPreset, job.profileName)) {
-        return audioFixPlanFor(job.inputPath, job.profileName);
+        TranscodeProfile plan = audioFixPlanFor(job.inputPath, job.profileName);
+        if (parseAudioFixKind(job.audioPreset) == AudioFixKind::speechBoost) {
+            plan.audioFilter = speechBoostFilterChain(parseSpeechBoostSettings(job.audioPreset));
+        }
+        return plan;
     }
     if (job.profileId < 0) return builtInProfileById(job.profileId).value_or(fallbackTranscodeProfile(job.profileName));
     const auto row = database.run([id = job.profileId](DbSession& session) { return transcodeProfileById(session, id); });

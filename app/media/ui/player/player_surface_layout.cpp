@@ -1,7 +1,10 @@
 #include "app/media/ui/player/player_surface_layout.h"
 
 #include "app/media/player/player_time_text.h"
+#include "app/media/player/source_segments.h"
 #include "app/media/ui/player/mpv_video_output.h"
+#include "app/media/ui/player/player_status_overlay.h"
+#include "app/media/ui/player/segment_skip_bar.h"
 #include "app/media/ui/player/vlx_player_surface.h"
 #include "app/ui_kit/elided_label.h"
 
@@ -37,7 +40,24 @@ QWidget* pictureBox(VlxPlayerSurface& surface, int sourceIndex, QWidget* parent)
         output->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
         layers->addWidget(output, 0, 0);
     }
+    layers->addWidget(new PlayerStatusOverlay(surface, sourceIndex, box), 0, 0);
     return box;
+}
+
+// The stored segments of the file over the transport row; written while the
+// file plays, they appear at once.
+SegmentSkipBar* segmentStrip(VlxPlayerSurface& surface) {
+    auto* strip = new SegmentSkipBar(
+        [&surface](qint64 positionMs) { (void)surface.seekSurface(std::chrono::milliseconds(positionMs)); }, &surface);
+    auto* segments = new SourceSegments(surface.database(), surface.source(0).path, strip);
+    QObject::connect(segments, &SourceSegments::changed, strip,
+                     [strip, segments] { strip->setSegments(segments->segments()); });
+    const auto follow = [strip, &surface](qint64 positionMs) { strip->setTimeline(surface.durationMs(), positionMs); };
+    QObject::connect(&surface.positionNotifier(), &PlayerPositionNotifier::changed, strip, follow);
+    QObject::connect(&surface, &VlxPlayerSurface::stateChanged, strip, [strip, &surface] {
+        strip->setTimeline(surface.durationMs(), surface.positionNotifier().value());
+    });
+    return strip;
 }
 
 }  // namespace
@@ -69,6 +89,13 @@ PlayerTransportRow::PlayerTransportRow(VlxPlayerSurface& surface, QWidget* paren
     connect(stepForward, &QToolButton::clicked, this, [this] { (void)surface_.stepFrame(+1); });
     connect(slider_, &QSlider::sliderPressed, this, [this] { surface_.setDragging(true); });
     connect(slider_, &QSlider::sliderMoved, this, [this](int value) { surface_.showDraggedPosition(value); });
+    // Keys and clicks on the groove move the slider by steps; the player follows at once.
+    slider_->setSingleStep(1000);
+    slider_->setPageStep(5000);
+    connect(slider_, &QSlider::actionTriggered, this, [this](int action) {
+        if (action == QAbstractSlider::SliderMove || slider_->isSliderDown()) return;
+        (void)surface_.seekSurface(std::chrono::milliseconds(slider_->sliderPosition()));
+    });
     connect(slider_, &QSlider::sliderReleased, this, [this] {
         surface_.setDragging(false);
         (void)surface_.seekSurface(std::chrono::milliseconds(slider_->value()));
@@ -218,7 +245,10 @@ void buildPlayerSurfaceLayout(VlxPlayerSurface& surface) {
         QObject::connect(output, &MpvVideoOutput::clicked, &surface, [&surface] { togglePlayback(surface); });
     }
     layout->addWidget(picture, 1);
-    if (surface.showsTransport()) layout->addWidget(new PlayerTransportRow(surface, &surface));
+    if (surface.showsTransport()) {
+        if (surface.database()) layout->addWidget(segmentStrip(surface));
+        layout->addWidget(new PlayerTransportRow(surface, &surface));
+    }
     layout->addWidget(new SourceVolumeRow(surface, 0, &surface));
 }
 

@@ -23,6 +23,7 @@
 namespace vlx {
 
 class BackgroundWorkGate;
+class LibraryDatabase;
 class MpvVideoOutput;
 
 // What the screen that places a surface decides, fixed for the surface's life.
@@ -40,6 +41,8 @@ struct VlxPlayerSurfaceSettings {
     MpvPlayerOptions playerOptions;
     PlayerTimerFactory timers = eventLoopTimers();
     BackgroundWorkGate* gate = nullptr;  // the process's gate when none is given
+    // The library whose stored segments the timeline shows; none: no segments.
+    std::shared_ptr<LibraryDatabase> database;
 };
 
 // The application's embedded video player: one file, or two side by side.
@@ -95,6 +98,7 @@ public:
     bool isPlaying() const { return isPlaying_; }
     bool holdsPlayback() const { return holdsPlayback_; }
     bool showsTransport() const { return settings_.showTransport && !isCompareMode(); }
+    const std::shared_ptr<LibraryDatabase>& database() const { return settings_.database; }
     // One source: the position and length in whole milliseconds.
     qint64 positionMs() const { return positionMs_; }
     qint64 durationMs() const { return durationMs_; }

@@ -1,8 +1,13 @@
 #pragma once
 
+#include <QString>
+
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stop_token>
+
+class QWidget;
 
 namespace vlx {
 
@@ -34,6 +39,9 @@ struct YardScreenServices {
     // The metadata reads of the Match tab (show search, seasons, episodes);
     // none reads nothing.
     std::shared_ptr<const MatchLookups> matchLookups = {};
+    // Plays an item's file in the application's player over `view`, with the
+    // size the Yard knows; none: items cannot be previewed.
+    std::function<void(QWidget* view, const QString& path, std::optional<qint64> sizeBytes)> openPlayer = {};
 };
 
 }  // namespace vlx

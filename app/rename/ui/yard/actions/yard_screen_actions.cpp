@@ -23,12 +23,10 @@
 #include "app/ui_kit/notices.h"
 
 #include <QDateTime>
-#include <QDesktopServices>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
 #include <QSet>
-#include <QUrl>
 #include <QWidget>
 
 namespace vlx {
@@ -367,9 +365,9 @@ std::optional<MediaItem> YardScreenActions::itemById(qint64 id) const {
 }
 
 void YardScreenActions::previewYardItem(qint64 id) {
-    // The system's player shows the file; the Yard keeps no player of its own.
+    if (!services_.openPlayer || !screenShown()) return;
     if (const std::optional<MediaItem> item = itemById(id))
-        QDesktopServices::openUrl(QUrl::fromLocalFile(item->originalPath));
+        services_.openPlayer(dialogParent_, item->originalPath, item->fileSize);
 }
 
 void YardScreenActions::compareFiles(const QString& thisPath, const QString& otherPath) {

@@ -1,4 +1,4 @@
-#include "app/views/dashboard/segments/segment_texts.h"
+#include "app/media/player/segment_texts.h"
 
 #include <cmath>
 

@@ -1,11 +1,11 @@
-#include "app/views/dashboard/segments/segment_texts.h"
+#include "app/media/player/segment_texts.h"
 
 #include <gtest/gtest.h>
 
 namespace vlx {
 namespace {
 
-MediaItemSegment segment(const char* kind, qint64 startMs, qint64 endMs, double confidence) {
+MediaItemSegment segmentTextRow(const char* kind, qint64 startMs, qint64 endMs, double confidence) {
     MediaItemSegment row;
     row.kind = QString::fromUtf8(kind);
     row.startMs = startMs;
@@ -33,12 +33,12 @@ TEST(SegmentTexts, TimesReadMinutesUnderAnHourAndHoursFromThere) {
 }
 
 TEST(SegmentTexts, TooltipNamesKindTimesInStoredOrderAndRoundedConfidence) {
-    EXPECT_EQ(segmentTooltipText(segment("intro", 5'000, 65'000, 0.876)),
+    EXPECT_EQ(segmentTooltipText(segmentTextRow("intro", 5'000, 65'000, 0.876)),
               QStringLiteral("intro  ·  0:05 → 1:05  ·  88% confidence"));
-    EXPECT_EQ(segmentTooltipText(segment("outro", 90'000, 30'000, 1.0)),
+    EXPECT_EQ(segmentTooltipText(segmentTextRow("outro", 90'000, 30'000, 1.0)),
               QStringLiteral("outro  ·  1:30 → 0:30  ·  100% confidence"));
-    EXPECT_EQ(segmentTooltipText(segment("ad", 0, 0, 0.0)), QStringLiteral("ad  ·  0:00 → 0:00  ·  0% confidence"));
-    EXPECT_EQ(segmentTooltipText(segment("ad", 0, 0, 0.125)), QStringLiteral("ad  ·  0:00 → 0:00  ·  13% confidence"));
+    EXPECT_EQ(segmentTooltipText(segmentTextRow("ad", 0, 0, 0.0)), QStringLiteral("ad  ·  0:00 → 0:00  ·  0% confidence"));
+    EXPECT_EQ(segmentTooltipText(segmentTextRow("ad", 0, 0, 0.125)), QStringLiteral("ad  ·  0:00 → 0:00  ·  13% confidence"));
 }
 
 TEST(SegmentTexts, ColourByExactKindAndTheme) {
@@ -53,7 +53,7 @@ TEST(SegmentTexts, ColourByExactKindAndTheme) {
         {"credits", true, 0xFCD34D}, {"Intro", false, 0x991B1B}, {"preview", true, 0xFCA5A5},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(segmentKindColor(segment(c.kind, 0, 0, 0), c.dark, 0xFF000000 | accent), c.rgb) << c.kind;
+        EXPECT_EQ(segmentKindColor(segmentTextRow(c.kind, 0, 0, 0), c.dark, 0xFF000000 | accent), c.rgb) << c.kind;
     }
 }
 

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+#include <optional>
+
+namespace vlx {
+
+// How badly a file's dialogue is buried or its loudness swings.
+enum class AudioBalanceSeverity { none, mild, strong, severe };
+// How readily the grade is given; the user picks one in Settings.
+enum class AudioBalanceSensitivity { lenient, standard, strict };
+
+QString audioBalanceSeverityName(AudioBalanceSeverity severity);
+std::optional<AudioBalanceSeverity> audioBalanceSeverityFromName(const QString& name);
+QString audioBalanceSensitivityName(AudioBalanceSensitivity sensitivity);
+// An unknown name reads as `lenient`.
+AudioBalanceSensitivity audioBalanceSensitivityFromName(const QString& name);
+
+// The limits of one sensitivity: loudness ranges in LU, dialogue gaps in dB.
+struct AudioBalanceThresholds {
+    double severeRange;
+    double severeGap;
+    double strongRange;
+    double strongGap;
+    double mildRange;
+    double mildGap;
+};
+
+const AudioBalanceThresholds& audioBalanceThresholdsFor(AudioBalanceSensitivity sensitivity);
+
+// One file's measurement over a sample window.
+struct AudioBalanceReportDocument {
+    double integratedLufs = 0;
+    double loudnessRange = 0;
+    double truePeakDb = 0;
+    double overallVolumeDb = 0;
+    double speechBandVolumeDb = 0;
+    AudioBalanceSeverity severity = AudioBalanceSeverity::none;
+    QDateTime measuredAt;
+    std::optional<qint64> sourceSize;
+    std::optional<qint64> sourceMtimeMs;
+    std::optional<qint64> sampleOffsetSeconds;
+    std::optional<qint64> sampleSeconds;
+
+    // How far the speech band sits under the whole mix; 0 when it does not.
+    double dialogueGapDb() const;
+
+    friend bool operator==(const AudioBalanceReportDocument&, const AudioBalanceReportDocument&) = default;
+};
+
+// `speechMinusOverall` is the speech band's mean volume minus the mix's.
+AudioBalanceSeverity classifyAudioBalance(const AudioBalanceThresholds& thresholds, double loudnessRange,
+                                          double speechMinusOverall);
+
+// Reads one measurement pass's error output. The two volume results are read
+// by the names their branches carry ("mix" and "speech"), since FFmpeg prints
+// the branches' summaries in no fixed order. Nothing when a value is missing
+// or the window is silent (integrated loudness of -70 LUFS or less).
+std::optional<AudioBalanceReportDocument> parseLoudnessOutput(const QString& errorOutput, const QDateTime& measuredAt,
+                                                              qint64 windowOffsetSeconds,
+                                                              std::optional<qint64> sourceMtimeMs,
+                                                              std::optional<qint64> sourceSize,
+                                                              const AudioBalanceThresholds& thresholds);
+
+// A short reason for the failure list of a run.
+QString classifyAudioBalanceError(const QString& error);
+
+// The stored form: "vlx-audio-balance-report", version 3, compact JSON.
+QString encodeAudioBalanceReport(const AudioBalanceReportDocument& document);
+// Nothing for any text that is not a readable report of versions 1 to 3.
+std::optional<AudioBalanceReportDocument> decodeAudioBalanceReport(const QString& text);
+
+}  // namespace vlx

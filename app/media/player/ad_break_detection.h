@@ -1,0 +1,67 @@
+#pragma once
+
+#include "app/core/process_runner.h"
+#include "app/core/result.h"
+#include "app/library/scan/ffmpeg_tools.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <stop_token>
+#include <vector>
+
+namespace vlx {
+
+class LibraryDatabase;
+
+// One stretch FFmpeg reported (black picture or silence), in milliseconds.
+struct Silence {
+    qint64 startMs = 0;
+    qint64 endMs = 0;
+    QString text() const;  // "Silence(10000..11500 ms)"
+    friend bool operator==(const Silence&, const Silence&) = default;
+};
+
+// The number after `position` in `line`: characters before it are skipped,
+// it ends at the first character that cannot belong to it.
+std::optional<double> readNumberAfter(const QString& line, qsizetype position);
+// The (start, end) pairs of one pass's output, by its two markers.
+std::vector<Silence> parseMarkerIntervals(const QString& output, const QString& startMarker, const QString& endMarker);
+// Ad breaks: a black stretch and a silence that overlap by 200 ms or more and
+// together last 800 ms or more; breaks within 250 ms of each other merge.
+std::vector<Silence> combineBlackAndSilence(const std::vector<Silence>& black, const std::vector<Silence>& silences);
+
+inline constexpr double kAdBreakConfidence = 0.82;
+
+// Finds the ad breaks of one file with two FFmpeg passes (black picture,
+// then silence) and stores them as its "ad_break" segments. Segments of other
+// kinds are never touched. Blocking: call it on a worker thread.
+class AdBreakDetector {
+public:
+    // Each pass decodes the whole file; it is stopped after this long.
+    static constexpr std::chrono::hours kPassTimeLimit{4};
+
+    explicit AdBreakDetector(std::shared_ptr<LibraryDatabase> database, FfmpegLocator locator = FfmpegLocator(),
+                             ProcessRunner runner = ProcessRunner());
+
+    // The breaks found and stored (0 when none, and then nothing changes).
+    // Fails when FFmpeg cannot be started or the segments cannot be stored.
+    Result<int> detectAdBreaks(const QString& path, std::stop_token stop = {}) const;
+    Result<std::vector<Silence>> scanAdBreakCandidates(const QString& path, std::stop_token stop) const;
+
+private:
+    Result<std::vector<Silence>> runPass(const QString& path, const QStringList& filter, const QString& startMarker,
+                                         const QString& endMarker, std::stop_token stop) const;
+
+    std::shared_ptr<LibraryDatabase> database_;
+    FfmpegLocator locator_;
+    ProcessRunner runner_;
+};
+
+// The notices of a scan's outcome.
+QString adBreakResultTitle(int count);  // "Detected 2 segments" / "No ad breaks detected"
+
+}  // namespace vlx

@@ -1,0 +1,239 @@
+#include "app/media/ui/player/compare_files_dialog.h"
+
+#include "app/library/compare/compare_analysis_run.h"
+#include "app/library/compare/compare_controls.h"
+#include "app/library/ui/compare/compare_analysis_panel.h"
+#include "app/library/ui/compare/frame_decoding.h"
+#include "app/media/player/player_time_text.h"
+#include "app/media/player/vlx_player_controller.h"
+#include "app/media/ui/player/vlx_player_surface.h"
+#include "app/ui_kit/basic_controls.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSlider>
+#include <QStyle>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace vlx {
+namespace {
+
+QString offsetSecondsText(qint64 offsetMs) {
+    return (offsetMs >= 0 ? QStringLiteral("+") : QStringLiteral("−")) +
+           QString::number(static_cast<double>(std::abs(offsetMs)) / 1000.0, 'f', 2) + QStringLiteral(" s");
+}
+
+QString nudgeLabel(qint64 ms) {
+    const QString sign = ms < 0 ? QStringLiteral("−") : QStringLiteral("+");
+    const qint64 size = std::abs(ms);
+    return sign + (size >= 1000 ? QStringLiteral("%1 s").arg(size / 1000) : QStringLiteral("%1 ms").arg(size));
+}
+
+QString offsetNudgeTooltip(qint64 ms) {
+    const qint64 size = std::abs(ms);
+    const QString amount = size >= 1000 ? QStringLiteral("%1 s").arg(size / 1000) : QStringLiteral("%1 ms").arg(size);
+    return ms < 0 ? QStringLiteral("Pull B %1 earlier (offset)").arg(amount)
+                  : QStringLiteral("Push B %1 later (offset)").arg(amount);
+}
+
+}  // namespace
+
+// The analysis's view of the two players.
+class CompareFilesDialog::FrameSource final : public CompareFrameSource {
+public:
+    explicit FrameSource(VlxPlayerSurface*& surface) : surface_(surface) {}
+    bool isPlaying() const override { return surface_ && surface_->isPlaying(); }
+    void pause() override {
+        if (surface_) (void)surface_->pauseAllPlayers();
+    }
+    void play() override {
+        if (surface_) (void)surface_->playSurface();
+    }
+    Result<std::optional<QByteArray>> currentFrame(int player) override {
+        if (!surface_) return std::optional<QByteArray>();
+        return surface_->screenshotSource(player);
+    }
+
+private:
+    VlxPlayerSurface*& surface_;
+};
+
+CompareFilesDialog::CompareFilesDialog(PlayerFile a, PlayerFile b, bool offerDelete, QWidget* parent)
+    : QDialog(parent),
+      a_(std::move(a)),
+      b_(std::move(b)),
+      controller_(new VlxPlayerController(this)),
+      offerDelete_(offerDelete) {
+    setObjectName(QStringLiteral("compareFilesDialog"));
+    setWindowTitle(QStringLiteral("Compare files"));
+    setMinimumSize(800, 560);
+    auto* column = new QVBoxLayout(this);
+    column->addWidget(toneLabel(QStringLiteral("Compare files"), 15, TextTone::Primary, 600, this));
+    column->addWidget(toneLabel(QStringLiteral("Videos start paused. Use B←A or A←B to align, then Play."), 11,
+                                TextTone::Secondary, 400, this));
+    VlxPlayerSurfaceSettings settings;
+    settings.sources = {PlayerSource{a_.path(), a_.displayName(), a_.sizeText()},
+                        PlayerSource{b_.path(), b_.displayName(), b_.sizeText()}};
+    settings.controller = controller_;
+    surface_ = new VlxPlayerSurface(std::move(settings), this);
+    column->addWidget(surface_, 1);
+    frames_ = std::make_unique<FrameSource>(surface_);
+    CompareAnalysisRun::Tools tools;
+    tools.decodeFrame = &decodeFramePicture;
+    analysis_ = new CompareAnalysisRun(a_.path(), b_.path(), *frames_, std::move(tools), this);
+    column->addWidget(transportRow());
+    column->addWidget(offsetRow());
+    panel_ = new CompareAnalysisPanel(*analysis_, a_, b_, this);
+    panel_->setVisible(false);
+    column->addWidget(panel_);
+    auto* close = new QPushButton(QStringLiteral("Close"), this);
+    close->setObjectName(QStringLiteral("compareClose"));
+    connect(close, &QPushButton::clicked, this, &QDialog::reject);
+    column->addWidget(close, 0, Qt::AlignRight);
+    connect(controller_, &VlxPlayerController::changed, this, &CompareFilesDialog::followController);
+    followController();
+}
+
+CompareFilesDialog::~CompareFilesDialog() {
+    // The analysis asks the players for frames; it goes before them.
+    delete panel_;
+    delete analysis_;
+}
+
+QWidget* CompareFilesDialog::transportRow() {
+    auto* row = new QWidget(this);
+    auto* line = new QHBoxLayout(row);
+    playPause_ = new QToolButton(row);
+    playPause_->setObjectName(QStringLiteral("comparePlayPause"));
+    playPause_->setIcon(style()->standardIcon(QStyle::SP_MediaPlay));
+    connect(playPause_, &QToolButton::clicked, this,
+            [this] { (void)(controller_->isPlaying() ? controller_->pause() : controller_->play()); });
+    position_ = new QLabel(row);
+    position_->setObjectName(QStringLiteral("comparePosition"));
+    slider_ = new QSlider(Qt::Horizontal, row);
+    slider_->setObjectName(QStringLiteral("compareSlider"));
+    slider_->setMinimumWidth(240);
+    length_ = new QLabel(row);
+    length_->setObjectName(QStringLiteral("compareLength"));
+    scrub_ = new PositionScrub(
+        [this](qint64 positionMs) {
+            (void)controller_->seek(std::chrono::milliseconds(std::max<qint64>(positionMs, 0)));
+        },
+        this);
+    connect(slider_, &QSlider::sliderMoved, scrub_, [this](int value) { scrub_->onChange(value); });
+    connect(slider_, &QSlider::sliderReleased, scrub_, [this] { scrub_->onChangeEnd(slider_->value()); });
+    connect(scrub_, &PositionScrub::changed, this, &CompareFilesDialog::showPosition);
+    analysisSwitch_ = new QCheckBox(QStringLiteral("Analysis"), row);
+    analysisSwitch_->setObjectName(QStringLiteral("compareAnalysis"));
+    analysisSwitch_->setToolTip(QStringLiteral("Audio metadata + pixel/color analysis"));
+    connect(analysisSwitch_, &QCheckBox::toggled, this, [this](bool on) {
+        panel_->setVisible(on);
+        if (analysisSwitchStartsRun(on, analysis_->analysis())) analysis_->run();
+    });
+    line->addWidget(playPause_);
+    line->addWidget(position_);
+    line->addWidget(slider_, 1);
+    line->addWidget(length_);
+    line->addWidget(analysisSwitch_);
+    if (offerDelete_) {
+        for (const auto& [label, choice, file] : {std::tuple{QStringLiteral("Delete A"), Choice::deleteA, &a_},
+                                                  std::tuple{QStringLiteral("Delete B"), Choice::deleteB, &b_}}) {
+            auto* remove = new QPushButton(label, row);
+            remove->setEnabled(canDeleteSide(*file));
+            connect(remove, &QPushButton::clicked, this, [this, choice = choice] {
+                choice_ = choice;
+                accept();
+            });
+            line->addWidget(remove);
+        }
+    }
+    return row;
+}
+
+QWidget* CompareFilesDialog::offsetRow() {
+    auto* row = new QWidget(this);
+    auto* line = new QHBoxLayout(row);
+    auto* group = new QWidget(row);
+    group->setToolTip(
+        QStringLiteral("How far B leads A. Type a value in milliseconds and press Enter, use the per-side "
+                       "nudges to find the same frame on each side then hit \"Set sync point\", or nudge "
+                       "the offset with the buttons."));
+    auto* groupLine = new QHBoxLayout(group);
+    groupLine->setContentsMargins(0, 0, 0, 0);
+    groupLine->addWidget(new QLabel(QStringLiteral("B offset:"), group));
+    offsetBox_ = new QLineEdit(QStringLiteral("0"), group);
+    offsetBox_->setObjectName(QStringLiteral("compareOffset"));
+    offsetBox_->setFixedWidth(84);
+    connect(offsetBox_, &QLineEdit::editingFinished, this, &CompareFilesDialog::applyTypedOffset);
+    groupLine->addWidget(offsetBox_);
+    groupLine->addWidget(new QLabel(QStringLiteral("ms"), group));
+    offsetSeconds_ = new QLabel(offsetSecondsText(0), group);
+    offsetSeconds_->setObjectName(QStringLiteral("compareOffsetSeconds"));
+    groupLine->addWidget(offsetSeconds_);
+    line->addWidget(group);
+    auto* capture = new QPushButton(QStringLiteral("Set sync point"), row);
+    capture->setObjectName(QStringLiteral("compareSyncPoint"));
+    capture->setToolTip(QStringLiteral("Lock current B − A as the offset"));
+    connect(capture, &QPushButton::clicked, this, [this] { (void)controller_->captureSyncPoint(); });
+    auto* reset = new QPushButton(QStringLiteral("Reset"), row);
+    reset->setObjectName(QStringLiteral("compareReset"));
+    reset->setToolTip(QStringLiteral("Clear offset and snap B back to A"));
+    connect(reset, &QPushButton::clicked, this, [this] { (void)controller_->setOffsetMs(0); });
+    line->addWidget(capture);
+    line->addWidget(reset);
+    line->addWidget(new QLabel(QStringLiteral("B"), row));
+    for (const qint64 change : {-1000LL, -100LL, -10LL, 10LL, 100LL, 1000LL}) {
+        auto* nudge = new QPushButton(nudgeLabel(change), row);
+        nudge->setObjectName(QStringLiteral("compareNudge%1").arg(change));
+        nudge->setToolTip(offsetNudgeTooltip(change));
+        connect(nudge, &QPushButton::clicked, this,
+                [this, change] { (void)controller_->setOffsetMs(controller_->offsetMs() + change); });
+        line->addWidget(nudge);
+    }
+    line->addStretch(1);
+    return row;
+}
+
+void CompareFilesDialog::applyTypedOffset() {
+    const OffsetTextOutcome outcome = applyOffsetText(offsetBox_->text(), controller_->offsetMs());
+    if (outcome.newOffsetMs) (void)controller_->setOffsetMs(*outcome.newOffsetMs);
+    if (outcome.fieldText) offsetBox_->setText(*outcome.fieldText);
+}
+
+void CompareFilesDialog::followController() {
+    const bool playing = controller_->isPlaying();
+    playPause_->setIcon(style()->standardIcon(playing ? QStyle::SP_MediaPause : QStyle::SP_MediaPlay));
+    playPause_->setToolTip(playing ? QStringLiteral("Pause") : QStringLiteral("Play"));
+    // The scrub tells back through showPosition.
+    if (!scrub_->scrubbing()) {
+        scrub_->followPlayers(std::chrono::duration_cast<std::chrono::milliseconds>(controller_->position()).count());
+    }
+    showPosition();
+    const qint64 offset = controller_->offsetMs();
+    if (!offsetBox_->hasFocus() && offsetBox_->text() != QString::number(offset))
+        offsetBox_->setText(QString::number(offset));
+    offsetSeconds_->setText(offsetSecondsText(offset));
+}
+
+void CompareFilesDialog::showPosition() {
+    const auto ms = [](std::chrono::microseconds value) {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(value).count();
+    };
+    const qint64 longest = PositionScrub::sliderMaximum(ms(controller_->duration()), ms(controller_->durationB()));
+    slider_->setMaximum(static_cast<int>(longest));
+    const qint64 shown = static_cast<qint64>(std::llround(scrub_->positionMs()));
+    if (!slider_->isSliderDown()) slider_->setValue(static_cast<int>(std::clamp<qint64>(shown, 0, longest)));
+    position_->setText(formatCompareTime(std::chrono::milliseconds(shown)));
+    length_->setText(formatCompareTime(std::chrono::milliseconds(longest)));
+}
+
+void CompareFilesDialog::done(int result) {
+    if (controller_->isBound()) (void)controller_->pause();
+    QDialog::done(result);
+}
+
+}  // namespace vlx

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "app/library/compare/player_file.h"
+
+#include <QDialog>
+
+#include <memory>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QSlider;
+class QToolButton;
+
+namespace vlx {
+
+class CompareAnalysisPanel;
+class CompareAnalysisRun;
+class PositionScrub;
+class VlxPlayerController;
+class VlxPlayerSurface;
+
+// "Compare files": two files side by side, A and B, paused at the start, one
+// position for both, and the offset by which B leads A: typed, nudged,
+// captured from the frames on screen or reset. "Analysis" shows the A/B
+// media analysis under the players. With delete offered, "Delete A" and
+// "Delete B" close it with that choice for the opener, for a side that is a
+// Switching Yard item.
+class CompareFilesDialog : public QDialog {
+    Q_OBJECT
+
+public:
+    enum class Choice { none, deleteA, deleteB };
+
+    CompareFilesDialog(PlayerFile a, PlayerFile b, bool offerDelete = false, QWidget* parent = nullptr);
+    ~CompareFilesDialog() override;
+
+    Choice choice() const { return choice_; }
+    VlxPlayerController* controller() const { return controller_; }
+    VlxPlayerSurface* surface() const { return surface_; }
+
+    void done(int result) override;
+
+private:
+    class FrameSource;
+    QWidget* transportRow();
+    QWidget* offsetRow();
+    void followController();
+    void showPosition();
+    void applyTypedOffset();
+
+    PlayerFile a_;
+    PlayerFile b_;
+    VlxPlayerController* controller_;
+    VlxPlayerSurface* surface_ = nullptr;
+    std::unique_ptr<FrameSource> frames_;
+    CompareAnalysisRun* analysis_ = nullptr;
+    CompareAnalysisPanel* panel_ = nullptr;
+    PositionScrub* scrub_ = nullptr;
+    QToolButton* playPause_ = nullptr;
+    QLabel* position_ = nullptr;
+    QSlider* slider_ = nullptr;
+    QLabel* length_ = nullptr;
+    QCheckBox* analysisSwitch_ = nullptr;
+    QLineEdit* offsetBox_ = nullptr;
+    QLabel* offsetSeconds_ = nullptr;
+    bool offerDelete_ = false;
+    Choice choice_ = Choice::none;
+};
+
+}  // namespace vlx

@@ -1,0 +1,273 @@
+// The audio balance run over a real encrypted library: which files it
+// measures, the rows it stores, how it counts and publishes, calibration,
+// cancelling and the live lists of flagged and ignored files. Real FFmpeg
+// measures generated clips; a counting stand-in measures where only the
+// bookkeeping matters.
+#include "app/media/audio/audio_balance_batch.h"
+#include "app/core/background_work_gate.h"
+#include "app/core/process_runner.h"
+#include "app/db/library_database.h"
+#include "app/db/tables/audio_balance_reports.h"
+#include "app/db/tables/library_movies.h"
+#include "app/db/tables/table_helpers.h"
+#include "app/media/audio/audio_balance_lists.h"
+#include "app/media/audio/audio_balance_measurement.h"
+#include "tests/library/test_database.h"
+#include "tests/support/fixtures.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <thread>
+
+namespace {
+
+using namespace vlx;
+using namespace std::chrono_literals;
+
+AudioBalanceReportDocument batchFakeReport(AudioBalanceSeverity severity) {
+    AudioBalanceReportDocument document;
+    document.integratedLufs = -20;
+    document.overallVolumeDb = -20;
+    document.speechBandVolumeDb = -30;
+    document.severity = severity;
+    document.measuredAt = QDateTime::currentDateTimeUtc();
+    document.sampleOffsetSeconds = 0;
+    document.sampleSeconds = 180;
+    return document;
+}
+
+class AudioBalanceBatchTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        database = test::openTestDatabase(dir.filePath(QStringLiteral("app")));
+    }
+    void TearDown() override { (void)closeLibraryDatabase(database); }
+
+    QString addFilm(const QString& relative, const QByteArray& content = "film") {
+        const QString path = test::writeFile(dir.path(), relative, content);
+        LibraryMovie movie;
+        movie.filePath = path;
+        movie.fileName = QFileInfo(path).fileName();
+        movie.extension = QFileInfo(path).suffix();
+        movie.title = movie.fileName;
+        movie.integrityStatus = QStringLiteral("OK");
+        movie.tracksJson = QStringLiteral("{}");
+        EXPECT_TRUE(saveLibraryMovie(*database, movie));
+        return path;
+    }
+    QString addGeneratedFilm(const QString& name, double bandDbUnder) {
+        const QString path = addFilm(QStringLiteral("Films/") + name);
+        ProcessRequest request(
+            QStringLiteral("/usr/bin/ffmpeg"),
+            {QStringLiteral("-y"), QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+             QStringLiteral("sine=f=150:d=5"), QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+             QStringLiteral("sine=f=2500:d=5"), QStringLiteral("-filter_complex"),
+             QStringLiteral("[1:a]volume=%1[v];[0:a][v]amix=inputs=2:normalize=0")
+                 .arg(std::pow(10.0, -bandDbUnder / 20.0)),
+             QStringLiteral("-c:a"), QStringLiteral("flac"), path},
+            60s);
+        EXPECT_TRUE(ProcessRunner().run(request).succeeded());
+        return path;
+    }
+
+    std::unique_ptr<AudioBalanceBatchController> controller(AudioBalanceBatchController::Analyzer analyze = {}) {
+        AudioBalanceBatchController::Dependencies deps;
+        deps.database = database;
+        deps.gate = &gate;
+        deps.sensitivity = [] { return AudioBalanceSensitivity::standard; };
+        deps.manyFailures = [this] { ++manyFailureCalls; };
+        deps.analyze = std::move(analyze);
+        return std::make_unique<AudioBalanceBatchController>(std::move(deps));
+    }
+    // A stand-in that counts the files it is asked for and grades them all `severity`.
+    AudioBalanceBatchController::Analyzer counting(std::optional<AudioBalanceSeverity> severity) {
+        return [this, severity](const QString& path, const AudioBalanceThresholds&, std::stop_token) {
+            std::lock_guard lock(askedMutex);
+            asked << path;
+            return severity ? std::optional(batchFakeReport(*severity)) : std::nullopt;
+        };
+    }
+    static bool runUntilEnded(AudioBalanceBatchController& batch, bool skipChangeCheck = false,
+                              std::optional<QStringList> roots = std::nullopt) {
+        batch.start(skipChangeCheck, roots);
+        return QTest::qWaitFor([&] { return !batch.isRunning(); }, 60000);
+    }
+    std::vector<AudioBalanceReport> storedRows() {
+        auto rows = database->run([](DbSession& session) { return selectWhere<AudioBalanceReports>(session); });
+        return rows ? *rows : std::vector<AudioBalanceReport>{};
+    }
+    QStringList askedPaths() {
+        std::lock_guard lock(askedMutex);
+        return asked;
+    }
+
+    QTemporaryDir dir;
+    std::shared_ptr<LibraryDatabase> database;
+    BackgroundWorkGate gate;
+    std::mutex askedMutex;
+    QStringList asked;
+    int manyFailureCalls = 0;
+};
+
+TEST_F(AudioBalanceBatchTest, ARunMeasuresEveryFilmStoresItsReportAndListsWhatFailed) {
+    const QString buried = addGeneratedFilm(QStringLiteral("buried.flac"), 10.0);
+    const QString clear = addGeneratedFilm(QStringLiteral("clear.flac"), 0.5);
+    const QString gone = addFilm(QStringLiteral("Films/gone.mkv"));
+    QFile::remove(gone);
+    auto batch = controller();
+    AudioBalanceReportList flagged(database, AudioBalanceReportList::Kind::flagged);
+    ASSERT_TRUE(runUntilEnded(*batch));
+
+    const AudioBalanceBatchState& state = batch->state();
+    EXPECT_EQ(state.status, AudioBalanceBatchStatus::completed);
+    EXPECT_EQ(state.total, 3);
+    EXPECT_EQ(state.done, 3);
+    EXPECT_EQ(state.flagged, 1);
+    EXPECT_EQ(state.failed, 1);
+    ASSERT_EQ(state.failures.size(), 1u);
+    EXPECT_EQ(state.failures.front(), (AudioBalanceFailure{gone, QStringLiteral("no readable audio stream")}));
+    EXPECT_FALSE(state.currentPath);
+
+    const auto rows = storedRows();
+    ASSERT_EQ(rows.size(), 2u);
+    for (const AudioBalanceReport& row : rows) {
+        const auto document = decodeAudioBalanceReport(row.reportJson);
+        ASSERT_TRUE(document);
+        EXPECT_EQ(row.severity, audioBalanceSeverityName(document->severity));
+        EXPECT_EQ(row.severity, row.audioPath == buried ? QStringLiteral("strong") : QStringLiteral("none"));
+        EXPECT_EQ(document->sourceSize, QFileInfo(row.audioPath).size());
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return flagged.count() == 1; }, 10000));
+    EXPECT_EQ(flagged.rows().front().audioPath, buried);
+    Q_UNUSED(clear);
+}
+
+TEST_F(AudioBalanceBatchTest, ScanNowSkipsUnchangedFilesWhileAfterAScanOnlyNewOnesAreTaken) {
+    const QString first = addFilm(QStringLiteral("Films/a.mkv"));
+    const QString second = addFilm(QStringLiteral("Films/b.mkv"));
+    auto batch = controller(counting(AudioBalanceSeverity::mild));
+    ASSERT_TRUE(runUntilEnded(*batch));
+    EXPECT_EQ(askedPaths(), (QStringList{first, second}));
+
+    // Real reports with the files' facts, so that the change check can compare.
+    for (const QString& path : {first, second}) {
+        AudioBalanceReportDocument document = batchFakeReport(AudioBalanceSeverity::mild);
+        const auto facts = readAudioSourceFacts(path);
+        document.sourceSize = facts->sizeBytes;
+        document.sourceMtimeMs = facts->mtimeMs;
+        ASSERT_TRUE(database->run([&](DbSession& session) {
+            return storeAudioBalanceReport(session, path, encodeAudioBalanceReport(document), QStringLiteral("mild"),
+                                           document.measuredAt);
+        }));
+    }
+    ASSERT_TRUE(database->run([&](DbSession& session) { return setAudioBalanceSuppressed(session, {second}, true); }));
+    {
+        std::lock_guard lock(askedMutex);
+        asked.clear();
+    }
+    ASSERT_TRUE(runUntilEnded(*batch));
+    EXPECT_TRUE(askedPaths().isEmpty());
+    EXPECT_EQ(batch->state().status, AudioBalanceBatchStatus::completed);
+    EXPECT_EQ(batch->state().total, 0);
+
+    test::writeFile(dir.path(), QStringLiteral("Films/b.mkv"), "a longer film than before");
+    ASSERT_TRUE(runUntilEnded(*batch, true));
+    EXPECT_TRUE(askedPaths().isEmpty());  // after a scan only files without a current report
+    ASSERT_TRUE(runUntilEnded(*batch));
+    EXPECT_EQ(askedPaths(), QStringList{second});
+    for (const AudioBalanceReport& row : storedRows()) EXPECT_EQ(row.suppressed, row.audioPath == second);
+}
+
+TEST_F(AudioBalanceBatchTest, RootsAreComparedWithTheirTrailingSeparator) {
+    const QString inside = addFilm(QStringLiteral("TV/show.mkv"));
+    addFilm(QStringLiteral("TV Extra/other.mkv"));
+    auto batch = controller(counting(AudioBalanceSeverity::none));
+    ASSERT_TRUE(runUntilEnded(*batch, true, QStringList{dir.filePath(QStringLiteral("TV"))}));
+    EXPECT_EQ(askedPaths(), QStringList{inside});
+}
+
+TEST_F(AudioBalanceBatchTest, ManyFailuresCallTheHookAndTheFailureListStopsAtTwenty) {
+    for (int i = 0; i < 21; ++i) addFilm(QStringLiteral("Films/f%1.mkv").arg(i));
+    auto batch = controller(counting(std::nullopt));
+    ASSERT_TRUE(runUntilEnded(*batch));
+    EXPECT_EQ(batch->state().failed, 21);
+    EXPECT_EQ(batch->state().failures.size(), 20u);
+    EXPECT_EQ(manyFailureCalls, 1);
+
+    AudioBalanceBatchState state;
+    state.done = 19;
+    state.failed = 19;
+    EXPECT_FALSE(state.hadManyFailures());
+    state.done = 40;
+    EXPECT_FALSE(state.hadManyFailures());
+    state.done = 20;
+    state.failed = 10;
+    EXPECT_TRUE(state.hadManyFailures());
+    EXPECT_EQ(fastestWorkerCount({{1, 900}, {2, 500}, {4, 500}}), 2);
+}
+
+TEST_F(AudioBalanceBatchTest, FortyEightFilesCalibrateAndAllAreMeasured) {
+    for (int i = 0; i < 48; ++i) addFilm(QStringLiteral("Films/c%1.mkv").arg(i));
+    test::LogCapture log;
+    auto batch = controller(counting(AudioBalanceSeverity::none));
+    ASSERT_TRUE(runUntilEnded(*batch));
+    EXPECT_EQ(batch->state().done, 48);
+    EXPECT_EQ(askedPaths().size(), 48);
+    EXPECT_TRUE(log.contains(QStringLiteral("4 worker(s) -> ")));
+    EXPECT_TRUE(log.contains(QStringLiteral("for the remaining 12 files")));
+}
+
+TEST_F(AudioBalanceBatchTest, CancellingLetsTheFileInHandFinishAndStartsNoOther) {
+    for (int i = 0; i < 6; ++i) addFilm(QStringLiteral("Films/s%1.mkv").arg(i));
+    std::atomic<int> started{0};
+    auto batch = controller([&](const QString&, const AudioBalanceThresholds&, std::stop_token) {
+        ++started;
+        std::this_thread::sleep_for(150ms);
+        return std::optional(batchFakeReport(AudioBalanceSeverity::none));
+    });
+    batch->start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return started.load() >= 1; }, 10000));
+    batch->cancel();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !batch->isRunning(); }, 10000));
+    EXPECT_EQ(batch->state().status, AudioBalanceBatchStatus::cancelled);
+    EXPECT_LT(batch->state().done, 6);
+    EXPECT_EQ(batch->state().done, started.load());
+}
+
+TEST_F(AudioBalanceBatchTest, GoingAwayDuringARunStopsItsPassesWithoutWaitingForThem) {
+    addFilm(QStringLiteral("Films/long.mkv"));
+    std::atomic<bool> passStopped{false};
+    auto batch = controller([&](const QString&, const AudioBalanceThresholds&, std::stop_token stop) {
+        while (!stop.stop_requested()) std::this_thread::sleep_for(10ms);
+        passStopped = true;
+        return std::optional<AudioBalanceReportDocument>();
+    });
+    batch->start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return batch->state().status == AudioBalanceBatchStatus::running; }, 10000));
+    const auto began = std::chrono::steady_clock::now();
+    batch.reset();
+    EXPECT_LT(std::chrono::steady_clock::now() - began, 5s);
+    EXPECT_TRUE(passStopped.load());
+}
+
+TEST(AudioBalanceIgnoreNotices, CountTheFilesAndOfferUndoWhenIgnoring) {
+    EXPECT_EQ(audioBalanceIgnoreNotice(true, 1, std::nullopt).title, QStringLiteral("Ignored 1 file"));
+    const auto three = audioBalanceIgnoreNotice(true, 3, std::nullopt);
+    EXPECT_EQ(three.title, QStringLiteral("Ignored 3 files"));
+    EXPECT_TRUE(three.offersUndo);
+    EXPECT_EQ(audioBalanceIgnoreNotice(false, 3, std::nullopt).title, QStringLiteral("Back in the list"));
+    const auto failed = audioBalanceIgnoreNotice(true, 2, QStringLiteral("disk full"));
+    EXPECT_EQ(failed.text, QStringLiteral("Nothing changed. disk full"));
+    EXPECT_FALSE(failed.success);
+}
+
+}  // namespace

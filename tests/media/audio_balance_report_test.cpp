@@ -1,0 +1,198 @@
+// The audio balance measurement: grading, reading FFmpeg's output by branch
+// name, the stored document, the failure reasons, and one real FFmpeg pass
+// over generated clips whose speech band sits a known distance under the mix.
+#include "app/media/audio/audio_balance_report.h"
+#include "app/core/process_runner.h"
+#include "app/library/scan/ffmpeg_tools.h"
+#include "app/media/audio/audio_balance_measurement.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+
+namespace {
+
+using namespace vlx;
+using namespace std::chrono_literals;
+
+const AudioBalanceThresholds& standardLimits() {
+    return audioBalanceThresholdsFor(AudioBalanceSensitivity::standard);
+}
+
+// What this FFmpeg prints for the pass: the speech branch's summary first.
+const char* const kSpeechFirstOutput =
+    "[Parsed_ebur128_1 @ 0x55] t: 2.9  TARGET:-23 LUFS    M: -21.8 S: -21.8     I: -30.0 LUFS       LRA:  20.0 LU\n"
+    "[volumedetect@speech @ 0x55ea77657400] mean_volume: -37.2 dB\n"
+    "[volumedetect@speech @ 0x55ea77657400] max_volume: -20.0 dB\n"
+    "[volumedetect@mix @ 0x55ea775d5840] mean_volume: -21.1 dB\n"
+    "[Parsed_ebur128_1 @ 0x55ea775774c0] Summary:\n"
+    "    I:         -21.8 LUFS\n"
+    "    LRA:         5.0 LU\n"
+    "    Peak:      -18.1 dBFS\n";
+
+std::optional<AudioBalanceReportDocument> parsedAt(const QString& text) {
+    return parseLoudnessOutput(text, QDateTime::fromMSecsSinceEpoch(1'700'000'000'123, Qt::UTC), 120, 55, 1000,
+                               standardLimits());
+}
+
+TEST(AudioBalanceGrade, FollowsTheStandardLimitsWithStrictComparisons) {
+    struct Case {
+        double range;
+        double speechMinusOverall;
+        AudioBalanceSeverity expected;
+    };
+    const Case cases[] = {
+        {12.0, -4.0, AudioBalanceSeverity::none},    {12.1, -4.0, AudioBalanceSeverity::mild},
+        {0.0, -4.1, AudioBalanceSeverity::mild},     {23.0, -11.0, AudioBalanceSeverity::strong},
+        {23.0, -12.5, AudioBalanceSeverity::severe}, {5.0, -7.5, AudioBalanceSeverity::strong},
+        {5.0, 6.0, AudioBalanceSeverity::none},      {NAN, NAN, AudioBalanceSeverity::none},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(classifyAudioBalance(standardLimits(), c.range, c.speechMinusOverall), c.expected)
+            << c.range << " LU, " << c.speechMinusOverall << " dB";
+    }
+    EXPECT_EQ(classifyAudioBalance(audioBalanceThresholdsFor(AudioBalanceSensitivity::strict), 0, -5.5),
+              AudioBalanceSeverity::strong);
+    EXPECT_EQ(classifyAudioBalance(audioBalanceThresholdsFor(AudioBalanceSensitivity::lenient), 0, -5.5),
+              AudioBalanceSeverity::none);
+    EXPECT_EQ(audioBalanceSensitivityFromName(QStringLiteral("loud")), AudioBalanceSensitivity::lenient);
+}
+
+TEST(AudioBalanceOutput, EachVolumeIsReadByItsBranchNameWhateverThePrintOrder) {
+    const auto document = parsedAt(QString::fromLatin1(kSpeechFirstOutput));
+    ASSERT_TRUE(document);
+    EXPECT_DOUBLE_EQ(document->overallVolumeDb, -21.1);
+    EXPECT_DOUBLE_EQ(document->speechBandVolumeDb, -37.2);
+    EXPECT_DOUBLE_EQ(document->integratedLufs, -21.8);  // the summary, not the running meter
+    EXPECT_DOUBLE_EQ(document->loudnessRange, 5.0);
+    EXPECT_DOUBLE_EQ(document->truePeakDb, -18.1);
+    EXPECT_NEAR(document->dialogueGapDb(), 16.1, 1e-9);
+    EXPECT_EQ(document->severity, AudioBalanceSeverity::strong);
+    EXPECT_EQ(document->sampleOffsetSeconds, 120);
+    EXPECT_EQ(document->sampleSeconds, 180);
+    EXPECT_EQ(document->sourceSize, 1000);
+    EXPECT_EQ(document->sourceMtimeMs, 55);
+}
+
+TEST(AudioBalanceOutput, GivesNothingWithoutBothBranchesOrForSilence) {
+    QString withoutSpeech = QString::fromLatin1(kSpeechFirstOutput);
+    withoutSpeech.replace(QStringLiteral("volumedetect@speech"), QStringLiteral("Parsed_volumedetect_3"));
+    EXPECT_FALSE(parsedAt(withoutSpeech));
+    QString silent = QString::fromLatin1(kSpeechFirstOutput);
+    silent.replace(QStringLiteral("I:         -21.8 LUFS"), QStringLiteral("I:         -70.0 LUFS"));
+    EXPECT_FALSE(parsedAt(silent));
+    EXPECT_FALSE(parsedAt(QString()));
+}
+
+TEST(AudioBalanceDocument, RoundTripsAndRefusesWhatIsNotAReport) {
+    auto document = parsedAt(QString::fromLatin1(kSpeechFirstOutput));
+    ASSERT_TRUE(document);
+    const QString text = encodeAudioBalanceReport(*document);
+    EXPECT_TRUE(text.startsWith(QStringLiteral("{\"schema\":\"vlx-audio-balance-report\",\"version\":3,")));
+    EXPECT_TRUE(text.contains(QStringLiteral("\"measured_at\":\"2023-11-14T22:13:20.123Z\""))) << text.toStdString();
+    EXPECT_EQ(decodeAudioBalanceReport(text), document);
+
+    const QString bare = QStringLiteral(
+        "{\"schema\":\"vlx-audio-balance-report\",\"version\":2,\"integrated_lufs\":-20,\"loudness_range\":3,"
+        "\"true_peak_db\":-1,\"overall_volume_db\":-20,\"speech_band_volume_db\":-25,\"severity\":\"mild\","
+        "\"measured_at\":\"2024-01-02T03:04:05.000Z\",\"sample_seconds\":180.5}");
+    const auto read = decodeAudioBalanceReport(bare);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->severity, AudioBalanceSeverity::mild);
+    EXPECT_FALSE(read->sourceSize);
+    EXPECT_FALSE(read->sampleSeconds);  // fractional counts as absent
+
+    const std::pair<QString, QString> broken[] = {
+        {QStringLiteral("\"version\":2"), QStringLiteral("\"version\":4")},
+        {QStringLiteral("\"version\":2"), QStringLiteral("\"version\":\"3\"")},
+        {QStringLiteral("\"mild\""), QStringLiteral("\"awful\"")},
+        {QStringLiteral("\"measured_at\":\"2024-01-02T03:04:05.000Z\","), QString()},
+        {QStringLiteral("vlx-audio-balance-report"), QStringLiteral("vlx-other")},
+        {QStringLiteral("\"loudness_range\":3"), QStringLiteral("\"loudness_range\":\"3\"")},
+    };
+    for (const auto& [from, to] : broken) {
+        QString changed = bare;
+        changed.replace(from, to);
+        EXPECT_FALSE(decodeAudioBalanceReport(changed)) << changed.toStdString();
+    }
+    EXPECT_FALSE(decodeAudioBalanceReport(QStringLiteral("{not json")));
+    EXPECT_FALSE(decodeAudioBalanceReport(QStringLiteral("[1,2]")));
+}
+
+TEST(AudioBalanceFailureReason, NamesTheCauseOrKeepsAShortText) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"Process timed out", "analyzer timed out"},
+        {"No such file or directory", "file missing"},
+        {"Permission denied", "permission denied"},
+        {"Stream has no audio", "no audio stream"},
+        {"ffmpeg exited with 1", "ffmpeg/ffprobe error"},
+        {"Invalid data found when processing input", "corrupt container"},
+    };
+    for (const auto& [error, reason] : cases)
+        EXPECT_EQ(classifyAudioBalanceError(QString::fromLatin1(error)), QLatin1String(reason));
+    const QString eighty(80, u'x');
+    EXPECT_EQ(classifyAudioBalanceError(eighty), eighty);
+    const QString eightyOne(81, u'y');
+    EXPECT_EQ(classifyAudioBalanceError(eightyOne), QString(77, u'y') + QChar(0x2026));
+}
+
+class AudioBalanceMeasurementTest : public ::testing::Test {
+protected:
+    // A low hum with a 2500 Hz voice-band tone `bandDbUnder` dB under it.
+    QString generatedMix(const QString& name, double bandDbUnder, int seconds) {
+        const QString path = dir.filePath(name);
+        const double bandVolume = std::pow(10.0, -bandDbUnder / 20.0);
+        ProcessRequest request(
+            QStringLiteral("/usr/bin/ffmpeg"),
+            {QStringLiteral("-hide_banner"), QStringLiteral("-y"), QStringLiteral("-f"), QStringLiteral("lavfi"),
+             QStringLiteral("-i"), QStringLiteral("sine=f=150:d=%1:sample_rate=48000").arg(seconds),
+             QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+             QStringLiteral("sine=f=2500:d=%1:sample_rate=48000").arg(seconds), QStringLiteral("-filter_complex"),
+             QStringLiteral("[1:a]volume=%1[v];[0:a][v]amix=inputs=2:normalize=0").arg(bandVolume),
+             QStringLiteral("-c:a"), QStringLiteral("flac"), path},
+            60s);
+        EXPECT_TRUE(ProcessRunner().run(request).succeeded());
+        return path;
+    }
+
+    QTemporaryDir dir;
+    FfmpegLocator locator{std::nullopt, QStringLiteral("/usr/bin")};
+};
+
+TEST_F(AudioBalanceMeasurementTest, AClipWhoseSpeechBandSitsTenDecibelsUnderIsFlaggedByItsGap) {
+    const QString clip = generatedMix(QStringLiteral("buried.flac"), 10.0, 20);
+    const auto document = analyzeAudioBalanceFile(locator, ProcessRunner(), clip, standardLimits());
+    ASSERT_TRUE(document);
+    EXPECT_NEAR(document->dialogueGapDb(), 10.0, 1.5);
+    EXPECT_GT(document->overallVolumeDb, document->speechBandVolumeDb);
+    EXPECT_EQ(document->severity, AudioBalanceSeverity::strong);
+    // Shorter than two minutes: measured from the start.
+    EXPECT_EQ(document->sampleOffsetSeconds, 0);
+    EXPECT_EQ(document->sourceSize, QFileInfo(clip).size());
+    EXPECT_EQ(document->sourceMtimeMs, QFileInfo(clip).lastModified().toMSecsSinceEpoch());
+}
+
+TEST_F(AudioBalanceMeasurementTest, AClearVoiceBandIsNotFlaggedAndSilenceOrNoFfmpegGivesNothing) {
+    const QString clear = generatedMix(QStringLiteral("clear.flac"), 1.0, 6);
+    const auto document = analyzeAudioBalanceFile(locator, ProcessRunner(), clear, standardLimits());
+    ASSERT_TRUE(document);
+    EXPECT_LT(document->dialogueGapDb(), 4.0);
+    EXPECT_EQ(document->severity, AudioBalanceSeverity::none);
+
+    const QString silent = dir.filePath(QStringLiteral("silent.flac"));
+    ASSERT_TRUE(ProcessRunner()
+                    .run(ProcessRequest(QStringLiteral("/usr/bin/ffmpeg"),
+                                        {QStringLiteral("-y"), QStringLiteral("-f"), QStringLiteral("lavfi"),
+                                         QStringLiteral("-i"), QStringLiteral("anullsrc=d=4"), silent},
+                                        60s))
+                    .succeeded());
+    EXPECT_FALSE(analyzeAudioBalanceFile(locator, ProcessRunner(), silent, standardLimits()));
+    const FfmpegLocator nowhere(std::nullopt, dir.filePath(QStringLiteral("no-tools")));
+    EXPECT_FALSE(analyzeAudioBalanceFile(nowhere, ProcessRunner(), clear, standardLimits()));
+}
+
+}  // namespace

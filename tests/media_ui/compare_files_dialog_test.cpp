@@ -1,0 +1,87 @@
+// The Compare files dialog with two real libmpv players on clips made by
+// ffmpeg, drawn on a private X server: the typed, nudged and reset offset,
+// playing both, and the A/B analysis under the players.
+#include "app/media/ui/player/compare_files_dialog.h"
+#include "app/core/process_runner.h"
+#include "app/library/ui/compare/compare_analysis_panel.h"
+#include "app/media/player/vlx_player_controller.h"
+#include "app/media/ui/player/vlx_player_surface.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+namespace vlx {
+namespace {
+
+using namespace std::chrono_literals;
+
+class CompareFilesDialogTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        for (const QString& name : {QStringLiteral("A.mkv"), QStringLiteral("B.mkv")}) {
+            const ProcessRequest request(
+                QStringLiteral("/usr/bin/ffmpeg"),
+                {QStringLiteral("-y"), QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-f"),
+                 QStringLiteral("lavfi"), QStringLiteral("-i"), QStringLiteral("testsrc=d=6:size=320x240:rate=25"),
+                 QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"), QStringLiteral("sine=d=6"),
+                 QStringLiteral("-shortest"), dir.filePath(name)},
+                60s);
+            ASSERT_TRUE(ProcessRunner().run(request).succeeded());
+        }
+    }
+
+    QTemporaryDir dir;
+};
+
+TEST_F(CompareFilesDialogTest, TheOffsetIsTypedNudgedAndResetAndBothSidesPlay) {
+    CompareFilesDialog dialog(PlayerFile::fromPath(dir.filePath(QStringLiteral("A.mkv"))),
+                              PlayerFile::fromPath(dir.filePath(QStringLiteral("B.mkv"))));
+    dialog.resize(900, 640);
+    dialog.show();
+    VlxPlayerController& controller = *dialog.controller();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return dialog.surface()->tracker(0).firstFrameShown() && dialog.surface()->tracker(1).firstFrameShown();
+        },
+        20000));
+    EXPECT_FALSE(controller.isPlaying());
+
+    auto* box = dialog.findChild<QLineEdit*>(QStringLiteral("compareOffset"));
+    auto* seconds = dialog.findChild<QLabel*>(QStringLiteral("compareOffsetSeconds"));
+    box->setText(QStringLiteral("−0.5 s"));
+    Q_EMIT box->editingFinished();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return controller.offsetMs() == -500; }, 5000));
+    EXPECT_EQ(seconds->text(), QStringLiteral("−0.50 s"));
+    box->setText(QStringLiteral("two"));
+    Q_EMIT box->editingFinished();
+    EXPECT_EQ(box->text(), QStringLiteral("-500"));
+    dialog.findChild<QPushButton*>(QStringLiteral("compareNudge100"))->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return controller.offsetMs() == -400; }, 5000));
+    dialog.findChild<QPushButton*>(QStringLiteral("compareReset"))->click();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return controller.offsetMs() == 0 && seconds->text() == QStringLiteral("+0.00 s"); }, 5000));
+
+    dialog.findChild<QToolButton*>(QStringLiteral("comparePlayPause"))->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return controller.isPlaying() && controller.positionB() > 200ms; }, 10000));
+    EXPECT_EQ(dialog.findChild<QToolButton*>(QStringLiteral("comparePlayPause"))->toolTip(), QStringLiteral("Pause"));
+
+    auto* analysis = dialog.findChild<QCheckBox*>(QStringLiteral("compareAnalysis"));
+    auto* panel = dialog.findChild<CompareAnalysisPanel*>();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_FALSE(panel->isVisible());
+    analysis->click();
+    EXPECT_TRUE(panel->isVisible());
+    dialog.reject();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !controller.isPlaying(); }, 5000));
+}
+
+}  // namespace
+}  // namespace vlx

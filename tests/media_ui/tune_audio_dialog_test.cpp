@@ -1,0 +1,119 @@
+// The Tune audio dialog with real FFmpeg previews of a generated clip and a
+// real player, drawn on a private X server.
+#include "app/media/ui/audio/tune_audio_dialog.h"
+#include "app/core/process_runner.h"
+#include "app/media/ui/player/vlx_player_surface.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QSlider>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThreadPool>
+
+#include <gtest/gtest.h>
+
+namespace vlx {
+namespace {
+
+using namespace std::chrono_literals;
+
+class TuneAudioDialogTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        clip = dir.filePath(QStringLiteral("Heat.mkv"));
+        const ProcessRequest request(
+            QStringLiteral("/usr/bin/ffmpeg"),
+            {QStringLiteral("-y"), QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-f"),
+             QStringLiteral("lavfi"), QStringLiteral("-i"), QStringLiteral("testsrc=duration=40:size=160x120:rate=5"),
+             QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"), QStringLiteral("sine=f=300:d=40"),
+             QStringLiteral("-c:v"), QStringLiteral("mpeg4"), QStringLiteral("-c:a"), QStringLiteral("aac"), clip},
+            60s);
+        ASSERT_TRUE(ProcessRunner().run(request).succeeded());
+        report.overallVolumeDb = -20;
+        report.speechBandVolumeDb = -29.5;
+        report.integratedLufs = -22;
+        report.loudnessRange = 9;
+        report.truePeakDb = -3;
+        report.sampleOffsetSeconds = 120;
+    }
+    void TearDown() override {
+        dialog.reset();
+        threads.waitForDone(20000);
+    }
+    void open() {
+        dialog = std::make_unique<TuneAudioDialog>(clip, report, [this](std::function<void(std::stop_token)> work) {
+            threads.start([work = std::move(work)] { work(std::stop_token{}); });
+        });
+        dialog->show();
+    }
+    QString text(const char* name) { return dialog->findChild<QLabel*>(QString::fromLatin1(name))->text(); }
+    QPushButton* button(const char* name) { return dialog->findChild<QPushButton*>(QString::fromLatin1(name)); }
+
+    QTemporaryDir dir;
+    QString clip;
+    AudioBalanceReportDocument report;
+    QThreadPool threads;
+    std::unique_ptr<TuneAudioDialog> dialog;
+};
+
+TEST_F(TuneAudioDialogTest, TheWindowFitsTheFileAndAPreviewPlaysUntilTheControlsMove) {
+    open();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return text("tuneWindowRange") == QStringLiteral("00:10 – 00:40"); }, 10000));
+    EXPECT_TRUE(
+        text("tuneMeasurement").startsWith(QStringLiteral("Measured: dialogue sits 9.5 dB under the rest of the mix")));
+    button("tuneWindowForward")->click();
+    EXPECT_EQ(text("tuneWindowRange"), QStringLiteral("00:10 – 00:40"));
+    button("tuneWindowBack")->click();
+    EXPECT_EQ(text("tuneWindowRange"), QStringLiteral("00:00 – 00:30"));
+    EXPECT_FALSE(button("tuneReset")->isEnabled());
+
+    button("tunePreview")->click();
+    EXPECT_EQ(button("tunePreview")->text(), QStringLiteral("Stop rendering"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->tunedClip().has_value() && !dialog->rendering(); }, 60000));
+    EXPECT_EQ(dialog->fileToPlay(), dialog->tunedClip()->path);
+    EXPECT_EQ(text("tuneStatus"), QStringLiteral("Playing your settings, 00:00 to 00:30."));
+    EXPECT_EQ(button("tunePreview")->text(), QStringLiteral("Preview again"));
+
+    auto* dialogue = dialog->findChild<QSlider*>(QStringLiteral("tuneDialogue"));
+    dialogue->setValue(10);  // +5 dB
+    EXPECT_TRUE(text("tuneStatus").startsWith(QStringLiteral("You changed the controls since this preview.")));
+    EXPECT_TRUE(button("tuneReset")->isEnabled());
+    dialogue->setValue(5);  // back to +2.5 dB
+    EXPECT_EQ(text("tuneStatus"), QStringLiteral("Playing your settings, 00:00 to 00:30."));
+
+    button("tuneOriginal")->click();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return !dialog->rendering() && text("tuneStatus").startsWith(QStringLiteral("Playing the file untouched"));
+        },
+        60000));
+    const QString plain = dialog->fileToPlay();
+    EXPECT_NE(plain, dialog->tunedClip()->path);
+    button("tuneTuned")->click();
+    button("tuneOriginal")->click();
+    EXPECT_FALSE(dialog->rendering());  // the same window's plain preview is played again, not rendered
+    EXPECT_EQ(dialog->fileToPlay(), plain);
+
+    const QString folder = QFileInfo(plain).path();
+    dialogue->setValue(8);
+    button("tuneApply")->click();
+    EXPECT_EQ(dialog->result(), QDialog::Accepted);
+    EXPECT_EQ(dialog->recipe().dialogueGainDb, 4.0);
+    EXPECT_FALSE(QFileInfo::exists(folder));
+}
+
+TEST_F(TuneAudioDialogTest, CancelDuringARenderStopsItAndShowsNoError) {
+    open();
+    button("tunePreview")->click();
+    ASSERT_TRUE(dialog->rendering());
+    button("tuneCancel")->click();
+    EXPECT_EQ(dialog->result(), QDialog::Rejected);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog->rendering(); }, 20000));
+    EXPECT_FALSE(dialog->tunedClip().has_value());
+    EXPECT_FALSE(dialog->findChild<QWidget*>(QStringLiteral("tuneErrorBar"))->isVisible());
+}
+
+}  // namespace
+}  // namespace vlx

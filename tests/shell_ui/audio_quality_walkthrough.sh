@@ -1,0 +1,69 @@
+#!/usr/bin/env bash
+# Starts the real program on an empty application-data folder under a private
+# X server, goes through first-run setup as a new user and adds a folder with
+# one generated film whose voice band sits 10 dB under a loud hum. On "Audio
+# quality" it starts "Scan now"; the run measures the film with FFmpeg and the
+# page lists it as worth fixing, with how far its dialogue is buried. Then the
+# film's details page on "Movies" plays it in the application's player, which
+# shows its first frame and seeks with the keyboard. Passes on what the
+# program stored and said.
+set -euo pipefail
+
+program="$1"
+shot="${2:-}"
+source "$(dirname "${BASH_SOURCE[0]}")/walkthrough_session.sh"
+
+media="$work/Films"
+film="Heat (1995)/Heat.1995.mkv"
+mkdir -p "$media/$(dirname "$film")"
+ffmpeg -loglevel error -f lavfi -i testsrc=duration=12:size=320x240:rate=10 \
+  -f lavfi -i sine=f=150:duration=12 -f lavfi -i sine=f=2500:duration=12 \
+  -filter_complex "[2:a]volume=0.316[v];[1:a][v]amix=inputs=2:normalize=0[a]" \
+  -map 0:v -map "[a]" -c:v mpeg4 -c:a aac -y "$media/$film" || fail "ffmpeg could not make $film"
+
+start_program "$program"
+walk_first_run_setup
+close_whats_new
+add_folder_through_library_roots "$media"
+await_log "Library: notice \"Films: 1 new item found.\"" 120
+
+go_to_navigation_entry "Audio quality"
+press space
+await_log "AudioQualityPage: 0 of 0 files shown" 30
+tab_to "audioScanNow"
+press space
+await_log "AudioBalanceBatchService: run ended completed: 1 of 1 measured, 1 flagged, 0 failed" 120
+await_log "AudioQualityPage: 1 of 1 files shown — Heat.1995.mkv: dialogue sits " 30
+listed="$(grep -o 'AudioQualityPage: 1 of 1 files shown — .*' "$work/app.log" | tail -n 1)"
+gap="$(echo "$listed" | sed -E 's/.*dialogue sits ([0-9.]+) dB under.*/\1/')"
+awk -v gap="$gap" 'BEGIN { exit !(gap >= 8.5 && gap <= 11.5) }' ||
+  fail "the page does not say the dialogue sits about 10 dB under the mix: $listed"
+picture audio-quality "$window"
+
+go_to_navigation_entry "Movies"
+press space
+await_log "MoviesPage: Showing 1 of 1 movies" 30
+tab_to "movies-cards"
+press Return
+await_log "MediaDetailsPage: tracks of " 20
+tab_to "Play"
+press space
+# The player is titled with the film's name as the library shows it.
+await_log "PlayerDialog: Heat shows its first frame" 30
+focus_window "Heat"
+player="$(find_window "Heat")"
+tab_to "playerPositionSlider"
+press Page_Up
+# A page of the slider is five seconds on.
+landed_on() {
+  local last
+  last="$(grep -o 'PlayerDialog: Heat landed at [0-9]* ms' "$work/app.log" | tail -n 1 | grep -o '[0-9]* ms' || true)"
+  [ -n "$last" ] && [ "${last% ms}" -ge 4000 ]
+}
+wait_for 20 landed_on || fail "the keyboard seek did not move the film on"
+if [ -n "$shot" ]; then save_picture "$shot" "$player"; fi
+press Escape
+player_gone() { ! xdotool search --onlyvisible --name '^Heat$' >/dev/null; }
+wait_for 20 player_gone || fail "the player did not close"
+kill -0 "$app_pid" 2>/dev/null || fail "the program ended during the walkthrough"
+echo "walkthrough: the film's buried dialogue was measured and listed, and it played and sought in the player"
