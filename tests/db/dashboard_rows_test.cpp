@@ -33,6 +33,7 @@ DashboardFileFacts factsOf(const Stored& row) {
     facts.fileSize = row.fileSize;
     facts.matchConfidence = row.matchConfidence;
     facts.audioChannels = row.audioChannels;
+    facts.bitrateKbps = row.bitrateKbps;
     facts.addedAt = row.addedAt;
     facts.fileCreatedAt = row.fileCreatedAt;
     facts.fileModifiedAt = row.fileModifiedAt;

@@ -2,6 +2,7 @@
 // labels and states for a missing and a present file, the subtitles menu, and
 // "Open folder" through the file manager with its warning when that fails.
 #include "app/library/ui/file_action_bar.h"
+#include "app/library/scan/track_inventory.h"
 #include "app/library/ui/movies/film_actions.h"
 #include "app/ui_kit/notices.h"
 #include "tests/library/qt_printing.h"
@@ -112,6 +113,33 @@ TEST_F(FileActionBarTest, ShrinkAndConvertOpensTheOneFileDialogWhereTheShellHasI
     EXPECT_EQ(converted, QStringList{u"/films/Heat.mkv"_s});
     // A missing file is still refused before the dialog.
     EXPECT_FALSE(barFor(film(u"/films/Gone.mkv"_s, true))->buttonFor(FileAction::shrinkConvert)->isEnabled());
+}
+
+// "Tracks" in the More menu opens the Tracks tab once the shell has it and
+// the file's track list was read.
+TEST_F(FileActionBarTest, TracksOpensTheTracksTabForAFileWithATrackList) {
+    QStringList shown;
+    FileActionEnvironment environment;
+    environment.runInBackground = background.runner();
+    environment.openTracks = [&](QWidget* over, const FileActionTarget& file) {
+        EXPECT_EQ(over, view);
+        shown << file.path;
+    };
+    dispatcher = new FileActionDispatcher(view, environment);
+    FileActionTarget target = film(u"/films/Heat.mkv"_s, false);
+    EXPECT_EQ(menuLabels(barFor(target)->moreMenu()).front(), u"Tracks — no track list has been read yet"_s);
+
+    MediaTrack english;
+    english.index = 1;
+    english.kind = u"audio"_s;
+    english.codec = u"aac"_s;
+    english.language = u"eng"_s;
+    target.tracksJson = encodeTrackInventory({english});
+    const QList<QAction*> more = barFor(target)->moreMenu()->actions();
+    ASSERT_EQ(shownText(more[0]->text()), u"Tracks"_s);
+    ASSERT_TRUE(more[0]->isEnabled());
+    more[0]->trigger();
+    EXPECT_EQ(shown, QStringList{u"/films/Heat.mkv"_s});
 }
 
 TEST_F(FileActionBarTest, SubtitlesMenuOpensTheManagerPageOnlyWhenTheShellHasIt) {

@@ -35,6 +35,20 @@ const QMap<QString, QString>& ownFilesAllowList() {
          QStringLiteral("deletes thumbnails and renditions of its own cache folders")},
         {QStringLiteral("app/subtitles/ui/align/player_align_playback.cpp"),
          QStringLiteral("deletes the shifted preview copies it wrote in its own temporary folder")},
+        {QStringLiteral("app/subtitles/speech/model_download_job.cpp"),
+         QStringLiteral("deletes a speech model download that failed its checksum and names a checked one, in the "
+                        "program's own models folder")},
+        {QStringLiteral("app/library/home_media/legacy_home_move_import.cpp"),
+         QStringLiteral("sets aside or deletes the older version's home-move snapshot file of the program's data "
+                        "folder once it was read")},
+        {QStringLiteral("app/safety/tools/kept_versions.cpp"),
+         QStringLiteral("empties the folder of the program's own kept tool binaries and deletes its write probe")},
+        {QStringLiteral("app/safety/tools/tool_install.cpp"),
+         QStringLiteral("puts the program's own tool binaries in place in its tools folder, and a kept version back")},
+        {QStringLiteral("app/safety/tools/tool_binaries_service.cpp"),
+         QStringLiteral("handles the program's own tool binaries in its tools folder")},
+        {QStringLiteral("app/safety/updates/update_service.cpp"),
+         QStringLiteral("deletes a skipped update package from its private download folder")},
     };
     return list;
 }

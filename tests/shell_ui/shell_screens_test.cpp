@@ -61,7 +61,8 @@ TEST_F(ShellScreensTest, SettingsOpenAtTheAskedCategory) {
         (std::vector<SettingsCategory>{SettingsCategory::General, SettingsCategory::Library, SettingsCategory::Naming,
                                        SettingsCategory::RulesProfiles, SettingsCategory::PatternAssist,
                                        SettingsCategory::ReportsNotifications, SettingsCategory::ServerIntegrations,
-                                       SettingsCategory::StorageBackups, SettingsCategory::AudioQuality,
+                                       SettingsCategory::StorageBackups, SettingsCategory::AiModels,
+                                       SettingsCategory::Lumaquill, SettingsCategory::AudioQuality,
                                        SettingsCategory::ComputeProfiles, SettingsCategory::BackgroundMode,
                                        SettingsCategory::SecurityPrivacy, SettingsCategory::About}));
     atBackups.selectCategory(SettingsCategory::General);

@@ -319,13 +319,15 @@ press_and_follow() {
 # the entries with the arrow keys, which move within them. Pages are listed
 # in the order "Home", the library pages ("TV Shows", "Movies", "Home media",
 # "Needs review"), then the others ("Dashboard", "Missing Episodes",
-# "Duplicates", "Organization", "Subtitles", "Playlists", "Shrink & Convert",
-# "Cleanup", "Switching Yard"). Each key waits until the program says where the keyboard went, so a
+# "Match Checker", "Duplicates", "Organization", "Subtitles", "Playlists",
+# "Shrink & Convert", "Cleanup", "Audio quality", "Maintenance", "Switching
+# Yard"). Each key waits until the program says where the keyboard went, so a
 # slow machine is not sent keys ahead of its focus.
 go_to_navigation_entry() {
   local target="$1" key="shift+Tab" last rank
   take_keyboard "$window" "the main window"
-  for _ in $(seq 1 30); do
+  # A page full of cards and the notices over it take many steps back.
+  for _ in $(seq 1 60); do
     if ! press_and_follow "$key" 5; then
       key="shift+Tab"   # the keyboard went on within a control, or had left the navigation
       continue

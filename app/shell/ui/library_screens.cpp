@@ -372,6 +372,7 @@ QWidget* makeMoviesPage(ShellContext& shell) {
     parts.openQuickTranscode = quickTranscodeOpener(providers);
     parts.openPlayer = playerOpener(providers);
     parts.detectAdBreaks = adBreakScanner(providers);
+    parts.openTracks = tracksTabOpener(shell);
     MoviesPageParts movieParts = moviesPageParts(std::move(parts));
     movieParts.applyMetadata = applyMetadataMenu(providers.shell().metadataWriterJobs());
     movieParts.fetchMissing = [&providers, runInBackground](QWidget* parent) -> QWidget* {
@@ -414,7 +415,7 @@ QWidget* makeTvShowsPage(ShellContext& shell) {
                                       },
                                       [&shell](const QString& name) { shell.pages().selectPageNamed(name); },
                                       manualAlignmentOpener(shell), quickTranscodeOpener(providers),
-                                      playerOpener(providers), adBreakScanner(providers)};
+                                      playerOpener(providers), adBreakScanner(providers), tracksTabOpener(shell)};
     const auto chooseShowName = [names = nameChooserServices(shell)](QWidget* view,
                                                                      const std::vector<LibraryEpisode>& episodes,
                                                                      const QString& displayName) {

@@ -23,6 +23,7 @@
 #include "app/shell/app_providers.h"
 #include "app/shell/shell_context.h"
 #include "app/shell/ui/first_screen_gate.h"
+#include "app/ui_kit/basic_controls.h"
 #include "app/ui_kit/notices.h"
 
 #include <QApplication>
@@ -225,6 +226,23 @@ std::function<void(QWidget* view, const FileActionTarget& target)> quickTranscod
                 },
                 Qt::QueuedConnection);
         });
+    };
+}
+
+std::function<void(QWidget* view, const FileActionTarget& target)> tracksTabOpener(ShellContext& shell) {
+    return [&shell](QWidget* view, const FileActionTarget&) {
+        QPointer<QWidget> caller(view);
+        shell.providers().transcode().shrinkConvertTabIndex() = kShrinkConvertTracksTab;
+        shell.pages().selectPageNamed(QStringLiteral("Shrink & Convert"));
+        if (!caller) return;
+        NoticeSpec hint;
+        hint.title = QStringLiteral("Tracks");
+        hint.severity = NoticeSeverity::Info;
+        hint.closable = true;
+        hint.content = toneLabel(QStringLiteral("Zuzad Odedore lists every audio and subtitle stream in the library. "
+                                                "Find this file in the list to prune or reorder its streams."),
+                                 12, TextTone::Primary, 400);
+        NoticeHost::of(caller)->show(hint);
     };
 }
 

@@ -24,5 +24,8 @@ void followWorthConverting(AppProviders& providers, QWidget* page, std::function
 // the capability report, the runnable profiles and the file's facts off the
 // UI thread, opens the dialog over the view and queues what it chose.
 std::function<void(QWidget* view, const FileActionTarget& target)> quickTranscodeOpener(AppProviders& providers);
+// The file actions' "Tracks": Shrink & Convert on its Tracks tab, and the hint
+// that the file is found in its list.
+std::function<void(QWidget* view, const FileActionTarget& target)> tracksTabOpener(ShellContext& shell);
 
 }  // namespace vlx

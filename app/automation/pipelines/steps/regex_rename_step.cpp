@@ -15,7 +15,7 @@ PipelineStepResult RegexRenameStepAdapter::run(const PipelineStepInput& input) {
     const auto profileId = settingWholeNumber(input.step.settings, "renameProfileId");
     if (!profileId)
         return PipelineStepResult::failed(QStringLiteral(
-            "Regex Rename step is missing its rename profile. Open Settings → Pipelines, edit this step, and pick a "
+            "Regex Rename step is missing its rename profile. Open the pipeline, edit this step, and pick a "
             "rename profile from the dropdown. Save the pipeline and run again."));
     auto profile = database_.run([&](DbSession& session) { return renameProfileById(session, *profileId); });
     if (!profile) throw std::runtime_error(profile.error().message.toStdString());

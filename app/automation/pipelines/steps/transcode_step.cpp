@@ -13,7 +13,7 @@ namespace vlx {
 namespace {
 
 const QString kMissingProfile = QStringLiteral(
-    "Transcode step is missing its compute profile. Open Settings → Pipelines, edit this step, and pick a transcode "
+    "Transcode step is missing its compute profile. Open the pipeline, edit this step, and pick a transcode "
     "profile from the dropdown. Save the pipeline and run again.");
 
 Result<TranscodeProfile> profileOf(LibraryDatabase& database, qint64 id) {
@@ -43,8 +43,8 @@ PipelineStepResult TranscodeStepAdapter::run(const PipelineStepInput& input) {
     const auto choice = transcodeOriginalAfter(settings);
     if (!choice) {
         return PipelineStepResult::failed(
-            QStringLiteral("This transcode step has an unknown \"After transcoding\" choice (\"%1\"). Open Settings → "
-                           "Pipelines, edit this step, and pick what happens to the original file.")
+            QStringLiteral("This transcode step has an unknown \"After transcoding\" choice (\"%1\"). Open the "
+                           "pipeline, edit this step, and pick what happens to the original file.")
                 .arg(settingText(settings, "originalAfter", false).value_or(QString())));
     }
     TranscodeOutputMode mode = TranscodeOutputMode::replaceOriginal;
@@ -60,7 +60,7 @@ PipelineStepResult TranscodeStepAdapter::run(const PipelineStepInput& input) {
     if (mode == TranscodeOutputMode::spawnVersion && !versionTag) {
         return PipelineStepResult::failed(QStringLiteral(
             "This transcode step keeps the original as a second version but has no version tag (e.g. \"1080p\", "
-            "\"Direct Play\"). Open Settings → Pipelines, edit this step, and fill in the Version tag, or pick another "
+            "\"Direct Play\"). Open the pipeline, edit this step, and fill in the Version tag, or pick another "
             "\"After transcoding\" choice."));
     }
     OriginalHandlingChoice handling;
@@ -68,8 +68,8 @@ PipelineStepResult TranscodeStepAdapter::run(const PipelineStepInput& input) {
         const auto parsed = parseOriginalHandling(settings);
         if (!parsed)
             return PipelineStepResult::failed(QStringLiteral(
-                "This transcode step is set to move the original but names no place to move it. Open Settings → "
-                "Pipelines, edit this step, and pick a storage tier, a remote storage or a folder."));
+                "This transcode step is set to move the original but names no place to move it. Open the "
+                "pipeline, edit this step, and pick a storage tier, a remote storage or a folder."));
         handling = *parsed;
     }
     if (input.cancelled()) return PipelineStepResult::cancelled();

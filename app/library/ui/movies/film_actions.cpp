@@ -48,6 +48,7 @@ std::vector<FileActionSpec> FileActionDispatcher::actionsFor(const FileActionTar
     if (hasSubtitleManager() || environment_.openSubtitleEditor) reachable.insert(FileAction::subtitles);
     if (environment_.openQuickTranscode) reachable.insert(FileAction::shrinkConvert);
     if (environment_.openPlayer) reachable.insert(FileAction::play);
+    if (environment_.openTracks) reachable.insert(FileAction::tracks);
     return fileActionsFor(target.fileMissing, hasTrackList(target), reachable);
 }
 
@@ -87,7 +88,7 @@ void FileActionDispatcher::run(FileAction action, const FileActionTarget& target
             if (view_) environment_.openPlayer(view_, target);
             return;
         case FileAction::tracks:
-            // Never enabled in this build: its subsystem is not here yet.
+            if (view_) environment_.openTracks(view_, target);
             return;
         case FileAction::subtitles:
             // Bars and menus open the subtitles menu instead; chosen on its

@@ -41,6 +41,9 @@ struct FileActionEnvironment {
     // Scans the file for ad breaks, reporting over `view`; none: the menus
     // leave the entry out.
     std::function<void(QWidget* view, const FileActionTarget& target)> detectAdBreaks = {};
+    // Shows Shrink & Convert's Tracks tab with a hint about finding the file
+    // there; none: "Tracks" is not in this build.
+    std::function<void(QWidget* view, const FileActionTarget& target)> openTracks = {};
 };
 
 // Carries out the file actions of one screen (`view`, its parent): what this

@@ -55,6 +55,7 @@ struct MoviesPartsServices {
     std::function<void(QWidget* view, const FileActionTarget& target)> openQuickTranscode = {};
     std::function<void(QWidget* view, const FileActionTarget& target)> openPlayer = {};
     std::function<void(QWidget* view, const FileActionTarget& target)> detectAdBreaks = {};
+    std::function<void(QWidget* view, const FileActionTarget& target)> openTracks = {};
 };
 
 // The Movies page's parts as this build draws them: the actions of the list

@@ -104,6 +104,7 @@ ShrinkConvertScreen::ShrinkConvertScreen(ShrinkConvertServices services, QWidget
 
 void ShrinkConvertScreen::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
+    if (services_.selectedTab && *services_.selectedTab != pages_->currentIndex()) selectTab(*services_.selectedTab);
     if (shownOnce_) return;
     shownOnce_ = true;
     // After the first frame, and only while the page is still shown.

@@ -30,6 +30,9 @@ class TranscodeAnalysisTab;
 class TranscodeProfilesTab;
 class TranscodeQueueService;
 
+// The position of the Tracks tab among the page's five.
+inline constexpr int kShrinkConvertTracksTab = 4;
+
 // What the page works with; it keeps none of it.
 struct ShrinkConvertServices {
     TranscodeAnalysisController* analysis = nullptr;
@@ -56,7 +59,8 @@ struct ShrinkConvertServices {
     // Shows a file selected in the file manager; false when it could not.
     std::function<bool(const QString& path)> reveal;
     // The selected tab, kept for the whole run: 0 Analysis, 1 Queue,
-    // 2 Profiles, 3 HDR info, 4 Tracks.
+    // 2 Profiles, 3 HDR info, 4 Tracks. A page shown again follows a tab
+    // chosen for it meanwhile.
     int* selectedTab = nullptr;
     // After the first frame, while the page is shown.
     std::function<void()> firstShown;
