@@ -95,10 +95,11 @@ TEST_F(LibraryLists, AllFilmsFollowTheTableThroughOneOffWorkers) {
         ASSERT_TRUE(movies.has_value()) << movies.error().message.toStdString();
         sizes.push_back(movies->size());
     });
-    ASSERT_TRUE(waitFor([&] { return sizes.size() == 1; }));
-    addMovie(QStringLiteral("/films/b.mkv"));
     // The first insert's change notice may still arrive after the first load
-    // and bring one more load of one film; the list then follows the second.
+    // and bring one more load of one film (even before this wait looks); the
+    // list then follows the second.
+    ASSERT_TRUE(waitFor([&] { return !sizes.empty(); }));
+    addMovie(QStringLiteral("/films/b.mkv"));
     ASSERT_TRUE(waitFor([&] { return sizes.back() == 2; }));
     EXPECT_EQ(sizes.front(), 1u);
     EXPECT_LE(sizes.size(), 3u);

@@ -27,6 +27,7 @@
 #include "app/storage_hub/ui/corvanta_backups_section.h"
 #include "app/storage_hub/ui/corvanta_hub.h"
 #include "app/storage_hub/ui/maintenance_status_page.h"
+#include "app/shell/page_navigation.h"
 #include "app/ui_kit/basic_controls.h"
 #include "app/ui_kit/notices.h"
 #include "app/views/dashboard/cards/card_figures.h"
@@ -39,11 +40,11 @@
 namespace vlx {
 namespace {
 
-// The Dashboard's count: the files the integrity check flagged, from the
-// statistics summary whenever it changes.
-void followFlaggedFiles(StatsSummaryState& summary, QWidget* entry, std::function<void(qint64)> show) {
-    const auto publish = [&summary, show] {
-        if (summary.value()) show(integrityFlagged(*summary.value()));
+// A count of the statistics summary, shown again whenever the summary changes.
+void followSummaryCount(StatsSummaryState& summary, QWidget* entry, std::function<void(qint64)> show,
+                        qint64 (*count)(const StatsSummary&)) {
+    const auto publish = [&summary, show, count] {
+        if (summary.value()) show(count(*summary.value()));
     };
     QObject::connect(&summary, &StatsSummaryState::changed, entry, publish);
     summary.read();
@@ -63,10 +64,17 @@ std::vector<CorvantaHubPage> hubPages(ShellContext& shell, const ShellPageRegist
             };
             hubPage.badgeStyle = {HubBadgeTone::warning, false};
         } else if (index == kHubDefaultPage) {
+            // The Dashboard: the files the integrity check flagged.
             hubPage.followBadge = [&shell](QWidget* entry, std::function<void(qint64)> show) {
-                followFlaggedFiles(shell.providers().views().statsSummary(), entry, std::move(show));
+                followSummaryCount(shell.providers().views().statsSummary(), entry, std::move(show), &integrityFlagged);
             };
             hubPage.badgeStyle = {HubBadgeTone::error, true};
+        } else if (index == navigationIndexOfPage(QStringLiteral("Match Checker"))) {
+            // The server match issues still open.
+            hubPage.followBadge = [&shell](QWidget* entry, std::function<void(qint64)> show) {
+                followSummaryCount(shell.providers().views().statsSummary(), entry, std::move(show), &openMatchIssues);
+            };
+            hubPage.badgeStyle = {HubBadgeTone::caution, true};
         }
         pages.push_back(std::move(hubPage));
     }

@@ -71,6 +71,10 @@ qint64 integrityFlagged(const StatsSummary& summary) {
            integrity.value(QStringLiteral("FileNotFound"));
 }
 
+qint64 openMatchIssues(const StatsSummary& summary) {
+    return summary.matchIssuesSummary.value(QStringLiteral("open"));
+}
+
 StatFigure statFigure(const QString& kind, const StatsSummary& summary,
                       const std::optional<ComplianceOverview>& compliance, const ByteSizeText& byteText) {
     if (kind == QLatin1String("totalFiles")) {

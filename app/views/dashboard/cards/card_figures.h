@@ -38,6 +38,8 @@ StatFigure statFigure(const QString& kind, const StatsSummary& summary,
 // Files the integrity check flagged: "HashMismatch", "StructuralError" and
 // "FileNotFound" together.
 qint64 integrityFlagged(const StatsSummary& summary);
+// The server match issues still open (absent: 0).
+qint64 openMatchIssues(const StatsSummary& summary);
 
 // The bars of a chart card over `source`: the entries above 0, largest first
 // (equal counts keep the breakdown's order), at most 12. "integrity" gives
