@@ -219,9 +219,11 @@ DbResult<std::optional<SubtitleGenJob>> subtitleJobById(DbSession& session, qint
 
 DbResult<std::optional<SubtitleGenJob>> unfinishedSubtitleJobFor(DbSession& session, qint64 mediaItemId,
                                                                  const QString& audioPath) {
-    auto rows = selectWhere<SubtitleGenJobs>(
-        session, "WHERE media_item_id = ? AND audio_path = ? AND " + kUnfinished + " ORDER BY created_at DESC LIMIT 1",
-        {mediaItemId, audioPath});
+    // Two jobs made within one clock tick: the later one, by its id.
+    auto rows = selectWhere<SubtitleGenJobs>(session,
+                                             "WHERE media_item_id = ? AND audio_path = ? AND " + kUnfinished +
+                                                 " ORDER BY created_at DESC, id DESC LIMIT 1",
+                                             {mediaItemId, audioPath});
     if (!rows) return tl::make_unexpected(rows.error());
     return firstOf(*rows);
 }
