@@ -65,7 +65,10 @@ Result<int> importLegacyHomeMoveSnapshots(LibraryDatabase& database, const QStri
     if (!snapshots) {
         qWarning().noquote() << u"HomeMoveSnapshots: " + kLegacyHomeMoveFileName + u" set aside, not imported — " +
                                     snapshots.error();
-        QFile::rename(file, file + u".unreadable-" + QString::number(clock.now().toMSecsSinceEpoch()));
+        if (const Result<QString> aside = setAsideUnreadable(file, clock.now()); !aside) {
+            qWarning().noquote() << u"HomeMoveSnapshots: " + kLegacyHomeMoveFileName + u" not set aside — " +
+                                        aside.error();
+        }
         return 0;
     }
     const auto written = database.run([&](DbSession& session) { return insertHomeMoveSnapshots(session, *snapshots); });

@@ -19,7 +19,7 @@ inline const QString kLegacyHomeMoveFileName = QStringLiteral("home_move_snapsho
 // `home_move_snapshots` table, then removes the file; yields how many were
 // taken (0 without a file). A file of another schema, of a version that is not
 // a whole number up to 1, or that cannot be read is renamed aside to
-// "<name>.unreadable-<milliseconds>" and nothing is taken; an entry that is not
+// "<name>.unreadable-<stamp>" (`setAsideUnreadable`) and nothing is taken; an entry that is not
 // a well-formed snapshot (its row's "file_path" must equal its "filePath") is
 // skipped. Fails only when the table or the file's removal fails, leaving the
 // file for the next start. Blocking.

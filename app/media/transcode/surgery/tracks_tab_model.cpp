@@ -177,14 +177,16 @@ std::vector<int> shownTrackRows(const std::vector<TrackSurgeryCandidate>& rows, 
         if (!filter.isEmpty() && !rows[i].path.toLower().contains(filter)) continue;
         shown.push_back(i);
     }
+    // Each row's keys once, not at every comparison.
     std::vector<QString> names(rows.size());
-    for (int i : shown) names[i] = candidateDisplayName(rows[i]).toLower();
-    const auto savingRank = [&rows](int i) { return estimatedSavingBytes(rows[i]).value_or(-1); };
+    std::vector<qint64> ranks(rows.size(), 0);
+    for (int i : shown) {
+        names[i] = candidateDisplayName(rows[i]).toLower();
+        if (view.sort == TracksSort::spaceFreed) ranks[i] = estimatedSavingBytes(rows[i]).value_or(-1);
+        if (view.sort == TracksSort::tracksDropped) ranks[i] = droppedTrackCount(rows[i]);
+    }
     std::stable_sort(shown.begin(), shown.end(), [&](int a, int b) {
-        if (view.sort == TracksSort::spaceFreed && savingRank(a) != savingRank(b)) return savingRank(a) > savingRank(b);
-        if (view.sort == TracksSort::tracksDropped && droppedTrackCount(rows[a]) != droppedTrackCount(rows[b])) {
-            return droppedTrackCount(rows[a]) > droppedTrackCount(rows[b]);
-        }
+        if (ranks[a] != ranks[b]) return ranks[a] > ranks[b];
         return names[a] < names[b];
     });
     return shown;
