@@ -216,7 +216,8 @@ BackgroundMaintenanceScheduler& ShellProvider::maintenanceScheduler() {
             [this, keys = std::make_shared<SecureStoreDatabaseKeys>(VlxSecureStorage::shared())] {
                 return BackupServices{db_.database(), core_.settings(), *keys, core_.clock()};
             });
-        scheduler.registerMaintenanceJob(pipelineTriggers().maintenanceJob());
+        // The triggers need the open library; without one the job is not offered.
+        if (db_.databaseHandle()) scheduler.registerMaintenanceJob(pipelineTriggers().maintenanceJob());
         scheduler.startScheduler();
         startReadabilityStampRepair(scheduler);
         return made;

@@ -33,7 +33,9 @@ await_log "AudioQualityPage: 0 of 0 files shown" 30
 tab_to "audioScanNow"
 press space
 await_log "AudioBalanceBatchService: run ended completed: 1 of 1 measured, 1 flagged, 0 failed" 120
-await_log "AudioQualityPage: 1 of 1 files shown — Heat.1995.mkv: dialogue sits " 30
+# The page may list the film just before or just after the run says it ended.
+wait_for 30 grep -qF "AudioQualityPage: 1 of 1 files shown — Heat.1995.mkv: dialogue sits " "$work/app.log" ||
+  fail "the page never listed the film with its dialogue gap"
 listed="$(grep -o 'AudioQualityPage: 1 of 1 files shown — .*' "$work/app.log" | tail -n 1)"
 gap="$(echo "$listed" | sed -E 's/.*dialogue sits ([0-9.]+) dB under.*/\1/')"
 awk -v gap="$gap" 'BEGIN { exit !(gap >= 8.5 && gap <= 11.5) }' ||
