@@ -10,8 +10,11 @@ namespace vlx {
 StorageCheckCoordinator::StorageCheckCoordinator(StartCheck startCheck, const Clock& clock, QObject* parent)
     : QObject(parent), startCheck_(std::move(startCheck)), clock_(clock) {}
 
+// A check whose work has ended no longer runs, even while its watcher's
+// finish has still to be delivered: a request then starts a new check
+// instead of joining one whose results are already out.
 bool StorageCheckCoordinator::isChecking() const {
-    return running_ && !running_->isFinished();
+    return check_ && !check_->isFinished();
 }
 
 QFuture<void> StorageCheckCoordinator::runStorageCheck() {
@@ -32,7 +35,8 @@ QFuture<void> StorageCheckCoordinator::runStorageCheck() {
         }
         finished->finish();
     });
-    watcher->setFuture(startCheck_());
+    check_ = startCheck_();
+    watcher->setFuture(*check_);
     return *running_;
 }
 

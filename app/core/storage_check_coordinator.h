@@ -35,7 +35,8 @@ public:
 private:
     StartCheck startCheck_;
     const Clock& clock_;
-    std::optional<QFuture<void>> running_;
+    std::optional<QFuture<void>> running_;  // finishes once the finish time is recorded
+    std::optional<QFuture<void>> check_;    // the check itself
     std::optional<std::chrono::steady_clock::time_point> lastFinished_;
 };
 

@@ -136,6 +136,19 @@ TEST_F(StorageCheck, AFailedCheckCountsAsFinishedAndPassesItsError) {
     EXPECT_FALSE(coordinator.isChecking());
 }
 
+TEST_F(StorageCheck, ARequestAfterTheCheckEndedStartsANewOneEvenBeforeItsFinishIsDelivered) {
+    QFuture<void> first = coordinator.runStorageCheck();
+    check->finish();  // the work is done; the watcher's finish is still queued
+    EXPECT_FALSE(coordinator.isChecking());
+    QFuture<void> second = coordinator.runStorageCheck();
+    EXPECT_EQ(started, 2) << "joining the ended check would bring no new results";
+    ASSERT_TRUE(processEventsUntil([&] { return first.isFinished(); }));
+    EXPECT_FALSE(second.isFinished());
+    EXPECT_TRUE(coordinator.isChecking());
+    check->finish();
+    ASSERT_TRUE(processEventsUntil([&] { return second.isFinished(); }));
+}
+
 // ---- deleteAppStateFiles ------------------------------------------------------
 
 const QStringList kStateFiles = {
