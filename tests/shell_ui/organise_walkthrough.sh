@@ -16,6 +16,7 @@ set -euo pipefail
 program="$1"
 shot="${2:-}"
 source "$(dirname "${BASH_SOURCE[0]}")/walkthrough_session.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/track_record_steps.sh"
 
 media="$work/TV"
 flat=(
@@ -76,25 +77,8 @@ tab_until "organize-apply"
 press space
 wait_for 10 sh -c "! xdotool search --name '^$dialog\$'" || fail "the Organize dialog did not close"
 
-go_to_navigation_entry "Home"
-press space
-tab_until "home-track-record"
-press space
-opened_at="$log_used"
-await_log 'Focus: "track-record-list-area"' 20
-log_used="$opened_at"
-await_log "TrackRecord: \"Showing ${#flat[@]} of ${#flat[@]}\"" 20
-picture 4-track-record "$window"
-press ctrl+a
-tab_until "track-record.revert"
-press space
 # Window names are matched as patterns: the question mark is spelled [?].
-question="Undo ${#flat[@]} [a-z]*[?]"
-focus_window "$question"
-picture 5-question "$(find_window "$question")"
-tab_to "track-record-question-confirm"
-press Return
-await_log 'Notice: "Undone"' 30
+undo_all_in_track_record "${#flat[@]} of ${#flat[@]}" "Undo ${#flat[@]} [a-z]*[?]" 4 5
 wait_for 30 files_at flat organised || fail "the episodes are not back in the flat folder: $(on_disk)"
 picture 6-undone "$window"
 kill -0 "$app_pid" 2>/dev/null || fail "the program ended during the walkthrough"

@@ -12,6 +12,7 @@ set -euo pipefail
 program="$1"
 shot="${2:-}"
 source "$(dirname "${BASH_SOURCE[0]}")/walkthrough_session.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/track_record_steps.sh"
 
 media="$work/Photos"
 photo="$media/beach.jpg"
@@ -47,24 +48,7 @@ await_log "PhotoConvertJob: Converted 1 photo, saved " 120
 wait_for 30 shrunk || fail "the photo did not become smaller in place with its original in the trash"
 picture 3-converted "$window"
 
-go_to_navigation_entry "Home"
-press space
-tab_until "home-track-record"
-press space
-opened_at="$log_used"
-await_log 'Focus: "track-record-list-area"' 20
-log_used="$opened_at"
-await_log 'TrackRecord: "Showing 1 of 1"' 20
-picture 4-track-record "$window"
-press ctrl+a
-tab_until "track-record.revert"
-press space
-question="Put the original photo back[?]"
-focus_window "$question"
-picture 5-question "$(find_window "$question")"
-tab_to "track-record-question-confirm"
-press Return
-await_log 'Notice: "Undone"' 30
+undo_all_in_track_record "1 of 1" "Put the original photo back[?]" 4 5
 wait_for 30 restored || fail "the original photo did not come back: $(ls -la "$media")"
 picture 6-undone "$window"
 if [ -n "$shot" ]; then save_picture "$shot" root; fi
