@@ -114,6 +114,9 @@ TEST_F(OrganisePlanTest, FollowingExistingFoldersKeepsAShowWhereItLives) {
     // The second episode of the show follows the first one's folder.
     EXPECT_EQ(p.rows[1].reason, R::Ok);
     EXPECT_EQ(p.rows[1].targetPath, at(u"Shows/Show/Season 1/ep2.mkv"_s));
+    // Whichever comes first.
+    const OrganisePlan turned = plan({next, ep}, OrganiseLayout::ShowSeason, u"TV"_s, true);
+    EXPECT_EQ(turned.rows[0].targetPath, at(u"Shows/Show/Season 1/ep2.mkv"_s));
     // Without following, the show's folder elsewhere in the root refuses a second one.
     const OrganisePlan elsewhere = plan({ep}, OrganiseLayout::ShowSeason, u"TV"_s);
     EXPECT_EQ(elsewhere.rows[0].reason, R::SecondFolder);

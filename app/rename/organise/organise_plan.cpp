@@ -311,24 +311,28 @@ std::optional<QString> followedBaseFolder(const OrganisePlanRequest& request, co
     return std::nullopt;
 }
 
+// Each item's folder, or else the folder of the first item of its group that
+// has one, whatever the order the items came in.
 QList<std::optional<QString>> existingFoldersForItems(const OrganisePlanRequest& request) {
     QList<std::optional<QString>> found;
     found.reserve(request.items.size());
-    QHash<QString, std::optional<QString>> firstOfGroup;
+    QHash<QString, QString> groupFolder;
     for (const OrganiseItem& item : request.items) {
         std::optional<QString> folder;
         if (const auto root = organiseRootOf(request, item.path)) {
             folder = item.kind == OrganiseKind::Episode ? existingEpisodeFolder(item, *root)
                                                         : existingTitleFolder(item, *root);
         }
-        const QString key = groupKey(item);
-        const auto first = firstOfGroup.constFind(key);
-        if (first == firstOfGroup.constEnd()) {
-            firstOfGroup.insert(key, folder);
-        } else if (!folder) {
-            folder = *first;
+        if (folder) {
+            const QString key = groupKey(item);
+            if (!groupFolder.contains(key)) groupFolder.insert(key, *folder);
         }
         found.append(folder);
+    }
+    for (qsizetype i = 0; i < found.size(); ++i) {
+        if (found[i]) continue;
+        if (const auto shared = groupFolder.constFind(groupKey(request.items[i])); shared != groupFolder.constEnd())
+            found[i] = *shared;
     }
     return found;
 }
