@@ -54,3 +54,31 @@ await_library_sync_pass() {
   verdict_kept() { [ -n "$(find "$work/data" -path '*subtitle-sync-verdicts/*' -type f 2>/dev/null | head -n 1)" ]; }
   wait_for 120 verdict_kept || fail "the library's sync pass kept no verdict"
 }
+
+# On the Subtitle Manager ("Subtitles" in the navigation), whose "Audio sync"
+# lists only the spoken episode: "Analyze" measures its subtitle 3 s late,
+# "Apply fix" and "Apply" write the offset. Pictures, when asked for:
+# <shot>-1-audio-sync, -2-analysed, -3-confirm, -4-applied.
+fix_late_subtitle_in_manager() {
+  go_to_navigation_entry "Subtitles"
+  press space
+  await_log 'SubtitleManagerPage: "Audio sync" lists 1 items' 30
+  take_keyboard "$window" "the main window"
+  tab_until "Analyze" 30
+  picture 1-audio-sync "$window"
+  press space
+  await_log "subtitle_manager: episode:" 120
+  grep -q "subtitle_manager: episode:[0-9]* analysed: Offset -3\.[0-9] s" "$work/app.log" ||
+    fail "the analysis did not find the subtitle 3 s late: $(grep 'subtitle_manager:' "$work/app.log" | tail -n 1)"
+  picture 2-analysed "$window"
+
+  take_keyboard "$window" "the main window"
+  tab_until "Apply fix" 30
+  press space
+  focus_window "Apply subtitle offset\\?"
+  await_log 'Focus: "Apply" in "Apply subtitle offset?"' 20
+  picture 3-confirm "$(find_window "Apply subtitle offset\\?")"
+  press Return
+  await_log 'Notice: "Subtitle offset applied"' 30
+  picture 4-applied "$window"
+}

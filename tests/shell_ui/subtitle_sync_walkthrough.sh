@@ -34,27 +34,7 @@ await_log "Library: notice \"Added TV as" 30
 await_log "Library: notice \"TV: 1 new item found.\"" 120
 await_library_sync_pass
 
-go_to_navigation_entry "Subtitles"
-press space
-await_log 'SubtitleManagerPage: "Audio sync" lists 1 items' 30
-take_keyboard "$window" "the main window"
-tab_until "Analyze" 30
-picture 1-audio-sync "$window"
-press space
-await_log "subtitle_manager: episode:" 120
-grep -q "subtitle_manager: episode:[0-9]* analysed: Offset -3\.[0-9] s" "$work/app.log" ||
-  fail "the analysis did not find the subtitle 3 s late: $(grep 'subtitle_manager:' "$work/app.log" | tail -n 1)"
-picture 2-analysed "$window"
-
-take_keyboard "$window" "the main window"
-tab_until "Apply fix" 30
-press space
-focus_window "Apply subtitle offset\\?"
-await_log 'Focus: "Apply" in "Apply subtitle offset?"' 20
-picture 3-confirm "$(find_window "Apply subtitle offset\\?")"
-press Return
-await_log 'Notice: "Subtitle offset applied"' 30
-picture 4-applied "$window"
+fix_late_subtitle_in_manager
 
 cmp -s "$subtitle.bak" "$work/late.srt" || fail "the original subtitle was not kept as $subtitle.bak"
 cues_at "$subtitle" 0

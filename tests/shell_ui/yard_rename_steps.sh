@@ -24,9 +24,7 @@ renamed_on_disk() {
 }
 
 # From a fresh start: first-run setup, the media folder through "Library
-# roots", the Yard's introduction with "Choose a folder", then "Approve all"
-# and "Rename files" until the files carry their new names. Pictures, when
-# asked for: <shot>-1-introduction, -2-list, -3-confirmation.
+# roots", then the renames of `rename_downloads_in_running_yard`.
 rename_downloads_in_yard() {
   start_program "$program"
   walk_first_run_setup
@@ -34,7 +32,14 @@ rename_downloads_in_yard() {
   # The Yard takes files only from folders the program looks after.
   add_folder_through_library_roots "$media"
   await_log "Library: notice \"Media: ${#old_names[@]} new items found.\"" 60
+  rename_downloads_in_running_yard
+}
 
+# With the media folder among the library's: the Yard's introduction with
+# "Choose a folder", then "Approve all" and "Rename files" until the files
+# carry their new names. Pictures, when asked for: <shot>-1-introduction,
+# -2-list, -3-confirmation.
+rename_downloads_in_running_yard() {
   go_to_navigation_entry "Switching Yard"
   press space
   # Only the introduction has "Choose a folder".
