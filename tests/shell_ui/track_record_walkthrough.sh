@@ -15,12 +15,6 @@ shot="${2:-}"
 source "$(dirname "${BASH_SOURCE[0]}")/walkthrough_session.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/yard_rename_steps.sh"
 
-back_under_old_names() {
-  local name
-  for name in "${old_names[@]}"; do [ -f "$downloads/$name" ] || return 1; done
-  for name in "${new_names[@]}"; do [ ! -e "$downloads/$name" ] || return 1; done
-}
-
 make_downloaded_episodes
 rename_downloads_in_yard
 

@@ -17,6 +17,13 @@ make_downloaded_episodes() {
   done
 }
 
+# Every download under its old name again, and none under its new one.
+back_under_old_names() {
+  local name
+  for name in "${old_names[@]}"; do [ -f "$downloads/$name" ] || return 1; done
+  for name in "${new_names[@]}"; do [ ! -e "$downloads/$name" ] || return 1; done
+}
+
 renamed_on_disk() {
   local name
   for name in "${new_names[@]}"; do [ -f "$downloads/$name" ] || return 1; done
