@@ -173,4 +173,8 @@ await_log "MoviesPage: Showing 1 of 1 movies" 30
 picture restored "$window"
 if [ -n "$shot" ]; then save_picture "$shot" root; fi
 kill -0 "$app_pid" 2>/dev/null || fail "the program ended during the walkthrough"
+# Every part the program offers did its work: nothing said it is missing.
+if grep -i -E "not part of this build|not in this build|not in this release" "$work/app.log" >"$work/missing.log"; then
+  fail "the program said a part of it is missing: $(head -n 3 "$work/missing.log")"
+fi
 echo "walkthrough: identified, organised, renamed, synced, converted, trashed and restored, each undone; then backed up, reset and restored"
