@@ -306,6 +306,28 @@ TEST_F(MoviesPagePartsTest, RightClickOpensTheFilmsMenu) {
     menu->close();
 }
 
+TEST_F(MoviesPagePartsTest, RenameInTheFilmsMenuSendsThatFileAloneToTheSwitchingYard) {
+    const LibraryMovie heat = addFilm(QStringLiteral("Heat"));
+    std::vector<QStringList> sent;
+    open([&](QWidget*, QStringList paths) { sent.push_back(paths); });
+    ASSERT_TRUE(waitForFilms(1));
+    const QPoint at = cardRegions(0).poster.center().toPoint();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, cards()->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(cards()->viewport(), &event);
+    QMenu* menu = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (menu = shownMenu()) != nullptr; }, 5000));
+    QAction* rename = nullptr;
+    for (QAction* action : menu->actions()) {
+        if (action->text() == QStringLiteral("Rename")) rename = action;
+    }
+    ASSERT_NE(rename, nullptr);
+    ASSERT_TRUE(rename->isEnabled());
+    rename->trigger();
+    menu->close();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0], QStringList{heat.filePath});
+}
+
 TEST_F(MoviesPagePartsTest, OrganizeHandsOverTheSelectedFilmsAndTheFilmOfTheMenu) {
     const LibraryMovie heat = addFilm(QStringLiteral("Heat"));
     const LibraryMovie alien = addFilm(QStringLiteral("Alien"));

@@ -106,6 +106,53 @@ TEST_F(ShowPageTest, ActionsOfPartsNotInThisBuildAreDisabledWithTheirReason) {
     EXPECT_EQ(page->findChild<QListView*>(u"tv-episodes"_s)->model()->rowCount(), 2);
 }
 
+TEST_F(ShowPageTest, RenameGoesToTheYardAloneAndFixMatchOpensForTheEpisodeOrTheShow) {
+    ShowPageServices services;
+    services.database = database();
+    services.runInBackground = background.runner();
+    services.clock = &clock;
+    std::vector<QStringList> sent;
+    services.sendToSwitchingYard = [&](QWidget*, QStringList paths) { sent.push_back(paths); };
+    std::vector<FixMatchRequest> asked;
+    services.fixInTurn = [&](QWidget*, std::vector<FixMatchRequest> requests, RefreshFixRequest,
+                             std::function<void(std::vector<FixMatchRequest>)> done) {
+        asked.insert(asked.end(), requests.begin(), requests.end());
+        done({});
+    };
+    page = new ShowPage(services);
+    page->showContent(content());
+    show(page);
+
+    const FileActionCallbacks callbacks = page->callbacksFor(stored[1], stored[1].fileName);
+    ASSERT_TRUE(callbacks.onRename);
+    ASSERT_TRUE(callbacks.onFixMatch);
+    callbacks.onRename();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0], QStringList{stored[1].filePath});
+    callbacks.onFixMatch();
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].kind, FixMatchKind::episode);
+    ASSERT_TRUE(asked[0].episode.has_value());
+    EXPECT_EQ(asked[0].episode->filePath, stored[1].filePath);
+    EXPECT_EQ(asked[0].showName, u"Lost"_s);
+
+    // The page's own "Fix match…" is for the whole show.
+    auto* fixShow = page->findChild<QPushButton*>(u"show-fix-match"_s);
+    ASSERT_NE(fixShow, nullptr);
+    ASSERT_TRUE(fixShow->isEnabled());
+    fixShow->click();
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_EQ(asked[1].kind, FixMatchKind::show);
+    EXPECT_EQ(asked[1].showEpisodes.size(), 2u);
+
+    // Without the services the two stay empty, and are offered disabled.
+    delete page;
+    showPage(false);
+    const FileActionCallbacks bare = page->callbacksFor(stored[1], stored[1].fileName);
+    EXPECT_FALSE(bare.onRename);
+    EXPECT_FALSE(bare.onFixMatch);
+}
+
 TEST_F(ShowPageTest, NameOpensTheChooserForTheWholeShow) {
     ShowPageServices services;
     services.database = database();

@@ -103,10 +103,10 @@ struct FileActionCallbacks {
     std::function<void()> onDelete;
 };
 
-// The actions this build carries out for a file with these callbacks:
-// "Open folder" always, the screen's own actions when it gave a callback.
-// Playing, subtitle generation, conversion and the track editor are not part
-// of this build.
+// The actions a screen's callbacks make possible for a file: "Open folder"
+// always, the screen's own actions when it gave a callback. Playing,
+// subtitles, conversion and the Tracks jump come with the screen's file
+// action environment instead.
 FileActionSet reachableFileActions(const FileActionCallbacks& callbacks);
 
 // The folder "Open folder" names when it fails: the path without its last

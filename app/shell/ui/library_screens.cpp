@@ -433,7 +433,8 @@ QWidget* makeTvShowsPage(ShellContext& shell) {
                               episodeMoveToShow(providers),
                               deletes,
                               duplicates.open,
-                              applyMetadataMenu(providers.shell().metadataWriterJobs())};
+                              applyMetadataMenu(providers.shell().metadataWriterJobs()),
+                              fixMatchInTurn(shell)};
     TvShowsPageParts parts;
     parts.openViews = [showPage](QWidget* parent, TvShowsPageState& state) {
         const ShowPageParts views = createShowPageParts(parent, state, showPage);

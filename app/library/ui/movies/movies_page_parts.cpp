@@ -78,6 +78,26 @@ PageTools toolsOf(MoviesPage& page, const MoviesPartsServices& services) {
     return tools;
 }
 
+// What a film's file actions do on this page, in its menus and on its details.
+FileActionCallbacks fileActionCallbacksOn(MoviesPage& page, const LibraryMovie& movie, const QString& title,
+                                          const MoviesPartsServices& services) {
+    const PageTools tools = toolsOf(page, services);
+    FileActionCallbacks callbacks = filmFileActionCallbacks(movie, title, tools.playlists, tools.remover);
+    QPointer<MoviesPage> held(&page);
+    // Renaming one file is the Switching Yard's work, with that file alone.
+    if (services.sendToSwitchingYard) {
+        callbacks.onRename = [held, path = movie.filePath, send = services.sendToSwitchingYard] {
+            if (held) send(held, {path});
+        };
+    }
+    if (services.fixMatch) {
+        callbacks.onFixMatch = [held, movie, fix = services.fixMatch] {
+            if (held) fix(held, movie);
+        };
+    }
+    return callbacks;
+}
+
 // What the film's menus can do on this page.
 FilmMenuContext menuContextOn(MoviesPage& page, const LibraryMovie& movie, const MoviesPartsServices& services) {
     const PageTools tools = toolsOf(page, services);
@@ -90,13 +110,7 @@ FilmMenuContext menuContextOn(MoviesPage& page, const LibraryMovie& movie, const
         };
     }
     context.dispatcher = tools.dispatcher;
-    context.callbacks = filmFileActionCallbacks(movie, context.displayTitle, tools.playlists, tools.remover);
-    if (services.fixMatch) {
-        QPointer<MoviesPage> held(&page);
-        context.callbacks.onFixMatch = [held, movie, fix = services.fixMatch] {
-            if (held) fix(held, movie);
-        };
-    }
+    context.callbacks = fileActionCallbacksOn(page, movie, context.displayTitle, services);
     QPointer<FilmsToTvMover> toTv(tools.toTv);
     context.onThisIsTvEpisode = [toTv, movie, title = context.displayTitle] {
         if (toTv) toTv->moveFilm(movie, title);
@@ -366,9 +380,9 @@ MoviesPageParts moviesPageParts(MoviesPartsServices services) {
         }
         if (page != nullptr) {
             const PageTools tools = toolsOf(*page, *shared);
-            details->setActions({new FileActionBar(
-                movieFileActionTarget(movie, title),
-                filmFileActionCallbacks(movie, title, tools.playlists, tools.remover), *tools.dispatcher)});
+            details->setActions({new FileActionBar(movieFileActionTarget(movie, title),
+                                                   fileActionCallbacksOn(*page, movie, title, *shared),
+                                                   *tools.dispatcher)});
         }
         return details;
     };

@@ -1,4 +1,5 @@
 #include "app/library/ui/tvshows/show_page.h"
+#include "app/library/tvshows/show_fix_request.h"
 
 #include "app/library/movies/file_actions.h"
 #include "app/library/movies/playlist_entries.h"
@@ -110,8 +111,7 @@ ShowPage::ShowPage(ShowPageServices services, QWidget* parent)
     list_->setObjectName(QStringLiteral("tv-episodes"));
     delegate_ = new EpisodeRowDelegate(list_);
     configureEpisodeList(list_, delegate_);
-    // Fixing a match belongs to parts of the application not in this build.
-    delegate_->setButtonUnavailable(EpisodeRowButton::FixMatch, notInThisBuildReason());
+    if (!services_.fixInTurn) delegate_->setButtonUnavailable(EpisodeRowButton::FixMatch, notInThisBuildReason());
     if (!services_.openDuplicates)
         delegate_->setButtonUnavailable(EpisodeRowButton::Duplicates, notInThisBuildReason());
     if (!services_.removal) delegate_->setButtonUnavailable(EpisodeRowButton::Remove, notInThisBuildReason());
@@ -142,8 +142,16 @@ void ShowPage::buildTopBar(QHBoxLayout* bar) {
     bar->addLayout(names, 1);
 
     auto* actions = new QHBoxLayout;
-    actions->addWidget(unavailable(secondaryButton(QStringLiteral("Fix match…"), this),
-                                   QStringLiteral("Match this show to a different series, or say it is not a show.")));
+    const QString fixTip = QStringLiteral("Match this show to a different series, or say it is not a show.");
+    auto* fix = secondaryButton(QStringLiteral("Fix match…"), this);
+    fix->setObjectName(QStringLiteral("show-fix-match"));
+    if (services_.fixInTurn) {
+        fix->setToolTip(fixTip);
+        connect(fix, &QPushButton::clicked, this, &ShowPage::fixShowMatch);
+    } else {
+        unavailable(fix, fixTip);
+    }
+    actions->addWidget(fix);
     const QString nameTip =
         QStringLiteral("Choose the name VLX uses for this show: another of its titles, or one you type.");
     nameButton_ = secondaryButton(QStringLiteral("Name…"), this);
@@ -311,13 +319,40 @@ FileActionCallbacks ShowPage::callbacksFor(const LibraryEpisode& episode, const 
     callbacks.onAddToPlaylist = [playlists, entry = episodePlaylistEntry(episode, title)] {
         if (playlists) playlists->addEpisode(entry);
     };
+    QPointer<ShowPage> page(this);
     if (services_.removal) {
-        QPointer<ShowPage> page(this);
         callbacks.onDelete = [page, episode] {
             if (page) page->removeEpisode(episode);
         };
     }
+    // Renaming one file is the Switching Yard's work, with that file alone.
+    if (services_.sendToSwitchingYard) {
+        callbacks.onRename = [page, path = episode.filePath] {
+            if (page) page->services_.sendToSwitchingYard(page, {path});
+        };
+    }
+    if (services_.fixInTurn) {
+        callbacks.onFixMatch = [page, episode] {
+            if (page) page->fixEpisodeMatch(episode);
+        };
+    }
     return callbacks;
+}
+
+void ShowPage::fixShowMatch() {
+    if (content_.showEpisodes.empty()) return;
+    std::vector<const LibraryEpisode*> episodes;
+    for (const LibraryEpisode& episode : content_.showEpisodes) episodes.push_back(&episode);
+    services_.fixInTurn(this, {showFixMatchRequest(content_.showKey, episodes)}, {},
+                        [](std::vector<FixMatchRequest>) {});
+}
+
+void ShowPage::fixEpisodeMatch(const LibraryEpisode& episode) {
+    FixMatchRequest request;
+    request.kind = FixMatchKind::episode;
+    request.episode = episode;
+    request.showName = content_.displayName;
+    services_.fixInTurn(this, {std::move(request)}, {}, [](std::vector<FixMatchRequest>) {});
 }
 
 std::function<void()> ShowPage::moveToAnotherShow(const LibraryEpisode& episode) {
@@ -368,6 +403,10 @@ void ShowPage::connectRows() {
     });
     connect(delegate_, &EpisodeRowDelegate::removeRequested, this, [this](const QModelIndex& index) {
         if (const auto episode = episodeAt(index)) removeEpisode(*episode);
+    });
+    connect(delegate_, &EpisodeRowDelegate::fixMatchRequested, this, [this](const QModelIndex& index) {
+        const auto episode = episodeAt(index);
+        if (episode && services_.fixInTurn) fixEpisodeMatch(*episode);
     });
     connect(delegate_, &EpisodeRowDelegate::actionsMenuRequested, this,
             [this](const QModelIndex& index, const QPoint& at) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/library/ui/apply_metadata_host.h"
+#include "app/library/ui/fix_match/fix_match_dialog.h"
 
 #include "app/core/guarded_continuation.h"
 #include "app/db/tables/library_episodes.h"
@@ -64,6 +65,11 @@ struct ShowPageServices {
     std::function<void(const QString& label, const QStringList& paths)> openDuplicates = {};
     // The "Apply metadata" menu; none: it is offered disabled.
     ApplyMetadataMenu applyMetadata = {};
+    // Opens the Fix match dialog for each request in turn; none: an
+    // episode's "Fix match" is offered disabled.
+    std::function<void(QWidget* page, std::vector<FixMatchRequest> requests, RefreshFixRequest refresh,
+                       std::function<void(std::vector<FixMatchRequest> remaining)> done)>
+        fixInTurn = {};
 };
 
 // Everything the show page shows, worked out by the TV Shows page from its
@@ -163,6 +169,8 @@ private:
     void removeSelected();
     void removeShow();
     void removeEpisode(const LibraryEpisode& episode);
+    void fixShowMatch();
+    void fixEpisodeMatch(const LibraryEpisode& episode);
 
     ShowPageServices services_;
     ShowPageContent content_;

@@ -2,7 +2,7 @@
 
 #include "app/library/movies/file_actions.h"
 #include "app/library/tvshows/show_facts.h"
-#include "app/library/tvshows/show_status_label.h"
+#include "app/library/tvshows/show_fix_request.h"
 #include "app/library/tvshows/tv_show_roles.h"
 #include "app/library/ui/library_entry_removal.h"
 #include "app/library/ui/library_notices.h"
@@ -132,12 +132,7 @@ void TvShowsPage::mergeSelectedShows() {
 std::optional<FixMatchRequest> TvShowsPage::showFixRequest(const QString& key) const {
     const std::vector<const LibraryEpisode*> episodes = state_.grouping().showEpisodes.value(key);
     if (episodes.empty()) return std::nullopt;
-    FixMatchRequest request;
-    request.kind = FixMatchKind::show;
-    request.showName = key;
-    for (const LibraryEpisode* episode : episodes) request.showEpisodes.push_back(*episode);
-    request.notAShow = showStatusLabel(episodes) == QStringLiteral("Not a show?");
-    return request;
+    return showFixMatchRequest(key, episodes);
 }
 
 void TvShowsPage::fixSelectedShows() {

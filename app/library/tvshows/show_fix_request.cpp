@@ -1,0 +1,16 @@
+#include "app/library/tvshows/show_fix_request.h"
+
+#include "app/library/tvshows/show_status_label.h"
+
+namespace vlx {
+
+FixMatchRequest showFixMatchRequest(const QString& showName, const std::vector<const LibraryEpisode*>& episodes) {
+    FixMatchRequest request;
+    request.kind = FixMatchKind::show;
+    request.showName = showName;
+    for (const LibraryEpisode* episode : episodes) request.showEpisodes.push_back(*episode);
+    request.notAShow = showStatusLabel(episodes) == QStringLiteral("Not a show?");
+    return request;
+}
+
+}  // namespace vlx
