@@ -142,10 +142,12 @@ namespace {
 
 // One downloader for the application, so a download keeps running when the
 // page that started it closes.
-ModelDownloader* applicationModelDownloader() {
+ModelDownloader* applicationModelDownloader(AppProviders& providers) {
     static QPointer<ModelDownloader> downloader;
     if (!downloader) {
-        downloader = new ModelDownloader(applicationDownloadEnvironment(defaultModelStore()), QCoreApplication::instance());
+        downloader = new ModelDownloader(
+            applicationDownloadEnvironment(defaultModelStore(), providers.db().databaseHandle()),
+            QCoreApplication::instance());
     }
     return downloader;
 }
@@ -157,7 +159,7 @@ SpeechPageServices speechPageServices(ShellContext& shell) {
     services.runInBackground = [&providers](std::function<void(std::stop_token)> work) {
         providers.core().runInBackground(std::move(work));
     };
-    services.downloader = applicationModelDownloader();
+    services.downloader = applicationModelDownloader(providers);
     services.store = defaultModelStore();
     services.catalogue = &CuratedModels::shipped();
     return services;

@@ -4,13 +4,16 @@
 #include "app/core/process_runner.h"
 #include "app/core/settings_store.h"
 #include "app/subtitles/speech/model_downloader.h"
+#include "app/subtitles/speech/model_recommendation.h"
 #include "app/subtitles/speech/model_terms.h"
 #include "app/subtitles/ui/speech/model_terms_dialog.h"
+#include "app/ui_kit/app_palette.h"
 #include "app/ui_kit/basic_controls.h"
 #include "app/ui_kit/glyphs.h"
 #include "app/ui_kit/feature_views.h"
 #include "app/ui_kit/scroll_pane.h"
 #include "app/ui_kit/settings_blocks.h"
+#include "app/ui_kit/ui_scope.h"
 
 #include <QDesktopServices>
 #include <QHBoxLayout>
@@ -69,6 +72,36 @@ QWidget* licenceLink(const ModelProfile& profile) {
     link->setEnabled(!address.isEmpty());
     QObject::connect(link, &QPushButton::clicked, link, [address] { QDesktopServices::openUrl(QUrl(address)); });
     return link;
+}
+
+// A coloured text, drawn in a fixed colour of the palette.
+QLabel* colouredLabel(const QString& text, double size, const QColor& colour, int weight = 400) {
+    QLabel* label = toneLabel(text, size, TextTone::Primary, weight);
+    label->setStyleSheet(QStringLiteral("color: %1;").arg(colour.name()));
+    return label;
+}
+
+// The hardware-fit note of a row: its kind in its colour and icon.
+QWidget* hardwareNoteLine(const ModelHardwareNote& note, const QString& profileId) {
+    auto* line = new QWidget;
+    line->setObjectName(QStringLiteral("model-fit-") + profileId);
+    auto* row = new QHBoxLayout(line);
+    row->setContentsMargins(0, 0, 0, 0);
+    const AppPalette palette = paletteOf(line);
+    QColor colour = palette.successColor();
+    Glyph glyph = Glyph::Check;
+    if (note.fit == ModelHardwareFit::verySlow) {
+        colour = palette.dangerTextColor();
+        glyph = Glyph::Warning;
+    } else if (note.fit == ModelHardwareFit::slow) {
+        colour = palette.warningTextColor();
+        glyph = Glyph::Warning;
+    }
+    auto* icon = new QLabel;
+    icon->setPixmap(glyphPixmap(glyph, colour, 14, line->devicePixelRatioF()));
+    row->addWidget(icon, 0, Qt::AlignTop);
+    row->addWidget(colouredLabel(note.text, 11, colour), 1);
+    return line;
 }
 
 bool isDownloading(const std::optional<ModelDownloadEvent>& event) {
@@ -224,6 +257,8 @@ QWidget* AiModelsPage::modelRow(const ModelProfile& profile) {
         progress_.count(profile.profileId) > 0 ? std::optional(progress_.at(profile.profileId)) : std::nullopt;
     const bool downloading = isDownloading(event);
     const bool isDefault = services_.settings->getString(kDefaultModelKey) == profile.profileId;
+    const GpuSummary gpu = effectiveGpuInfo(*overview_);
+    const bool recommended = recommendedAsrProfileIds(gpu.videoMemoryMb).contains(profile.profileId);
 
     auto* row = new QWidget;
     row->setObjectName(QStringLiteral("model-row-") + profile.profileId);
@@ -232,7 +267,17 @@ QWidget* AiModelsPage::modelRow(const ModelProfile& profile) {
     auto* title = new QHBoxLayout;
     title->addWidget(toneLabel(profile.displayName, 13, TextTone::Primary, 600));
     if (isDefault) title->addWidget(toneLabel(QStringLiteral("default"), 11, TextTone::Accent, 600));
-    if (profile.deprecatedAt) title->addWidget(toneLabel(QStringLiteral("deprecated"), 11, TextTone::Accent));
+    if (recommended) {
+        auto* badge = new QLabel;
+        badge->setPixmap(glyphPixmap(Glyph::Check, paletteOf(row).successColor(), 12, row->devicePixelRatioF()));
+        title->addWidget(badge);
+        QLabel* words = toneLabel(QStringLiteral("recommended for this computer"), 11, TextTone::Accent, 600);
+        words->setObjectName(QStringLiteral("model-recommended-") + profile.profileId);
+        title->addWidget(words);
+    }
+    if (profile.deprecatedAt) {
+        title->addWidget(colouredLabel(QStringLiteral("deprecated"), 11, paletteOf(row).warningTextColor()));
+    }
     title->addStretch(1);
     left->addLayout(title);
     left->addWidget(
@@ -248,6 +293,9 @@ QWidget* AiModelsPage::modelRow(const ModelProfile& profile) {
                 overview_->installDates.at(profile.profileId).toLocalTime().toString(QStringLiteral("yyyy-MM-dd")) +
                 where,
             11, TextTone::Secondary));
+    }
+    if (profile.isWhisperFamily()) {
+        left->addWidget(hardwareNoteLine(asrHardwareFit(gpu, profile.profileId, recommended), profile.profileId));
     }
     if (event && event->status == ModelDownloadStatus::errored && !event->error.isEmpty()) {
         left->addWidget(toneLabel(QStringLiteral("The download did not finish. Check the connection and free space, "
