@@ -88,13 +88,13 @@ QWidget* hardwareNoteLine(const ModelHardwareNote& note, const QString& profileI
     auto* row = new QHBoxLayout(line);
     row->setContentsMargins(0, 0, 0, 0);
     const AppPalette palette = paletteOf(line);
-    QColor colour = palette.successColor();
+    QColor colour = palette.contrastOkColor();
     Glyph glyph = Glyph::Check;
     if (note.fit == ModelHardwareFit::verySlow) {
         colour = palette.dangerTextColor();
         glyph = Glyph::Warning;
     } else if (note.fit == ModelHardwareFit::slow) {
-        colour = palette.warningTextColor();
+        colour = palette.amberAccentColor();
         glyph = Glyph::Warning;
     }
     auto* icon = new QLabel;
@@ -269,14 +269,14 @@ QWidget* AiModelsPage::modelRow(const ModelProfile& profile) {
     if (isDefault) title->addWidget(toneLabel(QStringLiteral("default"), 11, TextTone::Accent, 600));
     if (recommended) {
         auto* badge = new QLabel;
-        badge->setPixmap(glyphPixmap(Glyph::Check, paletteOf(row).successColor(), 12, row->devicePixelRatioF()));
+        badge->setPixmap(glyphPixmap(Glyph::Check, paletteOf(row).contrastOkColor(), 12, row->devicePixelRatioF()));
         title->addWidget(badge);
         QLabel* words = toneLabel(QStringLiteral("recommended for this computer"), 11, TextTone::Accent, 600);
         words->setObjectName(QStringLiteral("model-recommended-") + profile.profileId);
         title->addWidget(words);
     }
     if (profile.deprecatedAt) {
-        title->addWidget(colouredLabel(QStringLiteral("deprecated"), 11, paletteOf(row).warningTextColor()));
+        title->addWidget(colouredLabel(QStringLiteral("deprecated"), 11, paletteOf(row).amberAccentColor()));
     }
     title->addStretch(1);
     left->addLayout(title);
