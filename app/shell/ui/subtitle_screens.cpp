@@ -13,6 +13,7 @@
 #include "app/subtitles/verify/episode_verifier.h"
 #include "app/subtitles/ui/manager/subtitle_manager_page.h"
 #include "app/shell/ui/settings_shell.h"
+#include "app/subtitles/speech/add_model_downloads.h"
 #include "app/subtitles/speech/model_catalog.h"
 #include "app/subtitles/speech/model_downloader.h"
 #include "app/subtitles/ui/speech/ai_models_page.h"
@@ -152,6 +153,13 @@ ModelDownloader* applicationModelDownloader(AppProviders& providers) {
     return downloader;
 }
 
+// The add-a-model state for the whole run, over the one downloader.
+AddModelDownloads* applicationAddModelDownloads(AppProviders& providers) {
+    static QPointer<AddModelDownloads> downloads;
+    if (!downloads) downloads = new AddModelDownloads(*applicationModelDownloader(providers), {}, QCoreApplication::instance());
+    return downloads;
+}
+
 SpeechPageServices speechPageServices(ShellContext& shell) {
     AppProviders& providers = shell.providers();
     SpeechPageServices services;
@@ -160,6 +168,7 @@ SpeechPageServices speechPageServices(ShellContext& shell) {
         providers.core().runInBackground(std::move(work));
     };
     services.downloader = applicationModelDownloader(providers);
+    services.addModels = applicationAddModelDownloads(providers);
     services.store = defaultModelStore();
     services.catalogue = &CuratedModels::shipped();
     return services;

@@ -2,6 +2,8 @@
 
 #include "app/subtitles/speech/speech_models_overview.h"
 
+#include <QSet>
+
 namespace vlx {
 
 GpuSummary effectiveGpuInfo(const SpeechModelsOverview& overview) {
@@ -30,6 +32,31 @@ WhisperWeight whisperWeightClass(const QString& profileId) {
     if (id.contains(QStringLiteral("large"))) return WhisperWeight::heavy;
     if (id.contains(QStringLiteral("medium"))) return WhisperWeight::medium;
     return WhisperWeight::light;
+}
+
+QString modelSpeedText(const ModelProfile& profile) {
+    QString text;
+    switch (profile.performanceClass) {
+        case ModelPerformanceClass::fast:
+            text = QStringLiteral("Fast, less accurate");
+            break;
+        case ModelPerformanceClass::medium:
+            text = QStringLiteral("Balanced speed and accuracy");
+            break;
+        case ModelPerformanceClass::slow:
+            text = QStringLiteral("Slower, most accurate");
+            break;
+    }
+    QSet<QString> languages(profile.languageSupport.validated.begin(), profile.languageSupport.validated.end());
+    for (const QString& language : profile.languageSupport.bestEffort) languages.insert(language);
+    if (languages.size() == 1 && languages.contains(QStringLiteral("en"))) text += QStringLiteral(" · English only");
+    return text;
+}
+
+QString modelNeedsShortText(const ModelProfile& profile) {
+    if (profile.minVramGb > 0) return QStringLiteral("%1 GB+ VRAM").arg(profile.minVramGb);
+    if (profile.recommendedVramGb < 1) return QStringLiteral("runs on CPU");
+    return QStringLiteral("CPU OK, best with %1 GB VRAM").arg(profile.recommendedVramGb);
 }
 
 ModelHardwareNote asrHardwareFit(const GpuSummary& effective, const QString& profileId, bool recommended) {

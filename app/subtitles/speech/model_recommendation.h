@@ -36,6 +36,12 @@ struct ModelHardwareNote {
     ModelHardwareFit fit = ModelHardwareFit::ok;
     QString text;
 };
+struct ModelProfile;
+// "Fast, less accurate", with " · English only" for an English-only model.
+QString modelSpeedText(const ModelProfile& profile);
+// "4 GB+ VRAM", "runs on CPU", "CPU OK, best with 6 GB VRAM".
+QString modelNeedsShortText(const ModelProfile& profile);
+
 // How a Whisper-family model suits this computer, in words.
 ModelHardwareNote asrHardwareFit(const GpuSummary& effective, const QString& profileId, bool recommended);
 

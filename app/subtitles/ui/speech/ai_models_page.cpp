@@ -7,6 +7,7 @@
 #include "app/subtitles/speech/model_recommendation.h"
 #include "app/subtitles/speech/model_terms.h"
 #include "app/subtitles/ui/speech/model_terms_dialog.h"
+#include "app/subtitles/ui/speech/model_view_parts.h"
 #include "app/ui_kit/app_palette.h"
 #include "app/ui_kit/basic_controls.h"
 #include "app/ui_kit/glyphs.h"
@@ -15,7 +16,6 @@
 #include "app/ui_kit/settings_blocks.h"
 #include "app/ui_kit/ui_scope.h"
 
-#include <QDesktopServices>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMessageBox>
@@ -23,7 +23,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QToolButton>
-#include <QUrl>
 #include <QVBoxLayout>
 
 namespace vlx {
@@ -57,28 +56,6 @@ QString tierWord(ModelTier tier) {
             return QStringLiteral("Maximum");
     }
     return {};
-}
-
-QString sizeText(const ModelProfile& profile) {
-    return formatModelSize(profile.totalBytes()) +
-           (profile.sizeIsEstimate() ? QStringLiteral(" (estimated)") : QString());
-}
-
-QWidget* licenceLink(const ModelProfile& profile) {
-    auto* link = new QPushButton(QStringLiteral("Licence: ") + licenceName(profile.license));
-    link->setObjectName(QStringLiteral("model-licence-") + profile.profileId);
-    link->setFlat(true);
-    const QString address = profile.licenseUrl.trimmed();
-    link->setEnabled(!address.isEmpty());
-    QObject::connect(link, &QPushButton::clicked, link, [address] { QDesktopServices::openUrl(QUrl(address)); });
-    return link;
-}
-
-// A coloured text, drawn in a fixed colour of the palette.
-QLabel* colouredLabel(const QString& text, double size, const QColor& colour, int weight = 400) {
-    QLabel* label = toneLabel(text, size, TextTone::Primary, weight);
-    label->setStyleSheet(QStringLiteral("color: %1;").arg(colour.name()));
-    return label;
 }
 
 // The hardware-fit note of a row: its kind in its colour and icon.
@@ -281,8 +258,8 @@ QWidget* AiModelsPage::modelRow(const ModelProfile& profile) {
     title->addStretch(1);
     left->addLayout(title);
     left->addWidget(
-        toneLabel(sizeText(profile) + QStringLiteral(" · ") + modelNeedsText(profile), 11, TextTone::Secondary));
-    left->addWidget(licenceLink(profile), 0, Qt::AlignLeft);
+        toneLabel(modelSizeText(profile) + QStringLiteral(" · ") + modelNeedsText(profile), 11, TextTone::Secondary));
+    left->addWidget(modelLicenceLink(profile), 0, Qt::AlignLeft);
     if (installed && overview_->installDates.count(profile.profileId) > 0) {
         // A package's model lives with the package, not in the app data folder.
         const QString where = overview_->packaged.count(profile.profileId) > 0
@@ -379,10 +356,10 @@ QWidget* AiModelsPage::comingLater(const std::vector<const ModelProfile*>& profi
                                11, TextTone::Secondary));
     for (const ModelProfile* profile : profiles) {
         auto* entry = new QHBoxLayout;
-        entry->addWidget(toneLabel(profile->displayName + QStringLiteral(" · ") + sizeText(*profile) +
+        entry->addWidget(toneLabel(profile->displayName + QStringLiteral(" · ") + modelSizeText(*profile) +
                                        QStringLiteral(" · ") + tierWord(displayTier(*profile)),
                                    11, TextTone::Muted));
-        entry->addWidget(licenceLink(*profile));
+        entry->addWidget(modelLicenceLink(*profile));
         lines->addLayout(entry);
     }
     list->hide();
@@ -396,10 +373,7 @@ void AiModelsPage::startDownload(const ModelProfile& profile) {
         rebuild();
         return;
     }
-    if (requiresTermsAcceptance(profile) && !termsAccepted(*services_.settings, profile)) {
-        if (!askTermsAcceptance(this, profile)) return;
-        acceptTerms(*services_.settings, profile);
-    }
+    if (!passTermsStep(this, *services_.settings, profile)) return;
     services_.downloader->download(profile, [page = QPointer<AiModelsPage>(this)](const ModelDownloadResult&) {
         if (page) page->refresh();
     });

@@ -44,4 +44,11 @@ bool askTermsAcceptance(QWidget* parent, const ModelProfile& profile) {
     return dialog.exec() == QDialog::Accepted && agree->isChecked();
 }
 
+bool passTermsStep(QWidget* parent, SettingsStore& settings, const ModelProfile& profile) {
+    if (!requiresTermsAcceptance(profile) || termsAccepted(settings, profile)) return true;
+    if (!askTermsAcceptance(parent, profile)) return false;
+    acceptTerms(settings, profile);
+    return true;
+}
+
 }  // namespace vlx
