@@ -5,6 +5,12 @@
 #include "app/subtitles/speech/model_catalog.h"
 #include "app/subtitles/ui/speech/ai_models_page.h"
 #include "app/subtitles/ui/speech/lumaquill_page.h"
+#include "app/subtitles/ui/speech/model_terms_dialog.h"
+#include "app/subtitles/speech/model_terms.h"
+#include "tests/media_ui/modal_steps.h"
+
+#include <QCheckBox>
+#include <QPushButton>
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -128,6 +134,40 @@ TEST_F(SpeechPages, AiModelsRowsCarryTheRecommendationAndTheHardwareFit) {
     EXPECT_EQ(page.findChild<QWidget*>(QStringLiteral("model-recommended-whisper-large-v3")), nullptr);
     EXPECT_TRUE(labelTextUnder(page, QStringLiteral("model-fit-whisper-large-v3"))
                     .startsWith(QStringLiteral("Not recommended on the processor")));
+}
+
+TEST_F(SpeechPages, TermsAreAgreedToOnlyWhileTheBoxIsTicked) {
+    vlx::ModelProfile gemma;
+    gemma.profileId = QStringLiteral("gemma-asr");
+    gemma.displayName = QStringLiteral("Gemma ASR");
+    gemma.license = QStringLiteral("gemma-terms");
+    gemma.licenseUrl = QStringLiteral("https://ai.example.org/gemma/terms");
+    bool acceptWasOffLater = false;
+    vlx::test::ModalSteps steps({{QStringLiteral("model-terms-dialog"), [&](QWidget* dialog) {
+                                      EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Gemma Terms of Use"));
+                                      EXPECT_EQ(dialog->findChild<QPushButton*>(QStringLiteral("model-terms-read"))->text(),
+                                                QStringLiteral("Read the Gemma Terms of Use"));
+                                      EXPECT_TRUE(dialog->findChild<QLabel*>(QStringLiteral("model-terms-statement"))
+                                                      ->text()
+                                                      .startsWith(QStringLiteral(
+                                                          "Gemma ASR is provided by its author under the Gemma "
+                                                          "Terms of Use, not under an open-source licence.")));
+                                      auto* agree = dialog->findChild<QCheckBox*>(QStringLiteral("model-terms-agree"));
+                                      auto* accept = dialog->findChild<QPushButton*>(QStringLiteral("model-terms-accept"));
+                                      EXPECT_FALSE(accept->isEnabled());
+                                      agree->setChecked(true);
+                                      agree->setChecked(false);
+                                      acceptWasOffLater = !accept->isEnabled();
+                                      agree->setChecked(true);
+                                      accept->click();
+                                  }}});
+    QWidget parent;
+    parent.show();
+    EXPECT_FALSE(vlx::termsAccepted(settings, gemma));
+    EXPECT_TRUE(vlx::passTermsStep(&parent, settings, gemma));
+    EXPECT_TRUE(steps.done());
+    EXPECT_TRUE(acceptWasOffLater) << "unticking disables the agreement again";
+    EXPECT_TRUE(vlx::termsAccepted(settings, gemma)) << "recorded for every model under the same terms";
 }
 
 }  // namespace
