@@ -59,6 +59,10 @@ TEST(ModelRecommendation, FollowsTheUsableCardAndItsVideoMemory) {
     EXPECT_EQ(vlx::recommendedAsrProfileIds(std::nullopt),
               (QStringList{QStringLiteral("whisper-small"), QStringLiteral("whisper-large-v3-turbo-q8")}));
     EXPECT_EQ(vlx::recommendedAsrProfileIds(8192), QStringList{QStringLiteral("whisper-large-v3-turbo")});
+    const QStringList offered{QStringLiteral("whisper-small"), QStringLiteral("whisper-large-v3")};
+    EXPECT_EQ(vlx::recommendedAsrModelAmong(offered, vlx::GpuSummary{}), QStringLiteral("whisper-small"));
+    EXPECT_FALSE(vlx::recommendedAsrModelAmong(offered, vlx::GpuSummary{6144, true}).has_value())
+        << "the large turbo model is not offered";
 
     EXPECT_EQ(vlx::whisperWeightClass(QStringLiteral("whisper-large-v3-turbo")), vlx::WhisperWeight::medium);
     EXPECT_EQ(vlx::whisperWeightClass(QStringLiteral("Whisper-Large-v3")), vlx::WhisperWeight::heavy);

@@ -26,6 +26,12 @@ QStringList recommendedAsrProfileIds(std::optional<int> videoMemoryMb) {
     return {QStringLiteral("whisper-small"), QStringLiteral("whisper-large-v3-turbo-q8")};
 }
 
+std::optional<QString> recommendedAsrModelAmong(const QStringList& candidates, const GpuSummary& effective) {
+    const QString recommended = recommendAsrModel(effective.videoMemoryMb).profileId;
+    if (!candidates.contains(recommended)) return std::nullopt;
+    return recommended;
+}
+
 WhisperWeight whisperWeightClass(const QString& profileId) {
     const QString id = profileId.toLower();
     if (id.contains(QStringLiteral("turbo"))) return WhisperWeight::medium;

@@ -28,6 +28,10 @@ AsrRecommendation recommendAsrModel(std::optional<int> videoMemoryMb);
 // The profiles that count as recommended for that much video memory.
 QStringList recommendedAsrProfileIds(std::optional<int> videoMemoryMb);
 
+// The recommended model when it is one of `candidates`, else none: what the
+// generation dialogs pre-select when no default applies.
+std::optional<QString> recommendedAsrModelAmong(const QStringList& candidates, const GpuSummary& effective);
+
 enum class WhisperWeight { light, medium, heavy };
 WhisperWeight whisperWeightClass(const QString& profileId);
 
