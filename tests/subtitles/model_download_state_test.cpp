@@ -51,8 +51,8 @@ TEST(ModelDownloadFailures, AreSortedByTheErrorFirstThenByTheirWords) {
                QStringLiteral("Blocked model download URL (must be http/https to a public host): http://10.0.0.1/m")),
          QStringLiteral("Blocked model download URL (must be http/https to a public host): http://10.0.0.1/m"),
          ModelDownloadFailureKind::other},
-        {error(ModelDownloadErrorKind::httpStatus, QStringLiteral("HTTP 503 from x")), QStringLiteral("HTTP 503 from x"),
-         ModelDownloadFailureKind::network},
+        {error(ModelDownloadErrorKind::httpStatus, QStringLiteral("HTTP 503 from x")),
+         QStringLiteral("HTTP 503 from x"), ModelDownloadFailureKind::network},
         {error(ModelDownloadErrorKind::stalled, QStringLiteral("model download stalled 4 times")),
          QStringLiteral("model download stalled 4 times"), ModelDownloadFailureKind::network},
     };
@@ -79,8 +79,8 @@ TEST(GenerationReadiness, FollowsTheToolsTheChosenModelAndOnlineMode) {
     QTemporaryDir folder;
     vlx::ModelStore store;
     store.modelsRoot = folder.filePath(QStringLiteral("models"));
-    const vlx::CuratedModels catalogue({readinessProfile(QStringLiteral("first")),
-                                        readinessProfile(QStringLiteral("second"))});
+    const vlx::CuratedModels catalogue(
+        {readinessProfile(QStringLiteral("first")), readinessProfile(QStringLiteral("second"))});
     vlx::SettingsStore settings(folder.filePath(QStringLiteral("settings.json")));
     settings.setBool(QStringLiteral("use_online_mode"), false);
     const vlx::FfmpegLocator tools(std::nullopt, QStringLiteral("/usr/bin"));

@@ -1,8 +1,8 @@
 // Model downloads against a fake model host on 127.0.0.1: resume, checksum,
 // stalls, redirects and the partial file that never takes the final name.
 #include "app/library/metadata/poster_art_series.h"
-#include "app/subtitles/speech/download_url_guard.h"
 #include "app/subtitles/speech/add_model_downloads.h"
+#include "app/subtitles/speech/download_url_guard.h"
 #include "app/subtitles/speech/model_downloader.h"
 #include "app/subtitles/speech/model_on_demand.h"
 #include "tests/support/loopback_http_server.h"
@@ -277,7 +277,6 @@ TEST(DownloadUrlGuard, BlocksLocalPrivateAndMetadataHosts) {
               (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
 }
 
-
 // The add-a-model state over a real downloader, followed until `until`.
 class AddModelFollower {
 public:
@@ -352,7 +351,8 @@ TEST_F(ModelDownloads, AModelOnDemandIsTheFileOnDiskOrADownloadWhileOnline) {
     vlx::ModelDownloader downloader(environment);
     const auto answer = [](QFuture<vlx::Result<QString>> future) {
         EXPECT_TRUE(QTest::qWaitFor([&] { return future.isFinished(); }, 30000));
-        return future.resultCount() > 0 ? future.result() : vlx::Result<QString>(tl::unexpected(QStringLiteral("none")));
+        return future.resultCount() > 0 ? future.result()
+                                        : vlx::Result<QString>(tl::unexpected(QStringLiteral("none")));
     };
     const vlx::ModelProfile good = profile(host.url("/model.bin"), vlx::sha256HexDigest(body));
     const auto offline = answer(vlx::ensureModelFile(&downloader, environment.store, good, false));

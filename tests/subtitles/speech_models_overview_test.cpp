@@ -1,6 +1,6 @@
 // The wording rules of the AI Models and Lumaquill pages.
-#include "app/subtitles/speech/model_recommendation.h"
 #include "app/subtitles/speech/speech_models_overview.h"
+#include "app/subtitles/speech/model_recommendation.h"
 
 #include <gtest/gtest.h>
 
@@ -77,7 +77,8 @@ TEST(ModelRecommendation, FollowsTheUsableCardAndItsVideoMemory) {
     const vlx::GpuSummary none = vlx::effectiveGpuInfo(overview);
     EXPECT_FALSE(none.hasGpu);
     EXPECT_FALSE(none.videoMemoryMb.has_value());
-    EXPECT_EQ(vlx::asrHardwareFit(none, QStringLiteral("whisper-large-v3"), false).fit, vlx::ModelHardwareFit::verySlow);
+    EXPECT_EQ(vlx::asrHardwareFit(none, QStringLiteral("whisper-large-v3"), false).fit,
+              vlx::ModelHardwareFit::verySlow);
     EXPECT_EQ(vlx::asrHardwareFit(none, QStringLiteral("whisper-large-v3-turbo"), false).text,
               QStringLiteral("Slower than real time on the processor, but fine for occasional use."));
     EXPECT_EQ(vlx::asrHardwareFit(none, QStringLiteral("pocketsphinx-en-us"), false).text,

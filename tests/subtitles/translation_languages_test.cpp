@@ -16,10 +16,12 @@ TEST(TranslationLanguages, CodesAndNames) {
     const struct {
         const char* code;
         const char* name;
-    } names[] = {{"pt-BR", "Portuguese"},  {"zh-Hant", "Chinese (Traditional)"}, {"es_419", "Spanish"},
-                 {"nob_Latn", "Norwegian"}, {"nb", "Norwegian"},                 {"no", "Norwegian"},
-                 {"nor", "Norwegian"},     {"nob_Cyrl", "Norwegian Bokmål"},     {"kaz_Cyrl", "KAZ_CYRL"},
-                 {"xx", "XX"},             {"ar", "Arabic"},                     {" de ", "German"}};
+    } names[] = {{"pt-BR", "Portuguese"},  {"zh-Hant", "Chinese (Traditional)"},
+                 {"es_419", "Spanish"},    {"nob_Latn", "Norwegian"},
+                 {"nb", "Norwegian"},      {"no", "Norwegian"},
+                 {"nor", "Norwegian"},     {"nob_Cyrl", "Norwegian Bokmål"},
+                 {"kaz_Cyrl", "KAZ_CYRL"}, {"xx", "XX"},
+                 {"ar", "Arabic"},         {" de ", "German"}};
     for (const auto& n : names) {
         EXPECT_EQ(vlx::languageDisplayName(QString::fromUtf8(n.code)), QString::fromUtf8(n.name)) << n.code;
     }

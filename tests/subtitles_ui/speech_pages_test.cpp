@@ -3,10 +3,10 @@
 #include "app/core/settings_store.h"
 #include "app/subtitles/speech/gpu_facts.h"
 #include "app/subtitles/speech/model_catalog.h"
+#include "app/subtitles/speech/model_terms.h"
 #include "app/subtitles/ui/speech/ai_models_page.h"
 #include "app/subtitles/ui/speech/lumaquill_page.h"
 #include "app/subtitles/ui/speech/model_terms_dialog.h"
-#include "app/subtitles/speech/model_terms.h"
 #include "tests/media_ui/modal_steps.h"
 
 #include <QCheckBox>
@@ -112,7 +112,8 @@ QString labelTextUnder(QWidget& page, const QString& objectName) {
 TEST_F(SpeechPages, AiModelsRowsCarryTheRecommendationAndTheHardwareFit) {
     // The page reads the real graphics stack; the notes below are those of a
     // machine without a card.
-    if (vlx::readGpuFingerprint().fingerprint != QStringLiteral("unknown")) GTEST_SKIP() << "a graphics card is present";
+    if (vlx::readGpuFingerprint().fingerprint != QStringLiteral("unknown"))
+        GTEST_SKIP() << "a graphics card is present";
     const vlx::CuratedModels catalogue(
         {vlx::CuratedModels::shipped().profiles().front(),
          shippedWhisper(QStringLiteral("whisper-small"), QStringLiteral("Whisper small")),
@@ -143,24 +144,24 @@ TEST_F(SpeechPages, TermsAreAgreedToOnlyWhileTheBoxIsTicked) {
     gemma.license = QStringLiteral("gemma-terms");
     gemma.licenseUrl = QStringLiteral("https://ai.example.org/gemma/terms");
     bool acceptWasOffLater = false;
-    vlx::test::ModalSteps steps({{QStringLiteral("model-terms-dialog"), [&](QWidget* dialog) {
-                                      EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Gemma Terms of Use"));
-                                      EXPECT_EQ(dialog->findChild<QPushButton*>(QStringLiteral("model-terms-read"))->text(),
-                                                QStringLiteral("Read the Gemma Terms of Use"));
-                                      EXPECT_TRUE(dialog->findChild<QLabel*>(QStringLiteral("model-terms-statement"))
-                                                      ->text()
-                                                      .startsWith(QStringLiteral(
-                                                          "Gemma ASR is provided by its author under the Gemma "
-                                                          "Terms of Use, not under an open-source licence.")));
-                                      auto* agree = dialog->findChild<QCheckBox*>(QStringLiteral("model-terms-agree"));
-                                      auto* accept = dialog->findChild<QPushButton*>(QStringLiteral("model-terms-accept"));
-                                      EXPECT_FALSE(accept->isEnabled());
-                                      agree->setChecked(true);
-                                      agree->setChecked(false);
-                                      acceptWasOffLater = !accept->isEnabled();
-                                      agree->setChecked(true);
-                                      accept->click();
-                                  }}});
+    vlx::test::ModalSteps steps(
+        {{QStringLiteral("model-terms-dialog"), [&](QWidget* dialog) {
+              EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Gemma Terms of Use"));
+              EXPECT_EQ(dialog->findChild<QPushButton*>(QStringLiteral("model-terms-read"))->text(),
+                        QStringLiteral("Read the Gemma Terms of Use"));
+              EXPECT_TRUE(dialog->findChild<QLabel*>(QStringLiteral("model-terms-statement"))
+                              ->text()
+                              .startsWith(QStringLiteral("Gemma ASR is provided by its author under the Gemma "
+                                                         "Terms of Use, not under an open-source licence.")));
+              auto* agree = dialog->findChild<QCheckBox*>(QStringLiteral("model-terms-agree"));
+              auto* accept = dialog->findChild<QPushButton*>(QStringLiteral("model-terms-accept"));
+              EXPECT_FALSE(accept->isEnabled());
+              agree->setChecked(true);
+              agree->setChecked(false);
+              acceptWasOffLater = !accept->isEnabled();
+              agree->setChecked(true);
+              accept->click();
+          }}});
     QWidget parent;
     parent.show();
     EXPECT_FALSE(vlx::termsAccepted(settings, gemma));

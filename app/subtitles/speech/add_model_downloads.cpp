@@ -27,10 +27,10 @@ void AddModelDownloads::start(const ModelProfile& profile) {
     if (!downloader_) return;
     const QString id = profile.profileId;
     if (downloader_->isDownloading(id)) {
-        set(id, AddModelStatus{AddModelPhase::failed, std::nullopt,
-                               downloadFailureOf(ModelDownloadError{
-                                   ModelDownloadErrorKind::busy,
-                                   QStringLiteral("Download already running for %1").arg(id), 0})});
+        set(id, AddModelStatus{
+                    AddModelPhase::failed, std::nullopt,
+                    downloadFailureOf(ModelDownloadError{
+                        ModelDownloadErrorKind::busy, QStringLiteral("Download already running for %1").arg(id), 0})});
         return;
     }
     started_.insert(id);
@@ -71,9 +71,9 @@ void AddModelDownloads::onEvent(const ModelDownloadEvent& event) {
             // The waiting start sets its own failure; a late failure never
             // hides a cancellation.
             if (phaseOf(id) == AddModelPhase::cancelled || started_.count(id) > 0) return;
-            set(id, AddModelStatus{
-                        AddModelPhase::failed, std::nullopt,
-                        downloadFailureOfText(event.error.isEmpty() ? QStringLiteral("The download stopped.") : event.error)});
+            set(id, AddModelStatus{AddModelPhase::failed, std::nullopt,
+                                   downloadFailureOfText(event.error.isEmpty() ? QStringLiteral("The download stopped.")
+                                                                               : event.error)});
             return;
     }
 }

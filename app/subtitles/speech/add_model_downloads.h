@@ -22,7 +22,7 @@ enum class AddModelPhase { downloading, done, cancelled, failed };
 // Where one profile's download stands, as the add-a-model views show it.
 struct AddModelStatus {
     AddModelPhase phase = AddModelPhase::downloading;
-    std::optional<ModelDownloadEvent> latest;   // downloading: the last event, none before the first
+    std::optional<ModelDownloadEvent> latest;     // downloading: the last event, none before the first
     std::optional<ModelDownloadFailure> failure;  // failed only
 };
 using AddModelState = std::map<QString, AddModelStatus>;
@@ -36,8 +36,7 @@ class AddModelDownloads : public QObject {
 public:
     // `installedChanged` is told whenever a download ended, so the installed
     // sets and the generation readiness are read again.
-    AddModelDownloads(ModelDownloader& downloader, std::function<void()> installedChanged,
-                      QObject* parent = nullptr);
+    AddModelDownloads(ModelDownloader& downloader, std::function<void()> installedChanged, QObject* parent = nullptr);
 
     std::shared_ptr<const AddModelState> state() const { return state_; }
     // Starts the profile's download; a profile already downloading (here or

@@ -66,8 +66,9 @@ struct InferenceWorker::State {
                                                      const TranscribeOptions& options) {
         if (!loaded) return tl::unexpected(QStringLiteral("No model loaded. Call loadModel first."));
         if (loaded->role != ModelRole::asr) {
-            return tl::unexpected(QStringLiteral("transcribe() requires an ASR model; the loaded profile %1 has role %2.")
-                                      .arg(loaded->profileId, modelRoleName(loaded->role)));
+            return tl::unexpected(
+                QStringLiteral("transcribe() requires an ASR model; the loaded profile %1 has role %2.")
+                    .arg(loaded->profileId, modelRoleName(loaded->role)));
         }
         if (!engine) return tl::unexpected(QStringLiteral("no model loaded"));
         return engine->transcribe(samples, options);

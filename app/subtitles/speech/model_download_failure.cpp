@@ -27,7 +27,8 @@ ModelDownloadFailureKind classifyDownloadFailure(const std::optional<ModelDownlo
     const std::optional<ModelDownloadErrorKind> kind =
         error ? std::optional(error->kind) : std::optional<ModelDownloadErrorKind>();
     if (kind == ModelDownloadErrorKind::diskSpace) return ModelDownloadFailureKind::diskFull;
-    if (kind == ModelDownloadErrorKind::file && isDiskFullCode(error->osError)) return ModelDownloadFailureKind::diskFull;
+    if (kind == ModelDownloadErrorKind::file && isDiskFullCode(error->osError))
+        return ModelDownloadFailureKind::diskFull;
     if (containsAny(lower, {QStringLiteral("not enough disk space"), QStringLiteral("not enough space on the disk"),
                             QStringLiteral("no space left on device")})) {
         return ModelDownloadFailureKind::diskFull;

@@ -36,9 +36,9 @@ ModelDownloadEnvironment applicationDownloadEnvironment(ModelStore store, std::w
         (void)AuditLog(*library, SystemClock::instance()).recordAudit(operation, target, details);
     };
     environment.completed = [](const ModelProfile& profile) {
-        raiseNotification(QStringLiteral("modelDownloadComplete"),
-                          Json{{"model", profile.displayName.toStdString()},
-                               {"profile_id", profile.profileId.toStdString()}});
+        raiseNotification(
+            QStringLiteral("modelDownloadComplete"),
+            Json{{"model", profile.displayName.toStdString()}, {"profile_id", profile.profileId.toStdString()}});
     };
     return environment;
 }

@@ -15,16 +15,16 @@ const QHash<QString, QString>& nllbCodeTable() {
             const char* code;
             const char* keys;
         } rows[] = {
-            {"eng_Latn", "en eng"},         {"spa_Latn", "es spa"},       {"fra_Latn", "fr fra fre"},
-            {"deu_Latn", "de deu ger"},     {"jpn_Jpan", "ja jpn"},       {"zho_Hans", "zh zho chi zh-hans"},
-            {"zho_Hant", "zh-hant"},        {"por_Latn", "pt por pt-br"}, {"ita_Latn", "it ita"},
-            {"kor_Hang", "ko kor"},         {"arb_Arab", "ar ara"},       {"rus_Cyrl", "ru rus"},
-            {"nld_Latn", "nl nld dut"},     {"pol_Latn", "pl pol"},       {"tur_Latn", "tr tur"},
-            {"swe_Latn", "sv swe"},         {"dan_Latn", "da dan"},       {"nob_Latn", "no nb nor"},
-            {"fin_Latn", "fi fin"},         {"ces_Latn", "cs ces cze"},   {"ell_Grek", "el ell gre"},
-            {"heb_Hebr", "he heb"},         {"hin_Deva", "hi hin"},       {"hun_Latn", "hu hun"},
-            {"ind_Latn", "id ind"},         {"ron_Latn", "ro ron rum"},   {"tha_Thai", "th tha"},
-            {"ukr_Cyrl", "uk ukr"},         {"vie_Latn", "vi vie"},
+            {"eng_Latn", "en eng"},     {"spa_Latn", "es spa"},       {"fra_Latn", "fr fra fre"},
+            {"deu_Latn", "de deu ger"}, {"jpn_Jpan", "ja jpn"},       {"zho_Hans", "zh zho chi zh-hans"},
+            {"zho_Hant", "zh-hant"},    {"por_Latn", "pt por pt-br"}, {"ita_Latn", "it ita"},
+            {"kor_Hang", "ko kor"},     {"arb_Arab", "ar ara"},       {"rus_Cyrl", "ru rus"},
+            {"nld_Latn", "nl nld dut"}, {"pol_Latn", "pl pol"},       {"tur_Latn", "tr tur"},
+            {"swe_Latn", "sv swe"},     {"dan_Latn", "da dan"},       {"nob_Latn", "no nb nor"},
+            {"fin_Latn", "fi fin"},     {"ces_Latn", "cs ces cze"},   {"ell_Grek", "el ell gre"},
+            {"heb_Hebr", "he heb"},     {"hin_Deva", "hi hin"},       {"hun_Latn", "hu hun"},
+            {"ind_Latn", "id ind"},     {"ron_Latn", "ro ron rum"},   {"tha_Thai", "th tha"},
+            {"ukr_Cyrl", "uk ukr"},     {"vie_Latn", "vi vie"},
         };
         QHash<QString, QString> made;
         for (const auto& row : rows) {
@@ -37,11 +37,10 @@ const QHash<QString, QString>& nllbCodeTable() {
 }
 
 const QStringList& translateLanguages() {
-    static const QStringList codes{QStringLiteral("en"), QStringLiteral("es"), QStringLiteral("fr"),
-                                   QStringLiteral("de"), QStringLiteral("it"), QStringLiteral("pt"),
-                                   QStringLiteral("nl"), QStringLiteral("ja"), QStringLiteral("ko"),
-                                   QStringLiteral("zh"), QStringLiteral("ru"), QStringLiteral("ar"),
-                                   QStringLiteral("sv")};
+    static const QStringList codes{
+        QStringLiteral("en"), QStringLiteral("es"), QStringLiteral("fr"), QStringLiteral("de"), QStringLiteral("it"),
+        QStringLiteral("pt"), QStringLiteral("nl"), QStringLiteral("ja"), QStringLiteral("ko"), QStringLiteral("zh"),
+        QStringLiteral("ru"), QStringLiteral("ar"), QStringLiteral("sv")};
     return codes;
 }
 

@@ -40,7 +40,10 @@ QString addModelProgressText(const std::optional<ModelDownloadEvent>& event) {
 }  // namespace
 
 AddModelDialog::AddModelDialog(SpeechPageServices services, std::vector<ModelProfile> offered, QWidget* parent)
-    : QDialog(parent), services_(std::move(services)), offered_(std::move(offered)), calls_(this, services_.runInBackground) {
+    : QDialog(parent),
+      services_(std::move(services)),
+      offered_(std::move(offered)),
+      calls_(this, services_.runInBackground) {
     setObjectName(QStringLiteral("add-model-dialog"));
     setWindowTitle(QStringLiteral("Add a model"));
     setMaximumSize(560, 720);
@@ -52,9 +55,9 @@ AddModelDialog::AddModelDialog(SpeechPageServices services, std::vector<ModelPro
     offline_->setObjectName(QStringLiteral("add-model-offline"));
     auto* strip = new QVBoxLayout(offline_);
     strip->addWidget(toneLabel(QStringLiteral("Online mode is off"), 13, TextTone::Primary, 600));
-    strip->addWidget(toneLabel(
-        QStringLiteral("Downloading a model needs online mode. Models already installed keep working."), 12,
-        TextTone::Secondary));
+    strip->addWidget(
+        toneLabel(QStringLiteral("Downloading a model needs online mode. Models already installed keep working."), 12,
+                  TextTone::Secondary));
     QPushButton* enable = secondaryButton(QStringLiteral("Enable online mode"));
     connect(enable, &QPushButton::clicked, this, [this] {
         writeUseOnlineMode(*services_.settings, true);
@@ -144,11 +147,11 @@ void AddModelDialog::rebuild() {
         list_->addWidget(card(*profile, gpu));
     }
     if (shown == 0) {
-        list_->addWidget(toneLabel(
-            candidates.empty()
-                ? QStringLiteral("This version of VLX has no speech-recognition model to download yet.")
-                : QStringLiteral("Every speech-recognition model VLX offers is already on this computer."),
-            12, TextTone::Secondary));
+        list_->addWidget(
+            toneLabel(candidates.empty()
+                          ? QStringLiteral("This version of VLX has no speech-recognition model to download yet.")
+                          : QStringLiteral("Every speech-recognition model VLX offers is already on this computer."),
+                      12, TextTone::Secondary));
     }
     list_->addStretch(1);
 }
@@ -228,7 +231,8 @@ QWidget* AddModelDialog::progressBlock(const std::optional<ModelDownloadEvent>& 
     QLabel* text = toneLabel(addModelProgressText(event), 10, TextTone::Secondary);
     text->setObjectName(QStringLiteral("add-model-progress"));
     column->addWidget(text);
-    column->addWidget(toneLabel(QStringLiteral("Closing this window does not stop the download."), 10, TextTone::Muted));
+    column->addWidget(
+        toneLabel(QStringLiteral("Closing this window does not stop the download."), 10, TextTone::Muted));
     return block;
 }
 

@@ -3,11 +3,11 @@
 #include "app/core/process_runner.h"
 #include "app/subtitles/speech/model_recommendation.h"
 #include "app/subtitles/ui/speech/add_model_dialog.h"
+#include "app/subtitles/ui/speech/model_view_parts.h"
 #include "app/ui_kit/app_palette.h"
 #include "app/ui_kit/basic_controls.h"
 #include "app/ui_kit/feature_views.h"
 #include "app/ui_kit/ui_scope.h"
-#include "app/subtitles/ui/speech/model_view_parts.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -24,7 +24,10 @@ const QString kAddModelItem = QStringLiteral("__add_model__");
 }  // namespace
 
 AsrModelPicker::AsrModelPicker(SpeechPageServices services, std::vector<ModelProfile> offered, QWidget* parent)
-    : QWidget(parent), services_(std::move(services)), offered_(std::move(offered)), calls_(this, services_.runInBackground) {
+    : QWidget(parent),
+      services_(std::move(services)),
+      offered_(std::move(offered)),
+      calls_(this, services_.runInBackground) {
     setObjectName(QStringLiteral("asr-model-picker"));
     column_ = new QVBoxLayout(this);
     column_->setContentsMargins(0, 0, 0, 0);
@@ -124,21 +127,21 @@ void AsrModelPicker::rebuild() {
         if (selected_ == profile.profileId) looked = &profile;
     }
     if (looked->isWhisperFamily()) {
-        const ModelHardwareNote note =
-            asrHardwareFit(gpu, looked->profileId, recommended.contains(looked->profileId));
+        const ModelHardwareNote note = asrHardwareFit(gpu, looked->profileId, recommended.contains(looked->profileId));
         if (note.fit == ModelHardwareFit::verySlow) {
-            column_->addWidget(notice(QStringLiteral("asr-model-fit"), QStringLiteral("Slow on this hardware"), note.text));
+            column_->addWidget(
+                notice(QStringLiteral("asr-model-fit"), QStringLiteral("Slow on this hardware"), note.text));
         } else if (note.fit == ModelHardwareFit::slow) {
             column_->addWidget(
                 notice(QStringLiteral("asr-model-fit"), QStringLiteral("May be slow without a GPU"), note.text));
         }
     }
     if (!overview_->nativesAvailable()) {
-        column_->addWidget(notice(
-            QStringLiteral("asr-engine-unavailable"), QStringLiteral("Subtitle engine unavailable"),
-            QStringLiteral("The on-device transcription libraries are missing from this install, so generation "
-                           "cannot run — jobs will fail with an error instead of producing subtitles. Reinstall "
-                           "Velmora (or restore the engine libraries next to the app) to enable it.")));
+        column_->addWidget(
+            notice(QStringLiteral("asr-engine-unavailable"), QStringLiteral("Subtitle engine unavailable"),
+                   QStringLiteral("The on-device transcription libraries are missing from this install, so generation "
+                                  "cannot run — jobs will fail with an error instead of producing subtitles. Reinstall "
+                                  "Velmora (or restore the engine libraries next to the app) to enable it.")));
     }
 }
 

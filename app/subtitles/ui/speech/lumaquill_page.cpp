@@ -145,7 +145,8 @@ void LumaquillPage::showEngine() {
     }
     QStringList labels;
     for (const auto& choice : choices) labels << choice.second;
-    qInfo().noquote() << QStringLiteral("LumaquillPage: default model choices: %1").arg(labels.join(QStringLiteral(", ")));
+    qInfo().noquote()
+        << QStringLiteral("LumaquillPage: default model choices: %1").arg(labels.join(QStringLiteral(", ")));
     QWidget* picker = comboBox(shown, comboOptions(choices), [this](const QString& value) {
         writeText(QStringLiteral("lumaquill_default_model_profile_id"), value, QString());
     });
