@@ -336,10 +336,13 @@ TEST_F(ModelDownloads, ACancelledAddModelDownloadStaysCancelled) {
 }
 
 TEST_F(ModelDownloads, AFullDiskWhileWritingIsDiskFullNotAChecksumFailure) {
-    // The partial file leads to /dev/full: the first write meets a full disk.
+    // The partial file leads to /dev/full: every write meets a full disk.
     QDir().mkpath(QFileInfo(partialPath()).absolutePath());
     ASSERT_TRUE(QFile::link(QStringLiteral("/dev/full"), partialPath()));
-    const auto result = run(profile(host.url("/model.bin"), vlx::sha256HexDigest(body)));
+    // A file small enough to sit in a write buffer until the end.
+    const QByteArray small = randomBody(1024);
+    FakeModelHost smallHost(small);
+    const auto result = run(profile(smallHost.url("/model.bin"), vlx::sha256HexDigest(small)));
     ASSERT_FALSE(result);
     EXPECT_EQ(result.error().kind, ModelDownloadErrorKind::file) << result.error().text.toStdString();
     EXPECT_EQ(vlx::downloadFailureOf(result.error()).kind, vlx::ModelDownloadFailureKind::diskFull);
