@@ -325,7 +325,13 @@ TEST_F(ModelDownloads, ACancelledAddModelDownloadStaysCancelled) {
     AddModelFollower follower(environment);
     const vlx::ModelProfile stalling = profile(host.url("/stall.bin"), vlx::sha256HexDigest(body));
     follower.downloads.start(stalling);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return follower.status(stalling.profileId).latest.has_value(); }, 30000));
+    // Cancelled once part of the file has arrived.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const auto& latest = follower.status(stalling.profileId).latest;
+            return latest && latest->received > 0;
+        },
+        30000));
     follower.downloads.cancel(stalling.profileId);
     EXPECT_EQ(follower.status(stalling.profileId).phase, vlx::AddModelPhase::cancelled);
     // The download's own end (its cancelled failure) has been handled once
