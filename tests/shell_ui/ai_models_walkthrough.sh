@@ -3,10 +3,12 @@
 # X server, as a new user would: first-run setup, then Settings → AI Models.
 # The English speech model of the distribution's package is listed as
 # installed; "Set default" makes it the default model. Settings → Lumaquill
-# then says the speech engine works. Passes only when the program stored the
-# default model and reported the engine's library as working. Takes a picture
-# of the settings window at each step when given a file name ($2):
-# <name>-1-ai-models.xwd, -2-default.xwd, -3-lumaquill.xwd.
+# then says the speech engine works and offers the English model as its
+# default model. Passes only when the program stored both default models and
+# reported the engine's library as working. Takes a
+# picture of the settings window at each step when given a file name ($2):
+# <name>-1-ai-models.xwd, -2-default.xwd, -3-lumaquill.xwd, -4-default-model.xwd
+# (the English model chosen from the "Default model" list).
 set -euo pipefail
 
 program="$1"
@@ -37,6 +39,13 @@ tab_until "Lumaquill" 60
 press space
 await_log 'LumaquillPage: Speech engine: working (CPU)' 30
 picture 3-lumaquill "$(find_window "Settings")"
+await_log 'LumaquillPage: default model choices: First available, English (PocketSphinx)' 10
+
+tab_until "lumaquill-default-model" 60
+press Down
+lumaquill_default() { grep -q '"lumaquill_default_model_profile_id": *"pocketsphinx-en-us"' "$settings" 2>/dev/null; }
+wait_for 20 lumaquill_default || fail "the English model was not offered as the Lumaquill default"
+picture 4-default-model "$(find_window "Settings")"
 
 kill -0 "$app_pid" 2>/dev/null || fail "the program ended during the walkthrough"
-echo "walkthrough: AI Models lists the English model as installed, it became the default, and the engine works"
+echo "walkthrough: AI Models lists the English model as installed, it became the default, the engine works and Lumaquill offers the model"

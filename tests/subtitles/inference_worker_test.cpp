@@ -58,4 +58,32 @@ TEST(InferenceWorker, TranscribesOnItsThreadAndReusesTheLoadedModel) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return unloaded.isFinished(); }, 30000));
 }
 
+TEST(InferenceWorker, AFailedLoadIsNeverTakenForTheLoadedModel) {
+    QTemporaryDir folder;
+    const std::vector<float> samples = vlx::test::spokenSamples(folder.path(), QStringLiteral("thank you"), 0.5);
+    ASSERT_FALSE(samples.empty());
+    int binds = 0;
+    vlx::InferenceWorker worker(workerEnvironment(&binds));
+    // Sent without waiting: the transcription must see how the load ended.
+    const auto failed = worker.loadModel(workerEnglishProfile(), QStringLiteral("/nonexistent/mdef"));
+    const auto early = worker.transcribe(samples, {});
+    EXPECT_FALSE(workerAnswer(failed));
+    EXPECT_EQ(workerAnswer(early).error(), QStringLiteral("No model loaded. Call loadModel first."));
+
+    vlx::ModelProfile translation = workerEnglishProfile();
+    translation.profileId = QStringLiteral("nllb-600m");
+    translation.role = vlx::ModelRole::translation;
+    EXPECT_FALSE(workerAnswer(worker.loadModel(translation, QStringLiteral("/nonexistent/model.bin"))));
+    EXPECT_EQ(workerAnswer(worker.transcribe(samples, {})).error(),
+              QStringLiteral("No model loaded. Call loadModel first."))
+        << "a failed load of another role is not remembered either";
+
+    ASSERT_TRUE(workerAnswer(worker.loadModel(workerEnglishProfile(), QString::fromLatin1(kWorkerModel))));
+    EXPECT_TRUE(workerAnswer(worker.transcribe(samples, {})));
+    const QFuture<void> unloaded = worker.unload();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return unloaded.isFinished(); }, 30000));
+    EXPECT_EQ(workerAnswer(worker.transcribe(samples, {})).error(),
+              QStringLiteral("No model loaded. Call loadModel first."));
+}
+
 }  // namespace

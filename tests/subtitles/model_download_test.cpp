@@ -1,8 +1,10 @@
 // Model downloads against a fake model host on 127.0.0.1: resume, checksum,
 // stalls, redirects and the partial file that never takes the final name.
 #include "app/library/metadata/poster_art_series.h"
+#include "app/subtitles/speech/add_model_downloads.h"
 #include "app/subtitles/speech/download_url_guard.h"
 #include "app/subtitles/speech/model_downloader.h"
+#include "app/subtitles/speech/model_on_demand.h"
 #include "tests/support/loopback_http_server.h"
 #include "tests/support/raw_http_peer.h"
 
@@ -135,7 +137,7 @@ protected:
         std::optional<vlx::ModelDownloadResult> outcome;
         downloader.download(p, [&outcome](const vlx::ModelDownloadResult& r) { outcome = r; });
         EXPECT_TRUE(QTest::qWaitFor([&] { return outcome.has_value(); }, 30000));
-        if (!outcome) return tl::unexpected(vlx::ModelDownloadError{ModelDownloadErrorKind::network, {}});
+        if (!outcome) return tl::unexpected(vlx::ModelDownloadError{ModelDownloadErrorKind::network, {}, 0});
         return *outcome;
     }
 
@@ -273,6 +275,118 @@ TEST(DownloadUrlGuard, BlocksLocalPrivateAndMetadataHosts) {
               QStringLiteral("ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"));
     EXPECT_EQ(vlx::nonEmptyLines(QStringLiteral(" a\r\n\n b \r\n")),
               (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
+}
+
+// The add-a-model state over a real downloader, followed until `until`.
+class AddModelFollower {
+public:
+    explicit AddModelFollower(const vlx::ModelDownloadEnvironment& environment)
+        : downloader(environment), downloads(downloader, [this] { ++staleMarks; }) {}
+
+    vlx::AddModelStatus status(const QString& id) const { return downloads.state()->at(id); }
+    bool waitForPhase(const QString& id, vlx::AddModelPhase phase) {
+        return QTest::qWaitFor(
+            [&] {
+                const auto state = downloads.state();
+                return state->count(id) > 0 && state->at(id).phase == phase;
+            },
+            30000);
+    }
+
+    vlx::ModelDownloader downloader;
+    vlx::AddModelDownloads downloads;
+    int staleMarks = 0;
+};
+
+TEST_F(ModelDownloads, TheAddModelStateFollowsDownloadsWithTheirFailureKinds) {
+    AddModelFollower follower(environment);
+    const vlx::ModelProfile good = profile(host.url("/model.bin"), vlx::sha256HexDigest(body));
+    // A second press while the first runs is busy; the first goes on.
+    follower.downloads.start(good);
+    follower.downloads.start(good);
+    EXPECT_EQ(follower.status(good.profileId).phase, vlx::AddModelPhase::failed);
+    EXPECT_EQ(follower.status(good.profileId).failure->kind, vlx::ModelDownloadFailureKind::busy);
+    EXPECT_EQ(follower.status(good.profileId).failure->text, QStringLiteral("Download already running for tiny-test"));
+    ASSERT_TRUE(follower.waitForPhase(good.profileId, vlx::AddModelPhase::done));
+    EXPECT_EQ(fileBytes(finalPath()), body);
+    EXPECT_GE(follower.staleMarks, 1) << "the installed sets are read again";
+
+    // A download started elsewhere that fails is classified by its text.
+    QFile::remove(finalPath());
+    vlx::ModelProfile wrong = profile(host.url("/model.bin"), QString(64, u'0'));
+    follower.downloader.download(wrong);
+    ASSERT_TRUE(follower.waitForPhase(wrong.profileId, vlx::AddModelPhase::failed));
+    EXPECT_EQ(follower.status(wrong.profileId).failure->kind, vlx::ModelDownloadFailureKind::checksum);
+    EXPECT_EQ(follower.status(wrong.profileId).failure->text,
+              QStringLiteral("sha256 mismatch — file deleted, please retry"));
+}
+
+TEST_F(ModelDownloads, ACancelledAddModelDownloadStaysCancelled) {
+    AddModelFollower follower(environment);
+    const vlx::ModelProfile stalling = profile(host.url("/stall.bin"), vlx::sha256HexDigest(body));
+    follower.downloads.start(stalling);
+    // Cancelled once part of the file has arrived.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const auto& latest = follower.status(stalling.profileId).latest;
+            return latest && latest->received > 0;
+        },
+        30000));
+    follower.downloads.cancel(stalling.profileId);
+    EXPECT_EQ(follower.status(stalling.profileId).phase, vlx::AddModelPhase::cancelled);
+    // The download's own end (its cancelled failure) has been handled once
+    // the downloader no longer holds it.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !follower.downloader.isDownloading(stalling.profileId); }, 30000));
+    EXPECT_EQ(follower.status(stalling.profileId).phase, vlx::AddModelPhase::cancelled);
+    EXPECT_TRUE(QFile::exists(partialPath())) << "what arrived is kept";
+}
+
+TEST_F(ModelDownloads, AFullDiskWhileWritingIsDiskFullNotAChecksumFailure) {
+    // The partial file leads to /dev/full: every write meets a full disk.
+    QDir().mkpath(QFileInfo(partialPath()).absolutePath());
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/full"), partialPath()));
+    // A file small enough to sit in a write buffer until the end.
+    const QByteArray small = randomBody(1024);
+    FakeModelHost smallHost(small);
+    const auto result = run(profile(smallHost.url("/model.bin"), vlx::sha256HexDigest(small)));
+    ASSERT_FALSE(result);
+    EXPECT_EQ(result.error().kind, ModelDownloadErrorKind::file) << result.error().text.toStdString();
+    EXPECT_EQ(vlx::downloadFailureOf(result.error()).kind, vlx::ModelDownloadFailureKind::diskFull);
+    EXPECT_TRUE(audits.isEmpty());
+    EXPECT_FALSE(QFile::exists(finalPath()));
+}
+
+TEST_F(ModelDownloads, AModelOnDemandIsTheFileOnDiskOrADownloadWhileOnline) {
+    vlx::ModelDownloader downloader(environment);
+    const auto answer = [](QFuture<vlx::Result<QString>> future) {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return future.isFinished(); }, 30000));
+        return future.resultCount() > 0 ? future.result()
+                                        : vlx::Result<QString>(tl::unexpected(QStringLiteral("none")));
+    };
+    const vlx::ModelProfile good = profile(host.url("/model.bin"), vlx::sha256HexDigest(body));
+    const auto offline = answer(vlx::ensureModelFile(&downloader, environment.store, good, false));
+    EXPECT_EQ(offline.error(), QStringLiteral("Tiny test needs to download first, which requires online mode. Enable "
+                                              "Online Mode (or download it from Settings → AI Models) and try again."));
+    EXPECT_EQ(host.requests(), 0);
+
+    const auto fetched = answer(vlx::ensureModelFile(&downloader, environment.store, good, true));
+    ASSERT_TRUE(fetched) << fetched.error().toStdString();
+    EXPECT_EQ(*fetched, finalPath());
+    EXPECT_EQ(fileBytes(finalPath()), body);
+
+    // On disk: the path at once, online or not, and nothing is asked.
+    const int asked = host.requests();
+    EXPECT_EQ(answer(vlx::ensureModelFile(&downloader, environment.store, good, false)), finalPath());
+    EXPECT_EQ(host.requests(), asked);
+
+    vlx::ModelProfile unpinned = good;
+    unpinned.profileId = QStringLiteral("not-pinned");
+    unpinned.sha256.reset();
+    for (const bool online : {false, true}) {
+        EXPECT_EQ(answer(vlx::ensureModelFile(&downloader, environment.store, unpinned, online)).error(),
+                  QStringLiteral("Tiny test has no download source configured yet. Set one up in Settings → AI "
+                                 "Models, then start generation."));
+    }
 }
 
 }  // namespace

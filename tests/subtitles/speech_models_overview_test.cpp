@@ -1,5 +1,6 @@
 // The wording rules of the AI Models and Lumaquill pages.
 #include "app/subtitles/speech/speech_models_overview.h"
+#include "app/subtitles/speech/model_recommendation.h"
 
 #include <gtest/gtest.h>
 
@@ -49,6 +50,50 @@ TEST(SpeechModelsOverview, EngineStatusFollowsTheCardAndTheProbe) {
                              "models are practical."));
     overview.guard.blocked = {WhisperBackend::cuda, WhisperBackend::vulkan};
     EXPECT_TRUE(vlx::engineStatusText(overview).startsWith(QStringLiteral("Runs on the processor")));
+}
+
+TEST(ModelRecommendation, FollowsTheUsableCardAndItsVideoMemory) {
+    EXPECT_EQ(vlx::recommendAsrModel(4095).profileId, QStringLiteral("whisper-small"));
+    EXPECT_EQ(vlx::recommendAsrModel(4096).profileId, QStringLiteral("whisper-large-v3-turbo"));
+    EXPECT_EQ(vlx::recommendAsrModel(4096).slot, vlx::AsrRecommendationSlot::better);
+    EXPECT_EQ(vlx::recommendedAsrProfileIds(std::nullopt),
+              (QStringList{QStringLiteral("whisper-small"), QStringLiteral("whisper-large-v3-turbo-q8")}));
+    EXPECT_EQ(vlx::recommendedAsrProfileIds(8192), QStringList{QStringLiteral("whisper-large-v3-turbo")});
+    const QStringList offered{QStringLiteral("whisper-small"), QStringLiteral("whisper-large-v3")};
+    EXPECT_EQ(vlx::recommendedAsrModelAmong(offered, vlx::GpuSummary{}), QStringLiteral("whisper-small"));
+    EXPECT_FALSE(vlx::recommendedAsrModelAmong(offered, vlx::GpuSummary{6144, true}).has_value())
+        << "the large turbo model is not offered";
+
+    EXPECT_EQ(vlx::whisperWeightClass(QStringLiteral("whisper-large-v3-turbo")), vlx::WhisperWeight::medium);
+    EXPECT_EQ(vlx::whisperWeightClass(QStringLiteral("Whisper-Large-v3")), vlx::WhisperWeight::heavy);
+    EXPECT_EQ(vlx::whisperWeightClass(QStringLiteral("whisper-medium.en")), vlx::WhisperWeight::medium);
+    EXPECT_EQ(vlx::whisperWeightClass(QStringLiteral("pocketsphinx-en-us")), vlx::WhisperWeight::light);
+
+    // A card whose only working backends are the processor's counts as none.
+    vlx::SpeechModelsOverview overview;
+    overview.gpu = {8192, true};
+    EXPECT_TRUE(vlx::effectiveGpuInfo(overview).hasGpu) << "no verdicts: the summary is trusted";
+    overview.verdicts = vlx::ProbeVerdicts{{WhisperBackend::cpu, WhisperBackend::directML}, {}, {}};
+    const vlx::GpuSummary none = vlx::effectiveGpuInfo(overview);
+    EXPECT_FALSE(none.hasGpu);
+    EXPECT_FALSE(none.videoMemoryMb.has_value());
+    EXPECT_EQ(vlx::asrHardwareFit(none, QStringLiteral("whisper-large-v3"), false).fit,
+              vlx::ModelHardwareFit::verySlow);
+    EXPECT_EQ(vlx::asrHardwareFit(none, QStringLiteral("whisper-large-v3-turbo"), false).text,
+              QStringLiteral("Slower than real time on the processor, but fine for occasional use."));
+    EXPECT_EQ(vlx::asrHardwareFit(none, QStringLiteral("pocketsphinx-en-us"), false).text,
+              QStringLiteral("Runs comfortably on CPU."));
+    EXPECT_EQ(vlx::asrHardwareFit(none, QStringLiteral("whisper-large-v3"), true).fit,
+              vlx::ModelHardwareFit::recommended)
+        << "a recommended model is never flagged, whatever the hardware";
+
+    overview.verdicts->working.push_back(WhisperBackend::cuda);
+    const vlx::GpuSummary card = vlx::effectiveGpuInfo(overview);
+    EXPECT_EQ(card.videoMemoryMb, 8192);
+    EXPECT_EQ(vlx::asrHardwareFit(card, QStringLiteral("whisper-large-v3"), false).text,
+              QStringLiteral("Runs on your GPU."));
+    overview.guard.blocked = {WhisperBackend::cuda};
+    EXPECT_FALSE(vlx::effectiveGpuInfo(overview).hasGpu) << "a backend the crash guard blocks is not usable";
 }
 
 }  // namespace

@@ -4,16 +4,21 @@ namespace vlx {
 
 void ArtFetchSlots::acquire() {
     std::unique_lock lock(mutex_);
+    if (free_ > 0 && waiting_.empty()) {
+        --free_;
+        return;
+    }
     const unsigned long long ticket = nextTicket_++;
-    changed_.wait(lock, [&] { return ticket == serving_ && free_ > 0; });
-    ++serving_;
+    waiting_.push_back(ticket);
+    changed_.wait(lock, [&] { return free_ > 0 && waiting_.back() == ticket; });
+    waiting_.pop_back();
     --free_;
     changed_.notify_all();
 }
 
 int ArtFetchSlots::waiting() const {
     std::lock_guard lock(mutex_);
-    return static_cast<int>(nextTicket_ - serving_);
+    return static_cast<int>(waiting_.size());
 }
 
 void ArtFetchSlots::release() {

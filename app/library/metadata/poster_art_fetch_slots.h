@@ -3,12 +3,14 @@
 #include <condition_variable>
 #include <mutex>
 #include <type_traits>
+#include <vector>
 
 namespace vlx {
 
-// At most `count` picture fetches run at the same time; further callers wait
-// in the order they came, and each finishing fetch, a failed one too, lets the
-// next one start. Blocks the calling worker thread while it waits.
+// At most `count` picture fetches run at the same time; further callers wait,
+// and each finishing fetch, a failed one too, lets the newest waiter start
+// (the picture asked for last is the one a scrolling view shows now). Blocks
+// the calling worker thread while it waits.
 class ArtFetchSlots {
 public:
     static constexpr int kDefaultCount = 4;
@@ -38,7 +40,7 @@ private:
     std::condition_variable changed_;
     int free_;
     unsigned long long nextTicket_ = 0;
-    unsigned long long serving_ = 0;
+    std::vector<unsigned long long> waiting_;  // oldest first
 };
 
 }  // namespace vlx

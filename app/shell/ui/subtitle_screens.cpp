@@ -13,6 +13,7 @@
 #include "app/subtitles/verify/episode_verifier.h"
 #include "app/subtitles/ui/manager/subtitle_manager_page.h"
 #include "app/shell/ui/settings_shell.h"
+#include "app/subtitles/speech/add_model_downloads.h"
 #include "app/subtitles/speech/model_catalog.h"
 #include "app/subtitles/speech/model_downloader.h"
 #include "app/subtitles/ui/speech/ai_models_page.h"
@@ -142,12 +143,21 @@ namespace {
 
 // One downloader for the application, so a download keeps running when the
 // page that started it closes.
-ModelDownloader* applicationModelDownloader() {
+ModelDownloader* applicationModelDownloader(AppProviders& providers) {
     static QPointer<ModelDownloader> downloader;
     if (!downloader) {
-        downloader = new ModelDownloader(applicationDownloadEnvironment(defaultModelStore()), QCoreApplication::instance());
+        downloader = new ModelDownloader(
+            applicationDownloadEnvironment(defaultModelStore(), providers.db().databaseHandle()),
+            QCoreApplication::instance());
     }
     return downloader;
+}
+
+// The add-a-model state for the whole run, over the one downloader.
+AddModelDownloads* applicationAddModelDownloads(AppProviders& providers) {
+    static QPointer<AddModelDownloads> downloads;
+    if (!downloads) downloads = new AddModelDownloads(*applicationModelDownloader(providers), {}, QCoreApplication::instance());
+    return downloads;
 }
 
 SpeechPageServices speechPageServices(ShellContext& shell) {
@@ -157,7 +167,8 @@ SpeechPageServices speechPageServices(ShellContext& shell) {
     services.runInBackground = [&providers](std::function<void(std::stop_token)> work) {
         providers.core().runInBackground(std::move(work));
     };
-    services.downloader = applicationModelDownloader();
+    services.downloader = applicationModelDownloader(providers);
+    services.addModels = applicationAddModelDownloads(providers);
     services.store = defaultModelStore();
     services.catalogue = &CuratedModels::shipped();
     return services;

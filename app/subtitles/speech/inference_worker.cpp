@@ -27,6 +27,9 @@ struct InferenceWorker::State {
     // Touched only by the worker thread.
     std::unique_ptr<SpeechEngine> engine;
     QString loadKey;
+    // The profile of the last load that succeeded; a failed load leaves it,
+    // an unload forgets it.
+    std::optional<ModelProfile> loaded;
 
     WhisperEngineSetup setupFor() const {
         WhisperEngineSetup setup;
@@ -57,6 +60,18 @@ struct InferenceWorker::State {
         const std::lock_guard lock(doneMutex);
         done = true;
         doneWake.notify_all();
+    }
+
+    Result<std::vector<GeneratedSegment>> transcribe(const std::vector<float>& samples,
+                                                     const TranscribeOptions& options) {
+        if (!loaded) return tl::unexpected(QStringLiteral("No model loaded. Call loadModel first."));
+        if (loaded->role != ModelRole::asr) {
+            return tl::unexpected(
+                QStringLiteral("transcribe() requires an ASR model; the loaded profile %1 has role %2.")
+                    .arg(loaded->profileId, modelRoleName(loaded->role)));
+        }
+        if (!engine) return tl::unexpected(QStringLiteral("no model loaded"));
+        return engine->transcribe(samples, options);
     }
 
     void post(std::function<void()> request) {
@@ -114,7 +129,6 @@ InferenceWorker::~InferenceWorker() {
 QFuture<Result<void>> InferenceWorker::loadModel(const ModelProfile& profile, const QString& modelPath) {
     auto promise = std::make_shared<QPromise<Result<void>>>();
     QFuture<Result<void>> future = answered(promise);
-    loaded_ = profile;
     state_->post([state = state_.get(), promise, profile, modelPath] {
         Result<void> result;
         WhisperEngineSetup setup = state->setupFor();
@@ -123,6 +137,7 @@ QFuture<Result<void>> InferenceWorker::loadModel(const ModelProfile& profile, co
                 QLatin1Char('|'));
         if (state->engine && state->loadKey == key) {
             qInfo().noquote() << QStringLiteral("inference worker: model already loaded, reusing it");
+            state->loaded = profile;
         } else {
             if (state->engine) state->engine->dispose();
             state->engine.reset();
@@ -131,6 +146,7 @@ QFuture<Result<void>> InferenceWorker::loadModel(const ModelProfile& profile, co
             if (engine) {
                 state->engine = std::move(*engine);
                 state->loadKey = key;
+                state->loaded = profile;
             } else {
                 qWarning().noquote() << QStringLiteral("inference worker error: %1").arg(engine.error());
                 result = tl::unexpected(engine.error());
@@ -146,23 +162,10 @@ QFuture<Result<std::vector<GeneratedSegment>>> InferenceWorker::transcribe(std::
                                                                            TranscribeOptions options) {
     auto promise = std::make_shared<QPromise<Result<std::vector<GeneratedSegment>>>>();
     QFuture<Result<std::vector<GeneratedSegment>>> future = answered(promise);
-    if (!loaded_) {
-        promise->addResult(tl::unexpected(QStringLiteral("No model loaded. Call loadModel first.")));
-        promise->finish();
-        return future;
-    }
-    if (loaded_->role != ModelRole::asr) {
-        promise->addResult(
-            tl::unexpected(QStringLiteral("transcribe() requires an ASR model; the loaded profile %1 has role %2.")
-                               .arg(loaded_->profileId, modelRoleName(loaded_->role))));
-        promise->finish();
-        return future;
-    }
+    // Judged on the worker, in request order, so a transcription sent right
+    // after a load sees how that load ended.
     state_->post([state = state_.get(), promise, samples = std::move(samples), options] {
-        Result<std::vector<GeneratedSegment>> result =
-            state->engine ? state->engine->transcribe(samples, options)
-                          : Result<std::vector<GeneratedSegment>>(tl::unexpected(QStringLiteral("no model loaded")));
-        promise->addResult(result);
+        promise->addResult(state->transcribe(samples, options));
         promise->finish();
     });
     return future;
@@ -181,11 +184,11 @@ QFuture<std::optional<LoadOutlook>> InferenceWorker::loadOutlook(const ModelProf
 QFuture<void> InferenceWorker::unload() {
     auto promise = std::make_shared<QPromise<void>>();
     QFuture<void> future = answered(promise);
-    loaded_.reset();
     state_->post([state = state_.get(), promise] {
         if (state->engine) state->engine->dispose();
         state->engine.reset();
         state->loadKey.clear();
+        state->loaded.reset();
         promise->finish();
     });
     return future;

@@ -51,7 +51,6 @@ public:
 private:
     struct State;
     std::shared_ptr<State> state_;
-    std::optional<ModelProfile> loaded_;
 };
 
 }  // namespace vlx

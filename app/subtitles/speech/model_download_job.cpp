@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QStorageInfo>
 
+#include <cerrno>
 #include <chrono>
 
 namespace vlx {
@@ -19,7 +20,7 @@ constexpr auto kProgressEvery = std::chrono::milliseconds(200);
 constexpr int kMostStallResumes = 3;
 
 ModelDownloadError failure(ModelDownloadErrorKind kind, QString text) {
-    return ModelDownloadError{kind, std::move(text)};
+    return ModelDownloadError{kind, std::move(text), 0};
 }
 
 }  // namespace
@@ -118,8 +119,10 @@ Result<QString, ModelDownloadError> ModelDownloadJob::transferFile(const Transfe
             if (code != 200 && code != 206) return false;
             // The server ignored the range: start over.
             if (code == 200) offset = 0;
-            if (!output.open(offset > 0 ? QIODevice::WriteOnly | QIODevice::Append
-                                        : QIODevice::WriteOnly | QIODevice::Truncate)) {
+            // Unbuffered, so a full disk fails the write that met it instead
+            // of a flush nobody reads.
+            if (!output.open(QIODevice::Unbuffered | (offset > 0 ? QIODevice::WriteOnly | QIODevice::Append
+                                                                 : QIODevice::WriteOnly | QIODevice::Truncate))) {
                 stopped = failure(ModelDownloadErrorKind::file,
                                   QStringLiteral("cannot write %1: %2").arg(partial, output.errorString()));
                 return false;
@@ -139,8 +142,10 @@ Result<QString, ModelDownloadError> ModelDownloadJob::transferFile(const Transfe
         };
         request.bodySink = [&](QByteArrayView chunk) {
             if (output.write(chunk.data(), chunk.size()) != chunk.size()) {
+                const int code = errno;
                 stopped = failure(ModelDownloadErrorKind::file,
                                   QStringLiteral("cannot write %1: %2").arg(partial, output.errorString()));
+                stopped->osError = code;
                 return false;
             }
             written += chunk.size();

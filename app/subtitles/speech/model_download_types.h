@@ -8,9 +8,12 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace vlx {
+
+class LibraryDatabase;
 
 enum class ModelDownloadStatus { starting, downloading, verifying, done, cancelled, errored };
 
@@ -40,6 +43,7 @@ enum class ModelDownloadErrorKind {
 struct ModelDownloadError {
     ModelDownloadErrorKind kind = ModelDownloadErrorKind::network;
     QString text;
+    int osError = 0;  // the system's error code of a failed file write, else 0
 };
 
 // The main file of the profile once every file is in place and proved.
@@ -63,8 +67,9 @@ struct ModelDownloadEnvironment {
 };
 
 // The environment of the application: public addresses only, the drive's
-// free space, terms from the settings; no audit or notification hooks yet.
-ModelDownloadEnvironment applicationDownloadEnvironment(ModelStore store);
+// free space, terms from the settings, audit entries in the library (none
+// once it has closed) and the "modelDownloadComplete" notification.
+ModelDownloadEnvironment applicationDownloadEnvironment(ModelStore store, std::weak_ptr<LibraryDatabase> database);
 
 // "Not enough disk space. Needs 2.5 GB free on /home, 1.0 GB available."
 QString diskSpaceMessage(qint64 needed, const QString& drive, std::optional<qint64> freeBytes);

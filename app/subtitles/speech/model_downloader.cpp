@@ -28,7 +28,7 @@ ModelDownloader::~ModelDownloader() {
 
 void ModelDownloader::download(const ModelProfile& profile, std::function<void(const ModelDownloadResult&)> whenDone) {
     const auto refuse = [&](ModelDownloadErrorKind kind, const QString& text) {
-        if (whenDone) whenDone(tl::unexpected(ModelDownloadError{kind, text}));
+        if (whenDone) whenDone(tl::unexpected(ModelDownloadError{kind, text, 0}));
     };
     if (isDownloading(profile.profileId)) {
         refuse(ModelDownloadErrorKind::busy, QStringLiteral("Download already running for %1").arg(profile.profileId));

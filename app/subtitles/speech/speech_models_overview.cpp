@@ -59,6 +59,11 @@ QString formatModelSize(qint64 bytes) {
     return QStringLiteral("%1 %2").arg(value, 0, 'f', decimals).arg(QString::fromLatin1(units[index]));
 }
 
+QString modelSizeText(const ModelProfile& profile) {
+    return formatModelSize(profile.totalBytes()) +
+           (profile.sizeIsEstimate() ? QStringLiteral(" (estimated)") : QString());
+}
+
 QString modelNeedsText(const ModelProfile& profile) {
     if (profile.minVramGb > 0) return QStringLiteral("needs a GPU with %1 GB+ VRAM").arg(profile.minVramGb);
     if (profile.recommendedVramGb < 1) return QStringLiteral("runs on CPU (%1 GB+ RAM)").arg(profile.minRamGb);

@@ -41,6 +41,8 @@ SpeechModelsOverview readSpeechModelsOverview(const ModelStore& store, const Cur
 ModelTier displayTier(const ModelProfile& profile);
 // "5.00 B", "1.00 KB", "300 MB", "1.50 GB".
 QString formatModelSize(qint64 bytes);
+// The profile's total size, and " (estimated)" when only an estimate is known.
+QString modelSizeText(const ModelProfile& profile);
 // "runs on CPU (1 GB+ RAM)", "needs a GPU with 4 GB+ VRAM", ...
 QString modelNeedsText(const ModelProfile& profile);
 // "MIT", "Apache-2.0", "see model page".

@@ -4,15 +4,18 @@
 #include "app/core/process_runner.h"
 #include "app/core/settings_store.h"
 #include "app/subtitles/speech/model_downloader.h"
+#include "app/subtitles/speech/model_recommendation.h"
 #include "app/subtitles/speech/model_terms.h"
 #include "app/subtitles/ui/speech/model_terms_dialog.h"
+#include "app/subtitles/ui/speech/model_view_parts.h"
+#include "app/ui_kit/app_palette.h"
 #include "app/ui_kit/basic_controls.h"
-#include "app/ui_kit/glyphs.h"
 #include "app/ui_kit/feature_views.h"
+#include "app/ui_kit/glyphs.h"
 #include "app/ui_kit/scroll_pane.h"
 #include "app/ui_kit/settings_blocks.h"
+#include "app/ui_kit/ui_scope.h"
 
-#include <QDesktopServices>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMessageBox>
@@ -20,7 +23,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QToolButton>
-#include <QUrl>
 #include <QVBoxLayout>
 
 namespace vlx {
@@ -56,19 +58,27 @@ QString tierWord(ModelTier tier) {
     return {};
 }
 
-QString sizeText(const ModelProfile& profile) {
-    return formatModelSize(profile.totalBytes()) +
-           (profile.sizeIsEstimate() ? QStringLiteral(" (estimated)") : QString());
-}
-
-QWidget* licenceLink(const ModelProfile& profile) {
-    auto* link = new QPushButton(QStringLiteral("Licence: ") + licenceName(profile.license));
-    link->setObjectName(QStringLiteral("model-licence-") + profile.profileId);
-    link->setFlat(true);
-    const QString address = profile.licenseUrl.trimmed();
-    link->setEnabled(!address.isEmpty());
-    QObject::connect(link, &QPushButton::clicked, link, [address] { QDesktopServices::openUrl(QUrl(address)); });
-    return link;
+// The hardware-fit note of a row: its kind in its colour and icon.
+QWidget* hardwareNoteLine(const ModelHardwareNote& note, const QString& profileId) {
+    auto* line = new QWidget;
+    line->setObjectName(QStringLiteral("model-fit-") + profileId);
+    auto* row = new QHBoxLayout(line);
+    row->setContentsMargins(0, 0, 0, 0);
+    const AppPalette palette = paletteOf(line);
+    QColor colour = palette.contrastOkColor();
+    Glyph glyph = Glyph::Check;
+    if (note.fit == ModelHardwareFit::verySlow) {
+        colour = palette.dangerTextColor();
+        glyph = Glyph::Warning;
+    } else if (note.fit == ModelHardwareFit::slow) {
+        colour = palette.amberAccentColor();
+        glyph = Glyph::Warning;
+    }
+    auto* icon = new QLabel;
+    icon->setPixmap(glyphPixmap(glyph, colour, 14, line->devicePixelRatioF()));
+    row->addWidget(icon, 0, Qt::AlignTop);
+    row->addWidget(colouredLabel(note.text, 11, colour), 1);
+    return line;
 }
 
 bool isDownloading(const std::optional<ModelDownloadEvent>& event) {
@@ -224,6 +234,8 @@ QWidget* AiModelsPage::modelRow(const ModelProfile& profile) {
         progress_.count(profile.profileId) > 0 ? std::optional(progress_.at(profile.profileId)) : std::nullopt;
     const bool downloading = isDownloading(event);
     const bool isDefault = services_.settings->getString(kDefaultModelKey) == profile.profileId;
+    const GpuSummary gpu = effectiveGpuInfo(*overview_);
+    const bool recommended = recommendedAsrProfileIds(gpu.videoMemoryMb).contains(profile.profileId);
 
     auto* row = new QWidget;
     row->setObjectName(QStringLiteral("model-row-") + profile.profileId);
@@ -232,12 +244,22 @@ QWidget* AiModelsPage::modelRow(const ModelProfile& profile) {
     auto* title = new QHBoxLayout;
     title->addWidget(toneLabel(profile.displayName, 13, TextTone::Primary, 600));
     if (isDefault) title->addWidget(toneLabel(QStringLiteral("default"), 11, TextTone::Accent, 600));
-    if (profile.deprecatedAt) title->addWidget(toneLabel(QStringLiteral("deprecated"), 11, TextTone::Accent));
+    if (recommended) {
+        auto* badge = new QLabel;
+        badge->setPixmap(glyphPixmap(Glyph::Check, paletteOf(row).contrastOkColor(), 12, row->devicePixelRatioF()));
+        title->addWidget(badge);
+        QLabel* words = toneLabel(QStringLiteral("recommended for this computer"), 11, TextTone::Accent, 600);
+        words->setObjectName(QStringLiteral("model-recommended-") + profile.profileId);
+        title->addWidget(words);
+    }
+    if (profile.deprecatedAt) {
+        title->addWidget(colouredLabel(QStringLiteral("deprecated"), 11, paletteOf(row).amberAccentColor()));
+    }
     title->addStretch(1);
     left->addLayout(title);
     left->addWidget(
-        toneLabel(sizeText(profile) + QStringLiteral(" · ") + modelNeedsText(profile), 11, TextTone::Secondary));
-    left->addWidget(licenceLink(profile), 0, Qt::AlignLeft);
+        toneLabel(modelSizeText(profile) + QStringLiteral(" · ") + modelNeedsText(profile), 11, TextTone::Secondary));
+    left->addWidget(modelLicenceLink(profile), 0, Qt::AlignLeft);
     if (installed && overview_->installDates.count(profile.profileId) > 0) {
         // A package's model lives with the package, not in the app data folder.
         const QString where = overview_->packaged.count(profile.profileId) > 0
@@ -248,6 +270,9 @@ QWidget* AiModelsPage::modelRow(const ModelProfile& profile) {
                 overview_->installDates.at(profile.profileId).toLocalTime().toString(QStringLiteral("yyyy-MM-dd")) +
                 where,
             11, TextTone::Secondary));
+    }
+    if (profile.isWhisperFamily()) {
+        left->addWidget(hardwareNoteLine(asrHardwareFit(gpu, profile.profileId, recommended), profile.profileId));
     }
     if (event && event->status == ModelDownloadStatus::errored && !event->error.isEmpty()) {
         left->addWidget(toneLabel(QStringLiteral("The download did not finish. Check the connection and free space, "
@@ -331,10 +356,10 @@ QWidget* AiModelsPage::comingLater(const std::vector<const ModelProfile*>& profi
                                11, TextTone::Secondary));
     for (const ModelProfile* profile : profiles) {
         auto* entry = new QHBoxLayout;
-        entry->addWidget(toneLabel(profile->displayName + QStringLiteral(" · ") + sizeText(*profile) +
+        entry->addWidget(toneLabel(profile->displayName + QStringLiteral(" · ") + modelSizeText(*profile) +
                                        QStringLiteral(" · ") + tierWord(displayTier(*profile)),
                                    11, TextTone::Muted));
-        entry->addWidget(licenceLink(*profile));
+        entry->addWidget(modelLicenceLink(*profile));
         lines->addLayout(entry);
     }
     list->hide();
@@ -348,10 +373,7 @@ void AiModelsPage::startDownload(const ModelProfile& profile) {
         rebuild();
         return;
     }
-    if (requiresTermsAcceptance(profile) && !termsAccepted(*services_.settings, profile)) {
-        if (!askTermsAcceptance(this, profile)) return;
-        acceptTerms(*services_.settings, profile);
-    }
+    if (!passTermsStep(this, *services_.settings, profile)) return;
     services_.downloader->download(profile, [page = QPointer<AiModelsPage>(this)](const ModelDownloadResult&) {
         if (page) page->refresh();
     });

@@ -143,10 +143,15 @@ void LumaquillPage::showEngine() {
                              profile.displayName + (installed ? QString() : QStringLiteral(" (not downloaded)")));
         if (profile.profileId == current) shown = current;
     }
-    defaultModel_->addWidget(settingRow(
-        QStringLiteral("Default model"), comboBox(shown, comboOptions(choices), [this](const QString& value) {
-            writeText(QStringLiteral("lumaquill_default_model_profile_id"), value, QString());
-        })));
+    QStringList labels;
+    for (const auto& choice : choices) labels << choice.second;
+    qInfo().noquote()
+        << QStringLiteral("LumaquillPage: default model choices: %1").arg(labels.join(QStringLiteral(", ")));
+    QWidget* picker = comboBox(shown, comboOptions(choices), [this](const QString& value) {
+        writeText(QStringLiteral("lumaquill_default_model_profile_id"), value, QString());
+    });
+    picker->setObjectName(QStringLiteral("lumaquill-default-model"));
+    defaultModel_->addWidget(settingRow(QStringLiteral("Default model"), picker));
     if (overview_->installed.empty()) {
         defaultModel_->addWidget(toneLabel(QStringLiteral("No speech model is downloaded yet. Subtitle generation "
                                                           "needs one: download it in Settings → AI Models."),

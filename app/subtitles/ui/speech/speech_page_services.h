@@ -7,6 +7,7 @@
 
 namespace vlx {
 
+class AddModelDownloads;
 class CuratedModels;
 class ModelDownloader;
 class SettingsStore;
@@ -16,6 +17,8 @@ struct SpeechPageServices {
     SettingsStore* settings = nullptr;
     BackgroundRunner runInBackground;
     ModelDownloader* downloader = nullptr;
+    // The application's add-a-model state over `downloader`.
+    AddModelDownloads* addModels = nullptr;
     ModelStore store;
     const CuratedModels* catalogue = nullptr;
     // Shows the AI Models page (from the Lumaquill page).

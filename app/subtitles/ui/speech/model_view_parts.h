@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+
+class QColor;
+class QLabel;
+class QWidget;
+
+namespace vlx {
+
+struct ModelProfile;
+
+// "Licence: MIT", a link to the licence when the profile names one.
+QWidget* modelLicenceLink(const ModelProfile& profile);
+// A text in one colour of the palette (amber notes, error titles).
+QLabel* colouredLabel(const QString& text, double size, const QColor& colour, int weight = 400);
+
+}  // namespace vlx

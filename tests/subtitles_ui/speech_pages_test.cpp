@@ -1,0 +1,174 @@
+// The AI Models and Lumaquill pages over a real model store: the packaged
+// English model, the default model list and the hardware-fit notes.
+#include "app/core/settings_store.h"
+#include "app/subtitles/speech/gpu_facts.h"
+#include "app/subtitles/speech/model_catalog.h"
+#include "app/subtitles/speech/model_terms.h"
+#include "app/subtitles/ui/speech/ai_models_page.h"
+#include "app/subtitles/ui/speech/lumaquill_page.h"
+#include "app/subtitles/ui/speech/model_terms_dialog.h"
+#include "tests/media_ui/modal_steps.h"
+
+#include <QCheckBox>
+#include <QPushButton>
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThreadPool>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class SpeechPages : public ::testing::Test {
+protected:
+    SpeechPages() : settings(folder.filePath(QStringLiteral("settings.json"))) {
+        services.settings = &settings;
+        services.runInBackground = [this](std::function<void(std::stop_token)> work) {
+            pool.start([work = std::move(work)] { work({}); });
+        };
+        services.store.modelsRoot = folder.filePath(QStringLiteral("ai/models"));
+        services.store.packagedModels = {
+            {QStringLiteral("pocketsphinx-en-us"), QStringLiteral("/usr/share/pocketsphinx/model/en-us/en-us")}};
+        services.catalogue = &vlx::CuratedModels::shipped();
+    }
+    ~SpeechPages() override { pool.waitForDone(30000); }
+
+    QComboBox* defaultModelPicker(QWidget& page) {
+        QComboBox* picker = nullptr;
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                picker = page.findChild<QComboBox*>(QStringLiteral("lumaquill-default-model"));
+                return picker != nullptr;
+            },
+            20000));
+        return picker;
+    }
+
+    QTemporaryDir folder;
+    vlx::SettingsStore settings;
+    QThreadPool pool;
+    vlx::SpeechPageServices services;
+};
+
+TEST_F(SpeechPages, TheLumaquillDefaultModelListsTheInstalledModel) {
+    {
+        vlx::LumaquillPage page(services);
+        QComboBox* picker = defaultModelPicker(page);
+        ASSERT_NE(picker, nullptr);
+        ASSERT_EQ(picker->count(), 2);
+        EXPECT_EQ(picker->itemText(0), QStringLiteral("First available"));
+        EXPECT_EQ(picker->itemText(1), QStringLiteral("English (PocketSphinx)"));
+        EXPECT_EQ(picker->currentIndex(), 0);
+        // As a user's choice arrives.
+        picker->setCurrentIndex(1);
+        Q_EMIT picker->activated(1);
+        EXPECT_EQ(settings.getString(QStringLiteral("lumaquill_default_model_profile_id")),
+                  QStringLiteral("pocketsphinx-en-us"));
+        picker->setCurrentIndex(0);
+        Q_EMIT picker->activated(0);
+        EXPECT_FALSE(settings.getString(QStringLiteral("lumaquill_default_model_profile_id")).has_value());
+    }
+    // An id the catalogue does not know shows as "First available" and stays stored.
+    settings.setString(QStringLiteral("lumaquill_default_model_profile_id"), QStringLiteral("whisper-gone"));
+    vlx::LumaquillPage page(services);
+    QComboBox* picker = defaultModelPicker(page);
+    ASSERT_NE(picker, nullptr);
+    EXPECT_EQ(picker->currentText(), QStringLiteral("First available"));
+    EXPECT_EQ(picker->count(), 2);
+    EXPECT_EQ(settings.getString(QStringLiteral("lumaquill_default_model_profile_id")), QStringLiteral("whisper-gone"));
+}
+
+vlx::ModelProfile shippedWhisper(const QString& id, const QString& name) {
+    vlx::ModelProfile profile;
+    profile.profileId = id;
+    profile.displayName = name;
+    profile.modelFamily = QStringLiteral("whisper");
+    profile.hfRepo = QStringLiteral("test/") + id;
+    profile.hfCommit = QStringLiteral("0123");
+    profile.hfFile = QStringLiteral("model.bin");
+    profile.downloadUrl = QStringLiteral("https://models.example.org/") + id;
+    profile.sha256 = QString(64, u'a');
+    profile.sizeBytes = 100;
+    return profile;
+}
+
+QString labelTextUnder(QWidget& page, const QString& objectName) {
+    auto* holder = page.findChild<QWidget*>(objectName);
+    if (holder == nullptr) return {};
+    if (auto* label = qobject_cast<QLabel*>(holder)) return label->text();
+    QStringList texts;
+    for (const QLabel* label : holder->findChildren<QLabel*>()) {
+        if (!label->text().isEmpty()) texts << label->text();
+    }
+    return texts.join(u'|');
+}
+
+TEST_F(SpeechPages, AiModelsRowsCarryTheRecommendationAndTheHardwareFit) {
+    // The page reads the real graphics stack; the notes below are those of a
+    // machine without a card.
+    if (vlx::readGpuFingerprint().fingerprint != QStringLiteral("unknown"))
+        GTEST_SKIP() << "a graphics card is present";
+    const vlx::CuratedModels catalogue(
+        {vlx::CuratedModels::shipped().profiles().front(),
+         shippedWhisper(QStringLiteral("whisper-small"), QStringLiteral("Whisper small")),
+         shippedWhisper(QStringLiteral("whisper-large-v3"), QStringLiteral("Whisper large v3"))});
+    services.catalogue = &catalogue;
+    vlx::AiModelsPage page(services);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            return page.findChild<QWidget*>(QStringLiteral("model-installed-pocketsphinx-en-us")) != nullptr;
+        },
+        20000));
+    EXPECT_EQ(labelTextUnder(page, QStringLiteral("model-fit-pocketsphinx-en-us")),
+              QStringLiteral("Runs comfortably on CPU."));
+    EXPECT_EQ(labelTextUnder(page, QStringLiteral("model-recommended-whisper-small")),
+              QStringLiteral("recommended for this computer"));
+    EXPECT_EQ(labelTextUnder(page, QStringLiteral("model-fit-whisper-small")),
+              QStringLiteral("Recommended for your hardware."));
+    EXPECT_EQ(page.findChild<QWidget*>(QStringLiteral("model-recommended-whisper-large-v3")), nullptr);
+    EXPECT_TRUE(labelTextUnder(page, QStringLiteral("model-fit-whisper-large-v3"))
+                    .startsWith(QStringLiteral("Not recommended on the processor")));
+}
+
+TEST_F(SpeechPages, TermsAreAgreedToOnlyWhileTheBoxIsTicked) {
+    vlx::ModelProfile gemma;
+    gemma.profileId = QStringLiteral("gemma-asr");
+    gemma.displayName = QStringLiteral("Gemma ASR");
+    gemma.license = QStringLiteral("gemma-terms");
+    gemma.licenseUrl = QStringLiteral("https://ai.example.org/gemma/terms");
+    bool acceptWasOffLater = false;
+    vlx::test::ModalSteps steps(
+        {{QStringLiteral("model-terms-dialog"), [&](QWidget* dialog) {
+              EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Gemma Terms of Use"));
+              EXPECT_EQ(dialog->findChild<QPushButton*>(QStringLiteral("model-terms-read"))->text(),
+                        QStringLiteral("Read the Gemma Terms of Use"));
+              EXPECT_TRUE(dialog->findChild<QLabel*>(QStringLiteral("model-terms-statement"))
+                              ->text()
+                              .startsWith(QStringLiteral("Gemma ASR is provided by its author under the Gemma "
+                                                         "Terms of Use, not under an open-source licence.")));
+              auto* agree = dialog->findChild<QCheckBox*>(QStringLiteral("model-terms-agree"));
+              auto* accept = dialog->findChild<QPushButton*>(QStringLiteral("model-terms-accept"));
+              EXPECT_FALSE(accept->isEnabled());
+              agree->setChecked(true);
+              agree->setChecked(false);
+              acceptWasOffLater = !accept->isEnabled();
+              agree->setChecked(true);
+              accept->click();
+          }}});
+    QWidget parent;
+    parent.show();
+    EXPECT_FALSE(vlx::termsAccepted(settings, gemma));
+    EXPECT_TRUE(vlx::passTermsStep(&parent, settings, gemma));
+    EXPECT_TRUE(steps.done());
+    EXPECT_TRUE(acceptWasOffLater) << "unticking disables the agreement again";
+    EXPECT_TRUE(vlx::termsAccepted(settings, gemma)) << "recorded for every model under the same terms";
+}
+
+}  // namespace
