@@ -1,5 +1,6 @@
 #include "app/subtitles/generation/generated_subtitle_saver.h"
 
+#include "app/core/language_code.h"
 #include "app/db/library_database.h"
 #include "app/db/tables/subtitle_review_items.h"
 #include "app/rename/trash/trash_service.h"
@@ -8,7 +9,6 @@
 #include <nlohmann/json.hpp>
 
 #include <QFileInfo>
-#include <QRegularExpression>
 
 namespace vlx {
 namespace {
@@ -42,11 +42,6 @@ void takeBackQuietly(LibraryDatabase& database, const QString& path) {
 
 }  // namespace
 
-bool isSafeSubtitleLanguageCode(const QString& code) {
-    static const QRegularExpression pattern(QStringLiteral("^[a-z]{2,3}(-[a-z0-9]{2,8})*$"));
-    return pattern.match(code).hasMatch();
-}
-
 std::optional<QString> savedLanguageCode(const SubtitleGenRequest& request) {
     if (request.translate) return QStringLiteral("en");
     const std::optional<QString> spoken = transcribeOptionsFor(request).language;
@@ -68,7 +63,7 @@ tl::expected<QString, SubtitleSaveFailure> saveGeneratedSubtitle(LibraryDatabase
     if (srtText.trimmed().isEmpty())
         return refusal(QStringLiteral("No speech was heard in this video, so no subtitle was saved."));
     const std::optional<QString> code = savedLanguageCode(request);
-    if (code && !isSafeSubtitleLanguageCode(*code)) {
+    if (code && !isPlainLanguageCode(*code)) {
         return refusal(QStringLiteral("The language code \"%1\" cannot be part of a file name, so no subtitle was "
                                       "saved. Pick the language from the list, then generate it again.")
                            .arg(*code));

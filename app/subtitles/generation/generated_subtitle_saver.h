@@ -25,10 +25,6 @@ struct SubtitleSaveFailure {
 // "Pending"), from the automation rules; given its language label and video.
 using GeneratedReviewStatus = std::function<QString(const QString& languageLabel, const QString& videoPath)>;
 
-// Whether a language code may become part of a sidecar's name: "en", "pt-br",
-// "zh-hant"; lower case only, never a path.
-bool isSafeSubtitleLanguageCode(const QString& code);
-
 // The language code of the saved subtitle: "en" when translated, else the
 // request's spoken language, none when it was detected.
 std::optional<QString> savedLanguageCode(const SubtitleGenRequest& request);
