@@ -151,8 +151,11 @@ std::vector<SubtitleMenuItem> subtitleMenuItems(const FileActionTarget& target, 
                                                 bool hasSubtitleEditor, bool hasGeneration) {
     std::vector<SubtitleMenuItem> items;
     std::optional<QString> generationReason;
-    if (!hasGeneration) generationReason = notInThisBuildReason();
-    if (target.fileMissing) generationReason = QStringLiteral("the file is missing");
+    if (!hasGeneration) {
+        generationReason = notInThisBuildReason();
+    } else if (target.fileMissing) {
+        generationReason = QStringLiteral("the file is missing");
+    }
     items.push_back({SubtitleMenuEntry::generate, QStringLiteral("Generate with AI…"), generationReason});
     if (target.subtitlePath && !target.subtitlePath->isEmpty()) {
         std::optional<QString> editorReason;

@@ -211,6 +211,7 @@ struct SubtitleGenerationQueueState : std::enable_shared_from_this<SubtitleGener
                 changeRow(key, [&](SubtitleGenQueueRow& r) {
                     r.status = SubtitleGenJobStatus::completed;
                     r.savedPath = outcome.savedPath;
+                    r.finishedAt = QDateTime::currentDateTimeUtc();
                 });
                 if (outcome.savedPath) announceSaved(row->request.videoPath, *outcome.savedPath);
                 break;

@@ -33,6 +33,7 @@ struct SubtitleGenQueueRow {
     std::optional<QString> detailText;
     std::optional<QString> phaseText;
     std::optional<QDateTime> startedAt;
+    std::optional<QDateTime> finishedAt;  // when a completed row ended
     std::optional<QString> savedPath;
 };
 
