@@ -197,6 +197,22 @@ TEST_F(GenerationQueueTest, ARunningRowCancelsAtItsNextStepAndItsSubtitleIsNever
     EXPECT_TRUE(QDir(dir.filePath(u"films"_s)).entryList({u"*.srt"_s}).isEmpty());
 }
 
+TEST_F(GenerationQueueTest, ClosingTheProgramMidwayStopsTheRoadAndLeavesItsJobToResume) {
+    engine->delayMs = 20000;
+    makeQueue();
+    const QString path = film(u"Closed Film (2008)"_s);
+    queue->enqueue({request(path)}, false);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return engine->transcribed > 0; }, 30000));
+    const std::optional<qint64> jobId = queue->rows()[0].jobId;
+    ASSERT_TRUE(jobId);
+    const auto closing = std::chrono::steady_clock::now();
+    queue.reset();
+    EXPECT_LT(std::chrono::steady_clock::now() - closing, std::chrono::seconds(5)) << "the engine's wait gives up";
+    EXPECT_EQ(jobStatus(*jobId), u"running"_s);
+    EXPECT_TRUE(service->runningJobIds().isEmpty());
+    EXPECT_TRUE(QDir(dir.filePath(u"films"_s)).entryList({u"*.srt"_s}).isEmpty());
+}
+
 TEST_F(GenerationQueueTest, AfterARestartUnfinishedJobsComeBackOldestFirstAndAMovedFileFails) {
     const QString kept = film(u"Kept Film (2005)"_s);
     SubtitleGenRequest german = request(kept, u"de"_s);
