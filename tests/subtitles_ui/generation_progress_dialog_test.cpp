@@ -5,8 +5,10 @@
 #include "app/db/library_database.h"
 #include "app/subtitles/generation/subtitle_generation_queue.h"
 #include "app/subtitles/ui/generation/generation_progress_dialog.h"
+#include "app/subtitles/ui/generation/paused_jobs_banner.h"
 #include "tests/library/test_database.h"
 
+#include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -92,6 +94,58 @@ TEST(GenerationProgressDialog, AFailedRowShowsWhyAndClearingFinishedEmptiesTheLi
             },
             10000));
         EXPECT_TRUE(notice.isHidden());
+    }
+    (void)closeLibraryDatabase(database);
+}
+
+TEST(GenerationPausedBanner, UnfinishedJobsNobodyRunsAreListedResumedOrDismissed) {
+    QTemporaryDir dir;
+    auto database = test::openTestDatabase(dir.filePath(u"appdata"_s));
+    GenerationContext context;
+    context.service = std::make_shared<SubtitleGenService>(*database, SystemClock::instance(),
+                                                           FfmpegLocator(std::nullopt),
+                                                           std::make_shared<UnusedProgressEngine>());
+    context.asrProfiles = [] { return std::vector<ModelProfile>{}; };
+    context.modelPath = [](const ModelProfile&) { return Result<QString>(u"/m"_s); };
+    context.defaults = [] { return GenerationDefaults{}; };
+    const QString first = dir.filePath(u"First.mkv"_s);
+    const QString second = dir.filePath(u"Second.mkv"_s);
+    for (const QString& path : {first, second}) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    const SubtitleGenJobStore& store = context.service->store();
+    auto one = store.createJob(first, 1, u"m"_s, u"{}"_s);
+    auto two = store.createJob(second, 2, u"m"_s, u"{}"_s);
+    ASSERT_TRUE(one && two);
+    ASSERT_TRUE(store.setPlanTotals(two->id, 1000, 3));
+    {
+        SubtitleGenerationQueue queue(context);
+        PausedJobsBanner banner(queue, [](std::function<void()> work) { std::thread(std::move(work)).detach(); });
+        // Rows added to a shown banner show on the next turn of the event loop.
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return progressTexts(banner).contains(u"Second.mkv  ·  3 chunks planned · pending"_s); }, 10000));
+        EXPECT_TRUE(progressTexts(banner).contains(u"2 subtitle generation jobs are paused"_s));
+
+        queue.resumeJobs(std::vector{*one});
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            return !queue.rows().empty() && progressTexts(banner).contains(u"One subtitle generation job is paused"_s);
+        }, 10000)) << "a job a row holds leaves the banner";
+        ASSERT_TRUE(QTest::qWaitFor([&] { return isFinishedRowStatus(queue.rows()[0].status); }, 30000));
+
+        banner.reload();
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            return progressTexts(banner).size() == 2;
+        }, 10000)) << "the title and the one row left";
+        for (QPushButton* button : banner.findChildren<QPushButton*>()) {
+            if (button->text() == u"Dismiss"_s && button->isVisibleTo(&banner)) button->click();
+        }
+        ASSERT_TRUE(QTest::qWaitFor([&] { return banner.isHidden(); }, 10000));
+        auto cancelled = store.jobById(two->id);
+        ASSERT_TRUE(cancelled && *cancelled);
+        EXPECT_EQ((*cancelled)->status, u"cancelled"_s);
     }
     (void)closeLibraryDatabase(database);
 }

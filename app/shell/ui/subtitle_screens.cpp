@@ -11,6 +11,7 @@
 #include "app/library/metadata/server_episode_lists.h"
 #include "app/subtitles/generation/subtitle_generation_queue.h"
 #include "app/subtitles/ui/generation/generation_progress_dialog.h"
+#include "app/subtitles/ui/generation/paused_jobs_banner.h"
 #include "app/subtitles/sync/subtitle_audio_sync.h"
 #include "app/subtitles/sync/sync_result_store.h"
 #include "app/subtitles/verify/episode_verifier.h"
@@ -136,6 +137,9 @@ QWidget* makeSubtitleManagerPage(ShellContext& shell) {
     };
     auto* page = new SubtitleManagerPage(std::move(services), std::move(cards), std::move(syncHooks),
                                          std::move(episodeFix));
+    page->addTopNotice(new PausedJobsBanner(providers.shell().subtitleGeneration(), [&providers](std::function<void()> work) {
+        providers.core().runInBackground([work = std::move(work)](std::stop_token) { work(); });
+    }));
     page->addTopNotice(new GenerationStatusBar(providers.shell().subtitleGeneration()));
     QObject::connect(page, &SubtitleManagerPage::firstShown, page,
                      [&shell] { shell.showCoachTipFor(QStringLiteral("subtitleManagerOpened")); });

@@ -396,4 +396,8 @@ QSet<qint64> SubtitleGenerationQueue::activeJobIds() const {
     return state_->activeJobIds();
 }
 
+std::shared_ptr<SubtitleGenService> SubtitleGenerationQueue::service() const {
+    return state_->context.service;
+}
+
 }  // namespace vlx

@@ -72,6 +72,9 @@ public:
 
     // The jobs held by unfinished rows and by every road of the service.
     QSet<qint64> activeJobIds() const;
+    // The road the rows run on, with its job store (blocking: use it off
+    // the UI thread).
+    std::shared_ptr<SubtitleGenService> service() const;
 
 Q_SIGNALS:
     void rowsChanged();
