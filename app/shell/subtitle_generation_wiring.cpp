@@ -2,6 +2,10 @@
 
 #include "app/automation/rules/automation_rules_engine.h"
 #include "app/core/core_provider.h"
+#include "app/core/net/http_client.h"
+#include "app/core/secure_storage.h"
+#include "app/library/metadata/media_server_connection.h"
+#include "app/library/metadata/server_episode_lists.h"
 #include "app/core/settings_store.h"
 #include "app/db/db_provider.h"
 #include "app/subtitles/generation/subtitle_generation_queue.h"
@@ -13,8 +17,7 @@ namespace vlx {
 namespace {
 
 // "Approved" when a rule's "auto_approve" action answered yes.
-GeneratedReviewStatus rulesReviewStatus(std::shared_ptr<LibraryDatabase> database) {
-    auto rules = std::make_shared<AutomationRulesEngine>(std::move(database));
+GeneratedReviewStatus rulesReviewStatus(std::shared_ptr<AutomationRulesEngine> rules) {
     return [rules](const QString& languageLabel, const QString& videoPath) {
         const RuleFacts facts{{"track.language", Json(languageLabel.toStdString())},
                               {"track.source", Json("ai_generated")},
@@ -26,6 +29,20 @@ GeneratedReviewStatus rulesReviewStatus(std::shared_ptr<LibraryDatabase> databas
         return QStringLiteral("Pending");
     };
 }
+
+// The media servers a content check asks, kept alive by the check.
+struct ServerEpisodeLists {
+    ServerEpisodeLists(LibraryDatabase& database, CoreProvider& core)
+        : servers(database,
+                  core.secrets() != nullptr
+                      ? secureStoreReader(std::shared_ptr<VlxSecureStorage>(core.secrets(), [](VlxSecureStorage*) {}))
+                      : sharedSecureStoreReader(),
+                  http),
+          lists(episodeListsFrom(servers)) {}
+    HttpClient http;
+    MetadataSource servers;
+    EpisodeListSource lists;
+};
 
 Result<QString> installedModelPath(const ModelProfile& profile) {
     const ModelStore store = defaultModelStore();
@@ -47,7 +64,19 @@ GenerationContext makeGenerationContext(CoreProvider& core, DbProvider& db) {
     context.asrProfiles = [] { return CuratedModels::shipped().asrProfiles(); };
     context.modelPath = &installedModelPath;
     context.defaults = [&settings = core.settings()] { return loadGenerationDefaults(settings); };
-    context.reviewStatus = rulesReviewStatus(db.databaseHandle());
+    auto rules = std::make_shared<AutomationRulesEngine>(db.databaseHandle());
+    context.registration.reviewStatus = rulesReviewStatus(rules);
+    context.registration.episodeCheck.fireEvent = [rules](const QString& event, const RuleFacts& facts) {
+        if (auto fired = rules->fireAutomationEvent(event, facts); !fired)
+            qWarning().noquote() << QStringLiteral("[subtitle-queue] %1 was not fired: %2").arg(event, fired.error());
+    };
+    // The season's episodes from the user's media servers, asked only in online mode.
+    auto servers = std::make_shared<ServerEpisodeLists>(db.database(), core);
+    context.registration.episodeCheck.episodeLists = [servers, &settings = core.settings()](
+                                                         const QString& show, std::optional<int> season) {
+        if (!settings.getBool(QStringLiteral("use_online_mode")).value_or(false)) return std::optional<std::vector<Json>>();
+        return servers->lists(show, season);
+    };
     return context;
 }
 

@@ -89,7 +89,7 @@ protected:
         context.asrProfiles = [] { return std::vector{queueProfile()}; };
         context.modelPath = [](const ModelProfile&) { return Result<QString>(u"/models/mdef"_s); };
         context.defaults = [] { return GenerationDefaults{}; };
-        context.reviewStatus = std::move(reviewStatus);
+        context.registration.reviewStatus = std::move(reviewStatus);
         queue = std::make_unique<SubtitleGenerationQueue>(std::move(context));
     }
     bool allFinished(std::size_t count) const {
@@ -266,11 +266,12 @@ TEST_F(GenerationQueueTest, TheSaverRefusesPlaceholdersSilenceAndUnsafeLanguages
     SubtitleGenRequest translated = request(path, u"fr"_s);
     translated.translate = true;
     QStringList asked;
-    const auto saved = saveGeneratedSubtitle(*database, service->store(), translated, std::nullopt, srt,
-                                             [&](const QString& label, const QString&) {
-                                                 asked << label;
-                                                 return u"Approved"_s;
-                                             });
+    SubtitleRegistration approving;
+    approving.reviewStatus = [&](const QString& label, const QString&) {
+        asked << label;
+        return u"Approved"_s;
+    };
+    const auto saved = saveGeneratedSubtitle(*database, service->store(), translated, std::nullopt, srt, approving);
     ASSERT_TRUE(saved) << saved.error().message.toStdString();
     EXPECT_TRUE(saved->endsWith(u".en.srt"_s));
     EXPECT_EQ(asked, QStringList{u"en"_s});

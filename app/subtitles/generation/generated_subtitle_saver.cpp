@@ -53,7 +53,7 @@ tl::expected<QString, SubtitleSaveFailure> saveGeneratedSubtitle(LibraryDatabase
                                                                  const SubtitleGenJobStore& store,
                                                                  const SubtitleGenRequest& request,
                                                                  std::optional<qint64> jobId, const QString& srtText,
-                                                                 const GeneratedReviewStatus& reviewStatus) {
+                                                                 const SubtitleRegistration& registration) {
     if (srtText.contains(QStringLiteral("[mock:"))) {
         return refusal(QStringLiteral("Refusing to save placeholder subtitle output — the transcription engine fell "
                                       "back to mock. Check that a Whisper model is selected and the subtitle engine "
@@ -76,7 +76,7 @@ tl::expected<QString, SubtitleSaveFailure> saveGeneratedSubtitle(LibraryDatabase
                                       "it again.")
                            .arg(saved.error().trimmed()));
     }
-    QString status = reviewStatus ? reviewStatus(label, request.videoPath) : QString();
+    QString status = registration.reviewStatus ? registration.reviewStatus(label, request.videoPath) : QString();
     if (status != QLatin1String("Approved")) status = QStringLiteral("Pending");
     GeneratedReviewItem item{status,
                              label,
@@ -92,6 +92,7 @@ tl::expected<QString, SubtitleSaveFailure> saveGeneratedSubtitle(LibraryDatabase
                                       "was not kept. Generate it again.")
                            .arg(added.error().message));
     }
+    checkEpisodeContent(database, srtText, request.videoPath, registration.episodeCheck);
     return *saved;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/subtitles/generation/episode_content_check.h"
 #include "app/subtitles/generation/subtitle_gen_job_store.h"
 #include "app/subtitles/generation/subtitle_gen_settings.h"
 
@@ -25,20 +26,27 @@ struct SubtitleSaveFailure {
 // "Pending"), from the automation rules; given its language label and video.
 using GeneratedReviewStatus = std::function<QString(const QString& languageLabel, const QString& videoPath)>;
 
+// How a saved subtitle is registered beyond its review row.
+struct SubtitleRegistration {
+    GeneratedReviewStatus reviewStatus;
+    EpisodeContentCheck episodeCheck;
+};
+
 // The language code of the saved subtitle: "en" when translated, else the
 // request's spoken language, none when it was detected.
 std::optional<QString> savedLanguageCode(const SubtitleGenRequest& request);
 
 // Saves a made SRT text beside the video as a new file of the program's,
 // with its Track Record entry, and adds it to the review queue (with the
-// job's segment confidences); a subtitle that cannot be added is taken to
-// the trash again. Placeholder and empty output are refused and nothing is
-// written. Yields the saved path. Blocking: call it on a worker.
+// job's segment confidences), then checks it against the episode the video
+// is filed as; a subtitle that cannot be added is taken to the trash again.
+// Placeholder and empty output are refused and nothing is written. Yields
+// the saved path. Blocking: call it on a worker.
 tl::expected<QString, SubtitleSaveFailure> saveGeneratedSubtitle(LibraryDatabase& database,
                                                                  const SubtitleGenJobStore& store,
                                                                  const SubtitleGenRequest& request,
                                                                  std::optional<qint64> jobId, const QString& srtText,
-                                                                 const GeneratedReviewStatus& reviewStatus);
+                                                                 const SubtitleRegistration& registration);
 
 // The words a queue row shows for a failed save.
 QString saveFailureText(const SubtitleSaveFailure& failure);

@@ -71,7 +71,7 @@ GenerationRunOutcome runGenerationRequest(const GenerationContext& context, cons
                         return false;
                     }
                     auto saved = saveGeneratedSubtitle(service.database(), store, request, event.jobId, event.text,
-                                                       context.reviewStatus);
+                                                       context.registration);
                     if (!saved) {
                         const QString text = saveFailureText(saved.error());
                         (void)store.failJob(event.jobId, text);

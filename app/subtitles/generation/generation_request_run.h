@@ -20,7 +20,7 @@ struct GenerationContext {
     // Where the profile's model file is, or why it cannot be used.
     std::function<Result<QString>(const ModelProfile&)> modelPath;
     std::function<GenerationDefaults()> defaults;
-    GeneratedReviewStatus reviewStatus;
+    SubtitleRegistration registration;
 };
 
 enum class GenerationRunStatus { completed, failed, cancelled, stopped };
