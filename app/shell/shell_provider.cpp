@@ -37,6 +37,8 @@
 #include "app/rename/duplicates/file_identity_backfill.h"
 #include "app/rename/regeneration/name_regeneration.h"
 #include "app/rename/rename_provider.h"
+#include "app/shell/subtitle_generation_wiring.h"
+#include "app/subtitles/generation/subtitle_generation_queue.h"
 #include "app/rename/settings/naming_settings.h"
 #include "app/rename/yard/enrichment/switching_yard_enrichment.h"
 #include "app/shell/app_controller.h"
@@ -64,6 +66,10 @@ ShellProvider::ShellProvider(CoreProvider& core, DbProvider& db, LibraryProvider
     fillDuplicateSubtitleRescue(rename_, [this]() -> LibraryDatabase& { return db_.database(); });
     fillRenameMetadataHooks(
         rename_, [this] { return db_.databaseHandle(); }, core_.settings());
+    pipelines_.setSubtitleGenerator(
+        [this](const QString& video, const QString& language, const std::function<bool()>& cancelled) {
+            return generateForPipeline(generationContext(), video, language, cancelled);
+        });
 }
 
 ShellProvider::~ShellProvider() {
@@ -78,6 +84,19 @@ void ShellProvider::aboutToShutdown() {
     if (schedulerDisposal_) schedulerDisposal_->dispose();
     scheduler_.reset();
     subtitleSync_.reset();
+    // Running generations stop here; their jobs stay to be resumed.
+    subtitleGeneration_.reset();
+}
+
+const GenerationContext& ShellProvider::generationContext() {
+    return generationContext_.get([this] {
+        if (!db_.databaseHandle()) throw DatabaseNotBound();
+        return std::make_unique<GenerationContext>(makeGenerationContext(core_, db_));
+    });
+}
+
+SubtitleGenerationQueue& ShellProvider::subtitleGeneration() {
+    return subtitleGeneration_.get([this] { return makeSubtitleGenerationQueue(generationContext()); });
 }
 
 SubtitleSyncBatch& ShellProvider::subtitleSyncBatch() {

@@ -22,7 +22,9 @@ class PipelineProvider;
 class PipelineTriggerRunner;
 class PipelineTriggerStore;
 class RenameProvider;
+class SubtitleGenerationQueue;
 class SubtitleSyncBatch;
+struct GenerationContext;
 class ViewsProvider;
 struct AppControllerHooks;
 
@@ -59,6 +61,11 @@ public:
     // The pipelines' triggers: schedules, new files after a scan, watched
     // library folders (made with the open database).
     PipelineTriggerRunner& pipelineTriggers();
+    // The generation road and what it runs with, shared by the queue and the
+    // pipelines' generation step (made with the open database, from any thread).
+    const GenerationContext& generationContext();
+    // The one subtitle generation queue (made with the open database).
+    SubtitleGenerationQueue& subtitleGeneration();
 
     // The scheduler's jobs use the services of every area; they stop first.
     void aboutToShutdown();
@@ -86,6 +93,8 @@ private:
     Lazy<WatchfolderService> watchfolders_{*this, "The watch folders"};
     Lazy<PipelineTriggerStore> triggerStore_{*this, "The pipeline triggers' store"};
     Lazy<PipelineTriggerRunner> triggers_{*this, "The pipeline triggers"};
+    Lazy<GenerationContext> generationContext_;
+    Lazy<SubtitleGenerationQueue> subtitleGeneration_{*this, "The subtitle generation queue"};
 };
 
 }  // namespace vlx

@@ -246,6 +246,25 @@ TEST_F(PipelineFileStepsTest, SubtitleStepsSkipWithTheirReasons) {
     EXPECT_FALSE(translate.needsLane(input("subtitle_translate", video)));
 }
 
+TEST_F(PipelineFileStepsTest, TheGenerateStepMakesEveryMissingLanguageAndNeverAPathForALanguage) {
+    const QString video = file(u"in/movie.mkv"_s);
+    QStringList asked;
+    SubtitleGenerateStepAdapter generate({u"en"_s}, [&](const QString& path, const QString& language,
+                                                        const std::function<bool()>&) {
+        asked << language;
+        if (language == u"fr"_s) return SubtitleGenerationAnswer{SubtitleGenerationAnswer::Outcome::failed, u"no speech"_s};
+        return SubtitleGenerationAnswer{SubtitleGenerationAnswer::Outcome::saved, path + u"."_s + language + u".srt"_s};
+    });
+    EXPECT_TRUE(generate.needsLane(input("subtitle_generate", video)));
+    const PipelineStepResult made = generate.run(
+        input("subtitle_generate", video, {{"languages", {"en", "../../x", "EN", "pt-br", "en/../../y", "zh-hant"}}}));
+    EXPECT_EQ(made.status, StepOutcome::Succeeded);
+    EXPECT_EQ(made.note, u"Subtitles generated: en, pt-br, zh-hant"_s);
+    EXPECT_EQ(asked, (QStringList{u"en"_s, u"pt-br"_s, u"zh-hant"_s}));
+    EXPECT_EQ(generate.run(input("subtitle_generate", video, {{"languages", {"de", "fr"}}})).error,
+              u"Subtitle generation (fr) failed: no speech"_s);
+}
+
 TEST(PipelineStepRulesTest, VideoAndHomeMediaChecks) {
     PipelineCancelToken token;
     for (const char* path : {"movie.mkv.tmp.mkv", "clip.ts", "../x/a.mkv", "notes.txt"}) {

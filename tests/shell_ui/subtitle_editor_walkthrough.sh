@@ -70,9 +70,14 @@ press space
 opened_at="$log_used"
 await_log 'Focus: "track-record-list-area"' 20
 log_used="$opened_at"
-await_log 'TrackRecord: "Showing 1 of 1"' 20
+# The generated subtitle's own entry and the approval's replacement.
+await_log 'TrackRecord: "Showing 2 of 2"' 20
 picture 3-track-record "$window"
-press ctrl+a
+tab_to "track-record.search"
+type_text "srt.bak"
+await_log 'TrackRecord: "Showing 1 of 2"' 20
+tab_until "track-record-select-all"
+press space
 tab_until "track-record.revert"
 press space
 # Window names are matched as patterns: the question mark is spelled [?].

@@ -77,6 +77,8 @@ press Return
 await_log "TvShowsPage: shows the details of an episode" 20
 tab_to "Subtitles"
 press space
+# "Generate with AI…", "View & align…", then "Open Subtitle Manager".
+press Down
 press Down
 press Down
 press Return

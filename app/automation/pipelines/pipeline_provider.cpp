@@ -95,6 +95,7 @@ void PipelineProvider::build() {
     };
     services.defaultSubtitleLanguages =
         defaultSubtitleLanguages(settings.getString(QStringLiteral("language")).value_or(QString()));
+    services.generateSubtitle = generateSubtitle_;
     executor_ = std::make_unique<PipelineExecutor>(*database, buildStepAdapters(services), *lanes_, clock);
 
     PipelineRunQueue::Dependencies deps;

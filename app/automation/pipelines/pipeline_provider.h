@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/automation/pipelines/steps/subtitle_steps.h"
+
 #include <QObject>
 
 #include <memory>
@@ -43,6 +45,9 @@ public:
     // Stops the runs under way and starts no more (the close sequence calls
     // it before the database closes; the files stay queued for next time).
     void aboutToShutdown();
+    // The generator of the "subtitle_generate" step; set before the first
+    // run (the shell owns generation).
+    void setSubtitleGenerator(GenerateSubtitle generate) { generateSubtitle_ = std::move(generate); }
 
 private:
     void build();
@@ -54,6 +59,7 @@ private:
     std::unique_ptr<PipelineLanes> lanes_;
     std::unique_ptr<QueuedTranscodeJobPort> transcodes_;
     std::unique_ptr<PipelineTemplateStore> templates_;
+    GenerateSubtitle generateSubtitle_;
     std::unique_ptr<PipelineExecutor> executor_;
     std::unique_ptr<PipelineRunQueue> runQueue_;
     std::unique_ptr<PipelineRunSink> runSink_;

@@ -148,9 +148,15 @@ QString folderOfPath(const QString& path) {
 }
 
 std::vector<SubtitleMenuItem> subtitleMenuItems(const FileActionTarget& target, bool hasSubtitlesPage,
-                                                bool hasSubtitleEditor) {
+                                                bool hasSubtitleEditor, bool hasGeneration) {
     std::vector<SubtitleMenuItem> items;
-    items.push_back({SubtitleMenuEntry::generate, QStringLiteral("Generate with AI…"), notInThisBuildReason()});
+    std::optional<QString> generationReason;
+    if (!hasGeneration) {
+        generationReason = notInThisBuildReason();
+    } else if (target.fileMissing) {
+        generationReason = QStringLiteral("the file is missing");
+    }
+    items.push_back({SubtitleMenuEntry::generate, QStringLiteral("Generate with AI…"), generationReason});
     if (target.subtitlePath && !target.subtitlePath->isEmpty()) {
         std::optional<QString> editorReason;
         if (!hasSubtitleEditor) editorReason = notInThisBuildReason();

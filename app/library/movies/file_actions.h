@@ -123,12 +123,12 @@ struct SubtitleMenuItem {
     bool enabled() const { return !disabledReason.has_value(); }
 };
 // "Generate with AI…", "View & align…" (or "View & align" with the reason
-// "no subtitle file" without one) and "Open Subtitle Manager". Generation is
-// not part of this build; the editor opens when the shell gave it
+// "no subtitle file" without one) and "Open Subtitle Manager". Generation
+// opens when the shell gave it (`hasGeneration`), the editor likewise
 // (`hasSubtitleEditor`), the manager when the home shell has its page
 // (`hasSubtitlesPage`).
 std::vector<SubtitleMenuItem> subtitleMenuItems(const FileActionTarget& target, bool hasSubtitlesPage,
-                                                bool hasSubtitleEditor = false);
+                                                bool hasSubtitleEditor = false, bool hasGeneration = false);
 // The entry's shown label, its reason after " — " when it cannot be chosen.
 QString subtitleMenuLabel(const SubtitleMenuItem& item);
 // The kind of library item the editor would open: "episode" or "movie".

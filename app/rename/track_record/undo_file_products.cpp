@@ -17,7 +17,8 @@ bool isSubtitleChange(const QString& type) {
 
 // A file of the program's own that undo takes to the trash unless it changed.
 bool isSavedFile(const QString& type) {
-    return type == u"subtitle_rescue" || type == u"nfo_write" || type == u"transcode-extract-subtitle";
+    return type == u"subtitle_rescue" || type == u"nfo_write" || type == u"transcode-extract-subtitle" ||
+           type == u"subtitle_generate";
 }
 
 bool isPhotoChange(const QString& type) {

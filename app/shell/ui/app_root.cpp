@@ -1,5 +1,7 @@
 #include "app/shell/ui/app_root.h"
 
+#include "app/subtitles/generation/subtitle_generation_queue.h"
+
 #include "app/automation/triggers/watchfolder_service.h"
 
 #include "app/core/core_provider.h"
@@ -18,6 +20,7 @@
 #include "app/shell/ui/running_work_dialog.h"
 #include "app/shell/window_geometry.h"
 #include "app/subtitles/files/file_track_inventory.h"
+#include "app/subtitles/generation/subtitle_generation_queue.h"
 #include "app/subtitles/ui/subtitle_tracks_panel.h"
 
 #include <QCloseEvent>
@@ -98,6 +101,9 @@ void AppRoot::startServices() {
     providers_.shell().watchfolders().startWatchers();
     providers_.rename().registerOriginalsFoldersOnce();
     providers_.library().scheduleDelayedStartWork();
+    // Generations an earlier run left unfinished go on once the window has settled.
+    QTimer::singleShot(std::chrono::seconds(15), this,
+                       [this] { providers_.shell().subtitleGeneration().resumeJobs(); });
     if constexpr (kAutomaticRootWatching) providers_.library().libraryRootWatcher();
     providers_.safety().startReleaseChecks();
     new updates::ReadyUpdatePrompt(providers_.safety().updates(), providers_.core().settings(), &window_);

@@ -61,6 +61,8 @@
 #include "app/shell/ui/audio_screens.h"
 #include "app/shell/ui/first_screen_gate.h"
 #include "app/shell/ui/player_screens.h"
+#include "app/subtitles/generation/generation_request_run.h"
+#include "app/subtitles/ui/generation/generate_subtitles_dialog.h"
 #include "app/subtitles/ui/player_editor_playback.h"
 #include "app/shell/ui/subtitle_screens.h"
 #include "app/subtitles/ui/review_editor_entry.h"
@@ -107,6 +109,22 @@ LibraryNoticeLevel libraryNoticeLevel(IntakeNoticeKind kind) {
 std::function<void(QWidget*, const FileActionTarget&)> manualAlignmentOpener(ShellContext& shell) {
     return [align = libraryManualAlignServices(shell)](QWidget* view, const FileActionTarget& target) {
         openLibraryManualAlignment(view, align, target.rowId, subtitleEditorItemKind(target), std::nullopt);
+    };
+}
+
+// "Generate with AI…" of a film or an episode.
+std::function<void(QWidget*, const FileActionTarget&)> subtitleGenerationOpener(ShellContext& shell) {
+    return [&providers = shell.providers()](QWidget* view, const FileActionTarget& target) {
+        GenerateDialogServices services;
+        services.queue = &providers.shell().subtitleGeneration();
+        services.settings = &providers.core().settings();
+        services.asrProfiles = providers.shell().generationContext().asrProfiles();
+        services.runInBackground = [&providers](std::function<void()> work) {
+            providers.core().runInBackground([work = std::move(work)](std::stop_token) { work(); });
+        };
+        openSingleFileGeneration(view, services,
+                                 {target.rowId, target.path, target.displayName.isEmpty() ? target.fileName : target.displayName,
+                                  target.isEpisode});
     };
 }
 
@@ -373,6 +391,7 @@ QWidget* makeMoviesPage(ShellContext& shell) {
     parts.openPlayer = playerOpener(providers);
     parts.detectAdBreaks = adBreakScanner(providers);
     parts.openTracks = tracksTabOpener(shell);
+    parts.openSubtitleGeneration = subtitleGenerationOpener(shell);
     MoviesPageParts movieParts = moviesPageParts(std::move(parts));
     movieParts.applyMetadata = applyMetadataMenu(providers.shell().metadataWriterJobs());
     movieParts.fetchMissing = [&providers, runInBackground](QWidget* parent) -> QWidget* {
@@ -415,7 +434,8 @@ QWidget* makeTvShowsPage(ShellContext& shell) {
                                       },
                                       [&shell](const QString& name) { shell.pages().selectPageNamed(name); },
                                       manualAlignmentOpener(shell), quickTranscodeOpener(providers),
-                                      playerOpener(providers), adBreakScanner(providers), tracksTabOpener(shell)};
+                                      playerOpener(providers), adBreakScanner(providers), tracksTabOpener(shell),
+                                      subtitleGenerationOpener(shell)};
     const auto chooseShowName = [names = nameChooserServices(shell)](QWidget* view,
                                                                      const std::vector<LibraryEpisode>& episodes,
                                                                      const QString& displayName) {

@@ -4,10 +4,14 @@
 #include "app/safety/tools/tool_binaries_service.h"
 #include "app/shell/app_providers.h"
 #include "app/shell/shell_context.h"
+#include "app/shell/shell_provider.h"
 #include "app/shell/ui/library_screens.h"
 #include "app/core/net/http_client.h"
 #include "app/core/secure_storage.h"
 #include "app/library/metadata/server_episode_lists.h"
+#include "app/subtitles/generation/subtitle_generation_queue.h"
+#include "app/subtitles/ui/generation/generation_progress_dialog.h"
+#include "app/subtitles/ui/generation/paused_jobs_banner.h"
 #include "app/subtitles/sync/subtitle_audio_sync.h"
 #include "app/subtitles/sync/sync_result_store.h"
 #include "app/subtitles/verify/episode_verifier.h"
@@ -134,6 +138,10 @@ QWidget* makeSubtitleManagerPage(ShellContext& shell) {
     };
     auto* page = new SubtitleManagerPage(std::move(services), std::move(cards), std::move(syncHooks),
                                          std::move(episodeFix));
+    page->addTopNotice(new PausedJobsBanner(providers.shell().subtitleGeneration(), [&providers](std::function<void()> work) {
+        providers.core().runInBackground([work = std::move(work)](std::stop_token) { work(); });
+    }));
+    page->addTopNotice(new GenerationStatusBar(providers.shell().subtitleGeneration()));
     QObject::connect(page, &SubtitleManagerPage::firstShown, page,
                      [&shell] { shell.showCoachTipFor(QStringLiteral("subtitleManagerOpened")); });
     return page;

@@ -98,6 +98,20 @@ DbResult<QSet<qint64>> SubtitleGenJobStore::completedChunkIndexes(qint64 jobId) 
     return database_.run([&](DbSession& session) { return completedSubtitleChunkIndexes(session, jobId); });
 }
 
+DbResult<std::optional<ChunkPlan>> SubtitleGenJobStore::storedPlan(qint64 jobId,
+                                                                 const ChunkPlanOptions& options) const {
+    const auto chunks = database_.run([&](DbSession& session) { return subtitleJobChunks(session, jobId); });
+    if (!chunks) return tl::make_unexpected(chunks.error());
+    if (chunks->empty()) return std::optional<ChunkPlan>();
+    ChunkPlan plan;
+    for (const SubtitleGenChunk& chunk : inIndexOrder(*chunks)) {
+        plan.superChunks.push_back(
+            makeSuperChunk(chunk.endMs, static_cast<int>(chunk.superChunkIndex), options, chunk.startMs));
+        plan.totalMs = std::max(plan.totalMs, chunk.endMs);
+    }
+    return std::optional<ChunkPlan>(std::move(plan));
+}
+
 Result<std::optional<ChunkTranscript>> SubtitleGenJobStore::loadCompletedChunk(qint64 jobId, int superChunkIndex) const {
     const auto chunks = database_.run([&](DbSession& session) { return subtitleJobChunks(session, jobId); });
     if (!chunks) return tl::make_unexpected(chunks.error().message);

@@ -50,6 +50,9 @@ public:
     // The stored transcript, if any, stays; the chunk is transcribed again.
     DbResult<void> markChunkFailed(qint64 jobId, int superChunkIndex, const QString& error) const;
     DbResult<QSet<qint64>> completedChunkIndexes(qint64 jobId) const;
+    // The plan stored with the job, its super chunks rebuilt with `options`;
+    // none while no chunk row is stored.
+    DbResult<std::optional<ChunkPlan>> storedPlan(qint64 jobId, const ChunkPlanOptions& options) const;
     // None without a row, a transcript or a JSON array; unreadable segments left out.
     Result<std::optional<ChunkTranscript>> loadCompletedChunk(qint64 jobId, int superChunkIndex) const;
     // Every stored segment's start and confidence, chunks in index order,

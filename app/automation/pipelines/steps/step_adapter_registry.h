@@ -4,6 +4,7 @@
 #include "app/automation/pipelines/steps/notify_servers_step.h"
 #include "app/automation/pipelines/steps/pipeline_enrichment.h"
 #include "app/automation/pipelines/steps/pipeline_step_adapter.h"
+#include "app/automation/pipelines/steps/subtitle_steps.h"
 #include "app/automation/pipelines/steps/transcode_step.h"
 
 #include <QStringList>
@@ -26,6 +27,7 @@ struct PipelineStepServices {
     TranscodeJobPort* transcodes = nullptr;
     TranscodeStepAdapter::RecordRelation recordRelation;
     QStringList defaultSubtitleLanguages{QStringLiteral("en")};
+    GenerateSubtitle generateSubtitle;
 };
 
 // The adapter of each step kind, made once for the executor.

@@ -2,6 +2,7 @@
 
 #include "app/automation/pipelines/steps/step_rules.h"
 #include "app/automation/pipelines/steps/step_settings.h"
+#include "app/core/language_code.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -20,7 +21,14 @@ QStringList SubtitleGenerateStepAdapter::stepLanguages(const Json& settings) {
     for (const Json& language : *list) {
         if (!language.is_string()) continue;
         const QString text = QString::fromStdString(language.get<std::string>()).trimmed();
-        if (!text.isEmpty()) languages << text;
+        if (text.isEmpty()) continue;
+        if (!isPlainLanguageCode(text)) {
+            qWarning().noquote() << QStringLiteral("PipelineExecutor: subtitle language \"%1\" is not a language code; "
+                                                   "left out")
+                                        .arg(text);
+            continue;
+        }
+        languages << text;
     }
     return languages;
 }
@@ -56,8 +64,32 @@ PipelineStepResult SubtitleGenerateStepAdapter::run(const PipelineStepInput& inp
         return PipelineStepResult::skipped(QStringLiteral("All requested languages already have sidecars: ") +
                                            split.present.join(QStringLiteral(", ")));
     if (input.cancelled()) return PipelineStepResult::cancelled();
-    return PipelineStepResult::skipped(QString::fromLatin1(kSubtitleGenerationMissing) +
-                                       split.missing.join(QStringLiteral(", ")) + u'.');
+    if (!generate_) {
+        return PipelineStepResult::skipped(QString::fromLatin1(kSubtitleGenerationMissing) +
+                                           split.missing.join(QStringLiteral(", ")) + u'.');
+    }
+    return generateMissing(input, split.missing);
+}
+
+PipelineStepResult SubtitleGenerateStepAdapter::generateMissing(const PipelineStepInput& input,
+                                                               const QStringList& missing) const {
+    QStringList made;
+    for (const QString& language : missing) {
+        const SubtitleGenerationAnswer answer =
+            generate_(input.currentPath, language, [&input] { return input.cancelled(); });
+        switch (answer.outcome) {
+            case SubtitleGenerationAnswer::Outcome::saved:
+                made << language;
+                break;
+            case SubtitleGenerationAnswer::Outcome::cancelled:
+                return PipelineStepResult::cancelled();
+            case SubtitleGenerationAnswer::Outcome::failed:
+                return PipelineStepResult::failed(QStringLiteral("Subtitle generation (%1) failed: %2")
+                                                      .arg(language, answer.detail));
+        }
+    }
+    return PipelineStepResult::succeeded(std::nullopt,
+                                         QStringLiteral("Subtitles generated: ") + made.join(QStringLiteral(", ")));
 }
 
 }  // namespace vlx

@@ -4,22 +4,39 @@
 
 #include <QStringList>
 
+#include <functional>
+
 namespace vlx {
 
-// "subtitle_generate": decides which languages still need a sidecar. This
-// build has no speech-to-subtitle engine, so a step with work to do ends
-// skipped with `kSubtitleGenerationMissing` and never takes a lane slot.
+// What making one language's subtitle for a video came to.
+struct SubtitleGenerationAnswer {
+    enum class Outcome { saved, failed, cancelled };
+    Outcome outcome = Outcome::failed;
+    QString detail;  // the saved path, or why not
+};
+// Makes and saves the subtitle of `language` for the video, asking
+// `cancelled` between its steps. Blocking.
+using GenerateSubtitle = std::function<SubtitleGenerationAnswer(
+    const QString& videoPath, const QString& language, const std::function<bool()>& cancelled)>;
+
+// "subtitle_generate": makes a sidecar for every language of the step that
+// has none yet, one after another. Without a generator (`generate` empty) a
+// step with work to do ends skipped with `kSubtitleGenerationMissing` and
+// never takes a lane slot.
 class SubtitleGenerateStepAdapter final : public PipelineStepAdapter {
 public:
     static constexpr const char* kSubtitleGenerationMissing =
         "Subtitle generation is not available in this build, so no subtitles were made for: ";
     // `defaultLanguages`: the app's default subtitle language ("en" of "en-US").
-    explicit SubtitleGenerateStepAdapter(QStringList defaultLanguages) : defaultLanguages_(std::move(defaultLanguages)) {}
+    explicit SubtitleGenerateStepAdapter(QStringList defaultLanguages, GenerateSubtitle generate = {})
+        : defaultLanguages_(std::move(defaultLanguages)), generate_(std::move(generate)) {}
     PipelineStepResult run(const PipelineStepInput& input) override;
-    bool needsLane(const PipelineStepInput&) const override { return false; }
+    bool needsLane(const PipelineStepInput&) const override { return static_cast<bool>(generate_); }
 
-    // The step's languages, empty texts dropped, and those of them whose
-    // sidecar is already beside the video (with "skipIfExists" on).
+    // The step's languages: plain lower-case codes only ("en", "pt-br"); any
+    // other text is left out and logged, so it never becomes part of a file
+    // name. Those of them whose sidecar is already beside the video (with
+    // "skipIfExists" on) are `present`.
     struct LanguageSplit {
         QStringList present;
         QStringList missing;
@@ -28,7 +45,10 @@ public:
     static LanguageSplit splitLanguages(const QString& videoPath, const Json& settings);
 
 private:
+    PipelineStepResult generateMissing(const PipelineStepInput& input, const QStringList& missing) const;
+
     QStringList defaultLanguages_;
+    GenerateSubtitle generate_;
 };
 
 // A step kind accepted in pipelines that does nothing in this release.

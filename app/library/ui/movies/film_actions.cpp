@@ -45,7 +45,8 @@ std::vector<FileActionSpec> FileActionDispatcher::actionsFor(const FileActionTar
                                                              const FileActionCallbacks& callbacks) const {
     FileActionSet reachable = reachableFileActions(callbacks);
     // The subtitles menu is worth opening once one of its entries works.
-    if (hasSubtitleManager() || environment_.openSubtitleEditor) reachable.insert(FileAction::subtitles);
+    if (hasSubtitleManager() || environment_.openSubtitleEditor || environment_.openSubtitleGeneration)
+        reachable.insert(FileAction::subtitles);
     if (environment_.openQuickTranscode) reachable.insert(FileAction::shrinkConvert);
     if (environment_.openPlayer) reachable.insert(FileAction::play);
     if (environment_.openTracks) reachable.insert(FileAction::tracks);
@@ -57,7 +58,8 @@ bool FileActionDispatcher::hasSubtitleManager() const {
 }
 
 std::vector<SubtitleMenuItem> FileActionDispatcher::subtitleItemsFor(const FileActionTarget& target) const {
-    return subtitleMenuItems(target, hasSubtitleManager(), static_cast<bool>(environment_.openSubtitleEditor));
+    return subtitleMenuItems(target, hasSubtitleManager(), static_cast<bool>(environment_.openSubtitleEditor),
+                             static_cast<bool>(environment_.openSubtitleGeneration));
 }
 
 void FileActionDispatcher::run(FileAction action, const FileActionTarget& target,
@@ -113,6 +115,7 @@ void FileActionDispatcher::runSubtitleEntry(SubtitleMenuEntry entry, const FileA
     }
     if (entry == SubtitleMenuEntry::openManager) environment_.openPage(kSubtitlesPage);
     if (entry == SubtitleMenuEntry::viewAndAlign && view_) environment_.openSubtitleEditor(view_, target);
+    if (entry == SubtitleMenuEntry::generate && view_) environment_.openSubtitleGeneration(view_, target);
 }
 
 void FileActionDispatcher::fillSubtitleMenu(QMenu* menu, const FileActionTarget& target) {

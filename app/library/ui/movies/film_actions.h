@@ -44,6 +44,9 @@ struct FileActionEnvironment {
     // Shows Shrink & Convert's Tracks tab with a hint about finding the file
     // there; none: "Tracks" is not in this build.
     std::function<void(QWidget* view, const FileActionTarget& target)> openTracks = {};
+    // Opens subtitle generation for the file over `view`; none: "Generate
+    // with AI…" is not in this build.
+    std::function<void(QWidget* view, const FileActionTarget& target)> openSubtitleGeneration = {};
 };
 
 // Carries out the file actions of one screen (`view`, its parent): what this

@@ -63,7 +63,8 @@ PageTools toolsOf(MoviesPage& page, const MoviesPartsServices& services) {
         tools.dispatcher = new FileActionDispatcher(
             &page, FileActionEnvironment{services.runInBackground, nullptr, services.hasPage, services.openPage,
                                          services.openSubtitleEditor, services.openQuickTranscode, services.openPlayer,
-                                         services.detectAdBreaks, services.openTracks});
+                                         services.detectAdBreaks, services.openTracks,
+                                         services.openSubtitleGeneration});
     }
     if (tools.playlists == nullptr) {
         tools.playlists = new PlaylistAdder(&page, services.database, services.runInBackground, services.clock);

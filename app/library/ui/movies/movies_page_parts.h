@@ -56,6 +56,7 @@ struct MoviesPartsServices {
     std::function<void(QWidget* view, const FileActionTarget& target)> openPlayer = {};
     std::function<void(QWidget* view, const FileActionTarget& target)> detectAdBreaks = {};
     std::function<void(QWidget* view, const FileActionTarget& target)> openTracks = {};
+    std::function<void(QWidget* view, const FileActionTarget& target)> openSubtitleGeneration = {};
 };
 
 // The Movies page's parts as this build draws them: the actions of the list

@@ -70,6 +70,22 @@ TrackRecordEntry replacementEntry(const SubtitleBackup& backup, const QString& s
     return entry;
 }
 
+// Undone by taking the file to the trash while it still holds what was written.
+TrackRecordEntry generatedEntry(const QString& path, const QByteArray& bytes) {
+    TrackRecordEntry entry;
+    entry.sourcePath = path;
+    entry.targetPath = path;
+    entry.originalFileName = QFileInfo(path).fileName();
+    entry.newFileName = entry.originalFileName;
+    entry.sourceDirectory = QFileInfo(path).absolutePath();
+    entry.changedAt = QDateTime::currentDateTimeUtc();
+    entry.source = QStringLiteral("Subtitle generation");
+    entry.changeType = QStringLiteral("subtitle_generate");
+    entry.details = QString::fromStdString(
+        nlohmann::ordered_json{{"resultSha256", reviewSha256Hex(bytes).toStdString()}}.dump());
+    return entry;
+}
+
 }  // namespace
 
 Result<QString> SubtitleReviewService::writeGeneratedSidecar(const QString& videoPath,
@@ -83,7 +99,11 @@ Result<QString> SubtitleReviewService::writeGeneratedSidecar(const QString& vide
         const PlacementOutcome placed = file.placeAt(*name);
         if (placed == PlacementOutcome::Taken) continue;
         if (placed == PlacementOutcome::Failed) return tl::make_unexpected(file.message());
-        if (auto recorded = file.record({}); !recorded) {
+        const auto recorded = file.record([&](DbSession&, std::vector<TrackRecordEntry>& entries) -> DbResult<void> {
+            entries.push_back(generatedEntry(*name, srtText.toUtf8()));
+            return {};
+        });
+        if (!recorded) {
             qWarning().noquote() << "SubtitleReviewService: the step of" << *name
                                  << "stays open:" << recorded.error().message;
         }

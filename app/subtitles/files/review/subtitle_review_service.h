@@ -23,7 +23,8 @@ public:
     explicit SubtitleReviewService(LibraryDatabase& database) : database_(database) {}
 
     // Writes a new generated subtitle beside the video under a free name and
-    // yields its path; no existing file is ever written over.
+    // yields its path; no existing file is ever written over. Its Track
+    // Record entry ("subtitle_generate") takes it to the trash again.
     Result<QString> writeGeneratedSidecar(const QString& videoPath, const std::optional<QString>& language,
                                           const QString& srtText);
 

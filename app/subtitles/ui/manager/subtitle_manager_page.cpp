@@ -91,6 +91,9 @@ SubtitleManagerPage::SubtitleManagerPage(SubtitleManagerServices services, Revie
     setObjectName(QStringLiteral("subtitle-manager"));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(toneLabel(QStringLiteral("Subtitle Manager"), 20, TextTone::Primary, 700, this));
+    topNotices_ = new QVBoxLayout;
+    topNotices_->setContentsMargins(0, 0, 0, 0);
+    layout->addLayout(topNotices_);
     ffmpegBanner_ = ffmpegRequiredBanner(this, state_->sync());
     layout->addWidget(ffmpegBanner_);
 
@@ -223,6 +226,11 @@ void SubtitleManagerPage::showSyncTab() {
         qInfo().noquote() << QStringLiteral("SubtitleManagerPage: \"Audio sync\" lists %1 items").arg(items);
     }
     syncTab_->showState();
+}
+
+void SubtitleManagerPage::addTopNotice(QWidget* notice) {
+    notice->setParent(this);
+    topNotices_->addWidget(notice);
 }
 
 }  // namespace vlx

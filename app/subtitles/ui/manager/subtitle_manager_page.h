@@ -32,6 +32,8 @@ public:
                         EpisodeFixServices episodeFix = {}, QWidget* parent = nullptr);
 
     SubtitleManagerState& state() { return *state_; }
+    // Puts a notice of another area (subtitle generation) under the title.
+    void addTopNotice(QWidget* notice);
 
 Q_SIGNALS:
     // Once, in the turn after the screen was first shown.
@@ -57,6 +59,7 @@ private:
     // The shown cards by review item id.
     std::map<qint64, SubtitleReviewCard*> cards_;
     QWidget* ffmpegBanner_;
+    QVBoxLayout* topNotices_;
     SubtitleSyncTab* syncTab_;
     int loggedSyncItems_ = -1;  // the "Audio sync" count last logged
     bool shownOnce_ = false;

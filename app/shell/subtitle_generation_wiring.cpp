@@ -1,0 +1,109 @@
+#include "app/shell/subtitle_generation_wiring.h"
+
+#include "app/automation/rules/automation_rules_engine.h"
+#include "app/core/core_provider.h"
+#include "app/core/net/http_client.h"
+#include "app/core/secure_storage.h"
+#include "app/library/metadata/media_server_connection.h"
+#include "app/library/metadata/server_episode_lists.h"
+#include "app/core/settings_store.h"
+#include "app/db/db_provider.h"
+#include "app/subtitles/generation/subtitle_generation_queue.h"
+#include "app/subtitles/speech/installed_models.h"
+
+#include <QFileInfo>
+
+namespace vlx {
+namespace {
+
+// "Approved" when a rule's "auto_approve" action answered yes.
+GeneratedReviewStatus rulesReviewStatus(std::shared_ptr<AutomationRulesEngine> rules) {
+    return [rules](const QString& languageLabel, const QString& videoPath) {
+        const RuleFacts facts{{"track.language", Json(languageLabel.toStdString())},
+                              {"track.source", Json("ai_generated")},
+                              {"track.video_path", Json(videoPath.toStdString())}};
+        const auto results = rules->fireAutomationEvent(QStringLiteral("subtitle.generation.completed"), facts);
+        if (!results) return QStringLiteral("Pending");
+        for (const RuleActionResult& result : *results)
+            if (result.ok && result.type == QLatin1String("auto_approve")) return QStringLiteral("Approved");
+        return QStringLiteral("Pending");
+    };
+}
+
+// The media servers a content check asks, kept alive by the check.
+struct ServerEpisodeLists {
+    ServerEpisodeLists(LibraryDatabase& database, CoreProvider& core)
+        : servers(database,
+                  core.secrets() != nullptr
+                      ? secureStoreReader(std::shared_ptr<VlxSecureStorage>(core.secrets(), [](VlxSecureStorage*) {}))
+                      : sharedSecureStoreReader(),
+                  http),
+          lists(episodeListsFrom(servers)) {}
+    HttpClient http;
+    MetadataSource servers;
+    EpisodeListSource lists;
+};
+
+Result<QString> installedModelPath(const ModelProfile& profile) {
+    const ModelStore store = defaultModelStore();
+    if (!isModelInstalled(store, profile)) {
+        return tl::make_unexpected(QStringLiteral("%1 is not installed on this computer. Install it in Settings → AI "
+                                                  "Models, then start generation.")
+                                       .arg(profile.displayName));
+    }
+    return installedPath(store, profile);
+}
+
+}  // namespace
+
+GenerationContext makeGenerationContext(CoreProvider& core, DbProvider& db) {
+    GenerationContext context;
+    context.service = std::make_shared<SubtitleGenService>(
+        db.database(), core.clock(), FfmpegLocator(),
+        std::make_shared<InferenceGenerationEngine>(applicationInferenceEnvironment()));
+    context.asrProfiles = [] { return CuratedModels::shipped().asrProfiles(); };
+    context.modelPath = &installedModelPath;
+    context.defaults = [&settings = core.settings()] { return loadGenerationDefaults(settings); };
+    auto rules = std::make_shared<AutomationRulesEngine>(db.databaseHandle());
+    context.registration.reviewStatus = rulesReviewStatus(rules);
+    context.registration.episodeCheck.fireEvent = [rules](const QString& event, const RuleFacts& facts) {
+        if (auto fired = rules->fireAutomationEvent(event, facts); !fired)
+            qWarning().noquote() << QStringLiteral("[subtitle-queue] %1 was not fired: %2").arg(event, fired.error());
+    };
+    // The season's episodes from the user's media servers, asked only in online mode.
+    auto servers = std::make_shared<ServerEpisodeLists>(db.database(), core);
+    context.registration.episodeCheck.episodeLists = [servers, &settings = core.settings()](
+                                                         const QString& show, std::optional<int> season) {
+        if (!settings.getBool(QStringLiteral("use_online_mode")).value_or(false)) return std::optional<std::vector<Json>>();
+        return servers->lists(show, season);
+    };
+    return context;
+}
+
+SubtitleGenerationAnswer generateForPipeline(const GenerationContext& context, const QString& videoPath,
+                                             const QString& language, const std::function<bool()>& cancelled) {
+    SubtitleGenRequest request;
+    request.videoPath = videoPath;
+    request.displayTitle = QFileInfo(videoPath).fileName();
+    request.languageCode = language;
+    request.languageLabel = language.toUpper();
+    request.modelProfileId = context.defaults().defaultModelProfileId;
+    const GenerationRunOutcome outcome =
+        runGenerationRequest(context, request, std::nullopt, [](const SubtitleGenEvent&) {}, cancelled, {});
+    switch (outcome.status) {
+        case GenerationRunStatus::completed:
+            return {SubtitleGenerationAnswer::Outcome::saved, outcome.savedPath.value_or(QString())};
+        case GenerationRunStatus::cancelled:
+        case GenerationRunStatus::stopped:
+            return {SubtitleGenerationAnswer::Outcome::cancelled, {}};
+        case GenerationRunStatus::failed:
+            break;
+    }
+    return {SubtitleGenerationAnswer::Outcome::failed, outcome.detail};
+}
+
+std::unique_ptr<SubtitleGenerationQueue> makeSubtitleGenerationQueue(const GenerationContext& context) {
+    return std::make_unique<SubtitleGenerationQueue>(context);
+}
+
+}  // namespace vlx

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "app/automation/pipelines/steps/subtitle_steps.h"
+
+#include <functional>
+#include <memory>
+
+namespace vlx {
+
+class CoreProvider;
+class DbProvider;
+class SubtitleGenerationQueue;
+struct GenerationContext;
+
+// What a generation needs of the program: the one generation road over the
+// speech engine's worker, the shipped catalogue's speech profiles, their
+// installed model files, the "lumaquill_" defaults read at each use and the
+// automation rules' answer for a new subtitle's review status.
+GenerationContext makeGenerationContext(CoreProvider& core, DbProvider& db);
+
+// The pipelines' "subtitle_generate" step for one language: the road and the
+// saving run directly on the step's worker, outside the queue; the road
+// still runs a job on one road at a time.
+SubtitleGenerationAnswer generateForPipeline(const GenerationContext& context, const QString& videoPath,
+                                             const QString& language, const std::function<bool()>& cancelled);
+
+// The program's one generation queue (made with the open database).
+std::unique_ptr<SubtitleGenerationQueue> makeSubtitleGenerationQueue(const GenerationContext& context);
+
+}  // namespace vlx

@@ -1,0 +1,47 @@
+#include "app/subtitles/generation/generation_defaults.h"
+
+#include "app/core/settings_store.h"
+
+#include <algorithm>
+
+namespace vlx {
+namespace {
+
+std::optional<QString> textOrNone(const SettingsStore& settings, const QString& key) {
+    std::optional<QString> text = settings.getString(key);
+    if (text && text->isEmpty()) return std::nullopt;
+    return text;
+}
+
+}  // namespace
+
+GenerationDefaults loadGenerationDefaults(const SettingsStore& settings) {
+    GenerationDefaults defaults;
+    defaults.defaultModelProfileId = textOrNone(settings, QStringLiteral("lumaquill_default_model_profile_id"));
+    defaults.lastUsedModelProfileId = textOrNone(settings, QStringLiteral("lumaquill_last_used_model_profile_id"));
+    defaults.defaultAudioLanguage = textOrNone(settings, QStringLiteral("lumaquill_default_audio_language"));
+    if (defaults.defaultAudioLanguage == QLatin1String("auto")) defaults.defaultAudioLanguage.reset();
+    if (settings.getString(QStringLiteral("lumaquill_default_run_mode")) == QLatin1String("sequential"))
+        defaults.runMode = LumaquillRunMode::sequential;
+    defaults.translateToEnglish = settings.getBool(QStringLiteral("lumaquill_translate_to_english")).value_or(false);
+    const QString pace = settings.getString(QStringLiteral("lumaquill_subtitle_pace")).value_or(QString());
+    if (pace == QLatin1String("relaxed")) defaults.pace = SubtitlePace::relaxed;
+    if (pace == QLatin1String("quick")) defaults.pace = SubtitlePace::quick;
+    defaults.holdThroughSilence = settings.getBool(QStringLiteral("lumaquill_hold_through_silence")).value_or(true);
+    defaults.filesAtOnce = static_cast<int>(
+        std::clamp<qint64>(settings.getInt(QStringLiteral("lumaquill_files_at_once")).value_or(2), 1, 4));
+    return defaults;
+}
+
+const std::vector<std::pair<QString, QString>>& generationLanguages() {
+    static const std::vector<std::pair<QString, QString>> languages{
+        {QStringLiteral("en"), QStringLiteral("English")},  {QStringLiteral("es"), QStringLiteral("Spanish")},
+        {QStringLiteral("fr"), QStringLiteral("French")},   {QStringLiteral("de"), QStringLiteral("German")},
+        {QStringLiteral("pt"), QStringLiteral("Portuguese")}, {QStringLiteral("it"), QStringLiteral("Italian")},
+        {QStringLiteral("ja"), QStringLiteral("Japanese")}, {QStringLiteral("ko"), QStringLiteral("Korean")},
+        {QStringLiteral("zh"), QStringLiteral("Chinese")},  {QStringLiteral("ar"), QStringLiteral("Arabic")},
+        {QStringLiteral("nl"), QStringLiteral("Dutch")},    {QStringLiteral("sv"), QStringLiteral("Swedish")}};
+    return languages;
+}
+
+}  // namespace vlx

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "app/subtitles/generation/subtitle_gen_settings.h"
+
+#include <QString>
+
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace vlx {
+
+class SettingsStore;
+
+enum class LumaquillRunMode { sequential, parallel };
+
+// The user's saved choices for generation ("lumaquill_" keys), read afresh
+// whenever they are needed; unexpected content falls back per key.
+struct GenerationDefaults {
+    std::optional<QString> defaultModelProfileId;
+    std::optional<QString> lastUsedModelProfileId;
+    std::optional<QString> defaultAudioLanguage;  // none: detected
+    LumaquillRunMode runMode = LumaquillRunMode::parallel;
+    bool translateToEnglish = false;
+    SubtitlePace pace = SubtitlePace::standard;
+    bool holdThroughSilence = true;
+    int filesAtOnce = 2;  // 1 to 4
+
+    CueTimingOptions cueTiming() const { return cueTimingForPace(pace, holdThroughSilence); }
+};
+
+GenerationDefaults loadGenerationDefaults(const SettingsStore& settings);
+
+// The audio languages the dialogs offer, (code, name) in their order; the
+// pickers put "Auto-detect" (value "auto") first.
+const std::vector<std::pair<QString, QString>>& generationLanguages();
+
+}  // namespace vlx

@@ -1,0 +1,115 @@
+#include "app/subtitles/generation/generation_row_texts.h"
+
+#include <algorithm>
+
+namespace vlx {
+namespace {
+
+// "  ·  <elapsed>" once at least 3 s have passed since the row started.
+QString withElapsed(const QString& text, const SubtitleGenQueueRow& row, const QDateTime& now) {
+    if (!row.startedAt) return text;
+    const qint64 seconds = row.startedAt->secsTo(now);
+    if (seconds < 3) return text;
+    return text + QStringLiteral("  ·  ") + formatElapsed(seconds);
+}
+
+}  // namespace
+
+GenerationChip generationChipOf(const SubtitleGenQueueRow& row) {
+    if (!isFinishedRowStatus(row.status) && row.cancelRequested)
+        return {QStringLiteral("Cancelling"), GenerationChipTone::warning};
+    switch (row.status) {
+        case SubtitleGenJobStatus::queued:
+            return {QStringLiteral("Queued"), GenerationChipTone::muted};
+        case SubtitleGenJobStatus::starting:
+            return {QStringLiteral("Loading"), GenerationChipTone::warning};
+        case SubtitleGenJobStatus::downloading:
+            return {QStringLiteral("Preparing"), GenerationChipTone::warning};
+        case SubtitleGenJobStatus::running:
+            return {QStringLiteral("Running"), GenerationChipTone::accent};
+        case SubtitleGenJobStatus::completed:
+            return {QStringLiteral("Done"), GenerationChipTone::success};
+        case SubtitleGenJobStatus::failed:
+            return {QStringLiteral("Failed"), GenerationChipTone::error};
+        case SubtitleGenJobStatus::cancelled:
+            break;
+    }
+    return {QStringLiteral("Cancelled"), GenerationChipTone::muted};
+}
+
+bool isCancellableRow(const SubtitleGenQueueRow& row) {
+    return !isFinishedRowStatus(row.status) && !row.cancelRequested;
+}
+
+double overallFraction(const SubtitleGenQueueRow& row) {
+    if (row.totalChunks == 0) return 0.0;
+    return std::clamp(static_cast<double>(row.chunksDone) / row.totalChunks, 0.0, 1.0);
+}
+
+QString formatElapsed(qint64 seconds) {
+    const qint64 hours = seconds / 3600;
+    const qint64 minutes = seconds % 3600 / 60;
+    const QString rest = QStringLiteral("%1").arg(seconds % 60, 2, 10, QLatin1Char('0'));
+    if (hours == 0) return QStringLiteral("%1:%2").arg(minutes).arg(rest);
+    return QStringLiteral("%1:%2:%3").arg(hours).arg(minutes, 2, 10, QLatin1Char('0')).arg(rest);
+}
+
+QString generationDetailLine(const SubtitleGenQueueRow& row, const QDateTime& now) {
+    if (!isFinishedRowStatus(row.status) && row.cancelRequested) {
+        if (row.status == SubtitleGenJobStatus::running)
+            return QStringLiteral("Cancelling… stops when the step it is on ends. Nothing is saved.");
+        return QStringLiteral("Cancelling… stops in a moment. Nothing is saved.");
+    }
+    switch (row.status) {
+        case SubtitleGenJobStatus::queued:
+            return QStringLiteral("Queued");
+        case SubtitleGenJobStatus::starting:
+        case SubtitleGenJobStatus::downloading:
+            return withElapsed(row.phaseText.value_or(QStringLiteral("Loading model…")), row, now);
+        case SubtitleGenJobStatus::running: {
+            if (row.phaseText) return withElapsed(*row.phaseText, row, now);
+            if (row.totalChunks == 0) return withElapsed(QStringLiteral("Preparing…"), row, now);
+            QString text = QStringLiteral("%1%  %2/%3 chunks")
+                               .arg(qRound(overallFraction(row) * 100))
+                               .arg(row.chunksDone)
+                               .arg(row.totalChunks);
+            if (row.currentChunk)
+                text += QStringLiteral("  (chunk %1 of %2)").arg(*row.currentChunk + 1).arg(row.totalChunks);
+            return withElapsed(text, row, now);
+        }
+        case SubtitleGenJobStatus::completed:
+            if (row.startedAt)
+                return QStringLiteral("Completed in ") + formatElapsed(row.startedAt->secsTo(row.finishedAt.value_or(now)));
+            return QStringLiteral("Completed");
+        case SubtitleGenJobStatus::failed:
+            return QStringLiteral("Failed");
+        case SubtitleGenJobStatus::cancelled:
+            break;
+    }
+    return QStringLiteral("Cancelled");
+}
+
+QString generationRowTitle(const SubtitleGenQueueRow& row) {
+    return row.request.displayTitle + QStringLiteral("  →  ") + row.request.languageLabel;
+}
+
+std::optional<GenerationStatusNotice> generationStatusNotice(const std::vector<SubtitleGenQueueRow>& rows) {
+    const auto all = static_cast<int>(rows.size());
+    int running = 0;
+    int failed = 0;
+    for (const SubtitleGenQueueRow& row : rows) {
+        if (!isFinishedRowStatus(row.status)) ++running;
+        if (row.status == SubtitleGenJobStatus::failed) ++failed;
+    }
+    const int finished = all - running;
+    if (all == 0 || (running == 0 && failed == 0)) return std::nullopt;
+    if (running > 0) {
+        return GenerationStatusNotice{false, QStringLiteral("Generating subtitles — %1 running").arg(running),
+                                      QStringLiteral("%1 of %2 done").arg(finished).arg(all), false};
+    }
+    QString text = QStringLiteral("%1 failed").arg(failed);
+    if (finished - failed >= 1) text += QStringLiteral(", %1 done").arg(finished - failed);
+    return GenerationStatusNotice{true, QStringLiteral("Subtitle generation finished with errors"), text, true};
+}
+
+}  // namespace vlx

@@ -1,0 +1,278 @@
+#include "app/subtitles/generation/subtitle_gen_service.h"
+
+#include "app/subtitles/generation/chunk_transcription.h"
+#include "app/subtitles/generation/generated_srt.h"
+#include "app/subtitles/generation/generation_audio.h"
+
+#include <QStringList>
+
+namespace vlx {
+namespace {
+
+constexpr auto kListeningPhase = "Listening for the gaps between lines…";
+
+std::optional<QString> spokenLanguage(const TranscribeOptions& options) {
+    if (!options.language || options.language->isEmpty()) return std::nullopt;
+    return options.language;
+}
+
+// A failed store write, as the reason the road ended.
+template <typename T>
+QString storeError(const DbResult<T>& result) {
+    return QStringLiteral("[SubtitleGen] the job store could not be written: %1").arg(result.error().message);
+}
+
+}  // namespace
+
+std::optional<ModelProfile> pickAsrProfile(const std::vector<ModelProfile>& asrProfiles,
+                                           const std::optional<QString>& requestedId) {
+    if (asrProfiles.empty()) return std::nullopt;
+    if (requestedId) {
+        for (const ModelProfile& profile : asrProfiles)
+            if (profile.profileId == *requestedId) return profile;
+    }
+    for (const ModelProfile& profile : asrProfiles)
+        if (profile.tier == ModelTier::recommended) return profile;
+    return asrProfiles.front();
+}
+
+bool jobFitsSettings(const SubtitleGenJob& job, const SubtitleGenSettings& settings) {
+    const std::optional<SubtitleGenSettings> stored = parseSubtitleGenSettings(job.settingsJson);
+    if (!stored) return false;
+    return stored->modelProfileId == settings.modelProfileId &&
+           spokenLanguage(stored->transcribe) == spokenLanguage(settings.transcribe) &&
+           stored->transcribe.translate == settings.transcribe.translate;
+}
+
+// One run of the road; `go` is the whole of it.
+class SubtitleGenService::Road {
+public:
+    Road(SubtitleGenService& service, const SubtitleGenRun& run, const SubtitleGenListener& listener,
+         std::stop_token shutdown)
+        : service_(service), run_(run), listener_(listener), shutdown_(std::move(shutdown)) {}
+
+    ~Road() {
+        if (!jobId_) return;
+        const std::lock_guard lock(service_.mutex_);
+        service_.signals_.erase(*jobId_);
+        service_.running_.remove(*jobId_);
+    }
+
+    Result<void> go() {
+        const DurationProbe probe = probeDurationMs(service_.locator_, run_.videoPath);
+        if (probe.durationMs < 1) return tl::make_unexpected(durationFailureMessage(probe, run_.videoPath));
+        auto job = takeJob(probe.durationMs);
+        if (!job) return tl::make_unexpected(job.error());
+        if (!*job) return {};
+        job_ = **job;
+        if (auto halted = halt()) return *halted;
+
+        emit(SubtitleGenEventKind::phase, QString::fromUtf8(kListeningPhase));
+        const std::vector<SilenceSpan> silences =
+            detectSilences(service_.locator_, run_.videoPath, stop_.get_token());
+        auto plan = planFor(silences, probe.durationMs);
+        if (!plan) return tl::make_unexpected(storeError(plan));
+        if (auto halted = halt()) return *halted;
+        emit(SubtitleGenEventKind::planned, {}, static_cast<int>(plan->superChunks.size()));
+
+        emit(SubtitleGenEventKind::phase, loadOutlookText(service_.engine_->loadOutlook(run_.profile)));
+        if (auto halted = halt()) return *halted;
+        if (Result<void> loaded = service_.engine_->load(run_.profile, run_.modelPath, stop_.get_token()); !loaded) {
+            if (auto halted = halt()) return *halted;
+            const QString message = QStringLiteral("load_model: ") + loaded.error();
+            (void)service_.store_.failJob(job_.id, message);
+            emit(SubtitleGenEventKind::failed, message);
+            return {};
+        }
+        if (auto running = service_.store_.setJobStatus(job_.id, QStringLiteral("running")); !running)
+            return tl::make_unexpected(storeError(running));
+        auto completed = service_.store_.completedChunkIndexes(job_.id);
+        if (!completed) return tl::make_unexpected(storeError(completed));
+
+        std::vector<ChunkTranscript> kept;
+        for (const SuperChunk& chunk : plan->superChunks) {
+            if (auto halted = halt()) return *halted;
+            if (completed->contains(chunk.index) && reuseStored(chunk, kept)) continue;
+            if (auto halted = transcribe(chunk, kept)) return *halted;
+        }
+        if (auto halted = halt()) return *halted;
+        return finish(*plan, kept, silences);
+    }
+
+private:
+    // The job this run works on, claimed for it; none after the cancelled
+    // event of a cancelled job to resume.
+    Result<std::optional<SubtitleGenJob>> takeJob(qint64 durationMs) {
+        const SubtitleGenJobStore& store = service_.store_;
+        if (run_.resumeJobId) {
+            auto asked = store.jobById(*run_.resumeJobId);
+            if (!asked) return tl::make_unexpected(storeError(asked));
+            if (*asked && (*asked)->status == QLatin1String("cancelled")) {
+                emitFor((*asked)->id, SubtitleGenEventKind::cancelled, {});
+                return std::optional<SubtitleGenJob>();
+            }
+            if (*asked && usable(**asked)) return *asked;
+        }
+        auto found = store.findResumableJob(run_.mediaItemId, run_.videoPath);
+        if (!found) return tl::make_unexpected(storeError(found));
+        if (*found && usable(**found)) return *found;
+        auto made = store.createJob(run_.videoPath, run_.mediaItemId, run_.settings.modelProfileId,
+                                    subtitleGenSettingsText(run_.settings), durationMs);
+        if (!made) return tl::make_unexpected(storeError(made));
+        if (!usable(*made)) return tl::make_unexpected(QStringLiteral("[SubtitleGen] a new job was taken at once"));
+        return std::optional<SubtitleGenJob>(*made);
+    }
+
+    // An unfinished job made for these settings that no other road runs;
+    // claimed for this one when it is.
+    bool usable(const SubtitleGenJob& job) {
+        if (!isUnfinishedSubtitleJobStatus(job.status) || !jobFitsSettings(job, run_.settings)) return false;
+        const std::lock_guard lock(service_.mutex_);
+        if (service_.running_.contains(job.id)) return false;
+        service_.running_.insert(job.id);
+        service_.signals_[job.id] = stop_;
+        if (service_.cancelled_.contains(job.id)) stop_.request_stop();
+        jobId_ = job.id;
+        return true;
+    }
+
+    // The job's stored plan when it has one, so stored transcripts always
+    // meet the span they were made for; else the plan of these silences,
+    // stored.
+    DbResult<ChunkPlan> planFor(const std::vector<SilenceSpan>& silences, qint64 durationMs) {
+        const SubtitleGenJobStore& store = service_.store_;
+        const std::optional<SubtitleGenSettings> stored = parseSubtitleGenSettings(job_.settingsJson);
+        const ChunkPlanOptions options = stored ? stored->chunkPlan : run_.settings.chunkPlan;
+        auto kept = store.storedPlan(job_.id, options);
+        if (!kept) return tl::make_unexpected(kept.error());
+        if (*kept) return std::move(**kept);
+        ChunkPlan plan = planChunks(options, silences, durationMs);
+        const auto size = static_cast<qint64>(plan.superChunks.size());
+        if (auto totals = store.setPlanTotals(job_.id, durationMs, size); !totals) return tl::make_unexpected(totals.error());
+        if (auto rows = store.insertPlannedChunks(job_.id, plan); !rows) return tl::make_unexpected(rows.error());
+        return plan;
+    }
+
+    // A stored transcript taken as it is; false when it cannot be read, so
+    // the chunk is transcribed again instead of failing every start.
+    bool reuseStored(const SuperChunk& chunk, std::vector<ChunkTranscript>& kept) {
+        Result<std::optional<ChunkTranscript>> stored = service_.store_.loadCompletedChunk(job_.id, chunk.index);
+        if (stored && *stored) {
+            (*stored)->superChunk = chunk;
+            kept.push_back(std::move(**stored));
+            return true;
+        }
+        qWarning().noquote() << QStringLiteral("[SubtitleGen] job %1 chunk %2 is stored unreadably (%3); "
+                                               "transcribing it again")
+                                    .arg(job_.id)
+                                    .arg(chunk.index)
+                                    .arg(stored ? QStringLiteral("no transcript") : stored.error());
+        return false;
+    }
+
+    std::optional<Result<void>> transcribe(const SuperChunk& chunk, std::vector<ChunkTranscript>& kept) {
+        emit(SubtitleGenEventKind::chunkStarted, {}, chunk.index);
+        (void)service_.store_.markChunkRunning(job_.id, chunk.index);
+        const std::stop_token stop = stop_.get_token();
+        const SpanDecoder decode = [&](const SubChunk& span) {
+            return decodeSpanSamples(service_.locator_, run_.videoPath, span, stop);
+        };
+        const SampleTranscriber engine = [&](const std::vector<float>& samples, const TranscribeOptions& options) {
+            return service_.engine_->transcribe(run_.profile, run_.modelPath, samples, options, stop);
+        };
+        std::optional<ChunkTranscript> transcript = transcribeSuperChunk(
+            chunk, run_.settings.transcribe, decode, engine, [&] { return stoppedOrCancelled(); });
+        if (!transcript) return halt().value_or(Result<void>());
+        if (auto stored = service_.store_.markChunkCompleted(job_.id, *transcript, chunk.index); !stored) {
+            (void)service_.store_.markChunkFailed(job_.id, chunk.index, stored.error().message);
+            emit(SubtitleGenEventKind::chunkFailed, stored.error().message);
+            return std::nullopt;
+        }
+        kept.push_back(std::move(*transcript));
+        emit(SubtitleGenEventKind::chunkCompleted, {}, chunk.index);
+        return std::nullopt;
+    }
+
+    Result<void> finish(const ChunkPlan& plan, const std::vector<ChunkTranscript>& kept,
+                        const std::vector<SilenceSpan>& silences) {
+        auto stitched = stitchFile(fillMissingChunks(plan, kept));
+        if (!stitched) return tl::make_unexpected(stitched.error());
+        const CleanedTranscript cleaned = cleanupTranscript(*stitched, silences);
+        if (cleaned.report.changedSomething()) {
+            qInfo().noquote() << QStringLiteral("[SubtitleGen] cleanup: ") +
+                                     cleanupSummaryLines(cleaned.report).join(QStringLiteral("; "));
+        }
+        emit(SubtitleGenEventKind::completed, writeSrt(shapeCues(cleaned.segments, run_.settings.cueTiming)));
+        return {};
+    }
+
+    bool stoppedOrCancelled() const {
+        return shutdown_.stop_requested() || !listening_ || service_.isCancelled(job_.id);
+    }
+
+    // Whether the road ends here, and how: a cancelled job is marked so and
+    // reported; a shutdown leaves the job to be resumed.
+    std::optional<Result<void>> halt() {
+        if (shutdown_.stop_requested())
+            return Result<void>(tl::make_unexpected(QStringLiteral("The generation was stopped.")));
+        if (!listening_) return Result<void>();
+        if (!service_.isCancelled(job_.id)) return std::nullopt;
+        if (auto marked = service_.store_.cancelGenerationJob(job_.id); !marked)
+            return Result<void>(tl::make_unexpected(storeError(marked)));
+        emit(SubtitleGenEventKind::cancelled, {});
+        return Result<void>();
+    }
+
+    void emit(SubtitleGenEventKind kind, const QString& text, int number = 0) { emitFor(job_.id, kind, text, number); }
+    void emitFor(qint64 jobId, SubtitleGenEventKind kind, const QString& text, int number = 0) {
+        if (listening_ && !listener_({kind, jobId, text, number})) listening_ = false;
+    }
+
+    SubtitleGenService& service_;
+    const SubtitleGenRun& run_;
+    const SubtitleGenListener& listener_;
+    std::stop_token shutdown_;
+    std::stop_source stop_;
+    std::optional<std::stop_callback<std::function<void()>>> onShutdown_{
+        std::in_place, shutdown_, std::function<void()>([this] { stop_.request_stop(); })};
+    std::optional<qint64> jobId_;
+    SubtitleGenJob job_;
+    bool listening_ = true;
+};
+
+SubtitleGenService::SubtitleGenService(LibraryDatabase& database, const Clock& clock, FfmpegLocator locator,
+                                       std::shared_ptr<GenerationEngine> engine)
+    : database_(database), store_(database, clock), locator_(std::move(locator)), engine_(std::move(engine)) {}
+
+Result<void> SubtitleGenService::generate(const SubtitleGenRun& run, const SubtitleGenListener& listener,
+                                          std::stop_token shutdown) {
+    Road road(*this, run, listener, std::move(shutdown));
+    return road.go();
+}
+
+void SubtitleGenService::requestCancel(qint64 jobId) {
+    const std::lock_guard lock(mutex_);
+    cancelled_.insert(jobId);
+    if (const auto signal = signals_.find(jobId); signal != signals_.end()) signal->second.request_stop();
+}
+
+bool SubtitleGenService::isCancelled(qint64 jobId) const {
+    const std::lock_guard lock(mutex_);
+    return cancelled_.contains(jobId);
+}
+
+QSet<qint64> SubtitleGenService::runningJobIds() const {
+    const std::lock_guard lock(mutex_);
+    return running_;
+}
+
+bool SubtitleGenService::isRunning(qint64 jobId) const {
+    const std::lock_guard lock(mutex_);
+    return running_.contains(jobId);
+}
+
+DbResult<void> SubtitleGenService::markCompleted(qint64 jobId) const {
+    return store_.setJobStatus(jobId, QStringLiteral("completed"));
+}
+
+}  // namespace vlx

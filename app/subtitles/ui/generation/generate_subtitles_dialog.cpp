@@ -1,0 +1,195 @@
+#include "app/subtitles/ui/generation/generate_subtitles_dialog.h"
+
+#include "app/core/settings_store.h"
+#include "app/subtitles/files/sidecar_names_beside.h"
+#include "app/subtitles/generation/subtitle_generation_queue.h"
+#include "app/subtitles/ui/subtitle_onboarding.h"
+#include "app/ui_kit/basic_controls.h"
+#include "app/ui_kit/choice_controls.h"
+
+#include <QCheckBox>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace vlx {
+namespace {
+
+constexpr auto kAutoDetect = "auto";
+
+QString translateHintText(bool translate) {
+    return translate ? QStringLiteral("The model will translate non-English audio into English subtitles (great for "
+                                      "foreign films).")
+                     : QStringLiteral("Subtitles are produced in the audio's own language. Tick the box to translate "
+                                      "foreign audio into English.");
+}
+
+QString languageNameOf(const QString& code) {
+    for (const auto& [known, name] : generationLanguages())
+        if (known == code) return name;
+    return code.toUpper();
+}
+
+QLabel* captionLabel(const QString& text, QWidget* parent) {
+    return toneLabel(text, 12, TextTone::Secondary, 600, parent);
+}
+
+}  // namespace
+
+GenerationChoices choicesFromDefaults(const GenerationDefaults& defaults, const std::vector<ModelProfile>& profiles) {
+    GenerationChoices choices;
+    choices.language = defaults.defaultAudioLanguage;
+    choices.translate = defaults.translateToEnglish;
+    const std::optional<QString> wanted =
+        defaults.lastUsedModelProfileId ? defaults.lastUsedModelProfileId : defaults.defaultModelProfileId;
+    for (const ModelProfile& profile : profiles)
+        if (wanted && profile.profileId == *wanted) choices.modelProfileId = wanted;
+    return choices;
+}
+
+SubtitleGenRequest generationRequestFor(const GenerationTarget& target, const GenerationChoices& choices) {
+    SubtitleGenRequest request;
+    request.mediaItemId = target.mediaItemId;
+    request.videoPath = target.videoPath;
+    request.displayTitle = target.title;
+    request.languageCode = choices.language.value_or(QString::fromLatin1(kAutoDetect));
+    request.languageLabel = choices.translate ? QStringLiteral("English")
+                            : choices.language ? languageNameOf(*choices.language)
+                                               : QStringLiteral("Auto-detect");
+    request.translate = choices.translate;
+    request.modelProfileId = choices.modelProfileId;
+    return request;
+}
+
+QString existingSubtitlesTitle(const QStringList& names) {
+    if (names.isEmpty()) return {};
+    if (names.size() == 1) return QStringLiteral("This file already has a subtitle");
+    return QStringLiteral("This file already has %1 subtitles").arg(names.size());
+}
+
+QString existingSubtitlesText(const QStringList& names) {
+    if (names.isEmpty()) return {};
+    QString text = names.mid(0, 3).join(QStringLiteral(", "));
+    if (names.size() > 3) text += QStringLiteral(" and %1 more").arg(names.size() - 3);
+    return text + QStringLiteral(". The new subtitle is saved beside %1 under its own name, so nothing you have is "
+                                 "replaced.")
+                      .arg(names.size() == 1 ? QStringLiteral("it") : QStringLiteral("them"));
+}
+
+GenerateSubtitlesDialog::GenerateSubtitlesDialog(GenerationTarget target, GenerateDialogServices services,
+                                                 QWidget* parent)
+    : QDialog(parent), target_(std::move(target)), services_(std::move(services)) {
+    setObjectName(QStringLiteral("generate-subtitles-dialog"));
+    setWindowTitle(QStringLiteral("Generate subtitles"));
+    setMinimumWidth(420);
+    setMaximumWidth(620);
+    if (services_.settings) choices_ = choicesFromDefaults(loadGenerationDefaults(*services_.settings), services_.asrProfiles);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(toneLabel(target_.title, 16, TextTone::Primary, 600, this));
+    layout->addWidget(toneLabel(QFileInfo(target_.videoPath).fileName(), 12, TextTone::Muted, 400, this));
+    existingTitle_ = toneLabel(QString(), 13, TextTone::Primary, 600, this);
+    existingText_ = toneLabel(QString(), 12, TextTone::Secondary, 400, this);
+    existingText_->setWordWrap(true);
+    existingTitle_->hide();
+    existingText_->hide();
+    layout->addWidget(existingTitle_);
+    layout->addWidget(existingText_);
+
+    std::vector<std::pair<QString, QString>> languages{{QString::fromLatin1(kAutoDetect), QStringLiteral("Auto-detect")}};
+    languages.insert(languages.end(), generationLanguages().begin(), generationLanguages().end());
+    layout->addWidget(captionLabel(QStringLiteral("Audio language"), this));
+    AppComboBox* language = comboBox(choices_.language.value_or(QString::fromLatin1(kAutoDetect)),
+                                     comboOptions(languages), [this](const QString& value) {
+                                         if (value == QLatin1String(kAutoDetect)) {
+                                             choices_.language.reset();
+                                         } else {
+                                             choices_.language = value;
+                                         }
+                                     });
+    language->setObjectName(QStringLiteral("generate-language"));
+    layout->addWidget(language);
+    layout->addWidget(toneLabel(QStringLiteral("The language spoken in the audio. Auto-detect works well for most "
+                                               "files."),
+                                11, TextTone::Muted, 400, this));
+
+    layout->addWidget(captionLabel(QStringLiteral("Output"), this));
+    auto* translate = new QCheckBox(QStringLiteral("Translate to English"), this);
+    translate->setChecked(choices_.translate);
+    translateHint_ = toneLabel(translateHintText(choices_.translate), 11, TextTone::Muted, 400, this);
+    translateHint_->setWordWrap(true);
+    connect(translate, &QCheckBox::toggled, this, [this](bool on) {
+        choices_.translate = on;
+        translateHint_->setText(translateHintText(on));
+    });
+    layout->addWidget(translate);
+    layout->addWidget(translateHint_);
+
+    layout->addWidget(captionLabel(QStringLiteral("Profile"), this));
+    std::vector<std::pair<QString, QString>> models;
+    for (const ModelProfile& profile : services_.asrProfiles) models.emplace_back(profile.profileId, profile.displayName);
+    if (!choices_.modelProfileId && !models.empty()) choices_.modelProfileId = models.front().first;
+    AppComboBox* model = comboBox(choices_.modelProfileId.value_or(QString()), comboOptions(models),
+                                  [this](const QString& value) { choices_.modelProfileId = value; },
+                                  VlxComboWidth::Wide);
+    model->setObjectName(QStringLiteral("generate-model"));
+    layout->addWidget(model);
+    layout->addStretch();
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    cancel_ = secondaryButton(QStringLiteral("Cancel"), this);
+    connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
+    start_ = new PrimaryButton(QStringLiteral("Start generating"), this);
+    start_->setObjectName(QStringLiteral("generate-start"));
+    start_->setEnabled(services_.queue != nullptr && !models.empty());
+    connect(start_, &QPushButton::clicked, this, &GenerateSubtitlesDialog::startGenerating);
+    buttons->addWidget(cancel_);
+    buttons->addWidget(start_);
+    layout->addLayout(buttons);
+
+    if (services_.runInBackground) {
+        QPointer<GenerateSubtitlesDialog> self(this);
+        const QString video = target_.videoPath;
+        services_.runInBackground([self, video] {
+            const QStringList names = sidecarNamesBeside(video);
+            QMetaObject::invokeMethod(
+                qApp, [self, names] { if (self) self->showExistingSubtitles(names); }, Qt::QueuedConnection);
+        });
+    }
+}
+
+void GenerateSubtitlesDialog::showExistingSubtitles(const QStringList& names) {
+    if (names.isEmpty()) return;
+    existingTitle_->setText(existingSubtitlesTitle(names));
+    existingText_->setText(existingSubtitlesText(names));
+    existingTitle_->show();
+    existingText_->show();
+}
+
+void GenerateSubtitlesDialog::startGenerating() {
+    start_->setEnabled(false);
+    cancel_->setEnabled(false);
+    if (services_.settings && choices_.modelProfileId)
+        services_.settings->setString(QStringLiteral("lumaquill_last_used_model_profile_id"), *choices_.modelProfileId);
+    const SubtitleGenRequest request = generationRequestFor(target_, choices_);
+    const int queued = services_.queue->enqueue({request}, true);
+    qInfo().noquote() << QStringLiteral("GenerateSubtitlesDialog: queued %1 for %2 (%3)")
+                             .arg(queued)
+                             .arg(QFileInfo(request.videoPath).fileName(), request.languageLabel);
+    accept();
+}
+
+void openSingleFileGeneration(QWidget* view, const GenerateDialogServices& services, const GenerationTarget& target) {
+    // The screen that asked may be covered by the item's details: the window shows.
+    QWidget* window = view ? view->window() : nullptr;
+    if (window == nullptr || !subtitleOnboardingGate(window, services.settings) || !window->isVisible()) return;
+    auto* dialog = new GenerateSubtitlesDialog(target, services, window);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->open();
+}
+
+}  // namespace vlx

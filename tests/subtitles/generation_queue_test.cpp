@@ -1,0 +1,290 @@
+// The generation queue and the saving of what it made, on a real encrypted
+// library, real FFmpeg runs over generated speech and real files beside the
+// video: rows, stored jobs taken up or made anew, cancelling, resuming after
+// a restart, and the sidecar with its review row and Track Record entry.
+#include "app/core/clock.h"
+#include "app/db/library_database.h"
+#include "app/db/tables/subtitle_review_items.h"
+#include "app/db/tables/track_record_audit_log.h"
+#include "app/rename/track_record/track_record_store.h"
+#include "app/subtitles/generation/generated_subtitle_saver.h"
+#include "app/subtitles/generation/subtitle_generation_queue.h"
+#include "tests/library/test_database.h"
+#include "tests/subtitles/spoken_media.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace vlx {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+// Says the same words for every sub chunk that has audio, after `delay`.
+class QueueScriptedEngine final : public GenerationEngine {
+public:
+    std::atomic<int> transcribed = 0;
+    std::atomic<int> delayMs = 0;
+    QString words = u"the queue heard this"_s;
+
+    std::optional<LoadOutlook> loadOutlook(const ModelProfile&) override { return std::nullopt; }
+    Result<void> load(const ModelProfile&, const QString&, std::stop_token) override { return {}; }
+    Result<std::vector<GeneratedSegment>> transcribe(const ModelProfile&, const QString&,
+                                                     const std::vector<float>& samples, const TranscribeOptions&,
+                                                     std::stop_token stop) override {
+        ++transcribed;
+        std::mutex mutex;
+        std::condition_variable_any wake;
+        std::unique_lock lock(mutex);
+        wake.wait_for(lock, stop, std::chrono::milliseconds(delayMs.load()), [] { return false; });
+        const qint64 length = static_cast<qint64>(samples.size()) / 16;
+        return std::vector<GeneratedSegment>{{0, std::min<qint64>(length, 1500), words, 0.75, {}}};
+    }
+};
+
+ModelProfile queueProfile() {
+    ModelProfile profile;
+    profile.profileId = u"pocketsphinx-en-us"_s;
+    profile.modelFamily = u"whisper"_s;
+    return profile;
+}
+
+class GenerationQueueTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        static QTemporaryDir mediaFolder;
+        clip_ = test::makeSpokenMedia(mediaFolder.path(), u"queue"_s, 8.0, test::SpeechBed::tone, 11);
+    }
+    void SetUp() override {
+        ASSERT_TRUE(clip_) << "the spoken clip could not be made";
+        ASSERT_TRUE(QDir().mkpath(dir.filePath(u"films"_s)));
+    }
+    void TearDown() override {
+        queue.reset();
+        (void)closeLibraryDatabase(database);
+    }
+
+    // A copy of the clip in its own folder, as a film.
+    QString film(const QString& name) {
+        const QString path = dir.filePath(u"films/"_s + name + u".mkv"_s);
+        EXPECT_TRUE(QFile::copy(clip_->path, path));
+        return path;
+    }
+    SubtitleGenRequest request(const QString& path, const QString& language = u"en"_s) const {
+        SubtitleGenRequest asked;
+        asked.mediaItemId = 3;
+        asked.videoPath = path;
+        asked.displayTitle = QFileInfo(path).fileName();
+        asked.languageCode = language;
+        asked.languageLabel = language.toUpper();
+        return asked;
+    }
+    void makeQueue(std::function<QString(const QString&, const QString&)> reviewStatus = {}) {
+        GenerationContext context;
+        context.service = service;
+        context.asrProfiles = [] { return std::vector{queueProfile()}; };
+        context.modelPath = [](const ModelProfile&) { return Result<QString>(u"/models/mdef"_s); };
+        context.defaults = [] { return GenerationDefaults{}; };
+        context.registration.reviewStatus = std::move(reviewStatus);
+        queue = std::make_unique<SubtitleGenerationQueue>(std::move(context));
+    }
+    bool allFinished(std::size_t count) const {
+        return QTest::qWaitFor(
+            [&] {
+                const auto rows = queue->rows();
+                return rows.size() == count && std::all_of(rows.begin(), rows.end(), [](const auto& row) {
+                           return isFinishedRowStatus(row.status);
+                       });
+            },
+            60000);
+    }
+    QString jobStatus(qint64 id) const {
+        auto job = service->store().jobById(id);
+        return job && *job ? (*job)->status : QString();
+    }
+    std::vector<SubtitleReviewItem> reviewItems() const {
+        auto items = database->run([](DbSession& session) { return pendingReviewItems(session); });
+        EXPECT_TRUE(items);
+        return items ? *items : std::vector<SubtitleReviewItem>{};
+    }
+
+    static inline std::optional<test::SpokenMedia> clip_;
+    QTemporaryDir dir;
+    std::shared_ptr<LibraryDatabase> database = test::openTestDatabase(dir.filePath(u"appdata"_s));
+    std::shared_ptr<QueueScriptedEngine> engine = std::make_shared<QueueScriptedEngine>();
+    std::shared_ptr<SubtitleGenService> service = std::make_shared<SubtitleGenService>(
+        *database, SystemClock::instance(), FfmpegLocator(std::nullopt), engine);
+    std::unique_ptr<SubtitleGenerationQueue> queue;
+};
+
+TEST_F(GenerationQueueTest, RowsRunInOrderAndEachLeavesASavedUndoableSubtitleInTheReviewQueue) {
+    makeQueue();
+    EXPECT_EQ(queue->enqueue({}, false), 0);
+    const QString first = film(u"First Film (2001)"_s);
+    const QString second = film(u"Second Film (2002)"_s);
+    ASSERT_EQ(queue->enqueue({request(first), request(second)}, false), 2);
+    ASSERT_TRUE(allFinished(2));
+    const auto rows = queue->rows();
+    for (const SubtitleGenQueueRow& row : rows) {
+        SCOPED_TRACE(row.request.displayTitle.toStdString());
+        ASSERT_EQ(row.status, SubtitleGenJobStatus::completed) << row.detailText.value_or(QString()).toStdString();
+        ASSERT_TRUE(row.savedPath && row.jobId);
+        EXPECT_EQ(QFileInfo(*row.savedPath).fileName(), QFileInfo(row.request.videoPath).completeBaseName() + u".en.srt"_s);
+        QFile saved(*row.savedPath);
+        ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(QString::fromUtf8(saved.readAll()).contains(u"the queue heard this"_s));
+        EXPECT_EQ(jobStatus(*row.jobId), u"completed"_s);
+        EXPECT_EQ(row.chunksDone, row.totalChunks);
+    }
+    EXPECT_LT(*rows[0].jobId, *rows[1].jobId);
+    const auto items = reviewItems();
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_EQ(items[0].language, u"en"_s);
+    ASSERT_TRUE(items[0].segmentConfidenceJson);
+    EXPECT_TRUE(items[0].segmentConfidenceJson->contains(u"\"confidence\":0.75"_s));
+    const auto entries = loadTrackRecordEntries(*database);
+    ASSERT_TRUE(entries);
+    EXPECT_EQ(std::count_if(entries->begin(), entries->end(),
+                            [](const TrackRecordEntry& entry) { return entry.changeType == u"subtitle_generate"_s; }),
+              2);
+}
+
+TEST_F(GenerationQueueTest, AnUnfinishedJobOfTheSameLanguageIsTakenUpAndACancelledQueuedRowNeverStarts) {
+    const QString path = film(u"Resumed Film (2003)"_s);
+    auto english = service->store().createJob(path, 3, u"pocketsphinx-en-us"_s,
+                                              subtitleGenSettingsText(settingsForRequest(
+                                                  queueProfile(), request(path), GenerationDefaults{})));
+    ASSERT_TRUE(english);
+    engine->delayMs = 300;
+    makeQueue();
+    ASSERT_EQ(queue->enqueue({request(path), request(path, u"de"_s), request(path)}, false), 3);
+    const QString third = queue->rows()[2].key;
+    queue->cancelRow(third);
+    EXPECT_EQ(queue->rows()[2].status, SubtitleGenJobStatus::cancelled) << "a queued row is cancelled at once";
+    ASSERT_TRUE(allFinished(3));
+    const auto rows = queue->rows();
+    EXPECT_EQ(rows[0].jobId, english->id);
+    EXPECT_EQ(rows[0].status, SubtitleGenJobStatus::completed);
+    ASSERT_TRUE(rows[1].jobId);
+    EXPECT_NE(*rows[1].jobId, english->id) << "another language gets its own job";
+    EXPECT_EQ(rows[2].status, SubtitleGenJobStatus::cancelled);
+    EXPECT_FALSE(rows[2].startedAt);
+    if (rows[2].jobId) {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return jobStatus(*rows[2].jobId) == u"cancelled"_s; }, 10000));
+    }
+    queue->clearFinished();
+    EXPECT_TRUE(queue->rows().empty());
+}
+
+TEST_F(GenerationQueueTest, ARunningRowCancelsAtItsNextStepAndItsSubtitleIsNeverSaved) {
+    engine->delayMs = 400;
+    makeQueue();
+    const QString path = film(u"Cancelled Film (2004)"_s);
+    queue->enqueue({request(path)}, false);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return engine->transcribed > 0; }, 30000));
+    queue->cancelAll();
+    EXPECT_TRUE(queue->rows()[0].cancelRequested);
+    ASSERT_TRUE(allFinished(1));
+    const SubtitleGenQueueRow row = queue->rows()[0];
+    EXPECT_EQ(row.status, SubtitleGenJobStatus::cancelled);
+    ASSERT_TRUE(row.jobId);
+    EXPECT_EQ(jobStatus(*row.jobId), u"cancelled"_s);
+    EXPECT_EQ(engine->transcribed, 1);
+    EXPECT_TRUE(QDir(dir.filePath(u"films"_s)).entryList({u"*.srt"_s}).isEmpty());
+}
+
+TEST_F(GenerationQueueTest, ClosingTheProgramMidwayStopsTheRoadAndLeavesItsJobToResume) {
+    engine->delayMs = 20000;
+    makeQueue();
+    const QString path = film(u"Closed Film (2008)"_s);
+    queue->enqueue({request(path)}, false);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return engine->transcribed > 0; }, 30000));
+    const std::optional<qint64> jobId = queue->rows()[0].jobId;
+    ASSERT_TRUE(jobId);
+    const auto closing = std::chrono::steady_clock::now();
+    queue.reset();
+    EXPECT_LT(std::chrono::steady_clock::now() - closing, std::chrono::seconds(5)) << "the engine's wait gives up";
+    EXPECT_EQ(jobStatus(*jobId), u"running"_s);
+    EXPECT_TRUE(service->runningJobIds().isEmpty());
+    EXPECT_TRUE(QDir(dir.filePath(u"films"_s)).entryList({u"*.srt"_s}).isEmpty());
+}
+
+TEST_F(GenerationQueueTest, AfterARestartUnfinishedJobsComeBackOldestFirstAndAMovedFileFails) {
+    const QString kept = film(u"Kept Film (2005)"_s);
+    SubtitleGenRequest german = request(kept, u"de"_s);
+    auto first = service->store().createJob(
+        kept, 3, u"pocketsphinx-en-us"_s,
+        subtitleGenSettingsText(settingsForRequest(queueProfile(), german, GenerationDefaults{})));
+    const QString gone = dir.filePath(u"films/Moved Film (2006).mkv"_s);
+    auto moved = service->store().createJob(gone, 4, u"pocketsphinx-en-us"_s, u"{}"_s);
+    ASSERT_TRUE(first && moved);
+    ASSERT_TRUE(service->store().setJobStatus(first->id, u"running"_s));
+    makeQueue();
+    queue->resumeJobs();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !queue->rows().empty(); }, 30000));
+    ASSERT_TRUE(allFinished(1));
+    const SubtitleGenQueueRow row = queue->rows()[0];
+    EXPECT_EQ(row.jobId, first->id);
+    EXPECT_EQ(row.request.languageLabel, u"DE"_s);
+    EXPECT_EQ(row.status, SubtitleGenJobStatus::completed) << row.detailText.value_or(QString()).toStdString();
+    ASSERT_TRUE(row.savedPath);
+    EXPECT_TRUE(row.savedPath->endsWith(u".de.srt"_s));
+    auto failed = service->store().jobById(moved->id);
+    ASSERT_TRUE(failed && *failed);
+    EXPECT_EQ((*failed)->status, u"failed"_s);
+    EXPECT_EQ((*failed)->lastError, u"The file is no longer at "_s + gone);
+
+}
+
+TEST_F(GenerationQueueTest, TheSaverRefusesPlaceholdersSilenceAndUnsafeLanguagesAndTakesAutoApproval) {
+    const QString path = film(u"Saved Film (2007)"_s);
+    const QString srt = u"1\n00:00:01,000 --> 00:00:02,000\nhello\n\n"_s;
+    const struct Case {
+        const char* name;
+        QString text;
+        QString language;
+        QString message;
+    } refused[] = {
+        {"placeholder", u"1\n00:00:01,000 --> 00:00:02,000\n[mock:x] cue 0 (en)\n\n"_s, u"en"_s,
+         u"The subtitle was made but could not be kept (Refusing to save placeholder subtitle output"_s},
+        {"only line breaks", u"\n\n\n"_s, u"en"_s, u"No speech was heard in this video, so no subtitle was saved."_s},
+        {"a path for a language", srt, u"../../x"_s, u"The language code \"../../x\" cannot be part of a file name"_s},
+    };
+    for (const Case& c : refused) {
+        SCOPED_TRACE(c.name);
+        const auto saved = saveGeneratedSubtitle(*database, service->store(), request(path, c.language), std::nullopt,
+                                                 c.text, {});
+        ASSERT_FALSE(saved);
+        EXPECT_TRUE(saveFailureText(saved.error()).startsWith(c.message)) << saveFailureText(saved.error()).toStdString();
+    }
+    EXPECT_TRUE(QDir(dir.filePath(u"films"_s)).entryList({u"*.srt"_s}).isEmpty()) << "nothing was written";
+
+    SubtitleGenRequest translated = request(path, u"fr"_s);
+    translated.translate = true;
+    QStringList asked;
+    SubtitleRegistration approving;
+    approving.reviewStatus = [&](const QString& label, const QString&) {
+        asked << label;
+        return u"Approved"_s;
+    };
+    const auto saved = saveGeneratedSubtitle(*database, service->store(), translated, std::nullopt, srt, approving);
+    ASSERT_TRUE(saved) << saved.error().message.toStdString();
+    EXPECT_TRUE(saved->endsWith(u".en.srt"_s));
+    EXPECT_EQ(asked, QStringList{u"en"_s});
+    EXPECT_TRUE(reviewItems().empty()) << "an auto-approved subtitle waits for no review";
+
+    const auto unknown =
+        saveGeneratedSubtitle(*database, service->store(), request(path, u"auto"_s), std::nullopt, srt, {});
+    ASSERT_TRUE(unknown);
+    const auto items = reviewItems();
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(items[0].language, u"unknown"_s);
+    EXPECT_EQ(items[0].status, u"Pending"_s);
+}
+
+}  // namespace
+}  // namespace vlx
