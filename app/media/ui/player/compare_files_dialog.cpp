@@ -6,6 +6,7 @@
 #include "app/library/ui/compare/frame_decoding.h"
 #include "app/media/player/player_time_text.h"
 #include "app/media/player/vlx_player_controller.h"
+#include "app/media/ui/player/player_icons.h"
 #include "app/media/ui/player/vlx_player_surface.h"
 #include "app/ui_kit/basic_controls.h"
 
@@ -109,7 +110,7 @@ QWidget* CompareFilesDialog::transportRow() {
     auto* line = new QHBoxLayout(row);
     playPause_ = new QToolButton(row);
     playPause_->setObjectName(QStringLiteral("comparePlayPause"));
-    playPause_->setIcon(style()->standardIcon(QStyle::SP_MediaPlay));
+    playPause_->setIcon(playerIcon(PlayerGlyph::play, palette().color(QPalette::ButtonText)));
     connect(playPause_, &QToolButton::clicked, this,
             [this] { (void)(controller_->isPlaying() ? controller_->pause() : controller_->play()); });
     position_ = new QLabel(row);
@@ -206,7 +207,7 @@ void CompareFilesDialog::applyTypedOffset() {
 
 void CompareFilesDialog::followController() {
     const bool playing = controller_->isPlaying();
-    playPause_->setIcon(style()->standardIcon(playing ? QStyle::SP_MediaPause : QStyle::SP_MediaPlay));
+    playPause_->setIcon(playerIcon(playing ? PlayerGlyph::pause : PlayerGlyph::play, palette().color(QPalette::ButtonText)));
     playPause_->setToolTip(playing ? QStringLiteral("Pause") : QStringLiteral("Play"));
     // The scrub tells back through showPosition.
     if (!scrub_->scrubbing()) {
