@@ -331,6 +331,15 @@ QWidget* makeHomeMediaPage(ShellContext& shell) {
     services.fileDeletes = libraryFileDeletes(providers);
     services.sendToSwitchingYard = sendToSwitchingYard(shell);
     services.organise = organiseRows<LibraryMediaItem>(providers);
+    services.openPlayer = playerOpener(providers);
+    services.refreshStatsCache = [&providers] { providers.views().refreshStatsCache(); };
+    services.manageLibraryFolders = [&shell] { shell.openLibraryFolders(); };
+    services.reclassify = [fix = fixMatchServices(shell)](QWidget* page, std::vector<qint64> ids) {
+        FixMatchRequest request;
+        request.kind = FixMatchKind::homeVideo;
+        request.homeVideoIds = std::move(ids);
+        fixGroupsInTurn(page, fix, {request}, {}, {});
+    };
     return new HomeMediaPage(std::move(services));
 }
 
