@@ -11,10 +11,12 @@
 #include "app/library/movies/file_actions.h"
 #include "app/library/roots/library_removal.h"
 #include "app/library/roots/scan_exclusions.h"
+#include "app/library/ui/home_media/home_media_details.h"
 #include "app/library/ui/home_media/home_media_jump_bar.h"
 #include "app/library/ui/home_media/home_media_model.h"
 #include "app/library/ui/home_media/home_media_page.h"
 #include "app/library/ui/home_media/home_media_thumbnails.h"
+#include "app/library/ui/home_media/picture_viewer.h"
 #include "app/media/photos/photos_provider.h"
 #include "app/media/photos/ui/media_tiles.h"
 #include "tests/library/test_database.h"
@@ -23,11 +25,14 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
+#include <QLabel>
 #include <QListView>
+#include <QMenu>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -164,6 +169,37 @@ TEST_F(HomeMediaGalleryTest, EachPhotoShowsItsOwnPixelsUnderItsFolder) {
     EXPECT_FALSE(page->selection().isSelected(blue));
 }
 
+TEST_F(HomeMediaGalleryTest, ThePreviewedPhotosDetailsShowItAndOpenTheViewerOnTheView) {
+    photo(u"Trip/blue.png"_s, Qt::blue);
+    const QString red = photo(u"Trip/red.png"_s, Qt::red);
+    openPage({1100, 800});
+    page->chooseKind(u"Image"_s);
+    page->chooseSort(HomeMediaSort::name);
+    page->showDetails(red);
+    HomeMediaDetails* details = page->details();
+    ASSERT_TRUE(details->isVisible());
+    QSignalSpy settled(details, &HomeMediaDetails::previewSettled);
+    ASSERT_TRUE(settled.wait(10000));
+    EXPECT_TRUE(settled[0][0].toBool());
+    const QStringList fields = details->fieldsText().split(u'\n');
+    EXPECT_EQ(fields.value(0), u"Type: Image"_s);
+    EXPECT_EQ(fields.value(1), u"File: red.png"_s);
+    EXPECT_TRUE(fields.contains(u"Path: "_s + red));
+    EXPECT_EQ(details->findChild<QLabel*>(u"homeMediaDetailsName"_s)->text(), u"red"_s);
+
+    QSignalSpy viewers(page, &HomeMediaPage::viewerOpened);
+    auto* preview = details->findChild<QWidget*>(u"homeMediaPreview"_s);
+    ASSERT_NE(preview, nullptr);
+    QTest::mouseClick(preview, Qt::LeftButton);
+    ASSERT_EQ(viewers.size(), 1);
+    auto* viewer = static_cast<PictureViewerDialog*>(viewers[0][0].value<QDialog*>());
+    EXPECT_EQ(viewer->index(), 1);  // blue, then red
+    viewer->reject();
+
+    details->findChild<QToolButton*>(u"homeMediaDetailsClose"_s)->click();
+    EXPECT_FALSE(details->isVisible());
+}
+
 TEST_F(HomeMediaGalleryTest, TheJumpBarGlidesToAFolder) {
     for (const QString& folder : {u"Alps"_s, u"Beach"_s, u"City"_s, u"Dunes"_s, u"Elms"_s, u"Fjord"_s})
         photo(folder + u"/one.png"_s, Qt::darkCyan);
@@ -215,6 +251,21 @@ TEST_F(HomeMediaGalleryTest, AHomeVideoGetsItsPosterAndPlaysOnADoubleClick) {
     ASSERT_EQ(played.size(), 1U);
     EXPECT_EQ(played[0].path, clip);
     EXPECT_EQ(played[0].displayName, u"beach day.mp4"_s);
+
+    // By folder, the header's "More" opens the folder's menu.
+    page->chooseGrouping(HomeMediaGrouping::folder);
+    ASSERT_TRUE(page->model()->index(0).data(HomeMediaModel::isHeaderRole).toBool());
+    qRegisterMetaType<QMenu*>();
+    QSignalSpy menus(page, &HomeMediaPage::folderMenuOpened);
+    const QRect header = view()->visualRect(page->model()->index(0));
+    QTest::mouseClick(view()->viewport(), Qt::LeftButton, {}, HomeMediaDelegate::moreRect(header).center());
+    ASSERT_EQ(menus.size(), 1);
+    QStringList entries;
+    for (QAction* action : menus[0][0].value<QMenu*>()->actions()) entries << action->text();
+    EXPECT_TRUE(entries.contains(u"Put back in TV Shows / Movies (1)"_s)) << entries.join(u", "_s).toStdString();
+    EXPECT_TRUE(entries.contains(u"Open folder"_s));
+    menus[0][0].value<QMenu*>()->close();
+    EXPECT_FALSE(page->model()->index(1).data(HomeMediaModel::isHeaderRole).toBool());  // not folded by it
 }
 
 }  // namespace

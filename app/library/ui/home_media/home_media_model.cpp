@@ -8,10 +8,12 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCursor>
+#include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QStyle>
+#include <QToolTip>
 
 #include <algorithm>
 
@@ -182,6 +184,10 @@ int HomeMediaDelegate::columnAt(const QRect& entry, int columns, int x) {
     return offset < 0 ? -1 : int(offset / width);
 }
 
+QRect HomeMediaDelegate::moreRect(const QRect& header) {
+    return {header.right() - 34, header.top() + (header.height() - 26) / 2, 26, 26};
+}
+
 QSize HomeMediaDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
     // As wide as the view's viewport, so nothing scrolls sideways.
     const auto* view = qobject_cast<const QAbstractItemView*>(option.widget);
@@ -223,14 +229,17 @@ void HomeMediaDelegate::paintHeader(QPainter* painter, const QStyleOptionViewIte
     painter->setFont(font);
     painter->setPen(palette.color(QPalette::Text));
     const QString count = index.data(HomeMediaModel::detailRole).toString();
+    const bool folder = !index.data(Qt::ToolTipRole).toString().isEmpty();
+    const int moreWidth = folder ? 36 : 0;
     const int countWidth = painter->fontMetrics().horizontalAdvance(count) + 16;
-    const QRect label(rect.left() + 28, rect.top(), rect.width() - 36 - countWidth, rect.height());
+    const QRect label(rect.left() + 28, rect.top(), rect.width() - 36 - countWidth - moreWidth, rect.height());
     painter->drawText(label, Qt::AlignVCenter,
                       painter->fontMetrics().elidedText(index.data().toString(), Qt::ElideRight, label.width()));
     font.setBold(false);
     painter->setFont(font);
     painter->setPen(palette.color(QPalette::PlaceholderText));
-    painter->drawText(rect.adjusted(0, 0, -8, 0), Qt::AlignVCenter | Qt::AlignRight, count);
+    painter->drawText(rect.adjusted(0, 0, -8 - moreWidth, 0), Qt::AlignVCenter | Qt::AlignRight, count);
+    if (folder) painter->drawText(moreRect(option.rect), Qt::AlignCenter, QStringLiteral("⋯"));
 }
 
 void HomeMediaDelegate::paintThumbnail(QPainter* painter, const QRect& square, int side, const LibraryMediaItem& item,
@@ -327,12 +336,28 @@ void HomeMediaDelegate::paintTile(QPainter* painter, const QStyleOptionViewItem&
                       painter->fontMetrics().elidedText(under, Qt::ElideRight, caption.width()));
 }
 
+bool HomeMediaDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                                  const QModelIndex& index) {
+    if (index.data(HomeMediaModel::isHeaderRole).toBool() && !index.data(Qt::ToolTipRole).toString().isEmpty() &&
+        moreRect(option.rect).contains(event->pos())) {
+        QToolTip::showText(event->globalPos(), QStringLiteral("Folder actions"), view);
+        return true;
+    }
+    return QStyledItemDelegate::helpEvent(event, view, option, index);
+}
+
 bool HomeMediaDelegate::editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
                                     const QModelIndex& index) {
     if (event->type() != QEvent::MouseButtonRelease) return QStyledItemDelegate::editorEvent(event, model, option, index);
     const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
     if (index.data(HomeMediaModel::isHeaderRole).toBool()) {
-        Q_EMIT headerClicked(index.data(HomeMediaModel::groupKeyRole).toString());
+        const QString key = index.data(HomeMediaModel::groupKeyRole).toString();
+        const QRect more = moreRect(option.rect);
+        if (!index.data(Qt::ToolTipRole).toString().isEmpty() && more.contains(at)) {
+            Q_EMIT headerMoreClicked(key, more.bottomLeft());
+        } else {
+            Q_EMIT headerClicked(key);
+        }
         return true;
     }
     const auto* media = qobject_cast<const HomeMediaModel*>(model);

@@ -83,7 +83,7 @@ private:
     std::function<bool(const QString&)> isSelected_;
 };
 
-// Paints a header (fold chevron, label, count), a list row (check box,
+// Paints a header (fold chevron, label, count; a folder's also "More"), a list row (check box,
 // thumbnail, name, "Missing" badge, description, date, size) or a row of
 // gallery tiles (thumbnail, check box, "Missing" badge, name, date or
 // extension). A click on a check box toggles the item's selection, on a
@@ -98,15 +98,22 @@ public:
     // The cell of the `column`th tile in a gallery row, and the column under `x`.
     static QRect tileCell(const QRect& entry, int columns, int column);
     static int columnAt(const QRect& entry, int columns, int x);
+    // The "More" button of a folder's header (tooltip "Folder actions").
+    static QRect moreRect(const QRect& header);
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
                      const QModelIndex& index) override;
+    // "Folder actions" over a folder header's "More", else the entry's own tooltip.
+    bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                   const QModelIndex& index) override;
 
 Q_SIGNALS:
     void checkToggled(const QString& path);
     void headerClicked(const QString& groupKey);
+    // The "More" button of a folder's header: its menu opens at `below`, in the view's viewport.
+    void headerMoreClicked(const QString& groupKey, const QPoint& below);
     void itemClicked(const QString& path);
 
 private:

@@ -9,6 +9,7 @@
 #include "app/library/video_picker/library_picker.h"
 #include "app/library/movies/file_actions.h"
 #include "app/library/ui/empty_state_panel.h"
+#include "app/library/ui/home_media/home_media_details.h"
 #include "app/library/ui/home_media/home_media_jump_bar.h"
 #include "app/library/ui/home_media/home_media_model.h"
 #include "app/library/ui/home_media/home_media_thumbnails.h"
@@ -38,31 +39,6 @@
 #include <QtDebug>
 
 namespace vlx {
-namespace {
-
-QString detailsText(const LibraryMediaItem& item) {
-    QStringList lines;
-    const auto add = [&lines](const char* caption, const QString& value) {
-        if (!value.isEmpty()) lines << QString::fromUtf8(caption) + u": " + value;
-    };
-    add("Type", item.mediaType == u"HomeVideo" ? QStringLiteral("Home video") : item.mediaType);
-    add("File", item.fileName);
-    add("Folder", homeMediaFolderOf(item));
-    add("Path", item.displayPath.value_or(item.filePath));
-    if (item.isMissing) add("Status", QStringLiteral("Missing — VLX could not find it where it was indexed"));
-    if (item.fileSize) add("Size", formatByteCount(*item.fileSize));
-    add("Resolution", item.resolution.value_or(QString()));
-    add("Duration", item.duration.value_or(QString()));
-    if (item.dateTaken) add("Date taken", formatYmd(item.dateTaken->toLocalTime().date()));
-    add("Artist", item.artist.value_or(QString()));
-    add("Album", item.album.value_or(QString()));
-    add("Genre", item.genre.value_or(QString()));
-    add("Why it is here", item.description.value_or(QString()));
-    if (item.addedAt) add("Added", formatYmd(item.addedAt->toLocalTime().date()));
-    return lines.join(u'\n');
-}
-
-}  // namespace
 
 HomeMediaPage::HomeMediaPage(HomeMediaPageServices services, QWidget* parent)
     : QWidget(parent),
@@ -100,6 +76,12 @@ HomeMediaPage::HomeMediaPage(HomeMediaPageServices services, QWidget* parent)
     connect(view_->verticalScrollBar(), &QScrollBar::valueChanged, this, &HomeMediaPage::dropUnseenThumbnails);
     connect(delegate_, &HomeMediaDelegate::checkToggled, this, &HomeMediaPage::toggleSelected);
     connect(delegate_, &HomeMediaDelegate::headerClicked, this, &HomeMediaPage::toggleFold);
+    connect(delegate_, &HomeMediaDelegate::headerMoreClicked, this, [this](const QString& key, const QPoint& below) {
+        QMenu* menu = folderMenu(key);
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        menu->popup(view_->viewport()->mapToGlobal(below));
+        Q_EMIT folderMenuOpened(menu);
+    });
     connect(delegate_, &HomeMediaDelegate::itemClicked, this, &HomeMediaPage::showDetails);
     view_->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(view_, &QListView::customContextMenuRequested, this, [this](const QPoint& at) {
@@ -137,12 +119,13 @@ HomeMediaPage::HomeMediaPage(HomeMediaPageServices services, QWidget* parent)
     body_->addWidget(noHomeVideos_);
     body_->addWidget(gallery);
     content->addWidget(body_, 1);
-    details_ = toneLabel({}, 11, TextTone::Primary, 400, this);
-    details_->setObjectName(QStringLiteral("homeMediaDetails"));
-    details_->setFixedWidth(300);
-    details_->setAlignment(Qt::AlignTop | Qt::AlignLeft);
-    details_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    details_ = new HomeMediaDetails(services_.runInBackground, this);
     details_->hide();
+    connect(details_, &HomeMediaDetails::closeRequested, this, [this] {
+        previewed_.reset();
+        redraw();
+    });
+    connect(details_, &HomeMediaDetails::fullSizeRequested, this, &HomeMediaPage::viewFullSize);
     content->addWidget(details_);
     layout->addLayout(content, 1);
 
@@ -382,7 +365,7 @@ void HomeMediaPage::redraw() {
         return previewed_ == item.filePath;
     });
     details_->setVisible(shownItem != visible.end());
-    if (shownItem != visible.end()) details_->setText(detailsText(*shownItem));
+    if (shownItem != visible.end() && details_->shownPath() != shownItem->filePath) details_->showItem(*shownItem);
 
     std::vector<HomeMediaJumpEntry> jumps = homeMediaJumpIndex(groups);
     jumpBar_->setVisible(gallery && jumps.size() >= 2 && labelled > 0);
@@ -483,6 +466,22 @@ const LibraryMediaItem* HomeMediaPage::visibleItem(const QString& path) const {
     const auto found = std::find_if(model_->visible().begin(), model_->visible().end(),
                                     [&path](const LibraryMediaItem& item) { return item.filePath == path; });
     return found == model_->visible().end() ? nullptr : &*found;
+}
+
+void HomeMediaPage::viewFullSize(const QString& path) {
+    QStringList pictures;
+    QHash<QString, QString> names;
+    for (const LibraryMediaItem& item : model_->visible()) {
+        if (pictureRouteOf(item.mediaType, item.filePath) == PictureRoute::none) continue;
+        pictures << item.filePath;
+        names.insert(item.filePath, item.fileName);
+    }
+    if (!pictures.contains(path)) pictures = QStringList{path};
+    auto* viewer = new PictureViewerDialog(pictures, names, static_cast<int>(pictures.indexOf(path)),
+                                           services_.runInBackground, this);
+    viewer->setAttribute(Qt::WA_DeleteOnClose);
+    viewer->open();
+    Q_EMIT viewerOpened(viewer);
 }
 
 void HomeMediaPage::openItem(const QString& path) {

@@ -26,6 +26,7 @@ namespace vlx {
 
 class Clock;
 class HomeMediaDelegate;
+class HomeMediaDetails;
 class HomeMediaFolds;
 class HomeMediaJumpBar;
 class HomeMediaThumbnails;
@@ -92,6 +93,9 @@ public:
     // A picture opens in the viewer; a picture format the program cannot draw
     // says so; anything else plays in the player.
     void openItem(const QString& path);
+    // "Click to view full size": the viewer over the view's pictures, at this one.
+    void viewFullSize(const QString& path);
+    HomeMediaDetails* details() const { return details_; }
     // The item under a point of the content's viewport.
     QString pathAt(const QPoint& at) const;
     HomeMediaJumpBar* jumpBar() const { return jumpBar_; }
@@ -125,6 +129,8 @@ Q_SIGNALS:
     void viewerOpened(QDialog* viewer);
     // The comparison of two photos opened (for the page's tests).
     void comparisonOpened(QDialog* comparison);
+    // A folder header's "More" opened its menu (for the page's tests).
+    void folderMenuOpened(QMenu* menu);
     // Files left Home media for TV Shows or Movies (0 when that failed).
     void movedToLibrary(int count);
 
@@ -173,7 +179,7 @@ private:
     HomeMediaDelegate* delegate_ = nullptr;
     HomeMediaThumbnails* thumbnails_ = nullptr;
     HomeMediaJumpBar* jumpBar_ = nullptr;
-    QLabel* details_ = nullptr;
+    HomeMediaDetails* details_ = nullptr;
     LibraryEntryRemover* remover_ = nullptr;
     PlaylistAdder* playlists_ = nullptr;
 };
