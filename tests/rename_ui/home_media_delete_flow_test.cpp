@@ -123,6 +123,25 @@ TEST_F(HomeMediaDeleteFlowTest, ShowsHomeVideosByFolderAndFoldsAGroup) {
     EXPECT_EQ(page->findChild<QLabel*>(u"homeMediaEmpty"_s)->text(), u"No photos in the library yet."_s);
 }
 
+TEST_F(HomeMediaDeleteFlowTest, AFileThatCouldBeSmallerCarriesItsBadge) {
+    const QString beach = rows()[0].filePath;
+    QListView* view = page->content();
+    const int entry = 1;  // "Summer", then beach
+    ASSERT_EQ(page->model()->itemAt(entry)->filePath, beach);
+    const QRect row = view->visualRect(page->model()->index(entry)).adjusted(2, 2, -2, -2);
+    const QRect chips(row.right() - 258 - 2, row.top(), 40, row.height());
+    const QImage before = view->viewport()->grab(chips).toImage();
+    page->setShrinkCandidates({beach});
+    EXPECT_EQ(page->model()->attentionOf(beach).compress, 1);
+    EXPECT_EQ(page->model()->attentionOf(beach).audio, 0);
+    EXPECT_FALSE(page->model()->attentionOf(rows()[1].filePath).anySet());
+    QCoreApplication::processEvents();
+    EXPECT_NE(view->viewport()->grab(chips).toImage(), before);
+    page->setShrinkCandidates({});
+    QCoreApplication::processEvents();
+    EXPECT_EQ(view->viewport()->grab(chips).toImage(), before);
+}
+
 TEST_F(HomeMediaDeleteFlowTest, OrganiseTakesTheSelectedVisibleFiles) {
     auto* organise = page->findChild<QPushButton*>(u"home-organise-selected"_s);
     ASSERT_NE(organise, nullptr);

@@ -340,7 +340,10 @@ QWidget* makeHomeMediaPage(ShellContext& shell) {
         request.homeVideoIds = std::move(ids);
         fixGroupsInTurn(page, fix, {request}, {}, {});
     };
-    return new HomeMediaPage(std::move(services));
+    auto* page = new HomeMediaPage(std::move(services));
+    followWorthConverting(providers, page, [page](QSet<QString> paths) { page->setShrinkCandidates(std::move(paths)); });
+    followBuriedDialogue(providers, page, [page](QSet<QString> paths) { page->setAudioFlagged(std::move(paths)); });
+    return page;
 }
 
 QWidget* makeMoviesPage(ShellContext& shell) {

@@ -1,6 +1,6 @@
 // The Home media page's item and folder menus, and what they do beyond
 // opening and removing: putting files back into TV Shows or Movies, or
-// asking what they are.
+// asking what they are; and the badges of files that need attention.
 #include "app/library/home_media/home_media_to_library.h"
 #include "app/library/roots/library_display_helpers.h"
 #include "app/library/ui/home_media/home_media_model.h"
@@ -113,6 +113,16 @@ void HomeMediaPage::putBack(std::vector<LibraryMediaItem> items) {
                                       putBackNoticeTitle(moved.value_or(0)), putBackNoticeText());
                            Q_EMIT movedToLibrary(moved.value_or(0));
                        });
+}
+
+void HomeMediaPage::setAudioFlagged(QSet<QString> paths) {
+    audioFlagged_ = std::move(paths);
+    model_->setAttentionPaths(audioFlagged_, shrinkable_);
+}
+
+void HomeMediaPage::setShrinkCandidates(QSet<QString> paths) {
+    shrinkable_ = std::move(paths);
+    model_->setAttentionPaths(audioFlagged_, shrinkable_);
 }
 
 void HomeMediaPage::reclassify(const std::vector<LibraryMediaItem>& items) {

@@ -2,7 +2,9 @@
 
 #include "app/core/formatters.h"
 #include "app/library/roots/library_display_helpers.h"
+#include "app/library/ui/attention_chips.h"
 #include "app/library/ui/home_media/home_media_thumbnails.h"
+#include "app/ui_kit/ui_scope.h"
 #include "app/ui_kit/basic_controls.h"
 
 #include <QAbstractItemView>
@@ -103,6 +105,19 @@ void HomeMediaModel::rebuild() {
         const int count = static_cast<int>(group.items.size());
         for (int first = 0; first < count; first += perEntry) entries_.push_back({g, first, std::min(perEntry, count - first)});
     }
+}
+
+void HomeMediaModel::setAttentionPaths(QSet<QString> audio, QSet<QString> compress) {
+    audioFlagged_ = std::move(audio);
+    shrinkable_ = std::move(compress);
+    selectionChanged();
+}
+
+AttentionFlags HomeMediaModel::attentionOf(const QString& path) const {
+    AttentionFlags flags;
+    flags.audio = audioFlagged_.contains(path) ? 1 : 0;
+    flags.compress = shrinkable_.contains(path) ? 1 : 0;
+    return flags;
 }
 
 void HomeMediaModel::selectionChanged() {
@@ -208,9 +223,16 @@ void HomeMediaDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
         const std::vector<const LibraryMediaItem*> items = model->itemsAt(index.row());
         for (int column = 0; column < static_cast<int>(items.size()); ++column)
             paintTile(painter, option, tileCell(option.rect, model->columns(), column), *items[size_t(column)],
-                      model->isSelected(items[size_t(column)]->filePath));
+                      model->isSelected(items[size_t(column)]->filePath),
+                      model->attentionOf(items[size_t(column)]->filePath));
     } else if (const LibraryMediaItem* item = model->itemAt(index.row())) {
         paintRow(painter, option, *item, model->isSelected(item->filePath));
+        const AttentionFlags flags = model->attentionOf(item->filePath);
+        if (flags.anySet()) {
+            const QRect rect = option.rect.adjusted(2, 2, -2, -2);
+            paintAttentionChips(*painter, QPointF(rect.right() - 150 - 64 - 44, rect.top() + (rect.height() - 14) / 2.0),
+                                14, flags, paletteOf(option.widget));
+        }
     }
     painter->restore();
 }
@@ -300,7 +322,7 @@ void HomeMediaDelegate::paintRow(QPainter* painter, const QStyleOptionViewItem& 
 }
 
 void HomeMediaDelegate::paintTile(QPainter* painter, const QStyleOptionViewItem& option, const QRect& cell,
-                                  const LibraryMediaItem& item, bool checked) const {
+                                  const LibraryMediaItem& item, bool checked, const AttentionFlags& flags) const {
     const QPalette& palette = option.palette;
     const bool hovered = option.widget != nullptr && cell.contains(option.widget->mapFromGlobal(QCursor::pos()));
     QColor background = Qt::transparent;
@@ -325,6 +347,17 @@ void HomeMediaDelegate::paintTile(QPainter* painter, const QStyleOptionViewItem&
     painter->restore();
     paintCheck(painter, checkRect(cell, true), checked, option);
     if (item.isMissing) paintMissingBadge(painter, area.adjusted(0, 6, -6, 0), option.font);
+    if (flags.anySet()) {
+        // The badges on a small panel at the picture's lower right.
+        const int count = (flags.audio != 0 ? 1 : 0) + (flags.compress != 0 ? 1 : 0);
+        const QRectF panel(area.right() - 8 - count * 18 - 4, area.bottom() - 8 - 22, count * 18 + 4, 22);
+        QColor fill = palette.color(QPalette::Base);
+        fill.setAlphaF(0.85F);
+        painter->setBrush(fill);
+        painter->setPen(palette.color(QPalette::Mid));
+        painter->drawRoundedRect(panel, 4, 4);
+        paintAttentionChips(*painter, panel.topLeft() + QPointF(4, 4), 14, flags, paletteOf(option.widget));
+    }
     painter->setPen(palette.color(QPalette::Text));
     const QRect caption(cell.left() + 8, area.bottom() + 4, cell.width() - 16, kCaptionHeight);
     painter->drawText(caption, Qt::AlignVCenter,

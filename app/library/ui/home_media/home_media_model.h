@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/library/home_media/home_media_browsing.h"
+#include "app/library/movies/attention_flags.h"
 
 #include <QAbstractListModel>
 #include <QIcon>
@@ -52,6 +53,10 @@ public:
     void selectionChanged();
     void setSelectedPath(std::function<bool(const QString&)> isSelected) { isSelected_ = std::move(isSelected); }
     bool isSelected(const QString& path) const { return isSelected_ && isSelected_(path); }
+    // The files the audio check flagged and those that could be made smaller.
+    void setAttentionPaths(QSet<QString> audio, QSet<QString> compress);
+    // A file's flags: subtitles count as present and its integrity as fine.
+    AttentionFlags attentionOf(const QString& path) const;
 
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
@@ -78,6 +83,8 @@ private:
     std::vector<Entry> entries_;
     QSet<QString> folded_;
     QString kind_;
+    QSet<QString> audioFlagged_;
+    QSet<QString> shrinkable_;
     bool gallery_ = false;
     int columns_ = 1;
     std::function<bool(const QString&)> isSelected_;
@@ -121,7 +128,7 @@ private:
     void paintRow(QPainter* painter, const QStyleOptionViewItem& option, const LibraryMediaItem& item,
                   bool checked) const;
     void paintTile(QPainter* painter, const QStyleOptionViewItem& option, const QRect& cell,
-                   const LibraryMediaItem& item, bool checked) const;
+                   const LibraryMediaItem& item, bool checked, const AttentionFlags& flags) const;
     // `side`: the size the thumbnail is asked for, drawn into `square`.
     void paintThumbnail(QPainter* painter, const QRect& square, int side, const LibraryMediaItem& item,
                         const QColor& glyph) const;

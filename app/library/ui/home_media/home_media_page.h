@@ -99,6 +99,9 @@ public:
     // The item under a point of the content's viewport.
     QString pathAt(const QPoint& at) const;
     HomeMediaJumpBar* jumpBar() const { return jumpBar_; }
+    // The files the audio check flagged, and those that could be made smaller: their badges.
+    void setAudioFlagged(QSet<QString> paths);
+    void setShrinkCandidates(QSet<QString> paths);
     HomeMediaThumbnails* thumbnails() const { return thumbnails_; }
     // Scrolls the gallery to a group (over 220 ms).
     void jumpToGroup(int group);
@@ -155,6 +158,8 @@ private:
     HomeMediaChoices choices_;
     HomeMediaSelection selection_;
     std::optional<QString> previewed_;
+    QSet<QString> audioFlagged_;
+    QSet<QString> shrinkable_;
 
     std::vector<QPushButton*> kindChips_;
     QPushButton* missingFilter_ = nullptr;
