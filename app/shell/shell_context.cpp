@@ -68,4 +68,8 @@ void ShellContext::openTrackRecord(const QString& source, const QString& changeT
     Q_EMIT trackRecordRequested(source, changeType);
 }
 
+void ShellContext::openLibraryFolders() {
+    Q_EMIT libraryFoldersRequested();
+}
+
 }  // namespace vlx

@@ -54,8 +54,12 @@ public:
     void openTrackRecord(const QString& source = QStringLiteral("All"),
                          const QString& changeType = QStringLiteral("All"));
 
+    // Asks the home shell to show the Corvanta settings with the library folders.
+    void openLibraryFolders();
+
 Q_SIGNALS:
     void trackRecordRequested(const QString& source, const QString& changeType);
+    void libraryFoldersRequested();
 
 private:
     AppProviders& providers_;

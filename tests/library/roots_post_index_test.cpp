@@ -114,7 +114,7 @@ TEST_F(PostIndexJobsTest, PassWithoutNewFilesSkipsWhatNeedsThemAndSendsNothing) 
         EXPECT_EQ(entry(id).state, ProcessingState::Done) << id;
         EXPECT_EQ(entry(id).step, QStringLiteral("nothing new")) << id;
     }
-    EXPECT_EQ(entry("audio_balance").step, QStringLiteral("not in this release"));
+    EXPECT_EQ(entry("audio_balance_after_scan").step, QStringLiteral("nothing new"));
     EXPECT_EQ(entry("compliance").title, QStringLiteral("Naming compliance"));
     EXPECT_TRUE(events().isEmpty());
 }

@@ -1,6 +1,6 @@
 // The Compare files dialog with two real libmpv players on clips made by
 // ffmpeg, drawn on a private X server: the typed, nudged and reset offset,
-// playing both, and the A/B analysis under the players.
+// side A moved alone, playing both, and the A/B analysis under the players.
 #include "app/media/ui/player/compare_files_dialog.h"
 #include "app/core/process_runner.h"
 #include "app/library/ui/compare/compare_analysis_panel.h"
@@ -81,6 +81,46 @@ TEST_F(CompareFilesDialogTest, TheOffsetIsTypedNudgedAndResetAndBothSidesPlay) {
     EXPECT_TRUE(panel->isVisible());
     dialog.reject();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !controller.isPlaying(); }, 5000));
+}
+
+TEST_F(CompareFilesDialogTest, ASideMovedAloneBecomesTheOffsetAndResetTakesTheMovesBack) {
+    CompareFilesDialog dialog(PlayerFile::fromPath(dir.filePath(QStringLiteral("A.mkv"))),
+                              PlayerFile::fromPath(dir.filePath(QStringLiteral("B.mkv"))));
+    dialog.resize(1100, 640);
+    dialog.show();
+    VlxPlayerController& controller = *dialog.controller();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return dialog.surface()->tracker(0).firstFrameShown() && dialog.surface()->tracker(1).firstFrameShown() &&
+                   controller.duration() > 5s;
+        },
+        20000));
+    auto* moveA = dialog.findChild<QPushButton*>(QStringLiteral("compareScrubA1000"));
+    ASSERT_NE(moveA, nullptr);
+    EXPECT_EQ(moveA->text(), QStringLiteral("+1 s"));
+    EXPECT_EQ(moveA->toolTip(), QStringLiteral("A +1000 ms"));
+    EXPECT_EQ(dialog.findChild<QPushButton*>(QStringLiteral("compareScrubA-10"))->toolTip(), QStringLiteral("A -10 ms"));
+
+    // A goes to 1 s while B stays at the start: B now trails A by a second.
+    moveA->click();
+    EXPECT_EQ(controller.offsetMs(), -1000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return controller.position() >= 950ms && controller.position() <= 1050ms; }, 5000));
+    dialog.findChild<QPushButton*>(QStringLiteral("compareScrubA-100"))->click();
+    EXPECT_EQ(controller.offsetMs(), -900);
+    EXPECT_EQ(dialog.scrubTotal(true), 900);
+
+    dialog.findChild<QPushButton*>(QStringLiteral("compareReset"))->click();
+    EXPECT_EQ(dialog.scrubTotal(true), 0);
+    EXPECT_EQ(controller.offsetMs(), 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return controller.position() <= 50ms; }, 5000));
+
+    // "Set sync point" keeps the distance on screen and forgets the moves.
+    dialog.findChild<QPushButton*>(QStringLiteral("compareScrubA100"))->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return controller.position() >= 50ms; }, 5000));
+    dialog.findChild<QPushButton*>(QStringLiteral("compareSyncPoint"))->click();
+    EXPECT_EQ(dialog.scrubTotal(true), 0);
+    EXPECT_LE(controller.offsetMs(), -50);
+    dialog.reject();
 }
 
 }  // namespace

@@ -47,10 +47,10 @@ QString viewerPhoto(const QString& path, const QString& source) {
 }
 
 TEST(PictureRoutes, FollowTheMediaTypeAndTheLowerCasedExtension) {
-    EXPECT_EQ(pictureRoute(u"Image"_s, u"/p/IMG.HEIC"_s), PictureRoute::ffmpeg);
-    EXPECT_EQ(pictureRoute(u"Image"_s, u"/p/a.png"_s), PictureRoute::direct);
-    EXPECT_EQ(pictureRoute(u"Other"_s, u"/p/a.png"_s), PictureRoute::none);
-    EXPECT_EQ(pictureRoute(u"Image"_s, u"/p/a.cr2"_s), PictureRoute::none);
+    EXPECT_EQ(pictureRouteOf(u"Image"_s, u"/p/IMG.HEIC"_s), PictureRoute::ffmpeg);
+    EXPECT_EQ(pictureRouteOf(u"Image"_s, u"/p/a.png"_s), PictureRoute::direct);
+    EXPECT_EQ(pictureRouteOf(u"Other"_s, u"/p/a.png"_s), PictureRoute::none);
+    EXPECT_EQ(pictureRouteOf(u"Image"_s, u"/p/a.cr2"_s), PictureRoute::none);
     EXPECT_EQ(pagedIndex(2, 1, 3), 0);
     EXPECT_EQ(pagedIndex(0, -1, 3), 2);
 }

@@ -2,6 +2,8 @@
 // encrypted library: selected home videos leave the library with an Undo, or
 // go to the trash, which brings file and row back.
 #include "app/db/tables/library_media_items.h"
+#include "app/db/tables/library_movies.h"
+#include "app/library/identify/home_video_routing.h"
 #include "app/db/tables/table_helpers.h"
 #include "app/library/roots/library_removal.h"
 #include "app/library/roots/scan_exclusions.h"
@@ -57,6 +59,7 @@ protected:
         services.organise = [this](QWidget*, std::vector<LibraryMediaItem> items) {
             for (const LibraryMediaItem& item : items) organised << organiseSelectionOf(item).path;
         };
+        services.reclassify = [this](QWidget*, std::vector<qint64> ids) { reclassified.push_back(std::move(ids)); };
         video(u"Summer/beach.mp4"_s);
         video(u"Summer/pier.mp4"_s);
         video(u"Winter/snow.mp4"_s);
@@ -103,6 +106,7 @@ protected:
     HomeMediaPage* page = nullptr;
     RemoveOrDeleteTexts texts;
     QStringList organised;
+    std::vector<std::vector<qint64>> reclassified;
 };
 
 TEST_F(HomeMediaDeleteFlowTest, ShowsHomeVideosByFolderAndFoldsAGroup) {
@@ -117,6 +121,25 @@ TEST_F(HomeMediaDeleteFlowTest, ShowsHomeVideosByFolderAndFoldsAGroup) {
     EXPECT_EQ(page->findChild<QLabel*>(u"homeMediaSummary"_s)->text(), u"Showing 1 home video in 1 folder"_s);
     page->chooseKind(u"Image"_s);
     EXPECT_EQ(page->findChild<QLabel*>(u"homeMediaEmpty"_s)->text(), u"No photos in the library yet."_s);
+}
+
+TEST_F(HomeMediaDeleteFlowTest, AFileThatCouldBeSmallerCarriesItsBadge) {
+    const QString beach = rows()[0].filePath;
+    QListView* view = page->content();
+    const int entry = 1;  // "Summer", then beach
+    ASSERT_EQ(page->model()->itemAt(entry)->filePath, beach);
+    const QRect row = view->visualRect(page->model()->index(entry)).adjusted(2, 2, -2, -2);
+    const QRect chips(row.right() - 258 - 2, row.top(), 40, row.height());
+    const QImage before = view->viewport()->grab(chips).toImage();
+    page->setShrinkCandidates({beach});
+    EXPECT_EQ(page->model()->attentionOf(beach).compress, 1);
+    EXPECT_EQ(page->model()->attentionOf(beach).audio, 0);
+    EXPECT_FALSE(page->model()->attentionOf(rows()[1].filePath).anySet());
+    QCoreApplication::processEvents();
+    EXPECT_NE(view->viewport()->grab(chips).toImage(), before);
+    page->setShrinkCandidates({});
+    QCoreApplication::processEvents();
+    EXPECT_EQ(view->viewport()->grab(chips).toImage(), before);
 }
 
 TEST_F(HomeMediaDeleteFlowTest, OrganiseTakesTheSelectedVisibleFiles) {
@@ -191,7 +214,8 @@ TEST_F(HomeMediaDeleteFlowTest, TheItemMenuOffersWhatTheKindAllows) {
         return texts;
     };
     EXPECT_EQ(entriesOf(rows()[0].filePath),
-              (QStringList{u"Preview"_s, u"Open folder"_s, u"Remove or delete…"_s, u"Copy path"_s}));
+              (QStringList{u"Preview"_s, u"Open folder"_s, u"This is a TV show / movie…"_s,
+                           u"Put back in TV Shows / Movies"_s, u"Remove or delete…"_s, u"Copy path"_s}));
     LibraryMediaItem song;
     song.filePath = writeFile(root, u"Music/song.mp3"_s, "audio");
     song.fileName = u"song.mp3"_s;
@@ -234,6 +258,82 @@ TEST_F(HomeMediaDeleteFlowTest, ADeletedVideoGoesToTheTrashAndComesBackWithItsRo
     EXPECT_TRUE(restored.libraryRowRestored);
     EXPECT_TRUE(QFile::exists(beach.filePath));
     ASSERT_EQ(rows().size(), 3U);
+}
+
+TEST_F(HomeMediaDeleteFlowTest, PutBackReturnsAFilmAsItWasAndTheRestByTheirNames) {
+    // A film that the identification moved to Home media keeps a snapshot of its row.
+    LibraryMovie film;
+    film.filePath = writeFile(root, u"Films/Heat.1995.mkv"_s, "film");
+    film.fileName = u"Heat.1995.mkv"_s;
+    film.extension = u".mkv"_s;
+    film.title = u"Heat"_s;
+    film.year = u"1995"_s;
+    film.matchStatus = u"Matched"_s;
+    ASSERT_TRUE(saveLibraryMovie(*database(), film).has_value());
+    const auto films = database()->run([](DbSession& s) { return selectWhere<LibraryMovies>(s); });
+    ASSERT_TRUE(films && films->size() == 1U);
+    HomeVideoRouting routing({*database(), *settings, clock, {}});
+    ASSERT_EQ(routing.moveToHomeVideos(u"No match"_s, {}, {films->front().id}).value_or(0), 1);
+    QSignalSpy arrived(page, &HomeMediaPage::rowsShown);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->model()->visible().size() == 4U; }, 5000));
+
+    // The folder menu of "Films" puts its one video back; then the two of Summer.
+    std::unique_ptr<QMenu> menu(page->folderMenu(page->model()->groups()[0].key));
+    QStringList texts;
+    for (QAction* action : menu->actions()) texts << action->text();
+    EXPECT_EQ(texts, (QStringList{u"This is a TV show / movie… (1)"_s, u"Put back in TV Shows / Movies (1)"_s,
+                                  u"Open folder"_s}));
+    QSignalSpy moved(page, &HomeMediaPage::movedToLibrary);
+    menu->actions()[1]->trigger();
+    ASSERT_TRUE(moved.wait(5000));
+    EXPECT_EQ(moved[0][0].toInt(), 1);
+    EXPECT_TRUE(waitForNotice(u"Put back 1 file"_s));
+    auto back = database()->run([](DbSession& s) { return selectWhere<LibraryMovies>(s); });
+    ASSERT_TRUE(back && back->size() == 1U);
+    EXPECT_EQ(back->front().matchStatus, u"Matched"_s);
+    EXPECT_EQ(back->front().title.value_or(QString()), u"Heat"_s);
+
+    std::vector<LibraryMediaItem> summer;
+    for (const LibraryMediaItem& item : rows())
+        if (item.filePath.contains(u"/Summer/"_s)) summer.push_back(item);
+    page->putBack(summer);
+    ASSERT_TRUE(moved.wait(5000));
+    EXPECT_EQ(moved[1][0].toInt(), 2);
+    EXPECT_TRUE(waitForNotice(u"Put back 2 files"_s));
+    EXPECT_EQ(rows().size(), 1U);
+    auto audits = audit->queryAuditLog(10).result();
+    ASSERT_TRUE(audits.has_value());
+    EXPECT_EQ(std::count_if(audits->begin(), audits->end(),
+                            [](const AuditLogEntry& e) { return e.operation == u"restore_from_home_videos"_s; }),
+              2);
+}
+
+TEST_F(HomeMediaDeleteFlowTest, AskingWhatVideosAreHandsTheirIdsOnAndAnEmptyKindSaysSo) {
+    const auto trigger = [](QMenu* menu, const QString& text) {
+        for (QAction* action : menu->actions())
+            if (action->text() == text) return action->trigger(), true;
+        return false;
+    };
+    std::unique_ptr<QMenu> item(page->itemMenu(rows()[2].filePath));
+    ASSERT_TRUE(trigger(item.get(), u"This is a TV show / movie…"_s));
+    // The Summer folder: its two videos at once.
+    std::unique_ptr<QMenu> folder(page->folderMenu(page->model()->groups()[0].key));
+    ASSERT_TRUE(trigger(folder.get(), u"This is a TV show / movie… (2)"_s));
+    ASSERT_EQ(reclassified.size(), 2U);
+    EXPECT_EQ(reclassified[0], (std::vector<qint64>{rows()[2].id}));
+    EXPECT_EQ(reclassified[1], (std::vector<qint64>{rows()[0].id, rows()[1].id}));
+
+    QSignalSpy moved(page, &HomeMediaPage::movedToLibrary);
+    // With the last home videos gone the kind shows its empty panel.
+    page->putBack(rows());
+    ASSERT_TRUE(moved.wait(5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->model()->visible().empty(); }, 5000));
+    auto* empty = page->findChild<QWidget*>(u"homeVideosEmptyState"_s);
+    ASSERT_NE(empty, nullptr);
+    EXPECT_TRUE(empty->isVisible());
+    QStringList labels;
+    for (QLabel* label : empty->findChildren<QLabel*>()) labels << label->text();
+    EXPECT_TRUE(labels.contains(u"No home videos yet"_s));
 }
 
 }  // namespace

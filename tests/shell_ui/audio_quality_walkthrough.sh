@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Starts the real program on an empty application-data folder under a private
 # X server, goes through first-run setup as a new user and adds a folder with
-# one generated film whose voice band sits 10 dB under a loud hum. On "Audio
-# quality" it starts "Scan now"; the run measures the film with FFmpeg and the
-# page lists it as worth fixing, with how far its dialogue is buried. Then the
+# one generated film whose voice band sits 10 dB under a loud hum. The pass
+# after the scan measures the new film with FFmpeg; "Audio quality" lists it
+# as worth fixing, with how far its dialogue is buried, and its "Scan now"
+# finds nothing left to measure. Then the
 # film's details page on "Movies" plays it in the application's player, which
 # shows its first frame and seeks with the keyboard. Passes on what the
 # program stored and said.
@@ -27,15 +28,17 @@ close_whats_new
 add_folder_through_library_roots "$media"
 await_log "Library: notice \"Films: 1 new item found.\"" 120
 
+# The pass may end before or after the scan's notice is logged.
+wait_for 120 grep -qF "PostIndexJobs: audio balance measured 1 of 1 files, 1 flagged, 0 failed" "$work/app.log" ||
+  fail "the pass after the scan did not measure the new film"
+
 go_to_navigation_entry "Audio quality"
 press space
-await_log "AudioQualityPage: 0 of 0 files shown" 30
-tab_to "audioScanNow"
-press space
-await_log "AudioBalanceBatchService: run ended completed: 1 of 1 measured, 1 flagged, 0 failed" 120
-# The page may list the film just before or just after the run says it ended.
 wait_for 30 grep -qF "AudioQualityPage: 1 of 1 files shown — Heat.1995.mkv: dialogue sits " "$work/app.log" ||
   fail "the page never listed the film with its dialogue gap"
+tab_to "audioScanNow"
+press space
+await_log "AudioBalanceBatchService: run ended completed: 0 of 0 measured, 0 flagged, 0 failed" 60
 listed="$(grep -o 'AudioQualityPage: 1 of 1 files shown — .*' "$work/app.log" | tail -n 1)"
 gap="$(echo "$listed" | sed -E 's/.*dialogue sits ([0-9.]+) dB under.*/\1/')"
 awk -v gap="$gap" 'BEGIN { exit !(gap >= 8.5 && gap <= 11.5) }' ||

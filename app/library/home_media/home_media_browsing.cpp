@@ -151,20 +151,6 @@ HomeMediaGrouping homeMediaGroupingNamed(const QString& name) {
     return HomeMediaGrouping::none;
 }
 
-PictureRoute pictureRouteOf(const QString& mediaType, const QString& path) {
-    if (mediaType != u"Image") return PictureRoute::none;
-    const qsizetype dot = path.lastIndexOf(u'.');
-    const QString extension = dot < 0 ? QString() : path.mid(dot).toLower();
-    static const QStringList direct = {QStringLiteral(".jpg"),  QStringLiteral(".jpeg"), QStringLiteral(".png"),
-                                       QStringLiteral(".gif"),  QStringLiteral(".bmp"),  QStringLiteral(".webp"),
-                                       QStringLiteral(".ico")};
-    static const QStringList rendered = {QStringLiteral(".tif"), QStringLiteral(".tiff"), QStringLiteral(".avif"),
-                                         QStringLiteral(".heic"), QStringLiteral(".heif")};
-    if (direct.contains(extension)) return PictureRoute::direct;
-    if (rendered.contains(extension)) return PictureRoute::ffmpeg;
-    return PictureRoute::none;
-}
-
 QString homeMediaFolderOf(const LibraryMediaItem& item) {
     const QString shown = item.displayPath.value_or(QString());
     return homeDirectoryOf(shown.isEmpty() ? item.filePath : shown);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/db/tables/library_media_items.h"
+#include "app/library/home_media/picture_routes.h"
 
 #include <QSet>
 #include <QString>
@@ -28,12 +29,6 @@ QString homeMediaGroupingLabel(HomeMediaGrouping grouping);
 // name gives `none`.
 QString homeMediaGroupingName(HomeMediaGrouping grouping);
 HomeMediaGrouping homeMediaGroupingNamed(const QString& name);
-
-// How a picture is shown: not at all, by the program's own decoders, or
-// rendered by FFmpeg first (TIFF, AVIF, HEIC).
-enum class PictureRoute { none, direct, ffmpeg };
-// `none` unless the media type is "Image"; then by the path's extension.
-PictureRoute pictureRouteOf(const QString& mediaType, const QString& path);
 
 // The folder an item lies in: the directory of its display path, else of its
 // file path.

@@ -57,8 +57,7 @@ MatchCheckerState MatchChecker::state() const {
     return state_;
 }
 
-template <class Change>
-void MatchChecker::changeState(Change change) {
+void MatchChecker::changeState(const std::function<void(MatchCheckerState&)>& change) {
     {
         std::lock_guard lock(stateMutex_);
         change(state_);

@@ -12,6 +12,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -137,8 +138,8 @@ private:
     IdentificationLookup lookupFor(const LocalLookup& local, bool online) const;
     void loadLastScanStats();
 
-    template <class Change>
-    void changeState(Change change);
+    // Used by this class's files in more than one unit: not a template.
+    void changeState(const std::function<void(MatchCheckerState&)>& change);
 
     MatchCheckerServices services_;
     std::atomic_bool backgroundRecheckRunning_{false};

@@ -47,7 +47,8 @@ const std::vector<PostIndexJobInfo>& postIndexListedJobs() {
         {QStringLiteral("find_posters"), QStringLiteral("Find posters")},
         {QStringLiteral("server_audit"), QStringLiteral("Server match audit")},
         {QStringLiteral("match_confidence_backfill"), QStringLiteral("Match confidence")},
-        {QStringLiteral("audio_balance"), QStringLiteral("Audio balance analysis")},
+        // Not "audio_balance": that is the measuring run's own entry, which this step starts.
+        {QStringLiteral("audio_balance_after_scan"), QStringLiteral("Audio balance analysis")},
     };
     return jobs;
 }
@@ -251,8 +252,7 @@ void PostIndexJobs::runPass(const PostIndexPass& request) {
         if (branchFailure) std::rethrow_exception(branchFailure);
 
         runListed(9, std::nullopt, scheduledJob(QStringLiteral("match_confidence_backfill")));
-        runListed(10, std::nullopt,
-                  [](PostIndexJobRun& run) { run.finishWithNote(QStringLiteral("not in this release")); });
+        runListed(10, skipWhenNothingNew, orNotInThisBuild(bodies_.audioBalance));
     } catch (...) {
         const QString error = exceptionText(std::current_exception(), QStringLiteral("unknown error"));
         for (const PostIndexJobInfo& job : postIndexListedJobs()) {

@@ -19,7 +19,11 @@ AudioBalanceSettings::AudioBalanceSettings(SettingsStore& store, QObject* parent
             if (*stored == audioBalanceSensitivityName(value)) sensitivity_ = value;
         }
     }
-    if (const std::optional<bool> stored = store_.getBool(kAutoScanKey)) autoScan_ = *stored;
+    autoScan_ = readAudioBalanceAutoScan(store_);
+}
+
+bool readAudioBalanceAutoScan(const SettingsStore& store) {
+    return store.getBool(kAutoScanKey).value_or(true);
 }
 
 void AudioBalanceSettings::setSensitivity(AudioBalanceSensitivity value) {

@@ -33,4 +33,7 @@ private:
     bool autoScan_ = true;
 };
 
+// "audio_balance_auto_scan" as stored now (from any thread).
+bool readAudioBalanceAutoScan(const SettingsStore& store);
+
 }  // namespace vlx

@@ -1,15 +1,6 @@
 #include "app/media/photos/picture_route.h"
 
-#include "app/media/photos/picture_caches.h"
-
 namespace vlx {
-
-PictureRoute pictureRoute(const QString& mediaType, const QString& path) {
-    if (mediaType != QStringLiteral("Image")) return PictureRoute::none;
-    if (isDirectPicture(path)) return PictureRoute::direct;
-    if (isRenderedPicture(path)) return PictureRoute::ffmpeg;
-    return PictureRoute::none;
-}
 
 int pagedIndex(int index, int delta, int count) {
     if (count <= 0) return 0;

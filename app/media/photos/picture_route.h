@@ -1,13 +1,10 @@
 #pragma once
 
+#include "app/library/home_media/picture_routes.h"
+
 #include <QString>
 
 namespace vlx {
-
-// How a library file is shown: a picture the UI decodes itself, a JPEG
-// rendition of a picture only FFmpeg or libheif reads, or nothing.
-enum class PictureRoute { none, direct, ffmpeg };
-PictureRoute pictureRoute(const QString& mediaType, const QString& path);
 
 // The viewer's index after paging by `delta` through `count` pictures,
 // wrapping at both ends.

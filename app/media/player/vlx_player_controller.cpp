@@ -52,6 +52,12 @@ Result<std::optional<QByteArray>> VlxPlayerController::screenshot(int sourceInde
     return actions_.screenshot(sourceIndex);
 }
 
+Result<void> VlxPlayerController::scrubSide(bool sideA, qint64 deltaMs) {
+    if (auto bound = requireBound("scrubSide"); !bound) return bound;
+    if (!actions_.scrubSide) return tl::make_unexpected(notAvailableHere("scrubSide"));
+    return actions_.scrubSide(sideA, deltaMs);
+}
+
 Result<void> VlxPlayerController::captureSyncPoint() {
     if (auto bound = requireBound("captureSyncPoint"); !bound) return bound;
     if (!actions_.captureSyncPoint) return tl::make_unexpected(notAvailableHere("captureSyncPoint"));

@@ -24,6 +24,9 @@ struct VlxPlayerSurfaceActions {
     std::function<Result<void>(int sourceIndex, qint64 offsetMs)> setOffset;
     // Compare mode only: takes B's distance from A as it stands as the offset.
     std::function<Result<void>()> captureSyncPoint;
+    // Compare mode only: moves side A (true) or B alone by a change in
+    // milliseconds; the distance then shown becomes the offset.
+    std::function<Result<void>(bool sideA, qint64 deltaMs)> scrubSide;
     // A JPEG of a source's current picture, or nothing without a picture.
     std::function<Result<std::optional<QByteArray>>(int sourceIndex)> screenshot;
 };
@@ -55,6 +58,7 @@ public:
     Result<void> setSubtitleTrack(const std::optional<QString>& subtitlePath);
     Result<std::optional<QByteArray>> screenshot(int sourceIndex);
     Result<void> captureSyncPoint();
+    Result<void> scrubSide(bool sideA, qint64 deltaMs);
     Result<void> setOffsetMs(qint64 offsetMs);
 
     // Used by the bound surface only.

@@ -6,6 +6,7 @@
 #include "app/db/db_provider.h"
 #include "app/db/library_database.h"
 #include "app/library/library_provider.h"
+#include "app/library/maintenance/automatic_purges.h"
 #include "app/library/maintenance/stale_index_guard.h"
 #include "app/library/scan/ffmpeg_tools.h"
 #include "app/library/scan/media_probe.h"
@@ -101,6 +102,13 @@ AudioBalanceBatchController& TranscodeProvider::audioBalance() {
         deps.gate = &core_.gate();
         deps.center = &core_.processingCenter();
         deps.sensitivity = [this] { return audioBalanceSettings().sensitivity(); };
+        // Half of a big run failing may mean files went astray: Smart Purge
+        // looks, at most once an hour instead of once a day.
+        deps.manyFailures = [this] {
+            core_.runInBackground([services = library_.libraryMaintenance()](std::stop_token) {
+                maybeAutoSmartPurge(services, true);
+            });
+        };
         return std::make_unique<AudioBalanceBatchController>(std::move(deps));
     });
 }

@@ -164,6 +164,7 @@ AppShell::AppShell(ShellContext& shell, const ShellPageRegistry& pages, QWidget*
     connect(libraryRoots_, &QPushButton::clicked, this, &AppShell::openCorvantaSettings);
     connect(&shell_.pages(), &ShellPageProvider::changed, this, &AppShell::showSelectedPage);
     connect(&shell_, &ShellContext::trackRecordRequested, this, &AppShell::openTrackRecord);
+    connect(&shell_, &ShellContext::libraryFoldersRequested, this, &AppShell::openCorvantaSettings);
     // Says which navigation entry the keyboard reached, as focusWhenShown
     // does for a page's first control: for a report of a key that "did
     // nothing" and for the walkthroughs, which press an entry only then.

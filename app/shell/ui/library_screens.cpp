@@ -349,7 +349,19 @@ QWidget* makeHomeMediaPage(ShellContext& shell) {
     services.fileDeletes = libraryFileDeletes(providers);
     services.sendToSwitchingYard = sendToSwitchingYard(shell);
     services.organise = organiseRows<LibraryMediaItem>(providers);
-    return new HomeMediaPage(std::move(services));
+    services.openPlayer = playerOpener(providers);
+    services.refreshStatsCache = [&providers] { providers.views().refreshStatsCache(); };
+    services.manageLibraryFolders = [&shell] { shell.openLibraryFolders(); };
+    services.reclassify = [fix = fixMatchServices(shell)](QWidget* page, std::vector<qint64> ids) {
+        FixMatchRequest request;
+        request.kind = FixMatchKind::homeVideo;
+        request.homeVideoIds = std::move(ids);
+        fixGroupsInTurn(page, fix, {request}, {}, {});
+    };
+    auto* page = new HomeMediaPage(std::move(services));
+    followWorthConverting(providers, page, [page](QSet<QString> paths) { page->setShrinkCandidates(std::move(paths)); });
+    followBuriedDialogue(providers, page, [page](QSet<QString> paths) { page->setAudioFlagged(std::move(paths)); });
+    return page;
 }
 
 QWidget* makeMoviesPage(ShellContext& shell) {

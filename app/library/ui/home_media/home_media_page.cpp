@@ -6,7 +6,13 @@
 #include "app/library/roots/home_media_folds.h"
 #include "app/library/roots/library_display_helpers.h"
 #include "app/library/roots/library_removal.h"
+#include "app/library/video_picker/library_picker.h"
+#include "app/library/movies/file_actions.h"
+#include "app/library/ui/empty_state_panel.h"
+#include "app/library/ui/home_media/home_media_details.h"
+#include "app/library/ui/home_media/home_media_jump_bar.h"
 #include "app/library/ui/home_media/home_media_model.h"
+#include "app/library/ui/home_media/home_media_thumbnails.h"
 #include "app/library/ui/home_media/photo_compare_dialog.h"
 #include "app/library/ui/home_media/picture_viewer.h"
 #include "app/library/ui/library_entry_removal.h"
@@ -23,37 +29,16 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QMenu>
+#include <QMouseEvent>
+#include <QPropertyAnimation>
+#include <QScrollBar>
+#include <QTimer>
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QtDebug>
 
 namespace vlx {
-namespace {
-
-QString detailsText(const LibraryMediaItem& item) {
-    QStringList lines;
-    const auto add = [&lines](const char* caption, const QString& value) {
-        if (!value.isEmpty()) lines << QString::fromUtf8(caption) + u": " + value;
-    };
-    add("Type", item.mediaType == u"HomeVideo" ? QStringLiteral("Home video") : item.mediaType);
-    add("File", item.fileName);
-    add("Folder", homeMediaFolderOf(item));
-    add("Path", item.displayPath.value_or(item.filePath));
-    if (item.isMissing) add("Status", QStringLiteral("Missing — VLX could not find it where it was indexed"));
-    if (item.fileSize) add("Size", formatByteCount(*item.fileSize));
-    add("Resolution", item.resolution.value_or(QString()));
-    add("Duration", item.duration.value_or(QString()));
-    if (item.dateTaken) add("Date taken", formatYmd(item.dateTaken->toLocalTime().date()));
-    add("Artist", item.artist.value_or(QString()));
-    add("Album", item.album.value_or(QString()));
-    add("Genre", item.genre.value_or(QString()));
-    add("Why it is here", item.description.value_or(QString()));
-    if (item.addedAt) add("Added", formatYmd(item.addedAt->toLocalTime().date()));
-    return lines.join(u'\n');
-}
-
-}  // namespace
 
 HomeMediaPage::HomeMediaPage(HomeMediaPageServices services, QWidget* parent)
     : QWidget(parent),
@@ -80,32 +65,67 @@ HomeMediaPage::HomeMediaPage(HomeMediaPageServices services, QWidget* parent)
     view_->setMouseTracking(true);
     view_->setUniformItemSizes(false);
     view_->setSelectionMode(QAbstractItemView::NoSelection);
+    view_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    view_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view_->setResizeMode(QListView::Adjust);
+    view_->viewport()->installEventFilter(this);
     delegate_ = new HomeMediaDelegate(view_);
+    thumbnails_ = new HomeMediaThumbnails(view_);
+    delegate_->setThumbnails(thumbnails_);
     view_->setItemDelegate(delegate_);
+    connect(view_->verticalScrollBar(), &QScrollBar::valueChanged, this, &HomeMediaPage::dropUnseenThumbnails);
     connect(delegate_, &HomeMediaDelegate::checkToggled, this, &HomeMediaPage::toggleSelected);
     connect(delegate_, &HomeMediaDelegate::headerClicked, this, &HomeMediaPage::toggleFold);
+    connect(delegate_, &HomeMediaDelegate::headerMoreClicked, this, [this](const QString& key, const QPoint& below) {
+        QMenu* menu = folderMenu(key);
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        menu->popup(view_->viewport()->mapToGlobal(below));
+        Q_EMIT folderMenuOpened(menu);
+    });
     connect(delegate_, &HomeMediaDelegate::itemClicked, this, &HomeMediaPage::showDetails);
     view_->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(view_, &QListView::customContextMenuRequested, this, [this](const QPoint& at) {
-        const QString path = view_->indexAt(at).data(HomeMediaModel::pathRole).toString();
-        if (path.isEmpty()) return;
-        QMenu* menu = itemMenu(path);
+        const QString path = pathAt(at);
+        const QModelIndex index = view_->indexAt(at);
+        const bool folderHeader = index.data(HomeMediaModel::isHeaderRole).toBool() &&
+                                  !index.data(Qt::ToolTipRole).toString().isEmpty();
+        if (path.isEmpty() && !folderHeader) return;
+        QMenu* menu = path.isEmpty() ? folderMenu(index.data(HomeMediaModel::groupKeyRole).toString()) : itemMenu(path);
         menu->setAttribute(Qt::WA_DeleteOnClose);
         menu->popup(view_->viewport()->mapToGlobal(at));
     });
-    connect(view_, &QListView::doubleClicked, this, [this](const QModelIndex& index) {
-        const QString path = index.data(HomeMediaModel::pathRole).toString();
-        if (!path.isEmpty()) openItem(path);
-    });
+    auto* gallery = new QWidget(body_);
+    auto* galleryRow = new QHBoxLayout(gallery);
+    galleryRow->setContentsMargins(0, 0, 0, 0);
+    galleryRow->setSpacing(0);
+    galleryRow->addWidget(view_, 1);
+    jumpBar_ = new HomeMediaJumpBar(gallery);
+    connect(jumpBar_, &HomeMediaJumpBar::jumpRequested, this, &HomeMediaPage::jumpToGroup);
+    galleryRow->addWidget(jumpBar_);
+    auto* noVideos = new EmptyStatePanel(homeMediaKindIcon(QStringLiteral("HomeVideo")), QStringLiteral("No home videos yet"),
+                                    QStringLiteral("Videos VLX could not match to a show or movie, and everything in a "
+                                                   "folder you mark as Home media. Nothing is here until a search "
+                                                   "misses or a Home media folder is added."),
+                                    body_);
+    noVideos->setObjectName(QStringLiteral("homeVideosEmptyState"));
+    if (services_.manageLibraryFolders) {
+        QPushButton* manage = secondaryButton(QStringLiteral("Manage library folders"), noVideos);
+        manage->setObjectName(QStringLiteral("homeMediaManageFolders"));
+        connect(manage, &QPushButton::clicked, this, [this] { services_.manageLibraryFolders(); });
+        noVideos->setAction(manage);
+    }
+    noHomeVideos_ = noVideos;
     body_->addWidget(emptyText_);
-    body_->addWidget(view_);
+    body_->addWidget(noHomeVideos_);
+    body_->addWidget(gallery);
     content->addWidget(body_, 1);
-    details_ = toneLabel({}, 11, TextTone::Primary, 400, this);
-    details_->setObjectName(QStringLiteral("homeMediaDetails"));
-    details_->setFixedWidth(300);
-    details_->setAlignment(Qt::AlignTop | Qt::AlignLeft);
-    details_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    details_ = new HomeMediaDetails(services_.runInBackground, this);
     details_->hide();
+    connect(details_, &HomeMediaDetails::closeRequested, this, [this] {
+        previewed_.reset();
+        redraw();
+    });
+    connect(details_, &HomeMediaDetails::fullSizeRequested, this, &HomeMediaPage::viewFullSize);
     content->addWidget(details_);
     layout->addLayout(content, 1);
 
@@ -117,6 +137,54 @@ HomeMediaPage::HomeMediaPage(HomeMediaPageServices services, QWidget* parent)
 }
 
 HomeMediaPage::~HomeMediaPage() = default;
+
+bool HomeMediaPage::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == view_->viewport() && event->type() == QEvent::Resize) {
+        model_->setColumns(HomeMediaGalleryMetrics::columnsFor(view_->viewport()->width()));
+        QTimer::singleShot(0, this, &HomeMediaPage::dropUnseenThumbnails);
+    } else if (watched == view_->viewport() && event->type() == QEvent::MouseButtonDblClick) {
+        const QString path = pathAt(static_cast<QMouseEvent*>(event)->position().toPoint());
+        if (!path.isEmpty()) openItem(path);
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void HomeMediaPage::dropUnseenThumbnails() {
+    QSet<QString> onScreen;
+    const QRect shown = view_->viewport()->rect();
+    const QModelIndex first = view_->indexAt(shown.topLeft());
+    for (int row = first.isValid() ? first.row() : 0; row < model_->rowCount(); ++row) {
+        if (!view_->visualRect(model_->index(row)).intersects(shown)) break;
+        for (const LibraryMediaItem* item : model_->itemsAt(row)) onScreen.insert(item->filePath);
+    }
+    thumbnails_->dropUnseen([&onScreen](const QString& path) { return onScreen.contains(path); });
+}
+
+QString HomeMediaPage::pathAt(const QPoint& at) const {
+    const QModelIndex index = view_->indexAt(at);
+    const std::vector<const LibraryMediaItem*> items = model_->itemsAt(index.row());
+    if (items.empty()) return {};
+    if (!model_->gallery()) return items.front()->filePath;
+    const QRect entry = view_->visualRect(index);
+    const int column = HomeMediaDelegate::columnAt(entry, model_->columns(), at.x());
+    if (column < 0 || column >= static_cast<int>(items.size())) return {};
+    if (!HomeMediaDelegate::tileCell(entry, model_->columns(), column).contains(at)) return {};
+    return items[static_cast<size_t>(column)]->filePath;
+}
+
+void HomeMediaPage::jumpToGroup(int group) {
+    const int entry = group < 1 ? 0 : model_->entryOfGroup(group);
+    if (entry < 0 || model_->rowCount() == 0) return;
+    QScrollBar* bar = view_->verticalScrollBar();
+    const int target =
+        std::clamp(bar->value() + view_->visualRect(model_->index(entry)).top(), bar->minimum(), bar->maximum());
+    auto* glide = new QPropertyAnimation(bar, "value", this);
+    glide->setDuration(220);
+    glide->setEasingCurve(QEasingCurve::OutCubic);
+    glide->setEndValue(group < 1 ? 0 : target);
+    glide->start(QAbstractAnimation::DeleteWhenStopped);
+}
 
 void HomeMediaPage::buildToolbar() {
     // One row that wraps onto the next line when the window is narrow.
@@ -284,24 +352,27 @@ void HomeMediaPage::redraw() {
     } else if (!rows_) {
         emptyText_->setText(QStringLiteral("Loading…"));
         body_->setCurrentWidget(emptyText_);
+    } else if (choices_.kind == u"HomeVideo" && counts.value(choices_.kind) == 0) {
+        body_->setCurrentWidget(noHomeVideos_);
     } else if (visible.empty()) {
         emptyText_->setText(homeMediaEmptyText(choices_.kind, counts.value(choices_.kind) > 0, choices_.missingOnly,
                                                choices_.search));
         body_->setCurrentWidget(emptyText_);
     } else {
-        body_->setCurrentWidget(view_);
+        body_->setCurrentWidget(jumpBar_->parentWidget());
     }
     const auto shownItem = std::find_if(visible.begin(), visible.end(), [this](const LibraryMediaItem& item) {
         return previewed_ == item.filePath;
     });
     details_->setVisible(shownItem != visible.end());
-    if (shownItem != visible.end()) details_->setText(detailsText(*shownItem));
+    if (shownItem != visible.end() && details_->shownPath() != shownItem->filePath) details_->showItem(*shownItem);
 
-    delegate_->setGallery(gallery);
-    view_->setViewMode(gallery ? QListView::IconMode : QListView::ListMode);
-    view_->setResizeMode(QListView::Adjust);
-    view_->setGridSize(gallery ? HomeMediaDelegate::tileSize() + QSize(8, 8) : QSize());
+    std::vector<HomeMediaJumpEntry> jumps = homeMediaJumpIndex(groups);
+    jumpBar_->setVisible(gallery && jumps.size() >= 2 && labelled > 0);
+    jumpBar_->setEntries(std::move(jumps));
     model_->show(std::move(visible), std::move(groups), folded, gallery, choices_.kind);
+    model_->setColumns(HomeMediaGalleryMetrics::columnsFor(view_->viewport()->width()));
+    QTimer::singleShot(0, this, &HomeMediaPage::dropUnseenThumbnails);
     redrawSelectionBar();
 }
 
@@ -397,29 +468,20 @@ const LibraryMediaItem* HomeMediaPage::visibleItem(const QString& path) const {
     return found == model_->visible().end() ? nullptr : &*found;
 }
 
-QMenu* HomeMediaPage::itemMenu(const QString& path) {
-    auto* menu = new QMenu(this);
-    menu->setObjectName(QStringLiteral("homeMediaItemMenu"));
-    const LibraryMediaItem* item = visibleItem(path);
-    if (item == nullptr) return menu;
-    const bool video = item->mediaType == u"HomeVideo";
-    if (video) menu->addAction(QStringLiteral("Preview"), this, [this, path] { openItem(path); });
-    menu->addAction(QStringLiteral("Open folder"), this, [this, path] {
-        if (!platform::revealInFileManager(path))
-            showClosableNotice(this, QStringLiteral("Could not open the folder"),
-                               QStringLiteral("It may have been moved or deleted."), NoticeSeverity::Warning);
-    });
-    if (video && services_.sendToSwitchingYard)
-        menu->addAction(QStringLiteral("Send to Switching Yard"), this,
-                        [this, path] { services_.sendToSwitchingYard(this, {path}); });
-    menu->addAction(QStringLiteral("Remove or delete…"), this, [this, path] {
-        if (const LibraryMediaItem* chosen = visibleItem(path)) removeOrDelete({*chosen});
-    });
-    menu->addSeparator();
-    const QString shown = item->displayPath.value_or(QString()).isEmpty() ? item->filePath : *item->displayPath;
-    menu->addAction(QStringLiteral("Copy path"), this,
-                    [this, shown] { copyToClipboardWithNotice(this, shown, QStringLiteral("full path")); });
-    return menu;
+void HomeMediaPage::viewFullSize(const QString& path) {
+    QStringList pictures;
+    QHash<QString, QString> names;
+    for (const LibraryMediaItem& item : model_->visible()) {
+        if (pictureRouteOf(item.mediaType, item.filePath) == PictureRoute::none) continue;
+        pictures << item.filePath;
+        names.insert(item.filePath, item.fileName);
+    }
+    if (!pictures.contains(path)) pictures = QStringList{path};
+    auto* viewer = new PictureViewerDialog(pictures, names, static_cast<int>(pictures.indexOf(path)),
+                                           services_.runInBackground, this);
+    viewer->setAttribute(Qt::WA_DeleteOnClose);
+    viewer->open();
+    Q_EMIT viewerOpened(viewer);
 }
 
 void HomeMediaPage::openItem(const QString& path) {
@@ -437,6 +499,14 @@ void HomeMediaPage::openItem(const QString& path) {
                                u" is a format VLX does not decode. Open folder shows it in your own viewer; the "
                                u"name, date and size still work here.",
                            NoticeSeverity::Warning);
+    } else if (services_.openPlayer) {
+        FileActionTarget target;
+        target.path = found->filePath;
+        target.rowId = found->id;
+        target.fileName = found->fileName;
+        target.displayName = basenameWithPreferredCase(found->filePath, found->fileName);
+        target.fileMissing = found->isMissing;
+        services_.openPlayer(this, target);
     }
 }
 

@@ -26,7 +26,10 @@ namespace vlx {
 
 class Clock;
 class HomeMediaDelegate;
+class HomeMediaDetails;
 class HomeMediaFolds;
+class HomeMediaJumpBar;
+class HomeMediaThumbnails;
 class HomeMediaModel;
 class HomeMediaViewPreferences;
 class LibraryDatabase;
@@ -34,6 +37,7 @@ class LibraryEntryRemover;
 class LibraryRemoval;
 class PlaylistAdder;
 class SettingsStore;
+struct FileActionTarget;
 struct LibraryFileDeletes;
 
 struct HomeMediaPageServices {
@@ -48,6 +52,15 @@ struct HomeMediaPageServices {
     std::function<void(QWidget* page, QStringList paths)> sendToSwitchingYard;
     // Opens Organise for the selected files; "Organize…" is left out when empty.
     std::function<void(QWidget* page, std::vector<LibraryMediaItem> items)> organise;
+    // Plays a home video, a music file or another file in the player.
+    std::function<void(QWidget* page, const FileActionTarget& target)> openPlayer;
+    // After files went back to TV Shows or Movies: the statistics are stale.
+    std::function<void()> refreshStatsCache;
+    // "Manage library folders" of the empty Home videos; left out when empty.
+    std::function<void()> manageLibraryFolders;
+    // "This is a TV show / movie…": asks what these home videos (by
+    // `library_media_items` id) are and moves them there; left out when empty.
+    std::function<void(QWidget* page, std::vector<qint64> ids)> reclassify;
 };
 
 // "Home media": the library's home videos, photos, music and other files by
@@ -77,11 +90,33 @@ public:
     void toggleSelected(const QString& path);
     void toggleAllSelected();
     void showDetails(const QString& path);
-    // A picture opens in the viewer; a picture format the program cannot draw says so.
+    // A picture opens in the viewer; a picture format the program cannot draw
+    // says so; anything else plays in the player.
     void openItem(const QString& path);
-    // The item menu of a row or tile: preview (home videos), open folder, send to
-    // the Switching Yard (home videos), remove or delete, copy path.
+    // "Click to view full size": the viewer over the view's pictures, at this one.
+    void viewFullSize(const QString& path);
+    HomeMediaDetails* details() const { return details_; }
+    // The item under a point of the content's viewport.
+    QString pathAt(const QPoint& at) const;
+    HomeMediaJumpBar* jumpBar() const { return jumpBar_; }
+    // The files the audio check flagged, and those that could be made smaller: their badges.
+    void setAudioFlagged(QSet<QString> paths);
+    void setShrinkCandidates(QSet<QString> paths);
+    HomeMediaThumbnails* thumbnails() const { return thumbnails_; }
+    // Scrolls the gallery to a group (over 220 ms).
+    void jumpToGroup(int group);
+    // The item menu of a row or tile: preview, open folder, send to the
+    // Switching Yard, say what it is and put back (these four for home videos
+    // only), remove or delete, copy path; "Copy selected text" first while
+    // some text is selected.
     QMenu* itemMenu(const QString& path);
+    // The menu of a folder's header: say what its videos are, put them back,
+    // open the folder, send them all to the Switching Yard.
+    QMenu* folderMenu(const QString& groupKey);
+    // Files back into TV Shows or Movies (as they were, else needing a match), with a notice.
+    void putBack(std::vector<LibraryMediaItem> items);
+    // Asks what the home videos are (a show or a film, found by name), then moves them there.
+    void reclassify(const std::vector<LibraryMediaItem>& items);
 
     void sendSelectionToSwitchingYard();
     void addSelectionToPlaylist();
@@ -97,9 +132,17 @@ Q_SIGNALS:
     void viewerOpened(QDialog* viewer);
     // The comparison of two photos opened (for the page's tests).
     void comparisonOpened(QDialog* comparison);
+    // A folder header's "More" opened its menu (for the page's tests).
+    void folderMenuOpened(QMenu* menu);
+    // Files left Home media for TV Shows or Movies (0 when that failed).
+    void movedToLibrary(int count);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildToolbar();
+    void dropUnseenThumbnails();
     void rowsArrived(DbResult<std::vector<LibraryMediaItem>> rows);
     void redraw();
     void redrawSelectionBar();
@@ -115,6 +158,8 @@ private:
     HomeMediaChoices choices_;
     HomeMediaSelection selection_;
     std::optional<QString> previewed_;
+    QSet<QString> audioFlagged_;
+    QSet<QString> shrinkable_;
 
     std::vector<QPushButton*> kindChips_;
     QPushButton* missingFilter_ = nullptr;
@@ -133,10 +178,13 @@ private:
     QLabel* summary_ = nullptr;
     QStackedWidget* body_ = nullptr;
     QLabel* emptyText_ = nullptr;
+    QWidget* noHomeVideos_ = nullptr;
     QListView* view_ = nullptr;
     HomeMediaModel* model_ = nullptr;
     HomeMediaDelegate* delegate_ = nullptr;
-    QLabel* details_ = nullptr;
+    HomeMediaThumbnails* thumbnails_ = nullptr;
+    HomeMediaJumpBar* jumpBar_ = nullptr;
+    HomeMediaDetails* details_ = nullptr;
     LibraryEntryRemover* remover_ = nullptr;
     PlaylistAdder* playlists_ = nullptr;
 };

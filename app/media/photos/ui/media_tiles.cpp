@@ -131,7 +131,7 @@ QWidget* makeMediaTile(const QString& mediaType, const QString& path, const QIco
                        PhotosProvider& photos, QWidget* parent) {
     if (mediaType == QStringLiteral("HomeVideo") && isVideoFileName(path))
         return new VideoTile(path, kindIcon, side, photos.videoThumbnails(), photos.stopToken(), parent);
-    if (pictureRoute(mediaType, path) == PictureRoute::none) return new ThumbnailFallback(kindIcon, side, parent);
+    if (pictureRouteOf(mediaType, path) == PictureRoute::none) return new ThumbnailFallback(kindIcon, side, parent);
     return new PictureTile(path, kindIcon, side, nullptr, parent);
 }
 

@@ -33,7 +33,7 @@ struct Decoded {
 };
 
 Decoded decodeForViewer(PictureCaches& caches, const QString& path, std::stop_token stop) {
-    const PictureRoute route = pictureRoute(QStringLiteral("Image"), path);
+    const PictureRoute route = pictureRouteOf(QStringLiteral("Image"), path);
     if (route == PictureRoute::none) return {path, {}, QStringLiteral("This picture format cannot be shown in VLX yet.")};
     std::optional<QString> source = path;
     if (route == PictureRoute::ffmpeg) source = caches.renderPicture(path, PictureCaches::Rendition::full, stop);

@@ -6,6 +6,7 @@
 #include "app/library/ui/compare/frame_decoding.h"
 #include "app/media/player/player_time_text.h"
 #include "app/media/player/vlx_player_controller.h"
+#include "app/media/ui/player/player_icons.h"
 #include "app/media/ui/player/vlx_player_surface.h"
 #include "app/ui_kit/basic_controls.h"
 
@@ -31,6 +32,11 @@ QString nudgeLabel(qint64 ms) {
     const QString sign = ms < 0 ? QStringLiteral("−") : QStringLiteral("+");
     const qint64 size = std::abs(ms);
     return sign + (size >= 1000 ? QStringLiteral("%1 s").arg(size / 1000) : QStringLiteral("%1 ms").arg(size));
+}
+
+QString sideScrubTooltip(qint64 ms) {
+    return QStringLiteral("A ") + (ms >= 0 ? QStringLiteral("+") : QString()) + QString::number(ms) +
+           QStringLiteral(" ms");
 }
 
 QString offsetNudgeTooltip(qint64 ms) {
@@ -109,7 +115,7 @@ QWidget* CompareFilesDialog::transportRow() {
     auto* line = new QHBoxLayout(row);
     playPause_ = new QToolButton(row);
     playPause_->setObjectName(QStringLiteral("comparePlayPause"));
-    playPause_->setIcon(style()->standardIcon(QStyle::SP_MediaPlay));
+    playPause_->setIcon(playerIcon(PlayerGlyph::play, palette().color(QPalette::ButtonText)));
     connect(playPause_, &QToolButton::clicked, this,
             [this] { (void)(controller_->isPlaying() ? controller_->pause() : controller_->play()); });
     position_ = new QLabel(row);
@@ -157,6 +163,14 @@ QWidget* CompareFilesDialog::transportRow() {
 QWidget* CompareFilesDialog::offsetRow() {
     auto* row = new QWidget(this);
     auto* line = new QHBoxLayout(row);
+    line->addWidget(new QLabel(QStringLiteral("A"), row));
+    for (const qint64 step : {-1000LL, -100LL, -10LL, 10LL, 100LL, 1000LL}) {
+        auto* move = new QPushButton(nudgeLabel(step), row);
+        move->setObjectName(QStringLiteral("compareScrubA%1").arg(step));
+        move->setToolTip(sideScrubTooltip(step));
+        connect(move, &QPushButton::clicked, this, [this, step] { scrubSideAndCount(true, step); });
+        line->addWidget(move);
+    }
     auto* group = new QWidget(row);
     group->setToolTip(
         QStringLiteral("How far B leads A. Type a value in milliseconds and press Enter, use the per-side "
@@ -178,11 +192,11 @@ QWidget* CompareFilesDialog::offsetRow() {
     auto* capture = new QPushButton(QStringLiteral("Set sync point"), row);
     capture->setObjectName(QStringLiteral("compareSyncPoint"));
     capture->setToolTip(QStringLiteral("Lock current B − A as the offset"));
-    connect(capture, &QPushButton::clicked, this, [this] { (void)controller_->captureSyncPoint(); });
+    connect(capture, &QPushButton::clicked, this, &CompareFilesDialog::clearScrubsAndCapture);
     auto* reset = new QPushButton(QStringLiteral("Reset"), row);
     reset->setObjectName(QStringLiteral("compareReset"));
     reset->setToolTip(QStringLiteral("Clear offset and snap B back to A"));
-    connect(reset, &QPushButton::clicked, this, [this] { (void)controller_->setOffsetMs(0); });
+    connect(reset, &QPushButton::clicked, this, &CompareFilesDialog::undoScrubsAndReset);
     line->addWidget(capture);
     line->addWidget(reset);
     line->addWidget(new QLabel(QStringLiteral("B"), row));
@@ -198,6 +212,26 @@ QWidget* CompareFilesDialog::offsetRow() {
     return row;
 }
 
+void CompareFilesDialog::scrubSideAndCount(bool sideA, qint64 deltaMs) {
+    if (!controller_->scrubSide(sideA, deltaMs)) return;
+    (sideA ? scrubbedA_ : scrubbedB_) += deltaMs;
+}
+
+void CompareFilesDialog::clearScrubsAndCapture() {
+    scrubbedA_ = 0;
+    scrubbedB_ = 0;
+    (void)controller_->captureSyncPoint();
+}
+
+void CompareFilesDialog::undoScrubsAndReset() {
+    for (const bool sideA : {true, false}) {
+        qint64& total = sideA ? scrubbedA_ : scrubbedB_;
+        if (total != 0) (void)controller_->scrubSide(sideA, -total);
+        total = 0;
+    }
+    (void)controller_->setOffsetMs(0);
+}
+
 void CompareFilesDialog::applyTypedOffset() {
     const OffsetTextOutcome outcome = applyOffsetText(offsetBox_->text(), controller_->offsetMs());
     if (outcome.newOffsetMs) (void)controller_->setOffsetMs(*outcome.newOffsetMs);
@@ -206,7 +240,7 @@ void CompareFilesDialog::applyTypedOffset() {
 
 void CompareFilesDialog::followController() {
     const bool playing = controller_->isPlaying();
-    playPause_->setIcon(style()->standardIcon(playing ? QStyle::SP_MediaPause : QStyle::SP_MediaPlay));
+    playPause_->setIcon(playerIcon(playing ? PlayerGlyph::pause : PlayerGlyph::play, palette().color(QPalette::ButtonText)));
     playPause_->setToolTip(playing ? QStringLiteral("Pause") : QStringLiteral("Play"));
     // The scrub tells back through showPosition.
     if (!scrub_->scrubbing()) {

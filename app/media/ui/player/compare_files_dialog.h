@@ -22,8 +22,9 @@ class VlxPlayerController;
 class VlxPlayerSurface;
 
 // "Compare files": two files side by side, A and B, paused at the start, one
-// position for both, and the offset by which B leads A: typed, nudged,
-// captured from the frames on screen or reset. "Analysis" shows the A/B
+// position for both, and the offset by which B leads A: typed, nudged, found
+// by moving one side alone until both show the same frame, captured from the
+// frames on screen or reset (which first takes the side moves back). "Analysis" shows the A/B
 // media analysis under the players. With delete offered, "Delete A" and
 // "Delete B" close it with that choice for the opener, for a side that is a
 // Switching Yard item.
@@ -41,6 +42,14 @@ public:
     VlxPlayerSurface* surface() const { return surface_; }
 
     void done(int result) override;
+
+    // Moves side A (or B) alone and counts it, so that "Reset" can take it back.
+    void scrubSideAndCount(bool sideA, qint64 deltaMs);
+    // "Set sync point": the side moves count as done; the distance shown is the offset.
+    void clearScrubsAndCapture();
+    // "Reset": the side moves taken back, then the offset cleared.
+    void undoScrubsAndReset();
+    qint64 scrubTotal(bool sideA) const { return sideA ? scrubbedA_ : scrubbedB_; }
 
 private:
     class FrameSource;
@@ -65,6 +74,8 @@ private:
     QCheckBox* analysisSwitch_ = nullptr;
     QLineEdit* offsetBox_ = nullptr;
     QLabel* offsetSeconds_ = nullptr;
+    qint64 scrubbedA_ = 0;
+    qint64 scrubbedB_ = 0;
     bool offerDelete_ = false;
     Choice choice_ = Choice::none;
 };

@@ -2,6 +2,7 @@
 
 #include "app/media/player/player_load_tracker.h"
 #include "app/media/player/player_status_texts.h"
+#include "app/media/ui/player/player_icons.h"
 #include "app/media/ui/player/vlx_player_surface.h"
 #include "app/ui_kit/basic_controls.h"
 #include "app/ui_kit/feature_views.h"
@@ -120,7 +121,7 @@ void PlayerStatusOverlay::rebuild() {
             break;
         case VlxPlayerLoadPhase::soundOnly: {
             auto* icon = new QLabel(content);
-            icon->setPixmap(style()->standardIcon(QStyle::SP_MediaVolume).pixmap(32, 32));
+            icon->setPixmap(playerIcon(PlayerGlyph::volume, palette().color(QPalette::WindowText)).pixmap(32, 32));
             icon->setAlignment(Qt::AlignCenter);
             column->addWidget(icon);
             column->addWidget(whiteTitle(playerStatusTitle(tracker), content));

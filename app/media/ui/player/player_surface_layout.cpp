@@ -3,6 +3,7 @@
 #include "app/media/player/player_time_text.h"
 #include "app/media/player/source_segments.h"
 #include "app/media/ui/player/mpv_video_output.h"
+#include "app/media/ui/player/player_icons.h"
 #include "app/media/ui/player/player_status_overlay.h"
 #include "app/media/ui/player/segment_skip_bar.h"
 #include "app/media/ui/player/vlx_player_surface.h"
@@ -16,10 +17,10 @@
 namespace vlx {
 namespace {
 
-QToolButton* iconButton(QWidget* parent, QStyle::StandardPixmap icon, const QString& tip) {
+QToolButton* iconButton(QWidget* parent, PlayerGlyph icon, const QString& tip) {
     auto* button = new QToolButton(parent);
     button->setAutoRaise(true);
-    button->setIcon(parent->style()->standardIcon(icon));
+    button->setIcon(playerIcon(icon, parent->palette().color(QPalette::ButtonText)));
     button->setToolTip(tip);
     return button;
 }
@@ -65,7 +66,7 @@ SegmentSkipBar* segmentStrip(VlxPlayerSurface& surface) {
 PlayerTransportRow::PlayerTransportRow(VlxPlayerSurface& surface, QWidget* parent)
     : QWidget(parent),
       surface_(surface),
-      playPause_(iconButton(this, QStyle::SP_MediaPlay, QStringLiteral("Play"))),
+      playPause_(iconButton(this, PlayerGlyph::play, QStringLiteral("Play"))),
       position_(new QLabel(this)),
       slider_(new QSlider(Qt::Horizontal, this)),
       length_(new QLabel(this)) {
@@ -74,8 +75,8 @@ PlayerTransportRow::PlayerTransportRow(VlxPlayerSurface& surface, QWidget* paren
     position_->setObjectName(QStringLiteral("playerPosition"));
     slider_->setObjectName(QStringLiteral("playerPositionSlider"));
     length_->setObjectName(QStringLiteral("playerLength"));
-    auto* stepBack = iconButton(this, QStyle::SP_MediaSkipBackward, QStringLiteral("Step back one frame"));
-    auto* stepForward = iconButton(this, QStyle::SP_MediaSkipForward, QStringLiteral("Step forward one frame"));
+    auto* stepBack = iconButton(this, PlayerGlyph::stepBack, QStringLiteral("Step back one frame"));
+    auto* stepForward = iconButton(this, PlayerGlyph::stepForward, QStringLiteral("Step forward one frame"));
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(8, 4, 8, 4);
     for (QWidget* part : {static_cast<QWidget*>(playPause_), static_cast<QWidget*>(stepBack),
@@ -107,7 +108,7 @@ PlayerTransportRow::PlayerTransportRow(VlxPlayerSurface& surface, QWidget* paren
 
 void PlayerTransportRow::refresh() {
     const bool playing = surface_.isPlaying();
-    playPause_->setIcon(style()->standardIcon(playing ? QStyle::SP_MediaPause : QStyle::SP_MediaPlay));
+    playPause_->setIcon(playerIcon(playing ? PlayerGlyph::pause : PlayerGlyph::play, palette().color(QPalette::ButtonText)));
     playPause_->setToolTip(playing ? QStringLiteral("Pause") : QStringLiteral("Play"));
     length_->setText(formatClock(surface_.durationMs()));
     showPosition(surface_.positionNotifier().value());
@@ -125,7 +126,7 @@ SourceVolumeRow::SourceVolumeRow(VlxPlayerSurface& surface, int sourceIndex, QWi
     : QWidget(parent),
       surface_(surface),
       sourceIndex_(sourceIndex),
-      mute_(iconButton(this, QStyle::SP_MediaVolume, QStringLiteral("Mute"))),
+      mute_(iconButton(this, PlayerGlyph::volume, QStringLiteral("Mute"))),
       slider_(new QSlider(Qt::Horizontal, this)),
       value_(new QLabel(this)) {
     setObjectName(QStringLiteral("sourceVolumeRow%1").arg(sourceIndex));
@@ -153,7 +154,7 @@ SourceVolumeRow::SourceVolumeRow(VlxPlayerSurface& surface, int sourceIndex, QWi
 
 void SourceVolumeRow::refresh() {
     const bool muted = surface_.muted(sourceIndex_);
-    mute_->setIcon(style()->standardIcon(muted ? QStyle::SP_MediaVolumeMuted : QStyle::SP_MediaVolume));
+    mute_->setIcon(playerIcon(muted ? PlayerGlyph::muted : PlayerGlyph::volume, palette().color(QPalette::ButtonText)));
     mute_->setToolTip(muted ? QStringLiteral("Unmute") : QStringLiteral("Mute"));
     const int volume = qRound(surface_.volume(sourceIndex_));
     if (slider_->value() != volume) slider_->setValue(volume);

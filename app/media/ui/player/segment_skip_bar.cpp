@@ -2,6 +2,7 @@
 
 #include "app/media/player/player_status_texts.h"
 #include "app/media/player/segment_texts.h"
+#include "app/media/ui/player/player_icons.h"
 #include "app/ui_kit/ui_scope.h"
 
 #include <QDebug>
@@ -26,7 +27,7 @@ SegmentSkipBar::SegmentSkipBar(std::function<void(qint64)> onSkip, QWidget* pare
     : QWidget(parent), onSkip_(std::move(onSkip)), skip_(new QPushButton(this)) {
     setObjectName(QStringLiteral("segmentSkipBar"));
     skip_->setObjectName(QStringLiteral("segmentSkipButton"));
-    skip_->setIcon(style()->standardIcon(QStyle::SP_MediaSeekForward));
+    skip_->setIcon(playerIcon(PlayerGlyph::skipForward, palette().color(QPalette::ButtonText)));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(8, 2, 8, kTrackHeight + 2);
     column->addWidget(skip_, 0, Qt::AlignRight);

@@ -2,6 +2,7 @@
 
 #include "app/core/background_work_gate.h"
 #include "app/core/guarded_continuation.h"
+#include "app/media/player/player_time_text.h"
 #include "app/media/player/vlx_player_controller.h"
 #include "app/media/ui/player/mpv_video_output.h"
 #include "app/media/ui/player/player_surface_layout.h"
@@ -31,10 +32,6 @@ void runOnSharedPool(std::function<void(std::stop_token stop)> work) {
     QThreadPool::globalInstance()->start([work = std::move(work)] { work(std::stop_token()); });
 }
 
-qint64 wholeMs(std::chrono::microseconds value) {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(value).count();
-}
-
 }  // namespace
 
 VlxPlayerSurface::VlxPlayerSurface(VlxPlayerSurfaceSettings settings, QWidget* parent)
@@ -42,7 +39,8 @@ VlxPlayerSurface::VlxPlayerSurface(VlxPlayerSurfaceSettings settings, QWidget* p
       settings_(std::move(settings)),
       controller_(settings_.controller),
       gate_(settings_.gate ? *settings_.gate : BackgroundWorkGate::instance()),
-      mismatchTimer_(settings_.timers()) {
+      mismatchTimer_(settings_.timers()),
+      driftTimer_(settings_.timers()) {
     watchForStaleHolds();
     // The screen lets go of its controller when it is done with the player:
     // the players go with it, and the sound stops at once.
@@ -200,14 +198,14 @@ void VlxPlayerSurface::listenSinglePlayer() {
     if (!player) return;
     subscriptions_.push_back(connect(player, &MpvPlayer::positionChanged, this, [this](auto position) {
         if (!dragging_ && !disposed_) {
-            positionMs_ = wholeMs(position);
+            positionMs_ = wholeMilliseconds(position);
             positionNotifier_.setValue(positionMs_);
         }
         if (controller_) controller_->setPosition(position);
     }));
     subscriptions_.push_back(connect(player, &MpvPlayer::durationChanged, this, [this](auto duration) {
         sources_.front().tracker->onDuration(static_cast<double>(duration.count()) / 1e6);
-        durationMs_ = wholeMs(duration);
+        durationMs_ = wholeMilliseconds(duration);
         rebuild();
         if (controller_) controller_->setDuration(duration);
     }));
@@ -232,6 +230,7 @@ void VlxPlayerSurface::listenComparePlayers() {
         if (!player) continue;
         subscriptions_.push_back(connect(player, &MpvPlayer::positionChanged, this, [this, i](auto position) {
             sources_[static_cast<size_t>(i)].position = position;
+            sources_[static_cast<size_t>(i)].lastReportAt = compareClockMs();
             rebuild();
             if (!controller_) return;
             if (i == 0)
@@ -252,6 +251,8 @@ void VlxPlayerSurface::listenComparePlayers() {
         }));
         subscriptions_.push_back(
             connect(player, &MpvPlayer::playingChanged, this, [this] { coordinateComparePlayback(); }));
+        subscriptions_.push_back(connect(player, &MpvPlayer::seekLanded, this,
+                                         [this, i] { sources_[static_cast<size_t>(i)].seekingTo.reset(); }));
         // In compare mode the sides' buffering decides the pairing, not the ring.
         subscriptions_.push_back(connect(player, &MpvPlayer::bufferingChanged, this, [this, i](bool buffering) {
             sources_[static_cast<size_t>(i)].buffering = buffering;

@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include "app/core/result.h"
+#include "app/media/player/compare_drift_watch.h"
 #include "app/media/player/mpv_player.h"
 #include "app/media/player/player_timer.h"
 #include "app/media/player/player_load_tracker.h"
@@ -73,6 +74,12 @@ public:
     Result<std::optional<QByteArray>> screenshotSource(int sourceIndex);
     Result<void> setSourceOffset(int sourceIndex, qint64 offsetMs);
     Result<void> captureCompareSyncPoint();
+    // Moves side A or B alone; the distance then shown becomes the offset
+    // once both players have reported (the drift watch measures it).
+    Result<void> scrubCompareSide(bool sideA, qint64 deltaMs);
+    // Every 500 ms while a comparison plays: keeps B with A (`CompareDriftWatch`).
+    static constexpr std::chrono::milliseconds kDriftWatchInterval{500};
+    const CompareDriftWatch& driftWatch() const { return driftWatch_; }
     // Where B belongs for a position of A, and how far B is from there now.
     qint64 alignedPositionB(qint64 positionAMs) const;
     qint64 compareDriftMs() const;
@@ -132,6 +139,8 @@ private:
         std::chrono::microseconds position{0};
         std::chrono::microseconds duration{0};
         bool buffering = false;
+        std::optional<qint64> lastReportAt;  // monotonic ms of its last position report
+        std::optional<qint64> seekingTo;     // a side moved alone, until its seek lands
     };
 
     void initSurface();
@@ -151,6 +160,12 @@ private:
     Result<void> checkSourceIndex(int index) const;
     void reportPlayerError(int index, const QString& text);
     void realignSideB();
+    void startDriftWatch();
+    void driftWatchTick();
+    CompareDriftView driftView() const;
+    // Where a side is, or goes while its seek has not landed, in whole ms.
+    qint64 sidePositionMs(int index) const;
+    void applyDriftStep(const CompareDriftStep& step);
     void rebuild();
 
     VlxPlayerSurfaceSettings settings_;
@@ -160,6 +175,8 @@ private:
     std::vector<SourceState> sources_;
     std::vector<QMetaObject::Connection> subscriptions_;
     std::unique_ptr<PlayerTimer> mismatchTimer_;
+    std::unique_ptr<PlayerTimer> driftTimer_;
+    CompareDriftWatch driftWatch_;
     PlayerPositionNotifier positionNotifier_;
     bool isPlaying_ = false;
     bool holdsPlayback_ = false;

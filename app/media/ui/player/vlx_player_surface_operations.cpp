@@ -1,6 +1,7 @@
 // The operations of a player surface that its controls and its controller
 // call, its playback hold and its disposal.
 #include "app/core/background_work_gate.h"
+#include "app/media/player/player_time_text.h"
 #include "app/media/player/vlx_player_controller.h"
 #include "app/media/ui/player/mpv_video_output.h"
 #include "app/media/ui/player/vlx_player_surface.h"
@@ -16,10 +17,6 @@ namespace {
 std::set<const VlxPlayerSurface*>& surfacesHoldingTheGate() {
     static std::set<const VlxPlayerSurface*> surfaces;
     return surfaces;
-}
-
-qint64 truncatedMs(std::chrono::microseconds value) {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(value).count();
 }
 
 // Runs `step` on every player in source order and stops at the first failure.
@@ -58,15 +55,18 @@ Result<void> VlxPlayerSurface::checkSourceIndex(int index) const {
 }
 
 Result<void> VlxPlayerSurface::playSurface() {
-    return onEachPlayer(*this, [](MpvPlayer& player, int) { return player.play(); });
+    Result<void> started = onEachPlayer(*this, [](MpvPlayer& player, int) { return player.play(); });
+    if (started && isCompareMode()) startDriftWatch();
+    return started;
 }
 
 Result<void> VlxPlayerSurface::pauseAllPlayers() {
+    driftTimer_->cancel();
     return onEachPlayer(*this, [](MpvPlayer& player, int) { return player.pause(); });
 }
 
 Result<void> VlxPlayerSurface::seekSurface(std::chrono::microseconds position) {
-    const qint64 target = truncatedMs(position);
+    const qint64 target = wholeMilliseconds(position);
     return onEachPlayer(*this, [this, target](MpvPlayer& player, int i) {
         if (i == 1) return player.seek(std::chrono::milliseconds(alignedPositionB(target)));
         return player.seek(std::chrono::milliseconds(std::max<qint64>(0, target + offsetMs(i))));
@@ -74,8 +74,8 @@ Result<void> VlxPlayerSurface::seekSurface(std::chrono::microseconds position) {
 }
 
 Result<void> VlxPlayerSurface::stepFrame(int direction) {
-    const qint64 now = isCompareMode() ? truncatedMs(sidePosition(0)) : positionMs_;
-    const qint64 length = isCompareMode() ? truncatedMs(sideDuration(0)) : durationMs_;
+    const qint64 now = isCompareMode() ? wholeMilliseconds(sidePosition(0)) : positionMs_;
+    const qint64 length = isCompareMode() ? wholeMilliseconds(sideDuration(0)) : durationMs_;
     const qint64 target = std::clamp<qint64>(now + direction * kFrameStepMs, 0, std::max<qint64>(0, length));
     return seekSurface(std::chrono::milliseconds(target));
 }
@@ -133,19 +133,19 @@ Result<std::optional<QByteArray>> VlxPlayerSurface::screenshotSource(int sourceI
 
 qint64 VlxPlayerSurface::alignedPositionB(qint64 positionAMs) const {
     const qint64 aligned = positionAMs + (sourceCount() > 1 ? offsetMs(1) : 0);
-    const qint64 lengthB = sourceCount() > 1 ? truncatedMs(sideDuration(1)) : 0;
+    const qint64 lengthB = sourceCount() > 1 ? wholeMilliseconds(sideDuration(1)) : 0;
     if (lengthB > 0) return std::clamp<qint64>(aligned, 0, lengthB);
     return std::max<qint64>(0, aligned);
 }
 
 qint64 VlxPlayerSurface::compareDriftMs() const {
     if (!isCompareMode() || !player(0) || !player(1)) return 0;
-    return truncatedMs(player(1)->position()) - alignedPositionB(truncatedMs(player(0)->position()));
+    return wholeMilliseconds(player(1)->position()) - alignedPositionB(wholeMilliseconds(player(0)->position()));
 }
 
 void VlxPlayerSurface::realignSideB() {
     if (!isCompareMode() || !player(0) || !player(1)) return;
-    (void)player(1)->seek(std::chrono::milliseconds(alignedPositionB(truncatedMs(player(0)->position()))));
+    (void)player(1)->seek(std::chrono::milliseconds(alignedPositionB(sidePositionMs(0))));
 }
 
 Result<void> VlxPlayerSurface::setSourceOffset(int sourceIndex, qint64 offsetMs) {
@@ -162,7 +162,7 @@ Result<void> VlxPlayerSurface::captureCompareSyncPoint() {
     if (!isCompareMode() || !player(0) || !player(1)) {
         return tl::make_unexpected(QStringLiteral("Both players are needed to capture a sync point."));
     }
-    const qint64 offset = truncatedMs(player(1)->position()) - truncatedMs(player(0)->position());
+    const qint64 offset = wholeMilliseconds(player(1)->position()) - wholeMilliseconds(player(0)->position());
     sources_[1].offsetMs = offset;
     if (controller_) controller_->setPublishedOffsetMs(offset);
     rebuild();
@@ -184,7 +184,10 @@ void VlxPlayerSurface::bindController() {
     actions.setSubtitleTrack = [this](const std::optional<QString>& path) { return selectSubtitleTrack(0, path); };
     actions.setOffset = [this](int index, qint64 offset) { return setSourceOffset(index, offset); };
     actions.screenshot = [this](int index) { return screenshotSource(index); };
-    if (isCompareMode()) actions.captureSyncPoint = [this] { return captureCompareSyncPoint(); };
+    if (isCompareMode()) {
+        actions.captureSyncPoint = [this] { return captureCompareSyncPoint(); };
+        actions.scrubSide = [this](bool sideA, qint64 delta) { return scrubCompareSide(sideA, delta); };
+    }
     controller->bindSurface(std::move(actions));
     // The controller may have followed an earlier surface: what it tells
     // from now on is this surface's own state, which starts afresh.
@@ -202,6 +205,7 @@ void VlxPlayerSurface::disposeSurface() {
     updatePlaybackHold(false);
     isPlaying_ = false;
     mismatchTimer_->cancel();
+    driftTimer_->cancel();
     if (controller_) controller_->unbindSurface();
     for (const QMetaObject::Connection& subscription : subscriptions_) disconnect(subscription);
     subscriptions_.clear();

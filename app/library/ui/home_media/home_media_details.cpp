@@ -1,0 +1,162 @@
+#include "app/library/ui/home_media/home_media_details.h"
+
+#include "app/core/formatters.h"
+#include "app/library/home_media/home_media_browsing.h"
+#include "app/library/roots/library_display_helpers.h"
+#include "app/library/ui/home_media/home_media_model.h"
+#include "app/library/ui/home_media/home_media_thumbnails.h"
+#include "app/ui_kit/basic_controls.h"
+#include "app/ui_kit/picture_thumbnail.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QImageReader>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace vlx {
+namespace {
+
+constexpr int kPreviewHeight = 360;
+
+QString ymdOf(const std::optional<QDateTime>& at) { return at ? formatYmd(at->toLocalTime().date()) : QString(); }
+
+// The picture whole within `bound` on both sides, or a null image.
+QImage decodeWithin(const QString& path, int bound) {
+    QImageReader reader(path);
+    reader.setAutoTransform(true);
+    const QSize size = reader.size();
+    if (size.isValid() && (size.width() > bound || size.height() > bound))
+        reader.setScaledSize(size.scaled(bound, bound, Qt::KeepAspectRatio));
+    return reader.read();
+}
+
+}  // namespace
+
+HomeMediaDetails::HomeMediaDetails(BackgroundRunner runInBackground, QWidget* parent)
+    : QScrollArea(parent), runInBackground_(std::move(runInBackground)) {
+    setObjectName(QStringLiteral("homeMediaDetails"));
+    setFixedWidth(300);
+    setWidgetResizable(true);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+}
+
+void HomeMediaDetails::showItem(const LibraryMediaItem& item) {
+    shownPath_ = item.filePath;
+    fields_.clear();
+    body_ = new QWidget(this);
+    column_ = new QVBoxLayout(body_);
+    auto* header = new QHBoxLayout;
+    QWidget* thumbnail = homeMediaTileHook()(item.mediaType, item.filePath, 40, [] {});
+    if (thumbnail == nullptr) thumbnail = toneIconLabel(homeMediaKindIcon(item.mediaType), 40, TextTone::Secondary);
+    thumbnail->setParent(body_);
+    thumbnail->setFixedSize(40, 40);
+    header->addWidget(thumbnail);
+    header->addSpacing(8);
+    QLabel* name = toneLabel(displayNameOrFileStem(item), 14, TextTone::Primary, 700, body_);
+    name->setObjectName(QStringLiteral("homeMediaDetailsName"));
+    name->setMaximumHeight(name->fontMetrics().lineSpacing() * 2 + 4);
+    header->addWidget(name, 1);
+    auto* close = new QToolButton(body_);
+    close->setObjectName(QStringLiteral("homeMediaDetailsClose"));
+    close->setText(QStringLiteral("✕"));
+    close->setToolTip(QStringLiteral("Close"));
+    close->setAutoRaise(true);
+    connect(close, &QToolButton::clicked, this, &HomeMediaDetails::closeRequested);
+    header->addWidget(close, 0, Qt::AlignTop);
+    column_->addLayout(header);
+    preview_ = nullptr;
+    previewBlock_ = nullptr;
+    if (pictureRouteOf(item.mediaType, item.filePath) != PictureRoute::none) startPreview(item);
+
+    addField(QStringLiteral("Type"), item.mediaType == u"HomeVideo" ? QStringLiteral("Home video") : item.mediaType);
+    addField(QStringLiteral("File"), item.fileName);
+    addField(QStringLiteral("Folder"), homeMediaFolderOf(item));
+    addField(QStringLiteral("Path"), item.displayPath.value_or(QString()).isEmpty() ? item.filePath : *item.displayPath);
+    if (item.isMissing)
+        addField(QStringLiteral("Status"), QStringLiteral("Missing — VLX could not find it where it was indexed"));
+    if (item.fileSize) addField(QStringLiteral("Size"), formatByteCount(*item.fileSize));
+    addField(QStringLiteral("Resolution"), item.resolution.value_or(QString()));
+    addField(QStringLiteral("Duration"), item.duration.value_or(QString()));
+    addField(QStringLiteral("Date taken"), ymdOf(item.dateTaken));
+    addField(QStringLiteral("Artist"), item.artist.value_or(QString()));
+    addField(QStringLiteral("Album"), item.album.value_or(QString()));
+    addField(QStringLiteral("Genre"), item.genre.value_or(QString()));
+    addField(QStringLiteral("Why it is here"), item.description.value_or(QString()));
+    addField(QStringLiteral("Added"), ymdOf(item.addedAt));
+    column_->addStretch(1);
+    setWidget(body_);
+}
+
+void HomeMediaDetails::addField(const QString& caption, const QString& value) {
+    if (value.isEmpty()) return;
+    column_->addSpacing(8);
+    column_->addWidget(toneLabel(caption, 10, TextTone::Secondary, 600, body_));
+    column_->addSpacing(2);
+    QLabel* shown = toneLabel(value, 11, TextTone::Primary, 400, body_);
+    shown->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    column_->addWidget(shown);
+    fields_ << caption + u": " + value;
+}
+
+QString HomeMediaDetails::fieldsText() const {
+    return fields_.join(u'\n');
+}
+
+void HomeMediaDetails::startPreview(const LibraryMediaItem& item) {
+    previewBlock_ = new QWidget(body_);
+    previewBlock_->setObjectName(QStringLiteral("homeMediaPreview"));
+    previewBlock_->setCursor(Qt::PointingHandCursor);
+    previewBlock_->installEventFilter(this);
+    auto* block = new QVBoxLayout(previewBlock_);
+    block->setContentsMargins(0, 12, 0, 0);
+    preview_ = toneLabel(QStringLiteral("Loading…"), 11, TextTone::Secondary, 400, previewBlock_);
+    preview_->setAlignment(Qt::AlignCenter);
+    preview_->setMinimumHeight(120);
+    preview_->setMaximumHeight(kPreviewHeight);
+    preview_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    block->addWidget(preview_);
+    block->addSpacing(4);
+    QLabel* full = toneLabel(QStringLiteral("Click to view full size"), 10, TextTone::Accent, 400, previewBlock_);
+    full->setAttribute(Qt::WA_TransparentForMouseEvents);
+    block->addWidget(full);
+    column_->addWidget(previewBlock_);
+    // A picture only FFmpeg or libheif reads is shown from its cached rendition.
+    const QString path = item.filePath;
+    const bool rendered = pictureRouteOf(item.mediaType, path) == PictureRoute::ffmpeg;
+    const int bound = static_cast<int>(std::lround(kPreviewHeight * 2 * devicePixelRatioF()));
+    QPointer<QLabel> target(preview_);
+    continueOnThreadOf(preview_, resultOnRunner<QImage>(runInBackground_, [path, rendered, bound](std::stop_token) {
+                           const std::optional<QString> source =
+                               rendered ? thumbnailSourceHook()(path) : std::optional<QString>(path);
+                           return source ? decodeWithin(*source, bound) : QImage();
+                       }),
+                       [this, target](const QImage& picture) {
+                           if (!target) return;
+                           if (picture.isNull()) {
+                               target->setText(QStringLiteral("This picture could not be shown."));
+                           } else {
+                               const QSize fit = picture.size().scaled(QSize(width() - 24, kPreviewHeight),
+                                                                       Qt::KeepAspectRatio);
+                               QPixmap shown = QPixmap::fromImage(picture.scaled(
+                                   fit * devicePixelRatioF(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+                               shown.setDevicePixelRatio(devicePixelRatioF());
+                               target->setPixmap(shown);
+                           }
+                           Q_EMIT previewSettled(!picture.isNull());
+                       });
+}
+
+bool HomeMediaDetails::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == previewBlock_ && event->type() == QEvent::MouseButtonRelease) {
+        Q_EMIT fullSizeRequested(shownPath_);
+        return true;
+    }
+    return QScrollArea::eventFilter(watched, event);
+}
+
+}  // namespace vlx

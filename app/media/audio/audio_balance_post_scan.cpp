@@ -1,0 +1,78 @@
+#include "app/media/audio/audio_balance_post_scan.h"
+
+#include "app/media/audio/audio_balance_batch.h"
+
+#include <QDebug>
+#include <QPointer>
+
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+
+namespace vlx {
+namespace {
+
+// What the step's worker and the controller's thread share.
+struct RunEnd {
+    std::mutex mutex;
+    std::condition_variable_any changed;
+    bool ended = false;
+    AudioBalanceBatchState last;
+
+    void end(const AudioBalanceBatchState& state) {
+        {
+            std::lock_guard lock(mutex);
+            if (ended) return;
+            ended = true;
+            last = state;
+        }
+        changed.notify_all();
+    }
+};
+
+}  // namespace
+
+PostIndexJobBody audioBalancePostScanStep(AudioBalanceBatchController& controller, std::function<bool()> autoScanOn,
+                                          std::chrono::milliseconds limit) {
+    QPointer<AudioBalanceBatchController> batch(&controller);
+    return [batch, autoScanOn = std::move(autoScanOn), limit](PostIndexJobRun& run) {
+        if (autoScanOn && !autoScanOn()) return run.finishWithNote(QStringLiteral("off in Settings → Library"));
+        if (!run.pass().setupComplete) return run.finishWithNote(QStringLiteral("waits for setup to finish"));
+        if (!batch) return run.finishWithNote(QStringLiteral("not in this build"));
+        auto end = std::make_shared<RunEnd>();
+        const std::optional<QStringList> roots = run.pass().roots;
+        QMetaObject::invokeMethod(
+            batch.data(),
+            [batch, end, roots] {
+                if (!batch) return end->end({});
+                // A run the user started goes on; this step does not start another.
+                if (batch->isRunning()) return end->end(batch->state());
+                auto* watch = new QObject(batch.data());
+                QObject::connect(batch.data(), &AudioBalanceBatchController::stateChanged, watch,
+                                 [batch, end, watch] {
+                                     if (batch->isRunning()) return;
+                                     end->end(batch->state());
+                                     watch->deleteLater();
+                                 });
+                QObject::connect(watch, &QObject::destroyed, [end] { end->end({}); });
+                batch->start(true, roots);
+                if (!batch->isRunning()) {
+                    end->end(batch->state());
+                    watch->deleteLater();
+                }
+            },
+            Qt::QueuedConnection);
+        std::unique_lock lock(end->mutex);
+        if (!end->changed.wait_for(lock, run.stopToken(), limit, [&end] { return end->ended; })) {
+            return run.finishWithNote(run.stopToken().stop_requested() ? QStringLiteral("stopped")
+                                                                       : QStringLiteral("still measuring"));
+        }
+        qInfo().noquote() << QStringLiteral("PostIndexJobs: audio balance measured %1 of %2 files, %3 flagged, %4 failed")
+                                 .arg(end->last.done)
+                                 .arg(end->last.total)
+                                 .arg(end->last.flagged)
+                                 .arg(end->last.failed);
+    };
+}
+
+}  // namespace vlx

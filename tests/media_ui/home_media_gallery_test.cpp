@@ -1,0 +1,272 @@
+// The Home media page over a real encrypted library, drawing its thumbnails
+// with the photos area's tiles as start-up wires them: each photo's own
+// pixels on its tile under its folder's header in the gallery, the jump bar
+// gliding to a folder, and a home video's poster made by real FFmpeg in the
+// list, the video handed to the player on a double click.
+#include "app/core/background_work_gate.h"
+#include "app/core/process_runner.h"
+#include "app/core/processing_center.h"
+#include "app/core/settings_store.h"
+#include "app/db/tables/library_media_items.h"
+#include "app/library/movies/file_actions.h"
+#include "app/library/roots/library_removal.h"
+#include "app/library/roots/scan_exclusions.h"
+#include "app/library/ui/home_media/home_media_details.h"
+#include "app/library/ui/home_media/home_media_jump_bar.h"
+#include "app/library/ui/home_media/home_media_model.h"
+#include "app/library/ui/home_media/home_media_page.h"
+#include "app/library/ui/home_media/home_media_thumbnails.h"
+#include "app/library/ui/home_media/picture_viewer.h"
+#include "app/media/photos/photos_provider.h"
+#include "app/media/photos/ui/media_tiles.h"
+#include "tests/library/test_database.h"
+#include "tests/support/fixtures.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QLabel>
+#include <QListView>
+#include <QMenu>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <list>
+#include <thread>
+
+namespace vlx {
+namespace {
+
+using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
+
+class HomeMediaGalleryTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        database = test::openTestDatabase(dir.filePath(u"app"_s));
+        photos = std::make_unique<PhotosProvider>(
+            PhotosProvider::Services{*database, center, settings, gate, dir.filePath(u"appdata"_s)});
+        // As start-up fills it.
+        homeMediaTileHook().fill([this](const QString& mediaType, const QString& path, double side,
+                                        std::function<void()> changed) {
+            QWidget* tile = makeMediaTile(mediaType, path, homeMediaKindIcon(mediaType), side, *photos);
+            if (auto* picture = qobject_cast<PictureTile*>(tile))
+                QObject::connect(picture, &PictureTile::settled, picture, [changed](bool) { changed(); });
+            else if (auto* video = qobject_cast<VideoTile*>(tile))
+                QObject::connect(video, &VideoTile::posterShown, video, changed);
+            return tile;
+        });
+    }
+    void TearDown() override {
+        delete page;
+        homeMediaTileHook().clear();
+        photos.reset();
+        workers.clear();
+        (void)closeLibraryDatabase(database);
+    }
+
+    QString photo(const QString& relative, const QColor& colour) {
+        const QString path = dir.filePath(relative);
+        QDir().mkpath(QFileInfo(path).path());
+        QImage picture(320, 320, QImage::Format_RGB32);
+        picture.fill(colour);
+        EXPECT_TRUE(picture.save(path));
+        save(path, u"Image"_s);
+        return path;
+    }
+    void save(const QString& path, const QString& type) {
+        LibraryMediaItem row;
+        row.filePath = path;
+        row.fileName = QFileInfo(path).fileName();
+        row.extension = u"."_s + QFileInfo(path).suffix();
+        row.mediaType = type;
+        ASSERT_TRUE(saveLibraryMediaItem(*database, row).has_value());
+    }
+    void openPage(QSize size) {
+        HomeMediaPageServices services;
+        services.database = database;
+        services.runInBackground = [this](std::function<void(std::stop_token)> work) {
+            workers.emplace_back([work = std::move(work)](std::stop_token stop) { work(stop); });
+        };
+        services.clock = &clock;
+        services.settings = &settings;
+        services.removal = std::make_shared<LibraryRemoval>(database, exclusions, clock);
+        services.openPlayer = [this](QWidget*, const FileActionTarget& target) { played.push_back(target); };
+        page = new HomeMediaPage(std::move(services));
+        QSignalSpy shown(page, &HomeMediaPage::rowsShown);
+        page->resize(size);
+        page->show();
+        ASSERT_TRUE(shown.wait(5000));
+    }
+    QListView* view() const { return page->content(); }
+    // The colour at the middle of the picture area of the `column`th tile of a gallery row.
+    QColor tileColour(const QImage& shot, int row, int column) const {
+        const QRect cell =
+            HomeMediaDelegate::tileCell(view()->visualRect(page->model()->index(row)), page->model()->columns(), column);
+        const QPoint middle(cell.center().x(), cell.top() + (cell.height() - 45) / 2);
+        return shot.pixelColor(middle * shot.devicePixelRatio());
+    }
+
+    QTemporaryDir dir;
+    std::shared_ptr<LibraryDatabase> database;
+    test::ManualClock clock;
+    SettingsStore settings{dir.filePath(u"settings.json"_s), &clock};
+    ScanExclusions exclusions{settings, clock};
+    BackgroundWorkGate gate;
+    ProcessingCenter center{QString(), &clock};
+    std::unique_ptr<PhotosProvider> photos;
+    std::list<std::jthread> workers;
+    HomeMediaPage* page = nullptr;
+    std::vector<FileActionTarget> played;
+};
+
+TEST_F(HomeMediaGalleryTest, EachPhotoShowsItsOwnPixelsUnderItsFolder) {
+    const QString red = photo(u"Trip/red.png"_s, Qt::red);
+    const QString blue = photo(u"Trip/blue.png"_s, Qt::blue);
+    const QString green = photo(u"Home/green.png"_s, Qt::green);
+    openPage({1100, 800});
+    QSignalSpy changed(page->thumbnails(), &HomeMediaThumbnails::pictureArrived);
+    page->chooseKind(u"Image"_s);
+    page->chooseGrouping(HomeMediaGrouping::folder);
+    page->chooseSort(HomeMediaSort::folder);
+
+    // A header before each folder's row of tiles.
+    ASSERT_EQ(page->model()->rowCount(), 4);
+    EXPECT_EQ(page->model()->index(0).data().toString(), u"Home"_s);
+    EXPECT_EQ(page->model()->index(2).data().toString(), u"Trip"_s);
+    ASSERT_EQ(page->model()->itemsAt(3).size(), 2U);
+    EXPECT_GE(page->model()->columns(), 4);
+    QSet<QString> arrived;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            for (const QList<QVariant>& signal : changed) arrived.insert(signal[0].toString());
+            return arrived.contains(red) && arrived.contains(blue) && arrived.contains(green);
+        },
+        10000));
+    QCoreApplication::processEvents();
+    const QImage shot = view()->viewport()->grab().toImage();
+    const QColor home = tileColour(shot, 1, 0);
+    EXPECT_GT(home.green(), 200);
+    EXPECT_LT(home.red(), 60);
+    // Blue sorts before red by name.
+    const QColor first = tileColour(shot, 3, 0);
+    const QColor second = tileColour(shot, 3, 1);
+    EXPECT_GT(first.blue(), 200);
+    EXPECT_LT(first.red(), 60);
+    EXPECT_GT(second.red(), 200);
+    EXPECT_LT(second.blue(), 60);
+    // A click on a tile's check box selects that photo only.
+    const QRect cell = HomeMediaDelegate::tileCell(view()->visualRect(page->model()->index(3)),
+                                                   page->model()->columns(), 1);
+    QTest::mouseClick(view()->viewport(), Qt::LeftButton, {}, HomeMediaDelegate::checkRect(cell, true).center());
+    EXPECT_TRUE(page->selection().isSelected(red));
+    EXPECT_FALSE(page->selection().isSelected(blue));
+}
+
+TEST_F(HomeMediaGalleryTest, ThePreviewedPhotosDetailsShowItAndOpenTheViewerOnTheView) {
+    photo(u"Trip/blue.png"_s, Qt::blue);
+    const QString red = photo(u"Trip/red.png"_s, Qt::red);
+    openPage({1100, 800});
+    page->chooseKind(u"Image"_s);
+    page->chooseSort(HomeMediaSort::name);
+    page->showDetails(red);
+    HomeMediaDetails* details = page->details();
+    ASSERT_TRUE(details->isVisible());
+    QSignalSpy settled(details, &HomeMediaDetails::previewSettled);
+    ASSERT_TRUE(settled.wait(10000));
+    EXPECT_TRUE(settled[0][0].toBool());
+    const QStringList fields = details->fieldsText().split(u'\n');
+    EXPECT_EQ(fields.value(0), u"Type: Image"_s);
+    EXPECT_EQ(fields.value(1), u"File: red.png"_s);
+    EXPECT_TRUE(fields.contains(u"Path: "_s + red));
+    EXPECT_EQ(details->findChild<QLabel*>(u"homeMediaDetailsName"_s)->text(), u"red"_s);
+
+    QSignalSpy viewers(page, &HomeMediaPage::viewerOpened);
+    auto* preview = details->findChild<QWidget*>(u"homeMediaPreview"_s);
+    ASSERT_NE(preview, nullptr);
+    QTest::mouseClick(preview, Qt::LeftButton);
+    ASSERT_EQ(viewers.size(), 1);
+    auto* viewer = static_cast<PictureViewerDialog*>(viewers[0][0].value<QDialog*>());
+    EXPECT_EQ(viewer->index(), 1);  // blue, then red
+    viewer->reject();
+
+    details->findChild<QToolButton*>(u"homeMediaDetailsClose"_s)->click();
+    EXPECT_FALSE(details->isVisible());
+}
+
+TEST_F(HomeMediaGalleryTest, TheJumpBarGlidesToAFolder) {
+    for (const QString& folder : {u"Alps"_s, u"Beach"_s, u"City"_s, u"Dunes"_s, u"Elms"_s, u"Fjord"_s})
+        photo(folder + u"/one.png"_s, Qt::darkCyan);
+    openPage({900, 500});
+    page->chooseKind(u"Image"_s);
+    page->chooseGrouping(HomeMediaGrouping::folder);
+    HomeMediaJumpBar* bar = page->jumpBar();
+    ASSERT_TRUE(bar->isVisible());
+    QStringList labels;
+    for (const HomeMediaJumpEntry& entry : bar->shownEntries()) labels << entry.label;
+    EXPECT_EQ(labels, (QStringList{u"A"_s, u"B"_s, u"C"_s, u"D"_s, u"E"_s, u"F"_s}));
+
+    QScrollBar* scroll = view()->verticalScrollBar();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return scroll->maximum() > 0; }, 3000));
+    const int elms = page->model()->entryOfGroup(4);
+    const int expected = std::min(scroll->maximum(), view()->visualRect(page->model()->index(elms)).top());
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->slotRect(4).center());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return scroll->value() == expected; }, 3000));
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->slotRect(0).center());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return scroll->value() == 0; }, 3000));
+
+    // Without grouping there are no headers and no jump bar.
+    page->chooseGrouping(HomeMediaGrouping::none);
+    EXPECT_FALSE(bar->isVisible());
+    EXPECT_FALSE(page->model()->index(0).data(HomeMediaModel::isHeaderRole).toBool());
+}
+
+TEST_F(HomeMediaGalleryTest, AHomeVideoGetsItsPosterAndPlaysOnADoubleClick) {
+    const QString clip = dir.filePath(u"Summer/beach day.mp4"_s);
+    QDir().mkpath(QFileInfo(clip).path());
+    ASSERT_TRUE(ProcessRunner()
+                    .run(ProcessRequest(u"/usr/bin/ffmpeg"_s,
+                                        {u"-hide_banner"_s, u"-loglevel"_s, u"error"_s, u"-y"_s, u"-f"_s, u"lavfi"_s,
+                                         u"-i"_s, u"testsrc2=size=320x240:rate=10:duration=3"_s, u"-c:v"_s,
+                                         u"libx264"_s, u"-preset"_s, u"ultrafast"_s, clip},
+                                        60s))
+                    .succeeded());
+    save(clip, u"HomeVideo"_s);
+    openPage({900, 500});
+    QSignalSpy changed(page->thumbnails(), &HomeMediaThumbnails::pictureArrived);
+    page->chooseGrouping(HomeMediaGrouping::none);
+    ASSERT_FALSE(page->model()->gallery());
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return std::any_of(changed.begin(), changed.end(), [&](const QList<QVariant>& s) { return s[0] == clip; }); },
+        30000));
+
+    const QRect row = view()->visualRect(page->model()->index(0));
+    QTest::mouseDClick(view()->viewport(), Qt::LeftButton, {}, row.center());
+    ASSERT_EQ(played.size(), 1U);
+    EXPECT_EQ(played[0].path, clip);
+    EXPECT_EQ(played[0].displayName, u"beach day.mp4"_s);
+
+    // By folder, the header's "More" opens the folder's menu.
+    page->chooseGrouping(HomeMediaGrouping::folder);
+    ASSERT_TRUE(page->model()->index(0).data(HomeMediaModel::isHeaderRole).toBool());
+    qRegisterMetaType<QMenu*>();
+    QSignalSpy menus(page, &HomeMediaPage::folderMenuOpened);
+    const QRect header = view()->visualRect(page->model()->index(0));
+    QTest::mouseClick(view()->viewport(), Qt::LeftButton, {}, HomeMediaDelegate::moreRect(header).center());
+    ASSERT_EQ(menus.size(), 1);
+    QStringList entries;
+    for (QAction* action : menus[0][0].value<QMenu*>()->actions()) entries << action->text();
+    EXPECT_TRUE(entries.contains(u"Put back in TV Shows / Movies (1)"_s)) << entries.join(u", "_s).toStdString();
+    EXPECT_TRUE(entries.contains(u"Open folder"_s));
+    menus[0][0].value<QMenu*>()->close();
+    EXPECT_FALSE(page->model()->index(1).data(HomeMediaModel::isHeaderRole).toBool());  // not folded by it
+}
+
+}  // namespace
+}  // namespace vlx
