@@ -2,6 +2,7 @@
 
 #include "app/core/clock.h"
 #include "app/library/match_audit/match_checker.h"
+#include "app/library/match_audit/match_issue_store.h"
 #include "app/library/match_audit/server_match_change.h"
 #include "app/library/match_audit/server_match_fix_runs.h"
 #include "app/servers/saved_server_connections.h"
@@ -62,6 +63,36 @@ IssueFixOutcome ServerMatchFixes::fixAuditIssue(const ServerMatchIssue& issue) {
     if (!outcome.refreshed) qWarning().noquote() << u"[MatchCheckerView] post-fix refresh failed: " + issue.serverName;
     // The snapshot loses the issue on the database worker, in its own time.
     (void)checker_.dismissIssue(issue);
+    return outcome;
+}
+
+IssueFixOutcome ServerMatchFixes::fixStoredIssue(const ServerMatchIssue& issue) {
+    IssueFixOutcome outcome;
+    if (!isFixableOnServer(issue)) {
+        outcome.status = IssueFixStatus::needsManualMatch;
+        return outcome;
+    }
+    auto connection = connections_->connectionForIssueServer(issue.serverName, issue.serverType);
+    if (!connection) {
+        outcome.status = IssueFixStatus::noConnection;
+        outcome.message = connection.error();
+        return outcome;
+    }
+    const bool tv = issue.localSeason || issue.serverSeason;
+    servers::ServerMatchTarget target = fixTargetOf(issue);
+    target.kind = tv ? servers::ServerMatchKind::tv : servers::ServerMatchKind::movie;
+    if (!(*connection)->fixMatch(*issue.serverGuid, target)) {
+        outcome.status = IssueFixStatus::refused;
+        if (const auto error = (*connection)->lastError()) outcome.message = error->detail.trimmed();
+        return outcome;
+    }
+    outcome.status = IssueFixStatus::fixed;
+    if (auto marked = MatchIssueStore(database_).setIssueStatus(issue.id, MatchIssueStatus::fixedOnServer); !marked)
+        qWarning().noquote() << u"Match checker: the fixed issue keeps its status: " + marked.error();
+    outcome.recorded =
+        recordServerMatchChange(*database_, issueFixChange(issue, target.title, tv ? QStringLiteral("TV") : QStringLiteral("Movie")),
+                                issue.filePath, clock_.now());
+    qInfo().noquote() << u"Match checker: fixed on server — " + QFileInfo(issue.filePath).fileName();
     return outcome;
 }
 

@@ -73,6 +73,13 @@ public:
     // the stored snapshot on the database worker.
     IssueFixOutcome fixAuditIssue(const ServerMatchIssue& issue);
 
+    // Fixes a stored issue of the match scan ("Fix on <server>" of the
+    // disagreements list): the server is told the local ids and title (a
+    // show when either side has a season); on success the row becomes
+    // "fixed_on_server" and the change is recorded. The server is not asked
+    // to rescan. A refusal carries the server's own error as its message.
+    IssueFixOutcome fixStoredIssue(const ServerMatchIssue& issue);
+
     // "Auto-fix all" of the server audit: `autoFixAuditIssues` over these
     // issues, listed in the Processing Center.
     AuditFixOutcome fixAuditIssues(const std::vector<ServerMatchIssue>& issues);

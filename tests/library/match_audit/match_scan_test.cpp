@@ -4,6 +4,8 @@
 
 #include "app/db/queries/feature_queries.h"
 #include "app/library/match_audit/match_scan.h"
+#include "app/library/match_audit/server_match_fixes.h"
+#include "app/library/match_audit/server_match_revert.h"
 #include "tests/library/match_audit/match_audit_fixture.h"
 
 namespace vlx::match_audit::test {
@@ -143,6 +145,44 @@ TEST_F(MatchScanTest, AScanIsRefusedWhileAFixRuns) {
     checker->setMode(CheckerMode::vsLocal);
     EXPECT_EQ(checker->state().mode, CheckerMode::vsLocal);
     EXPECT_TRUE(open().empty());
+}
+
+TEST_F(MatchScanTest, FixingAStoredIssueChangesOnlyItsItemMarksTheRowAndCanBePutBack) {
+    ASSERT_EQ(checker->runMatchScan().issues, 2);
+    plex.setMatches("102", "tmdb-8195", {{{"guid", "plex://movie/ronin"}, {"name", "Ronin"}}});
+    plex.setMatches("102", "tmdb-10001", {{{"guid", "plex://movie/the-score"}, {"name", "The Score"}}});
+    const ServerMatchIssue ronin = *scanRowAt(open(), kRoninPath);
+    ServerMatchFixes fixes(database, connections, *checker, clock);
+
+    const IssueFixOutcome outcome = fixes.fixStoredIssue(ronin);
+    EXPECT_EQ(outcome.status, IssueFixStatus::fixed);
+    EXPECT_TRUE(outcome.recorded);
+    const auto puts = [this] {
+        std::vector<std::string> seen;
+        for (const auto& request : plex.requests())
+            if (request.method == "PUT") seen.push_back(request.path + " " + request.params.find("guid")->second);
+        return seen;
+    };
+    EXPECT_EQ(puts(), std::vector<std::string>{"/library/metadata/102/match plex://movie/ronin"});
+    EXPECT_EQ(keysOf(open()), (std::set<IssueKey>{{QStringLiteral("Attic"), kDarkPath, QStringLiteral("title_mismatch")}}));
+    EXPECT_EQ(scanRowsWithStatus(*database, "fixed_on_server").size(), 1u);
+
+    auto entries = database->run([](DbSession& session) {
+        return session.select<TrackRecordEntries>("SELECT * FROM track_record_entries ORDER BY id");
+    });
+    ASSERT_TRUE(entries);
+    ASSERT_EQ(entries->size(), 1u);
+    EXPECT_EQ(entries->front().changeType, QStringLiteral("server_match"));
+    ServerMatchRevertService revert(database, connections, clock);
+    EXPECT_EQ(revert.putBack(entries->front()), (RevertOutcome{true, std::nullopt}));
+    EXPECT_EQ(puts(), (std::vector<std::string>{"/library/metadata/102/match plex://movie/ronin",
+                                                "/library/metadata/102/match plex://movie/the-score"}));
+
+    // Without a local id nothing is sent.
+    ServerMatchIssue unidentified = ronin;
+    unidentified.localTmdbId.reset();
+    EXPECT_EQ(fixes.fixStoredIssue(unidentified).status, IssueFixStatus::needsManualMatch);
+    EXPECT_EQ(puts().size(), 2u);
 }
 
 // The two comparisons, case by case.
