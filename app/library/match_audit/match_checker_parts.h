@@ -53,6 +53,7 @@ public:
     std::shared_ptr<const servers::SavedServerConnections> connections() const { return connections_; }
     std::shared_ptr<const ServerMatchRevertService> revert() const { return revert_; }
     ServerMatchFixes& fixes() { return *fixes_; }
+    std::shared_ptr<LibraryDatabase> database() const { return database_; }
     // "Pull from servers": the servers' ids into the library, the series
     // named through the hosted service (blocking: on a worker).
     Result<PulledMatches> pullServerMatches();

@@ -105,6 +105,7 @@ MatchCheckerView::MatchCheckerView(MatchCheckerViewServices services, QWidget* p
 
     auto* header = new QHBoxLayout;
     header->addWidget(toneLabel(QStringLiteral("Match Checker"), 20, TextTone::Primary, 700, nullptr, false));
+    addModeControls(header);
     progress_ = toneLabel(QString(), 12, TextTone::Secondary);
     progress_->setObjectName(QStringLiteral("matchCheckerProgress"));
     header->addWidget(progress_, 1);
@@ -112,10 +113,18 @@ MatchCheckerView::MatchCheckerView(MatchCheckerViewServices services, QWidget* p
     fullAudit_->setToolTip(QStringLiteral("Re-audit every item from scratch (ignores the incremental cache)."));
     connect(fullAudit_, &QPushButton::clicked, this, [this] { runServerCheck(true); });
     audit_ = new PrimaryButton(QStringLiteral("Audit servers"));
-    connect(audit_, &QPushButton::clicked, this, [this] { runServerCheck(false); });
+    audit_->setObjectName(QStringLiteral("matchCheckerMainButton"));
+    connect(audit_, &QPushButton::clicked, this, [this] {
+        if (services_.checker.state().mode == match_audit::CheckerMode::vsLocal) {
+            runMatchScanWithNotices();
+        } else {
+            runServerCheck(false);
+        }
+    });
     fixAll_ = secondaryButton(QStringLiteral("Auto-fix all"));
     connect(fixAll_, &QPushButton::clicked, this, &MatchCheckerView::fixAllAuditIssues);
     header->addWidget(fixAll_);
+    header->addWidget(ignoredToggle_);
     pull_ = secondaryButton(QStringLiteral("Pull from servers"));
     pull_->setToolTip(QStringLiteral("Pull match changes you made in Plex/Jellyfin into your library."));
     connect(pull_, &QPushButton::clicked, this, &MatchCheckerView::pullServerMatchesWithNotice);
@@ -123,11 +132,12 @@ MatchCheckerView::MatchCheckerView(MatchCheckerViewServices services, QWidget* p
     header->addWidget(fullAudit_);
     header->addWidget(pull_);
     outer->addLayout(header);
-    outer->addWidget(toneLabel(QStringLiteral("Reads every item on your server and checks the title it matched "
-                                              "against the file name underneath it. Catches your server having "
-                                              "matched the wrong thing."),
-                               12, TextTone::Muted));
+    description_ = toneLabel(QString(), 12, TextTone::Muted);
+    outer->addWidget(description_);
     outer->addWidget(divider());
+    auditBody_ = new QWidget;
+    auto* auditColumn = new QVBoxLayout(auditBody_);
+    auditColumn->setContentsMargins(0, 0, 0, 0);
 
     auto* settingsRow = new QHBoxLayout;
     autoRun_ = new QCheckBox(QStringLiteral("Run automatically (daily)"));
@@ -148,7 +158,7 @@ MatchCheckerView::MatchCheckerView(MatchCheckerViewServices services, QWidget* p
     settingsRow->addWidget(deepVerify_);
     settingsRow->addWidget(deepVerifyNote_);
     settingsRow->addStretch(1);
-    outer->addLayout(settingsRow);
+    auditColumn->addLayout(settingsRow);
 
     // "All", "Movies" and "TV" with their counts, once an audit found issues.
     filterRow_ = new QWidget;
@@ -164,7 +174,7 @@ MatchCheckerView::MatchCheckerView(MatchCheckerViewServices services, QWidget* p
         filterButtons_ << button;
     }
     filters->addStretch(1);
-    outer->addWidget(filterRow_);
+    auditColumn->addWidget(filterRow_);
 
     auto* pane = new ScrollPane;
     auto* content = new QWidget;
@@ -172,7 +182,10 @@ MatchCheckerView::MatchCheckerView(MatchCheckerViewServices services, QWidget* p
     list_->setContentsMargins(0, 0, 0, 0);
     list_->setSpacing(8);
     pane->setWidget(content);
-    outer->addWidget(pane, 1);
+    auditColumn->addWidget(pane, 1);
+    outer->addWidget(auditBody_, 1);
+    local_ = makeLocalBody();
+    outer->addWidget(local_, 1);
 
     connect(&services_.checker, &match_audit::MatchChecker::stateChanged, this, &MatchCheckerView::rebuild,
             Qt::QueuedConnection);
@@ -187,6 +200,10 @@ void MatchCheckerView::showEvent(QShowEvent* event) {
         match_audit::autoRunLabel(match_audit::lastServerAuditRun(services_.settings), services_.clock.now()));
     if (opened_) return;
     opened_ = true;
+    // The disagree mode scans by itself until a scan has once finished.
+    const MatchCheckerState state = services_.checker.state();
+    if (state.mode == match_audit::CheckerMode::vsLocal && !state.scanning && !state.fixing && !state.lastScanAt)
+        runMatchScanWithNotices();
     // The last audit comes back from the stored snapshot the first time; then
     // the issues the user fixed on the server meanwhile are dropped, at most
     // once per 10 minutes.
@@ -384,12 +401,14 @@ void MatchCheckerView::ignoreIssue(const ServerMatchIssue& issue) {
 void MatchCheckerView::rebuild() {
     const MatchCheckerState state = services_.checker.state();
     const bool busy = state.scanning || state.fixing;
+    applyMode(state);
     progress_->setText(state.scanning ? match_audit::auditProgressText(state)
                                       : (state.fixing ? QStringLiteral("Fixing...") : QString()));
     audit_->setEnabled(!busy);
     fixAll_->setEnabled(!busy);
     pull_->setEnabled(!busy && static_cast<bool>(services_.pullServerMatches));
     fullAudit_->setEnabled(!busy);
+    if (state.mode == match_audit::CheckerMode::vsLocal) return;
     const bool online = readUseOnlineMode(services_.settings);
     const QSignalBlocker quiet(deepVerify_);
     deepVerify_->setChecked(state.deepVerify);
