@@ -422,8 +422,10 @@ TEST_F(MatchCheckerDisagreeTest, TheDisagreeModeScansListsFixesOnTheServerAndIgn
     mode->click();
     EXPECT_EQ(checker->state().mode, CheckerMode::vsLocal);
     ASSERT_TRUE(QTest::qWaitFor([&] { return shownTexts().contains(u"No match issues detected"_s); }, 5000));
-    auto* scan = view->findChild<QPushButton*>(u"matchCheckerMainButton"_s);
-    ASSERT_EQ(scan->text(), u"Scan servers"_s);
+    QPushButton* scan = nullptr;
+    for (QPushButton* button : view->findChildren<QPushButton*>())
+        if (button->text() == u"Scan servers"_s && button->isVisible()) scan = button;
+    ASSERT_NE(scan, nullptr);
     scan->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return noticeShown(u"Scan finished: 2 new issues"_s); }, 20000));
     ASSERT_TRUE(QTest::qWaitFor([&] { return view->disagreements()->openIssues().size() == 2; }, 5000));

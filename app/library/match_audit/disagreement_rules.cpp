@@ -253,16 +253,12 @@ std::vector<DisagreementRow> buildDisagreementRows(const std::vector<ServerMatch
 
 std::vector<MatchIdLink> issueLinks(const ServerMatchIssue& issue, DisagreementSide side) {
     const bool film = !issue.serverSeason && !issue.localSeason;
-    const MatchIdKind kind = film ? MatchIdKind::movie
-                                  : (side == DisagreementSide::server ? MatchIdKind::episode : MatchIdKind::show);
+    // Both sides of an episode carry their show's ids.
+    const MatchIdKind kind = film ? MatchIdKind::movie : MatchIdKind::show;
     const std::optional<qint64> tvdb = side == DisagreementSide::server ? issue.serverTvdbId : issue.localTvdbId;
     const std::optional<qint64> tmdb = side == DisagreementSide::server ? issue.serverTmdbId : issue.localTmdbId;
-    const QString tvdbPage = kind == MatchIdKind::movie ? QStringLiteral("movie")
-                             : kind == MatchIdKind::episode ? QStringLiteral("episode")
-                                                            : QStringLiteral("series");
-    const QString tmdbPage = kind == MatchIdKind::movie ? QStringLiteral("movie")
-                             : kind == MatchIdKind::episode ? QStringLiteral("tv/episode")
-                                                            : QStringLiteral("tv");
+    const QString tvdbPage = film ? QStringLiteral("movie") : QStringLiteral("series");
+    const QString tmdbPage = film ? QStringLiteral("movie") : QStringLiteral("tv");
     std::vector<MatchIdLink> links;
     if (tvdb && *tvdb > 0)
         links.push_back({MatchIdSite::tvdb, *tvdb, kind,

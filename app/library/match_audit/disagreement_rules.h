@@ -92,9 +92,8 @@ std::vector<std::pair<DisagreementKind, int>> disagreementCounts(const std::vect
 QString disagreementGroupTitle(const ServerMatchIssue& issue);
 
 enum class DisagreementSide { server, local };
-// The TheTVDB and TMDB pages of one side's ids: an episode page on the
-// server side and a series page on the library side of TV, film pages
-// otherwise.
+// The TheTVDB and TMDB pages of one side's ids: series pages for TV (both
+// sides hold the show's ids), film pages otherwise.
 std::vector<MatchIdLink> issueLinks(const ServerMatchIssue& issue, DisagreementSide side);
 
 }  // namespace vlx::match_audit

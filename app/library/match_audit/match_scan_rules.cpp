@@ -227,8 +227,10 @@ std::optional<ServerMatchFinding> compareEpisode(const ScanContext& context, con
     finding.serverTitle = serverShow;
     if (item.season) finding.serverSeason = *item.season;
     if (item.episode) finding.serverEpisode = *item.episode;
-    finding.serverTmdbId = item.tmdbId;
-    finding.serverTvdbId = item.tvdbId;
+    // The show's ids, as the library's are the series': an episode's own ids
+    // would be searched as a show's when the change is put back.
+    finding.serverTmdbId = serverTmdb;
+    finding.serverTvdbId = serverTvdb;
     finding.serverGuid = item.serverGuid;
     finding.localTitle = row.showName;
     finding.localSeason = row.season;

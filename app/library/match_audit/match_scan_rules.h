@@ -66,7 +66,8 @@ using EpisodePairs = QSet<std::pair<int, int>>;
 std::optional<ServerMatchFinding> compareFilm(const ScanContext& context, const LibraryMovie& row,
                                               const servers::ServerMediaItem& item);
 // The same for an episode; `pairs` are every (season, episode) the server
-// gives for the file, so that a file of two episodes is not a mismatch.
+// gives for the file, so that a file of two episodes is not a mismatch. The
+// finding carries the server's show ids, never the episode's own.
 std::optional<ServerMatchFinding> compareEpisode(const ScanContext& context, const LibraryEpisode& row,
                                                  const servers::ServerMediaItem& item, const EpisodePairs& pairs);
 // The finding of a pair that agrees: the path, the server type and the

@@ -157,7 +157,7 @@ TEST(DisagreementRules, LinksPointAtEachSidesPages) {
     episode.serverTmdbId = 0;
     const auto server = issueLinks(episode, DisagreementSide::server);
     ASSERT_EQ(server.size(), 1u);
-    EXPECT_EQ(server[0].address, QStringLiteral("https://thetvdb.com/dereferrer/episode/555001"));
+    EXPECT_EQ(server[0].address, QStringLiteral("https://thetvdb.com/dereferrer/series/555001"));
     const auto local = issueLinks(episode, DisagreementSide::local);
     ASSERT_EQ(local.size(), 2u);
     EXPECT_EQ(local[0].address, QStringLiteral("https://thetvdb.com/dereferrer/series/334824"));

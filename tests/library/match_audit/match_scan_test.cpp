@@ -280,7 +280,7 @@ TEST(MatchScanRules, EpisodesAreComparedByNumbersThenByTheShowsIds) {
     EXPECT_EQ(numbers->issueType, MatchIssueKind::seasonEpisodeMismatch);
     EXPECT_EQ(numbers->notes, QStringLiteral("Server: S01E02 vs Local: S01E03"));
     EXPECT_EQ(numbers->suggestedName, QStringLiteral("Show - S01E02.mkv"));
-    EXPECT_EQ(numbers->serverTvdbId, 9000001);
+    EXPECT_FALSE(numbers->serverTvdbId) << "the episode's own id is not the show's";
     // A file the server reports as two episodes, one of them the library's.
     EXPECT_FALSE(compareEpisode(namingContext(), row, item, {{1, 2}, {1, 3}}));
     // The same series on both sides settles it.
@@ -293,6 +293,7 @@ TEST(MatchScanRules, EpisodesAreComparedByNumbersThenByTheShowsIds) {
     ASSERT_TRUE(ids);
     EXPECT_EQ(ids->issueType, MatchIssueKind::idMismatch);
     EXPECT_EQ(ids->notes, QStringLiteral("TVDB series ID: server=81189, local=80379"));
+    EXPECT_EQ(ids->serverTvdbId, 81189);
     row.seriesTvdbId.reset();
     row.showName.reset();
     const auto missing = compareEpisode(namingContext(), row, item, {{1, 3}});

@@ -195,11 +195,11 @@ QWidget* DisagreementsView::chip(DisagreementKind kind, int count) {
                                    selected ? lightOf(tint) : QStringLiteral("transparent")));
     auto* layout = new QVBoxLayout(button);
     layout->setContentsMargins(8, 4, 8, 4);
-    QLabel* number = toneLabel(QString::number(count), 20, TextTone::Primary, 700, nullptr, false);
-    number->setStyleSheet(u"color: " + tint.name() + u';');
+    auto* number = new QLabel(QString::number(count));
+    number->setStyleSheet(u"color: " + tint.name() + u"; font-size: 20pt; font-weight: 700;");
     layout->addWidget(number);
     layout->addWidget(toneLabel(match_audit::disagreementKindLabel(kind), 12, TextTone::Primary, 600, nullptr, false));
-    button->setMinimumHeight(layout->sizeHint().height());
+    button->setMinimumSize(layout->sizeHint());
     connect(button, &QPushButton::clicked, this, [this, kind] {
         if (state_.selectedKind == kind) {
             state_.selectedKind.reset();

@@ -113,7 +113,6 @@ MatchCheckerView::MatchCheckerView(MatchCheckerViewServices services, QWidget* p
     fullAudit_->setToolTip(QStringLiteral("Re-audit every item from scratch (ignores the incremental cache)."));
     connect(fullAudit_, &QPushButton::clicked, this, [this] { runServerCheck(true); });
     audit_ = new PrimaryButton(QStringLiteral("Audit servers"));
-    audit_->setObjectName(QStringLiteral("matchCheckerMainButton"));
     connect(audit_, &QPushButton::clicked, this, [this] {
         if (services_.checker.state().mode == match_audit::CheckerMode::vsLocal) {
             runMatchScanWithNotices();

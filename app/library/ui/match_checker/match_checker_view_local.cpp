@@ -81,6 +81,7 @@ void MatchCheckerView::addModeControls(QHBoxLayout* header) {
     localMode_->setObjectName(QStringLiteral("matchCheckerModeLocal"));
     for (auto [button, mode] : {std::pair{auditMode_, CheckerMode::serverAudit}, std::pair{localMode_, CheckerMode::vsLocal}}) {
         button->setCheckable(true);
+        button->setStyleSheet(QStringLiteral("QPushButton:checked { border: 2px solid palette(highlight); }"));
         connect(button, &QPushButton::clicked, this, [this, mode] {
             services_.checker.setMode(mode);
             rebuild();
