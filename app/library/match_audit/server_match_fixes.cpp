@@ -100,4 +100,8 @@ AuditFixOutcome ServerMatchFixes::fixAuditIssues(const std::vector<ServerMatchIs
     return autoFixAuditIssues({database_, connections_, checker_, clock_, center_}, issues);
 }
 
+AuditFixOutcome ServerMatchFixes::fixOpenIssues(const std::vector<ServerMatchIssue>& issues) {
+    return autoFixOpenIssues({database_, connections_, checker_, clock_, center_}, issues);
+}
+
 }  // namespace vlx::match_audit

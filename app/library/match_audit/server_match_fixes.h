@@ -83,6 +83,9 @@ public:
     // "Auto-fix all" of the server audit: `autoFixAuditIssues` over these
     // issues, listed in the Processing Center.
     AuditFixOutcome fixAuditIssues(const std::vector<ServerMatchIssue>& issues);
+    // "Auto-fix all" of the disagree mode: `autoFixOpenIssues` over these
+    // stored issues, listed in the Processing Center.
+    AuditFixOutcome fixOpenIssues(const std::vector<ServerMatchIssue>& issues);
 
 private:
     std::shared_ptr<LibraryDatabase> database_;

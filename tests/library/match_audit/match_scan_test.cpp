@@ -4,6 +4,7 @@
 
 #include "app/db/queries/feature_queries.h"
 #include "app/library/match_audit/match_scan.h"
+#include "app/library/match_audit/server_match_fix_runs.h"
 #include "app/library/match_audit/server_match_fixes.h"
 #include "app/library/match_audit/server_match_revert.h"
 #include "tests/library/match_audit/match_audit_fixture.h"
@@ -183,6 +184,33 @@ TEST_F(MatchScanTest, FixingAStoredIssueChangesOnlyItsItemMarksTheRowAndCanBePut
     unidentified.localTmdbId.reset();
     EXPECT_EQ(fixes.fixStoredIssue(unidentified).status, IssueFixStatus::needsManualMatch);
     EXPECT_EQ(puts().size(), 2u);
+}
+
+TEST_F(MatchScanTest, AutoFixPushesOnlyTheIssuesWhoseTitlesAgreeToTheirOwnServers) {
+    // Den holds Ronin under its own title but another film's id.
+    setPlexFilms(plexFilm("102", "Ronin", kRoninPath, 10001));
+    plex.setMatches("102", "tmdb-8195", {{{"guid", "plex://movie/ronin"}, {"name", "Ronin"}}});
+    ASSERT_EQ(checker->runMatchScan().issues, 2);
+    ServerMatchFixes fixes(database, connections, *checker, clock);
+
+    const AuditFixOutcome outcome = fixes.fixOpenIssues(open());
+    EXPECT_EQ(outcome.fixed, 1);
+    EXPECT_EQ(outcome.results, (std::vector<IssueFixResult>{{kRoninPath, true, std::nullopt}}));
+    EXPECT_EQ(outcome.timing.changes, 1);
+    EXPECT_FALSE(checker->state().fixing);
+    // Attic's show names disagree: it is passed over and stays open.
+    EXPECT_EQ(keysOf(open()), (std::set<IssueKey>{{QStringLiteral("Attic"), kDarkPath, QStringLiteral("title_mismatch")}}));
+    std::vector<std::string> puts;
+    for (const auto& request : plex.requests())
+        if (request.method == "PUT") puts.push_back(request.path);
+    EXPECT_EQ(puts, std::vector<std::string>{"/library/metadata/102/match"});
+    for (const auto& request : jellyfin.requests()) EXPECT_NE(request.method, "POST") << request.path;
+    auto entries = database->run([](DbSession& session) {
+        return session.select<TrackRecordEntries>("SELECT * FROM track_record_entries ORDER BY id");
+    });
+    ASSERT_TRUE(entries);
+    ASSERT_EQ(entries->size(), 1u);
+    EXPECT_FALSE(entries->front().batchId);
 }
 
 // The two comparisons, case by case.

@@ -2,7 +2,6 @@
 
 #include "app/core/clock.h"
 #include "app/core/online_mode.h"
-#include "app/core/reason_summary.h"
 #include "app/core/settings_store.h"
 #include "app/library/match_audit/audit_list_texts.h"
 #include "app/library/match_audit/finding_card_rules.h"
@@ -58,33 +57,6 @@ bool confirmFixInDialog(QWidget* parent, const ServerMatchIssue& issue) {
                            QStringLiteral("Fix on server"));
 }
 
-// The lines of the "Fixed <n> of <N>" notice that apply.
-QString fixAllBody(const match_audit::AuditFixOutcome& outcome) {
-    QStringList lines;
-    QStringList reasons;
-    for (const match_audit::IssueFixResult& result : outcome.results)
-        if (!result.ok) reasons << result.message.value_or(QString());
-    if (!reasons.isEmpty()) lines << summarizeReasons(reasons, QStringLiteral("the server did not accept the change"));
-    const auto perChange = outcome.timing.averagePerChange();
-    if (outcome.timing.changes > 0 && perChange >= std::chrono::seconds(2)) {
-        lines << QStringLiteral(
-                     "Each change took %1 on average, %2 of it waiting for the server to answer (slowest %3).")
-                     .arg(match_audit::formatFixDuration(perChange),
-                          match_audit::formatFixDuration(outcome.timing.averageWait()),
-                          match_audit::formatFixDuration(outcome.timing.slowest));
-    }
-    if (outcome.serversNotRefreshed == 1) {
-        lines << QStringLiteral(
-            "One server did not refresh, so it may keep showing the old details until its next scan.");
-    } else if (outcome.serversNotRefreshed > 1) {
-        lines << QStringLiteral(
-                     "%1 servers did not refresh, so they may keep showing the old details until their next "
-                     "scan.")
-                     .arg(outcome.serversNotRefreshed);
-    }
-    return lines.join(u'\n');
-}
-
 void showNotice(QWidget* page, const QString& title, NoticeSeverity severity, const QString& body = {},
                 std::chrono::milliseconds duration = NoticeHost::kDefaultDuration) {
     qInfo().noquote() << u"MatchCheckerView: notice \"" + title + u'"';
@@ -121,7 +93,13 @@ MatchCheckerView::MatchCheckerView(MatchCheckerViewServices services, QWidget* p
         }
     });
     fixAll_ = secondaryButton(QStringLiteral("Auto-fix all"));
-    connect(fixAll_, &QPushButton::clicked, this, &MatchCheckerView::fixAllAuditIssues);
+    connect(fixAll_, &QPushButton::clicked, this, [this] {
+        if (services_.checker.state().mode == match_audit::CheckerMode::vsLocal) {
+            autoFixOpenIssues();
+        } else {
+            fixAllAuditIssues();
+        }
+    });
     header->addWidget(fixAll_);
     header->addWidget(ignoredToggle_);
     pull_ = secondaryButton(QStringLiteral("Pull from servers"));
@@ -322,7 +300,7 @@ void MatchCheckerView::fixAuditIssuesOf(const std::optional<QString>& groupLabel
     calls_.run<match_audit::AuditFixOutcome>(
         [&fixes = services_.fixes, fixable](std::stop_token) { return fixes.fixAuditIssues(fixable); },
         [this, n](const match_audit::AuditFixOutcome& outcome) {
-            const QString body = fixAllBody(outcome);
+            const QString body = match_audit::fixRunNoticeBody(outcome);
             const bool all = outcome.fixed >= n;
             showNotice(this, QStringLiteral("Fixed %1 of %2 on servers").arg(outcome.fixed).arg(n),
                        all ? NoticeSeverity::Success : NoticeSeverity::Warning, body,

@@ -88,6 +88,9 @@ public:
     void runServerCheck(bool full);
     // Audits one server again from scratch ("Re-check just this server now").
     void recheckServer(const QString& serverName);
+    // "Auto-fix all" of the disagree mode: every stored open issue that can
+    // be fixed on its server.
+    void autoFixOpenIssues();
     // "Scan servers" of the disagree mode: the match scan, told as a notice.
     void runMatchScanWithNotices();
     // The disagreements list's actions on a stored issue; `done` ends the

@@ -5,7 +5,9 @@
 #include "app/core/clock.h"
 #include "app/core/online_mode.h"
 #include "app/core/settings_store.h"
+#include "app/library/match_audit/audit_list_texts.h"
 #include "app/library/match_audit/match_checker.h"
+#include "app/library/match_audit/server_match_fix_runs.h"
 #include "app/library/match_audit/match_issue_store.h"
 #include "app/library/match_audit/server_match_fixes.h"
 #include "app/library/roots/scan_progress_text.h"
@@ -130,8 +132,6 @@ void MatchCheckerView::applyMode(const match_audit::MatchCheckerState& state) {
     if (state.lastScanAt) lastScan_->setText(lastScanLabel(state.lastScanAt, services_.clock.now()));
     fullAudit_->setVisible(!local);
     pull_->setVisible(!local);
-    // The stored issues' own Auto-fix is not part of this page yet.
-    fixAll_->setVisible(!local);
     const int ignored = local_->ignoredCount();
     ignoredToggle_->setVisible(local && (ignored > 0 || local_->showIgnored()));
     ignoredToggle_->setText(local_->showIgnored() ? QStringLiteral("Back to the list")
@@ -139,6 +139,41 @@ void MatchCheckerView::applyMode(const match_audit::MatchCheckerState& state) {
     auditBody_->setVisible(!local);
     local_->setVisible(local);
     if (local) local_->refresh();
+}
+
+void MatchCheckerView::autoFixOpenIssues() {
+    if (!readUseOnlineMode(services_.settings)) {
+        tell(this, QStringLiteral("Auto-fix requires online mode"), NoticeSeverity::Warning);
+        return;
+    }
+    std::vector<ServerMatchIssue> fixable;
+    for (const ServerMatchIssue& issue : local_->openIssues())
+        if (match_audit::isFixableOnServer(issue)) fixable.push_back(issue);
+    if (fixable.empty()) {
+        tell(this, QStringLiteral("No fixable issues — need local TVDB/TMDB IDs"), NoticeSeverity::Warning);
+        return;
+    }
+    const int n = static_cast<int>(fixable.size());
+    const QString issues = n == 1 ? QStringLiteral("issue") : QStringLiteral("issues");
+    const QString text = QStringLiteral(
+                             "This will call fixMatch on your media servers for %1 %2. Each server will be told to "
+                             "re-match using your local TVDB/TMDB IDs.\n\nThis changes metadata on your servers.")
+                             .arg(n)
+                             .arg(issues);
+    if (!services_.confirmFixAll(this, QStringLiteral("Auto-fix all issues"), text,
+                                 QStringLiteral("Fix %1 %2").arg(n).arg(issues)))
+        return;
+    services_.checker.setFixing(true);
+    calls_.run<match_audit::AuditFixOutcome>(
+        [&fixes = services_.fixes, fixable](std::stop_token) { return fixes.fixOpenIssues(fixable); },
+        [this, n](const match_audit::AuditFixOutcome& outcome) {
+            const QString body = match_audit::fixRunNoticeBody(outcome);
+            const bool all = outcome.fixed >= n;
+            tell(this, QStringLiteral("Fixed %1 of %2 issues on servers").arg(outcome.fixed).arg(n),
+                 all ? NoticeSeverity::Success : NoticeSeverity::Warning,
+                 body.isEmpty() ? nullptr : toneLabel(body, 12, TextTone::Secondary),
+                 body.isEmpty() && all ? NoticeHost::kDefaultDuration : std::chrono::milliseconds(45000));
+        });
 }
 
 void MatchCheckerView::runMatchScanWithNotices() {
