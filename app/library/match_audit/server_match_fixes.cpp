@@ -30,6 +30,21 @@ servers::ServerMatchTarget fixTargetOf(const ServerMatchIssue& issue) {
             fixTitleOf(issue), issue.localTmdbId, issue.localTvdbId};
 }
 
+std::vector<ServerMatchIssue> settledWithShow(const std::vector<ServerMatchIssue>& issues,
+                                              const ServerMatchIssue& fixed) {
+    std::vector<ServerMatchIssue> siblings;
+    if (fixed.serverType != u"plex" || !fixed.localSeason || !fixed.serverTitle) return siblings;
+    for (const ServerMatchIssue& issue : issues) {
+        if (issue.serverGuid == fixed.serverGuid || issue.serverName != fixed.serverName ||
+            issue.serverType != fixed.serverType || !issue.localSeason || issue.serverTitle != fixed.serverTitle ||
+            issue.localTitle != fixed.localTitle || issue.localTvdbId != fixed.localTvdbId ||
+            issue.localTmdbId != fixed.localTmdbId)
+            continue;
+        siblings.push_back(issue);
+    }
+    return siblings;
+}
+
 ServerMatchFixes::ServerMatchFixes(std::shared_ptr<LibraryDatabase> database,
                                    std::shared_ptr<const servers::SavedServerConnections> connections,
                                    MatchChecker& checker, const Clock& clock, ProcessingCenter* center)
@@ -63,6 +78,8 @@ IssueFixOutcome ServerMatchFixes::fixAuditIssue(const ServerMatchIssue& issue) {
     if (!outcome.refreshed) qWarning().noquote() << u"[MatchCheckerView] post-fix refresh failed: " + issue.serverName;
     // The snapshot loses the issue on the database worker, in its own time.
     (void)checker_.dismissIssue(issue);
+    for (const ServerMatchIssue& sibling : settledWithShow(checker_.state().issues, issue))
+        (void)checker_.dismissIssue(sibling);
     return outcome;
 }
 

@@ -56,6 +56,13 @@ QString fixMediaTypeOf(const ServerMatchIssue& issue);
 // `fixTitleOf`, as a show or a film by `fixMediaTypeOf`.
 servers::ServerMatchTarget fixTargetOf(const ServerMatchIssue& issue);
 
+// The other episodes' issues that a fix of this one settles: Plex takes a
+// match for the whole show, so the episodes of the same server show on the
+// same server with the same local match go with it. None for a film or for
+// Jellyfin and Emby, which are told per item.
+std::vector<ServerMatchIssue> settledWithShow(const std::vector<ServerMatchIssue>& issues,
+                                              const ServerMatchIssue& fixed);
+
 // Sets matches on the servers from the Match Checker's issues. Every call
 // goes to the issue's own server (the saved server whose name and type both
 // equal the issue's), never another of the same type, and every accepted
@@ -70,7 +77,8 @@ public:
     // Fixes an issue of the server audit's list: the server is told the
     // local ids and title; on success the change is recorded, the server
     // asked to rescan, and the issue dismissed from the list at once and from
-    // the stored snapshot on the database worker.
+    // the stored snapshot on the database worker, with the issues of the
+    // show's other episodes the change settles (`settledWithShow`).
     IssueFixOutcome fixAuditIssue(const ServerMatchIssue& issue);
 
     // Fixes a stored issue of the match scan ("Fix on <server>" of the

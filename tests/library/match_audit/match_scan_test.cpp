@@ -341,3 +341,45 @@ TEST(MatchScanRules, TailKeysPairWindowsAndContainerPaths) {
 
 }  // namespace
 }  // namespace vlx::match_audit::test
+
+namespace vlx::match_audit::test {
+namespace {
+
+TEST(ServerMatchFixRules, APlexShowFixSettlesTheIssuesOfItsOtherEpisodesOnly) {
+    const auto episodeIssue = [](const char* server, const char* type, const char* guid, const char* show,
+                                 std::optional<qint64> localTvdb) {
+        ServerMatchIssue issue;
+        issue.serverName = QLatin1String(server);
+        issue.serverType = QLatin1String(type);
+        issue.serverGuid = QLatin1String(guid);
+        issue.serverTitle = QLatin1String(show);
+        issue.localTitle = QStringLiteral("Harbour Lights");
+        issue.localTvdbId = localTvdb;
+        issue.localSeason = 1;
+        issue.filePath = QStringLiteral("/tv/") + QLatin1String(guid) + QStringLiteral(".mkv");
+        return issue;
+    };
+    const ServerMatchIssue fixed = episodeIssue("Den", "plex", "401", "Harbor Light Saga", 81189);
+    ServerMatchIssue film = episodeIssue("Den", "plex", "500", "Harbor Light Saga", 81189);
+    film.localSeason.reset();
+    const std::vector<ServerMatchIssue> issues{
+        fixed,
+        episodeIssue("Den", "plex", "402", "Harbor Light Saga", 81189),    // settled
+        episodeIssue("Loft", "plex", "402", "Harbor Light Saga", 81189),   // another server
+        episodeIssue("Den", "plex", "403", "Harbor Light Saga", 80000),    // another local match
+        episodeIssue("Den", "plex", "404", "Other Show", 81189),           // another show
+        film,
+    };
+    const auto settled = settledWithShow(issues, fixed);
+    ASSERT_EQ(settled.size(), 1u);
+    EXPECT_EQ(settled[0].serverGuid, QStringLiteral("402"));
+    EXPECT_EQ(settled[0].serverName, QStringLiteral("Den"));
+    ServerMatchIssue jellyfin = fixed;
+    jellyfin.serverType = QStringLiteral("jellyfin");
+    std::vector<ServerMatchIssue> jellyfinIssues{jellyfin, jellyfin};
+    jellyfinIssues[1].serverGuid = QStringLiteral("j2");
+    EXPECT_TRUE(settledWithShow(jellyfinIssues, jellyfin).empty());
+}
+
+}  // namespace
+}  // namespace vlx::match_audit::test
