@@ -11,6 +11,7 @@
 #include "app/library/match_audit/server_match_fix_runs.h"
 #include "app/library/match_audit/server_match_fixes.h"
 #include "app/library/ui/match_checker/disagreements_panel.h"
+#include "app/library/ui/match_checker/push_review_dialog.h"
 #include "app/ui_kit/notices.h"
 #include "tests/library/match_audit/match_audit_fixture.h"
 
@@ -471,6 +472,40 @@ TEST_F(MatchCheckerDisagreeTest, TheDisagreeModeScansListsFixesOnTheServerAndIgn
     toggle->click();
     EXPECT_FALSE(toggle->isVisible());
     EXPECT_FALSE(checker->state().scanning);
+}
+
+TEST_F(MatchCheckerDisagreeTest, ThePushReviewSendsTheTickedIssuesToTheirServers) {
+    // Den keeps Ronin's title but holds another film's id: a change that can be pushed.
+    setPlexFilms(plexFilm("102", "Ronin", kRoninPath, 10001));
+    plex.setMatches("102", "tmdb-8195", {{{"guid", "plex://movie/ronin"}, {"name", "Ronin"}}});
+    ASSERT_EQ(checker->runMatchScan().issues, 2);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->disagreements()->openIssues().size() == 2; }, 5000));
+    QPushButton* review = nullptr;
+    for (QPushButton* button : view->findChildren<QPushButton*>())
+        if (button->text().startsWith(u"Review & push"_s)) review = button;
+    ASSERT_NE(review, nullptr);
+    // Ronin and Dark can both be pushed; Dark's titles differ.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return review->text() == u"Review & push (2)"_s; }, 5000));
+    review->click();
+    auto* dialog = view->findChild<PushReviewDialog*>();
+    ASSERT_NE(dialog, nullptr);
+    const qint64 ronin = *openRowAt(kRoninPath);
+    EXPECT_EQ(dialog->selection().selected, (QSet<qint64>{ronin}));
+    auto* push = dialog->findChild<QPushButton*>(u"pushReviewPush"_s);
+    ASSERT_NE(push, nullptr);
+    EXPECT_EQ(push->text(), u"Push selected (1)"_s);
+    push->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return noticeShown(u"Pushed 1 match to your servers"_s); }, 20000));
+    EXPECT_TRUE(asked.last().startsWith(u"Push matches to servers|"_s)) << asked.last().toStdString();
+    std::vector<std::string> puts;
+    for (const auto& request : plex.requests())
+        if (request.method == "PUT") puts.push_back(request.path);
+    EXPECT_EQ(puts, std::vector<std::string>{"/library/metadata/102/match"});
+    for (const auto& request : jellyfin.requests()) EXPECT_NE(request.method, "POST") << request.path;
+    // The pushed issue leaves the dialog; the other stays, unticked.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return push->text() == u"Push selected (0)"_s; }, 5000));
+    EXPECT_FALSE(push->isEnabled());
+    dialog->close();
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <functional>
+
 #include <memory>
 #include <optional>
 #include <vector>
@@ -23,6 +25,7 @@ namespace vlx::match_audit {
 
 class MatchChecker;
 struct AuditFixOutcome;
+struct IssueFixRun;
 
 // How a fix of one issue on its server ended.
 enum class IssueFixStatus {
@@ -94,6 +97,11 @@ public:
     // "Auto-fix all" of the disagree mode: `autoFixOpenIssues` over these
     // stored issues, listed in the Processing Center.
     AuditFixOutcome fixOpenIssues(const std::vector<ServerMatchIssue>& issues);
+    // The push review's staged push: `pushIssueFixes` over the chosen stored
+    // issues with their progress, then every server that took a change is
+    // asked to rescan (its answer not looked at).
+    IssueFixRun pushStagedMatches(const std::vector<ServerMatchIssue>& issues,
+                                  const std::function<void(int done, int total)>& progress);
 
 private:
     std::shared_ptr<LibraryDatabase> database_;

@@ -169,3 +169,57 @@ TEST(DisagreementRules, LinksPointAtEachSidesPages) {
 
 }  // namespace
 }  // namespace vlx::match_audit
+
+#include "app/library/match_audit/push_review_rules.h"
+
+namespace vlx::match_audit {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+ServerMatchIssue stagedIssue(qint64 id, const char* local, const char* server, bool pushable) {
+    ServerMatchIssue issue;
+    issue.id = id;
+    issue.serverType = u"plex"_s;
+    issue.filePath = u"/tv/Show/file%1.mkv"_s.arg(id);
+    if (*local) issue.localTitle = QLatin1String(local);
+    if (*server) issue.serverTitle = QLatin1String(server);
+    if (pushable) {
+        issue.serverGuid = QString::number(100 + id);
+        issue.localTvdbId = 81189;
+    }
+    return issue;
+}
+
+TEST(PushReviewRules, FirstTicksLeaveOutTitlesThatDifferAndLaterListsOnlyPrune) {
+    const std::vector<ServerMatchIssue> open{stagedIssue(1, "The Office", "Office", true),
+                                            stagedIssue(2, "Dark", "Darker", true),
+                                            stagedIssue(3, "Heat", "Heat", false)};
+    const auto pushable = pushableIssues(open);
+    ASSERT_EQ(pushable.size(), 2u);
+    PushReviewSelection selection;
+    selection.follow({});
+    EXPECT_FALSE(selection.initialised);
+    selection.follow(pushable);
+    EXPECT_EQ(selection.selected, (QSet<qint64>{1}));
+    // A new issue arrives unticked; a pushed one leaves the selection.
+    selection.selected.insert(2);
+    selection.follow({stagedIssue(2, "Dark", "Darker", true), stagedIssue(4, "Lost", "Lost", true)});
+    EXPECT_EQ(selection.selected, (QSet<qint64>{2}));
+
+    EXPECT_EQ(pushReviewIntro(1), u"1 local match change is ahead of your servers. Choose which to push. Nothing is "
+                                  u"sent until you press Push."_s);
+    EXPECT_EQ(pushReviewIntro(0), u"Nothing to push — your server matches are up to date."_s);
+    EXPECT_TRUE(pushReviewNamedDifferently(0).isEmpty());
+    EXPECT_EQ(pushReviewNotYetPushable(1),
+              u"1 more differ but can't be pushed yet (missing a server item id or a local TVDB/TMDB id)."_s);
+    ServerMatchIssue row = stagedIssue(5, "", "Harbor Light Saga", true);
+    row.localTmdbId = 42;
+    EXPECT_EQ(pushReviewRowTitle(row), u"file5.mkv"_s);
+    EXPECT_EQ(pushReviewRowDetail(row), u"→ Plex (currently \"Harbor Light Saga\")  ·  TMDB 42 · TVDB 81189"_s);
+    EXPECT_EQ(reviewAndPushLabel(0), u"Review & push"_s);
+    EXPECT_EQ(reviewAndPushLabel(3), u"Review & push (3)"_s);
+}
+
+}  // namespace
+}  // namespace vlx::match_audit

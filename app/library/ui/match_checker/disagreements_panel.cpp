@@ -100,6 +100,7 @@ void DisagreementsPanel::receiveOpen(std::vector<ServerMatchIssue> rows) {
     view_->setIssues(open_);
     lookForGoneFiles();
     refresh();
+    Q_EMIT openIssuesChanged();
 }
 
 void DisagreementsPanel::receiveIgnored(std::vector<ServerMatchIssue> rows) {

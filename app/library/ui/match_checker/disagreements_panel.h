@@ -54,6 +54,7 @@ public:
 
 Q_SIGNALS:
     void ignoredCountChanged(int count);
+    void openIssuesChanged();
 
 private:
     void receiveOpen(std::vector<ServerMatchIssue> rows);

@@ -108,6 +108,7 @@ MatchCheckerView::MatchCheckerView(MatchCheckerViewServices services, QWidget* p
     header->addWidget(audit_);
     header->addWidget(fullAudit_);
     header->addWidget(pull_);
+    header->addWidget(review_);
     outer->addLayout(header);
     description_ = toneLabel(QString(), 12, TextTone::Muted);
     outer->addWidget(description_);

@@ -6,6 +6,7 @@
 #include "app/library/match_audit/server_match_pull.h"
 
 #include <QHash>
+#include <QPointer>
 #include <QSet>
 #include <QWidget>
 
@@ -22,6 +23,7 @@ class QVBoxLayout;
 namespace vlx {
 class Clock;
 class DisagreementsPanel;
+class PushReviewDialog;
 class LibraryDatabase;
 class SettingsStore;
 }  // namespace vlx
@@ -91,6 +93,10 @@ public:
     // "Auto-fix all" of the disagree mode: every stored open issue that can
     // be fixed on its server.
     void autoFixOpenIssues();
+    // "Review & push": the push review over the stored open issues.
+    void openPushReview();
+    // The push review's "Push selected": the chosen issues to their servers.
+    void pushStagedMatches(PushReviewDialog* review, std::vector<ServerMatchIssue> issues);
     // "Scan servers" of the disagree mode: the match scan, told as a notice.
     void runMatchScanWithNotices();
     // The disagreements list's actions on a stored issue; `done` ends the
@@ -155,6 +161,8 @@ private:
     QPushButton* auditMode_ = nullptr;
     QPushButton* localMode_ = nullptr;
     QPushButton* ignoredToggle_ = nullptr;
+    QPushButton* review_ = nullptr;
+    QPointer<PushReviewDialog> pushReview_;
     QWidget* auditBody_ = nullptr;
     DisagreementsPanel* local_ = nullptr;
     QPushButton* audit_ = nullptr;

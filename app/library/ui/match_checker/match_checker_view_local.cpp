@@ -9,10 +9,12 @@
 #include "app/library/match_audit/match_checker.h"
 #include "app/library/match_audit/server_match_fix_runs.h"
 #include "app/library/match_audit/match_issue_store.h"
+#include "app/library/match_audit/push_review_rules.h"
 #include "app/library/match_audit/server_match_fixes.h"
 #include "app/library/roots/scan_progress_text.h"
 #include "app/library/ui/match_checker/disagreements_panel.h"
 #include "app/library/ui/match_checker/match_checker_view.h"
+#include "app/library/ui/match_checker/push_review_dialog.h"
 #include "app/servers/server_playback.h"
 #include "app/servers/server_records.h"
 #include "app/ui_kit/basic_controls.h"
@@ -90,6 +92,10 @@ void MatchCheckerView::addModeControls(QHBoxLayout* header) {
         });
         header->addWidget(button);
     }
+    review_ = secondaryButton(QStringLiteral("Review & push"));
+    review_->setToolTip(
+        QStringLiteral("Review the local match changes that are ahead of your servers, then push the ones you choose."));
+    connect(review_, &QPushButton::clicked, this, &MatchCheckerView::openPushReview);
     ignoredToggle_ = secondaryButton(QString());
     ignoredToggle_->setObjectName(QStringLiteral("matchCheckerIgnoredToggle"));
     connect(ignoredToggle_, &QPushButton::clicked, this, [this] {
@@ -116,6 +122,10 @@ DisagreementsPanel* MatchCheckerView::makeLocalBody() {
         {services_.database, services_.checker, services_.settings, services_.runInBackground, std::move(handlers)});
     connect(panel, &DisagreementsPanel::ignoredCountChanged, this,
             [this] { applyMode(services_.checker.state()); });
+    connect(panel, &DisagreementsPanel::openIssuesChanged, this, [this] {
+        applyMode(services_.checker.state());
+        if (pushReview_) pushReview_->setOpenIssues(local_->openIssues());
+    });
     return panel;
 }
 
@@ -136,6 +146,10 @@ void MatchCheckerView::applyMode(const match_audit::MatchCheckerState& state) {
     ignoredToggle_->setVisible(local && (ignored > 0 || local_->showIgnored()));
     ignoredToggle_->setText(local_->showIgnored() ? QStringLiteral("Back to the list")
                                                   : QStringLiteral("Ignored (%1)").arg(ignored));
+    review_->setVisible(!local);
+    review_->setEnabled(!busy);
+    review_->setText(
+        match_audit::reviewAndPushLabel(static_cast<int>(match_audit::pushableIssues(local_->openIssues()).size())));
     auditBody_->setVisible(!local);
     local_->setVisible(local);
     if (local) local_->refresh();
@@ -173,6 +187,67 @@ void MatchCheckerView::autoFixOpenIssues() {
                  all ? NoticeSeverity::Success : NoticeSeverity::Warning,
                  body.isEmpty() ? nullptr : toneLabel(body, 12, TextTone::Secondary),
                  body.isEmpty() && all ? NoticeHost::kDefaultDuration : std::chrono::milliseconds(45000));
+        });
+}
+
+void MatchCheckerView::openPushReview() {
+    if (pushReview_) {
+        pushReview_->raise();
+        return;
+    }
+    pushReview_ = new PushReviewDialog(
+        local_->openIssues(),
+        [this](PushReviewDialog* review, std::vector<ServerMatchIssue> chosen) {
+            pushStagedMatches(review, std::move(chosen));
+        },
+        this);
+    pushReview_->setAttribute(Qt::WA_DeleteOnClose);
+    pushReview_->open();
+}
+
+void MatchCheckerView::pushStagedMatches(PushReviewDialog* review, std::vector<ServerMatchIssue> issues) {
+    if (issues.empty()) return;
+    if (!readUseOnlineMode(services_.settings)) {
+        tell(this, QStringLiteral("Pushing to servers requires online mode"), NoticeSeverity::Warning);
+        return;
+    }
+    const int n = static_cast<int>(issues.size());
+    const QString plural = n == 1 ? QString() : QStringLiteral("s");
+    if (!services_.confirmFixAll(this, QStringLiteral("Push matches to servers"),
+                                 QStringLiteral("This tells your media server%1 to re-match %2 item%1 using your "
+                                                "local IDs. It changes metadata on your servers.")
+                                     .arg(plural)
+                                     .arg(n),
+                                 QStringLiteral("Push %1").arg(n)))
+        return;
+    QPointer<PushReviewDialog> shown(review);
+    if (!shown) return;
+    shown->startPush(n);
+    const GuardedPost& post = calls_.poster();
+    calls_.run<match_audit::IssueFixRun>(
+        [&fixes = services_.fixes, issues, post, shown](std::stop_token) {
+            return fixes.pushStagedMatches(issues, [post, shown](int done, int) {
+                post([shown, done] {
+                    if (shown) shown->pushProgress(done);
+                });
+            });
+        },
+        [this, shown](const match_audit::IssueFixRun& run) {
+            if (shown) shown->endPush();
+            if (run.fixed == run.total) {
+                tell(this,
+                     QStringLiteral("Pushed %1 match%2 to your servers")
+                         .arg(run.fixed)
+                         .arg(run.fixed == 1 ? QString() : QStringLiteral("es")),
+                     run.fixed == 0 ? NoticeSeverity::Warning : NoticeSeverity::Success);
+            } else {
+                tell(this,
+                     QStringLiteral("Pushed %1 of %2 — %3 failed (left staged to retry)")
+                         .arg(run.fixed)
+                         .arg(run.total)
+                         .arg(run.total - run.fixed),
+                     run.fixed == 0 ? NoticeSeverity::Warning : NoticeSeverity::Success);
+            }
         });
 }
 
