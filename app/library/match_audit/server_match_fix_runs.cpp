@@ -147,6 +147,8 @@ AuditFixOutcome autoFixAuditIssues(const AuditFixServices& services, const std::
             continue;
         }
         const servers::ServerMatchTarget target = fixTargetOf(issue);
+        const ServerMatchIssue before =
+            withPriorOnServer(issue, *connection, target.kind == servers::ServerMatchKind::tv);
         QElapsedTimer waited;
         waited.start();
         const bool accepted = connection->fixMatch(issue.serverGuid.value_or(QString()), target);
@@ -160,7 +162,7 @@ AuditFixOutcome autoFixAuditIssues(const AuditFixServices& services, const std::
         }
         QElapsedTimer recording;
         recording.start();
-        if (!recordServerMatchChange(*services.database, issueFixChange(issue, target.title, fixMediaTypeOf(issue)),
+        if (!recordServerMatchChange(*services.database, issueFixChange(before, target.title, fixMediaTypeOf(issue)),
                                      issue.filePath, services.clock.now(), batchId)) {
             failAll(
                 QStringLiteral("The server took the change, but it was not recorded, so it cannot be put back "
@@ -226,6 +228,8 @@ IssueFixRun pushIssueFixes(const AuditFixServices& services, const std::vector<S
             continue;
         }
         const servers::ServerMatchTarget target = fixTargetOf(issue);
+        const ServerMatchIssue before =
+            withPriorOnServer(issue, *connection, target.kind == servers::ServerMatchKind::tv);
         QElapsedTimer waited;
         waited.start();
         const bool accepted = connection->fixMatch(*issue.serverGuid, target);
@@ -244,7 +248,7 @@ IssueFixRun pushIssueFixes(const AuditFixServices& services, const std::vector<S
         if (auto marked = store.setIssueStatus(issue.id, MatchIssueStatus::fixedOnServer); !marked)
             qWarning().noquote() << u"Match checker: the fixed issue keeps its status: " + marked.error();
         const bool recorded =
-            recordServerMatchChange(*services.database, issueFixChange(issue, target.title, fixMediaTypeOf(issue)),
+            recordServerMatchChange(*services.database, issueFixChange(before, target.title, fixMediaTypeOf(issue)),
                                     issue.filePath, services.clock.now(), batchId);
         if (timing) timing->recordTime += elapsedOf(recording);
         ++run.fixed;

@@ -5,6 +5,7 @@
 #include "app/library/match_audit/match_issue_store.h"
 #include "app/library/match_audit/server_match_change.h"
 #include "app/library/match_audit/server_match_fix_runs.h"
+#include "app/servers/media_browser_connection.h"
 #include "app/servers/saved_server_connections.h"
 
 #include <QDebug>
@@ -28,6 +29,19 @@ QString fixMediaTypeOf(const ServerMatchIssue& issue) {
 servers::ServerMatchTarget fixTargetOf(const ServerMatchIssue& issue) {
     return {fixMediaTypeOf(issue) == u"TV" ? servers::ServerMatchKind::tv : servers::ServerMatchKind::movie,
             fixTitleOf(issue), issue.localTmdbId, issue.localTvdbId};
+}
+
+ServerMatchIssue withPriorOnServer(const ServerMatchIssue& issue, const servers::MediaServerConnection& connection,
+                                   bool tv) {
+    const auto* browser = dynamic_cast<const servers::MediaBrowserConnection*>(&connection);
+    if (!tv || !browser || !issue.serverGuid) return issue;
+    const auto current = browser->currentMatch(*issue.serverGuid, servers::ServerMatchKind::tv);
+    if (!current) return issue;
+    ServerMatchIssue withPrior = issue;
+    if (!current->title.isEmpty()) withPrior.serverTitle = current->title;
+    withPrior.serverTmdbId = current->tmdbId;
+    withPrior.serverTvdbId = current->tvdbId;
+    return withPrior;
 }
 
 std::vector<ServerMatchIssue> settledWithShow(const std::vector<ServerMatchIssue>& issues,
@@ -67,12 +81,13 @@ IssueFixOutcome ServerMatchFixes::fixAuditIssue(const ServerMatchIssue& issue) {
         return outcome;
     }
     const servers::ServerMatchTarget target = fixTargetOf(issue);
+    const ServerMatchIssue before = withPriorOnServer(issue, **connection, target.kind == servers::ServerMatchKind::tv);
     if (!(*connection)->fixMatch(*issue.serverGuid, target)) {
         outcome.status = IssueFixStatus::refused;
         return outcome;
     }
     outcome.status = IssueFixStatus::fixed;
-    outcome.recorded = recordServerMatchChange(*database_, issueFixChange(issue, target.title, fixMediaTypeOf(issue)),
+    outcome.recorded = recordServerMatchChange(*database_, issueFixChange(before, target.title, fixMediaTypeOf(issue)),
                                                issue.filePath, clock_.now());
     outcome.refreshed = (*connection)->refreshLibrary();
     if (!outcome.refreshed) qWarning().noquote() << u"[MatchCheckerView] post-fix refresh failed: " + issue.serverName;
@@ -98,6 +113,7 @@ IssueFixOutcome ServerMatchFixes::fixStoredIssue(const ServerMatchIssue& issue) 
     const bool tv = issue.localSeason || issue.serverSeason;
     servers::ServerMatchTarget target = fixTargetOf(issue);
     target.kind = tv ? servers::ServerMatchKind::tv : servers::ServerMatchKind::movie;
+    const ServerMatchIssue before = withPriorOnServer(issue, **connection, tv);
     if (!(*connection)->fixMatch(*issue.serverGuid, target)) {
         outcome.status = IssueFixStatus::refused;
         if (const auto error = (*connection)->lastError()) outcome.message = error->detail.trimmed();
@@ -107,7 +123,7 @@ IssueFixOutcome ServerMatchFixes::fixStoredIssue(const ServerMatchIssue& issue) 
     if (auto marked = MatchIssueStore(database_).setIssueStatus(issue.id, MatchIssueStatus::fixedOnServer); !marked)
         qWarning().noquote() << u"Match checker: the fixed issue keeps its status: " + marked.error();
     outcome.recorded =
-        recordServerMatchChange(*database_, issueFixChange(issue, target.title, tv ? QStringLiteral("TV") : QStringLiteral("Movie")),
+        recordServerMatchChange(*database_, issueFixChange(before, target.title, tv ? QStringLiteral("TV") : QStringLiteral("Movie")),
                                 issue.filePath, clock_.now());
     qInfo().noquote() << u"Match checker: fixed on server — " + QFileInfo(issue.filePath).fileName();
     return outcome;

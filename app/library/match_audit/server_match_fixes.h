@@ -59,6 +59,14 @@ QString fixMediaTypeOf(const ServerMatchIssue& issue);
 // `fixTitleOf`, as a show or a film by `fixMediaTypeOf`.
 servers::ServerMatchTarget fixTargetOf(const ServerMatchIssue& issue);
 
+// The issue with the match its server holds now where the fix will write:
+// Jellyfin and Emby take a show's match on the series item, whose ids the
+// episode's issue does not carry, so they are read from the server for the
+// Track Record's "prior" (a put-back then restores the series' match). Any
+// other issue, or one whose series cannot be read, as it is.
+ServerMatchIssue withPriorOnServer(const ServerMatchIssue& issue, const servers::MediaServerConnection& connection,
+                                   bool tv);
+
 // The other episodes' issues that a fix of this one settles: Plex takes a
 // match for the whole show, so the episodes of the same server show on the
 // same server with the same local match go with it. None for a film or for
