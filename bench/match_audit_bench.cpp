@@ -136,7 +136,7 @@ void BM_MatchAuditTwentyThousandItems(benchmark::State& state) {
     if (!writeServerConnectionRow(*database, row)) throw std::runtime_error("the server could not be saved");
     const auto connections = std::make_shared<servers::SavedServerConnections>(database, secrets, clock);
     match_audit::MatchChecker checker(match_audit::MatchCheckerServices{
-        database, connections, settings, clock, std::make_shared<match_audit::ServerReachability>(), {}});
+        database, connections, settings, clock, std::make_shared<match_audit::ServerReachability>(), {}, {}, {}});
 
     for (auto _ : state) {
         // The floor: every item read from the peer, nothing judged.

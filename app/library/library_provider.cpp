@@ -262,7 +262,9 @@ match_audit::MatchCheckerParts& LibraryProvider::matchChecker() {
                                        : VlxSecureStorage::shared();
         auto parts = std::make_unique<match_audit::MatchCheckerParts>(match_audit::MatchCheckerParts::Collaborators{
             db_.databaseHandle(), secrets, core_.settings(), core_.clock(), metadataClient(), movieTmdbIds(),
-            &core_.processingCenter()});
+            &core_.processingCenter(),
+            [this](const match_audit::SuggestedNameFacts& facts) { return laterAreas_.nameMatchedFile(facts); },
+            [this] { laterAreas_.refreshStatsCache(); }});
         // Its state is watched by screens: it lives on the provider's thread
         // whichever thread made it.
         parts->checker().moveToThread(thread());

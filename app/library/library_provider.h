@@ -3,6 +3,7 @@
 #include "app/core/area_hook.h"
 #include "app/core/lazy.h"
 #include "app/library/maintenance/smart_purge.h"
+#include "app/library/match_audit/match_scan_rules.h"
 #include "app/library/metadata/missing_episode_report.h"
 
 #include <QObject>
@@ -66,6 +67,9 @@ public:
         AreaHook<void()> persistDuplicateScanResults;
         // The pipelines' triggers: a scan of a root ended with `found` new files.
         AreaHook<void(const QString& rootPath, int found)> afterLibraryScan;
+        // The rename area: the standard file name of a matched file, which
+        // the Match Checker suggests when a server and the library disagree.
+        AreaHook<QString(const match_audit::SuggestedNameFacts& facts)> nameMatchedFile;
     };
 
     LibraryProvider(CoreProvider& core, DbProvider& db, QObject* parent = nullptr);

@@ -27,6 +27,7 @@
 #include "app/rename/relations/cascade_rename_service.h"
 #include "app/rename/track_record/track_record_service.h"
 #include "app/rename/track_record/track_record_upkeep.h"
+#include "app/rename/naming/media_file_name.h"
 #include "app/rename/yard/enrichment/enrichment_wiring.h"
 #include "app/rename/yard/enrichment/switching_yard_enrichment.h"
 #include "app/rename/yard/intake/switching_yard_intake.h"
@@ -48,6 +49,20 @@ RenameProvider::RenameProvider(CoreProvider& core, DbProvider& db, LibraryProvid
     roots.forgetDuplicateScanRoot.fill(
         [](const QString& folder) { DuplicateScanCache::instance().forgetFolder(folder); });
     roots.persistDuplicateScanResults.fill([this] { DuplicateScanCache::instance().persist(db_.database()); });
+    roots.nameMatchedFile.fill([](const match_audit::SuggestedNameFacts& facts) {
+        MediaFileNameInput input;
+        input.title = facts.title;
+        input.season = facts.season;
+        input.episode = facts.episode;
+        input.episodeTitle = facts.episodeTitle;
+        input.year = facts.year;
+        input.extension = facts.extension;
+        input.kind = facts.kind;
+        input.format = facts.format;
+        input.platform = facts.platform;
+        input.wordCapitalization = facts.wordCapitalization;
+        return buildMediaFileName(input);
+    });
 }
 
 RenameProvider::~RenameProvider() {
@@ -58,6 +73,7 @@ RenameProvider::~RenameProvider() {
     roots.loadDuplicateScanResults.clear();
     roots.forgetDuplicateScanRoot.clear();
     roots.persistDuplicateScanResults.clear();
+    roots.nameMatchedFile.clear();
 }
 
 void RenameProvider::aboutToShutdown() {

@@ -53,6 +53,10 @@ public:
     // and, when its write fails, reads the item again: the ids may have
     // landed anyway; otherwise the reason is kept in lastError.
     bool fixMatch(const QString& itemKey, const ServerMatchTarget& target) override;
+    // The match the server holds now where `fixMatch` would write: the
+    // item's name and provider ids, for TV those of its series. Nothing when
+    // the item cannot be read (logged).
+    std::optional<ServerMatchTarget> currentMatch(const QString& itemKey, ServerMatchKind kind) const;
 
     // The direct stream of an item's file ("/Videos/<key>/stream", no
     // transcoding) with the token in the query, formed without asking the

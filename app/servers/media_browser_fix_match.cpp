@@ -145,6 +145,33 @@ bool MediaBrowserConnection::fixMatch(const QString& itemKey, const ServerMatchT
     return dialect_ == Dialect::jellyfin ? jellyfinFixMatch(itemKey, target) : embyFixMatch(itemKey, target);
 }
 
+std::optional<ServerMatchTarget> MediaBrowserConnection::currentMatch(const QString& itemKey,
+                                                                      ServerMatchKind kind) const {
+    ServerMatchTarget wanted;
+    wanted.kind = kind;
+    auto item = jellyfinProviderItem(request_, itemKey);
+    if (item && *item) {
+        if (const std::optional<QString> series = seriesKeyOf(**item, wanted)) item = jellyfinProviderItem(request_, *series);
+    }
+    if (!item) {
+        logServerFailure(className(), "currentMatch", item.error().detail);
+        return std::nullopt;
+    }
+    if (!*item) return std::nullopt;
+    const Json* ids = serverJsonMember(**item, "ProviderIds");
+    const auto idOf = [ids](const char* name) -> std::optional<qint64> {
+        bool ok = false;
+        const qint64 id = serverJsonText(ids, name).value_or(QString()).toLongLong(&ok);
+        return ok && id > 0 ? std::optional(id) : std::nullopt;
+    };
+    ServerMatchTarget current;
+    current.kind = kind;
+    current.title = serverJsonText(**item, "Name").value_or(QString());
+    current.tmdbId = idOf("Tmdb");
+    current.tvdbId = idOf("Tvdb");
+    return current;
+}
+
 bool MediaBrowserConnection::jellyfinFixMatch(const QString& itemKey, const ServerMatchTarget& target) {
     auto checked = jellyfinProviderItem(request_, itemKey);
     if (checked && *checked) {

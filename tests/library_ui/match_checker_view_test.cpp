@@ -1,6 +1,7 @@
 // The Match Checker page against fake Plex and Jellyfin peers: the audit
 // lists the deliberate mismatches per server and kind, a fix from a card
-// reaches only the issue's server, and the header locks while work runs.
+// reaches only the issue's server, and the header locks while work runs;
+// the disagree mode scans, lists, fixes a stored issue and ignores one.
 
 #include "app/library/ui/match_checker/match_checker_view.h"
 #include "app/core/online_mode.h"
@@ -9,15 +10,20 @@
 #include "app/library/match_audit/server_audit_job.h"
 #include "app/library/match_audit/server_match_fix_runs.h"
 #include "app/library/match_audit/server_match_fixes.h"
+#include "app/library/ui/match_checker/disagreements_panel.h"
+#include "app/library/ui/match_checker/push_review_dialog.h"
 #include "app/ui_kit/notices.h"
 #include "tests/library/match_audit/match_audit_fixture.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 
 namespace vlx::match_audit::test {
 namespace {
@@ -48,6 +54,13 @@ protected:
             [this] {
                 return pullServerMatches(*database, *connections,
                                          [](qint64) { return std::optional<QString>(u"Heat"_s); });
+            },
+            database,
+            connections,
+            {},
+            [this](QWidget*, const ServerMatchIssue& issue) {
+                asked.push_back(u"stored|" + issue.filePath);
+                return true;
             }});
         view->resize(900, 700);
         view->show();
@@ -377,6 +390,122 @@ TEST(MatchCheckerTexts, EmptyListsSayWhetherAnAuditRanAndWhatItSkipped) {
     EXPECT_TRUE(auditListEmptyState(state)->text.startsWith(u"Every server item lines up with its file name.\n\n"_s));
     state.issues.push_back(ServerMatchIssue{});
     EXPECT_FALSE(auditListEmptyState(state));
+}
+
+}  // namespace
+}  // namespace vlx::match_audit::test
+
+namespace vlx::match_audit::test {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+class MatchCheckerDisagreeTest : public MatchCheckerViewTest {
+protected:
+    QAction* moreAction(qint64 id, const QString& text) const {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        auto* more = view->findChild<QToolButton*>(u"disagreementMore-"_s + QString::number(id));
+        if (!more || !more->menu()) return nullptr;
+        for (QAction* action : more->menu()->actions())
+            if (action->text() == text) return action;
+        return nullptr;
+    }
+    std::optional<qint64> openRowAt(const QString& path) const {
+        for (const ServerMatchIssue& issue : view->disagreements()->openIssues())
+            if (issue.filePath == path) return issue.id;
+        return std::nullopt;
+    }
+};
+
+TEST_F(MatchCheckerDisagreeTest, TheDisagreeModeScansListsFixesOnTheServerAndIgnores) {
+    auto* mode = view->findChild<QPushButton*>(u"matchCheckerModeLocal"_s);
+    ASSERT_NE(mode, nullptr);
+    mode->click();
+    EXPECT_EQ(checker->state().mode, CheckerMode::vsLocal);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shownTexts().contains(u"No match issues detected"_s); }, 5000));
+    QPushButton* scan = nullptr;
+    for (QPushButton* button : view->findChildren<QPushButton*>())
+        if (button->text() == u"Scan servers"_s && button->isVisible()) scan = button;
+    ASSERT_NE(scan, nullptr);
+    scan->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return noticeShown(u"Scan finished: 2 new issues"_s); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->disagreements()->openIssues().size() == 2; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return shownTexts().contains(
+                u"✓ 5 files agree with Plex. The 2 below do not; each says what to do about it."_s);
+        },
+        5000));
+    EXPECT_TRUE(shownTexts().contains(u"Different titles"_s));
+
+    // Ronin: Den has another film; the library's is sent there only.
+    plex.setMatches("102", "tmdb-8195", {{{"guid", "plex://movie/ronin"}, {"name", "Ronin"}}});
+    const qint64 ronin = *openRowAt(kRoninPath);
+    QAction* fix = moreAction(ronin, u"Fix on Plex"_s);
+    ASSERT_NE(fix, nullptr);
+    fix->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return noticeShown(u"Match fixed on Plex server"_s); }, 20000));
+    EXPECT_EQ(asked, QStringList{u"stored|"_s + kRoninPath});
+    std::vector<std::string> puts;
+    for (const auto& request : plex.requests())
+        if (request.method == "PUT") puts.push_back(request.path);
+    EXPECT_EQ(puts, std::vector<std::string>{"/library/metadata/102/match"});
+    for (const auto& request : jellyfin.requests()) EXPECT_NE(request.method, "POST") << request.path;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->disagreements()->openIssues().size() == 1; }, 5000));
+
+    // Attic's row is ignored, shows under "Ignored (1)" and comes back.
+    const qint64 dark = *openRowAt(kDarkPath);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return moreAction(dark, u"Ignore"_s) != nullptr; }, 5000));
+    moreAction(dark, u"Ignore"_s)->trigger();
+    auto* toggle = view->findChild<QPushButton*>(u"matchCheckerIgnoredToggle"_s);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return toggle->isVisible() && toggle->text() == u"Ignored (1)"_s; }, 5000));
+    EXPECT_TRUE(shownTexts().contains(u"All items match your servers"_s));
+    toggle->click();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return shownTexts().contains(u"Jellyfin said \"Lost\", VLX said \"Dark\""_s); }, 5000));
+    EXPECT_EQ(toggle->text(), u"Back to the list"_s);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    auto* reopen = view->findChild<QPushButton*>(u"stopIgnoring-"_s + QString::number(dark));
+    ASSERT_NE(reopen, nullptr);
+    reopen->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->disagreements()->openIssues().size() == 1; }, 5000));
+    toggle->click();
+    EXPECT_FALSE(toggle->isVisible());
+    EXPECT_FALSE(checker->state().scanning);
+}
+
+TEST_F(MatchCheckerDisagreeTest, ThePushReviewSendsTheTickedIssuesToTheirServers) {
+    // Den keeps Ronin's title but holds another film's id: a change that can be pushed.
+    setPlexFilms(plexFilm("102", "Ronin", kRoninPath, 10001));
+    plex.setMatches("102", "tmdb-8195", {{{"guid", "plex://movie/ronin"}, {"name", "Ronin"}}});
+    ASSERT_EQ(checker->runMatchScan().issues, 2);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->disagreements()->openIssues().size() == 2; }, 5000));
+    QPushButton* review = nullptr;
+    for (QPushButton* button : view->findChildren<QPushButton*>())
+        if (button->text().startsWith(u"Review & push"_s)) review = button;
+    ASSERT_NE(review, nullptr);
+    // Ronin and Dark can both be pushed; Dark's titles differ.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return review->text() == u"Review & push (2)"_s; }, 5000));
+    review->click();
+    auto* dialog = view->findChild<PushReviewDialog*>();
+    ASSERT_NE(dialog, nullptr);
+    const qint64 ronin = *openRowAt(kRoninPath);
+    EXPECT_EQ(dialog->selection().selected, (QSet<qint64>{ronin}));
+    auto* push = dialog->findChild<QPushButton*>(u"pushReviewPush"_s);
+    ASSERT_NE(push, nullptr);
+    EXPECT_EQ(push->text(), u"Push selected (1)"_s);
+    push->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return noticeShown(u"Pushed 1 match to your servers"_s); }, 20000));
+    EXPECT_TRUE(asked.last().startsWith(u"Push matches to servers|"_s)) << asked.last().toStdString();
+    std::vector<std::string> puts;
+    for (const auto& request : plex.requests())
+        if (request.method == "PUT") puts.push_back(request.path);
+    EXPECT_EQ(puts, std::vector<std::string>{"/library/metadata/102/match"});
+    for (const auto& request : jellyfin.requests()) EXPECT_NE(request.method, "POST") << request.path;
+    // The pushed issue leaves the dialog; the other stays, unticked.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return push->text() == u"Push selected (0)"_s; }, 5000));
+    EXPECT_FALSE(push->isEnabled());
+    dialog->close();
 }
 
 }  // namespace

@@ -7,11 +7,15 @@
 # server in Settings → "Server Integrations", opens "Match Checker" and
 # presses "Audit servers": the episodes are listed as wrong matches. "Fix on
 # server" on one of them, confirmed, sets the show's match on Plex; the
-# Track Record's undo puts the old match back.
-# Passes when the Plex server heard exactly those two matches, on the show,
+# Track Record's undo puts the old match back. Then "Where VLX and your
+# server disagree" and "Scan servers" list both episodes as disagreements;
+# "Fix on Plex" from a row's More menu sets the show again, and the Track
+# Record puts it back again.
+# Passes when the Plex server heard exactly those four matches, on the show,
 # in that order. Takes a picture at each step when given a file name ($4):
 # <name>-1-audit.xwd, -2-confirm.xwd (the dialog), -3-fixed.xwd,
-# -4-track-record.xwd, -5-undone.xwd.
+# -4-track-record.xwd, -5-undone.xwd, -6-disagree.xwd, -7-confirm-stored.xwd,
+# -8-fixed-stored.xwd, -9-undone-stored.xwd.
 set -euo pipefail
 
 program="$1"
@@ -139,11 +143,55 @@ await_log 'Notice: "Undone"' 60
 picture 5-undone "$window"
 kill -0 "$app_pid" 2>/dev/null || fail "the program ended during the walkthrough"
 
+# The other mode: where the library and Plex disagree. The scan keeps both
+# episodes as stored disagreements; "Fix on Plex" from the first row's More
+# menu, confirmed, sets the library's show on Plex, and the Track Record's
+# undo puts Plex's own match back again.
+go_to_navigation_entry "Match Checker"
+press space
+tab_to "matchCheckerModeLocal"
+press space
+tab_to "Scan servers"
+press space
+await_log 'MatchCheckerView: notice "Scan finished: 2 new issues"' 60
+wait_for 20 grep -q -F "MatchCheckerView: 2 disagreement(s) listed, 2 to fix on the server" "$work/app.log" ||
+  fail "the disagree mode did not list both episodes"
+picture 6-disagree "$window"
+tab_to "disagreementMore-1"
+press space
+press Down
+press Return
+focus_window "Fix match on server"
+picture 7-confirm-stored "$(find_window "Fix match on server")"
+tab_to "Fix on server"
+press space
+await_log 'MatchCheckerView: notice "Match fixed on Plex server"' 60
+wait_for 20 grep -q -F "MatchCheckerView: 1 disagreement(s) listed, 1 to fix on the server" "$work/app.log" ||
+  fail "the fixed episode stayed on the disagree list"
+picture 8-fixed-stored "$window"
+
+go_to_navigation_entry "Home"
+press space
+tab_until "home-track-record"
+press space
+await_log 'TrackRecord: "Showing 1 of 2"' 20
+press ctrl+a
+tab_until "track-record.revert"
+press space
+focus_window "Put the match back[?]"
+tab_to "track-record-question-confirm"
+press Return
+await_log 'Notice: "Undone"' 60
+picture 9-undone-stored "$window"
+kill -0 "$app_pid" 2>/dev/null || fail "the program ended during the walkthrough"
+
 kill "$plex_pid"
 wait "$plex_pid" || true
 plex_pid=""
 matches="$(grep -E '^PUT ' "$work/plex.log" || true)"
 expected="PUT /library/metadata/400/match guid=plex://show/harbour-lights
+PUT /library/metadata/400/match guid=plex://show/harbor-light-saga
+PUT /library/metadata/400/match guid=plex://show/harbour-lights
 PUT /library/metadata/400/match guid=plex://show/harbor-light-saga"
 [ "$matches" = "$expected" ] || fail "Plex heard other matches than the fix and its undo: $matches"
-echo "walkthrough: the audit listed the wrong show, the fix set the right one on Plex and the undo put the old one back"
+echo "walkthrough: the audit and the disagree mode each listed the wrong show, their fixes set the right one on Plex and the undos put the old one back"

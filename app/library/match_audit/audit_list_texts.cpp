@@ -1,5 +1,7 @@
 #include "app/library/match_audit/audit_list_texts.h"
 
+#include "app/core/reason_summary.h"
+#include "app/library/match_audit/server_match_fix_runs.h"
 #include "app/library/match_audit/server_match_fixes.h"
 #include "app/servers/server_records.h"
 
@@ -171,5 +173,32 @@ std::vector<std::pair<QString, std::vector<ServerMatchIssue>>> issuesByServer(
     for (const ServerMatchIssue& issue : issues) byName[issue.serverName].push_back(issue);
     return {byName.begin(), byName.end()};
 }
+
+QString fixRunNoticeBody(const AuditFixOutcome& outcome) {
+    QStringList lines;
+    QStringList reasons;
+    for (const IssueFixResult& result : outcome.results)
+        if (!result.ok) reasons << result.message.value_or(QString());
+    if (!reasons.isEmpty()) lines << summarizeReasons(reasons, QStringLiteral("the server did not accept the change"));
+    const auto perChange = outcome.timing.averagePerChange();
+    if (outcome.timing.changes > 0 && perChange >= std::chrono::seconds(2)) {
+        lines << QStringLiteral(
+                     "Each change took %1 on average, %2 of it waiting for the server to answer (slowest %3).")
+                     .arg(formatFixDuration(perChange),
+                          formatFixDuration(outcome.timing.averageWait()),
+                          formatFixDuration(outcome.timing.slowest));
+    }
+    if (outcome.serversNotRefreshed == 1) {
+        lines << QStringLiteral(
+            "One server did not refresh, so it may keep showing the old details until its next scan.");
+    } else if (outcome.serversNotRefreshed > 1) {
+        lines << QStringLiteral(
+                     "%1 servers did not refresh, so they may keep showing the old details until their next "
+                     "scan.")
+                     .arg(outcome.serversNotRefreshed);
+    }
+    return lines.join(u'\n');
+}
+
 
 }  // namespace vlx::match_audit

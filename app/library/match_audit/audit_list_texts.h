@@ -13,6 +13,8 @@
 
 namespace vlx::match_audit {
 
+struct AuditFixOutcome;
+
 // What the Match Checker page says in its server audit mode, decided
 // without the page.
 
@@ -101,5 +103,10 @@ QString groupCountText(int issues, const QString& noun);
 // The issues of each server name, names in ascending order, list order kept.
 std::vector<std::pair<QString, std::vector<ServerMatchIssue>>> issuesByServer(
     const std::vector<ServerMatchIssue>& issues);
+
+// The lines of a fix run's "Fixed <n> of <N>" notice that apply: why some
+// failed, how long the changes took when slow, which servers did not
+// refresh; empty when none applies.
+QString fixRunNoticeBody(const AuditFixOutcome& outcome);
 
 }  // namespace vlx::match_audit

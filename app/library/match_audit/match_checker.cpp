@@ -65,6 +65,17 @@ void MatchChecker::changeState(const std::function<void(MatchCheckerState&)>& ch
     Q_EMIT stateChanged();
 }
 
+bool MatchChecker::beginCheck(const std::function<void(MatchCheckerState&)>& start) {
+    {
+        std::lock_guard lock(stateMutex_);
+        if (state_.scanning || state_.fixing) return false;
+        start(state_);
+        state_.scanning = true;
+    }
+    Q_EMIT stateChanged();
+    return true;
+}
+
 void MatchChecker::loadLastScanStats() {
     const auto at = services_.settings.getInt(QStringLiteral("match_checker_last_scan_at"));
     if (!at) return;
@@ -80,24 +91,20 @@ ScanOutcome MatchChecker::runAudit(const AuditRunOptions& options) {
     AuditRun run(services_.clock, {[this](const std::vector<ServerMatchIssue>& issues) { publishIssues(issues); },
                                    [this](int done, int total) { publishProgress(done, total); }});
     run.options = options;
-    {
-        std::lock_guard lock(stateMutex_);
-        if (state_.scanning || state_.fixing)
-            return ScanOutcome{0, 0, QStringLiteral("An audit or a fix is already running.")};
-        run.before = state_.issues;
-        run.deepVerify = options.deepVerify.value_or(state_.deepVerify);
-        run.list.startRun(state_.issues, options.onlyServer);
+    const bool began = beginCheck([&](MatchCheckerState& state) {
+        run.before = state.issues;
+        run.deepVerify = options.deepVerify.value_or(state.deepVerify);
+        run.list.startRun(state.issues, options.onlyServer);
         if (options.onlyServer) {
-            run.machineIds = state_.machineIds;
-            run.baseUrls = state_.serverBaseUrls;
+            run.machineIds = state.machineIds;
+            run.baseUrls = state.serverBaseUrls;
         }
-        state_.scanning = true;
-        state_.progressDone = state_.progressTotal = state_.auditedCount = state_.skippedNoPathCount = 0;
-        state_.onlineChecksSkipped = false;
-        if (!options.incremental) state_.issues.clear();
-        state_.progressLabel = options.incremental ? QStringLiteral("checking what changed…") : QString();
-    }
-    Q_EMIT stateChanged();
+        state.progressDone = state.progressTotal = state.auditedCount = state.skippedNoPathCount = 0;
+        state.onlineChecksSkipped = false;
+        if (!options.incremental) state.issues.clear();
+        state.progressLabel = options.incremental ? QStringLiteral("checking what changed…") : QString();
+    });
+    if (!began) return ScanOutcome{0, 0, QStringLiteral("An audit or a fix is already running.")};
 
     if (options.incremental) run.cached = loadAuditSnapshot(*services_.database);
     if (options.onlyServer) run.fingerprints = run.cached.fingerprints;

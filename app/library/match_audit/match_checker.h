@@ -2,6 +2,7 @@
 
 #include "app/db/tables/server_connections.h"
 #include "app/library/match_audit/match_checker_state.h"
+#include "app/library/match_audit/match_scan_rules.h"
 #include "app/library/match_audit/server_audit_pass.h"
 #include "app/servers/server_read_error.h"
 
@@ -38,12 +39,17 @@ class ServerReachability;
 struct MatchCheckerServices {
     std::shared_ptr<LibraryDatabase> database;
     std::shared_ptr<servers::SavedServerConnections> connections;
-    const SettingsStore& settings;  // "use_online_mode" and the last match scan's figures
+    SettingsStore& settings;  // "use_online_mode", the naming form and the last match scan's figures
     const Clock& clock;
     std::shared_ptr<ServerReachability> reachability;
     // The hosted look-up of the online pass; empty: the online pass asks
     // the library only.
     IdentificationLookup identifyOnline;
+    // The naming area's standard file names of the match scan's suggestions;
+    // empty: the scan suggests no names.
+    MatchedFileNamer nameFile;
+    // Tells the statistics that the stored issues changed (returns at once).
+    std::function<void()> statisticsChanged;
 };
 
 struct AuditRunOptions {
@@ -75,6 +81,16 @@ public:
     MatchCheckerState state() const;
 
     ScanOutcome runAudit(const AuditRunOptions& options = {});
+
+    // The match scan against the library: every Plex, Jellyfin and Emby
+    // server's items paired with the library rows of their files, each
+    // disagreement kept as an open `server_match_issues` row (refreshed,
+    // cleared or left ignored as the findings say). Yields the new and
+    // cleared rows; the errors of single servers, one line each. Blocking:
+    // call it on a worker. Refused while an audit, a scan or a fix runs.
+    ScanOutcome runMatchScan(std::stop_token stop = {});
+    // Changes the mode the page shows, only while nothing runs.
+    void setMode(CheckerMode mode);
 
     // Whether the server answers its connection test; a server found
     // unreachable less than two minutes ago is not tested again.
@@ -134,6 +150,8 @@ private:
     void publishIssues(const std::vector<ServerMatchIssue>& issues);
     void publishProgress(int done, int total);
     ScanOutcome endRun(ScanOutcome outcome);
+    // Begins a check: false when an audit, a scan or a fix runs already.
+    bool beginCheck(const std::function<void(MatchCheckerState&)>& start);
     // The local look-up, then with Online Mode the hosted one.
     IdentificationLookup lookupFor(const LocalLookup& local, bool online) const;
     void loadLastScanStats();

@@ -19,7 +19,8 @@ MatchCheckerParts::MatchCheckerParts(Collaborators c)
       database_(c.database),
       proxy_(c.proxy) {
     checker_ = std::make_unique<MatchChecker>(
-        MatchCheckerServices{c.database, connections_, c.settings, c.clock, reachability_, online_->lookup()});
+        MatchCheckerServices{c.database, connections_, c.settings, c.clock, reachability_, online_->lookup(),
+                             std::move(c.nameFile), std::move(c.statisticsChanged)});
     fixes_ = std::make_unique<ServerMatchFixes>(c.database, connections_, *checker_, c.clock, c.center);
 }
 

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "app/core/result.h"
+#include "app/library/match_audit/match_scan_rules.h"
 #include "app/library/match_audit/server_match_pull.h"
 
+#include <functional>
 #include <memory>
 
 namespace vlx {
@@ -36,11 +38,13 @@ public:
     struct Collaborators {
         std::shared_ptr<LibraryDatabase> database;
         std::shared_ptr<VlxSecureStorage> secrets;
-        const SettingsStore& settings;
+        SettingsStore& settings;
         const Clock& clock;
         VlxProxy& proxy;
         MovieTmdbIdCache& tmdbIds;
         ProcessingCenter* center = nullptr;  // lists the fix runs
+        MatchedFileNamer nameFile;           // the naming area's file names
+        std::function<void()> statisticsChanged;
     };
     explicit MatchCheckerParts(Collaborators collaborators);
     ~MatchCheckerParts();
@@ -49,6 +53,7 @@ public:
     std::shared_ptr<const servers::SavedServerConnections> connections() const { return connections_; }
     std::shared_ptr<const ServerMatchRevertService> revert() const { return revert_; }
     ServerMatchFixes& fixes() { return *fixes_; }
+    std::shared_ptr<LibraryDatabase> database() const { return database_; }
     // "Pull from servers": the servers' ids into the library, the series
     // named through the hosted service (blocking: on a worker).
     Result<PulledMatches> pullServerMatches();

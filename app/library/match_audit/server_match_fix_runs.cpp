@@ -4,6 +4,7 @@
 #include "app/core/processing_center.h"
 #include "app/core/small_helpers.h"
 #include "app/library/match_audit/match_checker.h"
+#include "app/library/match_audit/match_issue_store.h"
 #include "app/library/match_audit/server_match_change.h"
 #include "app/library/match_audit/server_match_fixes.h"
 #include "app/servers/plex_connection.h"
@@ -30,6 +31,40 @@ microseconds elapsedOf(const QElapsedTimer& timer) {
 
 qint64 wholeMilliseconds(microseconds duration) {
     return duration.count() / 1000;
+}
+
+const QString kStoredJob = QStringLiteral("match_check_autofix");
+
+// The connection of each issue's own server, made once per run; a server
+// that cannot be reached that way keeps the sentence that says why.
+class IssueServerConnections {
+public:
+    explicit IssueServerConnections(const servers::SavedServerConnections& saved) : saved_(saved) {}
+
+    std::shared_ptr<servers::MediaServerConnection> of(const ServerMatchIssue& issue) {
+        const std::pair<QString, QString> key{issue.serverName, issue.serverType};
+        if (const auto found = made_.find(key); found != made_.end()) return found->second;
+        if (refusals_.count(key)) return nullptr;
+        auto made = saved_.connectionForIssueServer(issue.serverName, issue.serverType);
+        if (!made) {
+            refusals_[key] = made.error();
+            return nullptr;
+        }
+        return made_[key] = std::shared_ptr<servers::MediaServerConnection>(std::move(*made));
+    }
+    QString refusalOf(const ServerMatchIssue& issue) { return refusals_[{issue.serverName, issue.serverType}]; }
+    const std::map<std::pair<QString, QString>, std::shared_ptr<servers::MediaServerConnection>>& made() const {
+        return made_;
+    }
+
+private:
+    const servers::SavedServerConnections& saved_;
+    std::map<std::pair<QString, QString>, std::shared_ptr<servers::MediaServerConnection>> made_;
+    std::map<std::pair<QString, QString>, QString> refusals_;
+};
+
+QString refreshDetail(std::size_t servers) {
+    return servers == 1 ? QStringLiteral("asking the server to refresh") : QStringLiteral("asking the servers to refresh");
 }
 
 }  // namespace
@@ -83,20 +118,8 @@ AuditFixOutcome autoFixAuditIssues(const AuditFixServices& services, const std::
     if (services.center)
         services.center->startProcessingJob(kAuditJob, QStringLiteral("Fixing matches on your servers"));
     AuditFixOutcome outcome;
-    // The connection of each issue's own server, made once per run.
-    std::map<std::pair<QString, QString>, std::shared_ptr<servers::MediaServerConnection>> connections;
-    std::map<std::pair<QString, QString>, QString> refusals;
-    const auto connectionOf = [&](const ServerMatchIssue& issue) -> std::shared_ptr<servers::MediaServerConnection> {
-        const std::pair<QString, QString> key{issue.serverName, issue.serverType};
-        if (const auto found = connections.find(key); found != connections.end()) return found->second;
-        if (refusals.count(key)) return nullptr;
-        auto made = services.connections->connectionForIssueServer(issue.serverName, issue.serverType);
-        if (!made) {
-            refusals[key] = made.error();
-            return nullptr;
-        }
-        return connections[key] = std::shared_ptr<servers::MediaServerConnection>(std::move(*made));
-    };
+    IssueServerConnections connections(*services.connections);
+    const auto connectionOf = [&connections](const ServerMatchIssue& issue) { return connections.of(issue); };
     const std::vector<IssueFixGroup> groups =
         groupIssuesForFix(issues, [&](const ServerMatchIssue& issue) -> std::optional<QString> {
             const auto* plex = dynamic_cast<const servers::PlexConnection*>(connectionOf(issue).get());
@@ -120,10 +143,12 @@ AuditFixOutcome autoFixAuditIssues(const AuditFixServices& services, const std::
                 outcome.results.push_back({each.filePath, false, message});
         };
         if (!connection) {
-            failAll(refusals[{issue.serverName, issue.serverType}]);
+            failAll(connections.refusalOf(issue));
             continue;
         }
         const servers::ServerMatchTarget target = fixTargetOf(issue);
+        const ServerMatchIssue before =
+            withPriorOnServer(issue, *connection, target.kind == servers::ServerMatchKind::tv);
         QElapsedTimer waited;
         waited.start();
         const bool accepted = connection->fixMatch(issue.serverGuid.value_or(QString()), target);
@@ -137,7 +162,7 @@ AuditFixOutcome autoFixAuditIssues(const AuditFixServices& services, const std::
         }
         QElapsedTimer recording;
         recording.start();
-        if (!recordServerMatchChange(*services.database, issueFixChange(issue, target.title, fixMediaTypeOf(issue)),
+        if (!recordServerMatchChange(*services.database, issueFixChange(before, target.title, fixMediaTypeOf(issue)),
                                      issue.filePath, services.clock.now(), batchId)) {
             failAll(
                 QStringLiteral("The server took the change, but it was not recorded, so it cannot be put back "
@@ -154,13 +179,9 @@ AuditFixOutcome autoFixAuditIssues(const AuditFixServices& services, const std::
     }
     if (!fixedIssues.empty()) {
         if (services.center) {
-            services.center->updateProcessingJob(kAuditJob,
-                                                 connections.size() == 1
-                                                     ? QStringLiteral("asking the server to refresh")
-                                                     : QStringLiteral("asking the servers to refresh"),
-                                                 total, total);
+            services.center->updateProcessingJob(kAuditJob, refreshDetail(connections.made().size()), total, total);
         }
-        for (const auto& [key, connection] : connections) {
+        for (const auto& [key, connection] : connections.made()) {
             if (connection->refreshLibrary()) continue;
             qWarning().noquote() << u"[MatchCheckerView] audit refresh failed: " + key.first;
             ++outcome.serversNotRefreshed;
@@ -180,6 +201,107 @@ AuditFixOutcome autoFixAuditIssues(const AuditFixServices& services, const std::
                              .arg(wholeMilliseconds(outcome.timing.recordTime))
                              .arg(wholeMilliseconds(outcome.timing.slowest));
     services.checker.removeIssues(fixedIssues);
+    services.checker.setFixing(false);
+    return outcome;
+}
+
+}  // namespace vlx::match_audit
+
+namespace vlx::match_audit {
+
+IssueFixRun pushIssueFixes(const AuditFixServices& services, const std::vector<ServerMatchIssue>& issues,
+                           const std::function<void(int done, int total)>& progress, FixTiming* timing) {
+    std::vector<ServerMatchIssue> fixable;
+    for (const ServerMatchIssue& issue : issues)
+        if (isFixableOnServer(issue) && !issue.titlesDiffer()) fixable.push_back(issue);
+    IssueFixRun run;
+    run.total = static_cast<int>(fixable.size());
+    const std::optional<QString> batchId = run.total >= 2 ? std::optional(newOperationId()) : std::nullopt;
+    IssueServerConnections connections(*services.connections);
+    const MatchIssueStore store(services.database);
+    for (int i = 0; i < run.total; ++i) {
+        if (progress) progress(i, run.total);
+        const ServerMatchIssue& issue = fixable[static_cast<std::size_t>(i)];
+        const auto connection = connections.of(issue);
+        if (!connection) {
+            run.results.push_back({issue.filePath, false, connections.refusalOf(issue)});
+            continue;
+        }
+        const servers::ServerMatchTarget target = fixTargetOf(issue);
+        const ServerMatchIssue before =
+            withPriorOnServer(issue, *connection, target.kind == servers::ServerMatchKind::tv);
+        QElapsedTimer waited;
+        waited.start();
+        const bool accepted = connection->fixMatch(*issue.serverGuid, target);
+        const microseconds wait = elapsedOf(waited);
+        if (timing) {
+            timing->serverTime += wait;
+            timing->slowest = std::max(timing->slowest, wait);
+            ++timing->changes;
+        }
+        if (!accepted) {
+            run.results.push_back({issue.filePath, false, QStringLiteral("Server rejected the change")});
+            continue;
+        }
+        QElapsedTimer recording;
+        recording.start();
+        if (auto marked = store.setIssueStatus(issue.id, MatchIssueStatus::fixedOnServer); !marked)
+            qWarning().noquote() << u"Match checker: the fixed issue keeps its status: " + marked.error();
+        const bool recorded =
+            recordServerMatchChange(*services.database, issueFixChange(before, target.title, fixMediaTypeOf(issue)),
+                                    issue.filePath, services.clock.now(), batchId);
+        if (timing) timing->recordTime += elapsedOf(recording);
+        ++run.fixed;
+        run.results.push_back(
+            {issue.filePath, recorded,
+             recorded ? std::nullopt
+                      : std::optional(QStringLiteral("The server took the change, but it was not recorded, so it "
+                                                     "cannot be put back from Track Record"))});
+        run.servers.insert({issue.serverName, issue.serverType});
+    }
+    if (progress) progress(run.total, run.total);
+    run.connections = connections.made();
+    return run;
+}
+
+AuditFixOutcome autoFixOpenIssues(const AuditFixServices& services, const std::vector<ServerMatchIssue>& issues) {
+    services.checker.setFixing(true);
+    if (services.center) services.center->startProcessingJob(kStoredJob, QStringLiteral("Fixing matches on your servers"));
+    AuditFixOutcome outcome;
+    const IssueFixRun run = pushIssueFixes(
+        services, issues,
+        [&](int done, int total) {
+            if (!services.center || done >= total) return;
+            QString detail = QStringLiteral("item %1 of %2").arg(done + 1).arg(total);
+            if (outcome.timing.changes > 2)
+                detail += u" · " + formatFixDuration(outcome.timing.averagePerChange()) + u" each";
+            services.center->updateProcessingJob(kStoredJob, detail, done, total);
+        },
+        &outcome.timing);
+    outcome.fixed = run.fixed;
+    outcome.results = run.results;
+    const int n = static_cast<int>(issues.size());
+    if (run.fixed > 0) {
+        if (services.center) services.center->updateProcessingJob(kStoredJob, refreshDetail(run.servers.size()), n, n);
+        for (const auto& [key, connection] : run.connections) {
+            if (!run.servers.count(key)) continue;
+            if (!connection->refreshLibrary())
+                qWarning().noquote() << u"[MatchCheckerView] post-fix library refresh failed: " + key.first;
+        }
+    }
+    QString summary = QStringLiteral("fixed %1 of %2").arg(run.fixed).arg(n);
+    if (outcome.timing.changes > 0)
+        summary += u" · " + formatFixDuration(outcome.timing.averagePerChange()) + u" per change";
+    if (services.center) services.center->finishProcessingJob(kStoredJob, std::nullopt, false, summary);
+    qInfo().noquote() << QStringLiteral(
+                             "[MatchCheckerView] auto-fix: fixed %1 of %2; items=%3 serverTotal=%4ms recordTotal=%5ms "
+                             "slowest=%6ms")
+                             .arg(run.fixed)
+                             .arg(n)
+                             .arg(outcome.timing.changes)
+                             .arg(wholeMilliseconds(outcome.timing.serverTime))
+                             .arg(wholeMilliseconds(outcome.timing.recordTime))
+                             .arg(wholeMilliseconds(outcome.timing.slowest));
     services.checker.setFixing(false);
     return outcome;
 }

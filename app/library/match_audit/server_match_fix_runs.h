@@ -6,6 +6,9 @@
 
 #include <chrono>
 #include <functional>
+#include <map>
+#include <memory>
+#include <set>
 #include <optional>
 #include <vector>
 
@@ -81,5 +84,26 @@ struct AuditFixServices {
 // list. The checker's `fixing` is set for the whole run. Blocking: call it
 // on a worker.
 AuditFixOutcome autoFixAuditIssues(const AuditFixServices& services, const std::vector<ServerMatchIssue>& issues);
+
+// A push of stored issues, one fixMatch each.
+struct IssueFixRun {
+    int total = 0;  // issues attempted
+    int fixed = 0;  // accepted by their servers
+    std::vector<IssueFixResult> results;
+    // The servers (name, type) that took a change, and the connections made.
+    std::set<std::pair<QString, QString>> servers;
+    std::map<std::pair<QString, QString>, std::shared_ptr<servers::MediaServerConnection>> connections;
+};
+// Pushes the stored issues that can be fixed and whose two titles agree to
+// their own servers, one after another: an accepted one becomes
+// "fixed_on_server" and is recorded (one batch id for two or more). Progress
+// is (done, total); `timing` is filled when given. Blocking: on a worker.
+IssueFixRun pushIssueFixes(const AuditFixServices& services, const std::vector<ServerMatchIssue>& issues,
+                           const std::function<void(int done, int total)>& progress, FixTiming* timing);
+// "Auto-fix all" of the disagree mode: `pushIssueFixes` over the stored
+// open issues, listed as "match_check_autofix" in the Processing Center,
+// then a rescan of every server that took a change. The checker's
+// `fixing` is set for the whole run. Blocking: on a worker.
+AuditFixOutcome autoFixOpenIssues(const AuditFixServices& services, const std::vector<ServerMatchIssue>& issues);
 
 }  // namespace vlx::match_audit

@@ -2,8 +2,10 @@
 
 #include "app/core/clock.h"
 #include "app/library/match_audit/match_checker.h"
+#include "app/library/match_audit/match_issue_store.h"
 #include "app/library/match_audit/server_match_change.h"
 #include "app/library/match_audit/server_match_fix_runs.h"
+#include "app/servers/media_browser_connection.h"
 #include "app/servers/saved_server_connections.h"
 
 #include <QDebug>
@@ -29,6 +31,34 @@ servers::ServerMatchTarget fixTargetOf(const ServerMatchIssue& issue) {
             fixTitleOf(issue), issue.localTmdbId, issue.localTvdbId};
 }
 
+ServerMatchIssue withPriorOnServer(const ServerMatchIssue& issue, const servers::MediaServerConnection& connection,
+                                   bool tv) {
+    const auto* browser = dynamic_cast<const servers::MediaBrowserConnection*>(&connection);
+    if (!tv || !browser || !issue.serverGuid) return issue;
+    const auto current = browser->currentMatch(*issue.serverGuid, servers::ServerMatchKind::tv);
+    if (!current) return issue;
+    ServerMatchIssue withPrior = issue;
+    if (!current->title.isEmpty()) withPrior.serverTitle = current->title;
+    withPrior.serverTmdbId = current->tmdbId;
+    withPrior.serverTvdbId = current->tvdbId;
+    return withPrior;
+}
+
+std::vector<ServerMatchIssue> settledWithShow(const std::vector<ServerMatchIssue>& issues,
+                                              const ServerMatchIssue& fixed) {
+    std::vector<ServerMatchIssue> siblings;
+    if (fixed.serverType != u"plex" || !fixed.localSeason || !fixed.serverTitle) return siblings;
+    for (const ServerMatchIssue& issue : issues) {
+        if (issue.serverGuid == fixed.serverGuid || issue.serverName != fixed.serverName ||
+            issue.serverType != fixed.serverType || !issue.localSeason || issue.serverTitle != fixed.serverTitle ||
+            issue.localTitle != fixed.localTitle || issue.localTvdbId != fixed.localTvdbId ||
+            issue.localTmdbId != fixed.localTmdbId)
+            continue;
+        siblings.push_back(issue);
+    }
+    return siblings;
+}
+
 ServerMatchFixes::ServerMatchFixes(std::shared_ptr<LibraryDatabase> database,
                                    std::shared_ptr<const servers::SavedServerConnections> connections,
                                    MatchChecker& checker, const Clock& clock, ProcessingCenter* center)
@@ -51,22 +81,69 @@ IssueFixOutcome ServerMatchFixes::fixAuditIssue(const ServerMatchIssue& issue) {
         return outcome;
     }
     const servers::ServerMatchTarget target = fixTargetOf(issue);
+    const ServerMatchIssue before = withPriorOnServer(issue, **connection, target.kind == servers::ServerMatchKind::tv);
     if (!(*connection)->fixMatch(*issue.serverGuid, target)) {
         outcome.status = IssueFixStatus::refused;
         return outcome;
     }
     outcome.status = IssueFixStatus::fixed;
-    outcome.recorded = recordServerMatchChange(*database_, issueFixChange(issue, target.title, fixMediaTypeOf(issue)),
+    outcome.recorded = recordServerMatchChange(*database_, issueFixChange(before, target.title, fixMediaTypeOf(issue)),
                                                issue.filePath, clock_.now());
     outcome.refreshed = (*connection)->refreshLibrary();
     if (!outcome.refreshed) qWarning().noquote() << u"[MatchCheckerView] post-fix refresh failed: " + issue.serverName;
     // The snapshot loses the issue on the database worker, in its own time.
     (void)checker_.dismissIssue(issue);
+    for (const ServerMatchIssue& sibling : settledWithShow(checker_.state().issues, issue))
+        (void)checker_.dismissIssue(sibling);
+    return outcome;
+}
+
+IssueFixOutcome ServerMatchFixes::fixStoredIssue(const ServerMatchIssue& issue) {
+    IssueFixOutcome outcome;
+    if (!isFixableOnServer(issue)) {
+        outcome.status = IssueFixStatus::needsManualMatch;
+        return outcome;
+    }
+    auto connection = connections_->connectionForIssueServer(issue.serverName, issue.serverType);
+    if (!connection) {
+        outcome.status = IssueFixStatus::noConnection;
+        outcome.message = connection.error();
+        return outcome;
+    }
+    const bool tv = issue.localSeason || issue.serverSeason;
+    servers::ServerMatchTarget target = fixTargetOf(issue);
+    target.kind = tv ? servers::ServerMatchKind::tv : servers::ServerMatchKind::movie;
+    const ServerMatchIssue before = withPriorOnServer(issue, **connection, tv);
+    if (!(*connection)->fixMatch(*issue.serverGuid, target)) {
+        outcome.status = IssueFixStatus::refused;
+        if (const auto error = (*connection)->lastError()) outcome.message = error->detail.trimmed();
+        return outcome;
+    }
+    outcome.status = IssueFixStatus::fixed;
+    if (auto marked = MatchIssueStore(database_).setIssueStatus(issue.id, MatchIssueStatus::fixedOnServer); !marked)
+        qWarning().noquote() << u"Match checker: the fixed issue keeps its status: " + marked.error();
+    outcome.recorded =
+        recordServerMatchChange(*database_, issueFixChange(before, target.title, tv ? QStringLiteral("TV") : QStringLiteral("Movie")),
+                                issue.filePath, clock_.now());
+    qInfo().noquote() << u"Match checker: fixed on server — " + QFileInfo(issue.filePath).fileName();
     return outcome;
 }
 
 AuditFixOutcome ServerMatchFixes::fixAuditIssues(const std::vector<ServerMatchIssue>& issues) {
     return autoFixAuditIssues({database_, connections_, checker_, clock_, center_}, issues);
+}
+
+AuditFixOutcome ServerMatchFixes::fixOpenIssues(const std::vector<ServerMatchIssue>& issues) {
+    return autoFixOpenIssues({database_, connections_, checker_, clock_, center_}, issues);
+}
+
+IssueFixRun ServerMatchFixes::pushStagedMatches(const std::vector<ServerMatchIssue>& issues,
+                                                const std::function<void(int done, int total)>& progress) {
+    IssueFixRun run = pushIssueFixes({database_, connections_, checker_, clock_, center_}, issues, progress, nullptr);
+    if (run.fixed > 0)
+        for (const auto& [key, connection] : run.connections)
+            if (run.servers.count(key)) (void)connection->refreshLibrary();
+    return run;
 }
 
 }  // namespace vlx::match_audit

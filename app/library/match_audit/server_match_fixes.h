@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <functional>
+
 #include <memory>
 #include <optional>
 #include <vector>
@@ -23,6 +25,7 @@ namespace vlx::match_audit {
 
 class MatchChecker;
 struct AuditFixOutcome;
+struct IssueFixRun;
 
 // How a fix of one issue on its server ended.
 enum class IssueFixStatus {
@@ -56,6 +59,21 @@ QString fixMediaTypeOf(const ServerMatchIssue& issue);
 // `fixTitleOf`, as a show or a film by `fixMediaTypeOf`.
 servers::ServerMatchTarget fixTargetOf(const ServerMatchIssue& issue);
 
+// The issue with the match its server holds now where the fix will write:
+// Jellyfin and Emby take a show's match on the series item, whose ids the
+// episode's issue does not carry, so they are read from the server for the
+// Track Record's "prior" (a put-back then restores the series' match). Any
+// other issue, or one whose series cannot be read, as it is.
+ServerMatchIssue withPriorOnServer(const ServerMatchIssue& issue, const servers::MediaServerConnection& connection,
+                                   bool tv);
+
+// The other episodes' issues that a fix of this one settles: Plex takes a
+// match for the whole show, so the episodes of the same server show on the
+// same server with the same local match go with it. None for a film or for
+// Jellyfin and Emby, which are told per item.
+std::vector<ServerMatchIssue> settledWithShow(const std::vector<ServerMatchIssue>& issues,
+                                              const ServerMatchIssue& fixed);
+
 // Sets matches on the servers from the Match Checker's issues. Every call
 // goes to the issue's own server (the saved server whose name and type both
 // equal the issue's), never another of the same type, and every accepted
@@ -70,12 +88,28 @@ public:
     // Fixes an issue of the server audit's list: the server is told the
     // local ids and title; on success the change is recorded, the server
     // asked to rescan, and the issue dismissed from the list at once and from
-    // the stored snapshot on the database worker.
+    // the stored snapshot on the database worker, with the issues of the
+    // show's other episodes the change settles (`settledWithShow`).
     IssueFixOutcome fixAuditIssue(const ServerMatchIssue& issue);
+
+    // Fixes a stored issue of the match scan ("Fix on <server>" of the
+    // disagreements list): the server is told the local ids and title (a
+    // show when either side has a season); on success the row becomes
+    // "fixed_on_server" and the change is recorded. The server is not asked
+    // to rescan. A refusal carries the server's own error as its message.
+    IssueFixOutcome fixStoredIssue(const ServerMatchIssue& issue);
 
     // "Auto-fix all" of the server audit: `autoFixAuditIssues` over these
     // issues, listed in the Processing Center.
     AuditFixOutcome fixAuditIssues(const std::vector<ServerMatchIssue>& issues);
+    // "Auto-fix all" of the disagree mode: `autoFixOpenIssues` over these
+    // stored issues, listed in the Processing Center.
+    AuditFixOutcome fixOpenIssues(const std::vector<ServerMatchIssue>& issues);
+    // The push review's staged push: `pushIssueFixes` over the chosen stored
+    // issues with their progress, then every server that took a change is
+    // asked to rescan (its answer not looked at).
+    IssueFixRun pushStagedMatches(const std::vector<ServerMatchIssue>& issues,
+                                  const std::function<void(int done, int total)>& progress);
 
 private:
     std::shared_ptr<LibraryDatabase> database_;

@@ -6,6 +6,7 @@
 #include "app/db/tables/library_movies.h"
 #include "app/db/tables/server_connections.h"
 #include "app/library/match_audit/match_checker.h"
+#include "app/library/match_audit/match_scan_rules.h"
 #include "app/servers/saved_server_connections.h"
 
 #include <QDebug>
@@ -26,13 +27,6 @@ QString looseName(const QString& name) {
     text.replace(u'&', QStringLiteral(" and "));
     text.replace(others, QStringLiteral(" "));
     return text.trimmed();
-}
-
-// The last folder and the file name, lower-cased.
-QString folderAndFileKey(const QString& path) {
-    const QStringList parts = path.toLower().split(u'/', Qt::SkipEmptyParts);
-    if (parts.size() < 2) return {};
-    return parts[parts.size() - 2] + u'/' + parts.last();
 }
 
 struct ServerFilm {

@@ -5,6 +5,8 @@
 #include "app/library/library_provider.h"
 #include "app/library/match_audit/match_checker_parts.h"
 #include "app/library/ui/match_checker/match_checker_view.h"
+#include "app/media/ui/player/player_dialog.h"
+#include "app/servers/server_playback.h"
 #include "app/shell/app_providers.h"
 #include "app/shell/shell_context.h"
 
@@ -36,7 +38,14 @@ QWidget* makeMatchCheckerPage(ShellContext& shell) {
                                  std::move(runAtTheGate),
                                  {},
                                  {},
-                                 [&parts] { return parts.pullServerMatches(); }});
+                                 [&parts] { return parts.pullServerMatches(); },
+                                 parts.database(),
+                                 parts.connections(),
+                                 [database = parts.database()](QWidget* parent, const servers::ServerPlayback& playback) {
+                                     openPlayerDialog(parent, PlayerDialogRequest{playback.address, playback.windowTitle,
+                                                                                  std::nullopt, false, database});
+                                 },
+                                 {}});
 }
 
 }  // namespace vlx

@@ -114,7 +114,7 @@ protected:
 
     std::unique_ptr<MatchChecker> newChecker() {
         return std::make_unique<MatchChecker>(
-            MatchCheckerServices{database, connections, *settings, clock, reachability, {}});
+            MatchCheckerServices{database, connections, *settings, clock, reachability, {}, {}, {}});
     }
 
     // The films section: Heat and Collateral as they are, an unidentifiable

@@ -212,6 +212,40 @@ TEST_F(ServerMatchFixTest, AnIssueWithoutLocalIdsOrServerItemOrServerSendsNothin
     EXPECT_TRUE(entries().empty());
 }
 
+TEST_F(ServerMatchFixTest, AJellyfinShowFixRecordsTheSeriesMatchAndIsPutBackOnTheSeries) {
+    jellyfin.setDocument("/Users", Json::array({{{"Id", "u-admin"}, {"Policy", {{"IsAdministrator", true}}}}}));
+    jellyfin.setItem("j1", {{"Id", "j1"}, {"Type", "Episode"}, {"SeriesId", "s-lost"}, {"Name", "Secrets"},
+                            {"ProviderIds", {{"Tvdb", "555001"}}}});
+    jellyfin.setItem("s-lost",
+                     {{"Id", "s-lost"}, {"Type", "Series"}, {"Name", "Lost"}, {"ProviderIds", {{"Tvdb", "73739"}}}});
+    checker->runAudit(fullRun());
+    ServerMatchIssue dark;
+    for (const ServerMatchIssue& issue : checker->state().issues)
+        if (issue.filePath == kDarkPath) dark = issue;
+    ASSERT_EQ(dark.serverGuid, u"j1"_s);
+    // Jellyfin gives no show ids with the episode.
+    EXPECT_FALSE(dark.serverTvdbId);
+
+    ServerMatchFixes fixes(database, connections, *checker, clock);
+    ASSERT_EQ(fixes.fixAuditIssue(dark).status, IssueFixStatus::fixed);
+    const auto seriesWrites = [this] {
+        std::vector<std::string> bodies;
+        for (const auto& request : jellyfin.requestsTo("/Items/s-lost"))
+            if (request.method == "POST") bodies.push_back(Json::parse(request.body)["ProviderIds"].dump());
+        return bodies;
+    };
+    EXPECT_EQ(seriesWrites(), std::vector<std::string>{R"({"Tvdb":"334824"})"});
+    for (const auto& request : jellyfin.requestsTo("/Items/j1")) EXPECT_NE(request.method, "POST");
+
+    std::vector<TrackRecordEntry> recorded = entries();
+    ASSERT_EQ(recorded.size(), 1u);
+    const auto change = parseServerMatchChange(recorded[0].details);
+    ASSERT_TRUE(change);
+    EXPECT_EQ(change->prior, (ServerMatchSide{u"Lost"_s, std::nullopt, 73739}));
+    EXPECT_EQ(revert->putBack(recorded[0]), (RevertOutcome{true, std::nullopt}));
+    EXPECT_EQ(seriesWrites(), (std::vector<std::string>{R"({"Tvdb":"334824"})", R"({"Tvdb":"73739"})"}));
+}
+
 struct PutBackRefusal {
     const char* name;
     const char* changeType;

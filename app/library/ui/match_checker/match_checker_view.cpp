@@ -2,7 +2,6 @@
 
 #include "app/core/clock.h"
 #include "app/core/online_mode.h"
-#include "app/core/reason_summary.h"
 #include "app/core/settings_store.h"
 #include "app/library/match_audit/audit_list_texts.h"
 #include "app/library/match_audit/finding_card_rules.h"
@@ -58,33 +57,6 @@ bool confirmFixInDialog(QWidget* parent, const ServerMatchIssue& issue) {
                            QStringLiteral("Fix on server"));
 }
 
-// The lines of the "Fixed <n> of <N>" notice that apply.
-QString fixAllBody(const match_audit::AuditFixOutcome& outcome) {
-    QStringList lines;
-    QStringList reasons;
-    for (const match_audit::IssueFixResult& result : outcome.results)
-        if (!result.ok) reasons << result.message.value_or(QString());
-    if (!reasons.isEmpty()) lines << summarizeReasons(reasons, QStringLiteral("the server did not accept the change"));
-    const auto perChange = outcome.timing.averagePerChange();
-    if (outcome.timing.changes > 0 && perChange >= std::chrono::seconds(2)) {
-        lines << QStringLiteral(
-                     "Each change took %1 on average, %2 of it waiting for the server to answer (slowest %3).")
-                     .arg(match_audit::formatFixDuration(perChange),
-                          match_audit::formatFixDuration(outcome.timing.averageWait()),
-                          match_audit::formatFixDuration(outcome.timing.slowest));
-    }
-    if (outcome.serversNotRefreshed == 1) {
-        lines << QStringLiteral(
-            "One server did not refresh, so it may keep showing the old details until its next scan.");
-    } else if (outcome.serversNotRefreshed > 1) {
-        lines << QStringLiteral(
-                     "%1 servers did not refresh, so they may keep showing the old details until their next "
-                     "scan.")
-                     .arg(outcome.serversNotRefreshed);
-    }
-    return lines.join(u'\n');
-}
-
 void showNotice(QWidget* page, const QString& title, NoticeSeverity severity, const QString& body = {},
                 std::chrono::milliseconds duration = NoticeHost::kDefaultDuration) {
     qInfo().noquote() << u"MatchCheckerView: notice \"" + title + u'"';
@@ -105,6 +77,7 @@ MatchCheckerView::MatchCheckerView(MatchCheckerViewServices services, QWidget* p
 
     auto* header = new QHBoxLayout;
     header->addWidget(toneLabel(QStringLiteral("Match Checker"), 20, TextTone::Primary, 700, nullptr, false));
+    addModeControls(header);
     progress_ = toneLabel(QString(), 12, TextTone::Secondary);
     progress_->setObjectName(QStringLiteral("matchCheckerProgress"));
     header->addWidget(progress_, 1);
@@ -112,22 +85,37 @@ MatchCheckerView::MatchCheckerView(MatchCheckerViewServices services, QWidget* p
     fullAudit_->setToolTip(QStringLiteral("Re-audit every item from scratch (ignores the incremental cache)."));
     connect(fullAudit_, &QPushButton::clicked, this, [this] { runServerCheck(true); });
     audit_ = new PrimaryButton(QStringLiteral("Audit servers"));
-    connect(audit_, &QPushButton::clicked, this, [this] { runServerCheck(false); });
+    connect(audit_, &QPushButton::clicked, this, [this] {
+        if (services_.checker.state().mode == match_audit::CheckerMode::vsLocal) {
+            runMatchScanWithNotices();
+        } else {
+            runServerCheck(false);
+        }
+    });
     fixAll_ = secondaryButton(QStringLiteral("Auto-fix all"));
-    connect(fixAll_, &QPushButton::clicked, this, &MatchCheckerView::fixAllAuditIssues);
+    connect(fixAll_, &QPushButton::clicked, this, [this] {
+        if (services_.checker.state().mode == match_audit::CheckerMode::vsLocal) {
+            autoFixOpenIssues();
+        } else {
+            fixAllAuditIssues();
+        }
+    });
     header->addWidget(fixAll_);
+    header->addWidget(ignoredToggle_);
     pull_ = secondaryButton(QStringLiteral("Pull from servers"));
     pull_->setToolTip(QStringLiteral("Pull match changes you made in Plex/Jellyfin into your library."));
     connect(pull_, &QPushButton::clicked, this, &MatchCheckerView::pullServerMatchesWithNotice);
     header->addWidget(audit_);
     header->addWidget(fullAudit_);
     header->addWidget(pull_);
+    header->addWidget(review_);
     outer->addLayout(header);
-    outer->addWidget(toneLabel(QStringLiteral("Reads every item on your server and checks the title it matched "
-                                              "against the file name underneath it. Catches your server having "
-                                              "matched the wrong thing."),
-                               12, TextTone::Muted));
+    description_ = toneLabel(QString(), 12, TextTone::Muted);
+    outer->addWidget(description_);
     outer->addWidget(divider());
+    auditBody_ = new QWidget;
+    auto* auditColumn = new QVBoxLayout(auditBody_);
+    auditColumn->setContentsMargins(0, 0, 0, 0);
 
     auto* settingsRow = new QHBoxLayout;
     autoRun_ = new QCheckBox(QStringLiteral("Run automatically (daily)"));
@@ -148,7 +136,7 @@ MatchCheckerView::MatchCheckerView(MatchCheckerViewServices services, QWidget* p
     settingsRow->addWidget(deepVerify_);
     settingsRow->addWidget(deepVerifyNote_);
     settingsRow->addStretch(1);
-    outer->addLayout(settingsRow);
+    auditColumn->addLayout(settingsRow);
 
     // "All", "Movies" and "TV" with their counts, once an audit found issues.
     filterRow_ = new QWidget;
@@ -164,7 +152,7 @@ MatchCheckerView::MatchCheckerView(MatchCheckerViewServices services, QWidget* p
         filterButtons_ << button;
     }
     filters->addStretch(1);
-    outer->addWidget(filterRow_);
+    auditColumn->addWidget(filterRow_);
 
     auto* pane = new ScrollPane;
     auto* content = new QWidget;
@@ -172,7 +160,10 @@ MatchCheckerView::MatchCheckerView(MatchCheckerViewServices services, QWidget* p
     list_->setContentsMargins(0, 0, 0, 0);
     list_->setSpacing(8);
     pane->setWidget(content);
-    outer->addWidget(pane, 1);
+    auditColumn->addWidget(pane, 1);
+    outer->addWidget(auditBody_, 1);
+    local_ = makeLocalBody();
+    outer->addWidget(local_, 1);
 
     connect(&services_.checker, &match_audit::MatchChecker::stateChanged, this, &MatchCheckerView::rebuild,
             Qt::QueuedConnection);
@@ -187,6 +178,10 @@ void MatchCheckerView::showEvent(QShowEvent* event) {
         match_audit::autoRunLabel(match_audit::lastServerAuditRun(services_.settings), services_.clock.now()));
     if (opened_) return;
     opened_ = true;
+    // The disagree mode scans by itself until a scan has once finished.
+    const MatchCheckerState state = services_.checker.state();
+    if (state.mode == match_audit::CheckerMode::vsLocal && !state.scanning && !state.fixing && !state.lastScanAt)
+        runMatchScanWithNotices();
     // The last audit comes back from the stored snapshot the first time; then
     // the issues the user fixed on the server meanwhile are dropped, at most
     // once per 10 minutes.
@@ -306,7 +301,7 @@ void MatchCheckerView::fixAuditIssuesOf(const std::optional<QString>& groupLabel
     calls_.run<match_audit::AuditFixOutcome>(
         [&fixes = services_.fixes, fixable](std::stop_token) { return fixes.fixAuditIssues(fixable); },
         [this, n](const match_audit::AuditFixOutcome& outcome) {
-            const QString body = fixAllBody(outcome);
+            const QString body = match_audit::fixRunNoticeBody(outcome);
             const bool all = outcome.fixed >= n;
             showNotice(this, QStringLiteral("Fixed %1 of %2 on servers").arg(outcome.fixed).arg(n),
                        all ? NoticeSeverity::Success : NoticeSeverity::Warning, body,
@@ -384,12 +379,14 @@ void MatchCheckerView::ignoreIssue(const ServerMatchIssue& issue) {
 void MatchCheckerView::rebuild() {
     const MatchCheckerState state = services_.checker.state();
     const bool busy = state.scanning || state.fixing;
+    applyMode(state);
     progress_->setText(state.scanning ? match_audit::auditProgressText(state)
                                       : (state.fixing ? QStringLiteral("Fixing...") : QString()));
     audit_->setEnabled(!busy);
     fixAll_->setEnabled(!busy);
     pull_->setEnabled(!busy && static_cast<bool>(services_.pullServerMatches));
     fullAudit_->setEnabled(!busy);
+    if (state.mode == match_audit::CheckerMode::vsLocal) return;
     const bool online = readUseOnlineMode(services_.settings);
     const QSignalBlocker quiet(deepVerify_);
     deepVerify_->setChecked(state.deepVerify);

@@ -6,6 +6,7 @@
 #include "app/library/match_audit/server_match_pull.h"
 
 #include <QHash>
+#include <QPointer>
 #include <QSet>
 #include <QWidget>
 
@@ -14,19 +15,29 @@
 #include <optional>
 
 class QCheckBox;
+class QHBoxLayout;
 class QLabel;
 class QPushButton;
 class QVBoxLayout;
 
 namespace vlx {
 class Clock;
+class DisagreementsPanel;
+class PushReviewDialog;
+class LibraryDatabase;
 class SettingsStore;
 }  // namespace vlx
+
+namespace vlx::servers {
+class SavedServerConnections;
+struct ServerPlayback;
+}  // namespace vlx::servers
 
 namespace vlx::match_audit {
 class MatchChecker;
 class ServerMatchFixes;
 struct IssueFixOutcome;
+struct MatchCheckerState;
 }  // namespace vlx::match_audit
 
 namespace vlx {
@@ -49,6 +60,15 @@ struct MatchCheckerViewServices {
         confirmFixAll;
     // "Pull from servers" (blocking: run on a worker).
     std::function<Result<match_audit::PulledMatches>()> pullServerMatches;
+    // The stored issues of the disagree mode.
+    std::shared_ptr<LibraryDatabase> database;
+    // "Watch here": the saved servers, and the player that opens a stream;
+    // without a player the action is not offered.
+    std::shared_ptr<const servers::SavedServerConnections> connections;
+    std::function<void(QWidget* parent, const servers::ServerPlayback& playback)> openPlayer;
+    // Asks whether the user wants a stored issue of the disagree mode fixed;
+    // the default is a dialog.
+    std::function<bool(QWidget* parent, const ServerMatchIssue& issue)> confirmStoredFix;
 };
 
 // The Match Checker page in its server audit mode: what each media server
@@ -70,6 +90,21 @@ public:
     void runServerCheck(bool full);
     // Audits one server again from scratch ("Re-check just this server now").
     void recheckServer(const QString& serverName);
+    // "Auto-fix all" of the disagree mode: every stored open issue that can
+    // be fixed on its server.
+    void autoFixOpenIssues();
+    // "Review & push": the push review over the stored open issues.
+    void openPushReview();
+    // The push review's "Push selected": the chosen issues to their servers.
+    void pushStagedMatches(PushReviewDialog* review, std::vector<ServerMatchIssue> issues);
+    // "Scan servers" of the disagree mode: the match scan, told as a notice.
+    void runMatchScanWithNotices();
+    // The disagreements list's actions on a stored issue; `done` ends the
+    // row's busy mark.
+    void fixOnServer(const ServerMatchIssue& issue, std::function<void()> done);
+    void ignoreStoredIssue(const ServerMatchIssue& issue, std::function<void()> done);
+    void watchHere(const ServerMatchIssue& issue, std::function<void()> done);
+    DisagreementsPanel* disagreements() const { return local_; }
     // "Pull from servers": the servers' ids into the library.
     void pullServerMatchesWithNotice();
     // "Auto-fix all": every issue that can be fixed on its server.
@@ -89,6 +124,11 @@ protected:
 
 private:
     void rebuild();
+    // The mode selector, the last-scan line and the ignored toggle.
+    void addModeControls(QHBoxLayout* header);
+    DisagreementsPanel* makeLocalBody();
+    // What each mode shows and enables.
+    void applyMode(const match_audit::MatchCheckerState& state);
     void rebuildList();
     void setMediaFilter(match_audit::MediaFilter filter);
     // A section of a server's block: its header and cards, the two grouped
@@ -116,6 +156,15 @@ private:
     // What the list last said it shows, told once per change.
     QString lastShownLine_;
     QLabel* progress_ = nullptr;
+    QLabel* description_ = nullptr;
+    QLabel* lastScan_ = nullptr;
+    QPushButton* auditMode_ = nullptr;
+    QPushButton* localMode_ = nullptr;
+    QPushButton* ignoredToggle_ = nullptr;
+    QPushButton* review_ = nullptr;
+    QPointer<PushReviewDialog> pushReview_;
+    QWidget* auditBody_ = nullptr;
+    DisagreementsPanel* local_ = nullptr;
     QPushButton* audit_ = nullptr;
     QPushButton* fullAudit_ = nullptr;
     QPushButton* fixAll_ = nullptr;
