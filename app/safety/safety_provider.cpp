@@ -6,11 +6,17 @@
 #include "app/safety/lock/pin_service.h"
 #include "app/safety/lock/unlock_session.h"
 #include "app/safety/lock/wrong_attempt_erase.h"
+#include "app/core/net/http_client.h"
+#include "app/library/metadata/metadata_transport.h"
+#include "app/library/metadata/secure_store_session_tokens.h"
+#include "app/safety/support/api_latency.h"
+#include "app/safety/support/usage_snapshot.h"
 #include "app/safety/telemetry_service.h"
 #include "app/safety/tools/tool_binaries_service.h"
 #include "app/safety/updates/release_trust.h"
 #include "app/safety/updates/update_service.h"
 #include "app/core/online_mode.h"
+#include "app/rename/settings/naming_settings.h"
 
 #include <QCoreApplication>
 #include <QStandardPaths>
@@ -21,7 +27,10 @@
 namespace vlx {
 
 SafetyProvider::SafetyProvider(CoreProvider& core, RenameProvider& rename)
-    : core_(core), rename_(rename), updates_(core, "The update service") {
+    : core_(core),
+      rename_(rename),
+      updates_(core, "The update service"),
+      diagnostics_(std::make_shared<support::DiagnosticsService>(core.settings())) {
     // A store that cannot be read fails the check rather than reading as a
     // wrong entry.
     rename_.laterAreas().deleteCredentialAccepted.fill([this](const QString& credential) {
@@ -31,10 +40,14 @@ SafetyProvider::SafetyProvider(CoreProvider& core, RenameProvider& rename)
             throw std::runtime_error(secureStoreProblemText(*check.storeError).toStdString());
         return check.accepted();
     });
+    rename_.laterAreas().countRenameForUsage.fill(
+        [this](const QString& kind) { telemetry().countRenameForUsage(kind); });
 }
 
 SafetyProvider::~SafetyProvider() {
+    if (timingExchanges_) setHttpExchangeObserver({});
     rename_.laterAreas().deleteCredentialAccepted.clear();
+    rename_.laterAreas().countRenameForUsage.clear();
 }
 
 TelemetryService& SafetyProvider::telemetry() {
@@ -94,9 +107,32 @@ tools::ToolBinariesService& SafetyProvider::toolBinaries() {
     });
 }
 
+support::DiagnosticsService& SafetyProvider::diagnostics() { return *diagnostics_; }
+
+void SafetyProvider::startLatencyStatistics() {
+    // The observer keeps the statistics alive for an exchange still ending on
+    // a worker while the provider goes.
+    setHttpExchangeObserver([statistics = diagnostics_](const HttpExchange& exchange) {
+        statistics->recordApiLatency(exchange.elapsedMs, exchange.host, exchange.status);
+    });
+    timingExchanges_ = true;
+}
+
+void SafetyProvider::weeklyUsageCheck() {
+    TelemetryService& choices = telemetry();
+    const auto service = metadataServiceEndpoint(core_.settings());
+    const HttpClient http;
+    SecureStoreSessionTokens tokens(core_.secrets());
+    support::UsageUpload upload{service ? *service : QUrl(), &http, &tokens, {}};
+    support::weeklySnapshotCheck(core_.settings(), choices.initialized() && choices.telemetry(),
+                                 readUseOnlineMode(core_.settings()), naming_settings::preset(core_.settings()),
+                                 QCoreApplication::applicationVersion() + u"+0", QDateTime::currentDateTime(), upload);
+}
+
 void SafetyProvider::startReleaseChecks() {
     updates::UpdateService& service = updates();
     QTimer::singleShot(std::chrono::seconds(15), &service, [&service] { service.requestUpdateCheck(false); });
+    core_.runInBackground([this](std::stop_token) { weeklyUsageCheck(); });
     core_.runInBackground([this](std::stop_token) {
         if (!core_.settings().getBool(QStringLiteral("vlx_binary_autoupdate_enabled")).value_or(true)) return;
         const QStringList applied = toolBinaries().checkAndApplyUpdates();

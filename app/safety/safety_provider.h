@@ -12,6 +12,9 @@ class RenameProvider;
 class TelemetryService;
 class UnlockSession;
 
+namespace support {
+class DiagnosticsService;
+}
 namespace tools {
 class ToolBinariesService;
 }
@@ -45,7 +48,17 @@ public:
     // worker. UI thread.
     void startReleaseChecks();
 
+    // The per-host latency statistics of every online exchange. Safe from any
+    // thread.
+    support::DiagnosticsService& diagnostics();
+    // From now on every HTTP exchange of the process is timed into
+    // diagnostics(), until the provider goes.
+    void startLatencyStatistics();
+
 private:
+    // The weekly usage snapshot, when the user allows it. Blocking.
+    void weeklyUsageCheck();
+
     CoreProvider& core_;
     RenameProvider& rename_;
     Lazy<TelemetryService> telemetry_;
@@ -53,6 +66,8 @@ private:
     Lazy<UnlockSession> unlockSession_;
     Lazy<updates::UpdateService> updates_;
     Lazy<tools::ToolBinariesService> toolBinaries_;
+    std::shared_ptr<support::DiagnosticsService> diagnostics_;
+    bool timingExchanges_ = false;
 };
 
 }  // namespace vlx
