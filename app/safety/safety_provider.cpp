@@ -13,6 +13,7 @@
 #include "app/safety/support/usage_snapshot.h"
 #include "app/safety/telemetry_service.h"
 #include "app/safety/tools/tool_binaries_service.h"
+#include "app/safety/tools/tool_update_checks.h"
 #include "app/safety/updates/release_trust.h"
 #include "app/safety/updates/update_service.h"
 #include "app/core/online_mode.h"
@@ -30,6 +31,7 @@ SafetyProvider::SafetyProvider(CoreProvider& core, RenameProvider& rename)
     : core_(core),
       rename_(rename),
       updates_(core, "The update service"),
+      toolUpdates_(core, "The tool update checks"),
       diagnostics_(std::make_shared<support::DiagnosticsService>(core.settings())) {
     // A store that cannot be read fails the check rather than reading as a
     // wrong entry.
@@ -133,13 +135,14 @@ void SafetyProvider::startReleaseChecks() {
     updates::UpdateService& service = updates();
     QTimer::singleShot(std::chrono::seconds(15), &service, [&service] { service.requestUpdateCheck(false); });
     core_.runInBackground([this](std::stop_token) { weeklyUsageCheck(); });
-    core_.runInBackground([this](std::stop_token) {
-        if (!core_.settings().getBool(QStringLiteral("vlx_binary_autoupdate_enabled")).value_or(true)) return;
-        const QStringList applied = toolBinaries().checkAndApplyUpdates();
-        if (!applied.isEmpty()) {
-            qInfo().noquote() << u"[BinaryUpdate] applied updates for: " + applied.join(u", ") +
-                                     u" (takes effect next launch)";
-        }
+    toolUpdates().start();
+}
+
+tools::ToolUpdateChecks& SafetyProvider::toolUpdates() {
+    return toolUpdates_.get([this] {
+        return std::make_unique<tools::ToolUpdateChecks>(
+            toolBinaries(), core_.settings(),
+            [this](std::function<void(std::stop_token)> work) { core_.runInBackground(std::move(work)); });
     });
 }
 

@@ -17,7 +17,8 @@ class DiagnosticsService;
 }
 namespace tools {
 class ToolBinariesService;
-}
+class ToolUpdateChecks;
+}  // namespace tools
 namespace updates {
 class UpdateService;
 }
@@ -44,8 +45,11 @@ public:
     updates::UpdateService& updates();
     // The program's own tool binaries; safe from any thread, blocking.
     tools::ToolBinariesService& toolBinaries();
-    // At start: the update check 15 s later and the tools check on a
-    // worker. UI thread.
+    // The tool update checks of this run and the notice of the tools banner:
+    // it has timers, so it is made on the provider's thread only.
+    tools::ToolUpdateChecks& toolUpdates();
+    // At start: the update check 15 s later, the tools checks and the
+    // weekly usage snapshot on a worker. UI thread.
     void startReleaseChecks();
 
     // The per-host latency statistics of every online exchange. Safe from any
@@ -66,6 +70,7 @@ private:
     Lazy<UnlockSession> unlockSession_;
     Lazy<updates::UpdateService> updates_;
     Lazy<tools::ToolBinariesService> toolBinaries_;
+    Lazy<tools::ToolUpdateChecks> toolUpdates_;
     std::shared_ptr<support::DiagnosticsService> diagnostics_;
     bool timingExchanges_ = false;
 };
