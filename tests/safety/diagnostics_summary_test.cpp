@@ -1,7 +1,9 @@
 // The About page's diagnostics summary and the crash-report scrubbing, on
 // facts read from a real encrypted library database.
 #include "app/db/db_session.h"
+#include "app/safety/support/about_links.h"
 #include "app/safety/support/crash_scrub.h"
+#include "app/safety/updates/release_trust.h"
 #include "app/safety/support/diagnostics_summary.h"
 #include "tests/library/test_database.h"
 
@@ -122,6 +124,31 @@ TEST(CrashScrubbing, PathsLeaveOnlyTheirExtension) {
     EXPECT_TRUE(cleaned->breadcrumbs.isEmpty());
     EXPECT_EQ(cleaned->exceptions.at(0).type, u"IOError"_s);
     EXPECT_EQ(cleaned->exceptions.at(0).value, u"at <path.log>"_s);
+}
+
+TEST(AboutLinks, EachButtonOpensItsPageOnTheBuildsHosts) {
+    updates::ReleaseTrust release;
+    release.webHost = QUrl(u"https://www.example.org"_s);
+    release.downloadHost = QUrl(u"https://downloads.example.org/"_s);
+    AboutAddresses addresses = aboutAddressesOf(release);
+    addresses.issueTracker = QUrl(u"https://tracker.example.org/velmora/issues"_s);
+    const auto addressOf = [](const QList<AboutLink>& links, const QString& label) {
+        for (const AboutLink& link : links) {
+            if (link.label == label) return link.address.toString();
+        }
+        return QString();
+    };
+    EXPECT_EQ(addressOf(projectLinks(addresses), u"Changelog"_s), u"https://www.example.org/changelog"_s);
+    EXPECT_EQ(addressOf(communityLinks(addresses), u"Report a bug"_s),
+              u"https://tracker.example.org/velmora/issues/new?template=bug_report.yml"_s);
+    EXPECT_EQ(addressOf(communityLinks(addresses), u"Request a feature"_s),
+              u"https://tracker.example.org/velmora/issues/new?template=feature_request.yml"_s);
+    EXPECT_EQ(componentSourcesAddress(addresses).toString(), u"https://downloads.example.org/source/"_s);
+    EXPECT_EQ(metadataSourceAddress().toString(), u"https://thetvdb.com"_s);
+    for (const auto& [address, openable] : {std::pair{u"https://thetvdb.com"_s, true}, {u"file:///etc/passwd"_s, false},
+                                            {u"javascript:alert(1)"_s, false}, {QString(), false}}) {
+        EXPECT_EQ(isOpenableLink(QUrl(address)), openable) << address.toStdString();
+    }
 }
 
 }  // namespace

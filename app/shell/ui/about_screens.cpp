@@ -13,6 +13,7 @@
 #include "app/library/library_provider.h"
 #include "app/library/metadata/vlx_proxy.h"
 #include "app/safety/safety_provider.h"
+#include "app/safety/support/about_links.h"
 #include "app/safety/support/api_latency.h"
 #include "app/safety/support/oss_licences.h"
 #include "app/safety/ui/support/diagnostics_section.h"
@@ -21,17 +22,21 @@
 #include "app/safety/ui/tools/tool_binaries_section.h"
 #include "app/safety/ui/updates/downgrade_card.h"
 #include "app/safety/ui/updates/updates_card.h"
+#include "app/safety/updates/release_trust.h"
 #include "app/safety/updates/update_service.h"
 #include "app/servers/saved_server_connections.h"
 #include "app/shell/app_providers.h"
 #include "app/shell/shell_context.h"
 #include "app/shell/ui/connectivity_self_test_card.h"
+#include "app/shell/ui/whats_new_dialog.h"
+#include "app/shell/whats_new.h"
 #include "app/ui_kit/basic_controls.h"
 #include "app/ui_kit/scroll_pane.h"
 #include "app/ui_kit/settings_blocks.h"
 
 #include <QCoreApplication>
 #include <QDebug>
+#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 #include <QFontDatabase>
@@ -161,7 +166,20 @@ QWidget* downgradeCard(AppProviders& providers) {
     return new updates::DowngradeCard(std::move(services));
 }
 
-QWidget* bundledComponents(QWidget* page) {
+// Opens an http(s) address in the default browser, without waiting for it.
+void openExternalLink(const QUrl& address) {
+    if (support::isOpenableLink(address)) QDesktopServices::openUrl(address);
+}
+
+QPushButton* linkButton(const support::AboutLink& link, QWidget* parent) {
+    auto* button = secondaryButton(link.label, parent);
+    button->setEnabled(support::isOpenableLink(link.address));
+    button->setToolTip(link.address.toString());
+    QObject::connect(button, &QPushButton::clicked, button, [address = link.address] { openExternalLink(address); });
+    return button;
+}
+
+QWidget* bundledComponents(QWidget* page, const support::AboutAddresses& addresses) {
     auto* content = new QWidget;
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
@@ -181,11 +199,41 @@ QWidget* bundledComponents(QWidget* page) {
         dialog->setAttribute(Qt::WA_DeleteOnClose);
         dialog->open();
     });
+    auto* sources = linkButton({QStringLiteral("Source for GPL/LGPL components"),
+                                support::componentSourcesAddress(addresses)},
+                               content);
     auto* buttons = new QHBoxLayout;
+    buttons->addWidget(sources);
     buttons->addWidget(licences);
     buttons->addStretch(1);
     column->addLayout(buttons);
     return content;
+}
+
+QWidget* linkRow(const QList<QWidget*>& buttons) {
+    auto* row = new QWidget;
+    auto* line = new QHBoxLayout(row);
+    line->setContentsMargins(0, 0, 0, 0);
+    for (QWidget* button : buttons) line->addWidget(button);
+    line->addStretch(1);
+    return row;
+}
+
+QList<QWidget*> linkButtons(const QList<support::AboutLink>& links) {
+    QList<QWidget*> buttons;
+    for (const support::AboutLink& link : links) buttons << linkButton(link, nullptr);
+    return buttons;
+}
+
+QWidget* metadataAttribution() {
+    auto* text = toneLabel(QStringLiteral("Show and film details come from <a href=\"%1\">TheTVDB</a>, through VLX's "
+                                          "lookup service. Please consider adding missing information there.")
+                               .arg(support::metadataSourceAddress().toString().toHtmlEscaped()),
+                           12, TextTone::Secondary);
+    text->setTextFormat(Qt::RichText);
+    text->setObjectName(QStringLiteral("metadata-attribution"));
+    QObject::connect(text, &QLabel::linkActivated, text, [](const QString& address) { openExternalLink(QUrl(address)); });
+    return text;
 }
 
 }  // namespace
@@ -232,7 +280,30 @@ QWidget* makeAboutSettingsPage(ShellContext& shell) {
                                new support::DiagnosticsFactRows(*facts, apiHost), diagnosticsSection(providers)}));
     column->addWidget(section(QStringLiteral("API latency"), {new support::ApiLatencyList(*facts)}));
     facts->start();
-    column->addWidget(section(QStringLiteral("Bundled components"), {bundledComponents(content)}));
+    const support::AboutAddresses addresses = support::aboutAddressesOf(updates::loadReleaseTrust(
+        QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QString()));
+    column->addWidget(section(QStringLiteral("Metadata attribution"), {metadataAttribution()}));
+    column->addWidget(section(QStringLiteral("Bundled components"), {bundledComponents(content, addresses)}));
+    auto* whatsNew = secondaryButton(QStringLiteral("What's new"), content);
+    QObject::connect(whatsNew, &QPushButton::clicked, content, [content] {
+        auto* dialog = new WhatsNewDialog(QString(kWhatsNewAsset), content->window());
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        dialog->open();
+    });
+    auto* licences = secondaryButton(QStringLiteral("Open-source licenses"), content);
+    QObject::connect(licences, &QPushButton::clicked, content, [content] {
+        auto* dialog = new support::OssLicencesDialog(content->window());
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        dialog->open();
+    });
+    column->addWidget(section(QStringLiteral("Links"),
+                              {linkRow(QList<QWidget*>{whatsNew, licences} + linkButtons(support::projectLinks(addresses)))}));
+    column->addWidget(section(QStringLiteral("Support + community"),
+                              {linkRow(linkButtons(support::communityLinks(addresses)))}));
+    column->addWidget(toneLabel(QStringLiteral("Velmora is provided as is, without warranty of any kind. Its terms of "
+                                               "use are on the terms page of the Velmora web site and on the Liability "
+                                               "& Terms page of the in-app documentation."),
+                                10, TextTone::Muted));
     column->addStretch(1);
     return new ScrollPane(content);
 }
