@@ -9,7 +9,9 @@
 #include "app/core/net/http_client.h"
 #include "app/library/metadata/metadata_transport.h"
 #include "app/library/metadata/secure_store_session_tokens.h"
+#include "app/safety/support/about_links.h"
 #include "app/safety/support/api_latency.h"
+#include "app/safety/support/service_status.h"
 #include "app/safety/support/usage_snapshot.h"
 #include "app/safety/telemetry_service.h"
 #include "app/safety/tools/tool_binaries_service.h"
@@ -32,6 +34,7 @@ SafetyProvider::SafetyProvider(CoreProvider& core, RenameProvider& rename)
       rename_(rename),
       updates_(core, "The update service"),
       toolUpdates_(core, "The tool update checks"),
+      serviceStatus_(core, "The service status"),
       diagnostics_(std::make_shared<support::DiagnosticsService>(core.settings())) {
     // A store that cannot be read fails the check rather than reading as a
     // wrong entry.
@@ -131,11 +134,23 @@ void SafetyProvider::weeklyUsageCheck() {
                                  QCoreApplication::applicationVersion() + u"+0", QDateTime::currentDateTime(), upload);
 }
 
+support::ServiceStatus& SafetyProvider::serviceStatus() {
+    return serviceStatus_.get([this] {
+        support::ServiceStatusConfig config;
+        config.statusUrl = support::serviceStatusAddress(support::aboutAddressesOf(updates::loadReleaseTrust(programFolder())));
+        config.appVersion = QCoreApplication::applicationVersion();
+        config.onlineModeOn = [this] { return readUseOnlineMode(core_.settings()); };
+        config.runner = [this](std::function<void(std::stop_token)> work) { core_.runInBackground(std::move(work)); };
+        return std::make_unique<support::ServiceStatus>(config);
+    });
+}
+
 void SafetyProvider::startReleaseChecks() {
     updates::UpdateService& service = updates();
     QTimer::singleShot(std::chrono::seconds(15), &service, [&service] { service.requestUpdateCheck(false); });
     core_.runInBackground([this](std::stop_token) { weeklyUsageCheck(); });
     toolUpdates().start();
+    if (serviceStatus().configured()) serviceStatus().startPolling();
 }
 
 tools::ToolUpdateChecks& SafetyProvider::toolUpdates() {

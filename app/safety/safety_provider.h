@@ -14,7 +14,8 @@ class UnlockSession;
 
 namespace support {
 class DiagnosticsService;
-}
+class ServiceStatus;
+}  // namespace support
 namespace tools {
 class ToolBinariesService;
 class ToolUpdateChecks;
@@ -55,6 +56,10 @@ public:
     // The per-host latency statistics of every online exchange. Safe from any
     // thread.
     support::DiagnosticsService& diagnostics();
+    // The vendor's service status; it has timers, so it is made on the
+    // provider's thread only. It polls only when the build names a status
+    // host.
+    support::ServiceStatus& serviceStatus();
     // From now on every HTTP exchange of the process is timed into
     // diagnostics(), until the provider goes.
     void startLatencyStatistics();
@@ -71,6 +76,7 @@ private:
     Lazy<updates::UpdateService> updates_;
     Lazy<tools::ToolBinariesService> toolBinaries_;
     Lazy<tools::ToolUpdateChecks> toolUpdates_;
+    Lazy<support::ServiceStatus> serviceStatus_;
     std::shared_ptr<support::DiagnosticsService> diagnostics_;
     bool timingExchanges_ = false;
 };

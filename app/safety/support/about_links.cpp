@@ -5,8 +5,9 @@
 
 #include <QUrlQuery>
 
+// The public status site; this build names none, so no status is fetched.
 #ifndef VLX_STATUS_HOST
-#define VLX_STATUS_HOST "https://status.velmora.app"
+#define VLX_STATUS_HOST ""
 #endif
 #ifndef VLX_ISSUE_TRACKER
 #define VLX_ISSUE_TRACKER "https://issues.velmora.app/issues"
@@ -43,7 +44,8 @@ AboutAddresses aboutAddressesOf(const updates::ReleaseTrust& release) {
 
 QList<AboutLink> projectLinks(const AboutAddresses& addresses) {
     return {{QStringLiteral("Website"), addresses.website},
-            {QStringLiteral("Service status"), withPath(addresses.statusHost, QStringLiteral("/"))},
+            {QStringLiteral("Service status"),
+             addresses.statusHost.isEmpty() ? QUrl() : withPath(addresses.statusHost, QStringLiteral("/"))},
             {QStringLiteral("Changelog"), withPath(addresses.website, QStringLiteral("/changelog"))}};
 }
 
@@ -53,6 +55,11 @@ QList<AboutLink> communityLinks(const AboutAddresses& addresses) {
              newIssue(addresses.issueTracker, QStringLiteral("feature_request.yml"))},
             {QStringLiteral("Browse issues"), addresses.issueTracker},
             {QStringLiteral("Community"), addresses.community}};
+}
+
+QUrl serviceStatusAddress(const AboutAddresses& addresses) {
+    if (!isOpenableLink(addresses.statusHost)) return {};
+    return withPath(addresses.statusHost, QStringLiteral("/status.json"));
 }
 
 QUrl componentSourcesAddress(const AboutAddresses& addresses) {

@@ -31,6 +31,8 @@ struct AboutLink {
 QList<AboutLink> projectLinks(const AboutAddresses& addresses);
 // "Report a bug", "Request a feature", "Browse issues" and "Community".
 QList<AboutLink> communityLinks(const AboutAddresses& addresses);
+// "/status.json" on the status host; empty when the build names none.
+QUrl serviceStatusAddress(const AboutAddresses& addresses);
 // "Source for GPL/LGPL components": "/source/" on the download host.
 QUrl componentSourcesAddress(const AboutAddresses& addresses);
 // TheTVDB's web site, credited as the source of show and film details.
