@@ -7,6 +7,7 @@
 #include "app/db/database_location.h"
 #include "app/db/db_provider.h"
 #include "app/db/library_database.h"
+#include "app/db/tables/server_connections.h"
 #include "app/library/metadata/metadata_transport.h"
 #include "app/media/transcode/gpu_capability_service.h"
 #include "app/media/transcode/transcode_provider.h"
@@ -18,6 +19,7 @@
 #include "app/safety/support/oss_licences.h"
 #include "app/safety/ui/support/diagnostics_section.h"
 #include "app/safety/ui/support/installation_facts_view.h"
+#include "app/safety/ui/support/service_notice_banner.h"
 #include "app/safety/ui/support/oss_licences_dialog.h"
 #include "app/safety/ui/tools/tool_binaries_section.h"
 #include "app/safety/ui/updates/downgrade_card.h"
@@ -237,6 +239,28 @@ QWidget* metadataAttribution() {
 }
 
 }  // namespace
+
+QWidget* makeServiceNoticeBanner(ShellContext& shell) {
+    AppProviders& providers = shell.providers();
+    const support::AboutAddresses addresses = support::aboutAddressesOf(updates::loadReleaseTrust(
+        QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QString()));
+    support::ServiceNoticeBannerServices services{
+        providers.safety().serviceStatus(),
+        providers.core().settings(),
+        [&providers] {
+            const std::shared_ptr<LibraryDatabase> database = providers.db().databaseHandle();
+            if (!database) return false;
+            const auto rows = database->run([](DbSession& session) { return allServerConnections(session); });
+            return rows && std::any_of(rows->begin(), rows->end(),
+                                       [](const ServerConnectionRow& row) { return row.serverType == u"plex"; });
+        },
+        [&providers](std::function<void(std::stop_token)> work) { providers.core().runInBackground(std::move(work)); },
+        support::builtInAnnouncements(addresses.website),
+        addresses.statusHost,
+        &openExternalLink,
+    };
+    return new support::ServiceNoticeBanner(std::move(services));
+}
 
 QWidget* makeAboutSettingsPage(ShellContext& shell) {
     AppProviders& providers = shell.providers();
