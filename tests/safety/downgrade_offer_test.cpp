@@ -106,6 +106,10 @@ TEST_F(DowngradeDownload, ASignedPreviousVersionLandsVerifiedInThePrivateFolder)
     EXPECT_EQ(found->version, u"1.9.0"_s);
     EXPECT_EQ(found->verdict, DowngradeSchemaVerdict::unknown);
     EXPECT_TRUE(downgradeCompatibilityNote(*found).startsWith(u"VLX has no record of running version 1.9.0"_s));
+    // The program closing abandons the download; nothing lands.
+    const std::atomic_bool closing = true;
+    EXPECT_FALSE(downloadPreviousVersion(client, source, *found, &closing).has_value());
+    EXPECT_TRUE(privateFiles().isEmpty());
     const auto path = downloadPreviousVersion(client, source, *found);
     ASSERT_TRUE(path.has_value()) << path.error().toStdString();
     EXPECT_EQ(test::readFile(*path), "previous build");

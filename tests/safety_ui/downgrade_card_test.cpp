@@ -48,8 +48,8 @@ protected:
 
     DowngradeCard* makeCard(std::optional<DowngradeOffer> offer, Result<QString> downloaded) {
         DowngradeCardServices services;
-        services.findOffer = [offer] { return offer; };
-        services.download = [this, downloaded](const DowngradeOffer& asked) {
+        services.findOffer = [offer](std::stop_token) { return offer; };
+        services.download = [this, downloaded](const DowngradeOffer& asked, std::stop_token) {
             askedVersion = asked.version;
             return downloaded;
         };

@@ -38,8 +38,8 @@ DowngradeSchemaVerdict schemaVerdictFor(const SettingsStore& settings, const QSt
 
 std::optional<DowngradeOffer> findDowngradeOffer(const HttpClient& client, const QUrl& feed, const TlsTrust& trust,
                                                  const QString& runningVersion, const SettingsStore& settings,
-                                                 int currentSchema) {
-    const auto body = fetchReleaseBytes(client, feed, trust, 1024 * 1024, std::chrono::seconds(20), nullptr,
+                                                 int currentSchema, const std::atomic_bool* cancel) {
+    const auto body = fetchReleaseBytes(client, feed, trust, 1024 * 1024, std::chrono::seconds(20), cancel,
                                         QStringLiteral("[Downgrade] "));
     if (!body) {
         qWarning().noquote() << u"[Downgrade] offer check failed — " + body.error();
@@ -71,14 +71,14 @@ QString downgradeCompatibilityNote(const DowngradeOffer& offer) {
 }
 
 Result<QString> downloadPreviousVersion(const HttpClient& client, const ReleaseSource& source,
-                                        const DowngradeOffer& offer) {
+                                        const DowngradeOffer& offer, const std::atomic_bool* cancel) {
     if (offer.verdict == DowngradeSchemaVerdict::blocked)
         return tl::make_unexpected(QStringLiteral("This version cannot open your current library database."));
     if (offer.entry.edSignature.trimmed().isEmpty())
         return tl::make_unexpected(QStringLiteral("The previous version is not signed."));
     return downloadVerifiedPackage(client, source,
                                    {QUrl(offer.entry.url), offer.version, offer.entry.edSignature.trimmed(), -1},
-                                   nullptr);
+                                   cancel);
 }
 
 }  // namespace vlx::updates

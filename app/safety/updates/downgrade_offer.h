@@ -36,7 +36,7 @@ DowngradeSchemaVerdict schemaVerdictFor(const SettingsStore& settings, const QSt
 // (offline, the feed unreadable, nothing older and signed). Blocking.
 std::optional<DowngradeOffer> findDowngradeOffer(const HttpClient& client, const QUrl& feed, const TlsTrust& trust,
                                                  const QString& runningVersion, const SettingsStore& settings,
-                                                 int currentSchema);
+                                                 int currentSchema, const std::atomic_bool* cancel = nullptr);
 
 // The confirmation's note on the database for the verdict.
 QString downgradeCompatibilityNote(const DowngradeOffer& offer);
@@ -45,6 +45,6 @@ QString downgradeCompatibilityNote(const DowngradeOffer& offer);
 // signature; gives the verified file, or one sentence for the user. Nothing
 // is installed or started: the file is the user's to install. Blocking.
 Result<QString> downloadPreviousVersion(const HttpClient& client, const ReleaseSource& source,
-                                        const DowngradeOffer& offer);
+                                        const DowngradeOffer& offer, const std::atomic_bool* cancel = nullptr);
 
 }  // namespace vlx::updates

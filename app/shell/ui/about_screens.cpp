@@ -150,13 +150,19 @@ QWidget* downgradeCard(AppProviders& providers) {
     updates::UpdateService& service = providers.safety().updates();
     updates::DowngradeCardServices services;
     services.findOffer = [&providers, feed = service.channelFeedUrl(), trust = service.hostTrust(),
-                          running = service.runningVersion()] {
+                          running = service.runningVersion()](std::stop_token stop) {
         const HttpClient client;
-        return updates::findDowngradeOffer(client, feed, trust, running, providers.core().settings(), kSchemaVersion);
+        std::atomic_bool cancel = false;
+        const std::stop_callback onClose(stop, [&cancel] { cancel = true; });
+        return updates::findDowngradeOffer(client, feed, trust, running, providers.core().settings(), kSchemaVersion,
+                                           &cancel);
     };
-    services.download = [source = service.releaseSource()](const updates::DowngradeOffer& offer) {
+    services.download = [source = service.releaseSource()](const updates::DowngradeOffer& offer,
+                                                           std::stop_token stop) {
         const HttpClient client;
-        return updates::downloadPreviousVersion(client, source, offer);
+        std::atomic_bool cancel = false;
+        const std::stop_callback onClose(stop, [&cancel] { cancel = true; });
+        return updates::downloadPreviousVersion(client, source, offer, &cancel);
     };
     services.skipRunningVersion = [&service] { service.writeSkippedVersion(service.runningVersion()); };
     services.onlineModeOn = [&providers] {

@@ -51,8 +51,8 @@ DowngradeCard::DowngradeCard(DowngradeCardServices services, QWidget* parent)
     // No offer is looked for offline.
     if (!services_.onlineModeOn || !services_.onlineModeOn()) return;
     auto found = resultOnRunner<std::optional<DowngradeOffer>>(services_.runner,
-                                                               [find = services_.findOffer](std::stop_token) {
-                                                                   return find();
+                                                               [find = services_.findOffer](std::stop_token stop) {
+                                                                   return find(stop);
                                                                });
     continueOnThreadOf(this, found, [this](const std::optional<DowngradeOffer>& offer) {
         offer_ = offer;
@@ -107,7 +107,8 @@ void DowngradeCard::download() {
     error_->clear();
     showOffer();
     auto done = resultOnRunner<Result<QString>>(
-        services_.runner, [download = services_.download, offer = *offer_](std::stop_token) { return download(offer); });
+        services_.runner,
+        [download = services_.download, offer = *offer_](std::stop_token stop) { return download(offer, stop); });
     continueOnThreadOf(this, done, [this](const Result<QString>& path) {
         busy_ = false;
         if (path) {

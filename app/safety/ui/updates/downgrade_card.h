@@ -18,9 +18,10 @@ namespace vlx::updates {
 
 // What the card needs from the program.
 struct DowngradeCardServices {
-    // Both blocking; they run on `runner`.
-    std::function<std::optional<DowngradeOffer>()> findOffer;
-    std::function<Result<QString>(const DowngradeOffer&)> download;
+    // Both blocking; they run on `runner` and give up when its stop token
+    // fires (the program closes).
+    std::function<std::optional<DowngradeOffer>(std::stop_token stop)> findOffer;
+    std::function<Result<QString>(const DowngradeOffer&, std::stop_token stop)> download;
     // Marks the version being left as skipped (UI thread).
     std::function<void()> skipRunningVersion;
     std::function<bool()> onlineModeOn;
