@@ -1,5 +1,6 @@
 #include "app/core/error_wording.h"
 
+#include "app/core/contains_any.h"
 #include "app/core/net/http_client.h"
 
 #include <QStringList>
@@ -14,13 +15,6 @@ struct WordingRule {
     std::initializer_list<const char*> anyOf;
     const char* reason;
 };
-
-bool containsAny(const QString& text, std::initializer_list<const char*> words) {
-    for (const char* word : words) {
-        if (text.contains(QLatin1String(word))) return true;
-    }
-    return false;
-}
 
 }  // namespace
 
