@@ -119,6 +119,7 @@ BatchRenameRun& RenameProvider::batchRename() {
         hooks.embedMetadata = [this](const QString& path, const MediaItem& item) {
             laterAreas_.embedRenamedFile(path, item);
         };
+        hooks.countRenameUsage = [this](const QString& kind) { laterAreas_.countRenameForUsage(kind); };
         hooks.writeEpisodeNfo = [this](const QString& videoPath, const MediaItem& item, const QString& showName) {
             laterAreas_.writeEpisodeNfo(videoPath, item, showName);
         };

@@ -56,6 +56,9 @@ public:
             const std::optional<QString>& ffmpeg, const QString& source, const QString& besideFile,
             const TrackInventory& tracks, std::stop_token stop)>
             rescueSubtitles;
+        // Counts a renamed file for the weekly usage snapshot (the safety
+        // area, while the user allows it): "tv", "movie" or "unknown".
+        AreaHook<void(const QString& kind)> countRenameForUsage;
         // The metadata writer: tags the renamed file, and writes the NFO file
         // beside it, when the rename settings ask for it.
         AreaHook<void(const QString& path, const MediaItem& item)> embedRenamedFile;

@@ -6,11 +6,20 @@
 #include "app/safety/lock/pin_service.h"
 #include "app/safety/lock/unlock_session.h"
 #include "app/safety/lock/wrong_attempt_erase.h"
+#include "app/core/net/http_client.h"
+#include "app/library/metadata/metadata_transport.h"
+#include "app/library/metadata/secure_store_session_tokens.h"
+#include "app/safety/support/about_links.h"
+#include "app/safety/support/api_latency.h"
+#include "app/safety/support/service_status.h"
+#include "app/safety/support/usage_snapshot.h"
 #include "app/safety/telemetry_service.h"
 #include "app/safety/tools/tool_binaries_service.h"
+#include "app/safety/tools/tool_update_checks.h"
 #include "app/safety/updates/release_trust.h"
 #include "app/safety/updates/update_service.h"
 #include "app/core/online_mode.h"
+#include "app/rename/settings/naming_settings.h"
 
 #include <QCoreApplication>
 #include <QStandardPaths>
@@ -21,7 +30,12 @@
 namespace vlx {
 
 SafetyProvider::SafetyProvider(CoreProvider& core, RenameProvider& rename)
-    : core_(core), rename_(rename), updates_(core, "The update service") {
+    : core_(core),
+      rename_(rename),
+      updates_(core, "The update service"),
+      toolUpdates_(core, "The tool update checks"),
+      serviceStatus_(core, "The service status"),
+      diagnostics_(std::make_shared<support::DiagnosticsService>(core.settings())) {
     // A store that cannot be read fails the check rather than reading as a
     // wrong entry.
     rename_.laterAreas().deleteCredentialAccepted.fill([this](const QString& credential) {
@@ -31,10 +45,14 @@ SafetyProvider::SafetyProvider(CoreProvider& core, RenameProvider& rename)
             throw std::runtime_error(secureStoreProblemText(*check.storeError).toStdString());
         return check.accepted();
     });
+    rename_.laterAreas().countRenameForUsage.fill(
+        [this](const QString& kind) { telemetry().countRenameForUsage(kind); });
 }
 
 SafetyProvider::~SafetyProvider() {
+    if (timingExchanges_) setHttpExchangeObserver({});
     rename_.laterAreas().deleteCredentialAccepted.clear();
+    rename_.laterAreas().countRenameForUsage.clear();
 }
 
 TelemetryService& SafetyProvider::telemetry() {
@@ -94,16 +112,52 @@ tools::ToolBinariesService& SafetyProvider::toolBinaries() {
     });
 }
 
+support::DiagnosticsService& SafetyProvider::diagnostics() { return *diagnostics_; }
+
+void SafetyProvider::startLatencyStatistics() {
+    // The observer keeps the statistics alive for an exchange still ending on
+    // a worker while the provider goes.
+    setHttpExchangeObserver([statistics = diagnostics_](const HttpExchange& exchange) {
+        statistics->recordApiLatency(exchange.elapsedMs, exchange.host, exchange.status);
+    });
+    timingExchanges_ = true;
+}
+
+void SafetyProvider::weeklyUsageCheck() {
+    TelemetryService& choices = telemetry();
+    const auto service = metadataServiceEndpoint(core_.settings());
+    const HttpClient http;
+    SecureStoreSessionTokens tokens(core_.secrets());
+    support::UsageUpload upload{service ? *service : QUrl(), &http, &tokens, {}};
+    support::weeklySnapshotCheck(core_.settings(), choices.initialized() && choices.telemetry(),
+                                 readUseOnlineMode(core_.settings()), naming_settings::preset(core_.settings()),
+                                 QCoreApplication::applicationVersion() + u"+0", QDateTime::currentDateTime(), upload);
+}
+
+support::ServiceStatus& SafetyProvider::serviceStatus() {
+    return serviceStatus_.get([this] {
+        support::ServiceStatusConfig config;
+        config.statusUrl = support::serviceStatusAddress(support::aboutAddressesOf(updates::loadReleaseTrust(programFolder())));
+        config.appVersion = QCoreApplication::applicationVersion();
+        config.onlineModeOn = [this] { return readUseOnlineMode(core_.settings()); };
+        config.runner = [this](std::function<void(std::stop_token)> work) { core_.runInBackground(std::move(work)); };
+        return std::make_unique<support::ServiceStatus>(config);
+    });
+}
+
 void SafetyProvider::startReleaseChecks() {
     updates::UpdateService& service = updates();
     QTimer::singleShot(std::chrono::seconds(15), &service, [&service] { service.requestUpdateCheck(false); });
-    core_.runInBackground([this](std::stop_token) {
-        if (!core_.settings().getBool(QStringLiteral("vlx_binary_autoupdate_enabled")).value_or(true)) return;
-        const QStringList applied = toolBinaries().checkAndApplyUpdates();
-        if (!applied.isEmpty()) {
-            qInfo().noquote() << u"[BinaryUpdate] applied updates for: " + applied.join(u", ") +
-                                     u" (takes effect next launch)";
-        }
+    core_.runInBackground([this](std::stop_token) { weeklyUsageCheck(); });
+    toolUpdates().start();
+    if (serviceStatus().configured()) serviceStatus().startPolling();
+}
+
+tools::ToolUpdateChecks& SafetyProvider::toolUpdates() {
+    return toolUpdates_.get([this] {
+        return std::make_unique<tools::ToolUpdateChecks>(
+            toolBinaries(), core_.settings(),
+            [this](std::function<void(std::stop_token)> work) { core_.runInBackground(std::move(work)); });
     });
 }
 

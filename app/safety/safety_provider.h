@@ -12,9 +12,14 @@ class RenameProvider;
 class TelemetryService;
 class UnlockSession;
 
+namespace support {
+class DiagnosticsService;
+class ServiceStatus;
+}  // namespace support
 namespace tools {
 class ToolBinariesService;
-}
+class ToolUpdateChecks;
+}  // namespace tools
 namespace updates {
 class UpdateService;
 }
@@ -41,11 +46,28 @@ public:
     updates::UpdateService& updates();
     // The program's own tool binaries; safe from any thread, blocking.
     tools::ToolBinariesService& toolBinaries();
-    // At start: the update check 15 s later and the tools check on a
-    // worker. UI thread.
+    // The tool update checks of this run and the notice of the tools banner:
+    // it has timers, so it is made on the provider's thread only.
+    tools::ToolUpdateChecks& toolUpdates();
+    // At start: the update check 15 s later, the tools checks and the
+    // weekly usage snapshot on a worker. UI thread.
     void startReleaseChecks();
 
+    // The per-host latency statistics of every online exchange. Safe from any
+    // thread.
+    support::DiagnosticsService& diagnostics();
+    // The vendor's service status; it has timers, so it is made on the
+    // provider's thread only. It polls only when the build names a status
+    // host.
+    support::ServiceStatus& serviceStatus();
+    // From now on every HTTP exchange of the process is timed into
+    // diagnostics(), until the provider goes.
+    void startLatencyStatistics();
+
 private:
+    // The weekly usage snapshot, when the user allows it. Blocking.
+    void weeklyUsageCheck();
+
     CoreProvider& core_;
     RenameProvider& rename_;
     Lazy<TelemetryService> telemetry_;
@@ -53,6 +75,10 @@ private:
     Lazy<UnlockSession> unlockSession_;
     Lazy<updates::UpdateService> updates_;
     Lazy<tools::ToolBinariesService> toolBinaries_;
+    Lazy<tools::ToolUpdateChecks> toolUpdates_;
+    Lazy<support::ServiceStatus> serviceStatus_;
+    std::shared_ptr<support::DiagnosticsService> diagnostics_;
+    bool timingExchanges_ = false;
 };
 
 }  // namespace vlx

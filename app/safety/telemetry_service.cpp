@@ -1,6 +1,7 @@
 #include "app/safety/telemetry_service.h"
 
 #include "app/core/settings_store.h"
+#include "app/safety/support/usage_snapshot.h"
 
 #include <QDebug>
 
@@ -16,8 +17,21 @@ TelemetryService::TelemetryService(SettingsStore& settings) : settings_(settings
 void TelemetryService::initialize() {
     crashReporting_ = settings_.getBool(QStringLiteral("crash_reporting_opt_in")).value_or(false);
     telemetry_ = settings_.getBool(QStringLiteral("telemetry_opt_in")).value_or(false);
+    if (crashReporting_) startCrashReporting();
+    initialized_ = true;
     qInfo().noquote() << QStringLiteral("TelemetryService: initialized (crash=%1, telemetry=%2)")
                              .arg(flagText(crashReporting_), flagText(telemetry_));
+}
+
+// This build carries only the placeholder crash-report address, so no
+// crash-report client is ever started.
+void TelemetryService::startCrashReporting() {
+    qInfo().noquote() << "TelemetryService: crash DSN is the placeholder — crash reporting stays OFF";
+}
+
+void TelemetryService::countRenameForUsage(const QString& kind) {
+    if (!initialized_ || !telemetry_) return;
+    support::countRenameForUsage(settings_, kind);
 }
 
 bool TelemetryService::setTelemetryPreferences(bool crashReporting, bool telemetry) {
@@ -26,6 +40,7 @@ bool TelemetryService::setTelemetryPreferences(bool crashReporting, bool telemet
     if (!stored) return false;
     crashReporting_ = crashReporting;
     telemetry_ = telemetry;
+    if (crashReporting) startCrashReporting();
     qInfo().noquote() << QStringLiteral("TelemetryService: preferences updated (crash=%1, telemetry=%2)")
                              .arg(flagText(crashReporting), flagText(telemetry));
     return true;

@@ -7,7 +7,7 @@
 #include "app/library/identify/movie_identify_phase.h"
 #include "app/library/identify/show_identify_phase.h"
 #include "app/library/library_provider.h"
-#include "app/library/metadata/media_server_connection.h"
+#include "app/servers/item_reads/media_server_connection.h"
 #include "app/views/views_provider.h"
 
 #include <QDebug>

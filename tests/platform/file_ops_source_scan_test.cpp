@@ -49,6 +49,9 @@ const QMap<QString, QString>& ownFilesAllowList() {
          QStringLiteral("handles the program's own tool binaries in its tools folder")},
         {QStringLiteral("app/safety/updates/update_service.cpp"),
          QStringLiteral("deletes a skipped update package from its private download folder")},
+        {QStringLiteral("app/safety/updates/release_download.cpp"),
+         QStringLiteral("writes a release package into the program's private download folder and deletes one that "
+                        "failed its checks")},
     };
     return list;
 }

@@ -9,7 +9,9 @@
 # where the user types. Passes when the program logged the verified
 # download into its private update folder, the dialog opened, and the zip
 # holds the five members and no file path of the run. Pictures ($3):
-# <name>-1-about.xwd (the offer), -2-licences.xwd, -3-saved.xwd.
+# <name>-1-about.xwd (the offer), -2-licences.xwd, -3-saved.xwd,
+# -4-latency.xwd (the online services' health and the diagnostics rows; the
+# file's api_latency.json holds the fake host's calls).
 set -euo pipefail
 
 real_program="$1"
@@ -44,6 +46,8 @@ tab_to "About"
 press space
 tab_to "Check for updates"
 picture 1-about "$(find_window "Settings")"
+tab_to "copy-diagnostics-summary"
+picture 4-latency "$(find_window "Settings")"
 tab_to "open-licences"
 press space
 focus_window "Licenses & bundled components"
@@ -67,6 +71,10 @@ names = archive.namelist()
 assert names == ["bundle_info.json", "recent_errors.json", "api_latency.json", "audit_log.jsonl", "ui_stalls.jsonl"], names
 text = "".join(archive.read(name).decode() for name in names)
 assert sys.argv[2] not in text, "a path of the run is in the file"
+import json
+latency = json.loads(archive.read("api_latency.json"))
+assert latency.get("127.0.0.1", {}).get("count", 0) >= 2, latency
+assert latency["127.0.0.1"]["last_status"] == 200, latency
 PY
 kill -0 "$app_pid" 2>/dev/null || fail "the program ended during the walkthrough"
 echo "walkthrough: a signed update from the fake feed was verified and offered on the About page; the licences opened and a diagnostics file without paths was saved"

@@ -488,7 +488,47 @@ HttpClient::HttpClient() {
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
+namespace {
+
+std::mutex observerMutex;
+std::shared_ptr<const HttpExchangeObserver> exchangeObserver;
+
+std::shared_ptr<const HttpExchangeObserver> currentObserver() {
+    const std::lock_guard lock(observerMutex);
+    return exchangeObserver;
+}
+
+bool reachedTheNetwork(HttpErrorKind kind) {
+    return kind != HttpErrorKind::invalidRequest && kind != HttpErrorKind::blockedAddress &&
+           kind != HttpErrorKind::cancelled;
+}
+
+HttpResponse exchange(const HttpRequest& request);
+
+}  // namespace
+
+void setHttpExchangeObserver(HttpExchangeObserver observer) {
+    auto installed = observer ? std::make_shared<const HttpExchangeObserver>(std::move(observer)) : nullptr;
+    const std::lock_guard lock(observerMutex);
+    exchangeObserver = std::move(installed);
+}
+
 HttpResponse HttpClient::send(const HttpRequest& request) const {
+    const auto observer = currentObserver();
+    if (!observer) return exchange(request);
+    const auto started = std::chrono::steady_clock::now();
+    HttpResponse response = exchange(request);
+    const QString host = request.url.host();
+    if (!host.isEmpty() && reachedTheNetwork(response.error)) {
+        const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
+        (*observer)(HttpExchange{host, response.status > 0 ? response.status : -1, elapsed.count()});
+    }
+    return response;
+}
+
+namespace {
+
+HttpResponse exchange(const HttpRequest& request) {
     HttpResponse response;
     response.finalUrl = request.url;
     if (!request.url.isValid() || !isHttpScheme(request.url) || request.url.host().isEmpty()) {
@@ -554,5 +594,7 @@ HttpResponse HttpClient::send(const HttpRequest& request) const {
         hop = std::move(next);
     }
 }
+
+}  // namespace
 
 }  // namespace vlx

@@ -140,4 +140,21 @@ public:
     HttpResponse send(const HttpRequest& request) const;
 };
 
+// One exchange with a host as the latency statistics see it: the host of the
+// request's address, the final HTTP status (-1 when no response arrived) and
+// how long the whole exchange took.
+struct HttpExchange {
+    QString host;
+    int status = -1;
+    qint64 elapsedMs = 0;
+};
+using HttpExchangeObserver = std::function<void(const HttpExchange&)>;
+
+// Installs the one process-wide observer that every HttpClient reports each
+// finished exchange to (none: nothing is reported). Exchanges that never left
+// the program (an address the client refuses, a blocked address) and
+// cancelled ones are not reported. The observer runs on the thread that sent
+// the request, after the response is complete, and must not block.
+void setHttpExchangeObserver(HttpExchangeObserver observer);
+
 }  // namespace vlx

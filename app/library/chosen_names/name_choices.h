@@ -9,7 +9,7 @@
 #include "app/db/tables/library_episodes.h"
 #include "app/db/tables/library_movies.h"
 #include "app/library/chosen_names/chosen_name_journal.h"
-#include "app/library/metadata/metadata_json.h"
+#include "app/core/json_fields.h"
 
 #include <QString>
 #include <QStringList>

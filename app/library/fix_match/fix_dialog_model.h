@@ -4,7 +4,7 @@
 #include "app/db/tables/library_media_items.h"
 #include "app/db/tables/library_movies.h"
 #include "app/library/fix_match/fix_match_types.h"
-#include "app/library/metadata/metadata_json.h"
+#include "app/core/json_fields.h"
 
 #include "app/core/result.h"
 

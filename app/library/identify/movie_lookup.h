@@ -2,7 +2,7 @@
 
 #include "app/db/tables/library_movies.h"
 #include "app/library/identify/name_agreement.h"
-#include "app/library/metadata/metadata_json.h"
+#include "app/core/json_fields.h"
 
 #include <QString>
 #include <QStringList>

@@ -3,7 +3,7 @@
 #include "app/core/clock.h"
 #include "app/db/db_error.h"
 #include "app/library/identify/server_match_keys.h"
-#include "app/library/metadata/media_server_connection.h"
+#include "app/servers/item_reads/media_server_connection.h"
 
 #include "app/core/result.h"
 

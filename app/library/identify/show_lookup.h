@@ -3,7 +3,7 @@
 #include "app/db/tables/library_episodes.h"
 #include "app/library/identify/match_confidence.h"
 #include "app/library/identify/name_agreement.h"
-#include "app/library/metadata/metadata_json.h"
+#include "app/core/json_fields.h"
 #include "app/library/metadata/record_names.h"
 
 #include <QString>

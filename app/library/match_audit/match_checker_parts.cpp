@@ -5,7 +5,7 @@
 #include "app/library/match_audit/server_match_fixes.h"
 #include "app/library/match_audit/server_match_revert.h"
 #include "app/library/match_audit/server_reachability.h"
-#include "app/library/metadata/metadata_json.h"
+#include "app/core/json_fields.h"
 #include "app/library/metadata/vlx_proxy.h"
 #include "app/servers/saved_server_connections.h"
 

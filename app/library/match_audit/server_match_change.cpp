@@ -2,7 +2,7 @@
 
 #include "app/db/library_database.h"
 #include "app/db/tables/track_record_audit_log.h"
-#include "app/library/metadata/metadata_json.h"
+#include "app/core/json_fields.h"
 
 #include <QDebug>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/core/result.h"
-#include "app/library/metadata/metadata_json.h"
+#include "app/core/json_fields.h"
 
 #include <optional>
 #include <vector>

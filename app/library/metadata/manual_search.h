@@ -2,7 +2,7 @@
 
 #include "app/library/metadata/backend_error.h"
 #include "app/library/metadata/match_id_text.h"
-#include "app/library/metadata/metadata_json.h"
+#include "app/core/json_fields.h"
 
 #include <QObject>
 #include <QString>

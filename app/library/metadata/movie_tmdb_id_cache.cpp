@@ -2,7 +2,7 @@
 
 #include "app/core/file_io.h"
 #include "app/core/untrusted_json.h"
-#include "app/library/metadata/metadata_json.h"
+#include "app/core/json_fields.h"
 
 #include <QDebug>
 #include <QFileInfo>

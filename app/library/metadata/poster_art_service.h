@@ -2,7 +2,7 @@
 
 #include "app/core/clock.h"
 #include "app/db/tables/server_connections.h"
-#include "app/library/metadata/media_server_connection.h"
+#include "app/servers/item_reads/media_server_connection.h"
 #include "app/library/metadata/poster_art_cache.h"
 #include "app/library/metadata/poster_art_fetch_slots.h"
 #include "app/library/metadata/poster_art_fetcher.h"

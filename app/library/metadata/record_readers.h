@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/library/metadata/metadata_json.h"
+#include "app/core/json_fields.h"
 
 #include "app/core/result.h"
 

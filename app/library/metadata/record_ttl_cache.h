@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/core/clock.h"
-#include "app/library/metadata/metadata_json.h"
+#include "app/core/json_fields.h"
 
 #include <QHash>
 #include <QStringList>

@@ -3,7 +3,7 @@
 #include "app/core/clock.h"
 #include "app/core/result.h"
 #include "app/library/metadata/backend_error.h"
-#include "app/library/metadata/metadata_json.h"
+#include "app/core/json_fields.h"
 #include "app/library/metadata/record_names.h"
 
 #include <QStringList>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/library/metadata/metadata_json.h"
+#include "app/core/json_fields.h"
 #include "app/rename/yard/enrichment/enrichment_parts.h"
 
 #include <QList>

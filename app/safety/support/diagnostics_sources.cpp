@@ -20,8 +20,7 @@ DiagnosticsContent collectDiagnosticsContent(const DiagnosticsFacts& facts, Resu
         errors.push_back(std::move(object));
     }
     content.recentErrors = std::move(errors);
-    // The latency statistics are not kept by this build; the member says so.
-    content.apiLatency = Json::object();
+    content.apiLatency = facts.apiLatency;
     content.auditLog = std::move(auditLog);
     content.uiStalls = facts.stallLogPath.isEmpty() ? std::vector<Json>{} : readStallLog(facts.stallLogPath);
     return content;

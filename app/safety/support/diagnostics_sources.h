@@ -17,6 +17,8 @@ struct DiagnosticsFacts {
     QString osVersion;
     std::optional<bool> onlineMode;
     QString stallLogPath;
+    // The per-host latency statistics (apiLatencyJson).
+    Json apiLatency = Json::object();
 };
 
 // Everything but the audit log (which the database gives on its own thread):

@@ -1,10 +1,15 @@
 #include "app/safety/support/usage_snapshot.h"
 
+#include "app/core/log.h"
 #include "app/core/settings_store.h"
+#include "app/library/metadata/metadata_transport.h"
+
+#include <QDebug>
 
 #include <openssl/rand.h>
 
 #include <array>
+#include <mutex>
 
 namespace vlx::support {
 
@@ -24,6 +29,14 @@ qint64 counter(const SettingsStore& settings, const char* key) {
     return settings.getInt(QLatin1String(key)).value_or(0);
 }
 
+const char* const kPeriodCounters[] = {"usage_stats_renames_tv", "usage_stats_renames_movie",
+                                       "usage_stats_renames_other", "usage_stats_renames_unknown"};
+constexpr qint64 kWeekSeconds = 604800;
+
+// Files renamed at once by two runs must both be counted, and a file renamed
+// while a snapshot is on its way counts in the next one.
+std::mutex usageCounting;
+
 }  // namespace
 
 QString usageInstallId(SettingsStore& settings) {
@@ -38,6 +51,80 @@ QString usageInstallId(SettingsStore& settings) {
         .setInt(QStringLiteral("usage_stats_renames_lifetime"), 0);
     settings.apply(changes);
     return made;
+}
+
+void countRenameForUsage(SettingsStore& settings, const QString& kind) {
+    const std::lock_guard lock(usageCounting);
+    // The lifetime count starts with the install id, so the id is made before
+    // the first rename is counted rather than by the first snapshot.
+    usageInstallId(settings);
+    const QString known = kind == u"tv" || kind == u"movie" || kind == u"other" ? kind : QStringLiteral("unknown");
+    const QString key = u"usage_stats_renames_" + known;
+    SettingsChanges changes;
+    changes.setInt(key, settings.getInt(key).value_or(0) + 1)
+        .setInt(QStringLiteral("usage_stats_renames_lifetime"),
+                counter(settings, "usage_stats_renames_lifetime") + 1);
+    settings.apply(changes);
+}
+
+bool sendUsageSnapshot(const UsageUpload& upload, const Json& document) {
+    QUrl address = upload.serviceAddress;
+    address.setPath(QStringLiteral("/webhook/vlx-usage-snapshot"));
+    address.setQuery(QString());
+    address.setFragment(QString());
+    if (!address.isValid() || address.scheme() != u"https" || address.host().isEmpty() || !upload.http) return false;
+    for (int attempt = 1; attempt <= 2; ++attempt) {
+        HttpRequest request;
+        request.method = QByteArrayLiteral("POST");
+        request.url = address;
+        request.body = QByteArray::fromStdString(document.dump());
+        request.headers = {{"Content-Type", "application/json"}, {"User-Agent", "vlx-usage-snapshot/1.0"}};
+        if (upload.tokens) {
+            if (const auto token = upload.tokens->token(QStringLiteral("stats")))
+                request.headers.append({"Authorization", "Bearer " + token->toUtf8()});
+        }
+        request.limits.connect = std::chrono::seconds(10);
+        request.limits.receive = std::chrono::seconds(15);
+        request.trust = upload.trust;
+        const HttpResponse response = upload.http->send(request);
+        if (!response.succeeded()) {
+            qWarning().noquote() << u"TelemetryService: usage snapshot send failed: " + response.errorText;
+            return false;
+        }
+        if (response.status == 401 && attempt == 1 && upload.tokens) {
+            upload.tokens->discardCachedToken(QStringLiteral("stats"));
+            continue;
+        }
+        return response.status == 200;
+    }
+    return false;
+}
+
+WeeklySnapshotOutcome weeklySnapshotCheck(SettingsStore& settings, bool allowed, bool onlineMode,
+                                          const QString& namingPreset, const QString& appVersion, const QDateTime& now,
+                                          const UsageUpload& upload) {
+    if (!allowed || !onlineMode) return WeeklySnapshotOutcome::notAllowed;
+    const auto last = settings.getString(QStringLiteral("usage_stats_last_snapshot_iso"));
+    if (last) {
+        const QDateTime sent = QDateTime::fromString(*last, Qt::ISODateWithMs);
+        if (sent.isValid() && sent.secsTo(now) < kWeekSeconds) return WeeklySnapshotOutcome::notDue;
+    }
+    const Json snapshot = buildUsageSnapshot(settings, namingPreset, appVersion, now);
+    if (!sendUsageSnapshot(upload, snapshot)) {
+        qWarning().noquote() << u"TelemetryService: weekly snapshot check failed: the snapshot was not accepted by " +
+                                    log::addressForLog(upload.serviceAddress);
+        return WeeklySnapshotOutcome::notAccepted;
+    }
+    const std::lock_guard lock(usageCounting);
+    SettingsChanges changes;
+    const Json& sentCounts = snapshot["renames_in_period"];
+    for (const char* key : kPeriodCounters) {
+        const qint64 counted = sentCounts.value(QByteArray(key).mid(20).toStdString(), qint64(0));
+        changes.setInt(QLatin1String(key), std::max<qint64>(0, counter(settings, key) - counted));
+    }
+    changes.setString(QStringLiteral("usage_stats_last_snapshot_iso"), now.toString(Qt::ISODateWithMs));
+    settings.apply(changes);
+    return WeeklySnapshotOutcome::sent;
 }
 
 Json buildUsageSnapshot(SettingsStore& settings, const QString& namingPreset, const QString& appVersion,

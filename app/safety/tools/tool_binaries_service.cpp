@@ -120,21 +120,45 @@ bool ToolBinariesService::forceInstall(const QString& key) {
     return entry && installEntry(key, *entry, false);
 }
 
-QStringList ToolBinariesService::checkAndApplyUpdates() {
-    const std::lock_guard lock(work_);
-    QStringList installed;
-    const auto manifest = fetchManifest();
-    if (!manifest) return installed;
-    for (const auto& [key, entry] : manifest->binaries) {
+std::vector<std::pair<QString, BundledBinary>> ToolBinariesService::wantedUpdates(
+    const BinariesManifest& manifest) const {
+    std::vector<std::pair<QString, BundledBinary>> wanted;
+    for (const auto& [key, entry] : manifest.binaries) {
         if (!entry.linuxPackage) continue;
         // Without a version of its own the build's version decides, so an
         // old signed manifest can never put back an older tool.
         const auto current = currentVersionOf(key);
         if (current && !updates::isNewerVersion(entry.version, *current)) continue;
-        if (updates::isBlockedVersion(entry.version, blockedVersion(key))) continue;
+        if (updates::isBlockedVersion(entry.version, blockedVersion(key))) {
+            qInfo().noquote() << u"[BinaryUpdate] " + key + u": skipping " + entry.version +
+                                     u", which was rolled back";
+            continue;
+        }
+        wanted.emplace_back(key, entry);
+    }
+    return wanted;
+}
+
+QStringList ToolBinariesService::checkAndApplyUpdates() {
+    const std::lock_guard lock(work_);
+    QStringList installed;
+    const auto manifest = fetchManifest();
+    if (!manifest) return installed;
+    for (const auto& [key, entry] : wantedUpdates(*manifest)) {
         if (installEntry(key, entry, true)) installed.append(key);
     }
     return installed;
+}
+
+QList<PendingToolUpdate> ToolBinariesService::listPendingUpdates() {
+    const std::lock_guard lock(work_);
+    QList<PendingToolUpdate> pending;
+    const auto manifest = fetchManifest();
+    if (!manifest) return pending;
+    for (const auto& [key, entry] : wantedUpdates(*manifest)) {
+        if (installFolderOf(key)) pending.append({key, entry.version});
+    }
+    return pending;
 }
 
 int ToolBinariesService::installFfmpegTools() {

@@ -36,6 +36,14 @@ struct ToolServiceConfig {
     std::stop_token stop;
 };
 
+// A newer version of a component that waits for the user (automatic tool
+// updates are off).
+struct PendingToolUpdate {
+    QString key;
+    QString version;
+    bool operator==(const PendingToolUpdate&) const = default;
+};
+
 // The outcome of going back (or forward again) to the kept version.
 struct SwitchResult {
     bool ok = false;
@@ -76,6 +84,8 @@ public:
     // recorded one (or the build's own) and not blocked, keeping the replaced
     // files; gives the keys installed.
     QStringList checkAndApplyUpdates();
+    // What checkAndApplyUpdates would install, without installing it.
+    QList<PendingToolUpdate> listPendingUpdates();
     // Swaps the kept version of `key` with the installed one.
     SwitchResult rollBack(const QString& key);
     QList<ToolComponentRow> listToolComponents();
@@ -97,6 +107,8 @@ private:
     std::optional<QString> blockedVersion(const QString& key) const;
     void recordBlockedVersion(const QString& key, const QString& from, const QString& to, bool& forward);
     std::optional<QString> currentVersionOf(const QString& key) const;
+    // The manifest's components that a check would install, in its order.
+    std::vector<std::pair<QString, BundledBinary>> wantedUpdates(const BinariesManifest& manifest) const;
     bool installEntry(const QString& key, const BundledBinary& entry, bool keepPrevious);
     SwitchResult rollBackLocked(const QString& key);
 

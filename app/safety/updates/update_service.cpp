@@ -2,8 +2,10 @@
 
 #include "app/core/log.h"
 #include "app/core/settings_store.h"
+#include "app/core/error_wording.h"
 #include "app/platform/system_error_text.h"
 #include "app/safety/updates/appcast.h"
+#include "app/safety/updates/release_download.h"
 #include "app/safety/updates/release_signature.h"
 #include "app/safety/updates/version_order.h"
 #include "app/safety/tools/tool_manifest.h"
@@ -34,73 +36,12 @@ constexpr auto kLog = "UpdateService: ";
 
 QString sentence(const QString& text) { return QString::fromLatin1(kLog) + text; }
 
-Result<QByteArray> fetchHttps(const HttpClient& client, const QUrl& url, const TlsTrust& trust, qint64 limit,
-                              std::chrono::milliseconds receive, const std::atomic_bool* cancel) {
-    if (url.scheme() != u"https") return tl::make_unexpected(QStringLiteral("only https addresses are used"));
-    HttpRequest request;
-    request.url = url;
-    request.trust = trust;
-    request.maxResponseBytes = limit;
-    request.limits.receive = receive;
-    request.maxRedirects = 3;
-    request.cancel = cancel;
-    const HttpResponse response = client.send(request);
-    if (!response.succeeded()) return tl::make_unexpected(response.errorText);
-    if (response.status != 200) return tl::make_unexpected(QStringLiteral("the server answered HTTP %1").arg(response.status));
-    return response.body;
-}
-
-// Writes the package as a new file of the private folder, never through a
-// link or over a file that is already there, and reads back what landed.
-Result<QByteArray> writePrivately(const QString& path, const QByteArray& data) {
-    const QByteArray native = QFile::encodeName(path);
-    ::unlink(native.constData());
-    const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0) return tl::make_unexpected(systemErrorText(errno));
-    qsizetype written = 0;
-    while (written < data.size()) {
-        const ssize_t n = ::write(fd, data.constData() + written, static_cast<size_t>(data.size() - written));
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            const int error = errno;
-            ::close(fd);
-            return tl::make_unexpected(systemErrorText(error));
-        }
-        written += n;
-    }
-    ::fsync(fd);
-    ::close(fd);
-    const int in = ::open(native.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-    if (in < 0) return tl::make_unexpected(systemErrorText(errno));
-    QFile file;
-    if (!file.open(in, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(in);
-        return tl::make_unexpected(file.errorString());
-    }
-    return file.readAll();
-}
-
 }  // namespace
 
 QString updateChannelName(UpdateChannel channel) {
     return channel == UpdateChannel::beta ? QStringLiteral("beta") : QStringLiteral("stable");
 }
 
-Result<QString> privateDownloadFolder(const QString& cacheFolder) {
-    const QString folder = QDir(cacheFolder).filePath(QStringLiteral("updates"));
-    QDir().mkpath(cacheFolder);
-    const QByteArray native = QFile::encodeName(folder);
-    if (::mkdir(native.constData(), 0700) != 0 && errno != EEXIST) return tl::make_unexpected(systemErrorText(errno));
-    struct stat status {};
-    if (::lstat(native.constData(), &status) != 0) return tl::make_unexpected(systemErrorText(errno));
-    if (!S_ISDIR(status.st_mode) || status.st_uid != ::getuid()) {
-        return tl::make_unexpected(QStringLiteral("%1 is not a folder of this user").arg(folder));
-    }
-    if ((status.st_mode & 077) != 0 && ::chmod(native.constData(), 0700) != 0) {
-        return tl::make_unexpected(systemErrorText(errno));
-    }
-    return folder;
-}
 
 UpdateService::UpdateService(UpdateServiceConfig config, QObject* parent)
     : QObject(parent),
@@ -143,6 +84,14 @@ void UpdateService::setState(UpdateState state) {
 }
 
 QUrl UpdateService::feedUrl() const { return feed_; }
+
+QUrl UpdateService::channelFeedUrl() const {
+    return readUpdateChannel() == UpdateChannel::beta ? config_.betaFeed : config_.stableFeed;
+}
+
+ReleaseSource UpdateService::releaseSource() const {
+    return {config_.trust, config_.publicKey, config_.cacheFolder, config_.maxPackageBytes, QString::fromLatin1(kLog)};
+}
 
 UpdateChannel UpdateService::readUpdateChannel() const {
     if (!config_.settings) return UpdateChannel::stable;
@@ -213,6 +162,7 @@ void UpdateService::requestUpdateCheck(bool userInitiated) {
     const QUrl feed = feed_;
     const QString skipped = readSkippedVersion().value_or(QString());
     const auto cancel = cancel_;
+    const ReleaseSource source = releaseSource();
     config_.runner([=, this](std::stop_token) {
         const HttpClient client;
         const auto report = [&](CheckOutcome outcome) {
@@ -220,8 +170,12 @@ void UpdateService::requestUpdateCheck(bool userInitiated) {
                 if (serial == checkSerial_) finishCheck(outcome);
             });
         };
-        const auto body = fetchHttps(client, feed, config.trust, kFeedLimit, std::chrono::seconds(20), cancel.get());
-        if (!body) return report({UpdateStatus::error, std::nullopt, u"Could not read the update feed: " + body.error(), {}});
+        const auto body = fetchReleaseBytes(client, feed, config.trust, kFeedLimit, std::chrono::seconds(20),
+                                            cancel.get(), QString::fromLatin1(kLog));
+        if (!body) {
+            return report({UpdateStatus::error, std::nullopt,
+                           withErrorDetail(QStringLiteral("Could not read the update feed."), body.error()), {}});
+        }
         const auto entries = parseAppcastEntries(*body);
         if (!entries) return report({UpdateStatus::error, std::nullopt, QStringLiteral("The update feed is not readable."), {}});
         const auto update = pickUpdate(*entries, comparisonVersion(config.runningVersion), skipped);
@@ -229,30 +183,10 @@ void UpdateService::requestUpdateCheck(bool userInitiated) {
         post([this, serial, version = update->version] {
             if (serial == checkSerial_) setState({UpdateStatus::downloading, version, std::nullopt, {}});
         });
-        const auto folder = privateDownloadFolder(config.cacheFolder);
-        if (!folder) return report({UpdateStatus::error, update->version, u"No private download folder: " + folder.error(), {}});
-        const auto package = fetchHttps(client, QUrl(update->url), config.trust, config.maxPackageBytes,
-                                        std::chrono::minutes(10), cancel.get());
-        if (!package) return report({UpdateStatus::error, update->version, u"The download failed: " + package.error(), {}});
-        if (update->length >= 0 && package->size() != update->length) {
-            return report({UpdateStatus::error, update->version,
-                           QStringLiteral("The download has %1 bytes, not the %2 the feed announced.")
-                               .arg(package->size())
-                               .arg(update->length),
-                           {}});
-        }
-        const QString name = tools::toolFolderToken(QUrl(update->url).fileName());
-        const QString path = QDir(*folder).filePath(u"velmora-update-" + name);
-        const auto landed = writePrivately(path, *package);
-        if (!landed) return report({UpdateStatus::error, update->version, u"The download could not be saved: " + landed.error(), {}});
-        if (!verifySignedBytes(*landed, update->edSignature, config.publicKey, QString::fromLatin1(kLog))) {
-            QFile::remove(path);
-            return report({UpdateStatus::error, update->version,
-                           QStringLiteral("The downloaded update is not signed by the Velmora release key, so it was "
-                                          "discarded."),
-                           {}});
-        }
-        report({UpdateStatus::readyToInstall, update->version, std::nullopt, path});
+        const auto path = downloadVerifiedPackage(
+            client, source, {QUrl(update->url), update->version, update->edSignature, update->length}, cancel.get());
+        if (!path) return report({UpdateStatus::error, update->version, path.error(), {}});
+        report({UpdateStatus::readyToInstall, update->version, std::nullopt, *path});
     });
 }
 

@@ -3,6 +3,7 @@
 #include "app/core/guarded_continuation.h"
 #include "app/core/result.h"
 #include "app/core/net/http_client.h"
+#include "app/safety/updates/release_download.h"
 
 #include <QObject>
 #include <QTimer>
@@ -76,6 +77,12 @@ public:
     // Points at the channel's feed; beta checks at once.
     void switchUpdateChannel(UpdateChannel channel);
     QUrl feedUrl() const;
+    // The stored channel's own feed, whatever VLX_APPCAST_URL says.
+    QUrl channelFeedUrl() const;
+    // Where packages come from and the key they must carry, for other
+    // downloads of release packages (the previous version).
+    ReleaseSource releaseSource() const;
+    const TlsTrust& hostTrust() const { return config_.trust; }
 
     QString runningVersion() const { return config_.runningVersion; }
     // Skips the version on offer: it is not offered again until the user
@@ -105,8 +112,5 @@ private:
     int checkSerial_ = 0;
 };
 
-// The private folder that downloads land in: made 0700, and refused when it
-// is a link, another user's, or open to others. Gives its path.
-Result<QString> privateDownloadFolder(const QString& cacheFolder);
 
 }  // namespace vlx::updates

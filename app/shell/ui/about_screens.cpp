@@ -4,25 +4,43 @@
 #include "app/core/online_mode.h"
 #include "app/core/secure_storage.h"
 #include "app/db/audit_log.h"
+#include "app/db/database_location.h"
 #include "app/db/db_provider.h"
+#include "app/db/library_database.h"
+#include "app/db/tables/server_connections.h"
+#include "app/library/metadata/metadata_transport.h"
+#include "app/media/transcode/gpu_capability_service.h"
+#include "app/media/transcode/transcode_provider.h"
 #include "app/library/library_provider.h"
 #include "app/library/metadata/vlx_proxy.h"
 #include "app/safety/safety_provider.h"
+#include "app/safety/support/about_links.h"
+#include "app/safety/support/api_latency.h"
 #include "app/safety/support/oss_licences.h"
 #include "app/safety/ui/support/diagnostics_section.h"
+#include "app/safety/ui/support/installation_facts_view.h"
+#include "app/safety/ui/support/service_notice_banner.h"
 #include "app/safety/ui/support/oss_licences_dialog.h"
 #include "app/safety/ui/tools/tool_binaries_section.h"
+#include "app/safety/ui/updates/downgrade_card.h"
 #include "app/safety/ui/updates/updates_card.h"
+#include "app/safety/updates/release_trust.h"
+#include "app/safety/updates/update_service.h"
 #include "app/servers/saved_server_connections.h"
 #include "app/shell/app_providers.h"
 #include "app/shell/shell_context.h"
 #include "app/shell/ui/connectivity_self_test_card.h"
+#include "app/shell/ui/whats_new_dialog.h"
+#include "app/shell/whats_new.h"
 #include "app/ui_kit/basic_controls.h"
 #include "app/ui_kit/scroll_pane.h"
 #include "app/ui_kit/settings_blocks.h"
 
 #include <QCoreApplication>
+#include <QDebug>
+#include <QDesktopServices>
 #include <QDir>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -36,17 +54,7 @@ namespace {
 
 // A fixed-width caption and a selectable value.
 QWidget* factRow(const QString& caption, const QString& value, bool monospaced) {
-    auto* row = new QWidget;
-    auto* line = new QHBoxLayout(row);
-    line->setContentsMargins(0, 0, 0, 0);
-    QLabel* label = toneLabel(caption, 12, TextTone::Secondary, 500, row, false);
-    label->setFixedWidth(170);
-    line->addWidget(label);
-    QLabel* shown = toneLabel(value, 12, TextTone::Primary, 400, row);
-    shown->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    if (monospaced) shown->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-    line->addWidget(shown, 1);
-    return row;
+    return support::aboutFactRow(caption, toneLabel(value, 12, TextTone::Primary), monospaced);
 }
 
 QWidget* section(const QString& title, const QList<QWidget*>& children) {
@@ -85,7 +93,8 @@ QWidget* diagnosticsSection(AppProviders& providers) {
         return support::DiagnosticsFacts{
             QCoreApplication::applicationVersion(), QStringLiteral("0"), QSysInfo::prettyProductName(),
             readUseOnlineMode(providers.core().settings()),
-            QDir(providers.core().appDataFolder()).filePath(QStringLiteral("ui_stalls.log"))};
+            QDir(providers.core().appDataFolder()).filePath(QStringLiteral("ui_stalls.log")),
+            support::apiLatencyJson(providers.safety().diagnostics().loadApiLatency())};
     };
     services.auditLog = [&providers] {
         return recentAuditLogJson(providers.db().databaseHandle()).then([](const DbResult<nlohmann::ordered_json>& answer) {
@@ -102,7 +111,83 @@ QWidget* diagnosticsSection(AppProviders& providers) {
     return new support::DiagnosticsSection(std::move(services));
 }
 
-QWidget* bundledComponents(QWidget* page) {
+// Every fact on its own: one that cannot be read stays "Loading…".
+support::InstallationFacts readInstallationFacts(AppProviders& providers) {
+    support::InstallationFacts facts;
+    facts.appName = QCoreApplication::applicationName().isEmpty() ? QStringLiteral("Velmora")
+                                                                  : QCoreApplication::applicationName();
+    if (const QString version = QCoreApplication::applicationVersion(); !version.isEmpty()) facts.version = version;
+    facts.buildNumber = QStringLiteral("0");
+    facts.osVersion = QSysInfo::prettyProductName();
+    facts.apiLatency = providers.safety().diagnostics().loadApiLatency();
+    const std::shared_ptr<LibraryDatabase> database = providers.db().databaseHandle();
+    if (!database) return facts;
+    facts.dbSchemaVersion = kSchemaVersion;
+    facts.dbPath = databaseFilePath(DatabaseFolders{providers.core().appDataFolder()});
+    if (const QFileInfo file(*facts.dbPath); file.exists()) facts.dbFileSize = file.size();
+    const auto counted = database->run([&facts](DbSession& session) -> DbResult<bool> {
+        support::readDatabaseCounts(session, facts);
+        return true;
+    });
+    if (!counted) qWarning().noquote() << u"AboutPanel: the counts could not be read: " + counted.error().message;
+    return facts;
+}
+
+QFuture<QString> verifiedGpuEncoders(AppProviders& providers) {
+    return providers.transcode().gpuCapabilities().getGpuCapabilities().then([](const GpuCapabilityReport& report) {
+        QStringList names(report.verified.begin(), report.verified.end());
+        names.sort();
+        return names.isEmpty() ? QStringLiteral("none verified") : names.join(u", ");
+    });
+}
+
+QString hostedServiceHost(const SettingsStore& settings) {
+    const auto endpoint = metadataServiceEndpoint(settings);
+    return endpoint ? endpoint->host() : QString();
+}
+
+QWidget* downgradeCard(AppProviders& providers) {
+    updates::UpdateService& service = providers.safety().updates();
+    updates::DowngradeCardServices services;
+    services.findOffer = [&providers, feed = service.channelFeedUrl(), trust = service.hostTrust(),
+                          running = service.runningVersion()](std::stop_token stop) {
+        const HttpClient client;
+        std::atomic_bool cancel = false;
+        const std::stop_callback onClose(stop, [&cancel] { cancel = true; });
+        return updates::findDowngradeOffer(client, feed, trust, running, providers.core().settings(), kSchemaVersion,
+                                           &cancel);
+    };
+    services.download = [source = service.releaseSource()](const updates::DowngradeOffer& offer,
+                                                           std::stop_token stop) {
+        const HttpClient client;
+        std::atomic_bool cancel = false;
+        const std::stop_callback onClose(stop, [&cancel] { cancel = true; });
+        return updates::downloadPreviousVersion(client, source, offer, &cancel);
+    };
+    services.skipRunningVersion = [&service] { service.writeSkippedVersion(service.runningVersion()); };
+    services.onlineModeOn = [&providers] {
+        return providers.db().databaseHandle() && readUseOnlineMode(providers.core().settings());
+    };
+    services.runner = [&providers](std::function<void(std::stop_token)> work) {
+        providers.core().runInBackground(std::move(work));
+    };
+    return new updates::DowngradeCard(std::move(services));
+}
+
+// Opens an http(s) address in the default browser, without waiting for it.
+void openExternalLink(const QUrl& address) {
+    if (support::isOpenableLink(address)) QDesktopServices::openUrl(address);
+}
+
+QPushButton* linkButton(const support::AboutLink& link, QWidget* parent) {
+    auto* button = secondaryButton(link.label, parent);
+    button->setEnabled(support::isOpenableLink(link.address));
+    button->setToolTip(link.address.toString());
+    QObject::connect(button, &QPushButton::clicked, button, [address = link.address] { openExternalLink(address); });
+    return button;
+}
+
+QWidget* bundledComponents(QWidget* page, const support::AboutAddresses& addresses) {
     auto* content = new QWidget;
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
@@ -122,14 +207,66 @@ QWidget* bundledComponents(QWidget* page) {
         dialog->setAttribute(Qt::WA_DeleteOnClose);
         dialog->open();
     });
+    auto* sources = linkButton({QStringLiteral("Source for GPL/LGPL components"),
+                                support::componentSourcesAddress(addresses)},
+                               content);
     auto* buttons = new QHBoxLayout;
+    buttons->addWidget(sources);
     buttons->addWidget(licences);
     buttons->addStretch(1);
     column->addLayout(buttons);
     return content;
 }
 
+QWidget* linkRow(const QList<QWidget*>& buttons) {
+    auto* row = new QWidget;
+    auto* line = new QHBoxLayout(row);
+    line->setContentsMargins(0, 0, 0, 0);
+    for (QWidget* button : buttons) line->addWidget(button);
+    line->addStretch(1);
+    return row;
+}
+
+QList<QWidget*> linkButtons(const QList<support::AboutLink>& links) {
+    QList<QWidget*> buttons;
+    for (const support::AboutLink& link : links) buttons << linkButton(link, nullptr);
+    return buttons;
+}
+
+QWidget* metadataAttribution() {
+    auto* text = toneLabel(QStringLiteral("Show and film details come from <a href=\"%1\">TheTVDB</a>, through VLX's "
+                                          "lookup service. Please consider adding missing information there.")
+                               .arg(support::metadataSourceAddress().toString().toHtmlEscaped()),
+                           12, TextTone::Secondary);
+    text->setTextFormat(Qt::RichText);
+    text->setObjectName(QStringLiteral("metadata-attribution"));
+    QObject::connect(text, &QLabel::linkActivated, text, [](const QString& address) { openExternalLink(QUrl(address)); });
+    return text;
+}
+
 }  // namespace
+
+QWidget* makeServiceNoticeBanner(ShellContext& shell) {
+    AppProviders& providers = shell.providers();
+    const support::AboutAddresses addresses = support::aboutAddressesOf(updates::loadReleaseTrust(
+        QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QString()));
+    support::ServiceNoticeBannerServices services{
+        providers.safety().serviceStatus(),
+        providers.core().settings(),
+        [&providers] {
+            const std::shared_ptr<LibraryDatabase> database = providers.db().databaseHandle();
+            if (!database) return false;
+            const auto rows = database->run([](DbSession& session) { return allServerConnections(session); });
+            return rows && std::any_of(rows->begin(), rows->end(),
+                                       [](const ServerConnectionRow& row) { return row.serverType == u"plex"; });
+        },
+        [&providers](std::function<void(std::stop_token)> work) { providers.core().runInBackground(std::move(work)); },
+        support::builtInAnnouncements(addresses.website),
+        addresses.statusHost,
+        &openExternalLink,
+    };
+    return new support::ServiceNoticeBanner(std::move(services));
+}
 
 QWidget* makeAboutSettingsPage(ShellContext& shell) {
     AppProviders& providers = shell.providers();
@@ -152,7 +289,7 @@ QWidget* makeAboutSettingsPage(ShellContext& shell) {
                                 "takes only a download signed with the Velmora release key. It never installs "
                                 "itself: a verified download is yours to install."),
                  false),
-         new updates::UpdatesCard(safety.updates()),
+         new updates::UpdatesCard(safety.updates()), downgradeCard(providers),
          toneLabel(QStringLiteral("FFmpeg and the AI engines update on their own when a fix is published, so a "
                                   "security patch never waits for an app release."),
                    11, TextTone::Muted)}));
@@ -162,10 +299,41 @@ QWidget* makeAboutSettingsPage(ShellContext& shell) {
                                                                   providers.core().runInBackground(std::move(work));
                                                               })}));
     column->addWidget(connectivityCard(providers));
+    auto* facts = new support::InstallationFactsLoader(
+        [&providers] { return readInstallationFacts(providers); },
+        [&providers](std::function<void(std::stop_token)> work) { providers.core().runInBackground(std::move(work)); },
+        [&providers] { return verifiedGpuEncoders(providers); }, content);
+    const QString apiHost = hostedServiceHost(providers.core().settings());
+    column->addWidget(section(QStringLiteral("Online services"), {new support::OnlineServicesHealthLine(*facts, apiHost)}));
     column->addWidget(section(QStringLiteral("Diagnostics"),
                               {factRow(QStringLiteral("OS version"), QSysInfo::prettyProductName(), true),
-                               diagnosticsSection(providers)}));
-    column->addWidget(section(QStringLiteral("Bundled components"), {bundledComponents(content)}));
+                               new support::DiagnosticsFactRows(*facts, apiHost), diagnosticsSection(providers)}));
+    column->addWidget(section(QStringLiteral("API latency"), {new support::ApiLatencyList(*facts)}));
+    facts->start();
+    const support::AboutAddresses addresses = support::aboutAddressesOf(updates::loadReleaseTrust(
+        QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QString()));
+    column->addWidget(section(QStringLiteral("Metadata attribution"), {metadataAttribution()}));
+    column->addWidget(section(QStringLiteral("Bundled components"), {bundledComponents(content, addresses)}));
+    auto* whatsNew = secondaryButton(QStringLiteral("What's new"), content);
+    QObject::connect(whatsNew, &QPushButton::clicked, content, [content] {
+        auto* dialog = new WhatsNewDialog(QString(kWhatsNewAsset), content->window());
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        dialog->open();
+    });
+    auto* licences = secondaryButton(QStringLiteral("Open-source licenses"), content);
+    QObject::connect(licences, &QPushButton::clicked, content, [content] {
+        auto* dialog = new support::OssLicencesDialog(content->window());
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        dialog->open();
+    });
+    column->addWidget(section(QStringLiteral("Links"),
+                              {linkRow(QList<QWidget*>{whatsNew, licences} + linkButtons(support::projectLinks(addresses)))}));
+    column->addWidget(section(QStringLiteral("Support + community"),
+                              {linkRow(linkButtons(support::communityLinks(addresses)))}));
+    column->addWidget(toneLabel(QStringLiteral("Velmora is provided as is, without warranty of any kind. Its terms of "
+                                               "use are on the terms page of the Velmora web site and on the Liability "
+                                               "& Terms page of the in-app documentation."),
+                                10, TextTone::Muted));
     column->addStretch(1);
     return new ScrollPane(content);
 }

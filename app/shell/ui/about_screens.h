@@ -10,4 +10,8 @@ class ShellContext;
 // connectivity self-test.
 QWidget* makeAboutSettingsPage(ShellContext& shell);
 
+// The home screen's banner about the online services: maintenance, an
+// outage, or an announcement.
+QWidget* makeServiceNoticeBanner(ShellContext& shell);
+
 }  // namespace vlx

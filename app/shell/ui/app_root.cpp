@@ -88,6 +88,7 @@ void AppRoot::showEvent(QShowEvent* event) {
 
 void AppRoot::startServices() {
     if (servicesStarted_) return;
+    providers_.safety().startLatencyStatistics();
     // The controller's start-up reads and writes the database: off the UI thread.
     providers_.shell().appController().startInBackground();
     providers_.core().processingCenter();

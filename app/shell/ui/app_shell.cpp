@@ -8,6 +8,7 @@
 #include "app/library/ui/corvanta_settings_page.h"
 #include "app/library/ui/empty_library_view.h"
 #include "app/library/ui/indexing_status_banner.h"
+#include "app/shell/ui/about_screens.h"
 #include "app/shell/ui/server_screens.h"
 #include "app/library/ui/library_roots_section.h"
 #include "app/rename/ui/yard/shortcuts/yard_shortcut_reference.h"
@@ -193,6 +194,7 @@ QWidget* AppShell::homeView() {
         libraryScanState(), shell_.providers().core().gate(), shell_.providers().db().databaseHandle(), view)));
     column->addWidget(makeStorageHealthBanner(shell_.providers().library().storageHealthController()));
     column->addWidget(makeServerHealthBanner(shell_));
+    column->addWidget(makeServiceNoticeBanner(shell_));
     emptyLibrary_ = makeEmptyLibraryView(shell_);
     column->addWidget(emptyLibrary_);
     column->addWidget(toneLabel(QStringLiteral("Welcome to Velmora"), 24, TextTone::Primary, 700));

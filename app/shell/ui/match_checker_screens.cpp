@@ -9,8 +9,40 @@
 #include "app/servers/server_playback.h"
 #include "app/shell/app_providers.h"
 #include "app/shell/shell_context.h"
+#include "app/core/secure_storage.h"
+#include "app/db/db_provider.h"
+#include "app/db/library_database.h"
+#include "app/db/tables/server_connections.h"
+#include "app/servers/saved_server_connections.h"
+#include "app/servers/ui/plex_tvdb_notice_view.h"
+
+#include <QDesktopServices>
+#include <QVBoxLayout>
 
 namespace vlx {
+
+namespace {
+
+// The Plex TV libraries that still depend on TheTVDB, read from the saved
+// Plex servers not marked local.
+QWidget* plexTvdbNotice(AppProviders& providers) {
+    auto read = [&providers]() -> std::vector<servers::PlexTvdbServerNotice> {
+        const std::shared_ptr<LibraryDatabase> database = providers.db().databaseHandle();
+        if (!database) return {};
+        auto rows = database->run([](DbSession& session) { return allServerConnections(session); });
+        if (!rows) return {};
+        // The core owns the secure store; the connections only borrow it.
+        const std::shared_ptr<VlxSecureStorage> secrets(providers.core().secrets(), [](VlxSecureStorage*) {});
+        const servers::SavedServerConnections connections(database, secrets, providers.core().clock());
+        return servers::readPlexTvdbNotices(connections, *rows);
+    };
+    return new servers::PlexTvdbNoticeView(
+        std::move(read),
+        [&providers](std::function<void(std::stop_token)> work) { providers.core().runInBackground(std::move(work)); },
+        [] { QDesktopServices::openUrl(servers::plexTvdbAnnouncementAddress()); });
+}
+
+}  // namespace
 
 QWidget* makeMatchCheckerPage(ShellContext& shell) {
     AppProviders& providers = shell.providers();
@@ -30,7 +62,7 @@ QWidget* makeMatchCheckerPage(ShellContext& shell) {
             }
         });
     };
-    return new MatchCheckerView({parts.checker(),
+    auto* view = new MatchCheckerView({parts.checker(),
                                  parts.fixes(),
                                  providers.core().settings(),
                                  providers.core().clock(),
@@ -46,6 +78,12 @@ QWidget* makeMatchCheckerPage(ShellContext& shell) {
                                                                                   std::nullopt, false, database});
                                  },
                                  {}});
+    auto* page = new QWidget;
+    auto* column = new QVBoxLayout(page);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(plexTvdbNotice(providers));
+    column->addWidget(view, 1);
+    return page;
 }
 
 }  // namespace vlx

@@ -27,6 +27,8 @@
 #include "app/rename/ui/yard/entry/yard_header_bar.h"
 #include "app/rename/ui/yard/switching_yard_page.h"
 #include "app/rename/yard/details/match_tab_state.h"
+#include "app/safety/safety_provider.h"
+#include "app/safety/ui/tools/tool_update_banner.h"
 #include "app/rename/yard/intake/switching_yard_intake.h"
 #include "app/shell/app_providers.h"
 #include "app/shell/shell_context.h"
@@ -192,6 +194,7 @@ QWidget* makeSwitchingYardPage(ShellContext& shell, UiScaleState& scale) {
     };
     auto* page = new SwitchingYardPage(services);
     page->addBanner(makeStorageHealthBanner(providers.library().storageHealthController()));
+    page->addBanner(new tools::ToolUpdateBanner(providers.safety().toolUpdates()));
     if (auto* header = page->findChild<YardHeaderBar*>()) {
         QObject::connect(header, &YardHeaderBar::settingsRequested, page, [page] { openSettingsDialog(page); });
         QObject::connect(header, &YardHeaderBar::trackRecordRequested, page, [&shell] { shell.openTrackRecord(); });

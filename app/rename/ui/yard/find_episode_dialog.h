@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/library/metadata/metadata_json.h"
+#include "app/core/json_fields.h"
 #include "app/rename/ui/yard/details/background_answer.h"
 #include "app/rename/yard/details/episode_choice.h"
 

@@ -4,7 +4,7 @@
 #include "app/library/identify/folder_clues.h"
 #include "app/library/identify/parsed_context.h"
 #include "app/library/identify/search_text_variants.h"
-#include "app/library/metadata/metadata_json.h"
+#include "app/core/json_fields.h"
 #include "app/rename/settings/naming_settings.h"
 
 #include <QString>

@@ -2,7 +2,7 @@
 
 #include "app/db/tables/media_items.h"
 #include "app/library/metadata/match_id_text.h"
-#include "app/library/metadata/metadata_json.h"
+#include "app/core/json_fields.h"
 #include "app/library/metadata/record_names.h"
 
 #include <QSet>

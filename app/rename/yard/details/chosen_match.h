@@ -2,7 +2,7 @@
 
 #include "app/db/db_session.h"
 #include "app/db/tables/media_items.h"
-#include "app/library/metadata/metadata_json.h"
+#include "app/core/json_fields.h"
 #include "app/rename/naming/chosen_names.h"
 #include "app/rename/naming/proposed_names.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/db/tables/media_items.h"
-#include "app/library/metadata/metadata_json.h"
+#include "app/core/json_fields.h"
 
 #include <QString>
 #include <QStringList>

@@ -2,7 +2,7 @@
 
 #include "app/db/tables/media_items.h"
 #include "app/library/content_analysis/content_analysis_result.h"
-#include "app/library/metadata/metadata_json.h"
+#include "app/core/json_fields.h"
 #include "app/rename/settings/naming_settings.h"
 #include "app/rename/yard/analysis/analysis_progress.h"
 

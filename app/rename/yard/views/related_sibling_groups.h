@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/library/metadata/metadata_json.h"
+#include "app/core/json_fields.h"
 #include "app/library/metadata/vlx_proxy.h"
 #include "app/rename/yard/views/related_files.h"
 

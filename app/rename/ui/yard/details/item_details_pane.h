@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/library/metadata/metadata_json.h"
+#include "app/core/json_fields.h"
 #include "app/rename/ui/yard/yard_screen_services.h"
 #include "app/rename/yard/details/item_details_rules.h"
 #include "app/rename/yard/enrichment/enrichment_parts.h"

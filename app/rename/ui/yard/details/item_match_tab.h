@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/db/tables/media_items.h"
-#include "app/library/metadata/metadata_json.h"
+#include "app/core/json_fields.h"
 #include "app/rename/yard/details/match_tab_state.h"
 #include "app/rename/yard/enrichment/enrichment_parts.h"
 

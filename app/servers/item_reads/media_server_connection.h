@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/core/net/http_client.h"
-#include "app/library/metadata/metadata_json.h"
+#include "app/core/json_fields.h"
 
 #include <QList>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "app/library/metadata/media_server_apis.h"
+#include "app/servers/item_reads/media_server_apis.h"
 
 #include <algorithm>
 #include <map>

@@ -1,10 +1,10 @@
-#include "app/library/metadata/media_server_connection.h"
+#include "app/servers/item_reads/media_server_connection.h"
 
 #include "app/core/log.h"
 #include "app/core/secure_storage.h"
 #include "app/core/untrusted_json.h"
 #include "app/db/tables/server_connections.h"
-#include "app/library/metadata/media_server_apis.h"
+#include "app/servers/item_reads/media_server_apis.h"
 
 #include <algorithm>
 #include <limits>

@@ -1,4 +1,4 @@
-#include "app/library/metadata/metadata_json.h"
+#include "app/core/json_fields.h"
 
 namespace vlx {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/library/metadata/media_server_connection.h"
+#include "app/servers/item_reads/media_server_connection.h"
 
 namespace vlx {
 

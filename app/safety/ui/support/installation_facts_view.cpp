@@ -1,0 +1,156 @@
+#include "app/safety/ui/support/installation_facts_view.h"
+
+#include "app/ui_kit/basic_controls.h"
+#include "app/ui_kit/notices.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFontDatabase>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QStyle>
+
+namespace vlx::support {
+
+namespace {
+
+const QString kLoading = QStringLiteral("Loading…");
+
+QLabel* monospaced(QLabel* label) {
+    label->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    return label;
+}
+
+QString shownOrLoading(const std::optional<QString>& value) { return value.value_or(kLoading); }
+
+}  // namespace
+
+QWidget* aboutFactRow(const QString& caption, QLabel* value, bool monospacedValue) {
+    auto* row = new QWidget;
+    auto* line = new QHBoxLayout(row);
+    line->setContentsMargins(0, 0, 0, 0);
+    QLabel* label = toneLabel(caption, 12, TextTone::Secondary, 500, row, false);
+    label->setFixedWidth(170);
+    line->addWidget(label);
+    value->setParent(row);
+    value->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    if (monospacedValue) monospaced(value);
+    line->addWidget(value, 1);
+    return row;
+}
+
+InstallationFactsLoader::InstallationFactsLoader(std::function<InstallationFacts()> load, BackgroundRunner runner,
+                                                 std::function<QFuture<QString>()> gpuEncoders, QObject* parent)
+    : QObject(parent), load_(std::move(load)), runner_(std::move(runner)), gpuEncoders_(std::move(gpuEncoders)) {}
+
+void InstallationFactsLoader::start() {
+    auto loaded = resultOnRunner<InstallationFacts>(runner_, [load = load_](std::stop_token) { return load(); });
+    continueOnThreadOf(this, loaded, [this](const InstallationFacts& facts) {
+        facts_ = facts;
+        if (encoders_) facts_->gpuEncoders = encoders_;
+        Q_EMIT this->loaded();
+    });
+    if (!gpuEncoders_) return;
+    continueOnThreadOf(this, gpuEncoders_(), [this](const QString& encoders) {
+        encoders_ = encoders;
+        if (!facts_) return;
+        facts_->gpuEncoders = encoders;
+        Q_EMIT this->loaded();
+    });
+}
+
+OnlineServicesHealthLine::OnlineServicesHealthLine(InstallationFactsLoader& loader, QString apiHost, QWidget* parent)
+    : QWidget(parent), loader_(loader), apiHost_(std::move(apiHost)) {
+    auto* line = new QHBoxLayout(this);
+    line->setContentsMargins(0, 0, 0, 0);
+    icon_ = new QLabel(this);
+    line->addWidget(icon_, 0, Qt::AlignTop);
+    text_ = toneLabel(QString(), 12, TextTone::Primary, 400, this);
+    text_->setObjectName(QStringLiteral("online-services-health"));
+    line->addWidget(text_, 1);
+    connect(&loader_, &InstallationFactsLoader::loaded, this, &OnlineServicesHealthLine::refresh);
+    refresh();
+}
+
+QString OnlineServicesHealthLine::sentence() const { return text_->text(); }
+
+void OnlineServicesHealthLine::refresh() {
+    const auto& facts = loader_.facts();
+    const ServiceHealth health = onlineServicesHealth(facts ? facts->apiLatency : std::nullopt, apiHost_,
+                                                      QDateTime::currentDateTime());
+    text_->setText(onlineServicesSentence(health));
+    QStyle::StandardPixmap glyph = QStyle::SP_MessageBoxInformation;
+    if (health == ServiceHealth::ok) glyph = QStyle::SP_DialogApplyButton;
+    if (health == ServiceHealth::unreachable) glyph = QStyle::SP_MessageBoxWarning;
+    if (health == ServiceHealth::degraded) glyph = QStyle::SP_MessageBoxCritical;
+    icon_->setPixmap(style()->standardIcon(glyph).pixmap(16, 16));
+}
+
+DiagnosticsFactRows::DiagnosticsFactRows(InstallationFactsLoader& loader, QString apiHost, QWidget* parent)
+    : QWidget(parent), loader_(loader), apiHost_(std::move(apiHost)) {
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    schema_ = toneLabel(kLoading, 12, TextTone::Primary);
+    file_ = toneLabel(kLoading, 12, TextTone::Primary);
+    encoders_ = toneLabel(kLoading, 12, TextTone::Primary);
+    column->addWidget(aboutFactRow(QStringLiteral("DB schema"), schema_, true));
+    column->addWidget(aboutFactRow(QStringLiteral("DB file"), file_, true));
+    column->addWidget(aboutFactRow(QStringLiteral("GPU encoders"), encoders_, false));
+    auto* copy = secondaryButton(QStringLiteral("Copy to clipboard"), this);
+    copy->setObjectName(QStringLiteral("copy-diagnostics-summary"));
+    connect(copy, &QPushButton::clicked, this, &DiagnosticsFactRows::copySummary);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(copy);
+    buttons->addStretch(1);
+    column->addLayout(buttons);
+    connect(&loader_, &InstallationFactsLoader::loaded, this, &DiagnosticsFactRows::refresh);
+    refresh();
+}
+
+void DiagnosticsFactRows::refresh() {
+    const auto& facts = loader_.facts();
+    if (!facts) return;
+    schema_->setText(facts->dbSchemaVersion ? u"v" + QString::number(*facts->dbSchemaVersion) : kLoading);
+    file_->setText(shownOrLoading(facts->dbPath));
+    encoders_->setText(shownOrLoading(facts->gpuEncoders));
+}
+
+void DiagnosticsFactRows::copySummary() {
+    const InstallationFacts facts = loader_.facts().value_or(InstallationFacts{});
+    QApplication::clipboard()->setText(diagnosticsSummaryText(facts, apiHost_, QDateTime::currentDateTime()));
+    NoticeHost::of(this)->show({QStringLiteral("Copied diagnostics"), nullptr, NoticeSeverity::Success},
+                               std::chrono::milliseconds(3500));
+}
+
+ApiLatencyList::ApiLatencyList(InstallationFactsLoader& loader, QWidget* parent) : QWidget(parent), loader_(loader) {
+    lines_ = new QVBoxLayout(this);
+    lines_->setContentsMargins(0, 0, 0, 0);
+    connect(&loader_, &InstallationFactsLoader::loaded, this, &ApiLatencyList::refresh);
+    refresh();
+}
+
+void ApiLatencyList::refresh() {
+    while (QLayoutItem* item = lines_->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    const auto& facts = loader_.facts();
+    if (!facts || !facts->apiLatency) {
+        lines_->addWidget(toneLabel(kLoading, 12, TextTone::Secondary));
+        return;
+    }
+    if (facts->apiLatency->empty()) {
+        lines_->addWidget(toneLabel(QStringLiteral("No statistics yet. They appear after the first network call, "
+                                                   "such as a metadata lookup."),
+                                    12, TextTone::Secondary));
+        return;
+    }
+    for (const auto& [host, record] : hostsByLatestExchange(*facts->apiLatency)) {
+        QLabel* statistics = toneLabel(latencyStatisticsText(record), 12, TextTone::Primary);
+        statistics->setObjectName(QStringLiteral("api-latency-line"));
+        lines_->addWidget(aboutFactRow(host, statistics, true));
+    }
+}
+
+}  // namespace vlx::support

@@ -1,0 +1,107 @@
+#include "app/safety/ui/support/service_notice_banner.h"
+
+#include "app/safety/support/service_status.h"
+#include "app/ui_kit/basic_controls.h"
+#include "app/ui_kit/kit_style.h"
+#include "app/ui_kit/ui_scope.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace vlx::support {
+
+ServiceNoticeBanner::ServiceNoticeBanner(ServiceNoticeBannerServices services, QWidget* parent)
+    : PaintedPanel(parent),
+      services_(std::move(services)),
+      message_(plainLabel(QString())),
+      detail_(plainLabel(QString())),
+      link_(secondaryButton(QString())),
+      dismiss_(secondaryButton(QStringLiteral("Dismiss"))) {
+    setObjectName(QStringLiteral("service-notice-banner"));
+    message_->setObjectName(QStringLiteral("service-notice-message"));
+    link_->setObjectName(QStringLiteral("service-notice-link"));
+    dismiss_->setObjectName(QStringLiteral("service-notice-dismiss"));
+    setRadius(6);
+    message_->setWordWrap(true);
+    detail_->setWordWrap(true);
+    detail_->setMaximumHeight(detail_->fontMetrics().lineSpacing() * 2 + 2);
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(12, 8, 8, 8);
+    auto* texts = new QVBoxLayout;
+    texts->addWidget(message_);
+    texts->addWidget(detail_);
+    row->addLayout(texts, 1);
+    row->addWidget(link_, 0, Qt::AlignTop);
+    row->addWidget(dismiss_, 0, Qt::AlignTop);
+    connect(link_, &QPushButton::clicked, this, [this] {
+        if (!notice_ || !services_.openLink) return;
+        services_.openLink(notice_->kind == ServiceNoticeKind::announcement ? QUrl(notice_->actionUrl.value_or(QString()))
+                                                                            : services_.statusPage);
+    });
+    connect(dismiss_, &QPushButton::clicked, this, [this] {
+        if (!notice_) return;
+        addDismissedNoticeId(services_.settings,
+                             notice_->kind == ServiceNoticeKind::announcement ? kDismissedAnnouncementsKey
+                                                                               : kDismissedStatusNoticesKey,
+                             notice_->id);
+        show();
+    });
+    connect(&services_.status, &ServiceStatus::documentUpdated, this, &ServiceNoticeBanner::show);
+    clock_.setInterval(std::chrono::seconds(60));
+    connect(&clock_, &QTimer::timeout, this, &ServiceNoticeBanner::refresh);
+    clock_.start();
+    new RestyleHook(this, [this] { restyle(); });
+    hide();
+    refresh();
+}
+
+void ServiceNoticeBanner::refresh() {
+    show();
+    if (!services_.hasPlexServer) return;
+    auto plex = resultOnRunner<bool>(services_.runner, [has = services_.hasPlexServer](std::stop_token) { return has(); });
+    continueOnThreadOf(this, plex, [this](bool has) {
+        hasPlexServer_ = has;
+        show();
+    });
+}
+
+void ServiceNoticeBanner::show() {
+    notice_ = serviceNoticeFor(services_.status.lastDocument(), services_.settings, hasPlexServer_,
+                               services_.announcements, services_.now());
+    if (notice_) {
+        message_->setText(notice_->message);
+        detail_->setText(notice_->detail.value_or(QString()));
+        detail_->setVisible(notice_->detail.has_value());
+        const bool announcement = notice_->kind == ServiceNoticeKind::announcement;
+        link_->setText(announcement ? notice_->actionLabel.value_or(QStringLiteral("Learn more"))
+                                    : QStringLiteral("Status page"));
+        link_->setVisible(announcement ? notice_->actionUrl.has_value() : services_.statusPage.isValid());
+    }
+    restyle();
+    if (!notice_) {
+        hide();
+    } else if (parentWidget() != nullptr) {
+        QWidget::show();
+    }
+    Q_EMIT noticeChanged();
+}
+
+void ServiceNoticeBanner::restyle() {
+    const AppPalette palette = paletteOf(this);
+    QColor fill = palette.infoBackgroundColor();
+    QColor text = palette.infoTextColor();
+    if (notice_ && notice_->kind == ServiceNoticeKind::activeMaintenance) {
+        fill = palette.warningBackgroundColor();
+        text = palette.warningTextColor();
+    } else if (notice_ && notice_->kind == ServiceNoticeKind::outage) {
+        fill = palette.errorBackgroundColor();
+        text = palette.errorTextColor();
+    }
+    setFill(fill);
+    setTextColour(message_, text);
+    setTextColour(detail_, text);
+}
+
+}  // namespace vlx::support

@@ -1,0 +1,127 @@
+#include "app/safety/ui/updates/downgrade_card.h"
+
+#include "app/ui_kit/app_palette.h"
+#include "app/ui_kit/basic_controls.h"
+#include "app/ui_kit/link_button.h"
+#include "app/ui_kit/ui_scope.h"
+
+#include <QDebug>
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace vlx::updates {
+
+DowngradeCard::DowngradeCard(DowngradeCardServices services, QWidget* parent)
+    : QWidget(parent),
+      services_(std::move(services)),
+      line_(toneLabel({}, 12, TextTone::Secondary, 400, this)),
+      reinstall_(new LinkButton({}, this)),
+      busyText_(toneLabel(QStringLiteral("Downloading and verifying…"), 12, TextTone::Muted, 400, this)),
+      error_(toneLabel({}, 12, TextTone::Primary, 400, this)),
+      showFile_(secondaryButton(QStringLiteral("Show the file"), this)) {
+    setObjectName(QStringLiteral("downgrade-card"));
+    reinstall_->setObjectName(QStringLiteral("downgrade-reinstall"));
+    error_->setObjectName(QStringLiteral("downgrade-error"));
+    line_->setObjectName(QStringLiteral("downgrade-line"));
+    QPalette errorPalette = error_->palette();
+    errorPalette.setColor(QPalette::WindowText, paletteOf(this).errorTextColor());
+    error_->setPalette(errorPalette);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    auto* row = new QHBoxLayout;
+    row->addWidget(line_);
+    row->addWidget(reinstall_);
+    row->addWidget(busyText_);
+    row->addStretch(1);
+    column->addLayout(row);
+    column->addWidget(error_);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(showFile_);
+    buttons->addStretch(1);
+    column->addLayout(buttons);
+    connect(reinstall_, &QPushButton::clicked, this, &DowngradeCard::confirm);
+    connect(showFile_, &QPushButton::clicked, this,
+            [this] { QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(downloaded_).path())); });
+    showOffer();
+    // No offer is looked for offline.
+    if (!services_.onlineModeOn || !services_.onlineModeOn()) return;
+    auto found = resultOnRunner<std::optional<DowngradeOffer>>(services_.runner,
+                                                               [find = services_.findOffer](std::stop_token stop) {
+                                                                   return find(stop);
+                                                               });
+    continueOnThreadOf(this, found, [this](const std::optional<DowngradeOffer>& offer) {
+        offer_ = offer;
+        showOffer();
+        Q_EMIT offerChecked();
+    });
+}
+
+void DowngradeCard::showOffer() {
+    setVisible(offer_.has_value());
+    if (!offer_) return;
+    const bool blocked = offer_->verdict == DowngradeSchemaVerdict::blocked;
+    if (blocked) {
+        line_->setText(u"Version " + offer_->version +
+                       u" cannot open your current library database, so going back is unavailable.");
+    } else if (!downloaded_.isEmpty()) {
+        line_->setText(u"Version " + offer_->version + u" was downloaded and verified: " + downloaded_ +
+                       u". Install it with your system's package installer, then restart Velmora.");
+    } else {
+        line_->setText(QStringLiteral("Having trouble with this version?"));
+    }
+    reinstall_->setText(u"Reinstall " + offer_->version);
+    reinstall_->setVisible(!blocked && !busy_ && downloaded_.isEmpty());
+    busyText_->setVisible(busy_);
+    error_->setVisible(!error_->text().isEmpty());
+    showFile_->setVisible(!downloaded_.isEmpty());
+}
+
+void DowngradeCard::confirm() {
+    if (!offer_ || busy_ || offer_->verdict == DowngradeSchemaVerdict::blocked) return;
+    auto* question = new QMessageBox(QMessageBox::Question, u"Go back to version " + offer_->version + u"?",
+                                     u"The previous version will be downloaded and verified. Velmora does not install "
+                                     u"or start it: you install it with your system's package installer, then "
+                                     u"restart Velmora.\n\n" +
+                                         downgradeCompatibilityNote(*offer_) +
+                                         u"\n\nUpdates to the version you are leaving will stop being offered until "
+                                         u"you check for updates manually.",
+                                     QMessageBox::NoButton, this);
+    question->setObjectName(QStringLiteral("downgrade-question"));
+    question->setAttribute(Qt::WA_DeleteOnClose);
+    question->addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);
+    QPushButton* yes = question->addButton(u"Download " + offer_->version, QMessageBox::AcceptRole);
+    connect(question, &QMessageBox::finished, this, [this, question, yes] {
+        if (question->clickedButton() == yes) download();
+    });
+    question->open();
+}
+
+void DowngradeCard::download() {
+    if (!offer_ || busy_) return;
+    busy_ = true;
+    error_->clear();
+    showOffer();
+    auto done = resultOnRunner<Result<QString>>(
+        services_.runner,
+        [download = services_.download, offer = *offer_](std::stop_token stop) { return download(offer, stop); });
+    continueOnThreadOf(this, done, [this](const Result<QString>& path) {
+        busy_ = false;
+        if (path) {
+            downloaded_ = *path;
+            // The version being left is not offered straight back.
+            if (services_.skipRunningVersion) services_.skipRunningVersion();
+            qInfo().noquote() << u"[Downgrade] version " + offer_->version + u" downloaded and verified";
+        } else {
+            error_->setText(path.error());
+            qWarning().noquote() << u"[Downgrade] failed — " + path.error();
+        }
+        showOffer();
+    });
+}
+
+}  // namespace vlx::updates

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "app/core/net/http_client.h"
+#include "app/core/result.h"
+
+#include <QString>
+#include <QUrl>
+
+#include <atomic>
+#include <chrono>
+
+namespace vlx::updates {
+
+// A GET over https of at most `limit` bytes; only a 200 counts. A failure
+// comes back in the words the user's reasons know (friendlyErrorText); its
+// full text goes to the log under `logPrefix`.
+Result<QByteArray> fetchReleaseBytes(const HttpClient& client, const QUrl& url, const TlsTrust& trust, qint64 limit,
+                                     std::chrono::milliseconds receive, const std::atomic_bool* cancel,
+                                     const QString& logPrefix);
+
+// The private folder that downloads land in: made 0700, and refused when it
+// is a link, another user's, or open to others. Gives its path.
+Result<QString> privateDownloadFolder(const QString& cacheFolder);
+
+// One signed package to fetch into the private folder.
+struct ReleasePackage {
+    QUrl url;
+    QString version;
+    QString edSignature;
+    qint64 length = -1;  // -1: the feed names none
+};
+
+// Where packages come from and what they must be signed with.
+struct ReleaseSource {
+    TlsTrust trust;
+    QString publicKey;
+    QString cacheFolder;
+    qint64 maxBytes = 512LL * 1024 * 1024;
+    QString logPrefix;
+};
+
+// Downloads the package as a new file of the private folder (never through a
+// link or over a file already there), checks its length, and verifies its
+// Ed25519 signature over the bytes read back from that file. Gives the file's
+// path; a failure gives one sentence for the user and leaves no file behind.
+Result<QString> downloadVerifiedPackage(const HttpClient& client, const ReleaseSource& source,
+                                        const ReleasePackage& package, const std::atomic_bool* cancel);
+
+}  // namespace vlx::updates

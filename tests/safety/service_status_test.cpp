@@ -1,0 +1,172 @@
+// The vendor's service status document: the reader's rules, and the fetches
+// against an https peer on 127.0.0.1 that serves what the test says.
+#include "app/safety/support/service_status.h"
+#include "tests/support/fixtures.h"
+#include "tests/support/loopback_http_server.h"
+#include "tests/support/self_signed_certificate.h"
+
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <mutex>
+
+namespace vlx::support {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+Json statusDocument(Json components = Json::array(), Json active = Json::array()) {
+    return Json{{"schema", "vlx-service-status"},
+                {"version", 1},
+                {"generated_at", "2026-12-15T18:00:00Z"},
+                {"overall", "degraded"},
+                {"components", std::move(components)},
+                {"maintenance", Json{{"active", std::move(active)}, {"upcoming", Json::array()}}}};
+}
+
+TEST(ServiceStatusReading, OnlyTheExpectedSchemaAndVersionAreRead) {
+    ASSERT_TRUE(parseServiceStatus(statusDocument()).has_value());
+    for (const auto& [key, value] : {std::pair{"version", Json(2)}, {"version", Json("1")}, {"version", Json(1.0)},
+                                     {"schema", Json("vlx-service-status-x")}}) {
+        Json document = statusDocument();
+        document[key] = value;
+        EXPECT_FALSE(parseServiceStatus(document).has_value()) << key << " " << value.dump();
+    }
+    EXPECT_FALSE(parseServiceStatus(Json::array()).has_value());
+    Json capital = statusDocument();
+    capital["overall"] = "Outage";
+    EXPECT_EQ(parseServiceStatus(capital)->overall, OverallStatus::unknown);
+    EXPECT_EQ(parseServiceStatus(statusDocument())->generatedAt,
+              QDateTime(QDate(2026, 12, 15), QTime(18, 0), Qt::UTC));
+}
+
+TEST(ServiceStatusReading, EntriesThatBreakARuleAreSkippedOneByOne) {
+    Json components = Json::array();
+    for (int i = 0; i < 5; ++i) components.push_back(Json{{"id", "   "}, {"status", "up"}});
+    for (int i = 0; i < 20; ++i) components.push_back(Json{{"id", "c" + std::to_string(i)}, {"status", "down"}});
+    components.push_back(Json{{"id", "late"}, {"status", "up"}});
+    components[5]["id"] = "meta data/x";
+    Json active = Json::array({
+        Json{{"id", "same"}, {"starts_at", "2026-12-15T18:00:00Z"}, {"ends_at", "2026-12-15T18:00:00Z"}},
+        Json{{"id", "w1"},
+             {"starts_at", "2026-12-15T18:00:00Z"},
+             {"ends_at", "2026-12-15T20:00:00+01:00"},
+             {"title", std::string(1000, 'T')},
+             {"message", "line one\nline two\n\n  line three"},
+             {"components", Json::array({"metadata", "metadata", "search", "", 7})}},
+    });
+    const auto document = parseServiceStatus(statusDocument(components, active));
+    ASSERT_TRUE(document.has_value());
+    ASSERT_EQ(document->components.size(), 20u);
+    EXPECT_EQ(document->components.front().id, u"metadatax"_s);
+    EXPECT_EQ(document->components.back().id, u"c19"_s);
+    EXPECT_EQ(document->components.back().status, ComponentStatus::down);
+    ASSERT_EQ(document->activeWindows.size(), 1u);
+    const MaintenanceWindow& window = document->activeWindows.front();
+    EXPECT_EQ(window.components, (QStringList{u"metadata"_s, u"search"_s}));
+    EXPECT_EQ(window.title.size(), 120);
+    EXPECT_EQ(window.message, u"line one line two line three"_s);
+    EXPECT_EQ(window.endsAt, QDateTime(QDate(2026, 12, 15), QTime(19, 0), Qt::UTC));
+    EXPECT_EQ(statusIdentifier(Json(std::string(300, 'a'))), QString(64, u'a'));
+    EXPECT_FALSE(statusTime(Json(std::string(41, '2'))).has_value());
+}
+
+class ServiceStatusFetching : public ::testing::Test {
+protected:
+    void SetUp() override {
+        peer.create(&certificate).Get("/status.json", [this](const httplib::Request&, httplib::Response& response) {
+            ++requests;
+            const std::lock_guard lock(mutex);
+            response.status = status;
+            response.set_content(body, "application/json");
+        });
+        ASSERT_TRUE(peer.listen());
+        config.statusUrl = QUrl(peer.baseUrl() + u"/status.json"_s);
+        config.appVersion = u"2.1.0"_s;
+        config.trust.allowSelfSigned = true;
+        config.trust.pinnedSha256 = certificate.fingerprint().toLatin1();
+        config.onlineModeOn = [this] { return online.load(); };
+        config.runner = threads.runner();
+        config.now = [this] { return now; };
+    }
+    void TearDown() override { threads.close(); }
+
+    void serve(int answer, std::string text) {
+        const std::lock_guard lock(mutex);
+        status = answer;
+        body = std::move(text);
+    }
+
+    // One fetch of `status` to its end.
+    void fetchOnce(ServiceStatus& service) {
+        bool ended = false;
+        const auto connection = QObject::connect(&service, &ServiceStatus::fetchEnded, [&ended] { ended = true; });
+        service.fetch();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return ended; }, 20'000));
+        QObject::disconnect(connection);
+    }
+
+    test::SelfSignedCertificate certificate;
+    test::LoopbackHttpServer peer;
+    test::BackgroundThreads threads;
+    ServiceStatusConfig config;
+    std::mutex mutex;
+    int status = 200;
+    std::string body = statusDocument().dump();
+    std::atomic_int requests = 0;
+    std::atomic_bool online = true;
+    QDateTime now = QDateTime(QDate(2026, 12, 15), QTime(12, 0));
+};
+
+TEST_F(ServiceStatusFetching, AFailedOrUnreadableFetchKeepsTheLastGoodDocument) {
+    ServiceStatus service(config);
+    fetchOnce(service);
+    ASSERT_TRUE(service.lastDocument().has_value());
+    EXPECT_EQ(service.lastDocument()->overall, OverallStatus::degraded);
+    test::LogCapture log;
+    serve(200, "{\"schema\":\"other\"}");
+    fetchOnce(service);
+    EXPECT_TRUE(log.contains(u"[ServiceStatus] status.json not readable; keeping last"_s));
+    serve(503, "down");
+    fetchOnce(service);
+    EXPECT_TRUE(log.contains(u"[ServiceStatus] fetch failed: HTTP 503"_s));
+    Json big = statusDocument();
+    big["padding"] = std::string(kServiceStatusMaxBytes, 'x');
+    serve(200, big.dump());
+    fetchOnce(service);
+    EXPECT_TRUE(log.contains(u"[ServiceStatus] status.json too large; ignored"_s));
+    ASSERT_TRUE(service.lastDocument().has_value());
+    EXPECT_EQ(service.lastDocument()->overall, OverallStatus::degraded);
+
+    const int before = requests;
+    online = false;
+    service.fetch();
+    ASSERT_TRUE(test::flushDeferredWork());
+    EXPECT_EQ(requests, before);
+}
+
+TEST_F(ServiceStatusFetching, NudgesFetchOnlyWhilePollingAndAtMostOnceAMinute) {
+    ServiceStatus service(config);
+    service.refreshSoon();
+    ASSERT_TRUE(test::flushDeferredWork());
+    EXPECT_EQ(requests, 0);
+    int ended = 0;
+    QObject::connect(&service, &ServiceStatus::fetchEnded, [&ended] { ++ended; });
+    service.startPolling();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ended == 1; }, 20'000));
+    EXPECT_TRUE(service.polling());
+    service.refreshSoon();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ended == 2; }, 20'000));
+    now = now.addSecs(59);
+    service.refreshSoon();
+    ASSERT_TRUE(test::flushDeferredWork());
+    now = now.addSecs(1);
+    service.refreshSoon();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ended == 3; }, 20'000));
+    EXPECT_EQ(requests, 3);
+}
+
+}  // namespace
+}  // namespace vlx::support

@@ -1,0 +1,140 @@
+// The About page's way back to the previous version, offscreen: the offer
+// line, the question, a download that lands and one that fails.
+#include "app/safety/ui/updates/downgrade_card.h"
+#include "app/ui_kit/link_button.h"
+#include "app/ui_kit/ui_scope.h"
+#include "tests/media_ui/modal_steps.h"
+#include "tests/support/fixtures.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+
+namespace vlx::updates {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+// Presses the question's button of that label.
+std::function<void(QWidget*)> pressDowngradeButton(const QString& label) {
+    return [label](QWidget* dialog) {
+        for (QAbstractButton* button : dialog->findChildren<QAbstractButton*>()) {
+            if (button->text() == label) return button->click();
+        }
+        ADD_FAILURE() << "no button " << label.toStdString();
+    };
+}
+
+class DowngradeCardTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        window = std::make_unique<QWidget>();
+        installUiScope(window.get(), nullptr, nullptr);
+        new QVBoxLayout(window.get());
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get(), 5000));
+    }
+    void TearDown() override {
+        window.reset();
+        threads.close();
+    }
+
+    DowngradeCard* makeCard(std::optional<DowngradeOffer> offer, Result<QString> downloaded) {
+        DowngradeCardServices services;
+        services.findOffer = [offer](std::stop_token) { return offer; };
+        services.download = [this, downloaded](const DowngradeOffer& asked, std::stop_token) {
+            askedVersion = asked.version;
+            return downloaded;
+        };
+        services.skipRunningVersion = [this] { ++skips; };
+        services.onlineModeOn = [this] { return online; };
+        services.runner = threads.runner();
+        auto* card = new DowngradeCard(std::move(services));
+        window->layout()->addWidget(card);
+        return card;
+    }
+
+    QString lineOf(DowngradeCard* card) { return card->findChild<QLabel*>(u"downgrade-line"_s)->text(); }
+
+    test::BackgroundThreads threads;
+    std::unique_ptr<QWidget> window;
+    bool online = true;
+    int skips = 0;
+    QString askedVersion;
+};
+
+DowngradeOffer offerOf(DowngradeSchemaVerdict verdict) {
+    AppcastEntry entry;
+    entry.version = u"1.9.0"_s;
+    entry.url = u"https://downloads.example/velmora-1.9.0.AppImage"_s;
+    entry.edSignature = u"c2ln"_s;
+    return DowngradeOffer{u"1.9.0"_s, entry, verdict};
+}
+
+TEST_F(DowngradeCardTest, AConfirmedDowngradeDownloadsAndSkipsTheVersionBeingLeft) {
+    DowngradeCard* card = makeCard(offerOf(DowngradeSchemaVerdict::safe), QString(u"/cache/updates/velmora-1.9.0"_s));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return card->offer().has_value(); }, 10'000));
+    EXPECT_TRUE(card->isVisible());
+    EXPECT_EQ(lineOf(card), u"Having trouble with this version?"_s);
+    auto* reinstall = card->findChild<LinkButton*>(u"downgrade-reinstall"_s);
+    ASSERT_TRUE(reinstall && reinstall->isVisible());
+    EXPECT_EQ(reinstall->text(), u"Reinstall 1.9.0"_s);
+
+    // Cancel first: nothing is fetched.
+    {
+        test::ModalSteps steps({{u"downgrade-question"_s, pressDowngradeButton(u"Cancel"_s)}});
+        reinstall->click();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return steps.done(); }, 10'000));
+        ASSERT_TRUE(test::flushDeferredWork());
+        EXPECT_TRUE(askedVersion.isEmpty());
+    }
+    QString question;
+    test::ModalSteps steps({{u"downgrade-question"_s, [&question](QWidget* dialog) {
+                                 question = qobject_cast<QMessageBox*>(dialog)->text();
+                                 pressDowngradeButton(u"Download 1.9.0"_s)(dialog);
+                             }}});
+    reinstall->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return skips == 1; }, 10'000));
+    EXPECT_TRUE(question.contains(u"Your library database is compatible with that version."_s));
+    EXPECT_EQ(askedVersion, u"1.9.0"_s);
+    EXPECT_EQ(lineOf(card), u"Version 1.9.0 was downloaded and verified: /cache/updates/velmora-1.9.0. Install it "
+                            u"with your system's package installer, then restart Velmora."_s);
+    EXPECT_FALSE(reinstall->isVisible());
+}
+
+TEST_F(DowngradeCardTest, AFailedDownloadShowsItsSentenceAndABlockedVersionOffersNothing) {
+    DowngradeCard* failing = makeCard(offerOf(DowngradeSchemaVerdict::unknown),
+                                      tl::make_unexpected(u"Download was empty."_s));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return failing->offer().has_value(); }, 10'000));
+    test::ModalSteps steps({{u"downgrade-question"_s, pressDowngradeButton(u"Download 1.9.0"_s)}});
+    failing->findChild<LinkButton*>(u"downgrade-reinstall"_s)->click();
+    auto* error = failing->findChild<QLabel*>(u"downgrade-error"_s);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return error->isVisible(); }, 10'000));
+    EXPECT_EQ(error->text(), u"Download was empty."_s);
+    EXPECT_EQ(skips, 0);
+    EXPECT_TRUE(failing->findChild<LinkButton*>(u"downgrade-reinstall"_s)->isVisible());
+
+    DowngradeCard* blocked = makeCard(offerOf(DowngradeSchemaVerdict::blocked), QString());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return blocked->offer().has_value(); }, 10'000));
+    EXPECT_EQ(lineOf(blocked),
+              u"Version 1.9.0 cannot open your current library database, so going back is unavailable."_s);
+    EXPECT_FALSE(blocked->findChild<LinkButton*>(u"downgrade-reinstall"_s)->isVisible());
+
+    online = false;
+    DowngradeCard* offline = makeCard(offerOf(DowngradeSchemaVerdict::safe), QString());
+    ASSERT_TRUE(test::flushDeferredWork());
+    ASSERT_TRUE(threads.waitForDone());
+    ASSERT_TRUE(test::flushDeferredWork());
+    EXPECT_FALSE(offline->offer().has_value());
+    EXPECT_FALSE(offline->isVisible());
+}
+
+}  // namespace
+}  // namespace vlx::updates
