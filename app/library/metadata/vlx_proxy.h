@@ -72,9 +72,9 @@ public:
     Lookup<std::map<QString, std::vector<Json>>> getSeasonsBatch(const std::vector<std::pair<qint64, int>>& pairs);
     // The same three look-ups, their episodes read once into typed records.
     Lookup<std::vector<SeasonEpisodeRecord>> seasonEpisodes(qint64 seriesId, int season,
-                                                      const std::optional<QString>& language = std::nullopt);
-    Lookup<std::optional<SeasonEpisodeRecord>> seasonEpisodeByNumber(qint64 seriesId, int season, int episode,
-                                                               const std::optional<QString>& language = std::nullopt);
+                                                            const std::optional<QString>& language = std::nullopt);
+    Lookup<std::optional<SeasonEpisodeRecord>> seasonEpisodeByNumber(
+        qint64 seriesId, int season, int episode, const std::optional<QString>& language = std::nullopt);
     Lookup<SeasonEpisodeLists> seasonEpisodeLists(const std::vector<std::pair<qint64, int>>& pairs);
 
 private:

@@ -228,14 +228,14 @@ Lookup<std::map<QString, std::vector<Json>>> VlxProxy::getSeasonsBatch(
 }
 
 Lookup<std::vector<SeasonEpisodeRecord>> VlxProxy::seasonEpisodes(qint64 seriesId, int season,
-                                                            const std::optional<QString>& language) {
+                                                                  const std::optional<QString>& language) {
     const auto episodes = getSeasonEpisodes(seriesId, season, language);
     if (!episodes) return tl::unexpected(episodes.error());
     return seasonEpisodeRecordsOf(*episodes);
 }
 
 Lookup<std::optional<SeasonEpisodeRecord>> VlxProxy::seasonEpisodeByNumber(qint64 seriesId, int season, int episode,
-                                                                     const std::optional<QString>& language) {
+                                                                           const std::optional<QString>& language) {
     const auto record = episodeRecordByNumber(seriesId, season, episode, language);
     if (!record) return tl::unexpected(record.error());
     if (!*record) return std::optional<SeasonEpisodeRecord>();
