@@ -159,6 +159,57 @@ TEST(VlxProxySeasons, LeavesOutTheSeasonsOfAFailedChunk) {
     EXPECT_TRUE(result->count(QStringLiteral("81189:21")));
 }
 
+TEST(VlxProxySeasons, TypedLookUpsReadEachEpisodeOnceInBothReadings) {
+    MetadataStack stack;
+    // A stored list written by an older build: numbers as text, the name under its other key.
+    ProxySeasonCache row;
+    row.tvdbId = 70000;
+    row.season = 1;
+    row.language = QStringLiteral("eng");
+    row.dataJson = QStringLiteral(R"([{"episode_number":"4","episodeName":"Low Water","runtime":"30"}])");
+    row.cachedAt = stack.clock.now();
+    row.expiresAt = stack.clock.now().addSecs(60);
+    ASSERT_TRUE(stack.seasonStore.saveSeasonCache(row));
+
+    const auto season = stack.proxy->seasonEpisodes(81189, 1);
+    ASSERT_TRUE(season.has_value());
+    ASSERT_EQ(season->size(), 3u);
+    EXPECT_EQ((*season)[0].fields.episodeNumber, 1);
+    EXPECT_EQ((*season)[0].byKind.episodeNumber, 1);
+    EXPECT_EQ((*season)[0].writtenName, QStringLiteral("The Keeper"));
+    EXPECT_EQ((*season)[0].fields.runtime, 48);
+    EXPECT_FALSE((*season)[0].byKind.refusal.has_value());
+    EXPECT_EQ((*season)[2].writtenName, QStringLiteral("Episode 3"));
+    EXPECT_FALSE((*season)[2].fields.runtime.has_value());
+
+    const auto lists = stack.proxy->seasonEpisodeLists({{70000, 1}, {81189, 1}, {70000, 1}});
+    ASSERT_TRUE(lists.has_value());
+    ASSERT_EQ(lists->size(), 2u);
+    EXPECT_EQ(lists->at({81189, 1}).size(), 3u);
+    const SeasonEpisodeRecord& stored = lists->at({70000, 1}).at(0);
+    EXPECT_EQ(stored.fields.episodeNumber, 4);
+    EXPECT_FALSE(stored.byKind.episodeNumber.has_value());
+    EXPECT_EQ(stored.byKind.refusal, QStringLiteral("\"episode_number\" is not a whole number"));
+    EXPECT_FALSE(stored.fields.name.has_value());
+    EXPECT_EQ(stored.writtenName, QStringLiteral("Low Water"));
+    EXPECT_EQ(stored.fields.runtime, 30);
+
+    const auto found = stack.proxy->seasonEpisodeByNumber(81189, 2, 2);
+    ASSERT_TRUE(found && *found);
+    EXPECT_EQ((*found)->writtenName, QStringLiteral("Salt & Stone"));
+    const auto absent = stack.proxy->seasonEpisodeByNumber(81189, 2, 7);
+    ASSERT_TRUE(absent.has_value());
+    EXPECT_FALSE(absent->has_value());
+
+    RecordTtlCache cache(stack.clock);
+    MetadataLookupService lookups(*stack.proxy, cache);
+    const auto cached = lookups.cachedSeasonEpisodes(81189, 2);
+    ASSERT_TRUE(cached.has_value());
+    ASSERT_EQ(cached->size(), 2u);
+    EXPECT_EQ(cached->at(1).fields.episodeNumber, 2);
+    EXPECT_EQ(cached->at(1).writtenName, QStringLiteral("Salt & Stone"));
+}
+
 TEST(VlxProxySeasons, ReadsUnreadableCachedTextAsAnEmptySeason) {
     LogCapture log;
     EXPECT_TRUE(parseCachedEpisodes(QStringLiteral("{not json")).empty());

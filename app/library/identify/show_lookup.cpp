@@ -234,23 +234,23 @@ std::optional<SeriesChoice> gatherSeriesEvidence(VlxProxy& proxy, const std::vec
         std::vector<std::pair<qint64, int>> pairs;
         for (const SeriesEvidence& item : evidence)
             for (const int season : localSeasons) pairs.emplace_back(item.seriesId, season);
-        const auto lists = proxy.getSeasonsBatch(pairs);
+        const auto lists = proxy.seasonEpisodeLists(pairs);
         if (!lists) {
             qWarning().noquote() << QStringLiteral("identify: episode lists skipped: %1").arg(lists.error().text);
         } else {
             for (SeriesEvidence& item : evidence) {
                 for (const int season : localSeasons) {
-                    const auto found = lists->find(QStringLiteral("%1:%2").arg(item.seriesId).arg(season));
+                    const auto found = lists->find({item.seriesId, season});
                     if (found == lists->end()) continue;
-                    for (const Json& entry : found->second) {
+                    for (const SeasonEpisodeRecord& entry : found->second) {
                         // Only an episode numbered as a number counts; its runtime may come as text.
-                        const StrictEpisodeRecord strict = strictEpisodeRecordOf(entry);
+                        const StrictEpisodeRecord& strict = entry.byKind;
                         if (!strict.episodeNumber) continue;
                         std::optional<QString> name =
                             strict.name ? std::optional(strict.name->trimmed()) : std::nullopt;
                         if (name && name->isEmpty()) name.reset();
                         item.episodes[{season, static_cast<int>(*strict.episodeNumber)}] =
-                            EpisodeFact{std::move(name), episodeRecordOf(entry).runtime};
+                            EpisodeFact{std::move(name), entry.fields.runtime};
                     }
                 }
             }

@@ -52,4 +52,15 @@ StrictEpisodeRecord strictEpisodeRecordOf(const Json& episode) {
     return record;
 }
 
+SeasonEpisodeRecord seasonEpisodeRecordOf(const Json& episode) {
+    return SeasonEpisodeRecord{episodeRecordOf(episode), strictEpisodeRecordOf(episode), episodeNameOf(episode)};
+}
+
+std::vector<SeasonEpisodeRecord> seasonEpisodeRecordsOf(const std::vector<Json>& episodes) {
+    std::vector<SeasonEpisodeRecord> read;
+    read.reserve(episodes.size());
+    for (const Json& episode : episodes) read.push_back(seasonEpisodeRecordOf(episode));
+    return read;
+}
+
 }  // namespace vlx

@@ -2,7 +2,10 @@
 
 #include "app/core/json_fields.h"
 
+#include <map>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace vlx {
 
@@ -41,5 +44,19 @@ struct StrictEpisodeRecord {
 };
 
 StrictEpisodeRecord strictEpisodeRecordOf(const Json& episode);
+
+// An episode of a season look-up read once, in every reading its readers
+// use, so that none of them reads the look-up's JSON by key.
+struct SeasonEpisodeRecord {
+    EpisodeRecord fields;        // the tolerant reading
+    StrictEpisodeRecord byKind;  // the reading by the fields' kinds
+    QString writtenName;         // as `episodeNameOf` reads it
+};
+
+SeasonEpisodeRecord seasonEpisodeRecordOf(const Json& episode);
+std::vector<SeasonEpisodeRecord> seasonEpisodeRecordsOf(const std::vector<Json>& episodes);
+
+// The episode lists of many seasons, by series id and season number.
+using SeasonEpisodeLists = std::map<std::pair<qint64, int>, std::vector<SeasonEpisodeRecord>>;
 
 }  // namespace vlx

@@ -63,6 +63,12 @@ Lookup<std::optional<Json>> MetadataLookupService::seriesUnder(const QString& ke
     return *series;
 }
 
+Lookup<std::vector<SeasonEpisodeRecord>> MetadataLookupService::cachedSeasonEpisodes(qint64 seriesId, int season) {
+    const auto episodes = seasonEpisodesCached(seriesId, season);
+    if (!episodes) return tl::unexpected(episodes.error());
+    return seasonEpisodeRecordsOf(*episodes);
+}
+
 Lookup<std::optional<Json>> MetadataLookupService::seriesExtendedCached(qint64 seriesId) {
     return seriesUnder(QStringLiteral("tvdb:%1:ext").arg(seriesId), seriesId);
 }

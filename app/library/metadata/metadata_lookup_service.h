@@ -13,6 +13,8 @@ public:
     MetadataLookupService(VlxProxy& proxy, RecordTtlCache& cache);
 
     Lookup<std::vector<Json>> seasonEpisodesCached(qint64 seriesId, int season);
+    // The same episodes read once into typed records.
+    Lookup<std::vector<SeasonEpisodeRecord>> cachedSeasonEpisodes(qint64 seriesId, int season);
     Lookup<std::optional<Json>> seriesExtendedCached(qint64 seriesId);
     Lookup<std::optional<Json>> seriesRecordCached(qint64 seriesId);
 

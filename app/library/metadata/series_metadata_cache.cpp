@@ -17,8 +17,9 @@ using Failure = tl::unexpected<QString>;
 
 // A stored episode takes the season look-up's episode whole or not at all: an
 // oddly typed field refuses the season.
-Result<CachedEpisode> cachedEpisodeOf(const Json& object, qint64 tvdbId, int season, const QDateTime& refreshed) {
-    StrictEpisodeRecord record = strictEpisodeRecordOf(object);
+Result<CachedEpisode> cachedEpisodeOf(const SeasonEpisodeRecord& read, qint64 tvdbId, int season,
+                                      const QDateTime& refreshed) {
+    StrictEpisodeRecord record = read.byKind;
     if (record.refusal) return Failure(*record.refusal);
     CachedEpisode episode;
     episode.seriesTvdbId = tvdbId;
@@ -98,16 +99,16 @@ Result<bool, SeriesMetadataCache::SeedFailure> SeriesMetadataCache::refreshSerie
 
     std::vector<std::pair<qint64, int>> pairs;
     for (const int season : seasons) pairs.emplace_back(tvdbId, season);
-    const auto batch = proxy_.getSeasonsBatch(pairs);
+    const auto batch = proxy_.seasonEpisodeLists(pairs);
     if (!batch) return Failure(SeedFailure{networkErrorText(batch.error()), true});
     const QDateTime refreshed = clock_.now();
     std::vector<CachedEpisode> episodes;
     // A season whose request failed has no entry, and one the service does
     // not know an empty list: neither replaces the rows stored for it.
     for (const int season : seasons) {
-        const auto found = batch->find(QStringLiteral("%1:%2").arg(tvdbId).arg(season));
+        const auto found = batch->find({tvdbId, season});
         if (found == batch->end()) continue;
-        for (const Json& object : found->second) {
+        for (const SeasonEpisodeRecord& object : found->second) {
             auto episode = cachedEpisodeOf(object, tvdbId, season, refreshed);
             if (!episode) return Failure(SeedFailure{episode.error()});
             episodes.push_back(std::move(*episode));

@@ -4,6 +4,7 @@
 #include "app/core/result.h"
 #include "app/library/metadata/backend_error.h"
 #include "app/core/json_fields.h"
+#include "app/library/metadata/episode_record.h"
 #include "app/library/metadata/record_names.h"
 
 #include <QStringList>
@@ -69,6 +70,12 @@ public:
     // Many seasons in requests of 20, in English; keyed "<series id>:<season>".
     // A key is missing when its request failed; an empty list means not found.
     Lookup<std::map<QString, std::vector<Json>>> getSeasonsBatch(const std::vector<std::pair<qint64, int>>& pairs);
+    // The same three look-ups, their episodes read once into typed records.
+    Lookup<std::vector<SeasonEpisodeRecord>> seasonEpisodes(qint64 seriesId, int season,
+                                                            const std::optional<QString>& language = std::nullopt);
+    Lookup<std::optional<SeasonEpisodeRecord>> seasonEpisodeByNumber(
+        qint64 seriesId, int season, int episode, const std::optional<QString>& language = std::nullopt);
+    Lookup<SeasonEpisodeLists> seasonEpisodeLists(const std::vector<std::pair<qint64, int>>& pairs);
 
 private:
     struct TimedRecord {

@@ -227,4 +227,31 @@ Lookup<std::map<QString, std::vector<Json>>> VlxProxy::getSeasonsBatch(
     return result;
 }
 
+Lookup<std::vector<SeasonEpisodeRecord>> VlxProxy::seasonEpisodes(qint64 seriesId, int season,
+                                                                  const std::optional<QString>& language) {
+    const auto episodes = getSeasonEpisodes(seriesId, season, language);
+    if (!episodes) return tl::unexpected(episodes.error());
+    return seasonEpisodeRecordsOf(*episodes);
+}
+
+Lookup<std::optional<SeasonEpisodeRecord>> VlxProxy::seasonEpisodeByNumber(qint64 seriesId, int season, int episode,
+                                                                           const std::optional<QString>& language) {
+    const auto record = episodeRecordByNumber(seriesId, season, episode, language);
+    if (!record) return tl::unexpected(record.error());
+    if (!*record) return std::optional<SeasonEpisodeRecord>();
+    return std::optional(seasonEpisodeRecordOf(**record));
+}
+
+Lookup<SeasonEpisodeLists> VlxProxy::seasonEpisodeLists(const std::vector<std::pair<qint64, int>>& pairs) {
+    const auto batch = getSeasonsBatch(pairs);
+    if (!batch) return tl::unexpected(batch.error());
+    SeasonEpisodeLists lists;
+    // The batch keys each list it has by the pair it was asked for.
+    for (const auto& pair : pairs) {
+        if (const auto found = batch->find(seasonKey(pair.first, pair.second)); found != batch->end())
+            lists.emplace(pair, seasonEpisodeRecordsOf(found->second));
+    }
+    return lists;
+}
+
 }  // namespace vlx

@@ -186,6 +186,7 @@ void journalPlannedRenames(RenameRunContext& run, std::vector<ItemPlan>& plans) 
     // found of each file it is to rename.
     QHash<QString, FolderNames>& folders = run.chunkFolders;
     folders.clear();
+    bool firstHandedOver = false;
     for (ItemPlan& plan : plans) {
         if (plan.status) continue;
         const QString folder = videoFolderOf(plan.source);
@@ -212,7 +213,10 @@ void journalPlannedRenames(RenameRunContext& run, std::vector<ItemPlan>& plans) 
         }
         steps.append(renameSteps);
         videos.push_back(&plan);
-        if (videos.size() == kPlannedItemsPerWrite) handOver();
+        if (!firstHandedOver && videos.size() == kFirstPlannedItemsWrite) {
+            handOver();
+            firstHandedOver = true;
+        }
     }
     handOver();
 }

@@ -42,17 +42,19 @@ struct ItemPlan {
 ItemPlan planItemRename(RenameRunContext& run, MediaItem& item, bool clashes);
 
 // Writes down the disk steps of a chunk's planned renames (each video and the
-// sidecars that would follow it) before any of them is taken, in durable
-// journal writes of `kPlannedItemsPerWrite` videos each: each is handed to
-// the database's thread as soon as its items are planned, so the writes go
-// on while the next items are planned and the first renamed. Every folder is
+// sidecars that would follow it) before any of them is taken, in two
+// durable journal writes: the first `kFirstPlannedItemsWrite` videos as soon
+// as they are planned, so that write goes on while the rest are planned and
+// the chunk's renames can start, then the rest of the chunk in one (each
+// synced write waits for the disk, on this kind of machine about as long as
+// a hundred renames, and holds up the records queued behind it). Every folder is
 // read and every item planned before this returns, so the whole chunk is
 // planned from the disk as it was before any of its renames. A video one of
 // whose sidecars could not take its new name (longer than a file name may
 // be) is left with an "Error" that says so. The steps' ids wait in the run's
 // planned steps; a step the writes miss is journalled on its own when it
 // comes.
-inline constexpr std::size_t kPlannedItemsPerWrite = 128;
+inline constexpr std::size_t kFirstPlannedItemsWrite = 128;
 void journalPlannedRenames(RenameRunContext& run, std::vector<ItemPlan>& plans);
 
 // Carries out one item's plan: renames its file and moves its sidecars (the

@@ -29,8 +29,8 @@ QString numberText(std::optional<int> value) {
     return value ? QString::number(*value) : QStringLiteral("null");
 }
 
-QString trimmedEpisodeNameOf(const std::optional<Json>& episode) {
-    return episode ? episodeNameOf(*episode).trimmed() : QString();
+QString trimmedEpisodeNameOf(const std::optional<SeasonEpisodeRecord>& episode) {
+    return episode ? episode->writtenName.trimmed() : QString();
 }
 
 // The episode the known series gives, after checking its title against the file's.
@@ -52,7 +52,7 @@ CheckedEpisode checkEpisodeTitle(MediaItem& item, const ParsedContext& parse, Vl
     if (const std::optional<SeasonEpisode> alt = parse.tv.altSE) {
         reportStage(progress, QStringLiteral("TVDB episode (alternate S/E)"));
         const QString altName =
-            trimmedEpisodeNameOf(lookedUp(client.episodeRecordByNumber(*item.tvdbId, alt->s, alt->e, language)));
+            trimmedEpisodeNameOf(lookedUp(client.seasonEpisodeByNumber(*item.tvdbId, alt->s, alt->e, language)));
         if (!altName.isEmpty()) {
             static const QRegularExpression leadingNumbers = compilePattern(u"^[\\d\\s.]+");
             QString trimmedTitle = QString(fileTitle).remove(leadingNumbers).trimmed();
@@ -91,7 +91,8 @@ bool analyzeKnownSeries(MediaItem& item, const ParsedContext& parse, const Namin
     reportStage(progress, QStringLiteral("TVDB episode (manual)"));
     const QString language = languageCode3(settings.language);
     const qint64 seriesId = *item.tvdbId;
-    const std::optional<Json> record = lookedUp(client.episodeRecordByNumber(seriesId, season, episode, language));
+    const std::optional<SeasonEpisodeRecord> record =
+        lookedUp(client.seasonEpisodeByNumber(seriesId, season, episode, language));
     QString show = firstCandidateName(item.candidatesJson);
     if (const auto own = seriesNameInLanguage(client, seriesId, language, std::nullopt)) {
         show = own->second;
@@ -208,14 +209,14 @@ void joinMultiEpisodeTitles(MediaItem& item, VlxProxy* client, const NamingSetti
         const QString language = languageCode3(settings.language);
         const QString show = firstCandidateName(item.candidatesJson);
         // One season list serves every episode of the range, however long it is.
-        const std::vector<Json> episodes =
-            lookedUp(client->getSeasonEpisodes(*item.tvdbId, item.season.value_or(1), language));
+        const std::vector<SeasonEpisodeRecord> episodes =
+            lookedUp(client->seasonEpisodes(*item.tvdbId, item.season.value_or(1), language));
         for (int number = *item.episode + 1; number <= *item.episodeEnd; ++number) {
-            const auto record = std::find_if(episodes.begin(), episodes.end(), [&](const Json& entry) {
-                return episodeRecordOf(entry).episodeNumber == number;
+            const auto record = std::find_if(episodes.begin(), episodes.end(), [&](const SeasonEpisodeRecord& entry) {
+                return entry.fields.episodeNumber == number;
             });
             if (record == episodes.end()) continue;
-            const QString name = episodeNameOf(*record).trimmed();
+            const QString name = record->writtenName.trimmed();
             if (name.isEmpty() || hasEpisodeMarker(name, show)) continue;
             titles << name;
         }
