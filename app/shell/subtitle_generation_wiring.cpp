@@ -4,7 +4,7 @@
 #include "app/core/core_provider.h"
 #include "app/core/net/http_client.h"
 #include "app/core/secure_storage.h"
-#include "app/library/metadata/media_server_connection.h"
+#include "app/servers/item_reads/media_server_connection.h"
 #include "app/library/metadata/server_episode_lists.h"
 #include "app/core/settings_store.h"
 #include "app/db/db_provider.h"

@@ -9,6 +9,7 @@
 #include "app/library/match_audit/server_audit_job.h"
 #include "app/library/match_audit/server_match_fix_runs.h"
 #include "app/library/match_audit/server_match_fixes.h"
+#include "app/library/ui/match_checker/disagreements_panel.h"
 #include "app/platform/file_manager.h"
 #include "app/servers/server_records.h"
 #include "app/ui_kit/basic_controls.h"

@@ -2,6 +2,7 @@
 
 #include "app/ui_kit/app_palette.h"
 #include "app/ui_kit/basic_controls.h"
+#include "app/ui_kit/ui_scope.h"
 #include "app/ui_kit/scroll_pane.h"
 
 #include <QCheckBox>
