@@ -367,6 +367,25 @@ TEST_F(TvShowsPageTest, ACardClickOpensTheShowAndEscapeComesBack) {
     EXPECT_EQ(shownContent(), view("tv-shows-cards"));
 }
 
+TEST_F(TvShowsPageTest, ANewListOfShowsKeepsTheShowTheKeyboardIsOnSoReturnStillOpensIt) {
+    addEpisode(QStringLiteral("Harbour Lights"), 1, 1);
+    addEpisode(QStringLiteral("Night Ferry"), 1, 1);
+    open();
+    ASSERT_TRUE(waitForCounts(QStringLiteral("Showing 2 of 2 shows")));
+    QListView* grid = view("tv-shows-cards");
+    grid->setCurrentIndex(grid->model()->index(1, 0));
+    ASSERT_EQ(page->shows().keyAt(grid->currentIndex().row()), QStringLiteral("Night Ferry"));
+
+    // Another episode of the show changes its facts: the list is made anew.
+    QSignalSpy resets(&page->shows(), &QAbstractItemModel::modelReset);
+    addEpisode(QStringLiteral("Night Ferry"), 1, 2);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return resets.count() > 0; }, 10000));
+    ASSERT_TRUE(grid->currentIndex().isValid());
+    EXPECT_EQ(page->shows().keyAt(grid->currentIndex().row()), QStringLiteral("Night Ferry"));
+    Q_EMIT grid->activated(grid->currentIndex());
+    EXPECT_EQ(page->state().currentView(), TvPageView::showPage);
+}
+
 TEST_F(TvShowsPageTest, ScanWithoutATvRootSaysWhereToAddOne) {
     open();
     QAbstractButton* scan = buttonNamed(page, QStringLiteral("Scan"));

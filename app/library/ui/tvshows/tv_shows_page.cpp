@@ -269,6 +269,16 @@ QListView* TvShowsPage::showView(bool cards) {
         connect(delegate, &ShowRowDelegate::duplicatesRequested, this, duplicates);
     }
     view->setModel(shows_);
+    // A new list of shows (a show's facts changed) keeps the show the
+    // keyboard was on, so Return still opens it.
+    auto kept = std::make_shared<QString>();
+    connect(shows_, &QAbstractItemModel::modelAboutToBeReset, view, [this, view, kept] {
+        *kept = view->currentIndex().isValid() ? shows_->keyAt(view->currentIndex().row()) : QString();
+    });
+    connect(shows_, &QAbstractItemModel::modelReset, view, [this, view, kept] {
+        const int row = kept->isEmpty() ? -1 : shows_->rowOf(*kept);
+        if (row >= 0) view->setCurrentIndex(shows_->index(row));
+    });
     // Return on the current show opens it.
     connect(view, &QListView::activated, this, open);
     return view;
