@@ -1,0 +1,135 @@
+#include "app/shell/ui/pipeline_screens.h"
+
+#include "app/automation/pipelines/pipeline_provider.h"
+#include "app/automation/pipelines/pipeline_run_queue.h"
+#include "app/automation/pipelines/pipeline_template_store.h"
+#include "app/automation/ui/pipelines/pipelines_panel.h"
+#include "app/core/settings_store.h"
+#include "app/db/library_database.h"
+#include "app/db/tables/library_roots_ignored_files.h"
+#include "app/db/tables/rename_profiles.h"
+#include "app/db/tables/table_helpers.h"
+#include "app/db/tables/transcode_profiles.h"
+#include "app/rename/rules/rule_json.h"
+#include "app/rename/trash_settings.h"
+#include "app/rename/ui/profile_picker/rename_profile_picker.h"
+#include "app/safety/ui/protected_action_gate.h"
+#include "app/servers/ui/notify_servers_step_editor.h"
+#include "app/shell/app_providers.h"
+#include "app/shell/shell_context.h"
+#include "app/shell/ui/rename_screens.h"
+#include "app/shell/ui/server_screens.h"
+
+#include <QFileDialog>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPointer>
+
+namespace vlx {
+
+namespace {
+
+// What the step summaries name: profiles, roots and transcode profiles.
+StepSummarySources readSummarySources(LibraryDatabase& database) {
+    StepSummarySources sources;
+    auto read = database.run([&sources](DbSession& session) -> DbResult<void> {
+        const auto profiles = allRenameProfiles(session);
+        if (profiles) {
+            for (const RenameProfile& profile : *profiles)
+                sources.renameProfiles.push_back(
+                    {profile.id, profile.name, static_cast<int>(parseRenameRules(profile.rulesJson).size())});
+        }
+        if (const auto roots = selectWhere<LibraryRoots>(session)) {
+            for (const LibraryRoot& root : *roots) sources.libraryRoots.push_back({root.id, root.path, root.type});
+        }
+        if (const auto transcodes = allTranscodeProfiles(session)) {
+            std::vector<StepSummarySources::TranscodeProfileFacts> names;
+            for (const TranscodeProfileRow& row : *transcodes) names.push_back({row.id, row.name});
+            sources.transcodeProfiles = std::move(names);
+        }
+        return {};
+    });
+    if (!read) qWarning().noquote() << QStringLiteral("PipelinesPanel: could not read the step names: ") + read.error().message;
+    return sources;
+}
+
+QVariantMap variantSettings(const Json& settings) {
+    return QJsonDocument::fromJson(QByteArray::fromStdString(settings.dump())).object().toVariantMap();
+}
+
+Json jsonSettings(const QVariantMap& settings) {
+    return Json::parse(QJsonDocument(QJsonObject::fromVariantMap(settings)).toJson(QJsonDocument::Compact).toStdString(),
+                       nullptr, false);
+}
+
+StepSettingsEditor notifyServersEditor(AppProviders& providers) {
+    return [&providers](QWidget* parent, const Json& settings, std::function<void(std::optional<Json>)> done) {
+        auto* editor = new servers::NotifyServersStepEditor(variantSettings(settings), savedServerServices(providers), parent);
+        editor->setAttribute(Qt::WA_DeleteOnClose);
+        editor->setWindowModality(Qt::WindowModal);
+        QObject::connect(editor, &QDialog::finished, editor, [editor, done = std::move(done)] {
+            const auto chosen = editor->result();
+            done(chosen ? std::optional<Json>(jsonSettings(*chosen)) : std::nullopt);
+        });
+        editor->open();
+    };
+}
+
+StepSettingsEditor regexProfileEditor(ShellContext& shell) {
+    return [&shell](QWidget* parent, const Json& settings, std::function<void(std::optional<Json>)> done) {
+        std::optional<qint64> current;
+        if (const auto id = settings.find("renameProfileId"); id != settings.end() && id->is_number())
+            current = static_cast<qint64>(id->get<double>());
+        auto* picker = new RenameProfilePicker(current, {&renameProfilesController(shell), {}}, parent);
+        picker->setAttribute(Qt::WA_DeleteOnClose);
+        picker->setWindowModality(Qt::WindowModal);
+        QObject::connect(picker, &QDialog::finished, picker, [picker, done = std::move(done)](int outcome) {
+            const auto chosen = picker->selectedProfileId();
+            if (outcome != QDialog::Accepted || !chosen) {
+                done(std::nullopt);
+                return;
+            }
+            done(Json{{"renameProfileId", *chosen}});
+        });
+        picker->open();
+    };
+}
+
+void pickFilesToQueue(QWidget* parent, const QString& title, std::function<void(const QStringList&)> picked) {
+    auto* dialog = new QFileDialog(parent, title);
+    dialog->setObjectName(QStringLiteral("pipelines-pick-files"));
+    dialog->setFileMode(QFileDialog::ExistingFiles);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowModality(Qt::WindowModal);
+    QObject::connect(dialog, &QFileDialog::filesSelected, dialog, std::move(picked));
+    dialog->open();
+}
+
+}  // namespace
+
+QWidget* makePipelinesPanel(ShellContext& shell, QWidget* parent, std::function<void()> showSmart) {
+    AppProviders& providers = shell.providers();
+    PipelineProvider& pipelines = providers.pipelines();
+    LibraryDatabase& database = providers.db().database();
+    SettingsStore& settings = providers.core().settings();
+    PipelinesPanelServices services{
+        {pipelines.templates(), pipelines.runQueue(), settings,
+         [&providers](std::function<void(std::stop_token)> work) { providers.core().runInBackground(std::move(work)); },
+         [&database] { return readSummarySources(database); }},
+        {{QStringLiteral("notify_servers"), notifyServersEditor(providers)},
+         {QStringLiteral("regex_rename"), regexProfileEditor(shell)}},
+        &pickFilesToQueue,
+        [&settings] { return TrashFacts{isTrashEnabled(settings), trashRetentionDays(settings)}; },
+        {},
+        std::move(showSmart),
+    };
+    const auto gate = std::make_shared<ProtectedActionGate>(providers.safety().pinService(),
+                                                            providers.safety().unlockSession(), providers.core().secrets());
+    services.confirmDeleteWithPin = [gate](QWidget* context) {
+        return gate->confirmWithPin(context, QStringLiteral("Save a pipeline that deletes original files"),
+                                    QStringLiteral("The pipeline was not saved"), true);
+    };
+    return new PipelinesPanel(std::move(services), parent);
+}
+
+}  // namespace vlx
