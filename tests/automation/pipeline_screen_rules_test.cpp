@@ -6,6 +6,7 @@
 #include "app/automation/pipeline_screens/step_order_rules.h"
 #include "app/automation/pipeline_screens/step_summaries.h"
 #include "app/automation/pipeline_screens/template_list_rules.h"
+#include "app/automation/pipeline_screens/transcode_step_choices.h"
 
 #include <gtest/gtest.h>
 
@@ -271,6 +272,36 @@ TEST(PipelineScreenRulesTest, RowSentencesNameTheFailedSteps) {
               u"file here again."_s);
     EXPECT_EQ(runQueueChip(queueItem(RunQueueStatus::Handled)).text, u"Done, fallback used"_s);
     EXPECT_EQ(runQueueChip(queueItem(RunQueueStatus::Pending)).look, RunChipLook::Pending);
+}
+
+}  // namespace
+}  // namespace vlx
+
+namespace vlx {
+namespace {
+
+TEST(PipelineScreenRulesTest, TheTranscodeStepWritesOnlyTheChosenHandling) {
+    EXPECT_EQ(initTranscodeStepEditor(Json::parse(R"({"outputMode":"spawnVersion"})")).originalAfter, u"version"_s);
+    EXPECT_EQ(initTranscodeStepEditor(Json::parse(R"({"originalAfter":"archive"})")).originalAfter, u"keep"_s);
+    TranscodeStepChoices choices = initTranscodeStepEditor(Json::parse(R"({"profileId":4,"versionTag":"HEVC"})"));
+    EXPECT_TRUE(canSaveTranscodeStep(choices));
+    EXPECT_EQ(saveTranscodeStepEditor(choices),
+              Json::parse(R"({"profileId":4,"originalAfter":"keep","outputMode":"replaceOriginal"})"));
+    choices.originalAfter = u"version"_s;
+    choices.versionTag = u"  "_s;
+    EXPECT_FALSE(canSaveTranscodeStep(choices)) << "a tag of blanks";
+    choices.originalAfter = u"move"_s;
+    choices.moveTierId = 9;  // a tier that may be gone: the choice still stands
+    EXPECT_TRUE(canSaveTranscodeStep(choices));
+    choices.moveTo = u"folder"_s;
+    EXPECT_FALSE(canSaveTranscodeStep(choices));
+    choices.moveFolder = u" /srv/originals "_s;
+    choices.keepFolders = false;
+    EXPECT_EQ(saveTranscodeStepEditor(choices),
+              Json::parse(R"({"profileId":4,"originalAfter":"move","outputMode":"replaceOriginal","moveTo":"folder",
+                              "moveFolder":"/srv/originals","keepFolders":false})"));
+    choices.profileId.reset();
+    EXPECT_FALSE(canSaveTranscodeStep(choices));
 }
 
 }  // namespace

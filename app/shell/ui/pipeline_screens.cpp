@@ -4,12 +4,17 @@
 #include "app/automation/pipelines/pipeline_run_queue.h"
 #include "app/automation/pipelines/pipeline_template_store.h"
 #include "app/automation/ui/pipelines/pipelines_panel.h"
+#include "app/automation/ui/pipelines/transcode_step_editor.h"
+#include "app/core/guarded_continuation.h"
 #include "app/core/settings_store.h"
 #include "app/db/library_database.h"
 #include "app/db/tables/library_roots_ignored_files.h"
 #include "app/db/tables/rename_profiles.h"
 #include "app/db/tables/table_helpers.h"
+#include "app/db/tables/storage_tiers_sources.h"
 #include "app/db/tables/transcode_profiles.h"
+#include "app/media/transcode/gpu_capability_service.h"
+#include "app/media/transcode/transcode_provider.h"
 #include "app/rename/rules/rule_json.h"
 #include "app/rename/trash_settings.h"
 #include "app/rename/ui/profile_picker/rename_profile_picker.h"
@@ -95,6 +100,57 @@ StepSettingsEditor regexProfileEditor(ShellContext& shell) {
     };
 }
 
+// Reads the profiles, storage places and trash facts, then opens the editor;
+// the graphics report narrows its profiles once it has come.
+StepSettingsEditor transcodeStepEditor(AppProviders& providers) {
+    return [&providers](QWidget* parent, const Json& settings, std::function<void(std::optional<Json>)> done) {
+        QPointer<QWidget> owner(parent);
+        SettingsStore& store = providers.core().settings();
+        const TrashFacts trash{isTrashEnabled(store), trashRetentionDays(store)};
+        BackgroundRunner runner = [&providers](std::function<void(std::stop_token)> work) {
+            providers.core().runInBackground(std::move(work));
+        };
+        auto reading = resultOnRunner<TranscodeStepEditorFacts>(
+            runner, [database = providers.db().databaseHandle()](std::stop_token) {
+                TranscodeStepEditorFacts facts;
+                facts.profiles = builtInTranscodeProfiles();
+                const auto read = database->run([&facts](DbSession& session) -> DbResult<void> {
+                    if (const auto rows = allTranscodeProfiles(session)) {
+                        for (const TranscodeProfileRow& row : *rows) facts.profiles.push_back(profileFromRow(row));
+                    }
+                    if (auto tiers = allStorageTiers(session)) facts.tiers = std::move(*tiers);
+                    if (auto sources = allStorageSourceConfigs(session)) facts.sources = std::move(*sources);
+                    return {};
+                });
+                if (!read) {
+                    qWarning().noquote() << QStringLiteral("PipelinesPanel: could not read the transcode choices: ") +
+                                                read.error().message;
+                }
+                return facts;
+            });
+        continueOnThreadOf(parent, reading, [&providers, owner, settings, trash, done](TranscodeStepEditorFacts facts) {
+            if (!owner) return;
+            facts.trash = trash;
+            facts.pickFolder = [](QWidget* over, std::function<void(const QString&)> picked) {
+                auto* dialog = new QFileDialog(over, QStringLiteral("Choose where originals go"));
+                dialog->setFileMode(QFileDialog::Directory);
+                dialog->setOption(QFileDialog::ShowDirsOnly);
+                dialog->setAttribute(Qt::WA_DeleteOnClose);
+                dialog->setWindowModality(Qt::WindowModal);
+                QObject::connect(dialog, &QFileDialog::fileSelected, dialog, std::move(picked));
+                dialog->open();
+            };
+            auto* editor = new TranscodeStepEditor(settings, std::move(facts), owner);
+            editor->setAttribute(Qt::WA_DeleteOnClose);
+            editor->setWindowModality(Qt::WindowModal);
+            QObject::connect(editor, &QDialog::finished, editor, [editor, done] { done(editor->result()); });
+            continueOnThreadOf(editor, providers.transcode().gpuCapabilities().getGpuCapabilities(),
+                               [editor](const GpuCapabilityReport& report) { editor->setGpuReport(report); });
+            editor->open();
+        });
+    };
+}
+
 void pickFilesToQueue(QWidget* parent, const QString& title, std::function<void(const QStringList&)> picked) {
     auto* dialog = new QFileDialog(parent, title);
     dialog->setObjectName(QStringLiteral("pipelines-pick-files"));
@@ -117,7 +173,8 @@ QWidget* makePipelinesPanel(ShellContext& shell, QWidget* parent, std::function<
          [&providers](std::function<void(std::stop_token)> work) { providers.core().runInBackground(std::move(work)); },
          [&database] { return readSummarySources(database); }},
         {{QStringLiteral("notify_servers"), notifyServersEditor(providers)},
-         {QStringLiteral("regex_rename"), regexProfileEditor(shell)}},
+         {QStringLiteral("regex_rename"), regexProfileEditor(shell)},
+         {QStringLiteral("transcode"), transcodeStepEditor(providers)}},
         &pickFilesToQueue,
         [&settings] { return TrashFacts{isTrashEnabled(settings), trashRetentionDays(settings)}; },
         {},
