@@ -59,6 +59,8 @@ public:
     // The pipelines' triggers: schedules, new files after a scan, watched
     // library folders (made with the open database).
     PipelineTriggerRunner& pipelineTriggers();
+    // The one way to the stored triggers (made with the open database).
+    PipelineTriggerStore& pipelineTriggerStore();
 
     // The scheduler's jobs use the services of every area; they stop first.
     void aboutToShutdown();

@@ -7,6 +7,7 @@
 #include "app/automation/pipeline_screens/step_summaries.h"
 #include "app/automation/pipeline_screens/template_list_rules.h"
 #include "app/automation/pipeline_screens/transcode_step_choices.h"
+#include "app/automation/pipeline_screens/trigger_card_rules.h"
 
 #include <gtest/gtest.h>
 
@@ -302,6 +303,39 @@ TEST(PipelineScreenRulesTest, TheTranscodeStepWritesOnlyTheChosenHandling) {
                               "moveFolder":"/srv/originals","keepFolders":false})"));
     choices.profileId.reset();
     EXPECT_FALSE(canSaveTranscodeStep(choices));
+}
+
+}  // namespace
+}  // namespace vlx
+
+namespace vlx {
+namespace {
+
+TEST(PipelineScreenRulesTest, TriggerTimesFollowTheRunnersRule) {
+    const QDateTime noon(QDate(2026, 3, 7), QTime(12, 0));
+    PipelineTrigger daily = newScheduleTrigger(4, noon);
+    EXPECT_EQ(nextTriggerRun(daily, noon), QDateTime(QDate(2026, 3, 8), QTime(3, 0)));
+    EXPECT_EQ(triggerLastRunLine(daily), u"Not run yet."_s);
+    daily.createdAt = QDateTime(QDate(2026, 3, 6), QTime(12, 0));
+    EXPECT_EQ(nextTriggerRun(daily, noon), noon) << "today's 03:00 passed since it was made";
+    daily.lastFiredAt = QDateTime(QDate(2026, 3, 7), QTime(9, 5));
+    daily.lastResult = u"2 of 3 done · 1 failed"_s;
+    EXPECT_EQ(triggerLastRunLine(daily), u"Last 2026-03-07 09:05: 2 of 3 done · 1 failed"_s);
+    daily.enabled = false;
+    EXPECT_FALSE(nextTriggerRun(daily, noon));
+
+    PipelineTrigger every = newScheduleTrigger(4, noon);
+    every.cadence = ScheduleCadence::IntervalHours;
+    every.intervalHours = 3;
+    EXPECT_EQ(nextTriggerRun(every, noon), noon.addSecs(3 * 3600));
+    EXPECT_EQ(nextTriggerRun(every, noon.addDays(1)), noon.addDays(1));
+    EXPECT_EQ(shownTriggerInterval(3), 24);
+    EXPECT_EQ(shownTriggerInterval(168), 168);
+    EXPECT_EQ(triggerIntervalLabel(1), u"Every hour"_s);
+
+    EXPECT_FALSE(isOutsideLibrary(u"/media/tv/Show"_s, {u"/media/tv"_s}));
+    EXPECT_TRUE(isOutsideLibrary(u"/media/tvx"_s, {u"/media/tv"_s, QString()}));
+    EXPECT_FALSE(isOutsideLibrary(QString(), {}));
 }
 
 }  // namespace

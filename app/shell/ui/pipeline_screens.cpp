@@ -20,7 +20,9 @@
 #include "app/rename/ui/profile_picker/rename_profile_picker.h"
 #include "app/safety/ui/protected_action_gate.h"
 #include "app/servers/ui/notify_servers_step_editor.h"
+#include "app/library/scan/path_access_guard.h"
 #include "app/shell/app_providers.h"
+#include "app/shell/shell_provider.h"
 #include "app/shell/shell_context.h"
 #include "app/shell/ui/rename_screens.h"
 #include "app/shell/ui/server_screens.h"
@@ -100,6 +102,16 @@ StepSettingsEditor regexProfileEditor(ShellContext& shell) {
     };
 }
 
+void pickFolderFor(QWidget* parent, const QString& title, std::function<void(const QString&)> picked) {
+    auto* dialog = new QFileDialog(parent, title);
+    dialog->setFileMode(QFileDialog::Directory);
+    dialog->setOption(QFileDialog::ShowDirsOnly);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowModality(Qt::WindowModal);
+    QObject::connect(dialog, &QFileDialog::fileSelected, dialog, std::move(picked));
+    dialog->open();
+}
+
 // Reads the profiles, storage places and trash facts, then opens the editor;
 // the graphics report narrows its profiles once it has come.
 StepSettingsEditor transcodeStepEditor(AppProviders& providers) {
@@ -132,13 +144,7 @@ StepSettingsEditor transcodeStepEditor(AppProviders& providers) {
             if (!owner) return;
             facts.trash = trash;
             facts.pickFolder = [](QWidget* over, std::function<void(const QString&)> picked) {
-                auto* dialog = new QFileDialog(over, QStringLiteral("Choose where originals go"));
-                dialog->setFileMode(QFileDialog::Directory);
-                dialog->setOption(QFileDialog::ShowDirsOnly);
-                dialog->setAttribute(Qt::WA_DeleteOnClose);
-                dialog->setWindowModality(Qt::WindowModal);
-                QObject::connect(dialog, &QFileDialog::fileSelected, dialog, std::move(picked));
-                dialog->open();
+                pickFolderFor(over, QStringLiteral("Choose where originals go"), std::move(picked));
             };
             auto* editor = new TranscodeStepEditor(settings, std::move(facts), owner);
             editor->setAttribute(Qt::WA_DeleteOnClose);
@@ -182,6 +188,21 @@ QWidget* makePipelinesPanel(ShellContext& shell, QWidget* parent, std::function<
     };
     const auto gate = std::make_shared<ProtectedActionGate>(providers.safety().pinService(),
                                                             providers.safety().unlockSession(), providers.core().secrets());
+    services.makeTriggersModel = [&providers, &database, &settings](qint64 templateId) {
+        const QString appData = providers.core().appDataFolder();
+        PipelineTriggersModel::Services triggers{
+            providers.shell().pipelineTriggerStore(), database, providers.core().clock(),
+            [&providers](std::function<void(std::stop_token)> work) { providers.core().runInBackground(std::move(work)); },
+            [&database, &settings, appData] {
+                const auto refreshed = collectAllowedRoots(pathAccessGuardInstance(), database, settings, appData);
+                if (!refreshed) {
+                    qWarning().noquote() << QStringLiteral("PipelinesPanel: could not refresh the allowed folders: ") +
+                                                refreshed.error().message;
+                }
+            }};
+        return std::make_unique<PipelineTriggersModel>(std::move(triggers), templateId);
+    };
+    services.pickFolder = &pickFolderFor;
     services.confirmDeleteWithPin = [gate](QWidget* context) {
         return gate->confirmWithPin(context, QStringLiteral("Save a pipeline that deletes original files"),
                                     QStringLiteral("The pipeline was not saved"), true);

@@ -356,6 +356,8 @@ QWidget* PipelinesPanel::makeSelected(const PipelineTemplate& pipeline) {
                              services_.showSmartTab};
     runCard_ = new RunCard(*model_, pipeline, std::move(actions), area);
     column->addWidget(runCard_);
+    if (!isRegexProfileAction(pipeline.id) && services_.makeTriggersModel)
+        column->addWidget(new TriggerCard(services_.makeTriggersModel(pipeline.id), pipeline, services_.pickFolder, area));
     column->addStretch(1);
     return area;
 }

@@ -2,6 +2,7 @@
 
 #include "app/automation/pipeline_screens/pipelines_panel_model.h"
 #include "app/automation/ui/pipelines/pipeline_dialogs.h"
+#include "app/automation/ui/pipelines/trigger_card.h"
 
 #include <QWidget>
 
@@ -35,6 +36,10 @@ struct PipelinesPanelServices {
     std::function<bool(QWidget* parent)> confirmDeleteWithPin;
     // Switches the rename screen to its "Smart" tab; none: no way to.
     std::function<void()> showSmartTab;
+    // The triggers of one template for the card "What starts this …"; none:
+    // the card is not shown.
+    std::function<std::unique_ptr<PipelineTriggersModel>(qint64 templateId)> makeTriggersModel = {};
+    TriggerCard::FolderPicker pickFolder = {};
 };
 
 // The "Pipelines" side of the Switching Yard: the list of templates in its
