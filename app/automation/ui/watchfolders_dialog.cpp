@@ -4,11 +4,11 @@
 #include "app/core/guarded_continuation.h"
 #include "app/ui_kit/basic_controls.h"
 #include "app/ui_kit/kit_style.h"
+#include "app/ui_kit/notices.h"
 #include "app/ui_kit/scroll_pane.h"
 #include "app/ui_kit/ui_scope.h"
 
 #include <QDebug>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -16,8 +16,13 @@
 
 namespace vlx {
 
-WatchfoldersDialog::WatchfoldersDialog(WatchfolderService& service, QWidget* parent)
-    : QDialog(parent), service_(service), cards_(nullptr), error_(toneLabel(QString(), 11, TextTone::Primary)) {
+WatchfoldersDialog::WatchfoldersDialog(WatchfoldersDialogServices services, QWidget* parent)
+    : QDialog(parent),
+      services_(std::move(services)),
+      service_(services_.service),
+      calls_(this, services_.runInBackground),
+      cards_(nullptr),
+      error_(toneLabel(QString(), 11, TextTone::Primary)) {
     setWindowTitle(QStringLiteral("Watchfolders"));
     setMaximumSize(900, 700);
     auto* column = new QVBoxLayout(this);
@@ -40,10 +45,7 @@ WatchfoldersDialog::WatchfoldersDialog(WatchfolderService& service, QWidget* par
     column->addWidget(new ScrollPane(body), 1);
 
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
-    connect(add, &QPushButton::clicked, this, [this] {
-        const QString folder = QFileDialog::getExistingDirectory(this, QStringLiteral("Choose a watch folder"));
-        if (!folder.isEmpty()) addWatchfolder(folder);
-    });
+    connect(add, &QPushButton::clicked, this, &WatchfoldersDialog::openAddDialog);
     connect(&service_, &WatchfolderService::watchesChanged, this, &WatchfoldersDialog::reload);
     reload();
 }
@@ -53,16 +55,47 @@ void WatchfoldersDialog::showError(const QString& text) {
     error_->setVisible(!text.isEmpty());
 }
 
-void WatchfoldersDialog::addWatchfolder(const QString& folder) {
-    continueOnThreadOf(this, service_.addWatchfolder(folder, QString(), false, std::nullopt),
+void WatchfoldersDialog::openAddDialog() {
+    auto* dialog = new WatchfolderAddDialog(pipelines_, services_.pickFolder, this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowModality(Qt::WindowModal);
+    connect(dialog, &QDialog::accepted, this, [this, dialog] {
+        if (dialog->request()) addWatchfolder(*dialog->request());
+    });
+    dialog->open();
+}
+
+void WatchfoldersDialog::addWatchfolder(const WatchfolderRequest& request) {
+    continueOnThreadOf(this,
+                       service_.addWatchfolder(request.source, request.destination, request.autoRename,
+                                               request.pipelineTemplateId),
                        [this](const Result<WatchfolderConfig>& added) {
                            showError(added ? QString()
                                            : QStringLiteral("The watch folder was not added: ") + added.error());
+                           if (added) {
+                               showClosableNotice(this, QStringLiteral("Watchfolder added"),
+                                                  QStringLiteral("Now watching ") + added->sourcePath,
+                                                  NoticeSeverity::Success);
+                           }
                            reload();
                        });
 }
 
 void WatchfoldersDialog::reload() {
+    // The pipelines' names first: the cards name the pipeline of each folder.
+    if (services_.listPipelines) {
+        calls_.run<std::vector<std::pair<qint64, QString>>>(
+            [list = services_.listPipelines](std::stop_token) { return list(); },
+            [this](const std::vector<std::pair<qint64, QString>>& pipelines) {
+                pipelines_ = pipelines;
+                readFolders();
+            });
+        return;
+    }
+    readFolders();
+}
+
+void WatchfoldersDialog::readFolders() {
     continueOnThreadOf(this, service_.allWatchFolderConfigs(),
                        [this](const Result<std::vector<WatchfolderConfig>>& folders) {
                            if (!folders) return showError(folders.error());
@@ -90,8 +123,13 @@ QWidget* WatchfoldersDialog::folderCard(const WatchfolderConfig& folder) {
     auto* row = new QHBoxLayout(card);
     auto* text = new QVBoxLayout;
     text->addWidget(toneLabel(folder.sourcePath, 13, TextTone::Primary, 600));
-    const QString route = folder.pipelineTemplateId ? QStringLiteral("New files go through a pipeline")
-                                                    : QStringLiteral("New files go to the Switching Yard");
+    QString route = QStringLiteral("New files go to the Switching Yard");
+    if (folder.pipelineTemplateId) {
+        route = QStringLiteral("New files go through (deleted template #%1)").arg(*folder.pipelineTemplateId);
+        for (const auto& [id, name] : pipelines_) {
+            if (id == *folder.pipelineTemplateId) route = QStringLiteral("New files go through ") + name;
+        }
+    }
     text->addWidget(toneLabel(route + (folder.enabled ? QStringLiteral(" · On") : QStringLiteral(" · Off")), 11,
                               TextTone::Secondary));
     row->addLayout(text, 1);

@@ -102,16 +102,6 @@ StepSettingsEditor regexProfileEditor(ShellContext& shell) {
     };
 }
 
-void pickFolderFor(QWidget* parent, const QString& title, std::function<void(const QString&)> picked) {
-    auto* dialog = new QFileDialog(parent, title);
-    dialog->setFileMode(QFileDialog::Directory);
-    dialog->setOption(QFileDialog::ShowDirsOnly);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setWindowModality(Qt::WindowModal);
-    QObject::connect(dialog, &QFileDialog::fileSelected, dialog, std::move(picked));
-    dialog->open();
-}
-
 // Reads the profiles, storage places and trash facts, then opens the editor;
 // the graphics report narrows its profiles once it has come.
 StepSettingsEditor transcodeStepEditor(AppProviders& providers) {
@@ -168,6 +158,28 @@ void pickFilesToQueue(QWidget* parent, const QString& title, std::function<void(
 }
 
 }  // namespace
+
+void pickFolderFor(QWidget* parent, const QString& title, std::function<void(const QString&)> picked) {
+    auto* dialog = new QFileDialog(parent, title);
+    dialog->setFileMode(QFileDialog::Directory);
+    dialog->setOption(QFileDialog::ShowDirsOnly);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowModality(Qt::WindowModal);
+    QObject::connect(dialog, &QFileDialog::fileSelected, dialog, std::move(picked));
+    dialog->open();
+}
+
+std::vector<std::pair<qint64, QString>> pipelineChoices(const PipelineTemplateStore& templates) {
+    std::vector<std::pair<qint64, QString>> choices;
+    const auto listed = templates.listTemplates();
+    if (!listed) {
+        qWarning().noquote() << QStringLiteral("Watchfolders: could not list the pipelines: ") + listed.error().message;
+        return choices;
+    }
+    for (const PipelineTemplate& pipeline : *listed)
+        choices.emplace_back(pipeline.id, pipeline.name + (pipeline.isBuiltIn ? QStringLiteral(" (built-in)") : QString()));
+    return choices;
+}
 
 QWidget* makePipelinesPanel(ShellContext& shell, QWidget* parent, std::function<void()> showSmart) {
     AppProviders& providers = shell.providers();

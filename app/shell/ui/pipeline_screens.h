@@ -1,12 +1,23 @@
 #pragma once
 
+#include <QString>
+
 #include <functional>
+#include <utility>
+#include <vector>
 
 class QWidget;
 
 namespace vlx {
 
+class PipelineTemplateStore;
 class ShellContext;
+
+// The window-modal folder picker with a title; the chosen folder, once chosen.
+void pickFolderFor(QWidget* parent, const QString& title, std::function<void(const QString&)> picked);
+// (id, name) of every pipeline template, " (built-in)" after a built-in's
+// name, in list order (blocking; none when the list cannot be read).
+std::vector<std::pair<qint64, QString>> pipelineChoices(const PipelineTemplateStore& templates);
 
 // The Pipelines panel of the Switching Yard over the program's one pipeline
 // engine, with the step editors of the areas that own them.
