@@ -340,3 +340,20 @@ TEST(PipelineScreenRulesTest, TriggerTimesFollowTheRunnersRule) {
 
 }  // namespace
 }  // namespace vlx
+
+namespace vlx {
+namespace {
+
+TEST(PipelineScreenRulesTest, TheCountLineNamesBothGroups) {
+    std::vector<PipelineTemplate> templates;
+    for (qint64 id : {-1, -2, -5}) templates.push_back(screenTemplate(id, R"([{"kind":"lookup"},{"kind":"rename"}])", true));
+    for (qint64 id : {-101, -102, -103, -104, -1006})
+        templates.push_back(screenTemplate(id, R"([{"kind":"lookup"}])", true));
+    EXPECT_EQ(pipelineCountSummary(templates),
+              u"You have 3 pipelines (3 built-in) and 5 actions (4 built-in, 1 from your regex profiles)."_s);
+    EXPECT_EQ(pipelineCountSummary({screenTemplate(4, "[]"), screenTemplate(5, R"([{"kind":"lookup"}])")}),
+              u"You have 1 pipeline (0 built-in) and 1 action (0 built-in)."_s);
+}
+
+}  // namespace
+}  // namespace vlx

@@ -100,6 +100,32 @@ std::optional<QString> templateNameProblem(const QString& typed) {
     return std::nullopt;
 }
 
+QString pipelineCountSummary(const std::vector<PipelineTemplate>& templates) {
+    int pipelines = 0;
+    int builtInPipelines = 0;
+    int actions = 0;
+    int builtInActions = 0;
+    int profileActions = 0;
+    for (const PipelineTemplate& pipeline : templates) {
+        if (templateGroup(pipeline) == TemplateGroup::Pipelines) {
+            ++pipelines;
+            if (pipeline.id < 0) ++builtInPipelines;
+            continue;
+        }
+        ++actions;
+        if (isRegexProfileAction(pipeline.id)) {
+            ++profileActions;
+        } else if (pipeline.id < 0) {
+            ++builtInActions;
+        }
+    }
+    QString line = QStringLiteral("You have ") + countedNoun(pipelines, QStringLiteral("pipeline")) +
+                   QStringLiteral(" (%1 built-in) and ").arg(builtInPipelines) + countedNoun(actions, QStringLiteral("action")) +
+                   QStringLiteral(" (%1 built-in").arg(builtInActions);
+    if (profileActions >= 1) line += QStringLiteral(", %1 from your regex profiles").arg(profileActions);
+    return line + QStringLiteral(").");
+}
+
 bool trashesOriginals(const std::vector<PipelineStep>& steps) {
     return std::any_of(steps.begin(), steps.end(), [](const PipelineStep& step) {
         return step.enabled && step.kind == QLatin1StringView("transcode") &&

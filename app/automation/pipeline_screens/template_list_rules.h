@@ -47,6 +47,10 @@ PipelineStep newPlainStep(const QString& kind);
 // Why a typed name cannot be kept ("Name cannot be empty."), or none.
 std::optional<QString> templateNameProblem(const QString& typed);
 
+// "You have 3 pipelines (3 built-in) and 5 actions (4 built-in, 1 from your
+// regex profiles).": the count line of the Automation Rules page.
+QString pipelineCountSummary(const std::vector<PipelineTemplate>& templates);
+
 // A switched-on transcode step that sends its original to the trash.
 bool trashesOriginals(const std::vector<PipelineStep>& steps);
 

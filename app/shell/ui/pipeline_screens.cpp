@@ -3,6 +3,8 @@
 #include "app/automation/pipelines/pipeline_provider.h"
 #include "app/automation/pipelines/pipeline_run_queue.h"
 #include "app/automation/pipelines/pipeline_template_store.h"
+#include "app/automation/pipelines/pipeline_lanes.h"
+#include "app/automation/ui/pipelines/automation_rules_page.h"
 #include "app/automation/ui/pipelines/pipelines_panel.h"
 #include "app/automation/ui/pipelines/transcode_step_editor.h"
 #include "app/core/guarded_continuation.h"
@@ -23,10 +25,13 @@
 #include "app/library/scan/path_access_guard.h"
 #include "app/shell/app_providers.h"
 #include "app/shell/shell_provider.h"
+#include "app/rename/ui/yard/entry/yard_entry_frame.h"
 #include "app/shell/shell_context.h"
+#include "app/shell/shell_page_provider.h"
 #include "app/shell/ui/rename_screens.h"
 #include "app/shell/ui/server_screens.h"
 
+#include <QApplication>
 #include <QFileDialog>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -179,6 +184,30 @@ std::vector<std::pair<qint64, QString>> pipelineChoices(const PipelineTemplateSt
     for (const PipelineTemplate& pipeline : *listed)
         choices.emplace_back(pipeline.id, pipeline.name + (pipeline.isBuiltIn ? QStringLiteral(" (built-in)") : QString()));
     return choices;
+}
+
+QWidget* makeAutomationRulesPage(ShellContext& shell) {
+    AppProviders& providers = shell.providers();
+    auto page = std::make_shared<QPointer<QWidget>>();
+    AutomationRulesServices services{
+        providers.db().databaseHandle(),
+        providers.pipelines().lanes(),
+        providers.core().settings(),
+        providers.core().clock(),
+        [&providers](std::function<void(std::stop_token)> work) { providers.core().runInBackground(std::move(work)); },
+        [&templates = providers.pipelines().templates()] { return templates.listTemplates(); },
+        [&shell, page] {
+            // The settings dialog closes first; the Yard then opens on its Pipelines side.
+            if (*page) (*page)->window()->close();
+            if (!shell.pages().selectPageNamed(QStringLiteral("Switching Yard"))) return;
+            for (QWidget* top : QApplication::topLevelWidgets()) {
+                if (auto* entry = top->findChild<YardEntryFrame*>()) entry->entryState().setMode(YardMode::Pipelines);
+            }
+        },
+    };
+    auto* made = new AutomationRulesPage(std::move(services));
+    *page = made;
+    return made;
 }
 
 QWidget* makePipelinesPanel(ShellContext& shell, QWidget* parent, std::function<void()> showSmart) {

@@ -19,6 +19,10 @@ void pickFolderFor(QWidget* parent, const QString& title, std::function<void(con
 // name, in list order (blocking; none when the list cannot be read).
 std::vector<std::pair<qint64, QString>> pipelineChoices(const PipelineTemplateStore& templates);
 
+// Settings → Automation Rules over the rules table, the lanes and the
+// template list; "Manage in Pipelines" opens the Yard's Pipelines side.
+QWidget* makeAutomationRulesPage(ShellContext& shell);
+
 // The Pipelines panel of the Switching Yard over the program's one pipeline
 // engine, with the step editors of the areas that own them.
 QWidget* makePipelinesPanel(ShellContext& shell, QWidget* parent, std::function<void()> showSmart);
