@@ -2,6 +2,7 @@
 // removals of steps, the fallback texts, the step summaries, the template
 // list and the run card's texts. Step lists come in as the JSON the
 // templates store.
+#include "app/automation/pipeline_screens/ai_pipeline_guide.h"
 #include "app/automation/pipeline_screens/run_queue_texts.h"
 #include "app/automation/pipeline_screens/step_order_rules.h"
 #include "app/automation/pipeline_screens/step_summaries.h"
@@ -353,6 +354,29 @@ TEST(PipelineScreenRulesTest, TheCountLineNamesBothGroups) {
               u"You have 3 pipelines (3 built-in) and 5 actions (4 built-in, 1 from your regex profiles)."_s);
     EXPECT_EQ(pipelineCountSummary({screenTemplate(4, "[]"), screenTemplate(5, R"([{"kind":"lookup"}])")}),
               u"You have 1 pipeline (0 built-in) and 1 action (0 built-in)."_s);
+}
+
+}  // namespace
+}  // namespace vlx
+
+namespace vlx {
+namespace {
+
+TEST(PipelineScreenRulesTest, TheAiGuideListsSevenKindsAndEveryTemplate) {
+    PipelineTemplate mine = screenTemplate(8, R"([{"kind":"lookup"},{"kind":"notify_servers","enabled":false}])");
+    mine.name = u"Mine"_s;
+    PipelineTemplate described = screenTemplate(-104, R"([{"kind":"move_to_library"}])", true);
+    described.name = u"Move to library"_s;
+    described.description = u"Moves it."_s;
+    const QString guide = buildAiPipelineGuide({described, mine});
+    EXPECT_TRUE(guide.startsWith(u"# Velmora — build a pipeline with AI\n\nPaste this whole document"_s));
+    EXPECT_EQ(guide.count(u"\n| `"_s), 7);
+    EXPECT_FALSE(guide.contains(u"subtitle_translate"_s));
+    EXPECT_EQ(guide.count(u"| `batched` |"_s), 1);
+    EXPECT_TRUE(guide.contains(u"### Move to library (built-in)\nMoves it.\n\n```json\n{\n  \"schema\": \"vlx-pipeline-template\",\n  \"version\": 7,"_s));
+    EXPECT_TRUE(guide.contains(u"\n\n### Mine\n```json\n"_s)) << "no description line";
+    EXPECT_TRUE(guide.contains(u"\"enabled\": false"_s));
+    EXPECT_TRUE(guide.endsWith(u"]\n}\n```\n"_s));
 }
 
 }  // namespace

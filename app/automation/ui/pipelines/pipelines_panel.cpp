@@ -1,5 +1,6 @@
 #include "app/automation/ui/pipelines/pipelines_panel.h"
 
+#include "app/automation/pipeline_screens/ai_pipeline_guide.h"
 #include "app/automation/pipeline_screens/step_order_rules.h"
 #include "app/automation/pipeline_screens/template_list_rules.h"
 #include "app/automation/ui/pipelines/run_card.h"
@@ -9,6 +10,8 @@
 #include "app/ui_kit/ui_scope.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
@@ -170,6 +173,13 @@ QWidget* PipelinesPanel::makeList() {
                                             QStringLiteral("pipelines-add-pipeline"), pipelinesHeader);
     addPipeline->setEnabled(!busy);
     connect(addPipeline, &QToolButton::clicked, this, [this] { model_->createTemplate(false); });
+    QToolButton* guide = headerButton(
+        QStringLiteral("AI"),
+        QStringLiteral("Copy an AI guide: paste it into Claude (or any AI) and describe the flow you want. It replies "
+                       "with the steps to add here."),
+        QStringLiteral("pipelines-copy-ai-guide"), pipelinesHeader);
+    connect(guide, &QToolButton::clicked, this, &PipelinesPanel::copyAiGuide);
+    pipelinesHeader->layout()->addWidget(guide);
     pipelinesHeader->layout()->addWidget(addPipeline);
     column->addWidget(pipelinesHeader);
     if (!model_->isFolded(kPipelinesGroup)) {
@@ -410,6 +420,16 @@ void PipelinesPanel::openTranscodeEditor(const PipelineTemplate& pipeline, int i
             if (!saved && panel && panel->isVisible()) panel->openTranscodeEditor(pipeline, index, *chosen);
         });
     });
+}
+
+void PipelinesPanel::copyAiGuide() {
+    QGuiApplication::clipboard()->setText(buildAiPipelineGuide(model_->templates()));
+    if (!isVisible()) return;
+    QLabel* content = toneLabel(QStringLiteral("Paste it into Claude (or any AI) and describe the flow you want. "
+                                               "Pipelines cannot load the file it replies with yet: make a new pipeline "
+                                               "and add its steps in the same order."),
+                                12, TextTone::Secondary);
+    NoticeHost::of(this)->show({QStringLiteral("AI pipeline guide copied"), content, NoticeSeverity::Success, true, false});
 }
 
 void PipelinesPanel::guardOriginals(const std::vector<PipelineStep>& before, const std::vector<PipelineStep>&,

@@ -67,6 +67,7 @@ private:
     QWidget* makeTile(const PipelineTemplate& pipeline, bool selected);
     QWidget* makeSelected(const PipelineTemplate& pipeline);
     QWidget* makeHeader(const PipelineTemplate& pipeline, bool busy);
+    void copyAiGuide();
     void openTranscodeEditor(const PipelineTemplate& pipeline, int index, const Json& settings);
     void guardOriginals(const std::vector<PipelineStep>& before, const std::vector<PipelineStep>& after,
                         std::function<void(bool)> answer);
