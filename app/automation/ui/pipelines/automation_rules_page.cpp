@@ -119,8 +119,7 @@ void AutomationRulesPage::showRules() {
         ruleCards_->addWidget(helpCard(
             QStringLiteral("No workflow rules yet."),
             QStringLiteral("The built-in rules ship with first launch — if you see this message, the database may not "
-                           "have been seeded yet. Restart the app to re-seed. Custom rule editing is on the roadmap; for "
-                           "now you can import a vlx-workflow-rule JSON file via Settings → Import.")));
+                           "have been seeded yet. Restart the app to re-seed. Custom rule editing is on the roadmap.")));
         return;
     }
     for (const WorkflowRule& rule : rules_->rules()) {
