@@ -5,6 +5,7 @@
 #include "app/automation/pipeline_screens/ai_pipeline_guide.h"
 #include "app/automation/pipeline_screens/run_queue_texts.h"
 #include "app/automation/pipeline_screens/step_order_rules.h"
+#include "app/automation/pipeline_screens/step_settings_choices.h"
 #include "app/automation/pipeline_screens/step_summaries.h"
 #include "app/automation/pipeline_screens/template_list_rules.h"
 #include "app/automation/pipeline_screens/transcode_step_choices.h"
@@ -377,6 +378,35 @@ TEST(PipelineScreenRulesTest, TheAiGuideListsSevenKindsAndEveryTemplate) {
     EXPECT_TRUE(guide.contains(u"\n\n### Mine\n```json\n"_s)) << "no description line";
     EXPECT_TRUE(guide.contains(u"\"enabled\": false"_s));
     EXPECT_TRUE(guide.endsWith(u"]\n}\n```\n"_s));
+}
+
+}  // namespace
+}  // namespace vlx
+
+namespace vlx {
+namespace {
+
+TEST(PipelineScreenRulesTest, StepDialogsReadLeniently) {
+    EXPECT_EQ(lookupStepSettings(readLookupStepSettings(Json::parse(R"({"stray":1,"requireType":"Anime"})"))),
+              Json::object());
+    const RenameStepChoices rename =
+        readRenameStepSettings(Json::parse(R"({"autoAccept":{"minConfidence":1.7,"onAmbiguous":"accept"}})"));
+    EXPECT_EQ(rename.minConfidence, 1.0);
+    EXPECT_EQ(rename.onAmbiguous, u"review"_s);
+    EXPECT_EQ(renameStepSettings(readRenameStepSettings(Json::object())),
+              Json::parse(R"({"autoAccept":{"minConfidence":0.8,"onSingleCandidate":"accept","onAmbiguous":"review",
+                              "onNoMatch":"fail"}})"));
+    EXPECT_EQ(renameStepSettings(readRenameStepSettings(Json::parse(R"({"autoAccept":{"minConfidence":0.823}})")))
+                  ["autoAccept"]["minConfidence"],
+              0.82);
+    EXPECT_EQ(confidenceHint(0.85), u"Recommended balance for most libraries."_s);
+    const MoveStepChoices both = readMoveStepSettings(Json::parse(R"({"destinationDir":" /srv/edit ","libraryRootId":2.7})"));
+    EXPECT_EQ(moveStepSettings(both), Json::parse(R"({"destinationDir":"/srv/edit"})"));
+    MoveStepChoices blank = readMoveStepSettings(Json::parse(R"({"destinationDir":"   ","libraryRootId":2.7})"));
+    EXPECT_FALSE(blank.otherFolder);
+    EXPECT_EQ(moveStepSettings(blank), Json::parse(R"({"libraryRootId":2})"));
+    blank.libraryRootId.reset();
+    EXPECT_FALSE(moveStepSettings(blank));
 }
 
 }  // namespace

@@ -153,10 +153,30 @@ TEST_F(PipelinesPanelTest, ABuiltInKeepsItsShapeAndItsEditsBecomeOverrides) {
     EXPECT_FALSE(storedSteps(copy)[1].enabled);
 }
 
+TEST_F(PipelinesPanelTest, TheLookupDialogSavesOnlyWhatItKnows) {
+    press(u"pipelines-add-action"_s);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return labelText(u"pipeline-name"_s) == u"New action"_s; }, 5000));
+    const qint64 id = selectedId();
+    panel->model().saveStepSettings(*stored(id), 0, Json{{"stray", 1}});
+    // The card is drawn again from the template that holds the stray key.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return panel->model().selectedTemplate()->stepsJson.contains(u"stray"_s); }, 5000));
+    QCoreApplication::sendPostedEvents();
+    press(u"step-edit-0"_s);
+    QDialog* dialog = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (dialog = panel->findChild<QDialog*>(u"lookup-step-settings"_s)); }, 5000));
+    dialog->findChild<QCheckBox*>(u"lookup-step-skip-non-video"_s)->click();
+    dialog->findChild<QAbstractButton*>(u"dialog-save"_s)->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return storedSteps(id)[0].settings == Json{{"skipIfNotVideo", false}}; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return labelText(u"step-summary-0"_s) == u"Includes non-video"_s; }, 5000));
+}
+
 TEST_F(PipelinesPanelTest, TheJsonEditorKeepsAWrongTextAndSavesAnObject) {
     press(u"pipelines-add-action"_s);
     ASSERT_TRUE(QTest::qWaitFor([&] { return labelText(u"pipeline-name"_s) == u"New action"_s; }, 5000));
     const qint64 id = selectedId();
+    // Subtitle generation has no dialog of its own here.
+    panel->model().changeStepKind(*stored(id), 0, u"subtitle_generate"_s);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return labelText(u"step-summary-0"_s).startsWith(u"No languages selected"_s); }, 5000));
     press(u"step-edit-0"_s);
     QDialog* dialog = nullptr;
     ASSERT_TRUE(QTest::qWaitFor([&] { return (dialog = panel->findChild<QDialog*>(u"step-settings-json-dialog"_s)); }, 5000));
@@ -167,10 +187,10 @@ TEST_F(PipelinesPanelTest, TheJsonEditorKeepsAWrongTextAndSavesAnObject) {
     EXPECT_EQ(dialog->findChild<QLabel*>(u"dialog-error"_s)->text(),
               u"Settings must be a JSON object {…}, not a list / number / string."_s);
     EXPECT_TRUE(dialog->isVisible());
-    box->setPlainText(uR"({"requireType": "TV", "skipIfNotVideo": false})"_s);
+    box->setPlainText(uR"({"languages": ["en"], "skipIfNotVideo": false})"_s);
     save->click();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return storedSteps(id)[0].settings.contains("requireType"); }, 5000));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return labelText(u"step-summary-0"_s) == u"TV only · Includes non-video"_s; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return storedSteps(id)[0].settings.contains("languages"); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return labelText(u"step-summary-0"_s) == u"Languages: en · Includes non-video"_s; }, 5000));
 }
 
 TEST_F(PipelinesPanelTest, AQueuedFolderRunsThroughTheTemplateShown) {

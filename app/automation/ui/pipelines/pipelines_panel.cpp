@@ -5,6 +5,7 @@
 #include "app/automation/pipeline_screens/template_list_rules.h"
 #include "app/automation/ui/pipelines/run_card.h"
 #include "app/automation/ui/pipelines/step_card.h"
+#include "app/automation/ui/pipelines/step_settings_dialogs.h"
 #include "app/ui_kit/basic_controls.h"
 #include "app/ui_kit/notices.h"
 #include "app/ui_kit/ui_scope.h"
@@ -381,14 +382,25 @@ void PipelinesPanel::editStepSettings(const PipelineTemplate& pipeline, int inde
         openTranscodeEditor(pipeline, index, step.settings);
         return;
     }
-    const auto editor = services_.editors.find(step.kind);
-    if (editor == services_.editors.end()) {
+    StepSettingsEditor open;
+    if (const auto given = services_.editors.find(step.kind); given != services_.editors.end()) {
+        open = given->second;
+    } else if (step.kind == QLatin1StringView("lookup")) {
+        open = &editLookupStepSettings;
+    } else if (step.kind == QLatin1StringView("rename")) {
+        open = &editRenameStepSettings;
+    } else if (step.kind == QLatin1StringView("move_to_library")) {
+        open = [roots = model_->summarySources().libraryRoots, pick = services_.pickFolder](
+                   QWidget* parent, const Json& settings, std::function<void(std::optional<Json>)> done) {
+            editMoveStepSettings(parent, settings, roots, pick, std::move(done));
+        };
+    } else {
         editSettingsAsJson(this, step, [panel, pipeline, index](const Json& settings) {
             if (panel && panel->isVisible()) panel->model_->saveStepSettings(pipeline, index, settings);
         });
         return;
     }
-    editor->second(this, step.settings, [panel, pipeline, index, step](const std::optional<Json>& settings) {
+    open(this, step.settings, [panel, pipeline, index, step](const std::optional<Json>& settings) {
         if (!panel || !panel->isVisible() || !settings) return;
         if (step.kind == QLatin1StringView("regex_rename")) {
             // The picker answers with a profile: only another one is saved,
