@@ -10,6 +10,7 @@
 #include "app/automation/pipeline_screens/template_list_rules.h"
 #include "app/automation/pipeline_screens/transcode_step_choices.h"
 #include "app/automation/pipeline_screens/trigger_card_rules.h"
+#include "app/automation/pipeline_screens/watchfolder_paths.h"
 
 #include <gtest/gtest.h>
 
@@ -407,6 +408,34 @@ TEST(PipelineScreenRulesTest, StepDialogsReadLeniently) {
     EXPECT_EQ(moveStepSettings(blank), Json::parse(R"({"libraryRootId":2})"));
     blank.libraryRootId.reset();
     EXPECT_FALSE(moveStepSettings(blank));
+}
+
+}  // namespace
+}  // namespace vlx
+
+namespace vlx {
+namespace {
+
+TEST(PipelineScreenRulesTest, WatchfolderCardsNameRetiredAndDeletedPipelines) {
+    const PipelineChoices pipelines{{-1, u"Default Movie (built-in)"_s}, {8, u"Tidy"_s}};
+    EXPECT_EQ(watchfolderPipelineEntries(pipelines, -3).back().second,
+              u"Transcode + Library (now Default Movie with Transcode on)"_s);
+    EXPECT_EQ(shownWatchfolderPipeline(watchfolderPipelineEntries(pipelines, -3), -3), -3);
+    EXPECT_EQ(watchfolderPipelineEntries(pipelines, 42).size(), 2u);
+    EXPECT_FALSE(shownWatchfolderPipeline(pipelines, 42)) << "a deleted template shows as none";
+
+    WatchfolderConfig folder;
+    folder.sourcePath = u"/srv/in"_s;
+    folder.pipelineTemplateId = 42;
+    folder.destinationRootPath = u"/srv/media"_s;
+    EXPECT_EQ(watchfolderRemovalText(folder, pipelines),
+              u"This watchfolder will stop running:\nSource: /srv/in\nPipeline: (deleted template #42)\n"
+              u"Destination: /srv/media\nFiles already inside the source folder will not be touched."_s);
+    EXPECT_TRUE(watchfolderTags(folder).isEmpty());
+    folder.autoRenameOnMatch = true;
+    folder.processedCount = 3;
+    folder.lastTriggeredAt = QDateTime(QDate(2026, 3, 7), QTime(9, 5));
+    EXPECT_EQ(watchfolderTags(folder), (QStringList{u"Auto-rename"_s, u"Last: 3/7 9:05"_s, u"3 files"_s}));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "app/automation/ui/watchfolder_add_dialog.h"
 #include "app/core/guarded_continuation.h"
+#include "app/core/result.h"
 #include "app/db/tables/watchfolder_configs.h"
 
 #include <QDialog>
@@ -23,6 +24,8 @@ struct WatchfoldersDialogServices {
     // (id, shown name) of every pipeline template, in list order (blocking).
     std::function<std::vector<std::pair<qint64, QString>>()> listPipelines;
     WatchfolderAddDialog::FolderPicker pickFolder;
+    // Routes a watch folder to a pipeline, or to none (blocking, on the table).
+    std::function<Result<void>(qint64 id, std::optional<qint64> pipelineTemplateId)> setPipeline = {};
 };
 
 // Settings → Library → Watchfolders: the watch folders, each with where its

@@ -297,6 +297,9 @@ QWidget* makeLibrarySettingsPage(ShellContext& shell) {
             [&providers](std::function<void(std::stop_token)> work) { providers.core().runInBackground(std::move(work)); },
             [&templates = providers.pipelines().templates()] { return pipelineChoices(templates); },
             &pickFolderFor,
+            [&database = providers.db().database()](qint64 id, std::optional<qint64> pipeline) {
+                return routeWatchfolderTo(database, id, pipeline);
+            },
         };
         auto* dialog = new WatchfoldersDialog(std::move(services), from);
         dialog->setAttribute(Qt::WA_DeleteOnClose);
