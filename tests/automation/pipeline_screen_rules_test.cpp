@@ -12,6 +12,8 @@
 #include "app/automation/pipeline_screens/trigger_card_rules.h"
 #include "app/automation/pipeline_screens/watchfolder_paths.h"
 
+#include "app/rename/rules/ready_made_rules.h"
+
 #include <gtest/gtest.h>
 
 namespace vlx {
@@ -129,7 +131,7 @@ TEST(PipelineScreenRulesTest, FallbackTextsExplainHowTheMainLineGoesOn) {
 
 TEST(PipelineScreenRulesTest, StepSummariesSayWhatTheSettingsDo) {
     StepSummarySources sources;
-    sources.renameProfiles = {{3, u"Dots"_s, 1}, {4, u"Tags"_s, 2}};
+    sources.renameProfiles = {{3, u"Dots"_s, 1, {}}, {4, u"Tags"_s, 2, {}}};
     sources.libraryRoots = {{2, u"/media/tv"_s, u"TV"_s}};
     sources.languageLabel = [](const QString& code) { return code == u"es"_s ? u"Spanish"_s : code; };
     const struct {
@@ -436,6 +438,41 @@ TEST(PipelineScreenRulesTest, WatchfolderCardsNameRetiredAndDeletedPipelines) {
     folder.processedCount = 3;
     folder.lastTriggeredAt = QDateTime(QDate(2026, 3, 7), QTime(9, 5));
     EXPECT_EQ(watchfolderTags(folder), (QStringList{u"Auto-rename"_s, u"Last: 3/7 9:05"_s, u"3 files"_s}));
+}
+
+}  // namespace
+}  // namespace vlx
+
+namespace vlx {
+namespace {
+
+TEST(PipelineScreenRulesTest, ThePreviewCarriesTheNameTheRegexStepsMake) {
+    StepSummarySources sources;
+    RenameRule dots = regexRule(u"[.]"_s, u" "_s);
+    RenameRule idle = regexRule(u"Show"_s, u"Programme"_s);
+    idle.enabled = false;
+    sources.renameProfiles = {{3, u"Dots"_s, 2, {dots, idle}}, {4, u"Idle"_s, 1, {idle}}};
+    const auto lines = runQueuePreview(
+        screenSteps(R"([{"kind":"regex_rename","settings":{"renameProfileId":3}},{"kind":"lookup"},
+            {"kind":"move_to_library","runWhen":"failed","inputs":[1]},{"kind":"regex_rename","settings":{"renameProfileId":7}},
+            {"kind":"regex_rename","settings":{"renameProfileId":4}},{"kind":"transcode","enabled":false}])"),
+        u"Example.Show.mkv"_s, sources);
+    ASSERT_EQ(lines.size(), 7u);
+    EXPECT_EQ(lines[0].value, u"Example.Show.mkv"_s);
+    EXPECT_EQ(lines[1].label, u"Step 1 · Regex rename (apply a saved profile)"_s);
+    EXPECT_EQ(lines[1].value.left(12), u"Example Show"_s);
+    EXPECT_EQ(lines[2].value, u"(metadata lookup will run when you click Run pipeline)"_s);
+    EXPECT_EQ(lines[3].branchOf, 1);
+    EXPECT_EQ(lines[3].value, u"(runs only if step 2 fails)"_s);
+    EXPECT_EQ(lines[4].value, u"(profile #7 not found)"_s);
+    EXPECT_EQ(lines[5].value, u"Idle (no enabled rules)"_s);
+    EXPECT_EQ(lines[6].value, u"(switched off, so it is skipped)"_s);
+    EXPECT_EQ(lines[1].look, RunPreviewLine::Look::Plain) << "not the last step";
+    const auto last = runQueuePreview(screenSteps(R"([{"kind":"regex_rename","settings":{"renameProfileId":3}}])"),
+                                      u"a.b.mkv"_s, sources);
+    EXPECT_EQ(last.back().look, RunPreviewLine::Look::FinalName);
+    EXPECT_EQ(runQueuePreview({}, u"a.mkv"_s, sources).front().value,
+              u"No steps to preview — add at least one step to this pipeline."_s);
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -216,6 +217,16 @@ TEST_F(PipelinesPanelTest, AQueuedFolderRunsThroughTheTemplateShown) {
     EXPECT_EQ(labelText(u"queue-row-note-0"_s), u"Looked at it. Looked at it."_s);
     for (const RunQueueItem& item : queue->snapshot().items) EXPECT_EQ(item.templateId, selectedId());
     EXPECT_EQ(find<QAbstractButton>(u"run-queue-run"_s)->text(), u"Nothing to run"_s);
+    // A row's preview shows the steps of the template shown.
+    press(u"queue-row-expand-0"_s);
+    const QString first = QFileInfo(queue->snapshot().items.front().path).fileName();
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        const auto labels = panel->findChildren<QLabel*>();
+        return std::any_of(labels.begin(), labels.end(), [&](const QLabel* label) {
+            return label->isVisible() && label->text() == u"Source:  "_s + first;
+        });
+    }, 5000));
     press(u"run-queue-clear"_s);
     EXPECT_TRUE(QTest::qWaitFor([&] { return queue->snapshot().items.empty() && !find<QLabel>(u"run-queue-header"_s)->isVisible(); }, 5000));
 }

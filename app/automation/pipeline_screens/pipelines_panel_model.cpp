@@ -111,6 +111,11 @@ void PipelinesPanelModel::toggleFolded(const QString& group) {
     Q_EMIT templatesChanged();
 }
 
+void PipelinesPanelModel::toggleExpanded(qint64 itemId) {
+    if (!expanded_.remove(itemId)) expanded_.insert(itemId);
+    Q_EMIT queueChanged();
+}
+
 void PipelinesPanelModel::storeSelection(std::optional<qint64> id) {
     const QString key = QString::fromLatin1(kSelectedTemplateKey);
     const bool stored = id ? services_.settings.setInt(key, *id) : services_.settings.remove(key);

@@ -69,6 +69,10 @@ public:
     bool isFolded(const QString& group) const { return folded_.contains(group); }
     void toggleFolded(const QString& group);
     const std::optional<ClearedContinue>& clearedContinue() const { return cleared_; }
+    // Whether a queue row shows its live preview; kept by the entry's id
+    // while the panel lives.
+    bool isExpanded(qint64 itemId) const { return expanded_.contains(itemId); }
+    void toggleExpanded(qint64 itemId);
 
     // A tile's click: the user picked it.
     void selectTemplate(qint64 id);
@@ -132,6 +136,7 @@ private:
     bool picked_ = false;
     std::optional<qint64> stored_;
     QSet<QString> folded_;
+    QSet<qint64> expanded_;
     std::optional<ClearedContinue> cleared_;
 };
 

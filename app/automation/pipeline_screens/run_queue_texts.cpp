@@ -1,9 +1,12 @@
 #include "app/automation/pipeline_screens/run_queue_texts.h"
 
 #include "app/automation/pipelines/pipeline_step.h"
+#include "app/automation/pipelines/workflow_rule_list.h"
 #include "app/core/counted_noun.h"
 
 #include <QStringList>
+
+#include <algorithm>
 
 namespace vlx {
 
@@ -164,6 +167,71 @@ QString reviewSentence(const std::optional<QString>& message) {
     QString text = QStringLiteral("The name could not be confirmed");
     if (message && !message->isEmpty()) text += QStringLiteral(" (") + *message + u')';
     return text + QStringLiteral(". Fix or approve it on the Smart tab, then drop the file here again.");
+}
+
+std::vector<RunPreviewLine> runQueuePreview(const std::vector<PipelineStep>& steps, const QString& fileName,
+                                            const StepSummarySources& sources) {
+    using Look = RunPreviewLine::Look;
+    if (steps.empty()) return {{QString(), QStringLiteral("No steps to preview — add at least one step to this pipeline."), Look::Note, {}}};
+    std::vector<RunPreviewLine> lines{{QStringLiteral("Source"), fileName, Look::Plain, {}}};
+    const auto resolved = resolveStepInputs(steps);
+    const QString off = QStringLiteral("(switched off, so it is skipped)");
+    QString current = fileName;
+    std::optional<std::size_t> lastComputed;
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        const PipelineStep& step = steps[i];
+        RunPreviewLine line{QStringLiteral("Step %1 · %2").arg(i + 1).arg(stepKindTitle(step.kind)), {}, Look::Note, {}};
+        if (step.runWhen == StepRunWhen::Failed && resolved[i].size() == 1) {
+            line.branchOf = resolved[i].front();
+            line.value = step.enabled ? QStringLiteral("(runs only if step %1 fails)").arg(resolved[i].front() + 1) : off;
+        } else if (!step.enabled) {
+            line.value = off;
+        } else if (step.kind == QLatin1StringView("regex_rename")) {
+            const auto id = step.settings.is_object() && step.settings.contains("renameProfileId") &&
+                                    step.settings["renameProfileId"].is_number()
+                                ? std::optional<qint64>(static_cast<qint64>(step.settings["renameProfileId"].get<double>()))
+                                : std::nullopt;
+            const auto profile = id ? std::find_if(sources.renameProfiles.begin(), sources.renameProfiles.end(),
+                                                   [&](const auto& each) { return each.id == *id; })
+                                    : sources.renameProfiles.end();
+            QList<RenameRule> enabled;
+            if (profile != sources.renameProfiles.end()) {
+                for (const RenameRule& rule : profile->rules) {
+                    if (rule.enabled) enabled << rule;
+                }
+            }
+            if (!id) {
+                line.value = QStringLiteral("(no profile selected — click ✎ to pick one)");
+            } else if (profile == sources.renameProfiles.end()) {
+                line.value = QStringLiteral("(profile #%1 not found)").arg(*id);
+            } else if (enabled.isEmpty()) {
+                line.value = profile->name + QStringLiteral(" (no enabled rules)");
+            } else {
+                for (const RenameRule& rule : enabled) current = previewRenameRule(rule, current, static_cast<qint64>(i) + 1);
+                line.value = current;
+                line.look = Look::Plain;
+                lastComputed = lines.size();
+            }
+        } else {
+            static const std::vector<std::pair<const char*, const char*>> notes{
+                {"lookup", "(metadata lookup will run when you click Run pipeline)"},
+                {"rename", "(smart rename uses lookup results — preview at run time)"},
+                {"subtitle_generate", "(Whisper transcription will run at execute time)"},
+                {"subtitle_translate", "(subtitle translation will run at execute time)"},
+                {"transcode", "(transcode runs at execute time)"},
+                {"move_to_library", "(library move runs at execute time)"},
+                {"notify_servers", "(server notifications fire at execute time)"},
+            };
+            line.value = QStringLiteral("(%1 runs at execute time)").arg(step.kind);
+            for (const auto& [kind, note] : notes) {
+                if (step.kind == QLatin1StringView(kind)) line.value = QString::fromUtf8(note);
+            }
+        }
+        lines.push_back(std::move(line));
+    }
+    // The name the file ends with, when the last step computed it.
+    if (lastComputed && *lastComputed == lines.size() - 1) lines.back().look = Look::FinalName;
+    return lines;
 }
 
 }  // namespace vlx

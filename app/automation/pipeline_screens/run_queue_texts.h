@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/automation/pipeline_screens/step_summaries.h"
 #include "app/automation/pipelines/pipeline_run_queue.h"
 
 #include <QString>
@@ -49,5 +50,18 @@ QString runQueueProgressText(const RunQueueItem& item);
 // fallbacks ran.
 QString fallbackSentence(const std::vector<std::pair<int, QString>>& failedSteps);
 QString reviewSentence(const std::optional<QString>& message);
+
+// One line of a row's live preview of what the shown pipeline would do.
+struct RunPreviewLine {
+    enum class Look : quint8 { Plain, Note, FinalName };
+    QString label;
+    QString value;
+    Look look = Look::Plain;
+    std::optional<int> branchOf;  // a fallback: the index of the step it watches
+};
+// "Source", then a line per step, carrying the name the regex renames make;
+// the notice line alone for a pipeline without steps.
+std::vector<RunPreviewLine> runQueuePreview(const std::vector<PipelineStep>& steps, const QString& fileName,
+                                            const StepSummarySources& sources);
 
 }  // namespace vlx

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "app/automation/pipelines/pipeline_step.h"
+#include "app/rename/rules/rename_rule.h"
+
+#include <QList>
 
 #include <QString>
 
@@ -17,6 +20,7 @@ struct StepSummarySources {
         qint64 id = 0;
         QString name;
         int ruleCount = 0;
+        QList<RenameRule> rules;  // switched-off ones too, in their order
     };
     struct LibraryRootFacts {
         qint64 id = 0;

@@ -48,9 +48,10 @@ StepSummarySources readSummarySources(LibraryDatabase& database) {
     auto read = database.run([&sources](DbSession& session) -> DbResult<void> {
         const auto profiles = allRenameProfiles(session);
         if (profiles) {
-            for (const RenameProfile& profile : *profiles)
-                sources.renameProfiles.push_back(
-                    {profile.id, profile.name, static_cast<int>(parseRenameRules(profile.rulesJson).size())});
+            for (const RenameProfile& profile : *profiles) {
+                const QList<RenameRule> rules = parseRenameRules(profile.rulesJson);
+                sources.renameProfiles.push_back({profile.id, profile.name, static_cast<int>(rules.size()), rules});
+            }
         }
         if (const auto roots = selectWhere<LibraryRoots>(session)) {
             for (const LibraryRoot& root : *roots) sources.libraryRoots.push_back({root.id, root.path, root.type});

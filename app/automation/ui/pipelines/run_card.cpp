@@ -2,6 +2,7 @@
 
 #include "app/automation/pipeline_screens/run_queue_texts.h"
 #include "app/automation/pipeline_screens/template_list_rules.h"
+#include "app/automation/pipelines/pipeline_step.h"
 #include "app/ui_kit/basic_controls.h"
 #include "app/ui_kit/notices.h"
 #include "app/ui_kit/ui_scope.h"
@@ -167,7 +168,10 @@ void RunCard::refresh() {
     summary_->setText(runQueueSummaryLine(tally));
     summary_->setVisible(tally.entries > 0);
     while (QLayoutItem* item = rows_->takeAt(0)) {
-        delete item->widget();
+        if (QWidget* widget = item->widget()) {
+            widget->hide();
+            widget->deleteLater();
+        }
         delete item;
     }
     const int shown = std::min(tally.entries, kShownRows);
@@ -189,13 +193,62 @@ void RunCard::refresh() {
                           : QStringLiteral("Stop every file that is running and skip the ones still waiting"));
 }
 
+bool RunCard::eventFilter(QObject* watched, QEvent* event) {
+    // A click anywhere on a row opens or closes its preview.
+    if (event->type() == QEvent::MouseButtonRelease && watched->property("queueItemId").isValid()) {
+        model_.toggleExpanded(watched->property("queueItemId").toLongLong());
+        return true;
+    }
+    return QFrame::eventFilter(watched, event);
+}
+
+QWidget* RunCard::makePreview(const RunQueueItem& item, QWidget* parent) {
+    const AppPalette palette = paletteOf(this);
+    auto* preview = new QWidget(parent);
+    auto* column = new QVBoxLayout(preview);
+    column->setContentsMargins(28, 2, 0, 4);
+    const auto lines = runQueuePreview(decodePipelineSteps(pipeline_.stepsJson), QFileInfo(item.path).fileName(),
+                                       model_.summarySources());
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const RunPreviewLine& line = lines[i];
+        auto* text = new QLabel(line.label.isEmpty() ? line.value : line.label + QStringLiteral(":  ") + line.value, preview);
+        text->setTextFormat(Qt::PlainText);
+        text->setWordWrap(true);
+        QString style;
+        if (line.look == RunPreviewLine::Look::Note)
+            style = QStringLiteral("font-style: italic; color: %1;").arg(palette.textMutedColor().name());
+        if (line.look == RunPreviewLine::Look::FinalName)
+            style = QStringLiteral("font-weight: 700; color: %1;").arg(palette.accentColor().name());
+        if (line.branchOf) {
+            text->setObjectName(rowKey("preview-branch-", static_cast<int>(i) - 1));
+            text->setContentsMargins(16, 0, 0, 0);
+            style += QStringLiteral(" border-left: 3px solid %1;").arg(palette.amberAccentColor().name());
+        }
+        text->setStyleSheet(style);
+        column->addWidget(text);
+    }
+    return preview;
+}
+
 QWidget* RunCard::makeRow(const RunQueueItem& item, int position, bool) {
     const AppPalette palette = paletteOf(this);
     auto* row = new QFrame(rowsArea_);
     row->setObjectName(rowKey("queue-row-", position));
+    row->setProperty("queueItemId", item.id);
+    row->installEventFilter(this);
+    row->setCursor(Qt::PointingHandCursor);
     auto* column = new QVBoxLayout(row);
     column->setContentsMargins(8, 4, 8, 4);
     auto* line = new QHBoxLayout;
+    const bool expanded = model_.isExpanded(item.id);
+    auto* chevron = new QToolButton(row);
+    chevron->setObjectName(rowKey("queue-row-expand-", position));
+    chevron->setText(expanded ? QStringLiteral("▾") : QStringLiteral("▸"));
+    chevron->setAutoRaise(true);
+    chevron->setToolTip(expanded ? QStringLiteral("Hide the preview") : QStringLiteral("Show the live preview"));
+    const qint64 itemId = item.id;
+    connect(chevron, &QToolButton::clicked, this, [this, itemId] { model_.toggleExpanded(itemId); });
+    line->addWidget(chevron, 0, Qt::AlignTop);
     const RunChip chip = runQueueChip(item);
     const auto [fill, ink] = chipColours(chip.look, palette);
     auto* chipLabel = new QLabel(chip.text, row);
@@ -224,6 +277,7 @@ QWidget* RunCard::makeRow(const RunQueueItem& item, int position, bool) {
     connect(remove, &QToolButton::clicked, this, [this, position] { model_.removeQueueEntry(position); });
     line->addWidget(remove, 0, Qt::AlignTop);
     column->addLayout(line);
+    if (expanded) column->addWidget(makePreview(item, row));
 
     const bool hasMessage = item.message && !item.message->isEmpty();
     if (item.status == RunQueueStatus::Failed && hasMessage) {

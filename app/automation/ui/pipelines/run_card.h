@@ -57,8 +57,12 @@ public:
     // Rows drawn at most; the rest are counted in one line.
     static constexpr int kShownRows = 200;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     QWidget* makeRow(const RunQueueItem& item, int position, bool running);
+    QWidget* makePreview(const RunQueueItem& item, QWidget* parent);
 
     PipelinesPanelModel& model_;
     PipelineTemplate pipeline_;
