@@ -2,14 +2,15 @@
 # Starts the real program on an empty application-data folder under a private
 # X server and runs a pipeline of its own on a generated episode, as a new
 # user would: first-run setup, the media folder through "Library roots", then
-# "Switching Yard" and "Open pipelines" in its introduction. On the Pipelines
+# "Switching Yard" and "Open pipelines" in its introduction, where the
+# Pipelines walkthrough opens by itself the first time. On the Pipelines
 # side the user opens the action of the ready-made regex profile "Dots to
 # Spaces + Title Case", turns it into a pipeline (its copy gets a look-up
 # step), switches that look-up step off, queues the episode through the run
 # card's file picker and runs the pipeline. Passes only when the run ends
 # done, the episode carries its new name on disk, and the Track Record's undo
 # gives it its old name back. Takes a picture of the window at each step when
-# given a file name ($2): <name>-1-pipelines.xwd, -2-pipeline.xwd,
+# given a file name ($2): <name>-1-walkthrough.xwd, -1-pipelines.xwd, -2-pipeline.xwd,
 # -3-queued.xwd, -4-done.xwd, -5-undone.xwd.
 set -euo pipefail
 
@@ -37,6 +38,12 @@ press space
 tab_until "yard-open-pipelines" 20
 press Return
 await_log "YardEntryFrame: shows the pipelines side"
+# The first showing of the panel opens its walkthrough, once.
+focus_window "Pipelines — how it works"
+picture 1-walkthrough "$(find_window "Pipelines — how it works")"
+wait_for 10 grep -q '"pipelines_walkthrough_seen": true' "$settings" || fail "the walkthrough was not marked as seen"
+press Escape
+take_keyboard "$window" "the main window"
 picture 1-pipelines "$window"
 
 # The ready-made profiles are stored first, in their order: "Dots to Spaces +

@@ -46,6 +46,14 @@ PipelinesPanelModel::~PipelinesPanelModel() {
 }
 
 void PipelinesPanelModel::start() {
+    // Written before the walkthrough opens: closing the program at once does
+    // not bring it back.
+    const QString seen = QString::fromLatin1(kPipelinesWalkthroughSeenKey);
+    if (services_.settings.getBool(seen) != true) {
+        if (!services_.settings.setBool(seen, true))
+            qWarning().noquote() << QStringLiteral("PipelinesPanel: could not store that the walkthrough was seen");
+        Q_EMIT walkthroughDue();
+    }
     stored_ = services_.settings.getInt(QString::fromLatin1(kSelectedTemplateKey));
     readQueue();
     reload();

@@ -116,6 +116,8 @@ Q_SIGNALS:
     void notice(PanelNoticeTone tone, const QString& title, const QString& text);
     // A save moved the template into the other group.
     void groupUnfolded();
+    // The first showing of the panel ever: the walkthrough should open.
+    void walkthroughDue();
 
 private:
     void applyDefaultSelection();

@@ -29,10 +29,14 @@
 #include "app/rename/ui/yard/entry/yard_entry_frame.h"
 #include "app/shell/shell_context.h"
 #include "app/shell/shell_page_provider.h"
+#include "app/shell/ui/help_screen.h"
 #include "app/shell/ui/rename_screens.h"
 #include "app/shell/ui/server_screens.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QVBoxLayout>
 #include <QFileDialog>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -259,6 +263,24 @@ QWidget* makePipelinesPanel(ShellContext& shell, QWidget* parent, std::function<
         return std::make_unique<PipelineTriggersModel>(std::move(triggers), templateId);
     };
     services.pickFolder = &pickFolderFor;
+    services.openWalkthrough = [&providers](QWidget* parent) {
+        auto* dialog = new QDialog(parent);
+        dialog->setObjectName(QStringLiteral("pipelines-walkthrough"));
+        dialog->setWindowTitle(QStringLiteral("Pipelines — how it works"));
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        dialog->setWindowModality(Qt::WindowModal);
+        dialog->setMaximumSize(960, 700);
+        auto* column = new QVBoxLayout(dialog);
+        auto* viewer = new HelpViewer(HelpTopic::Pipelines, [&providers](std::function<void(std::stop_token)> work) {
+            providers.core().runInBackground(std::move(work));
+        });
+        viewer->setMinimumSize(920, 540);
+        column->addWidget(viewer, 1);
+        auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, dialog);
+        QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
+        column->addWidget(buttons);
+        dialog->open();
+    };
     services.confirmDeleteWithPin = [gate](QWidget* context) {
         return gate->confirmWithPin(context, QStringLiteral("Save a pipeline that deletes original files"),
                                     QStringLiteral("The pipeline was not saved"), true);

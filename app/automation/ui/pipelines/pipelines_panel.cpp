@@ -110,6 +110,12 @@ PipelinesPanel::PipelinesPanel(PipelinesPanelServices services, QWidget* parent)
                 content->setTextFormat(Qt::PlainText);
                 NoticeHost::of(this)->show({title, content, severityOf(tone), true, false});
             });
+    connect(model_.get(), &PipelinesPanelModel::walkthroughDue, this, [this] {
+        // After the next frame, and only while the panel is still shown.
+        QTimer::singleShot(0, this, [this] {
+            if (isVisible() && services_.openWalkthrough) services_.openWalkthrough(this);
+        });
+    });
     redraw();
 }
 
@@ -180,6 +186,12 @@ QWidget* PipelinesPanel::makeList() {
                        "with the steps to add here."),
         QStringLiteral("pipelines-copy-ai-guide"), pipelinesHeader);
     connect(guide, &QToolButton::clicked, this, &PipelinesPanel::copyAiGuide);
+    if (services_.openWalkthrough) {
+        QToolButton* walkthrough = headerButton(QStringLiteral("?"), QStringLiteral("Open the Pipelines walkthrough"),
+                                                QStringLiteral("pipelines-open-walkthrough"), pipelinesHeader);
+        connect(walkthrough, &QToolButton::clicked, this, [this] { services_.openWalkthrough(this); });
+        pipelinesHeader->layout()->addWidget(walkthrough);
+    }
     pipelinesHeader->layout()->addWidget(guide);
     pipelinesHeader->layout()->addWidget(addPipeline);
     column->addWidget(pipelinesHeader);
@@ -196,8 +208,9 @@ QWidget* PipelinesPanel::makeList() {
     actionsHeader->layout()->addWidget(addAction);
     column->addWidget(actionsHeader);
     if (!model_->isFolded(kActionsGroup)) {
-        column->addWidget(toneLabel(QStringLiteral("One step each. Open one and choose \"Turn into pipeline\" to add more steps."),
-                                    11, TextTone::Muted, 400, list));
+        QLabel* hint = toneLabel(QStringLiteral("One step each. Open one and choose \"Turn into pipeline\" to add more steps."),
+                                 11, TextTone::Muted, 400, list);
+        column->addWidget(hint);
         for (const PipelineTemplate* each : actions) column->addWidget(makeTile(*each, each->id == selected));
     }
     column->addStretch(1);
@@ -215,6 +228,7 @@ QWidget* PipelinesPanel::makeGroupHeader(const QString& key, const QString& labe
     fold->setObjectName(QStringLiteral("rail-fold-") + key);
     fold->setFlat(true);
     fold->setStyleSheet(QStringLiteral("text-align: left; font-weight: 600;"));
+    fold->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     connect(fold, &QPushButton::clicked, this, [this, key] { model_->toggleFolded(key); });
     row->addWidget(fold, 1);
     return header;
@@ -229,6 +243,8 @@ QWidget* PipelinesPanel::makeTile(const PipelineTemplate& pipeline, bool selecte
     tile->setText(literalAmpersands(pipeline.name) + u'\n' + literalAmpersands(templateListSubtitle(pipeline)));
     tile->setAccessibleName(pipeline.name);
     tile->setCheckable(true);
+    // Long names are cut by the column, never widen it past its buttons.
+    tile->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     tile->setChecked(selected);
     const AppPalette palette = paletteOf(this);
     tile->setStyleSheet(QStringLiteral("QPushButton { text-align: left; padding: 6px 8px; border: none; border-radius: 6px; "

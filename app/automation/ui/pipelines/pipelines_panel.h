@@ -40,6 +40,8 @@ struct PipelinesPanelServices {
     // the card is not shown.
     std::function<std::unique_ptr<PipelineTriggersModel>(qint64 templateId)> makeTriggersModel = {};
     TriggerCard::FolderPicker pickFolder = {};
+    // "Pipelines — how it works" over `parent`; none: no walkthrough.
+    std::function<void(QWidget* parent)> openWalkthrough = {};
 };
 
 // The "Pipelines" side of the Switching Yard: the list of templates in its
