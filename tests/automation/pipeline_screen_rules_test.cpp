@@ -3,6 +3,7 @@
 // list and the run card's texts. Step lists come in as the JSON the
 // templates store.
 #include "app/automation/pipeline_screens/ai_pipeline_guide.h"
+#include "app/automation/pipeline_screens/queue_file_collection.h"
 #include "app/automation/pipeline_screens/run_queue_texts.h"
 #include "app/automation/pipeline_screens/step_order_rules.h"
 #include "app/automation/pipeline_screens/step_settings_choices.h"
@@ -13,6 +14,10 @@
 #include "app/automation/pipeline_screens/watchfolder_paths.h"
 
 #include "app/rename/rules/ready_made_rules.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -473,6 +478,30 @@ TEST(PipelineScreenRulesTest, ThePreviewCarriesTheNameTheRegexStepsMake) {
     EXPECT_EQ(last.back().look, RunPreviewLine::Look::FinalName);
     EXPECT_EQ(runQueuePreview({}, u"a.mkv"_s, sources).front().value,
               u"No steps to preview — add at least one step to this pipeline."_s);
+}
+
+}  // namespace
+}  // namespace vlx
+
+namespace vlx {
+namespace {
+
+TEST(PipelineScreenRulesTest, DroppedFoldersAreWalkedWithoutFollowingLinks) {
+    QTemporaryDir dir;
+    const QString root = dir.filePath(u"drop"_s);
+    ASSERT_TRUE(QDir().mkpath(root + u"/Season 1"_s));
+    for (const QString& name : {u"Show.mkv"_s, u"show.mkv"_s, u"Season 1/e1.srt"_s}) {
+        QFile file(root + u'/' + name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    ASSERT_TRUE(QFile::link(root, root + u"/Season 1/loop"_s));
+    ASSERT_TRUE(QFile::link(root + u"/Show.mkv"_s, root + u"/linked.mkv"_s));
+    QStringList files = collectQueueFiles({root, root + u"/Show.mkv"_s, dir.filePath(u"gone.mkv"_s)}, {}, 0, 5000);
+    files.sort();
+    EXPECT_EQ(files, (QStringList{root + u"/Season 1/e1.srt"_s, root + u"/Show.mkv"_s, root + u"/show.mkv"_s}))
+        << "letter case tells two files apart; links and missing paths are passed over";
+    EXPECT_EQ(collectQueueFiles({root}, {root + u"/Show.mkv"_s}, 1, 3).size(), 2u) << "the queue's limit counts its entries";
+    EXPECT_TRUE(collectQueueFiles({root}, {}, 5000, 5000).isEmpty());
 }
 
 }  // namespace
