@@ -133,6 +133,32 @@ TEST_F(PipelinesPanelTest, ANewPipelineIsSelectedAndItsStepEditsAreSavedWhole) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return labelText(u"step-off-tag-0"_s) == u"Off"_s; }, 5000));
 }
 
+TEST_F(PipelinesPanelTest, RenamingChecksTheNameAndDeletingForgetsTheSelection) {
+    press(u"pipelines-add-pipeline"_s);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return labelText(u"pipeline-name"_s) == u"New pipeline"_s; }, 5000));
+    const qint64 id = selectedId();
+    press(u"pipeline-rename"_s);
+    QDialog* dialog = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (dialog = panel->findChild<QDialog*>(u"pipeline-rename-dialog"_s)); }, 5000));
+    auto* name = dialog->findChild<QLineEdit*>(u"pipeline-rename-name"_s);
+    auto* save = dialog->findChild<QAbstractButton*>(u"dialog-save"_s);
+    name->setText(u"   "_s);
+    save->click();
+    EXPECT_EQ(dialog->findChild<QLabel*>(u"dialog-error"_s)->text(), u"Name cannot be empty."_s);
+    name->setText(u"  Evening  "_s);
+    save->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return stored(id)->name == u"Evening"_s; }, 5000));
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return labelText(u"pipeline-name"_s) == u"Evening"_s; }, 5000));
+    press(u"pipeline-delete"_s);
+    QDialog* question = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (question = panel->findChild<QDialog*>(u"pipeline-delete-question"_s)); }, 5000));
+    question->findChild<QAbstractButton*>(u"question-confirm"_s)->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !stored(id).has_value(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return selectedId() == -1; }, 5000)) << "the first built-in again";
+    EXPECT_FALSE(settings.getInt(QString::fromLatin1(kSelectedTemplateKey)));
+}
+
 TEST_F(PipelinesPanelTest, ABuiltInKeepsItsShapeAndItsEditsBecomeOverrides) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return find(u"step-switch-1"_s) != nullptr; }, 5000));
     EXPECT_EQ(find(u"step-remove-0"_s), nullptr);
