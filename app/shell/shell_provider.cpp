@@ -116,11 +116,14 @@ WatchfolderService& ShellProvider::watchfolders() {
     });
 }
 
+PipelineTriggerStore& ShellProvider::pipelineTriggerStore() {
+    if (!db_.databaseHandle()) throw DatabaseNotBound();
+    return triggerStore_.get([this] { return std::make_unique<PipelineTriggerStore>(db_.databaseHandle(), core_.clock()); });
+}
+
 PipelineTriggerRunner& ShellProvider::pipelineTriggers() {
     return triggers_.get([this] {
-        if (!db_.databaseHandle()) throw DatabaseNotBound();
-        PipelineTriggerStore& store =
-            triggerStore_.get([this] { return std::make_unique<PipelineTriggerStore>(db_.databaseHandle(), core_.clock()); });
+        PipelineTriggerStore& store = pipelineTriggerStore();
         PipelineTriggerRunner::Parts parts;
         parts.store = &store;
         parts.pipelines = &pipelines_.runSink();

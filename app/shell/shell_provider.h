@@ -66,6 +66,8 @@ public:
     const GenerationContext& generationContext();
     // The one subtitle generation queue (made with the open database).
     SubtitleGenerationQueue& subtitleGeneration();
+    // The one way to the stored triggers (made with the open database).
+    PipelineTriggerStore& pipelineTriggerStore();
 
     // The scheduler's jobs use the services of every area; they stop first.
     void aboutToShutdown();

@@ -23,6 +23,12 @@ namespace {
 class YardEntryPageTest : public YardActionsTest {
 protected:
     YardEntryFrame* make(YardMode mode = YardMode::Smart) {
+        services->makePipelinesView = [this](QWidget* parent, std::function<void()> showSmart) {
+            auto* side = new QPushButton(QStringLiteral("Back to smart renaming"), parent);
+            side->setObjectName(QStringLiteral("pipelines-view"));
+            QObject::connect(side, &QPushButton::clicked, side, [showSmart] { showSmart(); });
+            return side;
+        };
         auto* smart = new QWidget;
         smart->setObjectName(QStringLiteral("smart-view"));
         frame = new YardEntryFrame(*services, mode, smart);
@@ -135,12 +141,12 @@ TEST_F(YardEntryPageTest, OpenPipelinesHighlightsPipelinesAndItsBackActionReturn
     open();
     ASSERT_TRUE(waitUntilShown(QStringLiteral("yard-introduction")));
     press(QStringLiteral("yard-open-pipelines"));
-    EXPECT_EQ(shown(), QStringLiteral("yard-pipelines-placeholder"));
+    EXPECT_EQ(shown(), QStringLiteral("pipelines-view"));
     EXPECT_TRUE(highlighted(QStringLiteral("yard-mode-pipelines")));
     EXPECT_FALSE(highlighted(QStringLiteral("yard-mode-smart")));
     EXPECT_TRUE(storedDismissal());
 
-    press(QStringLiteral("yard-pipelines-back"));
+    press(QStringLiteral("pipelines-view"));
     EXPECT_EQ(shown(), QStringLiteral("smart-view"));
     EXPECT_TRUE(highlighted(QStringLiteral("yard-mode-smart")));
     EXPECT_FALSE(highlighted(QStringLiteral("yard-mode-pipelines")));
@@ -149,7 +155,7 @@ TEST_F(YardEntryPageTest, OpenPipelinesHighlightsPipelinesAndItsBackActionReturn
 TEST_F(YardEntryPageTest, OpenedInPipelinesModeTheSwitchMovesBetweenTheTwoSides) {
     markYardWelcomeDismissed(*settings);
     open(YardMode::Pipelines);
-    EXPECT_EQ(shown(), QStringLiteral("yard-pipelines-placeholder"));
+    EXPECT_EQ(shown(), QStringLiteral("pipelines-view"));
     EXPECT_TRUE(highlighted(QStringLiteral("yard-mode-pipelines")));
 
     QSignalSpy modes(frame->headerBar(), &YardHeaderBar::modeChanged);
@@ -158,7 +164,7 @@ TEST_F(YardEntryPageTest, OpenedInPipelinesModeTheSwitchMovesBetweenTheTwoSides)
     press(QStringLiteral("yard-mode-smart"));
     EXPECT_TRUE(highlighted(QStringLiteral("yard-mode-smart"))) << "pressing the current mode keeps it";
     press(QStringLiteral("yard-mode-pipelines"));
-    EXPECT_EQ(shown(), QStringLiteral("yard-pipelines-placeholder"));
+    EXPECT_EQ(shown(), QStringLiteral("pipelines-view"));
     EXPECT_EQ(modes.count(), 2);
 }
 

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Starts the real program on an empty application-data folder under a private
 # X server and sets up a watch folder as a new user would: Settings → Library
-# → "Manage watchfolders" → "Add watchfolder", the folder typed into the
-# picker. A generated episode is then moved into the folder, as a finished
+# → "Manage watchfolders" → "Add watchfolder", its "Browse…" and the folder
+# typed into the picker, then "Add". A generated episode is then moved into the folder, as a finished
 # download lands. Passes only when the program took the file in once it had
 # settled and the Switching Yard stored an item for it. Takes a picture of the
 # dialog when given a file name ($2): <name>-1-added.xwd.
@@ -30,9 +30,15 @@ press space
 focus_window "Watchfolders"
 tab_to "watchfolders-add"
 press space
+focus_window "Add watchfolder"
+tab_to "watchfolder-add-source-browse"
+press space
 focus_window "Choose a watch folder"
 timeout 10 xdotool type --delay 20 "$inbox"
 press Return
+focus_window "Add watchfolder"
+tab_to "watchfolder-add-confirm"
+press space
 await_log "Watchfolders: showing 1" 30
 await_log "PathAccessGuard: " 30
 picture 1-added "$(find_window "Watchfolders")"

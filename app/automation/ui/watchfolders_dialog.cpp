@@ -1,25 +1,36 @@
 #include "app/automation/ui/watchfolders_dialog.h"
 
+#include "app/automation/pipeline_screens/watchfolder_paths.h"
 #include "app/automation/triggers/watchfolder_service.h"
 #include "app/core/guarded_continuation.h"
 #include "app/ui_kit/basic_controls.h"
+#include "app/ui_kit/choice_controls.h"
 #include "app/ui_kit/kit_style.h"
+#include "app/ui_kit/notices.h"
 #include "app/ui_kit/scroll_pane.h"
 #include "app/ui_kit/ui_scope.h"
 
 #include <QDebug>
-#include <QFileDialog>
+#include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace vlx {
 
-WatchfoldersDialog::WatchfoldersDialog(WatchfolderService& service, QWidget* parent)
-    : QDialog(parent), service_(service), cards_(nullptr), error_(toneLabel(QString(), 11, TextTone::Primary)) {
+WatchfoldersDialog::WatchfoldersDialog(WatchfoldersDialogServices services, QWidget* parent)
+    : QDialog(parent),
+      services_(std::move(services)),
+      service_(services_.service),
+      calls_(this, services_.runInBackground),
+      cards_(nullptr),
+      error_(toneLabel(QString(), 11, TextTone::Primary)) {
     setWindowTitle(QStringLiteral("Watchfolders"));
     setMaximumSize(900, 700);
+    resize(880, 480);
     auto* column = new QVBoxLayout(this);
     auto* titleRow = new QHBoxLayout;
     titleRow->addWidget(toneIconLabel(appIcon(QStringLiteral("folder")), 20, TextTone::Secondary));
@@ -40,10 +51,7 @@ WatchfoldersDialog::WatchfoldersDialog(WatchfolderService& service, QWidget* par
     column->addWidget(new ScrollPane(body), 1);
 
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
-    connect(add, &QPushButton::clicked, this, [this] {
-        const QString folder = QFileDialog::getExistingDirectory(this, QStringLiteral("Choose a watch folder"));
-        if (!folder.isEmpty()) addWatchfolder(folder);
-    });
+    connect(add, &QPushButton::clicked, this, &WatchfoldersDialog::openAddDialog);
     connect(&service_, &WatchfolderService::watchesChanged, this, &WatchfoldersDialog::reload);
     reload();
 }
@@ -53,16 +61,47 @@ void WatchfoldersDialog::showError(const QString& text) {
     error_->setVisible(!text.isEmpty());
 }
 
-void WatchfoldersDialog::addWatchfolder(const QString& folder) {
-    continueOnThreadOf(this, service_.addWatchfolder(folder, QString(), false, std::nullopt),
+void WatchfoldersDialog::openAddDialog() {
+    auto* dialog = new WatchfolderAddDialog(pipelines_, services_.pickFolder, this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowModality(Qt::WindowModal);
+    connect(dialog, &QDialog::accepted, this, [this, dialog] {
+        if (dialog->request()) addWatchfolder(*dialog->request());
+    });
+    dialog->open();
+}
+
+void WatchfoldersDialog::addWatchfolder(const WatchfolderRequest& request) {
+    continueOnThreadOf(this,
+                       service_.addWatchfolder(request.source, request.destination, request.autoRename,
+                                               request.pipelineTemplateId),
                        [this](const Result<WatchfolderConfig>& added) {
                            showError(added ? QString()
                                            : QStringLiteral("The watch folder was not added: ") + added.error());
+                           if (added) {
+                               showClosableNotice(this, QStringLiteral("Watchfolder added"),
+                                                  QStringLiteral("Now watching ") + added->sourcePath,
+                                                  NoticeSeverity::Success);
+                           }
                            reload();
                        });
 }
 
 void WatchfoldersDialog::reload() {
+    // The pipelines' names first: the cards name the pipeline of each folder.
+    if (services_.listPipelines) {
+        calls_.run<std::vector<std::pair<qint64, QString>>>(
+            [list = services_.listPipelines](std::stop_token) { return list(); },
+            [this](const std::vector<std::pair<qint64, QString>>& pipelines) {
+                pipelines_ = pipelines;
+                readFolders();
+            });
+        return;
+    }
+    readFolders();
+}
+
+void WatchfoldersDialog::readFolders() {
     continueOnThreadOf(this, service_.allWatchFolderConfigs(),
                        [this](const Result<std::vector<WatchfolderConfig>>& folders) {
                            if (!folders) return showError(folders.error());
@@ -85,33 +124,76 @@ void WatchfoldersDialog::showFolders(const std::vector<WatchfolderConfig>& folde
 }
 
 QWidget* WatchfoldersDialog::folderCard(const WatchfolderConfig& folder) {
-    auto* card = new QWidget;
-    card->setObjectName(QStringLiteral("watchfolder-card"));
-    auto* row = new QHBoxLayout(card);
-    auto* text = new QVBoxLayout;
-    text->addWidget(toneLabel(folder.sourcePath, 13, TextTone::Primary, 600));
-    const QString route = folder.pipelineTemplateId ? QStringLiteral("New files go through a pipeline")
-                                                    : QStringLiteral("New files go to the Switching Yard");
-    text->addWidget(toneLabel(route + (folder.enabled ? QStringLiteral(" · On") : QStringLiteral(" · Off")), 11,
-                              TextTone::Secondary));
-    row->addLayout(text, 1);
-    auto* toggle = secondaryButton(folder.enabled ? QStringLiteral("Turn off") : QStringLiteral("Turn on"));
-    auto* remove = secondaryButton(QStringLiteral("Remove"));
-    row->addWidget(toggle);
-    row->addWidget(remove);
     const qint64 id = folder.id;
-    const bool enabled = folder.enabled;
-    connect(toggle, &QPushButton::clicked, this, [this, id, enabled] {
-        continueOnThreadOf(this, service_.setWatchfolderEnabled(id, !enabled), [this](const Result<void>& done) {
+    auto* card = new QFrame;
+    card->setObjectName(QStringLiteral("watchfolder-card"));
+    card->setFrameShape(QFrame::StyledPanel);
+    auto* column = new QVBoxLayout(card);
+    auto* top = new QHBoxLayout;
+    top->addWidget(toneIconLabel(appIcon(QStringLiteral("folder")), 18,
+                                 folder.enabled ? TextTone::Accent : TextTone::Muted, card));
+    QLabel* source = toneLabel(folder.sourcePath, 13, TextTone::Primary, 600, card, false);
+    source->setTextFormat(Qt::PlainText);
+    top->addWidget(source, 1);
+    auto* toggle = new QCheckBox(card);
+    toggle->setObjectName(QStringLiteral("watchfolder-switch-") + QString::number(id));
+    toggle->setAccessibleName(QStringLiteral("Watch this folder"));
+    toggle->setChecked(folder.enabled);
+    top->addWidget(toggle);
+    auto* remove = new QToolButton(card);
+    remove->setObjectName(QStringLiteral("watchfolder-delete-") + QString::number(id));
+    remove->setText(QStringLiteral("✕"));
+    remove->setToolTip(QStringLiteral("Delete watchfolder"));
+    remove->setAutoRaise(true);
+    top->addWidget(remove);
+    column->addLayout(top);
+    if (folder.destinationRootPath && !folder.destinationRootPath->isEmpty())
+        column->addWidget(toneLabel(QStringLiteral("Destination: ") + *folder.destinationRootPath, 11, TextTone::Secondary, 400, card));
+    const QStringList tags = watchfolderTags(folder);
+    if (!tags.isEmpty()) column->addWidget(toneLabel(tags.join(QStringLiteral("  ·  ")), 11, TextTone::Muted, 400, card));
+    QList<ComboOption> entries{comboOption(QString(), QStringLiteral("None — auto-rename only"))};
+    for (const auto& [pipelineId, name] : watchfolderPipelineEntries(pipelines_, folder.pipelineTemplateId))
+        entries << comboOption(QString::number(pipelineId), name);
+    const auto shown = shownWatchfolderPipeline(watchfolderPipelineEntries(pipelines_, folder.pipelineTemplateId),
+                                                folder.pipelineTemplateId);
+    const QString current = shown ? QString::number(*shown) : QString();
+    AppComboBox* pipeline = comboBox(current, entries, [this, id, current](const QString& value) {
+        if (value == current || !services_.setPipeline) return;
+        const std::optional<qint64> routed = value.isEmpty() ? std::nullopt : std::optional<qint64>(value.toLongLong());
+        calls_.run<Result<void>>([set = services_.setPipeline, id, routed](std::stop_token) { return set(id, routed); },
+                                 [this](const Result<void>& done) {
+                                     showError(done ? QString() : done.error());
+                                     reload();
+                                 });
+    }, VlxComboWidth::Fill);
+    pipeline->setObjectName(QStringLiteral("watchfolder-pipeline-") + QString::number(id));
+    column->addWidget(settingRow(QStringLiteral("Pipeline:"), pipeline));
+    connect(toggle, &QCheckBox::toggled, this, [this, id](bool on) {
+        continueOnThreadOf(this, service_.setWatchfolderEnabled(id, on), [this](const Result<void>& done) {
             showError(done ? QString() : done.error());
             reload();
         });
     });
-    connect(remove, &QPushButton::clicked, this, [this, id] {
-        continueOnThreadOf(this, service_.deleteWatchfolder(id), [this](const Result<void>& done) {
-            showError(done ? QString() : done.error());
-            reload();
+    connect(remove, &QToolButton::clicked, this, [this, folder] {
+        auto* question = new QMessageBox(QMessageBox::Question, QStringLiteral("Remove watchfolder?"),
+                                         watchfolderRemovalText(folder, pipelines_), QMessageBox::NoButton, this);
+        question->setObjectName(QStringLiteral("watchfolder-remove-question"));
+        question->setTextFormat(Qt::PlainText);
+        question->setAttribute(Qt::WA_DeleteOnClose);
+        question->setWindowModality(Qt::WindowModal);
+        QPushButton* cancel = question->addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);
+        QPushButton* confirm = question->addButton(QStringLiteral("Remove"), QMessageBox::DestructiveRole);
+        confirm->setObjectName(QStringLiteral("watchfolder-remove-confirm"));
+        question->setDefaultButton(cancel);
+        const qint64 id = folder.id;
+        connect(question, &QMessageBox::finished, this, [this, question, confirm, id] {
+            if (question->clickedButton() != confirm) return;
+            continueOnThreadOf(this, service_.deleteWatchfolder(id), [this](const Result<void>& done) {
+                showError(done ? QString() : done.error());
+                reload();
+            });
         });
+        question->open();
     });
     return card;
 }

@@ -1,9 +1,14 @@
 #pragma once
 
+#include "app/automation/ui/watchfolder_add_dialog.h"
+#include "app/core/guarded_continuation.h"
+#include "app/core/result.h"
 #include "app/db/tables/watchfolder_configs.h"
 
 #include <QDialog>
 
+#include <functional>
+#include <utility>
 #include <vector>
 
 class QLabel;
@@ -13,25 +18,40 @@ namespace vlx {
 
 class WatchfolderService;
 
+struct WatchfoldersDialogServices {
+    WatchfolderService& service;
+    BackgroundRunner runInBackground;
+    // (id, shown name) of every pipeline template, in list order (blocking).
+    std::function<std::vector<std::pair<qint64, QString>>()> listPipelines;
+    WatchfolderAddDialog::FolderPicker pickFolder;
+    // Routes a watch folder to a pipeline, or to none (blocking, on the table).
+    std::function<Result<void>(qint64 id, std::optional<qint64> pipelineTemplateId)> setPipeline = {};
+};
+
 // Settings → Library → Watchfolders: the watch folders, each with where its
-// files go and whether it is on; "Add watchfolder" picks a folder whose files
-// then go to the Switching Yard. Every change goes through the running
-// watch folder service.
+// files go and whether it is on; "Add watchfolder" asks for the folder, where
+// its files go and the pipeline they go through. Every change goes through
+// the running watch folder service.
 class WatchfoldersDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit WatchfoldersDialog(WatchfolderService& service, QWidget* parent = nullptr);
+    explicit WatchfoldersDialog(WatchfoldersDialogServices services, QWidget* parent = nullptr);
 
-    // Adds a watch folder over `folder` (the folder picker's answer).
-    void addWatchfolder(const QString& folder);
+    // Adds the watch folder the add dialog asked for.
+    void addWatchfolder(const WatchfolderRequest& request);
 
 private:
+    void openAddDialog();
     void reload();
+    void readFolders();
     void showFolders(const std::vector<WatchfolderConfig>& folders);
     QWidget* folderCard(const WatchfolderConfig& folder);
     void showError(const QString& text);
 
+    WatchfoldersDialogServices services_;
     WatchfolderService& service_;
+    BackgroundCalls calls_;
+    std::vector<std::pair<qint64, QString>> pipelines_;
     QVBoxLayout* cards_;
     QLabel* error_;
 };

@@ -27,6 +27,7 @@
 #include "app/shell/ui/review_screens.h"
 #include "app/shell/ui/security_screens.h"
 #include "app/shell/ui/server_screens.h"
+#include "app/shell/ui/pipeline_screens.h"
 #include "app/shell/ui/shell_widgets.h"
 #include "app/shell/ui/subtitle_screens.h"
 #include "app/shell/ui/transcode_screens.h"
@@ -41,6 +42,7 @@ void registerShellPages(ShellScreens& screens) {
     screens.settingsPages.add(SettingsCategory::Naming, &makeNamingSettingsPage);
     screens.settingsPages.add(SettingsCategory::RulesProfiles, &makeRulesProfilesPage);
     screens.settingsPages.add(SettingsCategory::PatternAssist, &makePatternAssistSettingsPage);
+    screens.settingsPages.add(SettingsCategory::Workflow, &makeAutomationRulesPage);
     screens.settingsPages.add(SettingsCategory::ReportsNotifications, &makeReportsNotificationsPage);
     screens.settingsPages.add(SettingsCategory::ServerIntegrations, &makeServerIntegrationsPage);
     screens.settingsPages.add(SettingsCategory::StorageBackups, &makeStorageBackupsPage);

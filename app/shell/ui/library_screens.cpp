@@ -54,6 +54,7 @@
 #include "app/rename/yard/enrichment/switching_yard_enrichment.h"
 #include "app/rename/yard/intake/switching_yard_intake.h"
 #include "app/shell/app_providers.h"
+#include "app/shell/ui/pipeline_screens.h"
 #include "app/shell/shell_provider.h"
 #include "app/shell/page_navigation.h"
 #include "app/shell/shell_context.h"
@@ -308,7 +309,17 @@ QWidget* makeLibrarySettingsPage(ShellContext& shell) {
                                          shell.providers().core().settings());
     // The watch folder service is made when the dialog is first asked for.
     page->addWatchfoldersSection([&shell](QWidget* from) {
-        auto* dialog = new WatchfoldersDialog(shell.providers().shell().watchfolders(), from);
+        AppProviders& providers = shell.providers();
+        WatchfoldersDialogServices services{
+            providers.shell().watchfolders(),
+            [&providers](std::function<void(std::stop_token)> work) { providers.core().runInBackground(std::move(work)); },
+            [&templates = providers.pipelines().templates()] { return pipelineChoices(templates); },
+            &pickFolderFor,
+            [&database = providers.db().database()](qint64 id, std::optional<qint64> pipeline) {
+                return routeWatchfolderTo(database, id, pipeline);
+            },
+        };
+        auto* dialog = new WatchfoldersDialog(std::move(services), from);
         dialog->setAttribute(Qt::WA_DeleteOnClose);
         dialog->open();
     });

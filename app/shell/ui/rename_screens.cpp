@@ -34,6 +34,7 @@
 #include "app/shell/shell_context.h"
 #include "app/shell/shell_page_provider.h"
 #include "app/shell/ui/cleanup_screens.h"
+#include "app/shell/ui/pipeline_screens.h"
 #include "app/shell/ui/settings_shell.h"
 #include "app/shell/ui/storage_health_notices.h"
 #include "app/ui_kit/notices.h"
@@ -191,6 +192,9 @@ QWidget* makeSwitchingYardPage(ShellContext& shell, UiScaleState& scale) {
         [&providers](std::function<void(std::stop_token)> work) { providers.core().runInBackground(std::move(work)); },
         makeMatchLookups(shell),
         yardPreviewOpener(providers),
+        [&shell](QWidget* parent, std::function<void()> showSmart) {
+            return makePipelinesPanel(shell, parent, std::move(showSmart));
+        },
     };
     auto* page = new SwitchingYardPage(services);
     page->addBanner(makeStorageHealthBanner(providers.library().storageHealthController()));

@@ -23,8 +23,6 @@ std::shared_ptr<VlxSecureStorage> serverTokenStore(AppProviders& providers) {
     return std::shared_ptr<VlxSecureStorage>(providers.core().secrets(), [](VlxSecureStorage*) {});
 }
 
-namespace {
-
 servers::ServerIntegrationsServices savedServerServices(AppProviders& providers) {
     const std::shared_ptr<LibraryDatabase> database = providers.db().databaseHandle();
     const std::shared_ptr<VlxSecureStorage> secrets = serverTokenStore(providers);
@@ -41,6 +39,8 @@ servers::ServerIntegrationsServices savedServerServices(AppProviders& providers)
     services.health = &providers.views().serverHealth();
     return services;
 }
+
+namespace {
 
 // The app-lock check before an edit or a removal of a saved server.
 std::function<bool(QWidget*, const QString&, const QString&)> serverPinCheck(AppProviders& providers) {

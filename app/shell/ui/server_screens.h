@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/servers/server_integrations_state.h"
+
 #include <memory>
 
 class QWidget;
@@ -12,6 +14,9 @@ class VlxSecureStorage;
 
 // The secure store that holds the saved servers' tokens.
 std::shared_ptr<VlxSecureStorage> serverTokenStore(AppProviders& providers);
+// The saved servers over the library database and the secure store, as the
+// server screens and the notify-servers step editor use them.
+servers::ServerIntegrationsServices savedServerServices(AppProviders& providers);
 
 // The "Server Integrations" category of the settings: the saved media
 // servers over the library database and the secure store.

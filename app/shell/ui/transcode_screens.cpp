@@ -22,6 +22,7 @@
 #include "app/media/ui/transcode/quick_transcode_dialog.h"
 #include "app/shell/app_providers.h"
 #include "app/shell/shell_context.h"
+#include "app/shell/shell_page_provider.h"
 #include "app/shell/ui/first_screen_gate.h"
 #include "app/ui_kit/basic_controls.h"
 #include "app/ui_kit/notices.h"

@@ -42,6 +42,9 @@ struct YardScreenServices {
     // Plays an item's file in the application's player over `view`, with the
     // size the Yard knows; none: items cannot be previewed.
     std::function<void(QWidget* view, const QString& path, std::optional<qint64> sizeBytes)> openPlayer = {};
+    // Makes the page's Pipelines side under `parent`; `showSmart` switches the
+    // page to its Smart side. None: the side stays empty.
+    std::function<QWidget*(QWidget* parent, std::function<void()> showSmart)> makePipelinesView = {};
 };
 
 }  // namespace vlx

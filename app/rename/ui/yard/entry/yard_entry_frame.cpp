@@ -3,7 +3,6 @@
 #include "app/rename/ui/yard/actions/yard_screen_actions.h"
 #include "app/rename/ui/yard/entry/yard_header_bar.h"
 #include "app/rename/ui/yard/entry/yard_introduction.h"
-#include "app/rename/ui/yard/entry/yard_pipelines_placeholder.h"
 #include "app/rename/ui/yard/yard_screen_services.h"
 #include "app/rename/yard/switching_yard_state.h"
 #include "app/ui_kit/basic_controls.h"
@@ -45,7 +44,8 @@ YardEntryFrame::YardEntryFrame(const YardScreenServices& services, YardMode init
 
     stack_ = new QStackedWidget(this);
     introduction_ = new YardIntroduction(services_, stack_);
-    pipelines_ = makeYardPipelinesPlaceholder(stack_, [this] { state_.setMode(YardMode::Smart); });
+    const auto showSmart = [this] { state_.setMode(YardMode::Smart); };
+    pipelines_ = services_.makePipelinesView ? services_.makePipelinesView(stack_, showSmart) : new QWidget(stack_);
     smart_ = smartView;
     adding_ = new YardScreenActions(services_, this);
     stack_->addWidget(introduction_);

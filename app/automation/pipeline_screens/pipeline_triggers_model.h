@@ -1,0 +1,66 @@
+#pragma once
+
+#include "app/core/guarded_continuation.h"
+#include "app/db/tables/pipeline_trigger_config.h"
+#include "app/db/tables/watchfolder_configs.h"
+
+#include <QObject>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace vlx {
+
+class Clock;
+class LibraryDatabase;
+class PipelineTriggerStore;
+
+// What starts one pipeline, for the card under its run card: the watch
+// folders that route to it, its triggers and the library roots, read again
+// after every change. Each change is one store call on the runner; a refused
+// one is told through `failed`. Lives on the UI thread.
+class PipelineTriggersModel : public QObject {
+    Q_OBJECT
+public:
+    struct Services {
+        PipelineTriggerStore& store;
+        LibraryDatabase& database;
+        const Clock& clock;
+        BackgroundRunner runInBackground;
+        // After a stored change: trigger folders are allowed roots (blocking).
+        std::function<void()> refreshAllowedRoots = {};
+    };
+    PipelineTriggersModel(Services services, qint64 templateId, QObject* parent = nullptr);
+
+    bool loaded() const { return loaded_; }
+    const std::vector<PipelineTrigger>& triggers() const { return triggers_; }
+    const std::vector<WatchfolderConfig>& watchfolders() const { return watchfolders_; }
+    const QStringList& rootPaths() const { return rootPaths_; }
+    QDateTime now() const;
+
+    void reload();
+    void addSchedule();
+    // An edited copy of a listed trigger: its `enabled` and settings are written.
+    void save(const PipelineTrigger& trigger);
+    void setEnabled(const PipelineTrigger& trigger, bool enabled);
+    void remove(const PipelineTrigger& trigger);
+
+Q_SIGNALS:
+    void changed();
+    void failed(const QString& error);
+
+private:
+    void change(std::function<Result<void>()> operation);
+
+    Services services_;
+    qint64 templateId_;
+    BackgroundCalls calls_;
+    bool loaded_ = false;
+    std::vector<PipelineTrigger> triggers_;
+    std::vector<WatchfolderConfig> watchfolders_;
+    QStringList rootPaths_;
+};
+
+}  // namespace vlx

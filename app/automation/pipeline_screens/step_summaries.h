@@ -1,0 +1,53 @@
+#pragma once
+
+#include "app/automation/pipelines/pipeline_step.h"
+#include "app/rename/rules/rename_rule.h"
+
+#include <QList>
+
+#include <QString>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace vlx {
+
+// What a step's summary line looks up; lists still loading are empty, apart
+// from the transcode profiles, which say so.
+struct StepSummarySources {
+    struct RenameProfileFacts {
+        qint64 id = 0;
+        QString name;
+        int ruleCount = 0;
+        QList<RenameRule> rules;  // switched-off ones too, in their order
+    };
+    struct LibraryRootFacts {
+        qint64 id = 0;
+        QString path;
+        QString type;  // "TV", "Movie", "Home" or another
+    };
+    struct TranscodeProfileFacts {
+        qint64 id = 0;
+        QString name;
+    };
+    std::vector<RenameProfileFacts> renameProfiles;
+    std::vector<LibraryRootFacts> libraryRoots;
+    std::optional<std::vector<TranscodeProfileFacts>> transcodeProfiles;  // none: still loading
+    // The shown name of a language code; none shows the code.
+    std::function<QString(const QString& code)> languageLabel;
+};
+
+// One line saying in words what a step's settings will do; empty for a kind
+// the program does not know and has nothing to say about.
+QString stepSummary(const PipelineStep& step, const StepSummarySources& sources);
+QString editSettingsTooltip(const QString& kind);
+
+// The settings typed into the free-form editor: an object, or why not.
+struct SettingsTextReading {
+    std::optional<Json> settings;
+    QString error;  // empty when read
+};
+SettingsTextReading readSettingsText(const QString& text);
+
+}  // namespace vlx

@@ -1,0 +1,202 @@
+#include "app/automation/ui/pipelines/step_card.h"
+
+#include "app/automation/pipeline_screens/step_order_rules.h"
+#include "app/automation/pipeline_screens/step_summaries.h"
+#include "app/ui_kit/basic_controls.h"
+#include "app/ui_kit/choice_controls.h"
+#include "app/ui_kit/ui_scope.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace vlx {
+
+namespace {
+
+QString stepKey(const char* prefix, int index) {
+    return QString::fromLatin1(prefix) + QString::number(index);
+}
+
+QLabel* colouredLine(const QString& text, const QColor& colour, const QString& name, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(name);
+    label->setWordWrap(true);
+    label->setTextFormat(Qt::PlainText);
+    label->setStyleSheet(QStringLiteral("color: %1;").arg(colour.name()));
+    return label;
+}
+
+QToolButton* iconButton(const QString& text, const QString& tip, const QString& name, QWidget* parent) {
+    auto* button = new QToolButton(parent);
+    button->setText(text);
+    button->setToolTip(tip);
+    button->setAccessibleName(tip);
+    button->setObjectName(name);
+    button->setFocusPolicy(Qt::StrongFocus);
+    button->setAutoRaise(true);
+    return button;
+}
+
+}  // namespace
+
+QWidget* makeStepHeader(const StepCard::Facts& facts, QWidget* parent) {
+    const AppPalette palette = paletteOf(parent);
+    const PipelineStep& step = facts.steps[static_cast<std::size_t>(facts.index)];
+    if (const auto watched = watchedStepOf(facts.steps, facts.index)) {
+        const QString label = stepKindLabel(facts.steps[static_cast<std::size_t>(*watched)].kind);
+        return colouredLine(QStringLiteral("↳ If step %1 (%2) fails").arg(*watched + 1).arg(label),
+                            palette.amberAccentColor(), stepKey("step-fork-label-", facts.index), parent);
+    }
+    if (facts.pipeline.isBuiltIn && step.runWhen == StepRunWhen::Always) {
+        const auto inputs = resolveStepInputs(facts.steps)[static_cast<std::size_t>(facts.index)];
+        QString text = QStringLiteral("Always runs");
+        if (!inputs.empty()) {
+            const int last = inputs.back();
+            text = QStringLiteral("Always runs after step %1 (%2), whatever happened to it")
+                       .arg(last + 1)
+                       .arg(stepKindLabel(facts.steps[static_cast<std::size_t>(last)].kind));
+        }
+        return colouredLine(text, palette.textSecondaryColor(), stepKey("step-always-label-", facts.index), parent);
+    }
+    return nullptr;
+}
+
+StepCard::StepCard(Facts facts, PipelinesPanelModel& model, std::function<void(int)> editSettings, QWidget* parent)
+    : QFrame(parent), facts_(std::move(facts)) {
+    const int i = facts_.index;
+    const PipelineStep& step = facts_.steps[static_cast<std::size_t>(i)];
+    const AppPalette palette = paletteOf(this);
+    setObjectName(stepKey("step-card-", i));
+    setFrameShape(QFrame::StyledPanel);
+    const bool fallback = watchedStepOf(facts_.steps, i).has_value();
+    setStyleSheet(QStringLiteral("#%1 { border: 1px solid %2; border-radius: 8px; %3 }")
+                      .arg(objectName(), palette.borderColor().name(),
+                           fallback ? QStringLiteral("border-left: 3px solid %1;").arg(palette.amberAccentColor().name())
+                                    : QString()));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(12, 10, 12, 10);
+    column->setSpacing(6);
+
+    auto* top = new QHBoxLayout;
+    auto* badge = toneLabel(QString::number(i + 1), 12, step.enabled ? TextTone::Accent : TextTone::Muted, 700, this);
+    top->addWidget(badge);
+    const bool editable = !facts_.pipeline.isBuiltIn;
+    if (editable) {
+        QList<ComboOption> kinds;
+        for (const QString& kind : stepKindChoices(step.kind)) kinds << comboOption(kind, stepKindTitle(kind));
+        const PipelineTemplate pipeline = facts_.pipeline;
+        AppComboBox* kindBox = comboBox(step.kind, kinds, [&model, pipeline, i](const QString& kind) {
+            model.changeStepKind(pipeline, i, kind);
+        });
+        kindBox->setObjectName(stepKey("step-kind-", i));
+        top->addWidget(kindBox, 1);
+    } else {
+        top->addWidget(toneLabel(stepKindTitle(step.kind), 13, TextTone::Primary, 600, this), 1);
+    }
+    if (!step.enabled) top->addWidget(colouredLine(QStringLiteral("Off"), palette.textMutedColor(), stepKey("step-off-tag-", i), this));
+    column->addLayout(top);
+
+    const QString summary = stepSummary(step, model.summarySources());
+    if (!summary.isEmpty()) {
+        QLabel* line = toneLabel(summary, 12, TextTone::Secondary, 400, this);
+        line->setObjectName(stepKey("step-summary-", i));
+        column->addWidget(line);
+    }
+    if (const auto join = fallbackJoinNote(facts_.steps, i))
+        column->addWidget(colouredLine(*join, palette.textSecondaryColor(), stepKey("step-join-", i), this));
+    if (const auto warning = secondFallbackWarning(facts_.steps, i)) {
+        column->addWidget(colouredLine(QStringLiteral("⚠ ") + *warning, palette.amberAccentColor(),
+                                       stepKey("step-second-fallback-warning-", i), this));
+    }
+    if (facts_.showClearedContinue) {
+        column->addWidget(colouredLine(
+            QStringLiteral("Step %1's \"Continue if this step fails\" was switched off: if the pipeline carried on past "
+                           "its failure, this step could never run.")
+                .arg(facts_.clearedWatchedIndex + 1),
+            palette.amberAccentColor(), stepKey("step-continue-cleared-", i), this));
+    }
+    column->addWidget(makeControls(model, std::move(editSettings)));
+    if (!step.enabled) setStyleSheet(styleSheet() + QStringLiteral(" QLabel { color: %1; }").arg(palette.textMutedColor().name()));
+}
+
+QWidget* StepCard::makeControls(PipelinesPanelModel& model, std::function<void(int)> editSettings) {
+    const int i = facts_.index;
+    const int count = static_cast<int>(facts_.steps.size());
+    const PipelineStep& step = facts_.steps[static_cast<std::size_t>(i)];
+    const PipelineTemplate pipeline = facts_.pipeline;
+    const bool idle = !facts_.busy;
+    const bool editable = !pipeline.isBuiltIn;
+    auto* controls = new QWidget(this);
+    auto* column = new QVBoxLayout(controls);
+    column->setContentsMargins(0, 0, 0, 0);
+
+    auto* row = new QHBoxLayout;
+    const QString offText = i == count - 1 ? QStringLiteral("Off: this step is skipped")
+                                           : QStringLiteral("Off: skipped, the file goes straight to the next step");
+    auto* enabled = new QCheckBox(step.enabled ? QStringLiteral("On") : offText, controls);
+    enabled->setObjectName(stepKey("step-switch-", i));
+    enabled->setChecked(step.enabled);
+    enabled->setEnabled(idle);
+    connect(enabled, &QCheckBox::toggled, this, [&model, pipeline, i](bool on) { model.setStepEnabled(pipeline, i, on); });
+    row->addWidget(enabled);
+    row->addStretch(1);
+
+    QToolButton* pencil = iconButton(QStringLiteral("✎"), editSettingsTooltip(step.kind), stepKey("step-edit-", i), controls);
+    pencil->setEnabled(idle);
+    connect(pencil, &QToolButton::clicked, this, [editSettings = std::move(editSettings), i] { editSettings(i); });
+    row->addWidget(pencil);
+    if (editable) {
+        QToolButton* up = iconButton(QStringLiteral("↑"), QStringLiteral("Move up"), stepKey("step-move-up-", i), controls);
+        up->setEnabled(idle && i > 0);
+        connect(up, &QToolButton::clicked, this, [&model, pipeline, i] { model.moveStepTo(pipeline, i, i - 1); });
+        QToolButton* down =
+            iconButton(QStringLiteral("↓"), QStringLiteral("Move down"), stepKey("step-move-down-", i), controls);
+        down->setEnabled(idle && i < count - 1);
+        connect(down, &QToolButton::clicked, this, [&model, pipeline, i] { model.moveStepTo(pipeline, i, i + 1); });
+        QToolButton* remove =
+            iconButton(QStringLiteral("✕"), QStringLiteral("Remove this step"), stepKey("step-remove-", i), controls);
+        remove->setStyleSheet(QStringLiteral("color: %1;").arg(paletteOf(this).dangerTextColor().name()));
+        remove->setEnabled(idle);
+        connect(remove, &QToolButton::clicked, this, [&model, pipeline, i] { model.removeStepAt(pipeline, i); });
+        row->addWidget(up);
+        row->addWidget(down);
+        row->addWidget(remove);
+    }
+    column->addLayout(row);
+
+    const auto fallbacks = stepFallbacks(facts_.steps, i);
+    const bool isFallback = step.runWhen == StepRunWhen::Failed;
+    QString continueText = QStringLiteral("Continue if this step fails");
+    if (isFallback) {
+        continueText = QStringLiteral("Continue if this step fails: off for a fallback. If it fails, the file stops.");
+    } else if (!fallbacks.empty()) {
+        continueText = QStringLiteral("Continue if this step fails: off, because step %1 runs when it fails")
+                           .arg(fallbacks.front() + 1);
+    }
+    auto* carryOn = new QCheckBox(continueText, controls);
+    carryOn->setObjectName(stepKey("step-continue-", i));
+    carryOn->setChecked(step.continueOnFailure && !isFallback);
+    carryOn->setEnabled(idle && fallbacks.empty() && !isFallback);
+    connect(carryOn, &QCheckBox::toggled, this,
+            [&model, pipeline, i](bool on) { model.setContinueOnFailure(pipeline, i, on); });
+    column->addWidget(carryOn);
+
+    if (editable && i > 0) {
+        QList<ComboOption> choices;
+        for (const QString& key : runsWhenChoices(facts_.steps, i))
+            choices << comboOption(key, runsWhenChoiceLabel(facts_.steps, key));
+        AppComboBox* when = comboBox(currentRunsWhenChoice(step, i), choices, [&model, pipeline, i](const QString& key) {
+            model.setRunsWhen(pipeline, i, key);
+        });
+        when->setObjectName(stepKey("step-runs-when-", i));
+        when->setEnabled(idle);
+        column->addWidget(settingRow(QStringLiteral("Runs when"), when));
+    }
+    return controls;
+}
+
+}  // namespace vlx

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "app/automation/pipeline_screens/pipeline_triggers_model.h"
+#include "app/db/tables/pipeline_templates_triggers.h"
+
+#include <QFrame>
+
+#include <functional>
+#include <memory>
+
+class QVBoxLayout;
+
+namespace vlx {
+
+// "What starts this <noun>": manual runs, the watch folders that route to
+// the pipeline, and its triggers with their editors. Every change is stored
+// at once through the triggers model; the rows follow what it reads back.
+class TriggerCard : public QFrame {
+    Q_OBJECT
+public:
+    using FolderPicker =
+        std::function<void(QWidget* parent, const QString& title, std::function<void(const QString&)> picked)>;
+    TriggerCard(std::unique_ptr<PipelineTriggersModel> model, const PipelineTemplate& pipeline, FolderPicker pickFolder,
+                QWidget* parent = nullptr);
+    ~TriggerCard() override;
+
+    PipelineTriggersModel& model() { return *model_; }
+
+private:
+    void redraw();
+    QWidget* makeRow(const PipelineTrigger& trigger);
+    QWidget* makeScheduleEditor(const PipelineTrigger& trigger, QWidget* parent);
+    QWidget* makeNewFilesEditor(const PipelineTrigger& trigger, QWidget* parent);
+    void pickInto(const PipelineTrigger& trigger, const QString& title);
+
+    std::unique_ptr<PipelineTriggersModel> model_;
+    QString noun_;
+    FolderPicker pickFolder_;
+    QVBoxLayout* body_;
+};
+
+}  // namespace vlx

@@ -1,0 +1,291 @@
+#include "app/shell/ui/pipeline_screens.h"
+
+#include "app/automation/pipelines/pipeline_provider.h"
+#include "app/automation/pipelines/pipeline_run_queue.h"
+#include "app/automation/pipelines/pipeline_template_store.h"
+#include "app/automation/pipelines/pipeline_lanes.h"
+#include "app/automation/ui/pipelines/automation_rules_page.h"
+#include "app/automation/ui/pipelines/pipelines_panel.h"
+#include "app/automation/ui/pipelines/transcode_step_editor.h"
+#include "app/core/guarded_continuation.h"
+#include "app/core/settings_store.h"
+#include "app/db/library_database.h"
+#include "app/db/tables/library_roots_ignored_files.h"
+#include "app/db/tables/rename_profiles.h"
+#include "app/db/tables/table_helpers.h"
+#include "app/db/tables/storage_tiers_sources.h"
+#include "app/db/tables/transcode_profiles.h"
+#include "app/db/tables/watchfolder_configs.h"
+#include "app/media/transcode/gpu_capability_service.h"
+#include "app/media/transcode/transcode_provider.h"
+#include "app/rename/rules/rule_json.h"
+#include "app/rename/trash_settings.h"
+#include "app/rename/ui/profile_picker/rename_profile_picker.h"
+#include "app/safety/ui/protected_action_gate.h"
+#include "app/servers/ui/notify_servers_step_editor.h"
+#include "app/library/scan/path_access_guard.h"
+#include "app/shell/app_providers.h"
+#include "app/shell/shell_provider.h"
+#include "app/rename/ui/yard/entry/yard_entry_frame.h"
+#include "app/shell/shell_context.h"
+#include "app/shell/shell_page_provider.h"
+#include "app/shell/ui/help_screen.h"
+#include "app/shell/ui/rename_screens.h"
+#include "app/shell/ui/server_screens.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QVBoxLayout>
+#include <QFileDialog>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPointer>
+
+namespace vlx {
+
+namespace {
+
+// What the step summaries name: profiles, roots and transcode profiles.
+StepSummarySources readSummarySources(LibraryDatabase& database) {
+    StepSummarySources sources;
+    auto read = database.run([&sources](DbSession& session) -> DbResult<void> {
+        const auto profiles = allRenameProfiles(session);
+        if (profiles) {
+            for (const RenameProfile& profile : *profiles) {
+                const QList<RenameRule> rules = parseRenameRules(profile.rulesJson);
+                sources.renameProfiles.push_back({profile.id, profile.name, static_cast<int>(rules.size()), rules});
+            }
+        }
+        if (const auto roots = selectWhere<LibraryRoots>(session)) {
+            for (const LibraryRoot& root : *roots) sources.libraryRoots.push_back({root.id, root.path, root.type});
+        }
+        if (const auto transcodes = allTranscodeProfiles(session)) {
+            std::vector<StepSummarySources::TranscodeProfileFacts> names;
+            for (const TranscodeProfileRow& row : *transcodes) names.push_back({row.id, row.name});
+            sources.transcodeProfiles = std::move(names);
+        }
+        return {};
+    });
+    if (!read) qWarning().noquote() << QStringLiteral("PipelinesPanel: could not read the step names: ") + read.error().message;
+    return sources;
+}
+
+QVariantMap variantSettings(const Json& settings) {
+    return QJsonDocument::fromJson(QByteArray::fromStdString(settings.dump())).object().toVariantMap();
+}
+
+Json jsonSettings(const QVariantMap& settings) {
+    return Json::parse(QJsonDocument(QJsonObject::fromVariantMap(settings)).toJson(QJsonDocument::Compact).toStdString(),
+                       nullptr, false);
+}
+
+StepSettingsEditor notifyServersEditor(AppProviders& providers) {
+    return [&providers](QWidget* parent, const Json& settings, std::function<void(std::optional<Json>)> done) {
+        auto* editor = new servers::NotifyServersStepEditor(variantSettings(settings), savedServerServices(providers), parent);
+        editor->setAttribute(Qt::WA_DeleteOnClose);
+        editor->setWindowModality(Qt::WindowModal);
+        QObject::connect(editor, &QDialog::finished, editor, [editor, done = std::move(done)] {
+            const auto chosen = editor->result();
+            done(chosen ? std::optional<Json>(jsonSettings(*chosen)) : std::nullopt);
+        });
+        editor->open();
+    };
+}
+
+StepSettingsEditor regexProfileEditor(ShellContext& shell) {
+    return [&shell](QWidget* parent, const Json& settings, std::function<void(std::optional<Json>)> done) {
+        std::optional<qint64> current;
+        if (const auto id = settings.find("renameProfileId"); id != settings.end() && id->is_number())
+            current = static_cast<qint64>(id->get<double>());
+        auto* picker = new RenameProfilePicker(current, {&renameProfilesController(shell), {}}, parent);
+        picker->setAttribute(Qt::WA_DeleteOnClose);
+        picker->setWindowModality(Qt::WindowModal);
+        QObject::connect(picker, &QDialog::finished, picker, [picker, done = std::move(done)](int outcome) {
+            const auto chosen = picker->selectedProfileId();
+            if (outcome != QDialog::Accepted || !chosen) {
+                done(std::nullopt);
+                return;
+            }
+            done(Json{{"renameProfileId", *chosen}});
+        });
+        picker->open();
+    };
+}
+
+// Reads the profiles, storage places and trash facts, then opens the editor;
+// the graphics report narrows its profiles once it has come.
+StepSettingsEditor transcodeStepEditor(AppProviders& providers) {
+    return [&providers](QWidget* parent, const Json& settings, std::function<void(std::optional<Json>)> done) {
+        QPointer<QWidget> owner(parent);
+        SettingsStore& store = providers.core().settings();
+        const TrashFacts trash{isTrashEnabled(store), trashRetentionDays(store)};
+        BackgroundRunner runner = [&providers](std::function<void(std::stop_token)> work) {
+            providers.core().runInBackground(std::move(work));
+        };
+        auto reading = resultOnRunner<TranscodeStepEditorFacts>(
+            runner, [database = providers.db().databaseHandle()](std::stop_token) {
+                TranscodeStepEditorFacts facts;
+                facts.profiles = builtInTranscodeProfiles();
+                const auto read = database->run([&facts](DbSession& session) -> DbResult<void> {
+                    if (const auto rows = allTranscodeProfiles(session)) {
+                        for (const TranscodeProfileRow& row : *rows) facts.profiles.push_back(profileFromRow(row));
+                    }
+                    if (auto tiers = allStorageTiers(session)) facts.tiers = std::move(*tiers);
+                    if (auto sources = allStorageSourceConfigs(session)) facts.sources = std::move(*sources);
+                    return {};
+                });
+                if (!read) {
+                    qWarning().noquote() << QStringLiteral("PipelinesPanel: could not read the transcode choices: ") +
+                                                read.error().message;
+                }
+                return facts;
+            });
+        continueOnThreadOf(parent, reading, [&providers, owner, settings, trash, done](TranscodeStepEditorFacts facts) {
+            if (!owner) return;
+            facts.trash = trash;
+            facts.pickFolder = [](QWidget* over, std::function<void(const QString&)> picked) {
+                pickFolderFor(over, QStringLiteral("Choose where originals go"), std::move(picked));
+            };
+            auto* editor = new TranscodeStepEditor(settings, std::move(facts), owner);
+            editor->setAttribute(Qt::WA_DeleteOnClose);
+            editor->setWindowModality(Qt::WindowModal);
+            QObject::connect(editor, &QDialog::finished, editor, [editor, done] { done(editor->result()); });
+            continueOnThreadOf(editor, providers.transcode().gpuCapabilities().getGpuCapabilities(),
+                               [editor](const GpuCapabilityReport& report) { editor->setGpuReport(report); });
+            editor->open();
+        });
+    };
+}
+
+void pickFilesToQueue(QWidget* parent, const QString& title, std::function<void(const QStringList&)> picked) {
+    auto* dialog = new QFileDialog(parent, title);
+    dialog->setObjectName(QStringLiteral("pipelines-pick-files"));
+    dialog->setFileMode(QFileDialog::ExistingFiles);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowModality(Qt::WindowModal);
+    QObject::connect(dialog, &QFileDialog::filesSelected, dialog, std::move(picked));
+    dialog->open();
+}
+
+}  // namespace
+
+void pickFolderFor(QWidget* parent, const QString& title, std::function<void(const QString&)> picked) {
+    auto* dialog = new QFileDialog(parent, title);
+    dialog->setFileMode(QFileDialog::Directory);
+    dialog->setOption(QFileDialog::ShowDirsOnly);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowModality(Qt::WindowModal);
+    QObject::connect(dialog, &QFileDialog::fileSelected, dialog, std::move(picked));
+    dialog->open();
+}
+
+std::vector<std::pair<qint64, QString>> pipelineChoices(const PipelineTemplateStore& templates) {
+    std::vector<std::pair<qint64, QString>> choices;
+    const auto listed = templates.listTemplates();
+    if (!listed) {
+        qWarning().noquote() << QStringLiteral("Watchfolders: could not list the pipelines: ") + listed.error().message;
+        return choices;
+    }
+    for (const PipelineTemplate& pipeline : *listed)
+        choices.emplace_back(pipeline.id, pipeline.name + (pipeline.isBuiltIn ? QStringLiteral(" (built-in)") : QString()));
+    return choices;
+}
+
+Result<void> routeWatchfolderTo(LibraryDatabase& database, qint64 id, std::optional<qint64> pipelineTemplateId) {
+    auto saved = database.run([&](DbSession& session) -> DbResult<SaveOutcome> {
+        auto row = watchfolderConfigById(session, id);
+        if (!row) return tl::make_unexpected(row.error());
+        if (!*row) return SaveOutcome{};
+        WatchfolderConfig folder = **row;
+        folder.pipelineTemplateId = pipelineTemplateId;
+        return saveWatchfolderConfig(session, folder);
+    });
+    if (!saved) return tl::make_unexpected(saved.error().message);
+    return {};
+}
+
+QWidget* makeAutomationRulesPage(ShellContext& shell) {
+    AppProviders& providers = shell.providers();
+    auto page = std::make_shared<QPointer<QWidget>>();
+    AutomationRulesServices services{
+        providers.db().databaseHandle(),
+        providers.pipelines().lanes(),
+        providers.core().settings(),
+        providers.core().clock(),
+        [&providers](std::function<void(std::stop_token)> work) { providers.core().runInBackground(std::move(work)); },
+        [&templates = providers.pipelines().templates()] { return templates.listTemplates(); },
+        [&shell, page] {
+            // The settings dialog closes first; the Yard then opens on its Pipelines side.
+            if (*page) (*page)->window()->close();
+            if (!shell.pages().selectPageNamed(QStringLiteral("Switching Yard"))) return;
+            for (QWidget* top : QApplication::topLevelWidgets()) {
+                if (auto* entry = top->findChild<YardEntryFrame*>()) entry->entryState().setMode(YardMode::Pipelines);
+            }
+        },
+    };
+    auto* made = new AutomationRulesPage(std::move(services));
+    *page = made;
+    return made;
+}
+
+QWidget* makePipelinesPanel(ShellContext& shell, QWidget* parent, std::function<void()> showSmart) {
+    AppProviders& providers = shell.providers();
+    PipelineProvider& pipelines = providers.pipelines();
+    LibraryDatabase& database = providers.db().database();
+    SettingsStore& settings = providers.core().settings();
+    PipelinesPanelServices services{
+        {pipelines.templates(), pipelines.runQueue(), settings,
+         [&providers](std::function<void(std::stop_token)> work) { providers.core().runInBackground(std::move(work)); },
+         [&database] { return readSummarySources(database); }},
+        {{QStringLiteral("notify_servers"), notifyServersEditor(providers)},
+         {QStringLiteral("regex_rename"), regexProfileEditor(shell)},
+         {QStringLiteral("transcode"), transcodeStepEditor(providers)}},
+        &pickFilesToQueue,
+        [&settings] { return TrashFacts{isTrashEnabled(settings), trashRetentionDays(settings)}; },
+        {},
+        std::move(showSmart),
+    };
+    const auto gate = std::make_shared<ProtectedActionGate>(providers.safety().pinService(),
+                                                            providers.safety().unlockSession(), providers.core().secrets());
+    services.makeTriggersModel = [&providers, &database, &settings](qint64 templateId) {
+        const QString appData = providers.core().appDataFolder();
+        PipelineTriggersModel::Services triggers{
+            providers.shell().pipelineTriggerStore(), database, providers.core().clock(),
+            [&providers](std::function<void(std::stop_token)> work) { providers.core().runInBackground(std::move(work)); },
+            [&database, &settings, appData] {
+                const auto refreshed = collectAllowedRoots(pathAccessGuardInstance(), database, settings, appData);
+                if (!refreshed) {
+                    qWarning().noquote() << QStringLiteral("PipelinesPanel: could not refresh the allowed folders: ") +
+                                                refreshed.error().message;
+                }
+            }};
+        return std::make_unique<PipelineTriggersModel>(std::move(triggers), templateId);
+    };
+    services.pickFolder = &pickFolderFor;
+    services.openWalkthrough = [&providers](QWidget* parent) {
+        auto* dialog = new QDialog(parent);
+        dialog->setObjectName(QStringLiteral("pipelines-walkthrough"));
+        dialog->setWindowTitle(QStringLiteral("Pipelines — how it works"));
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        dialog->setWindowModality(Qt::WindowModal);
+        dialog->setMaximumSize(960, 700);
+        auto* column = new QVBoxLayout(dialog);
+        auto* viewer = new HelpViewer(HelpTopic::Pipelines, [&providers](std::function<void(std::stop_token)> work) {
+            providers.core().runInBackground(std::move(work));
+        });
+        viewer->setMinimumSize(920, 540);
+        column->addWidget(viewer, 1);
+        auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, dialog);
+        QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
+        column->addWidget(buttons);
+        dialog->open();
+    };
+    services.confirmDeleteWithPin = [gate](QWidget* context) {
+        return gate->confirmWithPin(context, QStringLiteral("Save a pipeline that deletes original files"),
+                                    QStringLiteral("The pipeline was not saved"), true);
+    };
+    return new PipelinesPanel(std::move(services), parent);
+}
+
+}  // namespace vlx

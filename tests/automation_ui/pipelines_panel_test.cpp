@@ -1,0 +1,261 @@
+// The Pipelines panel offscreen over the real template store, database,
+// settings file and run queue (with the real executor; its one step adapter
+// leaves a note): editing steps saves them whole, a built-in's edits become
+// its overrides, refused moves say why, and files queued from a folder run
+// through the template shown.
+#include "app/automation/pipeline_screens/template_list_rules.h"
+#include "app/automation/pipelines/builtin_pipeline_templates.h"
+#include "app/automation/pipelines/pipeline_executor.h"
+#include "app/automation/pipelines/pipeline_lanes.h"
+#include "app/automation/pipelines/pipeline_run_queue.h"
+#include "app/automation/pipelines/pipeline_template_store.h"
+#include "app/automation/ui/pipelines/pipelines_panel.h"
+#include "app/core/settings_store.h"
+#include "app/ui_kit/notices.h"
+#include "tests/library/test_database.h"
+#include "tests/support/fixtures.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace vlx {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+// A step that works at once and says so in a note, so the file stays listed.
+class NotingAdapter final : public PipelineStepAdapter {
+public:
+    PipelineStepResult run(const PipelineStepInput&) override {
+        return PipelineStepResult::succeeded(std::nullopt, u"Looked at it."_s);
+    }
+};
+
+class PipelinesPanelTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        PipelineRunQueue::Dependencies deps;
+        deps.database = database.get();
+        deps.executor = &executor;
+        deps.lanes = &lanes;
+        deps.settings = &settings;
+        deps.findTemplate = [this](qint64 id) { return store.getPipelineTemplate(id).value_or(std::nullopt); };
+        queue = std::make_unique<PipelineRunQueue>(std::move(deps));
+        PipelinesPanelServices services{{store, *queue, settings, threads.runner(), {}}, {}, {}, {}, {}, {}};
+        panel = std::make_unique<PipelinesPanel>(std::move(services));
+        panel->resize(1100, 800);
+        panel->show();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !panel->model().loading(); }, 10000));
+    }
+    void TearDown() override {
+        panel.reset();
+        queue->close();
+        threads.close();
+    }
+
+    template <class T = QWidget>
+    T* find(const QString& name) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return panel->findChild<T*>(name);
+    }
+    // Waits for a redraw to show the control, then presses it.
+    void press(const QString& name) {
+        QAbstractButton* button = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return (button = find<QAbstractButton>(name)) && button->isEnabled(); }, 5000))
+            << name.toStdString();
+        button->click();
+    }
+    std::optional<PipelineTemplate> stored(qint64 id) { return store.getPipelineTemplate(id).value_or(std::nullopt); }
+    std::vector<PipelineStep> storedSteps(qint64 id) { return decodePipelineSteps(stored(id)->stepsJson); }
+    bool noticeShown(const QString& title) {
+        const auto bars = NoticeHost::of(panel.get())->bars();
+        return std::any_of(bars.begin(), bars.end(), [&](const NoticeBar* bar) { return bar->title() == title; });
+    }
+    qint64 selectedId() { return panel->model().selectedId().value_or(0); }
+    QString labelText(const QString& name) {
+        auto* label = find<QLabel>(name);
+        return label ? label->text() : QString();
+    }
+
+    QTemporaryDir dir;
+    std::shared_ptr<LibraryDatabase> database = test::openTestDatabase(dir.filePath(u"appdata"_s));
+    SettingsStore settings{dir.filePath(u"settings.json"_s)};
+    PipelineTemplateStore store{*database, settings};
+    PipelineLanes lanes;
+    PipelineExecutor executor{*database, {{u"lookup"_s, std::make_shared<NotingAdapter>()},
+                                          {u"rename"_s, std::make_shared<NotingAdapter>()}},
+                              lanes};
+    std::unique_ptr<PipelineRunQueue> queue;
+    test::BackgroundThreads threads;
+    std::unique_ptr<PipelinesPanel> panel;
+};
+
+TEST_F(PipelinesPanelTest, ANewPipelineIsSelectedAndItsStepEditsAreSavedWhole) {
+    EXPECT_EQ(selectedId(), -1) << "the first built-in is shown before anything is picked";
+    press(u"pipelines-add-pipeline"_s);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return labelText(u"pipeline-name"_s) == u"New pipeline"_s; }, 5000));
+    const qint64 id = selectedId();
+    EXPECT_EQ(settings.getInt(QString::fromLatin1(kSelectedTemplateKey)), id);
+    EXPECT_EQ(stored(id)->name, u"New pipeline"_s);
+
+    press(u"step-remove-1"_s);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return storedSteps(id).size() == 1; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return noticeShown(u"Now an action"_s); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return find(u"action-tile-"_s + QString::number(id)) != nullptr; }, 5000));
+    // Each card is drawn from the template as last saved.
+    press(u"pipeline-add-step"_s);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return find(u"step-card-1"_s) != nullptr; }, 5000));
+    press(u"pipeline-add-step"_s);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return storedSteps(id).size() == 3; }, 5000));
+    panel->model().setRunsWhen(*stored(id), 2, u"failed:1"_s);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return storedSteps(id)[2].runWhen == StepRunWhen::Failed; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return find(u"step-fork-label-2"_s) != nullptr; }, 5000));
+    EXPECT_EQ(labelText(u"step-fork-label-2"_s), u"↳ If step 2 (Look up) fails"_s);
+    // The fallback may not go above the step it watches.
+    press(u"step-move-up-2"_s);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return noticeShown(u"That step cannot move there"_s); }, 5000));
+    EXPECT_EQ(storedSteps(id)[2].inputs, std::vector<int>{1}) << "a refused move saves nothing";
+
+    press(u"step-switch-0"_s);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !storedSteps(id)[0].enabled; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return labelText(u"step-off-tag-0"_s) == u"Off"_s; }, 5000));
+}
+
+TEST_F(PipelinesPanelTest, RenamingChecksTheNameAndDeletingForgetsTheSelection) {
+    press(u"pipelines-add-pipeline"_s);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return labelText(u"pipeline-name"_s) == u"New pipeline"_s; }, 5000));
+    const qint64 id = selectedId();
+    press(u"pipeline-rename"_s);
+    QDialog* dialog = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (dialog = panel->findChild<QDialog*>(u"pipeline-rename-dialog"_s)); }, 5000));
+    auto* name = dialog->findChild<QLineEdit*>(u"pipeline-rename-name"_s);
+    auto* save = dialog->findChild<QAbstractButton*>(u"dialog-save"_s);
+    name->setText(u"   "_s);
+    save->click();
+    EXPECT_EQ(dialog->findChild<QLabel*>(u"dialog-error"_s)->text(), u"Name cannot be empty."_s);
+    name->setText(u"  Evening  "_s);
+    save->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return stored(id)->name == u"Evening"_s; }, 5000));
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return labelText(u"pipeline-name"_s) == u"Evening"_s; }, 5000));
+    press(u"pipeline-delete"_s);
+    QDialog* question = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (question = panel->findChild<QDialog*>(u"pipeline-delete-question"_s)); }, 5000));
+    question->findChild<QAbstractButton*>(u"question-confirm"_s)->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !stored(id).has_value(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return selectedId() == -1; }, 5000)) << "the first built-in again";
+    EXPECT_FALSE(settings.getInt(QString::fromLatin1(kSelectedTemplateKey)));
+}
+
+TEST_F(PipelinesPanelTest, ABuiltInKeepsItsShapeAndItsEditsBecomeOverrides) {
+    ASSERT_TRUE(QTest::qWaitFor([&] { return find(u"step-switch-1"_s) != nullptr; }, 5000));
+    EXPECT_EQ(find(u"step-remove-0"_s), nullptr);
+    EXPECT_EQ(find(u"step-runs-when-1"_s), nullptr);
+    EXPECT_NE(find(u"builtin-structure-note"_s), nullptr);
+    press(u"step-switch-1"_s);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return settings.getString(builtinOverridesKey(-1)).has_value(); }, 5000));
+    EXPECT_FALSE(decodePipelineSteps(stored(-1)->stepsJson)[1].enabled);
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        auto* tile = find<QAbstractButton>(u"pipeline-tile--1"_s);
+        return tile && tile->text().endsWith(u"6 steps · 2 off · built-in"_s);
+    }, 5000));
+
+    // The built-in's copy is the user's own, with the switched-off step.
+    press(u"pipeline-duplicate"_s);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return labelText(u"pipeline-name"_s) == u"Default Movie (copy)"_s; }, 5000));
+    const qint64 copy = selectedId();
+    EXPECT_EQ(stored(copy)->name, u"Default Movie (copy)"_s);
+    EXPECT_FALSE(storedSteps(copy)[1].enabled);
+}
+
+TEST_F(PipelinesPanelTest, TheLookupDialogSavesOnlyWhatItKnows) {
+    press(u"pipelines-add-action"_s);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return labelText(u"pipeline-name"_s) == u"New action"_s; }, 5000));
+    const qint64 id = selectedId();
+    panel->model().saveStepSettings(*stored(id), 0, Json{{"stray", 1}});
+    // The card is drawn again from the template that holds the stray key.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return panel->model().selectedTemplate()->stepsJson.contains(u"stray"_s); }, 5000));
+    QCoreApplication::sendPostedEvents();
+    press(u"step-edit-0"_s);
+    QDialog* dialog = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (dialog = panel->findChild<QDialog*>(u"lookup-step-settings"_s)); }, 5000));
+    dialog->findChild<QCheckBox*>(u"lookup-step-skip-non-video"_s)->click();
+    dialog->findChild<QAbstractButton*>(u"dialog-save"_s)->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return storedSteps(id)[0].settings == Json{{"skipIfNotVideo", false}}; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return labelText(u"step-summary-0"_s) == u"Includes non-video"_s; }, 5000));
+}
+
+TEST_F(PipelinesPanelTest, TheJsonEditorKeepsAWrongTextAndSavesAnObject) {
+    press(u"pipelines-add-action"_s);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return labelText(u"pipeline-name"_s) == u"New action"_s; }, 5000));
+    const qint64 id = selectedId();
+    // Subtitle generation has no dialog of its own here.
+    panel->model().changeStepKind(*stored(id), 0, u"subtitle_generate"_s);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return labelText(u"step-summary-0"_s).startsWith(u"No languages selected"_s); }, 5000));
+    press(u"step-edit-0"_s);
+    QDialog* dialog = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (dialog = panel->findChild<QDialog*>(u"step-settings-json-dialog"_s)); }, 5000));
+    auto* box = dialog->findChild<QPlainTextEdit*>(u"step-settings-json"_s);
+    auto* save = dialog->findChild<QAbstractButton*>(u"dialog-save"_s);
+    box->setPlainText(u"[1, 2]"_s);
+    save->click();
+    EXPECT_EQ(dialog->findChild<QLabel*>(u"dialog-error"_s)->text(),
+              u"Settings must be a JSON object {…}, not a list / number / string."_s);
+    EXPECT_TRUE(dialog->isVisible());
+    box->setPlainText(uR"({"languages": ["en"], "skipIfNotVideo": false})"_s);
+    save->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return storedSteps(id)[0].settings.contains("languages"); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return labelText(u"step-summary-0"_s) == u"Languages: en · Includes non-video"_s; }, 5000));
+}
+
+TEST_F(PipelinesPanelTest, AQueuedFolderRunsThroughTheTemplateShown) {
+    press(u"pipelines-add-pipeline"_s);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return labelText(u"pipeline-name"_s) == u"New pipeline"_s; }, 5000));
+    const QString folder = dir.filePath(u"incoming"_s);
+    ASSERT_TRUE(QDir().mkpath(folder + u"/Season 1"_s));
+    for (const QString& name : {u"a.mkv"_s, u"Season 1/b.srt"_s}) {
+        QFile file(folder + u'/' + name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("x");
+    }
+    ASSERT_TRUE(QFile::link(folder + u"/a.mkv"_s, folder + u"/link.mkv"_s));
+    panel->model().queueFiles({folder, folder + u"/a.mkv"_s});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return queue->snapshot().items.size() == 2; }, 5000));
+    auto* run = find<QAbstractButton>(u"run-queue-run"_s);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (run = find<QAbstractButton>(u"run-queue-run"_s)) && run->isEnabled(); }, 5000));
+    EXPECT_EQ(run->text(), u"Run pipeline on 2 files"_s);
+    run->click();
+    ASSERT_TRUE(queue->waitUntilIdle(std::chrono::seconds(20)));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return labelText(u"run-queue-header"_s) == u"2 files · 2 done"_s; }, 5000));
+    EXPECT_EQ(labelText(u"queue-row-chip-0"_s), u"Done"_s);
+    EXPECT_EQ(labelText(u"queue-row-note-0"_s), u"Looked at it. Looked at it."_s);
+    for (const RunQueueItem& item : queue->snapshot().items) EXPECT_EQ(item.templateId, selectedId());
+    EXPECT_EQ(find<QAbstractButton>(u"run-queue-run"_s)->text(), u"Nothing to run"_s);
+    // A row's preview shows the steps of the template shown.
+    press(u"queue-row-expand-0"_s);
+    const QString first = QFileInfo(queue->snapshot().items.front().path).fileName();
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        const auto labels = panel->findChildren<QLabel*>();
+        return std::any_of(labels.begin(), labels.end(), [&](const QLabel* label) {
+            return label->isVisible() && label->text() == u"Source:  "_s + first;
+        });
+    }, 5000));
+    press(u"run-queue-clear"_s);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return queue->snapshot().items.empty() && !find<QLabel>(u"run-queue-header"_s)->isVisible(); }, 5000));
+}
+
+}  // namespace
+}  // namespace vlx

@@ -1,0 +1,108 @@
+// The card "What starts this <noun>" offscreen over the real trigger store and
+// database: a new schedule, its switch and removal, and the limit of eight.
+#include "app/automation/pipeline_screens/trigger_card_rules.h"
+#include "app/automation/pipelines/pipeline_step.h"
+#include "app/automation/pipelines/pipeline_template_store.h"
+#include "app/automation/triggers/pipeline_trigger_store.h"
+#include "app/automation/ui/pipelines/trigger_card.h"
+#include "app/core/settings_store.h"
+#include "tests/library/test_database.h"
+#include "tests/support/fixtures.h"
+
+#include <QAbstractButton>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+namespace vlx {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+class TriggerCardTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        PipelineTemplate pipeline;
+        pipeline.name = u"Tidy"_s;
+        pipeline.stepsJson = uR"([{"kind":"lookup"},{"kind":"rename"}])"_s;
+        saved = *PipelineTemplateStore(*database, settings).savePipelineTemplate(pipeline);
+        card = std::make_unique<TriggerCard>(
+            std::make_unique<PipelineTriggersModel>(
+                PipelineTriggersModel::Services{store, *database, clock, threads.runner(), {}}, saved.id),
+            saved, TriggerCard::FolderPicker{});
+        card->show();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return card->model().loaded(); }, 5000));
+    }
+    void TearDown() override {
+        card.reset();
+        threads.close();
+    }
+    template <class T = QWidget>
+    T* find(const QString& name) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return card->findChild<T*>(name);
+    }
+    QString labelText(const QString& name) {
+        auto* label = find<QLabel>(name);
+        return label ? label->text() : QString();
+    }
+    bool anyLabel(const QString& text) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        const auto labels = card->findChildren<QLabel*>();
+        return std::any_of(labels.begin(), labels.end(), [&](const QLabel* label) { return label->text() == text; });
+    }
+    std::size_t listed() { return card->model().triggers().size(); }
+
+    QTemporaryDir dir;
+    std::shared_ptr<LibraryDatabase> database = test::openTestDatabase(dir.filePath(u"appdata"_s));
+    SettingsStore settings{dir.filePath(u"settings.json"_s)};
+    test::ManualClock clock{QDateTime(QDate(2026, 3, 7), QTime(12, 0))};
+    PipelineTriggerStore store{database, clock};
+    test::BackgroundThreads threads;
+    PipelineTemplate saved;
+    std::unique_ptr<TriggerCard> card;
+};
+
+TEST_F(TriggerCardTest, ANewScheduleRunsAtThreeTheNextDayUntilSwitchedOff) {
+    auto* add = find<QToolButton>(u"pipeline-add-trigger"_s);
+    ASSERT_NE(add, nullptr);
+    add->menu()->actions().front()->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return listed() == 1; }, 5000));
+    const qint64 id = card->model().triggers().front().id;
+    const QString key = QString::number(id);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return find(u"trigger-"_s + key) != nullptr; }, 5000));
+    EXPECT_TRUE(anyLabel(u"Schedule (Daily at 03:00)"_s));
+    EXPECT_EQ(labelText(u"trigger-next-"_s + key), u"Next run 2026-03-08 03:00."_s);
+    EXPECT_EQ(labelText(u"trigger-last-"_s + key), u"Not run yet."_s);
+    EXPECT_TRUE(anyLabel(u"No folder chosen yet: the schedule skips until one is set."_s));
+
+    find<QAbstractButton>(u"trigger-switch-"_s + key)->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return listed() == 1 && !card->model().triggers().front().enabled; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return find(u"trigger-next-"_s + key) == nullptr; }, 5000));
+
+    find<QAbstractButton>(u"trigger-delete-"_s + key)->click();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return listed() == 0; }, 5000));
+    EXPECT_TRUE(store.loadTriggers()->empty());
+}
+
+TEST_F(TriggerCardTest, EightTriggersAreTheLimit) {
+    for (int i = 0; i < 8; ++i) ASSERT_TRUE(store.saveTrigger(newScheduleTrigger(saved.id, clock.now())));
+    card->model().reload();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return listed() == 8; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return anyLabel(u"A pipeline can have 8 triggers. Remove one to add another."_s); }, 5000));
+    EXPECT_FALSE(find<QToolButton>(u"pipeline-add-trigger"_s)->isEnabled());
+    // The store refuses a ninth all the same, and says why.
+    std::optional<QString> refusal;
+    QObject::connect(&card->model(), &PipelineTriggersModel::failed, card.get(), [&](const QString& error) { refusal = error; });
+    card->model().addSchedule();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return refusal.has_value(); }, 5000));
+    EXPECT_EQ(*refusal, u"A pipeline can have at most 8 triggers."_s);
+}
+
+}  // namespace
+}  // namespace vlx

@@ -1,0 +1,93 @@
+#!/usr/bin/env bash
+# Starts the real program on an empty application-data folder under a private
+# X server and runs a pipeline of its own on a generated episode, as a new
+# user would: first-run setup, the media folder through "Library roots", then
+# "Switching Yard" and "Open pipelines" in its introduction, where the
+# Pipelines walkthrough opens by itself the first time. On the Pipelines
+# side the user opens the action of the ready-made regex profile "Dots to
+# Spaces + Title Case", turns it into a pipeline (its copy gets a look-up
+# step), switches that look-up step off, queues the episode through the run
+# card's file picker and runs the pipeline. Passes only when the run ends
+# done, the episode carries its new name on disk, and the Track Record's undo
+# gives it its old name back. Takes a picture of the window at each step when
+# given a file name ($2): <name>-1-walkthrough.xwd, -1-pipelines.xwd, -2-pipeline.xwd,
+# -3-queued.xwd, -4-done.xwd, -5-undone.xwd.
+set -euo pipefail
+
+program="$1"
+shot="${2:-}"
+source "$(dirname "${BASH_SOURCE[0]}")/walkthrough_session.sh"
+
+media="$work/Media"
+downloads="$media/Downloads"
+old_name="Example.Show.S01E02.mkv"
+new_name="Example Show S01e02.mkv"
+make_clips "$downloads" "$old_name"
+
+renamed() { [ -f "$downloads/$new_name" ] && [ ! -e "$downloads/$old_name" ]; }
+back_again() { [ -f "$downloads/$old_name" ] && [ ! -e "$downloads/$new_name" ]; }
+
+start_program "$program"
+walk_first_run_setup
+close_whats_new
+add_folder_through_library_roots "$media"
+await_log 'Library: notice "Media: 1 new item' 60
+
+go_to_navigation_entry "Switching Yard"
+press space
+tab_until "yard-open-pipelines" 20
+press Return
+await_log "YardEntryFrame: shows the pipelines side"
+# The first showing of the panel opens its walkthrough, once.
+focus_window "Pipelines — how it works"
+picture 1-walkthrough "$(find_window "Pipelines — how it works")"
+wait_for 10 grep -q '"pipelines_walkthrough_seen": true' "$settings" || fail "the walkthrough was not marked as seen"
+press Escape
+take_keyboard "$window" "the main window"
+picture 1-pipelines "$window"
+
+# The ready-made profiles are stored first, in their order: "Dots to Spaces +
+# Title Case" is the sixth, and its action is template -1006.
+tab_until "action-tile--1006" 60
+press space
+tab_until "turn-into-pipeline"
+press space
+await_log 'PipelinesPanel: made "Dots to Spaces + Title Case (copy)"'
+# The copy is open: its second step, the look-up, is switched off.
+tab_until "step-switch-1"
+press space
+await_log 'PipelinesPanel: saved the steps of "Dots to Spaces + Title Case (copy)"'
+picture 2-pipeline "$window"
+
+tab_until "run-drop-zone"
+press space
+focus_window 'Pick file\(s\) to queue against "Dots to Spaces \+ Title Case \(copy\)"'
+type_text "$downloads/$old_name"
+press Return
+await_log "PipelinesPanel: queued 1 of 1 files"
+take_keyboard "$window" "the main window"
+picture 3-queued "$window"
+tab_until "run-queue-run"
+press space
+await_log 'PipelinesPanel: the run ended: 1 file · 1 done' 60
+await_log 'Notice: "Run finished"' 10
+wait_for 10 renamed || fail "the episode does not carry its new name: $(ls "$downloads" | tr '\n' ',')"
+picture 4-done "$window"
+
+tab_until "yard-track-record"
+press space
+opened_at="$log_used"
+await_log 'Focus: "track-record-list-area"' 20
+log_used="$opened_at"
+await_log 'TrackRecord: "Showing 1 of 1"' 20
+press ctrl+a
+tab_until "track-record.revert"
+press space
+focus_window "Undo this change[?]"
+tab_to "track-record-question-confirm"
+press Return
+await_log 'Notice: "Undone"' 30
+wait_for 30 back_again || fail "the episode is not back under its old name: $(ls "$downloads" | tr '\n' ',')"
+picture 5-undone "$window"
+kill -0 "$app_pid" 2>/dev/null || fail "the program ended during the walkthrough"
+echo "walkthrough: the pipeline renamed the episode on disk, and the Track Record gave it its old name back"
