@@ -5,16 +5,21 @@
 //   vlx_transcode_kill_driver <application-data folder> recover
 //   vlx_transcode_kill_driver <application-data folder> replace keep|trash|delete|tier:<folder> <original> <converted> <target>
 //   vlx_transcode_kill_driver <application-data folder> undo
+//   vlx_transcode_kill_driver <application-data folder> photo replace|copy <picture> <new picture bytes> [<folder>]
 //
 // "replace" puts the converted file in the original's place as a finished
 // conversion does ("tier:<folder>" moves the original to a storage tier
-// mounted there, flat), "undo" undoes every change the Track Record holds. The
+// mounted there, flat), "photo replace" puts the new picture's bytes in the
+// picture's place as a shrink does (its original to the trash) and "photo
+// copy" writes them as a converted copy into the folder, "undo" undoes every
+// change the Track Record holds. The
 // settings live in the application-data folder; VLX_TEST_CRASHPOINT kills it
 // at a named point. Exit code 0 after a complete pass, 3 when recovery left
 // steps it could not settle, 4 when an undo left entries, 5 when the
 // replacement failed, 6 when the library did not close, 2 on a wrong call.
 #include "app/core/settings_store.h"
 #include "app/db/tables/storage_tiers_sources.h"
+#include "app/media/photos/photo_placement.h"
 #include "app/media/transcode/originals/original_swap.h"
 #include "app/rename/recovery/file_op_recovery.h"
 #include "app/rename/track_record/track_record_store.h"
@@ -23,6 +28,8 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QFutureWatcher>
 
 #include <cstdio>
@@ -82,17 +89,48 @@ int replace(vlx::LibraryDatabase& database, const vlx::SettingsStore& settings, 
     return 0;
 }
 
+// Exit code 5 when the picture was not placed.
+int placePhoto(vlx::LibraryDatabase& database, const QStringList& rest) {
+    QFile bytesFile(rest[2]);
+    if (!bytesFile.open(QIODevice::ReadOnly)) return 2;
+    const QByteArray bytes = bytesFile.readAll();
+    const QFileInfo picture(rest[1]);
+    vlx::PhotoConvertItem item;
+    item.sourcePath = picture.absoluteFilePath();
+    item.fileName = picture.fileName();
+    item.spec = vlx::builtInPhotoSpec(QStringLiteral("shrink"));
+    item.database = &database;
+    item.originalBytes = picture.size();
+    if (rest[0] == QLatin1String("copy")) {
+        const auto placed = vlx::placeConvertedCopy(item, rest[3], picture.completeBaseName(),
+                                                    u'.' + picture.suffix(), bytes);
+        say(placed ? QStringLiteral("copied to ") + *placed : QStringLiteral("not copied: ") + placed.error());
+        return placed ? 0 : 5;
+    }
+    const vlx::PhotoConvertResult replaced =
+        vlx::replaceOriginalWithSmaller(item, bytes, u'.' + picture.suffix(), std::nullopt, std::nullopt);
+    if (!replaced.converted()) {
+        say(QStringLiteral("not replaced: ") + replaced.error.value_or(replaced.note.value_or(QString())));
+        return 5;
+    }
+    say(QStringLiteral("replaced"));
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const QStringList arguments = app.arguments();
-    const bool known = arguments.size() >= 3 &&
-                       (arguments[2] == QLatin1String("recover") || arguments[2] == QLatin1String("undo") ||
-                        (arguments[2] == QLatin1String("replace") && arguments.size() == 7));
+    const bool photo = arguments.size() >= 6 && arguments[2] == QLatin1String("photo") &&
+                       ((arguments[3] == QLatin1String("replace") && arguments.size() == 6) ||
+                        (arguments[3] == QLatin1String("copy") && arguments.size() == 7));
+    const bool known = photo || (arguments.size() >= 3 &&
+                                 (arguments[2] == QLatin1String("recover") || arguments[2] == QLatin1String("undo") ||
+                                  (arguments[2] == QLatin1String("replace") && arguments.size() == 7)));
     if (!known) {
         say(QStringLiteral("usage: vlx_transcode_kill_driver <folder> recover | undo | replace keep|trash|delete "
-                           "<original> <converted> <target>"));
+                           "<original> <converted> <target> | photo replace|copy <picture> <bytes> [<folder>]"));
         return 2;
     }
     const QString appData = arguments[1];
@@ -105,6 +143,7 @@ int main(int argc, char** argv) {
     int code = recovered.unresolved.isEmpty() ? 0 : 3;
     if (code == 0 && arguments[2] == QLatin1String("undo")) code = undoEverything(app, database) == 0 ? 0 : 4;
     if (code == 0 && arguments[2] == QLatin1String("replace")) code = replace(*database, settings, arguments.mid(3));
+    if (code == 0 && photo) code = placePhoto(*database, arguments.mid(3));
     // A loaded machine may take a while to finish the queued writes; leaving
     // before the worker ends would free what it still uses.
     if (auto closed = vlx::closeLibraryDatabase(database, std::chrono::seconds(20)); !closed) {
