@@ -76,6 +76,7 @@ DbResult<void> recordSwapIn(DbSession& session, OriginalSwap& swap, const SwapRe
             return registered;
     }
     if (!what.replaced) return {};
+    if (auto completed = markJobCompletedIn(session, swap.job); !completed) return completed;
     auto rows = moveRowsToConvertedFileIn(session, swap.job.inputPath, swap.files.target, swap.job.outputSizeBytes);
     if (!rows) return tl::make_unexpected(rows.error());
     recorded.rows = *rows;

@@ -75,6 +75,7 @@ private:
     std::stop_token stop_;
     QString original_;  // the input in its on-disk letter case
     QString workPath_;
+    OutputSizeProjection projection_;
     QStringList sidecars_;  // picture subtitles saved beside the output
 };
 
@@ -171,9 +172,7 @@ FfmpegRunResult JobRun::runFfmpeg(const QStringList& arguments) {
     options.stopToken = stop_;
     options.onProgress = [this](const FfmpegProgress& progress) {
         job_.progress = progress.fraction;
-        if (progress.sizeBytes && *progress.sizeBytes > 0 && progress.fraction >= 0.05) {
-            job_.projectedOutputBytes = std::llround(static_cast<double>(*progress.sizeBytes) / progress.fraction);
-        }
+        job_.projectedOutputBytes = projection_.update(progress);
         job_.speed = progress.speed;
         tell();
         crashPoint("transcode-mid-encode");
@@ -235,6 +234,7 @@ bool JobRun::encode(const TranscodeProfile& profile, const std::optional<TrackIn
     job_.errorMessage.reset();
     job_.progress = 0.0;
     job_.projectedOutputBytes.reset();
+    projection_.reset();
     TranscodeProfile software = profile;
     software.useGpuAcceleration = false;
     if (hdrEncoderWarning(encoderForProfile(software, env_.capabilities), software, hdr)) job_.hdrLost = true;
