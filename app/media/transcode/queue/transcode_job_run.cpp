@@ -269,8 +269,8 @@ bool JobRun::outputPassesChecks(const TranscodeProfile& profile, const std::opti
         recordPartialOutput();
         return false;
     }
-    const std::optional<TrackProbe> converted = readTrackProbe(env_.locator, workPath_);
     if (plan) {
+        const std::optional<TrackProbe> converted = readTrackProbe(env_.locator, workPath_);
         const std::optional<QString> clause = converted ? checkSurgeryResult(*converted, *plan, *source)
                                                         : std::optional<QString>(QStringLiteral("could not be read back"));
         if (clause) {
@@ -284,6 +284,7 @@ bool JobRun::outputPassesChecks(const TranscodeProfile& profile, const std::opti
         }
         return true;
     }
+    // A new version leaves its original in place: its tracks need no reading back.
     if (job_.outputMode != TranscodeOutputMode::replaceOriginal) return true;
     if (!source) {
         refuseReplace(QStringLiteral("Kept your original: VLX could not read what was in it, so it cannot tell whether "
@@ -292,6 +293,7 @@ bool JobRun::outputPassesChecks(const TranscodeProfile& profile, const std::opti
                       QStringLiteral("the source could not be probed"));
         return false;
     }
+    const std::optional<TrackProbe> converted = readTrackProbe(env_.locator, workPath_);
     if (!converted) return true;
     if (const std::optional<QString> clause =
             missingTracksText(source->inventory, converted->inventory, profile, static_cast<int>(sidecars_.size()))) {
