@@ -56,3 +56,42 @@ TEST(FfmpegProgressReader, ClockAndDurationTexts) {
 }
 
 }  // namespace
+
+namespace {
+
+// The sizes and positions a real 60 s encode reported (Matroska, x264): the
+// header alone for the first seconds, then sizes that stand still between
+// the muxer's flushes.
+TEST(OutputSizeProjection, ProjectsOnlyFromBytesThatJustReachedTheDisk) {
+    struct Step {
+        std::optional<qint64> size;
+        double fraction;
+        std::optional<qint64> projected;
+    };
+    const std::vector<Step> steps{
+        {583, 0.0, std::nullopt},
+        {583, 0.05, std::nullopt},        // the header at 5 %: no projection of 11 KB
+        {std::nullopt, 0.08, std::nullopt},
+        {40000, 0.10, std::nullopt},      // under the floor
+        {83151, 0.128, 649617},
+        {158518, 0.2167, 731509},
+        {262144, 0.3527, 743249},
+        {262144, 0.5307, 743249},         // standing still between flushes: kept
+        {200000, 0.55, 743249},           // a smaller size (a rewritten header) never lowers it
+        {524288, 0.5987, 875711},
+    };
+    OutputSizeProjection projection;
+    for (const Step& step : steps) {
+        FfmpegProgress report;
+        report.sizeBytes = step.size;
+        report.fraction = step.fraction;
+        EXPECT_EQ(projection.update(report), step.projected) << step.fraction;
+    }
+    projection.reset();
+    FfmpegProgress again;
+    again.sizeBytes = 262144;
+    again.fraction = 0.7;
+    EXPECT_EQ(projection.update(again), std::optional<qint64>(374491));
+}
+
+}  // namespace

@@ -3,6 +3,7 @@
 #include "app/library/scan/ffmpeg_tools.h"
 #include "app/media/transcode/codec_vocabulary.h"
 #include "app/media/transcode/gpu_adapter_name.h"
+#include "app/media/transcode/gpu_capability_report.h"
 #include "app/media/transcode/gpu_capability_scan.h"
 #include "app/media/transcode/gpu_capability_service.h"
 #include "app/media/transcode/gpu_capability_storage.h"
@@ -290,6 +291,19 @@ TEST(GpuCapabilityRealFfmpegTest, BuiltInsPlanEncodersThisFfmpegHas) {
             EXPECT_TRUE(report.isVerified(encoder));
         }
     }
+}
+
+// A stored vendor name is read exactly: any other spelling, an unknown name
+// and none at all read as no vendor.
+TEST(GpuVendorNames, AStoredNameMatchesOnlyExactlyElseNoVendor) {
+    const std::vector<std::pair<QString, GpuVendor>> cases{
+        {QStringLiteral("nvidia"), GpuVendor::nvidia}, {QStringLiteral("intel"), GpuVendor::intel},
+        {QStringLiteral("amd"), GpuVendor::amd},       {QStringLiteral("NVIDIA"), GpuVendor::none},
+        {QStringLiteral("Amd"), GpuVendor::none},      {QStringLiteral("matrox"), GpuVendor::none},
+        {QString(), GpuVendor::none},                  {QStringLiteral("none"), GpuVendor::none}};
+    for (const auto& [name, vendor] : cases) EXPECT_EQ(gpuVendorFromName(name), vendor) << name.toStdString();
+    for (const GpuVendor vendor : {GpuVendor::nvidia, GpuVendor::intel, GpuVendor::amd, GpuVendor::none})
+        EXPECT_EQ(gpuVendorFromName(gpuVendorName(vendor)), vendor);
 }
 
 }  // namespace

@@ -14,6 +14,14 @@
 #include "app/library/roots/scan_exclusions.h"
 #include "app/core/processing_center.h"
 #include "app/media/photos/photo_convert_job.h"
+#include "app/media/transcode/transcode_sample_service.h"
+#include "app/media/transcode/transcode_sample_cache.h"
+#include "app/library/scan/media_probe.h"
+#include "app/core/background_work_gate.h"
+#include "app/media/transcode/transcode_analysis_service.h"
+#include "app/media/transcode/transcode_analysis_controller.h"
+#include "app/media/transcode/transcode_analysis_cache.h"
+#include "app/media/photos/photo_shrink_estimate.h"
 #include "app/media/photos/photo_convert_service.h"
 #include "app/media/photos/photo_exif.h"
 #include "app/media/photos/picture_facts.h"
@@ -345,6 +353,107 @@ TEST_F(PhotoConversionTest, TheJobRunsOneConversionAtATimeAndEndsInTheProcessing
     const std::vector<TrackRecordEntry> recorded = entries();
     ASSERT_EQ(recorded.size(), 2u);
     EXPECT_TRUE(recorded[0].batchId && recorded[0].batchId == recorded[1].batchId);
+}
+
+// "Stop" in the Processing Center ends a run after the picture under way:
+// the rest stay as they are and the entry ends as stopped, without a notice.
+TEST_F(PhotoConversionTest, StopInTheProcessingCenterEndsTheRunAfterThePictureUnderWay) {
+    QStringList pictures;
+    for (int i = 0; i < 6; ++i)
+        pictures << makePicture(photo(QStringLiteral("big%1.png").arg(i)), u"2400x1800"_s);
+    ProcessingCenter center(QString{});
+    PhotoConvertJob job(*database, center);
+    EXPECT_FALSE(center.isCancellable(u"photo_convert"_s));
+
+    job.startPhotoConversion(pictures, builtInPhotoSpec(u"web"_s));
+    ASSERT_TRUE(job.state().running);
+    ASSERT_TRUE(center.isCancellable(u"photo_convert"_s));
+    ASSERT_TRUE(center.cancelProcessingJob(u"photo_convert"_s));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !job.state().running; }, 60000));
+
+    ASSERT_TRUE(job.state().lastRun);
+    EXPECT_TRUE(job.state().lastRun->stopped);
+    EXPECT_LT(job.state().lastRun->results.size(), 6u);
+    EXPECT_LT(QDir(photo(u"Converted"_s)).entryList(QDir::Files).size(), 6);
+    const std::optional<ProcessingJob> entry = center.findProcessingJob(u"photo_convert"_s);
+    ASSERT_TRUE(entry);
+    EXPECT_EQ(entry->state, ProcessingState::Cancelled);
+    EXPECT_FALSE(center.isCancellable(u"photo_convert"_s));
+}
+
+// Pictures are estimated without probing; a probe call would be a fault.
+class PictureOnlyProbe final : public MediaProbe {
+public:
+    Result<MediaQualityReport> scoreFile(const QString& path, std::stop_token) override {
+        ADD_FAILURE() << "probed " << path.toStdString();
+        return tl::make_unexpected(u"not a video"_s);
+    }
+};
+
+// Once a shrink replaced a picture, its Shrink & Convert row takes the new
+// file's estimate at once, in the list and in the analysis cache, without
+// another walk of the library.
+TEST_F(PhotoReplaceTest, AShrunkPhotosRowTakesTheNewFilesEstimateWithoutAnotherWalk) {
+    pictureEstimateHook().fill([](const QString& path, const QString& extension, const std::optional<QString>& title,
+                                  std::optional<qint64> size) { return estimatePictureFile(extension, title, path, size); });
+    const QString source = makePicture(photo(u"IMG_0002.jpg"_s), u"1600x1200"_s, {u"-q:v"_s, u"1"_s});
+    LibraryMediaItem row;
+    row.filePath = source;
+    row.fileName = u"IMG_0002.jpg"_s;
+    row.extension = u".jpg"_s;
+    row.mediaType = u"Image"_s;
+    row.fileSize = QFileInfo(source).size();
+    ASSERT_TRUE(saveLibraryMediaItem(*database, row));
+
+    PictureOnlyProbe probe;
+    BackgroundWorkGate gate;
+    const ProcessRunner runner;
+    const TranscodeSampleService sampler(runner, [] { return std::optional<QString>(); });
+    TranscodeSampleCache samples(dir.filePath(kTranscodeSamplesFileName));
+    TranscodeAnalysisServices services;
+    services.database = database;
+    services.probe = &probe;
+    services.capabilities = [] { return GpuCapabilityReport::empty(); };
+    services.sampleCache = &samples;
+    services.sampler = &sampler;
+    services.gate = &gate;
+    services.cacheFile = dir.filePath(u"transcode_analysis.json"_s);
+    TranscodeAnalysisController controller(services);
+    controller.scan();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return controller.state().lastScanAt && !controller.isWalking(); }, 20000));
+    const auto rowOf = [&](const std::vector<TranscodeEstimate>& rows) {
+        const auto found = std::find_if(rows.begin(), rows.end(), [&](const TranscodeEstimate& e) {
+            return e.filePath == source;
+        });
+        return found == rows.end() ? std::optional<TranscodeEstimate>() : std::optional(*found);
+    };
+    const std::optional<TranscodeEstimate> before = rowOf(controller.state().candidates);
+    ASSERT_TRUE(before);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return readTranscodeAnalysisCache(services.cacheFile).has_value(); }, 20000));
+
+    const PhotoConvertResult shrunk = convert(source, builtInPhotoSpec(u"shrink"_s));
+    ASSERT_TRUE(shrunk.converted());
+    const std::optional<TranscodeEstimate> expected =
+        estimatePictureFile(u".jpg"_s, std::nullopt, source, QFileInfo(source).size());
+    controller.refreshReplacedPictures({{source, *shrunk.outputPath}});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rowOf(controller.state().candidates) != before; }, 20000));
+    const std::optional<TranscodeEstimate> after = rowOf(controller.state().candidates);
+    if (expected) {
+        ASSERT_TRUE(after);
+        EXPECT_EQ(after->currentSizeBytes, QFileInfo(source).size());
+        EXPECT_LT(after->estimatedSavingsBytes, before->estimatedSavingsBytes);
+    } else {
+        EXPECT_FALSE(after);
+    }
+    ASSERT_TRUE(controller.state().summary);
+    EXPECT_EQ(*controller.state().summary, summarizeTranscodeEstimates(controller.state().candidates));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            const std::optional<TranscodeAnalysisCache> cached = readTranscodeAnalysisCache(services.cacheFile);
+            return cached && rowOf(cached->estimates) == after;
+        },
+        20000));
+    pictureEstimateHook().clear();
 }
 
 }  // namespace

@@ -34,7 +34,8 @@ struct PhotoConvertState {
 
 // The one photo conversion of the application: started without waiting,
 // followed in the Processing Center as "photo_convert", ended with the
-// "backgroundJobFinished" notice. Pictures convert one after another on a
+// "backgroundJobFinished" notice; the center's "Stop" stops it as `stop`
+// does. Pictures convert one after another on a
 // worker of its own; the state lives on the UI thread and is replaced whole
 // on every change. Going away stops the run (the converter is terminated)
 // and waits for its worker, which never waits for the UI thread.

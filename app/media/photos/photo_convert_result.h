@@ -11,6 +11,7 @@ namespace vlx {
 
 // What became of one picture of a conversion.
 struct PhotoConvertResult {
+    QString sourcePath;                 // the picture converted
     std::optional<QString> outputPath;  // the new file (or icon folder); none when nothing was written
     std::optional<qint64> originalBytes;
     std::optional<qint64> newBytes;

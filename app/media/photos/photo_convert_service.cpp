@@ -147,6 +147,7 @@ PhotoConvertRun PhotoConvertService::convertPhotos(const QStringList& paths, con
             run.stopped = true;
             return run;
         }
+        result->sourcePath = paths[i];
         run.results.push_back(std::move(*result));
     }
     if (progress) progress(total, total, QString());

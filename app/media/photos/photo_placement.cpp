@@ -6,7 +6,11 @@
 #include "app/db/sql_value.h"
 #include "app/db/tables/track_record_audit_log.h"
 #include "app/library/scan/file_kinds.h"
+#include "app/media/replacement/set_aside_swap.h"
+#include "app/platform/file_ops/content_replacement.h"
+#include "app/platform/file_ops/file_removal.h"
 #include "app/rename/batch/rename_records.h"
+#include "app/rename/journalled/carried_entry.h"
 #include "app/rename/journalled/journalled_file_op.h"
 #include "app/rename/journalled/new_sidecar_file.h"
 #include "app/rename/originals/preserved_originals_service.h"
@@ -84,6 +88,25 @@ nlohmann::ordered_json shrinkDetails(const QString& kept, std::optional<qint64> 
     return details;
 }
 
+// The smaller picture under a temporary name of the program's in its folder
+// (exclusive, synced) until it takes its name; removed when it never does.
+class PendingPicture {
+public:
+    PendingPicture(const QString& folder, const QByteArray& bytes) : written_(createPartialFile(folder, bytes)) {}
+    ~PendingPicture() {
+        if (written_ && !placed_) (void)removeFile(*written_);
+    }
+    PendingPicture(const PendingPicture&) = delete;
+    PendingPicture& operator=(const PendingPicture&) = delete;
+
+    const Result<QString>& written() const { return written_; }
+    void markPlaced() { placed_ = true; }
+
+private:
+    Result<QString> written_;
+    bool placed_ = false;
+};
+
 }  // namespace
 
 QString freeOutputPath(const QString& folder, const QString& name, const QString& extension) {
@@ -103,10 +126,13 @@ Result<QString> placeConvertedCopy(const PhotoConvertItem& item, const QString& 
     const QString first = freeOutputPath(folder, baseName, extension);
     int k = 1;
     while (candidatePath(folder, baseName, extension, k) != first) ++k;
+    const nlohmann::ordered_json details{{"schemaVersion", 1},
+                                         {"format", photoFormatValueName(item.spec.format).toStdString()}};
     std::optional<QString> placed;
     for (int tries = 0; tries < kNamesTried && !placed; ++tries, ++k) {
         const QString target = candidatePath(folder, baseName, extension, k);
-        const PlacementOutcome outcome = copy.placeAt(target);
+        const PlacementOutcome outcome =
+            copy.placeAt(target, stepDetailsCarrying(photoEntry(item, QStringLiteral("photo_convert"), target, details)));
         if (outcome == PlacementOutcome::Placed) placed = target;
         if (outcome == PlacementOutcome::Failed) {
             logPhoto(item.sourcePath + QStringLiteral(": ") + copy.message());
@@ -114,8 +140,6 @@ Result<QString> placeConvertedCopy(const PhotoConvertItem& item, const QString& 
         }
     }
     if (!placed) return tl::make_unexpected(QStringLiteral("The picture could not be saved."));
-    const nlohmann::ordered_json details{{"schemaVersion", 1},
-                                         {"format", photoFormatValueName(item.spec.format).toStdString()}};
     TrackRecordEntry entry = photoEntry(item, QStringLiteral("photo_convert"), *placed, details);
     auto recorded = copy.record([&](DbSession& session, std::vector<TrackRecordEntry>&) -> DbResult<void> {
         if (auto saved = saveTrackRecordEntry(session, entry); !saved) return tl::make_unexpected(saved.error());
@@ -131,8 +155,7 @@ PhotoConvertResult replaceOriginalWithSmaller(const PhotoConvertItem& item, cons
     PhotoConvertResult result;
     result.originalBytes = item.originalBytes;
     result.newBytes = bytes.size();
-    const QFileInfo sourceInfo(item.sourcePath);
-    const QString folder = sourceInfo.path();
+    const QString folder = QFileInfo(item.sourcePath).path();
     const QString original = QDir(folder).filePath(item.fileName);
     const QString sourceExtension = u'.' + QFileInfo(item.fileName).suffix();
     if (bytes.size() >= item.originalBytes) {
@@ -144,82 +167,84 @@ PhotoConvertResult replaceOriginalWithSmaller(const PhotoConvertItem& item, cons
         return result;
     }
     LibraryDatabase& database = *item.database;
-    JournalledFileOp aside(database, FileChangeOrigin{kPhotoConvertSource, item.batchId, std::nullopt});
-    const QString asidePath = findFreeFileName(original + QStringLiteral(".vlx_replaced"));
-    const RenameResult stepped = aside.rename(kFileOpSetAside, original, asidePath);
-    if (stepped.outcome != RenameOutcome::Done) {
-        if (stepped.outcome == RenameOutcome::Failed && !QFileInfo::exists(original)) {
-            result.error = QStringLiteral("The file is no longer there.");
-        } else {
-            logPhoto(original + QStringLiteral(": could not step aside: ") + stepped.message);
-            result.error = QStringLiteral("The original could not be moved to the trash, so nothing was changed.");
-        }
-        return result;
-    }
-    const bool sameName = QFileInfo(item.fileName).suffix().prepend(u'.') == extension;
+    JournalledFileOp change(database, FileChangeOrigin{kPhotoConvertSource, item.batchId, std::nullopt});
+    PendingPicture smaller(folder, bytes);
+    const bool sameName = sourceExtension == extension;
     const QString base = QFileInfo(item.fileName).completeBaseName();
-    NewSidecarFile copy(database, folder, bytes, kPhotoConvertSource, kFileOpPhotoCopy);
-    std::optional<QString> placed;
-    if (!copy.writeError()) {
-        for (int k = 1; k <= kNamesTried && !placed; ++k) {
-            const QString target = sameName ? original : candidatePath(folder, base, extension, k);
-            const PlacementOutcome outcome = copy.placeAt(target);
-            if (outcome == PlacementOutcome::Placed) placed = target;
-            if (outcome == PlacementOutcome::Failed || (outcome == PlacementOutcome::Taken && sameName)) break;
-        }
-    }
-    if (!placed) {
-        const RenameResult back = aside.putBack();
-        if (back.outcome != RenameOutcome::Done) {
-            logPhoto(QStringLiteral("put-back of %1 failed: %2").arg(original, back.message));
-            result.error = QStringLiteral("The smaller picture could not be saved, and the original could not be put "
-                                          "back. It is at \"%1\".")
-                               .arg(asidePath);
-        } else {
-            result.error = QStringLiteral("The smaller picture could not be saved, so the original was put back.");
-        }
-        return result;
-    }
-    if (auto closed = copy.record({}); !closed) logPhoto(QStringLiteral("track record write failed: ") + closed.error().message);
-
     std::optional<qint64> itemId;
     std::optional<qint64> entryId;
-    FileChangeRecord record{QDateTime::currentDateTime(), std::nullopt, {}, false};
-    record.also = [&](DbSession& session, std::vector<TrackRecordEntry>& entries) -> DbResult<void> {
-        entries.clear();
-        auto row = updateReplacedRow(session, original, *placed, bytes.size(), pixelSize);
+
+    SetAsideSwapSteps steps;
+    steps.crashPrefix = "photo";
+    steps.placeNew = [&](JournalledFileOp& op, const QString& aside) -> Result<QString> {
+        if (!smaller.written()) return tl::make_unexpected(smaller.written().error());
+        for (int k = 1; k <= kNamesTried; ++k) {
+            const QString target = sameName ? original : candidatePath(folder, base, extension, k);
+            // Cut off before its record, the step's entry names the set-aside
+            // original; the start after sends that to the trash, where undo
+            // finds it by its own trash entry.
+            const QString details = stepDetailsCarrying(photoEntry(
+                item, QStringLiteral("photo_shrink"), target,
+                shrinkDetails(aside, std::nullopt, item.originalBytes, bytes.size())));
+            const RenameResult renamed = op.rename(kFileOpPhotoCopy, *smaller.written(), target, details);
+            if (renamed.outcome == RenameOutcome::Done) {
+                smaller.markPlaced();
+                return target;
+            }
+            if (renamed.outcome != RenameOutcome::Taken || sameName)
+                return tl::make_unexpected(renameFailureText(renamed, target));
+        }
+        return tl::make_unexpected(QStringLiteral("no free name for the smaller picture"));
+    };
+    steps.recordIn = [&](DbSession& session, const SwappedFiles& swapped) -> DbResult<void> {
+        auto row = updateReplacedRow(session, original, swapped.placed, bytes.size(), pixelSize);
         if (!row) return tl::make_unexpected(row.error());
         itemId = *row;
-        TrackRecordEntry entry = photoEntry(item, QStringLiteral("photo_shrink"), *placed,
-                                            shrinkDetails(asidePath, itemId, item.originalBytes, bytes.size()));
+        TrackRecordEntry entry = photoEntry(item, QStringLiteral("photo_shrink"), swapped.placed,
+                                            shrinkDetails(swapped.aside, itemId, item.originalBytes, bytes.size()));
         if (auto saved = saveTrackRecordEntry(session, entry); !saved) return tl::make_unexpected(saved.error());
         entryId = entry.id;
         return {};
     };
-    result.outputPath = *placed;
-    QStringList sentences;
-    if (note) sentences << *note;
-    if (auto written = aside.record(record); !written) {
-        // Unrecorded, the set-aside step stays open and the next start sends
-        // the original to the trash: it must still be there then.
-        logPhoto(QStringLiteral("track record write failed: ") + written.error().message);
-        sentences << QStringLiteral("Undo is not available for this one; the original goes to the VLX trash.");
-        result.note = sentences.join(u' ');
+    steps.disposeOf = [&](const SwappedFiles& swapped) {
+        // The entry names the trashed original in the trash move's own record.
+        auto trashed = writeTrashSidecar(database, swapped.aside, libraryRootPathsOf(database), original, itemId,
+                                         nullptr, entryId);
+        if (!trashed) logPhoto(QStringLiteral("the trash could not take %1: %2").arg(original, trashed.error()));
+    };
+
+    auto swapped = swapInPlaceOfSetAside(change, original, steps);
+    if (!swapped) {
+        const SwapError& error = swapped.error();
+        switch (error.failure) {
+            case SwapFailure::originalGone:
+                result.error = QStringLiteral("The file is no longer there.");
+                break;
+            case SwapFailure::notSetAside:
+                logPhoto(original + QStringLiteral(": could not step aside: ") + error.reason);
+                result.error = QStringLiteral("The original could not be moved to the trash, so nothing was changed.");
+                break;
+            case SwapFailure::notPutBack:
+                logPhoto(QStringLiteral("put-back of %1 failed: %2").arg(original, error.reason));
+                result.error = QStringLiteral("The smaller picture could not be saved, and the original could not be "
+                                              "put back. It is at \"%1\".")
+                                   .arg(error.aside);
+                break;
+            case SwapFailure::notPlaced:
+                logPhoto(original + QStringLiteral(": ") + error.reason);
+                result.error = QStringLiteral("The smaller picture could not be saved, so the original was put back.");
+                break;
+        }
         return result;
     }
-    auto trashed = writeTrashSidecar(database, asidePath, libraryRootPathsOf(database), original, itemId);
-    if (trashed && *trashed && entryId) {
-        const std::vector<TableChange> changes{TableChange{QStringLiteral("track_record_entries")}};
-        const QString details =
-            QString::fromStdString(shrinkDetails(**trashed, itemId, item.originalBytes, bytes.size()).dump());
-        auto pointed = database.run([&](DbSession& session) {
-            return session.write("UPDATE track_record_entries SET details = ? WHERE id = ?", {details, *entryId},
-                                 changes);
-        });
-        if (!pointed) logPhoto(QStringLiteral("track record write failed: ") + pointed.error().message);
-    } else if (!trashed) {
-        // The entry names the set-aside original, so undo still finds it.
-        logPhoto(QStringLiteral("the trash could not take %1: %2").arg(original, trashed.error()));
+    result.outputPath = swapped->files.placed;
+    QStringList sentences;
+    if (note) sentences << *note;
+    if (!swapped->recorded) {
+        // Unrecorded, the set-aside step stays open and the next start sends
+        // the original to the trash: it must still be there then.
+        logPhoto(QStringLiteral("track record write failed: ") + swapped->recordError);
+        sentences << QStringLiteral("Undo is not available for this one; the original goes to the VLX trash.");
     }
     if (!sentences.isEmpty()) result.note = sentences.join(u' ');
     return result;

@@ -12,6 +12,7 @@
 #include "app/media/transcode/transcode_sample_service.h"
 
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QHash>
 #include <QMetaObject>
 
@@ -34,6 +35,7 @@ TranscodeAnalysisController::~TranscodeAnalysisController() {
     loader_.request_stop();
     walker_.request_stop();
     sampler_.request_stop();
+    refresher_.request_stop();
 }
 
 void TranscodeAnalysisController::publish(const std::function<void(TranscodeAnalysisState&)>& change) {
@@ -339,6 +341,55 @@ void TranscodeAnalysisController::samplingEnded(int generation) {
     samplingPrepared_ = false;
     if (state_.isSampling) publish([](TranscodeAnalysisState& s) { s.isSampling = false; });
     if (generation_ != generation && !busy_) runSamplingPass(false);
+}
+
+namespace {
+
+// The rows of replaced pictures take their new estimates (or go), in order.
+void replacePictureRows(std::vector<TranscodeEstimate>& rows,
+                        const std::vector<std::pair<QString, std::optional<TranscodeEstimate>>>& renewed) {
+    for (const auto& [before, estimate] : renewed) {
+        const auto row = std::find_if(rows.begin(), rows.end(),
+                                      [&](const TranscodeEstimate& e) { return e.filePath == before; });
+        if (row == rows.end()) continue;
+        if (estimate) {
+            *row = *estimate;
+        } else {
+            rows.erase(row);
+        }
+    }
+}
+
+}  // namespace
+
+void TranscodeAnalysisController::refreshReplacedPictures(std::vector<ReplacedPicture> replaced) {
+    // A walk under way writes the list and the cache afresh when it ends.
+    if (replaced.empty() || busy_) return;
+    if (refresher_.joinable()) {
+        refresher_.request_stop();
+        refresher_.join();
+    }
+    refresher_ = std::jthread([this, replaced = std::move(replaced)](std::stop_token stop) {
+        std::vector<std::pair<QString, std::optional<TranscodeEstimate>>> renewed;
+        for (const ReplacedPicture& picture : replaced) {
+            if (stop.stop_requested()) return;
+            const QFileInfo file(picture.after);
+            std::optional<TranscodeEstimate> estimate;
+            if (file.isFile() && pictureEstimateHook().filled())
+                estimate = pictureEstimateHook()(picture.after, u'.' + file.suffix().toLower(), std::nullopt, file.size());
+            if (estimate) estimate->kind = QStringLiteral("photo");
+            renewed.emplace_back(picture.before, std::move(estimate));
+        }
+        if (std::optional<TranscodeAnalysisCache> cache = readTranscodeAnalysisCache(services_.cacheFile)) {
+            replacePictureRows(cache->estimates, renewed);
+            writeTranscodeAnalysisCache(services_.cacheFile, cache->estimates, cache->lastScanAt,
+                                        summarizeTranscodeEstimates(cache->estimates), cache->targetCodec);
+        }
+        post([renewed = std::move(renewed)](TranscodeAnalysisState& s) {
+            replacePictureRows(s.candidates, renewed);
+            if (s.summary) s.summary = summarizeTranscodeEstimates(s.candidates);
+        });
+    });
 }
 
 }  // namespace vlx

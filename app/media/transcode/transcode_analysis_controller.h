@@ -92,6 +92,16 @@ public:
     // codec, returning once no walk runs or waits any more (or on `stop`).
     void scanAndWaitFromWorker(std::stop_token stop);
 
+    // Pictures a conversion replaced (each `before` now `after`): their rows
+    // take the estimate of the new file, or go when it has none, in the list
+    // and in the analysis cache file. Estimated on a worker thread; nothing
+    // while a walk is under way, which estimates every file afresh.
+    struct ReplacedPicture {
+        QString before;
+        QString after;
+    };
+    void refreshReplacedPictures(std::vector<ReplacedPicture> replaced);
+
 Q_SIGNALS:
     void stateChanged();
 
@@ -133,6 +143,7 @@ private:
     std::jthread loader_;
     std::jthread walker_;
     std::jthread sampler_;
+    std::jthread refresher_;
 };
 
 }  // namespace vlx

@@ -23,12 +23,12 @@ NewSidecarFile::~NewSidecarFile() {
     if (!placed_ && !temporary_.isEmpty()) (void)removeFile(temporary_);
 }
 
-PlacementOutcome NewSidecarFile::placeAt(const QString& target) {
+PlacementOutcome NewSidecarFile::placeAt(const QString& target, const std::optional<QString>& details) {
     if (writeError_) {
         message_ = *writeError_;
         return PlacementOutcome::Failed;
     }
-    const RenameResult renamed = change_.rename(op_, temporary_, target);
+    const RenameResult renamed = change_.rename(op_, temporary_, target, details);
     switch (renamed.outcome) {
         case RenameOutcome::Done:
             placed_ = target;

@@ -42,8 +42,10 @@ public:
     const std::optional<QString>& writeError() const { return writeError_; }
 
     // Gives the file the name `target` unless something has it already
-    // (Taken: try another name). Failed carries `message()`.
-    PlacementOutcome placeAt(const QString& target);
+    // (Taken: try another name). Failed carries `message()`. `details` are
+    // the step's (`stepDetailsCarrying`: the entry the start after a kill
+    // writes for it).
+    PlacementOutcome placeAt(const QString& target, const std::optional<QString>& details = std::nullopt);
     const QString& message() const { return message_; }
     const std::optional<QString>& placedPath() const { return placed_; }
 

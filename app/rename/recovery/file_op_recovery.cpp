@@ -9,6 +9,7 @@
 #include "app/platform/file_ops/rename_no_replace.h"
 #include "app/rename/batch/rename_records.h"
 #include "app/rename/folder_rename/folder_rename_record.h"
+#include "app/rename/journalled/carried_entry.h"
 #include "app/rename/journalled/journalled_file_op.h"
 #include "app/rename/sidecars/sidecar_moves.h"
 #include "app/rename/track_record/conversion_entries.h"
@@ -137,7 +138,7 @@ DbResult<void> recordCompleted(LibraryDatabase& database, const FileOpJournalEnt
                                const QSet<QString>& arrivedLater) {
     if (auto trash = recordRecoveredTrashStep(database, step)) return *trash;
     // A written subtitle's caller records what it means; a cut-off one has
-    // only its name to settle.
+    // only its name to settle, and the entry its step carries.
     // A tagged copy that took its video's name is recorded as the embed it
     // finished; its details name where the original is kept.
     if (step.op == kFileOpTaggedCopy) {
@@ -149,7 +150,17 @@ DbResult<void> recordCompleted(LibraryDatabase& database, const FileOpJournalEnt
         });
     }
     if (namesProgramFile(step.op)) {
-        return database.run([&](DbSession& session) { return markFileOpsDone(session, {step.id}); });
+        const std::optional<TrackRecordEntry> carried = entryCarriedBy(step);
+        return database.run([&](DbSession& session) {
+            return session.transaction([&]() -> DbResult<void> {
+                if (carried) {
+                    TrackRecordEntry entry = *carried;
+                    if (auto saved = saveTrackRecordEntry(session, entry); !saved)
+                        return tl::make_unexpected(saved.error());
+                }
+                return markFileOpsDone(session, {step.id});
+            });
+        });
     }
     // A renamed folder takes the rows of everything inside it along.
     if (step.op == kFileOpFolder) return recordRecoveredFolderRename(database, step);

@@ -97,11 +97,32 @@ void repointPhotoRow(LibraryDatabase& database, const QString& smaller, const QS
     }
 }
 
+// The trash entry of a set-aside original that the start after a kill sent
+// to the trash before the shrink that set it aside was recorded: the newest
+// one still there under the original's name.
+std::optional<TrackRecordEntry> setAsideOriginalInTrash(const FileProductUndoContext& context,
+                                                        const TrackRecordEntry& shrink) {
+    const QString original = canonicalPathOf(shrink.sourcePath);
+    std::optional<TrackRecordEntry> found;
+    for (const TrackRecordEntry& candidate : context.entries) {
+        if (candidate.changeType != u"trash" || candidate.revertedAt || candidate.id == shrink.id) continue;
+        if (canonicalPathOf(candidate.sourcePath) != original || !isPlainFileAt(candidate.targetPath)) continue;
+        if (!found || candidate.id > found->id) found = candidate;
+    }
+    return found;
+}
+
 FileProductUndo undoPhotoShrink(const FileProductUndoContext& context, const TrackRecordEntry& entry) {
     const nlohmann::json details = detailsObjectOf(entry);
-    const QString trashPath = textMember(details, "trashPath").value_or(QString());
+    QString trashPath = textMember(details, "trashPath").value_or(QString());
     if (trashPath.isEmpty())
         return refusedUndo(entry, QStringLiteral("This entry did not record where the original went."));
+    std::optional<TrackRecordEntry> trashEntry;
+    const auto recovered = details.find("recovered");
+    if (!isPlainFileAt(trashPath) && recovered != details.end() && recovered->is_boolean() && recovered->get<bool>()) {
+        trashEntry = setAsideOriginalInTrash(context, entry);
+        if (trashEntry) trashPath = trashEntry->targetPath;
+    }
     if (!isPlainFileAt(trashPath)) return refusedUndo(entry, originalGoneFromTrash(context) + u'.');
     const QString& original = entry.sourcePath;
     const QString& smaller = entry.targetPath;
@@ -134,7 +155,9 @@ FileProductUndo undoPhotoShrink(const FileProductUndoContext& context, const Tra
     }
     removeTrashNote(trashPath);
     repointPhotoRow(context.database, smaller, original, itemId);
-    return markProductUndone(context, entry, {entry.id});
+    std::vector<qint64> ids{entry.id};
+    if (trashEntry) ids.push_back(trashEntry->id);
+    return markProductUndone(context, entry, std::move(ids));
 }
 
 }  // namespace

@@ -179,8 +179,16 @@ QFuture<TrackRecordUndoResult> undoTrackRecordEntries(
     std::shared_ptr<const match_audit::ServerMatchRevertService> serverMatches) {
     return QtConcurrent::run(
         &undoQueue(), [database = std::move(database), libraryRemoval = std::move(libraryRemoval),
-                       serverMatches = std::move(serverMatches), ids, renamesOnly, trashRetentionDays] {
-            return undoNow(*database, libraryRemoval.get(), serverMatches.get(), ids, renamesOnly, trashRetentionDays);
+                       serverMatches = std::move(serverMatches), ids, renamesOnly, trashRetentionDays]() mutable {
+            TrackRecordUndoResult result =
+                undoNow(*database, libraryRemoval.get(), serverMatches.get(), ids, renamesOnly, trashRetentionDays);
+            // Let go of the library before the result is reported: the caller
+            // may close it and end the program the moment it has the result,
+            // and the last reference must not go on this thread meanwhile.
+            database.reset();
+            libraryRemoval.reset();
+            serverMatches.reset();
+            return result;
         });
 }
 

@@ -1,5 +1,8 @@
 #include "app/rename/trash/trash_records.h"
 
+#include "app/db/db_session.h"
+#include "app/db/tables/table_helpers.h"
+
 #include "app/rename/batch/rename_records.h"
 #include "app/rename/path_parts.h"
 
@@ -16,7 +19,9 @@ nlohmann::ordered_json parsedObject(const std::optional<QString>& text) {
 }  // namespace
 
 QString trashMoveStepDetails(const TrashMoveFacts& facts) {
-    return QString::fromStdString(nlohmann::ordered_json{{"note", facts.note}, {"entry", facts.entryDetails}}.dump());
+    nlohmann::ordered_json details{{"note", facts.note}, {"entry", facts.entryDetails}};
+    if (facts.keptBy) details["keptBy"] = *facts.keptBy;
+    return QString::fromStdString(details.dump());
 }
 
 std::optional<TrashMoveFacts> trashMoveFactsOf(const std::optional<QString>& stepDetails) {
@@ -27,7 +32,23 @@ std::optional<TrashMoveFacts> trashMoveFactsOf(const std::optional<QString>& ste
         return std::nullopt;
     TrashMoveFacts facts{details["note"], details["entry"]};
     if (originalPathInNote(facts.note).isEmpty()) return std::nullopt;
+    const auto keptBy = details.find("keptBy");
+    if (keptBy != details.end() && keptBy->is_number_integer()) facts.keptBy = keptBy->get<qint64>();
     return facts;
+}
+
+DbResult<void> pointKeepingEntryIn(DbSession& session, qint64 keptBy, const QString& trashed) {
+    auto entry = selectById<TrackRecordEntries>(session, keptBy);
+    if (!entry) return tl::make_unexpected(entry.error());
+    if (!*entry) return {};
+    nlohmann::ordered_json details = parsedObject((*entry)->details);
+    if (!details.is_object()) details = nlohmann::ordered_json::object();
+    details["trashPath"] = trashed.toStdString();
+    const std::vector<TableChange> changes{TableChange{QStringLiteral("track_record_entries")}};
+    auto written = session.write("UPDATE track_record_entries SET details = ? WHERE id = ?",
+                                 {QString::fromStdString(details.dump()), keptBy}, changes);
+    if (!written) return tl::make_unexpected(written.error());
+    return {};
 }
 
 QString trashRestoreStepDetails(const TrashRestoreFacts& facts) {

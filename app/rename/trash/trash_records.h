@@ -20,9 +20,16 @@ namespace vlx {
 struct TrashMoveFacts {
     nlohmann::ordered_json note;
     nlohmann::ordered_json entryDetails;
+    // The Track Record entry whose "trashPath" names the file: it names the
+    // trashed path from the moment the move is recorded, live or at the next
+    // start.
+    std::optional<qint64> keptBy = std::nullopt;
 };
 QString trashMoveStepDetails(const TrashMoveFacts& facts);
 std::optional<TrashMoveFacts> trashMoveFactsOf(const std::optional<QString>& stepDetails);
+// Points the "trashPath" of the entry `keptBy` at `trashed`, in the caller's
+// transaction; an entry that is gone is left alone.
+DbResult<void> pointKeepingEntryIn(DbSession& session, qint64 keptBy, const QString& trashed);
 
 // A restore: the "trash_restore" entry's details (null when the caller's own
 // records tell the change) and the details of the "trash" entry that moved

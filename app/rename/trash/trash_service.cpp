@@ -187,7 +187,8 @@ Result<std::optional<TrashedFile>> journalledTrashMove(LibraryDatabase& database
         options.batchId.isEmpty() ? std::nullopt : std::optional<QString>(options.batchId);
     JournalledFileOp change(database, FileChangeOrigin{source, batchId, options.itemId});
     const nlohmann::ordered_json details = compactDetails(options);
-    TrashMoveFacts facts{nlohmann::ordered_json::object(), withEntry ? details : nlohmann::ordered_json()};
+    TrashMoveFacts facts{nlohmann::ordered_json::object(), withEntry ? details : nlohmann::ordered_json(),
+                         options.keptByEntry};
     const auto journalledMove = [&](const QString& from, const QString& to, const QString& original,
                                     const QDateTime& moment) {
         facts.note = trashNote(original, moment, options.itemId);
@@ -208,6 +209,9 @@ Result<std::optional<TrashedFile>> journalledTrashMove(LibraryDatabase& database
         if (withEntry)
             entries.push_back(
                 trashMoveEntry((*placed)->originalPath, trashed, source, record.changedAt, batchId, details));
+        if (facts.keptBy) {
+            if (auto pointed = pointKeepingEntryIn(session, *facts.keptBy, trashed); !pointed) return pointed;
+        }
         return TrashedLibraryRow::removeIn(session, keptLibraryRow(details));
     };
     if (auto saved = change.record(record); !saved) {
@@ -260,11 +264,13 @@ bool isInTrashFolder(const QString& path) {
 Result<std::optional<QString>> writeTrashSidecar(LibraryDatabase& database, const QString& path,
                                                                 const QStringList& rootPaths,
                                                                 const QString& originalPath,
-                                                                std::optional<qint64> itemId, const Clock* clock) {
+                                                                std::optional<qint64> itemId, const Clock* clock,
+                                                                std::optional<qint64> keptByEntry) {
     TrashMoveOptions options;
     options.itemId = itemId;
     options.originalPath = originalPath;
     options.clock = clock;
+    options.keptByEntry = keptByEntry;
     auto moved = journalledTrashMove(database, canonicalPath(path), rootPaths, options, false);
     if (!moved) return tl::make_unexpected(moved.error());
     if (!*moved) return std::nullopt;

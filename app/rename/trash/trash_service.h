@@ -35,6 +35,9 @@ struct TrashMoveOptions {
     QString source = QStringLiteral("Trash");
     nlohmann::ordered_json extraDetails = nlohmann::ordered_json::object();  // e.g. "libraryRow"
     const Clock* clock = nullptr;                                            // null: the system clock
+    // The Track Record entry whose "trashPath" names the file (a move without
+    // an entry of its own): it names the trashed path once the move is recorded.
+    std::optional<qint64> keptByEntry = std::nullopt;
 };
 
 struct TrashedFile {
@@ -63,7 +66,7 @@ bool isInTrashFolder(const QString& path);
 
 // Moves the file at `path` into its trash date folder as one journalled step
 // and writes the ".meta.json" sidecar beside it, without a Track Record entry:
-// the caller's own records tell the change. The result is the trashed path,
+// the caller's own records tell the change (`keptByEntry` is pointed at it). The result is the trashed path,
 // or nothing (and no error) when no regular file is there. Never replaces a
 // name in the trash, never copies: a trash folder on another drive, or a
 // trash or date folder that is a link, is an error and the file stays.
@@ -72,7 +75,8 @@ Result<std::optional<QString>> writeTrashSidecar(LibraryDatabase& database, cons
                                                                 const QStringList& rootPaths,
                                                                 const QString& originalPath = {},
                                                                 std::optional<qint64> itemId = {},
-                                                                const Clock* clock = nullptr);
+                                                                const Clock* clock = nullptr,
+                                                                std::optional<qint64> keptByEntry = {});
 
 // Always moves (whatever "trash_enabled" says), then writes the "trash" Track
 // Record entry; the library row the details keep ("libraryRow") leaves the

@@ -61,6 +61,10 @@ DbResult<void> recordRecoveredTrashMove(LibraryDatabase& database, const FileOpJ
                     if (auto removed = TrashedLibraryRow::removeIn(session, *row); !removed) return removed;
                 }
             }
+            if (facts->keptBy) {
+                if (auto pointed = pointKeepingEntryIn(session, *facts->keptBy, step.targetPath); !pointed)
+                    return pointed;
+            }
             return markFileOpsDone(session, {step.id});
         });
     });

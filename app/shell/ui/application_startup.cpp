@@ -420,7 +420,7 @@ void ApplicationStartup::showRootView(const FileOpRecoveryReport& recovered) {
     photos_ = std::make_unique<PhotosProvider>(PhotosProvider::Services{
         providers_->db().database(), providers_->core().processingCenter(), providers_->core().settings(),
         providers_->core().gate(), providers_->core().appDataFolder()});
-    photoScreens_ = std::make_unique<PhotoScreenHooks>(*photos_);
+    photoScreens_ = std::make_unique<PhotoScreenHooks>(*photos_, &providers_->transcode().analysis());
     fillHomeMediaTiles(*photos_);
     AppRoot::Options options;
     options.shutdown = shutdownSteps();

@@ -11,7 +11,6 @@
 //   vlx_rename_kill_driver <application-data folder> duplicates (<row id> <copy> <copy that stays>)...
 //   vlx_rename_kill_driver <application-data folder> approve <review item id>
 //   vlx_rename_kill_driver <application-data folder> offset <subtitle> <video> <seconds>
-//   vlx_rename_kill_driver <application-data folder> transcode <video> (replace|version)
 //
 // "rename" renames a batch of Switching Yard items, "undo" undoes every
 // change the Track Record holds, "organise" moves files through an organise
@@ -19,12 +18,8 @@
 // everything in the trash of the library roots, and "duplicates" deletes film
 // copies as the Duplicates screen does (to the trash, as it is on), and
 // "approve" approves a subtitle of the review queue (exit code 5 when it fails),
-// and "offset" shifts a subtitle's timing (exit code 5 when it fails), and
-// "transcode" reads the transcode queue back as the start does, queues the
-// video (H.264 into MKV; "replace" or "version", a replace keeping the
-// original in "_originals" or, with "trash", sending it to the trash) unless
-// a restored job holds it, and runs the queue
-// until every job has ended (exit code 5 when one did not complete).
+// and "offset" shifts a subtitle's timing (exit code 5 when it fails). The
+// conversions' kill tests have their own driver (tests/transcode_kill/).
 //
 // The test library's key is the fixed one of the tests; the review decisions
 // and the settings live in the application-data folder. VLX_TEST_CRASHPOINT
@@ -41,8 +36,6 @@
 #include "app/db/audit_log.h"
 #include "app/library/scan/scan_rows.h"
 #include "app/library/scan/scan_storage.h"
-#include "app/db/tables/transcode_profiles.h"
-#include "app/media/transcode/queue/transcode_queue_service.h"
 #include "app/rename/batch/batch_rename_run.h"
 #include "app/rename/batch/rename_run_hooks.h"
 #include "app/rename/duplicates/duplicate_delete_run.h"
@@ -58,8 +51,6 @@
 #include "tests/support/rename_tree_fixture.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QThread>
 #include <QFileInfo>
 #include <QFutureWatcher>
 
@@ -224,92 +215,6 @@ int shiftSubtitle(vlx::LibraryDatabase& database, const QStringList& arguments) 
     return shifted && *shifted == vlx::SubtitleOffsetOutcome::applied ? 0 : 5;
 }
 
-bool waitUntil(const std::function<bool()>& done, int limitMs) {
-    QElapsedTimer waited;
-    waited.start();
-    while (!done()) {
-        if (waited.elapsed() > limitMs) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(5);
-    }
-    return true;
-}
-
-// The quick H.264 profile the kill tests convert with, stored once.
-std::optional<vlx::TranscodeProfile> quickProfile(vlx::LibraryDatabase& database) {
-    const QString name = QStringLiteral("Kill test H264");
-    const auto rows = database.run([](vlx::DbSession& session) { return vlx::allTranscodeProfiles(session); });
-    if (!rows) return std::nullopt;
-    for (const vlx::TranscodeProfileRow& row : *rows) {
-        if (row.name == name) return vlx::profileFromRow(row);
-    }
-    vlx::TranscodeProfileRow row;
-    row.name = name;
-    row.targetVideoCodec = QStringLiteral("h264");
-    row.videoCodecKey = QStringLiteral("libx264");
-    row.presetKey = QStringLiteral("ultrafast");
-    row.useGpuAcceleration = false;
-    row.outputContainer = QStringLiteral("mkv");
-    if (!vlx::saveTranscodeProfile(database, row)) return std::nullopt;
-    return vlx::profileFromRow(row);
-}
-
-int transcode(vlx::LibraryDatabase& database, const QString& appData, const QStringList& arguments) {
-    const std::optional<vlx::TranscodeProfile> profile = quickProfile(database);
-    if (!profile) return 5;
-    vlx::TranscodeQueueService::Dependencies deps;
-    deps.database = &database;
-    deps.locator = vlx::FfmpegLocator(std::nullopt, QStringLiteral("/usr/bin"));
-    deps.engine.locator = deps.locator;
-    deps.capabilities = [] {
-        vlx::GpuCapabilityReport report = vlx::GpuCapabilityReport::empty();
-        report.softwareEncoders = {QStringLiteral("libx264"), QStringLiteral("aac")};
-        return report;
-    };
-    deps.hdrFormatOf = [](const QString&) { return std::optional<QString>(QStringLiteral("none")); };
-    const vlx::SettingsStore settings(appData + QStringLiteral("/settings.json"));
-    deps.settings = &settings;
-    vlx::TranscodeQueueService queue(std::move(deps));
-    QFuture<void> loaded = queue.loadFromDb();
-    if (!waitUntil([&] { return loaded.isFinished(); }, 30000)) return 5;
-    const auto snapshot = queue.snapshot();
-    const bool restored = std::any_of(snapshot.begin(), snapshot.end(), [](const vlx::TranscodeJob& job) {
-        return job.status == vlx::TranscodeStatus::queued;
-    });
-    if (!restored) {
-        vlx::TranscodeEnqueueRequest request;
-        request.inputPath = arguments[0];
-        request.profile = *profile;
-        request.outputMode = arguments[1] == QLatin1String("replace") ? vlx::TranscodeOutputMode::replaceOriginal
-                                                                      : vlx::TranscodeOutputMode::spawnVersion;
-        if (request.outputMode == vlx::TranscodeOutputMode::spawnVersion) request.versionTag = QStringLiteral("h264");
-        if (arguments.size() > 2 && arguments[2] == QLatin1String("trash"))
-            request.originalHandling.kind = vlx::OriginalHandling::trash;
-        auto added = queue.enqueue(request);
-        if (!waitUntil([&] { return added.isFinished(); }, 30000)) return 5;
-        if (!added.result()) {
-            say(QStringLiteral("not queued: ") + added.result().error().message);
-            return 5;
-        }
-    }
-    queue.beginProcessing();
-    const auto allEnded = [&] {
-        const auto jobs = queue.snapshot();
-        return std::none_of(jobs.begin(), jobs.end(),
-                            [](const vlx::TranscodeJob& job) { return vlx::isActiveTranscodeStatus(job.status); });
-    };
-    if (!waitUntil(allEnded, 120000)) return 5;
-    int code = 0;
-    for (const vlx::TranscodeJob& job : queue.snapshot()) {
-        say(QStringLiteral("job %1: %2 %3 %4")
-                .arg(job.jobNumber)
-                .arg(vlx::transcodeStatusName(job.status), job.outputPath, job.errorMessage.value_or(QString())));
-        if (job.status != vlx::TranscodeStatus::completed) code = 5;
-    }
-    // The last row writes are on the database worker; closing the database waits for them.
-    return code;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -319,13 +224,12 @@ int main(int argc, char** argv) {
     static const QStringList commands{QStringLiteral("recover"),   QStringLiteral("rename"), QStringLiteral("undo"),
                                       QStringLiteral("organise"),  QStringLiteral("trash"),  QStringLiteral("restore"),
                                       QStringLiteral("duplicates"), QStringLiteral("approve"), QStringLiteral("offset"),
-                                      QStringLiteral("embed"), QStringLiteral("transcode")};
+                                      QStringLiteral("embed")};
     if (arguments.size() < 3 || !commands.contains(arguments[2])) {
         say(
             QStringLiteral("usage: vlx_rename_kill_driver <folder> recover | rename <id>... | undo | organise <root> "
                            "(<kind> <source> <target>)... | trash <path>... | restore | duplicates (<id> <copy> "
-                           "<kept>)... | approve <id> | offset <subtitle> <video> <seconds> | embed <video> <title> | "
-                           "transcode <video> (replace|version)"));
+                           "<kept>)... | approve <id> | offset <subtitle> <video> <seconds> | embed <video> <title>"));
         return 2;
     }
     const QString appData = arguments[1];
@@ -360,8 +264,6 @@ int main(int argc, char** argv) {
             vlx::EmbedTags tags;
             tags.title = rest[1];
             code = vlx::MetadataWriterService(*database).embedMetadata(rest[0], tags) ? 0 : 5;
-        } else if (command == QLatin1String("transcode") && (rest.size() == 2 || rest.size() == 3)) {
-            code = transcode(*database, appData, rest);
         }
     }
     (void)vlx::closeLibraryDatabase(database, std::chrono::seconds(20));

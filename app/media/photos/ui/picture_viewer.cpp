@@ -3,12 +3,12 @@
 #include "app/core/guarded_continuation.h"
 #include "app/media/photos/picture_caches.h"
 #include "app/media/photos/picture_route.h"
+#include "app/media/photos/ui/picture_decode.h"
 #include "app/ui_kit/basic_controls.h"
 #include "app/ui_kit/ui_scope.h"
 
 #include <QFileInfo>
 #include <QHBoxLayout>
-#include <QImageReader>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
@@ -26,30 +26,6 @@ namespace {
 
 constexpr double kLargestZoom = 8;
 
-struct Decoded {
-    QString path;
-    QImage image;
-    QString message;
-};
-
-Decoded decodeForViewer(PictureCaches& caches, const QString& path, std::stop_token stop) {
-    const PictureRoute route = pictureRouteOf(QStringLiteral("Image"), path);
-    if (route == PictureRoute::none) return {path, {}, QStringLiteral("This picture format cannot be shown in VLX yet.")};
-    std::optional<QString> source = path;
-    if (route == PictureRoute::ffmpeg) source = caches.renderPicture(path, PictureCaches::Rendition::full, stop);
-    QImage image;
-    if (source) {
-        QImageReader reader(*source);
-        reader.setAutoTransform(true);
-        const QSize size = reader.size();
-        if (size.isValid() && (size.width() > 4096 || size.height() > 4096))
-            reader.setScaledSize(size.scaled(4096, 4096, Qt::KeepAspectRatio));
-        image = reader.read();
-    }
-    if (!image.isNull()) return {path, image, {}};
-    return {path, {}, pictureFailureText(QFileInfo::exists(path))};
-}
-
 }  // namespace
 
 ViewerPicture::ViewerPicture(PictureCaches& caches, std::stop_token stop, QWidget* parent)
@@ -65,8 +41,10 @@ void ViewerPicture::showPicture(const QString& path) {
     loading_ = true;
     resetZoom();
     PictureCaches* caches = &caches_;
-    continueOnThreadOf(this, QtConcurrent::run([caches, path, stop = stop_] { return decodeForViewer(*caches, path, stop); }),
-                       [this](const Decoded& decoded) {
+    continueOnThreadOf(this, QtConcurrent::run([caches, path, stop = stop_] {
+                           return decodePictureWithin(*caches, QStringLiteral("Image"), path, 4096, stop);
+                       }),
+                       [this](const DecodedPicture& decoded) {
                            if (decoded.path != path_) return;
                            picture_ = decoded.image;
                            message_ = decoded.message;

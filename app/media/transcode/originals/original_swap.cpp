@@ -9,6 +9,7 @@
 #include "app/media/transcode/originals/archive_place.h"
 #include "app/media/transcode/originals/set_aside_disposal.h"
 #include "app/media/transcode/originals/transcode_records.h"
+#include "app/media/replacement/set_aside_swap.h"
 
 #include <QDateTime>
 #include <QDebug>
@@ -20,12 +21,6 @@ namespace {
 
 void logSwap(const QString& text) {
     qWarning().noquote() << QStringLiteral("TranscodeQueueService: ") + text;
-}
-
-QString renameFailureText(const RenameResult& result, const QString& target) {
-    if (result.outcome == RenameOutcome::Taken) return QStringLiteral("\"%1\" is taken").arg(target);
-    if (!result.message.isEmpty()) return result.message;
-    return QStringLiteral("the rename failed");
 }
 
 // One replacement under way.
@@ -63,37 +58,43 @@ struct RecordedSwap {
     ConvertedRowKind rows = ConvertedRowKind::none;
 };
 
-// Closes the taken steps with the conversion's own entries instead of the
-// plain rename entries, the library row following the converted file and an
-// archived original registered, all in one transaction. A failure leaves the
-// steps open for the next start and is logged.
-RecordedSwap recordSwap(OriginalSwap& swap, const SwapRecord& what) {
-    RecordedSwap recorded;
+// The conversion's own entries instead of the plain rename entries, the
+// library row following the converted file and an archived original
+// registered, in the transaction that records the taken steps.
+DbResult<void> recordSwapIn(DbSession& session, OriginalSwap& swap, const SwapRecord& what, RecordedSwap& recorded) {
+    recorded = {};
     const QString label = jobSourceLabel(swap.job);
     const QString& original = swap.files.original;
     const QDateTime now = QDateTime::currentDateTime();
-    FileChangeRecord record{now, std::nullopt, {}, false};
+    if (what.archived) {
+        TrackRecordEntry archive =
+            transcodeRecordEntry(kTranscodeArchiveOriginal, label, original, *what.archived, std::nullopt, now);
+        if (auto saved = saveTrackRecordEntry(session, archive); !saved) return tl::make_unexpected(saved.error());
+        if (auto registered =
+                registerTranscodeOriginalIn(session, swap.settings, swap.job, original, *what.archived, archive.id);
+            !registered)
+            return registered;
+    }
+    if (!what.replaced) return {};
+    if (auto completed = markJobCompletedIn(session, swap.job); !completed) return completed;
+    auto rows = moveRowsToConvertedFileIn(session, swap.job.inputPath, swap.files.target, swap.job.outputSizeBytes);
+    if (!rows) return tl::make_unexpected(rows.error());
+    recorded.rows = *rows;
+    TrackRecordEntry replace = transcodeRecordEntry(kTranscodeReplace, label, original, swap.files.target,
+                                                    transcodeReplaceDetails(swap.job, what.replaced), now);
+    if (auto saved = saveTrackRecordEntry(session, replace); !saved) return tl::make_unexpected(saved.error());
+    recorded.replaceEntry = replace;
+    return {};
+}
+
+// Closes the taken steps with `recordSwapIn` in one transaction. A failure
+// leaves the steps open for the next start and is logged.
+RecordedSwap recordSwap(OriginalSwap& swap, const SwapRecord& what) {
+    RecordedSwap recorded;
+    FileChangeRecord record{QDateTime::currentDateTime(), std::nullopt, {}, false};
     record.also = [&](DbSession& session, std::vector<TrackRecordEntry>& entries) -> DbResult<void> {
         entries.clear();
-        recorded = {};
-        if (what.archived) {
-            TrackRecordEntry archive =
-                transcodeRecordEntry(kTranscodeArchiveOriginal, label, original, *what.archived, std::nullopt, now);
-            if (auto saved = saveTrackRecordEntry(session, archive); !saved) return tl::make_unexpected(saved.error());
-            if (auto registered = registerTranscodeOriginalIn(session, swap.settings, swap.job, original,
-                                                              *what.archived, archive.id);
-                !registered)
-                return registered;
-        }
-        if (!what.replaced) return {};
-        auto rows = moveRowsToConvertedFileIn(session, swap.job.inputPath, swap.files.target, swap.job.outputSizeBytes);
-        if (!rows) return tl::make_unexpected(rows.error());
-        recorded.rows = *rows;
-        TrackRecordEntry replace = transcodeRecordEntry(kTranscodeReplace, label, original, swap.files.target,
-                                                        transcodeReplaceDetails(swap.job, what.replaced), now);
-        if (auto saved = saveTrackRecordEntry(session, replace); !saved) return tl::make_unexpected(saved.error());
-        recorded.replaceEntry = replace;
-        return {};
+        return recordSwapIn(session, swap, what, recorded);
     };
     if (auto written = swap.change.record(record); !written) {
         logSwap(QStringLiteral("track-record insert failed: %1").arg(written.error().message));
@@ -131,36 +132,52 @@ ReplacementResult replacementResultOf(const RecordedSwap& recorded, std::optiona
 
 // Delete and trash: aside, swap, then the set-aside original goes.
 Result<ReplacementResult, TranscodeUserError> replaceWithSetAside(OriginalSwap& swap) {
-    const QString& original = swap.files.original;
-    const QString aside = findFreeFileName(original + QStringLiteral(".vlx_replaced"));
-    const RenameResult setAside = swap.change.rename(kFileOpSetAside, original, aside);
-    if (setAside.outcome != RenameOutcome::Done)
-        return tl::make_unexpected(TranscodeUserError{
-            QStringLiteral("Kept your original: it could not be set aside (%1).").arg(renameFailureText(setAside, aside))});
-    crashPoint("transcode-after-original-moved");
-    if (swap.placeConverted()) {
-        const RenameResult back = swap.change.putBack();
-        if (back.outcome != RenameOutcome::Done)
-            return tl::make_unexpected(TranscodeUserError{
-                QStringLiteral("The converted copy could not be put in place of the original, and the original could "
-                               "not be renamed back: it is at \"%1\" (%2).")
-                    .arg(aside, renameFailureText(back, original))});
+    RecordedSwap recorded;
+    std::optional<OriginalOutcome> outcome;
+    SetAsideSwapSteps steps;
+    steps.crashPrefix = "transcode";
+    steps.placeNew = [&](JournalledFileOp&, const QString&) -> Result<QString> {
+        if (const std::optional<QString> why = swap.placeConverted()) return tl::make_unexpected(*why);
+        return swap.files.target;
+    };
+    steps.recordIn = [&](DbSession& session, const SwappedFiles& swapped) {
+        return recordSwapIn(session, swap, SwapRecord{std::nullopt, OriginalOutcome{KeptIn::aside, swapped.aside}},
+                            recorded);
+    };
+    steps.disposeOf = [&](const SwappedFiles& swapped) {
+        outcome = disposeOfSetAside(swap.database, swap.settings, swap.job,
+                                    SetAsideOriginal{swapped.original, swapped.aside});
+        if (recorded.replaceEntry && outcome != OriginalOutcome{KeptIn::aside, swapped.aside}) {
+            if (auto rewritten = rewriteReplaceEntry(swap.database, *recorded.replaceEntry,
+                                                     transcodeReplaceDetails(swap.job, outcome));
+                !rewritten)
+                logSwap(QStringLiteral("track-record insert failed: %1").arg(rewritten.error().message));
+        }
+    };
+    auto swapped = swapInPlaceOfSetAside(swap.change, swap.files.original, steps);
+    if (!swapped) {
+        const SwapError& error = swapped.error();
+        switch (error.failure) {
+            case SwapFailure::originalGone:
+            case SwapFailure::notSetAside:
+                return tl::make_unexpected(TranscodeUserError{
+                    QStringLiteral("Kept your original: it could not be set aside (%1).").arg(error.reason)});
+            case SwapFailure::notPutBack:
+                return tl::make_unexpected(TranscodeUserError{
+                    QStringLiteral("The converted copy could not be put in place of the original, and the original "
+                                   "could not be renamed back: it is at \"%1\" (%2).")
+                        .arg(error.aside, error.reason)});
+            case SwapFailure::notPlaced:
+                break;
+        }
         return tl::make_unexpected(TranscodeUserError{convertedCopyNotPlacedSentence()});
     }
-    crashPoint("transcode-after-swap");
-    const OriginalOutcome keptAside{KeptIn::aside, aside};
-    RecordedSwap recorded = recordSwap(swap, SwapRecord{std::nullopt, keptAside});
     // Unrecorded, the set-aside step stays open and the next start gives the
     // original its name back (or sends it to the trash when the name is the
     // converted file's): it must still be there then.
-    if (!recorded.committed) return replacementResultOf(recorded, keptAside);
-    const std::optional<OriginalOutcome> outcome =
-        disposeOfSetAside(swap.database, swap.settings, swap.job, SetAsideOriginal{original, aside});
-    if (recorded.replaceEntry && outcome != keptAside) {
-        if (auto rewritten = rewriteReplaceEntry(swap.database, *recorded.replaceEntry,
-                                                 transcodeReplaceDetails(swap.job, outcome));
-            !rewritten)
-            logSwap(QStringLiteral("track-record insert failed: %1").arg(rewritten.error().message));
+    if (!swapped->recorded) {
+        logSwap(QStringLiteral("track-record insert failed: %1").arg(swapped->recordError));
+        return replacementResultOf(RecordedSwap{}, OriginalOutcome{KeptIn::aside, swapped->files.aside});
     }
     return replacementResultOf(recorded, outcome);
 }

@@ -2,6 +2,7 @@
 
 #include "app/core/formatters.h"
 #include "app/db/library_database.h"
+#include "app/db/sql_value.h"
 #include "app/rename/originals/preserved_originals_service.h"
 
 #include <nlohmann/json.hpp>
@@ -58,6 +59,16 @@ std::optional<qint64> writeTranscodeRecord(LibraryDatabase& database, const QStr
         return std::nullopt;
     }
     return entry.id;
+}
+
+DbResult<void> markJobCompletedIn(DbSession& session, const TranscodeJob& job) {
+    if (!job.dbId) return {};
+    const std::vector<TableChange> changes{TableChange{QStringLiteral("transcode_queue_items")}};
+    auto written = session.write(
+        "UPDATE transcode_queue_items SET status = 'completed', progress = 1.0, completed_at = ? WHERE id = ?",
+        {toSqlValue(QDateTime::currentDateTime()), *job.dbId}, changes);
+    if (!written) return tl::make_unexpected(written.error());
+    return {};
 }
 
 QString transcodeReplaceDetails(const TranscodeJob& job, const std::optional<OriginalOutcome>& outcome) {

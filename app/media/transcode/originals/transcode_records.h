@@ -35,6 +35,11 @@ std::optional<qint64> writeTranscodeRecord(LibraryDatabase& database, const QStr
                                            const QString& sourceLabel, const QString& source, const QString& target,
                                            const std::optional<QString>& details = std::nullopt);
 
+// The job's row says "completed" (progress 1, the time now), in the
+// transaction that records its output in place: a start after a kill then
+// never converts it again. Nothing for a job without a row.
+DbResult<void> markJobCompletedIn(DbSession& session, const TranscodeJob& job);
+
 // The details of a "transcode-replace" entry, in this order: "schemaVersion"
 // 1, "jobId" (when the job has a row), "keptIn" and "kept" (when known),
 // "hdrLost" (only when set).

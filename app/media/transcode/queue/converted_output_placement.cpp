@@ -34,14 +34,16 @@ void describeEntry(std::vector<TrackRecordEntry>& entries, const QString& target
 }
 
 // The converted file never joins the library through these steps: the rows
-// of the original follow it in the records of the finished job.
-FileChangeRecord conversionRecord(std::function<void(std::vector<TrackRecordEntry>&)> describe) {
+// of the original follow it in the records of the finished job. The job's
+// row is completed in the same transaction.
+FileChangeRecord conversionRecord(const TranscodeJob& job, std::function<void(std::vector<TrackRecordEntry>&)> describe) {
     FileChangeRecord record;
     record.changedAt = QDateTime::currentDateTime();
     record.followLibrary = false;
-    record.also = [describe = std::move(describe)](DbSession&, std::vector<TrackRecordEntry>& entries) -> DbResult<void> {
+    record.also = [&job, describe = std::move(describe)](DbSession& session,
+                                                         std::vector<TrackRecordEntry>& entries) -> DbResult<void> {
         describe(entries);
-        return {};
+        return markJobCompletedIn(session, job);
     };
     return record;
 }
@@ -71,7 +73,7 @@ Result<QString> placeNewVersion(LibraryDatabase& database, const ConvertedOutput
     const Result<QString> placed = renameIntoFreeName(change, output.workPath, output.targetPath);
     if (!placed) return tl::make_unexpected(placed.error());
     const std::optional<QString> details = transcodeCreateDetails(output.job);
-    const FileChangeRecord record = conversionRecord([&](std::vector<TrackRecordEntry>& entries) {
+    const FileChangeRecord record = conversionRecord(output.job, [&](std::vector<TrackRecordEntry>& entries) {
         describeEntry(entries, *placed, kTranscodeCreate, output.originalPath, details);
     });
     if (const DbResult<void> recorded = change.record(record); !recorded) {

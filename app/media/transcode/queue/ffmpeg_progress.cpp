@@ -69,4 +69,12 @@ std::optional<double> parseFfmpegDuration(const QString& line) {
            match.capturedView(3).toDouble();
 }
 
+std::optional<qint64> OutputSizeProjection::update(const FfmpegProgress& report) {
+    if (!report.sizeBytes || *report.sizeBytes <= largestSize_) return projected_;
+    largestSize_ = *report.sizeBytes;
+    if (report.fraction >= 0.05 && largestSize_ >= kMinimumBytes)
+        projected_ = std::llround(static_cast<double>(largestSize_) / report.fraction);
+    return projected_;
+}
+
 }  // namespace vlx

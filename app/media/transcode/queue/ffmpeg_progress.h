@@ -35,6 +35,26 @@ private:
     FfmpegProgress current_;
 };
 
+// The final size of an output, extrapolated from the bytes ffmpeg reports as
+// written. The muxer writes the output in buffered pieces: early reports give
+// only the container's header (hundreds of bytes at 5 % and more of a run),
+// and between two flushes the size stands still while the time moves on. So
+// a projection is made only from a report past 5 % whose size is at least
+// `kMinimumBytes` and larger than every size before it (bytes that have just
+// reached the disk); other reports keep the last projection.
+class OutputSizeProjection {
+public:
+    static constexpr qint64 kMinimumBytes = 64 * 1024;
+
+    // The projection after this report; none until one could be made.
+    std::optional<qint64> update(const FfmpegProgress& report);
+    void reset() { *this = OutputSizeProjection(); }
+
+private:
+    qint64 largestSize_ = 0;
+    std::optional<qint64> projected_;
+};
+
 // A position "h:m:s.fraction" (as in "01:30:12.345000"), rounded to whole
 // milliseconds; nothing for "N/A" or any other text.
 std::optional<std::chrono::milliseconds> parseFfmpegClock(QStringView text);

@@ -75,6 +75,7 @@ private:
     std::stop_token stop_;
     QString original_;  // the input in its on-disk letter case
     QString workPath_;
+    OutputSizeProjection projection_;
     QStringList sidecars_;  // picture subtitles saved beside the output
 };
 
@@ -171,9 +172,7 @@ FfmpegRunResult JobRun::runFfmpeg(const QStringList& arguments) {
     options.stopToken = stop_;
     options.onProgress = [this](const FfmpegProgress& progress) {
         job_.progress = progress.fraction;
-        if (progress.sizeBytes && *progress.sizeBytes > 0 && progress.fraction >= 0.05) {
-            job_.projectedOutputBytes = std::llround(static_cast<double>(*progress.sizeBytes) / progress.fraction);
-        }
+        job_.projectedOutputBytes = projection_.update(progress);
         job_.speed = progress.speed;
         tell();
         crashPoint("transcode-mid-encode");
@@ -235,6 +234,7 @@ bool JobRun::encode(const TranscodeProfile& profile, const std::optional<TrackIn
     job_.errorMessage.reset();
     job_.progress = 0.0;
     job_.projectedOutputBytes.reset();
+    projection_.reset();
     TranscodeProfile software = profile;
     software.useGpuAcceleration = false;
     if (hdrEncoderWarning(encoderForProfile(software, env_.capabilities), software, hdr)) job_.hdrLost = true;
@@ -269,8 +269,8 @@ bool JobRun::outputPassesChecks(const TranscodeProfile& profile, const std::opti
         recordPartialOutput();
         return false;
     }
-    const std::optional<TrackProbe> converted = readTrackProbe(env_.locator, workPath_);
     if (plan) {
+        const std::optional<TrackProbe> converted = readTrackProbe(env_.locator, workPath_);
         const std::optional<QString> clause = converted ? checkSurgeryResult(*converted, *plan, *source)
                                                         : std::optional<QString>(QStringLiteral("could not be read back"));
         if (clause) {
@@ -284,6 +284,7 @@ bool JobRun::outputPassesChecks(const TranscodeProfile& profile, const std::opti
         }
         return true;
     }
+    // A new version leaves its original in place: its tracks need no reading back.
     if (job_.outputMode != TranscodeOutputMode::replaceOriginal) return true;
     if (!source) {
         refuseReplace(QStringLiteral("Kept your original: VLX could not read what was in it, so it cannot tell whether "
@@ -292,6 +293,7 @@ bool JobRun::outputPassesChecks(const TranscodeProfile& profile, const std::opti
                       QStringLiteral("the source could not be probed"));
         return false;
     }
+    const std::optional<TrackProbe> converted = readTrackProbe(env_.locator, workPath_);
     if (!converted) return true;
     if (const std::optional<QString> clause =
             missingTracksText(source->inventory, converted->inventory, profile, static_cast<int>(sidecars_.size()))) {

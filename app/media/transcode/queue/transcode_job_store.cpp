@@ -2,9 +2,14 @@
 
 #include "app/core/path_helpers.h"
 #include "app/db/library_database.h"
+#include "app/db/tables/table_helpers.h"
+#include "app/db/tables/track_record_audit_log.h"
+#include "app/media/transcode/originals/transcode_records.h"
 
 #include <QDebug>
 #include <QFileInfo>
+
+#include <algorithm>
 
 namespace vlx {
 
@@ -34,8 +39,52 @@ TranscodeJob TranscodeJobStore::jobFromStoredRow(const TranscodeQueueItem& row) 
     return job;
 }
 
+namespace {
+
+// Whether a run cut off after its work file took its final name left that
+// rename for the start to record: an active entry, made since the run
+// began, that moved the work file. The output is in place; converting again
+// would convert the converted file.
+DbResult<bool> outputTookItsNameIn(DbSession& session, const RestartedTranscodeJob& job) {
+    if (!job.interruptedWorkFile) return false;
+    auto entries = selectWhere<TrackRecordEntries>(session, "WHERE source_path = ? AND reverted_at IS NULL",
+                                                   {*job.interruptedWorkFile});
+    if (!entries) return tl::make_unexpected(entries.error());
+    const std::optional<QDateTime>& started = job.item.startedAt;
+    return std::any_of(entries->cbegin(), entries->cend(), [&](const TrackRecordEntry& entry) {
+        return !started || entry.changedAt >= *started;
+    });
+}
+
+// Takes the jobs whose output is already in place out of the restarted ones,
+// their rows completed.
+DbResult<std::vector<RestartedTranscodeJob>> restartableJobsIn(DbSession& session) {
+    auto restarted = restartableTranscodeJobs(session);
+    if (!restarted) return restarted;
+    std::vector<RestartedTranscodeJob> left;
+    for (RestartedTranscodeJob& job : *restarted) {
+        auto placed = outputTookItsNameIn(session, job);
+        if (!placed) return tl::make_unexpected(placed.error());
+        if (!*placed) {
+            left.push_back(std::move(job));
+            continue;
+        }
+        TranscodeJob finished = transcodeJobFromRow(job.item);
+        if (auto completed = markJobCompletedIn(session, finished); !completed)
+            return tl::make_unexpected(completed.error());
+        qInfo().noquote() << QStringLiteral("TranscodeQueueService: the output of %1 was already in place; the job is "
+                                            "complete.")
+                                 .arg(QFileInfo(job.item.inputPath).fileName());
+    }
+    return left;
+}
+
+}  // namespace
+
 std::vector<TranscodeJob> TranscodeJobStore::loadFromDb() {
-    auto restarted = database_.run([](DbSession& session) { return restartableTranscodeJobs(session); });
+    auto restarted = database_.run([](DbSession& session) {
+        return session.transaction([&] { return restartableJobsIn(session); });
+    });
     if (!restarted) {
         qWarning().noquote()
             << QStringLiteral("TranscodeQueueService: loadFromDb failed: %1").arg(restarted.error().message);

@@ -8,6 +8,8 @@
 // and ffprobe, files and encrypted library.
 #include "app/core/process_runner.h"
 #include "app/db/tables/library_roots_ignored_files.h"
+#include "app/db/tables/table_helpers.h"
+#include "app/db/tables/track_record_audit_log.h"
 #include "app/db/tables/transcode_queue_items.h"
 #include "tests/library/test_database.h"
 #include "tests/support/fixtures.h"
@@ -32,13 +34,13 @@ namespace {
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
 
-struct KillCase {
+struct QueuedKillCase {
     const char* mode;      // "version" or "replace"
     const char* original;  // a replace's original: "keep" (in "_originals") or "trash"
     const char* point;
 };
 
-class TranscodeKillTest : public ::testing::TestWithParam<KillCase> {
+class QueuedConversionKillTest : public ::testing::TestWithParam<QueuedKillCase> {
 public:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
@@ -64,7 +66,7 @@ public:
     }
 
     test::DriverRun drive(const QString& crashPoint = {}) {
-        return test::runRenameDriver(QStringLiteral(VLX_RENAME_KILL_DRIVER),
+        return test::runRenameDriver(QStringLiteral(VLX_TRANSCODE_KILL_DRIVER),
                                      {appData, u"transcode"_s, original, QString::fromLatin1(GetParam().mode),
                                       QString::fromLatin1(GetParam().original)},
                                      crashPoint);
@@ -117,6 +119,24 @@ public:
         return found;
     }
 
+    // How many times a conversion took a final name: its own entry, or the
+    // rename of its work file the start recorded after a kill.
+    int conversionsPlaced() const {
+        auto database = test::openTestDatabase(appData);
+        auto rows = database->run([](DbSession& session) {
+            return selectWhere<TrackRecordEntries>(session, "WHERE reverted_at IS NULL");
+        });
+        (void)closeLibraryDatabase(database);
+        EXPECT_TRUE(rows);
+        int placed = 0;
+        for (const TrackRecordEntry& entry : rows.value_or(std::vector<TrackRecordEntry>{})) {
+            if (entry.changeType == u"transcode-replace"_s || entry.changeType == u"transcode-create"_s ||
+                isTranscodeWorkFile(entry.sourcePath))
+                ++placed;
+        }
+        return placed;
+    }
+
     QTemporaryDir dir;
     QString appData;
     QString media;
@@ -124,7 +144,7 @@ public:
     QByteArray originalHash;
 };
 
-TEST_P(TranscodeKillTest, TheOriginalStaysWholeAndNoPartialOutputTakesARealName) {
+TEST_P(QueuedConversionKillTest, TheOriginalStaysWholeAndNoPartialOutputTakesARealName) {
     const test::DriverRun killed = drive(QString::fromLatin1(GetParam().point));
     ASSERT_TRUE(killed.killed) << killed.output.toStdString();
     EXPECT_EQ(problems(true), QStringList()) << killed.output.toStdString();
@@ -142,6 +162,8 @@ TEST_P(TranscodeKillTest, TheOriginalStaysWholeAndNoPartialOutputTakesARealName)
     if (next.finished) {
         EXPECT_TRUE(isCompleteConversion(replace ? original : QDir(media).filePath(u"Film [h264].mkv"_s)))
             << next.output.toStdString();
+        // A kill after the conversion took its place never converts it again.
+        EXPECT_EQ(conversionsPlaced(), 1) << next.output.toStdString();
     } else {
         EXPECT_TRUE(replace && archived) << next.output.toStdString();
         EXPECT_TRUE(next.output.contains(u"Input file no longer exists"_s)) << next.output.toStdString();
@@ -152,28 +174,28 @@ TEST_P(TranscodeKillTest, TheOriginalStaysWholeAndNoPartialOutputTakesARealName)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Points, TranscodeKillTest,
-    ::testing::Values(KillCase{"version", "keep", "transcode-mid-encode:1"},
-                      KillCase{"version", "keep", "transcode-after-encode:1"},
-                      KillCase{"version", "keep", "change-after-intent:1"},
-                      KillCase{"version", "keep", "change-in-record:1"},
-                      KillCase{"version", "keep", "transcode-after-place:1"},
-                      KillCase{"replace", "keep", "transcode-mid-encode:1"},
-                      KillCase{"replace", "keep", "transcode-after-encode:1"},
-                      KillCase{"replace", "keep", "change-after-intent:1"},
-                      KillCase{"replace", "keep", "transcode-after-original-moved:1"},
-                      KillCase{"replace", "keep", "change-after-intent:2"},
-                      KillCase{"replace", "keep", "transcode-after-swap:1"},
-                      KillCase{"replace", "keep", "change-in-record:1"},
-                      KillCase{"replace", "keep", "transcode-after-place:1"},
-                      KillCase{"replace", "trash", "change-after-intent:1"},
-                      KillCase{"replace", "trash", "transcode-after-original-moved:1"},
-                      KillCase{"replace", "trash", "change-after-intent:2"},
-                      KillCase{"replace", "trash", "transcode-after-swap:1"},
-                      KillCase{"replace", "trash", "change-in-record:1"},
-                      KillCase{"replace", "trash", "transcode-after-record:1"},
-                      KillCase{"replace", "trash", "trash-after-move:1"},
-                      KillCase{"replace", "trash", "transcode-after-place:1"}),
+    Points, QueuedConversionKillTest,
+    ::testing::Values(QueuedKillCase{"version", "keep", "transcode-mid-encode:1"},
+                      QueuedKillCase{"version", "keep", "transcode-after-encode:1"},
+                      QueuedKillCase{"version", "keep", "change-after-intent:1"},
+                      QueuedKillCase{"version", "keep", "change-in-record:1"},
+                      QueuedKillCase{"version", "keep", "transcode-after-place:1"},
+                      QueuedKillCase{"replace", "keep", "transcode-mid-encode:1"},
+                      QueuedKillCase{"replace", "keep", "transcode-after-encode:1"},
+                      QueuedKillCase{"replace", "keep", "change-after-intent:1"},
+                      QueuedKillCase{"replace", "keep", "transcode-after-original-moved:1"},
+                      QueuedKillCase{"replace", "keep", "change-after-intent:2"},
+                      QueuedKillCase{"replace", "keep", "transcode-after-swap:1"},
+                      QueuedKillCase{"replace", "keep", "change-in-record:1"},
+                      QueuedKillCase{"replace", "keep", "transcode-after-place:1"},
+                      QueuedKillCase{"replace", "trash", "change-after-intent:1"},
+                      QueuedKillCase{"replace", "trash", "transcode-after-original-moved:1"},
+                      QueuedKillCase{"replace", "trash", "change-after-intent:2"},
+                      QueuedKillCase{"replace", "trash", "transcode-after-swap:1"},
+                      QueuedKillCase{"replace", "trash", "change-in-record:1"},
+                      QueuedKillCase{"replace", "trash", "transcode-after-record:1"},
+                      QueuedKillCase{"replace", "trash", "trash-after-move:1"},
+                      QueuedKillCase{"replace", "trash", "transcode-after-place:1"}),
     [](const auto& info) {
         std::string name = std::string(info.param.mode) + "_" + info.param.original + "_" + info.param.point;
         for (char& c : name) {
@@ -182,7 +204,7 @@ INSTANTIATE_TEST_SUITE_P(
         return name;
     });
 
-TEST(TranscodeDriverTest, AnUnkilledVersionAndReplaceEachFinishOnceAndUndoByteForByte) {
+TEST(QueuedConversionDriverTest, AnUnkilledVersionAndReplaceEachFinishOnceAndUndoByteForByte) {
     for (const char* mode : {"version", "replace"}) {
         QTemporaryDir dir;
         ASSERT_TRUE(dir.isValid());
@@ -197,11 +219,10 @@ TEST(TranscodeDriverTest, AnUnkilledVersionAndReplaceEachFinishOnceAndUndoByteFo
         ASSERT_TRUE(ProcessRunner().run(request).succeeded());
         const QByteArray originalBytes = test::readFile(clip);
         const QStringList arguments{appData, u"transcode"_s, clip, QString::fromLatin1(mode)};
-        const test::DriverRun first = test::runRenameDriver(QStringLiteral(VLX_RENAME_KILL_DRIVER), arguments);
+        const test::DriverRun first = test::runRenameDriver(QStringLiteral(VLX_TRANSCODE_KILL_DRIVER), arguments);
         ASSERT_TRUE(first.finished) << first.output.toStdString();
         EXPECT_TRUE(first.output.contains(u": completed "_s)) << first.output.toStdString();
-        // The completed row is stored: a second start has nothing to resume
-        // and queues the file anew.
+        // The completed row is stored.
         const auto database = test::openTestDatabase(appData);
         const auto rows = database->run([](DbSession& session) { return allTranscodeQueueItems(session); });
         ASSERT_TRUE(rows);
@@ -211,7 +232,7 @@ TEST(TranscodeDriverTest, AnUnkilledVersionAndReplaceEachFinishOnceAndUndoByteFo
 
         // The Track Record's undo gives the original back byte for byte.
         const test::DriverRun undone =
-            test::runRenameDriver(QStringLiteral(VLX_RENAME_KILL_DRIVER), {appData, u"undo"_s});
+            test::runRenameDriver(QStringLiteral(VLX_TRANSCODE_KILL_DRIVER), {appData, u"undo"_s});
         ASSERT_TRUE(undone.finished) << undone.output.toStdString();
         const QStringList left = QDir(dir.path()).entryList(QDir::Files);
         EXPECT_EQ(left, QStringList{u"Clip.mkv"_s}) << mode;

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QImage>
+#include <QString>
+
+#include <stop_token>
+
+namespace vlx {
+
+class PictureCaches;
+
+// A picture decoded for a larger display, or why it could not be.
+struct DecodedPicture {
+    QString path;
+    QImage image;
+    QString message;
+};
+
+// Decodes `path` turned upright and fitted inside `limit` × `limit` pixels,
+// never enlarged: the file itself, or the "full" rendition of a picture only
+// FFmpeg or libheif read (made now when missing; `stop` ends it). A format
+// nothing here reads gets "This picture format cannot be shown in VLX yet.".
+// Blocking: call it off the UI thread.
+DecodedPicture decodePictureWithin(PictureCaches& caches, const QString& mediaType, const QString& path, int limit,
+                                   std::stop_token stop);
+
+}  // namespace vlx

@@ -1,0 +1,189 @@
+// A smaller picture taking its original's place, and a converted copy taking
+// a free name beside it, killed (SIGKILL of a real child process) at each
+// point of the file work: after the next start settled what the kill cut
+// off, the original is whole exactly once, where it was or where an active
+// Track Record entry says it is; the new picture is at its name only with an
+// entry that names it; and undoing everything gives the folder back as it
+// was, byte for byte. Real files and a real encrypted library.
+#include "app/db/tables/file_op_journal.h"
+#include "app/db/tables/library_roots_ignored_files.h"
+#include "app/db/tables/table_helpers.h"
+#include "app/db/tables/track_record_audit_log.h"
+#include "tests/library/test_database.h"
+#include "tests/support/fixtures.h"
+#include "tests/support/rename_tree_fixture.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <nlohmann/json.hpp>
+
+#include <gtest/gtest.h>
+
+namespace vlx {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+const QByteArray kPhotoOriginal = "the original photo, every byte of it";
+const QByteArray kPhotoSmaller = "the smaller photo";
+
+struct PhotoKillCase {
+    const char* mode;  // "replace" or "copy"
+    const char* point;
+};
+
+class PhotoPlacementKillTest : public ::testing::TestWithParam<PhotoKillCase> {
+public:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        appData = dir.filePath(u"appdata"_s);
+        QDir().mkpath(appData);
+        auto database = test::openTestDatabase(appData);
+        LibraryRoot root;
+        root.path = dir.filePath(u"Photos"_s);
+        root.type = u"Photos"_s;
+        ASSERT_TRUE(saveLibraryRoot(*database, root));
+        (void)closeLibraryDatabase(database);
+        picture = test::writeFile(dir.filePath(u"Photos/Beach"_s), u"IMG_0001.jpg"_s, kPhotoOriginal);
+        smallerBytes = test::writeFile(appData, u"smaller.bin"_s, kPhotoSmaller);
+        copies = dir.filePath(u"Photos/Beach/Converted"_s);
+        QDir().mkpath(copies);
+    }
+
+    test::DriverRun drivePhoto(const QStringList& command, const QString& crashPoint = {}) {
+        return test::runRenameDriver(QStringLiteral(VLX_TRANSCODE_KILL_DRIVER), QStringList{appData} + command,
+                                     crashPoint);
+    }
+    QStringList photosHolding(const QByteArray& bytes) const {
+        QStringList found;
+        QDirIterator it(dir.filePath(u"Photos"_s), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString file = it.next();
+            if (test::readFile(file) == bytes) found << file;
+        }
+        return found;
+    }
+    QStringList partialLeftovers() const {
+        QStringList found;
+        QDirIterator it(dir.filePath(u"Photos"_s), {u".vlx-partial*"_s}, QDir::Files | QDir::Hidden,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) found << it.next();
+        return found;
+    }
+    std::vector<TrackRecordEntry> activeEntries() const {
+        auto database = test::openTestDatabase(appData);
+        auto rows = database->run(
+            [](DbSession& session) { return selectWhere<TrackRecordEntries>(session, "WHERE reverted_at IS NULL"); });
+        (void)closeLibraryDatabase(database);
+        EXPECT_TRUE(rows);
+        return rows.value_or(std::vector<TrackRecordEntry>{});
+    }
+    // Every path an active entry says a file is at.
+    QStringList photoPlaces() const {
+        QStringList places;
+        for (const TrackRecordEntry& entry : activeEntries()) {
+            places << entry.targetPath;
+            const auto details = nlohmann::json::parse(entry.details.value_or(QString()).toStdString(), nullptr, false);
+            if (details.is_object() && details.contains("trashPath") && details["trashPath"].is_string())
+                places << QString::fromStdString(details["trashPath"].get<std::string>());
+        }
+        return places;
+    }
+    int openPhotoSteps() const {
+        auto database = test::openTestDatabase(appData);
+        auto steps = database->run([](DbSession& session) {
+            return selectWhere<FileOpJournal>(session, "WHERE phase <> 'done' AND phase <> 'aborted'");
+        });
+        (void)closeLibraryDatabase(database);
+        EXPECT_TRUE(steps);
+        return steps ? static_cast<int>(steps->size()) : -1;
+    }
+
+    QTemporaryDir dir;
+    QString appData;
+    QString picture;
+    QString smallerBytes;
+    QString copies;
+};
+
+TEST_P(PhotoPlacementKillTest, TheOriginalIsWholeOnceTheNewPictureIsRecordedAndUndoGivesTheFolderBack) {
+    const bool replace = QString::fromLatin1(GetParam().mode) == u"replace"_s;
+    QStringList command{u"photo"_s, QString::fromLatin1(GetParam().mode), picture, smallerBytes};
+    if (!replace) command << copies;
+    const test::DriverRun killed = drivePhoto(command, QString::fromLatin1(GetParam().point));
+    ASSERT_TRUE(killed.killed) << killed.output.toStdString();
+
+    const test::DriverRun recovered = drivePhoto({u"recover"_s});
+    ASSERT_TRUE(recovered.finished) << recovered.output.toStdString();
+    EXPECT_EQ(openPhotoSteps(), 0);
+    EXPECT_EQ(partialLeftovers(), QStringList());
+    const QStringList places = photoPlaces();
+    const QStringList originals = photosHolding(kPhotoOriginal);
+    ASSERT_EQ(originals.size(), 1) << originals.join(u", "_s).toStdString();
+    if (originals.front() != picture) {
+        EXPECT_TRUE(places.contains(originals.front())) << originals.front().toStdString() << " is not recorded";
+    }
+    const QStringList placed = photosHolding(kPhotoSmaller);
+    ASSERT_LE(placed.size(), 1) << placed.join(u", "_s).toStdString();
+    if (!placed.isEmpty()) {
+        EXPECT_TRUE(places.contains(placed.front())) << placed.front().toStdString() << " is not recorded";
+        EXPECT_EQ(placed.front(), replace ? picture : QDir(copies).filePath(u"IMG_0001.jpg"_s));
+    }
+
+    const test::DriverRun undone = drivePhoto({u"undo"_s});
+    EXPECT_TRUE(undone.finished) << undone.output.toStdString();
+    EXPECT_EQ(test::readFile(picture), kPhotoOriginal);
+    EXPECT_EQ(photosHolding(kPhotoOriginal), QStringList{picture});
+    EXPECT_EQ(QDir(copies).entryList(QDir::Files), QStringList());
+    EXPECT_EQ(openPhotoSteps(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Points, PhotoPlacementKillTest,
+    ::testing::Values(PhotoKillCase{"replace", "change-after-intent:1"},
+                      PhotoKillCase{"replace", "photo-after-original-moved:1"},
+                      PhotoKillCase{"replace", "change-after-intent:2"}, PhotoKillCase{"replace", "photo-after-swap:1"},
+                      PhotoKillCase{"replace", "change-in-record:1"}, PhotoKillCase{"replace", "photo-after-record:1"},
+                      PhotoKillCase{"replace", "change-after-intent:3"}, PhotoKillCase{"replace", "trash-after-move:1"},
+                      PhotoKillCase{"replace", "trash-after-note:1"}, PhotoKillCase{"replace", "change-in-record:2"},
+                      PhotoKillCase{"copy", "change-after-intent:1"}, PhotoKillCase{"copy", "change-in-record:1"}),
+    [](const auto& info) {
+        std::string name = std::string(info.param.mode) + "_" + info.param.point;
+        for (char& c : name) {
+            if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+        }
+        return name;
+    });
+
+TEST(PhotoPlacementDriverTest, AnUninterruptedReplaceTrashesTheOriginalUnderOneEntryThatUndoes) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString appData = dir.filePath(u"appdata"_s);
+    QDir().mkpath(appData);
+    (void)closeLibraryDatabase(test::openTestDatabase(appData));
+    const QString picture = test::writeFile(dir.filePath(u"Beach"_s), u"IMG_0001.jpg"_s, kPhotoOriginal);
+    const QString bytes = test::writeFile(appData, u"smaller.bin"_s, kPhotoSmaller);
+    const QString driver = QStringLiteral(VLX_TRANSCODE_KILL_DRIVER);
+
+    const test::DriverRun run = test::runRenameDriver(driver, {appData, u"photo"_s, u"replace"_s, picture, bytes});
+    ASSERT_TRUE(run.finished) << run.output.toStdString();
+    EXPECT_EQ(test::readFile(picture), kPhotoSmaller);
+    auto database = test::openTestDatabase(appData);
+    auto entries = database->run([](DbSession& session) { return selectWhere<TrackRecordEntries>(session); });
+    (void)closeLibraryDatabase(database);
+    ASSERT_TRUE(entries && entries->size() == 1);
+    const auto details = nlohmann::json::parse(entries->front().details.value_or(QString()).toStdString());
+    const QString trashed = QString::fromStdString(details.at("trashPath").get<std::string>());
+    EXPECT_TRUE(trashed.contains(u"/.vlx-trash/"_s)) << trashed.toStdString();
+    EXPECT_EQ(test::readFile(trashed), kPhotoOriginal);
+
+    const test::DriverRun undone = test::runRenameDriver(driver, {appData, u"undo"_s});
+    ASSERT_TRUE(undone.finished) << undone.output.toStdString();
+    EXPECT_EQ(test::readFile(picture), kPhotoOriginal);
+}
+
+}  // namespace
+}  // namespace vlx
