@@ -58,7 +58,7 @@ TEST(PicturePreviewScreen, ShowsNothingARingThenThePictureOrWhyNot) {
 
     // A TIFF only FFmpeg reads shows through its "full" rendition.
     const QString tiff = previewPhoto(dir.filePath(u"scan.tif"_s), u"testsrc=size=320x240"_s);
-    ASSERT_EQ(pictureRoute(u"Image"_s, tiff), PictureRoute::ffmpeg);
+    ASSERT_EQ(pictureRouteOf(u"Image"_s, tiff), PictureRoute::ffmpeg);
     preview.showPreview(u"Image"_s, tiff);
     ASSERT_TRUE(settled.wait(30000));
     EXPECT_EQ(preview.showing(), PicturePreview::Showing::picture);

@@ -10,7 +10,7 @@ namespace vlx {
 
 DecodedPicture decodePictureWithin(PictureCaches& caches, const QString& mediaType, const QString& path, int limit,
                                    std::stop_token stop) {
-    const PictureRoute route = pictureRoute(mediaType, path);
+    const PictureRoute route = pictureRouteOf(mediaType, path);
     if (route == PictureRoute::none) return {path, {}, QStringLiteral("This picture format cannot be shown in VLX yet.")};
     std::optional<QString> source = path;
     if (route == PictureRoute::ffmpeg) source = caches.renderPicture(path, PictureCaches::Rendition::full, stop);

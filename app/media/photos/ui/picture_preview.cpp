@@ -52,7 +52,7 @@ QString PicturePreview::failureText() const {
 void PicturePreview::showPreview(const QString& mediaType, const QString& path) {
     path_ = path;
     picture_ = {};
-    if (pictureRoute(mediaType, path) == PictureRoute::none) {
+    if (pictureRouteOf(mediaType, path) == PictureRoute::none) {
         place(Showing::nothing);
         return;
     }
