@@ -36,6 +36,13 @@ press space
 focus_window "Choose a watch folder"
 timeout 10 xdotool type --delay 20 "$inbox"
 press Return
+# The first Return may only take the path's completion, which the picker
+# offers once it has read the folder; the picker is gone after the second.
+picker_gone() { ! find_window "Choose a watch folder" | grep -q .; }
+if ! wait_for 5 picker_gone; then
+  press Return
+  wait_for 10 picker_gone || fail "the folder picker did not take the typed folder"
+fi
 focus_window "Add watchfolder"
 tab_to "watchfolder-add-confirm"
 press space
