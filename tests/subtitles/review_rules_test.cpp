@@ -67,6 +67,9 @@ TEST(ReviewRulesTest, RescanNotices) {
     const RescanNotice failed = rescanResultNotice(tl::make_unexpected(u"disk gone"_s));
     EXPECT_EQ(failed.title, u"Rescan failed"_s);
     EXPECT_EQ(failed.level, RescanNoticeLevel::error);
+    EXPECT_EQ(failed.text, u"Could not rescan subtitles"_s);
+    EXPECT_EQ(rescanResultNotice(tl::make_unexpected(u"Permission denied: /tv"_s)).text,
+              u"Could not rescan subtitles — you don't have permission to read or write that file."_s);
     const RescanNotice one = rescanResultNotice(SubtitleRescanResult{1, 1});
     EXPECT_EQ(one.title, u"Found 1 subtitle"_s);
     EXPECT_EQ(one.text, u"Marked 1 item as having a subtitle (scanned 1)."_s);

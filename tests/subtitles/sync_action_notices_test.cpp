@@ -97,7 +97,9 @@ TEST(SyncActionNotices, ARowFixSaysWhatBecameOfTheFile) {
     const SyncActionNotice failed = applyFixNotice(tl::make_unexpected(u"disk full"_s));
     EXPECT_EQ(failed.level, SyncNoticeLevel::error);
     EXPECT_EQ(failed.title, u"Failed to apply offset"_s);
-    EXPECT_EQ(failed.text, u"Could not apply the offset: disk full"_s);
+    EXPECT_EQ(failed.text, u"Could not apply the offset — the disk is full. Free some space and try again."_s);
+    // A failure the user cannot act on is not shown raw.
+    EXPECT_EQ(applyFixNotice(tl::make_unexpected(u"xq17"_s)).text, u"Could not apply the offset"_s);
     EXPECT_EQ(analyzedAllNotice(40, 3),
               (SyncActionNotice{SyncNoticeLevel::warning, u"Analyzed 40 items — 3 need sync adjustment"_s, std::nullopt,
                                 SyncNoticeLink::none}));

@@ -1,5 +1,7 @@
 #include "app/subtitles/manager/sync_action_notices.h"
 
+#include "app/core/error_wording.h"
+
 #include <QStringList>
 
 #include <algorithm>
@@ -76,7 +78,7 @@ SyncActionNotice staleResultNotice(const QString& title) {
 SyncActionNotice applyFixNotice(const Result<SubtitleOffsetOutcome>& outcome) {
     if (!outcome) {
         return {SyncNoticeLevel::error, QStringLiteral("Failed to apply offset"),
-                QStringLiteral("Could not apply the offset: %1").arg(outcome.error()), SyncNoticeLink::none};
+                withErrorDetail(QStringLiteral("Could not apply the offset"), outcome.error()), SyncNoticeLink::none};
     }
     switch (*outcome) {
         case SubtitleOffsetOutcome::applied:

@@ -1,5 +1,7 @@
 #include "app/subtitles/files/review/review_rules.h"
 
+#include "app/core/error_wording.h"
+
 #include <QFileInfo>
 
 namespace vlx {
@@ -114,7 +116,10 @@ std::optional<QString> reviewCardPreview(const QString& content) {
 }
 
 RescanNotice rescanResultNotice(const Result<SubtitleRescanResult>& result) {
-    if (!result) return {QStringLiteral("Rescan failed"), QStringLiteral("Could not rescan subtitles"), RescanNoticeLevel::error};
+    if (!result) {
+        return {QStringLiteral("Rescan failed"), withErrorDetail(QStringLiteral("Could not rescan subtitles"), result.error()),
+                RescanNoticeLevel::error};
+    }
     const auto plural = [](int n) { return n == 1 ? QString() : QStringLiteral("s"); };
     if (result->found > 0) {
         return {QStringLiteral("Found %1 subtitle%2").arg(result->found).arg(plural(result->found)),
