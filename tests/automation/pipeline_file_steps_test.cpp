@@ -255,7 +255,7 @@ TEST_F(PipelineFileStepsTest, TheGenerateStepMakesEveryMissingLanguageAndNeverAP
         if (language == u"fr"_s) return SubtitleGenerationAnswer{SubtitleGenerationAnswer::Outcome::failed, u"no speech"_s};
         return SubtitleGenerationAnswer{SubtitleGenerationAnswer::Outcome::saved, path + u"."_s + language + u".srt"_s};
     });
-    EXPECT_TRUE(generate.needsLane(input("subtitle_generate", video)));
+    EXPECT_TRUE(generate.needsLane(input("subtitle_generate", video, {{"languages", {"en"}}})));
     const PipelineStepResult made = generate.run(
         input("subtitle_generate", video, {{"languages", {"en", "../../x", "EN", "pt-br", "en/../../y", "zh-hant"}}}));
     EXPECT_EQ(made.status, StepOutcome::Succeeded);
@@ -263,6 +263,37 @@ TEST_F(PipelineFileStepsTest, TheGenerateStepMakesEveryMissingLanguageAndNeverAP
     EXPECT_EQ(asked, (QStringList{u"en"_s, u"pt-br"_s, u"zh-hant"_s}));
     EXPECT_EQ(generate.run(input("subtitle_generate", video, {{"languages", {"de", "fr"}}})).error,
               u"Subtitle generation (fr) failed: no speech"_s);
+}
+
+TEST_F(PipelineFileStepsTest, TheGenerateStepTakesALaneSlotOnlyForALanguageStillToMake) {
+    const QString show = file(u"in/Show.mkv"_s);
+    file(u"in/Show.srt"_s, "1\n");
+    file(u"in/Show.fr.srt"_s, "1\n");
+    const QString other = file(u"in/Other.mkv"_s);
+    file(u"in/Other.en.srt"_s, "1\n");
+    const QString notes = file(u"in/notes.txt"_s, "x");
+    SubtitleGenerateStepAdapter generate({u"en"_s}, [](const QString&, const QString&, const std::function<bool()>&) {
+        return SubtitleGenerationAnswer{};
+    });
+    const Json both{{"languages", {"en", "fr"}}};
+    struct Case {
+        QString path;
+        Json settings;
+        bool lane;
+    };
+    const Case cases[] = {
+        {show, both, false},  // Show.srt counts for English
+        {other, both, true},  // no French yet
+        {show, Json{{"languages", {"en", "fr"}}, {"skipIfExists", false}}, true},
+        {show, Json::object(), false},  // no languages
+        {notes, Json{{"languages", {"de"}}}, false},
+        {notes, Json{{"languages", {"de"}}, {"skipIfNotVideo", false}}, true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(generate.needsLane(input("subtitle_generate", c.path, c.settings)), c.lane)
+            << c.path.toStdString() << " " << c.settings.dump();
+    SubtitleGenerateStepAdapter without({u"en"_s});
+    EXPECT_FALSE(without.needsLane(input("subtitle_generate", other, both))) << "nothing could make it";
 }
 
 TEST(PipelineStepRulesTest, VideoAndHomeMediaChecks) {

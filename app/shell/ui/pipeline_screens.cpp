@@ -26,6 +26,7 @@
 #include "app/library/scan/path_access_guard.h"
 #include "app/shell/app_providers.h"
 #include "app/shell/shell_provider.h"
+#include "app/subtitles/ui/generation/subtitle_step_editors.h"
 #include "app/rename/ui/yard/entry/yard_entry_frame.h"
 #include "app/shell/shell_context.h"
 #include "app/shell/shell_page_provider.h"
@@ -240,7 +241,13 @@ QWidget* makePipelinesPanel(ShellContext& shell, QWidget* parent, std::function<
          [&database] { return readSummarySources(database); }},
         {{QStringLiteral("notify_servers"), notifyServersEditor(providers)},
          {QStringLiteral("regex_rename"), regexProfileEditor(shell)},
-         {QStringLiteral("transcode"), transcodeStepEditor(providers)}},
+         {QStringLiteral("transcode"), transcodeStepEditor(providers)},
+         {QStringLiteral("subtitle_generate"),
+          [&providers](QWidget* parent, const Json& settings, std::function<void(std::optional<Json>)> done) {
+              editSubtitleGenerateStep(parent, settings, providers.shell().generationContext().asrProfiles(),
+                                       std::move(done));
+          }},
+         {QStringLiteral("subtitle_translate"), &editSubtitleTranslateStep}},
         &pickFilesToQueue,
         [&settings] { return TrashFacts{isTrashEnabled(settings), trashRetentionDays(settings)}; },
         {},

@@ -10,6 +10,8 @@
 #include "app/core/secure_storage.h"
 #include "app/library/metadata/server_episode_lists.h"
 #include "app/subtitles/generation/subtitle_generation_queue.h"
+#include "app/subtitles/ui/generation/batch_generate_dialog.h"
+#include "app/subtitles/ui/generation/generate_with_ai_button.h"
 #include "app/subtitles/ui/generation/generation_progress_dialog.h"
 #include "app/subtitles/ui/generation/paused_jobs_banner.h"
 #include "app/subtitles/sync/subtitle_audio_sync.h"
@@ -78,6 +80,63 @@ EpisodeFixNaming episodeFixNamingFrom(const SettingsStore& settings) {
 
 }  // namespace
 
+namespace {
+
+// One downloader for the application, so a download keeps running when the
+// page that started it closes.
+ModelDownloader* applicationModelDownloader(AppProviders& providers) {
+    static QPointer<ModelDownloader> downloader;
+    if (!downloader) {
+        downloader = new ModelDownloader(
+            applicationDownloadEnvironment(defaultModelStore(), providers.db().databaseHandle()),
+            QCoreApplication::instance());
+    }
+    return downloader;
+}
+
+// The add-a-model state for the whole run, over the one downloader.
+AddModelDownloads* applicationAddModelDownloads(AppProviders& providers) {
+    static QPointer<AddModelDownloads> downloads;
+    if (!downloads) downloads = new AddModelDownloads(*applicationModelDownloader(providers), {}, QCoreApplication::instance());
+    return downloads;
+}
+
+SpeechPageServices speechPageServices(ShellContext& shell) {
+    AppProviders& providers = shell.providers();
+    SpeechPageServices services;
+    services.settings = &providers.core().settings();
+    services.runInBackground = [&providers](std::function<void(std::stop_token)> work) {
+        providers.core().runInBackground(std::move(work));
+    };
+    services.downloader = applicationModelDownloader(providers);
+    services.addModels = applicationAddModelDownloads(providers);
+    services.store = defaultModelStore();
+    services.catalogue = &CuratedModels::shipped();
+    return services;
+}
+
+// The Subtitle Manager's "Generate with AI" and the batch dialog it opens.
+QWidget* generateWithAiButton(ShellContext& shell, const LibraryStreamContext& streams) {
+    AppProviders& providers = shell.providers();
+    BatchGenerateDialogServices dialog;
+    dialog.queue = &providers.shell().subtitleGeneration();
+    dialog.settings = &providers.core().settings();
+    dialog.asrProfiles = providers.shell().generationContext().asrProfiles();
+    dialog.picker = LibraryVideoPickerServices{streams, [&providers](std::function<void(std::stop_token)> work) {
+                                                   providers.core().runInBackground(std::move(work));
+                                               }};
+    dialog.speech = speechPageServices(shell);
+    const SpeechPageServices& speech = dialog.speech;
+    return new GenerateWithAiButton(
+        speech.runInBackground,
+        [store = speech.store, catalogue = speech.catalogue, settings = speech.settings] {
+            return readGenerationReadiness(store, *catalogue, *settings, FfmpegLocator());
+        },
+        [dialog](QWidget* view) { openBatchGeneration(view, dialog); });
+}
+
+}  // namespace
+
 LibraryManualAlignServices libraryManualAlignServices(ShellContext& shell) {
     AppProviders& providers = shell.providers();
     LibraryManualAlignServices services;
@@ -136,53 +195,19 @@ QWidget* makeSubtitleManagerPage(ShellContext& shell) {
         const QString kind = item.kind == SyncItemKind::episode ? QStringLiteral("episode") : QStringLiteral("movie");
         openLibraryManualAlignment(view, align, item.id, kind, start, std::move(done));
     };
+    const LibraryStreamContext streams = services.streams;
     auto* page = new SubtitleManagerPage(std::move(services), std::move(cards), std::move(syncHooks),
                                          std::move(episodeFix));
     page->addTopNotice(new PausedJobsBanner(providers.shell().subtitleGeneration(), [&providers](std::function<void()> work) {
         providers.core().runInBackground([work = std::move(work)](std::stop_token) { work(); });
     }));
     page->addTopNotice(new GenerationStatusBar(providers.shell().subtitleGeneration()));
+    page->addTopAction(generateWithAiButton(shell, streams));
     QObject::connect(page, &SubtitleManagerPage::firstShown, page,
                      [&shell] { shell.showCoachTipFor(QStringLiteral("subtitleManagerOpened")); });
     return page;
 }
 
-namespace {
-
-// One downloader for the application, so a download keeps running when the
-// page that started it closes.
-ModelDownloader* applicationModelDownloader(AppProviders& providers) {
-    static QPointer<ModelDownloader> downloader;
-    if (!downloader) {
-        downloader = new ModelDownloader(
-            applicationDownloadEnvironment(defaultModelStore(), providers.db().databaseHandle()),
-            QCoreApplication::instance());
-    }
-    return downloader;
-}
-
-// The add-a-model state for the whole run, over the one downloader.
-AddModelDownloads* applicationAddModelDownloads(AppProviders& providers) {
-    static QPointer<AddModelDownloads> downloads;
-    if (!downloads) downloads = new AddModelDownloads(*applicationModelDownloader(providers), {}, QCoreApplication::instance());
-    return downloads;
-}
-
-SpeechPageServices speechPageServices(ShellContext& shell) {
-    AppProviders& providers = shell.providers();
-    SpeechPageServices services;
-    services.settings = &providers.core().settings();
-    services.runInBackground = [&providers](std::function<void(std::stop_token)> work) {
-        providers.core().runInBackground(std::move(work));
-    };
-    services.downloader = applicationModelDownloader(providers);
-    services.addModels = applicationAddModelDownloads(providers);
-    services.store = defaultModelStore();
-    services.catalogue = &CuratedModels::shipped();
-    return services;
-}
-
-}  // namespace
 
 QWidget* makeAiModelsPage(ShellContext& shell) {
     return new AiModelsPage(speechPageServices(shell));

@@ -33,6 +33,16 @@ GenerationDefaults loadGenerationDefaults(const SettingsStore& settings) {
     return defaults;
 }
 
+bool saveLastUsedModelProfile(SettingsStore& settings, const std::optional<QString>& profileId) {
+    const QString key = QStringLiteral("lumaquill_last_used_model_profile_id");
+    if (!profileId || profileId->isEmpty()) return settings.remove(key);
+    return settings.setString(key, *profileId);
+}
+
+bool saveFilesAtOnce(SettingsStore& settings, int count) {
+    return settings.setInt(QStringLiteral("lumaquill_files_at_once"), std::clamp(count, 1, 4));
+}
+
 const std::vector<std::pair<QString, QString>>& generationLanguages() {
     static const std::vector<std::pair<QString, QString>> languages{
         {QStringLiteral("en"), QStringLiteral("English")},  {QStringLiteral("es"), QStringLiteral("Spanish")},

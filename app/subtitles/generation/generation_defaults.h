@@ -31,6 +31,11 @@ struct GenerationDefaults {
 
 GenerationDefaults loadGenerationDefaults(const SettingsStore& settings);
 
+// The model a dialog last started generation with; none (or empty) removes it.
+bool saveLastUsedModelProfile(SettingsStore& settings, const std::optional<QString>& profileId);
+// How many files run at once, kept to 1..4.
+bool saveFilesAtOnce(SettingsStore& settings, int count);
+
 // The audio languages the dialogs offer, (code, name) in their order; the
 // pickers put "Auto-detect" (value "auto") first.
 const std::vector<std::pair<QString, QString>>& generationLanguages();

@@ -36,13 +36,6 @@ const QHash<QString, QString>& nllbCodeTable() {
     return table;
 }
 
-const QStringList& translateLanguages() {
-    static const QStringList codes{
-        QStringLiteral("en"), QStringLiteral("es"), QStringLiteral("fr"), QStringLiteral("de"), QStringLiteral("it"),
-        QStringLiteral("pt"), QStringLiteral("nl"), QStringLiteral("ja"), QStringLiteral("ko"), QStringLiteral("zh"),
-        QStringLiteral("ru"), QStringLiteral("ar"), QStringLiteral("sv")};
-    return codes;
-}
 
 }  // namespace
 
@@ -73,6 +66,14 @@ QString languageDisplayName(const QString& code) {
         if (name != letters.toUpper()) return name;
     }
     return text.toUpper();
+}
+
+const QStringList& translateLanguages() {
+    static const QStringList codes{
+        QStringLiteral("en"), QStringLiteral("es"), QStringLiteral("fr"), QStringLiteral("de"), QStringLiteral("it"),
+        QStringLiteral("pt"), QStringLiteral("nl"), QStringLiteral("ja"), QStringLiteral("ko"), QStringLiteral("zh"),
+        QStringLiteral("ru"), QStringLiteral("ar"), QStringLiteral("sv")};
+    return codes;
 }
 
 std::optional<QString> normaliseTranslateLanguage(const Json& value) {

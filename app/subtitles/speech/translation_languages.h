@@ -19,6 +19,9 @@ std::optional<QString> toNllbLanguageCode(const QString& code);
 // comes back trimmed and in upper case.
 QString languageDisplayName(const QString& code);
 
+// The 13 languages the translate step offers, in the order shown.
+const QStringList& translateLanguages();
+
 // "auto", one of the 13 languages the translate step offers, or none for
 // anything else (other types included).
 std::optional<QString> normaliseTranslateLanguage(const Json& value);

@@ -3,6 +3,7 @@
 #include "app/automation/pipelines/steps/step_rules.h"
 #include "app/automation/pipelines/steps/step_settings.h"
 #include "app/core/language_code.h"
+#include "app/library/scan/path_access_guard.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -45,6 +46,13 @@ SubtitleGenerateStepAdapter::LanguageSplit SubtitleGenerateStepAdapter::splitLan
         (present && skipIfExists ? split.present : split.missing) << language;
     }
     return split;
+}
+
+bool SubtitleGenerateStepAdapter::needsLane(const PipelineStepInput& input) const {
+    if (!generate_) return false;
+    const Json& settings = input.step.settings;
+    if (settingFlagOn(settings, "skipIfNotVideo") && !isSafeVideoPath(input.currentPath)) return false;
+    return !splitLanguages(input.currentPath, settings).missing.isEmpty();
 }
 
 PipelineStepResult SubtitleGenerateStepAdapter::run(const PipelineStepInput& input) {

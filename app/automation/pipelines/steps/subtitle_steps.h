@@ -31,7 +31,8 @@ public:
     explicit SubtitleGenerateStepAdapter(QStringList defaultLanguages, GenerateSubtitle generate = {})
         : defaultLanguages_(std::move(defaultLanguages)), generate_(std::move(generate)) {}
     PipelineStepResult run(const PipelineStepInput& input) override;
-    bool needsLane(const PipelineStepInput&) const override { return static_cast<bool>(generate_); }
+    // A slot only for a video with a language still to make, and a generator to make it.
+    bool needsLane(const PipelineStepInput& input) const override;
 
     // The step's languages: plain lower-case codes only ("en", "pt-br"); any
     // other text is left out and logged, so it never becomes part of a file

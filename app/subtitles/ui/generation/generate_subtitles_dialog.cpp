@@ -3,11 +3,11 @@
 #include "app/core/settings_store.h"
 #include "app/subtitles/files/sidecar_names_beside.h"
 #include "app/subtitles/generation/subtitle_generation_queue.h"
+#include "app/subtitles/ui/generation/generation_choice_pickers.h"
 #include "app/subtitles/ui/subtitle_onboarding.h"
 #include "app/ui_kit/basic_controls.h"
 #include "app/ui_kit/choice_controls.h"
 
-#include <QCheckBox>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -20,21 +20,10 @@ namespace {
 
 constexpr auto kAutoDetect = "auto";
 
-QString translateHintText(bool translate) {
-    return translate ? QStringLiteral("The model will translate non-English audio into English subtitles (great for "
-                                      "foreign films).")
-                     : QStringLiteral("Subtitles are produced in the audio's own language. Tick the box to translate "
-                                      "foreign audio into English.");
-}
-
 QString languageNameOf(const QString& code) {
     for (const auto& [known, name] : generationLanguages())
         if (known == code) return name;
     return code.toUpper();
-}
-
-QLabel* captionLabel(const QString& text, QWidget* parent) {
-    return toneLabel(text, 12, TextTone::Secondary, 600, parent);
 }
 
 }  // namespace
@@ -99,36 +88,12 @@ GenerateSubtitlesDialog::GenerateSubtitlesDialog(GenerationTarget target, Genera
     layout->addWidget(existingTitle_);
     layout->addWidget(existingText_);
 
-    std::vector<std::pair<QString, QString>> languages{{QString::fromLatin1(kAutoDetect), QStringLiteral("Auto-detect")}};
-    languages.insert(languages.end(), generationLanguages().begin(), generationLanguages().end());
-    layout->addWidget(captionLabel(QStringLiteral("Audio language"), this));
-    AppComboBox* language = comboBox(choices_.language.value_or(QString::fromLatin1(kAutoDetect)),
-                                     comboOptions(languages), [this](const QString& value) {
-                                         if (value == QLatin1String(kAutoDetect)) {
-                                             choices_.language.reset();
-                                         } else {
-                                             choices_.language = value;
-                                         }
-                                     });
-    language->setObjectName(QStringLiteral("generate-language"));
-    layout->addWidget(language);
-    layout->addWidget(toneLabel(QStringLiteral("The language spoken in the audio. Auto-detect works well for most "
-                                               "files."),
-                                11, TextTone::Muted, 400, this));
-
-    layout->addWidget(captionLabel(QStringLiteral("Output"), this));
-    auto* translate = new QCheckBox(QStringLiteral("Translate to English"), this);
-    translate->setChecked(choices_.translate);
-    translateHint_ = toneLabel(translateHintText(choices_.translate), 11, TextTone::Muted, 400, this);
-    translateHint_->setWordWrap(true);
-    connect(translate, &QCheckBox::toggled, this, [this](bool on) {
-        choices_.translate = on;
-        translateHint_->setText(translateHintText(on));
+    addLanguagePicker(layout, choices_.language, [this](std::optional<QString> language) {
+        choices_.language = std::move(language);
     });
-    layout->addWidget(translate);
-    layout->addWidget(translateHint_);
+    addTranslatePicker(layout, choices_.translate, [this](bool on) { choices_.translate = on; });
 
-    layout->addWidget(captionLabel(QStringLiteral("Profile"), this));
+    layout->addWidget(generationCaptionLabel(QStringLiteral("Profile"), this));
     std::vector<std::pair<QString, QString>> models;
     for (const ModelProfile& profile : services_.asrProfiles) models.emplace_back(profile.profileId, profile.displayName);
     if (!choices_.modelProfileId && !models.empty()) choices_.modelProfileId = models.front().first;
@@ -173,8 +138,7 @@ void GenerateSubtitlesDialog::showExistingSubtitles(const QStringList& names) {
 void GenerateSubtitlesDialog::startGenerating() {
     start_->setEnabled(false);
     cancel_->setEnabled(false);
-    if (services_.settings && choices_.modelProfileId)
-        services_.settings->setString(QStringLiteral("lumaquill_last_used_model_profile_id"), *choices_.modelProfileId);
+    if (services_.settings && choices_.modelProfileId) saveLastUsedModelProfile(*services_.settings, choices_.modelProfileId);
     const SubtitleGenRequest request = generationRequestFor(target_, choices_);
     const int queued = services_.queue->enqueue({request}, true);
     qInfo().noquote() << QStringLiteral("GenerateSubtitlesDialog: queued %1 for %2 (%3)")

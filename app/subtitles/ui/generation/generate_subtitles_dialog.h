@@ -72,7 +72,6 @@ private:
     QPushButton* cancel_ = nullptr;
     class QLabel* existingTitle_ = nullptr;
     class QLabel* existingText_ = nullptr;
-    class QLabel* translateHint_ = nullptr;
 };
 
 // Shows the dialog over `view` once the one-time explanation was answered

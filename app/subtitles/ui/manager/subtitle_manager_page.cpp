@@ -112,6 +112,7 @@ SubtitleManagerPage::SubtitleManagerPage(SubtitleManagerServices services, Revie
         "Scan your library folders for subtitle files that already exist next to a video (externally added or "
         "generated during audio-sync) and mark those items as having a subtitle."));
     top->addWidget(rescan_);
+    topActions_ = top;
     layout->addLayout(top);
 
     bodies_ = new QStackedWidget(this);
@@ -226,6 +227,11 @@ void SubtitleManagerPage::showSyncTab() {
         qInfo().noquote() << QStringLiteral("SubtitleManagerPage: \"Audio sync\" lists %1 items").arg(items);
     }
     syncTab_->showState();
+}
+
+void SubtitleManagerPage::addTopAction(QWidget* action) {
+    action->setParent(this);
+    topActions_->insertWidget(topActions_->indexOf(rescan_), action);
 }
 
 void SubtitleManagerPage::addTopNotice(QWidget* notice) {

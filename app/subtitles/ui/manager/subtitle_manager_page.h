@@ -9,6 +9,7 @@
 
 #include <map>
 
+class QHBoxLayout;
 class QLabel;
 class QPushButton;
 class QStackedWidget;
@@ -34,6 +35,8 @@ public:
     SubtitleManagerState& state() { return *state_; }
     // Puts a notice of another area (subtitle generation) under the title.
     void addTopNotice(QWidget* notice);
+    // Puts a button of another area (subtitle generation) beside "Rescan subtitles".
+    void addTopAction(QWidget* action);
 
 Q_SIGNALS:
     // Once, in the turn after the screen was first shown.
@@ -52,6 +55,7 @@ private:
     SubtitleManagerState* state_;
     QTabBar* tabs_;
     QPushButton* rescan_;
+    QHBoxLayout* topActions_;
     QStackedWidget* bodies_;
     QVBoxLayout* cardColumn_;
     QWidget* noReviews_;

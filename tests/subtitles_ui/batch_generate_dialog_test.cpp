@@ -1,0 +1,234 @@
+// The "Generate AI subtitles" dialog over a real encrypted library and the
+// real generation queue: the picked videos become rows in the order they were
+// picked, with the chosen run mode, and "How many at a time" is stored at once.
+#include "app/core/clock.h"
+#include "app/core/settings_store.h"
+#include "app/db/library_database.h"
+#include "app/library/ui/video_picker/picker_row_delegate.h"
+#include "app/library/ui/video_picker/picker_rows_model.h"
+#include "app/subtitles/generation/subtitle_generation_queue.h"
+#include "app/subtitles/speech/model_catalog.h"
+#include "app/subtitles/ui/generation/batch_generate_dialog.h"
+#include "app/subtitles/ui/generation/generate_with_ai_button.h"
+#include "tests/library/test_database.h"
+#include "tests/support/fixtures.h"
+
+#include <QComboBox>
+#include <QListView>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace vlx {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+class IdleBatchEngine final : public GenerationEngine {
+public:
+    std::optional<LoadOutlook> loadOutlook(const ModelProfile&) override { return std::nullopt; }
+    Result<void> load(const ModelProfile&, const QString&, std::stop_token) override { return {}; }
+    Result<std::vector<GeneratedSegment>> transcribe(const ModelProfile&, const QString&, const std::vector<float>&,
+                                                     const TranscribeOptions&, std::stop_token) override {
+        return std::vector<GeneratedSegment>{};
+    }
+};
+
+class BatchGenerateDialogTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        database = test::openTestDatabase(dir.filePath(u"appdata"_s));
+        setCurrentDatabase(database);
+        settings = std::make_unique<SettingsStore>(dir.filePath(u"settings.json"_s));
+        profile = CuratedModels::shipped().profiles().front();
+        GenerationContext context;
+        context.service = std::make_shared<SubtitleGenService>(*database, SystemClock::instance(),
+                                                               FfmpegLocator(std::nullopt),
+                                                               std::make_shared<IdleBatchEngine>());
+        context.asrProfiles = [model = profile] { return std::vector{model}; };
+        // Rows end at once: this test is about what the dialog queues.
+        context.modelPath = [](const ModelProfile&) {
+            return Result<QString>(tl::make_unexpected(u"No model in this test."_s));
+        };
+        context.defaults = [] { return GenerationDefaults{}; };
+        queue = std::make_unique<SubtitleGenerationQueue>(context);
+    }
+    void TearDown() override {
+        dialog.reset();
+        queue.reset();
+        threads.close();
+        if (database) (void)closeLibraryDatabase(database);
+        setCurrentDatabase(nullptr);
+    }
+
+    void addBatchEpisode(const QString& path, int number) {
+        LibraryEpisode row;
+        row.filePath = path;
+        row.fileName = path.mid(path.lastIndexOf(u'/') + 1);
+        row.extension = u"mkv"_s;
+        row.showName = u"Andor"_s;
+        row.season = 1;
+        row.episode = number;
+        row.integrityStatus = u"Unknown"_s;
+        ASSERT_TRUE(saveLibraryEpisode(*database, row));
+    }
+    void addBatchFilm(const QString& title) {
+        LibraryMovie row;
+        row.title = title;
+        row.fileName = title + u".mkv"_s;
+        row.filePath = u"/films/"_s + row.fileName;
+        row.extension = u"mkv"_s;
+        ASSERT_TRUE(saveLibraryMovie(*database, row));
+    }
+    void openBatchDialog() {
+        BatchGenerateDialogServices services;
+        services.queue = queue.get();
+        services.settings = settings.get();
+        services.asrProfiles = {profile};
+        services.picker.streams.database = database;
+        services.picker.folderLookupRunner = threads.runner();
+        services.speech.settings = settings.get();
+        services.speech.runInBackground = threads.runner();
+        services.speech.store.modelsRoot = dir.filePath(u"models"_s);
+        services.speech.catalogue = &CuratedModels::shipped();
+        dialog = std::make_unique<BatchGenerateDialog>(services);
+        dialog->show();
+    }
+    int batchRowOf(const QString& text) const {
+        const PickerRowsModel* model = dialog->picker()->rowsModel();
+        for (int row = 0; row < model->rowCount(); ++row)
+            if (model->index(row).data(Qt::DisplayRole).toString() == text) return row;
+        return -1;
+    }
+    bool waitForBatchRow(const QString& text) const {
+        return QTest::qWaitFor([&] { return batchRowOf(text) >= 0; }, 10000);
+    }
+    void clickBatchRow(const QString& text) {
+        // The picker's layout settles after the last click before this one lands.
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        QListView* list = dialog->picker()->listView();
+        list->scrollTo(dialog->picker()->rowsModel()->index(batchRowOf(text)));
+        const QRect rect = list->visualRect(dialog->picker()->rowsModel()->index(batchRowOf(text)));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(rect.left() + 60, rect.center().y()));
+    }
+
+    QTemporaryDir dir;
+    std::shared_ptr<LibraryDatabase> database;
+    std::unique_ptr<SettingsStore> settings;
+    ModelProfile profile;
+    test::BackgroundThreads threads;
+    std::unique_ptr<SubtitleGenerationQueue> queue;
+    std::unique_ptr<BatchGenerateDialog> dialog;
+};
+
+TEST_F(BatchGenerateDialogTest, PickedEpisodesQueueInPickOrderWithTheChosenRunMode) {
+    addBatchEpisode(u"/tv/Andor/Season 1/a1.mkv"_s, 1);
+    addBatchEpisode(u"/tv/Andor/Season 1/a2.mkv"_s, 2);
+    addBatchFilm(u"Heat"_s);
+    openBatchDialog();
+    ASSERT_TRUE(waitForBatchRow(u"S01E02"_s));
+    EXPECT_FALSE(dialog->startButton()->isEnabled()) << "nothing is picked yet";
+
+    clickBatchRow(u"S01E02"_s);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->picker()->selectedCount()->text() == u"1 selected"_s; }, 10000));
+    EXPECT_EQ(dialog->startButton()->text(), u"Start generating"_s);
+    clickBatchRow(u"S01E01"_s);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->picker()->selectedCount()->text() == u"2 selected"_s; }, 10000))
+        << dialog->picker()->selectedCount()->text().toStdString();
+    EXPECT_EQ(dialog->startButton()->text(), u"Queue 2 jobs"_s);
+    ASSERT_TRUE(dialog->startButton()->isEnabled());
+
+    // "How many at a time" is stored as soon as it is picked.
+    QComboBox* filesAtOnce = dialog->filesAtOnceChoice();
+    ASSERT_TRUE(filesAtOnce->isVisible());
+    EXPECT_EQ(filesAtOnce->currentText(), u"2"_s);
+    filesAtOnce->setFocus();
+    QTest::keyClick(filesAtOnce, Qt::Key_Down);
+    EXPECT_EQ(settings->getInt(u"lumaquill_files_at_once"_s), 3);
+
+    dialog->oneAtATimeChoice()->click();
+    EXPECT_FALSE(filesAtOnce->isVisible()) << "the count belongs to several at a time";
+    dialog->startButton()->click();
+
+    const std::vector<SubtitleGenQueueRow> rows = queue->rows();
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].request.displayTitle, u"Andor  S01E02"_s);
+    EXPECT_EQ(rows[0].request.videoPath, u"/tv/Andor/Season 1/a2.mkv"_s);
+    EXPECT_EQ(rows[1].request.displayTitle, u"Andor  S01E01"_s);
+    EXPECT_EQ(rows[0].request.languageCode, u"auto"_s);
+    EXPECT_EQ(rows[0].request.modelProfileId, profile.profileId);
+    EXPECT_EQ(settings->getString(u"lumaquill_last_used_model_profile_id"_s), profile.profileId);
+    EXPECT_EQ(dialog->result(), QDialog::Accepted);
+    // One at a time: the second row waits while the first runs.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const auto now = queue->rows();
+            return now.size() == 2 && isFinishedRowStatus(now[0].status) && isFinishedRowStatus(now[1].status);
+        },
+        30000));
+}
+
+TEST_F(BatchGenerateDialogTest, CancelQueuesNothingAndKeepsTheStoredCountAndDefaultsPresetTheChoices) {
+    settings->setString(u"lumaquill_default_run_mode"_s, u"sequential"_s);
+    settings->setInt(u"lumaquill_files_at_once"_s, 9);
+    settings->setString(u"lumaquill_default_audio_language"_s, u"fr"_s);
+    addBatchFilm(u"Heat"_s);
+    openBatchDialog();
+    EXPECT_TRUE(dialog->oneAtATimeChoice()->isChecked());
+    EXPECT_EQ(dialog->filesAtOnceChoice()->currentText(), u"4"_s) << "a stored count is kept to 1..4";
+    ASSERT_TRUE(waitForBatchRow(u"Heat"_s));
+    clickBatchRow(u"Heat"_s);
+    EXPECT_EQ(dialog->startButton()->text(), u"Start generating"_s);
+    dialog->reject();
+    EXPECT_TRUE(queue->rows().empty());
+    EXPECT_EQ(settings->getInt(u"lumaquill_files_at_once"_s), 9) << "nothing but a pick writes the count";
+
+    LibraryPickerItem film;
+    film.id = 4;
+    film.kind = LibraryPickerItemKind::movie;
+    film.label = u"Heat"_s;
+    film.group = u"Movies"_s;
+    film.path = u"/films/Heat.mkv"_s;
+    const auto requests = batchGenerationRequests({film}, {u"fr"_s, false, std::nullopt});
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].displayTitle, u"Heat"_s) << "a film is shown by its label alone";
+    EXPECT_EQ(requests[0].languageLabel, u"French"_s);
+    EXPECT_EQ(requests[0].mediaItemId, 4);
+}
+
+TEST(GenerateWithAiButton, IsEnabledOnlyWhileTheMachineCanGenerate) {
+    test::BackgroundThreads threads;
+    struct Case {
+        GenerationReadiness readiness;
+        bool enabled;
+    };
+    for (const Case& c : {Case{{true, true, false}, true}, Case{{true, false, true}, true},
+                          Case{{true, false, false}, false}, Case{{false, true, true}, false}}) {
+        int opened = 0;
+        auto asked = std::make_shared<std::atomic_int>(0);
+        GenerateWithAiButton button(
+            threads.runner(),
+            [asked, ready = c.readiness] {
+                ++*asked;
+                return ready;
+            },
+            [&opened](QWidget*) { ++opened; });
+        EXPECT_FALSE(button.isEnabled()) << "disabled until the check has answered";
+        button.show();
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            QCoreApplication::processEvents();
+            return asked->load() == 1 && button.isEnabled() == c.enabled;
+        }, 10000));
+        button.click();
+        EXPECT_EQ(opened, c.enabled ? 1 : 0);
+    }
+    threads.close();
+}
+
+}  // namespace
+}  // namespace vlx
