@@ -11,7 +11,11 @@
 #include "app/library/match_audit/server_match_fix_runs.h"
 #include "app/library/match_audit/server_match_fixes.h"
 #include "app/library/ui/match_checker/disagreements_panel.h"
+#include "app/library/scan/path_access_guard.h"
 #include "app/library/ui/match_checker/push_review_dialog.h"
+#include "app/db/tables/table_helpers.h"
+#include "app/rename/follow/match_checker_rename.h"
+#include "tests/platform/file_ops_test_files.h"
 #include "app/ui_kit/notices.h"
 #include "tests/library/match_audit/match_audit_fixture.h"
 
@@ -19,6 +23,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -61,6 +67,16 @@ protected:
             [this](QWidget*, const ServerMatchIssue& issue) {
                 asked.push_back(u"stored|" + issue.filePath);
                 return true;
+            },
+            renamesFiles() ? std::optional(IssueFileRename(database,
+                                                           [this](const QString& from, const QString& to) {
+                                                               return renameMatchCheckerFile(*database, from, to);
+                                                           }))
+                           : std::nullopt,
+            &guard,
+            [this](QWidget*, const QString& current, const QString& newName) {
+                asked.push_back(u"rename|" + current + u'|' + newName);
+                return true;
             }});
         view->resize(900, 700);
         view->show();
@@ -70,6 +86,8 @@ protected:
         view.reset();
         MatchAuditTest::TearDown();
     }
+    // Whether the page is given the rename area's rename of an issue's file.
+    virtual bool renamesFiles() const { return false; }
     QStringList shownTexts() const {
         // Widgets added to a shown layout show themselves in a later turn.
         QCoreApplication::sendPostedEvents();
@@ -94,6 +112,7 @@ protected:
     }
 
     vlx::test::BackgroundThreads threads;
+    PathAccessGuard guard;
     std::unique_ptr<ServerMatchFixes> fixes;
     std::unique_ptr<MatchCheckerView> view;
     QStringList asked;
@@ -506,6 +525,69 @@ TEST_F(MatchCheckerDisagreeTest, ThePushReviewSendsTheTickedIssuesToTheirServers
     ASSERT_TRUE(QTest::qWaitFor([&] { return push->text() == u"Push selected (0)"_s; }, 5000));
     EXPECT_FALSE(push->isEnabled());
     dialog->close();
+}
+
+
+// "Rename the file" of a stored issue, through the rename area, on a real
+// file in the test's folder.
+class MatchCheckerRenameViewTest : public MatchCheckerDisagreeTest {
+protected:
+    bool renamesFiles() const override { return true; }
+};
+
+TEST_F(MatchCheckerRenameViewTest, RenamingTheFileAsksThenRenamesItAndTakesTheIssueOffTheList) {
+    const QString folder = dir.filePath(u"media"_s);
+    ASSERT_TRUE(QDir().mkpath(folder));
+    guard.setAllowedFolders({folder});
+    const QString oldPath = folder + u"/heat.1995.mkv"_s;
+    const QString newPath = folder + u"/Heat (1995).mkv"_s;
+    ASSERT_TRUE(vlx::test::writeTestFile(oldPath, "film"));
+    ServerMatchIssue issue;
+    issue.filePath = u"/srv/films/heat.1995.mkv"_s;
+    issue.serverType = u"plex"_s;
+    issue.serverName = u"Den"_s;
+    issue.serverTitle = u"Heat"_s;
+    issue.localTitle = u"Heat"_s;
+    issue.localFilePath = oldPath;
+    issue.issueType = u"id_mismatch"_s;
+    issue.suggestedName = u"Heat (1995).mkv"_s;
+    ASSERT_TRUE(saveServerMatchIssue(*database, issue));
+    view->findChild<QPushButton*>(u"matchCheckerModeLocal"_s)->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return moreAction(issue.id, u"Rename the file"_s) != nullptr; }, 5000));
+
+    moreAction(issue.id, u"Rename the file"_s)->trigger();
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return noticeShown(u"Renamed to Heat (1995).mkv"_s); }, 20000));
+    EXPECT_EQ(asked, QStringList{u"rename|heat.1995.mkv|Heat (1995).mkv"_s});
+    EXPECT_EQ(vlx::test::testFileContent(newPath), "film");
+    EXPECT_FALSE(QFileInfo::exists(oldPath));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->disagreements()->openIssues().empty(); }, 5000));
+    const auto entries = database->run([](DbSession& s) { return selectWhere<TrackRecordEntries>(s); });
+    ASSERT_TRUE(entries);
+    ASSERT_EQ(entries->size(), 1U);
+    EXPECT_EQ((*entries)[0].targetPath, newPath);
+}
+
+TEST_F(MatchCheckerRenameViewTest, AFileGoneSinceTheListWasDrawnIsToldAndNothingIsAsked) {
+    guard.setAllowedFolders({dir.path()});
+    ASSERT_TRUE(vlx::test::writeTestFile(dir.filePath(u"gone.mkv"_s), "film"));
+    ServerMatchIssue issue;
+    issue.filePath = dir.filePath(u"gone.mkv"_s);
+    issue.serverType = u"plex"_s;
+    issue.serverName = u"Den"_s;
+    issue.issueType = u"id_mismatch"_s;
+    issue.suggestedName = u"Gone (2001).mkv"_s;
+    ASSERT_TRUE(saveServerMatchIssue(*database, issue));
+    view->findChild<QPushButton*>(u"matchCheckerModeLocal"_s)->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return moreAction(issue.id, u"Rename the file"_s) != nullptr; }, 5000));
+    ASSERT_TRUE(QFile::remove(dir.filePath(u"gone.mkv"_s)));
+
+    moreAction(issue.id, u"Rename the file"_s)->trigger();
+
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return noticeShown(u"This file is no longer on this computer"_s); }, 20000));
+    EXPECT_TRUE(asked.isEmpty());
+    EXPECT_EQ(view->disagreements()->openIssues().size(), 1U);
 }
 
 }  // namespace

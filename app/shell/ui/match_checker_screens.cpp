@@ -77,6 +77,9 @@ QWidget* makeMatchCheckerPage(ShellContext& shell) {
                                      openPlayerDialog(parent, PlayerDialogRequest{playback.address, playback.windowTitle,
                                                                                   std::nullopt, false, database});
                                  },
+                                 {},
+                                 providers.library().issueFileRename(),
+                                 nullptr,
                                  {}});
     auto* page = new QWidget;
     auto* column = new QVBoxLayout(page);
