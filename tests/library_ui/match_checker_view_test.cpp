@@ -31,92 +31,12 @@
 #include <QTest>
 #include <QToolButton>
 
+#include "tests/library_ui/match_checker_view_fixture.h"
+
 namespace vlx::match_audit::test {
 namespace {
 
 using namespace Qt::StringLiterals;
-
-class MatchCheckerViewTest : public MatchAuditTest {
-protected:
-    void SetUp() override {
-        MatchAuditTest::SetUp();
-        writeUseOnlineMode(*settings, true);
-        fixes = std::make_unique<ServerMatchFixes>(database, connections, *checker, clock);
-        view = std::make_unique<MatchCheckerView>(MatchCheckerViewServices{
-            *checker,
-            *fixes,
-            *settings,
-            clock,
-            threads.runner(),
-            {},
-            [this](QWidget*, const ServerMatchIssue& issue) {
-                asked.push_back(issue.filePath);
-                return true;
-            },
-            [this](QWidget*, const QString& title, const QString& text, const QString& button) {
-                asked.push_back(title + u'|' + text + u'|' + button);
-                return true;
-            },
-            [this] {
-                return pullServerMatches(*database, *connections,
-                                         [](qint64) { return std::optional<QString>(u"Heat"_s); });
-            },
-            database,
-            connections,
-            {},
-            [this](QWidget*, const ServerMatchIssue& issue) {
-                asked.push_back(u"stored|" + issue.filePath);
-                return true;
-            },
-            renamesFiles() ? std::optional(IssueFileRename(database,
-                                                           [this](const QString& from, const QString& to) {
-                                                               return renameMatchCheckerFile(*database, from, to);
-                                                           }))
-                           : std::nullopt,
-            &guard,
-            [this](QWidget*, const QString& current, const QString& newName) {
-                asked.push_back(u"rename|" + current + u'|' + newName);
-                return true;
-            }});
-        view->resize(900, 700);
-        view->show();
-    }
-    void TearDown() override {
-        ASSERT_TRUE(threads.waitForDone());
-        view.reset();
-        MatchAuditTest::TearDown();
-    }
-    // Whether the page is given the rename area's rename of an issue's file.
-    virtual bool renamesFiles() const { return false; }
-    QStringList shownTexts() const {
-        // Widgets added to a shown layout show themselves in a later turn.
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QStringList texts;
-        for (const QLabel* label : view->findChildren<QLabel*>())
-            if (label->isVisibleTo(view.get())) texts << label->text();
-        return texts;
-    }
-    QPushButton* buttonIn(const QString& cardName, const QString& text) const {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        auto* card = view->findChild<QWidget*>(cardName);
-        if (!card) return nullptr;
-        for (QPushButton* button : card->findChildren<QPushButton*>())
-            if (button->text() == text) return button;
-        return nullptr;
-    }
-    bool noticeShown(const QString& title) const {
-        for (const NoticeBar* bar : NoticeHost::of(view.get())->bars())
-            if (bar->title() == title) return true;
-        return false;
-    }
-
-    vlx::test::BackgroundThreads threads;
-    PathAccessGuard guard;
-    std::unique_ptr<ServerMatchFixes> fixes;
-    std::unique_ptr<MatchCheckerView> view;
-    QStringList asked;
-};
 
 TEST_F(MatchCheckerViewTest, AnAuditListsEachServersIssuesByKindAndAFixReachesOnlyThatServer) {
     EXPECT_TRUE(shownTexts().contains(u"Audit your servers' matches"_s));
@@ -419,23 +339,6 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-class MatchCheckerDisagreeTest : public MatchCheckerViewTest {
-protected:
-    QAction* moreAction(qint64 id, const QString& text) const {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        auto* more = view->findChild<QToolButton*>(u"disagreementMore-"_s + QString::number(id));
-        if (!more || !more->menu()) return nullptr;
-        for (QAction* action : more->menu()->actions())
-            if (action->text() == text) return action;
-        return nullptr;
-    }
-    std::optional<qint64> openRowAt(const QString& path) const {
-        for (const ServerMatchIssue& issue : view->disagreements()->openIssues())
-            if (issue.filePath == path) return issue.id;
-        return std::nullopt;
-    }
-};
-
 TEST_F(MatchCheckerDisagreeTest, TheDisagreeModeScansListsFixesOnTheServerAndIgnores) {
     auto* mode = view->findChild<QPushButton*>(u"matchCheckerModeLocal"_s);
     ASSERT_NE(mode, nullptr);
@@ -527,68 +430,6 @@ TEST_F(MatchCheckerDisagreeTest, ThePushReviewSendsTheTickedIssuesToTheirServers
     dialog->close();
 }
 
-
-// "Rename the file" of a stored issue, through the rename area, on a real
-// file in the test's folder.
-class MatchCheckerRenameViewTest : public MatchCheckerDisagreeTest {
-protected:
-    bool renamesFiles() const override { return true; }
-};
-
-TEST_F(MatchCheckerRenameViewTest, RenamingTheFileAsksThenRenamesItAndTakesTheIssueOffTheList) {
-    const QString folder = dir.filePath(u"media"_s);
-    ASSERT_TRUE(QDir().mkpath(folder));
-    guard.setAllowedFolders({folder});
-    const QString oldPath = folder + u"/heat.1995.mkv"_s;
-    const QString newPath = folder + u"/Heat (1995).mkv"_s;
-    ASSERT_TRUE(vlx::test::writeTestFile(oldPath, "film"));
-    ServerMatchIssue issue;
-    issue.filePath = u"/srv/films/heat.1995.mkv"_s;
-    issue.serverType = u"plex"_s;
-    issue.serverName = u"Den"_s;
-    issue.serverTitle = u"Heat"_s;
-    issue.localTitle = u"Heat"_s;
-    issue.localFilePath = oldPath;
-    issue.issueType = u"id_mismatch"_s;
-    issue.suggestedName = u"Heat (1995).mkv"_s;
-    ASSERT_TRUE(saveServerMatchIssue(*database, issue));
-    view->findChild<QPushButton*>(u"matchCheckerModeLocal"_s)->click();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return moreAction(issue.id, u"Rename the file"_s) != nullptr; }, 5000));
-
-    moreAction(issue.id, u"Rename the file"_s)->trigger();
-
-    ASSERT_TRUE(QTest::qWaitFor([&] { return noticeShown(u"Renamed to Heat (1995).mkv"_s); }, 20000));
-    EXPECT_EQ(asked, QStringList{u"rename|heat.1995.mkv|Heat (1995).mkv"_s});
-    EXPECT_EQ(vlx::test::testFileContent(newPath), "film");
-    EXPECT_FALSE(QFileInfo::exists(oldPath));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return view->disagreements()->openIssues().empty(); }, 5000));
-    const auto entries = database->run([](DbSession& s) { return selectWhere<TrackRecordEntries>(s); });
-    ASSERT_TRUE(entries);
-    ASSERT_EQ(entries->size(), 1U);
-    EXPECT_EQ((*entries)[0].targetPath, newPath);
-}
-
-TEST_F(MatchCheckerRenameViewTest, AFileGoneSinceTheListWasDrawnIsToldAndNothingIsAsked) {
-    guard.setAllowedFolders({dir.path()});
-    ASSERT_TRUE(vlx::test::writeTestFile(dir.filePath(u"gone.mkv"_s), "film"));
-    ServerMatchIssue issue;
-    issue.filePath = dir.filePath(u"gone.mkv"_s);
-    issue.serverType = u"plex"_s;
-    issue.serverName = u"Den"_s;
-    issue.issueType = u"id_mismatch"_s;
-    issue.suggestedName = u"Gone (2001).mkv"_s;
-    ASSERT_TRUE(saveServerMatchIssue(*database, issue));
-    view->findChild<QPushButton*>(u"matchCheckerModeLocal"_s)->click();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return moreAction(issue.id, u"Rename the file"_s) != nullptr; }, 5000));
-    ASSERT_TRUE(QFile::remove(dir.filePath(u"gone.mkv"_s)));
-
-    moreAction(issue.id, u"Rename the file"_s)->trigger();
-
-    ASSERT_TRUE(
-        QTest::qWaitFor([&] { return noticeShown(u"This file is no longer on this computer"_s); }, 20000));
-    EXPECT_TRUE(asked.isEmpty());
-    EXPECT_EQ(view->disagreements()->openIssues().size(), 1U);
-}
 
 }  // namespace
 }  // namespace vlx::match_audit::test

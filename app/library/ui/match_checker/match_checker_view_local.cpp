@@ -118,6 +118,11 @@ DisagreementsPanel* MatchCheckerView::makeLocalBody() {
             renameIssueFile(issue, std::move(done));
         };
     }
+    if (services_.fixLocalMatch) {
+        handlers[AdviceAction::identify] = [this](const ServerMatchIssue& issue, std::function<void()> done) {
+            fixLocalMatch(issue, std::move(done));
+        };
+    }
     if (services_.openPlayer && services_.connections) {
         handlers[AdviceAction::watchHere] = [this](const ServerMatchIssue& issue, std::function<void()> done) {
             watchHere(issue, std::move(done));

@@ -1,6 +1,8 @@
-// The Match Checker page's "Rename the file": an issue's file gets the name
-// the scan suggested, in its own folder, after the user agreed.
+// The Match Checker page's local fixes: "Rename the file" gives an issue's
+// file the name the scan suggested, in its own folder, after the user agreed;
+// "Identify" fixes the library's match of the file in the Fix match dialog.
 
+#include "app/library/match_audit/local_match_fix.h"
 #include "app/library/scan/path_access_guard.h"
 #include "app/library/ui/match_checker/match_checker_view.h"
 #include "app/ui_kit/basic_controls.h"
@@ -102,6 +104,58 @@ void MatchCheckerView::renameIssueFile(const ServerMatchIssue& issue, std::funct
                     done();
                     tellRenameOutcome(this, plan, outcome);
                 });
+        });
+}
+
+void MatchCheckerView::fixLocalMatch(const ServerMatchIssue& issue, std::function<void()> done) {
+    using Kind = match_audit::LocalFixTarget::Kind;
+    const QString path = issue.localFilePath.value_or(QString());
+    calls_.run<Result<match_audit::LocalFixTarget>>(
+        [database = services_.database, issue](std::stop_token) {
+            return match_audit::findLocalFixTarget(*database, issue);
+        },
+        [this, path, done](const Result<match_audit::LocalFixTarget>& target) {
+            if (!target) {
+                showTextNotice(this, QStringLiteral("Could not read this file's library row"),
+                               {target.error(), std::chrono::milliseconds(8000), std::nullopt});
+                return done();
+            }
+            const auto warn = [this](const QString& title, const QString& body) {
+                qInfo().noquote() << u"MatchCheckerView: notice \"" + title + u'"';
+                NoticeHost::of(this)->show(
+                    {title, toneLabel(body, 12, TextTone::Secondary), NoticeSeverity::Warning, true, true});
+            };
+            FixMatchRequest request;
+            switch (target->kind) {
+                case Kind::noLocalFile:
+                    warn(QStringLiteral("VLX has not matched this file to your library"),
+                         QStringLiteral("Run a library scan so VLX knows about this file, then try again."));
+                    return done();
+                case Kind::noRow:
+                    warn(QStringLiteral("That file is no longer in your library"),
+                         u"VLX has no row for " + path + u". Re-scan and try again.");
+                    return done();
+                case Kind::movie:
+                    request.kind = FixMatchKind::movie;
+                    request.movie = target->movie;
+                    break;
+                case Kind::episode:
+                    request.kind = FixMatchKind::episode;
+                    request.episode = target->episode;
+                    break;
+            }
+            services_.fixLocalMatch(this, std::move(request), [this, path, done] {
+                // Whatever the dialog's outcome: the file's "missing_local_id"
+                // issues go once its row has an id.
+                calls_.run<Result<int>>(
+                    [database = services_.database, path](std::stop_token) {
+                        return match_audit::clearMissingIdIssues(*database, path);
+                    },
+                    [done](const Result<int>& cleared) {
+                        if (!cleared) qWarning().noquote() << u"Match checker: clear issues failed: " + cleared.error();
+                        done();
+                    });
+            });
         });
 }
 
