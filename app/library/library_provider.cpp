@@ -272,6 +272,13 @@ match_audit::MatchCheckerParts& LibraryProvider::matchChecker() {
     });
 }
 
+match_audit::IssueFileRename LibraryProvider::issueFileRename() {
+    if (!db_.databaseHandle()) throw DatabaseNotBound();
+    return match_audit::IssueFileRename(db_.databaseHandle(), [this](const QString& oldPath, const QString& newPath) {
+        return laterAreas_.renameMatchedFile(oldPath, newPath);
+    });
+}
+
 bool LibraryProvider::seedSeries(qint64 seriesTvdbId) {
     return SeriesMetadataCache(db_.database(), metadataClient(), core_.clock()).seedSeries(seriesTvdbId);
 }

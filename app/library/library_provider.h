@@ -3,6 +3,7 @@
 #include "app/core/area_hook.h"
 #include "app/core/lazy.h"
 #include "app/library/maintenance/smart_purge.h"
+#include "app/library/match_audit/issue_file_rename.h"
 #include "app/library/match_audit/match_scan_rules.h"
 #include "app/library/metadata/missing_episode_report.h"
 
@@ -70,6 +71,11 @@ public:
         // The rename area: the standard file name of a matched file, which
         // the Match Checker suggests when a server and the library disagree.
         AreaHook<QString(const match_audit::SuggestedNameFacts& facts)> nameMatchedFile;
+        // The rename area: gives a file the Match Checker suggested a name
+        // for that name in its folder, never replacing another file, with
+        // its sidecars, library row, Track Record entry and audit line
+        // following (blocking: call it on a worker).
+        AreaHook<match_audit::FileRenameOutcome(const QString& oldPath, const QString& newPath)> renameMatchedFile;
     };
 
     LibraryProvider(CoreProvider& core, DbProvider& db, QObject* parent = nullptr);
@@ -140,6 +146,9 @@ public:
     // lives for the process. Blocking parts (audits, re-checks, fixes): use
     // them on a worker.
     match_audit::MatchCheckerParts& matchChecker();
+    // The Match Checker's rename of an issue's file, through the rename
+    // area's hook (blocking: use it on a worker).
+    match_audit::IssueFileRename issueFileRename();
 
     // The missing-episode check and the last report it made (the scheduled
     // job's and the view's). Blocking: use the service on a worker.

@@ -19,6 +19,7 @@
 #include "app/rename/duplicates/duplicate_scan.h"
 #include "app/rename/duplicates/duplicate_scan_cache.h"
 #include "app/rename/duplicates/duplicates_controller.h"
+#include "app/rename/follow/match_checker_rename.h"
 #include "app/rename/folder_names/folder_name_check.h"
 #include "app/rename/organise/organise_choices_store.h"
 #include "app/rename/originals/preserved_originals_service.h"
@@ -40,7 +41,6 @@
 #include <QDir>
 
 namespace vlx {
-
 RenameProvider::RenameProvider(CoreProvider& core, DbProvider& db, LibraryProvider& library, QObject* parent)
     : QObject(parent), core_(core), db_(db), library_(library) {
     LibraryProvider::LaterAreaHooks& roots = library_.laterAreas();
@@ -63,6 +63,9 @@ RenameProvider::RenameProvider(CoreProvider& core, DbProvider& db, LibraryProvid
         input.wordCapitalization = facts.wordCapitalization;
         return buildMediaFileName(input);
     });
+    roots.renameMatchedFile.fill([this](const QString& oldPath, const QString& newPath) {
+        return renameMatchCheckerFile(db_.database(), oldPath, newPath);
+    });
 }
 
 RenameProvider::~RenameProvider() {
@@ -74,6 +77,7 @@ RenameProvider::~RenameProvider() {
     roots.forgetDuplicateScanRoot.clear();
     roots.persistDuplicateScanResults.clear();
     roots.nameMatchedFile.clear();
+    roots.renameMatchedFile.clear();
 }
 
 void RenameProvider::aboutToShutdown() {

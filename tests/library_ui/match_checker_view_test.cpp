@@ -11,7 +11,11 @@
 #include "app/library/match_audit/server_match_fix_runs.h"
 #include "app/library/match_audit/server_match_fixes.h"
 #include "app/library/ui/match_checker/disagreements_panel.h"
+#include "app/library/scan/path_access_guard.h"
 #include "app/library/ui/match_checker/push_review_dialog.h"
+#include "app/db/tables/table_helpers.h"
+#include "app/rename/follow/match_checker_rename.h"
+#include "tests/platform/file_ops_test_files.h"
 #include "app/ui_kit/notices.h"
 #include "tests/library/match_audit/match_audit_fixture.h"
 
@@ -19,85 +23,20 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
 
+#include "tests/library_ui/match_checker_view_fixture.h"
+
 namespace vlx::match_audit::test {
 namespace {
 
 using namespace Qt::StringLiterals;
-
-class MatchCheckerViewTest : public MatchAuditTest {
-protected:
-    void SetUp() override {
-        MatchAuditTest::SetUp();
-        writeUseOnlineMode(*settings, true);
-        fixes = std::make_unique<ServerMatchFixes>(database, connections, *checker, clock);
-        view = std::make_unique<MatchCheckerView>(MatchCheckerViewServices{
-            *checker,
-            *fixes,
-            *settings,
-            clock,
-            threads.runner(),
-            {},
-            [this](QWidget*, const ServerMatchIssue& issue) {
-                asked.push_back(issue.filePath);
-                return true;
-            },
-            [this](QWidget*, const QString& title, const QString& text, const QString& button) {
-                asked.push_back(title + u'|' + text + u'|' + button);
-                return true;
-            },
-            [this] {
-                return pullServerMatches(*database, *connections,
-                                         [](qint64) { return std::optional<QString>(u"Heat"_s); });
-            },
-            database,
-            connections,
-            {},
-            [this](QWidget*, const ServerMatchIssue& issue) {
-                asked.push_back(u"stored|" + issue.filePath);
-                return true;
-            }});
-        view->resize(900, 700);
-        view->show();
-    }
-    void TearDown() override {
-        ASSERT_TRUE(threads.waitForDone());
-        view.reset();
-        MatchAuditTest::TearDown();
-    }
-    QStringList shownTexts() const {
-        // Widgets added to a shown layout show themselves in a later turn.
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QStringList texts;
-        for (const QLabel* label : view->findChildren<QLabel*>())
-            if (label->isVisibleTo(view.get())) texts << label->text();
-        return texts;
-    }
-    QPushButton* buttonIn(const QString& cardName, const QString& text) const {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        auto* card = view->findChild<QWidget*>(cardName);
-        if (!card) return nullptr;
-        for (QPushButton* button : card->findChildren<QPushButton*>())
-            if (button->text() == text) return button;
-        return nullptr;
-    }
-    bool noticeShown(const QString& title) const {
-        for (const NoticeBar* bar : NoticeHost::of(view.get())->bars())
-            if (bar->title() == title) return true;
-        return false;
-    }
-
-    vlx::test::BackgroundThreads threads;
-    std::unique_ptr<ServerMatchFixes> fixes;
-    std::unique_ptr<MatchCheckerView> view;
-    QStringList asked;
-};
 
 TEST_F(MatchCheckerViewTest, AnAuditListsEachServersIssuesByKindAndAFixReachesOnlyThatServer) {
     EXPECT_TRUE(shownTexts().contains(u"Audit your servers' matches"_s));
@@ -400,23 +339,6 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-class MatchCheckerDisagreeTest : public MatchCheckerViewTest {
-protected:
-    QAction* moreAction(qint64 id, const QString& text) const {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        auto* more = view->findChild<QToolButton*>(u"disagreementMore-"_s + QString::number(id));
-        if (!more || !more->menu()) return nullptr;
-        for (QAction* action : more->menu()->actions())
-            if (action->text() == text) return action;
-        return nullptr;
-    }
-    std::optional<qint64> openRowAt(const QString& path) const {
-        for (const ServerMatchIssue& issue : view->disagreements()->openIssues())
-            if (issue.filePath == path) return issue.id;
-        return std::nullopt;
-    }
-};
-
 TEST_F(MatchCheckerDisagreeTest, TheDisagreeModeScansListsFixesOnTheServerAndIgnores) {
     auto* mode = view->findChild<QPushButton*>(u"matchCheckerModeLocal"_s);
     ASSERT_NE(mode, nullptr);
@@ -507,6 +429,7 @@ TEST_F(MatchCheckerDisagreeTest, ThePushReviewSendsTheTickedIssuesToTheirServers
     EXPECT_FALSE(push->isEnabled());
     dialog->close();
 }
+
 
 }  // namespace
 }  // namespace vlx::match_audit::test

@@ -44,12 +44,13 @@ void followSubtitleLinks(LibraryDatabase& database, const QString& oldPath, cons
 }
 
 // One transaction: the library rows and subtitle links follow the moved
-// sidecars, the file's entry and the sidecars' entries are written with one
-// time, and the sidecars' journal steps close. When it fails the steps stay
-// open for the next start, and the links follow on their own.
+// sidecars (and the file, when its step is in `change`), the file's entry and
+// the sidecars' entries are written with one time, and the steps close. When
+// it fails the steps stay open for the next start, and the links follow on
+// their own.
 bool writeTrackRecord(LibraryDatabase& database, JournalledFileOp& change, const QString& changeType,
                       const QString& oldPath, const QString& source, const QString& newPath,
-                      const QList<SidecarMove>& moved, const QDateTime& changedAt) {
+                      const QList<SidecarMove>& moved, const QDateTime& changedAt, bool fileStepTaken) {
     // Undo moves every file of the operation back, found by their one time;
     // the caller's operation names the change, whatever the folders say.
     const auto fileEntryFirst = [&](DbSession&, std::vector<TrackRecordEntry>& entries) -> DbResult<void> {
@@ -58,10 +59,13 @@ bool writeTrackRecord(LibraryDatabase& database, JournalledFileOp& change, const
         entries.insert(entries.begin(), std::move(file));
         return {};
     };
-    const auto written = change.record({changedAt, changeType, fileEntryFirst});
+    FileChangeRecord record{changedAt, changeType, {}};
+    if (!fileStepTaken) record.also = fileEntryFirst;
+    const auto written = change.record(record);
     if (written) return true;
     qWarning().noquote()
         << QStringLiteral("followRename: Track Record write failed for %1: %2").arg(oldPath, written.error().message);
+    if (fileStepTaken) followRenameInLibrary(database, oldPath, newPath);
     followSubtitleLinks(database, oldPath, moved);
     return false;
 }
@@ -82,18 +86,31 @@ void writeAuditLine(LibraryDatabase& database, const Clock& clock, const QString
     }
 }
 
+FollowRenameResult followIn(JournalledFileOp& change, LibraryDatabase& database, const QString& changeType,
+                            const QString& oldPath, const QString& source, const QString& newPath,
+                            const nlohmann::ordered_json& extraAuditDetails, const Clock& clock, bool fileStepTaken) {
+    const QList<SidecarMove> moved = moveSidecars(change, oldPath, newPath);
+    FollowRenameResult result;
+    result.trackRecordWritten =
+        writeTrackRecord(database, change, changeType, oldPath, source, newPath, moved, clock.now(), fileStepTaken);
+    writeAuditLine(database, clock, changeType, oldPath, source, newPath, moved.size(), extraAuditDetails);
+    return result;
+}
+
 }  // namespace
 
 FollowRenameResult followRename(LibraryDatabase& database, const QString& changeType, const QString& oldPath,
                                 const QString& source, const QString& newPath,
                                 const nlohmann::ordered_json& extraAuditDetails, const Clock& clock) {
     JournalledFileOp change(database, FileChangeOrigin{source, std::nullopt, std::nullopt});
-    const QList<SidecarMove> moved = moveSidecars(change, oldPath, newPath);
-    FollowRenameResult result;
-    result.trackRecordWritten =
-        writeTrackRecord(database, change, changeType, oldPath, source, newPath, moved, clock.now());
-    writeAuditLine(database, clock, changeType, oldPath, source, newPath, moved.size(), extraAuditDetails);
-    return result;
+    return followIn(change, database, changeType, oldPath, source, newPath, extraAuditDetails, clock, false);
+}
+
+FollowRenameResult followTakenRename(JournalledFileOp& change, LibraryDatabase& database, const QString& changeType,
+                                     const QString& oldPath, const QString& source, const QString& newPath,
+                                     const nlohmann::ordered_json& extraAuditDetails, const Clock& clock) {
+    return followIn(change, database, changeType, oldPath, source, newPath, extraAuditDetails,
+                    clock, true);
 }
 
 }  // namespace vlx

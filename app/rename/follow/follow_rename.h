@@ -8,6 +8,7 @@
 
 namespace vlx {
 
+class JournalledFileOp;
 class LibraryDatabase;
 
 struct FollowRenameResult {
@@ -31,5 +32,15 @@ FollowRenameResult followRename(LibraryDatabase& database, const QString& change
                                 const QString& source, const QString& newPath,
                                 const nlohmann::ordered_json& extraAuditDetails = nlohmann::ordered_json::object(),
                                 const Clock& clock = SystemClock::instance());
+
+// The same when the file's own rename was taken in `change` and not recorded
+// yet: the file's Track Record entry is that step's, and its library rows
+// follow it in the same transaction as the sidecars' entries. When that
+// transaction fails, the steps stay open for the next start and the rows and
+// links follow on their own.
+FollowRenameResult followTakenRename(JournalledFileOp& change, LibraryDatabase& database, const QString& changeType,
+                                     const QString& oldPath, const QString& source, const QString& newPath,
+                                     const nlohmann::ordered_json& extraAuditDetails = nlohmann::ordered_json::object(),
+                                     const Clock& clock = SystemClock::instance());
 
 }  // namespace vlx

@@ -9,6 +9,7 @@
 #include "app/servers/server_playback.h"
 #include "app/shell/app_providers.h"
 #include "app/shell/shell_context.h"
+#include "app/shell/ui/library_screens.h"
 #include "app/core/secure_storage.h"
 #include "app/db/db_provider.h"
 #include "app/db/library_database.h"
@@ -77,7 +78,15 @@ QWidget* makeMatchCheckerPage(ShellContext& shell) {
                                      openPlayerDialog(parent, PlayerDialogRequest{playback.address, playback.windowTitle,
                                                                                   std::nullopt, false, database});
                                  },
-                                 {}});
+                                 {},
+                                 providers.library().issueFileRename(),
+                                 nullptr,
+                                 {},
+                                 [fix = fixMatchInTurn(shell)](QWidget* page, FixMatchRequest request,
+                                                               std::function<void()> done) {
+                                     fix(page, {std::move(request)}, {},
+                                         [done = std::move(done)](std::vector<FixMatchRequest>) { done(); });
+                                 }});
     auto* page = new QWidget;
     auto* column = new QVBoxLayout(page);
     column->setContentsMargins(0, 0, 0, 0);

@@ -3,6 +3,8 @@
 #include "app/core/guarded_continuation.h"
 #include "app/db/tables/server_match_issues_audit_caches.h"
 #include "app/library/match_audit/audit_list_texts.h"
+#include "app/library/fix_match/fix_match_types.h"
+#include "app/library/match_audit/issue_file_rename.h"
 #include "app/library/match_audit/server_match_pull.h"
 
 #include <QHash>
@@ -25,6 +27,7 @@ class Clock;
 class DisagreementsPanel;
 class PushReviewDialog;
 class LibraryDatabase;
+class PathAccessGuard;
 class SettingsStore;
 }  // namespace vlx
 
@@ -69,6 +72,17 @@ struct MatchCheckerViewServices {
     // Asks whether the user wants a stored issue of the disagree mode fixed;
     // the default is a dialog.
     std::function<bool(QWidget* parent, const ServerMatchIssue& issue)> confirmStoredFix;
+    // "Rename the file": the rename of a stored issue's file (not offered
+    // without it) and the guard of the paths it may touch (the process-wide
+    // one when none).
+    std::optional<match_audit::IssueFileRename> renameFile;
+    const PathAccessGuard* accessGuard = nullptr;
+    // Asks whether the user wants the file renamed (its current and its new
+    // name); the default is a dialog.
+    std::function<bool(QWidget* parent, const QString& current, const QString& newName)> confirmRename;
+    // "Identify": the Fix match dialog over the issue's library row, its
+    // notice after it; `done` once it closed. Not offered without it.
+    std::function<void(QWidget* page, FixMatchRequest request, std::function<void()> done)> fixLocalMatch;
 };
 
 // The Match Checker page in its server audit mode: what each media server
@@ -104,6 +118,8 @@ public:
     void fixOnServer(const ServerMatchIssue& issue, std::function<void()> done);
     void ignoreStoredIssue(const ServerMatchIssue& issue, std::function<void()> done);
     void watchHere(const ServerMatchIssue& issue, std::function<void()> done);
+    void renameIssueFile(const ServerMatchIssue& issue, std::function<void()> done);
+    void fixLocalMatch(const ServerMatchIssue& issue, std::function<void()> done);
     DisagreementsPanel* disagreements() const { return local_; }
     // "Pull from servers": the servers' ids into the library.
     void pullServerMatchesWithNotice();

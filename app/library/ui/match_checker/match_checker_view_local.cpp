@@ -113,6 +113,16 @@ DisagreementsPanel* MatchCheckerView::makeLocalBody() {
     handlers[AdviceAction::ignore] = [this](const ServerMatchIssue& issue, std::function<void()> done) {
         ignoreStoredIssue(issue, std::move(done));
     };
+    if (services_.renameFile) {
+        handlers[AdviceAction::renameFile] = [this](const ServerMatchIssue& issue, std::function<void()> done) {
+            renameIssueFile(issue, std::move(done));
+        };
+    }
+    if (services_.fixLocalMatch) {
+        handlers[AdviceAction::identify] = [this](const ServerMatchIssue& issue, std::function<void()> done) {
+            fixLocalMatch(issue, std::move(done));
+        };
+    }
     if (services_.openPlayer && services_.connections) {
         handlers[AdviceAction::watchHere] = [this](const ServerMatchIssue& issue, std::function<void()> done) {
             watchHere(issue, std::move(done));
