@@ -88,6 +88,8 @@ DbResult<std::unique_ptr<SqliteConnection>> DatabaseWorker::open() {
 void DatabaseWorker::run() {
     std::thread jobs([this] { serve(); });
     jobs.join();
+    // An ended thread's id may be given to a new one.
+    jobsThread_.store({});
 }
 
 void DatabaseWorker::serve() {
