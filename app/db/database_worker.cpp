@@ -4,6 +4,8 @@
 
 #include "app/db/table_changes.h"
 
+#include <thread>
+
 namespace vlx {
 
 DbError databaseClosedError() {
@@ -16,7 +18,8 @@ DatabaseWorker::DatabaseWorker(Opener opener) : opener_(std::move(opener)) {
 
 DatabaseWorker::~DatabaseWorker() {
     shutdown();
-    wait();
+    // Never from a job: the thread that runs the jobs cannot wait for itself.
+    if (!isCurrentThread()) wait();
 }
 
 void DatabaseWorker::enqueue(DatabaseJob job) {
@@ -39,7 +42,7 @@ void DatabaseWorker::shutdown() {
 }
 
 bool DatabaseWorker::isCurrentThread() const {
-    return QThread::currentThread() == this;
+    return std::this_thread::get_id() == jobsThread_.load();
 }
 
 std::optional<DatabaseJob> DatabaseWorker::nextJob() {
@@ -76,7 +79,21 @@ DbResult<std::unique_ptr<SqliteConnection>> DatabaseWorker::open() {
     return dbFailure(DbError::Kind::Failed, QStringLiteral("The database could not be opened: %1").arg(what));
 }
 
+// QThread reports its thread finished (and `wait` returns) before that thread
+// has run its exit-time clean-up, where the libraries the connection used
+// free their per-thread state: OpenSSL, under SQLCipher, frees its random
+// generators there. A program that closed the library and returned from main
+// meanwhile ran OpenSSL's exit handler beside that clean-up, and the two
+// corrupted the heap. The thread that used them is joined here instead.
 void DatabaseWorker::run() {
+    std::thread jobs([this] { serve(); });
+    jobs.join();
+    // An ended thread's id may be given to a new one.
+    jobsThread_.store({});
+}
+
+void DatabaseWorker::serve() {
+    jobsThread_.store(std::this_thread::get_id());
     auto opened = open();
     if (!opened) {
         // Every job, queued now or later until shutdown, fails with the open's failure.

@@ -7,12 +7,14 @@
 #include <QStringList>
 #include <QThread>
 
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <thread>
 
 namespace vlx {
 
@@ -23,7 +25,9 @@ using DatabaseJob = std::function<void(DbSession* session, const DbError* failur
 // The thread that owns the one connection to the library database. It opens
 // the file as its first step, then runs jobs one at a time in the order they
 // arrive. After each job that wrote, it reports the tables the job touched,
-// expanded by the change rules.
+// expanded by the change rules. The jobs run on a thread of their own that
+// `run` joins, so that once `wait` returns that thread has ended entirely,
+// its exit-time clean-up included (see `run`).
 class DatabaseWorker final : public QThread {
     Q_OBJECT
 
@@ -51,6 +55,8 @@ protected:
     void run() override;
 
 private:
+    // The open and the jobs, on the thread `run` joins.
+    void serve();
     std::optional<DatabaseJob> nextJob();
     // The opener's result; an opener that throws is a failed open.
     DbResult<std::unique_ptr<SqliteConnection>> open();
@@ -61,6 +67,7 @@ private:
     std::condition_variable wake_;
     std::deque<DatabaseJob> jobs_;
     bool stopping_ = false;
+    std::atomic<std::thread::id> jobsThread_{};
 };
 
 DbError databaseClosedError();

@@ -227,6 +227,31 @@ TEST_F(DatabaseWorkerTest, ADatabaseThatIsNotTheCurrentOneStillEndsTheWorkerItSt
     EXPECT_EQ(databaseWorkerHandle(), nullptr);
 }
 
+// State a job leaves on the worker's thread that the thread frees only as it
+// ends, slowly, as OpenSSL's random generators under SQLCipher are freed.
+std::atomic<bool> slowThreadExitDone{false};
+struct SlowThreadExit {
+    ~SlowThreadExit() {
+        std::this_thread::sleep_for(300ms);
+        slowThreadExitDone = true;
+    }
+};
+
+// A program returns from main right after the close; its exit handlers (OpenSSL's
+// among them) must not run beside the worker thread's own clean-up.
+TEST_F(DatabaseWorkerTest, ClosingReturnsOnlyOnceTheWorkerThreadHasEndedEntirely) {
+    auto database = openCurrent();
+    const auto counted = database->run([](DbSession& session) {
+        thread_local SlowThreadExit leftOnTheThread;
+        (void)leftOnTheThread;
+        return countItems(session);
+    });
+    ASSERT_TRUE(counted.has_value());
+    slowThreadExitDone = false;
+    ASSERT_TRUE(closeLibraryDatabase(database, 20s).has_value());
+    EXPECT_TRUE(slowThreadExitDone.load());
+}
+
 TEST_F(DatabaseWorkerTest, WorkQueuedBeforeCloseStillRunsAndACallerStopsWaitingAtItsLimit) {
     auto database = openCurrent();
     ASSERT_TRUE(database->run(countItems));

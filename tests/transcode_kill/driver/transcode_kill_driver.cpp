@@ -44,7 +44,6 @@
 #include <QFutureWatcher>
 
 #include <cstdio>
-#include <cstdlib>
 #include <functional>
 
 namespace {
@@ -252,11 +251,5 @@ int main(int argc, char** argv) {
         say(QStringLiteral("not closed: ") + closed.error().message);
         return 6;
     }
-    // Everything the tests look at is on the disk now (the library closed,
-    // every line flushed). Under heavy load this program aborted about once
-    // in seven hundred runs with a corrupted heap while its statics were torn
-    // down, after its work was done; until that is found it ends without
-    // tearing them down, so the tests judge the files, not the teardown.
-    std::fflush(nullptr);
-    std::_Exit(code);
+    return code;
 }
