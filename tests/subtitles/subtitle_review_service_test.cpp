@@ -22,6 +22,7 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -338,6 +339,34 @@ TEST_F(SubtitleReviewServiceTest, AGeneratedSubtitleTakesAFreeNameAndLeavesNothi
     const auto unnamed = service->writeGeneratedSidecar(video, std::nullopt, QString::fromUtf8(kGenerated));
     ASSERT_TRUE(unnamed);
     EXPECT_EQ(*unnamed, QFileInfo(video).path() + u"/Film (2020).srt"_s);
+}
+
+TEST_F(SubtitleReviewServiceTest, AGeneratedSubtitlesUndoTrashesItOnlyWhileItHoldsWhatWasWritten) {
+    const auto kept = service->writeGeneratedSidecar(video, u"en"_s, QString::fromUtf8(kGenerated));
+    const auto edited = service->writeGeneratedSidecar(video, u"fr"_s, QString::fromUtf8(kGenerated));
+    ASSERT_TRUE(kept && edited);
+    const std::vector<TrackRecordEntry> made = entries(u"subtitle_generate"_s);
+    ASSERT_EQ(made.size(), 2u);
+    EXPECT_EQ(made[0].targetPath, *kept);
+    EXPECT_EQ(made[1].targetPath, *edited);
+    test::writeFile(QFileInfo(*edited).path(), QFileInfo(*edited).fileName(), kChangedOnDisk);
+
+    const TrackRecordUndoResult undone = undo(made[0].id);
+    EXPECT_EQ(undone.undone, 1) << undone.messages.join(u'\n').toStdString();
+    EXPECT_FALSE(QFileInfo::exists(*kept));
+    QStringList trashed;
+    for (QDirIterator it(dir.filePath(u"Films"_s), {u"*.srt"_s}, QDir::Files | QDir::Hidden,
+                         QDirIterator::Subdirectories);
+         it.hasNext();) {
+        const QString path = it.next();
+        if (path.contains(u"/.vlx-trash/"_s) && test::readFile(path) == kGenerated) trashed << path;
+    }
+    EXPECT_EQ(trashed.size(), 1) << trashed.join(u',').toStdString();
+
+    // The user's own words are never taken away by the undo.
+    const TrackRecordUndoResult refused = undo(made[1].id);
+    EXPECT_EQ(refused.undone, 0);
+    EXPECT_EQ(test::readFile(*edited), kChangedOnDisk);
 }
 
 TEST_F(SubtitleReviewServiceTest, AnItemWithNoGeneratedFileIsWrittenUnderAFreeName) {
