@@ -116,11 +116,11 @@ TEST_F(SubtitleSyncBatchTest, BatchCountsTheFilesThatNeedSyncIncludingEarlierRes
         items.push_back({SyncBatchKind::episode, row.id, row.fileName});
     }
     // Nothing to do sends nothing.
-    batch->start({}, true).waitForFinished();
+    EXPECT_FALSE(batch->start({}, true).started);
     EXPECT_FALSE(batch->state()->startedAt.has_value());
     EXPECT_TRUE(takeNotices().empty());
 
-    batch->start(items, true).waitForFinished();
+    batch->start(items, true).finished.waitForFinished();
     const SharedSyncBatchState state = batch->state();
     EXPECT_FALSE(state->running);
     EXPECT_EQ(state->done, 5);
@@ -137,7 +137,7 @@ TEST_F(SubtitleSyncBatchTest, BatchCountsTheFilesThatNeedSyncIncludingEarlierRes
     EXPECT_EQ(sent[0].details.value(u"summary"_s).toString(), u"5 analyzed, 2 need a sync adjustment"_s);
 
     // Not fresh: the earlier results stay and count, the item answers from its kept verdict.
-    batch->start({items[4]}, false).waitForFinished();
+    batch->start({items[4]}, false).finished.waitForFinished();
     EXPECT_EQ(batch->state()->results.size(), 5);
     EXPECT_TRUE(batch->state()->results.value(items[4].key())->debugLog.isEmpty());
     sent = takeNotices();
@@ -145,7 +145,7 @@ TEST_F(SubtitleSyncBatchTest, BatchCountsTheFilesThatNeedSyncIncludingEarlierRes
     EXPECT_EQ(sent[0].details.value(u"summary"_s).toString(), u"1 analyzed, 2 need a sync adjustment"_s);
 
     // Fresh: earlier results go and every item is measured again.
-    batch->start({items[3], items[4]}, true).waitForFinished();
+    batch->start({items[3], items[4]}, true).finished.waitForFinished();
     EXPECT_EQ(batch->state()->results.size(), 2);
     EXPECT_FALSE(batch->state()->results.value(items[4].key())->debugLog.isEmpty());
     sent = takeNotices();
@@ -158,11 +158,11 @@ TEST_F(SubtitleSyncBatchTest, VanishedSubtitleLeavesTheRowAndTheResults) {
     const LibraryEpisode gone = saveEpisode(u"Show.E2"_s, 2.0);
     const std::vector<SyncBatchItem> items{{SyncBatchKind::episode, kept.id, kept.fileName},
                                            {SyncBatchKind::episode, gone.id, gone.fileName}};
-    batch->start(items, true).waitForFinished();
+    batch->start(items, true).finished.waitForFinished();
     ASSERT_EQ(batch->state()->results.size(), 2);
 
     ASSERT_TRUE(QFile::remove(*gone.subtitlePath));
-    batch->start(items, true).waitForFinished();
+    batch->start(items, true).finished.waitForFinished();
     EXPECT_TRUE(batch->state()->results.contains(items[0].key()));
     EXPECT_FALSE(batch->state()->results.contains(items[1].key()));
     const LibraryEpisode after = reread(gone.id);
@@ -188,7 +188,7 @@ TEST_F(SubtitleSyncBatchTest, CancelStopsAfterTheItemUnderWay) {
             if (batch->state()->done == 2) batch->cancel();
         },
         Qt::DirectConnection);
-    batch->start(items, true).waitForFinished();
+    batch->start(items, true).finished.waitForFinished();
     const SharedSyncBatchState state = batch->state();
     EXPECT_FALSE(state->running);
     EXPECT_TRUE(state->cancelled);
@@ -197,9 +197,42 @@ TEST_F(SubtitleSyncBatchTest, CancelStopsAfterTheItemUnderWay) {
 
     // The next batch runs to its end.
     QObject::disconnect(cancelling);
-    batch->start(items, false).waitForFinished();
+    batch->start(items, false).finished.waitForFinished();
     EXPECT_FALSE(batch->state()->cancelled);
     EXPECT_EQ(batch->state()->results.size(), 8);
+}
+
+TEST_F(SubtitleSyncBatchTest, ThePostIndexWorkLeavesARunningBatchAloneAndQueuesNothing) {
+    std::vector<SyncBatchItem> items;
+    for (int i = 0; i < 3; ++i) {
+        const LibraryEpisode row = saveEpisode(u"Show.E%1"_s.arg(i), 2.0);
+        items.push_back({SyncBatchKind::episode, row.id, row.fileName});
+    }
+    // The batch's worker waits after its first item until the test lets it go.
+    std::promise<void> reached;
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    bool held = false;
+    const QMetaObject::Connection holding = QObject::connect(
+        batch.get(), &SubtitleSyncBatch::stateChanged, batch.get(),
+        [&] {
+            if (held || batch->state()->done != 1) return;
+            held = true;
+            reached.set_value();
+            (void)released.wait_for(std::chrono::seconds(20));
+        },
+        Qt::DirectConnection);
+    SubtitleSyncBatch::Run run = batch->start(items, true);
+    ASSERT_TRUE(run.started);
+    ASSERT_EQ(reached.get_future().wait_for(std::chrono::seconds(20)), std::future_status::ready);
+
+    EXPECT_EQ(batch->queueUnsyncedSubtitles(), 0) << "two items still wait for their verdict, but in the user's batch";
+    EXPECT_TRUE(batch->state()->running);
+    release.set_value();
+    run.finished.waitForFinished();
+    QObject::disconnect(holding);
+    EXPECT_FALSE(batch->state()->cancelled);
+    EXPECT_EQ(batch->state()->results.size(), 3);
 }
 
 TEST_F(SubtitleSyncBatchTest, AppliedOffsetForgetsTheVerdictAndTheResult) {

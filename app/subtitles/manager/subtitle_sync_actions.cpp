@@ -142,10 +142,8 @@ void SubtitleSyncActions::analyzeAll(const std::vector<SubtitleSyncItem>& items)
         const SyncBatchKind kind = item.kind == SyncItemKind::episode ? SyncBatchKind::episode : SyncBatchKind::movie;
         batch.push_back({kind, item.id, item.title});
     }
-    const SharedSyncBatchState before = services_.batch->state();
     // Fresh: every item is measured again, none answers from a kept verdict.
-    (void)services_.batch->start(std::move(batch), true);
-    if (services_.batch->state() == before) return;  // another batch is running
+    if (!services_.batch->start(std::move(batch), true).started) return;  // another batch is running
     // Started here: its end is reported even when it ends before the list
     // first looks at it (its changes arrive queued, in order).
     batchWasRunning_ = true;

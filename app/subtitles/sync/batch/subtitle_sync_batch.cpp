@@ -94,10 +94,10 @@ void SubtitleSyncBatch::publish(const std::function<void(SubtitleSyncBatchState&
     Q_EMIT stateChanged();
 }
 
-QFuture<void> SubtitleSyncBatch::start(std::vector<SyncBatchItem> items, bool fresh) {
+SubtitleSyncBatch::Run SubtitleSyncBatch::start(std::vector<SyncBatchItem> items, bool fresh) {
     {
         const std::lock_guard lock(mutex_);
-        if (state_->running || items.empty()) return QtFuture::makeReadyFuture();
+        if (state_->running || items.empty()) return {false, QtFuture::makeReadyFuture()};
         // A batch started after a cancel gets a token of its own.
         if (stop_.stop_requested()) stop_ = std::stop_source();
         auto next = std::make_shared<SubtitleSyncBatchState>(*state_);
@@ -117,7 +117,7 @@ QFuture<void> SubtitleSyncBatch::start(std::vector<SyncBatchItem> items, bool fr
     running_ = QtConcurrent::run([this, items = std::move(items), fresh, stop]() mutable {
         runBatch(std::move(items), fresh, stop);
     });
-    return running_;
+    return {true, running_};
 }
 
 void SubtitleSyncBatch::cancel() {
@@ -298,9 +298,11 @@ int SubtitleSyncBatch::queueUnsyncedSubtitles(std::stop_token stop) {
     }
     if (items.empty()) return 0;
     const int queued = static_cast<int>(items.size());
-    QFuture<void> batch = start(std::move(items), false);
+    Run batch = start(std::move(items), false);
+    // A batch the user started stays theirs: it is neither counted nor stopped here.
+    if (!batch.started) return 0;
     const std::stop_callback cancelling(stop, [this] { cancel(); });
-    batch.waitForFinished();
+    batch.finished.waitForFinished();
     return queued;
 }
 

@@ -83,11 +83,16 @@ public:
     SharedSyncBatchState state() const;
     const SyncResultStore& store() const { return store_; }
 
-    // Runs the items in order on a worker; the future ends with the batch.
+    // Runs the items in order on a worker; `finished` ends with the batch.
     // `fresh` clears the earlier results and measures every item again;
     // otherwise earlier results stay and each item may answer from its kept
-    // verdict. Ignored (an ended future) while a batch runs or for no items.
-    QFuture<void> start(std::vector<SyncBatchItem> items, bool fresh);
+    // verdict. Ignored (not `started`, an ended future) while a batch runs or
+    // for no items.
+    struct Run {
+        bool started = false;
+        QFuture<void> finished;
+    };
+    Run start(std::vector<SyncBatchItem> items, bool fresh);
     // The running batch stops after the item it measures; its results stay.
     void cancel();
 
