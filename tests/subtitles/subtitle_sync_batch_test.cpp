@@ -25,8 +25,10 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <future>
 #include <thread>
+#include <utility>
 
 namespace vlx {
 namespace {
@@ -60,7 +62,10 @@ protected:
         QDir().mkpath(dir.filePath(u"appdata"_s));
         database = test::openTestDatabase(dir.filePath(u"appdata"_s));
         SubtitleSyncBatchServices services;
-        services.database = [this]() -> LibraryDatabase& { return *database; };
+        services.database = [this]() -> LibraryDatabase& {
+            if (const auto once = std::exchange(onNextDatabaseUse, nullptr)) once();
+            return *database;
+        };
         services.verdictFolder = syncResultFolderIn(dir.filePath(u"appdata"_s));
         services.tools = FfmpegLocator(std::nullopt, QStringLiteral("/usr/bin"));
         services.notify = [this](const QString& event, const QVariantMap& details) {
@@ -105,6 +110,8 @@ protected:
     QTemporaryDir dir;
     std::shared_ptr<LibraryDatabase> database;
     std::unique_ptr<SubtitleSyncBatch> batch;
+    // Run once by the batch's next look at the database, on the thread looking.
+    std::function<void()> onNextDatabaseUse;
     std::mutex noticeMutex;
     std::vector<Notice> notices;
 };
@@ -203,36 +210,46 @@ TEST_F(SubtitleSyncBatchTest, CancelStopsAfterTheItemUnderWay) {
 }
 
 TEST_F(SubtitleSyncBatchTest, ThePostIndexWorkLeavesARunningBatchAloneAndQueuesNothing) {
-    std::vector<SyncBatchItem> items;
-    for (int i = 0; i < 3; ++i) {
-        const LibraryEpisode row = saveEpisode(u"Show.E%1"_s.arg(i), 2.0);
-        items.push_back({SyncBatchKind::episode, row.id, row.fileName});
-    }
-    // The batch's worker waits after its first item until the test lets it go.
-    std::promise<void> reached;
-    std::promise<void> release;
-    std::shared_future<void> released = release.get_future().share();
-    bool held = false;
-    const QMetaObject::Connection holding = QObject::connect(
-        batch.get(), &SubtitleSyncBatch::stateChanged, batch.get(),
-        [&] {
-            if (held || batch->state()->done != 1) return;
-            held = true;
-            reached.set_value();
-            (void)released.wait_for(std::chrono::seconds(20));
-        },
-        Qt::DirectConnection);
-    SubtitleSyncBatch::Run run = batch->start(items, true);
-    ASSERT_TRUE(run.started);
-    ASSERT_EQ(reached.get_future().wait_for(std::chrono::seconds(20)), std::future_status::ready);
+    // The user's batch is running when the post-index work begins, or begins
+    // after that work looked and while it reads the library rows.
+    for (const bool beginsWhileTheRowsAreRead : {false, true}) {
+        SCOPED_TRACE(beginsWhileTheRowsAreRead ? "begins while the rows are read" : "running before");
+        std::vector<SyncBatchItem> items;
+        for (int i = 0; i < 3; ++i) {
+            const LibraryEpisode row = saveEpisode(u"Show.%1.E%2"_s.arg(int(beginsWhileTheRowsAreRead)).arg(i), 2.0);
+            items.push_back({SyncBatchKind::episode, row.id, row.fileName});
+        }
+        // The batch's worker waits after its first item until the test lets it go.
+        std::promise<void> reached;
+        std::promise<void> release;
+        std::shared_future<void> released = release.get_future().share();
+        bool held = false;
+        const QMetaObject::Connection holding = QObject::connect(
+            batch.get(), &SubtitleSyncBatch::stateChanged, batch.get(),
+            [&] {
+                if (held || batch->state()->done != 1) return;
+                held = true;
+                reached.set_value();
+                (void)released.wait_for(std::chrono::seconds(20));
+            },
+            Qt::DirectConnection);
+        SubtitleSyncBatch::Run run;
+        if (beginsWhileTheRowsAreRead) {
+            onNextDatabaseUse = [&] { run = batch->start(items, true); };
+        } else {
+            run = batch->start(items, true);
+            ASSERT_EQ(reached.get_future().wait_for(std::chrono::seconds(20)), std::future_status::ready);
+        }
 
-    EXPECT_EQ(batch->queueUnsyncedSubtitles(), 0) << "two items still wait for their verdict, but in the user's batch";
-    EXPECT_TRUE(batch->state()->running);
-    release.set_value();
-    run.finished.waitForFinished();
-    QObject::disconnect(holding);
-    EXPECT_FALSE(batch->state()->cancelled);
-    EXPECT_EQ(batch->state()->results.size(), 3);
+        EXPECT_EQ(batch->queueUnsyncedSubtitles(), 0) << "items still wait for their verdict, but in the user's batch";
+        ASSERT_TRUE(run.started);
+        EXPECT_TRUE(batch->state()->running);
+        release.set_value();
+        run.finished.waitForFinished();
+        QObject::disconnect(holding);
+        EXPECT_FALSE(batch->state()->cancelled);
+        EXPECT_EQ(batch->state()->results.size(), 3);
+    }
 }
 
 TEST_F(SubtitleSyncBatchTest, AppliedOffsetForgetsTheVerdictAndTheResult) {
