@@ -1,8 +1,9 @@
 // The "Audio sync" actions against real subtitle files, a real encrypted
 // library and the real apply lane: a kept verdict is written once and then
 // dropped, a verdict of another file is never written, a group shift and
-// apply-all count what became of each file, and kept verdicts come back
-// without a measurement.
+// apply-all count what became of each file, kept verdicts come back
+// without a measurement, and an FFmpeg install is followed by a fresh look
+// for the tools.
 #include "app/subtitles/manager/subtitle_sync_actions.h"
 
 #include "app/core/processing_center.h"
@@ -50,7 +51,6 @@ public:
         batchServices.tools = FfmpegLocator(dir.filePath(u"no-tools"_s), QString());
         batchServices.notify = [](const QString&, const QVariantMap&) {};
         batch = std::make_unique<SubtitleSyncBatch>(batchServices);
-        SubtitleSyncServices services;
         services.runInBackground = runner;
         services.resultFolder = dir.filePath(u"appdata/verdicts"_s);
         // No FFmpeg anywhere: nothing here may measure.
@@ -138,6 +138,7 @@ public:
     ProcessingCenter center{QString()};
     std::unique_ptr<SubtitleOffsetLane> lane;
     std::unique_ptr<SubtitleSyncBatch> batch;
+    SubtitleSyncServices services;
     std::unique_ptr<SubtitleSyncActions> actions;
     std::vector<SyncActionNotice> notices;
 };
@@ -264,6 +265,39 @@ TEST_F(SubtitleSyncActionsTest, AnalyzeAllWithoutFfmpegEndsWithEveryItemNeedingA
         EXPECT_TRUE(actions->needsAttention(each));
         EXPECT_FALSE(actions->isAnalyzing(each));
     }
+}
+
+TEST_F(SubtitleSyncActionsTest, InstallingFfmpegSaysWhenItFailedAndLooksForTheToolsAgain) {
+    EXPECT_FALSE(actions->canInstallFfmpeg());
+    bool installs = false;
+    services.installFfmpegTools = [&] {
+        if (!installs) return false;
+        // Installed where the program's own tools are looked for.
+        for (const QString& name : {u"ffmpeg"_s, u"ffprobe"_s}) {
+            const QString tool = test::writeFile(dir.filePath(u"no-tools/ffmpeg"_s), name, "#!/bin/sh\n");
+            QFile::setPermissions(tool, QFile::permissions(tool) | QFileDevice::ExeOwner);
+        }
+        return true;
+    };
+    SubtitleSyncActions installing(services);
+    QObject::connect(&installing, &SubtitleSyncActions::notice,
+                     [this](const SyncActionNotice& notice, const QString&) { notices.push_back(notice); });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return installing.ffmpegPresent().has_value(); }, 10000));
+    ASSERT_TRUE(installing.canInstallFfmpeg());
+
+    installing.installFfmpeg();
+    EXPECT_TRUE(installing.installingFfmpeg());
+    ASSERT_NO_FATAL_FAILURE(awaitNotices(1));
+    EXPECT_EQ(notices[0].level, SyncNoticeLevel::error);
+    EXPECT_EQ(notices[0].title, u"Could not install FFmpeg"_s);
+    EXPECT_FALSE(installing.installingFfmpeg());
+    EXPECT_EQ(installing.ffmpegPresent(), std::optional(false));
+
+    installs = true;
+    installing.installFfmpeg();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return installing.ffmpegPresent() == std::optional(true); }, 10000));
+    EXPECT_FALSE(installing.installingFfmpeg());
+    EXPECT_EQ(notices.size(), 1u) << "an install that worked says nothing";
 }
 
 }  // namespace
