@@ -49,14 +49,7 @@ void SubtitleSyncActions::installFfmpeg() {
     calls_.run<bool>([install = services_.installFfmpegTools](std::stop_token) { return install(); },
                      [this](bool installed) {
                          installingFfmpeg_ = false;
-                         if (!installed) {
-                             Q_EMIT notice(SyncActionNotice{SyncNoticeLevel::error,
-                                                            QStringLiteral("Could not install FFmpeg"),
-                                                            QStringLiteral("Check your connection (or that online "
-                                                                           "mode is on) and try again."),
-                                                            SyncNoticeLink::none},
-                                           QString());
-                         }
+                         if (!installed) Q_EMIT notice(ffmpegInstallFailedNotice(), QString());
                          lookForTools();
                      });
 }

@@ -146,6 +146,11 @@ SyncActionNotice groupOffsetTooSmallNotice() {
             QStringLiteral("Nothing was changed. Enter at least 0.5 seconds either way."), SyncNoticeLink::none};
 }
 
+SyncActionNotice ffmpegInstallFailedNotice() {
+    return {SyncNoticeLevel::error, QStringLiteral("Could not install FFmpeg"),
+            QStringLiteral("Check your connection (or that online mode is on) and try again."), SyncNoticeLink::none};
+}
+
 SyncActionNotice groupShiftSummary(const OffsetRunTally& tally, int files, double offset) {
     QStringList parts{QStringLiteral("Shifted %1 of %2 by %3 s.")
                           .arg(tally.applied)

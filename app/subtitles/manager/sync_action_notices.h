@@ -60,6 +60,8 @@ SyncActionNotice groupShiftSummary(const OffsetRunTally& tally, int files, doubl
 
 QString applyAllQuestion(int candidates);
 SyncActionNotice applyAllSummary(const OffsetRunTally& tally);
+// The banner's "Download FFmpeg" did not install the tools.
+SyncActionNotice ffmpegInstallFailedNotice();
 
 // A span estimate beyond this many seconds either way may need adjustment.
 inline constexpr double kSpanCheckFlagSeconds = 2.0;
