@@ -68,9 +68,6 @@ struct DecodedSubtitleText {
 // The "Default subtitle" choice of the track clean-up (`DefaultSubtitlePolicy`).
 inline constexpr DefaultSubtitlePolicy kDefaultSubtitlePolicyDefault = DefaultSubtitlePolicy::forcedOnly;
 
-// What a transcode profile does with subtitle tracks: SubtitleHandling of
-// the transcode planner.
-
 // Value names ("utf8Bom", "forcedOnly", "burnIn") and text forms
 // ("SubtitleEncoding.utf8Bom").
 QString valueName(SubtitleEncoding value);

@@ -1,4 +1,5 @@
 #include "app/core/small_helpers.h"
+#include "app/media/transcode/transcode_profile.h"
 #include "app/subtitles/files/legacy_text_encoding.h"
 #include "app/subtitles/files/subtitle_cues.h"
 
@@ -85,28 +86,13 @@ QString valueName(SubtitleEncoding value) {
     }
 }
 
+// The transcode side stores these two by the same names.
 QString valueName(DefaultSubtitlePolicy value) {
-    switch (value) {
-        case DefaultSubtitlePolicy::none:
-            return u"none"_s;
-        case DefaultSubtitlePolicy::firstKept:
-            return u"firstKept"_s;
-        case DefaultSubtitlePolicy::forcedOnly:
-            return u"forcedOnly"_s;
-    }
-    return {};
+    return defaultSubtitlePolicyName(value);
 }
 
 QString valueName(SubtitleHandling value) {
-    switch (value) {
-        case SubtitleHandling::copy:
-            return u"copy"_s;
-        case SubtitleHandling::strip:
-            return u"strip"_s;
-        case SubtitleHandling::burnIn:
-            return u"burnIn"_s;
-    }
-    return {};
+    return subtitleHandlingName(value);
 }
 
 QString textForm(SubtitleEncoding value) {
