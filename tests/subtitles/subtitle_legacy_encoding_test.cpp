@@ -47,6 +47,17 @@ QString ass(const QString& first, const QString& second, int timeSet) {
         t[0], t[1], t[2], t[3], first, second);
 }
 
+const QString kVttTimes[2][4] = {{u"00:00:01.000"_s, u"00:00:02.500"_s, u"00:01:00.000"_s, u"00:01:02.000"_s},
+                                 {u"00:00:03.000"_s, u"00:00:04.500"_s, u"00:01:02.000"_s, u"00:01:04.000"_s}};
+
+// WebVTT gives no cues here; a shift moves its timed lines and leaves the
+// header, the note and the cue settings.
+QString vtt(const QString& first, const QString& second, int timeSet) {
+    const auto& t = kVttTimes[timeSet];
+    return u"WEBVTT\n\nNOTE %6\n\n%1 --> %2 align:start\n%5\n\n%3 --> %4\n<i>%6</i>\n"_s.arg(t[0], t[1], t[2], t[3],
+                                                                                             first, second);
+}
+
 struct LegacyFileCase {
     const char* name;
     QString charset;  // iconv's name
@@ -97,9 +108,15 @@ TEST(SubtitleLegacyEncodings, RealFilesRoundTripInTheirEncoding) {
          u"Tôi ăn cơm vơ\u0301i bà."_s, SubtitleEncoding::cp1258},
         {"ISO-2022-JP Japanese", u"ISO-2022-JP"_s, u"srt"_s, u"こんにちは、元気ですか？"_s,
          u"はい、ありがとうございます。"_s, SubtitleEncoding::iso2022jp},
+        {"windows-1251 Russian WebVTT", u"WINDOWS-1251"_s, u"vtt"_s, u"Добрый вечер, где здесь вокзал?"_s,
+         u"Сначала налево, потом прямо."_s, SubtitleEncoding::cp1251},
+        {"EUC-JP Japanese WebVTT", u"EUC-JP"_s, u"vtt"_s, u"おはようございます、今日はいい天気ですね。"_s,
+         u"駅はどこですか？"_s, SubtitleEncoding::eucJp},
+        {"windows-1252 French WebVTT", u"WINDOWS-1252"_s, u"vtt"_s, u"Où est la gare, s’il vous plaît ?"_s,
+         u"Tout droit, puis à gauche."_s, SubtitleEncoding::cp1252},
     };
     for (const LegacyFileCase& c : cases) {
-        const auto make = c.extension == u"srt"_s ? srt : ass;
+        const auto make = c.extension == u"srt"_s ? srt : c.extension == u"vtt"_s ? vtt : ass;
         // iconv writes no mark for an explicit byte order; the mark is text.
         const QString mark = c.encoding == SubtitleEncoding::utf16le || c.encoding == SubtitleEncoding::utf16be
                                  ? u"\uFEFF"_s
@@ -117,7 +134,7 @@ TEST(SubtitleLegacyEncodings, RealFilesRoundTripInTheirEncoding) {
         EXPECT_EQ(read->encoding, c.encoding) << c.name << " read as " << textForm(read->encoding).toStdString();
         EXPECT_EQ(read->text, original) << c.name;
         const auto cues = readCuesForExtension(read->text, c.extension);
-        ASSERT_EQ(cues.size(), 2u) << c.name;
+        ASSERT_EQ(cues.size(), c.extension == u"vtt"_s ? 0u : 2u) << c.name;
         EXPECT_EQ(cues, readCuesForExtension(original, c.extension)) << c.name;
 
         EXPECT_EQ(encodingWrittenFor(read->text, read->encoding), c.encoding) << c.name;
