@@ -1,6 +1,7 @@
 // The pure rules of manual alignment: what the read-outs say, where the
 // seek buttons go, which cue is under the playhead, where the timeline draws
-// and what a tap on it picks, and how the recognition confidences split.
+// and what a tap on it picks, how the recognition confidences split, and
+// the text the player previews at an offset.
 #include "app/subtitles/sync/align/manual_align_rules.h"
 #include "app/subtitles/sync/align/segment_confidence.h"
 #include "app/subtitles/sync/align/speech_cue_timeline_rules.h"
@@ -87,6 +88,31 @@ TEST(ManualAlignRules, RequestsAndTheirLogLines) {
     EXPECT_EQ(manualAlignLogLine(1.5), u"[Manual align] offset=1.5 s"_s);
     EXPECT_EQ(manualAlignLogLine(-2), u"[Manual align] offset=-2.0 s"_s);
     EXPECT_EQ(segmentAlignLogLine(-1.2, 600, 720), u"[Segment align] offset=-1.2 s range=600.0–720.0s"_s);
+}
+
+// The preview moves every timed line in the file's own format.
+TEST(ManualAlignRules, ThePreviewKeepsTheSubtitlesFormat) {
+    struct Case {
+        QString extension;
+        QString text;
+        AlignPreviewText preview;
+    };
+    const std::vector<Case> cases{
+        {u"SRT"_s, u"1\n00:00:01,000 --> 00:00:02,000\nHi\n"_s,
+         {u"1\n00:00:01,250 --> 00:00:02,250\nHi\n"_s, u"srt"_s}},
+        {u"ssa"_s, u"Dialogue: 0,0:00:01.00,0:00:02.00,D,,0,0,0,,Hi\n"_s,
+         {u"Dialogue: 0,0:00:01.25,0:00:02.25,D,,0,0,0,,Hi\n"_s, u"ssa"_s}},
+        {u"Vtt"_s, u"WEBVTT\n\n00:01.000 --> 00:02.000 align:start\nHi\n"_s,
+         {u"WEBVTT\n\n00:00:01.250 --> 00:00:02.250 align:start\nHi\n"_s, u"vtt"_s}},
+        // Read as SRT, as the player would take it.
+        {u"txt"_s, u"1\n00:00:01,000 --> 00:00:02,000\nHi\n"_s,
+         {u"1\n00:00:01,250 --> 00:00:02,250\nHi\n"_s, u"srt"_s}},
+    };
+    for (const Case& c : cases) {
+        const AlignPreviewText preview = alignPreviewText(c.text, c.extension, 0.25);
+        EXPECT_EQ(preview.text, c.preview.text) << c.extension.toStdString();
+        EXPECT_EQ(preview.extension, c.preview.extension) << c.extension.toStdString();
+    }
 }
 
 TEST(ManualAlignRules, SegmentQuestionNoticesAndAnalysisLine) {

@@ -1,5 +1,6 @@
 #include "app/subtitles/sync/align/manual_align_rules.h"
 
+#include "app/subtitles/files/subtitle_shift.h"
 #include "app/subtitles/sync/audio_sync_result.h"
 
 #include <algorithm>
@@ -110,6 +111,13 @@ std::optional<std::size_t> cueIndexAt(const std::vector<SubtitleCue>& cues, doub
         if (cues[i].start <= t && t < cues[i].end) return i;
     }
     return std::nullopt;
+}
+
+AlignPreviewText alignPreviewText(const QString& text, const QString& extension, double seconds) {
+    const QString lower = extension.toLower();
+    if (lower == u"ass"_s || lower == u"ssa"_s) return {shiftAssText(text, std::nullopt, seconds).text, lower};
+    if (lower == u"vtt"_s) return {shiftVttText(text, std::nullopt, seconds).text, lower};
+    return {shiftSrtText(text, std::nullopt, seconds).text, u"srt"_s};
 }
 
 namespace {

@@ -50,6 +50,15 @@ std::optional<double> previousCueTarget(const std::vector<double>& cueStarts, do
 // The first cue in file order that holds position − offset (end exclusive).
 std::optional<std::size_t> cueIndexAt(const std::vector<SubtitleCue>& cues, double offset, double position);
 
+// The subtitle the player previews at an offset that is not written yet:
+// the text moved by `seconds` (no threshold) and the extension its copy
+// takes. ASS/SSA and WebVTT keep their format; any other text is read as SRT.
+struct AlignPreviewText {
+    QString text;
+    QString extension;  // lower case, without the point
+};
+AlignPreviewText alignPreviewText(const QString& text, const QString& extension, double seconds);
+
 // The severity and words of a notice the alignment shows.
 enum class AlignNoticeLevel { info, success, warning, error };
 struct AlignNotice {

@@ -3,7 +3,7 @@
 #include "app/media/player/vlx_player_controller.h"
 #include "app/media/ui/player/vlx_player_surface.h"
 #include "app/subtitles/files/subtitle_file_text.h"
-#include "app/subtitles/files/subtitle_shift.h"
+#include "app/subtitles/sync/align/manual_align_rules.h"
 
 #include <QDebug>
 #include <QFile>
@@ -90,13 +90,10 @@ private:
         if (!folder_.isValid()) return tl::make_unexpected(u"No temporary folder for the preview."_s);
         const Result<DecodedSubtitleText> text = readSubtitleFile(subtitlePath_);
         if (!text) return tl::make_unexpected(text.error());
-        const QString extension = QFileInfo(subtitlePath_).suffix().toLower();
-        const bool ass = extension == u"ass"_s || extension == u"ssa"_s;
-        const ShiftedSubtitleText shifted =
-            ass ? shiftAssText(text->text, std::nullopt, seconds) : shiftSrtText(text->text, std::nullopt, seconds);
-        const QString path = folder_.filePath(u"vlx_subalign_%1.%2"_s.arg(++copies_).arg(ass ? extension : u"srt"_s));
+        const AlignPreviewText preview = alignPreviewText(text->text, QFileInfo(subtitlePath_).suffix(), seconds);
+        const QString path = folder_.filePath(u"vlx_subalign_%1.%2"_s.arg(++copies_).arg(preview.extension));
         QFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || file.write(shifted.text.toUtf8()) < 0) {
+        if (!file.open(QIODevice::WriteOnly) || file.write(preview.text.toUtf8()) < 0) {
             return tl::make_unexpected(u"Could not write the preview copy: %1"_s.arg(file.errorString()));
         }
         return path;
