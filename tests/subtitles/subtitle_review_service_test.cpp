@@ -1,8 +1,9 @@
 // The review queue over real files beside a real film and a real encrypted
 // database: approval replaces the generated subtitle only as the rules say,
 // keeps what it replaces as a backup with an undoable Track Record entry,
-// rejection sends the file to the trash and its undo brings the item back,
-// and no two actions on one item run at once.
+// a file it writes anew is undone from the Track Record, rejection sends the
+// file to the trash and its undo brings the item back, and no two actions on
+// one item run at once.
 #include "app/core/clock.h"
 #include "app/core/settings_store.h"
 #include "app/db/tables/library_movies.h"
@@ -81,6 +82,18 @@ public:
         auto id = database->run([&](DbSession& session) { return addGeneratedReviewItem(session, item); });
         EXPECT_TRUE(id);
         return id.value_or(0);
+    }
+    // A pending SRT item of kEdited with no generated file behind it.
+    SubtitleReviewItem itemWithoutFile(const QString& language) {
+        SubtitleReviewItem made;
+        made.videoPath = video;
+        made.videoFileName = QFileInfo(video).fileName();
+        made.subtitleContent = QString::fromUtf8(kEdited);
+        made.format = u"srt"_s;
+        made.language = language;
+        made.status = u"Pending"_s;
+        EXPECT_TRUE(saveSubtitleReviewItem(*database, made));
+        return made;
     }
     SubtitleReviewItem item(qint64 id) {
         auto read = database->run([&](DbSession& session) { return subtitleReviewItemById(session, id); });
@@ -369,6 +382,25 @@ TEST_F(SubtitleReviewServiceTest, AGeneratedSubtitlesUndoTrashesItOnlyWhileItHol
     EXPECT_EQ(test::readFile(*edited), kChangedOnDisk);
 }
 
+// A subtitle the approval writes anew (its generated file gone, or none was
+// made) is in the Track Record too, whose undo takes it away again.
+TEST_F(SubtitleReviewServiceTest, AnApprovalThatWritesANewFileIsUndoneFromTheTrackRecord) {
+    for (const qint64 id : {generatedItem(std::nullopt), itemWithoutFile(u"en"_s).id}) {
+        SCOPED_TRACE(id);
+        const auto approved = service->approveReviewItem(id, u"plex"_s);
+        ASSERT_TRUE(approved && approved->has_value()) << (approved ? "" : approved.error().toStdString());
+        const QString written = (*approved)->writtenPath;
+        ASSERT_TRUE(QFileInfo(written).isFile());
+        const std::vector<TrackRecordEntry> made = entries(u"subtitle_generate"_s);
+        ASSERT_FALSE(made.empty());
+        EXPECT_EQ(made.back().targetPath, written);
+        EXPECT_EQ(made.back().source, u"Subtitle review"_s);
+        const TrackRecordUndoResult undone = undo(made.back().id);
+        EXPECT_EQ(undone.undone, 1) << undone.messages.join(u'\n').toStdString();
+        EXPECT_FALSE(QFileInfo::exists(written));
+    }
+}
+
 TEST_F(SubtitleReviewServiceTest, AnItemWithNoGeneratedFileIsWrittenUnderAFreeName) {
     struct Case {
         const char* language;
@@ -386,14 +418,7 @@ TEST_F(SubtitleReviewServiceTest, AnItemWithNoGeneratedFileIsWrittenUnderAFreeNa
         for (const QString& name : folderNames()) {
             if (name.endsWith(u".srt"_s)) QFile::remove(QFileInfo(video).path() + u'/' + name);
         }
-        SubtitleReviewItem downloaded;
-        downloaded.videoPath = video;
-        downloaded.videoFileName = QFileInfo(video).fileName();
-        downloaded.subtitleContent = QString::fromUtf8(kEdited);
-        downloaded.format = u"srt"_s;
-        downloaded.language = QString::fromUtf8(c.language);
-        downloaded.status = u"Pending"_s;
-        ASSERT_TRUE(saveSubtitleReviewItem(*database, downloaded));
+        const SubtitleReviewItem downloaded = itemWithoutFile(QString::fromUtf8(c.language));
         const auto approved = service->approveReviewItem(downloaded.id, QString::fromUtf8(c.server));
         ASSERT_TRUE(approved && approved->has_value()) << (approved ? "" : approved.error().toStdString());
         EXPECT_EQ(QFileInfo((*approved)->writtenPath).fileName(), c.expectedName);
@@ -404,13 +429,7 @@ TEST_F(SubtitleReviewServiceTest, AnItemWithNoGeneratedFileIsWrittenUnderAFreeNa
     // A candidate holding other text is skipped; one holding this very text is this subtitle.
     test::writeFile(QFileInfo(video).path(), u"Film (2020).en.srt"_s, "other");
     test::writeFile(QFileInfo(video).path(), u"Film (2020).2.en.srt"_s, kEdited);
-    SubtitleReviewItem again;
-    again.videoPath = video;
-    again.videoFileName = QFileInfo(video).fileName();
-    again.subtitleContent = QString::fromUtf8(kEdited);
-    again.format = u"srt"_s;
-    again.language = u"en"_s;
-    ASSERT_TRUE(saveSubtitleReviewItem(*database, again));
+    const SubtitleReviewItem again = itemWithoutFile(u"en"_s);
     const auto reused = service->approveReviewItem(again.id);
     ASSERT_TRUE(reused && reused->has_value());
     EXPECT_EQ(QFileInfo((*reused)->writtenPath).fileName(), u"Film (2020).2.en.srt"_s);

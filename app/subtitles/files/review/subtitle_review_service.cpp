@@ -70,8 +70,9 @@ TrackRecordEntry replacementEntry(const SubtitleBackup& backup, const QString& s
     return entry;
 }
 
-// Undone by taking the file to the trash while it still holds what was written.
-TrackRecordEntry generatedEntry(const QString& path, const QByteArray& bytes) {
+// A subtitle written under a new name, generated or approved: undone by
+// taking the file to the trash while it still holds what was written.
+TrackRecordEntry generatedEntry(const QString& path, const QByteArray& bytes, const QString& source) {
     TrackRecordEntry entry;
     entry.sourcePath = path;
     entry.targetPath = path;
@@ -79,11 +80,23 @@ TrackRecordEntry generatedEntry(const QString& path, const QByteArray& bytes) {
     entry.newFileName = entry.originalFileName;
     entry.sourceDirectory = QFileInfo(path).absolutePath();
     entry.changedAt = QDateTime::currentDateTimeUtc();
-    entry.source = QStringLiteral("Subtitle generation");
+    entry.source = source;
     entry.changeType = QStringLiteral("subtitle_generate");
     entry.details = QString::fromStdString(
         nlohmann::ordered_json{{"resultSha256", reviewSha256Hex(bytes).toStdString()}}.dump());
     return entry;
+}
+
+// Closes the placement of a new file with its Track Record entry; a step
+// left open costs the next start a look at one folder.
+void recordPlacedReviewSidecar(NewSidecarFile& file, const QString& path, const QByteArray& bytes, const QString& source) {
+    const auto recorded = file.record([&](DbSession&, std::vector<TrackRecordEntry>& entries) -> DbResult<void> {
+        entries.push_back(generatedEntry(path, bytes, source));
+        return {};
+    });
+    if (!recorded) {
+        qWarning().noquote() << "SubtitleReviewService: the step of" << path << "stays open:" << recorded.error().message;
+    }
 }
 
 }  // namespace
@@ -91,22 +104,16 @@ TrackRecordEntry generatedEntry(const QString& path, const QByteArray& bytes) {
 Result<QString> SubtitleReviewService::writeGeneratedSidecar(const QString& videoPath,
                                                              const std::optional<QString>& language,
                                                              const QString& srtText) {
-    NewSidecarFile file(database_, QFileInfo(videoPath).absolutePath(), srtText.toUtf8(),
-                         QStringLiteral("Subtitle generation"));
+    const QString source = QStringLiteral("Subtitle generation");
+    const QByteArray bytes = srtText.toUtf8();
+    NewSidecarFile file(database_, QFileInfo(videoPath).absolutePath(), bytes, source);
     for (int attempt = 0; attempt < kGeneratedNameAttempts; ++attempt) {
         auto name = freeGeneratedSidecarName(videoPath, language);
         if (!name) return tl::make_unexpected(name.error());
         const PlacementOutcome placed = file.placeAt(*name);
         if (placed == PlacementOutcome::Taken) continue;
         if (placed == PlacementOutcome::Failed) return tl::make_unexpected(file.message());
-        const auto recorded = file.record([&](DbSession&, std::vector<TrackRecordEntry>& entries) -> DbResult<void> {
-            entries.push_back(generatedEntry(*name, srtText.toUtf8()));
-            return {};
-        });
-        if (!recorded) {
-            qWarning().noquote() << "SubtitleReviewService: the step of" << *name
-                                 << "stays open:" << recorded.error().message;
-        }
+        recordPlacedReviewSidecar(file, *name, bytes, source);
         return *name;
     }
     return tl::make_unexpected(QStringLiteral("Could not find a free name beside %1.").arg(videoPath));
@@ -168,7 +175,7 @@ Result<ApprovalOutcome> SubtitleReviewService::writeApproved(const SubtitleRevie
                                        .arg(QFileInfo(*target).fileName()));
     }
     if (placed == PlacementOutcome::Failed) return tl::make_unexpected(file.message());
-    (void)file.record({});
+    recordPlacedReviewSidecar(file, *target, bytes, kReviewRecordSource);
     return ApprovalOutcome{*target, std::nullopt, false, false};
 }
 
@@ -191,7 +198,7 @@ Result<ApprovalOutcome> SubtitleReviewService::writeUnderFreeName(const Subtitle
         const PlacementOutcome placed = file.placeAt(*name);
         if (placed == PlacementOutcome::Taken) continue;
         if (placed == PlacementOutcome::Failed) return tl::make_unexpected(file.message());
-        (void)file.record({});
+        recordPlacedReviewSidecar(file, *name, bytes, kReviewRecordSource);
         return ApprovalOutcome{*name, std::nullopt, false, false};
     }
     return tl::make_unexpected(QStringLiteral("There is no free name for this subtitle."));
