@@ -27,6 +27,7 @@
 #include <chrono>
 #include <functional>
 #include <future>
+#include <mutex>
 #include <thread>
 #include <utility>
 
@@ -63,7 +64,12 @@ protected:
         database = test::openTestDatabase(dir.filePath(u"appdata"_s));
         SubtitleSyncBatchServices services;
         services.database = [this]() -> LibraryDatabase& {
-            if (const auto once = std::exchange(onNextDatabaseUse, nullptr)) once();
+            std::function<void()> once;
+            {
+                const std::lock_guard lock(hookMutex);
+                once = std::exchange(onNextDatabaseUse, nullptr);
+            }
+            if (once) once();
             return *database;
         };
         services.verdictFolder = syncResultFolderIn(dir.filePath(u"appdata"_s));
@@ -111,6 +117,7 @@ protected:
     std::shared_ptr<LibraryDatabase> database;
     std::unique_ptr<SubtitleSyncBatch> batch;
     // Run once by the batch's next look at the database, on the thread looking.
+    std::mutex hookMutex;
     std::function<void()> onNextDatabaseUse;
     std::mutex noticeMutex;
     std::vector<Notice> notices;
@@ -235,6 +242,7 @@ TEST_F(SubtitleSyncBatchTest, ThePostIndexWorkLeavesARunningBatchAloneAndQueuesN
             Qt::DirectConnection);
         SubtitleSyncBatch::Run run;
         if (beginsWhileTheRowsAreRead) {
+            const std::lock_guard lock(hookMutex);
             onNextDatabaseUse = [&] { run = batch->start(items, true); };
         } else {
             run = batch->start(items, true);
