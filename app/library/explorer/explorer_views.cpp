@@ -33,10 +33,6 @@ QString tokenOr(const Json& object, const char* key, const QString& fallback) {
     return explorerToken(*value).value_or(fallback);
 }
 
-bool sameNameIgnoringCase(const QString& a, const QString& b) {
-    return a.toCaseFolded() == b.toCaseFolded();
-}
-
 }  // namespace
 
 std::optional<QString> explorerToken(const Json& value) {
@@ -114,6 +110,10 @@ std::vector<ExplorerView> decodeExplorerViews(const QByteArray& text) {
     return viewsOfDocument(text).value_or(std::vector<ExplorerView>());
 }
 
+bool sameExplorerViewName(const QString& a, const QString& b) {
+    return a.toCaseFolded() == b.toCaseFolded();
+}
+
 ExplorerViewsStore::ExplorerViewsStore(QString folder) : folder_(std::move(folder)) {}
 
 QString ExplorerViewsStore::filePath() const {
@@ -170,7 +170,7 @@ std::vector<ExplorerView> ExplorerViewsStore::saveView(const ExplorerView& view)
     QMutexLocker lock(&mutex_);
     std::vector<ExplorerView> views = loadedLocked();
     const auto same = std::find_if(views.begin(), views.end(),
-                                   [&view](const ExplorerView& kept) { return sameNameIgnoringCase(kept.name, view.name); });
+                                   [&view](const ExplorerView& kept) { return sameExplorerViewName(kept.name, view.name); });
     if (same != views.end()) {
         *same = view;
     } else {
@@ -194,7 +194,7 @@ std::vector<ExplorerView> ExplorerViewsStore::renameView(const QString& currentN
             ExplorerView copy = *it;
             copy.name = cleaned;
             renamed.push_back(std::move(copy));
-        } else if (!sameNameIgnoringCase(it->name, cleaned)) {
+        } else if (!sameExplorerViewName(it->name, cleaned)) {
             renamed.push_back(*it);
         }
     }
