@@ -425,7 +425,7 @@ TEST(TvShowsPageStateTest, AShowCardSumsItsPresentEpisodes) {
     EXPECT_EQ(card.seriesTvdbId, 5) << "a tie goes to the id met first";
     EXPECT_EQ(card.seriesTmdbId, 70);
     EXPECT_EQ(card.attention, (AttentionFlags{3, 0, 1, 1})) << "the missing third episode adds nothing";
-    EXPECT_EQ(card.statusLabel, std::nullopt);
+    EXPECT_FALSE(card.status.has_value());
     EXPECT_TRUE(card.selected);
     EXPECT_EQ(card.episodes.size(), 4u);
 }

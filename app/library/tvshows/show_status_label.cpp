@@ -28,10 +28,8 @@ std::optional<ShowStatus> showStatusOf(const std::vector<const LibraryEpisode*>&
     return std::nullopt;
 }
 
-std::optional<QString> showStatusLabel(const std::vector<const LibraryEpisode*>& episodes) {
-    const std::optional<ShowStatus> status = showStatusOf(episodes);
-    if (!status) return std::nullopt;
-    switch (status->attention) {
+QString showStatusText(const ShowStatus& status) {
+    switch (status.attention) {
         case ShowAttention::notAShow:
             return QStringLiteral("Not a show?");
         case ShowAttention::checkMatch:
@@ -39,9 +37,15 @@ std::optional<QString> showStatusLabel(const std::vector<const LibraryEpisode*>&
         case ShowAttention::needsMatch:
             return QStringLiteral("Needs match");
         case ShowAttention::needsVerification:
-            return QStringLiteral("Needs verification · %1%").arg(status->lowestConfidence);
+            return QStringLiteral("Needs verification · %1%").arg(status.lowestConfidence);
     }
-    return std::nullopt;
+    return {};
+}
+
+std::optional<QString> showStatusLabel(const std::vector<const LibraryEpisode*>& episodes) {
+    const std::optional<ShowStatus> status = showStatusOf(episodes);
+    if (!status) return std::nullopt;
+    return showStatusText(*status);
 }
 
 }  // namespace vlx

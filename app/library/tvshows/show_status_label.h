@@ -22,7 +22,9 @@ struct ShowStatus {
 std::optional<ShowStatus> showStatusOf(const std::vector<const LibraryEpisode*>& episodes);
 
 // The status as the show's badge says it: "Not a show?", "Check match",
-// "Needs match", "Needs verification · <n>%"; none without a status.
+// "Needs match", "Needs verification · <n>%".
+QString showStatusText(const ShowStatus& status);
+// The badge text of the episodes' status; none without a status.
 std::optional<QString> showStatusLabel(const std::vector<const LibraryEpisode*>& episodes);
 
 }  // namespace vlx
