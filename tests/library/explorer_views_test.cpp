@@ -130,6 +130,24 @@ TEST_F(ExplorerViewsStoreTest, AnUnreadableFileIsLoggedKeptAndReplacedByTheNextS
     EXPECT_EQ(viewNames(ExplorerViewsStore(folder.path()).loadViews()), vlx::test::texts({"Only"}));
 }
 
+TEST_F(ExplorerViewsStoreTest, ADocumentItCannotReadIsSetAsideByTheFirstSave) {
+    const QByteArray later = viewsDocument(R"([{"name":"Newer","groupBy":"resolution"}])", "2");
+    for (const QByteArray& stored : {later, QByteArray("{broken")}) {
+        QTemporaryDir own;
+        vlx::test::writeFile(own.path(), QStringLiteral("explorer_views.json"), stored);
+        ExplorerViewsStore store(own.path());
+        EXPECT_TRUE(store.loadViews().empty());
+        store.saveView(namedView("Only"));
+        const QStringList aside = QDir(own.path()).entryList({QStringLiteral("explorer_views.json.unreadable-*")});
+        ASSERT_EQ(aside.size(), 1) << stored.toStdString();
+        EXPECT_EQ(vlx::test::readFile(QDir(own.path()).filePath(aside.front())), stored);
+        EXPECT_EQ(viewNames(ExplorerViewsStore(own.path()).loadViews()), vlx::test::texts({"Only"}));
+        // Only the first write sets a file aside.
+        store.saveView(namedView("Second"));
+        EXPECT_EQ(QDir(own.path()).entryList({QStringLiteral("explorer_views.json.unreadable-*")}), aside);
+    }
+}
+
 TEST_F(ExplorerViewsStoreTest, AFailedWriteKeepsTheChangeInMemory) {
     const QString blocked = QDir(folder.path()).filePath(QStringLiteral("not-a-folder"));
     vlx::test::writeFile(folder.path(), QStringLiteral("not-a-folder"), "x");

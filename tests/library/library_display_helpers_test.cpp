@@ -77,7 +77,7 @@ LibraryMediaItem homeItem(const QString& path, const QString& kind, std::optiona
     return item;
 }
 
-QStringList namesOf(const std::vector<LibraryMediaItem>& items) {
+QStringList shownNamesOf(const std::vector<LibraryMediaItem>& items) {
     QStringList names;
     for (const LibraryMediaItem& item : items) names << displayNameOrFileStem(item);
     return names;
@@ -113,12 +113,12 @@ TEST(LibraryDisplayHelpers, HomeMediaItemsAreFilteredSearchedAndSorted) {
         {{QStringLiteral("HomeVideo"), false, QStringLiteral("march")}, {QStringLiteral("march")}},
         {{QStringLiteral("Music"), false, QString()}, {}},
     };
-    for (const Case& c : cases) EXPECT_EQ(namesOf(filterHomeMediaItems(items, c.filter, byName)), c.shown);
+    for (const Case& c : cases) EXPECT_EQ(shownNamesOf(filterHomeMediaItems(items, c.filter, byName)), c.shown);
 
     const HomeMediaOrder newestFirst = [](const HomeMediaSortKey& a, const HomeMediaSortKey& b) {
         return a.date > b.date;
     };
-    EXPECT_EQ(namesOf(filterHomeMediaItems(items, {QStringLiteral("Image"), false, QString()}, newestFirst)),
+    EXPECT_EQ(shownNamesOf(filterHomeMediaItems(items, {QStringLiteral("Image"), false, QString()}, newestFirst)),
               (QStringList{QStringLiteral("Aunt's party"), QStringLiteral("Zoo"), QStringLiteral("beach")}));
 }
 

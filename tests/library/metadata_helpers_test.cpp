@@ -9,7 +9,7 @@ namespace {
 
 using namespace vlx;
 
-class CachedEpisodeChecks : public test::ScanTest {
+class SeriesCachedEpisodeChecksTest : public vlx::test::ScanTest {
 protected:
     void cacheEpisode(qint64 seriesTvdbId, qint64 season, qint64 episode) {
         CachedEpisode row;
@@ -26,7 +26,7 @@ protected:
     }
 };
 
-TEST_F(CachedEpisodeChecks, OnlyASeriesWithoutAnyCachedEpisodeHasNone) {
+TEST_F(SeriesCachedEpisodeChecksTest, OnlyASeriesWithoutAnyCachedEpisodeHasNone) {
     EXPECT_TRUE(hasNone(81189));
     cacheEpisode(81189, 1, 1);
     cacheEpisode(73255, 0, 3);

@@ -1,5 +1,6 @@
 #include "app/library/tvshows/tv_shows_page_state.h"
 #include "app/library/metadata/missing_episode_report.h"
+#include "app/library/tvshows/show_fix_request.h"
 #include "app/library/tvshows/show_status_label.h"
 #include "tests/support/fixtures.h"
 
@@ -68,6 +69,21 @@ INSTANTIATE_TEST_SUITE_P(
         StatusLabelCase{"UserConfirmedMatchesDoNotCount", {{"Matched", 10, "user"}}, nullptr},
         StatusLabelCase{"UnknownConfidenceDoesNotCount", {{"Matched", {}, "auto"}, {"Unknown", 3, nullptr}}, nullptr}),
     [](const ::testing::TestParamInfo<StatusLabelCase>& info) { return std::string(info.param.name); });
+
+TEST(ShowFixMatchRequest, OpensOnNotAShowOnlyWhenAnEpisodeIsSuspect) {
+    std::deque<LibraryEpisode> rows(2);
+    rows[0].matchStatus = str("Mismatch");
+    rows[1].matchStatus = str("Matched");
+    rows[1].matchConfidence = 20;
+    const std::vector<const LibraryEpisode*> episodes{&rows[0], &rows[1]};
+    const FixMatchRequest unsure = showFixMatchRequest(str("Dark"), episodes);
+    EXPECT_EQ(unsure.kind, FixMatchKind::show);
+    EXPECT_EQ(unsure.showName, str("Dark"));
+    EXPECT_EQ(unsure.showEpisodes.size(), 2U);
+    EXPECT_FALSE(unsure.notAShow);
+    rows[1].matchStatus = str("Suspect");
+    EXPECT_TRUE(showFixMatchRequest(str("Dark"), episodes).notAShow);
+}
 
 // --- Page state ------------------------------------------------------------
 
@@ -409,7 +425,7 @@ TEST(TvShowsPageStateTest, AShowCardSumsItsPresentEpisodes) {
     EXPECT_EQ(card.seriesTvdbId, 5) << "a tie goes to the id met first";
     EXPECT_EQ(card.seriesTmdbId, 70);
     EXPECT_EQ(card.attention, (AttentionFlags{3, 0, 1, 1})) << "the missing third episode adds nothing";
-    EXPECT_EQ(card.statusLabel, std::nullopt);
+    EXPECT_FALSE(card.status.has_value());
     EXPECT_TRUE(card.selected);
     EXPECT_EQ(card.episodes.size(), 4u);
 }

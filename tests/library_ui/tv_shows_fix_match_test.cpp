@@ -1,6 +1,8 @@
 // "Fix match…" on the TV Shows page: the selected shows go to the run of Fix
 // match dialogs in name order, and what the run hands back stays selected.
+#include "app/library/tvshows/tv_show_roles.h"
 #include "app/library/ui/selection_bar.h"
+#include "app/library/ui/tvshows/tv_shows_list_model.h"
 #include "tests/library_ui/tv_shows_page_fixture.h"
 
 #include <gtest/gtest.h>
@@ -35,6 +37,12 @@ TEST_F(TvShowsFixMatchTest, TheSelectedShowsRunInNameOrderAndTheOnesLeftStaySele
     };
     open(std::move(parts));
     ASSERT_TRUE(waitForCounts(QStringLiteral("Showing 3 of 3 shows")));
+    // The badge of a suspect show opens the fix on the "Not a show" answers.
+    for (int row = 0; row < 3; ++row) {
+        const QModelIndex index = page->shows().index(row, 0);
+        EXPECT_EQ(index.data(tv_show_roles::NotAShow).toBool(), page->shows().keyAt(row) == QStringLiteral("Season 2"))
+            << page->shows().keyAt(row).toStdString();
+    }
 
     page->state().pressSelectAllVisible();
     ASSERT_NE(fixAction(), nullptr);

@@ -48,6 +48,7 @@ protected:
         item->setData(QStringLiteral("3 ep · 1 season"), tv_show_roles::CardFacts);
         item->setData(QStringLiteral("3 episodes  |  0 with subs  "), tv_show_roles::RowSummary);
         item->setData(show.label, tv_show_roles::StatusLabel);
+        item->setData(show.label == QStringLiteral("Not a show?"), tv_show_roles::NotAShow);
         item->setData(show.missing, tv_show_roles::MissingCount);
         item->setData(show.duplicates, tv_show_roles::DuplicateCount);
         item->setData(show.mismatched, tv_show_roles::MismatchedCount);

@@ -2,6 +2,7 @@
 // lists, the saved views written to a real file on background threads, and the
 // dialogs answered as a user would.
 #include "app/ui_kit/choice_controls.h"
+#include "app/ui_kit/notices.h"
 #include "app/views/ui/dashboard/charts/category_bar_chart.h"
 #include "app/views/ui/dashboard/embedded_sections.h"
 #include "app/views/ui/dashboard/explorer/explorer_name_dialog.h"
@@ -134,6 +135,32 @@ TEST_F(ExplorerCardTest, SavesPicksRenamesAndDeletesViews) {
     // The chart keeps the deleted view's settings.
     EXPECT_EQ(filter->text(), QStringLiteral("bluey"));
     EXPECT_TRUE(ExplorerViewsStore(folder.path()).loadViews().empty());
+}
+
+TEST_F(ExplorerCardTest, AHundredAndFirstViewIsRefusedWithANotice) {
+    std::string list;
+    for (int i = 0; i < 100; ++i)
+        list += (i == 0 ? "" : ",") + QStringLiteral(R"({"name":"v%1","groupBy":"resolution"})").arg(i).toStdString();
+    test::writeFile(folder.path(), QStringLiteral("explorer_views.json"),
+                    QByteArray::fromStdString(R"({"schema":"vlx-explorer-views","version":1,"views":[)" + list + "]}"));
+    auto card = makeCard();
+    QSignalSpy loaded(card.get(), &LibraryExplorerCard::viewsChanged);
+    ASSERT_TRUE(loaded.wait(5000));
+    ASSERT_EQ(card->savedViews().size(), 100U);
+
+    const auto refusal = [&] {
+        for (NoticeBar* bar : NoticeHost::of(card.get())->bars())
+            if (bar->title() == QStringLiteral("View not saved")) return true;
+        return false;
+    };
+    {
+        test::ModalSteps steps({{QStringLiteral("explorerNameDialog"), [](QWidget* d) { answerName(QStringLiteral("Extra"), d); }}});
+        card->saveView();
+        ASSERT_TRUE(QTest::qWaitFor(refusal, 5000));
+    }
+    EXPECT_FALSE(card->currentView().has_value());
+    EXPECT_EQ(card->savedViews().size(), 100U);
+    EXPECT_FALSE(test::readFile(store->filePath()).contains("\"Extra\""));
 }
 
 TEST_F(ExplorerCardTest, APieChartLabelsSharesOfAtLeastFivePercent) {

@@ -33,10 +33,6 @@ QString tokenOr(const Json& object, const char* key, const QString& fallback) {
     return explorerToken(*value).value_or(fallback);
 }
 
-bool sameNameIgnoringCase(const QString& a, const QString& b) {
-    return a.toCaseFolded() == b.toCaseFolded();
-}
-
 }  // namespace
 
 std::optional<QString> explorerToken(const Json& value) {
@@ -88,20 +84,34 @@ QByteArray encodeExplorerViews(const std::vector<ExplorerView>& views, const QDa
     return QByteArray::fromStdString(document.dump());
 }
 
-std::vector<ExplorerView> decodeExplorerViews(const QByteArray& text) {
+namespace {
+
+// The views of a document this build reads; nothing for another schema, a
+// later version or a document without a "views" list.
+std::optional<std::vector<ExplorerView>> viewsOfDocument(const QByteArray& text) {
     const Json document = Json::parse(text.constBegin(), text.constEnd());
-    if (!document.is_object()) return {};
+    if (!document.is_object()) return std::nullopt;
     const Json* schema = member(document, "schema");
     const Json* version = member(document, "version");
     const Json* list = member(document, "views");
-    if (schema == nullptr || !schema->is_string() || schema->get<std::string>() != kDocumentSchema) return {};
-    if (version == nullptr || !version->is_number_integer() || version->get<qint64>() >= 2) return {};
-    if (list == nullptr || !list->is_array()) return {};
+    if (schema == nullptr || !schema->is_string() || schema->get<std::string>() != kDocumentSchema) return std::nullopt;
+    if (version == nullptr || !version->is_number_integer() || version->get<qint64>() >= 2) return std::nullopt;
+    if (list == nullptr || !list->is_array()) return std::nullopt;
     std::vector<ExplorerView> views;
     for (size_t i = 0; i < list->size() && i < static_cast<size_t>(kExplorerViewLimit); ++i) {
         if (auto view = decodeExplorerView((*list)[i])) views.push_back(std::move(*view));
     }
     return views;
+}
+
+}  // namespace
+
+std::vector<ExplorerView> decodeExplorerViews(const QByteArray& text) {
+    return viewsOfDocument(text).value_or(std::vector<ExplorerView>());
+}
+
+bool sameExplorerViewName(const QString& a, const QString& b) {
+    return a.toCaseFolded() == b.toCaseFolded();
 }
 
 ExplorerViewsStore::ExplorerViewsStore(QString folder) : folder_(std::move(folder)) {}
@@ -118,9 +128,16 @@ const std::vector<ExplorerView>& ExplorerViewsStore::loadedLocked() {
         qWarning().noquote() << u"ExplorerViewsStore: unreadable — " + text.error();
     } else if (*text) {
         try {
-            views = decodeExplorerViews(**text);
+            if (auto read = viewsOfDocument(**text)) {
+                views = std::move(*read);
+            } else {
+                qWarning().noquote() << QStringLiteral("ExplorerViewsStore: unreadable — not a views document this "
+                                                       "build reads");
+                setAsideBeforeWrite_ = true;
+            }
         } catch (const Json::exception& error) {
             qWarning().noquote() << u"ExplorerViewsStore: unreadable — " + QString::fromUtf8(error.what());
+            setAsideBeforeWrite_ = true;
         }
     }
     cached_ = std::move(views);
@@ -129,6 +146,16 @@ const std::vector<ExplorerView>& ExplorerViewsStore::loadedLocked() {
 
 std::vector<ExplorerView> ExplorerViewsStore::writeLocked(std::vector<ExplorerView> views) {
     cached_ = views;
+    if (setAsideBeforeWrite_) {
+        // The file the list replaces is kept for whoever wants to look at it.
+        const auto aside = setAsideUnreadable(filePath(), QDateTime::currentDateTime());
+        if (!aside) {
+            qWarning().noquote() << u"ExplorerViewsStore: not written, the unreadable file could not be set aside — " +
+                                        aside.error();
+            return views;
+        }
+        setAsideBeforeWrite_ = false;
+    }
     const auto written = writeFileAtomically(filePath(), encodeExplorerViews(views, QDateTime::currentDateTimeUtc()));
     if (!written) qWarning().noquote() << u"ExplorerViewsStore: write failed — " + written.error();
     return views;
@@ -143,7 +170,7 @@ std::vector<ExplorerView> ExplorerViewsStore::saveView(const ExplorerView& view)
     QMutexLocker lock(&mutex_);
     std::vector<ExplorerView> views = loadedLocked();
     const auto same = std::find_if(views.begin(), views.end(),
-                                   [&view](const ExplorerView& kept) { return sameNameIgnoringCase(kept.name, view.name); });
+                                   [&view](const ExplorerView& kept) { return sameExplorerViewName(kept.name, view.name); });
     if (same != views.end()) {
         *same = view;
     } else {
@@ -167,7 +194,7 @@ std::vector<ExplorerView> ExplorerViewsStore::renameView(const QString& currentN
             ExplorerView copy = *it;
             copy.name = cleaned;
             renamed.push_back(std::move(copy));
-        } else if (!sameNameIgnoringCase(it->name, cleaned)) {
+        } else if (!sameExplorerViewName(it->name, cleaned)) {
             renamed.push_back(*it);
         }
     }

@@ -40,13 +40,20 @@ std::optional<ExplorerView> decodeExplorerView(const Json& value);
 QByteArray encodeExplorerViews(const std::vector<ExplorerView>& views, const QDateTime& now);
 std::vector<ExplorerView> decodeExplorerViews(const QByteArray& text);
 
+// Whether two view names are one without regard to letter case: saving under
+// such a name replaces the view.
+bool sameExplorerViewName(const QString& a, const QString& b);
+
 // The saved views of the Library Explorer, kept in "explorer_views.json" in
 // the application-data folder. One store serves the whole program, so two
 // screens never write over each other's changes; the file is read once and
 // every change replaces it whole through a temporary file, so a kill in the
-// middle leaves the old or the new list, never a broken one. Blocking (file
-// work): call it off the UI thread. Never fails towards the caller; every
-// operation yields the list as it now stands.
+// middle leaves the old or the new list, never a broken one. A file that is
+// not JSON or not a views document this build reads (another schema, a later
+// version) is renamed aside to "<name>.unreadable-<stamp>" by the first
+// change rather than written over. Blocking (file work): call it off the UI
+// thread. Never fails towards the caller; every operation yields the list as
+// it now stands.
 class ExplorerViewsStore {
 public:
     explicit ExplorerViewsStore(QString folder);
@@ -70,6 +77,8 @@ private:
     QString folder_;
     QMutex mutex_;
     std::optional<std::vector<ExplorerView>> cached_;
+    // The file on disk was not one this build reads: the first write renames it aside.
+    bool setAsideBeforeWrite_ = false;
 };
 
 }  // namespace vlx

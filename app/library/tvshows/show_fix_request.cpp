@@ -9,7 +9,8 @@ FixMatchRequest showFixMatchRequest(const QString& showName, const std::vector<c
     request.kind = FixMatchKind::show;
     request.showName = showName;
     for (const LibraryEpisode* episode : episodes) request.showEpisodes.push_back(*episode);
-    request.notAShow = showStatusLabel(episodes) == QStringLiteral("Not a show?");
+    const std::optional<ShowStatus> status = showStatusOf(episodes);
+    request.notAShow = status && status->attention == ShowAttention::notAShow;
     return request;
 }
 

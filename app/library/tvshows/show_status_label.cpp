@@ -2,7 +2,7 @@
 
 namespace vlx {
 
-std::optional<QString> showStatusLabel(const std::vector<const LibraryEpisode*>& episodes) {
+std::optional<ShowStatus> showStatusOf(const std::vector<const LibraryEpisode*>& episodes) {
     bool suspect = false;
     bool mismatch = false;
     bool unmatched = false;
@@ -21,12 +21,31 @@ std::optional<QString> showStatusLabel(const std::vector<const LibraryEpisode*>&
                 std::min(lowestUnconfirmed.value_or(*episode->matchConfidence), *episode->matchConfidence);
         }
     }
-    if (suspect) return QStringLiteral("Not a show?");
-    if (mismatch) return QStringLiteral("Check match");
-    if (unmatched) return QStringLiteral("Needs match");
-    if (lowestUnconfirmed && *lowestUnconfirmed < 60)
-        return QStringLiteral("Needs verification · %1%").arg(*lowestUnconfirmed);
+    if (suspect) return ShowStatus{ShowAttention::notAShow};
+    if (mismatch) return ShowStatus{ShowAttention::checkMatch};
+    if (unmatched) return ShowStatus{ShowAttention::needsMatch};
+    if (lowestUnconfirmed && *lowestUnconfirmed < 60) return ShowStatus{ShowAttention::needsVerification, *lowestUnconfirmed};
     return std::nullopt;
+}
+
+QString showStatusText(const ShowStatus& status) {
+    switch (status.attention) {
+        case ShowAttention::notAShow:
+            return QStringLiteral("Not a show?");
+        case ShowAttention::checkMatch:
+            return QStringLiteral("Check match");
+        case ShowAttention::needsMatch:
+            return QStringLiteral("Needs match");
+        case ShowAttention::needsVerification:
+            return QStringLiteral("Needs verification · %1%").arg(status.lowestConfidence);
+    }
+    return {};
+}
+
+std::optional<QString> showStatusLabel(const std::vector<const LibraryEpisode*>& episodes) {
+    const std::optional<ShowStatus> status = showStatusOf(episodes);
+    if (!status) return std::nullopt;
+    return showStatusText(*status);
 }
 
 }  // namespace vlx

@@ -10,10 +10,21 @@
 namespace vlx {
 
 // What a show needs of the user, from the match states of its episodes, the
-// strongest first: "Not a show?" when any episode is "Suspect", "Check match"
-// when any is "Mismatch", "Needs match" when any is "Unmatched" or
-// "Unidentified", "Needs verification · <n>%" when the lowest confidence of
-// its automatic matches is below 60; none when nothing needs a decision.
+// strongest first: not a show when any episode is "Suspect", a match to check
+// when any is "Mismatch", a match when any is "Unmatched" or "Unidentified",
+// verification when the lowest confidence of its automatic matches is below
+// 60; none when nothing needs a decision.
+enum class ShowAttention { notAShow, checkMatch, needsMatch, needsVerification };
+struct ShowStatus {
+    ShowAttention attention;
+    qint64 lowestConfidence = 0;  // for `needsVerification`
+};
+std::optional<ShowStatus> showStatusOf(const std::vector<const LibraryEpisode*>& episodes);
+
+// The status as the show's badge says it: "Not a show?", "Check match",
+// "Needs match", "Needs verification · <n>%".
+QString showStatusText(const ShowStatus& status);
+// The badge text of the episodes' status; none without a status.
 std::optional<QString> showStatusLabel(const std::vector<const LibraryEpisode*>& episodes);
 
 }  // namespace vlx

@@ -168,11 +168,11 @@ void TvShowsPageState::rebuildShows() {
         entry.displayName = displayNames_.value(key, key);
         entry.nameKey = entry.displayName.toLower();
         entry.lowerKey = key.toLower();
-        entry.statusLabel = showStatusLabel(episodes);
-        entry.matched = !entry.statusLabel && std::any_of(episodes.begin(), episodes.end(), [](const auto* episode) {
+        entry.status = showStatusOf(episodes);
+        entry.matched = !entry.status && std::any_of(episodes.begin(), episodes.end(), [](const auto* episode) {
             return episode->matchStatus == u"Matched";
         });
-        if (entry.statusLabel) ++needsDecisionCount_;
+        if (entry.status) ++needsDecisionCount_;
         if (entry.matched) ++matchedCount_;
         entryOfKey_.insert(key, static_cast<int>(entries_.size()));
         entries_.push_back(std::move(entry));
@@ -197,7 +197,7 @@ void TvShowsPageState::computeVisible() {
     visible_.clear();
     for (int index : byName_) {
         const ShowEntry& entry = entries_[static_cast<size_t>(index)];
-        if (choices.needsDecisionOnly && !entry.statusLabel) continue;
+        if (choices.needsDecisionOnly && !entry.status) continue;
         if (choices.matchedOnly && !entry.matched) continue;
         if (choices.duplicatesOnly && !duplicatesPerShow_.contains(entry.key)) continue;
         if (!search.isEmpty() && !entry.nameKey.contains(search) && !entry.lowerKey.contains(search)) continue;
@@ -250,7 +250,7 @@ ShowCardData TvShowsPageState::showCard(const QString& key) const {
     card.missingEpisodes = firstSeries ? missingPerSeries_.value(*firstSeries, 0) : 0;
     card.attention = sumAttentionFlags(flags);
     const int entry = entryIndex(key);
-    if (entry >= 0) card.statusLabel = entries_[static_cast<size_t>(entry)].statusLabel;
+    if (entry >= 0) card.status = entries_[static_cast<size_t>(entry)].status;
     card.selected = selectedShows_.contains(key);
     card.duplicatedEpisodes = duplicatesPerShow_.value(key, 0);
     return card;

@@ -4,6 +4,7 @@
 #include "app/library/movies/movies_filter.h"
 #include "app/library/tvshows/show_grouping.h"
 #include "app/library/tvshows/show_page_view.h"
+#include "app/library/tvshows/show_status_label.h"
 
 #include <QHash>
 #include <QObject>
@@ -33,8 +34,8 @@ struct ShowEntry {
     QString displayName;
     QString nameKey;  // the display name in lower case
     QString lowerKey;
-    std::optional<QString> statusLabel;  // `showStatusLabel`
-    // No status label, and at least one "Matched" episode.
+    std::optional<ShowStatus> status;  // `showStatusOf`
+    // No status, and at least one "Matched" episode.
     bool matched = false;
 };
 
@@ -47,7 +48,7 @@ struct ShowCardData {
     std::optional<qint64> seriesTmdbId;
     int missingEpisodes = 0;
     AttentionFlags attention;  // summed over the episodes whose files are present
-    std::optional<QString> statusLabel;
+    std::optional<ShowStatus> status;
     bool selected = false;
     int duplicatedEpisodes = 0;
 };

@@ -5,12 +5,12 @@
 #include "app/library/roots/library_display_helpers.h"
 #include "app/library/ui/home_media/home_media_model.h"
 #include "app/library/ui/home_media/home_media_thumbnails.h"
+#include "app/library/ui/home_media/picture_viewer.h"
 #include "app/ui_kit/basic_controls.h"
 #include "app/ui_kit/picture_thumbnail.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
-#include <QImageReader>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QToolButton>
@@ -24,16 +24,6 @@ namespace {
 constexpr int kPreviewHeight = 360;
 
 QString ymdOf(const std::optional<QDateTime>& at) { return at ? formatYmd(at->toLocalTime().date()) : QString(); }
-
-// The picture whole within `bound` on both sides, or a null image.
-QImage decodeWithin(const QString& path, int bound) {
-    QImageReader reader(path);
-    reader.setAutoTransform(true);
-    const QSize size = reader.size();
-    if (size.isValid() && (size.width() > bound || size.height() > bound))
-        reader.setScaledSize(size.scaled(bound, bound, Qt::KeepAspectRatio));
-    return reader.read();
-}
 
 }  // namespace
 
@@ -133,12 +123,12 @@ void HomeMediaDetails::startPreview(const LibraryMediaItem& item) {
     continueOnThreadOf(preview_, resultOnRunner<QImage>(runInBackground_, [path, rendered, bound](std::stop_token) {
                            const std::optional<QString> source =
                                rendered ? thumbnailSourceHook()(path) : std::optional<QString>(path);
-                           return source ? decodeWithin(*source, bound) : QImage();
+                           return source ? decodePictureWithin(*source, bound).value_or(QImage()) : QImage();
                        }),
                        [this, target](const QImage& picture) {
                            if (!target) return;
                            if (picture.isNull()) {
-                               target->setText(QStringLiteral("This picture could not be shown."));
+                               target->setText(pictureNotShownText());
                            } else {
                                const QSize fit = picture.size().scaled(QSize(width() - 24, kPreviewHeight),
                                                                        Qt::KeepAspectRatio);

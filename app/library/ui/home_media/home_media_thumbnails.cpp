@@ -78,11 +78,13 @@ void HomeMediaThumbnails::dropUnseen(const std::function<bool(const QString& pat
 }
 
 void HomeMediaThumbnails::trimSettled() {
-    if (tiles_.size() <= kKeptPictures) return;
+    // A tile still waiting is on screen (dropUnseen let the others go): it stays.
     std::vector<std::pair<quint64, QString>> byUse;
-    for (const auto& [key, tile] : tiles_) byUse.emplace_back(tile.used, key);
+    for (const auto& [key, tile] : tiles_)
+        if (tile.settled) byUse.emplace_back(tile.used, key);
+    if (byUse.size() <= kKeptPictures) return;
     std::sort(byUse.begin(), byUse.end());
-    const size_t excess = tiles_.size() - kKeptPictures;
+    const size_t excess = byUse.size() - kKeptPictures;
     for (size_t i = 0; i < excess; ++i) tiles_.erase(byUse[i].second);
 }
 

@@ -201,7 +201,7 @@ ItemHits ShowCardDelegate::hitsOf(const QStyleOptionViewItem& option, const QMod
     if (!r.badge.isEmpty()) {
         hits.regions.push_back(
             {r.badge,
-             [this, index, notAShow = label == QStringLiteral("Not a show?")](const RegionClick&) {
+             [this, index, notAShow = index.data(tv_show_roles::NotAShow).toBool()](const RegionClick&) {
                  Q_EMIT fixMatchRequested(index, notAShow);
              },
              matchBadgeTooltip(label, reason.isEmpty() ? std::nullopt : std::optional<QString>(reason))});

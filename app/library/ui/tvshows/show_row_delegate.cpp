@@ -149,11 +149,10 @@ ItemHits ShowRowDelegate::hitsOf(const QStyleOptionViewItem& option, const QMode
     hits.regions.push_back(selectionRegion(r.checkBox, index));
     if (!r.badge.isEmpty()) {
         const QString label = index.data(tv_show_roles::StatusLabel).toString();
-        hits.regions.push_back({r.badge,
-                                [this, index, notAShow = label == QStringLiteral("Not a show?")](const RegionClick&) {
-                                    Q_EMIT fixMatchRequested(index, notAShow);
-                                },
-                                matchBadgeTooltip(label, std::nullopt)});
+        const bool notAShow = index.data(tv_show_roles::NotAShow).toBool();
+        hits.regions.push_back(
+            {r.badge, [this, index, notAShow](const RegionClick&) { Q_EMIT fixMatchRequested(index, notAShow); },
+             matchBadgeTooltip(label, std::nullopt)});
     }
     if (!r.duplicates.isEmpty()) {
         hits.regions.push_back(

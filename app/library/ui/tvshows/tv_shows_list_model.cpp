@@ -74,7 +74,9 @@ QVariant TvShowsListModel::data(const QModelIndex& index, int role) const {
         case tv_show_roles::Attention:
             return QVariant::fromValue(card.attention);
         case tv_show_roles::StatusLabel:
-            return card.statusLabel.value_or(QString());
+            return card.status ? showStatusText(*card.status) : QString();
+        case tv_show_roles::NotAShow:
+            return card.status && card.status->attention == ShowAttention::notAShow;
         case tv_show_roles::UnsureReason:
             return item.texts.unsureReason;
         case tv_show_roles::Selected:

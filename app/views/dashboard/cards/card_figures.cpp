@@ -1,6 +1,7 @@
 #include "app/views/dashboard/cards/card_figures.h"
 
 #include "app/rename/compliance/compliance_result.h"
+#include "app/views/dashboard/compliance/compliance_figures.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,16 +15,22 @@ QString wholeNumber(qint64 value) {
     return QString::number(value);
 }
 
-StatFigure compliancePercent(const std::optional<ComplianceOverview>& compliance) {
-    if (!compliance) return {kDash, QStringLiteral("Run naming compliance first"), FigureTone::Muted};
-    const double percent = compliance->totalFiles < 1
-                               ? 100.0
-                               : static_cast<double>(compliance->compliantFiles) / compliance->totalFiles * 100.0;
-    const FigureTone tone = percent >= 85   ? FigureTone::Success
-                            : percent >= 50 ? FigureTone::Warning
-                                            : FigureTone::Error;
-    return {QString::number(percent, 'f', 1) + QLatin1Char('%'), QStringLiteral("Files matching your naming rules"),
-            tone};
+StatFigure complianceFigure(const std::optional<ComplianceOverview>& compliance) {
+    const std::optional<double> percent = compliancePercent(compliance);
+    if (!percent) return {kDash, QStringLiteral("Run naming compliance first"), FigureTone::Muted};
+    FigureTone tone = FigureTone::Success;
+    switch (complianceHealth(percent)) {
+        case ComplianceHealth::critical:
+            tone = FigureTone::Error;
+            break;
+        case ComplianceHealth::warning:
+            tone = FigureTone::Warning;
+            break;
+        case ComplianceHealth::notChecked:
+        case ComplianceHealth::healthy:
+            break;
+    }
+    return {percentOneDecimal(*percent) + QLatin1Char('%'), QStringLiteral("Files matching your naming rules"), tone};
 }
 
 StatFigure integrityPercent(const StatsSummary& summary) {
@@ -91,7 +98,7 @@ StatFigure statFigure(const QString& kind, const StatsSummary& summary,
         return {byteText(summary.episodeTotalBytes + summary.movieTotalBytes), QStringLiteral("Total on-disk size"),
                 FigureTone::Accent};
     }
-    if (kind == QLatin1String("compliancePct")) return compliancePercent(compliance);
+    if (kind == QLatin1String("compliancePct")) return complianceFigure(compliance);
     if (kind == QLatin1String("integrityPct")) return integrityPercent(summary);
     if (kind == QLatin1String("flaggedFiles")) {
         const qint64 flagged = integrityFlagged(summary);

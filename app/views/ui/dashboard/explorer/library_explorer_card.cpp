@@ -196,7 +196,7 @@ void LibraryExplorerCard::saveView() {
         [store = store_, view](std::stop_token) { return store->saveView(view); },
         [this, name](const std::vector<ExplorerView>& views) {
             const bool kept = std::any_of(views.begin(), views.end(), [&name](const ExplorerView& view) {
-                return view.name.toCaseFolded() == name.toCaseFolded();
+                return sameExplorerViewName(view.name, name);
             });
             if (!kept) {
                 showClosableNotice(this, QStringLiteral("View not saved"),
