@@ -13,11 +13,15 @@
 #include "tests/subtitles/spoken_media.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace vlx {
 namespace {
@@ -45,6 +49,21 @@ public:
         return std::vector<GeneratedSegment>{{0, std::min<qint64>(length, 1500), words, 0.75, {}}};
     }
 };
+
+// Whether this process has an ffprobe child running now.
+bool queueTestHasFfprobeChild() {
+    const QString parent = QString::number(::getpid());
+    for (QDirIterator it(u"/proc"_s, QDir::Dirs | QDir::NoDotAndDotDot); it.hasNext();) {
+        QFile stat(it.next() + u"/stat"_s);
+        if (!stat.open(QIODevice::ReadOnly)) continue;
+        const QString line = QString::fromUtf8(stat.readAll());
+        const qsizetype nameEnd = line.lastIndexOf(u')');
+        if (nameEnd < 0 || !line.contains(u"(ffprobe)"_s)) continue;
+        const QStringList fields = line.mid(nameEnd + 2).split(u' ');
+        if (fields.size() > 1 && fields[1] == parent) return true;
+    }
+    return false;
+}
 
 ModelProfile queueProfile() {
     ModelProfile profile;
@@ -211,6 +230,18 @@ TEST_F(GenerationQueueTest, ClosingTheProgramMidwayStopsTheRoadAndLeavesItsJobTo
     EXPECT_EQ(jobStatus(*jobId), u"running"_s);
     EXPECT_TRUE(service->runningJobIds().isEmpty());
     EXPECT_TRUE(QDir(dir.filePath(u"films"_s)).entryList({u"*.srt"_s}).isEmpty());
+}
+
+TEST_F(GenerationQueueTest, ClosingTheProgramDuringTheLengthProbeEndsFfprobeAtOnce) {
+    // ffprobe waits on a pipe nobody writes to, as on a file still being copied from a stalled share.
+    const QString stalled = dir.filePath(u"films/Stalled Film (2011).mkv"_s);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(stalled).constData(), 0600), 0);
+    makeQueue();
+    queue->enqueue({request(stalled)}, false);
+    ASSERT_TRUE(QTest::qWaitFor(queueTestHasFfprobeChild, 30000)) << "the length probe never started";
+    queue.reset();
+    EXPECT_FALSE(queueTestHasFfprobeChild()) << "ffprobe was left to run";
+    EXPECT_TRUE(service->runningJobIds().isEmpty());
 }
 
 TEST_F(GenerationQueueTest, AfterARestartUnfinishedJobsComeBackOldestFirstAndAMovedFileFails) {

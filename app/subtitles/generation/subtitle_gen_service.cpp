@@ -59,7 +59,8 @@ public:
     }
 
     Result<void> go() {
-        const DurationProbe probe = probeDurationMs(service_.locator_, run_.videoPath);
+        const DurationProbe probe = probeDurationMs(service_.locator_, run_.videoPath, stop_.get_token());
+        if (shutdown_.stop_requested()) return stopped();
         if (probe.durationMs < 1) return tl::make_unexpected(durationFailureMessage(probe, run_.videoPath));
         auto job = takeJob(probe.durationMs);
         if (!job) return tl::make_unexpected(job.error());
@@ -213,8 +214,7 @@ private:
     // Whether the road ends here, and how: a cancelled job is marked so and
     // reported; a shutdown leaves the job to be resumed.
     std::optional<Result<void>> halt() {
-        if (shutdown_.stop_requested())
-            return Result<void>(tl::make_unexpected(QStringLiteral("The generation was stopped.")));
+        if (shutdown_.stop_requested()) return stopped();
         if (!listening_) return Result<void>();
         if (!service_.isCancelled(job_.id)) return std::nullopt;
         if (auto marked = service_.store_.cancelGenerationJob(job_.id); !marked)
@@ -222,6 +222,8 @@ private:
         emit(SubtitleGenEventKind::cancelled, {});
         return Result<void>();
     }
+
+    static Result<void> stopped() { return tl::make_unexpected(QStringLiteral("The generation was stopped.")); }
 
     void emit(SubtitleGenEventKind kind, const QString& text, int number = 0) { emitFor(job_.id, kind, text, number); }
     void emitFor(qint64 jobId, SubtitleGenEventKind kind, const QString& text, int number = 0) {
