@@ -35,7 +35,7 @@ public:
     std::atomic<int> delayMs = 0;
     QString words = u"the queue heard this"_s;
 
-    std::optional<LoadOutlook> loadOutlook(const ModelProfile&) override { return std::nullopt; }
+    std::optional<LoadOutlook> loadOutlook(const ModelProfile&, std::stop_token) override { return std::nullopt; }
     Result<void> load(const ModelProfile&, const QString&, std::stop_token) override { return {}; }
     Result<std::vector<GeneratedSegment>> transcribe(const ModelProfile&, const QString&,
                                                      const std::vector<float>& samples, const TranscribeOptions&,

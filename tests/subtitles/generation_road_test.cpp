@@ -9,6 +9,10 @@
 
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTest>
+
+#include <condition_variable>
+#include <future>
 
 #include <gtest/gtest.h>
 
@@ -26,7 +30,7 @@ public:
     std::optional<QString> loadError;
     int transcribed = 0;
 
-    std::optional<LoadOutlook> loadOutlook(const ModelProfile&) override { return std::nullopt; }
+    std::optional<LoadOutlook> loadOutlook(const ModelProfile&, std::stop_token) override { return std::nullopt; }
     Result<void> load(const ModelProfile&, const QString&, std::stop_token) override {
         if (loadError) return tl::make_unexpected(*loadError);
         return {};
@@ -127,6 +131,54 @@ TEST_F(GenerationRoadTest, TheRealEngineTurnsSpeechIntoSubRipAndLeavesTheJobRunn
     EXPECT_EQ(job.status, u"running"_s) << "completed only once the caller saved it";
     EXPECT_EQ(job.totalSuperChunks, 1);
     EXPECT_TRUE(service.runningJobIds().isEmpty());
+}
+
+TEST_F(GenerationRoadTest, EveryWaitOnABusySpeechWorkerEndsAtAStop) {
+    // The worker is held, as by another job's long native call, until the test lets it go.
+    struct Hold {
+        std::mutex mutex;
+        std::condition_variable wake;
+        bool released = false;
+        void release() {
+            const std::lock_guard lock(mutex);
+            released = true;
+            wake.notify_all();
+        }
+    };
+    auto hold = std::make_shared<Hold>();
+    InferenceEnvironment environment;
+    environment.prepareGuardFile = [hold] {
+        std::unique_lock lock(hold->mutex);
+        hold->wake.wait(lock, [&] { return hold->released; });
+        return std::optional<QString>();
+    };
+    environment.available = [] { return WhisperBackendSet{WhisperBackend::cpu}; };
+    environment.bindings = [](WhisperBackend) { return bindWhisperLibrary(QStringLiteral(VLX_SPEECH_LIBRARY)); };
+    auto engine = std::make_unique<InferenceGenerationEngine>(environment);
+    const QString model = QString::fromLatin1(kRoadModel);
+    const std::vector<float> samples(16000, 0.0f);
+    const struct Case {
+        const char* name;
+        std::function<bool(std::stop_token)> call;  // whether it gave an answer
+    } waits[] = {
+        {"load outlook", [&](std::stop_token stop) { return engine->loadOutlook(roadProfile(), stop).has_value(); }},
+        {"load", [&](std::stop_token stop) { return bool(engine->load(roadProfile(), model, stop)); }},
+        {"transcribe",
+         [&](std::stop_token stop) { return bool(engine->transcribe(roadProfile(), model, samples, {}, stop)); }},
+    };
+    for (const Case& c : waits) {
+        SCOPED_TRACE(c.name);
+        std::stop_source stop;
+        std::future<bool> answered = std::async(std::launch::async, c.call, stop.get_token());
+        stop.request_stop();
+        const bool ended = QTest::qWaitFor(
+            [&] { return answered.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }, 20000);
+        EXPECT_TRUE(ended) << "the wait outlived the stop";
+        if (!ended) hold->release();
+        EXPECT_FALSE(answered.get()) << "a busy worker gave no answer";
+    }
+    hold->release();
+    engine.reset();
 }
 
 TEST_F(GenerationRoadTest, AResumedJobKeepsItsStoredPlanReusesStoredChunksAndRedoesACorruptOne) {

@@ -23,7 +23,7 @@ using namespace Qt::StringLiterals;
 
 class UnusedProgressEngine final : public GenerationEngine {
 public:
-    std::optional<LoadOutlook> loadOutlook(const ModelProfile&) override { return std::nullopt; }
+    std::optional<LoadOutlook> loadOutlook(const ModelProfile&, std::stop_token) override { return std::nullopt; }
     Result<void> load(const ModelProfile&, const QString&, std::stop_token) override { return {}; }
     Result<std::vector<GeneratedSegment>> transcribe(const ModelProfile&, const QString&, const std::vector<float>&,
                                                      const TranscribeOptions&, std::stop_token) override {

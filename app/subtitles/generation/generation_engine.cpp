@@ -32,10 +32,11 @@ QString loadKeyOf(const ModelProfile& profile, const QString& modelPath) {
 InferenceGenerationEngine::InferenceGenerationEngine(InferenceEnvironment environment)
     : available_(environment.available), worker_(std::move(environment)) {}
 
-std::optional<LoadOutlook> InferenceGenerationEngine::loadOutlook(const ModelProfile& profile) {
+std::optional<LoadOutlook> InferenceGenerationEngine::loadOutlook(const ModelProfile& profile, std::stop_token stop) {
     const std::optional<std::optional<LoadOutlook>> answer =
-        awaitAnswer(worker_.loadOutlook(profile), {}, std::chrono::seconds(60));
-    if (!answer) qWarning().noquote() << "[inference] load outlook unavailable (no answer in time)";
+        awaitAnswer(worker_.loadOutlook(profile), stop, std::chrono::seconds(60));
+    if (!answer && !stop.stop_requested())
+        qWarning().noquote() << "[inference] load outlook unavailable (no answer in time)";
     return answer.value_or(std::nullopt);
 }
 

@@ -76,7 +76,8 @@ public:
         if (auto halted = halt()) return *halted;
         emit(SubtitleGenEventKind::planned, {}, static_cast<int>(plan->superChunks.size()));
 
-        emit(SubtitleGenEventKind::phase, loadOutlookText(service_.engine_->loadOutlook(run_.profile)));
+        emit(SubtitleGenEventKind::phase,
+             loadOutlookText(service_.engine_->loadOutlook(run_.profile, stop_.get_token())));
         if (auto halted = halt()) return *halted;
         if (Result<void> loaded = service_.engine_->load(run_.profile, run_.modelPath, stop_.get_token()); !loaded) {
             if (auto halted = halt()) return *halted;
