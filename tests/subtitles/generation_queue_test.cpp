@@ -102,7 +102,7 @@ protected:
         asked.languageLabel = language.toUpper();
         return asked;
     }
-    void makeQueue(std::function<QString(const QString&, const QString&)> reviewStatus = {}) {
+    void makeQueue(GeneratedReviewStatus reviewStatus = {}) {
         GenerationContext context;
         context.service = service;
         context.asrProfiles = [] { return std::vector{queueProfile()}; };
@@ -300,7 +300,7 @@ TEST_F(GenerationQueueTest, TheSaverRefusesPlaceholdersSilenceAndUnsafeLanguages
     SubtitleRegistration approving;
     approving.reviewStatus = [&](const QString& label, const QString&) {
         asked << label;
-        return u"Approved"_s;
+        return ReviewStatus::approved;
     };
     const auto saved = saveGeneratedSubtitle(*database, service->store(), translated, std::nullopt, srt, approving);
     ASSERT_TRUE(saved) << saved.error().message.toStdString();
