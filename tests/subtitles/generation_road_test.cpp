@@ -220,26 +220,36 @@ TEST_F(GenerationRoadTest, AResumedJobKeepsItsStoredPlanReusesStoredChunksAndRed
 }
 
 TEST_F(GenerationRoadTest, ACancelStopsTheRoadAndMarksTheJobCancelled) {
-    auto engine = std::make_shared<ScriptedRoadEngine>();
-    SubtitleGenService service(*database, SystemClock::instance(), locator, engine);
-    std::optional<qint64> jobId;
-    engine->onTranscribe = [&] {
-        if (jobId) service.requestCancel(*jobId);
-    };
-    std::vector<SubtitleGenEvent> events;
-    ASSERT_TRUE(service.generate(runFor(smallChunkSettings()), [&](const SubtitleGenEvent& event) {
-        jobId = event.jobId;
-        events.push_back(event);
-        return true;
-    }));
-    ASSERT_FALSE(events.empty());
-    EXPECT_EQ(events.back().kind, SubtitleGenEventKind::cancelled);
-    EXPECT_EQ(engine->transcribed, 1) << "the road stops before the next sub chunk";
-    EXPECT_EQ(jobRow(*jobId).status, u"cancelled"_s);
+    // Asked of the service, as the queue does, or only answered when the
+    // road asks, as a pipeline step does.
+    for (const bool askedByTheCaller : {false, true}) {
+        SCOPED_TRACE(askedByTheCaller ? "the caller's answer" : "the service's cancel");
+        auto engine = std::make_shared<ScriptedRoadEngine>();
+        SubtitleGenService service(*database, SystemClock::instance(), locator, engine);
+        std::optional<qint64> jobId;
+        bool cancel = false;
+        engine->onTranscribe = [&] {
+            cancel = true;
+            if (jobId && !askedByTheCaller) service.requestCancel(*jobId);
+        };
+        std::vector<SubtitleGenEvent> events;
+        ASSERT_TRUE(service.generate(
+            runFor(smallChunkSettings()),
+            [&](const SubtitleGenEvent& event) {
+                jobId = event.jobId;
+                events.push_back(event);
+                return true;
+            },
+            {}, [&] { return askedByTheCaller && cancel; }));
+        ASSERT_FALSE(events.empty());
+        EXPECT_EQ(events.back().kind, SubtitleGenEventKind::cancelled);
+        EXPECT_EQ(engine->transcribed, 1) << "the road stops before the next sub chunk";
+        EXPECT_EQ(jobRow(*jobId).status, u"cancelled"_s);
 
-    // A cancelled job asked for again reports cancelled at once.
-    const std::vector<SubtitleGenEvent> again = generate(service, runFor(smallChunkSettings(), *jobId));
-    EXPECT_EQ(again, (std::vector<SubtitleGenEvent>{{SubtitleGenEventKind::cancelled, *jobId, {}, 0}}));
+        // A cancelled job asked for again reports cancelled at once.
+        const std::vector<SubtitleGenEvent> again = generate(service, runFor(smallChunkSettings(), *jobId));
+        EXPECT_EQ(again, (std::vector<SubtitleGenEvent>{{SubtitleGenEventKind::cancelled, *jobId, {}, 0}}));
+    }
 }
 
 TEST_F(GenerationRoadTest, AJobOfAnotherLanguageOrOneAlreadyRunningIsNeverTakenUp) {

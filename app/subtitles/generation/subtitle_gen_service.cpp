@@ -48,8 +48,12 @@ bool jobFitsSettings(const SubtitleGenJob& job, const SubtitleGenSettings& setti
 class SubtitleGenService::Road {
 public:
     Road(SubtitleGenService& service, const SubtitleGenRun& run, const SubtitleGenListener& listener,
-         std::stop_token shutdown)
-        : service_(service), run_(run), listener_(listener), shutdown_(std::move(shutdown)) {}
+         std::stop_token shutdown, std::function<bool()> cancelRequested)
+        : service_(service),
+          run_(run),
+          listener_(listener),
+          shutdown_(std::move(shutdown)),
+          cancelRequested_(std::move(cancelRequested)) {}
 
     ~Road() {
         if (!jobId_) return;
@@ -208,8 +212,13 @@ private:
         return {};
     }
 
-    bool stoppedOrCancelled() const {
-        return shutdown_.stop_requested() || !listening_ || service_.isCancelled(job_.id);
+    bool stoppedOrCancelled() const { return shutdown_.stop_requested() || !listening_ || cancelled(); }
+
+    // A cancel the caller asked for becomes the service's, so every wait on
+    // the job ends with it.
+    bool cancelled() const {
+        if (cancelRequested_ && cancelRequested_()) service_.requestCancel(job_.id);
+        return service_.isCancelled(job_.id);
     }
 
     // Whether the road ends here, and how: a cancelled job is marked so and
@@ -217,7 +226,7 @@ private:
     std::optional<Result<void>> halt() {
         if (shutdown_.stop_requested()) return stopped();
         if (!listening_) return Result<void>();
-        if (!service_.isCancelled(job_.id)) return std::nullopt;
+        if (!cancelled()) return std::nullopt;
         if (auto marked = service_.store_.cancelGenerationJob(job_.id); !marked)
             return Result<void>(tl::make_unexpected(storeError(marked)));
         emit(SubtitleGenEventKind::cancelled, {});
@@ -235,6 +244,7 @@ private:
     const SubtitleGenRun& run_;
     const SubtitleGenListener& listener_;
     std::stop_token shutdown_;
+    std::function<bool()> cancelRequested_;
     std::stop_source stop_;
     std::optional<std::stop_callback<std::function<void()>>> onShutdown_{
         std::in_place, shutdown_, std::function<void()>([this] { stop_.request_stop(); })};
@@ -248,8 +258,8 @@ SubtitleGenService::SubtitleGenService(LibraryDatabase& database, const Clock& c
     : database_(database), store_(database, clock), locator_(std::move(locator)), engine_(std::move(engine)) {}
 
 Result<void> SubtitleGenService::generate(const SubtitleGenRun& run, const SubtitleGenListener& listener,
-                                          std::stop_token shutdown) {
-    Road road(*this, run, listener, std::move(shutdown));
+                                          std::stop_token shutdown, std::function<bool()> cancelRequested) {
+    Road road(*this, run, listener, std::move(shutdown), std::move(cancelRequested));
     return road.go();
 }
 

@@ -79,8 +79,10 @@ public:
     // Fails with the reason the stream ended early: the audio length could
     // not be read, the store could not be written, or `shutdown` asked the
     // road to stop (the job then stays as it was, to be resumed).
+    // `cancelRequested`, asked at every step and before every sub chunk,
+    // cancels the job as `requestCancel` does.
     Result<void> generate(const SubtitleGenRun& run, const SubtitleGenListener& listener,
-                          std::stop_token shutdown = {});
+                          std::stop_token shutdown = {}, std::function<bool()> cancelRequested = {});
 
     // The job stops at the road's next check; silence detection and span
     // decoding stop at once.
