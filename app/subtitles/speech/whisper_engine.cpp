@@ -1,7 +1,5 @@
 #include "app/subtitles/speech/whisper_engine.h"
 
-#include <QThread>
-
 #include <algorithm>
 #include <thread>
 
@@ -152,7 +150,6 @@ Result<std::vector<GeneratedSegment>> MockTranscriber::transcribe(const std::vec
         segment.confidence = 0.5;
         segments.push_back(std::move(segment));
     }
-    QThread::msleep(4);
     return segments;
 }
 
