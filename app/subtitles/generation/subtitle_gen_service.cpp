@@ -58,8 +58,7 @@ public:
     ~Road() {
         if (!jobId_) return;
         const std::lock_guard lock(service_.mutex_);
-        service_.signals_.erase(*jobId_);
-        service_.running_.remove(*jobId_);
+        service_.running_.erase(*jobId_);
     }
 
     Result<void> go() {
@@ -134,9 +133,7 @@ private:
     bool usable(const SubtitleGenJob& job) {
         if (!isUnfinishedSubtitleJobStatus(job.status) || !jobFitsSettings(job, run_.settings)) return false;
         const std::lock_guard lock(service_.mutex_);
-        if (service_.running_.contains(job.id)) return false;
-        service_.running_.insert(job.id);
-        service_.signals_[job.id] = stop_;
+        if (!service_.running_.emplace(job.id, stop_).second) return false;
         if (service_.cancelled_.contains(job.id)) stop_.request_stop();
         jobId_ = job.id;
         return true;
@@ -266,7 +263,7 @@ Result<void> SubtitleGenService::generate(const SubtitleGenRun& run, const Subti
 void SubtitleGenService::requestCancel(qint64 jobId) {
     const std::lock_guard lock(mutex_);
     cancelled_.insert(jobId);
-    if (const auto signal = signals_.find(jobId); signal != signals_.end()) signal->second.request_stop();
+    if (const auto road = running_.find(jobId); road != running_.end()) road->second.request_stop();
 }
 
 bool SubtitleGenService::isCancelled(qint64 jobId) const {
@@ -276,7 +273,9 @@ bool SubtitleGenService::isCancelled(qint64 jobId) const {
 
 QSet<qint64> SubtitleGenService::runningJobIds() const {
     const std::lock_guard lock(mutex_);
-    return running_;
+    QSet<qint64> ids;
+    for (const auto& [id, stop] : running_) ids.insert(id);
+    return ids;
 }
 
 bool SubtitleGenService::isRunning(qint64 jobId) const {

@@ -105,8 +105,8 @@ private:
     std::shared_ptr<GenerationEngine> engine_;
     mutable std::mutex mutex_;
     QSet<qint64> cancelled_;
-    QSet<qint64> running_;
-    std::map<qint64, std::stop_source> signals_;
+    // The jobs a road runs, with the stop of that road.
+    std::map<qint64, std::stop_source> running_;
 };
 
 }  // namespace vlx
