@@ -138,7 +138,12 @@ TEST_F(GenerationRoadTest, EveryWaitOnABusySpeechWorkerEndsAtAStop) {
     struct Hold {
         std::mutex mutex;
         std::condition_variable wake;
+        bool entered = false;
         bool released = false;
+        bool holding() {
+            const std::lock_guard lock(mutex);
+            return entered && !released;
+        }
         void release() {
             const std::lock_guard lock(mutex);
             released = true;
@@ -149,14 +154,22 @@ TEST_F(GenerationRoadTest, EveryWaitOnABusySpeechWorkerEndsAtAStop) {
     InferenceEnvironment environment;
     environment.prepareGuardFile = [hold] {
         std::unique_lock lock(hold->mutex);
+        hold->entered = true;
         hold->wake.wait(lock, [&] { return hold->released; });
         return std::optional<QString>();
     };
     environment.available = [] { return WhisperBackendSet{WhisperBackend::cpu}; };
-    environment.bindings = [](WhisperBackend) { return bindWhisperLibrary(QStringLiteral(VLX_SPEECH_LIBRARY)); };
+    auto binds = std::make_shared<std::atomic<int>>(0);
+    environment.bindings = [binds](WhisperBackend) {
+        ++*binds;
+        return bindWhisperLibrary(QStringLiteral(VLX_SPEECH_LIBRARY));
+    };
     auto engine = std::make_unique<InferenceGenerationEngine>(environment);
     const QString model = QString::fromLatin1(kRoadModel);
     const std::vector<float> samples(16000, 0.0f);
+    std::future<bool> holder =
+        std::async(std::launch::async, [&] { return engine->loadOutlook(roadProfile(), {}).has_value(); });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return hold->holding(); }, 20000));
     const struct Case {
         const char* name;
         std::function<bool(std::stop_token)> call;  // whether it gave an answer
@@ -178,6 +191,10 @@ TEST_F(GenerationRoadTest, EveryWaitOnABusySpeechWorkerEndsAtAStop) {
         EXPECT_FALSE(answered.get()) << "a busy worker gave no answer";
     }
     hold->release();
+    EXPECT_TRUE(holder.get()) << "the call that held the worker was answered";
+    // Answered after everything sent before it.
+    (void)engine->loadOutlook(roadProfile(), {});
+    EXPECT_EQ(binds->load(), 0) << "a load given up on still ran on the worker";
     engine.reset();
 }
 

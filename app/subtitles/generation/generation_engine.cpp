@@ -8,16 +8,20 @@ namespace {
 constexpr auto kLoadLimit = std::chrono::minutes(10);
 constexpr auto kTranscribeLimit = std::chrono::minutes(5);
 
-// The future's answer, or none after a stop or the limit. Polls: the answer
+// The future's answer, or none after a stop or the limit; a request given up
+// on is withdrawn, so the worker never runs it for nobody. Polls: the answer
 // comes from the worker's thread, which must never wait for this one.
 template <typename T>
-std::optional<T> awaitAnswer(const QFuture<T>& future, std::stop_token stop, std::chrono::milliseconds limit) {
+std::optional<T> awaitAnswer(QFuture<T> future, std::stop_token stop, std::chrono::milliseconds limit) {
     std::mutex mutex;
     std::condition_variable_any wake;
     const auto deadline = std::chrono::steady_clock::now() + limit;
     std::unique_lock lock(mutex);
     while (!future.isFinished()) {
-        if (stop.stop_requested() || std::chrono::steady_clock::now() >= deadline) return std::nullopt;
+        if (stop.stop_requested() || std::chrono::steady_clock::now() >= deadline) {
+            future.cancel();
+            return std::nullopt;
+        }
         wake.wait_for(lock, stop, std::chrono::milliseconds(10), [] { return false; });
     }
     return future.result();
