@@ -16,17 +16,17 @@
 namespace vlx {
 namespace {
 
-// "Approved" when a rule's "auto_approve" action answered yes.
+// Approved when a rule's "auto_approve" action answered yes.
 GeneratedReviewStatus rulesReviewStatus(std::shared_ptr<AutomationRulesEngine> rules) {
     return [rules](const QString& languageLabel, const QString& videoPath) {
         const RuleFacts facts{{"track.language", Json(languageLabel.toStdString())},
                               {"track.source", Json("ai_generated")},
                               {"track.video_path", Json(videoPath.toStdString())}};
         const auto results = rules->fireAutomationEvent(QStringLiteral("subtitle.generation.completed"), facts);
-        if (!results) return QStringLiteral("Pending");
+        if (!results) return ReviewStatus::pending;
         for (const RuleActionResult& result : *results)
-            if (result.ok && result.type == QLatin1String("auto_approve")) return QStringLiteral("Approved");
-        return QStringLiteral("Pending");
+            if (result.ok && result.type == QLatin1String("auto_approve")) return ReviewStatus::approved;
+        return ReviewStatus::pending;
     };
 }
 

@@ -13,11 +13,15 @@
 #include "tests/subtitles/spoken_media.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace vlx {
 namespace {
@@ -31,7 +35,7 @@ public:
     std::atomic<int> delayMs = 0;
     QString words = u"the queue heard this"_s;
 
-    std::optional<LoadOutlook> loadOutlook(const ModelProfile&) override { return std::nullopt; }
+    std::optional<LoadOutlook> loadOutlook(const ModelProfile&, std::stop_token) override { return std::nullopt; }
     Result<void> load(const ModelProfile&, const QString&, std::stop_token) override { return {}; }
     Result<std::vector<GeneratedSegment>> transcribe(const ModelProfile&, const QString&,
                                                      const std::vector<float>& samples, const TranscribeOptions&,
@@ -45,6 +49,21 @@ public:
         return std::vector<GeneratedSegment>{{0, std::min<qint64>(length, 1500), words, 0.75, {}}};
     }
 };
+
+// Whether this process has an ffprobe child running now.
+bool queueTestHasFfprobeChild() {
+    const QString parent = QString::number(::getpid());
+    for (QDirIterator it(u"/proc"_s, QDir::Dirs | QDir::NoDotAndDotDot); it.hasNext();) {
+        QFile stat(it.next() + u"/stat"_s);
+        if (!stat.open(QIODevice::ReadOnly)) continue;
+        const QString line = QString::fromUtf8(stat.readAll());
+        const qsizetype nameEnd = line.lastIndexOf(u')');
+        if (nameEnd < 0 || !line.contains(u"(ffprobe)"_s)) continue;
+        const QStringList fields = line.mid(nameEnd + 2).split(u' ');
+        if (fields.size() > 1 && fields[1] == parent) return true;
+    }
+    return false;
+}
 
 ModelProfile queueProfile() {
     ModelProfile profile;
@@ -83,7 +102,7 @@ protected:
         asked.languageLabel = language.toUpper();
         return asked;
     }
-    void makeQueue(std::function<QString(const QString&, const QString&)> reviewStatus = {}) {
+    void makeQueue(GeneratedReviewStatus reviewStatus = {}) {
         GenerationContext context;
         context.service = service;
         context.asrProfiles = [] { return std::vector{queueProfile()}; };
@@ -213,6 +232,18 @@ TEST_F(GenerationQueueTest, ClosingTheProgramMidwayStopsTheRoadAndLeavesItsJobTo
     EXPECT_TRUE(QDir(dir.filePath(u"films"_s)).entryList({u"*.srt"_s}).isEmpty());
 }
 
+TEST_F(GenerationQueueTest, ClosingTheProgramDuringTheLengthProbeEndsFfprobeAtOnce) {
+    // ffprobe waits on a pipe nobody writes to, as on a file still being copied from a stalled share.
+    const QString stalled = dir.filePath(u"films/Stalled Film (2011).mkv"_s);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(stalled).constData(), 0600), 0);
+    makeQueue();
+    queue->enqueue({request(stalled)}, false);
+    ASSERT_TRUE(QTest::qWaitFor(queueTestHasFfprobeChild, 30000)) << "the length probe never started";
+    queue.reset();
+    EXPECT_FALSE(queueTestHasFfprobeChild()) << "ffprobe was left to run";
+    EXPECT_TRUE(service->runningJobIds().isEmpty());
+}
+
 TEST_F(GenerationQueueTest, AfterARestartUnfinishedJobsComeBackOldestFirstAndAMovedFileFails) {
     const QString kept = film(u"Kept Film (2005)"_s);
     SubtitleGenRequest german = request(kept, u"de"_s);
@@ -269,7 +300,7 @@ TEST_F(GenerationQueueTest, TheSaverRefusesPlaceholdersSilenceAndUnsafeLanguages
     SubtitleRegistration approving;
     approving.reviewStatus = [&](const QString& label, const QString&) {
         asked << label;
-        return u"Approved"_s;
+        return ReviewStatus::approved;
     };
     const auto saved = saveGeneratedSubtitle(*database, service->store(), translated, std::nullopt, srt, approving);
     ASSERT_TRUE(saved) << saved.error().message.toStdString();

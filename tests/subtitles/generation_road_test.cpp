@@ -9,6 +9,10 @@
 
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTest>
+
+#include <condition_variable>
+#include <future>
 
 #include <gtest/gtest.h>
 
@@ -26,7 +30,7 @@ public:
     std::optional<QString> loadError;
     int transcribed = 0;
 
-    std::optional<LoadOutlook> loadOutlook(const ModelProfile&) override { return std::nullopt; }
+    std::optional<LoadOutlook> loadOutlook(const ModelProfile&, std::stop_token) override { return std::nullopt; }
     Result<void> load(const ModelProfile&, const QString&, std::stop_token) override {
         if (loadError) return tl::make_unexpected(*loadError);
         return {};
@@ -129,6 +133,71 @@ TEST_F(GenerationRoadTest, TheRealEngineTurnsSpeechIntoSubRipAndLeavesTheJobRunn
     EXPECT_TRUE(service.runningJobIds().isEmpty());
 }
 
+TEST_F(GenerationRoadTest, EveryWaitOnABusySpeechWorkerEndsAtAStop) {
+    // The worker is held, as by another job's long native call, until the test lets it go.
+    struct Hold {
+        std::mutex mutex;
+        std::condition_variable wake;
+        bool entered = false;
+        bool released = false;
+        bool holding() {
+            const std::lock_guard lock(mutex);
+            return entered && !released;
+        }
+        void release() {
+            const std::lock_guard lock(mutex);
+            released = true;
+            wake.notify_all();
+        }
+    };
+    auto hold = std::make_shared<Hold>();
+    InferenceEnvironment environment;
+    environment.prepareGuardFile = [hold] {
+        std::unique_lock lock(hold->mutex);
+        hold->entered = true;
+        hold->wake.wait(lock, [&] { return hold->released; });
+        return std::optional<QString>();
+    };
+    environment.available = [] { return WhisperBackendSet{WhisperBackend::cpu}; };
+    auto binds = std::make_shared<std::atomic<int>>(0);
+    environment.bindings = [binds](WhisperBackend) {
+        ++*binds;
+        return bindWhisperLibrary(QStringLiteral(VLX_SPEECH_LIBRARY));
+    };
+    auto engine = std::make_unique<InferenceGenerationEngine>(environment);
+    const QString model = QString::fromLatin1(kRoadModel);
+    const std::vector<float> samples(16000, 0.0f);
+    std::future<bool> holder =
+        std::async(std::launch::async, [&] { return engine->loadOutlook(roadProfile(), {}).has_value(); });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return hold->holding(); }, 20000));
+    const struct Case {
+        const char* name;
+        std::function<bool(std::stop_token)> call;  // whether it gave an answer
+    } waits[] = {
+        {"load outlook", [&](std::stop_token stop) { return engine->loadOutlook(roadProfile(), stop).has_value(); }},
+        {"load", [&](std::stop_token stop) { return bool(engine->load(roadProfile(), model, stop)); }},
+        {"transcribe",
+         [&](std::stop_token stop) { return bool(engine->transcribe(roadProfile(), model, samples, {}, stop)); }},
+    };
+    for (const Case& c : waits) {
+        SCOPED_TRACE(c.name);
+        std::stop_source stop;
+        std::future<bool> answered = std::async(std::launch::async, c.call, stop.get_token());
+        stop.request_stop();
+        const bool ended = QTest::qWaitFor(
+            [&] { return answered.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }, 20000);
+        EXPECT_TRUE(ended) << "the wait outlived the stop";
+        if (!ended) hold->release();
+        EXPECT_FALSE(answered.get()) << "a busy worker gave no answer";
+    }
+    hold->release();
+    EXPECT_TRUE(holder.get()) << "the call that held the worker was answered";
+    // Answered after everything sent before it.
+    (void)engine->loadOutlook(roadProfile(), {});
+    EXPECT_EQ(binds->load(), 0) << "a load given up on still ran on the worker";
+    engine.reset();
+}
+
 TEST_F(GenerationRoadTest, AResumedJobKeepsItsStoredPlanReusesStoredChunksAndRedoesACorruptOne) {
     auto engine = std::make_shared<ScriptedRoadEngine>();
     SubtitleGenService service(*database, SystemClock::instance(), locator, engine);
@@ -168,26 +237,36 @@ TEST_F(GenerationRoadTest, AResumedJobKeepsItsStoredPlanReusesStoredChunksAndRed
 }
 
 TEST_F(GenerationRoadTest, ACancelStopsTheRoadAndMarksTheJobCancelled) {
-    auto engine = std::make_shared<ScriptedRoadEngine>();
-    SubtitleGenService service(*database, SystemClock::instance(), locator, engine);
-    std::optional<qint64> jobId;
-    engine->onTranscribe = [&] {
-        if (jobId) service.requestCancel(*jobId);
-    };
-    std::vector<SubtitleGenEvent> events;
-    ASSERT_TRUE(service.generate(runFor(smallChunkSettings()), [&](const SubtitleGenEvent& event) {
-        jobId = event.jobId;
-        events.push_back(event);
-        return true;
-    }));
-    ASSERT_FALSE(events.empty());
-    EXPECT_EQ(events.back().kind, SubtitleGenEventKind::cancelled);
-    EXPECT_EQ(engine->transcribed, 1) << "the road stops before the next sub chunk";
-    EXPECT_EQ(jobRow(*jobId).status, u"cancelled"_s);
+    // Asked of the service, as the queue does, or only answered when the
+    // road asks, as a pipeline step does.
+    for (const bool askedByTheCaller : {false, true}) {
+        SCOPED_TRACE(askedByTheCaller ? "the caller's answer" : "the service's cancel");
+        auto engine = std::make_shared<ScriptedRoadEngine>();
+        SubtitleGenService service(*database, SystemClock::instance(), locator, engine);
+        std::optional<qint64> jobId;
+        bool cancel = false;
+        engine->onTranscribe = [&] {
+            cancel = true;
+            if (jobId && !askedByTheCaller) service.requestCancel(*jobId);
+        };
+        std::vector<SubtitleGenEvent> events;
+        ASSERT_TRUE(service.generate(
+            runFor(smallChunkSettings()),
+            [&](const SubtitleGenEvent& event) {
+                jobId = event.jobId;
+                events.push_back(event);
+                return true;
+            },
+            {}, [&] { return askedByTheCaller && cancel; }));
+        ASSERT_FALSE(events.empty());
+        EXPECT_EQ(events.back().kind, SubtitleGenEventKind::cancelled);
+        EXPECT_EQ(engine->transcribed, 1) << "the road stops before the next sub chunk";
+        EXPECT_EQ(jobRow(*jobId).status, u"cancelled"_s);
 
-    // A cancelled job asked for again reports cancelled at once.
-    const std::vector<SubtitleGenEvent> again = generate(service, runFor(smallChunkSettings(), *jobId));
-    EXPECT_EQ(again, (std::vector<SubtitleGenEvent>{{SubtitleGenEventKind::cancelled, *jobId, {}, 0}}));
+        // A cancelled job asked for again reports cancelled at once.
+        const std::vector<SubtitleGenEvent> again = generate(service, runFor(smallChunkSettings(), *jobId));
+        EXPECT_EQ(again, (std::vector<SubtitleGenEvent>{{SubtitleGenEventKind::cancelled, *jobId, {}, 0}}));
+    }
 }
 
 TEST_F(GenerationRoadTest, AJobOfAnotherLanguageOrOneAlreadyRunningIsNeverTakenUp) {

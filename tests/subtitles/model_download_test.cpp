@@ -102,7 +102,10 @@ protected:
         environment.allowAddress = [](const QString&) { return true; };
         environment.urlBlocked = [](const QString&) { return false; };
         environment.freeBytes = [this](const QString&) { return freeBytes; };
-        environment.audit = [this](const QString& operation, const QString&, const vlx::Json&) { audits << operation; };
+        environment.audit = [this](const QString& operation, const QString& target, const vlx::Json&) {
+            audits << operation;
+            auditTargets << target;
+        };
         environment.stallLimit = std::chrono::milliseconds(300);
     }
 
@@ -152,6 +155,7 @@ protected:
     vlx::ModelDownloadEnvironment environment;
     std::optional<qint64> freeBytes;
     QStringList audits;
+    QStringList auditTargets;
     std::vector<ModelDownloadStatus> events;
 };
 
@@ -210,6 +214,18 @@ TEST_F(ModelDownloads, AChecksumMismatchDeletesThePartialAndNamesNothing) {
     EXPECT_FALSE(QFile::exists(partialPath()));
     EXPECT_EQ(audits, QStringList{QStringLiteral("model_download_hash_mismatch")});
     EXPECT_EQ(events.back(), ModelDownloadStatus::errored);
+}
+
+TEST_F(ModelDownloads, AMismatchInAModelOfSeveralFilesIsAuditedAgainstThatFile) {
+    vlx::ModelProfile several = profile(host.url("/model.bin"), {});
+    several.files = {{QStringLiteral("model.bin"), host.url("/model.bin"), vlx::sha256HexDigest(body), body.size()},
+                     {QStringLiteral("vocab.bin"), host.url("/same-host"), QString(64, u'0'), body.size()}};
+    const auto result = run(several);
+    ASSERT_FALSE(result);
+    EXPECT_EQ(result.error().kind, ModelDownloadErrorKind::checksum);
+    EXPECT_EQ(audits, (QStringList{QStringLiteral("model_download_complete"),
+                                   QStringLiteral("model_download_hash_mismatch")}));
+    EXPECT_EQ(auditTargets.value(1).toStdString(), host.url("/same-host").toStdString());
 }
 
 TEST_F(ModelDownloads, RedirectsToOtherHostsAndFilesAreRefused) {

@@ -11,6 +11,7 @@
 #include "app/subtitles/ui/generation/batch_generate_dialog.h"
 #include "app/subtitles/ui/generation/generate_with_ai_button.h"
 #include "tests/library/test_database.h"
+#include "tests/subtitles_ui/silent_generation_engine.h"
 #include "tests/support/fixtures.h"
 
 #include <QComboBox>
@@ -27,16 +28,6 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-class IdleBatchEngine final : public GenerationEngine {
-public:
-    std::optional<LoadOutlook> loadOutlook(const ModelProfile&) override { return std::nullopt; }
-    Result<void> load(const ModelProfile&, const QString&, std::stop_token) override { return {}; }
-    Result<std::vector<GeneratedSegment>> transcribe(const ModelProfile&, const QString&, const std::vector<float>&,
-                                                     const TranscribeOptions&, std::stop_token) override {
-        return std::vector<GeneratedSegment>{};
-    }
-};
-
 class BatchGenerateDialogTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -48,7 +39,7 @@ protected:
         GenerationContext context;
         context.service = std::make_shared<SubtitleGenService>(*database, SystemClock::instance(),
                                                                FfmpegLocator(std::nullopt),
-                                                               std::make_shared<IdleBatchEngine>());
+                                                               std::make_shared<test::SilentGenerationEngine>());
         context.asrProfiles = [model = profile] { return std::vector{model}; };
         // Rows end at once: this test is about what the dialog queues.
         context.modelPath = [](const ModelProfile&) {

@@ -7,6 +7,7 @@
 #include "app/subtitles/ui/generation/generation_progress_dialog.h"
 #include "app/subtitles/ui/generation/paused_jobs_banner.h"
 #include "tests/library/test_database.h"
+#include "tests/subtitles_ui/silent_generation_engine.h"
 
 #include <QFile>
 #include <QLabel>
@@ -20,16 +21,6 @@ namespace vlx {
 namespace {
 
 using namespace Qt::StringLiterals;
-
-class UnusedProgressEngine final : public GenerationEngine {
-public:
-    std::optional<LoadOutlook> loadOutlook(const ModelProfile&) override { return std::nullopt; }
-    Result<void> load(const ModelProfile&, const QString&, std::stop_token) override { return {}; }
-    Result<std::vector<GeneratedSegment>> transcribe(const ModelProfile&, const QString&, const std::vector<float>&,
-                                                     const TranscribeOptions&, std::stop_token) override {
-        return std::vector<GeneratedSegment>{};
-    }
-};
 
 QStringList progressTexts(const QWidget& widget) {
     QStringList texts;
@@ -50,7 +41,7 @@ TEST(GenerationProgressDialog, AFailedRowShowsWhyAndClearingFinishedEmptiesTheLi
     GenerationContext context;
     context.service = std::make_shared<SubtitleGenService>(*database, SystemClock::instance(),
                                                            FfmpegLocator(std::nullopt),
-                                                           std::make_shared<UnusedProgressEngine>());
+                                                           std::make_shared<test::SilentGenerationEngine>());
     context.asrProfiles = [] {
         ModelProfile profile;
         profile.profileId = u"pocketsphinx-en-us"_s;
@@ -104,7 +95,7 @@ TEST(GenerationPausedBanner, UnfinishedJobsNobodyRunsAreListedResumedOrDismissed
     GenerationContext context;
     context.service = std::make_shared<SubtitleGenService>(*database, SystemClock::instance(),
                                                            FfmpegLocator(std::nullopt),
-                                                           std::make_shared<UnusedProgressEngine>());
+                                                           std::make_shared<test::SilentGenerationEngine>());
     context.asrProfiles = [] { return std::vector<ModelProfile>{}; };
     context.modelPath = [](const ModelProfile&) { return Result<QString>(u"/m"_s); };
     context.defaults = [] { return GenerationDefaults{}; };

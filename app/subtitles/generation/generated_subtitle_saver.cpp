@@ -76,9 +76,9 @@ tl::expected<QString, SubtitleSaveFailure> saveGeneratedSubtitle(LibraryDatabase
                                       "it again.")
                            .arg(saved.error().trimmed()));
     }
-    QString status = registration.reviewStatus ? registration.reviewStatus(label, request.videoPath) : QString();
-    if (status != QLatin1String("Approved")) status = QStringLiteral("Pending");
-    GeneratedReviewItem item{status,
+    const bool approved = registration.reviewStatus &&
+                          registration.reviewStatus(label, request.videoPath) == ReviewStatus::approved;
+    GeneratedReviewItem item{reviewStatusText(approved ? ReviewStatus::approved : ReviewStatus::pending),
                              label,
                              confidenceJson(store, jobId),
                              QFileInfo(*saved).fileName(),

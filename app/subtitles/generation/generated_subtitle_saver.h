@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/subtitles/files/review/review_rules.h"
 #include "app/subtitles/generation/episode_content_check.h"
 #include "app/subtitles/generation/subtitle_gen_job_store.h"
 #include "app/subtitles/generation/subtitle_gen_settings.h"
@@ -22,9 +23,9 @@ struct SubtitleSaveFailure {
     bool forUser = true;
 };
 
-// The review status a new generated subtitle starts with ("Approved" or
-// "Pending"), from the automation rules; given its language label and video.
-using GeneratedReviewStatus = std::function<QString(const QString& languageLabel, const QString& videoPath)>;
+// The review status a new generated subtitle starts with (approved, else
+// pending), from the automation rules; given its language label and video.
+using GeneratedReviewStatus = std::function<ReviewStatus(const QString& languageLabel, const QString& videoPath)>;
 
 // How a saved subtitle is registered beyond its review row.
 struct SubtitleRegistration {

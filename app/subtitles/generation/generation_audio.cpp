@@ -38,19 +38,20 @@ qint64 parseProbeDuration(const QByteArray& json) {
     return seconds > 0.0 && std::isfinite(seconds) ? std::llround(seconds * 1000.0) : 0;
 }
 
-DurationProbe probeDurationMs(const FfmpegLocator& locator, const QString& videoPath) {
+DurationProbe probeDurationMs(const FfmpegLocator& locator, const QString& videoPath, std::stop_token stop) {
     DurationProbe probe;
     const std::optional<QString> ffprobe = locator.ffprobePath();
     if (!ffprobe) {
         probe.ffprobeMissing = true;
         return probe;
     }
-    const ProcessRequest request(*ffprobe,
-                                 {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-print_format"),
-                                  QStringLiteral("json"), QStringLiteral("-show_format"), videoPath},
-                                 std::chrono::seconds(30));
+    ProcessRequest request(*ffprobe,
+                           {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-print_format"),
+                            QStringLiteral("json"), QStringLiteral("-show_format"), videoPath},
+                           std::chrono::seconds(30));
+    request.stopToken = std::move(stop);
     const ProcessResult ran = ProcessRunner().run(request);
-    if (ran.status == ProcessStatus::TimedOut) return probe;
+    if (ran.status == ProcessStatus::TimedOut || ran.status == ProcessStatus::Cancelled) return probe;
     if (!ran.succeeded()) {
         const QString said = QString::fromUtf8(ran.status == ProcessStatus::Finished ? ran.standardError
                                                                                      : ran.errorMessage.toUtf8())

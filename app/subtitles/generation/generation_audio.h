@@ -21,8 +21,9 @@ struct DurationProbe {
     std::optional<QString> error;  // ffprobe's own words, trimmed; none when it said nothing
 };
 
-// ffprobe's "format" length, 30 s at most. Never fails. Blocking.
-DurationProbe probeDurationMs(const FfmpegLocator& locator, const QString& videoPath);
+// ffprobe's "format" length, 30 s at most; a requested stop ends ffprobe at
+// once and leaves the length unknown. Never fails. Blocking.
+DurationProbe probeDurationMs(const FfmpegLocator& locator, const QString& videoPath, std::stop_token stop = {});
 // The length in ffprobe's JSON report, in whole milliseconds; 0 when absent or not above 0.
 qint64 parseProbeDuration(const QByteArray& json);
 

@@ -8,16 +8,20 @@ namespace {
 constexpr auto kLoadLimit = std::chrono::minutes(10);
 constexpr auto kTranscribeLimit = std::chrono::minutes(5);
 
-// The future's answer, or none after a stop or the limit. Polls: the answer
+// The future's answer, or none after a stop or the limit; a request given up
+// on is withdrawn, so the worker never runs it for nobody. Polls: the answer
 // comes from the worker's thread, which must never wait for this one.
 template <typename T>
-std::optional<T> awaitAnswer(const QFuture<T>& future, std::stop_token stop, std::chrono::milliseconds limit) {
+std::optional<T> awaitAnswer(QFuture<T> future, std::stop_token stop, std::chrono::milliseconds limit) {
     std::mutex mutex;
     std::condition_variable_any wake;
     const auto deadline = std::chrono::steady_clock::now() + limit;
     std::unique_lock lock(mutex);
     while (!future.isFinished()) {
-        if (stop.stop_requested() || std::chrono::steady_clock::now() >= deadline) return std::nullopt;
+        if (stop.stop_requested() || std::chrono::steady_clock::now() >= deadline) {
+            future.cancel();
+            return std::nullopt;
+        }
         wake.wait_for(lock, stop, std::chrono::milliseconds(10), [] { return false; });
     }
     return future.result();
@@ -32,10 +36,11 @@ QString loadKeyOf(const ModelProfile& profile, const QString& modelPath) {
 InferenceGenerationEngine::InferenceGenerationEngine(InferenceEnvironment environment)
     : available_(environment.available), worker_(std::move(environment)) {}
 
-std::optional<LoadOutlook> InferenceGenerationEngine::loadOutlook(const ModelProfile& profile) {
+std::optional<LoadOutlook> InferenceGenerationEngine::loadOutlook(const ModelProfile& profile, std::stop_token stop) {
     const std::optional<std::optional<LoadOutlook>> answer =
-        awaitAnswer(worker_.loadOutlook(profile), {}, std::chrono::seconds(60));
-    if (!answer) qWarning().noquote() << "[inference] load outlook unavailable (no answer in time)";
+        awaitAnswer(worker_.loadOutlook(profile), stop, std::chrono::seconds(60));
+    if (!answer && !stop.stop_requested())
+        qWarning().noquote() << "[inference] load outlook unavailable (no answer in time)";
     return answer.value_or(std::nullopt);
 }
 

@@ -21,7 +21,7 @@ class GenerationEngine {
 public:
     virtual ~GenerationEngine() = default;
     // Whether the next load first prepares the GPU; none when not known.
-    virtual std::optional<LoadOutlook> loadOutlook(const ModelProfile& profile) = 0;
+    virtual std::optional<LoadOutlook> loadOutlook(const ModelProfile& profile, std::stop_token stop) = 0;
     virtual Result<void> load(const ModelProfile& profile, const QString& modelPath, std::stop_token stop) = 0;
     virtual Result<std::vector<GeneratedSegment>> transcribe(const ModelProfile& profile, const QString& modelPath,
                                                              const std::vector<float>& samples,
@@ -32,12 +32,13 @@ public:
 // The engine on the "vlx-inference" worker. One model is loaded at a time:
 // a transcription holds the worker from the load of its model to its answer.
 // A stop gives up waiting at once (the worker finishes the call on its own);
-// a load is waited for 10 minutes at most, a transcription 5 minutes.
+// a load is waited for 10 minutes at most, a transcription 5 minutes and
+// the load outlook 1 minute.
 class InferenceGenerationEngine final : public GenerationEngine {
 public:
     explicit InferenceGenerationEngine(InferenceEnvironment environment);
 
-    std::optional<LoadOutlook> loadOutlook(const ModelProfile& profile) override;
+    std::optional<LoadOutlook> loadOutlook(const ModelProfile& profile, std::stop_token stop) override;
     Result<void> load(const ModelProfile& profile, const QString& modelPath, std::stop_token stop) override;
     Result<std::vector<GeneratedSegment>> transcribe(const ModelProfile& profile, const QString& modelPath,
                                                      const std::vector<float>& samples,

@@ -61,7 +61,6 @@ GenerationRunOutcome runGenerationRequest(const GenerationContext& context, cons
         run,
         [&](const SubtitleGenEvent& event) {
             jobId = event.jobId;
-            if (cancelRequested()) service.requestCancel(event.jobId);
             switch (event.kind) {
                 case SubtitleGenEventKind::completed: {
                     if (cancelRequested()) {
@@ -100,7 +99,7 @@ GenerationRunOutcome runGenerationRequest(const GenerationContext& context, cons
                     return true;
             }
         },
-        shutdown);
+        shutdown, cancelRequested);
     if (ended) return *ended;
     if (cancelRequested()) {
         if (jobId) markJobCancelled(store, *jobId);

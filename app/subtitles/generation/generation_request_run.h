@@ -45,8 +45,8 @@ void markJobCancelled(const SubtitleGenJobStore& store, qint64 jobId);
 // One request from its model to a saved, registered subtitle: the road's
 // events go to `onEvent` as they come (the completed one too, only once the
 // subtitle is saved and the job marked completed). `cancelRequested` is asked
-// on every event; a cancel that arrives before the completed event keeps the
-// subtitle from being saved. Blocking: call it on a worker.
+// at every step of the road and before every sub chunk; a cancel that arrives
+// before the completed event keeps the subtitle from being saved. Blocking: call it on a worker.
 GenerationRunOutcome runGenerationRequest(const GenerationContext& context, const SubtitleGenRequest& request,
                                           std::optional<qint64> jobId,
                                           const std::function<void(const SubtitleGenEvent&)>& onEvent,

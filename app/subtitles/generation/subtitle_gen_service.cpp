@@ -48,18 +48,22 @@ bool jobFitsSettings(const SubtitleGenJob& job, const SubtitleGenSettings& setti
 class SubtitleGenService::Road {
 public:
     Road(SubtitleGenService& service, const SubtitleGenRun& run, const SubtitleGenListener& listener,
-         std::stop_token shutdown)
-        : service_(service), run_(run), listener_(listener), shutdown_(std::move(shutdown)) {}
+         std::stop_token shutdown, std::function<bool()> cancelRequested)
+        : service_(service),
+          run_(run),
+          listener_(listener),
+          shutdown_(std::move(shutdown)),
+          cancelRequested_(std::move(cancelRequested)) {}
 
     ~Road() {
         if (!jobId_) return;
         const std::lock_guard lock(service_.mutex_);
-        service_.signals_.erase(*jobId_);
-        service_.running_.remove(*jobId_);
+        service_.running_.erase(*jobId_);
     }
 
     Result<void> go() {
-        const DurationProbe probe = probeDurationMs(service_.locator_, run_.videoPath);
+        const DurationProbe probe = probeDurationMs(service_.locator_, run_.videoPath, stop_.get_token());
+        if (shutdown_.stop_requested()) return stopped();
         if (probe.durationMs < 1) return tl::make_unexpected(durationFailureMessage(probe, run_.videoPath));
         auto job = takeJob(probe.durationMs);
         if (!job) return tl::make_unexpected(job.error());
@@ -75,7 +79,8 @@ public:
         if (auto halted = halt()) return *halted;
         emit(SubtitleGenEventKind::planned, {}, static_cast<int>(plan->superChunks.size()));
 
-        emit(SubtitleGenEventKind::phase, loadOutlookText(service_.engine_->loadOutlook(run_.profile)));
+        emit(SubtitleGenEventKind::phase,
+             loadOutlookText(service_.engine_->loadOutlook(run_.profile, stop_.get_token())));
         if (auto halted = halt()) return *halted;
         if (Result<void> loaded = service_.engine_->load(run_.profile, run_.modelPath, stop_.get_token()); !loaded) {
             if (auto halted = halt()) return *halted;
@@ -128,9 +133,7 @@ private:
     bool usable(const SubtitleGenJob& job) {
         if (!isUnfinishedSubtitleJobStatus(job.status) || !jobFitsSettings(job, run_.settings)) return false;
         const std::lock_guard lock(service_.mutex_);
-        if (service_.running_.contains(job.id)) return false;
-        service_.running_.insert(job.id);
-        service_.signals_[job.id] = stop_;
+        if (!service_.running_.emplace(job.id, stop_).second) return false;
         if (service_.cancelled_.contains(job.id)) stop_.request_stop();
         jobId_ = job.id;
         return true;
@@ -206,22 +209,28 @@ private:
         return {};
     }
 
-    bool stoppedOrCancelled() const {
-        return shutdown_.stop_requested() || !listening_ || service_.isCancelled(job_.id);
+    bool stoppedOrCancelled() const { return shutdown_.stop_requested() || !listening_ || cancelled(); }
+
+    // A cancel the caller asked for becomes the service's, so every wait on
+    // the job ends with it.
+    bool cancelled() const {
+        if (cancelRequested_ && cancelRequested_()) service_.requestCancel(job_.id);
+        return service_.isCancelled(job_.id);
     }
 
     // Whether the road ends here, and how: a cancelled job is marked so and
     // reported; a shutdown leaves the job to be resumed.
     std::optional<Result<void>> halt() {
-        if (shutdown_.stop_requested())
-            return Result<void>(tl::make_unexpected(QStringLiteral("The generation was stopped.")));
+        if (shutdown_.stop_requested()) return stopped();
         if (!listening_) return Result<void>();
-        if (!service_.isCancelled(job_.id)) return std::nullopt;
+        if (!cancelled()) return std::nullopt;
         if (auto marked = service_.store_.cancelGenerationJob(job_.id); !marked)
             return Result<void>(tl::make_unexpected(storeError(marked)));
         emit(SubtitleGenEventKind::cancelled, {});
         return Result<void>();
     }
+
+    static Result<void> stopped() { return tl::make_unexpected(QStringLiteral("The generation was stopped.")); }
 
     void emit(SubtitleGenEventKind kind, const QString& text, int number = 0) { emitFor(job_.id, kind, text, number); }
     void emitFor(qint64 jobId, SubtitleGenEventKind kind, const QString& text, int number = 0) {
@@ -232,6 +241,7 @@ private:
     const SubtitleGenRun& run_;
     const SubtitleGenListener& listener_;
     std::stop_token shutdown_;
+    std::function<bool()> cancelRequested_;
     std::stop_source stop_;
     std::optional<std::stop_callback<std::function<void()>>> onShutdown_{
         std::in_place, shutdown_, std::function<void()>([this] { stop_.request_stop(); })};
@@ -245,15 +255,15 @@ SubtitleGenService::SubtitleGenService(LibraryDatabase& database, const Clock& c
     : database_(database), store_(database, clock), locator_(std::move(locator)), engine_(std::move(engine)) {}
 
 Result<void> SubtitleGenService::generate(const SubtitleGenRun& run, const SubtitleGenListener& listener,
-                                          std::stop_token shutdown) {
-    Road road(*this, run, listener, std::move(shutdown));
+                                          std::stop_token shutdown, std::function<bool()> cancelRequested) {
+    Road road(*this, run, listener, std::move(shutdown), std::move(cancelRequested));
     return road.go();
 }
 
 void SubtitleGenService::requestCancel(qint64 jobId) {
     const std::lock_guard lock(mutex_);
     cancelled_.insert(jobId);
-    if (const auto signal = signals_.find(jobId); signal != signals_.end()) signal->second.request_stop();
+    if (const auto road = running_.find(jobId); road != running_.end()) road->second.request_stop();
 }
 
 bool SubtitleGenService::isCancelled(qint64 jobId) const {
@@ -263,7 +273,9 @@ bool SubtitleGenService::isCancelled(qint64 jobId) const {
 
 QSet<qint64> SubtitleGenService::runningJobIds() const {
     const std::lock_guard lock(mutex_);
-    return running_;
+    QSet<qint64> ids;
+    for (const auto& [id, stop] : running_) ids.insert(id);
+    return ids;
 }
 
 bool SubtitleGenService::isRunning(qint64 jobId) const {

@@ -79,8 +79,10 @@ public:
     // Fails with the reason the stream ended early: the audio length could
     // not be read, the store could not be written, or `shutdown` asked the
     // road to stop (the job then stays as it was, to be resumed).
+    // `cancelRequested`, asked at every step and before every sub chunk,
+    // cancels the job as `requestCancel` does.
     Result<void> generate(const SubtitleGenRun& run, const SubtitleGenListener& listener,
-                          std::stop_token shutdown = {});
+                          std::stop_token shutdown = {}, std::function<bool()> cancelRequested = {});
 
     // The job stops at the road's next check; silence detection and span
     // decoding stop at once.
@@ -103,8 +105,8 @@ private:
     std::shared_ptr<GenerationEngine> engine_;
     mutable std::mutex mutex_;
     QSet<qint64> cancelled_;
-    QSet<qint64> running_;
-    std::map<qint64, std::stop_source> signals_;
+    // The jobs a road runs, with the stop of that road.
+    std::map<qint64, std::stop_source> running_;
 };
 
 }  // namespace vlx

@@ -96,6 +96,16 @@ QFuture<T> answered(const std::shared_ptr<QPromise<T>>& promise) {
     return promise->future();
 }
 
+// The request's work, skipped when its future was cancelled while it
+// waited: nobody reads that answer, and the worker is free sooner.
+template <typename T, typename Work>
+std::function<void()> unlessCancelled(std::shared_ptr<QPromise<T>> promise, Work work) {
+    return [promise = std::move(promise), work = std::move(work)]() mutable {
+        if (!promise->isCanceled()) work(*promise);
+        promise->finish();
+    };
+}
+
 }  // namespace
 
 InferenceEnvironment applicationInferenceEnvironment() {
@@ -129,7 +139,7 @@ InferenceWorker::~InferenceWorker() {
 QFuture<Result<void>> InferenceWorker::loadModel(const ModelProfile& profile, const QString& modelPath) {
     auto promise = std::make_shared<QPromise<Result<void>>>();
     QFuture<Result<void>> future = answered(promise);
-    state_->post([state = state_.get(), promise, profile, modelPath] {
+    state_->post(unlessCancelled(promise, [state = state_.get(), profile, modelPath](QPromise<Result<void>>& answer) {
         Result<void> result;
         WhisperEngineSetup setup = state->setupFor();
         const QString key =
@@ -152,9 +162,8 @@ QFuture<Result<void>> InferenceWorker::loadModel(const ModelProfile& profile, co
                 result = tl::unexpected(engine.error());
             }
         }
-        promise->addResult(result);
-        promise->finish();
-    });
+        answer.addResult(result);
+    }));
     return future;
 }
 
@@ -164,20 +173,20 @@ QFuture<Result<std::vector<GeneratedSegment>>> InferenceWorker::transcribe(std::
     QFuture<Result<std::vector<GeneratedSegment>>> future = answered(promise);
     // Judged on the worker, in request order, so a transcription sent right
     // after a load sees how that load ended.
-    state_->post([state = state_.get(), promise, samples = std::move(samples), options] {
-        promise->addResult(state->transcribe(samples, options));
-        promise->finish();
-    });
+    state_->post(unlessCancelled(promise, [state = state_.get(), samples = std::move(samples),
+                                           options](QPromise<Result<std::vector<GeneratedSegment>>>& answer) {
+        answer.addResult(state->transcribe(samples, options));
+    }));
     return future;
 }
 
 QFuture<std::optional<LoadOutlook>> InferenceWorker::loadOutlook(const ModelProfile& profile) {
     auto promise = std::make_shared<QPromise<std::optional<LoadOutlook>>>();
     QFuture<std::optional<LoadOutlook>> future = answered(promise);
-    state_->post([state = state_.get(), promise, profile] {
-        promise->addResult(computeLoadOutlook(profile, state->setupFor()));
-        promise->finish();
-    });
+    state_->post(
+        unlessCancelled(promise, [state = state_.get(), profile](QPromise<std::optional<LoadOutlook>>& answer) {
+            answer.addResult(computeLoadOutlook(profile, state->setupFor()));
+        }));
     return future;
 }
 

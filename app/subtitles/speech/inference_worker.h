@@ -28,7 +28,8 @@ InferenceEnvironment applicationInferenceEnvironment();
 
 // Speech recognition on one dedicated thread, "vlx-inference", that owns the
 // loaded engine. Requests are handled one at a time in arrival order and each
-// gets exactly one answer through its future; the samples are copied into the
+// gets exactly one answer through its future, except one whose future was
+// cancelled before its turn: it is skipped. The samples are copied into the
 // request. Nothing on the worker waits for the UI thread.
 class InferenceWorker {
 public:

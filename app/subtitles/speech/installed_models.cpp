@@ -57,7 +57,7 @@ QString modelFolder(const ModelStore& store, const ModelProfile& profile) {
 Result<QString> installedPath(const ModelStore& store, const ModelProfile& profile) {
     const auto name = profile.primaryFileName();
     if (!name) {
-        return tl::unexpected(QStringLiteral("installedPathPublic: profile %1 has no files").arg(profile.profileId));
+        return tl::unexpected(QStringLiteral("The model %1 names no file to load.").arg(profile.profileId));
     }
     const QString downloaded = QDir(modelFolder(store, profile)).filePath(*name);
     if (QFileInfo(downloaded).isFile()) return downloaded;

@@ -209,7 +209,7 @@ Result<QString, ModelDownloadError> ModelDownloadJob::verify(const Transfer& fil
     if (*digest != file.sha256) {
         QFile::remove(partial);
         if (environment_.audit) {
-            environment_.audit(QStringLiteral("model_download_hash_mismatch"), profile_.downloadUrl.value_or(QString()),
+            environment_.audit(QStringLiteral("model_download_hash_mismatch"), file.url,
                                Json{{"profile_id", profile_.profileId.toStdString()},
                                     {"expected_sha256", file.sha256.toStdString()},
                                     {"actual_sha256", digest->toStdString()},

@@ -1,7 +1,5 @@
 #include "app/subtitles/speech/whisper_engine.h"
 
-#include <QThread>
-
 #include <algorithm>
 #include <thread>
 
@@ -152,16 +150,15 @@ Result<std::vector<GeneratedSegment>> MockTranscriber::transcribe(const std::vec
         segment.confidence = 0.5;
         segments.push_back(std::move(segment));
     }
-    QThread::msleep(4);
     return segments;
 }
 
 Result<std::unique_ptr<SpeechEngine>> createSpeechEngine(const ModelProfile& profile, const QString& modelPath,
                                                          WhisperEngineSetup setup) {
     if (profile.role != ModelRole::asr) {
-        return tl::unexpected(QStringLiteral("Engine for role %1 not yet wired. Phase 1 ships ASR; the rest land in "
-                                             "follow-up phases.")
-                                  .arg(modelRoleName(profile.role)));
+        return tl::unexpected(QStringLiteral("Only speech-recognition models are loaded for transcription; %1 is a "
+                                             "%2 model.")
+                                  .arg(profile.profileId, modelRoleName(profile.role)));
     }
     if (!profile.isWhisperFamily()) {
         qWarning().noquote() << QStringLiteral(
