@@ -27,8 +27,10 @@ protected:
         settings = std::make_unique<SettingsStore>(folder.filePath(u"settings.json"_s));
     }
 
-    std::unique_ptr<UpdateService> makeService(QString publicKey = {}) {
+    std::unique_ptr<UpdateService> makeService(QString publicKey = {},
+                                               std::chrono::milliseconds watchdog = std::chrono::seconds(40)) {
         UpdateServiceConfig config;
+        config.watchdog = watchdog;
         config.stableFeed = QUrl(host.url(u"/appcast.xml"_s));
         config.betaFeed = QUrl(host.url(u"/appcast-beta.xml"_s));
         config.publicKey = publicKey.isNull() ? key.publicKeySpki() : publicKey;
@@ -104,6 +106,16 @@ TEST_F(UpdateServiceTest, ANewerSignedItemIsDownloadedVerifiedAndOfferedFromAPri
     ASSERT_EQ(::stat(QFile::encodeName(QFileInfo(state.packagePath).path()).constData(), &status), 0);
     EXPECT_EQ(status.st_mode & 0777, 0700u);
     EXPECT_TRUE(QFileInfo(state.packagePath).path().startsWith(folder.path()));
+}
+
+TEST_F(UpdateServiceTest, ADownloadThatOutlastsTheCheckWatchdogStillEndsReady) {
+    const QByteArray package = "a large program";
+    serveFeed(item(u"1.5.0"_s, package, u"good"_s));
+    host.delay(u"/downloads/velmora-1.5.0.AppImage"_s, std::chrono::milliseconds(4500));
+    auto service = makeService({}, std::chrono::seconds(2));
+    const UpdateState state = check(*service, false);
+    ASSERT_EQ(state.status, UpdateStatus::readyToInstall) << state.error.value_or(QString()).toStdString();
+    EXPECT_EQ(test::readFile(state.packagePath), package);
 }
 
 TEST_F(UpdateServiceTest, UnsignedWronglySignedShortOrOlderItemsAreNeverReady) {
