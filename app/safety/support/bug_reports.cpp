@@ -1,8 +1,6 @@
 #include "app/safety/support/bug_reports.h"
 
-#include "app/core/error_journal.h"
 #include "app/core/json.h"
-#include "app/core/log.h"
 #include "app/db/library_database.h"
 #include "app/db/row_writes.h"
 #include "app/db/tables/offline_reports.h"
@@ -13,16 +11,8 @@ namespace vlx::support {
 
 namespace {
 
-QString clean(const QString& text, const BundlePrivacy& privacy) {
-    QString cleaned = text;
-    for (const QString& secret : privacy.knownSecrets) {
-        if (secret.size() >= 4) cleaned.replace(secret, QStringLiteral("<redacted>"));
-    }
-    return privacy.includeFullPaths ? log::redactSecrets(cleaned) : redactPaths(cleaned);
-}
-
 std::optional<QString> cleanOptional(const std::optional<QString>& text, const BundlePrivacy& privacy) {
-    return text ? std::optional<QString>(clean(*text, privacy)) : std::nullopt;
+    return text ? std::optional<QString>(scrubText(*text, privacy)) : std::nullopt;
 }
 
 Json nullable(const std::optional<QString>& text) { return text ? Json(text->toStdString()) : Json(nullptr); }
@@ -44,11 +34,11 @@ QByteArray wireBody(const OfflineReport& report) {
 DbResult<qint64> queueBugReport(LibraryDatabase& database, const BugReport& report, const BundlePrivacy& privacy,
                                 const QDateTime& now) {
     OfflineReportsCompanion row;
-    row.reportType = clean(report.type, privacy);
-    row.title = clean(report.title, privacy);
-    row.body = clean(report.body, privacy);
-    row.appVersion = clean(report.appVersion, privacy);
-    row.osInfo = clean(report.osInfo, privacy);
+    row.reportType = scrubText(report.type, privacy);
+    row.title = scrubText(report.title, privacy);
+    row.body = scrubText(report.body, privacy);
+    row.appVersion = scrubText(report.appVersion, privacy);
+    row.osInfo = scrubText(report.osInfo, privacy);
     row.errorType = cleanOptional(report.errorType, privacy);
     row.stackSnippet = cleanOptional(report.stackSnippet, privacy);
     row.createdAt = now;
