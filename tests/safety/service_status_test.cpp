@@ -129,6 +129,15 @@ TEST_F(ServiceStatusFetching, AFailedOrUnreadableFetchKeepsTheLastGoodDocument) 
     serve(200, "{\"schema\":\"other\"}");
     fetchOnce(service);
     EXPECT_TRUE(log.contains(u"[ServiceStatus] status.json not readable; keeping last"_s));
+    // A document nested deeper than outside JSON may be is not read at all.
+    Json deep = statusDocument();
+    deep["overall"] = "outage";
+    std::string nested = deep.dump();
+    nested.pop_back();
+    nested += ",\"extra\":" + std::string(200, '[') + std::string(200, ']') + "}";
+    serve(200, nested);
+    fetchOnce(service);
+    EXPECT_EQ(service.lastDocument()->overall, OverallStatus::degraded);
     serve(503, "down");
     fetchOnce(service);
     EXPECT_TRUE(log.contains(u"[ServiceStatus] fetch failed: HTTP 503"_s));

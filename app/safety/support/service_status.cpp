@@ -1,5 +1,7 @@
 #include "app/safety/support/service_status.h"
 
+#include "app/core/untrusted_json.h"
+
 #include <QDebug>
 
 namespace vlx::support {
@@ -70,7 +72,7 @@ void ServiceStatus::fetch() {
         const HttpClient client;
         std::optional<ServiceStatusDocument> document;
         if (const auto body = fetchServiceStatusBody(client, config)) {
-            const Json value = Json::parse(QString::fromUtf8(*body).toStdString(), nullptr, false);
+            const Json value = parseUntrustedJson<Json>(*body);
             document = value.is_discarded() ? std::nullopt : parseServiceStatus(value);
             if (!document) qWarning().noquote() << "[ServiceStatus] status.json not readable; keeping last";
         }
