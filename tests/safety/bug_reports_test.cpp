@@ -118,6 +118,19 @@ TEST_F(BugReportsTest, OnlyATwoHundredAnswerDeliversAndFiveFailuresGiveUp) {
     EXPECT_EQ(bodies.size(), 7u);
 }
 
+TEST_F(BugReportsTest, AHostThatCannotBeReachedEndsThePassWithoutCountingAnAttempt) {
+    queue(u"first"_s);
+    queue(u"second"_s);
+    OfflineReportConfig nobody = config();
+    nobody.webhookHost = QUrl(u"https://127.0.0.1:1"_s);
+    EXPECT_EQ(OfflineReportService(nobody).sync(*database), 0);
+    for (const OfflineReport& row : rows()) {
+        EXPECT_EQ(row.status, u"pending"_s);
+        EXPECT_EQ(row.syncAttempts, 0);
+        EXPECT_FALSE(row.lastSyncError.has_value());
+    }
+}
+
 TEST_F(BugReportsTest, WithoutAHostOrOnlineModeNothingIsSent) {
     queue(u"waiting"_s);
     OfflineReportConfig noHost = config();
