@@ -156,6 +156,22 @@ TEST_F(ServiceStatusFetching, AFailedOrUnreadableFetchKeepsTheLastGoodDocument) 
     EXPECT_EQ(requests, before);
 }
 
+TEST_F(ServiceStatusFetching, AStatusAddressWithoutHttpsIsNeverAsked) {
+    test::LoopbackHttpServer plain;
+    std::atomic_int plainRequests = 0;
+    plain.create().Get("/status.json", [&plainRequests](const httplib::Request&, httplib::Response& response) {
+        ++plainRequests;
+        response.set_content(statusDocument().dump(), "application/json");
+    });
+    ASSERT_TRUE(plain.listen());
+    config.statusUrl = QUrl(plain.baseUrl() + u"/status.json"_s);
+    ASSERT_EQ(config.statusUrl.scheme(), u"http"_s);
+    ServiceStatus service(config);
+    fetchOnce(service);
+    EXPECT_EQ(plainRequests, 0);
+    EXPECT_FALSE(service.lastDocument().has_value());
+}
+
 TEST_F(ServiceStatusFetching, NudgesFetchOnlyWhilePollingAndAtMostOnceAMinute) {
     ServiceStatus service(config);
     service.refreshSoon();

@@ -1,5 +1,6 @@
 #include "app/safety/support/service_status.h"
 
+#include "app/core/log.h"
 #include "app/core/untrusted_json.h"
 
 #include <QDebug>
@@ -7,6 +8,10 @@
 namespace vlx::support {
 
 std::optional<QByteArray> fetchServiceStatusBody(const HttpClient& client, const ServiceStatusConfig& config) {
+    if (config.statusUrl.scheme() != u"https") {
+        qWarning().noquote() << u"[ServiceStatus] refusing a non-https address: " + log::addressForLog(config.statusUrl);
+        return std::nullopt;
+    }
     HttpRequest request;
     request.url = config.statusUrl;
     request.trust = config.trust;
