@@ -131,7 +131,7 @@ void SafetyProvider::weeklyUsageCheck() {
     support::UsageUpload upload{service ? *service : QUrl(), &http, &tokens, {}};
     support::weeklySnapshotCheck(core_.settings(), choices.initialized() && choices.telemetry(),
                                  readUseOnlineMode(core_.settings()), naming_settings::preset(core_.settings()),
-                                 QCoreApplication::applicationVersion() + u"+0", QDateTime::currentDateTime(), upload);
+                                 support::usageAppVersion(), QDateTime::currentDateTime(), upload);
 }
 
 support::ServiceStatus& SafetyProvider::serviceStatus() {

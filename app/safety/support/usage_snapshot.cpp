@@ -4,6 +4,7 @@
 #include "app/core/settings_store.h"
 #include "app/library/metadata/metadata_transport.h"
 
+#include <QCoreApplication>
 #include <QDebug>
 
 #include <openssl/rand.h>
@@ -66,6 +67,8 @@ void countRenameForUsage(SettingsStore& settings, const QString& kind) {
                 counter(settings, "usage_stats_renames_lifetime") + 1);
     settings.apply(changes);
 }
+
+QString usageAppVersion() { return QCoreApplication::applicationVersion() + u"+0"; }
 
 bool sendUsageSnapshot(const UsageUpload& upload, const Json& document) {
     QUrl address = upload.serviceAddress;
