@@ -37,10 +37,11 @@ std::string described(const QList<AppcastEntry>& entries) {
 TEST(AppcastReading, EachEnclosureIsAnEntryWithTheItemsVersionAndPlainFields) {
     const auto entries = parseAppcastEntries(kFeed);
     ASSERT_TRUE(entries.has_value());
-    EXPECT_EQ(described(*entries), "linux|2.1.0|velmora-2.1.0.AppImage|bGlu\n"
-                                   "windows|2.1.0|velmora-2.1.0.exe|d2lu\n"
-                                   "linux|2.0.5.1|velmora-2.0.5.1.AppImage|c2ln\n"
-                                   "linux|2.0.5|velmora-2.0.5.AppImage|c2ln");
+    EXPECT_EQ(described(*entries),
+              "linux|2.1.0|velmora-2.1.0.AppImage|bGlu\n"
+              "windows|2.1.0|velmora-2.1.0.exe|d2lu\n"
+              "linux|2.0.5.1|velmora-2.0.5.1.AppImage|c2ln\n"
+              "linux|2.0.5|velmora-2.0.5.AppImage|c2ln");
 }
 
 TEST(AppcastReading, TheUpdateIsTheLinuxEnclosureOfTheNewestItem) {

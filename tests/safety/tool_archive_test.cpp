@@ -11,7 +11,8 @@ namespace {
 using namespace Qt::StringLiterals;
 
 QStringList namesRead(const QList<test::ZipItem>& items, const ExtractionLimits& limits) {
-    const auto members = readToolArchive(test::makeZip(items), u"ffmpeg"_s, [](const QString&) { return true; }, limits);
+    const auto members = readToolArchive(
+        test::makeZip(items), u"ffmpeg"_s, [](const QString&) { return true; }, limits);
     QStringList names;
     if (!members) return {u"unreadable: "_s + members.error()};
     for (const ArchiveMember& member : *members) names << member.name + u':' + QString::number(member.content.size());

@@ -9,7 +9,8 @@ namespace vlx::support {
 
 std::optional<QByteArray> fetchServiceStatusBody(const HttpClient& client, const ServiceStatusConfig& config) {
     if (config.statusUrl.scheme() != u"https") {
-        qWarning().noquote() << u"[ServiceStatus] refusing a non-https address: " + log::addressForLog(config.statusUrl);
+        qWarning().noquote() << u"[ServiceStatus] refusing a non-https address: " +
+                                    log::addressForLog(config.statusUrl);
         return std::nullopt;
     }
     HttpRequest request;

@@ -68,7 +68,9 @@ void countRenameForUsage(SettingsStore& settings, const QString& kind) {
     settings.apply(changes);
 }
 
-QString usageAppVersion() { return QCoreApplication::applicationVersion() + u"+0"; }
+QString usageAppVersion() {
+    return QCoreApplication::applicationVersion() + u"+0";
+}
 
 bool sendUsageSnapshot(const UsageUpload& upload, const Json& document) {
     QUrl address = upload.serviceAddress;

@@ -40,7 +40,8 @@ std::optional<DowngradeOffer> findDowngradeOffer(const HttpClient& client, const
     }
     const auto candidate = pickDowngradeCandidate(runningVersion, *entries);
     if (!candidate) return std::nullopt;
-    return DowngradeOffer{candidate->version, *candidate, schemaVerdictFor(settings, candidate->version, currentSchema)};
+    return DowngradeOffer{candidate->version, *candidate,
+                          schemaVerdictFor(settings, candidate->version, currentSchema)};
 }
 
 QString downgradeCompatibilityNote(const DowngradeOffer& offer) {
