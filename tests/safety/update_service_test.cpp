@@ -1,11 +1,14 @@
 // The application update engine against an https feed on 127.0.0.1: items
 // signed with a key made for the test, real downloads into a private folder.
 #include "app/safety/updates/update_service.h"
+#include "app/safety/updates/release_download.h"
 #include "app/safety/updates/update_texts.h"
 #include "app/core/settings_store.h"
 #include "tests/support/release_fixture/release_fixture.h"
 #include "tests/support/fixtures.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -106,6 +109,23 @@ TEST_F(UpdateServiceTest, ANewerSignedItemIsDownloadedVerifiedAndOfferedFromAPri
     ASSERT_EQ(::stat(QFile::encodeName(QFileInfo(state.packagePath).path()).constData(), &status), 0);
     EXPECT_EQ(status.st_mode & 0777, 0700u);
     EXPECT_TRUE(QFileInfo(state.packagePath).path().startsWith(folder.path()));
+}
+
+TEST(PrivateDownloadFolder, AFolderOpenToOthersIsClosedAndALinkIsRefused) {
+    QTemporaryDir folder;
+    const QString open = folder.filePath(u"open"_s);
+    ASSERT_TRUE(QDir().mkpath(open + u"/updates"_s));
+    ASSERT_EQ(::chmod(QFile::encodeName(open + u"/updates"_s).constData(), 0777), 0);
+    const auto made = privateDownloadFolder(open);
+    ASSERT_TRUE(made.has_value()) << made.error().toStdString();
+    struct stat status {};
+    ASSERT_EQ(::stat(QFile::encodeName(*made).constData(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0700u);
+
+    const QString linked = folder.filePath(u"linked"_s);
+    ASSERT_TRUE(QDir().mkpath(linked));
+    ASSERT_TRUE(QFile::link(open + u"/updates"_s, linked + u"/updates"_s));
+    EXPECT_FALSE(privateDownloadFolder(linked).has_value());
 }
 
 TEST_F(UpdateServiceTest, ADownloadThatOutlastsTheCheckWatchdogStillEndsReady) {
