@@ -54,7 +54,9 @@ DbResult<qint64> queueBugReport(LibraryDatabase& database, const BugReport& repo
 OfflineReportService::OfflineReportService(OfflineReportConfig config) : config_(std::move(config)) {}
 
 int OfflineReportService::sync(LibraryDatabase& database) {
-    if (!config_.webhookHost || (config_.onlineModeOn && !config_.onlineModeOn())) return 0;
+    // A host that is not https is never asked, and costs the reports nothing.
+    if (!config_.webhookHost || config_.webhookHost->scheme() != u"https") return 0;
+    if (config_.onlineModeOn && !config_.onlineModeOn()) return 0;
     if (running_.exchange(true)) return 0;
     const auto pending = database.run([](DbSession& session) { return pendingOfflineReports(session); });
     if (!pending) {
@@ -73,15 +75,14 @@ int OfflineReportService::sync(LibraryDatabase& database) {
         request.body = wireBody(report);
         request.trust = config_.trust;
         request.limits.receive = std::chrono::seconds(15);
-        const HttpResponse response = address.scheme() == u"https" ? http_.send(request) : HttpResponse{};
-        if (address.scheme() == u"https" && !response.succeeded() &&
+        const HttpResponse response = http_.send(request);
+        if (!response.succeeded() &&
             (response.error == HttpErrorKind::connection || response.error == HttpErrorKind::connectTimeout)) {
             break;  // no way to the host now: no attempt is counted
         }
         const bool accepted = response.succeeded() && response.status >= 200 && response.status < 300;
-        const QString error = address.scheme() != u"https" ? QStringLiteral("only https addresses are used")
-                              : !response.succeeded()      ? response.errorText
-                                                           : QStringLiteral("Sync failed: HTTP %1").arg(response.status);
+        const QString error =
+            response.succeeded() ? QStringLiteral("Sync failed: HTTP %1").arg(response.status) : response.errorText;
         const auto stored = database.run([&](DbSession& session) -> DbResult<SaveOutcome> {
             if (accepted) return markOfflineReportSynced(session, report.id, QDateTime::currentDateTimeUtc());
             return recordOfflineReportFailure(session, report.id, report.syncAttempts, error);
