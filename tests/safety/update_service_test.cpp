@@ -138,6 +138,16 @@ TEST_F(UpdateServiceTest, ADownloadThatOutlastsTheCheckWatchdogStillEndsReady) {
     EXPECT_EQ(test::readFile(state.packagePath), package);
 }
 
+TEST_F(UpdateServiceTest, AFeedThatDoesNotAnswerEndsTheCheckAtTheWatchdog) {
+    serveFeed(item(u"1.5.0"_s, "x", u"good"_s));
+    host.delay(u"/appcast.xml"_s, std::chrono::seconds(30));
+    auto service = makeService({}, std::chrono::seconds(1));
+    const UpdateState state = check(*service, false);
+    EXPECT_EQ(state.status, UpdateStatus::error);
+    EXPECT_TRUE(state.error.value_or(QString()).startsWith(u"The update check didn't finish in time."_s));
+    EXPECT_TRUE(state.packagePath.isEmpty());
+}
+
 TEST_F(UpdateServiceTest, UnsignedWronglySignedShortOrOlderItemsAreNeverReady) {
     test::ReleaseSigningKey stranger;
     struct Case {
