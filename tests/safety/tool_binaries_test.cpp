@@ -139,6 +139,16 @@ TEST_F(ToolBinariesTest, APackageWhoseHashDiffersTouchesNothing) {
     EXPECT_FALSE(QDir(program.filePath(u"ffmpeg"_s)).exists(u"ffmpeg"_s));
 }
 
+TEST_F(ToolBinariesTest, APackageOverTheDownloadCapTouchesNothing) {
+    publish("7.1", tools("7.1"));
+    ToolServiceConfig capped = config();
+    capped.downloadLimit = 64;
+    ToolBinariesService service(capped);
+    EXPECT_EQ(service.installFfmpegTools(), 0);
+    EXPECT_FALSE(QDir(program.filePath(u"ffmpeg"_s)).exists(u"ffmpeg"_s));
+    EXPECT_EQ(ToolBinariesService(config()).installFfmpegTools(), 1);
+}
+
 TEST_F(ToolBinariesTest, EntriesThatWouldLeaveTheFolderOrAreProtectedAreNotWritten) {
     QTemporaryDir outside;
     publish("7.1",
