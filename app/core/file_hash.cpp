@@ -10,6 +10,17 @@
 namespace vlx {
 namespace {
 
+// Feeds the file from its current position to its end; false on a read error.
+bool addRestOfFile(QFile& file, QCryptographicHash& hash) {
+    QByteArray chunk(64 * 1024, Qt::Uninitialized);
+    for (;;) {
+        const qint64 read = file.read(chunk.data(), chunk.size());
+        if (read < 0) return false;
+        if (read == 0) return true;
+        hash.addData(QByteArrayView(chunk.constData(), read));
+    }
+}
+
 std::optional<QByteArray> readExactly(QFile& file, qint64 size) {
     QByteArray data = file.read(size);
     if (data.size() != size) return std::nullopt;
@@ -29,14 +40,8 @@ std::optional<QByteArray> digestOf(const QString& path) {
         hash.addData(QByteArray::number(length));
         hash.addData(*head);
         hash.addData(*tail);
-    } else {
-        QByteArray chunk(64 * 1024, Qt::Uninitialized);
-        while (true) {
-            const qint64 read = file.read(chunk.data(), chunk.size());
-            if (read < 0) return std::nullopt;
-            if (read == 0) break;
-            hash.addData(QByteArrayView(chunk.constData(), read));
-        }
+    } else if (!addRestOfFile(file, hash)) {
+        return std::nullopt;
     }
     return hash.result().toHex();
 }
@@ -53,6 +58,22 @@ QString computeFileHash(const QString& path, const Clock& clock) {
 
 QFuture<QString> hashFileInBackground(const QString& path) {
     return QtConcurrent::run([path] { return computeFileHash(path); });
+}
+
+QString sha256HexDigest(const QByteArray& bytes) {
+    return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
+}
+
+Result<QString> sha256OfFile(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return tl::unexpected(QStringLiteral("cannot read %1: %2").arg(path, file.errorString()));
+    }
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    if (!addRestOfFile(file, hash)) {
+        return tl::unexpected(QStringLiteral("cannot read %1: %2").arg(path, file.errorString()));
+    }
+    return QString::fromLatin1(hash.result().toHex());
 }
 
 }  // namespace vlx

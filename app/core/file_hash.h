@@ -1,7 +1,9 @@
 #pragma once
 
 #include "app/core/clock.h"
+#include "app/core/result.h"
 
+#include <QByteArray>
 #include <QFuture>
 #include <QString>
 
@@ -21,5 +23,11 @@ QString computeFileHash(const QString& path, const Clock& clock = SystemClock::i
 
 // computeFileHash on a one-off worker thread; the UI thread never hashes.
 QFuture<QString> hashFileInBackground(const QString& path);
+
+// SHA-256 as 64 lower-case hexadecimal digits.
+QString sha256HexDigest(const QByteArray& bytes);
+// The same of a file's whole contents, read as a stream (never whole into
+// memory). Blocks: called on a worker thread only.
+Result<QString> sha256OfFile(const QString& path);
 
 }  // namespace vlx

@@ -80,9 +80,14 @@ QString programFolder() { return QCoreApplication::instance() ? QCoreApplication
 
 }  // namespace
 
+const updates::ReleaseTrust& SafetyProvider::releaseTrust() {
+    return releaseTrust_.get(
+        [] { return std::make_unique<updates::ReleaseTrust>(updates::loadReleaseTrust(programFolder())); });
+}
+
 updates::UpdateService& SafetyProvider::updates() {
     return updates_.get([this] {
-        const updates::ReleaseTrust trust = updates::loadReleaseTrust(programFolder());
+        const updates::ReleaseTrust& trust = releaseTrust();
         updates::UpdateServiceConfig config;
         config.stableFeed = trust.webHost.resolved(QUrl(QStringLiteral("/appcast.xml")));
         config.betaFeed = trust.webHost.resolved(QUrl(QStringLiteral("/appcast-beta.xml")));
@@ -101,7 +106,7 @@ updates::UpdateService& SafetyProvider::updates() {
 
 tools::ToolBinariesService& SafetyProvider::toolBinaries() {
     return toolBinaries_.get([this] {
-        const updates::ReleaseTrust trust = updates::loadReleaseTrust(programFolder());
+        const updates::ReleaseTrust& trust = releaseTrust();
         tools::ToolServiceConfig config;
         config.programFolder = programFolder();
         config.feed = tools::ToolFeed{trust.downloadHost, trust.publicKey, trust.hostTrust};
@@ -131,13 +136,13 @@ void SafetyProvider::weeklyUsageCheck() {
     support::UsageUpload upload{service ? *service : QUrl(), &http, &tokens, {}};
     support::weeklySnapshotCheck(core_.settings(), choices.initialized() && choices.telemetry(),
                                  readUseOnlineMode(core_.settings()), naming_settings::preset(core_.settings()),
-                                 QCoreApplication::applicationVersion() + u"+0", QDateTime::currentDateTime(), upload);
+                                 support::usageAppVersion(), QDateTime::currentDateTime(), upload);
 }
 
 support::ServiceStatus& SafetyProvider::serviceStatus() {
     return serviceStatus_.get([this] {
         support::ServiceStatusConfig config;
-        config.statusUrl = support::serviceStatusAddress(support::aboutAddressesOf(updates::loadReleaseTrust(programFolder())));
+        config.statusUrl = support::serviceStatusAddress(support::aboutAddressesOf(releaseTrust()));
         config.appVersion = QCoreApplication::applicationVersion();
         config.onlineModeOn = [this] { return readUseOnlineMode(core_.settings()); };
         config.runner = [this](std::function<void(std::stop_token)> work) { core_.runInBackground(std::move(work)); };

@@ -21,8 +21,9 @@ class ToolBinariesService;
 class ToolUpdateChecks;
 }  // namespace tools
 namespace updates {
+struct ReleaseTrust;
 class UpdateService;
-}
+}  // namespace updates
 
 // The safety area's services: the app lock's credential service and unlock
 // session, which also answer the rename area's delete prompts, and the
@@ -41,6 +42,9 @@ public:
     PinService& pinService();
     UnlockSession& unlockSession();
 
+    // The release key and hosts of this install, read once (the file beside
+    // the program does not change while it runs). Safe from any thread.
+    const updates::ReleaseTrust& releaseTrust();
     // Application updates: it has timers, so it is made on the provider's
     // thread only.
     updates::UpdateService& updates();
@@ -70,6 +74,7 @@ private:
 
     CoreProvider& core_;
     RenameProvider& rename_;
+    Lazy<updates::ReleaseTrust> releaseTrust_;
     Lazy<TelemetryService> telemetry_;
     Lazy<PinService> pins_;
     Lazy<UnlockSession> unlockSession_;

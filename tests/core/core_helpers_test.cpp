@@ -143,6 +143,16 @@ TEST_F(FileHash, BackgroundHashYieldsTheSameText) {
     EXPECT_EQ(vlx::hashFileInBackground(dir.filePath(QStringLiteral("none"))).result(), QString());
 }
 
+TEST_F(FileHash, WholeFileDigestCoversEveryByteOfALargeFile) {
+    QByteArray content = patterned(3'000'000);
+    EXPECT_EQ(vlx::sha256OfFile(writeFile(dir.path(), QStringLiteral("whole.bin"), content)).value_or(QString()),
+              sha256Hex(content));
+    content[1'500'000] = static_cast<char>(content[1'500'000] ^ 0x55);
+    EXPECT_EQ(vlx::sha256OfFile(writeFile(dir.path(), QStringLiteral("middle.bin"), content)).value_or(QString()),
+              sha256Hex(content));
+    EXPECT_FALSE(vlx::sha256OfFile(dir.filePath(QStringLiteral("missing.bin"))));
+}
+
 TEST(FollowFolderMove, CarriesPathsInTheOldFolderOnly) {
     EXPECT_EQ(vlx::followFolderMove(QStringLiteral("/tv/Show/a.srt"), QStringLiteral("/tv/New/A.mkv"),
                                     QStringLiteral("/tv/Show/a.mkv")),

@@ -118,11 +118,34 @@ TEST_F(BugReportsTest, OnlyATwoHundredAnswerDeliversAndFiveFailuresGiveUp) {
     EXPECT_EQ(bodies.size(), 7u);
 }
 
-TEST_F(BugReportsTest, WithoutAHostOrOnlineModeNothingIsSent) {
+TEST_F(BugReportsTest, AHostThatCannotBeReachedEndsThePassWithoutCountingAnAttempt) {
+    queue(u"first"_s);
+    queue(u"second"_s);
+    OfflineReportConfig nobody = config();
+    nobody.webhookHost = QUrl(u"https://127.0.0.1:1"_s);
+    EXPECT_EQ(OfflineReportService(nobody).sync(*database), 0);
+    for (const OfflineReport& row : rows()) {
+        EXPECT_EQ(row.status, u"pending"_s);
+        EXPECT_EQ(row.syncAttempts, 0);
+        EXPECT_FALSE(row.lastSyncError.has_value());
+    }
+}
+
+TEST_F(BugReportsTest, WithoutAnHttpsHostOrOnlineModeNothingIsSent) {
     queue(u"waiting"_s);
     OfflineReportConfig noHost = config();
     noHost.webhookHost.reset();
     EXPECT_EQ(OfflineReportService(noHost).sync(*database), 0);
+    test::LoopbackHttpServer plain;
+    plain.create().Post("/webhook/bug-report", [this](const httplib::Request& request, httplib::Response&) {
+        const std::lock_guard lock(mutex);
+        bodies.push_back(QByteArray::fromStdString(request.body));
+    });
+    ASSERT_TRUE(plain.listen());
+    OfflineReportConfig inTheClear = config();
+    inTheClear.webhookHost = QUrl(plain.baseUrl());
+    for (int pass = 0; pass < 5; ++pass) EXPECT_EQ(OfflineReportService(inTheClear).sync(*database), 0);
+    EXPECT_EQ(rows()[0].status, u"pending"_s);
     online = false;
     EXPECT_EQ(OfflineReportService(config()).sync(*database), 0);
     EXPECT_TRUE(bodies.empty());

@@ -26,8 +26,6 @@ AppcastEntry feedItem(const QString& version, const QString& os, const QString& 
 }
 
 TEST(DowngradeCandidate, TheFirstOlderSignedLinuxItemInDocumentOrderIsTaken) {
-    AppcastEntry shortOnly = feedItem(QString(), u"linux"_s);
-    shortOnly.shortVersion = u"1.8.0"_s;
     struct Case {
         QString running;
         QList<AppcastEntry> entries;
@@ -36,9 +34,7 @@ TEST(DowngradeCandidate, TheFirstOlderSignedLinuxItemInDocumentOrderIsTaken) {
     const Case cases[] = {
         {u"2.0.0"_s, {feedItem(u"2.0.0"_s, u"linux"_s), feedItem(u"1.9.0"_s, u"linux"_s)}, u"1.9.0"_s},
         {u"2.0.0"_s, {feedItem(u"1.9.0"_s, u"linux"_s, QString()), feedItem(u"1.8.0"_s, u"linux"_s)}, u"1.8.0"_s},
-        {u"2.0.0"_s, {feedItem(u"1.9.0"_s, u"Linux"_s)}, u"1.9.0"_s},
         {u"2.0.0"_s, {feedItem(u"1.9.0"_s, QString()), feedItem(u"1.9.0"_s, u"windows"_s)}, std::nullopt},
-        {u"2.0.0"_s, {shortOnly}, u"1.8.0"_s},
         {u"2.0.0"_s, {feedItem(u"2.0.0-rc.1"_s, u"linux"_s)}, u"2.0.0-rc.1"_s},
         {u"2.0.0"_s, {feedItem(u"1.0.0"_s, u"linux"_s), feedItem(u"1.9.0"_s, u"linux"_s)}, u"1.0.0"_s},
         {u"2.0.0"_s, {feedItem(u"2.1.0"_s, u"linux"_s)}, std::nullopt},
@@ -47,7 +43,7 @@ TEST(DowngradeCandidate, TheFirstOlderSignedLinuxItemInDocumentOrderIsTaken) {
         const auto picked = pickDowngradeCandidate(given.running, given.entries);
         EXPECT_EQ(picked.has_value(), given.picked.has_value());
         if (picked && given.picked) {
-            EXPECT_EQ(picked->version.isEmpty() ? picked->shortVersion : picked->version, *given.picked);
+            EXPECT_EQ(picked->version, *given.picked);
         }
     }
 }

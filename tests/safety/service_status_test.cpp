@@ -129,6 +129,15 @@ TEST_F(ServiceStatusFetching, AFailedOrUnreadableFetchKeepsTheLastGoodDocument) 
     serve(200, "{\"schema\":\"other\"}");
     fetchOnce(service);
     EXPECT_TRUE(log.contains(u"[ServiceStatus] status.json not readable; keeping last"_s));
+    // A document nested deeper than outside JSON may be is not read at all.
+    Json deep = statusDocument();
+    deep["overall"] = "outage";
+    std::string nested = deep.dump();
+    nested.pop_back();
+    nested += ",\"extra\":" + std::string(200, '[') + std::string(200, ']') + "}";
+    serve(200, nested);
+    fetchOnce(service);
+    EXPECT_EQ(service.lastDocument()->overall, OverallStatus::degraded);
     serve(503, "down");
     fetchOnce(service);
     EXPECT_TRUE(log.contains(u"[ServiceStatus] fetch failed: HTTP 503"_s));
@@ -145,6 +154,22 @@ TEST_F(ServiceStatusFetching, AFailedOrUnreadableFetchKeepsTheLastGoodDocument) 
     service.fetch();
     ASSERT_TRUE(test::flushDeferredWork());
     EXPECT_EQ(requests, before);
+}
+
+TEST_F(ServiceStatusFetching, AStatusAddressWithoutHttpsIsNeverAsked) {
+    test::LoopbackHttpServer plain;
+    std::atomic_int plainRequests = 0;
+    plain.create().Get("/status.json", [&plainRequests](const httplib::Request&, httplib::Response& response) {
+        ++plainRequests;
+        response.set_content(statusDocument().dump(), "application/json");
+    });
+    ASSERT_TRUE(plain.listen());
+    config.statusUrl = QUrl(plain.baseUrl() + u"/status.json"_s);
+    ASSERT_EQ(config.statusUrl.scheme(), u"http"_s);
+    ServiceStatus service(config);
+    fetchOnce(service);
+    EXPECT_EQ(plainRequests, 0);
+    EXPECT_FALSE(service.lastDocument().has_value());
 }
 
 TEST_F(ServiceStatusFetching, NudgesFetchOnlyWhilePollingAndAtMostOnceAMinute) {

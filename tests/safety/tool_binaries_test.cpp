@@ -2,6 +2,7 @@
 // signed with a key made for the test, zip packages written with libarchive,
 // and real files in a temporary program folder.
 #include "app/safety/tools/tool_binaries_service.h"
+#include "app/safety/tools/kept_versions.h"
 #include "app/safety/tools/tool_install.h"
 #include "app/core/settings_store.h"
 #include "tests/support/release_fixture/release_fixture.h"
@@ -138,6 +139,16 @@ TEST_F(ToolBinariesTest, APackageWhoseHashDiffersTouchesNothing) {
     EXPECT_FALSE(QDir(program.filePath(u"ffmpeg"_s)).exists(u"ffmpeg"_s));
 }
 
+TEST_F(ToolBinariesTest, APackageOverTheDownloadCapTouchesNothing) {
+    publish("7.1", tools("7.1"));
+    ToolServiceConfig capped = config();
+    capped.downloadLimit = 64;
+    ToolBinariesService service(capped);
+    EXPECT_EQ(service.installFfmpegTools(), 0);
+    EXPECT_FALSE(QDir(program.filePath(u"ffmpeg"_s)).exists(u"ffmpeg"_s));
+    EXPECT_EQ(ToolBinariesService(config()).installFfmpegTools(), 1);
+}
+
 TEST_F(ToolBinariesTest, EntriesThatWouldLeaveTheFolderOrAreProtectedAreNotWritten) {
     QTemporaryDir outside;
     publish("7.1",
@@ -213,6 +224,30 @@ TEST_F(ToolBinariesTest, AKeptCopyChangedByHandIsNotPutBack) {
     EXPECT_FALSE(result.ok);
     EXPECT_EQ(result.extra, u"Missing or changed: ffprobe"_s);
     EXPECT_EQ(runTool(u"ffmpeg"_s), "ffmpeg 7.1\n");
+}
+
+TEST_F(ToolBinariesTest, ASwitchThatFailsAtItsLastStepPutsEveryFileBack) {
+    publish("7.0", tools("7.0"));
+    ToolBinariesService service(config());
+    ASSERT_TRUE(service.forceInstall(u"ffmpeg"_s));
+    publish("7.1", tools("7.1"));
+    ASSERT_EQ(service.checkAndApplyUpdates().size(), 1);
+    // The version record cannot be written once the files are in place.
+    const QString record = program.filePath(u"ffmpeg/vlx-binaries-installed.json"_s);
+    ASSERT_TRUE(QFile::remove(record));
+    ASSERT_TRUE(QDir().mkpath(record));
+
+    const SwitchResult result = service.rollBack(u"ffmpeg"_s);
+    EXPECT_FALSE(result.ok);
+    EXPECT_TRUE(result.detail.startsWith(u"Nothing was changed."_s)) << result.detail.toStdString();
+    EXPECT_EQ(runTool(u"ffmpeg"_s), "ffmpeg 7.1\n");
+    EXPECT_EQ(runTool(u"ffprobe"_s), "ffmpeg 7.1\n");
+    const auto kept = readKeptRecord(program.filePath(u"ffmpeg"_s), u"ffmpeg"_s);
+    ASSERT_TRUE(kept.has_value());
+    EXPECT_EQ(kept->record.binaryVersion, u"7.0"_s);
+    EXPECT_TRUE(verifyKeptFiles(*kept).isEmpty());
+    EXPECT_EQ(QDir(program.filePath(u"ffmpeg/.previous"_s)).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{u"7.0"_s});
 }
 
 TEST_F(ToolBinariesTest, InstallsAndSwitchesStartedTogetherLeaveWholeToolsAndOneKeptVersion) {

@@ -1,8 +1,9 @@
 // The tool update checks of a run against a real https peer on 127.0.0.1: a
 // signed manifest, installs with automatic updates on, a pending notice and
 // the 12-hour recheck with them off, "Update now", and the banner's words.
-#include "app/core/settings_store.h"
 #include "app/safety/tools/tool_update_checks.h"
+#include "app/core/settings_store.h"
+#include "app/safety/tools/tool_install.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/release_fixture/release_fixture.h"
 

@@ -1,11 +1,14 @@
 // The application update engine against an https feed on 127.0.0.1: items
 // signed with a key made for the test, real downloads into a private folder.
 #include "app/safety/updates/update_service.h"
+#include "app/safety/updates/release_download.h"
 #include "app/safety/updates/update_texts.h"
 #include "app/core/settings_store.h"
 #include "tests/support/release_fixture/release_fixture.h"
 #include "tests/support/fixtures.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -27,8 +30,10 @@ protected:
         settings = std::make_unique<SettingsStore>(folder.filePath(u"settings.json"_s));
     }
 
-    std::unique_ptr<UpdateService> makeService(QString publicKey = {}) {
+    std::unique_ptr<UpdateService> makeService(QString publicKey = {},
+                                               std::chrono::milliseconds watchdog = std::chrono::seconds(40)) {
         UpdateServiceConfig config;
+        config.watchdog = watchdog;
         config.stableFeed = QUrl(host.url(u"/appcast.xml"_s));
         config.betaFeed = QUrl(host.url(u"/appcast-beta.xml"_s));
         config.publicKey = publicKey.isNull() ? key.publicKeySpki() : publicKey;
@@ -104,6 +109,43 @@ TEST_F(UpdateServiceTest, ANewerSignedItemIsDownloadedVerifiedAndOfferedFromAPri
     ASSERT_EQ(::stat(QFile::encodeName(QFileInfo(state.packagePath).path()).constData(), &status), 0);
     EXPECT_EQ(status.st_mode & 0777, 0700u);
     EXPECT_TRUE(QFileInfo(state.packagePath).path().startsWith(folder.path()));
+}
+
+TEST(PrivateDownloadFolder, AFolderOpenToOthersIsClosedAndALinkIsRefused) {
+    QTemporaryDir folder;
+    const QString open = folder.filePath(u"open"_s);
+    ASSERT_TRUE(QDir().mkpath(open + u"/updates"_s));
+    ASSERT_EQ(::chmod(QFile::encodeName(open + u"/updates"_s).constData(), 0777), 0);
+    const auto made = privateDownloadFolder(open);
+    ASSERT_TRUE(made.has_value()) << made.error().toStdString();
+    struct stat status {};
+    ASSERT_EQ(::stat(QFile::encodeName(*made).constData(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0700u);
+
+    const QString linked = folder.filePath(u"linked"_s);
+    ASSERT_TRUE(QDir().mkpath(linked));
+    ASSERT_TRUE(QFile::link(open + u"/updates"_s, linked + u"/updates"_s));
+    EXPECT_FALSE(privateDownloadFolder(linked).has_value());
+}
+
+TEST_F(UpdateServiceTest, ADownloadThatOutlastsTheCheckWatchdogStillEndsReady) {
+    const QByteArray package = "a large program";
+    serveFeed(item(u"1.5.0"_s, package, u"good"_s));
+    host.delay(u"/downloads/velmora-1.5.0.AppImage"_s, std::chrono::milliseconds(4500));
+    auto service = makeService({}, std::chrono::seconds(2));
+    const UpdateState state = check(*service, false);
+    ASSERT_EQ(state.status, UpdateStatus::readyToInstall) << state.error.value_or(QString()).toStdString();
+    EXPECT_EQ(test::readFile(state.packagePath), package);
+}
+
+TEST_F(UpdateServiceTest, AFeedThatDoesNotAnswerEndsTheCheckAtTheWatchdog) {
+    serveFeed(item(u"1.5.0"_s, "x", u"good"_s));
+    host.delay(u"/appcast.xml"_s, std::chrono::seconds(30));
+    auto service = makeService({}, std::chrono::seconds(1));
+    const UpdateState state = check(*service, false);
+    EXPECT_EQ(state.status, UpdateStatus::error);
+    EXPECT_TRUE(state.error.value_or(QString()).startsWith(u"The update check didn't finish in time."_s));
+    EXPECT_TRUE(state.packagePath.isEmpty());
 }
 
 TEST_F(UpdateServiceTest, UnsignedWronglySignedShortOrOlderItemsAreNeverReady) {

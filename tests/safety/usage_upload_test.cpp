@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <functional>
 #include <mutex>
 
 namespace vlx::support {
@@ -44,6 +45,7 @@ protected:
         settings = std::make_unique<SettingsStore>(folder.filePath(u"settings.json"_s));
         peer.create(&certificate).Post("/webhook/vlx-usage-snapshot", [this](const httplib::Request& request,
                                                                              httplib::Response& response) {
+            if (whilePosting) whilePosting();
             const std::lock_guard lock(mutex);
             posts.push_back({QByteArray::fromStdString(request.body),
                              QByteArray::fromStdString(request.get_header_value("Authorization")),
@@ -81,6 +83,7 @@ protected:
     std::mutex mutex;
     std::deque<int> statuses;
     std::vector<Post> posts;
+    std::function<void()> whilePosting;
     QDateTime now = QDateTime(QDate(2026, 5, 4), QTime(9, 30));
 };
 
@@ -127,6 +130,21 @@ TEST_F(UsageUploadTest, TheSnapshotIsPostedOnlyWhenAllowedOnlineAndDue) {
     EXPECT_EQ(settings->getString(u"usage_stats_last_snapshot_iso"_s), now.toString(Qt::ISODateWithMs));
     EXPECT_EQ(check(), WeeklySnapshotOutcome::notDue);
     EXPECT_EQ(posts.size(), 1u);
+}
+
+TEST_F(UsageUploadTest, RenamesCountedWhileTheSnapshotIsOnItsWayCountNextTime) {
+    for (int i = 0; i < 3; ++i) countRenameForUsage(*settings, u"tv"_s);
+    whilePosting = [this] {
+        countRenameForUsage(*settings, u"tv"_s);
+        countRenameForUsage(*settings, u"movie"_s);
+    };
+    ASSERT_EQ(check(), WeeklySnapshotOutcome::sent);
+    ASSERT_EQ(posts.size(), 1u);
+    const Json sent = Json::parse(posts[0].body.toStdString());
+    EXPECT_EQ(sent["renames_in_period"]["tv"], 3);
+    EXPECT_EQ(sent["renames_in_period"]["movie"], 0);
+    EXPECT_EQ(count(u"usage_stats_renames_tv"_s), 1);
+    EXPECT_EQ(count(u"usage_stats_renames_movie"_s), 1);
 }
 
 TEST_F(UsageUploadTest, OnlyA200AcceptsAndARejectedCredentialIsRenewedOnce) {

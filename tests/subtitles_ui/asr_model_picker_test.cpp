@@ -1,9 +1,9 @@
 // The generation dialogs' model picker and the Add a model dialog, over a real
 // downloader and a fake model host on 127.0.0.1.
 #include "app/subtitles/ui/speech/asr_model_picker.h"
+#include "app/core/file_hash.h"
 #include "app/core/settings_store.h"
 #include "app/subtitles/speech/add_model_downloads.h"
-#include "app/subtitles/speech/download_url_guard.h"
 #include "app/subtitles/speech/gpu_facts.h"
 #include "app/subtitles/speech/model_downloader.h"
 #include "app/subtitles/ui/speech/add_model_dialog.h"

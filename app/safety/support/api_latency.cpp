@@ -97,23 +97,14 @@ ServiceHealth serviceHealthFor(const std::optional<ApiLatencyRecord>& record, co
 ApiLatencyRecord withExchange(const std::optional<ApiLatencyRecord>& old, qint64 latencyMs, int status,
                               const QDateTime& now) {
     const bool failed = isFailed(status);
-    ApiLatencyRecord record;
-    if (!old) {
-        record.count = 1;
-        record.sumMs = record.minMs = record.maxMs = latencyMs;
-        record.consecFail = failed ? 1 : 0;
-        if (!failed) record.lastContactAt = now;
-        if (isSuccess(status)) record.lastSuccessAt = now;
-    } else {
-        record = *old;
-        record.count += 1;
-        record.sumMs += latencyMs;
-        record.minMs = std::min(old->minMs, latencyMs);
-        record.maxMs = std::max(old->maxMs, latencyMs);
-        record.consecFail = failed ? old->consecFail + 1 : 0;
-        if (!failed) record.lastContactAt = now;
-        if (isSuccess(status)) record.lastSuccessAt = now;
-    }
+    ApiLatencyRecord record = old.value_or(ApiLatencyRecord{});
+    record.count += 1;
+    record.sumMs += latencyMs;
+    record.minMs = old ? std::min(old->minMs, latencyMs) : latencyMs;
+    record.maxMs = std::max(record.maxMs, latencyMs);
+    record.consecFail = failed ? record.consecFail + 1 : 0;
+    if (!failed) record.lastContactAt = now;
+    if (isSuccess(status)) record.lastSuccessAt = now;
     record.lastStatus = status;
     record.lastAt = now;
     return record;

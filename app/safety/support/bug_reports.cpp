@@ -1,8 +1,6 @@
 #include "app/safety/support/bug_reports.h"
 
-#include "app/core/error_journal.h"
 #include "app/core/json.h"
-#include "app/core/log.h"
 #include "app/db/library_database.h"
 #include "app/db/row_writes.h"
 #include "app/db/tables/offline_reports.h"
@@ -13,16 +11,8 @@ namespace vlx::support {
 
 namespace {
 
-QString clean(const QString& text, const BundlePrivacy& privacy) {
-    QString cleaned = text;
-    for (const QString& secret : privacy.knownSecrets) {
-        if (secret.size() >= 4) cleaned.replace(secret, QStringLiteral("<redacted>"));
-    }
-    return privacy.includeFullPaths ? log::redactSecrets(cleaned) : redactPaths(cleaned);
-}
-
 std::optional<QString> cleanOptional(const std::optional<QString>& text, const BundlePrivacy& privacy) {
-    return text ? std::optional<QString>(clean(*text, privacy)) : std::nullopt;
+    return text ? std::optional<QString>(scrubText(*text, privacy)) : std::nullopt;
 }
 
 Json nullable(const std::optional<QString>& text) { return text ? Json(text->toStdString()) : Json(nullptr); }
@@ -44,11 +34,11 @@ QByteArray wireBody(const OfflineReport& report) {
 DbResult<qint64> queueBugReport(LibraryDatabase& database, const BugReport& report, const BundlePrivacy& privacy,
                                 const QDateTime& now) {
     OfflineReportsCompanion row;
-    row.reportType = clean(report.type, privacy);
-    row.title = clean(report.title, privacy);
-    row.body = clean(report.body, privacy);
-    row.appVersion = clean(report.appVersion, privacy);
-    row.osInfo = clean(report.osInfo, privacy);
+    row.reportType = scrubText(report.type, privacy);
+    row.title = scrubText(report.title, privacy);
+    row.body = scrubText(report.body, privacy);
+    row.appVersion = scrubText(report.appVersion, privacy);
+    row.osInfo = scrubText(report.osInfo, privacy);
     row.errorType = cleanOptional(report.errorType, privacy);
     row.stackSnippet = cleanOptional(report.stackSnippet, privacy);
     row.createdAt = now;
@@ -64,7 +54,9 @@ DbResult<qint64> queueBugReport(LibraryDatabase& database, const BugReport& repo
 OfflineReportService::OfflineReportService(OfflineReportConfig config) : config_(std::move(config)) {}
 
 int OfflineReportService::sync(LibraryDatabase& database) {
-    if (!config_.webhookHost || (config_.onlineModeOn && !config_.onlineModeOn())) return 0;
+    // A host that is not https is never asked, and costs the reports nothing.
+    if (!config_.webhookHost || config_.webhookHost->scheme() != u"https") return 0;
+    if (config_.onlineModeOn && !config_.onlineModeOn()) return 0;
     if (running_.exchange(true)) return 0;
     const auto pending = database.run([](DbSession& session) { return pendingOfflineReports(session); });
     if (!pending) {
@@ -83,15 +75,14 @@ int OfflineReportService::sync(LibraryDatabase& database) {
         request.body = wireBody(report);
         request.trust = config_.trust;
         request.limits.receive = std::chrono::seconds(15);
-        const HttpResponse response = address.scheme() == u"https" ? http_.send(request) : HttpResponse{};
-        if (address.scheme() == u"https" && !response.succeeded() &&
+        const HttpResponse response = http_.send(request);
+        if (!response.succeeded() &&
             (response.error == HttpErrorKind::connection || response.error == HttpErrorKind::connectTimeout)) {
             break;  // no way to the host now: no attempt is counted
         }
         const bool accepted = response.succeeded() && response.status >= 200 && response.status < 300;
-        const QString error = address.scheme() != u"https" ? QStringLiteral("only https addresses are used")
-                              : !response.succeeded()      ? response.errorText
-                                                           : QStringLiteral("Sync failed: HTTP %1").arg(response.status);
+        const QString error =
+            response.succeeded() ? QStringLiteral("Sync failed: HTTP %1").arg(response.status) : response.errorText;
         const auto stored = database.run([&](DbSession& session) -> DbResult<SaveOutcome> {
             if (accepted) return markOfflineReportSynced(session, report.id, QDateTime::currentDateTimeUtc());
             return recordOfflineReportFailure(session, report.id, report.syncAttempts, error);

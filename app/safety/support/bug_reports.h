@@ -45,8 +45,8 @@ struct OfflineReportConfig {
 // Delivers the pending reports to "/webhook/bug-report" one after the other:
 // only a 2xx answer counts as delivered (a redirect or an error is a failed
 // attempt, the fifth marks it "failed"); a report that cannot reach the host
-// at all stops the pass without counting. Without a webhook host, or with
-// online mode off, nothing is read or sent. One pass at a time; blocking.
+// at all stops the pass without counting. Without an https webhook host, or
+// with online mode off, nothing is read or sent. One pass at a time; blocking.
 class OfflineReportService {
 public:
     explicit OfflineReportService(OfflineReportConfig config);

@@ -17,14 +17,6 @@ namespace vlx::support {
 
 namespace {
 
-QString scrubText(const QString& text, const BundlePrivacy& privacy) {
-    QString clean = text;
-    for (const QString& secret : privacy.knownSecrets) {
-        if (secret.size() >= 4) clean.replace(secret, QStringLiteral("<redacted>"));
-    }
-    return privacy.includeFullPaths ? log::redactSecrets(clean) : redactPaths(clean);
-}
-
 Json scrub(const Json& value, const BundlePrivacy& privacy) {
     if (value.is_string()) {
         return scrubText(QString::fromStdString(value.get<std::string>()), privacy).toStdString();
@@ -71,6 +63,14 @@ bool isSecretKey(const QString& key) {
 }
 
 }  // namespace
+
+QString scrubText(const QString& text, const BundlePrivacy& privacy) {
+    QString clean = text;
+    for (const QString& secret : privacy.knownSecrets) {
+        if (secret.size() >= 4) clean.replace(secret, QStringLiteral("<redacted>"));
+    }
+    return privacy.includeFullPaths ? log::redactSecrets(clean) : redactPaths(clean);
+}
 
 QStringList secretSettingsValues(const SettingsStore& settings) {
     QStringList values;

@@ -35,6 +35,11 @@ struct BundlePrivacy {
     QStringList knownSecrets;
 };
 
+// One text as it may leave the machine under `privacy`: each known secret
+// (four characters or more) and every token, key and password pattern
+// replaced, and file paths too unless full paths are allowed.
+QString scrubText(const QString& text, const BundlePrivacy& privacy);
+
 // The settings values that are secrets by their key (tokens, passwords, API
 // keys), for BundlePrivacy::knownSecrets.
 QStringList secretSettingsValues(const SettingsStore& settings);

@@ -1,10 +1,18 @@
 #include "app/safety/support/service_status.h"
 
+#include "app/core/log.h"
+#include "app/core/untrusted_json.h"
+
 #include <QDebug>
 
 namespace vlx::support {
 
 std::optional<QByteArray> fetchServiceStatusBody(const HttpClient& client, const ServiceStatusConfig& config) {
+    if (config.statusUrl.scheme() != u"https") {
+        qWarning().noquote() << u"[ServiceStatus] refusing a non-https address: " +
+                                    log::addressForLog(config.statusUrl);
+        return std::nullopt;
+    }
     HttpRequest request;
     request.url = config.statusUrl;
     request.trust = config.trust;
@@ -70,7 +78,7 @@ void ServiceStatus::fetch() {
         const HttpClient client;
         std::optional<ServiceStatusDocument> document;
         if (const auto body = fetchServiceStatusBody(client, config)) {
-            const Json value = Json::parse(QString::fromUtf8(*body).toStdString(), nullptr, false);
+            const Json value = parseUntrustedJson<Json>(*body);
             document = value.is_discarded() ? std::nullopt : parseServiceStatus(value);
             if (!document) qWarning().noquote() << "[ServiceStatus] status.json not readable; keeping last";
         }

@@ -25,9 +25,9 @@ struct ServiceStatusConfig {
     std::chrono::milliseconds limit = std::chrono::seconds(8);
 };
 
-// The body of the status document: a GET that only a 200 answers, at most
-// kServiceStatusMaxBytes, 8 s per phase and between chunks. None on any
-// failure, logged. Blocking.
+// The body of the status document: a GET over https only that only a 200
+// answers, at most kServiceStatusMaxBytes, 8 s per phase and between chunks.
+// None on any failure, logged. Blocking.
 std::optional<QByteArray> fetchServiceStatusBody(const HttpClient& client, const ServiceStatusConfig& config);
 
 // The vendor's service status, fetched when polling starts, every 30

@@ -4,6 +4,7 @@
 #include "app/core/settings_store.h"
 #include "app/library/metadata/metadata_transport.h"
 
+#include <QCoreApplication>
 #include <QDebug>
 
 #include <openssl/rand.h>
@@ -65,6 +66,10 @@ void countRenameForUsage(SettingsStore& settings, const QString& kind) {
         .setInt(QStringLiteral("usage_stats_renames_lifetime"),
                 counter(settings, "usage_stats_renames_lifetime") + 1);
     settings.apply(changes);
+}
+
+QString usageAppVersion() {
+    return QCoreApplication::applicationVersion() + u"+0";
 }
 
 bool sendUsageSnapshot(const UsageUpload& upload, const Json& document) {

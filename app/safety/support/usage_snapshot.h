@@ -20,6 +20,10 @@ namespace vlx::support {
 // generation.
 QString usageInstallId(SettingsStore& settings);
 
+// The version the snapshot names: the running version and its build number
+// (0 in this build), the same in the preview as in what is posted.
+QString usageAppVersion();
+
 // The weekly usage snapshot as it would be posted: the period's rename counts
 // by kind, the lifetime count, the naming preset, the version and the
 // platform, under the install id. No file name, path or title is in it.

@@ -1,12 +1,12 @@
 #include "app/safety/tools/kept_versions.h"
 
+#include "app/core/file_hash.h"
 #include "app/core/file_io.h"
 #include "app/core/json.h"
 #include "app/core/text_sanitizer.h"
 #include "app/core/untrusted_json.h"
 #include "app/safety/tools/tool_manifest.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
@@ -31,18 +31,6 @@ bool isPlainFileName(const QString& name) {
 }
 
 }  // namespace
-
-Result<QString> sha256OfFile(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        return tl::make_unexpected(QStringLiteral("could not open %1: %2").arg(path, file.errorString()));
-    }
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    if (!hash.addData(&file)) {
-        return tl::make_unexpected(QStringLiteral("could not read %1: %2").arg(path, file.errorString()));
-    }
-    return QString::fromLatin1(hash.result().toHex());
-}
 
 std::optional<KeptVersionRecord> parseKeptRecord(const QByteArray& json) {
     if (json.size() > kMaxRecordBytes) return std::nullopt;

@@ -29,9 +29,6 @@ inline constexpr auto kPreviousFolderName = ".previous";
 inline constexpr auto kKeptRecordName = "kept.json";
 inline constexpr auto kBundledLabel = "bundled";
 
-// Lower-case hexadecimal SHA-256 of a file, read as a stream.
-Result<QString> sha256OfFile(const QString& path);
-
 // The record, or none when it breaks any rule (size, schema, version 1,
 // names that are plain file names and not protected, 64-digit hashes, at
 // most 200 files).

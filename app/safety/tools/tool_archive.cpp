@@ -6,6 +6,7 @@
 #include <archive_entry.h>
 
 #include <memory>
+#include <optional>
 
 namespace vlx::tools {
 
@@ -18,17 +19,17 @@ QString archiveError(archive* handle) {
     return text ? QString::fromUtf8(text) : QStringLiteral("the archive could not be read");
 }
 
-// The whole content of the current entry, or an error; `size` is what the
-// archive says it holds, checked again while reading so a lying header
-// cannot make the read run past the limit.
-Result<QByteArray> readEntry(archive* handle, qint64 limit) {
+// The whole content of the current entry, none when it grows past `limit`
+// (checked while reading, so a header that lies about the size cannot make
+// the read run past it), or the archive's error.
+Result<std::optional<QByteArray>> readEntry(archive* handle, qint64 limit) {
     QByteArray content;
     char buffer[64 * 1024];
     for (;;) {
         const la_ssize_t n = archive_read_data(handle, buffer, sizeof buffer);
         if (n == 0) return content;
         if (n < 0) return tl::make_unexpected(archiveError(handle));
-        if (content.size() + n > limit) return tl::make_unexpected(QStringLiteral("over the per-file cap"));
+        if (content.size() + n > limit) return std::nullopt;
         content.append(buffer, static_cast<qsizetype>(n));
     }
 }
@@ -72,14 +73,15 @@ Result<QList<ArchiveMember>> readToolArchive(const QByteArray& zip, const QStrin
                                         .arg(declared);
             continue;
         }
-        auto content = readEntry(handle.get(), limits.perMember);
-        if (!content) {
-            if (content.error() != u"over the per-file cap") return tl::make_unexpected(content.error());
+        auto read = readEntry(handle.get(), limits.perMember);
+        if (!read) return tl::make_unexpected(read.error());
+        if (!*read) {
             qWarning().noquote() << QStringLiteral("[BinaryUpdate] %1: %2 is over the per-file cap — skipping")
                                         .arg(key, name);
             continue;
         }
-        total += content->size();
+        QByteArray& content = **read;
+        total += content.size();
         if (total > limits.total) {
             qWarning().noquote() << QStringLiteral(
                                         "[BinaryUpdate] %1: total extraction passed %2 bytes — abandoning the rest "
@@ -89,7 +91,7 @@ Result<QList<ArchiveMember>> readToolArchive(const QByteArray& zip, const QStrin
             break;
         }
         const bool executable = (archive_entry_perm(entry) & 0111) != 0;
-        members.append({name, executable ? 0755u : 0644u, std::move(*content)});
+        members.append({name, executable ? 0755u : 0644u, std::move(content)});
     }
     return members;
 }

@@ -1,5 +1,6 @@
 #include "app/safety/tools/tool_binaries_service.h"
 
+#include "app/core/file_hash.h"
 #include "app/core/settings_store.h"
 #include "app/platform/system_error_text.h"
 #include "app/safety/tools/tool_install.h"

@@ -1,12 +1,12 @@
 #include "app/safety/tools/tool_install.h"
 
+#include "app/core/file_hash.h"
 #include "app/core/file_io.h"
 #include "app/core/json.h"
 #include "app/core/untrusted_json.h"
 #include "app/platform/system_error_text.h"
 #include "app/safety/tools/kept_versions.h"
 
-#include <QCryptographicHash>
 #include <QDebug>
 #include <QDir>
 #include <QFile>
@@ -81,8 +81,7 @@ void setInstalledVersion(InstalledVersions& versions, const QString& key, const 
 }
 
 bool packageMatchesHash(const QByteArray& package, const QString& expected) {
-    const QByteArray actual = QCryptographicHash::hash(package, QCryptographicHash::Sha256).toHex();
-    return QString::fromLatin1(actual) == expected.toLower();
+    return sha256HexDigest(package) == expected.toLower();
 }
 
 Result<bool> installPackage(const QString& key, const BinaryAsset& asset, const QByteArray& package,

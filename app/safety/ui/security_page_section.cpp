@@ -11,7 +11,6 @@
 #include "app/ui_kit/settings_blocks.h"
 
 #include <QCheckBox>
-#include <QCoreApplication>
 #include <QDateTime>
 #include <QLabel>
 #include <QPushButton>
@@ -110,8 +109,7 @@ QWidget* SecurityPrivacySection::summary() {
 void SecurityPrivacySection::showUsagePreview() {
     if (services_.settings == nullptr) return;
     const Json snapshot = support::buildUsageSnapshot(*services_.settings, naming_settings::preset(*services_.settings),
-                                                      QCoreApplication::applicationVersion() + u"+0",
-                                                      QDateTime::currentDateTime());
+                                                      support::usageAppVersion(), QDateTime::currentDateTime());
     auto* dialog = new support::UsagePreviewDialog(QString::fromStdString(snapshot.dump(2)), window());
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->open();

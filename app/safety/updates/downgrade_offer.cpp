@@ -7,21 +7,9 @@
 
 namespace vlx::updates {
 
-namespace {
-
-QString entryVersion(const AppcastEntry& entry) {
-    const QString version = entry.version.trimmed();
-    return version.isEmpty() ? entry.shortVersion.trimmed() : version;
-}
-
-}  // namespace
-
 std::optional<AppcastEntry> pickDowngradeCandidate(const QString& runningVersion, const QList<AppcastEntry>& entries) {
     for (const AppcastEntry& entry : entries) {
-        if (entry.os.trimmed().toLower() != u"linux" || entry.url.isEmpty() || entry.edSignature.trimmed().isEmpty())
-            continue;
-        const QString version = entryVersion(entry);
-        if (!version.isEmpty() && isNewerVersion(runningVersion, version)) return entry;
+        if (isSignedLinuxEntry(entry) && isNewerVersion(runningVersion, entry.version)) return entry;
     }
     return std::nullopt;
 }
@@ -52,8 +40,8 @@ std::optional<DowngradeOffer> findDowngradeOffer(const HttpClient& client, const
     }
     const auto candidate = pickDowngradeCandidate(runningVersion, *entries);
     if (!candidate) return std::nullopt;
-    const QString version = entryVersion(*candidate);
-    return DowngradeOffer{version, *candidate, schemaVerdictFor(settings, version, currentSchema)};
+    return DowngradeOffer{candidate->version, *candidate,
+                          schemaVerdictFor(settings, candidate->version, currentSchema)};
 }
 
 QString downgradeCompatibilityNote(const DowngradeOffer& offer) {
@@ -74,10 +62,9 @@ Result<QString> downloadPreviousVersion(const HttpClient& client, const ReleaseS
                                         const DowngradeOffer& offer, const std::atomic_bool* cancel) {
     if (offer.verdict == DowngradeSchemaVerdict::blocked)
         return tl::make_unexpected(QStringLiteral("This version cannot open your current library database."));
-    if (offer.entry.edSignature.trimmed().isEmpty())
+    if (offer.entry.edSignature.isEmpty())
         return tl::make_unexpected(QStringLiteral("The previous version is not signed."));
-    return downloadVerifiedPackage(client, source,
-                                   {QUrl(offer.entry.url), offer.version, offer.entry.edSignature.trimmed(), -1},
+    return downloadVerifiedPackage(client, source, {QUrl(offer.entry.url), offer.version, offer.entry.edSignature, -1},
                                    cancel);
 }
 

@@ -18,8 +18,9 @@ Result<QByteArray> fetchReleaseBytes(const HttpClient& client, const QUrl& url, 
                                      std::chrono::milliseconds receive, const std::atomic_bool* cancel,
                                      const QString& logPrefix);
 
-// The private folder that downloads land in: made 0700, and refused when it
-// is a link, another user's, or open to others. Gives its path.
+// The private folder that downloads land in: made 0700, refused when it is a
+// link or another user's, and closed to others when it was open. Gives its
+// path.
 Result<QString> privateDownloadFolder(const QString& cacheFolder);
 
 // One signed package to fetch into the private folder.

@@ -63,7 +63,8 @@ UpdateService::UpdateService(UpdateServiceConfig config, QObject* parent)
         feed_ = readUpdateChannel() == UpdateChannel::beta ? config_.betaFeed : config_.stableFeed;
     }
     connect(&watchdog_, &QTimer::timeout, this, [this] {
-        if (state_.status != UpdateStatus::checking && state_.status != UpdateStatus::downloading) return;
+        // Only the feed is bounded by it: a download has its own limits and may take longer.
+        if (state_.status != UpdateStatus::checking) return;
         qWarning().noquote() << sentence(QStringLiteral("check watchdog fired — no answer within %1s")
                                              .arg(config_.watchdog.count() / 1000));
         ++checkSerial_;

@@ -248,8 +248,7 @@ QWidget* metadataAttribution() {
 
 QWidget* makeServiceNoticeBanner(ShellContext& shell) {
     AppProviders& providers = shell.providers();
-    const support::AboutAddresses addresses = support::aboutAddressesOf(updates::loadReleaseTrust(
-        QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QString()));
+    const support::AboutAddresses addresses = support::aboutAddressesOf(providers.safety().releaseTrust());
     support::ServiceNoticeBannerServices services{
         providers.safety().serviceStatus(),
         providers.core().settings(),
@@ -310,8 +309,7 @@ QWidget* makeAboutSettingsPage(ShellContext& shell) {
                                new support::DiagnosticsFactRows(*facts, apiHost), diagnosticsSection(providers)}));
     column->addWidget(section(QStringLiteral("API latency"), {new support::ApiLatencyList(*facts)}));
     facts->start();
-    const support::AboutAddresses addresses = support::aboutAddressesOf(updates::loadReleaseTrust(
-        QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QString()));
+    const support::AboutAddresses addresses = support::aboutAddressesOf(providers.safety().releaseTrust());
     column->addWidget(section(QStringLiteral("Metadata attribution"), {metadataAttribution()}));
     column->addWidget(section(QStringLiteral("Bundled components"), {bundledComponents(content, addresses)}));
     auto* whatsNew = secondaryButton(QStringLiteral("What's new"), content);

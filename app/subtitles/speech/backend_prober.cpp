@@ -1,10 +1,10 @@
 #include "app/subtitles/speech/backend_prober.h"
 
 #include "app/core/app_paths.h"
+#include "app/core/file_hash.h"
 #include "app/core/file_io.h"
 #include "app/core/json.h"
 #include "app/core/process_runner.h"
-#include "app/subtitles/speech/download_url_guard.h"
 
 #include <QCoreApplication>
 #include <QDir>

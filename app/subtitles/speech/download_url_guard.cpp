@@ -1,7 +1,7 @@
 #include "app/subtitles/speech/download_url_guard.h"
 
-#include <QCryptographicHash>
-#include <QFile>
+#include "app/core/file_hash.h"
+
 #include <QRegularExpression>
 #include <QUrl>
 
@@ -25,26 +25,6 @@ bool isBlockedDownloadUrl(const std::optional<QString>& address) {
     }
     static const QRegularExpression privateRange(QStringLiteral("^172\\.(1[6-9]|2[0-9]|3[01])\\."));
     return privateRange.match(host).hasMatch();
-}
-
-QString sha256HexDigest(const QByteArray& bytes) {
-    return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
-}
-
-Result<QString> sha256OfFile(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        return tl::unexpected(QStringLiteral("cannot read %1: %2").arg(path, file.errorString()));
-    }
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    QByteArray chunk(1 << 20, Qt::Uninitialized);
-    for (;;) {
-        const qint64 read = file.read(chunk.data(), chunk.size());
-        if (read < 0) return tl::unexpected(QStringLiteral("cannot read %1: %2").arg(path, file.errorString()));
-        if (read == 0) break;
-        hash.addData(QByteArrayView(chunk.constData(), read));
-    }
-    return QString::fromLatin1(hash.result().toHex());
 }
 
 QString generationFingerprint(const QString& name, const QString& text) {

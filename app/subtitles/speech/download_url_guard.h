@@ -1,8 +1,5 @@
 #pragma once
 
-#include "app/core/result.h"
-
-#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -15,12 +12,6 @@ namespace vlx {
 // instance-metadata hosts (judged on the host text; the connection itself
 // is checked address by address by the downloader).
 bool isBlockedDownloadUrl(const std::optional<QString>& address);
-
-// SHA-256 as 64 lower-case hexadecimal digits.
-QString sha256HexDigest(const QByteArray& bytes);
-// The same of a file's contents, read as a stream (never whole). Blocks:
-// called on a worker thread only.
-Result<QString> sha256OfFile(const QString& path);
 
 // "lumaquill:" + name + "|sha256=" + the digest of the text.
 QString generationFingerprint(const QString& name, const QString& text);

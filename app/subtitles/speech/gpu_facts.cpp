@@ -1,5 +1,6 @@
 #include "app/subtitles/speech/gpu_facts.h"
 
+#include "app/core/file_hash.h"
 #include "app/core/process_runner.h"
 #include "app/subtitles/speech/download_url_guard.h"
 

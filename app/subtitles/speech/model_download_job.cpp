@@ -1,7 +1,7 @@
 #include "app/subtitles/speech/model_download_job.h"
 
+#include "app/core/file_hash.h"
 #include "app/core/net/http_client.h"
-#include "app/subtitles/speech/download_url_guard.h"
 
 #include <QDir>
 #include <QFile>

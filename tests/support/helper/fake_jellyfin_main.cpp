@@ -7,15 +7,14 @@
 // administrator, and at the end also lists the playlists it was given, each
 // as "PLAYLIST <name>: <file>, <file>".
 #include "tests/support/fake_media_browser_server.h"
+#include "tests/support/helper/stand_in_program.h"
 
 #include <QDirIterator>
-#include <QFile>
 #include <QFileInfo>
 
 #include <map>
 #include <QString>
 
-#include <csignal>
 #include <cstdio>
 
 int main(int argc, char** argv) {
@@ -23,13 +22,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: vlx_fake_jellyfin <file for the base address> <api key> [media folder]\n");
         return 2;
     }
-    sigset_t stopSignals;
-    sigemptyset(&stopSignals);
-    sigaddset(&stopSignals, SIGTERM);
-    sigaddset(&stopSignals, SIGINT);
-    // Blocked before the server's threads start, so they inherit the mask and
-    // only the wait below takes the signal.
-    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+    const sigset_t stopSignals = vlx::test::blockStopSignals();
 
     using vlx::test::FakeMediaBrowserServer;
     FakeMediaBrowserServer server(FakeMediaBrowserServer::Flavour::jellyfin, argv[2]);
@@ -52,16 +45,12 @@ int main(int argc, char** argv) {
         }
         server.setLibraryItems("home", std::move(items));
     }
-    QFile address(QString::fromLocal8Bit(argv[1]));
-    if (!address.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-        address.write(server.baseUrl().toUtf8() + '\n') < 0) {
+    if (!vlx::test::writeWholeFile(QString::fromLocal8Bit(argv[1]), server.baseUrl().toUtf8() + '\n')) {
         std::fprintf(stderr, "vlx_fake_jellyfin: the address file could not be written\n");
         return 1;
     }
-    address.close();
 
-    int received = 0;
-    sigwait(&stopSignals, &received);
+    vlx::test::waitForStopSignal(stopSignals);
     for (const auto& request : server.requests()) {
         const auto token = request.headers.find("X-Emby-Token");
         std::printf("%s %s token=%s\n", request.method.c_str(), request.path.c_str(),

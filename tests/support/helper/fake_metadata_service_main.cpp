@@ -3,11 +3,10 @@
 // writes its base address to the file named by its argument, and answers
 // from its catalogue until it is sent SIGTERM or SIGINT.
 #include "tests/support/fake_metadata_service.h"
+#include "tests/support/helper/stand_in_program.h"
 
-#include <QFile>
 #include <QString>
 
-#include <csignal>
 #include <cstdio>
 
 int main(int argc, char** argv) {
@@ -15,29 +14,19 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: vlx_fake_metadata_service <file for the base address>\n");
         return 2;
     }
-    sigset_t stopSignals;
-    sigemptyset(&stopSignals);
-    sigaddset(&stopSignals, SIGTERM);
-    sigaddset(&stopSignals, SIGINT);
-    // Blocked before the server's threads start, so they inherit the mask and
-    // only the wait below takes the signal.
-    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+    const sigset_t stopSignals = vlx::test::blockStopSignals();
 
     vlx::test::FakeMetadataService service;
     if (!service.start()) {
         std::fprintf(stderr, "vlx_fake_metadata_service: no port could be bound\n");
         return 1;
     }
-    QFile address(QString::fromLocal8Bit(argv[1]));
-    if (!address.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-        address.write(service.baseUrl().toUtf8() + '\n') < 0) {
+    if (!vlx::test::writeWholeFile(QString::fromLocal8Bit(argv[1]), service.baseUrl().toUtf8() + '\n')) {
         std::fprintf(stderr, "vlx_fake_metadata_service: the address file could not be written\n");
         return 1;
     }
-    address.close();
 
-    int received = 0;
-    sigwait(&stopSignals, &received);
+    vlx::test::waitForStopSignal(stopSignals);
     service.stop();
     return 0;
 }

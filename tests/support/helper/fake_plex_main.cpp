@@ -7,11 +7,10 @@
 // (81189). It answers until it is sent SIGTERM or SIGINT, then writes each
 // request's method, path and "guid" to standard output.
 #include "tests/support/fake_plex_server.h"
+#include "tests/support/helper/stand_in_program.h"
 
-#include <QFile>
 #include <QString>
 
-#include <csignal>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -21,13 +20,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: vlx_fake_plex <file for the base address> <token> <episode file>...\n");
         return 2;
     }
-    sigset_t stopSignals;
-    sigemptyset(&stopSignals);
-    sigaddset(&stopSignals, SIGTERM);
-    sigaddset(&stopSignals, SIGINT);
-    // Blocked before the server's threads start, so they inherit the mask and
-    // only the wait below takes the signal.
-    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+    const sigset_t stopSignals = vlx::test::blockStopSignals();
 
     using Json = vlx::test::FakePlexServer::Json;
     vlx::test::FakePlexServer server(argv[2]);
@@ -59,16 +52,12 @@ int main(int argc, char** argv) {
     server.setMatches("400", "tvdb-81189", {{{"guid", "plex://show/harbour-lights"}, {"name", "Harbour Lights"}}});
     server.setMatches("400", "tvdb-81190",
                       {{{"guid", "plex://show/harbor-light-saga"}, {"name", "Harbor Light Saga"}}});
-    QFile address(QString::fromLocal8Bit(argv[1]));
-    if (!address.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-        address.write(server.baseUrl().toUtf8() + '\n') < 0) {
+    if (!vlx::test::writeWholeFile(QString::fromLocal8Bit(argv[1]), server.baseUrl().toUtf8() + '\n')) {
         std::fprintf(stderr, "vlx_fake_plex: the address file could not be written\n");
         return 1;
     }
-    address.close();
 
-    int received = 0;
-    sigwait(&stopSignals, &received);
+    vlx::test::waitForStopSignal(stopSignals);
     for (const auto& request : server.requests()) {
         const auto guid = request.params.find("guid");
         std::printf("%s %s guid=%s\n", request.method.c_str(), request.path.c_str(),

@@ -4,34 +4,20 @@
 // "address" (the feed's address) and "release-trust.json" (the key and the
 // certificate pin, for the program folder of the copy under test), then
 // serves until SIGTERM or SIGINT.
+#include "tests/support/helper/stand_in_program.h"
 #include "tests/support/release_fixture/release_fixture.h"
 
 #include <QDir>
-#include <QFile>
 #include <QString>
 
-#include <csignal>
 #include <cstdio>
-
-namespace {
-
-bool writeText(const QString& path, const QByteArray& text) {
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(text) == text.size();
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
     if (argc != 2) {
         std::fprintf(stderr, "usage: vlx_fake_release_host <folder for address and release-trust.json>\n");
         return 2;
     }
-    sigset_t stopSignals;
-    sigemptyset(&stopSignals);
-    sigaddset(&stopSignals, SIGTERM);
-    sigaddset(&stopSignals, SIGINT);
-    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+    const sigset_t stopSignals = vlx::test::blockStopSignals();
 
     vlx::test::ReleaseSigningKey key;
     vlx::test::FakeReleaseHost host;
@@ -56,12 +42,12 @@ int main(int argc, char** argv) {
     const QDir folder(QString::fromLocal8Bit(argv[1]));
     const QByteArray trust = R"({"publicKey":")" + key.publicKeySpki().toLatin1() + R"(","hostCertificateSha256":")" +
                              host.trust().pinnedSha256 + R"(","downloadHost":")" + host.baseUrl().toLatin1() + "\"}";
-    if (!writeText(folder.filePath(QStringLiteral("release-trust.json")), trust) ||
-        !writeText(folder.filePath(QStringLiteral("address")), host.url(QStringLiteral("/appcast.xml")).toUtf8() + '\n')) {
+    if (!vlx::test::writeWholeFile(folder.filePath(QStringLiteral("release-trust.json")), trust) ||
+        !vlx::test::writeWholeFile(folder.filePath(QStringLiteral("address")),
+                                   host.url(QStringLiteral("/appcast.xml")).toUtf8() + '\n')) {
         std::fprintf(stderr, "vlx_fake_release_host: the files could not be written\n");
         return 1;
     }
-    int received = 0;
-    sigwait(&stopSignals, &received);
+    vlx::test::waitForStopSignal(stopSignals);
     return 0;
 }

@@ -97,9 +97,12 @@ QList<ReadZipItem> readZip(const QByteArray& zip) {
 FakeReleaseHost::FakeReleaseHost() {
     httplib::Server& server = server_.create(&certificate_);
     server.Get(R"(/.*)", [this](const httplib::Request& request, httplib::Response& response) {
-        const std::lock_guard lock(mutex_);
+        std::unique_lock lock(mutex_);
         const QString path = QString::fromStdString(request.path);
         requested_.append(path);
+        if (const auto delay = delays_.constFind(path); delay != delays_.constEnd()) {
+            closing_.wait_for(lock, *delay, [this] { return closed_; });
+        }
         const auto found = files_.constFind(path);
         if (found == files_.constEnd()) {
             response.status = 404;
@@ -109,7 +112,20 @@ FakeReleaseHost::FakeReleaseHost() {
     });
 }
 
+FakeReleaseHost::~FakeReleaseHost() {
+    {
+        const std::lock_guard lock(mutex_);
+        closed_ = true;
+    }
+    closing_.notify_all();
+}
+
 bool FakeReleaseHost::start() { return server_.listen(); }
+
+void FakeReleaseHost::delay(const QString& path, std::chrono::milliseconds delay) {
+    const std::lock_guard lock(mutex_);
+    delays_.insert(path, delay);
+}
 
 void FakeReleaseHost::put(const QString& path, const QByteArray& body) {
     const std::lock_guard lock(mutex_);

@@ -12,6 +12,8 @@
 #include <QMap>
 #include <QString>
 
+#include <chrono>
+#include <condition_variable>
 #include <mutex>
 
 namespace vlx::test {
@@ -57,8 +59,14 @@ QList<ReadZipItem> readZip(const QByteArray& zip);
 class FakeReleaseHost {
 public:
     FakeReleaseHost();
+    ~FakeReleaseHost();
+    FakeReleaseHost(const FakeReleaseHost&) = delete;
+    FakeReleaseHost& operator=(const FakeReleaseHost&) = delete;
     bool start();
     void put(const QString& path, const QByteArray& body);
+    // Answers `path` only after `delay` (a slow download); the wait ends
+    // early when the host goes.
+    void delay(const QString& path, std::chrono::milliseconds delay);
     void remove(const QString& path);
     QString url(const QString& path) const;
     QString baseUrl() const { return server_.baseUrl(); }
@@ -70,7 +78,10 @@ private:
     SelfSignedCertificate certificate_;
     LoopbackHttpServer server_;
     mutable std::mutex mutex_;
+    std::condition_variable closing_;
+    bool closed_ = false;
     QMap<QString, QByteArray> files_;
+    QMap<QString, std::chrono::milliseconds> delays_;
     QStringList requested_;
 };
 

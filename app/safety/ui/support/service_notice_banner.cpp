@@ -46,9 +46,9 @@ ServiceNoticeBanner::ServiceNoticeBanner(ServiceNoticeBannerServices services, Q
                              notice_->kind == ServiceNoticeKind::announcement ? kDismissedAnnouncementsKey
                                                                                : kDismissedStatusNoticesKey,
                              notice_->id);
-        show();
+        showNotice();
     });
-    connect(&services_.status, &ServiceStatus::documentUpdated, this, &ServiceNoticeBanner::show);
+    connect(&services_.status, &ServiceStatus::documentUpdated, this, &ServiceNoticeBanner::showNotice);
     clock_.setInterval(std::chrono::seconds(60));
     connect(&clock_, &QTimer::timeout, this, &ServiceNoticeBanner::refresh);
     clock_.start();
@@ -58,16 +58,16 @@ ServiceNoticeBanner::ServiceNoticeBanner(ServiceNoticeBannerServices services, Q
 }
 
 void ServiceNoticeBanner::refresh() {
-    show();
+    showNotice();
     if (!services_.hasPlexServer) return;
     auto plex = resultOnRunner<bool>(services_.runner, [has = services_.hasPlexServer](std::stop_token) { return has(); });
     continueOnThreadOf(this, plex, [this](bool has) {
         hasPlexServer_ = has;
-        show();
+        showNotice();
     });
 }
 
-void ServiceNoticeBanner::show() {
+void ServiceNoticeBanner::showNotice() {
     notice_ = serviceNoticeFor(services_.status.lastDocument(), services_.settings, hasPlexServer_,
                                services_.announcements, services_.now());
     if (notice_) {
@@ -83,7 +83,7 @@ void ServiceNoticeBanner::show() {
     if (!notice_) {
         hide();
     } else if (parentWidget() != nullptr) {
-        QWidget::show();
+        show();
     }
     Q_EMIT noticeChanged();
 }

@@ -48,7 +48,7 @@ Q_SIGNALS:
     void noticeChanged();
 
 private:
-    void show();
+    void showNotice();
     void restyle();
 
     ServiceNoticeBannerServices services_;

@@ -29,12 +29,12 @@ ToolUpdateBanner::ToolUpdateBanner(ToolUpdateChecks& checks, QWidget* parent)
     row->addWidget(update_);
     row->addWidget(dismiss_, 0, Qt::AlignTop);
     connect(update_, &QPushButton::clicked, this, &ToolUpdateBanner::updateNow);
-    connect(&checks_, &ToolUpdateChecks::noticeChanged, this, &ToolUpdateBanner::show);
+    connect(&checks_, &ToolUpdateChecks::noticeChanged, this, &ToolUpdateBanner::showNotice);
     new RestyleHook(this, [this] { restyle(); });
-    show(checks_.notice());
+    showNotice(checks_.notice());
 }
 
-void ToolUpdateBanner::show(const ToolUpdateNotice& notice) {
+void ToolUpdateBanner::showNotice(const ToolUpdateNotice& notice) {
     warning_ = !notice.pending.isEmpty();
     text_->setText(toolUpdateNoticeText(notice));
     update_->setVisible(warning_);
@@ -46,14 +46,14 @@ void ToolUpdateBanner::show(const ToolUpdateNotice& notice) {
     if (notice.empty()) {
         hide();
     } else if (parentWidget() != nullptr) {
-        QWidget::show();
+        show();
     }
 }
 
 void ToolUpdateBanner::updateNow() {
     if (busy_) return;
     busy_ = true;
-    show(checks_.notice());
+    showNotice(checks_.notice());
     checks_.updateNow([banner = QPointer<ToolUpdateBanner>(this)](const QStringList& installed) {
         if (!banner) return;
         banner->busy_ = false;

@@ -21,7 +21,7 @@ public:
     explicit ToolUpdateBanner(ToolUpdateChecks& checks, QWidget* parent = nullptr);
 
 private:
-    void show(const ToolUpdateNotice& notice);
+    void showNotice(const ToolUpdateNotice& notice);
     void updateNow();
     void restyle();
 

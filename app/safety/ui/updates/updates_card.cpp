@@ -67,11 +67,11 @@ UpdatesCard::UpdatesCard(UpdateService& service, QWidget* parent)
         QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(service_.state().packagePath).path()));
     });
     connect(skip_, &QPushButton::clicked, this, [this] { service_.skipOfferedVersion(); });
-    connect(&service, &UpdateService::stateChanged, this, &UpdatesCard::show);
-    show(service.state());
+    connect(&service, &UpdateService::stateChanged, this, &UpdatesCard::showState);
+    showState(service.state());
 }
 
-void UpdatesCard::show(const UpdateState& state) {
+void UpdatesCard::showState(const UpdateState& state) {
     status_->setText(updateStatusText(state));
     const QString advice = readyPackageAdvice(state);
     advice_->setText(advice);

@@ -24,7 +24,7 @@ public:
     explicit UpdatesCard(UpdateService& service, QWidget* parent = nullptr);
 
 private:
-    void show(const UpdateState& state);
+    void showState(const UpdateState& state);
     QWidget* skippedCard();
 
     UpdateService& service_;
