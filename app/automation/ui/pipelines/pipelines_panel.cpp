@@ -3,6 +3,7 @@
 #include "app/automation/pipeline_screens/ai_pipeline_guide.h"
 #include "app/automation/pipeline_screens/step_order_rules.h"
 #include "app/automation/pipeline_screens/template_list_rules.h"
+#include "app/automation/ui/pipelines/pipeline_widget_parts.h"
 #include "app/automation/ui/pipelines/run_card.h"
 #include "app/automation/ui/pipelines/step_card.h"
 #include "app/automation/ui/pipelines/step_settings_dialogs.h"
@@ -28,17 +29,6 @@ namespace {
 
 const QString kPipelinesGroup = QStringLiteral("pipelines");
 const QString kActionsGroup = QStringLiteral("actions");
-
-QToolButton* headerButton(const QString& text, const QString& tip, const QString& name, QWidget* parent) {
-    auto* button = new QToolButton(parent);
-    button->setText(text);
-    button->setToolTip(tip);
-    button->setAccessibleName(tip);
-    button->setObjectName(name);
-    button->setFocusPolicy(Qt::StrongFocus);
-    button->setAutoRaise(true);
-    return button;
-}
 
 QScrollArea* scrollingColumn(QWidget* parent) {
     auto* area = new QScrollArea(parent);
@@ -175,19 +165,19 @@ QWidget* PipelinesPanel::makeList() {
     const bool busy = model_->queueRunning();
 
     QWidget* pipelinesHeader = makeGroupHeader(kPipelinesGroup, QStringLiteral("Pipelines"), static_cast<int>(pipelines.size()));
-    QToolButton* addPipeline = headerButton(QStringLiteral("+"), busy ? QStringLiteral("Stop the current run before adding a new pipeline")
+    QToolButton* addPipeline = flatTextButton(QStringLiteral("+"), busy ? QStringLiteral("Stop the current run before adding a new pipeline")
                                                                        : QStringLiteral("Add a new pipeline"),
                                             QStringLiteral("pipelines-add-pipeline"), pipelinesHeader);
     addPipeline->setEnabled(!busy);
     connect(addPipeline, &QToolButton::clicked, this, [this] { model_->createTemplate(false); });
-    QToolButton* guide = headerButton(
+    QToolButton* guide = flatTextButton(
         QStringLiteral("AI"),
         QStringLiteral("Copy an AI guide: paste it into Claude (or any AI) and describe the flow you want. It replies "
                        "with the steps to add here."),
         QStringLiteral("pipelines-copy-ai-guide"), pipelinesHeader);
     connect(guide, &QToolButton::clicked, this, &PipelinesPanel::copyAiGuide);
     if (services_.openWalkthrough) {
-        QToolButton* walkthrough = headerButton(QStringLiteral("?"), QStringLiteral("Open the Pipelines walkthrough"),
+        QToolButton* walkthrough = flatTextButton(QStringLiteral("?"), QStringLiteral("Open the Pipelines walkthrough"),
                                                 QStringLiteral("pipelines-open-walkthrough"), pipelinesHeader);
         connect(walkthrough, &QToolButton::clicked, this, [this] { services_.openWalkthrough(this); });
         pipelinesHeader->layout()->addWidget(walkthrough);
@@ -200,7 +190,7 @@ QWidget* PipelinesPanel::makeList() {
     }
 
     QWidget* actionsHeader = makeGroupHeader(kActionsGroup, QStringLiteral("Actions"), static_cast<int>(actions.size()));
-    QToolButton* addAction = headerButton(QStringLiteral("+"), busy ? QStringLiteral("Stop the current run before adding a new action")
+    QToolButton* addAction = flatTextButton(QStringLiteral("+"), busy ? QStringLiteral("Stop the current run before adding a new action")
                                                                      : QStringLiteral("Add a new action"),
                                           QStringLiteral("pipelines-add-action"), actionsHeader);
     addAction->setEnabled(!busy);
@@ -280,7 +270,7 @@ QWidget* PipelinesPanel::makeHeader(const PipelineTemplate& pipeline, bool busy)
         row->addWidget(turn);
     }
     const auto add = [&](const QString& text, const QString& tip, const QString& key, std::function<void()> act) {
-        QToolButton* button = headerButton(text, tip, key, header);
+        QToolButton* button = flatTextButton(text, tip, key, header);
         button->setEnabled(!busy);
         connect(button, &QToolButton::clicked, this, std::move(act));
         row->addWidget(button);
