@@ -180,6 +180,56 @@ TEST_F(PipelinesPanelTest, ABuiltInKeepsItsShapeAndItsEditsBecomeOverrides) {
     EXPECT_FALSE(storedSteps(copy)[1].enabled);
 }
 
+TEST_F(PipelinesPanelTest, AListThatTrashesOriginalsIsSavedOnlyWhenTheGuardAllows) {
+    struct Asked {
+        bool beforeTrashes;
+        bool afterTrashes;
+    };
+    std::vector<Asked> asked;
+    bool allow = false;
+    panel->model().setOriginalsGuard([&](const auto& before, const auto& after, std::function<void(bool)> answer) {
+        asked.push_back({trashesOriginals(before), trashesOriginals(after)});
+        answer(allow);
+    });
+    press(u"pipelines-add-action"_s);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return labelText(u"pipeline-name"_s) == u"New action"_s; }, 5000));
+    const qint64 id = selectedId();
+    panel->model().changeStepKind(*stored(id), 0, u"transcode"_s);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return storedSteps(id)[0].kind == u"transcode"_s; }, 5000));
+    EXPECT_TRUE(asked.empty()) << "a list that keeps its originals is not asked about";
+
+    const Json trash{{"originalAfter", "trash"}};
+    std::optional<bool> saved;
+    panel->model().saveStepSettings(*stored(id), 0, trash, [&](bool ok) { saved = ok; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return saved.has_value(); }, 5000));
+    EXPECT_FALSE(*saved);
+    EXPECT_FALSE(trashesOriginals(storedSteps(id))) << "a refusal saves nothing";
+    allow = true;
+    saved.reset();
+    panel->model().saveStepSettings(*stored(id), 0, trash, [&](bool ok) { saved = ok; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return saved == true && trashesOriginals(storedSteps(id)); }, 5000));
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_FALSE(asked[1].beforeTrashes);
+    EXPECT_TRUE(asked[1].afterTrashes);
+
+    // Renaming keeps the steps, and a copy is a new list: each is asked again.
+    allow = false;
+    panel->model().renameTemplate(*stored(id), u"Shrink"_s, {});
+    panel->model().duplicateTemplate(*stored(id));
+    ASSERT_EQ(asked.size(), 4u);
+    EXPECT_TRUE(asked[2].beforeTrashes);
+    EXPECT_FALSE(asked[3].beforeTrashes);
+    allow = true;
+    panel->model().duplicateTemplate(*stored(id));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return selectedId() != id; }, 5000));
+    const auto listed = store.listTemplates();
+    ASSERT_TRUE(listed);
+    EXPECT_EQ(std::count_if(listed->begin(), listed->end(), [](const PipelineTemplate& each) { return !each.isBuiltIn; }),
+              2)
+        << "the refused copy was never saved";
+    EXPECT_EQ(stored(id)->name, u"New action"_s) << "the refused rename was never saved";
+}
+
 TEST_F(PipelinesPanelTest, TheLookupDialogSavesOnlyWhatItKnows) {
     press(u"pipelines-add-action"_s);
     ASSERT_TRUE(QTest::qWaitFor([&] { return labelText(u"pipeline-name"_s) == u"New action"_s; }, 5000));

@@ -162,30 +162,29 @@ void PipelinesPanelModel::saveNewTemplate(const PipelineTemplate& pipeline) {
         });
 }
 
+void PipelinesPanelModel::whenOriginalsAllowed(const std::vector<PipelineStep>& before,
+                                               const std::vector<PipelineStep>& after, std::function<void(bool)> then) {
+    if (!trashesOriginals(after) || !guard_) {
+        then(true);
+        return;
+    }
+    guard_(before, after, std::move(then));
+}
+
 void PipelinesPanelModel::createTemplate(bool action) {
     saveNewTemplate(newPipelineTemplate(action));
 }
 
 void PipelinesPanelModel::duplicateTemplate(const PipelineTemplate& pipeline) {
     const PipelineTemplate copy = duplicatedPipelineTemplate(pipeline);
-    const auto steps = decodePipelineSteps(copy.stepsJson);
-    if (!trashesOriginals(steps) || !guard_) {
-        saveNewTemplate(copy);
-        return;
-    }
-    guard_({}, steps, [this, copy](bool ok) {
+    whenOriginalsAllowed({}, decodePipelineSteps(copy.stepsJson), [this, copy](bool ok) {
         if (ok) saveNewTemplate(copy);
     });
 }
 
 void PipelinesPanelModel::turnActionIntoPipeline(const PipelineTemplate& action) {
     const PipelineTemplate pipeline = pipelineFromAction(action);
-    const auto steps = decodePipelineSteps(pipeline.stepsJson);
-    if (!trashesOriginals(steps) || !guard_) {
-        saveNewTemplate(pipeline);
-        return;
-    }
-    guard_({}, steps, [this, pipeline](bool ok) {
+    whenOriginalsAllowed({}, decodePipelineSteps(pipeline.stepsJson), [this, pipeline](bool ok) {
         if (ok) saveNewTemplate(pipeline);
     });
 }
@@ -196,7 +195,9 @@ void PipelinesPanelModel::renameTemplate(const PipelineTemplate& pipeline, const
     PipelineTemplate renamed = pipeline;
     renamed.name = name.trimmed();
     renamed.description = description.trimmed();
-    const auto save = [this, renamed] {
+    const auto steps = decodePipelineSteps(pipeline.stepsJson);
+    whenOriginalsAllowed(steps, steps, [this, renamed](bool ok) {
+        if (!ok) return;
         calls_.run<DbResult<PipelineTemplate>>(
             [&store = services_.templates, renamed](std::stop_token) { return store.savePipelineTemplate(renamed); },
             [this](const DbResult<PipelineTemplate>& saved) {
@@ -207,14 +208,6 @@ void PipelinesPanelModel::renameTemplate(const PipelineTemplate& pipeline, const
                 }
                 reload();
             });
-    };
-    const auto steps = decodePipelineSteps(pipeline.stepsJson);
-    if (!trashesOriginals(steps) || !guard_) {
-        save();
-        return;
-    }
-    guard_(steps, steps, [save](bool ok) {
-        if (ok) save();
     });
 }
 
@@ -282,11 +275,7 @@ void PipelinesPanelModel::saveSteps(const PipelineTemplate& pipeline, const std:
                 if (done) done(true);
             });
     };
-    if (!trashesOriginals(steps) || !guard_) {
-        proceed(true);
-        return;
-    }
-    guard_(before, steps, proceed);
+    whenOriginalsAllowed(before, steps, std::move(proceed));
 }
 
 void PipelinesPanelModel::setStepEnabled(const PipelineTemplate& pipeline, int index, bool enabled) {

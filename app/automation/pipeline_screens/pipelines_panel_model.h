@@ -123,6 +123,10 @@ private:
     void applyDefaultSelection();
     void readQueue();
     void saveNewTemplate(const PipelineTemplate& pipeline);
+    // `then` with true at once unless `after` sends originals to the trash;
+    // else with the guard's answer.
+    void whenOriginalsAllowed(const std::vector<PipelineStep>& before, const std::vector<PipelineStep>& after,
+                              std::function<void(bool)> then);
     void storeSelection(std::optional<qint64> id);
 
     Services services_;
