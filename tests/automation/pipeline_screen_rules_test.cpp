@@ -397,6 +397,9 @@ namespace {
 TEST(PipelineScreenRulesTest, StepDialogsReadLeniently) {
     EXPECT_EQ(lookupStepSettings(readLookupStepSettings(Json::parse(R"({"stray":1,"requireType":"Anime"})"))),
               Json::object());
+    // Read as the step reads them: a padded preset is the preset, a blank one none.
+    EXPECT_EQ(readLookupStepSettings(Json{{"namingPresetId", " jellyfin "}}).namingPresetId, u"jellyfin"_s);
+    EXPECT_EQ(readRenameStepSettings(Json{{"namingPresetId", "  "}}).namingPresetId, QString());
     const RenameStepChoices rename =
         readRenameStepSettings(Json::parse(R"({"autoAccept":{"minConfidence":1.7,"onAmbiguous":"accept"}})"));
     EXPECT_EQ(rename.minConfidence, 1.0);
