@@ -1,5 +1,7 @@
 #include "app/shell/ui/library_screens.h"
 
+#include "app/automation/pipelines/pipeline_template_store.h"
+#include "app/automation/triggers/watchfolder_routing.h"
 #include "app/automation/ui/watchfolders_dialog.h"
 
 #include "app/shell/ui/server_screens.h"
@@ -310,14 +312,15 @@ QWidget* makeLibrarySettingsPage(ShellContext& shell) {
     // The watch folder service is made when the dialog is first asked for.
     page->addWatchfoldersSection([&shell](QWidget* from) {
         AppProviders& providers = shell.providers();
+        auto routing = std::make_shared<WatchfolderRouting>(
+            providers.db().database(),
+            [&templates = providers.pipelines().templates()] { return templates.listTemplates(); });
         WatchfoldersDialogServices services{
             providers.shell().watchfolders(),
             [&providers](std::function<void(std::stop_token)> work) { providers.core().runInBackground(std::move(work)); },
-            [&templates = providers.pipelines().templates()] { return pipelineChoices(templates); },
+            [routing] { return routing->pipelineChoices(); },
             &pickFolderFor,
-            [&database = providers.db().database()](qint64 id, std::optional<qint64> pipeline) {
-                return routeWatchfolderTo(database, id, pipeline);
-            },
+            [routing](qint64 id, std::optional<qint64> pipeline) { return routing->routeTo(id, pipeline); },
         };
         auto* dialog = new WatchfoldersDialog(std::move(services), from);
         dialog->setAttribute(Qt::WA_DeleteOnClose);

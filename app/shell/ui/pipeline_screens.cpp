@@ -15,7 +15,6 @@
 #include "app/db/tables/table_helpers.h"
 #include "app/db/tables/storage_tiers_sources.h"
 #include "app/db/tables/transcode_profiles.h"
-#include "app/db/tables/watchfolder_configs.h"
 #include "app/media/transcode/gpu_capability_service.h"
 #include "app/media/transcode/transcode_provider.h"
 #include "app/rename/rules/rule_json.h"
@@ -179,31 +178,6 @@ void pickFolderFor(QWidget* parent, const QString& title, std::function<void(con
     dialog->setWindowModality(Qt::WindowModal);
     QObject::connect(dialog, &QFileDialog::fileSelected, dialog, std::move(picked));
     dialog->open();
-}
-
-std::vector<std::pair<qint64, QString>> pipelineChoices(const PipelineTemplateStore& templates) {
-    std::vector<std::pair<qint64, QString>> choices;
-    const auto listed = templates.listTemplates();
-    if (!listed) {
-        qWarning().noquote() << QStringLiteral("Watchfolders: could not list the pipelines: ") + listed.error().message;
-        return choices;
-    }
-    for (const PipelineTemplate& pipeline : *listed)
-        choices.emplace_back(pipeline.id, pipeline.name + (pipeline.isBuiltIn ? QStringLiteral(" (built-in)") : QString()));
-    return choices;
-}
-
-Result<void> routeWatchfolderTo(LibraryDatabase& database, qint64 id, std::optional<qint64> pipelineTemplateId) {
-    auto saved = database.run([&](DbSession& session) -> DbResult<SaveOutcome> {
-        auto row = watchfolderConfigById(session, id);
-        if (!row) return tl::make_unexpected(row.error());
-        if (!*row) return SaveOutcome{};
-        WatchfolderConfig folder = **row;
-        folder.pipelineTemplateId = pipelineTemplateId;
-        return saveWatchfolderConfig(session, folder);
-    });
-    if (!saved) return tl::make_unexpected(saved.error().message);
-    return {};
 }
 
 QWidget* makeAutomationRulesPage(ShellContext& shell) {
