@@ -57,7 +57,7 @@ QWidget* factRow(const QString& caption, const QString& value, bool monospaced) 
     return support::aboutFactRow(caption, toneLabel(value, 12, TextTone::Primary), monospaced);
 }
 
-QWidget* section(const QString& title, const QList<QWidget*>& children) {
+QWidget* aboutSection(const QString& title, const QList<QWidget*>& children) {
     return new SettingsSectionCard(SettingsSectionCard::Variant::A, title, children);
 }
 
@@ -277,12 +277,12 @@ QWidget* makeAboutSettingsPage(ShellContext& shell) {
     column->addWidget(toneLabel(QStringLiteral("About"), 20, TextTone::Primary, 600));
     column->addWidget(toneLabel(QStringLiteral("Build identity, updates, diagnostics, and project links."), 13,
                                 TextTone::Secondary));
-    column->addWidget(section(QStringLiteral("Build"),
-                              {factRow(QStringLiteral("Application"), QStringLiteral("Velmora"), true),
-                               factRow(QStringLiteral("Version"), versionText(), true),
-                               factRow(QStringLiteral("Platform"), QStringLiteral("Linux"), true)}));
+    column->addWidget(
+        aboutSection(QStringLiteral("Build"), {factRow(QStringLiteral("Application"), QStringLiteral("Velmora"), true),
+                                               factRow(QStringLiteral("Version"), versionText(), true),
+                                               factRow(QStringLiteral("Platform"), QStringLiteral("Linux"), true)}));
     SafetyProvider& safety = providers.safety();
-    column->addWidget(section(
+    column->addWidget(aboutSection(
         QStringLiteral("Updates"),
         {factRow(QStringLiteral("Auto-update"),
                  QStringLiteral("Velmora looks for a new version 15 seconds after it starts and once a day, and "
@@ -293,27 +293,28 @@ QWidget* makeAboutSettingsPage(ShellContext& shell) {
          toneLabel(QStringLiteral("FFmpeg and the AI engines update on their own when a fix is published, so a "
                                   "security patch never waits for an app release."),
                    11, TextTone::Muted)}));
-    column->addWidget(section(QStringLiteral("Bundled tools"),
-                              {new tools::ToolBinariesSection(safety.toolBinaries(),
-                                                              [&providers](std::function<void(std::stop_token)> work) {
-                                                                  providers.core().runInBackground(std::move(work));
-                                                              })}));
+    column->addWidget(aboutSection(
+        QStringLiteral("Bundled tools"),
+        {new tools::ToolBinariesSection(safety.toolBinaries(), [&providers](std::function<void(std::stop_token)> work) {
+            providers.core().runInBackground(std::move(work));
+        })}));
     column->addWidget(connectivityCard(providers));
     auto* facts = new support::InstallationFactsLoader(
         [&providers] { return readInstallationFacts(providers); },
         [&providers](std::function<void(std::stop_token)> work) { providers.core().runInBackground(std::move(work)); },
         [&providers] { return verifiedGpuEncoders(providers); }, content);
     const QString apiHost = hostedServiceHost(providers.core().settings());
-    column->addWidget(section(QStringLiteral("Online services"), {new support::OnlineServicesHealthLine(*facts, apiHost)}));
-    column->addWidget(section(QStringLiteral("Diagnostics"),
-                              {factRow(QStringLiteral("OS version"), QSysInfo::prettyProductName(), true),
-                               new support::DiagnosticsFactRows(*facts, apiHost), diagnosticsSection(providers)}));
-    column->addWidget(section(QStringLiteral("API latency"), {new support::ApiLatencyList(*facts)}));
+    column->addWidget(
+        aboutSection(QStringLiteral("Online services"), {new support::OnlineServicesHealthLine(*facts, apiHost)}));
+    column->addWidget(aboutSection(QStringLiteral("Diagnostics"),
+                                   {factRow(QStringLiteral("OS version"), QSysInfo::prettyProductName(), true),
+                                    new support::DiagnosticsFactRows(*facts, apiHost), diagnosticsSection(providers)}));
+    column->addWidget(aboutSection(QStringLiteral("API latency"), {new support::ApiLatencyList(*facts)}));
     facts->start();
     const support::AboutAddresses addresses = support::aboutAddressesOf(updates::loadReleaseTrust(
         QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QString()));
-    column->addWidget(section(QStringLiteral("Metadata attribution"), {metadataAttribution()}));
-    column->addWidget(section(QStringLiteral("Bundled components"), {bundledComponents(content, addresses)}));
+    column->addWidget(aboutSection(QStringLiteral("Metadata attribution"), {metadataAttribution()}));
+    column->addWidget(aboutSection(QStringLiteral("Bundled components"), {bundledComponents(content, addresses)}));
     auto* whatsNew = secondaryButton(QStringLiteral("What's new"), content);
     QObject::connect(whatsNew, &QPushButton::clicked, content, [content] {
         auto* dialog = new WhatsNewDialog(QString(kWhatsNewAsset), content->window());
@@ -326,10 +327,10 @@ QWidget* makeAboutSettingsPage(ShellContext& shell) {
         dialog->setAttribute(Qt::WA_DeleteOnClose);
         dialog->open();
     });
-    column->addWidget(section(QStringLiteral("Links"),
-                              {linkRow(QList<QWidget*>{whatsNew, licences} + linkButtons(support::projectLinks(addresses)))}));
-    column->addWidget(section(QStringLiteral("Support + community"),
-                              {linkRow(linkButtons(support::communityLinks(addresses)))}));
+    column->addWidget(aboutSection(QStringLiteral("Links"), {linkRow(QList<QWidget*>{whatsNew, licences} +
+                                                                     linkButtons(support::projectLinks(addresses)))}));
+    column->addWidget(aboutSection(QStringLiteral("Support + community"),
+                                   {linkRow(linkButtons(support::communityLinks(addresses)))}));
     column->addWidget(toneLabel(QStringLiteral("Velmora is provided as is, without warranty of any kind. Its terms of "
                                                "use are on the terms page of the Velmora web site and on the Liability "
                                                "& Terms page of the in-app documentation."),
