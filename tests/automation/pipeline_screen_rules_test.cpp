@@ -223,10 +223,6 @@ TEST(PipelineScreenRulesTest, TheListGroupsAndNamesTemplates) {
     EXPECT_EQ(groupMoveNotice(u"Tidy"_s, 1, 0)->title, u"Now a pipeline"_s);
     EXPECT_EQ(groupMoveNotice(u"Tidy"_s, 0, 1)->title, u"Now an action"_s);
     EXPECT_FALSE(groupMoveNotice(u"Tidy"_s, 2, 3));
-
-    EXPECT_TRUE(trashesOriginals(screenSteps(R"([{"kind":"transcode","settings":{"originalAfter":"trash"}}])")));
-    EXPECT_FALSE(trashesOriginals(
-        screenSteps(R"([{"kind":"transcode","enabled":false,"settings":{"originalAfter":"trash"}}])")));
 }
 
 RunQueueItem queueItem(RunQueueStatus status, std::optional<qint64> templateId = std::nullopt) {

@@ -9,6 +9,7 @@
 #include "app/automation/pipelines/pipeline_lanes.h"
 #include "app/automation/pipelines/pipeline_run_queue.h"
 #include "app/automation/pipelines/pipeline_template_store.h"
+#include "app/automation/pipelines/steps/step_settings.h"
 #include "app/automation/ui/pipelines/pipelines_panel.h"
 #include "app/core/settings_store.h"
 #include "app/ui_kit/notices.h"
@@ -188,7 +189,7 @@ TEST_F(PipelinesPanelTest, AListThatTrashesOriginalsIsSavedOnlyWhenTheGuardAllow
     std::vector<Asked> asked;
     bool allow = false;
     panel->model().setOriginalsGuard([&](const auto& before, const auto& after, std::function<void(bool)> answer) {
-        asked.push_back({trashesOriginals(before), trashesOriginals(after)});
+        asked.push_back({stepListDeletesOriginals(before), stepListDeletesOriginals(after)});
         answer(allow);
     });
     press(u"pipelines-add-action"_s);
@@ -203,11 +204,11 @@ TEST_F(PipelinesPanelTest, AListThatTrashesOriginalsIsSavedOnlyWhenTheGuardAllow
     panel->model().saveStepSettings(*stored(id), 0, trash, [&](bool ok) { saved = ok; });
     ASSERT_TRUE(QTest::qWaitFor([&] { return saved.has_value(); }, 5000));
     EXPECT_FALSE(*saved);
-    EXPECT_FALSE(trashesOriginals(storedSteps(id))) << "a refusal saves nothing";
+    EXPECT_FALSE(stepListDeletesOriginals(storedSteps(id))) << "a refusal saves nothing";
     allow = true;
     saved.reset();
     panel->model().saveStepSettings(*stored(id), 0, trash, [&](bool ok) { saved = ok; });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return saved == true && trashesOriginals(storedSteps(id)); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return saved == true && stepListDeletesOriginals(storedSteps(id)); }, 5000));
     ASSERT_EQ(asked.size(), 2u);
     EXPECT_FALSE(asked[1].beforeTrashes);
     EXPECT_TRUE(asked[1].afterTrashes);

@@ -6,6 +6,7 @@
 #include "app/automation/pipeline_screens/template_list_rules.h"
 #include "app/automation/pipelines/builtin_pipeline_templates.h"
 #include "app/automation/pipelines/pipeline_template_store.h"
+#include "app/automation/pipelines/steps/step_settings.h"
 #include "app/core/settings_store.h"
 
 #include <QDebug>
@@ -164,7 +165,7 @@ void PipelinesPanelModel::saveNewTemplate(const PipelineTemplate& pipeline) {
 
 void PipelinesPanelModel::whenOriginalsAllowed(const std::vector<PipelineStep>& before,
                                                const std::vector<PipelineStep>& after, std::function<void(bool)> then) {
-    if (!trashesOriginals(after) || !guard_) {
+    if (!stepListDeletesOriginals(after) || !guard_) {
         then(true);
         return;
     }

@@ -3,6 +3,7 @@
 #include "app/automation/pipeline_screens/ai_pipeline_guide.h"
 #include "app/automation/pipeline_screens/step_order_rules.h"
 #include "app/automation/pipeline_screens/template_list_rules.h"
+#include "app/automation/pipelines/steps/step_settings.h"
 #include "app/automation/ui/pipelines/pipeline_widget_parts.h"
 #include "app/automation/ui/pipelines/run_card.h"
 #include "app/automation/ui/pipelines/step_card.h"
@@ -461,7 +462,7 @@ void PipelinesPanel::guardOriginals(const std::vector<PipelineStep>& before, con
         }
         answer(!panel->services_.confirmDeleteWithPin || panel->services_.confirmDeleteWithPin(panel));
     };
-    if (trashesOriginals(before)) {
+    if (stepListDeletesOriginals(before)) {
         withPin(true);
         return;
     }
