@@ -248,6 +248,25 @@ TEST_F(PipelinesPanelTest, TheLookupDialogSavesOnlyWhatItKnows) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return labelText(u"step-summary-0"_s) == u"Includes non-video"_s; }, 5000));
 }
 
+TEST_F(PipelinesPanelTest, APickedRegexProfileBecomesTheStepsOnlySetting) {
+    press(u"pipelines-add-action"_s);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return labelText(u"pipeline-name"_s) == u"New action"_s; }, 5000));
+    const qint64 id = selectedId();
+    panel->model().changeStepKind(*stored(id), 0, u"regex_rename"_s);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return storedSteps(id)[0].kind == u"regex_rename"_s; }, 5000));
+    const Json kept{{"renameProfileId", 3.9}, {"stray", true}};
+    panel->model().saveStepSettings(*stored(id), 0, kept);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return storedSteps(id)[0].settings == kept; }, 5000));
+
+    // 3.9 already names profile 3.
+    panel->model().chooseRegexProfile(*stored(id), 0, 3);
+    ASSERT_TRUE(threads.waitForDone());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(storedSteps(id)[0].settings, kept) << "picking the profile it has saves nothing";
+    panel->model().chooseRegexProfile(*stored(id), 0, 4);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return storedSteps(id)[0].settings == Json{{"renameProfileId", 4}}; }, 5000));
+}
+
 TEST_F(PipelinesPanelTest, TheJsonEditorKeepsAWrongTextAndSavesAnObject) {
     press(u"pipelines-add-action"_s);
     ASSERT_TRUE(QTest::qWaitFor([&] { return labelText(u"pipeline-name"_s) == u"New action"_s; }, 5000));

@@ -362,6 +362,13 @@ void PipelinesPanelModel::saveStepSettings(const PipelineTemplate& pipeline, int
     saveSteps(pipeline, steps, std::move(done));
 }
 
+void PipelinesPanelModel::chooseRegexProfile(const PipelineTemplate& pipeline, int index, qint64 profileId) {
+    const auto steps = decodePipelineSteps(pipeline.stepsJson);
+    const PipelineStep* step = stepAt(steps, index);
+    if (!step || settingWholeNumber(step->settings, "renameProfileId", /*cutFraction=*/true) == profileId) return;
+    saveStepSettings(pipeline, index, Json{{"renameProfileId", profileId}});
+}
+
 void PipelinesPanelModel::queueFiles(const QStringList& paths) {
     if (paths.isEmpty()) return;
     QSet<QString> listed;

@@ -97,6 +97,9 @@ public:
     // saved) when refused.
     void saveStepSettings(const PipelineTemplate& pipeline, int index, const Json& settings,
                           std::function<void(bool saved)> done = {});
+    // The profile picked for a regex rename step becomes its only setting;
+    // the profile it already has saves nothing.
+    void chooseRegexProfile(const PipelineTemplate& pipeline, int index, qint64 profileId);
     // The one save path of every step edit.
     void saveSteps(const PipelineTemplate& pipeline, const std::vector<PipelineStep>& steps,
                    std::function<void(bool saved)> done = {});

@@ -4,6 +4,7 @@
 #include "app/automation/pipelines/pipeline_run_queue.h"
 #include "app/automation/pipelines/pipeline_template_store.h"
 #include "app/automation/pipelines/pipeline_lanes.h"
+#include "app/automation/pipelines/steps/step_settings.h"
 #include "app/automation/ui/pipelines/automation_rules_page.h"
 #include "app/automation/ui/pipelines/pipelines_panel.h"
 #include "app/automation/ui/pipelines/transcode_step_editor.h"
@@ -95,9 +96,7 @@ StepSettingsEditor notifyServersEditor(AppProviders& providers) {
 
 StepSettingsEditor regexProfileEditor(ShellContext& shell) {
     return [&shell](QWidget* parent, const Json& settings, std::function<void(std::optional<Json>)> done) {
-        std::optional<qint64> current;
-        if (const auto id = settings.find("renameProfileId"); id != settings.end() && id->is_number())
-            current = static_cast<qint64>(id->get<double>());
+        const auto current = settingWholeNumber(settings, "renameProfileId", /*cutFraction=*/true);
         auto* picker = new RenameProfilePicker(current, {&renameProfilesController(shell), {}}, parent);
         picker->setAttribute(Qt::WA_DeleteOnClose);
         picker->setWindowModality(Qt::WindowModal);

@@ -410,11 +410,9 @@ void PipelinesPanel::editStepSettings(const PipelineTemplate& pipeline, int inde
     open(this, step.settings, [panel, pipeline, index, step](const std::optional<Json>& settings) {
         if (!panel || !panel->isVisible() || !settings) return;
         if (step.kind == QLatin1StringView("regex_rename")) {
-            // The picker answers with a profile: only another one is saved,
-            // and it replaces every other setting.
-            const Json chosen = settings->value("renameProfileId", Json());
-            if (chosen.is_null() || step.settings.value("renameProfileId", Json()) == chosen) return;
-            panel->model_->saveStepSettings(pipeline, index, Json{{"renameProfileId", chosen}});
+            // The picker answers with a profile.
+            if (const auto chosen = settingWholeNumber(*settings, "renameProfileId"))
+                panel->model_->chooseRegexProfile(pipeline, index, *chosen);
             return;
         }
         panel->model_->saveStepSettings(pipeline, index, *settings);
