@@ -31,6 +31,7 @@
 #include "app/shell/shell_context.h"
 #include "app/shell/ui/connectivity_self_test_card.h"
 #include "app/shell/ui/whats_new_dialog.h"
+#include "app/shell/ui/background_runner.h"
 #include "app/shell/whats_new.h"
 #include "app/ui_kit/basic_controls.h"
 #include "app/ui_kit/scroll_pane.h"
@@ -82,9 +83,7 @@ QWidget* connectivityCard(AppProviders& providers) {
         };
         return servers::buildServerStatusReport(services);
     };
-    return new ConnectivitySelfTestCard(buildReport, [&providers](std::function<void(std::stop_token)> work) {
-        providers.core().runInBackground(std::move(work));
-    });
+    return new ConnectivitySelfTestCard(buildReport, backgroundRunner(providers));
 }
 
 QWidget* diagnosticsSection(AppProviders& providers) {
@@ -104,9 +103,7 @@ QWidget* diagnosticsSection(AppProviders& providers) {
     services.knownSecrets = [&providers] {
         return support::knownSecretValues(providers.core().settings(), providers.core().secrets());
     };
-    services.runner = [&providers](std::function<void(std::stop_token)> work) {
-        providers.core().runInBackground(std::move(work));
-    };
+    services.runner = backgroundRunner(providers);
     services.pickSavePath = &support::pickDiagnosticsSavePath;
     return new support::DiagnosticsSection(std::move(services));
 }
@@ -168,9 +165,7 @@ QWidget* downgradeCard(AppProviders& providers) {
     services.onlineModeOn = [&providers] {
         return providers.db().databaseHandle() && readUseOnlineMode(providers.core().settings());
     };
-    services.runner = [&providers](std::function<void(std::stop_token)> work) {
-        providers.core().runInBackground(std::move(work));
-    };
+    services.runner = backgroundRunner(providers);
     return new updates::DowngradeCard(std::move(services));
 }
 
@@ -260,7 +255,7 @@ QWidget* makeServiceNoticeBanner(ShellContext& shell) {
             return rows && std::any_of(rows->begin(), rows->end(),
                                        [](const ServerConnectionRow& row) { return row.serverType == u"plex"; });
         },
-        [&providers](std::function<void(std::stop_token)> work) { providers.core().runInBackground(std::move(work)); },
+        backgroundRunner(providers),
         support::builtInAnnouncements(addresses.website),
         addresses.statusHost,
         &openExternalLink,
@@ -293,15 +288,12 @@ QWidget* makeAboutSettingsPage(ShellContext& shell) {
          toneLabel(QStringLiteral("FFmpeg and the AI engines update on their own when a fix is published, so a "
                                   "security patch never waits for an app release."),
                    11, TextTone::Muted)}));
-    column->addWidget(aboutSection(
-        QStringLiteral("Bundled tools"),
-        {new tools::ToolBinariesSection(safety.toolBinaries(), [&providers](std::function<void(std::stop_token)> work) {
-            providers.core().runInBackground(std::move(work));
-        })}));
+    column->addWidget(
+        aboutSection(QStringLiteral("Bundled tools"),
+                     {new tools::ToolBinariesSection(safety.toolBinaries(), backgroundRunner(providers))}));
     column->addWidget(connectivityCard(providers));
     auto* facts = new support::InstallationFactsLoader(
-        [&providers] { return readInstallationFacts(providers); },
-        [&providers](std::function<void(std::stop_token)> work) { providers.core().runInBackground(std::move(work)); },
+        [&providers] { return readInstallationFacts(providers); }, backgroundRunner(providers),
         [&providers] { return verifiedGpuEncoders(providers); }, content);
     const QString apiHost = hostedServiceHost(providers.core().settings());
     column->addWidget(

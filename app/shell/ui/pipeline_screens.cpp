@@ -33,6 +33,7 @@
 #include "app/shell/ui/help_screen.h"
 #include "app/shell/ui/rename_screens.h"
 #include "app/shell/ui/server_screens.h"
+#include "app/shell/ui/background_runner.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -119,9 +120,7 @@ StepSettingsEditor transcodeStepEditor(AppProviders& providers) {
         QPointer<QWidget> owner(parent);
         SettingsStore& store = providers.core().settings();
         const TrashFacts trash{isTrashEnabled(store), trashRetentionDays(store)};
-        BackgroundRunner runner = [&providers](std::function<void(std::stop_token)> work) {
-            providers.core().runInBackground(std::move(work));
-        };
+        BackgroundRunner runner = backgroundRunner(providers);
         auto reading = resultOnRunner<TranscodeStepEditorFacts>(
             runner, [database = providers.db().databaseHandle()](std::stop_token) {
                 TranscodeStepEditorFacts facts;
@@ -187,7 +186,7 @@ QWidget* makeAutomationRulesPage(ShellContext& shell) {
         providers.pipelines().lanes(),
         providers.core().settings(),
         providers.core().clock(),
-        [&providers](std::function<void(std::stop_token)> work) { providers.core().runInBackground(std::move(work)); },
+        backgroundRunner(providers),
         [&templates = providers.pipelines().templates()] { return templates.listTemplates(); },
         [&shell, page] {
             // The settings dialog closes first; the Yard then opens on its Pipelines side.
@@ -209,8 +208,7 @@ QWidget* makePipelinesPanel(ShellContext& shell, QWidget* parent, std::function<
     LibraryDatabase& database = providers.db().database();
     SettingsStore& settings = providers.core().settings();
     PipelinesPanelServices services{
-        {pipelines.templates(), pipelines.runQueue(), settings,
-         [&providers](std::function<void(std::stop_token)> work) { providers.core().runInBackground(std::move(work)); },
+        {pipelines.templates(), pipelines.runQueue(), settings, backgroundRunner(providers),
          [&database] { return readSummarySources(database); }},
         {{QStringLiteral("notify_servers"), notifyServersEditor(providers)},
          {QStringLiteral("regex_rename"), regexProfileEditor(shell)},
@@ -222,7 +220,9 @@ QWidget* makePipelinesPanel(ShellContext& shell, QWidget* parent, std::function<
           }},
          {QStringLiteral("subtitle_translate"), &editSubtitleTranslateStep}},
         &pickFilesToQueue,
-        [&settings] { return TrashFacts{isTrashEnabled(settings), trashRetentionDays(settings)}; },
+        [&settings] {
+            return TrashFacts{isTrashEnabled(settings), trashRetentionDays(settings)};
+        },
         {},
         std::move(showSmart),
     };
@@ -231,8 +231,7 @@ QWidget* makePipelinesPanel(ShellContext& shell, QWidget* parent, std::function<
     services.makeTriggersModel = [&providers, &database, &settings](qint64 templateId) {
         const QString appData = providers.core().appDataFolder();
         PipelineTriggersModel::Services triggers{
-            providers.shell().pipelineTriggerStore(), database, providers.core().clock(),
-            [&providers](std::function<void(std::stop_token)> work) { providers.core().runInBackground(std::move(work)); },
+            providers.shell().pipelineTriggerStore(), database, providers.core().clock(), backgroundRunner(providers),
             [&database, &settings, appData] {
                 const auto refreshed = collectAllowedRoots(pathAccessGuardInstance(), database, settings, appData);
                 if (!refreshed) {
@@ -251,9 +250,7 @@ QWidget* makePipelinesPanel(ShellContext& shell, QWidget* parent, std::function<
         dialog->setWindowModality(Qt::WindowModal);
         dialog->setMaximumSize(960, 700);
         auto* column = new QVBoxLayout(dialog);
-        auto* viewer = new HelpViewer(HelpTopic::Pipelines, [&providers](std::function<void(std::stop_token)> work) {
-            providers.core().runInBackground(std::move(work));
-        });
+        auto* viewer = new HelpViewer(HelpTopic::Pipelines, backgroundRunner(providers));
         viewer->setMinimumSize(920, 540);
         column->addWidget(viewer, 1);
         auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, dialog);
