@@ -1,9 +1,6 @@
 #include "app/shell/ui/app_root.h"
 
-#include "app/subtitles/generation/subtitle_generation_queue.h"
-
 #include "app/automation/triggers/watchfolder_service.h"
-
 #include "app/core/core_provider.h"
 #include "app/core/guarded_continuation.h"
 #include "app/core/process_hooks.h"
