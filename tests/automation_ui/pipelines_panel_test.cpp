@@ -85,6 +85,12 @@ protected:
         return std::any_of(bars.begin(), bars.end(), [&](const NoticeBar* bar) { return bar->title() == title; });
     }
     qint64 selectedId() { return panel->model().selectedId().value_or(0); }
+    // "+" of the Actions group: the new action's id once it is shown, 0 when it is not.
+    qint64 addAction() {
+        press(u"pipelines-add-action"_s);
+        const bool shown = QTest::qWaitFor([&] { return labelText(u"pipeline-name"_s) == u"New action"_s; }, 5000);
+        return shown ? selectedId() : 0;
+    }
     QString labelText(const QString& name) {
         auto* label = find<QLabel>(name);
         return label ? label->text() : QString();
@@ -192,9 +198,8 @@ TEST_F(PipelinesPanelTest, AListThatTrashesOriginalsIsSavedOnlyWhenTheGuardAllow
         asked.push_back({stepListDeletesOriginals(before), stepListDeletesOriginals(after)});
         answer(allow);
     });
-    press(u"pipelines-add-action"_s);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return labelText(u"pipeline-name"_s) == u"New action"_s; }, 5000));
-    const qint64 id = selectedId();
+    const qint64 id = addAction();
+    ASSERT_NE(id, 0);
     panel->model().changeStepKind(*stored(id), 0, u"transcode"_s);
     ASSERT_TRUE(QTest::qWaitFor([&] { return storedSteps(id)[0].kind == u"transcode"_s; }, 5000));
     EXPECT_TRUE(asked.empty()) << "a list that keeps its originals is not asked about";
@@ -232,9 +237,8 @@ TEST_F(PipelinesPanelTest, AListThatTrashesOriginalsIsSavedOnlyWhenTheGuardAllow
 }
 
 TEST_F(PipelinesPanelTest, TheLookupDialogSavesOnlyWhatItKnows) {
-    press(u"pipelines-add-action"_s);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return labelText(u"pipeline-name"_s) == u"New action"_s; }, 5000));
-    const qint64 id = selectedId();
+    const qint64 id = addAction();
+    ASSERT_NE(id, 0);
     panel->model().saveStepSettings(*stored(id), 0, Json{{"stray", 1}});
     // The card is drawn again from the template that holds the stray key.
     ASSERT_TRUE(QTest::qWaitFor([&] { return panel->model().selectedTemplate()->stepsJson.contains(u"stray"_s); }, 5000));
@@ -249,9 +253,8 @@ TEST_F(PipelinesPanelTest, TheLookupDialogSavesOnlyWhatItKnows) {
 }
 
 TEST_F(PipelinesPanelTest, APickedRegexProfileBecomesTheStepsOnlySetting) {
-    press(u"pipelines-add-action"_s);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return labelText(u"pipeline-name"_s) == u"New action"_s; }, 5000));
-    const qint64 id = selectedId();
+    const qint64 id = addAction();
+    ASSERT_NE(id, 0);
     panel->model().changeStepKind(*stored(id), 0, u"regex_rename"_s);
     ASSERT_TRUE(QTest::qWaitFor([&] { return storedSteps(id)[0].kind == u"regex_rename"_s; }, 5000));
     const Json kept{{"renameProfileId", 3.9}, {"stray", true}};
@@ -267,10 +270,38 @@ TEST_F(PipelinesPanelTest, APickedRegexProfileBecomesTheStepsOnlySetting) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return storedSteps(id)[0].settings == Json{{"renameProfileId", 4}}; }, 5000));
 }
 
+TEST_F(PipelinesPanelTest, ARefusedTranscodeChoiceOpensItsEditorAgainWithIt) {
+    std::vector<Json> opened;
+    std::function<void(std::optional<Json>)> answer;
+    PipelinesPanelServices services{{store, *queue, settings, threads.runner(), {}}, {}, {}, {}, {}, {}};
+    services.editors[u"transcode"_s] = [&](QWidget*, const Json& current, std::function<void(std::optional<Json>)> done) {
+        opened.push_back(current);
+        answer = std::move(done);
+    };
+    panel = std::make_unique<PipelinesPanel>(std::move(services));
+    panel->resize(1100, 800);
+    panel->show();
+    panel->model().setOriginalsGuard([](const auto&, const auto&, std::function<void(bool)> allow) { allow(false); });
+    const qint64 id = addAction();
+    ASSERT_NE(id, 0);
+    panel->model().changeStepKind(*stored(id), 0, u"transcode"_s);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return labelText(u"step-summary-0"_s).startsWith(u"No transcode profile"_s); }, 5000));
+
+    press(u"step-edit-0"_s);
+    ASSERT_EQ(opened.size(), 1u);
+    const Json trash{{"originalAfter", "trash"}};
+    answer(trash);
+    ASSERT_EQ(opened.size(), 2u) << "the refused choice comes back for another";
+    EXPECT_EQ(opened[1], trash);
+    const Json keep{{"originalAfter", "keep"}};
+    answer(keep);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return storedSteps(id)[0].settings == keep; }, 5000));
+    EXPECT_EQ(opened.size(), 2u);
+}
+
 TEST_F(PipelinesPanelTest, TheJsonEditorKeepsAWrongTextAndSavesAnObject) {
-    press(u"pipelines-add-action"_s);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return labelText(u"pipeline-name"_s) == u"New action"_s; }, 5000));
-    const qint64 id = selectedId();
+    const qint64 id = addAction();
+    ASSERT_NE(id, 0);
     // Subtitle generation has no dialog of its own here.
     panel->model().changeStepKind(*stored(id), 0, u"subtitle_generate"_s);
     ASSERT_TRUE(QTest::qWaitFor([&] { return labelText(u"step-summary-0"_s).startsWith(u"No languages selected"_s); }, 5000));
