@@ -385,12 +385,13 @@ void PipelinesPanel::editStepSettings(const PipelineTemplate& pipeline, int inde
     if (index < 0 || index >= static_cast<int>(steps.size())) return;
     const PipelineStep step = steps[static_cast<std::size_t>(index)];
     QPointer<PipelinesPanel> panel(this);
-    if (step.kind == QLatin1StringView("transcode")) {
-        openTranscodeEditor(pipeline, index, step.settings);
+    const auto given = services_.editors.find(step.kind);
+    if (step.kind == QLatin1StringView("transcode") && given != services_.editors.end()) {
+        openTranscodeEditor(given->second, pipeline, index, step.settings);
         return;
     }
     StepSettingsEditor open;
-    if (const auto given = services_.editors.find(step.kind); given != services_.editors.end()) {
+    if (given != services_.editors.end()) {
         open = given->second;
     } else if (step.kind == QLatin1StringView("lookup")) {
         open = &editLookupStepSettings;
@@ -419,22 +420,15 @@ void PipelinesPanel::editStepSettings(const PipelineTemplate& pipeline, int inde
     });
 }
 
-void PipelinesPanel::openTranscodeEditor(const PipelineTemplate& pipeline, int index, const Json& settings) {
-    const auto editor = services_.editors.find(QStringLiteral("transcode"));
+void PipelinesPanel::openTranscodeEditor(const StepSettingsEditor& editor, const PipelineTemplate& pipeline, int index,
+                                         const Json& settings) {
     QPointer<PipelinesPanel> panel(this);
-    if (editor == services_.editors.end()) {
-        const auto steps = decodePipelineSteps(pipeline.stepsJson);
-        editSettingsAsJson(this, steps[static_cast<std::size_t>(index)], [panel, pipeline, index](const Json& chosen) {
-            if (panel && panel->isVisible()) panel->model_->saveStepSettings(pipeline, index, chosen);
-        });
-        return;
-    }
-    editor->second(this, settings, [panel, pipeline, index](const std::optional<Json>& chosen) {
+    editor(this, settings, [panel, editor, pipeline, index](const std::optional<Json>& chosen) {
         if (!panel || !panel->isVisible() || !chosen) return;
         // A refused save (the originals question) opens the editor again
         // with what was chosen, for another choice for the originals.
-        panel->model_->saveStepSettings(pipeline, index, *chosen, [panel, pipeline, index, chosen](bool saved) {
-            if (!saved && panel && panel->isVisible()) panel->openTranscodeEditor(pipeline, index, *chosen);
+        panel->model_->saveStepSettings(pipeline, index, *chosen, [panel, editor, pipeline, index, chosen](bool saved) {
+            if (!saved && panel && panel->isVisible()) panel->openTranscodeEditor(editor, pipeline, index, *chosen);
         });
     });
 }
