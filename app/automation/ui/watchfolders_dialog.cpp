@@ -62,7 +62,7 @@ void WatchfoldersDialog::showError(const QString& text) {
 }
 
 void WatchfoldersDialog::openAddDialog() {
-    auto* dialog = new WatchfolderAddDialog(pipelines_, services_.pickFolder, this);
+    auto* dialog = new WatchfolderAddDialog(pipelines_, services_.pickFolder, services_.runInBackground, this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setWindowModality(Qt::WindowModal);
     connect(dialog, &QDialog::accepted, this, [this, dialog] {
