@@ -113,13 +113,17 @@ StepSettingsEditor regexProfileEditor(ShellContext& shell) {
     };
 }
 
+// What the originals question and the transcode editor say about the trash.
+TrashFacts trashFactsOf(const SettingsStore& settings) {
+    return {isTrashEnabled(settings), trashRetentionDays(settings)};
+}
+
 // Reads the profiles, storage places and trash facts, then opens the editor;
 // the graphics report narrows its profiles once it has come.
 StepSettingsEditor transcodeStepEditor(AppProviders& providers) {
     return [&providers](QWidget* parent, const Json& settings, std::function<void(std::optional<Json>)> done) {
         QPointer<QWidget> owner(parent);
-        SettingsStore& store = providers.core().settings();
-        const TrashFacts trash{isTrashEnabled(store), trashRetentionDays(store)};
+        const TrashFacts trash = trashFactsOf(providers.core().settings());
         BackgroundRunner runner = backgroundRunner(providers);
         auto reading = resultOnRunner<TranscodeStepEditorFacts>(
             runner, [database = providers.db().databaseHandle()](std::stop_token) {
@@ -220,9 +224,7 @@ QWidget* makePipelinesPanel(ShellContext& shell, QWidget* parent, std::function<
           }},
          {QStringLiteral("subtitle_translate"), &editSubtitleTranslateStep}},
         &pickFilesToQueue,
-        [&settings] {
-            return TrashFacts{isTrashEnabled(settings), trashRetentionDays(settings)};
-        },
+        [&settings] { return trashFactsOf(settings); },
         {},
         std::move(showSmart),
     };
