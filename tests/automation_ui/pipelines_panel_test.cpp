@@ -13,6 +13,7 @@
 #include "app/automation/ui/pipelines/pipelines_panel.h"
 #include "app/core/settings_store.h"
 #include "app/ui_kit/notices.h"
+#include "app/ui_kit/ui_scope.h"
 #include "tests/library/test_database.h"
 #include "tests/support/fixtures.h"
 
@@ -151,7 +152,10 @@ TEST_F(PipelinesPanelTest, RenamingChecksTheNameAndDeletingForgetsTheSelection) 
     auto* save = dialog->findChild<QAbstractButton*>(u"dialog-save"_s);
     name->setText(u"   "_s);
     save->click();
-    EXPECT_EQ(dialog->findChild<QLabel*>(u"dialog-error"_s)->text(), u"Name cannot be empty."_s);
+    auto* error = dialog->findChild<QLabel*>(u"dialog-error"_s);
+    EXPECT_EQ(error->text(), u"Name cannot be empty."_s);
+    EXPECT_EQ(error->palette().color(QPalette::WindowText), paletteOf(error).dangerTextColor())
+        << "the refusal is in the theme's danger colour";
     name->setText(u"  Evening  "_s);
     save->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return stored(id)->name == u"Evening"_s; }, 5000));
