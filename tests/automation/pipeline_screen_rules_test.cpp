@@ -223,10 +223,6 @@ TEST(PipelineScreenRulesTest, TheListGroupsAndNamesTemplates) {
     EXPECT_EQ(groupMoveNotice(u"Tidy"_s, 1, 0)->title, u"Now a pipeline"_s);
     EXPECT_EQ(groupMoveNotice(u"Tidy"_s, 0, 1)->title, u"Now an action"_s);
     EXPECT_FALSE(groupMoveNotice(u"Tidy"_s, 2, 3));
-
-    EXPECT_TRUE(trashesOriginals(screenSteps(R"([{"kind":"transcode","settings":{"originalAfter":"trash"}}])")));
-    EXPECT_FALSE(trashesOriginals(
-        screenSteps(R"([{"kind":"transcode","enabled":false,"settings":{"originalAfter":"trash"}}])")));
 }
 
 RunQueueItem queueItem(RunQueueStatus status, std::optional<qint64> templateId = std::nullopt) {
@@ -397,6 +393,9 @@ namespace {
 TEST(PipelineScreenRulesTest, StepDialogsReadLeniently) {
     EXPECT_EQ(lookupStepSettings(readLookupStepSettings(Json::parse(R"({"stray":1,"requireType":"Anime"})"))),
               Json::object());
+    // Read as the step reads them: a padded preset is the preset, a blank one none.
+    EXPECT_EQ(readLookupStepSettings(Json{{"namingPresetId", " jellyfin "}}).namingPresetId, u"jellyfin"_s);
+    EXPECT_EQ(readRenameStepSettings(Json{{"namingPresetId", "  "}}).namingPresetId, QString());
     const RenameStepChoices rename =
         readRenameStepSettings(Json::parse(R"({"autoAccept":{"minConfidence":1.7,"onAmbiguous":"accept"}})"));
     EXPECT_EQ(rename.minConfidence, 1.0);

@@ -9,9 +9,11 @@
 #include "app/automation/pipelines/pipeline_lanes.h"
 #include "app/automation/pipelines/pipeline_run_queue.h"
 #include "app/automation/pipelines/pipeline_template_store.h"
+#include "app/automation/pipelines/steps/step_settings.h"
 #include "app/automation/ui/pipelines/pipelines_panel.h"
 #include "app/core/settings_store.h"
 #include "app/ui_kit/notices.h"
+#include "app/ui_kit/ui_scope.h"
 #include "tests/library/test_database.h"
 #include "tests/support/fixtures.h"
 
@@ -84,6 +86,12 @@ protected:
         return std::any_of(bars.begin(), bars.end(), [&](const NoticeBar* bar) { return bar->title() == title; });
     }
     qint64 selectedId() { return panel->model().selectedId().value_or(0); }
+    // "+" of the Actions group: the new action's id once it is shown, 0 when it is not.
+    qint64 addAction() {
+        press(u"pipelines-add-action"_s);
+        const bool shown = QTest::qWaitFor([&] { return labelText(u"pipeline-name"_s) == u"New action"_s; }, 5000);
+        return shown ? selectedId() : 0;
+    }
     QString labelText(const QString& name) {
         auto* label = find<QLabel>(name);
         return label ? label->text() : QString();
@@ -144,7 +152,10 @@ TEST_F(PipelinesPanelTest, RenamingChecksTheNameAndDeletingForgetsTheSelection) 
     auto* save = dialog->findChild<QAbstractButton*>(u"dialog-save"_s);
     name->setText(u"   "_s);
     save->click();
-    EXPECT_EQ(dialog->findChild<QLabel*>(u"dialog-error"_s)->text(), u"Name cannot be empty."_s);
+    auto* error = dialog->findChild<QLabel*>(u"dialog-error"_s);
+    EXPECT_EQ(error->text(), u"Name cannot be empty."_s);
+    EXPECT_EQ(error->palette().color(QPalette::WindowText), paletteOf(error).dangerTextColor())
+        << "the refusal is in the theme's danger colour";
     name->setText(u"  Evening  "_s);
     save->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return stored(id)->name == u"Evening"_s; }, 5000));
@@ -180,10 +191,58 @@ TEST_F(PipelinesPanelTest, ABuiltInKeepsItsShapeAndItsEditsBecomeOverrides) {
     EXPECT_FALSE(storedSteps(copy)[1].enabled);
 }
 
+TEST_F(PipelinesPanelTest, AListThatTrashesOriginalsIsSavedOnlyWhenTheGuardAllows) {
+    struct Asked {
+        bool beforeTrashes;
+        bool afterTrashes;
+    };
+    std::vector<Asked> asked;
+    bool allow = false;
+    panel->model().setOriginalsGuard([&](const auto& before, const auto& after, std::function<void(bool)> answer) {
+        asked.push_back({stepListDeletesOriginals(before), stepListDeletesOriginals(after)});
+        answer(allow);
+    });
+    const qint64 id = addAction();
+    ASSERT_NE(id, 0);
+    panel->model().changeStepKind(*stored(id), 0, u"transcode"_s);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return storedSteps(id)[0].kind == u"transcode"_s; }, 5000));
+    EXPECT_TRUE(asked.empty()) << "a list that keeps its originals is not asked about";
+
+    const Json trash{{"originalAfter", "trash"}};
+    std::optional<bool> saved;
+    panel->model().saveStepSettings(*stored(id), 0, trash, [&](bool ok) { saved = ok; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return saved.has_value(); }, 5000));
+    EXPECT_FALSE(*saved);
+    EXPECT_FALSE(stepListDeletesOriginals(storedSteps(id))) << "a refusal saves nothing";
+    allow = true;
+    saved.reset();
+    panel->model().saveStepSettings(*stored(id), 0, trash, [&](bool ok) { saved = ok; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return saved == true && stepListDeletesOriginals(storedSteps(id)); }, 5000));
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_FALSE(asked[1].beforeTrashes);
+    EXPECT_TRUE(asked[1].afterTrashes);
+
+    // Renaming keeps the steps, and a copy is a new list: each is asked again.
+    allow = false;
+    panel->model().renameTemplate(*stored(id), u"Shrink"_s, {});
+    panel->model().duplicateTemplate(*stored(id));
+    ASSERT_EQ(asked.size(), 4u);
+    EXPECT_TRUE(asked[2].beforeTrashes);
+    EXPECT_FALSE(asked[3].beforeTrashes);
+    allow = true;
+    panel->model().duplicateTemplate(*stored(id));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return selectedId() != id; }, 5000));
+    const auto listed = store.listTemplates();
+    ASSERT_TRUE(listed);
+    EXPECT_EQ(std::count_if(listed->begin(), listed->end(), [](const PipelineTemplate& each) { return !each.isBuiltIn; }),
+              2)
+        << "the refused copy was never saved";
+    EXPECT_EQ(stored(id)->name, u"New action"_s) << "the refused rename was never saved";
+}
+
 TEST_F(PipelinesPanelTest, TheLookupDialogSavesOnlyWhatItKnows) {
-    press(u"pipelines-add-action"_s);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return labelText(u"pipeline-name"_s) == u"New action"_s; }, 5000));
-    const qint64 id = selectedId();
+    const qint64 id = addAction();
+    ASSERT_NE(id, 0);
     panel->model().saveStepSettings(*stored(id), 0, Json{{"stray", 1}});
     // The card is drawn again from the template that holds the stray key.
     ASSERT_TRUE(QTest::qWaitFor([&] { return panel->model().selectedTemplate()->stepsJson.contains(u"stray"_s); }, 5000));
@@ -197,10 +256,56 @@ TEST_F(PipelinesPanelTest, TheLookupDialogSavesOnlyWhatItKnows) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return labelText(u"step-summary-0"_s) == u"Includes non-video"_s; }, 5000));
 }
 
+TEST_F(PipelinesPanelTest, APickedRegexProfileBecomesTheStepsOnlySetting) {
+    const qint64 id = addAction();
+    ASSERT_NE(id, 0);
+    panel->model().changeStepKind(*stored(id), 0, u"regex_rename"_s);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return storedSteps(id)[0].kind == u"regex_rename"_s; }, 5000));
+    const Json kept{{"renameProfileId", 3.9}, {"stray", true}};
+    panel->model().saveStepSettings(*stored(id), 0, kept);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return storedSteps(id)[0].settings == kept; }, 5000));
+
+    // 3.9 already names profile 3.
+    panel->model().chooseRegexProfile(*stored(id), 0, 3);
+    ASSERT_TRUE(threads.waitForDone());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(storedSteps(id)[0].settings, kept) << "picking the profile it has saves nothing";
+    panel->model().chooseRegexProfile(*stored(id), 0, 4);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return storedSteps(id)[0].settings == Json{{"renameProfileId", 4}}; }, 5000));
+}
+
+TEST_F(PipelinesPanelTest, ARefusedTranscodeChoiceOpensItsEditorAgainWithIt) {
+    std::vector<Json> opened;
+    std::function<void(std::optional<Json>)> answer;
+    PipelinesPanelServices services{{store, *queue, settings, threads.runner(), {}}, {}, {}, {}, {}, {}};
+    services.editors[u"transcode"_s] = [&](QWidget*, const Json& current, std::function<void(std::optional<Json>)> done) {
+        opened.push_back(current);
+        answer = std::move(done);
+    };
+    panel = std::make_unique<PipelinesPanel>(std::move(services));
+    panel->resize(1100, 800);
+    panel->show();
+    panel->model().setOriginalsGuard([](const auto&, const auto&, std::function<void(bool)> allow) { allow(false); });
+    const qint64 id = addAction();
+    ASSERT_NE(id, 0);
+    panel->model().changeStepKind(*stored(id), 0, u"transcode"_s);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return labelText(u"step-summary-0"_s).startsWith(u"No transcode profile"_s); }, 5000));
+
+    press(u"step-edit-0"_s);
+    ASSERT_EQ(opened.size(), 1u);
+    const Json trash{{"originalAfter", "trash"}};
+    answer(trash);
+    ASSERT_EQ(opened.size(), 2u) << "the refused choice comes back for another";
+    EXPECT_EQ(opened[1], trash);
+    const Json keep{{"originalAfter", "keep"}};
+    answer(keep);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return storedSteps(id)[0].settings == keep; }, 5000));
+    EXPECT_EQ(opened.size(), 2u);
+}
+
 TEST_F(PipelinesPanelTest, TheJsonEditorKeepsAWrongTextAndSavesAnObject) {
-    press(u"pipelines-add-action"_s);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return labelText(u"pipeline-name"_s) == u"New action"_s; }, 5000));
-    const qint64 id = selectedId();
+    const qint64 id = addAction();
+    ASSERT_NE(id, 0);
     // Subtitle generation has no dialog of its own here.
     panel->model().changeStepKind(*stored(id), 0, u"subtitle_generate"_s);
     ASSERT_TRUE(QTest::qWaitFor([&] { return labelText(u"step-summary-0"_s).startsWith(u"No languages selected"_s); }, 5000));

@@ -1,7 +1,8 @@
 // The add dialog of the Watchfolders screen offscreen: typed folders are kept
 // as typed, and only an absolute folder that exists and may be watched is
-// taken.
+// taken, as the background runner finds.
 #include "app/automation/ui/watchfolder_add_dialog.h"
+#include "tests/support/fixtures.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -9,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -18,12 +20,18 @@ namespace {
 using namespace Qt::StringLiterals;
 
 struct AddDialogFixture {
-    WatchfolderAddDialog dialog{{{-1, u"Default Movie (built-in)"_s}, {7, u"Tidy"_s}}, {}};
+    test::BackgroundThreads threads;
+    WatchfolderAddDialog dialog{{{-1, u"Default Movie (built-in)"_s}, {7, u"Tidy"_s}}, {}, threads.runner()};
     void type(const QString& source, const QString& destination = {}) {
         dialog.findChild<QLineEdit*>(u"watchfolder-add-source"_s)->setText(source);
         dialog.findChild<QLineEdit*>(u"watchfolder-add-destination"_s)->setText(destination);
     }
-    void add() { dialog.findChild<QAbstractButton*>(u"watchfolder-add-confirm"_s)->click(); }
+    // Presses "Add" and waits for the folders to have been looked at.
+    void add() {
+        auto* button = dialog.findChild<QAbstractButton*>(u"watchfolder-add-confirm"_s);
+        button->click();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return button->isEnabled(); }, 5000));
+    }
     QString error() { return dialog.findChild<QLabel*>(u"watchfolder-add-error"_s)->text(); }
 };
 
@@ -64,6 +72,23 @@ TEST(WatchfolderAddDialogTest, AFolderIsKeptAsTypedAndMustExist) {
     EXPECT_EQ(kept.dialog.request()->source, spaced) << "only the invisible mark goes";
     EXPECT_TRUE(kept.dialog.request()->destination.isEmpty());
     EXPECT_EQ(kept.dialog.request()->pipelineTemplateId, 7);
+}
+
+TEST(WatchfolderAddDialogTest, TheFoldersAreLookedAtOnTheRunnerOneLookAtATime) {
+    std::vector<std::function<void(std::stop_token)>> held;
+    WatchfolderAddDialog dialog{{}, {}, [&](std::function<void(std::stop_token)> work) { held.push_back(std::move(work)); }};
+    dialog.show();
+    dialog.findChild<QLineEdit*>(u"watchfolder-add-source"_s)->setText(u"/no/such/folder"_s);
+    auto* add = dialog.findChild<QAbstractButton*>(u"watchfolder-add-confirm"_s);
+    add->click();
+    ASSERT_EQ(held.size(), 1u);
+    EXPECT_FALSE(add->isEnabled());
+    EXPECT_TRUE(dialog.findChild<QLabel*>(u"watchfolder-add-error"_s)->text().isEmpty());
+
+    held.front()(std::stop_token{});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return add->isEnabled(); }, 5000));
+    EXPECT_EQ(dialog.findChild<QLabel*>(u"watchfolder-add-error"_s)->text(), u"There is no folder at \"/no/such/folder\"."_s);
+    EXPECT_TRUE(dialog.isVisible());
 }
 
 TEST(WatchfolderAddDialogTest, ABlankSourceClosesWithoutAsking) {

@@ -75,12 +75,7 @@ void PipelineTriggersModel::change(std::function<Result<void>()> operation) {
 }
 
 void PipelineTriggersModel::addSchedule() {
-    const PipelineTrigger trigger = newScheduleTrigger(templateId_, now());
-    change([&store = services_.store, trigger]() -> Result<void> {
-        const auto saved = store.saveTrigger(trigger);
-        if (!saved) return tl::make_unexpected(saved.error());
-        return {};
-    });
+    save(newScheduleTrigger(templateId_, now()));
 }
 
 void PipelineTriggersModel::save(const PipelineTrigger& trigger) {

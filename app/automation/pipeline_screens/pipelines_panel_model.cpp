@@ -6,6 +6,7 @@
 #include "app/automation/pipeline_screens/template_list_rules.h"
 #include "app/automation/pipelines/builtin_pipeline_templates.h"
 #include "app/automation/pipelines/pipeline_template_store.h"
+#include "app/automation/pipelines/steps/step_settings.h"
 #include "app/core/settings_store.h"
 
 #include <QDebug>
@@ -162,30 +163,29 @@ void PipelinesPanelModel::saveNewTemplate(const PipelineTemplate& pipeline) {
         });
 }
 
+void PipelinesPanelModel::whenOriginalsAllowed(const std::vector<PipelineStep>& before,
+                                               const std::vector<PipelineStep>& after, std::function<void(bool)> then) {
+    if (!stepListDeletesOriginals(after) || !guard_) {
+        then(true);
+        return;
+    }
+    guard_(before, after, std::move(then));
+}
+
 void PipelinesPanelModel::createTemplate(bool action) {
     saveNewTemplate(newPipelineTemplate(action));
 }
 
 void PipelinesPanelModel::duplicateTemplate(const PipelineTemplate& pipeline) {
     const PipelineTemplate copy = duplicatedPipelineTemplate(pipeline);
-    const auto steps = decodePipelineSteps(copy.stepsJson);
-    if (!trashesOriginals(steps) || !guard_) {
-        saveNewTemplate(copy);
-        return;
-    }
-    guard_({}, steps, [this, copy](bool ok) {
+    whenOriginalsAllowed({}, decodePipelineSteps(copy.stepsJson), [this, copy](bool ok) {
         if (ok) saveNewTemplate(copy);
     });
 }
 
 void PipelinesPanelModel::turnActionIntoPipeline(const PipelineTemplate& action) {
     const PipelineTemplate pipeline = pipelineFromAction(action);
-    const auto steps = decodePipelineSteps(pipeline.stepsJson);
-    if (!trashesOriginals(steps) || !guard_) {
-        saveNewTemplate(pipeline);
-        return;
-    }
-    guard_({}, steps, [this, pipeline](bool ok) {
+    whenOriginalsAllowed({}, decodePipelineSteps(pipeline.stepsJson), [this, pipeline](bool ok) {
         if (ok) saveNewTemplate(pipeline);
     });
 }
@@ -196,7 +196,9 @@ void PipelinesPanelModel::renameTemplate(const PipelineTemplate& pipeline, const
     PipelineTemplate renamed = pipeline;
     renamed.name = name.trimmed();
     renamed.description = description.trimmed();
-    const auto save = [this, renamed] {
+    const auto steps = decodePipelineSteps(pipeline.stepsJson);
+    whenOriginalsAllowed(steps, steps, [this, renamed](bool ok) {
+        if (!ok) return;
         calls_.run<DbResult<PipelineTemplate>>(
             [&store = services_.templates, renamed](std::stop_token) { return store.savePipelineTemplate(renamed); },
             [this](const DbResult<PipelineTemplate>& saved) {
@@ -207,14 +209,6 @@ void PipelinesPanelModel::renameTemplate(const PipelineTemplate& pipeline, const
                 }
                 reload();
             });
-    };
-    const auto steps = decodePipelineSteps(pipeline.stepsJson);
-    if (!trashesOriginals(steps) || !guard_) {
-        save();
-        return;
-    }
-    guard_(steps, steps, [save](bool ok) {
-        if (ok) save();
     });
 }
 
@@ -282,11 +276,7 @@ void PipelinesPanelModel::saveSteps(const PipelineTemplate& pipeline, const std:
                 if (done) done(true);
             });
     };
-    if (!trashesOriginals(steps) || !guard_) {
-        proceed(true);
-        return;
-    }
-    guard_(before, steps, proceed);
+    whenOriginalsAllowed(before, steps, std::move(proceed));
 }
 
 void PipelinesPanelModel::setStepEnabled(const PipelineTemplate& pipeline, int index, bool enabled) {
@@ -370,6 +360,13 @@ void PipelinesPanelModel::saveStepSettings(const PipelineTemplate& pipeline, int
     }
     steps[static_cast<std::size_t>(index)].settings = cleaned->settings;
     saveSteps(pipeline, steps, std::move(done));
+}
+
+void PipelinesPanelModel::chooseRegexProfile(const PipelineTemplate& pipeline, int index, qint64 profileId) {
+    const auto steps = decodePipelineSteps(pipeline.stepsJson);
+    const PipelineStep* step = stepAt(steps, index);
+    if (!step || settingWholeNumber(step->settings, "renameProfileId", /*cutFraction=*/true) == profileId) return;
+    saveStepSettings(pipeline, index, Json{{"renameProfileId", profileId}});
 }
 
 void PipelinesPanelModel::queueFiles(const QStringList& paths) {

@@ -97,6 +97,9 @@ public:
     // saved) when refused.
     void saveStepSettings(const PipelineTemplate& pipeline, int index, const Json& settings,
                           std::function<void(bool saved)> done = {});
+    // The profile picked for a regex rename step becomes its only setting;
+    // the profile it already has saves nothing.
+    void chooseRegexProfile(const PipelineTemplate& pipeline, int index, qint64 profileId);
     // The one save path of every step edit.
     void saveSteps(const PipelineTemplate& pipeline, const std::vector<PipelineStep>& steps,
                    std::function<void(bool saved)> done = {});
@@ -123,6 +126,10 @@ private:
     void applyDefaultSelection();
     void readQueue();
     void saveNewTemplate(const PipelineTemplate& pipeline);
+    // `then` with true at once unless `after` sends originals to the trash;
+    // else with the guard's answer.
+    void whenOriginalsAllowed(const std::vector<PipelineStep>& before, const std::vector<PipelineStep>& after,
+                              std::function<void(bool)> then);
     void storeSelection(std::optional<qint64> id);
 
     Services services_;

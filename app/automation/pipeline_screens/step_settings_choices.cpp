@@ -1,25 +1,14 @@
 #include "app/automation/pipeline_screens/step_settings_choices.h"
 
+#include "app/automation/pipelines/steps/step_settings.h"
+
 #include <QStringList>
 
 #include <algorithm>
-#include <cmath>
 
 namespace vlx {
 
 namespace {
-
-QString textOf(const Json& settings, const char* key) {
-    if (!settings.is_object()) return {};
-    const auto found = settings.find(key);
-    return found != settings.end() && found->is_string() ? QString::fromStdString(found->get<std::string>()) : QString();
-}
-
-bool isFalse(const Json& settings, const char* key) {
-    if (!settings.is_object()) return false;
-    const auto found = settings.find(key);
-    return found != settings.end() && found->is_boolean() && !found->get<bool>();
-}
 
 bool isTrue(const Json& settings, const char* key) {
     if (!settings.is_object()) return false;
@@ -28,27 +17,20 @@ bool isTrue(const Json& settings, const char* key) {
 }
 
 QString typeOf(const Json& settings) {
-    const QString type = textOf(settings, "requireType");
+    const QString type = settingText(settings, "requireType").value_or(QString());
     return type == QLatin1StringView("Movie") || type == QLatin1StringView("TV") ? type : QString();
 }
 
 QString oneOf(const Json& settings, const char* key, const QStringList& choices) {
-    const QString value = textOf(settings, key);
+    const QString value = settingText(settings, key).value_or(QString());
     return choices.contains(value) ? value : choices.front();
-}
-
-std::optional<qint64> wholeNumberOf(const Json& settings, const char* key) {
-    if (!settings.is_object()) return std::nullopt;
-    const auto found = settings.find(key);
-    if (found == settings.end() || !found->is_number()) return std::nullopt;
-    return static_cast<qint64>(std::trunc(found->get<double>()));
 }
 
 }  // namespace
 
 LookupStepChoices readLookupStepSettings(const Json& settings) {
-    return {textOf(settings, "namingPresetId"), typeOf(settings), !isFalse(settings, "skipIfNotVideo"),
-            !isFalse(settings, "fallbackToFilename")};
+    return {settingText(settings, "namingPresetId").value_or(QString()), typeOf(settings),
+            settingFlagOn(settings, "skipIfNotVideo"), settingFlagOn(settings, "fallbackToFilename")};
 }
 
 Json lookupStepSettings(const LookupStepChoices& choices) {
@@ -62,7 +44,7 @@ Json lookupStepSettings(const LookupStepChoices& choices) {
 
 RenameStepChoices readRenameStepSettings(const Json& settings) {
     RenameStepChoices choices;
-    choices.namingPresetId = textOf(settings, "namingPresetId");
+    choices.namingPresetId = settingText(settings, "namingPresetId").value_or(QString());
     choices.applyNfo = isTrue(settings, "applyNfo");
     choices.embedTags = isTrue(settings, "embedTags");
     const Json accept = settings.is_object() && settings.contains("autoAccept") && settings["autoAccept"].is_object()
@@ -102,11 +84,10 @@ QString confidenceHint(double minConfidence) {
 
 MoveStepChoices readMoveStepSettings(const Json& settings) {
     MoveStepChoices choices;
-    choices.libraryRootId = wholeNumberOf(settings, "libraryRootId");
-    const QString folder = textOf(settings, "destinationDir").trimmed();
-    if (!folder.isEmpty()) {
+    choices.libraryRootId = settingWholeNumber(settings, "libraryRootId", /*cutFraction=*/true);
+    if (const auto folder = settingText(settings, "destinationDir")) {
         choices.otherFolder = true;
-        choices.destinationDir = folder;
+        choices.destinationDir = *folder;
     }
     return choices;
 }

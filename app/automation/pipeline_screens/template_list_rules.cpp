@@ -2,7 +2,6 @@
 
 #include "app/automation/pipelines/builtin_pipeline_templates.h"
 #include "app/core/counted_noun.h"
-#include "app/rename/originals/original_handling.h"
 
 #include <QStringList>
 
@@ -124,13 +123,6 @@ QString pipelineCountSummary(const std::vector<PipelineTemplate>& templates) {
                    QStringLiteral(" (%1 built-in").arg(builtInActions);
     if (profileActions >= 1) line += QStringLiteral(", %1 from your regex profiles").arg(profileActions);
     return line + QStringLiteral(").");
-}
-
-bool trashesOriginals(const std::vector<PipelineStep>& steps) {
-    return std::any_of(steps.begin(), steps.end(), [](const PipelineStep& step) {
-        return step.enabled && step.kind == QLatin1StringView("transcode") &&
-               transcodeOriginalAfter(step.settings) == QStringLiteral("trash");
-    });
 }
 
 std::optional<GroupMoveNotice> groupMoveNotice(const QString& name, int stepsBefore, int stepsAfter) {

@@ -51,9 +51,6 @@ std::optional<QString> templateNameProblem(const QString& typed);
 // regex profiles).": the count line of the Automation Rules page.
 QString pipelineCountSummary(const std::vector<PipelineTemplate>& templates);
 
-// A switched-on transcode step that sends its original to the trash.
-bool trashesOriginals(const std::vector<PipelineStep>& steps);
-
 // The notice after a save moved a template to the other group.
 struct GroupMoveNotice {
     QString title;

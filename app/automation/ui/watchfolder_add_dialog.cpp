@@ -17,8 +17,8 @@
 namespace vlx {
 
 WatchfolderAddDialog::WatchfolderAddDialog(std::vector<std::pair<qint64, QString>> pipelines, FolderPicker pickFolder,
-                                           QWidget* parent)
-    : QDialog(parent), pickFolder_(std::move(pickFolder)) {
+                                           BackgroundRunner runInBackground, QWidget* parent)
+    : QDialog(parent), pickFolder_(std::move(pickFolder)), calls_(this, std::move(runInBackground)) {
     setObjectName(QStringLiteral("watchfolder-add-dialog"));
     setWindowTitle(QStringLiteral("Add watchfolder"));
     setMinimumWidth(520);
@@ -70,11 +70,11 @@ WatchfolderAddDialog::WatchfolderAddDialog(std::vector<std::pair<qint64, QString
     auto* buttons = new QDialogButtonBox(this);
     QPushButton* cancel = buttons->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole);
     cancel->setObjectName(QStringLiteral("watchfolder-add-cancel"));
-    QPushButton* add = buttons->addButton(QStringLiteral("Add"), QDialogButtonBox::ActionRole);
-    add->setObjectName(QStringLiteral("watchfolder-add-confirm"));
-    add->setDefault(true);
+    add_ = buttons->addButton(QStringLiteral("Add"), QDialogButtonBox::ActionRole);
+    add_->setObjectName(QStringLiteral("watchfolder-add-confirm"));
+    add_->setDefault(true);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(add, &QPushButton::clicked, this, &WatchfolderAddDialog::add);
+    connect(add_, &QPushButton::clicked, this, &WatchfolderAddDialog::add);
     column->addWidget(buttons);
 }
 
@@ -85,16 +85,26 @@ void WatchfolderAddDialog::add() {
         return;
     }
     const QString destination = keptWatchfolderPath(destination_->text());
-    std::optional<QString> problem = watchfolderPathProblem(source);
-    if (!problem && !destination.trimmed().isEmpty()) problem = watchfolderPathProblem(destination);
-    if (problem) {
-        error_->setText(*problem);
-        error_->show();
-        return;
-    }
-    request_ = WatchfolderRequest{source, destination.trimmed().isEmpty() ? QString() : destination, chosenPipeline_,
-                                  autoRename_->isChecked()};
-    accept();
+    const WatchfolderRequest request{source, destination.trimmed().isEmpty() ? QString() : destination,
+                                     chosenPipeline_, autoRename_->isChecked()};
+    // One look at a time; the fields may change meanwhile, the request does not.
+    add_->setEnabled(false);
+    calls_.run<std::optional<QString>>(
+        [request](std::stop_token) {
+            std::optional<QString> problem = watchfolderPathProblem(request.source);
+            if (!problem && !request.destination.isEmpty()) problem = watchfolderPathProblem(request.destination);
+            return problem;
+        },
+        [this, request](const std::optional<QString>& problem) {
+            add_->setEnabled(true);
+            if (problem) {
+                error_->setText(*problem);
+                error_->show();
+                return;
+            }
+            request_ = request;
+            accept();
+        });
 }
 
 }  // namespace vlx

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/core/guarded_continuation.h"
+
 #include <QDialog>
 
 #include <functional>
@@ -10,6 +12,7 @@
 class QCheckBox;
 class QLabel;
 class QLineEdit;
+class QPushButton;
 
 namespace vlx {
 
@@ -26,14 +29,15 @@ struct WatchfolderRequest {
 // "Add watchfolder": the watched folder and an optional destination, typed
 // or chosen with the folder picker, the pipeline its new files go through
 // and the auto-rename choice. "Add" keeps the dialog open, saying why, while
-// a folder is not absolute, does not exist or may not be watched.
+// a folder is not absolute, does not exist or may not be watched; the folders
+// are looked at on the background runner, as a mount may hang.
 class WatchfolderAddDialog : public QDialog {
     Q_OBJECT
 public:
     using FolderPicker = std::function<void(QWidget* parent, const QString& title, std::function<void(const QString&)>)>;
     // `pipelines`: (id, shown name) of every template, in list order.
     WatchfolderAddDialog(std::vector<std::pair<qint64, QString>> pipelines, FolderPicker pickFolder,
-                         QWidget* parent = nullptr);
+                         BackgroundRunner runInBackground, QWidget* parent = nullptr);
 
     const std::optional<WatchfolderRequest>& request() const { return request_; }
 
@@ -41,10 +45,12 @@ private:
     void add();
 
     FolderPicker pickFolder_;
+    BackgroundCalls calls_;
     QLineEdit* source_;
     QLineEdit* destination_;
     AppComboBox* pipeline_ = nullptr;
     QCheckBox* autoRename_;
+    QPushButton* add_;
     QLabel* error_;
     std::optional<qint64> chosenPipeline_;
     std::optional<WatchfolderRequest> request_;

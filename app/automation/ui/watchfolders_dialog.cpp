@@ -62,7 +62,7 @@ void WatchfoldersDialog::showError(const QString& text) {
 }
 
 void WatchfoldersDialog::openAddDialog() {
-    auto* dialog = new WatchfolderAddDialog(pipelines_, services_.pickFolder, this);
+    auto* dialog = new WatchfolderAddDialog(pipelines_, services_.pickFolder, services_.runInBackground, this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setWindowModality(Qt::WindowModal);
     connect(dialog, &QDialog::accepted, this, [this, dialog] {
@@ -151,11 +151,10 @@ QWidget* WatchfoldersDialog::folderCard(const WatchfolderConfig& folder) {
         column->addWidget(toneLabel(QStringLiteral("Destination: ") + *folder.destinationRootPath, 11, TextTone::Secondary, 400, card));
     const QStringList tags = watchfolderTags(folder);
     if (!tags.isEmpty()) column->addWidget(toneLabel(tags.join(QStringLiteral("  ·  ")), 11, TextTone::Muted, 400, card));
+    const auto offered = watchfolderPipelineEntries(pipelines_, folder.pipelineTemplateId);
     QList<ComboOption> entries{comboOption(QString(), QStringLiteral("None — auto-rename only"))};
-    for (const auto& [pipelineId, name] : watchfolderPipelineEntries(pipelines_, folder.pipelineTemplateId))
-        entries << comboOption(QString::number(pipelineId), name);
-    const auto shown = shownWatchfolderPipeline(watchfolderPipelineEntries(pipelines_, folder.pipelineTemplateId),
-                                                folder.pipelineTemplateId);
+    for (const auto& [pipelineId, name] : offered) entries << comboOption(QString::number(pipelineId), name);
+    const auto shown = shownWatchfolderPipeline(offered, folder.pipelineTemplateId);
     const QString current = shown ? QString::number(*shown) : QString();
     AppComboBox* pipeline = comboBox(current, entries, [this, id, current](const QString& value) {
         if (value == current || !services_.setPipeline) return;

@@ -30,8 +30,9 @@ struct WatchfoldersDialogServices {
 
 // Settings → Library → Watchfolders: the watch folders, each with where its
 // files go and whether it is on; "Add watchfolder" asks for the folder, where
-// its files go and the pipeline they go through. Every change goes through
-// the running watch folder service.
+// its files go and the pipeline they go through. Adding, switching and
+// removing go through the running watch folder service; a folder's pipeline
+// is stored on its row, which the service reads again for every file.
 class WatchfoldersDialog : public QDialog {
     Q_OBJECT
 public:

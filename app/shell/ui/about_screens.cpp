@@ -31,6 +31,7 @@
 #include "app/shell/shell_context.h"
 #include "app/shell/ui/connectivity_self_test_card.h"
 #include "app/shell/ui/whats_new_dialog.h"
+#include "app/shell/ui/background_runner.h"
 #include "app/shell/whats_new.h"
 #include "app/ui_kit/basic_controls.h"
 #include "app/ui_kit/scroll_pane.h"
@@ -57,7 +58,7 @@ QWidget* factRow(const QString& caption, const QString& value, bool monospaced) 
     return support::aboutFactRow(caption, toneLabel(value, 12, TextTone::Primary), monospaced);
 }
 
-QWidget* section(const QString& title, const QList<QWidget*>& children) {
+QWidget* aboutSection(const QString& title, const QList<QWidget*>& children) {
     return new SettingsSectionCard(SettingsSectionCard::Variant::A, title, children);
 }
 
@@ -82,9 +83,7 @@ QWidget* connectivityCard(AppProviders& providers) {
         };
         return servers::buildServerStatusReport(services);
     };
-    return new ConnectivitySelfTestCard(buildReport, [&providers](std::function<void(std::stop_token)> work) {
-        providers.core().runInBackground(std::move(work));
-    });
+    return new ConnectivitySelfTestCard(buildReport, backgroundRunner(providers));
 }
 
 QWidget* diagnosticsSection(AppProviders& providers) {
@@ -104,9 +103,7 @@ QWidget* diagnosticsSection(AppProviders& providers) {
     services.knownSecrets = [&providers] {
         return support::knownSecretValues(providers.core().settings(), providers.core().secrets());
     };
-    services.runner = [&providers](std::function<void(std::stop_token)> work) {
-        providers.core().runInBackground(std::move(work));
-    };
+    services.runner = backgroundRunner(providers);
     services.pickSavePath = &support::pickDiagnosticsSavePath;
     return new support::DiagnosticsSection(std::move(services));
 }
@@ -168,9 +165,7 @@ QWidget* downgradeCard(AppProviders& providers) {
     services.onlineModeOn = [&providers] {
         return providers.db().databaseHandle() && readUseOnlineMode(providers.core().settings());
     };
-    services.runner = [&providers](std::function<void(std::stop_token)> work) {
-        providers.core().runInBackground(std::move(work));
-    };
+    services.runner = backgroundRunner(providers);
     return new updates::DowngradeCard(std::move(services));
 }
 
@@ -259,7 +254,7 @@ QWidget* makeServiceNoticeBanner(ShellContext& shell) {
             return rows && std::any_of(rows->begin(), rows->end(),
                                        [](const ServerConnectionRow& row) { return row.serverType == u"plex"; });
         },
-        [&providers](std::function<void(std::stop_token)> work) { providers.core().runInBackground(std::move(work)); },
+        backgroundRunner(providers),
         support::builtInAnnouncements(addresses.website),
         addresses.statusHost,
         &openExternalLink,
@@ -276,12 +271,12 @@ QWidget* makeAboutSettingsPage(ShellContext& shell) {
     column->addWidget(toneLabel(QStringLiteral("About"), 20, TextTone::Primary, 600));
     column->addWidget(toneLabel(QStringLiteral("Build identity, updates, diagnostics, and project links."), 13,
                                 TextTone::Secondary));
-    column->addWidget(section(QStringLiteral("Build"),
-                              {factRow(QStringLiteral("Application"), QStringLiteral("Velmora"), true),
-                               factRow(QStringLiteral("Version"), versionText(), true),
-                               factRow(QStringLiteral("Platform"), QStringLiteral("Linux"), true)}));
+    column->addWidget(
+        aboutSection(QStringLiteral("Build"), {factRow(QStringLiteral("Application"), QStringLiteral("Velmora"), true),
+                                               factRow(QStringLiteral("Version"), versionText(), true),
+                                               factRow(QStringLiteral("Platform"), QStringLiteral("Linux"), true)}));
     SafetyProvider& safety = providers.safety();
-    column->addWidget(section(
+    column->addWidget(aboutSection(
         QStringLiteral("Updates"),
         {factRow(QStringLiteral("Auto-update"),
                  QStringLiteral("Velmora looks for a new version 15 seconds after it starts and once a day, and "
@@ -292,26 +287,24 @@ QWidget* makeAboutSettingsPage(ShellContext& shell) {
          toneLabel(QStringLiteral("FFmpeg and the AI engines update on their own when a fix is published, so a "
                                   "security patch never waits for an app release."),
                    11, TextTone::Muted)}));
-    column->addWidget(section(QStringLiteral("Bundled tools"),
-                              {new tools::ToolBinariesSection(safety.toolBinaries(),
-                                                              [&providers](std::function<void(std::stop_token)> work) {
-                                                                  providers.core().runInBackground(std::move(work));
-                                                              })}));
+    column->addWidget(
+        aboutSection(QStringLiteral("Bundled tools"),
+                     {new tools::ToolBinariesSection(safety.toolBinaries(), backgroundRunner(providers))}));
     column->addWidget(connectivityCard(providers));
     auto* facts = new support::InstallationFactsLoader(
-        [&providers] { return readInstallationFacts(providers); },
-        [&providers](std::function<void(std::stop_token)> work) { providers.core().runInBackground(std::move(work)); },
+        [&providers] { return readInstallationFacts(providers); }, backgroundRunner(providers),
         [&providers] { return verifiedGpuEncoders(providers); }, content);
     const QString apiHost = hostedServiceHost(providers.core().settings());
-    column->addWidget(section(QStringLiteral("Online services"), {new support::OnlineServicesHealthLine(*facts, apiHost)}));
-    column->addWidget(section(QStringLiteral("Diagnostics"),
-                              {factRow(QStringLiteral("OS version"), QSysInfo::prettyProductName(), true),
-                               new support::DiagnosticsFactRows(*facts, apiHost), diagnosticsSection(providers)}));
-    column->addWidget(section(QStringLiteral("API latency"), {new support::ApiLatencyList(*facts)}));
+    column->addWidget(
+        aboutSection(QStringLiteral("Online services"), {new support::OnlineServicesHealthLine(*facts, apiHost)}));
+    column->addWidget(aboutSection(QStringLiteral("Diagnostics"),
+                                   {factRow(QStringLiteral("OS version"), QSysInfo::prettyProductName(), true),
+                                    new support::DiagnosticsFactRows(*facts, apiHost), diagnosticsSection(providers)}));
+    column->addWidget(aboutSection(QStringLiteral("API latency"), {new support::ApiLatencyList(*facts)}));
     facts->start();
     const support::AboutAddresses addresses = support::aboutAddressesOf(providers.safety().releaseTrust());
-    column->addWidget(section(QStringLiteral("Metadata attribution"), {metadataAttribution()}));
-    column->addWidget(section(QStringLiteral("Bundled components"), {bundledComponents(content, addresses)}));
+    column->addWidget(aboutSection(QStringLiteral("Metadata attribution"), {metadataAttribution()}));
+    column->addWidget(aboutSection(QStringLiteral("Bundled components"), {bundledComponents(content, addresses)}));
     auto* whatsNew = secondaryButton(QStringLiteral("What's new"), content);
     QObject::connect(whatsNew, &QPushButton::clicked, content, [content] {
         auto* dialog = new WhatsNewDialog(QString(kWhatsNewAsset), content->window());
@@ -324,10 +317,10 @@ QWidget* makeAboutSettingsPage(ShellContext& shell) {
         dialog->setAttribute(Qt::WA_DeleteOnClose);
         dialog->open();
     });
-    column->addWidget(section(QStringLiteral("Links"),
-                              {linkRow(QList<QWidget*>{whatsNew, licences} + linkButtons(support::projectLinks(addresses)))}));
-    column->addWidget(section(QStringLiteral("Support + community"),
-                              {linkRow(linkButtons(support::communityLinks(addresses)))}));
+    column->addWidget(aboutSection(QStringLiteral("Links"), {linkRow(QList<QWidget*>{whatsNew, licences} +
+                                                                     linkButtons(support::projectLinks(addresses)))}));
+    column->addWidget(aboutSection(QStringLiteral("Support + community"),
+                                   {linkRow(linkButtons(support::communityLinks(addresses)))}));
     column->addWidget(toneLabel(QStringLiteral("Velmora is provided as is, without warranty of any kind. Its terms of "
                                                "use are on the terms page of the Velmora web site and on the Liability "
                                                "& Terms page of the in-app documentation."),

@@ -1,9 +1,6 @@
 #include "app/shell/ui/app_root.h"
 
-#include "app/subtitles/generation/subtitle_generation_queue.h"
-
 #include "app/automation/triggers/watchfolder_service.h"
-
 #include "app/core/core_provider.h"
 #include "app/core/guarded_continuation.h"
 #include "app/core/process_hooks.h"
@@ -18,6 +15,7 @@
 #include "app/shell/app_providers.h"
 #include "app/shell/library_root_intake.h"
 #include "app/shell/ui/running_work_dialog.h"
+#include "app/shell/ui/background_runner.h"
 #include "app/shell/window_geometry.h"
 #include "app/subtitles/files/file_track_inventory.h"
 #include "app/subtitles/generation/subtitle_generation_queue.h"
@@ -60,13 +58,11 @@ AppRoot::AppRoot(AppProviders& providers, QMainWindow& window, QWidget* screen, 
     // run on the graph's background threads.
     tracksPanelHook().fill([this](const QString& path, QWidget* parent) -> QWidget* {
         const TrackInventoryLoader loader = [this](const QString& file) {
-            const BackgroundRunner runner = [this](std::function<void(std::stop_token)> work) {
-                providers_.core().runInBackground(std::move(work));
-            };
-            return resultOnRunner<std::optional<TrackInventory>>(runner, [this, file](std::stop_token stop) {
-                return loadFileTrackInventory(providers_.db().database(), providers_.library().scannerProbe(), file,
-                                              stop);
-            });
+            return resultOnRunner<std::optional<TrackInventory>>(
+                backgroundRunner(providers_), [this, file](std::stop_token stop) {
+                    return loadFileTrackInventory(providers_.db().database(), providers_.library().scannerProbe(), file,
+                                                  stop);
+                });
         };
         return new SubtitleTracksPanel(loader, path, parent);
     });

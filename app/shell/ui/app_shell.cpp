@@ -25,6 +25,7 @@
 #include "app/shell/ui/storage_health_notices.h"
 #include "app/shell/ui/storage_hub_screens.h"
 #include "app/shell/ui/track_record_screens.h"
+#include "app/shell/ui/background_runner.h"
 #include "app/storage_hub/ui/corvanta_hub.h"
 #include "app/ui_kit/basic_controls.h"
 #include "app/ui_kit/glyphs.h"
@@ -157,11 +158,7 @@ AppShell::AppShell(ShellContext& shell, const ShellPageRegistry& pages, QWidget*
     column->addLayout(body, 1);
 
     connect(settings_, &QPushButton::clicked, this, [this] { openSettingsDialog(this); });
-    connect(help_, &QPushButton::clicked, this, [this] {
-        openHelp(this, [&core = shell_.providers().core()](std::function<void(std::stop_token)> work) {
-            core.runInBackground(std::move(work));
-        });
-    });
+    connect(help_, &QPushButton::clicked, this, [this] { openHelp(this, backgroundRunner(shell_.providers())); });
     connect(libraryRoots_, &QPushButton::clicked, this, &AppShell::openCorvantaSettings);
     connect(&shell_.pages(), &ShellPageProvider::changed, this, &AppShell::showSelectedPage);
     connect(&shell_, &ShellContext::trackRecordRequested, this, &AppShell::openTrackRecord);

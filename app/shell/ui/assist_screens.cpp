@@ -6,6 +6,7 @@
 #include "app/shell/app_controller.h"
 #include "app/shell/app_providers.h"
 #include "app/shell/shell_context.h"
+#include "app/shell/ui/background_runner.h"
 
 namespace vlx {
 
@@ -19,9 +20,7 @@ QWidget* makePatternAssistSettingsPage(ShellContext& shell) {
         // Pages that show the general settings follow the change.
         Q_EMIT providers.shell().appController().changed();
     };
-    services.runInBackground = [&providers](std::function<void(std::stop_token)> work) {
-        providers.core().runInBackground(std::move(work));
-    };
+    services.runInBackground = backgroundRunner(providers);
     return new PatternAssistSettingsPage(std::move(services));
 }
 

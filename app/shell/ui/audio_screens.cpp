@@ -9,6 +9,7 @@
 #include "app/media/ui/audio/audio_quality_settings_section.h"
 #include "app/shell/app_providers.h"
 #include "app/shell/shell_context.h"
+#include "app/shell/ui/background_runner.h"
 
 namespace vlx {
 
@@ -17,9 +18,7 @@ QWidget* makeAudioQualityPage(ShellContext& shell) {
     AudioQualityPageServices services;
     services.database = providers.db().databaseHandle();
     services.batch = &providers.transcode().audioBalance();
-    services.runInBackground = [&providers](std::function<void(std::stop_token)> work) {
-        providers.core().runInBackground(std::move(work));
-    };
+    services.runInBackground = backgroundRunner(providers);
     services.takeUpQueuedFixes = [&providers] { (void)providers.transcode().transcodeQueue().adoptPersisted(); };
     return new AudioQualityPage(std::move(services));
 }

@@ -24,6 +24,7 @@
 #include "app/rename/ui/cleanup/delete_credential.h"
 #include "app/shell/app_providers.h"
 #include "app/views/views_provider.h"
+#include "app/shell/ui/background_runner.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -187,9 +188,7 @@ void exportLibraryToChosenFile(AppProviders& providers, QWidget* page) {
         showBackupNotice(page, QStringLiteral("Export failed"), kLibraryNotOpen, NoticeSeverity::Error);
         return;
     }
-    const BackgroundRunner runner = [&providers](std::function<void(std::stop_token)> work) {
-        providers.core().runInBackground(std::move(work));
-    };
+    const BackgroundRunner runner = backgroundRunner(providers);
     using Written = Result<void, BackupActionFailure>;
     continueOnThreadOf(page,
                        resultOnRunner<Written>(runner,

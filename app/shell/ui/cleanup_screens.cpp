@@ -16,6 +16,7 @@
 #include "app/shell/app_providers.h"
 #include "app/shell/shell_context.h"
 #include "app/shell/ui/settings_shell.h"
+#include "app/shell/ui/background_runner.h"
 
 #include <QPointer>
 
@@ -33,7 +34,7 @@ UnreadableViewServices unreadableViewServices(AppProviders& providers) {
     return {
         database,
         providers.library().unreadableRecheck(),
-        [&providers](std::function<void(std::stop_token)> work) { providers.core().runInBackground(std::move(work)); },
+        backgroundRunner(providers),
         [&providers](std::stop_token stop) -> Result<ReadabilityBatch> {
             UnreachableFilesReport report;
             const auto swept =
@@ -62,7 +63,7 @@ MissingEntriesViewServices missingViewServices(AppProviders& providers) {
         providers.db().database(),
         providers.library().scanStorage(),
         providers.db().auditLog(),
-        [&providers](std::function<void(std::stop_token)> work) { providers.core().runInBackground(std::move(work)); },
+        backgroundRunner(providers),
         [](QWidget* parent, const QString& title, const QString& body, const QString& confirmLabel) {
             return askToConfirm(parent, title, body, QStringLiteral("Cancel"), confirmLabel);
         },
@@ -100,7 +101,7 @@ QWidget* makeCleanupPage(ShellContext& shell) {
         providers.db().auditLog(),
         providers.core().processingCenter(),
         providers.rename().preservedOriginals(),
-        [&providers](std::function<void(std::stop_token)> work) { providers.core().runInBackground(std::move(work)); },
+        backgroundRunner(providers),
         [page] {
             if (*page) openSettingsDialog(*page, SettingsCategory::StorageBackups);
         },

@@ -14,6 +14,7 @@
 #include "app/shell/shell_context.h"
 #include "app/shell/shell_page_provider.h"
 #include "app/shell/ui/cleanup_screens.h"
+#include "app/shell/ui/background_runner.h"
 #include "app/storage_hub/ui/maintenance_status_page.h"
 #include "app/views/dashboard/dashboard_services.h"
 #include "app/views/ui/dashboard/stats_dashboard_view.h"
@@ -77,9 +78,7 @@ DashboardServices dashboardServices(ShellContext& shell) {
     };
     services.openSwitchingYard = [&shell] { shell.pages().selectPageNamed(QStringLiteral("Switching Yard")); };
     services.fileEnrichment = &providers.library().fileEnrichment();
-    services.runInBackground = [&providers](std::function<void(std::stop_token)> work) {
-        providers.core().runInBackground(std::move(work));
-    };
+    services.runInBackground = backgroundRunner(providers);
     services.backfillFileDates = [&providers](std::stop_token stop) {
         return providers.library().libraryBackfills().backfillFileDates(true, stop);
     };

@@ -7,6 +7,7 @@
 #include "app/safety/ui/lock_screen.h"
 #include "app/shell/app_providers.h"
 #include "app/shell/ui/app_logo.h"
+#include "app/shell/ui/background_runner.h"
 
 #include <QDebug>
 #include <QFutureInterface>
@@ -32,12 +33,8 @@ GateLock applicationGateLock(AppProviders& providers) {
     };
     lock.checks.endUnlockSession = [&providers] { providers.safety().unlockSession().endUnlockSession(); };
     lock.lockScreen = [&providers](std::function<void()> unlocked) -> QWidget* {
-        auto* flow = new UnlockFlow(
-            providers.safety().pinService(), providers.safety().unlockSession(), providers.core().settings(),
-            [&providers](std::function<void(std::stop_token)> work) {
-                providers.core().runInBackground(std::move(work));
-            },
-            providers.core().clock());
+        auto* flow = new UnlockFlow(providers.safety().pinService(), providers.safety().unlockSession(),
+                                    providers.core().settings(), backgroundRunner(providers), providers.core().clock());
         auto forgotSecret = [&providers](QWidget* screen) {
             factoryReset(screen, forgottenCredentialResetOptions([&providers] {
                              if (auto cleared = providers.safety().pinService().attempts().clearAttemptCounters();

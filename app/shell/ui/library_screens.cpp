@@ -1,5 +1,7 @@
 #include "app/shell/ui/library_screens.h"
 
+#include "app/automation/pipelines/pipeline_template_store.h"
+#include "app/automation/triggers/watchfolder_routing.h"
 #include "app/automation/ui/watchfolders_dialog.h"
 
 #include "app/shell/ui/server_screens.h"
@@ -69,6 +71,7 @@
 #include "app/subtitles/ui/review_editor_entry.h"
 #include "app/shell/ui/storage_health_notices.h"
 #include "app/shell/ui/storage_hub_screens.h"
+#include "app/shell/ui/background_runner.h"
 #include "app/storage_hub/ui/corvanta_backups_section.h"
 
 #include <QPointer>
@@ -79,9 +82,7 @@ namespace vlx {
 
 EditAlignEnvironment subtitleEditorEnvironment(AppProviders& providers) {
     EditAlignEnvironment editor;
-    editor.runInBackground = [&providers](std::function<void(std::stop_token)> work) {
-        providers.core().runInBackground(std::move(work));
-    };
+    editor.runInBackground = backgroundRunner(providers);
     editor.database = providers.db().databaseHandle();
     editor.playback = playerEditorPlayback();
     editor.ffmpeg = [] { return FfmpegLocator().ffmpegPath(); };
@@ -161,9 +162,7 @@ FixMatchServices fixMatchServices(ShellContext& shell) {
     AppProviders& providers = shell.providers();
     FixMatchServices services;
     services.database = providers.db().databaseHandle();
-    services.runInBackground = [&providers](std::function<void(std::stop_token)> work) {
-        providers.core().runInBackground(std::move(work));
-    };
+    services.runInBackground = backgroundRunner(providers);
     services.settings = &providers.core().settings();
     services.clock = &providers.core().clock();
     services.search = sharedManualSearch(providers);
@@ -209,12 +208,8 @@ IntakeScreenCalls libraryIntakeScreenCalls(ShellContext& shell, QWidget* page) {
 LibraryRootsServices libraryRootsServices(ShellContext& shell) {
     AppProviders& providers = shell.providers();
     return LibraryRootsServices{
-        providers.db().databaseHandle(),
-        providers.library().libraryRoots(),
-        providers.library().libraryScanner(),
-        providers.core().clock(),
-        [&providers](std::function<void(std::stop_token)> work) { providers.core().runInBackground(std::move(work)); },
-        &isNetworkLocation,
+        providers.db().databaseHandle(), providers.library().libraryRoots(), providers.library().libraryScanner(),
+        providers.core().clock(),        backgroundRunner(providers),        &isNetworkLocation,
     };
 }
 
@@ -310,14 +305,15 @@ QWidget* makeLibrarySettingsPage(ShellContext& shell) {
     // The watch folder service is made when the dialog is first asked for.
     page->addWatchfoldersSection([&shell](QWidget* from) {
         AppProviders& providers = shell.providers();
+        auto routing = std::make_shared<WatchfolderRouting>(
+            providers.db().database(),
+            [&templates = providers.pipelines().templates()] { return templates.listTemplates(); });
         WatchfoldersDialogServices services{
             providers.shell().watchfolders(),
-            [&providers](std::function<void(std::stop_token)> work) { providers.core().runInBackground(std::move(work)); },
-            [&templates = providers.pipelines().templates()] { return pipelineChoices(templates); },
+            backgroundRunner(providers),
+            [routing] { return routing->pipelineChoices(); },
             &pickFolderFor,
-            [&database = providers.db().database()](qint64 id, std::optional<qint64> pipeline) {
-                return routeWatchfolderTo(database, id, pipeline);
-            },
+            [routing](qint64 id, std::optional<qint64> pipeline) { return routing->routeTo(id, pipeline); },
         };
         auto* dialog = new WatchfoldersDialog(std::move(services), from);
         dialog->setAttribute(Qt::WA_DeleteOnClose);
@@ -334,7 +330,7 @@ QWidget* makeMissingEpisodesPage(ShellContext& shell) {
         providers.library().missingEpisodes(),
         [&providers](qint64 seriesTvdbId) { return providers.library().seedSeries(seriesTvdbId); },
         providers.core().clock(),
-        [&providers](std::function<void(std::stop_token)> work) { providers.core().runInBackground(std::move(work)); }};
+        backgroundRunner(providers)};
     return createMissingEpisodesPage({std::move(state),
                                       providers.db().databaseHandle(),
                                       {},
@@ -350,9 +346,7 @@ QWidget* makeHomeMediaPage(ShellContext& shell) {
     AppProviders& providers = shell.providers();
     HomeMediaPageServices services;
     services.database = providers.db().databaseHandle();
-    services.runInBackground = [&providers](std::function<void(std::stop_token)> work) {
-        providers.core().runInBackground(std::move(work));
-    };
+    services.runInBackground = backgroundRunner(providers);
     services.clock = &providers.core().clock();
     services.settings = &providers.core().settings();
     services.removal = std::make_shared<LibraryRemoval>(providers.db().databaseHandle(),
@@ -377,9 +371,7 @@ QWidget* makeHomeMediaPage(ShellContext& shell) {
 
 QWidget* makeMoviesPage(ShellContext& shell) {
     AppProviders& providers = shell.providers();
-    auto runInBackground = [&providers](std::function<void(std::stop_token)> work) {
-        providers.core().runInBackground(std::move(work));
-    };
+    auto runInBackground = backgroundRunner(providers);
     // Which pages the home shell has is known to the window's gate, which
     // the page is shown in by the time an action asks.
     auto page = std::make_shared<QPointer<QWidget>>();
@@ -441,9 +433,7 @@ QWidget* makeMoviesPage(ShellContext& shell) {
 
 QWidget* makeTvShowsPage(ShellContext& shell) {
     AppProviders& providers = shell.providers();
-    auto runInBackground = [&providers](std::function<void(std::stop_token)> work) {
-        providers.core().runInBackground(std::move(work));
-    };
+    auto runInBackground = backgroundRunner(providers);
     auto removal = std::make_shared<LibraryRemoval>(providers.db().databaseHandle(),
                                                     providers.library().scanExclusions(), providers.core().clock());
     const auto deletes = libraryFileDeletes(providers);
@@ -546,9 +536,7 @@ namespace {
 // threads, which stop it and wait for it before the services go; the review
 // actions run there too.
 SmartPurgeFlowServices smartPurgeFlowServices(AppProviders& providers) {
-    const BackgroundRunner runner = [&providers](std::function<void(std::stop_token)> work) {
-        providers.core().runInBackground(std::move(work));
-    };
+    const BackgroundRunner runner = backgroundRunner(providers);
     SmartPurgeFlowServices flow;
     flow.startSmartPurge = [&providers, runner] {
         return resultOnRunner<DbResult<SmartPurgeResult>>(
@@ -605,9 +593,7 @@ QWidget* makeMissingEntriesBanner(QWidget* page, AppProviders& providers) {
                  return scheduleAllMissingRemoval(session, providers.core().clock());
              });
          },
-         [&providers](std::function<void(std::stop_token)> work) {
-             providers.core().runInBackground(std::move(work));
-         }});
+         backgroundRunner(providers)});
 }
 
 CorvantaSettingsPage* makeCorvantaSettingsPage(ShellContext& shell, std::function<void()> back) {
@@ -619,11 +605,8 @@ CorvantaSettingsPage* makeCorvantaSettingsPage(ShellContext& shell, std::functio
     // subtitles, before the file data the shell adds.
     page->addSection(makeCorvantaServerSection(shell));
     page->addSection(makeCorvantaBackupsSection(shell));
-    page->addMediaQualitySection(
-        new FileDataPanel({providers.db().databaseHandle(), providers.library().fileEnrichment(),
-                           [&providers](std::function<void(std::stop_token)> work) {
-                               providers.core().runInBackground(std::move(work));
-                           }}));
+    page->addMediaQualitySection(new FileDataPanel(
+        {providers.db().databaseHandle(), providers.library().fileEnrichment(), backgroundRunner(providers)}));
     page->addSection(makeAudioQualitySettingsSection(providers));
     page->addHeaderAction(smartPurgeButton([page, &providers] { runLibrarySmartPurge(page, providers); }));
     page->addBanner(makeStorageHealthBanner(providers.library().storageHealthController()));

@@ -10,6 +10,7 @@
 #include "app/shell/app_providers.h"
 #include "app/shell/shell_context.h"
 #include "app/shell/ui/library_screens.h"
+#include "app/shell/ui/background_runner.h"
 #include "app/core/secure_storage.h"
 #include "app/db/db_provider.h"
 #include "app/db/library_database.h"
@@ -37,10 +38,8 @@ QWidget* plexTvdbNotice(AppProviders& providers) {
         const servers::SavedServerConnections connections(database, secrets, providers.core().clock());
         return servers::readPlexTvdbNotices(connections, *rows);
     };
-    return new servers::PlexTvdbNoticeView(
-        std::move(read),
-        [&providers](std::function<void(std::stop_token)> work) { providers.core().runInBackground(std::move(work)); },
-        [] { QDesktopServices::openUrl(servers::plexTvdbAnnouncementAddress()); });
+    return new servers::PlexTvdbNoticeView(std::move(read), backgroundRunner(providers),
+                                           [] { QDesktopServices::openUrl(servers::plexTvdbAnnouncementAddress()); });
 }
 
 }  // namespace
@@ -48,9 +47,7 @@ QWidget* plexTvdbNotice(AppProviders& providers) {
 QWidget* makeMatchCheckerPage(ShellContext& shell) {
     AppProviders& providers = shell.providers();
     match_audit::MatchCheckerParts& parts = providers.library().matchChecker();
-    auto runInBackground = [&providers](std::function<void(std::stop_token)> work) {
-        providers.core().runInBackground(std::move(work));
-    };
+    auto runInBackground = backgroundRunner(providers);
     // The recheck at the page's opening waits for a run slot and pauses with
     // the gate, as background work does.
     auto runAtTheGate = [&providers](std::function<void(std::stop_token)> work) {

@@ -4,6 +4,7 @@
 #include "app/shell/app_controller.h"
 #include "app/shell/app_providers.h"
 #include "app/shell/shell_context.h"
+#include "app/shell/ui/background_runner.h"
 
 namespace vlx {
 
@@ -43,10 +44,7 @@ QWidget* makeNamingSettingsPage(ShellContext& shell) {
     AppProviders& providers = shell.providers();
     AppController& controller = providers.shell().appController();
     auto* page = new NamingSettingsPage(NamingPageServices{
-        &providers.core().settings(),
-        controllerWrites(controller),
-        [&providers](std::function<void(std::stop_token)> work) { providers.core().runInBackground(std::move(work)); },
-        {}});
+        &providers.core().settings(), controllerWrites(controller), backgroundRunner(providers), {}});
     QObject::connect(&controller, &AppController::changed, page, &NamingSettingsPage::refresh);
     return page;
 }

@@ -4,6 +4,7 @@
 #include "app/automation/ui/reports_notifications_page.h"
 #include "app/shell/app_providers.h"
 #include "app/shell/shell_context.h"
+#include "app/shell/ui/background_runner.h"
 
 #include <QPromise>
 
@@ -31,9 +32,7 @@ QWidget* makeReportsNotificationsPage(ShellContext& shell) {
     NotificationSettingsServices services;
     services.settings = &providers.core().settings();
     services.secrets = providers.core().secrets();
-    services.runInBackground = [&providers](std::function<void(std::stop_token)> work) {
-        providers.core().runInBackground(std::move(work));
-    };
+    services.runInBackground = backgroundRunner(providers);
     services.sendTest = &sendEndpointTest;
     services.confirmRemove = &askToRemoveEndpoint;
     return new ReportsNotificationsPage(std::move(services));

@@ -17,7 +17,7 @@
 namespace vlx {
 namespace {
 
-QWidget* section(const QString& title, const QList<QWidget*>& children) {
+QWidget* preferencesSection(const QString& title, const QList<QWidget*>& children) {
     return new SettingsSectionCard(SettingsSectionCard::Variant::A, title, children);
 }
 
@@ -87,7 +87,7 @@ OnboardingPreferences::OnboardingPreferences(const QString& updateChannel, QWidg
           QStringLiteral("The same media folders are managed from more than one computer."),
           shellIcon(QStringLiteral("sync"))}},
         choices_.installationContext, [this](const QString& value) { choices_.installationContext = value; });
-    layout->addWidget(section(QStringLiteral("Where Velmora runs"), {installation_}));
+    layout->addWidget(preferencesSection(QStringLiteral("Where Velmora runs"), {installation_}));
 
     auto* tvdb = new QCheckBox(QStringLiteral("Also look TV shows up on TheTVDB"));
     connect(tvdb, &QCheckBox::toggled, this, [this](bool on) { choices_.useTvdb = on; });
@@ -102,7 +102,7 @@ OnboardingPreferences::OnboardingPreferences(const QString& updateChannel, QWidg
             choices_.useOnlineMode = value == QLatin1String("online");
             tvdb->setEnabled(choices_.useOnlineMode);
         });
-    layout->addWidget(section(QStringLiteral("Looking titles up"), {lookups_, tvdb}));
+    layout->addWidget(preferencesSection(QStringLiteral("Looking titles up"), {lookups_, tvdb}));
 
     layout->addWidget(namingSection());
     layout->addWidget(appearanceSection());
@@ -138,10 +138,11 @@ QWidget* OnboardingPreferences::namingSection() {
          comboOption(QStringLiteral("upper"), QStringLiteral("UPPER CASE")),
          comboOption(QStringLiteral("lower"), QStringLiteral("lower case"))},
         [this](const QString& mode) { choices_.wordCapitalization = mode; }, VlxComboWidth::Wide);
-    return section(QStringLiteral("Naming"), {settingRow(QStringLiteral("Naming style"), preset),
-                                              settingRow(QStringLiteral("TV show folders"), tvLayout),
-                                              settingRow(QStringLiteral("Files with several episodes"), multiEpisode),
-                                              settingRow(QStringLiteral("Capitalisation"), capitalization)});
+    return preferencesSection(
+        QStringLiteral("Naming"),
+        {settingRow(QStringLiteral("Naming style"), preset), settingRow(QStringLiteral("TV show folders"), tvLayout),
+         settingRow(QStringLiteral("Files with several episodes"), multiEpisode),
+         settingRow(QStringLiteral("Capitalisation"), capitalization)});
 }
 
 QWidget* OnboardingPreferences::appearanceSection() {
@@ -156,7 +157,7 @@ QWidget* OnboardingPreferences::appearanceSection() {
         // The look follows at once, so the user sees what they chose.
         if (ThemeState* theme = themeStateOf(this)) applyThemeSelection(*theme, chosen);
     });
-    return section(QStringLiteral("Appearance"), {appearance_});
+    return preferencesSection(QStringLiteral("Appearance"), {appearance_});
 }
 
 QWidget* OnboardingPreferences::privacySection() {
@@ -164,11 +165,12 @@ QWidget* OnboardingPreferences::privacySection() {
     auto* usage = new QCheckBox(QStringLiteral("Send weekly usage statistics"));
     connect(crash, &QCheckBox::toggled, this, [this](bool on) { choices_.crashReporting = on; });
     connect(usage, &QCheckBox::toggled, this, [this](bool on) { choices_.telemetry = on; });
-    return section(QStringLiteral("Privacy"),
-                   {crash, usage,
-                    toneLabel(QStringLiteral("Both are off unless you turn them on. Errors are always written to the "
-                                             "error journal on this computer."),
-                              11, TextTone::Muted)});
+    return preferencesSection(
+        QStringLiteral("Privacy"),
+        {crash, usage,
+         toneLabel(QStringLiteral("Both are off unless you turn them on. Errors are always written to the "
+                                  "error journal on this computer."),
+                   11, TextTone::Muted)});
 }
 
 QWidget* OnboardingPreferences::updatesSection() {
@@ -177,11 +179,12 @@ QWidget* OnboardingPreferences::updatesSection() {
                                      comboOption(QStringLiteral("beta"), QStringLiteral("Beta"))},
                                     [this](const QString& value) { choices_.updateChannel = value; });
     channel->setObjectName(QStringLiteral("onboarding-update-channel"));
-    return section(QStringLiteral("Updates"),
-                   {settingRow(QStringLiteral("Update channel"), channel),
-                    toneLabel(QStringLiteral("Velmora offers only updates signed with its release key, and installs "
-                                             "none by itself."),
-                              11, TextTone::Muted)});
+    return preferencesSection(
+        QStringLiteral("Updates"),
+        {settingRow(QStringLiteral("Update channel"), channel),
+         toneLabel(QStringLiteral("Velmora offers only updates signed with its release key, and installs "
+                                  "none by itself."),
+                   11, TextTone::Muted)});
 }
 
 QWidget* OnboardingPreferences::trashSection() {
@@ -197,7 +200,8 @@ QWidget* OnboardingPreferences::trashSection() {
         days->setEnabled(on);
     });
     connect(days, &QSpinBox::valueChanged, this, [this](int value) { choices_.trashRetentionDays = value; });
-    return section(QStringLiteral("Trash"), {enabled, settingRow(QStringLiteral("Keep trashed files for"), days)});
+    return preferencesSection(QStringLiteral("Trash"),
+                              {enabled, settingRow(QStringLiteral("Keep trashed files for"), days)});
 }
 
 }  // namespace vlx

@@ -19,6 +19,7 @@
 #include "app/shell/ui/onboarding_preferences.h"
 #include "app/shell/ui/setup_wizard.h"
 #include "app/shell/ui/shell_widgets.h"
+#include "app/shell/ui/background_runner.h"
 #include "app/ui_kit/feature_cards.h"
 #include "app/ui_kit/notices.h"
 #include "app/ui_kit/scroll_pane.h"
@@ -81,9 +82,7 @@ OnboardingScreen::OnboardingScreen(ShellContext& shell, SetupFolderQuestions que
     pages_->addWidget(preferencesPage());
     AppProviders& providers = shell_.providers();
     SetupServerStepServices servers;
-    servers.runInBackground = [&providers](std::function<void(std::stop_token)> work) {
-        providers.core().runInBackground(std::move(work));
-    };
+    servers.runInBackground = backgroundRunner(providers);
     servers.database = providers.db().databaseHandle();
     servers.discover = [&settings](const std::function<void(int, int)>& onProgress) {
         servers::DiscoveryServices discovery;

@@ -11,6 +11,7 @@
 #include "app/shell/ui/backup_settings_wiring.h"
 #include "app/shell/shell_context.h"
 #include "app/shell/ui/settings_shell.h"
+#include "app/shell/ui/background_runner.h"
 #include "app/subtitles/ui/subtitle_cleanup_section.h"
 
 #include <QPointer>
@@ -53,9 +54,7 @@ void askOne(ShellContext& shell, const QPointer<QWidget>& home, const QString& f
 
 QWidget* makeStorageBackupsPage(ShellContext& shell) {
     AppProviders& providers = shell.providers();
-    const BackgroundRunner runInBackground = [&providers](std::function<void(std::stop_token)> work) {
-        providers.core().runInBackground(std::move(work));
-    };
+    const BackgroundRunner runInBackground = backgroundRunner(providers);
     return makeStorageSettingsPage({providers.db().database(), providers.core().settings(),
                                     providers.rename().preservedOriginals(), runInBackground,
                                     [runInBackground] {

@@ -4,6 +4,7 @@
 #include "app/automation/pipelines/pipeline_run_queue.h"
 #include "app/automation/pipelines/pipeline_template_store.h"
 #include "app/automation/pipelines/pipeline_lanes.h"
+#include "app/automation/pipelines/steps/step_settings.h"
 #include "app/automation/ui/pipelines/automation_rules_page.h"
 #include "app/automation/ui/pipelines/pipelines_panel.h"
 #include "app/automation/ui/pipelines/transcode_step_editor.h"
@@ -15,7 +16,6 @@
 #include "app/db/tables/table_helpers.h"
 #include "app/db/tables/storage_tiers_sources.h"
 #include "app/db/tables/transcode_profiles.h"
-#include "app/db/tables/watchfolder_configs.h"
 #include "app/media/transcode/gpu_capability_service.h"
 #include "app/media/transcode/transcode_provider.h"
 #include "app/rename/rules/rule_json.h"
@@ -33,6 +33,7 @@
 #include "app/shell/ui/help_screen.h"
 #include "app/shell/ui/rename_screens.h"
 #include "app/shell/ui/server_screens.h"
+#include "app/shell/ui/background_runner.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -96,9 +97,7 @@ StepSettingsEditor notifyServersEditor(AppProviders& providers) {
 
 StepSettingsEditor regexProfileEditor(ShellContext& shell) {
     return [&shell](QWidget* parent, const Json& settings, std::function<void(std::optional<Json>)> done) {
-        std::optional<qint64> current;
-        if (const auto id = settings.find("renameProfileId"); id != settings.end() && id->is_number())
-            current = static_cast<qint64>(id->get<double>());
+        const auto current = settingWholeNumber(settings, "renameProfileId", /*cutFraction=*/true);
         auto* picker = new RenameProfilePicker(current, {&renameProfilesController(shell), {}}, parent);
         picker->setAttribute(Qt::WA_DeleteOnClose);
         picker->setWindowModality(Qt::WindowModal);
@@ -114,16 +113,18 @@ StepSettingsEditor regexProfileEditor(ShellContext& shell) {
     };
 }
 
+// What the originals question and the transcode editor say about the trash.
+TrashFacts trashFactsOf(const SettingsStore& settings) {
+    return {isTrashEnabled(settings), trashRetentionDays(settings)};
+}
+
 // Reads the profiles, storage places and trash facts, then opens the editor;
 // the graphics report narrows its profiles once it has come.
 StepSettingsEditor transcodeStepEditor(AppProviders& providers) {
     return [&providers](QWidget* parent, const Json& settings, std::function<void(std::optional<Json>)> done) {
         QPointer<QWidget> owner(parent);
-        SettingsStore& store = providers.core().settings();
-        const TrashFacts trash{isTrashEnabled(store), trashRetentionDays(store)};
-        BackgroundRunner runner = [&providers](std::function<void(std::stop_token)> work) {
-            providers.core().runInBackground(std::move(work));
-        };
+        const TrashFacts trash = trashFactsOf(providers.core().settings());
+        BackgroundRunner runner = backgroundRunner(providers);
         auto reading = resultOnRunner<TranscodeStepEditorFacts>(
             runner, [database = providers.db().databaseHandle()](std::stop_token) {
                 TranscodeStepEditorFacts facts;
@@ -181,31 +182,6 @@ void pickFolderFor(QWidget* parent, const QString& title, std::function<void(con
     dialog->open();
 }
 
-std::vector<std::pair<qint64, QString>> pipelineChoices(const PipelineTemplateStore& templates) {
-    std::vector<std::pair<qint64, QString>> choices;
-    const auto listed = templates.listTemplates();
-    if (!listed) {
-        qWarning().noquote() << QStringLiteral("Watchfolders: could not list the pipelines: ") + listed.error().message;
-        return choices;
-    }
-    for (const PipelineTemplate& pipeline : *listed)
-        choices.emplace_back(pipeline.id, pipeline.name + (pipeline.isBuiltIn ? QStringLiteral(" (built-in)") : QString()));
-    return choices;
-}
-
-Result<void> routeWatchfolderTo(LibraryDatabase& database, qint64 id, std::optional<qint64> pipelineTemplateId) {
-    auto saved = database.run([&](DbSession& session) -> DbResult<SaveOutcome> {
-        auto row = watchfolderConfigById(session, id);
-        if (!row) return tl::make_unexpected(row.error());
-        if (!*row) return SaveOutcome{};
-        WatchfolderConfig folder = **row;
-        folder.pipelineTemplateId = pipelineTemplateId;
-        return saveWatchfolderConfig(session, folder);
-    });
-    if (!saved) return tl::make_unexpected(saved.error().message);
-    return {};
-}
-
 QWidget* makeAutomationRulesPage(ShellContext& shell) {
     AppProviders& providers = shell.providers();
     auto page = std::make_shared<QPointer<QWidget>>();
@@ -214,7 +190,7 @@ QWidget* makeAutomationRulesPage(ShellContext& shell) {
         providers.pipelines().lanes(),
         providers.core().settings(),
         providers.core().clock(),
-        [&providers](std::function<void(std::stop_token)> work) { providers.core().runInBackground(std::move(work)); },
+        backgroundRunner(providers),
         [&templates = providers.pipelines().templates()] { return templates.listTemplates(); },
         [&shell, page] {
             // The settings dialog closes first; the Yard then opens on its Pipelines side.
@@ -236,8 +212,7 @@ QWidget* makePipelinesPanel(ShellContext& shell, QWidget* parent, std::function<
     LibraryDatabase& database = providers.db().database();
     SettingsStore& settings = providers.core().settings();
     PipelinesPanelServices services{
-        {pipelines.templates(), pipelines.runQueue(), settings,
-         [&providers](std::function<void(std::stop_token)> work) { providers.core().runInBackground(std::move(work)); },
+        {pipelines.templates(), pipelines.runQueue(), settings, backgroundRunner(providers),
          [&database] { return readSummarySources(database); }},
         {{QStringLiteral("notify_servers"), notifyServersEditor(providers)},
          {QStringLiteral("regex_rename"), regexProfileEditor(shell)},
@@ -249,7 +224,7 @@ QWidget* makePipelinesPanel(ShellContext& shell, QWidget* parent, std::function<
           }},
          {QStringLiteral("subtitle_translate"), &editSubtitleTranslateStep}},
         &pickFilesToQueue,
-        [&settings] { return TrashFacts{isTrashEnabled(settings), trashRetentionDays(settings)}; },
+        [&settings] { return trashFactsOf(settings); },
         {},
         std::move(showSmart),
     };
@@ -258,8 +233,7 @@ QWidget* makePipelinesPanel(ShellContext& shell, QWidget* parent, std::function<
     services.makeTriggersModel = [&providers, &database, &settings](qint64 templateId) {
         const QString appData = providers.core().appDataFolder();
         PipelineTriggersModel::Services triggers{
-            providers.shell().pipelineTriggerStore(), database, providers.core().clock(),
-            [&providers](std::function<void(std::stop_token)> work) { providers.core().runInBackground(std::move(work)); },
+            providers.shell().pipelineTriggerStore(), database, providers.core().clock(), backgroundRunner(providers),
             [&database, &settings, appData] {
                 const auto refreshed = collectAllowedRoots(pathAccessGuardInstance(), database, settings, appData);
                 if (!refreshed) {
@@ -278,9 +252,7 @@ QWidget* makePipelinesPanel(ShellContext& shell, QWidget* parent, std::function<
         dialog->setWindowModality(Qt::WindowModal);
         dialog->setMaximumSize(960, 700);
         auto* column = new QVBoxLayout(dialog);
-        auto* viewer = new HelpViewer(HelpTopic::Pipelines, [&providers](std::function<void(std::stop_token)> work) {
-            providers.core().runInBackground(std::move(work));
-        });
+        auto* viewer = new HelpViewer(HelpTopic::Pipelines, backgroundRunner(providers));
         viewer->setMinimumSize(920, 540);
         column->addWidget(viewer, 1);
         auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, dialog);

@@ -5,6 +5,7 @@
 #include "app/media/ui/player/ad_break_scan_flow.h"
 #include "app/media/ui/player/player_dialog.h"
 #include "app/shell/app_providers.h"
+#include "app/shell/ui/background_runner.h"
 
 #include <QWidget>
 
@@ -21,12 +22,7 @@ std::function<void(QWidget*, const FileActionTarget&)> playerOpener(AppProviders
 
 std::function<void(QWidget*, const FileActionTarget&)> adBreakScanner(AppProviders& providers) {
     return [&providers](QWidget* view, const FileActionTarget& target) {
-        runAdBreakScan(
-            view, providers.db().databaseHandle(),
-            [&providers](std::function<void(std::stop_token)> work) {
-                providers.core().runInBackground(std::move(work));
-            },
-            target.path);
+        runAdBreakScan(view, providers.db().databaseHandle(), backgroundRunner(providers), target.path);
     };
 }
 

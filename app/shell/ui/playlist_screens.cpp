@@ -7,6 +7,7 @@
 #include "app/shell/app_providers.h"
 #include "app/shell/shell_context.h"
 #include "app/shell/ui/server_screens.h"
+#include "app/shell/ui/background_runner.h"
 #include "app/core/guarded_continuation.h"
 #include "app/db/db_session.h"
 #include "app/db/library_database.h"
@@ -21,9 +22,7 @@ QWidget* makePlaylistsPage(ShellContext& shell) {
     AppProviders& providers = shell.providers();
     PlaylistsPageServices services;
     services.database = providers.db().databaseHandle();
-    services.runInBackground = [&providers](std::function<void(std::stop_token)> work) {
-        providers.core().runInBackground(std::move(work));
-    };
+    services.runInBackground = backgroundRunner(providers);
     services.clock = &providers.core().clock();
     auto pusher = std::make_shared<PlaylistPusher>(services.database, serverTokenStore(providers),
                                                    providers.core().settings(), providers.core().clock());

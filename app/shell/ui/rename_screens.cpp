@@ -37,6 +37,7 @@
 #include "app/shell/ui/pipeline_screens.h"
 #include "app/shell/ui/settings_shell.h"
 #include "app/shell/ui/storage_health_notices.h"
+#include "app/shell/ui/background_runner.h"
 #include "app/ui_kit/notices.h"
 
 #include <QChildEvent>
@@ -50,7 +51,7 @@ RenameProfilesController& renameProfilesController(ShellContext& shell) {
     RenameProfilesServices services{
         providers.db().databaseHandle(),
         providers.core().clock(),
-        [&providers](std::function<void(std::stop_token)> work) { providers.core().runInBackground(std::move(work)); },
+        backgroundRunner(providers),
         RenameProfileQuestions::standard(),
         &openRenameProfileEditor,
         // Start-up stores the ready-made profiles (the rename provider's seedReadyMadeProfiles).
@@ -65,9 +66,7 @@ std::optional<QList<RenameRule>> openPatternAssist(AppProviders& providers, QWid
     PatternAssistServices services;
     services.settings = &providers.core().settings();
     services.secrets = providers.core().secrets();
-    services.runInBackground = [&providers](std::function<void(std::stop_token)> work) {
-        providers.core().runInBackground(std::move(work));
-    };
+    services.runInBackground = backgroundRunner(providers);
     services.openAssistSettings = [](QWidget* context) {
         openSettingsDialog(context, SettingsCategory::PatternAssist);
     };
@@ -79,10 +78,8 @@ std::shared_ptr<const MatchLookups> makeMatchLookups(ShellContext& shell) {
     AppProviders& providers = shell.providers();
     VlxProxy& client = providers.library().metadataClient();
     auto search = std::make_shared<ManualSearch>(client, providers.core().settings());
-    return std::make_shared<const MatchLookups>(metadataMatchLookups(
-        client, search, providers.core().clock(), [&providers](std::function<void(std::stop_token)> work) {
-            providers.core().runInBackground(std::move(work));
-        }));
+    return std::make_shared<const MatchLookups>(
+        metadataMatchLookups(client, search, providers.core().clock(), backgroundRunner(providers)));
 }
 
 // Calls `afterwards` once, when the Organise dialog that opens over `screen`
@@ -166,7 +163,7 @@ QWidget* makeOrganizationPage(ShellContext& shell) {
     OrganizationServices services{
         providers.db().database(),
         providers.rename().complianceState(),
-        [&providers](std::function<void(std::stop_token)> work) { providers.core().runInBackground(std::move(work)); },
+        backgroundRunner(providers),
         [&providers] { return providers.rename().namingCompliance().loadCachedComplianceIfEmpty(); },
         [ignores] { return ignores->load(); },
         [&providers](QWidget* from, const QString& folder, std::function<void()> afterwards) {
@@ -189,7 +186,7 @@ QWidget* makeSwitchingYardPage(ShellContext& shell, UiScaleState& scale) {
         providers.db().database(),
         providers.core().settings(),
         scale,
-        [&providers](std::function<void(std::stop_token)> work) { providers.core().runInBackground(std::move(work)); },
+        backgroundRunner(providers),
         makeMatchLookups(shell),
         yardPreviewOpener(providers),
         [&shell](QWidget* parent, std::function<void()> showSmart) {

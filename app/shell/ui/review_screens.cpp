@@ -8,6 +8,7 @@
 #include "app/shell/app_providers.h"
 #include "app/shell/shell_context.h"
 #include "app/shell/ui/library_screens.h"
+#include "app/shell/ui/background_runner.h"
 
 namespace vlx {
 namespace {
@@ -47,9 +48,7 @@ QWidget* makeReviewListPage(ShellContext& shell) {
     AppProviders& providers = shell.providers();
     ReviewListServices services;
     services.streams = reviewStreams(providers);
-    services.runInBackground = [&providers](std::function<void(std::stop_token)> work) {
-        providers.core().runInBackground(std::move(work));
-    };
+    services.runInBackground = backgroundRunner(providers);
     services.decidedPaths = [&providers] { return decidedPathsOf(providers.rename().reviewDismissals()); };
     services.recordDecisions = [&providers](const QStringList& paths, ReviewOutcome outcome) {
         providers.rename().reviewDismissals().setReviewDecisions(

@@ -7,6 +7,7 @@
 #include "app/shell/app_providers.h"
 #include "app/shell/coach_tip_controller.h"
 #include "app/shell/shell_context.h"
+#include "app/shell/ui/background_runner.h"
 
 #include <QVBoxLayout>
 
@@ -25,9 +26,7 @@ QWidget* makeSecurityPrivacyPage(ShellContext& shell) {
         return providers.db().databaseHandle() ? &providers.db().auditLog() : nullptr;
     };
     services.auditLog = openAuditLog;
-    services.runInBackground = [&providers](std::function<void(std::stop_token)> work) {
-        providers.core().runInBackground(std::move(work));
-    };
+    services.runInBackground = backgroundRunner(providers);
     const auto gate = std::make_shared<ProtectedActionGate>(
         providers.safety().pinService(), providers.safety().unlockSession(), providers.core().secrets());
     services.reauthenticate = [gate](QWidget* context, const std::optional<QString>& reason) {

@@ -13,6 +13,7 @@
 #include "app/shell/app_providers.h"
 #include "app/shell/shell_context.h"
 #include "app/views/views_provider.h"
+#include "app/shell/ui/background_runner.h"
 
 #include <QCoreApplication>
 
@@ -33,9 +34,7 @@ servers::ServerIntegrationsServices savedServerServices(AppProviders& providers)
         [&providers] { postToThreadOf(qApp, [&providers] { providers.views().refreshStatsCache(); }); }});
     services.connections =
         std::make_shared<servers::SavedServerConnections>(database, secrets, providers.core().clock());
-    services.runInBackground = [&providers](std::function<void(std::stop_token)> work) {
-        providers.core().runInBackground(std::move(work));
-    };
+    services.runInBackground = backgroundRunner(providers);
     services.health = &providers.views().serverHealth();
     return services;
 }

@@ -24,6 +24,7 @@
 #include "app/shell/ui/settings_shell.h"
 #include "app/shell/ui/shell_registry.h"
 #include "app/shell/ui/storage_health_notices.h"
+#include "app/shell/ui/background_runner.h"
 #include "app/storage_hub/ui/corvanta_backups_section.h"
 #include "app/storage_hub/ui/corvanta_hub.h"
 #include "app/storage_hub/ui/maintenance_status_page.h"
@@ -139,9 +140,7 @@ CorvantaHub* makeCorvantaHub(ShellContext& shell, const ShellPageRegistry& regis
         });
     };
     parts.handToGate = [&providers](std::vector<HubRoutineJob> jobs) {
-        handRoutineToGate(jobs, providers.core().gate(), [&providers](std::function<void(std::stop_token)> work) {
-            providers.core().runInBackground(std::move(work));
-        });
+        handRoutineToGate(jobs, providers.core().gate(), backgroundRunner(providers));
     };
     *hub = new CorvantaHub(std::move(parts));
     roots->setParent(*hub);
@@ -172,9 +171,8 @@ CorvantaBackupsSection* makeCorvantaBackupsSection(ShellContext& shell) {
     AppProviders& providers = shell.providers();
     QString folder = providers.core().settings().getString(QStringLiteral("cvn_backup_folder")).value_or(QString());
     if (folder.isEmpty()) folder = defaultBackupFolder(providers.core().appDataFolder());
-    return new CorvantaBackupsSection(
-        corvantaBackupHooks(shell), folder, LibraryFolderQuestions::standard().pickFolder,
-        [&providers](std::function<void(std::stop_token)> work) { providers.core().runInBackground(std::move(work)); });
+    return new CorvantaBackupsSection(corvantaBackupHooks(shell), folder, LibraryFolderQuestions::standard().pickFolder,
+                                      backgroundRunner(providers));
 }
 
 }  // namespace vlx

@@ -19,6 +19,7 @@
 #include "app/subtitles/verify/episode_verifier.h"
 #include "app/subtitles/ui/manager/subtitle_manager_page.h"
 #include "app/shell/ui/settings_shell.h"
+#include "app/shell/ui/background_runner.h"
 #include "app/subtitles/speech/add_model_downloads.h"
 #include "app/subtitles/speech/model_catalog.h"
 #include "app/subtitles/speech/model_downloader.h"
@@ -105,9 +106,7 @@ SpeechPageServices speechPageServices(ShellContext& shell) {
     AppProviders& providers = shell.providers();
     SpeechPageServices services;
     services.settings = &providers.core().settings();
-    services.runInBackground = [&providers](std::function<void(std::stop_token)> work) {
-        providers.core().runInBackground(std::move(work));
-    };
+    services.runInBackground = backgroundRunner(providers);
     services.downloader = applicationModelDownloader(providers);
     services.addModels = applicationAddModelDownloads(providers);
     services.store = defaultModelStore();
@@ -122,9 +121,7 @@ QWidget* generateWithAiButton(ShellContext& shell, const LibraryStreamContext& s
     dialog.queue = &providers.shell().subtitleGeneration();
     dialog.settings = &providers.core().settings();
     dialog.asrProfiles = providers.shell().generationContext().asrProfiles();
-    dialog.picker = LibraryVideoPickerServices{streams, [&providers](std::function<void(std::stop_token)> work) {
-                                                   providers.core().runInBackground(std::move(work));
-                                               }};
+    dialog.picker = LibraryVideoPickerServices{streams, backgroundRunner(providers)};
     dialog.speech = speechPageServices(shell);
     const SpeechPageServices& speech = dialog.speech;
     return new GenerateWithAiButton(
@@ -142,9 +139,7 @@ LibraryManualAlignServices libraryManualAlignServices(ShellContext& shell) {
     LibraryManualAlignServices services;
     services.database = providers.db().databaseHandle();
     services.lane = &shell.subtitleOffsetLane();
-    services.runner = [&providers](std::function<void(std::stop_token)> work) {
-        providers.core().runInBackground(std::move(work));
-    };
+    services.runner = backgroundRunner(providers);
     services.playback = playerAlignPlayback();
     services.findFfmpeg = [] { return FfmpegLocator().ffmpegPath(); };
     services.analyse = [](const QString& subtitle, const QString& video, const SyncProgress& progress) {
@@ -163,9 +158,7 @@ QWidget* makeSubtitleManagerPage(ShellContext& shell) {
     services.streams.scanRunning = [&scanner = providers.library().libraryScanner()] {
         return scanner.isScanRunning();
     };
-    services.runInBackground = [&providers](std::function<void(std::stop_token)> work) {
-        providers.core().runInBackground(std::move(work));
-    };
+    services.runInBackground = backgroundRunner(providers);
     services.settings = &providers.core().settings();
     services.sync.runInBackground = services.runInBackground;
     services.sync.resultFolder = syncResultFolderIn(providers.core().appDataFolder());

@@ -24,6 +24,7 @@
 #include "app/shell/shell_context.h"
 #include "app/shell/shell_page_provider.h"
 #include "app/shell/ui/first_screen_gate.h"
+#include "app/shell/ui/background_runner.h"
 #include "app/ui_kit/basic_controls.h"
 #include "app/ui_kit/notices.h"
 
@@ -62,9 +63,7 @@ QueueOriginalsServices queueOriginalsServices(AppProviders& providers) {
     QueueOriginalsServices services;
     LibraryDatabase& database = providers.db().database();
     services.loadDestinations = [&database] { return originalsDestinationsOf(database); };
-    const BackgroundRunner runner = [&providers](std::function<void(std::stop_token)> work) {
-        providers.core().runInBackground(std::move(work));
-    };
+    const BackgroundRunner runner = backgroundRunner(providers);
     StorageDestinationQuickAdd& quickAdd = providers.library().storageDestinations();
     services.addStorageTier = [&quickAdd, runner](QWidget* context, std::function<void()> onAdded) {
         addStorageTierFromDialog(context, quickAdd, runner, std::move(onAdded));

@@ -3,6 +3,8 @@
 #include "app/automation/pipeline_screens/step_summaries.h"
 #include "app/automation/pipeline_screens/template_list_rules.h"
 #include "app/ui_kit/basic_controls.h"
+#include "app/ui_kit/kit_style.h"
+#include "app/ui_kit/ui_scope.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -22,7 +24,7 @@ QLabel* errorLine(QWidget* parent) {
     auto* label = new QLabel(parent);
     label->setObjectName(QStringLiteral("dialog-error"));
     label->setWordWrap(true);
-    label->setStyleSheet(QStringLiteral("color: #C62828;"));
+    new RestyleHook(label, [label] { setTextColour(label, paletteOf(label).dangerTextColor()); });
     label->hide();
     return label;
 }

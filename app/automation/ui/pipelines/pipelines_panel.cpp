@@ -3,6 +3,8 @@
 #include "app/automation/pipeline_screens/ai_pipeline_guide.h"
 #include "app/automation/pipeline_screens/step_order_rules.h"
 #include "app/automation/pipeline_screens/template_list_rules.h"
+#include "app/automation/pipelines/steps/step_settings.h"
+#include "app/automation/ui/pipelines/pipeline_widget_parts.h"
 #include "app/automation/ui/pipelines/run_card.h"
 #include "app/automation/ui/pipelines/step_card.h"
 #include "app/automation/ui/pipelines/step_settings_dialogs.h"
@@ -28,17 +30,6 @@ namespace {
 
 const QString kPipelinesGroup = QStringLiteral("pipelines");
 const QString kActionsGroup = QStringLiteral("actions");
-
-QToolButton* headerButton(const QString& text, const QString& tip, const QString& name, QWidget* parent) {
-    auto* button = new QToolButton(parent);
-    button->setText(text);
-    button->setToolTip(tip);
-    button->setAccessibleName(tip);
-    button->setObjectName(name);
-    button->setFocusPolicy(Qt::StrongFocus);
-    button->setAutoRaise(true);
-    return button;
-}
 
 QScrollArea* scrollingColumn(QWidget* parent) {
     auto* area = new QScrollArea(parent);
@@ -175,19 +166,19 @@ QWidget* PipelinesPanel::makeList() {
     const bool busy = model_->queueRunning();
 
     QWidget* pipelinesHeader = makeGroupHeader(kPipelinesGroup, QStringLiteral("Pipelines"), static_cast<int>(pipelines.size()));
-    QToolButton* addPipeline = headerButton(QStringLiteral("+"), busy ? QStringLiteral("Stop the current run before adding a new pipeline")
+    QToolButton* addPipeline = flatTextButton(QStringLiteral("+"), busy ? QStringLiteral("Stop the current run before adding a new pipeline")
                                                                        : QStringLiteral("Add a new pipeline"),
                                             QStringLiteral("pipelines-add-pipeline"), pipelinesHeader);
     addPipeline->setEnabled(!busy);
     connect(addPipeline, &QToolButton::clicked, this, [this] { model_->createTemplate(false); });
-    QToolButton* guide = headerButton(
+    QToolButton* guide = flatTextButton(
         QStringLiteral("AI"),
         QStringLiteral("Copy an AI guide: paste it into Claude (or any AI) and describe the flow you want. It replies "
                        "with the steps to add here."),
         QStringLiteral("pipelines-copy-ai-guide"), pipelinesHeader);
     connect(guide, &QToolButton::clicked, this, &PipelinesPanel::copyAiGuide);
     if (services_.openWalkthrough) {
-        QToolButton* walkthrough = headerButton(QStringLiteral("?"), QStringLiteral("Open the Pipelines walkthrough"),
+        QToolButton* walkthrough = flatTextButton(QStringLiteral("?"), QStringLiteral("Open the Pipelines walkthrough"),
                                                 QStringLiteral("pipelines-open-walkthrough"), pipelinesHeader);
         connect(walkthrough, &QToolButton::clicked, this, [this] { services_.openWalkthrough(this); });
         pipelinesHeader->layout()->addWidget(walkthrough);
@@ -200,7 +191,7 @@ QWidget* PipelinesPanel::makeList() {
     }
 
     QWidget* actionsHeader = makeGroupHeader(kActionsGroup, QStringLiteral("Actions"), static_cast<int>(actions.size()));
-    QToolButton* addAction = headerButton(QStringLiteral("+"), busy ? QStringLiteral("Stop the current run before adding a new action")
+    QToolButton* addAction = flatTextButton(QStringLiteral("+"), busy ? QStringLiteral("Stop the current run before adding a new action")
                                                                      : QStringLiteral("Add a new action"),
                                           QStringLiteral("pipelines-add-action"), actionsHeader);
     addAction->setEnabled(!busy);
@@ -280,7 +271,7 @@ QWidget* PipelinesPanel::makeHeader(const PipelineTemplate& pipeline, bool busy)
         row->addWidget(turn);
     }
     const auto add = [&](const QString& text, const QString& tip, const QString& key, std::function<void()> act) {
-        QToolButton* button = headerButton(text, tip, key, header);
+        QToolButton* button = flatTextButton(text, tip, key, header);
         button->setEnabled(!busy);
         connect(button, &QToolButton::clicked, this, std::move(act));
         row->addWidget(button);
@@ -394,12 +385,13 @@ void PipelinesPanel::editStepSettings(const PipelineTemplate& pipeline, int inde
     if (index < 0 || index >= static_cast<int>(steps.size())) return;
     const PipelineStep step = steps[static_cast<std::size_t>(index)];
     QPointer<PipelinesPanel> panel(this);
-    if (step.kind == QLatin1StringView("transcode")) {
-        openTranscodeEditor(pipeline, index, step.settings);
+    const auto given = services_.editors.find(step.kind);
+    if (step.kind == QLatin1StringView("transcode") && given != services_.editors.end()) {
+        openTranscodeEditor(given->second, pipeline, index, step.settings);
         return;
     }
     StepSettingsEditor open;
-    if (const auto given = services_.editors.find(step.kind); given != services_.editors.end()) {
+    if (given != services_.editors.end()) {
         open = given->second;
     } else if (step.kind == QLatin1StringView("lookup")) {
         open = &editLookupStepSettings;
@@ -419,33 +411,24 @@ void PipelinesPanel::editStepSettings(const PipelineTemplate& pipeline, int inde
     open(this, step.settings, [panel, pipeline, index, step](const std::optional<Json>& settings) {
         if (!panel || !panel->isVisible() || !settings) return;
         if (step.kind == QLatin1StringView("regex_rename")) {
-            // The picker answers with a profile: only another one is saved,
-            // and it replaces every other setting.
-            const Json chosen = settings->value("renameProfileId", Json());
-            if (chosen.is_null() || step.settings.value("renameProfileId", Json()) == chosen) return;
-            panel->model_->saveStepSettings(pipeline, index, Json{{"renameProfileId", chosen}});
+            // The picker answers with a profile.
+            if (const auto chosen = settingWholeNumber(*settings, "renameProfileId"))
+                panel->model_->chooseRegexProfile(pipeline, index, *chosen);
             return;
         }
         panel->model_->saveStepSettings(pipeline, index, *settings);
     });
 }
 
-void PipelinesPanel::openTranscodeEditor(const PipelineTemplate& pipeline, int index, const Json& settings) {
-    const auto editor = services_.editors.find(QStringLiteral("transcode"));
+void PipelinesPanel::openTranscodeEditor(const StepSettingsEditor& editor, const PipelineTemplate& pipeline, int index,
+                                         const Json& settings) {
     QPointer<PipelinesPanel> panel(this);
-    if (editor == services_.editors.end()) {
-        const auto steps = decodePipelineSteps(pipeline.stepsJson);
-        editSettingsAsJson(this, steps[static_cast<std::size_t>(index)], [panel, pipeline, index](const Json& chosen) {
-            if (panel && panel->isVisible()) panel->model_->saveStepSettings(pipeline, index, chosen);
-        });
-        return;
-    }
-    editor->second(this, settings, [panel, pipeline, index](const std::optional<Json>& chosen) {
+    editor(this, settings, [panel, editor, pipeline, index](const std::optional<Json>& chosen) {
         if (!panel || !panel->isVisible() || !chosen) return;
         // A refused save (the originals question) opens the editor again
         // with what was chosen, for another choice for the originals.
-        panel->model_->saveStepSettings(pipeline, index, *chosen, [panel, pipeline, index, chosen](bool saved) {
-            if (!saved && panel && panel->isVisible()) panel->openTranscodeEditor(pipeline, index, *chosen);
+        panel->model_->saveStepSettings(pipeline, index, *chosen, [panel, editor, pipeline, index, chosen](bool saved) {
+            if (!saved && panel && panel->isVisible()) panel->openTranscodeEditor(editor, pipeline, index, *chosen);
         });
     });
 }
@@ -471,7 +454,7 @@ void PipelinesPanel::guardOriginals(const std::vector<PipelineStep>& before, con
         }
         answer(!panel->services_.confirmDeleteWithPin || panel->services_.confirmDeleteWithPin(panel));
     };
-    if (trashesOriginals(before)) {
+    if (stepListDeletesOriginals(before)) {
         withPin(true);
         return;
     }

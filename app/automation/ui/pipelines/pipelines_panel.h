@@ -70,7 +70,8 @@ private:
     QWidget* makeSelected(const PipelineTemplate& pipeline);
     QWidget* makeHeader(const PipelineTemplate& pipeline, bool busy);
     void copyAiGuide();
-    void openTranscodeEditor(const PipelineTemplate& pipeline, int index, const Json& settings);
+    void openTranscodeEditor(const StepSettingsEditor& editor, const PipelineTemplate& pipeline, int index,
+                             const Json& settings);
     void guardOriginals(const std::vector<PipelineStep>& before, const std::vector<PipelineStep>& after,
                         std::function<void(bool)> answer);
 

@@ -3,6 +3,7 @@
 #include "app/automation/pipeline_screens/run_queue_texts.h"
 #include "app/automation/pipeline_screens/template_list_rules.h"
 #include "app/automation/pipelines/pipeline_step.h"
+#include "app/automation/ui/pipelines/pipeline_widget_parts.h"
 #include "app/ui_kit/basic_controls.h"
 #include "app/ui_kit/notices.h"
 #include "app/ui_kit/ui_scope.h"
@@ -44,15 +45,6 @@ std::pair<QColor, QColor> chipColours(RunChipLook look, const AppPalette& palett
             break;
     }
     return {palette.surfaceVariantColor(), palette.textSecondaryColor()};
-}
-
-QLabel* sentence(const QString& text, const QColor& colour, const QString& name, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(name);
-    label->setWordWrap(true);
-    label->setTextFormat(Qt::PlainText);
-    label->setStyleSheet(QStringLiteral("color: %1;").arg(colour.name()));
-    return label;
 }
 
 }  // namespace
@@ -281,18 +273,18 @@ QWidget* RunCard::makeRow(const RunQueueItem& item, int position, bool) {
 
     const bool hasMessage = item.message && !item.message->isEmpty();
     if (item.status == RunQueueStatus::Failed && hasMessage) {
-        column->addWidget(sentence(QStringLiteral("This file could not be processed."), palette.dangerTextColor(),
+        column->addWidget(colouredLine(QStringLiteral("This file could not be processed."), palette.dangerTextColor(),
                                    rowKey("queue-row-failed-", position), row));
         column->addWidget(new ErrorDetailsRow(*item.message, 12, 6, row));
     } else if (item.status == RunQueueStatus::Handled) {
-        column->addWidget(sentence(fallbackSentence(item.handledSteps), palette.amberAccentColor(),
+        column->addWidget(colouredLine(fallbackSentence(item.handledSteps), palette.amberAccentColor(),
                                    rowKey("queue-row-fallback-", position), row));
         if (hasMessage) column->addWidget(new ErrorDetailsRow(*item.message, 12, 6, row));
     } else if (item.status == RunQueueStatus::Done && item.note) {
-        column->addWidget(sentence(*item.note, palette.amberAccentColor(), rowKey("queue-row-note-", position), row));
+        column->addWidget(colouredLine(*item.note, palette.amberAccentColor(), rowKey("queue-row-note-", position), row));
     } else if (item.status == RunQueueStatus::Review) {
         column->addWidget(
-            sentence(reviewSentence(item.message), palette.contrastWarningColor(), rowKey("queue-row-review-", position), row));
+            colouredLine(reviewSentence(item.message), palette.contrastWarningColor(), rowKey("queue-row-review-", position), row));
         QPushButton* smart = secondaryButton(QStringLiteral("Review in Smart tab"), row);
         smart->setObjectName(rowKey("queue-row-review-smart-", position));
         smart->setEnabled(static_cast<bool>(actions_.showSmartTab));

@@ -2,6 +2,7 @@
 
 #include "app/automation/pipeline_screens/step_order_rules.h"
 #include "app/automation/pipeline_screens/step_summaries.h"
+#include "app/automation/ui/pipelines/pipeline_widget_parts.h"
 #include "app/ui_kit/basic_controls.h"
 #include "app/ui_kit/choice_controls.h"
 #include "app/ui_kit/ui_scope.h"
@@ -19,26 +20,6 @@ namespace {
 
 QString stepKey(const char* prefix, int index) {
     return QString::fromLatin1(prefix) + QString::number(index);
-}
-
-QLabel* colouredLine(const QString& text, const QColor& colour, const QString& name, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(name);
-    label->setWordWrap(true);
-    label->setTextFormat(Qt::PlainText);
-    label->setStyleSheet(QStringLiteral("color: %1;").arg(colour.name()));
-    return label;
-}
-
-QToolButton* iconButton(const QString& text, const QString& tip, const QString& name, QWidget* parent) {
-    auto* button = new QToolButton(parent);
-    button->setText(text);
-    button->setToolTip(tip);
-    button->setAccessibleName(tip);
-    button->setObjectName(name);
-    button->setFocusPolicy(Qt::StrongFocus);
-    button->setAutoRaise(true);
-    return button;
 }
 
 }  // namespace
@@ -145,20 +126,20 @@ QWidget* StepCard::makeControls(PipelinesPanelModel& model, std::function<void(i
     row->addWidget(enabled);
     row->addStretch(1);
 
-    QToolButton* pencil = iconButton(QStringLiteral("✎"), editSettingsTooltip(step.kind), stepKey("step-edit-", i), controls);
+    QToolButton* pencil = flatTextButton(QStringLiteral("✎"), editSettingsTooltip(step.kind), stepKey("step-edit-", i), controls);
     pencil->setEnabled(idle);
     connect(pencil, &QToolButton::clicked, this, [editSettings = std::move(editSettings), i] { editSettings(i); });
     row->addWidget(pencil);
     if (editable) {
-        QToolButton* up = iconButton(QStringLiteral("↑"), QStringLiteral("Move up"), stepKey("step-move-up-", i), controls);
+        QToolButton* up = flatTextButton(QStringLiteral("↑"), QStringLiteral("Move up"), stepKey("step-move-up-", i), controls);
         up->setEnabled(idle && i > 0);
         connect(up, &QToolButton::clicked, this, [&model, pipeline, i] { model.moveStepTo(pipeline, i, i - 1); });
         QToolButton* down =
-            iconButton(QStringLiteral("↓"), QStringLiteral("Move down"), stepKey("step-move-down-", i), controls);
+            flatTextButton(QStringLiteral("↓"), QStringLiteral("Move down"), stepKey("step-move-down-", i), controls);
         down->setEnabled(idle && i < count - 1);
         connect(down, &QToolButton::clicked, this, [&model, pipeline, i] { model.moveStepTo(pipeline, i, i + 1); });
         QToolButton* remove =
-            iconButton(QStringLiteral("✕"), QStringLiteral("Remove this step"), stepKey("step-remove-", i), controls);
+            flatTextButton(QStringLiteral("✕"), QStringLiteral("Remove this step"), stepKey("step-remove-", i), controls);
         remove->setStyleSheet(QStringLiteral("color: %1;").arg(paletteOf(this).dangerTextColor().name()));
         remove->setEnabled(idle);
         connect(remove, &QToolButton::clicked, this, [&model, pipeline, i] { model.removeStepAt(pipeline, i); });

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QColor>
+#include <QString>
+
+class QLabel;
+class QToolButton;
+class QWidget;
+
+namespace vlx {
+
+// The small controls the Pipelines panel's cards share.
+
+// A flat text button (a glyph or a short word) whose tooltip is also its
+// accessible name, reachable with the keyboard.
+QToolButton* flatTextButton(const QString& text, const QString& tip, const QString& name, QWidget* parent);
+// A wrapping plain-text line in `colour`.
+QLabel* colouredLine(const QString& text, const QColor& colour, const QString& name, QWidget* parent);
+
+}  // namespace vlx

@@ -1,0 +1,99 @@
+// The Watchfolders screen offscreen over the real watch folder service,
+// template store and encrypted database: a folder's card offers every
+// pipeline, and choosing one stores it on the folder's row, as does choosing
+// none.
+#include "app/automation/pipelines/pipeline_template_store.h"
+#include "app/automation/triggers/watchfolder_routing.h"
+#include "app/automation/triggers/watchfolder_service.h"
+#include "app/automation/ui/watchfolders_dialog.h"
+#include "app/core/settings_store.h"
+#include "app/db/library_database.h"
+#include "app/db/tables/watchfolder_configs.h"
+#include "app/library/scan/path_access_guard.h"
+#include "tests/library/test_database.h"
+#include "tests/support/fixtures.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace vlx {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+class WatchfoldersDialogTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        WatchfolderServiceParts parts;
+        parts.database = database;
+        parts.guard = &guard;
+        parts.runInBackground = threads.runner();
+        service = std::make_unique<WatchfolderService>(std::move(parts));
+    }
+    void TearDown() override {
+        threads.close();
+        service.reset();
+    }
+
+    std::optional<qint64> storedPipeline(qint64 folderId) {
+        auto row = database->run([folderId](DbSession& session) { return watchfolderConfigById(session, folderId); });
+        return row && *row ? (*row)->pipelineTemplateId : std::nullopt;
+    }
+    // Waits for the folder's card, drawn after the last pick, to offer
+    // `entries` with the one at `shown` chosen, then picks the one at `index`.
+    void choose(WatchfoldersDialog& dialog, qint64 folderId, int entries, int shown, int index) {
+        QComboBox* box = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            box = dialog.findChild<QComboBox*>(u"watchfolder-pipeline-"_s + QString::number(folderId));
+            return box && box != picked && box->count() == entries && box->currentIndex() == shown;
+        }, 5000));
+        box->setCurrentIndex(index);
+        Q_EMIT box->activated(index);
+        picked = box;
+    }
+
+    QTemporaryDir dir;
+    std::shared_ptr<LibraryDatabase> database = test::openTestDatabase(dir.filePath(u"appdata"_s));
+    SettingsStore settings{dir.filePath(u"settings.json"_s)};
+    PipelineTemplateStore store{*database, settings};
+    WatchfolderRouting routing{*database, [this] { return store.listTemplates(); }};
+    PathAccessGuard guard;
+    test::BackgroundThreads threads;
+    std::unique_ptr<WatchfolderService> service;
+    QPointer<QComboBox> picked;
+};
+
+TEST_F(WatchfoldersDialogTest, AChosenPipelineIsStoredOnTheFolder) {
+    PipelineTemplate tidy;
+    tidy.name = u"Tidy"_s;
+    tidy.stepsJson = uR"([{"kind":"lookup"}])"_s;
+    const auto saved = store.savePipelineTemplate(tidy);
+    ASSERT_TRUE(saved);
+    WatchfolderConfig folder;
+    folder.sourcePath = dir.filePath(u"in"_s);
+    ASSERT_TRUE(saveWatchfolderConfig(*database, folder));
+
+    const auto choices = routing.pipelineChoices();
+    const auto tidyAt = std::find_if(choices.begin(), choices.end(), [&](const auto& each) { return each.first == saved->id; });
+    ASSERT_NE(tidyAt, choices.end());
+    const int entries = static_cast<int>(choices.size()) + 1;  // "None" first
+
+    WatchfoldersDialog dialog({*service, threads.runner(), [this] { return routing.pipelineChoices(); }, {},
+                               [this](qint64 id, std::optional<qint64> pipeline) { return routing.routeTo(id, pipeline); }});
+    dialog.show();
+    const int tidyIndex = static_cast<int>(tidyAt - choices.begin()) + 1;
+    choose(dialog, folder.id, entries, 0, tidyIndex);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return storedPipeline(folder.id) == saved->id; }, 5000));
+
+    choose(dialog, folder.id, entries, tidyIndex, 0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !storedPipeline(folder.id).has_value(); }, 5000));
+}
+
+}  // namespace
+}  // namespace vlx
