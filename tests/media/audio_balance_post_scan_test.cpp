@@ -92,6 +92,16 @@ protected:
         EXPECT_TRUE(found.has_value()) << id.toStdString();
         return found.value_or(ProcessingJob{});
     }
+    // Waits, without serving this thread's events, until the step has begun.
+    bool stepRunsWithoutServingEvents() const {
+        const auto running = [this] {
+            const auto step = center.findProcessingJob(QStringLiteral("audio_balance_after_scan"));
+            return step && step->state == ProcessingState::Running;
+        };
+        const auto limit = std::chrono::steady_clock::now() + 10s;
+        while (!running() && std::chrono::steady_clock::now() < limit) std::this_thread::sleep_for(5ms);
+        return running();
+    }
     QStringList measuredPaths() {
         auto rows = database->run([](DbSession& session) { return selectWhere<AudioBalanceReports>(session); });
         QStringList paths;
@@ -157,17 +167,25 @@ TEST_F(AudioBalancePostScanTest, ClosingTheProgramEndsTheWaitWithoutTheControlle
     // This thread never serves the controller: the step's wait ends only by
     // the pass being told to stop, which the jobs' destructor does.
     (void)jobs->runPostIndexJobs(1, dir.filePath(QStringLiteral("Films")));
-    const auto waiting = [this] {
-        const auto step = center.findProcessingJob(QStringLiteral("audio_balance_after_scan"));
-        return step && step->state == ProcessingState::Running;
-    };
-    const auto limit = std::chrono::steady_clock::now() + 10s;
-    while (!waiting() && std::chrono::steady_clock::now() < limit) std::this_thread::sleep_for(5ms);
-    ASSERT_TRUE(waiting());
+    ASSERT_TRUE(stepRunsWithoutServingEvents());
     const auto started = std::chrono::steady_clock::now();
     jobs.reset();
     EXPECT_LT(std::chrono::steady_clock::now() - started, 10s);
     EXPECT_EQ(entry(QStringLiteral("audio_balance_after_scan")).step, QStringLiteral("stopped"));
+}
+
+TEST_F(AudioBalancePostScanTest, AControllerGoneBeforeItsQueuedStartRanEndsTheStepAsStopped) {
+    generatedFilm(QStringLiteral("Films/Buried.flac"), 10);
+    PostIndexJobs jobs({center, settings, gate, nullptr}, bodies());
+    // The start is queued to this thread, which deletes the controller
+    // before serving it: the step's wait ends without its 60 s limit.
+    auto future = jobs.runPostIndexJobs(1, dir.filePath(QStringLiteral("Films")));
+    ASSERT_TRUE(stepRunsWithoutServingEvents());
+    batch.reset();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !jobs.isRunning(); }, 20000));
+    future.waitForFinished();
+    EXPECT_EQ(entry(QStringLiteral("audio_balance_after_scan")).step, QStringLiteral("stopped"));
+    EXPECT_TRUE(measuredPaths().isEmpty());
 }
 
 }  // namespace
