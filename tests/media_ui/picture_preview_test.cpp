@@ -5,6 +5,7 @@
 #include "app/core/process_runner.h"
 #include "app/media/photos/picture_caches.h"
 #include "app/media/photos/picture_route.h"
+#include "app/media/photos/ui/picture_decode.h"
 #include "app/media/photos/ui/picture_preview.h"
 
 #include <QCoreApplication>

@@ -8,6 +8,7 @@
 #include "app/media/photos/picture_route.h"
 #include "app/media/photos/ui/compare_photos_dialog.h"
 #include "app/media/photos/ui/media_tiles.h"
+#include "app/media/photos/ui/picture_decode.h"
 #include "app/media/photos/ui/picture_viewer.h"
 #include "app/media/photos/video_thumbnails.h"
 #include "app/ui_kit/picture_thumbnail.h"

@@ -7,11 +7,4 @@ int pagedIndex(int index, int delta, int count) {
     return ((index + delta) % count + count) % count;
 }
 
-QString pictureFailureText(bool fileExists) {
-    return fileExists
-               ? QStringLiteral("This picture could not be read. The file may be damaged, or not be a picture at all.")
-               : QStringLiteral("This picture could not be found. It may have been moved, or its drive may not be "
-                                "connected.");
-}
-
 }  // namespace vlx

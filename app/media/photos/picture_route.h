@@ -10,8 +10,4 @@ namespace vlx {
 // wrapping at both ends.
 int pagedIndex(int index, int delta, int count);
 
-// The failure text of a picture that could not be shown, by whether its file
-// is still there.
-QString pictureFailureText(bool fileExists);
-
 }  // namespace vlx

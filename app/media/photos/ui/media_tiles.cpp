@@ -1,8 +1,9 @@
 #include "app/media/photos/ui/media_tiles.h"
 
 #include "app/core/guarded_continuation.h"
+#include "app/library/home_media/picture_routes.h"
 #include "app/media/photos/photos_provider.h"
-#include "app/media/photos/picture_route.h"
+#include "app/media/photos/ui/picture_decode.h"
 #include "app/media/photos/video_thumbnails.h"
 #include "app/ui_kit/basic_controls.h"
 #include "app/ui_kit/picture_thumbnail.h"
