@@ -5,28 +5,25 @@
 // unfinished setup and closing the program end it with their notes.
 #include "app/core/background_work_gate.h"
 #include "app/core/maintenance_scheduler.h"
-#include "app/core/process_runner.h"
 #include "app/core/processing_center.h"
 #include "app/core/settings_store.h"
 #include "app/db/library_database.h"
 #include "app/db/tables/audio_balance_reports.h"
-#include "app/db/tables/library_movies.h"
 #include "app/db/tables/table_helpers.h"
 #include "app/library/roots/post_index_jobs.h"
 #include "app/media/audio/audio_balance_batch.h"
 #include "app/media/audio/audio_balance_post_scan.h"
 #include "app/media/audio/audio_balance_settings.h"
 #include "tests/library/test_database.h"
+#include "tests/media/audio_balance_films.h"
 #include "tests/support/fixtures.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <thread>
 
 namespace {
@@ -55,24 +52,8 @@ protected:
     // A film whose 2.5 kHz band lies `bandDbUnder` under its 150 Hz tone.
     QString generatedFilm(const QString& relative, double bandDbUnder) {
         const QString path = test::writeFile(dir.path(), relative, "film");
-        ProcessRequest request(
-            QStringLiteral("/usr/bin/ffmpeg"),
-            {QStringLiteral("-y"), QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
-             QStringLiteral("sine=f=150:d=4"), QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
-             QStringLiteral("sine=f=2500:d=4"), QStringLiteral("-filter_complex"),
-             QStringLiteral("[1:a]volume=%1[v];[0:a][v]amix=inputs=2:normalize=0")
-                 .arg(std::pow(10.0, -bandDbUnder / 20.0)),
-             QStringLiteral("-c:a"), QStringLiteral("flac"), path},
-            60s);
-        EXPECT_TRUE(ProcessRunner().run(request).succeeded());
-        LibraryMovie movie;
-        movie.filePath = path;
-        movie.fileName = QFileInfo(path).fileName();
-        movie.extension = QFileInfo(path).suffix();
-        movie.title = movie.fileName;
-        movie.integrityStatus = QStringLiteral("OK");
-        movie.tracksJson = QStringLiteral("{}");
-        EXPECT_TRUE(saveLibraryMovie(*database, movie));
+        test::writeBandUnderTone(path, bandDbUnder, 4);
+        test::saveFilmRow(*database, path);
         return path;
     }
     PostIndexJobBodies bodies() {
