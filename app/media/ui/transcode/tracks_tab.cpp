@@ -39,11 +39,6 @@ QComboBox* choiceBox(const std::vector<std::pair<QString, int>>& choices, int cu
     return box;
 }
 
-void showTracksNotice(QWidget* context, const QString& title, const std::optional<QString>& text,
-                      NoticeSeverity severity) {
-    showClosableNotice(context, title, text, severity);
-}
-
 }  // namespace
 
 TracksTab::TracksTab(TracksTabServices services, QWidget* parent) : QWidget(parent), services_(std::move(services)) {
@@ -418,9 +413,9 @@ void TracksTab::runSelected() {
     if (deleteOriginals_) {
         const DeleteAuthResult answer = authenticateDelete(this, trackSurgeryDeletionLeadText());
         if (answer == DeleteAuthResult::wrongCredential) {
-            showTracksNotice(this, QStringLiteral("Nothing was queued"),
-                             QStringLiteral("The PIN or password was not right, so no file was queued."),
-                             NoticeSeverity::Warning);
+            showClosableNotice(this, QStringLiteral("Nothing was queued"),
+                               QStringLiteral("The PIN or password was not right, so no file was queued."),
+                               NoticeSeverity::Warning);
         }
         if (answer != DeleteAuthResult::allowed) return;
     }
@@ -436,8 +431,8 @@ void TracksTab::enqueueNext(std::shared_ptr<std::vector<int>> pending, std::shar
         queueing_ = false;
         selection_.clear();
         qInfo().noquote() << u"TracksTab: " + tracksQueuedTitle(*queuedCount);
-        showTracksNotice(this, tracksQueuedTitle(*queuedCount), tracksQueuedBody(*failed),
-                         failed->isEmpty() ? NoticeSeverity::Success : NoticeSeverity::Warning);
+        showClosableNotice(this, tracksQueuedTitle(*queuedCount), tracksQueuedBody(*failed),
+                           failed->isEmpty() ? NoticeSeverity::Success : NoticeSeverity::Warning);
         repaint();
         if (services_.queued) services_.queued(*queuedCount);
         return;
