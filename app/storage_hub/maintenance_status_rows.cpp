@@ -25,6 +25,11 @@ std::vector<MaintenanceJobStatus> keep(const std::vector<MaintenanceJobStatus>& 
     return kept;
 }
 
+// Never run, or its due time has come: the scheduler's next check takes it.
+bool dueAtTheNextCheck(const MaintenanceJobStatus& job, const QDateTime& now) {
+    return !job.nextDueMs || *job.nextDueMs <= now.toMSecsSinceEpoch();
+}
+
 }  // namespace
 
 std::vector<MaintenanceJobStatus> readMaintenanceJobStatuses(const BackgroundMaintenanceScheduler& scheduler,
@@ -81,7 +86,7 @@ QString maintenanceJobStatusText(const MaintenanceJobStatus& job, const QDateTim
 }
 
 QString nextRunText(const MaintenanceJobStatus& job, const QDateTime& now) {
-    if (!job.nextDueMs || *job.nextDueMs <= now.toMSecsSinceEpoch()) return QStringLiteral("at the next check");
+    if (dueAtTheNextCheck(job, now)) return QStringLiteral("at the next check");
     return formatRelativeTime(QDateTime::fromMSecsSinceEpoch(*job.nextDueMs), now, true);
 }
 
@@ -92,8 +97,8 @@ QString maintenanceJobScheduleText(const MaintenanceJobStatus& job, const QDateT
                                          : QStringLiteral("Automatic runs off");
     }
     if (job.blocked) return QStringLiteral("Skipped while offline mode is on");
-    const QString next = nextRunText(job, now);
-    return next == u"at the next check" ? QStringLiteral("Due at the next check") : QStringLiteral("Next ") + next;
+    if (dueAtTheNextCheck(job, now)) return QStringLiteral("Due at the next check");
+    return QStringLiteral("Next ") + nextRunText(job, now);
 }
 
 std::optional<QString> maintenanceJobDescription(const QString& id) {

@@ -13,6 +13,7 @@
 #include "app/media/audio/audio_balance_lists.h"
 #include "app/media/audio/audio_balance_measurement.h"
 #include "tests/library/test_database.h"
+#include "tests/media/audio_balance_films.h"
 #include "tests/support/fixtures.h"
 
 #include <QDir>
@@ -54,28 +55,12 @@ protected:
 
     QString addFilm(const QString& relative, const QByteArray& content = "film") {
         const QString path = test::writeFile(dir.path(), relative, content);
-        LibraryMovie movie;
-        movie.filePath = path;
-        movie.fileName = QFileInfo(path).fileName();
-        movie.extension = QFileInfo(path).suffix();
-        movie.title = movie.fileName;
-        movie.integrityStatus = QStringLiteral("OK");
-        movie.tracksJson = QStringLiteral("{}");
-        EXPECT_TRUE(saveLibraryMovie(*database, movie));
+        test::saveFilmRow(*database, path);
         return path;
     }
     QString addGeneratedFilm(const QString& name, double bandDbUnder) {
         const QString path = addFilm(QStringLiteral("Films/") + name);
-        ProcessRequest request(
-            QStringLiteral("/usr/bin/ffmpeg"),
-            {QStringLiteral("-y"), QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
-             QStringLiteral("sine=f=150:d=5"), QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
-             QStringLiteral("sine=f=2500:d=5"), QStringLiteral("-filter_complex"),
-             QStringLiteral("[1:a]volume=%1[v];[0:a][v]amix=inputs=2:normalize=0")
-                 .arg(std::pow(10.0, -bandDbUnder / 20.0)),
-             QStringLiteral("-c:a"), QStringLiteral("flac"), path},
-            60s);
-        EXPECT_TRUE(ProcessRunner().run(request).succeeded());
+        test::writeBandUnderTone(path, bandDbUnder, 5);
         return path;
     }
 

@@ -5,28 +5,25 @@
 // unfinished setup and closing the program end it with their notes.
 #include "app/core/background_work_gate.h"
 #include "app/core/maintenance_scheduler.h"
-#include "app/core/process_runner.h"
 #include "app/core/processing_center.h"
 #include "app/core/settings_store.h"
 #include "app/db/library_database.h"
 #include "app/db/tables/audio_balance_reports.h"
-#include "app/db/tables/library_movies.h"
 #include "app/db/tables/table_helpers.h"
 #include "app/library/roots/post_index_jobs.h"
 #include "app/media/audio/audio_balance_batch.h"
 #include "app/media/audio/audio_balance_post_scan.h"
 #include "app/media/audio/audio_balance_settings.h"
 #include "tests/library/test_database.h"
+#include "tests/media/audio_balance_films.h"
 #include "tests/support/fixtures.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <thread>
 
 namespace {
@@ -55,24 +52,8 @@ protected:
     // A film whose 2.5 kHz band lies `bandDbUnder` under its 150 Hz tone.
     QString generatedFilm(const QString& relative, double bandDbUnder) {
         const QString path = test::writeFile(dir.path(), relative, "film");
-        ProcessRequest request(
-            QStringLiteral("/usr/bin/ffmpeg"),
-            {QStringLiteral("-y"), QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
-             QStringLiteral("sine=f=150:d=4"), QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
-             QStringLiteral("sine=f=2500:d=4"), QStringLiteral("-filter_complex"),
-             QStringLiteral("[1:a]volume=%1[v];[0:a][v]amix=inputs=2:normalize=0")
-                 .arg(std::pow(10.0, -bandDbUnder / 20.0)),
-             QStringLiteral("-c:a"), QStringLiteral("flac"), path},
-            60s);
-        EXPECT_TRUE(ProcessRunner().run(request).succeeded());
-        LibraryMovie movie;
-        movie.filePath = path;
-        movie.fileName = QFileInfo(path).fileName();
-        movie.extension = QFileInfo(path).suffix();
-        movie.title = movie.fileName;
-        movie.integrityStatus = QStringLiteral("OK");
-        movie.tracksJson = QStringLiteral("{}");
-        EXPECT_TRUE(saveLibraryMovie(*database, movie));
+        test::writeBandUnderTone(path, bandDbUnder, 4);
+        test::saveFilmRow(*database, path);
         return path;
     }
     PostIndexJobBodies bodies() {
@@ -91,6 +72,16 @@ protected:
         const auto found = center.findProcessingJob(id);
         EXPECT_TRUE(found.has_value()) << id.toStdString();
         return found.value_or(ProcessingJob{});
+    }
+    // Waits, without serving this thread's events, until the step has begun.
+    bool stepRunsWithoutServingEvents() const {
+        const auto running = [this] {
+            const auto step = center.findProcessingJob(QStringLiteral("audio_balance_after_scan"));
+            return step && step->state == ProcessingState::Running;
+        };
+        const auto limit = std::chrono::steady_clock::now() + 10s;
+        while (!running() && std::chrono::steady_clock::now() < limit) std::this_thread::sleep_for(5ms);
+        return running();
     }
     QStringList measuredPaths() {
         auto rows = database->run([](DbSession& session) { return selectWhere<AudioBalanceReports>(session); });
@@ -157,17 +148,25 @@ TEST_F(AudioBalancePostScanTest, ClosingTheProgramEndsTheWaitWithoutTheControlle
     // This thread never serves the controller: the step's wait ends only by
     // the pass being told to stop, which the jobs' destructor does.
     (void)jobs->runPostIndexJobs(1, dir.filePath(QStringLiteral("Films")));
-    const auto waiting = [this] {
-        const auto step = center.findProcessingJob(QStringLiteral("audio_balance_after_scan"));
-        return step && step->state == ProcessingState::Running;
-    };
-    const auto limit = std::chrono::steady_clock::now() + 10s;
-    while (!waiting() && std::chrono::steady_clock::now() < limit) std::this_thread::sleep_for(5ms);
-    ASSERT_TRUE(waiting());
+    ASSERT_TRUE(stepRunsWithoutServingEvents());
     const auto started = std::chrono::steady_clock::now();
     jobs.reset();
     EXPECT_LT(std::chrono::steady_clock::now() - started, 10s);
     EXPECT_EQ(entry(QStringLiteral("audio_balance_after_scan")).step, QStringLiteral("stopped"));
+}
+
+TEST_F(AudioBalancePostScanTest, AControllerGoneBeforeItsQueuedStartRanEndsTheStepAsStopped) {
+    generatedFilm(QStringLiteral("Films/Buried.flac"), 10);
+    PostIndexJobs jobs({center, settings, gate, nullptr}, bodies());
+    // The start is queued to this thread, which deletes the controller
+    // before serving it: the step's wait ends without its 60 s limit.
+    auto future = jobs.runPostIndexJobs(1, dir.filePath(QStringLiteral("Films")));
+    ASSERT_TRUE(stepRunsWithoutServingEvents());
+    batch.reset();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !jobs.isRunning(); }, 20000));
+    future.waitForFinished();
+    EXPECT_EQ(entry(QStringLiteral("audio_balance_after_scan")).step, QStringLiteral("stopped"));
+    EXPECT_TRUE(measuredPaths().isEmpty());
 }
 
 }  // namespace

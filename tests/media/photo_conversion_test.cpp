@@ -390,54 +390,84 @@ public:
     }
 };
 
-// Once a shrink replaced a picture, its Shrink & Convert row takes the new
-// file's estimate at once, in the list and in the analysis cache, without
-// another walk of the library.
-TEST_F(PhotoReplaceTest, AShrunkPhotosRowTakesTheNewFilesEstimateWithoutAnotherWalk) {
-    pictureEstimateHook().fill([](const QString& path, const QString& extension, const std::optional<QString>& title,
-                                  std::optional<qint64> size) { return estimatePictureFile(extension, title, path, size); });
-    const QString source = makePicture(photo(u"IMG_0002.jpg"_s), u"1600x1200"_s, {u"-q:v"_s, u"1"_s});
-    LibraryMediaItem row;
-    row.filePath = source;
-    row.fileName = u"IMG_0002.jpg"_s;
-    row.extension = u".jpg"_s;
-    row.mediaType = u"Image"_s;
-    row.fileSize = QFileInfo(source).size();
-    ASSERT_TRUE(saveLibraryMediaItem(*database, row));
+// The Shrink & Convert analysis over the test library, its pictures
+// estimated by the photos area as in the program.
+class PhotoAnalysisTest : public PhotoReplaceTest {
+public:
+    void SetUp() override {
+        PhotoReplaceTest::SetUp();
+        pictureEstimateHook().fill([](const QString& path, const QString& extension,
+                                      const std::optional<QString>& title, std::optional<qint64> size) {
+            return estimatePictureFile(extension, title, path, size);
+        });
+        services.database = database;
+        services.probe = &probe;
+        services.capabilities = [] { return GpuCapabilityReport::empty(); };
+        services.sampleCache = &samples;
+        services.sampler = &sampler;
+        services.gate = &gate;
+        services.cacheFile = dir.filePath(u"transcode_analysis.json"_s);
+        controller = std::make_unique<TranscodeAnalysisController>(services);
+    }
+    void TearDown() override {
+        controller.reset();
+        pictureEstimateHook().clear();
+        PhotoReplaceTest::TearDown();
+    }
+    // A picture of the library, as a scan stores it.
+    QString libraryPicture(const QString& name) {
+        const QString source = makePicture(photo(name), u"1600x1200"_s, {u"-q:v"_s, u"1"_s});
+        LibraryMediaItem row;
+        row.filePath = source;
+        row.fileName = name;
+        row.extension = u".jpg"_s;
+        row.mediaType = u"Image"_s;
+        row.fileSize = QFileInfo(source).size();
+        EXPECT_TRUE(saveLibraryMediaItem(*database, row));
+        return source;
+    }
+    // Walks the library; true once the list and its cache file are there.
+    bool walked() {
+        controller->scan();
+        return QTest::qWaitFor([&] { return controller->state().lastScanAt && !controller->isWalking(); }, 20000) &&
+               QTest::qWaitFor([&] { return readTranscodeAnalysisCache(services.cacheFile).has_value(); }, 20000);
+    }
+    static std::optional<TranscodeEstimate> rowOf(const std::vector<TranscodeEstimate>& rows, const QString& path) {
+        const auto found =
+            std::find_if(rows.begin(), rows.end(), [&](const TranscodeEstimate& e) { return e.filePath == path; });
+        return found == rows.end() ? std::optional<TranscodeEstimate>() : std::optional(*found);
+    }
+    std::optional<std::vector<TranscodeEstimate>> cachedRows() const {
+        std::optional<TranscodeAnalysisCache> cached = readTranscodeAnalysisCache(services.cacheFile);
+        if (!cached) return std::nullopt;
+        return std::move(cached->estimates);
+    }
 
     PictureOnlyProbe probe;
     BackgroundWorkGate gate;
     const ProcessRunner runner;
-    const TranscodeSampleService sampler(runner, [] { return std::optional<QString>(); });
-    TranscodeSampleCache samples(dir.filePath(kTranscodeSamplesFileName));
+    const TranscodeSampleService sampler{runner, [] { return std::optional<QString>(); }};
+    TranscodeSampleCache samples{dir.filePath(kTranscodeSamplesFileName)};
     TranscodeAnalysisServices services;
-    services.database = database;
-    services.probe = &probe;
-    services.capabilities = [] { return GpuCapabilityReport::empty(); };
-    services.sampleCache = &samples;
-    services.sampler = &sampler;
-    services.gate = &gate;
-    services.cacheFile = dir.filePath(u"transcode_analysis.json"_s);
-    TranscodeAnalysisController controller(services);
-    controller.scan();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return controller.state().lastScanAt && !controller.isWalking(); }, 20000));
-    const auto rowOf = [&](const std::vector<TranscodeEstimate>& rows) {
-        const auto found = std::find_if(rows.begin(), rows.end(), [&](const TranscodeEstimate& e) {
-            return e.filePath == source;
-        });
-        return found == rows.end() ? std::optional<TranscodeEstimate>() : std::optional(*found);
-    };
-    const std::optional<TranscodeEstimate> before = rowOf(controller.state().candidates);
+    std::unique_ptr<TranscodeAnalysisController> controller;
+};
+
+// Once a shrink replaced a picture, its Shrink & Convert row takes the new
+// file's estimate at once, in the list and in the analysis cache, without
+// another walk of the library.
+TEST_F(PhotoAnalysisTest, AShrunkPhotosRowTakesTheNewFilesEstimateWithoutAnotherWalk) {
+    const QString source = libraryPicture(u"IMG_0002.jpg"_s);
+    ASSERT_TRUE(walked());
+    const std::optional<TranscodeEstimate> before = rowOf(controller->state().candidates, source);
     ASSERT_TRUE(before);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return readTranscodeAnalysisCache(services.cacheFile).has_value(); }, 20000));
 
     const PhotoConvertResult shrunk = convert(source, builtInPhotoSpec(u"shrink"_s));
     ASSERT_TRUE(shrunk.converted());
     const std::optional<TranscodeEstimate> expected =
         estimatePictureFile(u".jpg"_s, std::nullopt, source, QFileInfo(source).size());
-    controller.refreshReplacedPictures({{source, *shrunk.outputPath}});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return rowOf(controller.state().candidates) != before; }, 20000));
-    const std::optional<TranscodeEstimate> after = rowOf(controller.state().candidates);
+    controller->refreshReplacedPictures({{source, *shrunk.outputPath}});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rowOf(controller->state().candidates, source) != before; }, 20000));
+    const std::optional<TranscodeEstimate> after = rowOf(controller->state().candidates, source);
     if (expected) {
         ASSERT_TRUE(after);
         EXPECT_EQ(after->currentSizeBytes, QFileInfo(source).size());
@@ -445,15 +475,43 @@ TEST_F(PhotoReplaceTest, AShrunkPhotosRowTakesTheNewFilesEstimateWithoutAnotherW
     } else {
         EXPECT_FALSE(after);
     }
-    ASSERT_TRUE(controller.state().summary);
-    EXPECT_EQ(*controller.state().summary, summarizeTranscodeEstimates(controller.state().candidates));
+    ASSERT_TRUE(controller->state().summary);
+    EXPECT_EQ(*controller->state().summary, summarizeTranscodeEstimates(controller->state().candidates));
     EXPECT_TRUE(QTest::qWaitFor(
         [&] {
-            const std::optional<TranscodeAnalysisCache> cached = readTranscodeAnalysisCache(services.cacheFile);
-            return cached && rowOf(cached->estimates) == after;
+            const auto cached = cachedRows();
+            return cached && rowOf(*cached, source) == after;
         },
         20000));
-    pictureEstimateHook().clear();
+}
+
+// Conversions ending one after the other each have their rows renewed, even
+// when the next asks while the renewal of the one before is under way.
+TEST_F(PhotoAnalysisTest, ARenewalAskedWhileAnotherRunsLeavesNeitherConversionsRowsBehind) {
+    const QString first = libraryPicture(u"IMG_0003.jpg"_s);
+    const QString second = libraryPicture(u"IMG_0004.jpg"_s);
+    ASSERT_TRUE(walked());
+    ASSERT_TRUE(rowOf(controller->state().candidates, first) && rowOf(controller->state().candidates, second));
+
+    // Replaced by files that are gone, so their rows go; the first renewal is
+    // long enough to be under way when the second is asked.
+    std::vector<TranscodeAnalysisController::ReplacedPicture> earlier;
+    for (int i = 0; i < 300; ++i) earlier.push_back({photo(u"elsewhere-%1.jpg"_s.arg(i)), photo(u"none.jpg"_s)});
+    earlier.push_back({first, photo(u"gone-3.jpg"_s)});
+    controller->refreshReplacedPictures(std::move(earlier));
+    controller->refreshReplacedPictures({{second, photo(u"gone-4.jpg"_s)}});
+
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            return !rowOf(controller->state().candidates, first) && !rowOf(controller->state().candidates, second);
+        },
+        20000));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            const auto cached = cachedRows();
+            return cached && !rowOf(*cached, first) && !rowOf(*cached, second);
+        },
+        20000));
 }
 
 }  // namespace

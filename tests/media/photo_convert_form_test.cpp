@@ -3,7 +3,10 @@
 // the checks before a run, and the recipe the choices make.
 #include "app/media/photos/photo_convert_form.h"
 
+#include "app/media/photos/photo_shrink_estimate.h"
 #include "tests/library/qt_printing.h"
+
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -12,10 +15,23 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
+// The note the shrink estimate leaves a picture of these facts with.
+QString estimateNoteOf(const QString& path, const PictureFacts& facts) {
+    return estimatePhotoShrink(u'.' + QFileInfo(path).suffix().toLower(), path, 20000000, facts).recommendation;
+}
+
 TEST(PhotoConvertForm, OpensWithTheConvertibleRowsAndTheNotesThatApply) {
-    const auto request = photoConversionNotes({{u"/p/anim.gif"_s, u"anim.gif"_s, u"GIF pictures are left as they are"_s},
-                                               {u"/p/logo.png"_s, u"Logo.png"_s, u"Has transparency, which a JPEG cannot keep"_s},
-                                               {u"/p/raw.cr2"_s, u"raw.cr2"_s, u""_s}});
+    PictureFacts gif;
+    gif.format = u"gif"_s;
+    PictureFacts seeThrough;
+    seeThrough.format = u"png"_s;
+    seeThrough.width = 400;
+    seeThrough.height = 300;
+    seeThrough.hasAlpha = true;
+    const auto request =
+        photoConversionNotes({{u"/p/anim.gif"_s, u"anim.gif"_s, estimateNoteOf(u"/p/anim.gif"_s, gif)},
+                              {u"/p/logo.png"_s, u"Logo.png"_s, estimateNoteOf(u"/p/logo.png"_s, seeThrough)},
+                              {u"/p/raw.cr2"_s, u"raw.cr2"_s, u""_s}});
     ASSERT_TRUE(request);
     EXPECT_EQ(request->paths, (QStringList{u"/p/anim.gif"_s, u"/p/Logo.png"_s}));
     ASSERT_EQ(request->notes.size(), 2u);
@@ -23,7 +39,9 @@ TEST(PhotoConvertForm, OpensWithTheConvertibleRowsAndTheNotesThatApply) {
     EXPECT_TRUE(request->notes[1].jpegOnly);
     EXPECT_FALSE(photoConversionNotes({{u"/p/raw.cr2"_s, u"raw.cr2"_s, {}}}));
     EXPECT_EQ(unconvertibleReason({u"/p/raw.cr2"_s, {}, {}}), std::optional(u"This picture format cannot be converted yet"_s));
-    EXPECT_EQ(unconvertibleReason({u"/p/a.jpg"_s, {}, u"Could not read this picture"_s}),
+    PictureFacts unread;
+    unread.format = u"unknown"_s;
+    EXPECT_EQ(unconvertibleReason({u"/p/a.jpg"_s, {}, estimateNoteOf(u"/p/a.jpg"_s, unread)}),
               std::optional(u"This picture could not be read, so it cannot be converted"_s));
     EXPECT_EQ(convertDialogTitle({u"/p/a.jpg"_s}), u"Convert a.jpg"_s);
     EXPECT_EQ(convertButtonLabel({u"/p/a.jpg"_s, u"/p/b.jpg"_s}), u"Convert 2 photos"_s);

@@ -13,6 +13,7 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
+#include <stdexcept>
 #include <thread>
 
 #include "tests/library/qt_printing.h"
@@ -145,6 +146,15 @@ TEST_F(PictureCachesTest, TwoTilesAskingAtOnceMakeOneRendition) {
     ASSERT_TRUE(first);
     EXPECT_EQ(first, second);
     EXPECT_EQ(QDir(caches.renditionFolder()).entryList(QDir::Files).size(), 1);
+}
+
+// A maker that throws lets its key go: the next caller makes at once, where
+// it would otherwise wait out the three minutes and get nothing.
+TEST(PictureCachesKeyedOnce, AMakerThatThrowsLetsTheNextCallerMake) {
+    KeyedOnce once;
+    EXPECT_THROW(once.run(u"k"_s, []() -> std::optional<QString> { throw std::runtime_error("no"); }),
+                 std::runtime_error);
+    EXPECT_EQ(once.run(u"k"_s, [] { return std::optional(u"made"_s); }), std::optional(u"made"_s));
 }
 
 }  // namespace

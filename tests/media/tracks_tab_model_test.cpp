@@ -147,6 +147,35 @@ TEST(TracksTabModel, RuleChangesMoveFilesBetweenRunnableRefusedAndFlagOnly) {
     EXPECT_FALSE(isSelectableRow(reordered[0], false));
 }
 
+TEST(TracksTabModel, SelectAllTakesEveryRunnableRowThenClearsAndHiddenRowsLeaveTheSelection) {
+    TracksTabRules frenchFirst;
+    frenchFirst.audioLanguages = {u"fre"_s};
+    const auto rows = planned(
+        {tabFile(u"/m/A.mkv"_s, {tabTrack(1, "audio", u"eng"_s), tabTrack(2, "audio", u"fre"_s)}),
+         tabFile(u"/m/B.mkv"_s, {tabTrack(1, "audio", u"fre"_s), tabTrack(2, "audio", u"ger"_s)}),
+         tabFile(u"/m/C.mkv"_s, {tabTrack(1, "audio", u"eng"_s), tabTrack(2, "audio", u"fre"_s)}),
+         tabFile(u"/m/D.mkv"_s, {tabTrack(1, "audio", u"fre"_s)})},
+        frenchFirst);
+    ASSERT_EQ(tracksRowKindOf(rows[3]), TracksRowKind::nothingToChange);
+    const QSet<QString> all = toggledRunnableSelection(rows, {});
+    EXPECT_EQ(all, (QSet<QString>{u"/m/A.mkv"_s, u"/m/B.mkv"_s, u"/m/C.mkv"_s}));
+    const TracksRowCounts counts = countTrackRows(rows, {u"/m/A.mkv"_s});
+    EXPECT_EQ(counts.runnable, 3);
+    EXPECT_EQ(counts.runnableSelected, 1);
+    EXPECT_EQ(counts.nothingToChange, 1);
+    EXPECT_EQ(toggledRunnableSelection(rows, {u"/m/A.mkv"_s}), all);
+    EXPECT_TRUE(toggledRunnableSelection(rows, all).isEmpty());
+    EXPECT_EQ(selectableOnly(rows, {u"/m/A.mkv"_s, u"/m/D.mkv"_s}, false), QSet<QString>{u"/m/A.mkv"_s});
+
+    TracksTabRules reordered;
+    reordered.audioLanguages = {u"fre"_s, u"eng"_s};
+    const auto flagOnly = planned({rows[0]}, reordered);
+    ASSERT_EQ(tracksRowKindOf(flagOnly[0]), TracksRowKind::flagOnly);
+    EXPECT_EQ(countTrackRows(flagOnly, {}).flagOnly, 1);
+    EXPECT_TRUE(selectableOnly(flagOnly, {u"/m/A.mkv"_s}, false).isEmpty());
+    EXPECT_EQ(selectableOnly(flagOnly, {u"/m/A.mkv"_s}, true), QSet<QString>{u"/m/A.mkv"_s});
+}
+
 TEST(TracksTabModel, ShownRowsAreFilteredByPathAndSortedWithNamesBreakingTies) {
     const auto rows = planned({
         tabFile(u"/m/Shows/b.mkv"_s, {tabTrack(1, "audio", u"eng"_s), tabTrack(2, "audio", u"fre"_s, "aac", 100000)}),

@@ -811,6 +811,21 @@ TEST_F(TranscodeQueueServiceTest, ATrackRemuxFromTheTracksListDropsTheOtherLangu
     EXPECT_EQ(filesHolding(filmBytes), QStringList{QStringLiteral("_originals/Two Voices.mkv")});
 }
 
+// Two remuxes of one file asked at once each take their own work file name:
+// the second's name is chosen knowing the first's.
+TEST_F(TranscodeQueueServiceTest, TwoRemuxesOfOneFileAskedAtOnceTakeTwoWorkFileNames) {
+    auto queue = service(scriptEngine("exit 1\n"));
+    auto first = queue->enqueueTrackSurgery(clip, QStringLiteral("Keep English"), TrackSurgeryPlan{},
+                                            trackSurgeryOriginals(false));
+    auto second = queue->enqueueTrackSurgery(clip, QStringLiteral("Keep English"), TrackSurgeryPlan{},
+                                             trackSurgeryOriginals(false));
+    const auto a = added(first);
+    const auto b = added(second);
+    ASSERT_TRUE(a) << a.error().message.toStdString();
+    ASSERT_TRUE(b) << b.error().message.toStdString();
+    EXPECT_NE(a->outputPath, b->outputPath);
+}
+
 // A new MP4 version of a film with a picture subtitle: the subtitle is saved
 // beside it as a Matroska sidecar with its Track Record entry, whose undo
 // sends the sidecar to the trash.

@@ -2,6 +2,7 @@
 // clip, and what a converter that fails half way leaves: nothing that counts
 // as a poster, so the next request makes one again.
 #include "app/core/process_runner.h"
+#include "app/library/scan/file_kinds.h"
 #include "app/media/photos/video_thumbnails.h"
 
 #include <QDir>
@@ -34,8 +35,8 @@ TEST(VideoThumbnails, PostersAreTriedAQuarterInThenATenthThenAtTheStart) {
     EXPECT_EQ(posterSeekPositions(120000), (QStringList{u"10.000"_s, u"12.000"_s, u"0"_s}));
     EXPECT_EQ(posterSeekPositions(20000), (QStringList{u"5.000"_s, u"2.000"_s, u"0"_s}));
     EXPECT_EQ(posterSeekPositions(std::nullopt), (QStringList{u"10"_s, u"0"_s}));
-    EXPECT_TRUE(isVideoFileName(u"/p/Holiday.MP4"_s));
-    EXPECT_FALSE(isVideoFileName(u"/p/mp4"_s));
+    EXPECT_TRUE(isLibraryVideoFile(u"/p/Holiday.MP4"_s));
+    EXPECT_FALSE(isLibraryVideoFile(u"/p/mp4"_s));
 }
 
 TEST(VideoThumbnails, AClipGetsOnePosterAndFourHoverFrames) {
@@ -57,6 +58,16 @@ TEST(VideoThumbnails, AClipGetsOnePosterAndFourHoverFrames) {
     EXPECT_TRUE(frames[0].endsWith(u"_20.jpg"_s));
     EXPECT_TRUE(frames[3].endsWith(u"_80.jpg"_s));
     EXPECT_FALSE(thumbnails.requestPoster(dir.filePath(u"gone.mp4"_s), false));
+}
+
+// The tiles draw a poster for every file the scan lists as a home video,
+// not only for the commonest kinds.
+TEST(VideoThumbnails, AHomeVideoOfALessCommonKindGetsAPoster) {
+    QTemporaryDir dir;
+    VideoThumbnails thumbnails(dir.filePath(u"cache"_s));
+    const QString video = clip(dir.filePath(u"tape.asf"_s), 3);
+    ASSERT_TRUE(isLibraryVideoFile(video));
+    EXPECT_TRUE(thumbnails.requestPoster(video, false));
 }
 
 TEST(VideoThumbnails, AConverterThatFailsHalfWayLeavesNoPoster) {

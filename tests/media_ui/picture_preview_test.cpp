@@ -4,7 +4,8 @@
 // failure sentence for a file that holds no picture.
 #include "app/core/process_runner.h"
 #include "app/media/photos/picture_caches.h"
-#include "app/media/photos/picture_route.h"
+#include "app/library/home_media/picture_routes.h"
+#include "app/media/photos/ui/picture_decode.h"
 #include "app/media/photos/ui/picture_preview.h"
 
 #include <QCoreApplication>

@@ -5,9 +5,10 @@
 // and a video's poster and hover frames.
 #include "app/core/process_runner.h"
 #include "app/media/photos/picture_caches.h"
-#include "app/media/photos/picture_route.h"
+#include "app/library/home_media/picture_routes.h"
 #include "app/media/photos/ui/compare_photos_dialog.h"
 #include "app/media/photos/ui/media_tiles.h"
+#include "app/media/photos/ui/picture_decode.h"
 #include "app/media/photos/ui/picture_viewer.h"
 #include "app/media/photos/video_thumbnails.h"
 #include "app/ui_kit/picture_thumbnail.h"

@@ -5,13 +5,8 @@
 // Track Record entry says it is; the new picture is at its name only with an
 // entry that names it; and undoing everything gives the folder back as it
 // was, byte for byte. Real files and a real encrypted library.
-#include "app/db/tables/file_op_journal.h"
-#include "app/db/tables/library_roots_ignored_files.h"
-#include "app/db/tables/table_helpers.h"
-#include "app/db/tables/track_record_audit_log.h"
-#include "tests/library/test_database.h"
-#include "tests/support/fixtures.h"
 #include "tests/support/rename_tree_fixture.h"
+#include "tests/transcode_kill/kill_library_checks.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -39,14 +34,8 @@ class PhotoPlacementKillTest : public ::testing::TestWithParam<PhotoKillCase> {
 public:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
-        appData = dir.filePath(u"appdata"_s);
-        QDir().mkpath(appData);
-        auto database = test::openTestDatabase(appData);
-        LibraryRoot root;
-        root.path = dir.filePath(u"Photos"_s);
-        root.type = u"Photos"_s;
-        ASSERT_TRUE(saveLibraryRoot(*database, root));
-        (void)closeLibraryDatabase(database);
+        appData = test::killTestAppData(dir, u"Photos"_s, u"Photos"_s);
+        ASSERT_FALSE(appData.isEmpty());
         picture = test::writeFile(dir.filePath(u"Photos/Beach"_s), u"IMG_0001.jpg"_s, kPhotoOriginal);
         smallerBytes = test::writeFile(appData, u"smaller.bin"_s, kPhotoSmaller);
         copies = dir.filePath(u"Photos/Beach/Converted"_s);
@@ -58,13 +47,7 @@ public:
                                      crashPoint);
     }
     QStringList photosHolding(const QByteArray& bytes) const {
-        QStringList found;
-        QDirIterator it(dir.filePath(u"Photos"_s), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            const QString file = it.next();
-            if (test::readFile(file) == bytes) found << file;
-        }
-        return found;
+        return test::filesHoldingBytes({dir.filePath(u"Photos"_s)}, bytes);
     }
     QStringList partialLeftovers() const {
         QStringList found;
@@ -73,34 +56,8 @@ public:
         while (it.hasNext()) found << it.next();
         return found;
     }
-    std::vector<TrackRecordEntry> activeEntries() const {
-        auto database = test::openTestDatabase(appData);
-        auto rows = database->run(
-            [](DbSession& session) { return selectWhere<TrackRecordEntries>(session, "WHERE reverted_at IS NULL"); });
-        (void)closeLibraryDatabase(database);
-        EXPECT_TRUE(rows);
-        return rows.value_or(std::vector<TrackRecordEntry>{});
-    }
-    // Every path an active entry says a file is at.
-    QStringList photoPlaces() const {
-        QStringList places;
-        for (const TrackRecordEntry& entry : activeEntries()) {
-            places << entry.targetPath;
-            const auto details = nlohmann::json::parse(entry.details.value_or(QString()).toStdString(), nullptr, false);
-            if (details.is_object() && details.contains("trashPath") && details["trashPath"].is_string())
-                places << QString::fromStdString(details["trashPath"].get<std::string>());
-        }
-        return places;
-    }
-    int openPhotoSteps() const {
-        auto database = test::openTestDatabase(appData);
-        auto steps = database->run([](DbSession& session) {
-            return selectWhere<FileOpJournal>(session, "WHERE phase <> 'done' AND phase <> 'aborted'");
-        });
-        (void)closeLibraryDatabase(database);
-        EXPECT_TRUE(steps);
-        return steps ? static_cast<int>(steps->size()) : -1;
-    }
+    QStringList photoPlaces() const { return test::recordedPlaces(appData, "trashPath"); }
+    int openPhotoSteps() const { return test::openJournalSteps(appData); }
 
     QTemporaryDir dir;
     QString appData;

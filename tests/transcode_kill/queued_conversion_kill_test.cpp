@@ -7,13 +7,9 @@
 // job left running and finishes the queue. A real child process, real ffmpeg
 // and ffprobe, files and encrypted library.
 #include "app/core/process_runner.h"
-#include "app/db/tables/library_roots_ignored_files.h"
-#include "app/db/tables/table_helpers.h"
-#include "app/db/tables/track_record_audit_log.h"
 #include "app/db/tables/transcode_queue_items.h"
-#include "tests/library/test_database.h"
-#include "tests/support/fixtures.h"
 #include "tests/support/rename_tree_fixture.h"
+#include "tests/transcode_kill/kill_library_checks.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -44,15 +40,8 @@ class QueuedConversionKillTest : public ::testing::TestWithParam<QueuedKillCase>
 public:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
-        appData = dir.filePath(u"appdata"_s);
-        QDir().mkpath(appData);
-        // The library root gives the trash its place.
-        auto database = test::openTestDatabase(appData);
-        LibraryRoot root;
-        root.path = dir.filePath(u"Films"_s);
-        root.type = u"Movies"_s;
-        ASSERT_TRUE(saveLibraryRoot(*database, root));
-        (void)closeLibraryDatabase(database);
+        appData = test::killTestAppData(dir, u"Films"_s, u"Movies"_s);
+        ASSERT_FALSE(appData.isEmpty());
         media = dir.filePath(u"Films/Film"_s);
         QDir().mkpath(media);
         original = QDir(media).filePath(u"Film.mkv"_s);
@@ -122,14 +111,8 @@ public:
     // How many times a conversion took a final name: its own entry, or the
     // rename of its work file the start recorded after a kill.
     int conversionsPlaced() const {
-        auto database = test::openTestDatabase(appData);
-        auto rows = database->run([](DbSession& session) {
-            return selectWhere<TrackRecordEntries>(session, "WHERE reverted_at IS NULL");
-        });
-        (void)closeLibraryDatabase(database);
-        EXPECT_TRUE(rows);
         int placed = 0;
-        for (const TrackRecordEntry& entry : rows.value_or(std::vector<TrackRecordEntry>{})) {
+        for (const TrackRecordEntry& entry : test::activeTrackRecordEntries(appData)) {
             if (entry.changeType == u"transcode-replace"_s || entry.changeType == u"transcode-create"_s ||
                 isTranscodeWorkFile(entry.sourcePath))
                 ++placed;

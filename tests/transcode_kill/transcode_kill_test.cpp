@@ -5,20 +5,12 @@
 // is not the original's own is one a Track Record entry names; undoing
 // everything puts the original back byte for byte. Real files and a real
 // encrypted library.
-#include "app/db/tables/file_op_journal.h"
-#include "app/db/tables/table_helpers.h"
-#include "app/db/tables/track_record_audit_log.h"
-#include "app/db/tables/library_roots_ignored_files.h"
-#include "tests/library/test_database.h"
-#include "tests/support/fixtures.h"
 #include "tests/support/rename_tree_fixture.h"
+#include "tests/transcode_kill/kill_library_checks.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFileInfo>
 #include <QTemporaryDir>
-
-#include <nlohmann/json.hpp>
 
 #include <gtest/gtest.h>
 
@@ -36,14 +28,8 @@ class TranscodeKillTest : public ::testing::TestWithParam<std::tuple<const char*
 public:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
-        appData = dir.filePath(u"appdata"_s);
-        QDir().mkpath(appData);
-        auto database = test::openTestDatabase(appData);
-        LibraryRoot root;
-        root.path = dir.filePath(u"Films"_s);
-        root.type = u"Movies"_s;
-        ASSERT_TRUE(saveLibraryRoot(*database, root));
-        (void)closeLibraryDatabase(database);
+        appData = test::killTestAppData(dir, u"Films"_s, u"Movies"_s);
+        ASSERT_FALSE(appData.isEmpty());
         original = test::writeFile(dir.filePath(u"Films/Heat"_s), u"heat.avi"_s, kOriginal);
         converted = test::writeFile(dir.filePath(u"Films/Heat"_s), u"heat.vlx-work.mkv"_s, kConverted);
         target = dir.filePath(u"Films/Heat/heat.mkv"_s);
@@ -55,45 +41,14 @@ public:
     }
     // Every file below the library root and the other drive's tier holding `bytes`.
     QStringList filesHolding(const QByteArray& bytes) const {
-        QStringList found;
-        for (const QString& folder : {dir.filePath(u"Films"_s), otherDrive.path()}) {
-            QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-            while (it.hasNext()) {
-                const QString file = it.next();
-                if (test::readFile(file) == bytes) found << file;
-            }
-        }
-        return found;
+        return test::filesHoldingBytes({dir.filePath(u"Films"_s), otherDrive.path()}, bytes);
     }
     // The program's own leftovers on the other drive: partial copies.
     QStringList tierLeftovers() const {
         return QDir(otherDrive.path()).entryList({u".vlx*"_s}, QDir::Files | QDir::Hidden);
     }
-    // Every path an active Track Record entry says a file is at.
-    QStringList recordedPlaces() const {
-        auto database = test::openTestDatabase(appData);
-        auto rows =
-            database->run([](DbSession& session) { return selectWhere<TrackRecordEntries>(session, "ORDER BY id"); });
-        (void)closeLibraryDatabase(database);
-        EXPECT_TRUE(rows);
-        QStringList places;
-        for (const TrackRecordEntry& entry : rows.value_or(std::vector<TrackRecordEntry>{})) {
-            if (entry.revertedAt) continue;
-            places << entry.targetPath;
-            const auto details = nlohmann::json::parse(entry.details.value_or(QString()).toStdString(), nullptr, false);
-            if (details.is_object() && details.contains("kept") && details["kept"].is_string())
-                places << QString::fromStdString(details["kept"].get<std::string>());
-        }
-        return places;
-    }
-    int openSteps() const {
-        auto database = test::openTestDatabase(appData);
-        auto steps = database->run(
-            [](DbSession& session) { return selectWhere<FileOpJournal>(session, "WHERE phase <> 'done' AND phase <> 'aborted'"); });
-        (void)closeLibraryDatabase(database);
-        EXPECT_TRUE(steps);
-        return steps ? static_cast<int>(steps->size()) : -1;
-    }
+    QStringList recordedPlaces() const { return test::recordedPlaces(appData, "kept"); }
+    int openSteps() const { return test::openJournalSteps(appData); }
     // Each of the two files is at its old name or at a recorded one, once;
     // only a deleted original may be gone.
     void expectAccountedFor(bool originalMayBeGone) const {

@@ -19,15 +19,32 @@ struct RunEnd {
     bool ended = false;
     AudioBalanceBatchState last;
 
-    void end(const AudioBalanceBatchState& state) {
+    bool controllerGone = false;
+
+    void end(const AudioBalanceBatchState& state, bool gone = false) {
         {
             std::lock_guard lock(mutex);
             if (ended) return;
             ended = true;
             last = state;
+            controllerGone = gone;
         }
         changed.notify_all();
     }
+};
+
+// Held by the queued start: a controller deleted before its thread served
+// the start drops it unrun, and the wait must not last until its limit.
+struct StartPending {
+    explicit StartPending(std::shared_ptr<RunEnd> runEnd) : end(std::move(runEnd)) {}
+    StartPending(const StartPending&) = delete;
+    StartPending& operator=(const StartPending&) = delete;
+    ~StartPending() {
+        if (!ran) end->end({}, true);
+    }
+
+    std::shared_ptr<RunEnd> end;
+    bool ran = false;
 };
 
 }  // namespace
@@ -38,13 +55,13 @@ PostIndexJobBody audioBalancePostScanStep(AudioBalanceBatchController& controlle
     return [batch, autoScanOn = std::move(autoScanOn), limit](PostIndexJobRun& run) {
         if (autoScanOn && !autoScanOn()) return run.finishWithNote(QStringLiteral("off in Settings → Library"));
         if (!run.pass().setupComplete) return run.finishWithNote(QStringLiteral("waits for setup to finish"));
-        if (!batch) return run.finishWithNote(QStringLiteral("not in this build"));
+        if (!batch) return run.finishWithNote(QStringLiteral("stopped"));
         auto end = std::make_shared<RunEnd>();
         const std::optional<QStringList> roots = run.pass().roots;
         QMetaObject::invokeMethod(
             batch.data(),
-            [batch, end, roots] {
-                if (!batch) return end->end({});
+            [batch, end, pending = std::make_shared<StartPending>(end), roots] {
+                pending->ran = true;
                 // A run the user started goes on; this step does not start another.
                 if (batch->isRunning()) return end->end(batch->state());
                 auto* watch = new QObject(batch.data());
@@ -67,6 +84,7 @@ PostIndexJobBody audioBalancePostScanStep(AudioBalanceBatchController& controlle
             return run.finishWithNote(run.stopToken().stop_requested() ? QStringLiteral("stopped")
                                                                        : QStringLiteral("still measuring"));
         }
+        if (end->controllerGone) return run.finishWithNote(QStringLiteral("stopped"));
         qInfo().noquote() << QStringLiteral("PostIndexJobs: audio balance measured %1 of %2 files, %3 flagged, %4 failed")
                                  .arg(end->last.done)
                                  .arg(end->last.total)

@@ -16,7 +16,8 @@ class AudioBalanceBatchController;
 // "waits for setup to finish" before first-run setup is done. The run is
 // started on the controller's thread; the step then waits, on the pass's
 // worker, until that run has ended, the pass is told to stop or `limit` has
-// passed; it never waits for the controller's thread itself.
+// passed; it never waits for the controller's thread itself. A controller
+// deleted before it served the start ends the step at once as "stopped".
 PostIndexJobBody audioBalancePostScanStep(AudioBalanceBatchController& controller, std::function<bool()> autoScanOn,
                                           std::chrono::milliseconds limit = std::chrono::hours(12));
 

@@ -54,18 +54,21 @@ std::optional<QByteArray> readHeifExifBlock(const QString& path) {
     return tiffStartInExifItem(payload);
 }
 
+std::optional<HeifPrimaryFacts> readHeifPrimaryFacts(const QString& path) {
+    const auto opened = openPrimary(path);
+    if (!opened) return std::nullopt;
+    heif_image_handle* handle = opened->second.get();
+    return HeifPrimaryFacts{heif_image_handle_get_width(handle), heif_image_handle_get_height(handle),
+                            heif_image_handle_has_alpha_channel(handle) != 0};
+}
+
 QImage decodeHeifPicture(const QString& path) {
-    const std::unique_ptr<heif_context, decltype(&heif_context_free)> context(heif_context_alloc(), heif_context_free);
-    if (!context) return {};
-    if (heif_context_read_from_file(context.get(), QFile::encodeName(path).constData(), nullptr).code != heif_error_Ok)
-        return {};
-    heif_image_handle* rawHandle = nullptr;
-    if (heif_context_get_primary_image_handle(context.get(), &rawHandle).code != heif_error_Ok) return {};
-    const std::unique_ptr<heif_image_handle, decltype(&heif_image_handle_release)> handle(rawHandle,
-                                                                                          heif_image_handle_release);
+    const auto opened = openPrimary(path);
+    if (!opened) return {};
     heif_image* rawImage = nullptr;
-    if (heif_decode_image(handle.get(), &rawImage, heif_colorspace_RGB, heif_chroma_interleaved_RGBA, nullptr).code !=
-        heif_error_Ok)
+    if (heif_decode_image(opened->second.get(), &rawImage, heif_colorspace_RGB, heif_chroma_interleaved_RGBA,
+                          nullptr)
+            .code != heif_error_Ok)
         return {};
     const std::unique_ptr<heif_image, decltype(&heif_image_release)> image(rawImage, heif_image_release);
     const int width = heif_image_get_width(image.get(), heif_channel_interleaved);

@@ -14,6 +14,15 @@ namespace vlx {
 // Blocking.
 QImage decodeHeifPicture(const QString& path);
 
+// The primary picture's size as the file states it, and whether it has an
+// alpha channel; none when the file cannot be opened. Blocking.
+struct HeifPrimaryFacts {
+    int width = 0;
+    int height = 0;
+    bool hasAlpha = false;
+};
+std::optional<HeifPrimaryFacts> readHeifPrimaryFacts(const QString& path);
+
 // The EXIF block (from its TIFF header on) of the primary picture's first
 // "Exif" item; none when it has none or it is larger than 1 MiB. Blocking.
 std::optional<QByteArray> readHeifExifBlock(const QString& path);

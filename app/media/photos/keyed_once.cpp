@@ -12,23 +12,19 @@ std::optional<QString> KeyedOnce::run(const QString& key, const std::function<st
         if (failed_.contains(key)) return std::nullopt;
         inFlight_.insert(key);
     }
-    std::optional<QString> made;
-    try {
-        made = make();
-    } catch (...) {
-        {
-            std::lock_guard lock(mutex_);
-            inFlight_.remove(key);
+    // The key is let go however `make` ends, so those waiting on it go on.
+    struct Release {
+        KeyedOnce& once;
+        const QString& key;
+        ~Release() {
+            {
+                std::lock_guard lock(once.mutex_);
+                once.inFlight_.remove(key);
+            }
+            once.settled_.notify_all();
         }
-        settled_.notify_all();
-        throw;
-    }
-    {
-        std::lock_guard lock(mutex_);
-        inFlight_.remove(key);
-    }
-    settled_.notify_all();
-    return made;
+    } release{*this, key};
+    return make();
 }
 
 void KeyedOnce::markFailed(const QString& key) {

@@ -12,8 +12,9 @@ namespace vlx {
 
 // One maker at a time per cache key, for the caches the tiles' workers ask at
 // once: a caller whose key is being made waits for that maker (at most three
-// minutes) and then runs its own, which finds the file the first one left.
-// Keys marked failed are not made again in this run. Thread-safe.
+// minutes) and then runs its own, which finds the file the first one left;
+// a maker that throws lets its key go too. Keys marked failed are not made
+// again in this run. Thread-safe.
 class KeyedOnce {
 public:
     std::optional<QString> run(const QString& key, const std::function<std::optional<QString>()>& make);

@@ -1,6 +1,7 @@
 #include "app/media/photos/photo_convert_form.h"
 
 #include "app/media/photos/photo_convert_service.h"
+#include "app/media/photos/photo_shrink_estimate.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -62,7 +63,7 @@ void leaveReplaceForIcons(PhotoConvertForm& form) {
 }  // namespace
 
 std::optional<QString> unconvertibleReason(const PhotoRow& row) {
-    if (row.estimateNote == QStringLiteral("Could not read this picture"))
+    if (row.estimateNote == unreadablePictureNote())
         return QStringLiteral("This picture could not be read, so it cannot be converted");
     if (!isConvertiblePicture(row.path)) return QStringLiteral("This picture format cannot be converted yet");
     return std::nullopt;
@@ -74,7 +75,7 @@ std::optional<PhotoConvertRequest> photoConversionNotes(const std::vector<PhotoR
     bool transparency = false;
     for (const PhotoRow& row : rows) {
         if (row.path.toLower().endsWith(QStringLiteral(".gif"))) gif = true;
-        if (row.estimateNote.contains(QStringLiteral("transparency"))) transparency = true;
+        if (row.estimateNote == transparentPictureNote()) transparency = true;
         if (!isConvertiblePicture(row.path)) continue;
         request.paths << QDir(QFileInfo(row.path).path()).filePath(row.currentFileName);
     }

@@ -14,7 +14,7 @@ namespace vlx {
 struct PhotoRow {
     QString path;
     QString currentFileName;
-    QString estimateNote;
+    QString estimateNote;  // the shrink estimate's sentence (photo_shrink_estimate.h)
 };
 
 // A note the dialog shows, some only when the result is a JPEG.

@@ -47,6 +47,14 @@ QString megapixelsText(qint64 pixels) {
     return QString::number(megapixels, 'f', pixels < 10000000 ? 1 : 0) + QStringLiteral(" MP");
 }
 
+QString unreadablePictureNote() {
+    return QStringLiteral("Could not read this picture");
+}
+
+QString transparentPictureNote() {
+    return QStringLiteral("Has transparency, which a JPEG cannot keep. Convert it to PNG or WebP instead");
+}
+
 TranscodeEstimate estimatePhotoShrink(const QString& lowerExtension, const QString& path, qint64 sizeBytes,
                                       const PictureFacts& facts) {
     TranscodeEstimate row;
@@ -73,7 +81,7 @@ TranscodeEstimate estimatePhotoShrink(const QString& lowerExtension, const QStri
     if (is({".raw", ".cr2", ".nef", ".arw", ".dng"}))
         return leftAlone(row, QStringLiteral("Camera raw files are left as they are"));
     if (is({".svg", ".ico"})) return leftAlone(row, QStringLiteral("Icons and drawings are left as they are"));
-    if (facts.format == QStringLiteral("unknown")) return leftAlone(row, QStringLiteral("Could not read this picture"));
+    if (facts.format == QStringLiteral("unknown")) return leftAlone(row, unreadablePictureNote());
     if (sizeBytes < 1) return leftAlone(row, QStringLiteral("Size unknown until the file is read"));
 
     const std::optional<qint64> pixels = sized ? std::optional(qint64(*facts.width) * *facts.height) : std::nullopt;
@@ -94,8 +102,7 @@ TranscodeEstimate estimatePhotoShrink(const QString& lowerExtension, const QStri
         row.estimateBasis = QString::number(bits, 'f', 1) + QStringLiteral(" bits per pixel");
     } else {
         if (facts.hasAlpha.value_or(false)) {
-            return leftAlone(row, QStringLiteral("Has transparency, which a JPEG cannot keep. Convert it to PNG or "
-                                                 "WebP instead"));
+            return leftAlone(row, transparentPictureNote());
         }
         if (!pixels) return leftAlone(row, QStringLiteral("Could not read this picture's size"));
         estimate = std::min<qint64>(sizeBytes, std::llround(double(*pixels) * kBitsPerPixel / 8));

@@ -12,6 +12,11 @@ namespace vlx {
 // "8.3 MP", "24 MP".
 QString megapixelsText(qint64 pixels);
 
+// The sentences of a picture left alone that the Convert photos form acts on:
+// nothing could read it; it has see-through areas a JPEG would lose.
+QString unreadablePictureNote();
+QString transparentPictureNote();
+
 // What re-saving a picture in place as a quality-85 JPEG would save, from its
 // facts and size alone (nothing is encoded), or the one sentence that says why
 // it is left alone. A row of kind "photo" for the Shrink & Convert analysis.

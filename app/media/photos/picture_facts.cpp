@@ -1,14 +1,13 @@
 #include "app/media/photos/picture_facts.h"
 
-#include <QFile>
+#include "app/media/photos/heif_decoder.h"
 
-#include <libheif/heif.h>
+#include <QFile>
 
 #include <array>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
-#include <memory>
 
 namespace vlx {
 namespace {
@@ -139,20 +138,13 @@ bool hasHeifBrand(const QByteArray& prefix) {
 PictureFacts heifFacts(const QString& path) {
     PictureFacts facts;
     facts.format = QStringLiteral("heif");
-    const std::unique_ptr<heif_context, decltype(&heif_context_free)> context(heif_context_alloc(), heif_context_free);
-    if (!context) return facts;
-    if (heif_context_read_from_file(context.get(), QFile::encodeName(path).constData(), nullptr).code != heif_error_Ok)
-        return facts;
-    heif_image_handle* raw = nullptr;
-    if (heif_context_get_primary_image_handle(context.get(), &raw).code != heif_error_Ok) return facts;
-    const std::unique_ptr<heif_image_handle, decltype(&heif_image_handle_release)> handle(raw, heif_image_handle_release);
-    const int width = heif_image_handle_get_width(handle.get());
-    const int height = heif_image_handle_get_height(handle.get());
-    if (width >= 1 && height >= 1) {
-        facts.width = width;
-        facts.height = height;
+    const std::optional<HeifPrimaryFacts> primary = readHeifPrimaryFacts(path);
+    if (!primary) return facts;
+    if (primary->width >= 1 && primary->height >= 1) {
+        facts.width = primary->width;
+        facts.height = primary->height;
     }
-    facts.hasAlpha = heif_image_handle_has_alpha_channel(handle.get()) != 0;
+    facts.hasAlpha = primary->hasAlpha;
     return facts;
 }
 

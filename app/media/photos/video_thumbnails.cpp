@@ -2,6 +2,7 @@
 
 #include "app/core/background_work_gate.h"
 #include "app/db/library_database.h"
+#include "app/library/scan/file_kinds.h"
 #include "app/media/photos/picture_caches.h"
 
 #include <QDebug>
@@ -28,17 +29,6 @@ std::optional<QString> usable(const QString& path) {
 
 }  // namespace
 
-bool isVideoFileName(const QString& path) {
-    static const QStringList videos{QStringLiteral("mp4"),  QStringLiteral("m4v"),  QStringLiteral("mkv"),
-                                    QStringLiteral("mov"),  QStringLiteral("avi"),  QStringLiteral("wmv"),
-                                    QStringLiteral("flv"),  QStringLiteral("webm"), QStringLiteral("mpg"),
-                                    QStringLiteral("mpeg"), QStringLiteral("m2ts"), QStringLiteral("ts"),
-                                    QStringLiteral("3gp"),  QStringLiteral("ogv"),  QStringLiteral("mts"),
-                                    QStringLiteral("divx")};
-    const qsizetype dot = path.lastIndexOf(u'.');
-    return dot >= 0 && videos.contains(path.mid(dot + 1).toLower());
-}
-
 QStringList posterSeekPositions(std::optional<qint64> durationMs) {
     if (!durationMs || *durationMs < 1) return {QStringLiteral("10"), QStringLiteral("0")};
     const qint64 quarter = std::min<qint64>(std::llround(0.25 * double(*durationMs)), 10000);
@@ -52,7 +42,7 @@ VideoThumbnails::VideoThumbnails(QString cacheFolder, FfmpegLocator locator, Pro
 QString VideoThumbnails::folder() const { return QDir(cacheFolder_).filePath(QStringLiteral("video_thumbs")); }
 
 std::optional<QString> VideoThumbnails::existingPoster(const QString& path) const {
-    if (!isVideoFileName(path)) return std::nullopt;
+    if (!isLibraryVideoFile(path)) return std::nullopt;
     return usable(QDir(folder()).filePath(pictureCacheKey(path) + QStringLiteral(".jpg")));
 }
 
@@ -110,7 +100,7 @@ std::optional<QString> VideoThumbnails::grabFrame(const QString& path, const QSt
 }
 
 std::optional<QString> VideoThumbnails::requestPoster(const QString& path, bool inBackground, std::stop_token stop) {
-    if (!isVideoFileName(path)) return std::nullopt;
+    if (!isLibraryVideoFile(path)) return std::nullopt;
     const QString key = pictureCacheKey(path);
     return making_.run(key, [&]() -> std::optional<QString> {
         if (auto existing = existingPoster(path)) return existing;
@@ -144,7 +134,7 @@ std::optional<QString> VideoThumbnails::requestPoster(const QString& path, bool 
 }
 
 QStringList VideoThumbnails::requestHoverFrames(const QString& path, std::stop_token stop) {
-    if (!isVideoFileName(path)) return {};
+    if (!isLibraryVideoFile(path)) return {};
     const QString key = pictureCacheKey(path);
     QStringList frames;
     QList<int> missing;

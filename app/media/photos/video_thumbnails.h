@@ -15,9 +15,6 @@ namespace vlx {
 
 class LibraryDatabase;
 
-// Video files by the lower-cased text from their last dot.
-bool isVideoFileName(const QString& path);
-
 // Where ffmpeg seeks for a poster: a quarter of the way in but never past
 // 10 s, then a tenth of the way in, then the start ("10" and "0" without a
 // length), in seconds with three decimals.

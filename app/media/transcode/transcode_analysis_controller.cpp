@@ -365,30 +365,51 @@ void replacePictureRows(std::vector<TranscodeEstimate>& rows,
 void TranscodeAnalysisController::refreshReplacedPictures(std::vector<ReplacedPicture> replaced) {
     // A walk under way writes the list and the cache afresh when it ends.
     if (replaced.empty() || busy_) return;
-    if (refresher_.joinable()) {
-        refresher_.request_stop();
-        refresher_.join();
+    {
+        std::lock_guard lock(renewalMutex_);
+        renewalQueue_.insert(renewalQueue_.end(), std::make_move_iterator(replaced.begin()),
+                             std::make_move_iterator(replaced.end()));
+        if (renewing_) return;
+        renewing_ = true;
     }
-    refresher_ = std::jthread([this, replaced = std::move(replaced)](std::stop_token stop) {
-        std::vector<std::pair<QString, std::optional<TranscodeEstimate>>> renewed;
-        for (const ReplacedPicture& picture : replaced) {
-            if (stop.stop_requested()) return;
-            const QFileInfo file(picture.after);
-            std::optional<TranscodeEstimate> estimate;
-            if (file.isFile() && pictureEstimateHook().filled())
-                estimate = pictureEstimateHook()(picture.after, u'.' + file.suffix().toLower(), std::nullopt, file.size());
-            if (estimate) estimate->kind = QStringLiteral("photo");
-            renewed.emplace_back(picture.before, std::move(estimate));
+    // The refresher before has given up the queue: this only waits for its return.
+    if (refresher_.joinable()) refresher_.join();
+    refresher_ = std::jthread([this](std::stop_token stop) {
+        while (!stop.stop_requested()) {
+            std::vector<ReplacedPicture> taken;
+            {
+                std::lock_guard lock(renewalMutex_);
+                if (renewalQueue_.empty()) {
+                    renewing_ = false;
+                    return;
+                }
+                taken.swap(renewalQueue_);
+            }
+            renewPictureRows(taken, stop);
         }
-        if (std::optional<TranscodeAnalysisCache> cache = readTranscodeAnalysisCache(services_.cacheFile)) {
-            replacePictureRows(cache->estimates, renewed);
-            writeTranscodeAnalysisCache(services_.cacheFile, cache->estimates, cache->lastScanAt,
-                                        summarizeTranscodeEstimates(cache->estimates), cache->targetCodec);
-        }
-        post([renewed = std::move(renewed)](TranscodeAnalysisState& s) {
-            replacePictureRows(s.candidates, renewed);
-            if (s.summary) s.summary = summarizeTranscodeEstimates(s.candidates);
-        });
+    });
+}
+
+void TranscodeAnalysisController::renewPictureRows(const std::vector<ReplacedPicture>& replaced,
+                                                   std::stop_token stop) {
+    std::vector<std::pair<QString, std::optional<TranscodeEstimate>>> renewed;
+    for (const ReplacedPicture& picture : replaced) {
+        if (stop.stop_requested()) return;
+        const QFileInfo file(picture.after);
+        std::optional<TranscodeEstimate> estimate;
+        if (file.isFile() && pictureEstimateHook().filled())
+            estimate = pictureEstimateHook()(picture.after, u'.' + file.suffix().toLower(), std::nullopt, file.size());
+        if (estimate) estimate->kind = QStringLiteral("photo");
+        renewed.emplace_back(picture.before, std::move(estimate));
+    }
+    if (std::optional<TranscodeAnalysisCache> cache = readTranscodeAnalysisCache(services_.cacheFile)) {
+        replacePictureRows(cache->estimates, renewed);
+        writeTranscodeAnalysisCache(services_.cacheFile, cache->estimates, cache->lastScanAt,
+                                    summarizeTranscodeEstimates(cache->estimates), cache->targetCodec);
+    }
+    post([renewed = std::move(renewed)](TranscodeAnalysisState& s) {
+        replacePictureRows(s.candidates, renewed);
+        if (s.summary) s.summary = summarizeTranscodeEstimates(s.candidates);
     });
 }
 

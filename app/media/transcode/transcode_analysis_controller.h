@@ -94,8 +94,10 @@ public:
 
     // Pictures a conversion replaced (each `before` now `after`): their rows
     // take the estimate of the new file, or go when it has none, in the list
-    // and in the analysis cache file. Estimated on a worker thread; nothing
-    // while a walk is under way, which estimates every file afresh.
+    // and in the analysis cache file. Estimated on a worker thread, in the
+    // order asked (a renewal under way takes the later pictures after its
+    // own); nothing while a walk is under way, which estimates every file
+    // afresh.
     struct ReplacedPicture {
         QString before;
         QString after;
@@ -130,6 +132,7 @@ private:
     bool waitForQueue(std::stop_token stop) const;
     void samplingEnded(int generation);
     void noteIdle();
+    void renewPictureRows(const std::vector<ReplacedPicture>& replaced, std::stop_token stop);
 
     TranscodeAnalysisServices services_;
     TranscodeAnalysisState state_;
@@ -143,6 +146,9 @@ private:
     std::jthread loader_;
     std::jthread walker_;
     std::jthread sampler_;
+    std::mutex renewalMutex_;
+    std::vector<ReplacedPicture> renewalQueue_;  // under renewalMutex_: asked, not yet taken
+    bool renewing_ = false;                      // under renewalMutex_: the refresher takes the queue
     std::jthread refresher_;
 };
 

@@ -1,8 +1,10 @@
 #include "app/media/photos/ui/media_tiles.h"
 
 #include "app/core/guarded_continuation.h"
+#include "app/library/home_media/picture_routes.h"
+#include "app/library/scan/file_kinds.h"
 #include "app/media/photos/photos_provider.h"
-#include "app/media/photos/picture_route.h"
+#include "app/media/photos/ui/picture_decode.h"
 #include "app/media/photos/video_thumbnails.h"
 #include "app/ui_kit/basic_controls.h"
 #include "app/ui_kit/picture_thumbnail.h"
@@ -129,7 +131,7 @@ void VideoTile::paintEvent(QPaintEvent*) {
 
 QWidget* makeMediaTile(const QString& mediaType, const QString& path, const QIcon& kindIcon, double side,
                        PhotosProvider& photos, QWidget* parent) {
-    if (mediaType == QStringLiteral("HomeVideo") && isVideoFileName(path))
+    if (mediaType == QStringLiteral("HomeVideo") && isLibraryVideoFile(path))
         return new VideoTile(path, kindIcon, side, photos.videoThumbnails(), photos.stopToken(), parent);
     if (pictureRouteOf(mediaType, path) == PictureRoute::none) return new ThumbnailFallback(kindIcon, side, parent);
     return new PictureTile(path, kindIcon, side, nullptr, parent);

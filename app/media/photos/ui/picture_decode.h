@@ -16,6 +16,10 @@ struct DecodedPicture {
     QString message;
 };
 
+// The sentence of a picture that could not be shown, by whether its file is
+// still there: the library viewer's own.
+QString pictureFailureText(bool fileExists);
+
 // Decodes `path` turned upright and fitted inside `limit` × `limit` pixels,
 // never enlarged: the file itself, or the "full" rendition of a picture only
 // FFmpeg or libheif read (made now when missing; `stop` ends it). A format

@@ -2,7 +2,6 @@
 
 #include "app/core/guarded_continuation.h"
 #include "app/media/photos/picture_caches.h"
-#include "app/media/photos/picture_route.h"
 #include "app/media/photos/ui/picture_decode.h"
 #include "app/ui_kit/basic_controls.h"
 #include "app/ui_kit/ui_scope.h"
@@ -27,6 +26,11 @@ namespace {
 constexpr double kLargestZoom = 8;
 
 }  // namespace
+
+int pagedIndex(int index, int delta, int count) {
+    if (count <= 0) return 0;
+    return ((index + delta) % count + count) % count;
+}
 
 ViewerPicture::ViewerPicture(PictureCaches& caches, std::stop_token stop, QWidget* parent)
     : QWidget(parent), caches_(caches), stop_(std::move(stop)) {

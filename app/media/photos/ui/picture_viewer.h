@@ -14,6 +14,10 @@ namespace vlx {
 
 class PictureCaches;
 
+// The viewer's index after paging by `delta` through `count` pictures,
+// wrapping at both ends.
+int pagedIndex(int index, int delta, int count);
+
 // The picture of the viewer: decoded off the UI thread within 4096 × 4096
 // (pictures only FFmpeg or libheif read through their "full" rendition),
 // contained and centred; the wheel zooms up to 8 times and a drag pans.

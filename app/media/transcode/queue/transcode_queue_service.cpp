@@ -248,6 +248,18 @@ std::optional<EnqueueError> TranscodeQueueService::duplicateOf(const TranscodeEn
                         QStringLiteral("This file is already being converted (%1)").arg(label.toLower())};
 }
 
+Result<QString, EnqueueError> TranscodeQueueService::freeOutputFor(const QString& onDiskInput,
+                                                                  const TranscodeProfile& profile,
+                                                                  TranscodeOutputMode mode,
+                                                                  const std::optional<QString>& versionTag) const {
+    QSet<QString> outputs;
+    for (const TranscodeJobPtr& job : jobs_) outputs.insert(transcodePathKey(job->outputPath));
+    if (std::optional<QString> output = outputPathFor(onDiskInput, profile, mode, versionTag, outputs)) return *output;
+    return tl::make_unexpected(EnqueueError{EnqueueRefusal::noFreeName,
+                                            QStringLiteral("Kept your original: every name for the converted file "
+                                                           "beside it is taken, so it was not queued.")});
+}
+
 QFuture<EnqueueResult> TranscodeQueueService::enqueue(const TranscodeEnqueueRequest& request) {
     if (std::optional<EnqueueError> duplicate = duplicateOf(request)) {
         return QtFuture::makeReadyFuture(refusedWith(std::move(*duplicate)));
@@ -277,15 +289,9 @@ QFuture<EnqueueResult> TranscodeQueueService::enqueue(const TranscodeEnqueueRequ
                 promise->finish();
             };
             if (!prepared) return settle(std::move(prepared));
-            QSet<QString> outputs;
-            for (const TranscodeJobPtr& job : jobs_) outputs.insert(transcodePathKey(job->outputPath));
-            const std::optional<QString> output = outputPathFor(resolveOnDiskCase(request.inputPath), request.profile,
-                                                                request.outputMode, request.versionTag, outputs);
-            if (!output) {
-                return settle(refusedWith({EnqueueRefusal::noFreeName,
-                                           QStringLiteral("Kept your original: every name for the converted file "
-                                                          "beside it is taken, so it was not queued.")}));
-            }
+            const Result<QString, EnqueueError> output = freeOutputFor(
+                resolveOnDiskCase(request.inputPath), request.profile, request.outputMode, request.versionTag);
+            if (!output) return settle(refusedWith(output.error()));
             prepared->outputPath = *output;
             prepared->jobNumber = store_.takeJobNumber();
             const auto job = std::make_shared<TranscodeJob>(std::move(*prepared));

@@ -69,7 +69,8 @@ public:
 
     // Adds a stream-copy remux of one file that applies `plan` and replaces
     // the file (transcode_queue_surgery.cpp). There is no duplicate check:
-    // the same file can be queued twice. Refused only when no file is there.
+    // the same file can be queued twice, each under its own work file name.
+    // Refused when no file is there or every work file name is taken.
     QFuture<Result<TranscodeJob, EnqueueError>> enqueueTrackSurgery(const QString& inputPath, const QString& label,
                                                                     const TrackSurgeryPlan& plan,
                                                                     const OriginalHandlingChoice& originals);
@@ -126,6 +127,12 @@ private:
     void scheduleAutoResume();
     bool anyRecentJob() const;
     std::optional<EnqueueError> duplicateOf(const TranscodeEnqueueRequest& request) const;
+    // A free name beside `onDiskInput` for its output that no job of the
+    // queue holds; refused when every name is taken. Chosen on this thread,
+    // so two jobs added at once never share one.
+    Result<QString, EnqueueError> freeOutputFor(const QString& onDiskInput, const TranscodeProfile& profile,
+                                                TranscodeOutputMode mode,
+                                                const std::optional<QString>& versionTag) const;
     TranscodeJobPtr jobNumbered(int jobNumber) const;
     // A waiting job leaves: stored as cancelled, its in-progress output from
     // an interrupted run moved to the trash.

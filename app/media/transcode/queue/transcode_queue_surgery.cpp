@@ -13,12 +13,10 @@ namespace {
 struct SurgerySource {
     QString onDiskPath;
     qint64 sizeBytes = 0;
-    std::optional<QString> outputPath;
 };
 
 // Blocking: looks at the file and its folder.
-Result<SurgerySource, EnqueueError> readSurgerySource(const QString& inputPath, const TranscodeProfile& profile,
-                                                      const QSet<QString>& jobOutputs) {
+Result<SurgerySource, EnqueueError> readSurgerySource(const QString& inputPath) {
     const QFileInfo given(inputPath);
     if (!given.exists() || !given.isFile()) {
         return tl::make_unexpected(
@@ -27,13 +25,6 @@ Result<SurgerySource, EnqueueError> readSurgerySource(const QString& inputPath, 
     SurgerySource source;
     source.onDiskPath = resolveOnDiskCase(inputPath);
     source.sizeBytes = given.size();
-    source.outputPath =
-        outputPathFor(source.onDiskPath, profile, TranscodeOutputMode::replaceOriginal, std::nullopt, jobOutputs);
-    if (!source.outputPath) {
-        return tl::make_unexpected(EnqueueError{EnqueueRefusal::noFreeName,
-                                                QStringLiteral("Kept your original: every name for the converted "
-                                                               "file beside it is taken, so it was not queued.")});
-    }
     return source;
 }
 
@@ -44,22 +35,23 @@ QFuture<Result<TranscodeJob, EnqueueError>> TranscodeQueueService::enqueueTrackS
     const OriginalHandlingChoice& originals) {
     using Outcome = Result<TranscodeJob, EnqueueError>;
     const TranscodeProfile profile = copyPlanFor(inputPath, label);
-    QSet<QString> outputs;
-    for (const TranscodeJobPtr& job : jobs_) outputs.insert(transcodePathKey(job->outputPath));
     auto promise = std::make_shared<QPromise<Outcome>>();
     promise->start();
     QFuture<Outcome> result = promise->future();
-    QtConcurrent::run(deps_.threads, [inputPath, profile, outputs] { return readSurgerySource(inputPath, profile, outputs); })
+    QtConcurrent::run(deps_.threads, [inputPath] { return readSurgerySource(inputPath); })
         .then(this, [this, inputPath, label, plan, originals, profile, promise](Result<SurgerySource, EnqueueError> read) {
-            if (!read) {
-                promise->addResult(Outcome(tl::make_unexpected(read.error())));
+            const auto refuse = [promise](const EnqueueError& error) {
+                promise->addResult(Outcome(tl::make_unexpected(error)));
                 promise->finish();
-                return;
-            }
+            };
+            if (!read) return refuse(read.error());
+            const Result<QString, EnqueueError> output =
+                freeOutputFor(read->onDiskPath, profile, TranscodeOutputMode::replaceOriginal, std::nullopt);
+            if (!output) return refuse(output.error());
             TranscodeJob made;
             made.jobNumber = store_.takeJobNumber();
             made.inputPath = inputPath;
-            made.outputPath = *read->outputPath;
+            made.outputPath = *output;
             made.profileId = profile.id;
             made.profileName = label;
             made.status = TranscodeStatus::queued;

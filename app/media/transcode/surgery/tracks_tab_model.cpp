@@ -167,6 +167,36 @@ bool isSelectableRow(const TrackSurgeryCandidate& row, bool showFlagOnly) {
     return kind == TracksRowKind::runnable || (showFlagOnly && kind == TracksRowKind::flagOnly);
 }
 
+TracksRowCounts countTrackRows(const std::vector<TrackSurgeryCandidate>& rows, const QSet<QString>& selection) {
+    TracksRowCounts counts;
+    for (const TrackSurgeryCandidate& row : rows) {
+        const TracksRowKind kind = tracksRowKindOf(row);
+        counts.flagOnly += kind == TracksRowKind::flagOnly ? 1 : 0;
+        counts.nothingToChange += kind == TracksRowKind::nothingToChange ? 1 : 0;
+        if (kind != TracksRowKind::runnable) continue;
+        ++counts.runnable;
+        counts.runnableSelected += selection.contains(row.path) ? 1 : 0;
+    }
+    return counts;
+}
+
+QSet<QString> toggledRunnableSelection(const std::vector<TrackSurgeryCandidate>& rows, const QSet<QString>& selection) {
+    QSet<QString> runnable;
+    for (const TrackSurgeryCandidate& row : rows) {
+        if (tracksRowKindOf(row) == TracksRowKind::runnable) runnable.insert(row.path);
+    }
+    return QSet<QString>(runnable).subtract(selection).isEmpty() ? QSet<QString>() : runnable;
+}
+
+QSet<QString> selectableOnly(const std::vector<TrackSurgeryCandidate>& rows, const QSet<QString>& selection,
+                             bool showFlagOnly) {
+    QSet<QString> kept;
+    for (const TrackSurgeryCandidate& row : rows) {
+        if (selection.contains(row.path) && isSelectableRow(row, showFlagOnly)) kept.insert(row.path);
+    }
+    return kept;
+}
+
 std::vector<int> shownTrackRows(const std::vector<TrackSurgeryCandidate>& rows, const TracksView& view) {
     const QString filter = view.filter.trimmed().toLower();
     std::vector<int> shown;

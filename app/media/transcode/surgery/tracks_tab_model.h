@@ -62,6 +62,21 @@ bool isSelectableRow(const TrackSurgeryCandidate& row, bool showFlagOnly);
 // How many tracks the row's plan drops; 0 without a plan.
 int droppedTrackCount(const TrackSurgeryCandidate& row);
 
+// The rows of the kinds the list's switches and buttons name, and how many
+// runnable ones are selected.
+struct TracksRowCounts {
+    int flagOnly = 0;
+    int nothingToChange = 0;
+    int runnable = 0;
+    int runnableSelected = 0;
+};
+TracksRowCounts countTrackRows(const std::vector<TrackSurgeryCandidate>& rows, const QSet<QString>& selection);
+// "Select all that change": every runnable row, or none once all of them are selected.
+QSet<QString> toggledRunnableSelection(const std::vector<TrackSurgeryCandidate>& rows, const QSet<QString>& selection);
+// The selection without the rows that cannot be selected (see isSelectableRow).
+QSet<QString> selectableOnly(const std::vector<TrackSurgeryCandidate>& rows, const QSet<QString>& selection,
+                             bool showFlagOnly);
+
 enum class TracksSort { spaceFreed, tracksDropped, name };
 
 struct TracksView {

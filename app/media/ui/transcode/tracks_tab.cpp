@@ -39,11 +39,6 @@ QComboBox* choiceBox(const std::vector<std::pair<QString, int>>& choices, int cu
     return box;
 }
 
-void showTracksNotice(QWidget* context, const QString& title, const std::optional<QString>& text,
-                      NoticeSeverity severity) {
-    showClosableNotice(context, title, text, severity);
-}
-
 }  // namespace
 
 TracksTab::TracksTab(TracksTabServices services, QWidget* parent) : QWidget(parent), services_(std::move(services)) {
@@ -267,11 +262,7 @@ void TracksTab::rulesChanged() {
 }
 
 void TracksTab::dropUnselectable() {
-    QSet<QString> selectable;
-    for (const TrackSurgeryCandidate& row : rows_) {
-        if (isSelectableRow(row, view_.showFlagOnly)) selectable.insert(row.path);
-    }
-    selection_.intersect(selectable);
+    selection_ = selectableOnly(rows_, selection_, view_.showFlagOnly);
 }
 
 void TracksTab::repaint() {
@@ -288,17 +279,13 @@ void TracksTab::repaint() {
         return;
     }
     body_->setCurrentIndex(resultsPage);
-    int flagOnly = 0;
-    int nothing = 0;
-    for (const TrackSurgeryCandidate& row : rows_) {
-        const TracksRowKind kind = tracksRowKindOf(row);
-        flagOnly += kind == TracksRowKind::flagOnly ? 1 : 0;
-        nothing += kind == TracksRowKind::nothingToChange ? 1 : 0;
-    }
-    showFlagOnly_->setVisible(flagOnly > 0);
-    showFlagOnly_->setText(QStringLiteral("Show %1 flag-only fix%2").arg(flagOnly).arg(flagOnly == 1 ? QString() : QStringLiteral("es")));
-    showNothing_->setVisible(nothing > 0);
-    showNothing_->setText(QStringLiteral("Show %1 with nothing to change").arg(nothing));
+    const TracksRowCounts counts = countTrackRows(rows_, selection_);
+    showFlagOnly_->setVisible(counts.flagOnly > 0);
+    showFlagOnly_->setText(QStringLiteral("Show %1 flag-only fix%2")
+                               .arg(counts.flagOnly)
+                               .arg(counts.flagOnly == 1 ? QString() : QStringLiteral("es")));
+    showNothing_->setVisible(counts.nothingToChange > 0);
+    showNothing_->setText(QStringLiteral("Show %1 with nothing to change").arg(counts.nothingToChange));
     repaintHeader();
     fillList();
 }
@@ -311,16 +298,11 @@ void TracksTab::repaintHeader() {
         setTextColour(lowSaving_, paletteOf(this).warningTextColor());
     }
     summary_->setText(tracksSummaryLine(rows_, selection_));
-    int runnable = 0;
-    int runnableSelected = 0;
-    for (const TrackSurgeryCandidate& row : rows_) {
-        if (tracksRowKindOf(row) != TracksRowKind::runnable) continue;
-        ++runnable;
-        runnableSelected += selection_.contains(row.path) ? 1 : 0;
-    }
-    selectAll_->setEnabled(runnable > 0);
-    selectAll_->setText(runnable > 0 && runnableSelected == runnable ? QStringLiteral("Clear selection")
-                                                                     : QStringLiteral("Select all that change"));
+    const TracksRowCounts counts = countTrackRows(rows_, selection_);
+    selectAll_->setEnabled(counts.runnable > 0);
+    selectAll_->setText(counts.runnable > 0 && counts.runnableSelected == counts.runnable
+                            ? QStringLiteral("Clear selection")
+                            : QStringLiteral("Select all that change"));
     run_->setEnabled(!selection_.isEmpty() && !queueing_);
     run_->setText(queueing_ ? QStringLiteral("Queueing…") : QStringLiteral("Run on %1 selected").arg(selection_.size()));
 }
@@ -412,11 +394,7 @@ void TracksTab::rowTicked(QStandardItem* item) {
 }
 
 void TracksTab::toggleSelectAll() {
-    QSet<QString> runnable;
-    for (const TrackSurgeryCandidate& row : rows_) {
-        if (tracksRowKindOf(row) == TracksRowKind::runnable) runnable.insert(row.path);
-    }
-    selection_ = QSet<QString>(runnable).subtract(selection_).isEmpty() ? QSet<QString>() : runnable;
+    selection_ = toggledRunnableSelection(rows_, selection_);
     repaint();
 }
 
@@ -435,9 +413,9 @@ void TracksTab::runSelected() {
     if (deleteOriginals_) {
         const DeleteAuthResult answer = authenticateDelete(this, trackSurgeryDeletionLeadText());
         if (answer == DeleteAuthResult::wrongCredential) {
-            showTracksNotice(this, QStringLiteral("Nothing was queued"),
-                             QStringLiteral("The PIN or password was not right, so no file was queued."),
-                             NoticeSeverity::Warning);
+            showClosableNotice(this, QStringLiteral("Nothing was queued"),
+                               QStringLiteral("The PIN or password was not right, so no file was queued."),
+                               NoticeSeverity::Warning);
         }
         if (answer != DeleteAuthResult::allowed) return;
     }
@@ -453,8 +431,8 @@ void TracksTab::enqueueNext(std::shared_ptr<std::vector<int>> pending, std::shar
         queueing_ = false;
         selection_.clear();
         qInfo().noquote() << u"TracksTab: " + tracksQueuedTitle(*queuedCount);
-        showTracksNotice(this, tracksQueuedTitle(*queuedCount), tracksQueuedBody(*failed),
-                         failed->isEmpty() ? NoticeSeverity::Success : NoticeSeverity::Warning);
+        showClosableNotice(this, tracksQueuedTitle(*queuedCount), tracksQueuedBody(*failed),
+                           failed->isEmpty() ? NoticeSeverity::Success : NoticeSeverity::Warning);
         repaint();
         if (services_.queued) services_.queued(*queuedCount);
         return;
