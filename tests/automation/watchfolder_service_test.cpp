@@ -180,7 +180,9 @@ TEST_F(WatchfolderServiceTest, LinksOutOfTheFolderAndUnacceptedFilesAreLeftAlone
     const QString photo = test::writeFile(in(), QStringLiteral("IMG_1234.jpg"), "p");
     // A file that arrives after the others, so the others had their chance.
     const QString video = test::writeFile(in(), QStringLiteral("Show.S01E02.mkv"), "v");
-    ASSERT_TRUE(waitForHandled(video));
+    const auto handledVideo = waitForHandled(video);
+    ASSERT_TRUE(handledVideo);
+    EXPECT_EQ(handledVideo->outcome, WatchfolderOutcome::handedToPipeline);
     ASSERT_TRUE(waitForHandled(photo));
     ASSERT_TRUE(QTest::qWaitFor([&] { return sink.recorded().size() == 2; }, 10000));
     test::flushDeferredWork();
@@ -261,7 +263,10 @@ TEST_F(WatchfolderServiceTest, AMissingPipelineIsReportedForTheFirstFileOnly) {
     test::RecordedNotifications notices;
     watch({}, 99);
     const QString first = test::writeFile(in(), QStringLiteral("One.mkv"), "v");
-    ASSERT_TRUE(waitForHandled(first));
+    const auto handledFirst = waitForHandled(first);
+    ASSERT_TRUE(handledFirst);
+    EXPECT_EQ(handledFirst->outcome, WatchfolderOutcome::pipelineNotStarted);
+    EXPECT_TRUE(handledFirst->handedPath.isEmpty());
     const QString second = test::writeFile(in(), QStringLiteral("Two.mkv"), "v");
     ASSERT_TRUE(waitForHandled(second));
     int missing = 0;

@@ -45,10 +45,11 @@ struct WatchfolderServiceParts {
 
 // What became of a file that settled in a watch folder.
 enum class WatchfolderOutcome {
-    leftInPlace,       // the folder was paused or removed, or an undo put the file there
-    handedToYard,      // at its path, or moved into the destination first
-    handedToPipeline,  // the same, then its pipeline was started
-    notMoved,          // the move into the destination failed; nothing was done with it
+    leftInPlace,         // the folder was paused or removed, or an undo put the file there
+    handedToYard,        // at its path, or moved into the destination first
+    handedToPipeline,    // the same, then its pipeline was started
+    pipelineNotStarted,  // moved like the others, but its pipeline is gone or not running
+    notMoved,            // the move into the destination failed; nothing was done with it
 };
 
 // Watches the user's watch folders for files that arrive, waits until each

@@ -191,20 +191,21 @@ void WatchfolderWatches::processSettledFile(const QString& path, const Watchfold
 void WatchfolderWatches::handOver(const QString& arrived, const QString& path, const WatchfolderConfig& folder) {
     raiseWatchfolderEvent("watchfolderComplete", path, folder);
     if (folder.pipelineTemplateId) {
-        kickOffPipeline(path, folder, *folder.pipelineTemplateId);
+        if (!kickOffPipeline(path, folder, *folder.pipelineTemplateId))
+            return report(arrived, WatchfolderOutcome::pipelineNotStarted);
         return report(arrived, WatchfolderOutcome::handedToPipeline, path);
     }
     if (parts_.onReady) parts_.onReady(path, folder);
     report(arrived, WatchfolderOutcome::handedToYard, path);
 }
 
-void WatchfolderWatches::kickOffPipeline(const QString& path, const WatchfolderConfig& folder, qint64 templateId) {
+bool WatchfolderWatches::kickOffPipeline(const QString& path, const WatchfolderConfig& folder, qint64 templateId) {
     const QString folderName = QFileInfo(QDir::cleanPath(folder.sourcePath)).fileName();
     PipelineRunSink* sink = parts_.pipelines;
     if (!sink) {
         qWarning().noquote() << QStringLiteral("WatchfolderService: left %1 where it is: pipelines are not running")
                                     .arg(path);
-        return;
+        return false;
     }
     const std::optional<PipelineTemplateRef> found = sink->findTemplate(templateId);
     if (!found) {
@@ -224,7 +225,7 @@ void WatchfolderWatches::kickOffPipeline(const QString& path, const WatchfolderC
                                    {"summary", text},
                                    {"error", text}});
         }
-        return;
+        return false;
     }
     const QString startedBy = QStringLiteral("Watch folder ") + folderName;
     parts_.runInBackground([sink, templateId, path, startedBy](std::stop_token stop) {
@@ -235,6 +236,7 @@ void WatchfolderWatches::kickOffPipeline(const QString& path, const WatchfolderC
                                         .arg(path, QString::fromUtf8(error.what()));
         }
     });
+    return true;
 }
 
 void WatchfolderWatches::report(const QString& path, WatchfolderOutcome outcome, const QString& handedPath) {
