@@ -448,8 +448,4 @@ Result<PipelineRun> PipelineExecutor::run(const PipelineTemplate& pipeline, cons
     return std::move(**stored);
 }
 
-QString watchFolderStartedBy(const QString& folderName) {
-    return QStringLiteral("Watch folder ") + folderName;
-}
-
 }  // namespace vlx

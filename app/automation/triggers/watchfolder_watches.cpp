@@ -1,6 +1,7 @@
 #include "app/automation/triggers/watchfolder_watches.h"
 
 #include "app/automation/triggers/pipeline_run_sink.h"
+#include "app/automation/triggers/pipeline_trigger_store.h"
 #include "app/automation/triggers/watchfolder_relocation.h"
 #include "app/core/clock.h"
 #include "app/core/json.h"
@@ -12,7 +13,6 @@
 #include "app/rename/track_record/recently_restored_paths.h"
 
 #include <QDebug>
-#include <QDir>
 #include <QFileInfo>
 #include <QTimer>
 
@@ -200,7 +200,7 @@ void WatchfolderWatches::handOver(const QString& arrived, const QString& path, c
 }
 
 bool WatchfolderWatches::kickOffPipeline(const QString& path, const WatchfolderConfig& folder, qint64 templateId) {
-    const QString folderName = QFileInfo(QDir::cleanPath(folder.sourcePath)).fileName();
+    const QString folderName = triggerFolderName(folder.sourcePath);
     PipelineRunSink* sink = parts_.pipelines;
     if (!sink) {
         qWarning().noquote() << QStringLiteral("WatchfolderService: left %1 where it is: pipelines are not running")
@@ -227,7 +227,7 @@ bool WatchfolderWatches::kickOffPipeline(const QString& path, const WatchfolderC
         }
         return false;
     }
-    const QString startedBy = QStringLiteral("Watch folder ") + folderName;
+    const QString startedBy = watchfolderDescription(folder.sourcePath);
     parts_.runInBackground([sink, templateId, path, startedBy](std::stop_token stop) {
         try {
             (void)sink->runTemplateOnFile(templateId, path, startedBy, stop);
