@@ -209,6 +209,9 @@ TEST_F(WatchfolderServiceTest, ASettledFileMovesIntoTheDestinationUnderAFreeName
     EXPECT_EQ(test::readFile(moved), QByteArray("new film"));
     EXPECT_EQ(test::readFile(QDir(library).filePath(QStringLiteral("Film.mkv"))), QByteArray("already here"));
     EXPECT_FALSE(QFileInfo::exists(path));
+    // Its subtitle goes along, under the film's new name.
+    EXPECT_EQ(test::readFile(QDir(library).filePath(QStringLiteral("Film (2).en.srt"))), QByteArray("1\n"));
+    EXPECT_FALSE(QFileInfo::exists(in(QStringLiteral("Film.en.srt"))));
 
     const auto records = entries();
     ASSERT_FALSE(records.empty());
