@@ -117,7 +117,7 @@ Result<LaneSlot, LaneError> PipelineLanes::acquireLaneSlot(const QString& kind, 
     {
         std::lock_guard lock(mutex_);
         Lane* lane = laneOf(kind);
-        if (!lane) return tl::make_unexpected(LaneError{LaneRefusal::NoLane, QStringLiteral("kind: has no lane")});
+        if (!lane) return tl::make_unexpected(LaneError{LaneRefusal::NoLane, kind + QStringLiteral(": has no lane")});
         if (token.isCancelled() || closed_)
             return tl::make_unexpected(LaneError{LaneRefusal::Cancelled, laneWaitCancelledMessage(kind)});
         if (lane->waiting.empty() && static_cast<int>(lane->active.size()) < lane->limit) {
