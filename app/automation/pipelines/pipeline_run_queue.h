@@ -110,6 +110,9 @@ public:
     void run(qint64 templateId);
     // Cancels the running files; pending ones become "cancelled".
     void stop();
+    // The same for one item (its `id`). Nothing while the queue closes: its
+    // runs then stay queued for the next start.
+    void cancelRun(qint64 itemId);
 
     RunQueueSnapshot snapshot() const;
     int listen(std::function<void()> listener);
