@@ -150,8 +150,8 @@ protected:
         ADD_FAILURE() << "no trigger " << id;
         return {};
     }
-    QString folderWith(const QStringList& names) {
-        const QString folder = dir.filePath(QStringLiteral("drop"));
+    QString folderWith(const QStringList& names, const QString& name = QStringLiteral("drop")) {
+        const QString folder = dir.filePath(name);
         for (const QString& name : names) test::writeFile(folder, name, "x");
         return folder;
     }
@@ -265,17 +265,32 @@ TEST_F(PipelineTriggerRunnerTest, APipelineKeepsEightTriggersAndLegacySchedulesM
 }
 
 TEST_F(PipelineTriggerRunnerTest, StoppingABatchInTheProcessingCenterRunsNoFurtherFile) {
-    const QString folder = folderWith({QStringLiteral("a.mkv"), QStringLiteral("b-stop-here.mkv"), QStringLiteral("c.mkv")});
-    const qint64 id = save(makeTrigger(PipelineTriggerKind::Schedule, 5, folder, clock.now().addDays(-2)));
-    const QString jobId = QStringLiteral("pipeline_trigger_%1").arg(id);
-    sink.onStopHere = [&] { EXPECT_TRUE(center.cancelProcessingJob(jobId)); };
-    runner->requestTriggerCheck(false);
-    EXPECT_EQ(sink.runs.size(), 2);
-    const auto job = center.findProcessingJob(jobId);
-    ASSERT_TRUE(job);
-    EXPECT_EQ(job->state, ProcessingState::Cancelled);
-    EXPECT_EQ(stored(id).lastResult, QStringLiteral("2 of 3 done"));
-    EXPECT_FALSE(center.isCancellable(jobId));
+    // Stopped while a file in the middle runs, and while the last one does.
+    const struct {
+        const char* folder;
+        QStringList names;
+        qsizetype runs;
+        const char* result;
+    } cases[] = {
+        {"middle", {QStringLiteral("a.mkv"), QStringLiteral("b-stop-here.mkv"), QStringLiteral("c.mkv")}, 2,
+         "2 of 3 done"},
+        {"last", {QStringLiteral("a.mkv"), QStringLiteral("b-stop-here.mkv")}, 2, "2 of 2 done"},
+    };
+    for (const auto& stopped : cases) {
+        SCOPED_TRACE(stopped.folder);
+        sink.runs.clear();
+        const QString folder = folderWith(stopped.names, QString::fromLatin1(stopped.folder));
+        const qint64 id = save(makeTrigger(PipelineTriggerKind::Schedule, 5, folder, clock.now().addDays(-2)));
+        const QString jobId = QStringLiteral("pipeline_trigger_%1").arg(id);
+        sink.onStopHere = [&] { EXPECT_TRUE(center.cancelProcessingJob(jobId)); };
+        runner->requestTriggerCheck(false);
+        EXPECT_EQ(sink.runs.size(), stopped.runs);
+        const auto job = center.findProcessingJob(jobId);
+        ASSERT_TRUE(job);
+        EXPECT_EQ(job->state, ProcessingState::Cancelled);
+        EXPECT_EQ(stored(id).lastResult, QString::fromLatin1(stopped.result));
+        EXPECT_FALSE(center.isCancellable(jobId));
+    }
 }
 
 TEST_F(PipelineTriggerRunnerTest, LibraryFoldersUseTheIndexAndLeaveOutFilesTheTemplateRanOn) {
