@@ -40,26 +40,6 @@ Json decodedStatuses(const PipelineRun& run) {
 
 }  // namespace
 
-QString runQueueStatusKey(RunQueueStatus status) {
-    switch (status) {
-        case RunQueueStatus::Running:
-            return QStringLiteral("running");
-        case RunQueueStatus::Done:
-            return QStringLiteral("done");
-        case RunQueueStatus::Handled:
-            return QStringLiteral("handled");
-        case RunQueueStatus::Review:
-            return QStringLiteral("review");
-        case RunQueueStatus::Failed:
-            return QStringLiteral("failed");
-        case RunQueueStatus::Cancelled:
-            return QStringLiteral("cancelled");
-        case RunQueueStatus::Pending:
-            break;
-    }
-    return QStringLiteral("pending");
-}
-
 PipelineRunQueue::PipelineRunQueue(Dependencies dependencies) : deps_(std::move(dependencies)) {
     // The lanes call this on the thread that changed them: one of this
     // queue's runs (all joined in close) or the owner's, so it never runs on

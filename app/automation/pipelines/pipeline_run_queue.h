@@ -25,7 +25,6 @@ class PipelineLanes;
 class SettingsStore;
 
 enum class RunQueueStatus : quint8 { Pending, Running, Done, Handled, Review, Failed, Cancelled };
-QString runQueueStatusKey(RunQueueStatus status);
 
 // One file waiting for, going through or back from a pipeline run.
 struct RunQueueItem {
