@@ -112,6 +112,15 @@ protected:
         return folder.id;
     }
 
+    bool waitForNoticed(const QString& path) {
+        return QTest::qWaitFor(
+            [&] {
+                std::lock_guard lock(mutex);
+                return noticed.contains(path);
+            },
+            10000);
+    }
+
     std::optional<Handled> waitForHandled(const QString& path, int limitMs = 15000) {
         std::optional<Handled> found;
         (void)QTest::qWaitFor(
@@ -195,6 +204,21 @@ TEST_F(WatchfolderServiceTest, LinksOutOfTheFolderAndUnacceptedFilesAreLeftAlone
     }
 }
 
+TEST_F(WatchfolderServiceTest, AFileSwappedForALinkOutOfTheFolderWhileItSettlesIsLeftAlone) {
+    watch();
+    const QString outside = test::writeFile(home.filePath(QStringLiteral("outside")), QStringLiteral("Away.mkv"), "far");
+    const QString path = test::writeFile(in(), QStringLiteral("Swap.mkv"), "v");
+    ASSERT_TRUE(waitForNoticed(path));
+    ASSERT_TRUE(QFile::remove(path));
+    ASSERT_TRUE(QFile::link(outside, path));
+    const auto result = waitForHandled(path);
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->outcome, WatchfolderOutcome::leftInPlace);
+    EXPECT_EQ(test::readFile(outside), QByteArray("far"));
+    std::lock_guard lock(mutex);
+    EXPECT_TRUE(yard.isEmpty());
+}
+
 TEST_F(WatchfolderServiceTest, ASettledFileMovesIntoTheDestinationUnderAFreeNameWithItsRecord) {
     const QString library = home.filePath(QStringLiteral("library"));
     test::writeFile(library, QStringLiteral("Film.mkv"), "already here");
@@ -233,12 +257,7 @@ TEST_F(WatchfolderServiceTest, PausedFoldersAndFilesAnUndoPutBackStayWhereTheyAr
     noteRestoredPath(restored, SystemClock::instance());
     test::writeFile(in(), QStringLiteral("Back.mkv"), "v");
     const QString paused = test::writeFile(in(), QStringLiteral("Paused.mkv"), "v");
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-            std::lock_guard lock(mutex);
-            return noticed.contains(paused);
-        },
-        10000));
+    ASSERT_TRUE(waitForNoticed(paused));
     auto off = service->setWatchfolderEnabled(id, false);
     ASSERT_TRUE(QTest::qWaitFor([&] { return off.isFinished(); }, 10000));
     EXPECT_TRUE(service->watchedFolderIds().empty());

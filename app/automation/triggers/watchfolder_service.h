@@ -45,7 +45,8 @@ struct WatchfolderServiceParts {
 
 // What became of a file that settled in a watch folder.
 enum class WatchfolderOutcome {
-    leftInPlace,         // the folder was paused or removed, or an undo put the file there
+    leftInPlace,         // the folder was paused or removed, an undo put the file there, or it
+                         // became a link out of the folder while it settled
     handedToYard,        // at its path, or moved into the destination first
     handedToPipeline,    // the same, then its pipeline was started
     pipelineNotStarted,  // moved like the others, but its pipeline is gone or not running

@@ -163,6 +163,12 @@ void WatchfolderWatches::processSettledFile(const QString& path, const Watchfold
         qInfo().noquote() << kPutBackLine.arg(path);
         return report(path, WatchfolderOutcome::leftInPlace);
     }
+    // Checked again now: the name may have become a link out of the folder
+    // while the file settled.
+    if (const auto refused = watchfolderArrivalRefusal(path, folder.sourcePath, *parts_.guard)) {
+        qWarning().noquote() << *refused;
+        return report(path, WatchfolderOutcome::leftInPlace);
+    }
 
     qInfo().noquote() << QStringLiteral("WatchfolderService: processing ") + path;
     raiseWatchfolderEvent("watchfolderStarted", path, folder);
