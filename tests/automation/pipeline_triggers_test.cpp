@@ -17,6 +17,8 @@
 #include <gtest/gtest.h>
 
 #include <mutex>
+#include <optional>
+#include <utility>
 
 namespace vlx {
 namespace {
@@ -31,6 +33,7 @@ public:
     }
     PipelineRunStatus runTemplateOnFile(qint64, const QString& path, const QString& startedBy,
                                         std::stop_token) override {
+        if (duringRun) std::exchange(duringRun, nullptr)();
         std::lock_guard lock(mutex);
         runs << path;
         starters << startedBy;
@@ -44,6 +47,7 @@ public:
     QStringList runs;
     QStringList starters;
     std::function<void()> onStopHere;  // the user presses Stop while this file runs
+    std::function<void()> duringRun;   // called once, as the next file starts
 };
 
 PipelineTrigger makeTrigger(PipelineTriggerKind kind, qint64 templateId, const QString& folder,
@@ -230,6 +234,27 @@ TEST_F(PipelineTriggerRunnerTest, NewFilesTriggersSayAMissingPipelineOnceAndKeep
     EXPECT_EQ(sink.runs, QStringList{folder + QStringLiteral("/New.mkv")});
     EXPECT_EQ(stored(watching).lastResult, QStringLiteral("1 of 1 done"));
     EXPECT_EQ(sink.starters.value(0), QStringLiteral("New files in outside-library"));
+}
+
+TEST_F(PipelineTriggerRunnerTest, ChecksAskedForDuringAPassGiveExactlyOneFullPassMore) {
+    const QString outside = dir.filePath(QStringLiteral("outside-library"));
+    test::writeFile(outside, QStringLiteral("New.mkv"), "x");
+    save(makeTrigger(PipelineTriggerKind::NewFiles, 5, outside, clock.now().addSecs(-60)));
+    const QString empty = dir.filePath(QStringLiteral("empty"));
+    QDir().mkpath(empty);
+    const qint64 schedule = save(makeTrigger(PipelineTriggerKind::Schedule, 5, empty, clock.now().addDays(-2)));
+    std::optional<qsizetype> runsWhenAsked;
+    sink.duringRun = [&] {
+        runner->requestTriggerCheck(false);
+        runner->requestTriggerCheck(true);
+        runsWhenAsked = sink.runs.size();
+    };
+    runner->requestTriggerCheck(true);
+    // The requests returned at once without a pass of their own; one more
+    // pass followed, a full one since one of them asked for that.
+    EXPECT_EQ(runsWhenAsked, 0);
+    EXPECT_EQ(sink.runs.size(), 2);
+    EXPECT_EQ(stored(schedule).lastResult, QStringLiteral("Nothing to do: the folder had no files."));
 }
 
 TEST_F(PipelineTriggerRunnerTest, APipelineKeepsEightTriggersAndLegacySchedulesMoveOnce) {
