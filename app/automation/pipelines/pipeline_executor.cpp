@@ -151,7 +151,8 @@ public:
         } else if (!unresolved.empty()) {
             end.status = QStringLiteral("failed");
             end.failedStepIndex = unresolved.front();
-            end.errorMessage = failedStepErrorText(unresolved.front(), steps_, resolved_, stateKeys(), errors_);
+            end.errorMessage =
+                failedStepErrorText(unresolved.front(), fallbackStepsOf(unresolved.front()), stateKeys(), errors_);
         } else if (end_ == LoopEnd::Review) {
             end.status = QStringLiteral("review");
             end.errorMessage = reviewReason_;
