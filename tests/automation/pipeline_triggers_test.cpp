@@ -318,6 +318,19 @@ TEST_F(PipelineTriggerRunnerTest, StoppingABatchInTheProcessingCenterRunsNoFurth
     }
 }
 
+TEST_F(PipelineTriggerRunnerTest, ABatchWhoseOutcomeCannotBeWrittenStillEndsItsJob) {
+    const QString folder = folderWith({QStringLiteral("a.mkv")});
+    const qint64 id = save(makeTrigger(PipelineTriggerKind::Schedule, 5, folder, clock.now().addDays(-2)));
+    sink.duringRun = [&] {
+        ASSERT_TRUE(database->run([](DbSession& session) { return session.execute("DROP TABLE pipeline_triggers"); }));
+    };
+    EXPECT_THROW(runner->requestTriggerCheck(false), std::runtime_error);
+    const auto job = center.findProcessingJob(QStringLiteral("pipeline_trigger_%1").arg(id));
+    ASSERT_TRUE(job);
+    EXPECT_EQ(job->state, ProcessingState::Done);
+    EXPECT_FALSE(center.isCancellable(job->id));
+}
+
 TEST_F(PipelineTriggerRunnerTest, LibraryFoldersUseTheIndexAndLeaveOutFilesTheTemplateRanOn) {
     const qint64 since = clock.now().toSecsSinceEpoch();
     const auto exec = [&](const QString& sql, const SqlParams& params) {
