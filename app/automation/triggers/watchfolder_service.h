@@ -65,8 +65,9 @@ class WatchfolderService : public QObject {
     Q_OBJECT
 public:
     explicit WatchfolderService(WatchfolderServiceParts parts, QObject* parent = nullptr);
-    // Stops every timer and watch, asks the kickoffs under way to stop, and
-    // ends the service's thread (waiting at most for its current file).
+    // Stops every timer and watch and ends the service's thread (waiting at
+    // most for its current file). Kickoffs under way end with the program,
+    // through the token `runInBackground` gave them.
     ~WatchfolderService() override;
 
     // Starts the watch of every switched-on folder; `watchersStarted` tells
