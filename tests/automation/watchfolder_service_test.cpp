@@ -65,7 +65,16 @@ protected:
         guard.setAllowedFolders({home.filePath(QStringLiteral("in")), home.filePath(QStringLiteral("in-other")),
                                  home.filePath(QStringLiteral("library"))});
         pathAccessGuardInstance().setAllowedFolders(guard.allowedFolders());
+        startService(&sink);
+    }
+    void TearDown() override {
+        service.reset();
+        background.close();
+        (void)closeLibraryDatabase(database);
+    }
 
+    // The service over the fixture's parts, handing pipeline files to `pipelines`.
+    void startService(PipelineRunSink* pipelines) {
         WatchfolderServiceParts parts;
         parts.database = database;
         parts.guard = &guard;
@@ -74,7 +83,7 @@ protected:
             yard << path;
             yardSizes << QFileInfo(path).size();
         };
-        parts.pipelines = &sink;
+        parts.pipelines = pipelines;
         parts.runInBackground = background.runner();
         service = std::make_unique<WatchfolderService>(std::move(parts));
         QObject::connect(service.get(), &WatchfolderService::arrivalNoticed, service.get(),
@@ -87,11 +96,6 @@ protected:
                              std::lock_guard lock(mutex);
                              handled.push_back({path, outcome, handedPath});
                          }, Qt::DirectConnection);
-    }
-    void TearDown() override {
-        service.reset();
-        background.close();
-        (void)closeLibraryDatabase(database);
     }
 
     QString in(const QString& name = {}) const {
@@ -268,6 +272,19 @@ TEST_F(WatchfolderServiceTest, PausedFoldersAndFilesAnUndoPutBackStayWhereTheyAr
     std::lock_guard lock(mutex);
     EXPECT_TRUE(yard.isEmpty());
     EXPECT_FALSE(noticed.contains(restored));
+}
+
+TEST_F(WatchfolderServiceTest, WithoutPipelinesAPipelineFolderLeavesItsFilesWhereTheyAre) {
+    service.reset();
+    startService(nullptr);
+    watch({}, 7);
+    const QString path = test::writeFile(in(), QStringLiteral("One.mkv"), "v");
+    const auto result = waitForHandled(path);
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->outcome, WatchfolderOutcome::pipelineNotStarted);
+    EXPECT_TRUE(QFileInfo::exists(path));
+    std::lock_guard lock(mutex);
+    EXPECT_TRUE(yard.isEmpty());
 }
 
 TEST_F(WatchfolderServiceTest, SystemAndRelativeFoldersAreNeverWatched) {
