@@ -139,6 +139,17 @@ protected:
         return found;
     }
 
+    // The file was handled with `outcome`, is still where it arrived and
+    // never reached the Switching Yard.
+    void expectLeftWhereItArrived(const QString& path, WatchfolderOutcome outcome) {
+        const auto result = waitForHandled(path);
+        ASSERT_TRUE(result) << path.toStdString();
+        EXPECT_EQ(result->outcome, outcome);
+        EXPECT_TRUE(QFileInfo::exists(path));
+        std::lock_guard lock(mutex);
+        EXPECT_TRUE(yard.isEmpty());
+    }
+
     std::vector<TrackRecordEntry> entries() {
         auto rows = database->run([](DbSession& session) { return selectWhere<TrackRecordEntries>(session, "ORDER BY id"); });
         return rows ? *rows : std::vector<TrackRecordEntry>{};
@@ -215,12 +226,8 @@ TEST_F(WatchfolderServiceTest, AFileSwappedForALinkOutOfTheFolderWhileItSettlesI
     ASSERT_TRUE(waitForNoticed(path));
     ASSERT_TRUE(QFile::remove(path));
     ASSERT_TRUE(QFile::link(outside, path));
-    const auto result = waitForHandled(path);
-    ASSERT_TRUE(result);
-    EXPECT_EQ(result->outcome, WatchfolderOutcome::leftInPlace);
+    expectLeftWhereItArrived(path, WatchfolderOutcome::leftInPlace);
     EXPECT_EQ(test::readFile(outside), QByteArray("far"));
-    std::lock_guard lock(mutex);
-    EXPECT_TRUE(yard.isEmpty());
 }
 
 TEST_F(WatchfolderServiceTest, ASettledFileMovesIntoTheDestinationUnderAFreeNameWithItsRecord) {
@@ -265,12 +272,8 @@ TEST_F(WatchfolderServiceTest, PausedFoldersAndFilesAnUndoPutBackStayWhereTheyAr
     auto off = service->setWatchfolderEnabled(id, false);
     ASSERT_TRUE(QTest::qWaitFor([&] { return off.isFinished(); }, 10000));
     EXPECT_TRUE(service->watchedFolderIds().empty());
-    const auto result = waitForHandled(paused);
-    ASSERT_TRUE(result);
-    EXPECT_EQ(result->outcome, WatchfolderOutcome::leftInPlace);
-    EXPECT_TRUE(QFileInfo::exists(paused));
+    expectLeftWhereItArrived(paused, WatchfolderOutcome::leftInPlace);
     std::lock_guard lock(mutex);
-    EXPECT_TRUE(yard.isEmpty());
     EXPECT_FALSE(noticed.contains(restored));
 }
 
@@ -278,13 +281,8 @@ TEST_F(WatchfolderServiceTest, WithoutPipelinesAPipelineFolderLeavesItsFilesWher
     service.reset();
     startService(nullptr);
     watch({}, 7);
-    const QString path = test::writeFile(in(), QStringLiteral("One.mkv"), "v");
-    const auto result = waitForHandled(path);
-    ASSERT_TRUE(result);
-    EXPECT_EQ(result->outcome, WatchfolderOutcome::pipelineNotStarted);
-    EXPECT_TRUE(QFileInfo::exists(path));
-    std::lock_guard lock(mutex);
-    EXPECT_TRUE(yard.isEmpty());
+    expectLeftWhereItArrived(test::writeFile(in(), QStringLiteral("One.mkv"), "v"),
+                             WatchfolderOutcome::pipelineNotStarted);
 }
 
 TEST_F(WatchfolderServiceTest, SystemAndRelativeFoldersAreNeverWatched) {
