@@ -104,6 +104,7 @@ TEST(PipelineLanesTest, LimitsChangeWithoutTakingSlotsAway) {
     const auto noLane = lanes.acquireLaneSlot(u"lookup"_s, token, u"x"_s, {});
     ASSERT_FALSE(noLane);
     EXPECT_EQ(noLane.error().reason, LaneRefusal::NoLane);
+    EXPECT_EQ(noLane.error().message, u"lookup: has no lane"_s);
 }
 
 TEST(PipelineLanesTest, RaisingALimitGrantsTheFirstWaiterAndMovesTheRestUp) {

@@ -211,7 +211,8 @@ TEST_F(PipelineRunQueueTest, ARestartRepairsTheCrashedRunAndRunsTheFileAgain) {
 }
 
 // The triggers' and watch folders' way in: the call waits for the file's run
-// and says how it ended; the program's close ends the wait.
+// and says how it ended; the caller's stop ends the wait and the run, except
+// while the queue closes, which keeps the file for the next start.
 TEST_F(PipelineRunQueueTest, TheTriggersSinkWaitsForTheRunAndTellsHowItEnded) {
     auto queue = makeQueue();
     PipelineTemplateStore templates(*database, settings);
@@ -230,18 +231,28 @@ TEST_F(PipelineRunQueueTest, TheTriggersSinkWaitsForTheRunAndTellsHowItEnded) {
     deps.settings = &settings;
     deps.findTemplate = [this](qint64 id) { return id == 5 ? std::optional(pipeline()) : std::nullopt; };
     PipelineRunQueue waiting(std::move(deps));
-    RunQueueSink closing(waiting, templates);
-    std::stop_source close;
-    std::optional<PipelineRunStatus> ended;
-    std::thread caller([&] { ended = closing.runTemplateOnFile(5, file(u"b.mkv"_s), u"Schedule"_s, close.get_token()); });
-    ASSERT_TRUE(held->waitForRunning(1));
-    close.request_stop();
-    caller.join();
-    EXPECT_EQ(ended, PipelineRunStatus::cancelled);
-    EXPECT_THROW((void)closing.runTemplateOnFile(5, file(u"b.mkv"_s), u"Schedule"_s, {}), std::runtime_error)
-        << "the file's run is still under way";
-    held->open();
+    RunQueueSink stopping(waiting, templates);
+    const auto runStopped = [&](const QString& name, const std::function<void()>& beforeStop) {
+        std::stop_source stop;
+        std::optional<PipelineRunStatus> ended;
+        std::thread caller([&] { ended = stopping.runTemplateOnFile(5, file(name), u"Schedule"_s, stop.get_token()); });
+        const bool running = held->waitForRunning(1);
+        if (running) {
+            EXPECT_THROW((void)stopping.runTemplateOnFile(5, file(name), u"Schedule"_s, {}), std::runtime_error)
+                << "the file's run is under way";
+            beforeStop();
+        }
+        stop.request_stop();
+        caller.join();
+        EXPECT_TRUE(running);
+        return ended;
+    };
+    EXPECT_EQ(runStopped(u"b.mkv"_s, [] {}), PipelineRunStatus::cancelled);
     ASSERT_TRUE(waiting.waitUntilIdle(10s));
+    EXPECT_EQ(statuses(waiting), std::vector{RunQueueStatus::Cancelled});
+
+    EXPECT_EQ(runStopped(u"c.mkv"_s, [&] { waiting.close(); }), PipelineRunStatus::cancelled);
+    EXPECT_EQ(statuses(waiting), (std::vector{RunQueueStatus::Cancelled, RunQueueStatus::Pending}));
 }
 
 }  // namespace

@@ -17,6 +17,8 @@
 #include <gtest/gtest.h>
 
 #include <mutex>
+#include <optional>
+#include <utility>
 
 namespace vlx {
 namespace {
@@ -31,6 +33,7 @@ public:
     }
     PipelineRunStatus runTemplateOnFile(qint64, const QString& path, const QString& startedBy,
                                         std::stop_token) override {
+        if (duringRun) std::exchange(duringRun, nullptr)();
         std::lock_guard lock(mutex);
         runs << path;
         starters << startedBy;
@@ -44,6 +47,7 @@ public:
     QStringList runs;
     QStringList starters;
     std::function<void()> onStopHere;  // the user presses Stop while this file runs
+    std::function<void()> duringRun;   // called once, as the next file starts
 };
 
 PipelineTrigger makeTrigger(PipelineTriggerKind kind, qint64 templateId, const QString& folder,
@@ -150,8 +154,8 @@ protected:
         ADD_FAILURE() << "no trigger " << id;
         return {};
     }
-    QString folderWith(const QStringList& names) {
-        const QString folder = dir.filePath(QStringLiteral("drop"));
+    QString folderWith(const QStringList& names, const QString& name = QStringLiteral("drop")) {
+        const QString folder = dir.filePath(name);
         for (const QString& name : names) test::writeFile(folder, name, "x");
         return folder;
     }
@@ -232,6 +236,27 @@ TEST_F(PipelineTriggerRunnerTest, NewFilesTriggersSayAMissingPipelineOnceAndKeep
     EXPECT_EQ(sink.starters.value(0), QStringLiteral("New files in outside-library"));
 }
 
+TEST_F(PipelineTriggerRunnerTest, ChecksAskedForDuringAPassGiveExactlyOneFullPassMore) {
+    const QString outside = dir.filePath(QStringLiteral("outside-library"));
+    test::writeFile(outside, QStringLiteral("New.mkv"), "x");
+    save(makeTrigger(PipelineTriggerKind::NewFiles, 5, outside, clock.now().addSecs(-60)));
+    const QString empty = dir.filePath(QStringLiteral("empty"));
+    QDir().mkpath(empty);
+    const qint64 schedule = save(makeTrigger(PipelineTriggerKind::Schedule, 5, empty, clock.now().addDays(-2)));
+    std::optional<qsizetype> runsWhenAsked;
+    sink.duringRun = [&] {
+        runner->requestTriggerCheck(false);
+        runner->requestTriggerCheck(true);
+        runsWhenAsked = sink.runs.size();
+    };
+    runner->requestTriggerCheck(true);
+    // The requests returned at once without a pass of their own; one more
+    // pass followed, a full one since one of them asked for that.
+    EXPECT_EQ(runsWhenAsked, 0);
+    EXPECT_EQ(sink.runs.size(), 2);
+    EXPECT_EQ(stored(schedule).lastResult, QStringLiteral("Nothing to do: the folder had no files."));
+}
+
 TEST_F(PipelineTriggerRunnerTest, APipelineKeepsEightTriggersAndLegacySchedulesMoveOnce) {
     for (int i = 0; i < kMaxTriggersPerTemplate; ++i) save(makeTrigger(PipelineTriggerKind::Schedule, -3, {}, clock.now()));
     PipelineTrigger changed = stored(1);
@@ -265,17 +290,45 @@ TEST_F(PipelineTriggerRunnerTest, APipelineKeepsEightTriggersAndLegacySchedulesM
 }
 
 TEST_F(PipelineTriggerRunnerTest, StoppingABatchInTheProcessingCenterRunsNoFurtherFile) {
-    const QString folder = folderWith({QStringLiteral("a.mkv"), QStringLiteral("b-stop-here.mkv"), QStringLiteral("c.mkv")});
+    // Stopped while a file in the middle runs, and while the last one does.
+    const struct {
+        const char* folder;
+        QStringList names;
+        qsizetype runs;
+        const char* result;
+    } cases[] = {
+        {"middle", {QStringLiteral("a.mkv"), QStringLiteral("b-stop-here.mkv"), QStringLiteral("c.mkv")}, 2,
+         "2 of 3 done"},
+        {"last", {QStringLiteral("a.mkv"), QStringLiteral("b-stop-here.mkv")}, 2, "2 of 2 done"},
+    };
+    for (const auto& stopped : cases) {
+        SCOPED_TRACE(stopped.folder);
+        sink.runs.clear();
+        const QString folder = folderWith(stopped.names, QString::fromLatin1(stopped.folder));
+        const qint64 id = save(makeTrigger(PipelineTriggerKind::Schedule, 5, folder, clock.now().addDays(-2)));
+        const QString jobId = QStringLiteral("pipeline_trigger_%1").arg(id);
+        sink.onStopHere = [&] { EXPECT_TRUE(center.cancelProcessingJob(jobId)); };
+        runner->requestTriggerCheck(false);
+        EXPECT_EQ(sink.runs.size(), stopped.runs);
+        const auto job = center.findProcessingJob(jobId);
+        ASSERT_TRUE(job);
+        EXPECT_EQ(job->state, ProcessingState::Cancelled);
+        EXPECT_EQ(stored(id).lastResult, QString::fromLatin1(stopped.result));
+        EXPECT_FALSE(center.isCancellable(jobId));
+    }
+}
+
+TEST_F(PipelineTriggerRunnerTest, ABatchWhoseOutcomeCannotBeWrittenStillEndsItsJob) {
+    const QString folder = folderWith({QStringLiteral("a.mkv")});
     const qint64 id = save(makeTrigger(PipelineTriggerKind::Schedule, 5, folder, clock.now().addDays(-2)));
-    const QString jobId = QStringLiteral("pipeline_trigger_%1").arg(id);
-    sink.onStopHere = [&] { EXPECT_TRUE(center.cancelProcessingJob(jobId)); };
-    runner->requestTriggerCheck(false);
-    EXPECT_EQ(sink.runs.size(), 2);
-    const auto job = center.findProcessingJob(jobId);
+    sink.duringRun = [&] {
+        ASSERT_TRUE(database->run([](DbSession& session) { return session.execute("DROP TABLE pipeline_triggers"); }));
+    };
+    EXPECT_THROW(runner->requestTriggerCheck(false), std::runtime_error);
+    const auto job = center.findProcessingJob(QStringLiteral("pipeline_trigger_%1").arg(id));
     ASSERT_TRUE(job);
-    EXPECT_EQ(job->state, ProcessingState::Cancelled);
-    EXPECT_EQ(stored(id).lastResult, QStringLiteral("2 of 3 done"));
-    EXPECT_FALSE(center.isCancellable(jobId));
+    EXPECT_EQ(job->state, ProcessingState::Done);
+    EXPECT_FALSE(center.isCancellable(job->id));
 }
 
 TEST_F(PipelineTriggerRunnerTest, LibraryFoldersUseTheIndexAndLeaveOutFilesTheTemplateRanOn) {

@@ -65,7 +65,16 @@ protected:
         guard.setAllowedFolders({home.filePath(QStringLiteral("in")), home.filePath(QStringLiteral("in-other")),
                                  home.filePath(QStringLiteral("library"))});
         pathAccessGuardInstance().setAllowedFolders(guard.allowedFolders());
+        startService(&sink);
+    }
+    void TearDown() override {
+        service.reset();
+        background.close();
+        (void)closeLibraryDatabase(database);
+    }
 
+    // The service over the fixture's parts, handing pipeline files to `pipelines`.
+    void startService(PipelineRunSink* pipelines) {
         WatchfolderServiceParts parts;
         parts.database = database;
         parts.guard = &guard;
@@ -74,7 +83,7 @@ protected:
             yard << path;
             yardSizes << QFileInfo(path).size();
         };
-        parts.pipelines = &sink;
+        parts.pipelines = pipelines;
         parts.runInBackground = background.runner();
         service = std::make_unique<WatchfolderService>(std::move(parts));
         QObject::connect(service.get(), &WatchfolderService::arrivalNoticed, service.get(),
@@ -87,11 +96,6 @@ protected:
                              std::lock_guard lock(mutex);
                              handled.push_back({path, outcome, handedPath});
                          }, Qt::DirectConnection);
-    }
-    void TearDown() override {
-        service.reset();
-        background.close();
-        (void)closeLibraryDatabase(database);
     }
 
     QString in(const QString& name = {}) const {
@@ -112,6 +116,15 @@ protected:
         return folder.id;
     }
 
+    bool waitForNoticed(const QString& path) {
+        return QTest::qWaitFor(
+            [&] {
+                std::lock_guard lock(mutex);
+                return noticed.contains(path);
+            },
+            10000);
+    }
+
     std::optional<Handled> waitForHandled(const QString& path, int limitMs = 15000) {
         std::optional<Handled> found;
         (void)QTest::qWaitFor(
@@ -124,6 +137,17 @@ protected:
             },
             limitMs);
         return found;
+    }
+
+    // The file was handled with `outcome`, is still where it arrived and
+    // never reached the Switching Yard.
+    void expectLeftWhereItArrived(const QString& path, WatchfolderOutcome outcome) {
+        const auto result = waitForHandled(path);
+        ASSERT_TRUE(result) << path.toStdString();
+        EXPECT_EQ(result->outcome, outcome);
+        EXPECT_TRUE(QFileInfo::exists(path));
+        std::lock_guard lock(mutex);
+        EXPECT_TRUE(yard.isEmpty());
     }
 
     std::vector<TrackRecordEntry> entries() {
@@ -180,7 +204,9 @@ TEST_F(WatchfolderServiceTest, LinksOutOfTheFolderAndUnacceptedFilesAreLeftAlone
     const QString photo = test::writeFile(in(), QStringLiteral("IMG_1234.jpg"), "p");
     // A file that arrives after the others, so the others had their chance.
     const QString video = test::writeFile(in(), QStringLiteral("Show.S01E02.mkv"), "v");
-    ASSERT_TRUE(waitForHandled(video));
+    const auto handledVideo = waitForHandled(video);
+    ASSERT_TRUE(handledVideo);
+    EXPECT_EQ(handledVideo->outcome, WatchfolderOutcome::handedToPipeline);
     ASSERT_TRUE(waitForHandled(photo));
     ASSERT_TRUE(QTest::qWaitFor([&] { return sink.recorded().size() == 2; }, 10000));
     test::flushDeferredWork();
@@ -191,6 +217,17 @@ TEST_F(WatchfolderServiceTest, LinksOutOfTheFolderAndUnacceptedFilesAreLeftAlone
         EXPECT_EQ(run.startedBy, QStringLiteral("Watch folder in"));
         EXPECT_TRUE(run.path == video || run.path == photo) << run.path.toStdString();
     }
+}
+
+TEST_F(WatchfolderServiceTest, AFileSwappedForALinkOutOfTheFolderWhileItSettlesIsLeftAlone) {
+    watch();
+    const QString outside = test::writeFile(home.filePath(QStringLiteral("outside")), QStringLiteral("Away.mkv"), "far");
+    const QString path = test::writeFile(in(), QStringLiteral("Swap.mkv"), "v");
+    ASSERT_TRUE(waitForNoticed(path));
+    ASSERT_TRUE(QFile::remove(path));
+    ASSERT_TRUE(QFile::link(outside, path));
+    expectLeftWhereItArrived(path, WatchfolderOutcome::leftInPlace);
+    EXPECT_EQ(test::readFile(outside), QByteArray("far"));
 }
 
 TEST_F(WatchfolderServiceTest, ASettledFileMovesIntoTheDestinationUnderAFreeNameWithItsRecord) {
@@ -207,6 +244,9 @@ TEST_F(WatchfolderServiceTest, ASettledFileMovesIntoTheDestinationUnderAFreeName
     EXPECT_EQ(test::readFile(moved), QByteArray("new film"));
     EXPECT_EQ(test::readFile(QDir(library).filePath(QStringLiteral("Film.mkv"))), QByteArray("already here"));
     EXPECT_FALSE(QFileInfo::exists(path));
+    // Its subtitle goes along, under the film's new name.
+    EXPECT_EQ(test::readFile(QDir(library).filePath(QStringLiteral("Film (2).en.srt"))), QByteArray("1\n"));
+    EXPECT_FALSE(QFileInfo::exists(in(QStringLiteral("Film.en.srt"))));
 
     const auto records = entries();
     ASSERT_FALSE(records.empty());
@@ -228,22 +268,21 @@ TEST_F(WatchfolderServiceTest, PausedFoldersAndFilesAnUndoPutBackStayWhereTheyAr
     noteRestoredPath(restored, SystemClock::instance());
     test::writeFile(in(), QStringLiteral("Back.mkv"), "v");
     const QString paused = test::writeFile(in(), QStringLiteral("Paused.mkv"), "v");
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-            std::lock_guard lock(mutex);
-            return noticed.contains(paused);
-        },
-        10000));
+    ASSERT_TRUE(waitForNoticed(paused));
     auto off = service->setWatchfolderEnabled(id, false);
     ASSERT_TRUE(QTest::qWaitFor([&] { return off.isFinished(); }, 10000));
     EXPECT_TRUE(service->watchedFolderIds().empty());
-    const auto result = waitForHandled(paused);
-    ASSERT_TRUE(result);
-    EXPECT_EQ(result->outcome, WatchfolderOutcome::leftInPlace);
-    EXPECT_TRUE(QFileInfo::exists(paused));
+    expectLeftWhereItArrived(paused, WatchfolderOutcome::leftInPlace);
     std::lock_guard lock(mutex);
-    EXPECT_TRUE(yard.isEmpty());
     EXPECT_FALSE(noticed.contains(restored));
+}
+
+TEST_F(WatchfolderServiceTest, WithoutPipelinesAPipelineFolderLeavesItsFilesWhereTheyAre) {
+    service.reset();
+    startService(nullptr);
+    watch({}, 7);
+    expectLeftWhereItArrived(test::writeFile(in(), QStringLiteral("One.mkv"), "v"),
+                             WatchfolderOutcome::pipelineNotStarted);
 }
 
 TEST_F(WatchfolderServiceTest, SystemAndRelativeFoldersAreNeverWatched) {
@@ -261,7 +300,10 @@ TEST_F(WatchfolderServiceTest, AMissingPipelineIsReportedForTheFirstFileOnly) {
     test::RecordedNotifications notices;
     watch({}, 99);
     const QString first = test::writeFile(in(), QStringLiteral("One.mkv"), "v");
-    ASSERT_TRUE(waitForHandled(first));
+    const auto handledFirst = waitForHandled(first);
+    ASSERT_TRUE(handledFirst);
+    EXPECT_EQ(handledFirst->outcome, WatchfolderOutcome::pipelineNotStarted);
+    EXPECT_TRUE(handledFirst->handedPath.isEmpty());
     const QString second = test::writeFile(in(), QStringLiteral("Two.mkv"), "v");
     ASSERT_TRUE(waitForHandled(second));
     int missing = 0;

@@ -106,8 +106,7 @@ public:
                 return {};
             }
             if (auto later = laterDeclaredInput(i)) {
-                states_[at(i)] = StepState::Failed;
-                records_[at(i)].status = QStringLiteral("failed");
+                mark(i, StepState::Failed);
                 records_[at(i)].finishedAt = clock_.nowUtc();
                 dependencyError_ = QStringLiteral("pipeline has unsatisfiable dependencies (cycle or dangling input "
                                                   "reference). Inputs declared: ") +
@@ -118,14 +117,12 @@ public:
                 return {};
             }
             if (auto reason = runWhenDecision(i)) {
-                states_[at(i)] = StepState::NotTaken;
-                records_[at(i)].status = QStringLiteral("notTaken");
+                mark(i, StepState::NotTaken);
                 records_[at(i)].error = *reason;
                 continue;
             }
             if (!steps_[at(i)].enabled) {
-                states_[at(i)] = StepState::Skipped;
-                records_[at(i)].status = QStringLiteral("skipped");
+                mark(i, StepState::Skipped);
                 records_[at(i)].error = QStringLiteral("Switched off in this pipeline, so it did not run.");
                 continue;
             }
@@ -154,7 +151,8 @@ public:
         } else if (!unresolved.empty()) {
             end.status = QStringLiteral("failed");
             end.failedStepIndex = unresolved.front();
-            end.errorMessage = failedStepErrorText(unresolved.front(), steps_, resolved_, stateKeys(), errors_);
+            end.errorMessage =
+                failedStepErrorText(unresolved.front(), fallbackStepsOf(unresolved.front()), stateKeys(), errors_);
         } else if (end_ == LoopEnd::Review) {
             end.status = QStringLiteral("review");
             end.errorMessage = reviewReason_;
@@ -202,11 +200,15 @@ private:
         return std::nullopt;
     }
 
+    // The step's state, and its record says so.
+    void mark(int i, StepState state) {
+        states_[at(i)] = state;
+        records_[at(i)].status = stateKey(state);
+    }
+
     void cancelPending() {
         for (std::size_t i = 0; i < states_.size(); ++i) {
-            if (states_[i] != StepState::Pending) continue;
-            states_[i] = StepState::Cancelled;
-            records_[i].status = QStringLiteral("cancelled");
+            if (states_[i] == StepState::Pending) mark(static_cast<int>(i), StepState::Cancelled);
         }
     }
 
@@ -335,7 +337,7 @@ private:
         const auto startedAt = record.startedAt;
         record = PipelineStepStatus{};
         record.kind = steps_[at(i)].kind;
-        record.status = stepOutcomeKey(result.status);
+        record.status = stateKey(stateOf(result.status));
         record.startedAt = startedAt;
         record.finishedAt = clock_.nowUtc();
         record.error = result.error;
@@ -446,10 +448,6 @@ Result<PipelineRun> PipelineExecutor::run(const PipelineTemplate& pipeline, cons
     }
     if (!*stored) return tl::make_unexpected(QStringLiteral("PipelineExecutor: the run's row is gone"));
     return std::move(**stored);
-}
-
-QString watchFolderStartedBy(const QString& folderName) {
-    return QStringLiteral("Watch folder ") + folderName;
 }
 
 }  // namespace vlx

@@ -51,8 +51,6 @@ private:
     const Clock& clock_;
 };
 
-// The text "started_by" of a watch folder's runs.
-QString watchFolderStartedBy(const QString& folderName);
 inline constexpr const char* kManualRunStartedBy = "Manual run";
 
 }  // namespace vlx

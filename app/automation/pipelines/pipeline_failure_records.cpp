@@ -72,17 +72,15 @@ QString describeFallbackOutcome(const std::vector<int>& indexes, const std::vect
            QStringLiteral(" ran.");
 }
 
-QString failedStepErrorText(int index, const std::vector<PipelineStep>& steps,
-                            const std::vector<std::vector<int>>& resolved, const std::vector<QString>& statuses,
+QString failedStepErrorText(int index, const std::vector<int>& fallbacks, const std::vector<QString>& statuses,
                             const std::vector<std::optional<QString>>& errors) {
     QStringList parts{errors.at(static_cast<std::size_t>(index)).value_or(QStringLiteral("(no error message)"))};
-    for (std::size_t j = 0; j < steps.size(); ++j) {
-        const PipelineStep& step = steps[j];
-        if (!step.enabled || step.runWhen != StepRunWhen::Failed || resolved[j] != std::vector<int>{index}) continue;
-        if (statuses[j] != QLatin1StringView("failed")) continue;
+    for (int fallback : fallbacks) {
+        const auto j = static_cast<std::size_t>(fallback);
+        if (statuses.at(j) != QLatin1StringView("failed")) continue;
         parts << QStringLiteral("Its fallback, step %1, failed too: %2")
-                     .arg(j + 1)
-                     .arg(errors[j].value_or(QStringLiteral("no reason was given")));
+                     .arg(fallback + 1)
+                     .arg(errors.at(j).value_or(QStringLiteral("no reason was given")));
     }
     return parts.join(QStringLiteral(" "));
 }

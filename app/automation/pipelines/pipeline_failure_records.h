@@ -1,6 +1,5 @@
 #pragma once
 
-#include "app/automation/pipelines/pipeline_step.h"
 #include "app/db/db_error.h"
 
 #include <QDateTime>
@@ -17,10 +16,9 @@ class LibraryDatabase;
 QString fallbackOutcomePhrase(const QString& status);
 // The sentence on what a failed step's fallbacks did.
 QString describeFallbackOutcome(const std::vector<int>& indexes, const std::vector<QString>& statuses);
-// The final error of a run that failed at `index`: its error, then each of
-// its failed fallbacks' errors.
-QString failedStepErrorText(int index, const std::vector<PipelineStep>& steps,
-                            const std::vector<std::vector<int>>& resolved, const std::vector<QString>& statuses,
+// The final error of a run that failed at `index`: its error, then the
+// errors of those of its `fallbacks` that failed too.
+QString failedStepErrorText(int index, const std::vector<int>& fallbacks, const std::vector<QString>& statuses,
                             const std::vector<std::optional<QString>>& errors);
 
 // One failed step of a run, as its Track Record entry tells it.

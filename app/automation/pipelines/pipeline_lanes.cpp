@@ -7,18 +7,23 @@
 #include <algorithm>
 #include <chrono>
 #include <deque>
+#include <limits>
 
 namespace vlx {
 namespace {
 
 constexpr std::chrono::milliseconds kTokenCheck{200};
 
-int clampLimit(const QString& kind, int value) {
+}  // namespace
+
+int clampLaneLimit(const QString& kind, int value) {
     const int top = kind == QLatin1StringView(kSubtitleGenerateLane) ? 2 : 4;
     return std::clamp(value, 1, top);
 }
 
-}  // namespace
+int clampFilesAtOnce(int value) {
+    return std::clamp(value, 1, 8);
+}
 
 struct PipelineLanes::Waiter {
     QString label;
@@ -117,7 +122,7 @@ Result<LaneSlot, LaneError> PipelineLanes::acquireLaneSlot(const QString& kind, 
     {
         std::lock_guard lock(mutex_);
         Lane* lane = laneOf(kind);
-        if (!lane) return tl::make_unexpected(LaneError{LaneRefusal::NoLane, QStringLiteral("kind: has no lane")});
+        if (!lane) return tl::make_unexpected(LaneError{LaneRefusal::NoLane, kind + QStringLiteral(": has no lane")});
         if (token.isCancelled() || closed_)
             return tl::make_unexpected(LaneError{LaneRefusal::Cancelled, laneWaitCancelledMessage(kind)});
         if (lane->waiting.empty() && static_cast<int>(lane->active.size()) < lane->limit) {
@@ -189,7 +194,7 @@ void PipelineLanes::setLaneLimit(const QString& kind, int value) {
         std::lock_guard lock(mutex_);
         Lane* lane = laneOf(kind);
         if (!lane) return;
-        const int limit = clampLimit(kind, value);
+        const int limit = clampLaneLimit(kind, value);
         if (limit == lane->limit) return;
         lane->limit = limit;
         pump(*lane, notices);
@@ -201,7 +206,7 @@ void PipelineLanes::setLaneLimit(const QString& kind, int value) {
 void PipelineLanes::setFilesAtOnce(int value) {
     {
         std::lock_guard lock(mutex_);
-        const int clamped = std::clamp(value, 1, 8);
+        const int clamped = clampFilesAtOnce(value);
         if (clamped == filesAtOnce_) return;
         filesAtOnce_ = clamped;
     }
@@ -266,29 +271,31 @@ constexpr const char* kCapKey = "workflow_concurrency_cap";
 constexpr const char* kTranscodesKey = "workflow_transcodes_at_once";
 constexpr const char* kSubtitlesKey = "workflow_subtitle_generations_at_once";
 
-int readClamped(const SettingsStore& settings, const char* key, int fallback, int top) {
+int storedLimit(const SettingsStore& settings, const char* key, int fallback) {
     const qint64 value = settings.getInt(QString::fromLatin1(key)).value_or(fallback);
-    return static_cast<int>(std::clamp<qint64>(value, 1, top));
+    return static_cast<int>(
+        std::clamp<qint64>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 }  // namespace
 
 int PipelineLaneSettings::workflowConcurrencyCap() const {
-    return readClamped(settings_, kCapKey, 3, 8);
+    return clampFilesAtOnce(storedLimit(settings_, kCapKey, 3));
 }
 int PipelineLaneSettings::transcodesAtOnce() const {
-    return readClamped(settings_, kTranscodesKey, 1, 4);
+    return clampLaneLimit(QString::fromLatin1(kTranscodeLane), storedLimit(settings_, kTranscodesKey, 1));
 }
 int PipelineLaneSettings::subtitleGenerationsAtOnce() const {
-    return readClamped(settings_, kSubtitlesKey, 1, 2);
+    return clampLaneLimit(QString::fromLatin1(kSubtitleGenerateLane), storedLimit(settings_, kSubtitlesKey, 1));
 }
 bool PipelineLaneSettings::setWorkflowConcurrencyCap(int value) {
-    return settings_.setInt(QString::fromLatin1(kCapKey), std::clamp(value, 1, 8));
+    return settings_.setInt(QString::fromLatin1(kCapKey), clampFilesAtOnce(value));
 }
 bool PipelineLaneSettings::setTranscodesAtOnce(int value) {
-    return settings_.setInt(QString::fromLatin1(kTranscodesKey), std::clamp(value, 1, 4));
+    return settings_.setInt(QString::fromLatin1(kTranscodesKey), clampLaneLimit(QString::fromLatin1(kTranscodeLane), value));
 }
 bool PipelineLaneSettings::setSubtitleGenerationsAtOnce(int value) {
-    return settings_.setInt(QString::fromLatin1(kSubtitlesKey), std::clamp(value, 1, 2));
+    return settings_.setInt(QString::fromLatin1(kSubtitlesKey),
+                            clampLaneLimit(QString::fromLatin1(kSubtitleGenerateLane), value));
 }
 
 void PipelineLaneSettings::applyTo(PipelineLanes& lanes) const {

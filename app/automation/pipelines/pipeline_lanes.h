@@ -38,6 +38,11 @@ struct LaneError {
 // "Stopped while waiting for a transcode slot." and its kin.
 QString laneWaitCancelledMessage(const QString& kind);
 
+// The ranges the limits are kept in: 1..4 transcodes, 1..2 subtitle
+// generations, 1..8 files at once.
+int clampLaneLimit(const QString& kind, int value);
+int clampFilesAtOnce(int value);
+
 // Limits how many heavy steps (transcode, subtitle generation) run at once
 // across every pipeline run, first come first served, and how many files the
 // run queue works on at once. Safe from any thread: `acquireLaneSlot` blocks
@@ -58,9 +63,8 @@ public:
     // A second release of the same slot does nothing.
     void releaseLaneSlot(const LaneSlot& slot);
 
-    // Clamped to 1..4 (transcode) or 1..2 (subtitle generation).
+    // Both clamped to their ranges.
     void setLaneLimit(const QString& kind, int value);
-    // Clamped to 1..8.
     void setFilesAtOnce(int value);
     int laneLimit(const QString& kind) const;
     int filesAtOnce() const;

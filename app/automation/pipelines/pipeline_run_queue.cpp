@@ -27,6 +27,8 @@ QString pathKey(const QString& path) {
     return TargetPathRegistry::keyOf(path);
 }
 
+const QString kStoppedBeforeStart = QStringLiteral("Run stopped before this file started.");
+
 bool isFinished(RunQueueStatus status) {
     return status != RunQueueStatus::Pending && status != RunQueueStatus::Running;
 }
@@ -37,26 +39,6 @@ Json decodedStatuses(const PipelineRun& run) {
 }
 
 }  // namespace
-
-QString runQueueStatusKey(RunQueueStatus status) {
-    switch (status) {
-        case RunQueueStatus::Running:
-            return QStringLiteral("running");
-        case RunQueueStatus::Done:
-            return QStringLiteral("done");
-        case RunQueueStatus::Handled:
-            return QStringLiteral("handled");
-        case RunQueueStatus::Review:
-            return QStringLiteral("review");
-        case RunQueueStatus::Failed:
-            return QStringLiteral("failed");
-        case RunQueueStatus::Cancelled:
-            return QStringLiteral("cancelled");
-        case RunQueueStatus::Pending:
-            break;
-    }
-    return QStringLiteral("pending");
-}
 
 PipelineRunQueue::PipelineRunQueue(Dependencies dependencies) : deps_(std::move(dependencies)) {
     // The lanes call this on the thread that changed them: one of this
@@ -215,6 +197,20 @@ void PipelineRunQueue::stop() {
     fill(lock);
 }
 
+void PipelineRunQueue::cancelRun(qint64 itemId) {
+    std::unique_lock lock(mutex_);
+    if (closing_) return;
+    RunQueueItem* item = itemById(itemId);
+    if (!item) return;
+    if (item->status == RunQueueStatus::Pending) {
+        item->status = RunQueueStatus::Cancelled;
+        item->message = kStoppedBeforeStart;
+        fill(lock);
+        return;
+    }
+    if (const auto flight = flights_.find(itemId); flight != flights_.end()) flight->second->cancel->cancel();
+}
+
 std::vector<std::shared_ptr<PipelineRunQueue::Flight>> PipelineRunQueue::takeFinishedLocked() {
     const auto self = std::this_thread::get_id();
     std::vector<std::shared_ptr<Flight>> ended;
@@ -235,7 +231,7 @@ void PipelineRunQueue::fill(std::unique_lock<std::mutex>& lock) {
         for (RunQueueItem& item : items_) {
             if (item.status != RunQueueStatus::Pending) continue;
             item.status = RunQueueStatus::Cancelled;
-            item.message = QStringLiteral("Run stopped before this file started.");
+            item.message = kStoppedBeforeStart;
         }
     }
     const int room = deps_.lanes->filesAtOnce();

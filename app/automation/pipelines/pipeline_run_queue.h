@@ -25,7 +25,6 @@ class PipelineLanes;
 class SettingsStore;
 
 enum class RunQueueStatus : quint8 { Pending, Running, Done, Handled, Review, Failed, Cancelled };
-QString runQueueStatusKey(RunQueueStatus status);
 
 // One file waiting for, going through or back from a pipeline run.
 struct RunQueueItem {
@@ -110,6 +109,9 @@ public:
     void run(qint64 templateId);
     // Cancels the running files; pending ones become "cancelled".
     void stop();
+    // The same for one item (its `id`). Nothing while the queue closes: its
+    // runs then stay queued for the next start.
+    void cancelRun(qint64 itemId);
 
     RunQueueSnapshot snapshot() const;
     int listen(std::function<void()> listener);

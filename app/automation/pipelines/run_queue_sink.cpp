@@ -90,6 +90,7 @@ PipelineRunStatus RunQueueSink::runTemplateOnFile(qint64 templateId, const QStri
         if (const std::optional<PipelineRunStatus> ended = endedAs(item->status)) return *ended;
         changes->changed.wait(lock, stop, [&] { return changes->version != seen; });
     }
+    queue_.cancelRun(itemId);
     return PipelineRunStatus::cancelled;
 }
 

@@ -29,8 +29,9 @@ public:
 
     // Runs template `templateId` on the file at `path`, started by
     // `startedBy` (the trigger's or watch folder's description), and waits for
-    // its end. `stop` fires when the program closes; the run is then
-    // cancelled. Throws when the run could not be started.
+    // its end. `stop` fires when the program closes or the caller gives up
+    // (a user stopped a triggered batch); the run is then cancelled, and
+    // the call returns at once. Throws when the run could not be started.
     virtual PipelineRunStatus runTemplateOnFile(qint64 templateId, const QString& path, const QString& startedBy,
                                                 std::stop_token stop) = 0;
 };

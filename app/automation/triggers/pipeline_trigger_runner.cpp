@@ -248,12 +248,8 @@ void PipelineTriggerRunner::runTriggerBatch(const PipelineTrigger& trigger, qint
     stop = batchStop->get_token();
 
     BatchCounts counts;
-    bool stopped = false;
     for (int i = 0; i < total; ++i) {
-        if (stop.stop_requested()) {
-            stopped = true;
-            break;
-        }
+        if (stop.stop_requested()) break;
         const QString& path = paths[i];
         parts_.center->updateProcessingJob(
             jobId, QStringLiteral("%1 of %2: %3").arg(i + 1).arg(total).arg(QFileInfo(path).fileName()), i, total);
@@ -287,12 +283,16 @@ void PipelineTriggerRunner::runTriggerBatch(const PipelineTrigger& trigger, qint
             ++counts.failed;
         }
     }
+    // A stop during the last file counts too: that file's run was cancelled.
+    const bool stopped = stop.stop_requested();
     const QString summary = batchSummary(counts, total);
-    record(trigger, now, summary);
     const std::optional<QString> error =
         counts.failed > 0 ? std::optional<QString>(QStringLiteral("%1 of %2 failed").arg(counts.failed).arg(total))
                           : std::nullopt;
+    // Ended before the outcome is written, which may throw: the job never
+    // stays running in the panel.
     parts_.center->finishProcessingJob(jobId, error, stopped, summary);
+    record(trigger, now, summary);
 }
 
 void PipelineTriggerRunner::afterLibraryScan(int added, std::stop_token stop) {

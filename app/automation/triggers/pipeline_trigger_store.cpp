@@ -82,6 +82,10 @@ QString triggerDescription(const PipelineTrigger& trigger) {
     return {};
 }
 
+QString watchfolderDescription(const QString& sourcePath) {
+    return QStringLiteral("Watch folder ") + triggerFolderName(sourcePath);
+}
+
 PipelineTriggerStore::PipelineTriggerStore(std::shared_ptr<LibraryDatabase> database, const Clock& clock)
     : database_(std::move(database)), clock_(clock) {}
 

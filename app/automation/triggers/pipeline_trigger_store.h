@@ -23,6 +23,8 @@ QString triggerFolderName(const QString& folder);
 // The one line that names a trigger: "Schedule (Daily at 03:00)", "New files
 // in Inbox", "When drive ABC123 is attached (DCIM)".
 QString triggerDescription(const PipelineTrigger& trigger);
+// The same for a watch folder's runs: "Watch folder Inbox".
+QString watchfolderDescription(const QString& sourcePath);
 
 // The only way to the `pipeline_triggers` table: loads triggers, saves them
 // with the limit of eight per pipeline, writes each firing's outcome back and

@@ -45,10 +45,12 @@ struct WatchfolderServiceParts {
 
 // What became of a file that settled in a watch folder.
 enum class WatchfolderOutcome {
-    leftInPlace,       // the folder was paused or removed, or an undo put the file there
-    handedToYard,      // at its path, or moved into the destination first
-    handedToPipeline,  // the same, then its pipeline was started
-    notMoved,          // the move into the destination failed; nothing was done with it
+    leftInPlace,         // the folder was paused or removed, an undo put the file there, or it
+                         // became a link out of the folder while it settled
+    handedToYard,        // at its path, or moved into the destination first
+    handedToPipeline,    // the same, then its pipeline was started
+    pipelineNotStarted,  // moved like the others, but its pipeline is gone or not running
+    notMoved,            // the move into the destination failed; nothing was done with it
 };
 
 // Watches the user's watch folders for files that arrive, waits until each
@@ -63,8 +65,9 @@ class WatchfolderService : public QObject {
     Q_OBJECT
 public:
     explicit WatchfolderService(WatchfolderServiceParts parts, QObject* parent = nullptr);
-    // Stops every timer and watch, asks the kickoffs under way to stop, and
-    // ends the service's thread (waiting at most for its current file).
+    // Stops every timer and watch and ends the service's thread (waiting at
+    // most for its current file). Kickoffs under way end with the program,
+    // through the token `runInBackground` gave them.
     ~WatchfolderService() override;
 
     // Starts the watch of every switched-on folder; `watchersStarted` tells

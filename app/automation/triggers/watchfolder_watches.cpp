@@ -1,6 +1,7 @@
 #include "app/automation/triggers/watchfolder_watches.h"
 
 #include "app/automation/triggers/pipeline_run_sink.h"
+#include "app/automation/triggers/pipeline_trigger_store.h"
 #include "app/automation/triggers/watchfolder_relocation.h"
 #include "app/core/clock.h"
 #include "app/core/json.h"
@@ -12,7 +13,6 @@
 #include "app/rename/track_record/recently_restored_paths.h"
 
 #include <QDebug>
-#include <QDir>
 #include <QFileInfo>
 #include <QTimer>
 
@@ -163,6 +163,12 @@ void WatchfolderWatches::processSettledFile(const QString& path, const Watchfold
         qInfo().noquote() << kPutBackLine.arg(path);
         return report(path, WatchfolderOutcome::leftInPlace);
     }
+    // Checked again now: the name may have become a link out of the folder
+    // while the file settled.
+    if (const auto refused = watchfolderArrivalRefusal(path, folder.sourcePath, *parts_.guard)) {
+        qWarning().noquote() << *refused;
+        return report(path, WatchfolderOutcome::leftInPlace);
+    }
 
     qInfo().noquote() << QStringLiteral("WatchfolderService: processing ") + path;
     raiseWatchfolderEvent("watchfolderStarted", path, folder);
@@ -191,20 +197,21 @@ void WatchfolderWatches::processSettledFile(const QString& path, const Watchfold
 void WatchfolderWatches::handOver(const QString& arrived, const QString& path, const WatchfolderConfig& folder) {
     raiseWatchfolderEvent("watchfolderComplete", path, folder);
     if (folder.pipelineTemplateId) {
-        kickOffPipeline(path, folder, *folder.pipelineTemplateId);
+        if (!kickOffPipeline(path, folder, *folder.pipelineTemplateId))
+            return report(arrived, WatchfolderOutcome::pipelineNotStarted);
         return report(arrived, WatchfolderOutcome::handedToPipeline, path);
     }
     if (parts_.onReady) parts_.onReady(path, folder);
     report(arrived, WatchfolderOutcome::handedToYard, path);
 }
 
-void WatchfolderWatches::kickOffPipeline(const QString& path, const WatchfolderConfig& folder, qint64 templateId) {
-    const QString folderName = QFileInfo(QDir::cleanPath(folder.sourcePath)).fileName();
+bool WatchfolderWatches::kickOffPipeline(const QString& path, const WatchfolderConfig& folder, qint64 templateId) {
+    const QString folderName = triggerFolderName(folder.sourcePath);
     PipelineRunSink* sink = parts_.pipelines;
     if (!sink) {
         qWarning().noquote() << QStringLiteral("WatchfolderService: left %1 where it is: pipelines are not running")
                                     .arg(path);
-        return;
+        return false;
     }
     const std::optional<PipelineTemplateRef> found = sink->findTemplate(templateId);
     if (!found) {
@@ -224,9 +231,9 @@ void WatchfolderWatches::kickOffPipeline(const QString& path, const WatchfolderC
                                    {"summary", text},
                                    {"error", text}});
         }
-        return;
+        return false;
     }
-    const QString startedBy = QStringLiteral("Watch folder ") + folderName;
+    const QString startedBy = watchfolderDescription(folder.sourcePath);
     parts_.runInBackground([sink, templateId, path, startedBy](std::stop_token stop) {
         try {
             (void)sink->runTemplateOnFile(templateId, path, startedBy, stop);
@@ -235,6 +242,7 @@ void WatchfolderWatches::kickOffPipeline(const QString& path, const WatchfolderC
                                         .arg(path, QString::fromUtf8(error.what()));
         }
     });
+    return true;
 }
 
 void WatchfolderWatches::report(const QString& path, WatchfolderOutcome outcome, const QString& handedPath) {

@@ -47,7 +47,8 @@ private:
     void settleTimeout(const QString& path);
     void processSettledFile(const QString& path, const WatchfolderConfig& seen);
     void handOver(const QString& arrived, const QString& path, const WatchfolderConfig& folder);
-    void kickOffPipeline(const QString& path, const WatchfolderConfig& folder, qint64 templateId);
+    // False when the pipeline could not be started.
+    bool kickOffPipeline(const QString& path, const WatchfolderConfig& folder, qint64 templateId);
     void report(const QString& path, WatchfolderOutcome outcome, const QString& handedPath = {});
     void refreshAllowedFolders();
 

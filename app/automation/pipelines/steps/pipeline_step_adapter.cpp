@@ -2,22 +2,6 @@
 
 namespace vlx {
 
-QString stepOutcomeKey(StepOutcome outcome) {
-    switch (outcome) {
-        case StepOutcome::Skipped:
-            return QStringLiteral("skipped");
-        case StepOutcome::Failed:
-            return QStringLiteral("failed");
-        case StepOutcome::Review:
-            return QStringLiteral("review");
-        case StepOutcome::Cancelled:
-            return QStringLiteral("cancelled");
-        case StepOutcome::Succeeded:
-            break;
-    }
-    return QStringLiteral("succeeded");
-}
-
 PipelineStepResult PipelineStepResult::succeeded(std::optional<QString> newPath, std::optional<QString> note) {
     return {StepOutcome::Succeeded, std::move(newPath), std::nullopt, std::move(note)};
 }

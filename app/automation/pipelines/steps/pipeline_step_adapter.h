@@ -22,7 +22,6 @@ struct PipelineStepInput {
 };
 
 enum class StepOutcome : quint8 { Succeeded, Skipped, Failed, Review, Cancelled };
-QString stepOutcomeKey(StepOutcome outcome);
 
 // What one step answers.
 struct PipelineStepResult {
