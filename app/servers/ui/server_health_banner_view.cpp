@@ -66,11 +66,12 @@ void ServerHealthBannerView::redraw() {
         layout->addWidget(text, 1);
         QPushButton* check = secondaryButton(QStringLiteral("Check setup"), row);
         check->setObjectName(u"server-health-check-setup-" + line.name);
-        check->setEnabled(line.canCheckSetup);
-        connect(check, &QPushButton::clicked, this, [this, name = line.name] {
-            const std::optional<ServerConnectionRow> row = savedServerByName(state_->rows(), name);
-            if (row) editServerFromSettings(this, *state_, questions_, *row, state_->problemOf(name));
-        });
+        check->setEnabled(line.canCheckSetup());
+        if (line.saved) {
+            connect(check, &QPushButton::clicked, this, [this, saved = *line.saved] {
+                editServerFromSettings(this, *state_, questions_, saved, state_->problemOf(saved.name));
+            });
+        }
         layout->addWidget(check);
         lines_->addWidget(row);
     }
