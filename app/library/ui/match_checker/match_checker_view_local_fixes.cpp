@@ -114,7 +114,7 @@ void MatchCheckerView::fixLocalMatch(const ServerMatchIssue& issue, std::functio
         [database = services_.database, issue](std::stop_token) {
             return match_audit::findLocalFixTarget(*database, issue);
         },
-        [this, path, done](const Result<match_audit::LocalFixTarget>& target) {
+        [this, issue, path, done](const Result<match_audit::LocalFixTarget>& target) {
             if (!target) {
                 showTextNotice(this, QStringLiteral("Could not read this file's library row"),
                                {target.error(), std::chrono::milliseconds(8000), std::nullopt});
@@ -125,26 +125,18 @@ void MatchCheckerView::fixLocalMatch(const ServerMatchIssue& issue, std::functio
                 NoticeHost::of(this)->show(
                     {title, toneLabel(body, 12, TextTone::Secondary), NoticeSeverity::Warning, true, true});
             };
-            FixMatchRequest request;
-            switch (target->kind) {
-                case Kind::noLocalFile:
-                    warn(QStringLiteral("VLX has not matched this file to your library"),
-                         QStringLiteral("Run a library scan so VLX knows about this file, then try again."));
-                    return done();
-                case Kind::noRow:
-                    warn(QStringLiteral("That file is no longer in your library"),
-                         u"VLX has no row for " + path + u". Re-scan and try again.");
-                    return done();
-                case Kind::movie:
-                    request.kind = FixMatchKind::movie;
-                    request.movie = target->movie;
-                    break;
-                case Kind::episode:
-                    request.kind = FixMatchKind::episode;
-                    request.episode = target->episode;
-                    break;
+            if (target->kind == Kind::noLocalFile) {
+                warn(QStringLiteral("VLX has not matched this file to your library"),
+                     QStringLiteral("Run a library scan so VLX knows about this file, then try again."));
+                return done();
             }
-            services_.fixLocalMatch(this, std::move(request), [this, path, done] {
+            std::optional<FixMatchRequest> request = match_audit::localFixRequest(*target, issue);
+            if (!request) {
+                warn(QStringLiteral("That file is no longer in your library"),
+                     u"VLX has no row for " + path + u". Re-scan and try again.");
+                return done();
+            }
+            services_.fixLocalMatch(this, std::move(*request), [this, path, done] {
                 // Whatever the dialog's outcome: the file's "missing_local_id"
                 // issues go once its row has an id.
                 calls_.run<Result<int>>(
