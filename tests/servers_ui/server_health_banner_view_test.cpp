@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QTcpServer>
 #include <QTest>
+#include <QVBoxLayout>
 
 namespace vlx::test {
 namespace {
@@ -124,14 +125,27 @@ TEST_F(ServerHealthBannerViewTest, TheUnreachableServerIsNamedOnThePageAndInTheB
     ASSERT_TRUE(QTest::qWaitFor([&] { return rows().size() == 2 && rows().back().name == u"Loft"_s; }, 20000));
 }
 
-TEST_F(ServerHealthBannerViewTest, TheBannerAndItsLinesFollowAThemeChange) {
+// The banner and the page's problem line, side by side in one themed window.
+TEST_F(ServerHealthBannerViewTest, TheProblemTextsKeepTheWarningColoursOfEitherTheme) {
     SettingsStore store(dir.filePath(u"look.json"_s));
     ThemeState theme(store);
     window = std::make_unique<QWidget>();
     installUiScope(window.get(), &theme, nullptr);
     banner = new servers::ServerHealthBannerView(services(), questions(), [] {}, window.get());
+    auto* settingsPage = new servers::ServerIntegrationsPage(services(), questions(), window.get());
+    auto* column = new QVBoxLayout(window.get());
+    column->addWidget(banner);
+    column->addWidget(settingsPage);
     window->show();
     ASSERT_TRUE(QTest::qWaitFor([&] { return banner->isVisible(); }, 20000));
+    const auto problemOnPage = [&]() -> const QLabel* {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (!settingsPage->serversSection()) return nullptr;
+        for (const servers::ConnectedServerRow* row : settingsPage->serversSection()->serverRows())
+            if (row->problemLabel()) return row->problemLabel();
+        return nullptr;
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return problemOnPage() && problemOnPage()->isVisible(); }, 20000));
     const auto lineOf = [&](const QString& name) {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         return banner->findChild<QLabel*>(u"server-health-line-"_s + name);
@@ -149,6 +163,9 @@ TEST_F(ServerHealthBannerViewTest, TheBannerAndItsLinesFollowAThemeChange) {
             if (label->text() == u"Can't reach your media server"_s) title = label;
         ASSERT_NE(title, nullptr);
         EXPECT_EQ(title->palette().color(QPalette::WindowText), palette.warningTextColor());
+        const QLabel* problem = problemOnPage();
+        ASSERT_NE(problem, nullptr);
+        EXPECT_EQ(problem->palette().color(QPalette::WindowText), palette.warningTextColor());
     }
 }
 
