@@ -4,6 +4,7 @@
 #include "app/db/queries/feature_queries.h"
 #include "app/db/row_writes.h"
 #include "app/library/match_audit/match_checker.h"
+#include "app/library/match_audit/match_issue_store.h"
 #include "app/library/scan/library_queries.h"
 #include "app/servers/media_server_connection.h"
 
@@ -182,7 +183,7 @@ DbResult<StoredFindings> storeScanFindings(DbSession& session, const std::vector
 
     auto open = openServerMatchIssues(session);
     if (!open) return tl::make_unexpected(open.error());
-    auto ignored = session.select<ServerMatchIssues>("SELECT * FROM server_match_issues WHERE status = 'ignored'");
+    auto ignored = ignoredServerMatchIssues(session);
     if (!ignored) return tl::make_unexpected(ignored.error());
     QMultiHash<QString, const ServerMatchIssue*> ignoredByKey;
     for (const ServerMatchIssue& row : *ignored) ignoredByKey.insert(issueKey(row.serverType, row.filePath), &row);
