@@ -4,8 +4,8 @@
 
 #include "app/library/match_audit/local_match_fix.h"
 #include "app/library/scan/path_access_guard.h"
+#include "app/library/ui/match_checker/checker_notices.h"
 #include "app/library/ui/match_checker/match_checker_view.h"
-#include "app/ui_kit/basic_controls.h"
 #include "app/ui_kit/notices.h"
 
 #include <QDebug>
@@ -53,16 +53,12 @@ void tellRenameOutcome(QWidget* page, const IssueRenamePlan& plan, const IssueRe
     switch (outcome.status) {
         case IssueRenameStatus::renamed: {
             const QString title = u"Renamed to " + plan.newName;
-            qInfo().noquote() << u"MatchCheckerView: notice \"" + title + u'"';
             if (outcome.recorded) {
-                NoticeHost::of(page)->show({title, nullptr, NoticeSeverity::Success, true, true});
+                showCheckerNotice(page, title, NoticeSeverity::Success);
             } else {
-                NoticeHost::of(page)->show(
-                    {title,
-                     toneLabel(QStringLiteral("The change could not be saved to Track Record, so it cannot be "
-                                              "undone from inside the app."),
-                               12, TextTone::Secondary),
-                     NoticeSeverity::Warning, true, true});
+                showCheckerNotice(page, title, NoticeSeverity::Warning,
+                                  QStringLiteral("The change could not be saved to Track Record, so it cannot be "
+                                                 "undone from inside the app."));
             }
             return;
         }
@@ -121,9 +117,7 @@ void MatchCheckerView::fixLocalMatch(const ServerMatchIssue& issue, std::functio
                 return done();
             }
             const auto warn = [this](const QString& title, const QString& body) {
-                qInfo().noquote() << u"MatchCheckerView: notice \"" + title + u'"';
-                NoticeHost::of(this)->show(
-                    {title, toneLabel(body, 12, TextTone::Secondary), NoticeSeverity::Warning, true, true});
+                showCheckerNotice(this, title, NoticeSeverity::Warning, body);
             };
             if (target->kind == Kind::noLocalFile) {
                 warn(QStringLiteral("VLX has not matched this file to your library"),
