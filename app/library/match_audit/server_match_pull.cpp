@@ -10,6 +10,7 @@
 #include "app/library/match_audit/match_checker.h"
 #include "app/library/match_audit/match_scan_rules.h"
 #include "app/servers/saved_server_connections.h"
+#include "app/servers/server_connection_factory.h"
 
 #include <QDebug>
 #include <QHash>
@@ -42,7 +43,7 @@ Result<PulledMatches> pullServerMatches(LibraryDatabase& database, const servers
     std::map<QString, std::optional<qint64>> showIdByTail;  // none: two ids share the tail
     QHash<QString, ServerFilm> filmByPath;
     for (const ServerConnectionRow& row : *rows) {
-        if (row.serverType != u"plex" && row.serverType != u"jellyfin" && row.serverType != u"emby") continue;
+        if (!servers::isLibraryServerType(row.serverType)) continue;
         auto connection = connections.connectionForRow(row);
         if (!connection || !*connection) continue;
         auto items = readAllServerItems(**connection);
