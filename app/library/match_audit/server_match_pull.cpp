@@ -40,7 +40,7 @@ Result<PulledMatches> pullServerMatches(LibraryDatabase& database, const servers
     auto rows = database.run([](DbSession& session) { return allServerConnections(session); });
     if (!rows) return tl::make_unexpected(rows.error().message);
     QHash<QString, qint64> showIdByPath;
-    std::map<QString, std::optional<qint64>> showIdByTail;  // none: two ids share the tail
+    std::vector<ServerShowRef> shows;
     QHash<QString, ServerFilm> filmByPath;
     for (const ServerConnectionRow& row : *rows) {
         if (!servers::isLibraryServerType(row.serverType)) continue;
@@ -58,13 +58,7 @@ Result<PulledMatches> pullServerMatches(LibraryDatabase& database, const servers
                 // Only the show's own id names a series; the episode's is not one.
                 if (!nonZero(item.showTvdbId)) continue;
                 showIdByPath.insert(path, *item.showTvdbId);
-                const QString tail = folderAndFileKey(path);
-                const auto known = showIdByTail.find(tail);
-                if (known == showIdByTail.end()) {
-                    showIdByTail.emplace(tail, *item.showTvdbId);
-                } else if (known->second != item.showTvdbId) {
-                    known->second.reset();
-                }
+                shows.push_back({*item.showTvdbId, path});
             } else if (nonZero(item.tmdbId) || nonZero(item.tvdbId)) {
                 filmByPath.insert(path, {item.title, nonZero(item.tmdbId) ? item.tmdbId : std::nullopt,
                                          nonZero(item.tvdbId) ? item.tvdbId : std::nullopt});
@@ -73,6 +67,7 @@ Result<PulledMatches> pullServerMatches(LibraryDatabase& database, const servers
     }
     PulledMatches pulled;
     if (!showIdByPath.isEmpty()) {
+        const QHash<QString, std::optional<qint64>> showIdByTail = seriesIdByPathTail(shows);
         auto episodes = database.run([](DbSession& session) { return allLibraryEpisodes(session); });
         if (!episodes) return tl::make_unexpected(episodes.error().message);
         std::map<qint64, std::optional<QString>> names;
@@ -83,9 +78,9 @@ Result<PulledMatches> pullServerMatches(LibraryDatabase& database, const servers
             std::optional<qint64> serverId;
             if (showIdByPath.contains(episode.filePath)) {
                 serverId = showIdByPath.value(episode.filePath);
-            } else if (const auto tail = showIdByTail.find(folderAndFileKey(episode.filePath));
-                       tail != showIdByTail.end()) {
-                serverId = tail->second;
+            } else if (const auto tail = showIdByTail.constFind(pathTailKey(episode.filePath));
+                       tail != showIdByTail.cend()) {
+                serverId = *tail;
             }
             if (!nonZero(serverId) || *serverId == *episode.seriesTvdbId) continue;
             if (!names.count(*serverId)) names[*serverId] = seriesName(*serverId);
