@@ -271,6 +271,14 @@ IssueFixRun pushIssueFixes(const AuditFixServices& services, const std::vector<S
     return run;
 }
 
+void refreshChangedServers(const IssueFixRun& run) {
+    for (const auto& [key, connection] : run.connections) {
+        if (!run.servers.count(key)) continue;
+        if (!connection->refreshLibrary())
+            qWarning().noquote() << u"[MatchCheckerView] post-fix library refresh failed: " + key.first;
+    }
+}
+
 AuditFixOutcome autoFixOpenIssues(const AuditFixServices& services, const std::vector<ServerMatchIssue>& issues) {
     services.checker.setFixing(true);
     if (services.center) services.center->startProcessingJob(kStoredJob, QStringLiteral("Fixing matches on your servers"));
@@ -287,11 +295,7 @@ AuditFixOutcome autoFixOpenIssues(const AuditFixServices& services, const std::v
     const int n = static_cast<int>(issues.size());
     if (run.fixed > 0) {
         if (services.center) services.center->updateProcessingJob(kStoredJob, refreshDetail(run.servers.size()), n, n);
-        for (const auto& [key, connection] : run.connections) {
-            if (!run.servers.count(key)) continue;
-            if (!connection->refreshLibrary())
-                qWarning().noquote() << u"[MatchCheckerView] post-fix library refresh failed: " + key.first;
-        }
+        refreshChangedServers(run);
     }
     finishFixRun(services.center, kStoredJob, QStringLiteral("auto-fix"), run.fixed, n, outcome.timing);
     services.checker.setFixing(false);

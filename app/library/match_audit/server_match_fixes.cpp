@@ -140,9 +140,7 @@ AuditFixOutcome ServerMatchFixes::fixOpenIssues(const std::vector<ServerMatchIss
 IssueFixRun ServerMatchFixes::pushStagedMatches(const std::vector<ServerMatchIssue>& issues,
                                                 const std::function<void(int done, int total)>& progress) {
     IssueFixRun run = pushIssueFixes({database_, connections_, checker_, clock_, center_}, issues, progress, nullptr);
-    if (run.fixed > 0)
-        for (const auto& [key, connection] : run.connections)
-            if (run.servers.count(key)) (void)connection->refreshLibrary();
+    if (run.fixed > 0) refreshChangedServers(run);
     return run;
 }
 

@@ -107,7 +107,7 @@ public:
     AuditFixOutcome fixOpenIssues(const std::vector<ServerMatchIssue>& issues);
     // The push review's staged push: `pushIssueFixes` over the chosen stored
     // issues with their progress, then every server that took a change is
-    // asked to rescan (its answer not looked at).
+    // asked to rescan (a refusal is only logged).
     IssueFixRun pushStagedMatches(const std::vector<ServerMatchIssue>& issues,
                                   const std::function<void(int done, int total)>& progress);
 
