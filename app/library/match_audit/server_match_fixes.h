@@ -112,6 +112,11 @@ public:
                                   const std::function<void(int done, int total)>& progress);
 
 private:
+    // The connection of the issue's server when the issue can be fixed
+    // there; else the outcome that ends the fix before anything is sent.
+    Result<std::unique_ptr<servers::MediaServerConnection>, IssueFixOutcome> connectionToFix(
+        const ServerMatchIssue& issue) const;
+
     std::shared_ptr<LibraryDatabase> database_;
     std::shared_ptr<const servers::SavedServerConnections> connections_;
     MatchChecker& checker_;
