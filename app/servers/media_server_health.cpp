@@ -3,6 +3,7 @@
 #include "app/core/clock.h"
 #include "app/db/library_database.h"
 #include "app/servers/saved_server_connections.h"
+#include "app/servers/server_connection_factory.h"
 
 #include <QDebug>
 
@@ -18,7 +19,7 @@ struct HealthResult {
 // The servers a refresh tries: not marked local, of a type with a library API.
 bool triedByRefresh(const ServerConnectionRow& row) {
     if (row.isLocal) return false;
-    return row.serverType == u"plex" || row.serverType == u"jellyfin" || row.serverType == u"emby";
+    return isLibraryServerType(row.serverType);
 }
 
 }  // namespace

@@ -5,6 +5,10 @@
 
 namespace vlx::servers {
 
+bool isLibraryServerType(const QString& serverType) {
+    return serverType == u"plex" || serverType == u"jellyfin" || serverType == u"emby";
+}
+
 std::unique_ptr<MediaServerConnection> createServerConnection(const QString& serverType, const QString& baseAddress,
                                                               const QString& token,
                                                               ServerCertificateOptions certificate) {

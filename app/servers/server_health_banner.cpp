@@ -1,6 +1,17 @@
 #include "app/servers/server_health_banner.h"
 
 namespace vlx::servers {
+namespace {
+
+std::optional<ServerConnectionRow> savedServerByName(const std::vector<ServerConnectionRow>& rows,
+                                                     const QString& name) {
+    for (const ServerConnectionRow& row : rows) {
+        if (row.name == name) return row;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
 
 std::optional<ServerHealthBanner> serverHealthBannerOf(const MediaServerHealthState& health,
                                                        const std::vector<ServerConnectionRow>& rows) {
@@ -11,7 +22,7 @@ std::optional<ServerHealthBanner> serverHealthBannerOf(const MediaServerHealthSt
         const QString why = failure != health.failures.end() && !failure->second.message.isEmpty()
                                 ? failure->second.message
                                 : QStringLiteral("not responding.");
-        banner.lines.push_back({name, name + u" — " + why, savedServerByName(rows, name).has_value()});
+        banner.lines.push_back({name, name + u" — " + why, savedServerByName(rows, name)});
     }
     if (banner.lines.empty()) return std::nullopt;
     const bool one = banner.lines.size() == 1;
@@ -21,14 +32,6 @@ std::optional<ServerHealthBanner> serverHealthBannerOf(const MediaServerHealthSt
                       .arg(one ? QStringLiteral("it comes") : QStringLiteral("they come"));
     banner.checking = health.refreshing;
     return banner;
-}
-
-std::optional<ServerConnectionRow> savedServerByName(const std::vector<ServerConnectionRow>& rows,
-                                                     const QString& name) {
-    for (const ServerConnectionRow& row : rows) {
-        if (row.name == name) return row;
-    }
-    return std::nullopt;
 }
 
 }  // namespace vlx::servers

@@ -13,8 +13,11 @@ namespace vlx::servers {
 // One server the last health check could not reach.
 struct UnreachableServerLine {
     QString name;
-    QString text;                // "<name> — <why>"
-    bool canCheckSetup = false;  // a saved row has this name
+    QString text;                             // "<name> — <why>"
+    std::optional<ServerConnectionRow> saved;  // the first saved row with this name
+
+    // "Check setup" opens the edit of the saved row.
+    bool canCheckSetup() const { return saved.has_value(); }
 };
 
 // The warning over the home screen while saved servers do not answer.
@@ -29,9 +32,5 @@ struct ServerHealthBanner {
 // check). A name keeps its line whether or not a saved row still has it.
 std::optional<ServerHealthBanner> serverHealthBannerOf(const MediaServerHealthState& health,
                                                        const std::vector<ServerConnectionRow>& rows);
-
-// The first saved row with exactly this name.
-std::optional<ServerConnectionRow> savedServerByName(const std::vector<ServerConnectionRow>& rows,
-                                                     const QString& name);
 
 }  // namespace vlx::servers

@@ -424,6 +424,15 @@ TEST_F(MatchCheckerDisagreeTest, ThePushReviewSendsTheTickedIssuesToTheirServers
         if (request.method == "PUT") puts.push_back(request.path);
     EXPECT_EQ(puts, std::vector<std::string>{"/library/metadata/102/match"});
     for (const auto& request : jellyfin.requests()) EXPECT_NE(request.method, "POST") << request.path;
+    // Only the server that took the change is asked to rescan ("/refresh"
+    // on Plex, "/Library/Refresh" on Jellyfin).
+    const auto askedToRescan = [](const auto& requests) {
+        return std::any_of(requests.begin(), requests.end(), [](const auto& request) {
+            return QString::fromStdString(request.path).contains(u"/refresh"_s, Qt::CaseInsensitive);
+        });
+    };
+    EXPECT_TRUE(askedToRescan(plex.requests()));
+    EXPECT_FALSE(askedToRescan(jellyfin.requests()));
     // The pushed issue leaves the dialog; the other stays, unticked.
     ASSERT_TRUE(QTest::qWaitFor([&] { return push->text() == u"Push selected (0)"_s; }, 5000));
     EXPECT_FALSE(push->isEnabled());

@@ -30,7 +30,7 @@ TEST(ServerHealthBanner, ListsEveryUnreachableNameWithItsReasonAndOnlyThen) {
     EXPECT_EQ(one->body, u"Matching, playback, and server sync stay unavailable until it comes back online."_s);
     ASSERT_EQ(one->lines.size(), 1u);
     EXPECT_EQ(one->lines[0].text, u"Attic — Connection refused."_s);
-    EXPECT_TRUE(one->lines[0].canCheckSetup);
+    EXPECT_TRUE(one->lines[0].canCheckSetup());
     EXPECT_FALSE(one->checking);
 
     health.reachable[u"Cellar"_s] = false;
@@ -42,7 +42,7 @@ TEST(ServerHealthBanner, ListsEveryUnreachableNameWithItsReasonAndOnlyThen) {
     EXPECT_EQ(three->body, u"Matching, playback, and server sync stay unavailable until they come back online."_s);
     ASSERT_EQ(three->lines.size(), 3u);
     EXPECT_EQ(three->lines[1].text, u"Barn — not responding."_s);
-    EXPECT_FALSE(three->lines[1].canCheckSetup) << "no saved row has that name any more";
+    EXPECT_FALSE(three->lines[1].canCheckSetup()) << "no saved row has that name any more";
     EXPECT_EQ(three->lines[2].name, u"Cellar"_s);
     EXPECT_TRUE(three->checking);
 }

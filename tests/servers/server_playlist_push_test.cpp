@@ -11,6 +11,7 @@ namespace {
 using vlx::servers::PlaylistPushTarget;
 using vlx::servers::pushPlaylistToTarget;
 using vlx::servers::ServerPlaylist;
+using vlx::servers::ServerPlaylistCopy;
 using vlx::test::FakeMediaBrowserServer;
 using vlx::test::FakePlexServer;
 using Json = nlohmann::ordered_json;
@@ -49,6 +50,33 @@ TEST(PlexPlaylistPush, SendsTheServersItemsOfTheFilesInPlayingOrder) {
     EXPECT_EQ(posts.front().params.find("title")->second, "Evening");
     EXPECT_EQ(posts.front().params.find("type")->second, "video");
     EXPECT_EQ(posts.front().params.find("smart")->second, "0");
+}
+
+// The copy written before is emptied and filled again in the new order; a
+// copy recorded without naming a server is taken only under its own title.
+TEST(PlexPlaylistPush, RefillsItsOwnCopyAndLeavesAPlaylistOfAnotherTitle) {
+    FakePlexServer server(kPushToken);
+    ASSERT_TRUE(server.start());
+    server.setContainer("/", {{"machineIdentifier", "mach-1"}});
+    server.setContainer("/library/sections", {{"Directory", {{{"key", "1"}, {"type", "movie"}}}}});
+    server.setSection("1", {plexFilmWithFile("701", "/m/a.mkv"), plexFilmWithFile("702", "/m/b.mkv")});
+    const PlaylistPushTarget target{QStringLiteral("plex"), server.baseUrl(), QString::fromLatin1(kPushToken), 4, {}, false, {}};
+    const std::string own = server.addPlaylist("Evening", {"701"});
+    const std::string other = server.addPlaylist("Workout", {"701"});
+
+    const auto refilled =
+        pushPlaylistToTarget(kEvening, target, {}, ServerPlaylistCopy{QString::fromStdString(own), false});
+    ASSERT_TRUE(refilled.has_value()) << refilled.error().toStdString();
+    EXPECT_EQ(refilled->serverPlaylistId, QString::fromStdString(own));
+    EXPECT_EQ(server.playlists().at(own).items(), (std::vector<std::string>{"702", "701"}));
+
+    const auto written =
+        pushPlaylistToTarget(kEvening, target, {}, ServerPlaylistCopy{QString::fromStdString(other), false});
+    ASSERT_TRUE(written.has_value()) << written.error().toStdString();
+    EXPECT_NE(written->serverPlaylistId, QString::fromStdString(other));
+    const auto held = server.playlists();
+    EXPECT_EQ(held.at(other).items(), std::vector<std::string>{"701"});
+    EXPECT_EQ(held.at(written->serverPlaylistId.toStdString()).items(), (std::vector<std::string>{"702", "701"}));
 }
 
 struct BrowserPushCase {

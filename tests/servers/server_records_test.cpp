@@ -87,6 +87,7 @@ TEST(ServerConnectionFactory, MakesTheConnectionOfEachTypeWordExactly) {
         const auto connection = vlx::servers::createServerConnection(QString::fromLatin1(word),
                                                                      QStringLiteral("http://127.0.0.1:1"), QStringLiteral("t"));
         ASSERT_EQ(connection != nullptr, made) << word;
+        EXPECT_EQ(vlx::servers::isLibraryServerType(QString::fromLatin1(word)), made) << word;
         if (connection) {
             EXPECT_EQ(connection->serverType(), QString::fromLatin1(word));
         }

@@ -1,16 +1,20 @@
 // The health banner and the page's problem lines over a real library, a real
 // health check against one fake Jellyfin peer and one address nothing answers,
 // and "Check setup" editing the unreachable server until it answers.
+#include "app/core/settings_store.h"
 #include "app/servers/media_server_health.h"
 #include "app/servers/ui/connected_servers_section.h"
 #include "app/servers/ui/server_health_banner_view.h"
 #include "app/servers/ui/server_integrations_page.h"
+#include "app/ui_kit/theme_state.h"
+#include "app/ui_kit/ui_scope.h"
 #include "tests/servers/saved_servers_fixture.h"
 
 #include <QLabel>
 #include <QPushButton>
 #include <QTcpServer>
 #include <QTest>
+#include <QVBoxLayout>
 
 namespace vlx::test {
 namespace {
@@ -119,6 +123,50 @@ TEST_F(ServerHealthBannerViewTest, TheUnreachableServerIsNamedOnThePageAndInTheB
     EXPECT_TRUE(health->state().reachable.at(u"Attic"_s));
     EXPECT_TRUE(health->state().reachable.at(u"Loft"_s));
     ASSERT_TRUE(QTest::qWaitFor([&] { return rows().size() == 2 && rows().back().name == u"Loft"_s; }, 20000));
+}
+
+// The banner and the page's problem line, side by side in one themed window.
+TEST_F(ServerHealthBannerViewTest, TheProblemTextsKeepTheWarningColoursOfEitherTheme) {
+    SettingsStore store(dir.filePath(u"look.json"_s));
+    ThemeState theme(store);
+    window = std::make_unique<QWidget>();
+    installUiScope(window.get(), &theme, nullptr);
+    banner = new servers::ServerHealthBannerView(services(), questions(), [] {}, window.get());
+    auto* settingsPage = new servers::ServerIntegrationsPage(services(), questions(), window.get());
+    auto* column = new QVBoxLayout(window.get());
+    column->addWidget(banner);
+    column->addWidget(settingsPage);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return banner->isVisible(); }, 20000));
+    const auto problemOnPage = [&]() -> const QLabel* {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (!settingsPage->serversSection()) return nullptr;
+        for (const servers::ConnectedServerRow* row : settingsPage->serversSection()->serverRows())
+            if (row->problemLabel()) return row->problemLabel();
+        return nullptr;
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return problemOnPage() && problemOnPage()->isVisible(); }, 20000));
+    const auto lineOf = [&](const QString& name) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return banner->findChild<QLabel*>(u"server-health-line-"_s + name);
+    };
+    for (const ThemeMode mode : {ThemeMode::Light, ThemeMode::Dark}) {
+        SCOPED_TRACE(mode == ThemeMode::Dark ? "dark" : "light");
+        theme.setThemeMode(mode);
+        const AppPalette& palette = mode == ThemeMode::Dark ? theme.darkPalette() : theme.lightPalette();
+        EXPECT_EQ(banner->fill(), palette.warningBackgroundColor());
+        const QLabel* line = lineOf(u"Attic"_s);
+        ASSERT_NE(line, nullptr);
+        EXPECT_EQ(line->palette().color(QPalette::WindowText), palette.warningTextColor());
+        const QLabel* title = nullptr;
+        for (const QLabel* label : banner->findChildren<QLabel*>())
+            if (label->text() == u"Can't reach your media server"_s) title = label;
+        ASSERT_NE(title, nullptr);
+        EXPECT_EQ(title->palette().color(QPalette::WindowText), palette.warningTextColor());
+        const QLabel* problem = problemOnPage();
+        ASSERT_NE(problem, nullptr);
+        EXPECT_EQ(problem->palette().color(QPalette::WindowText), palette.warningTextColor());
+    }
 }
 
 }  // namespace

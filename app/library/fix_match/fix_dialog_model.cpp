@@ -70,6 +70,7 @@ FixMatchInputs fixMatchInputsOf(const FixMatchRequest& request, std::optional<in
     inputs.movieRow = request.movie;
     inputs.episodeRow = request.episode;
     inputs.startOnNotAShow = request.notAShow;
+    inputs.initialQuery = request.searchText;
     if (position && total) {
         inputs.position = position;
         inputs.total = total;

@@ -26,6 +26,7 @@ struct FixMatchRequest {
     std::vector<LibraryEpisode> showEpisodes;
     std::vector<qint64> homeVideoIds;  // `library_media_items` ids
     bool notAShow = false;             // open on the "Not a show" answers
+    std::optional<QString> searchText;  // the search starts with it, else with the subject's name
 };
 
 // What a dialog action hands back to whoever opened the dialog.

@@ -33,6 +33,24 @@ Result<LocalFixTarget> findLocalFixTarget(LibraryDatabase& database, const Serve
     return *found;
 }
 
+std::optional<FixMatchRequest> localFixRequest(const LocalFixTarget& target, const ServerMatchIssue& issue) {
+    FixMatchRequest request;
+    switch (target.kind) {
+        case LocalFixTarget::Kind::noLocalFile:
+        case LocalFixTarget::Kind::noRow: return std::nullopt;
+        case LocalFixTarget::Kind::movie:
+            request.kind = FixMatchKind::movie;
+            request.movie = target.movie;
+            break;
+        case LocalFixTarget::Kind::episode:
+            request.kind = FixMatchKind::episode;
+            request.episode = target.episode;
+            break;
+    }
+    request.searchText = issue.serverTitle;
+    return request;
+}
+
 Result<int> clearMissingIdIssues(LibraryDatabase& database, const QString& localFilePath) {
     auto cleared = database.run([&localFilePath](DbSession& session) -> DbResult<int> {
         return session.transaction([&]() -> DbResult<int> {

@@ -4,6 +4,7 @@
 #include "app/db/tables/library_episodes.h"
 #include "app/db/tables/library_movies.h"
 #include "app/db/tables/server_match_issues_audit_caches.h"
+#include "app/library/fix_match/fix_match_types.h"
 
 #include <QString>
 
@@ -25,6 +26,10 @@ struct LocalFixTarget {
 };
 // Blocking on the database: call it on a worker.
 Result<LocalFixTarget> findLocalFixTarget(LibraryDatabase& database, const ServerMatchIssue& issue);
+
+// What "Identify" opens the Fix match dialog with: the target's row, the
+// search starting from the title the server gave the file. None without a row.
+std::optional<FixMatchRequest> localFixRequest(const LocalFixTarget& target, const ServerMatchIssue& issue);
 
 // After a local fix: when the file's film row has a TMDB or TVDB id (or,
 // without a film row, its episode row has a series id), its open

@@ -11,6 +11,7 @@
 #include "app/library/match_audit/server_reachability.h"
 #include "app/servers/plex_connection.h"
 #include "app/servers/saved_server_connections.h"
+#include "app/servers/server_connection_factory.h"
 
 #include <QDebug>
 
@@ -18,14 +19,6 @@ namespace vlx::match_audit {
 
 using servers::ServerMediaItem;
 using std::chrono::milliseconds;
-
-namespace {
-
-bool isAuditedServerType(const QString& type) {
-    return type == u"plex" || type == u"jellyfin" || type == u"emby";
-}
-
-}  // namespace
 
 struct MatchChecker::AuditRun {
     AuditRun(const Clock& clock, LiveMatchIssueList::Publisher publisher) : list(clock, std::move(publisher)) {}
@@ -155,7 +148,7 @@ ScanOutcome MatchChecker::runAudit(const AuditRunOptions& options) {
 
 std::unique_ptr<servers::MediaServerConnection> MatchChecker::connectionToAudit(AuditRun& run,
                                                                                 const ServerConnectionRow& row) {
-    if (!row.tokenKey || row.tokenKey->isEmpty() || !isAuditedServerType(row.serverType)) return nullptr;
+    if (!row.tokenKey || row.tokenKey->isEmpty() || !servers::isLibraryServerType(row.serverType)) return nullptr;
     if (run.options.onlyServer && row.name != *run.options.onlyServer) return nullptr;
     auto connection = services_.connections->connectionForRow(row);
     if (!connection) {

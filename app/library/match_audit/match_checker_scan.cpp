@@ -8,16 +8,13 @@
 #include "app/library/match_audit/match_checker.h"
 #include "app/library/match_audit/match_scan.h"
 #include "app/servers/saved_server_connections.h"
+#include "app/servers/server_connection_factory.h"
 
 #include <QDebug>
 
 namespace vlx::match_audit {
 
 namespace {
-
-bool isScannedServerType(const QString& type) {
-    return type == u"plex" || type == u"jellyfin" || type == u"emby";
-}
 
 // Stale rows of a type are cleared only when one saved server has it.
 bool onlyServerOfItsType(const std::vector<ServerConnectionRow>& rows, const ServerConnectionRow& row) {
@@ -51,7 +48,7 @@ ScanOutcome MatchChecker::runMatchScan(std::stop_token stop) {
     int matched = 0;
     for (const ServerConnectionRow& row : *rows) {
         if (stop.stop_requested()) return endRun(ScanOutcome{0, 0, QStringLiteral("The scan was stopped.")});
-        if (!row.tokenKey || row.tokenKey->isEmpty() || !isScannedServerType(row.serverType)) continue;
+        if (!row.tokenKey || row.tokenKey->isEmpty() || !servers::isLibraryServerType(row.serverType)) continue;
         auto connection = services_.connections->connectionForRow(row);
         if (!connection) {
             qWarning().noquote() << u"MatchChecker: skipping " + row.name + u" — " + connection.error();

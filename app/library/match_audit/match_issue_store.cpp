@@ -1,8 +1,14 @@
 #include "app/library/match_audit/match_issue_store.h"
 
 #include "app/db/library_database.h"
+#include "app/db/tables/table_helpers.h"
 
 namespace vlx::match_audit {
+
+DbResult<std::vector<ServerMatchIssue>> ignoredServerMatchIssues(DbSession& session) {
+    return selectWhere<ServerMatchIssues>(session, "WHERE \"status\" = ?",
+                                          {matchIssueStatusText(MatchIssueStatus::ignored)});
+}
 
 MatchIssueStore::MatchIssueStore(std::shared_ptr<LibraryDatabase> database) : database_(std::move(database)) {}
 

@@ -11,6 +11,10 @@ class LibraryDatabase;
 
 namespace vlx::match_audit {
 
+// The stored issues of the match scan that the user set aside ("ignored"),
+// in the order the database gives them.
+DbResult<std::vector<ServerMatchIssue>> ignoredServerMatchIssues(DbSession& session);
+
 // The stored issues of the match scan (`server_match_issues` rows).
 class MatchIssueStore {
 public:

@@ -3,7 +3,9 @@
 #include "app/db/library_database.h"
 #include "app/db/queries/feature_queries.h"
 #include "app/db/row_writes.h"
+#include "app/library/identify/server_match_keys.h"
 #include "app/library/match_audit/match_checker.h"
+#include "app/library/match_audit/match_issue_store.h"
 #include "app/library/scan/library_queries.h"
 #include "app/servers/media_server_connection.h"
 
@@ -31,7 +33,7 @@ struct PathIndex {
         QSet<QString> ambiguous;
         for (const auto& [path, id] : rows) {
             byPath.insert(path, id);
-            const QString tail = folderAndFileKey(path);
+            const QString tail = pathTailKey(path);
             if (tail.isEmpty() || ambiguous.contains(tail)) continue;
             if (byTail.contains(tail)) {
                 byTail.remove(tail);
@@ -116,7 +118,7 @@ ServerComparison compareServerWithLibrary(const ScanContext& context, LibraryDat
     for (const ServerMediaItem& item : items) {
         const QString path = item.filePath.value_or(QString());
         if (path.isEmpty()) continue;
-        const QString tail = folderAndFileKey(path);
+        const QString tail = pathTailKey(path);
         if (auto it = episodeIndex.byPath.constFind(path); it != episodeIndex.byPath.cend()) {
             episodeOfPath.insert(path, *it);
         } else if (auto film = filmIndex.byPath.constFind(path); film != filmIndex.byPath.cend()) {
@@ -182,7 +184,7 @@ DbResult<StoredFindings> storeScanFindings(DbSession& session, const std::vector
 
     auto open = openServerMatchIssues(session);
     if (!open) return tl::make_unexpected(open.error());
-    auto ignored = session.select<ServerMatchIssues>("SELECT * FROM server_match_issues WHERE status = 'ignored'");
+    auto ignored = ignoredServerMatchIssues(session);
     if (!ignored) return tl::make_unexpected(ignored.error());
     QMultiHash<QString, const ServerMatchIssue*> ignoredByKey;
     for (const ServerMatchIssue& row : *ignored) ignoredByKey.insert(issueKey(row.serverType, row.filePath), &row);

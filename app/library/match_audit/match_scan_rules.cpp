@@ -76,15 +76,6 @@ ScanContext readScanContext(const SettingsStore& settings, MatchedFileNamer name
     return context;
 }
 
-QString folderAndFileKey(const QString& path) {
-    QString slashed = path;
-    slashed.replace(u'\\', u'/');
-    const QStringList parts = slashed.split(u'/', Qt::SkipEmptyParts);
-    if (parts.isEmpty()) return {};
-    const QString folder = parts.size() >= 2 ? parts[parts.size() - 2].toLower() : QString();
-    return folder + u'/' + parts.last().toLower();
-}
-
 QString looseTitleKey(const QString& title) {
     QString text = title.toLower();
     text.replace(u'&', QStringLiteral(" and "));

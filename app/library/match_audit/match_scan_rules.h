@@ -47,11 +47,6 @@ struct ScanContext {
 // settings.
 ScanContext readScanContext(const SettingsStore& settings, MatchedFileNamer nameFile);
 
-// The pairing key of a path: its last folder and file name, lower-cased,
-// with "\" read as "/" ("season 1/show - s01e01.mkv"); a path of one part
-// gives "/<name>", an empty path the empty key.
-QString folderAndFileKey(const QString& path);
-
 // Lower case, "&" read as " and ", every character but Unicode letters and
 // numbers removed.
 QString looseTitleKey(const QString& title);

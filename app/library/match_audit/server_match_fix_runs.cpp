@@ -67,6 +67,48 @@ QString refreshDetail(std::size_t servers) {
     return servers == 1 ? QStringLiteral("asking the server to refresh") : QStringLiteral("asking the servers to refresh");
 }
 
+const QString kFixNotRecordedText = QStringLiteral(
+    "The server took the change, but it was not recorded, so it cannot be put back from Track Record");
+
+// One server change, its wait added to the run's timing.
+bool timedFixMatch(servers::MediaServerConnection& connection, const QString& itemKey,
+                   const servers::ServerMatchTarget& target, FixTiming& timing) {
+    QElapsedTimer waited;
+    waited.start();
+    const bool accepted = connection.fixMatch(itemKey, target);
+    const microseconds wait = elapsedOf(waited);
+    timing.serverTime += wait;
+    timing.slowest = std::max(timing.slowest, wait);
+    ++timing.changes;
+    return accepted;
+}
+
+// "item 3 of 7", with the average change once more than two are timed.
+QString fixItemDetail(int index, int total, const FixTiming& timing) {
+    QString detail = QStringLiteral("item %1 of %2").arg(index + 1).arg(total);
+    if (timing.changes > 2) detail += u" · " + formatFixDuration(timing.averagePerChange()) + u" each";
+    return detail;
+}
+
+// The end of a run: its Processing Center entry closes with the totals and
+// the log says where the time went.
+void finishFixRun(ProcessingCenter* center, const QString& job, const QString& logName, int fixed, qsizetype total,
+                  const FixTiming& timing) {
+    QString summary = QStringLiteral("fixed %1 of %2").arg(fixed).arg(total);
+    if (timing.changes > 0) summary += u" · " + formatFixDuration(timing.averagePerChange()) + u" per change";
+    if (center) center->finishProcessingJob(job, std::nullopt, false, summary);
+    qInfo().noquote() << QStringLiteral(
+                             "[MatchCheckerView] %1: fixed %2 of %3; items=%4 serverTotal=%5ms recordTotal=%6ms "
+                             "slowest=%7ms")
+                             .arg(logName)
+                             .arg(fixed)
+                             .arg(total)
+                             .arg(timing.changes)
+                             .arg(wholeMilliseconds(timing.serverTime))
+                             .arg(wholeMilliseconds(timing.recordTime))
+                             .arg(wholeMilliseconds(timing.slowest));
+}
+
 }  // namespace
 
 microseconds FixTiming::averagePerChange() const {
@@ -130,12 +172,8 @@ AuditFixOutcome autoFixAuditIssues(const AuditFixServices& services, const std::
     const int total = static_cast<int>(groups.size());
     for (int j = 0; j < total; ++j) {
         const IssueFixGroup& group = groups[static_cast<std::size_t>(j)];
-        if (services.center) {
-            QString detail = QStringLiteral("item %1 of %2").arg(j + 1).arg(total);
-            if (outcome.timing.changes > 2)
-                detail += u" · " + formatFixDuration(outcome.timing.averagePerChange()) + u" each";
-            services.center->updateProcessingJob(kAuditJob, detail, j, total);
-        }
+        if (services.center)
+            services.center->updateProcessingJob(kAuditJob, fixItemDetail(j, total, outcome.timing), j, total);
         const ServerMatchIssue& issue = group.representative;
         const auto connection = connectionOf(issue);
         const auto failAll = [&](const QString& message) {
@@ -149,14 +187,7 @@ AuditFixOutcome autoFixAuditIssues(const AuditFixServices& services, const std::
         const servers::ServerMatchTarget target = fixTargetOf(issue);
         const ServerMatchIssue before =
             withPriorOnServer(issue, *connection, target.kind == servers::ServerMatchKind::tv);
-        QElapsedTimer waited;
-        waited.start();
-        const bool accepted = connection->fixMatch(issue.serverGuid.value_or(QString()), target);
-        const microseconds wait = elapsedOf(waited);
-        outcome.timing.serverTime += wait;
-        outcome.timing.slowest = std::max(outcome.timing.slowest, wait);
-        ++outcome.timing.changes;
-        if (!accepted) {
+        if (!timedFixMatch(*connection, issue.serverGuid.value_or(QString()), target, outcome.timing)) {
             failAll(QStringLiteral("Server rejected the change"));
             continue;
         }
@@ -164,9 +195,7 @@ AuditFixOutcome autoFixAuditIssues(const AuditFixServices& services, const std::
         recording.start();
         if (!recordServerMatchChange(*services.database, issueFixChange(before, target.title, fixMediaTypeOf(issue)),
                                      issue.filePath, services.clock.now(), batchId)) {
-            failAll(
-                QStringLiteral("The server took the change, but it was not recorded, so it cannot be put back "
-                               "from Track Record"));
+            failAll(kFixNotRecordedText);
             outcome.timing.recordTime += elapsedOf(recording);
             fixedIssues.insert(fixedIssues.end(), group.issues.begin(), group.issues.end());
             continue;
@@ -187,19 +216,8 @@ AuditFixOutcome autoFixAuditIssues(const AuditFixServices& services, const std::
             ++outcome.serversNotRefreshed;
         }
     }
-    QString summary = QStringLiteral("fixed %1 of %2").arg(outcome.fixed).arg(issues.size());
-    if (outcome.timing.changes > 0)
-        summary += u" · " + formatFixDuration(outcome.timing.averagePerChange()) + u" per change";
-    if (services.center) services.center->finishProcessingJob(kAuditJob, std::nullopt, false, summary);
-    qInfo().noquote() << QStringLiteral(
-                             "[MatchCheckerView] audit auto-fix: fixed %1 of %2; items=%3 serverTotal=%4ms "
-                             "recordTotal=%5ms slowest=%6ms")
-                             .arg(outcome.fixed)
-                             .arg(issues.size())
-                             .arg(outcome.timing.changes)
-                             .arg(wholeMilliseconds(outcome.timing.serverTime))
-                             .arg(wholeMilliseconds(outcome.timing.recordTime))
-                             .arg(wholeMilliseconds(outcome.timing.slowest));
+    finishFixRun(services.center, kAuditJob, QStringLiteral("audit auto-fix"), outcome.fixed,
+                 static_cast<qsizetype>(issues.size()), outcome.timing);
     services.checker.removeIssues(fixedIssues);
     services.checker.setFixing(false);
     return outcome;
@@ -211,6 +229,8 @@ namespace vlx::match_audit {
 
 IssueFixRun pushIssueFixes(const AuditFixServices& services, const std::vector<ServerMatchIssue>& issues,
                            const std::function<void(int done, int total)>& progress, FixTiming* timing) {
+    FixTiming untimed;
+    FixTiming& timed = timing ? *timing : untimed;
     std::vector<ServerMatchIssue> fixable;
     for (const ServerMatchIssue& issue : issues)
         if (isFixableOnServer(issue) && !issue.titlesDiffer()) fixable.push_back(issue);
@@ -230,16 +250,7 @@ IssueFixRun pushIssueFixes(const AuditFixServices& services, const std::vector<S
         const servers::ServerMatchTarget target = fixTargetOf(issue);
         const ServerMatchIssue before =
             withPriorOnServer(issue, *connection, target.kind == servers::ServerMatchKind::tv);
-        QElapsedTimer waited;
-        waited.start();
-        const bool accepted = connection->fixMatch(*issue.serverGuid, target);
-        const microseconds wait = elapsedOf(waited);
-        if (timing) {
-            timing->serverTime += wait;
-            timing->slowest = std::max(timing->slowest, wait);
-            ++timing->changes;
-        }
-        if (!accepted) {
+        if (!timedFixMatch(*connection, *issue.serverGuid, target, timed)) {
             run.results.push_back({issue.filePath, false, QStringLiteral("Server rejected the change")});
             continue;
         }
@@ -250,18 +261,22 @@ IssueFixRun pushIssueFixes(const AuditFixServices& services, const std::vector<S
         const bool recorded =
             recordServerMatchChange(*services.database, issueFixChange(before, target.title, fixMediaTypeOf(issue)),
                                     issue.filePath, services.clock.now(), batchId);
-        if (timing) timing->recordTime += elapsedOf(recording);
+        timed.recordTime += elapsedOf(recording);
         ++run.fixed;
-        run.results.push_back(
-            {issue.filePath, recorded,
-             recorded ? std::nullopt
-                      : std::optional(QStringLiteral("The server took the change, but it was not recorded, so it "
-                                                     "cannot be put back from Track Record"))});
+        run.results.push_back({issue.filePath, recorded, recorded ? std::nullopt : std::optional(kFixNotRecordedText)});
         run.servers.insert({issue.serverName, issue.serverType});
     }
     if (progress) progress(run.total, run.total);
     run.connections = connections.made();
     return run;
+}
+
+void refreshChangedServers(const IssueFixRun& run) {
+    for (const auto& [key, connection] : run.connections) {
+        if (!run.servers.count(key)) continue;
+        if (!connection->refreshLibrary())
+            qWarning().noquote() << u"[MatchCheckerView] post-fix library refresh failed: " + key.first;
+    }
 }
 
 AuditFixOutcome autoFixOpenIssues(const AuditFixServices& services, const std::vector<ServerMatchIssue>& issues) {
@@ -272,10 +287,7 @@ AuditFixOutcome autoFixOpenIssues(const AuditFixServices& services, const std::v
         services, issues,
         [&](int done, int total) {
             if (!services.center || done >= total) return;
-            QString detail = QStringLiteral("item %1 of %2").arg(done + 1).arg(total);
-            if (outcome.timing.changes > 2)
-                detail += u" · " + formatFixDuration(outcome.timing.averagePerChange()) + u" each";
-            services.center->updateProcessingJob(kStoredJob, detail, done, total);
+            services.center->updateProcessingJob(kStoredJob, fixItemDetail(done, total, outcome.timing), done, total);
         },
         &outcome.timing);
     outcome.fixed = run.fixed;
@@ -283,25 +295,9 @@ AuditFixOutcome autoFixOpenIssues(const AuditFixServices& services, const std::v
     const int n = static_cast<int>(issues.size());
     if (run.fixed > 0) {
         if (services.center) services.center->updateProcessingJob(kStoredJob, refreshDetail(run.servers.size()), n, n);
-        for (const auto& [key, connection] : run.connections) {
-            if (!run.servers.count(key)) continue;
-            if (!connection->refreshLibrary())
-                qWarning().noquote() << u"[MatchCheckerView] post-fix library refresh failed: " + key.first;
-        }
+        refreshChangedServers(run);
     }
-    QString summary = QStringLiteral("fixed %1 of %2").arg(run.fixed).arg(n);
-    if (outcome.timing.changes > 0)
-        summary += u" · " + formatFixDuration(outcome.timing.averagePerChange()) + u" per change";
-    if (services.center) services.center->finishProcessingJob(kStoredJob, std::nullopt, false, summary);
-    qInfo().noquote() << QStringLiteral(
-                             "[MatchCheckerView] auto-fix: fixed %1 of %2; items=%3 serverTotal=%4ms recordTotal=%5ms "
-                             "slowest=%6ms")
-                             .arg(run.fixed)
-                             .arg(n)
-                             .arg(outcome.timing.changes)
-                             .arg(wholeMilliseconds(outcome.timing.serverTime))
-                             .arg(wholeMilliseconds(outcome.timing.recordTime))
-                             .arg(wholeMilliseconds(outcome.timing.slowest));
+    finishFixRun(services.center, kStoredJob, QStringLiteral("auto-fix"), run.fixed, n, outcome.timing);
     services.checker.setFixing(false);
     return outcome;
 }

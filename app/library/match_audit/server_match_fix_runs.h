@@ -100,6 +100,9 @@ struct IssueFixRun {
 // is (done, total); `timing` is filled when given. Blocking: on a worker.
 IssueFixRun pushIssueFixes(const AuditFixServices& services, const std::vector<ServerMatchIssue>& issues,
                            const std::function<void(int done, int total)>& progress, FixTiming* timing);
+// Asks every server that took a change in the push to rescan; a refusal is
+// logged. Blocking: on a worker.
+void refreshChangedServers(const IssueFixRun& run);
 // "Auto-fix all" of the disagree mode: `pushIssueFixes` over the stored
 // open issues, listed as "match_check_autofix" in the Processing Center,
 // then a rescan of every server that took a change. The checker's

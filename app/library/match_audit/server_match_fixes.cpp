@@ -68,18 +68,26 @@ ServerMatchFixes::ServerMatchFixes(std::shared_ptr<LibraryDatabase> database,
       clock_(clock),
       center_(center) {}
 
-IssueFixOutcome ServerMatchFixes::fixAuditIssue(const ServerMatchIssue& issue) {
-    IssueFixOutcome outcome;
+Result<std::unique_ptr<servers::MediaServerConnection>, IssueFixOutcome> ServerMatchFixes::connectionToFix(
+    const ServerMatchIssue& issue) const {
+    IssueFixOutcome ended;
     if (!isFixableOnServer(issue)) {
-        outcome.status = IssueFixStatus::needsManualMatch;
-        return outcome;
+        ended.status = IssueFixStatus::needsManualMatch;
+        return tl::make_unexpected(ended);
     }
     auto connection = connections_->connectionForIssueServer(issue.serverName, issue.serverType);
     if (!connection) {
-        outcome.status = IssueFixStatus::noConnection;
-        outcome.message = connection.error();
-        return outcome;
+        ended.status = IssueFixStatus::noConnection;
+        ended.message = connection.error();
+        return tl::make_unexpected(ended);
     }
+    return std::move(*connection);
+}
+
+IssueFixOutcome ServerMatchFixes::fixAuditIssue(const ServerMatchIssue& issue) {
+    auto connection = connectionToFix(issue);
+    if (!connection) return connection.error();
+    IssueFixOutcome outcome;
     const servers::ServerMatchTarget target = fixTargetOf(issue);
     const ServerMatchIssue before = withPriorOnServer(issue, **connection, target.kind == servers::ServerMatchKind::tv);
     if (!(*connection)->fixMatch(*issue.serverGuid, target)) {
@@ -99,17 +107,9 @@ IssueFixOutcome ServerMatchFixes::fixAuditIssue(const ServerMatchIssue& issue) {
 }
 
 IssueFixOutcome ServerMatchFixes::fixStoredIssue(const ServerMatchIssue& issue) {
+    auto connection = connectionToFix(issue);
+    if (!connection) return connection.error();
     IssueFixOutcome outcome;
-    if (!isFixableOnServer(issue)) {
-        outcome.status = IssueFixStatus::needsManualMatch;
-        return outcome;
-    }
-    auto connection = connections_->connectionForIssueServer(issue.serverName, issue.serverType);
-    if (!connection) {
-        outcome.status = IssueFixStatus::noConnection;
-        outcome.message = connection.error();
-        return outcome;
-    }
     const bool tv = issue.localSeason || issue.serverSeason;
     servers::ServerMatchTarget target = fixTargetOf(issue);
     target.kind = tv ? servers::ServerMatchKind::tv : servers::ServerMatchKind::movie;
@@ -140,9 +140,7 @@ AuditFixOutcome ServerMatchFixes::fixOpenIssues(const std::vector<ServerMatchIss
 IssueFixRun ServerMatchFixes::pushStagedMatches(const std::vector<ServerMatchIssue>& issues,
                                                 const std::function<void(int done, int total)>& progress) {
     IssueFixRun run = pushIssueFixes({database_, connections_, checker_, clock_, center_}, issues, progress, nullptr);
-    if (run.fixed > 0)
-        for (const auto& [key, connection] : run.connections)
-            if (run.servers.count(key)) (void)connection->refreshLibrary();
+    if (run.fixed > 0) refreshChangedServers(run);
     return run;
 }
 

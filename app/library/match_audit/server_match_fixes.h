@@ -107,11 +107,16 @@ public:
     AuditFixOutcome fixOpenIssues(const std::vector<ServerMatchIssue>& issues);
     // The push review's staged push: `pushIssueFixes` over the chosen stored
     // issues with their progress, then every server that took a change is
-    // asked to rescan (its answer not looked at).
+    // asked to rescan (a refusal is only logged).
     IssueFixRun pushStagedMatches(const std::vector<ServerMatchIssue>& issues,
                                   const std::function<void(int done, int total)>& progress);
 
 private:
+    // The connection of the issue's server when the issue can be fixed
+    // there; else the outcome that ends the fix before anything is sent.
+    Result<std::unique_ptr<servers::MediaServerConnection>, IssueFixOutcome> connectionToFix(
+        const ServerMatchIssue& issue) const;
+
     std::shared_ptr<LibraryDatabase> database_;
     std::shared_ptr<const servers::SavedServerConnections> connections_;
     MatchChecker& checker_;

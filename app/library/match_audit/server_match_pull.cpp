@@ -5,13 +5,15 @@
 #include "app/db/tables/library_episodes.h"
 #include "app/db/tables/library_movies.h"
 #include "app/db/tables/server_connections.h"
+#include "app/library/identify/server_identify.h"
+#include "app/library/identify/server_match_keys.h"
 #include "app/library/match_audit/match_checker.h"
 #include "app/library/match_audit/match_scan_rules.h"
 #include "app/servers/saved_server_connections.h"
+#include "app/servers/server_connection_factory.h"
 
 #include <QDebug>
 #include <QHash>
-#include <QRegularExpression>
 
 #include <map>
 
@@ -20,14 +22,6 @@ namespace vlx::match_audit {
 namespace {
 
 using servers::ServerMediaItem;
-
-QString looseName(const QString& name) {
-    static const QRegularExpression others(QStringLiteral("[^a-z0-9]+"));
-    QString text = name.toLower();
-    text.replace(u'&', QStringLiteral(" and "));
-    text.replace(others, QStringLiteral(" "));
-    return text.trimmed();
-}
 
 struct ServerFilm {
     QString title;
@@ -41,22 +35,15 @@ bool nonZero(const std::optional<qint64>& id) {
 
 }  // namespace
 
-bool looseNamesAgree(const QString& a, const QString& b) {
-    const QString left = looseName(a);
-    const QString right = looseName(b);
-    if (left.isEmpty() || right.isEmpty()) return false;
-    return left == right || left.contains(right) || right.contains(left);
-}
-
 Result<PulledMatches> pullServerMatches(LibraryDatabase& database, const servers::SavedServerConnections& connections,
                                         const SeriesNameLookup& seriesName) {
     auto rows = database.run([](DbSession& session) { return allServerConnections(session); });
     if (!rows) return tl::make_unexpected(rows.error().message);
     QHash<QString, qint64> showIdByPath;
-    std::map<QString, std::optional<qint64>> showIdByTail;  // none: two ids share the tail
+    std::vector<ServerShowRef> shows;
     QHash<QString, ServerFilm> filmByPath;
     for (const ServerConnectionRow& row : *rows) {
-        if (row.serverType != u"plex" && row.serverType != u"jellyfin" && row.serverType != u"emby") continue;
+        if (!servers::isLibraryServerType(row.serverType)) continue;
         auto connection = connections.connectionForRow(row);
         if (!connection || !*connection) continue;
         auto items = readAllServerItems(**connection);
@@ -71,13 +58,7 @@ Result<PulledMatches> pullServerMatches(LibraryDatabase& database, const servers
                 // Only the show's own id names a series; the episode's is not one.
                 if (!nonZero(item.showTvdbId)) continue;
                 showIdByPath.insert(path, *item.showTvdbId);
-                const QString tail = folderAndFileKey(path);
-                const auto known = showIdByTail.find(tail);
-                if (known == showIdByTail.end()) {
-                    showIdByTail.emplace(tail, *item.showTvdbId);
-                } else if (known->second != item.showTvdbId) {
-                    known->second.reset();
-                }
+                shows.push_back({*item.showTvdbId, path});
             } else if (nonZero(item.tmdbId) || nonZero(item.tvdbId)) {
                 filmByPath.insert(path, {item.title, nonZero(item.tmdbId) ? item.tmdbId : std::nullopt,
                                          nonZero(item.tvdbId) ? item.tvdbId : std::nullopt});
@@ -86,67 +67,58 @@ Result<PulledMatches> pullServerMatches(LibraryDatabase& database, const servers
     }
     PulledMatches pulled;
     if (!showIdByPath.isEmpty()) {
+        const QHash<QString, std::optional<qint64>> showIdByTail = seriesIdByPathTail(shows);
         auto episodes = database.run([](DbSession& session) { return allLibraryEpisodes(session); });
         if (!episodes) return tl::make_unexpected(episodes.error().message);
         std::map<qint64, std::optional<QString>> names;
-        std::vector<LibraryEpisode> accepted;
-        for (LibraryEpisode& episode : *episodes) {
+        std::vector<PulledEpisodeMatch> entries;
+        std::map<qint64, LibraryEpisode> read;
+        for (const LibraryEpisode& episode : *episodes) {
             if (!episode.seriesTvdbId) continue;
             std::optional<qint64> serverId;
             if (showIdByPath.contains(episode.filePath)) {
                 serverId = showIdByPath.value(episode.filePath);
-            } else if (const auto tail = showIdByTail.find(folderAndFileKey(episode.filePath));
-                       tail != showIdByTail.end()) {
-                serverId = tail->second;
+            } else if (const auto tail = showIdByTail.constFind(pathTailKey(episode.filePath));
+                       tail != showIdByTail.cend()) {
+                serverId = *tail;
             }
             if (!nonZero(serverId) || *serverId == *episode.seriesTvdbId) continue;
             if (!names.count(*serverId)) names[*serverId] = seriesName(*serverId);
             const std::optional<QString>& name = names[*serverId];
-            if (!name || !looseNamesAgree(episode.showName.value_or(QString()), *name)) continue;
-            episode.seriesTvdbId = serverId;
-            episode.matchStatus = QStringLiteral("Matched");
-            accepted.push_back(episode);
+            if (!name || !serverNamesAgree(episode.showName.value_or(QString()), *name)) continue;
+            entries.push_back({episode.id, *serverId});
+            read.emplace(episode.id, episode);
         }
-        if (!accepted.empty()) {
-            auto written = database.run([&accepted](DbSession& session) {
-                return session.transaction([&]() -> DbResult<bool> {
-                    for (LibraryEpisode& episode : accepted)
-                        if (auto saved = saveLibraryEpisode(session, episode); !saved)
-                            return tl::make_unexpected(saved.error());
-                    return true;
-                });
+        if (!entries.empty()) {
+            auto written = database.run([&entries, &read](DbSession& session) {
+                return session.transaction([&]() { return writePulledEpisodeMatches(session, entries, read); });
             });
             if (!written) return tl::make_unexpected(written.error().message);
-            pulled.episodes = static_cast<int>(accepted.size());
+            pulled.episodes = static_cast<int>(entries.size());
         }
     }
     if (!filmByPath.isEmpty()) {
         auto films = database.run([](DbSession& session) { return allLibraryMovies(session); });
         if (!films) return tl::make_unexpected(films.error().message);
-        std::vector<LibraryMovie> accepted;
-        for (LibraryMovie& film : *films) {
+        std::vector<PulledMovieMatch> entries;
+        std::map<qint64, LibraryMovie> read;
+        for (const LibraryMovie& film : *films) {
             if ((!film.tmdbId && !film.tvdbId) || !filmByPath.contains(film.filePath)) continue;
             const ServerFilm& server = filmByPath[film.filePath];
             const bool newTvdb = server.tvdbId && server.tvdbId != film.tvdbId;
             const bool newTmdb = server.tmdbId && server.tmdbId != film.tmdbId;
             if (!newTvdb && !newTmdb) continue;
-            if (!looseNamesAgree(film.title.value_or(QString()), server.title)) continue;
-            if (newTvdb) film.tvdbId = server.tvdbId;
-            if (newTmdb) film.tmdbId = server.tmdbId;
-            film.matchStatus = QStringLiteral("Matched");
-            accepted.push_back(film);
+            if (!serverNamesAgree(film.title.value_or(QString()), server.title)) continue;
+            entries.push_back(
+                {film.id, newTmdb ? server.tmdbId : std::nullopt, newTvdb ? server.tvdbId : std::nullopt});
+            read.emplace(film.id, film);
         }
-        if (!accepted.empty()) {
-            auto written = database.run([&accepted](DbSession& session) {
-                return session.transaction([&]() -> DbResult<bool> {
-                    for (LibraryMovie& film : accepted)
-                        if (auto saved = saveLibraryMovie(session, film); !saved)
-                            return tl::make_unexpected(saved.error());
-                    return true;
-                });
+        if (!entries.empty()) {
+            auto written = database.run([&entries, &read](DbSession& session) {
+                return session.transaction([&]() { return writePulledMovieMatches(session, entries, read); });
             });
             if (!written) return tl::make_unexpected(written.error().message);
-            pulled.films = static_cast<int>(accepted.size());
+            pulled.films = static_cast<int>(entries.size());
         }
     }
     return pulled;

@@ -26,11 +26,6 @@ struct PulledMatches {
     bool operator==(const PulledMatches&) const = default;
 };
 
-// The name rule of the pull: both names lower-cased, "&" read as "and",
-// every run of characters other than a-z and 0-9 one space, trimmed; both
-// non-empty, and equal or one holding the other.
-bool looseNamesAgree(const QString& a, const QString& b);
-
 // The name of the series with this TheTVDB id; nothing when unknown.
 using SeriesNameLookup = std::function<std::optional<QString>(qint64 seriesTvdbId)>;
 
@@ -41,8 +36,10 @@ using SeriesNameLookup = std::function<std::optional<QString>(qint64 seriesTvdbI
 // when that names one id only) when the named series agrees with the row's
 // show; the episode's own ids are never taken for a series'. A film row with
 // an id takes the server's differing TMDB or TVDB id when the server's title
-// agrees with the row's. Each kind is written in one transaction, with the
-// status "Matched". Blocking: call it on a worker.
+// agrees with the row's. Names agree by `serverNamesAgree`, as in the
+// server pre-pass of identification; each kind is written in one
+// transaction by the pull writers beside it, with the status "Matched".
+// Blocking: call it on a worker.
 Result<PulledMatches> pullServerMatches(LibraryDatabase& database, const servers::SavedServerConnections& connections,
                                         const SeriesNameLookup& seriesName);
 

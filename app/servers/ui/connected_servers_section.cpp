@@ -46,9 +46,15 @@ ConnectedServerRow::ConnectedServerRow(const ServerConnectionRow& row, bool resc
     texts->addWidget(name_);
     texts->addWidget(url_);
     if (problem) {
-        problem_ = toneLabel(*problem, 12, TextTone::Primary, 400, this);
+        // A plain label with a restyle of its own: a tone label's restyle
+        // would put the ordinary text colour back over the warning colour.
+        problem_ = plainLabel(*problem, this);
         problem_->setObjectName(QStringLiteral("server-problem-") + QString::number(row.id));
-        setTextColour(problem_, paletteOf(this).warningTextColor());
+        problem_->setWordWrap(true);
+        new RestyleHook(problem_, [label = problem_] {
+            label->setFont(fontOfSize(12));
+            setTextColour(label, paletteOf(label).warningTextColor());
+        });
         texts->addWidget(problem_);
     }
     line->addLayout(texts, 1);

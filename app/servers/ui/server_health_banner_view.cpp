@@ -19,12 +19,14 @@ ServerHealthBannerView::ServerHealthBannerView(ServerIntegrationsServices servic
     : PaintedPanel(parent),
       questions_(std::move(questions)),
       state_(new ServerIntegrationsState(std::move(services), this)),
-      title_(toneLabel(QString(), 13, TextTone::Primary, 600, this)),
-      body_(toneLabel(QString(), 12, TextTone::Primary, 400, this)),
+      title_(plainLabel(QString(), this)),
+      body_(plainLabel(QString(), this)),
       lines_(new QVBoxLayout),
       recheck_(secondaryButton(QStringLiteral("Recheck"), this)) {
     setObjectName(QStringLiteral("server-health-banner"));
     recheck_->setObjectName(QStringLiteral("server-health-recheck"));
+    title_->setWordWrap(true);
+    body_->setWordWrap(true);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(16, 12, 16, 12);
     auto* head = new QHBoxLayout;
@@ -37,7 +39,9 @@ ServerHealthBannerView::ServerHealthBannerView(ServerIntegrationsServices servic
     connect(state_, &ServerIntegrationsState::changed, this, &ServerHealthBannerView::redraw);
     connect(state_, &ServerIntegrationsState::notice, this,
             [this](const ServerNotice& notice) { showServerNotice(this, notice); });
-    restyle();
+    // Its texts are plain labels: a tone label's own restyle would put the
+    // theme's ordinary text colour back over the warning colour.
+    new RestyleHook(this, [this] { restyle(); });
     redraw();
 }
 
@@ -56,32 +60,41 @@ void ServerHealthBannerView::redraw() {
     body_->setText(banner->body);
     recheck_->setText(banner->checking ? QStringLiteral("Checking…") : QStringLiteral("Recheck"));
     recheck_->setEnabled(!banner->checking);
-    const QColor warning = paletteOf(this).warningTextColor();
     for (const UnreachableServerLine& line : banner->lines) {
         auto* row = new QWidget;
         auto* layout = new QHBoxLayout(row);
         layout->setContentsMargins(0, 0, 0, 0);
-        QLabel* text = toneLabel(line.text, 12, TextTone::Primary, 400, row);
-        setTextColour(text, warning);
+        QLabel* text = plainLabel(line.text, row);
+        text->setObjectName(u"server-health-line-" + line.name);
+        text->setWordWrap(true);
         layout->addWidget(text, 1);
         QPushButton* check = secondaryButton(QStringLiteral("Check setup"), row);
         check->setObjectName(u"server-health-check-setup-" + line.name);
-        check->setEnabled(line.canCheckSetup);
-        connect(check, &QPushButton::clicked, this, [this, name = line.name] {
-            const std::optional<ServerConnectionRow> row = savedServerByName(state_->rows(), name);
-            if (row) editServerFromSettings(this, *state_, questions_, *row, state_->problemOf(name));
-        });
+        check->setEnabled(line.canCheckSetup());
+        if (line.saved) {
+            connect(check, &QPushButton::clicked, this, [this, saved = *line.saved] {
+                editServerFromSettings(this, *state_, questions_, saved, state_->problemOf(saved.name));
+            });
+        }
         layout->addWidget(check);
         lines_->addWidget(row);
     }
+    restyle();
     if (parentWidget() != nullptr) show();
 }
 
 void ServerHealthBannerView::restyle() {
     const AppPalette palette = paletteOf(this);
     setFill(palette.warningBackgroundColor());
+    title_->setFont(fontOfSize(13, QFont::DemiBold));
+    body_->setFont(fontOfSize(12));
     setTextColour(title_, palette.warningTextColor());
     setTextColour(body_, palette.warningTextColor());
+    for (QLabel* line : findChildren<QLabel*>()) {
+        if (!line->objectName().startsWith(u"server-health-line-")) continue;
+        line->setFont(fontOfSize(12));
+        setTextColour(line, palette.warningTextColor());
+    }
 }
 
 }  // namespace vlx::servers

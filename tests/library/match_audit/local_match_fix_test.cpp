@@ -4,6 +4,7 @@
 #include "app/db/tables/library_episodes.h"
 #include "app/db/tables/library_movies.h"
 #include "app/db/tables/server_match_issues_audit_caches.h"
+#include "app/library/fix_match/fix_dialog_model.h"
 #include "tests/library/test_database.h"
 
 #include <QTemporaryDir>
@@ -81,6 +82,37 @@ TEST_F(LocalMatchFixTest, TheFilmRowComesBeforeAnEpisodeRowAtTheSamePath) {
                                          : target->episode ? std::optional(target->episode->id)
                                                            : std::nullopt;
         EXPECT_EQ(id.value_or(0), c.id) << c.name;
+    }
+}
+
+TEST_F(LocalMatchFixTest, IdentifySearchesForTheServersTitleOnTheRowItFound) {
+    LibraryMovie film = saveFilm(QStringLiteral("/media/heet.mkv"), std::nullopt);
+    film.title = QStringLiteral("heet");
+    ASSERT_TRUE(saveLibraryMovie(*database, film));
+    saveEpisode(QStringLiteral("/media/lst.s01e01.mkv"), std::nullopt);
+    struct Case {
+        const char* name;
+        QString local;
+        std::optional<QString> serverTitle;
+        std::optional<FixMatchKind> kind;  // none: no dialog
+        QString search;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"film", QStringLiteral("/media/heet.mkv"), QStringLiteral("Heat"), FixMatchKind::movie, QStringLiteral("Heat")},
+             {"episode", QStringLiteral("/media/lst.s01e01.mkv"), QStringLiteral("Lost"), FixMatchKind::episode,
+              QStringLiteral("Lost")},
+             {"no server title", QStringLiteral("/media/heet.mkv"), std::nullopt, FixMatchKind::movie, QStringLiteral("heet")},
+             {"no row", QStringLiteral("/media/gone.mkv"), QStringLiteral("Gone"), std::nullopt, QString()}}) {
+        ServerMatchIssue issue;
+        issue.localFilePath = c.local;
+        issue.serverTitle = c.serverTitle;
+        const Result<LocalFixTarget> target = findLocalFixTarget(*database, issue);
+        ASSERT_TRUE(target) << c.name;
+        const std::optional<FixMatchRequest> request = localFixRequest(*target, issue);
+        ASSERT_EQ(request.has_value(), c.kind.has_value()) << c.name;
+        if (!request) continue;
+        EXPECT_EQ(request->kind, *c.kind) << c.name;
+        EXPECT_EQ(initialSearchText(fixMatchInputsOf(*request)), c.search) << c.name;
     }
 }
 

@@ -3,6 +3,7 @@
 // refresh, clear and respect them.
 
 #include "app/db/queries/feature_queries.h"
+#include "app/library/identify/server_match_keys.h"
 #include "app/library/match_audit/match_scan.h"
 #include "app/library/match_audit/server_match_fix_runs.h"
 #include "app/library/match_audit/server_match_fixes.h"
@@ -332,11 +333,11 @@ TEST(MatchScanRules, EpisodesAreComparedByNumbersThenByTheShowsIds) {
 }
 
 TEST(MatchScanRules, TailKeysPairWindowsAndContainerPaths) {
-    EXPECT_EQ(folderAndFileKey(QStringLiteral("D:\\Media\\TV\\Show\\Season 1\\Show - S01E01.mkv")),
+    EXPECT_EQ(pathTailKey(QStringLiteral("D:\\Media\\TV\\Show\\Season 1\\Show - S01E01.mkv")),
               QStringLiteral("season 1/show - s01e01.mkv"));
-    EXPECT_EQ(folderAndFileKey(QStringLiteral("/data/tv/Show/Season 1/Show - S01E01.mkv")),
+    EXPECT_EQ(pathTailKey(QStringLiteral("/data/tv/Show/Season 1/Show - S01E01.mkv")),
               QStringLiteral("season 1/show - s01e01.mkv"));
-    EXPECT_EQ(folderAndFileKey(QStringLiteral("//")), QString());
+    EXPECT_EQ(pathTailKey(QStringLiteral("//")), QString());
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // Jellyfin peers: only a differing id whose series or title agrees with the
 // row is taken, and an episode's own id never becomes a series id.
 
+#include "app/library/identify/server_match_keys.h"
 #include "app/library/match_audit/server_match_pull.h"
 #include "tests/library/match_audit/match_audit_fixture.h"
 
@@ -28,10 +29,10 @@ protected:
 };
 
 TEST(LooseNames, AgreeWhenOneHoldsTheOtherAfterFolding) {
-    EXPECT_TRUE(looseNamesAgree(QStringLiteral("Law & Order"), QStringLiteral("law and order: SVU")));
-    EXPECT_TRUE(looseNamesAgree(QStringLiteral("Agents of SHIELD"), QStringLiteral("agents of shield")));
-    EXPECT_FALSE(looseNamesAgree(QStringLiteral("Ronin"), QStringLiteral("The Score")));
-    EXPECT_FALSE(looseNamesAgree(QStringLiteral("!!"), QStringLiteral("Heat")));
+    EXPECT_TRUE(serverNamesAgree(QStringLiteral("Law & Order"), QStringLiteral("law and order: SVU")));
+    EXPECT_TRUE(serverNamesAgree(QStringLiteral("Agents of SHIELD"), QStringLiteral("agents of shield")));
+    EXPECT_FALSE(serverNamesAgree(QStringLiteral("Ronin"), QStringLiteral("The Score")));
+    EXPECT_FALSE(serverNamesAgree(QStringLiteral("!!"), QStringLiteral("Heat")));
 }
 
 TEST_F(ServerMatchPullTest, TakesOnlyDifferingIdsWhoseNamesAgree) {

@@ -74,9 +74,7 @@ DisagreementsPanel::DisagreementsPanel(DisagreementsPanelServices services, QWid
         });
     watchQuery<std::vector<ServerMatchIssue>>(
         this, services_.database, {kIssuesTable},
-        [](DbSession& session) {
-            return session.select<ServerMatchIssues>("SELECT * FROM server_match_issues WHERE status = 'ignored'");
-        },
+        [](DbSession& session) { return match_audit::ignoredServerMatchIssues(session); },
         // The ignored list counts as empty while it cannot be read.
         [this](const DbResult<std::vector<ServerMatchIssue>>& rows) {
             receiveIgnored(rows.value_or(std::vector<ServerMatchIssue>{}));

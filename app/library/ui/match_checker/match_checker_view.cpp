@@ -9,6 +9,7 @@
 #include "app/library/match_audit/server_audit_job.h"
 #include "app/library/match_audit/server_match_fix_runs.h"
 #include "app/library/match_audit/server_match_fixes.h"
+#include "app/library/ui/match_checker/checker_notices.h"
 #include "app/library/ui/match_checker/disagreements_panel.h"
 #include "app/platform/file_manager.h"
 #include "app/servers/server_records.h"
@@ -58,14 +59,19 @@ bool confirmFixInDialog(QWidget* parent, const ServerMatchIssue& issue) {
                            QStringLiteral("Fix on server"));
 }
 
-void showNotice(QWidget* page, const QString& title, NoticeSeverity severity, const QString& body = {},
-                std::chrono::milliseconds duration = NoticeHost::kDefaultDuration) {
+}  // namespace
+
+void showCheckerNotice(QWidget* page, const QString& title, NoticeSeverity severity, QWidget* content,
+                       std::chrono::milliseconds duration) {
     qInfo().noquote() << u"MatchCheckerView: notice \"" + title + u'"';
-    NoticeSpec spec{title, body.isEmpty() ? nullptr : toneLabel(body, 12, TextTone::Secondary), severity, true, true};
-    NoticeHost::of(page)->show(spec, duration);
+    NoticeHost::of(page)->show({title, content, severity, true, true}, duration);
 }
 
-}  // namespace
+void showCheckerNotice(QWidget* page, const QString& title, NoticeSeverity severity, const QString& body,
+                       std::chrono::milliseconds duration) {
+    showCheckerNotice(page, title, severity, body.isEmpty() ? nullptr : toneLabel(body, 12, TextTone::Secondary),
+                      duration);
+}
 
 MatchCheckerView::MatchCheckerView(MatchCheckerViewServices services, QWidget* parent)
     : QWidget(parent), services_(std::move(services)), calls_(this, services_.runInBackground) {
@@ -198,8 +204,8 @@ void MatchCheckerView::showEvent(QShowEvent* event) {
 
 void MatchCheckerView::runServerCheck(bool full) {
     if (!readUseOnlineMode(services_.settings)) {
-        showNotice(this, QStringLiteral("Server audit requires online mode"), NoticeSeverity::Warning,
-                   QStringLiteral("Enable Online Mode in Settings to look up the correct matches."));
+        showCheckerNotice(this, QStringLiteral("Server audit requires online mode"), NoticeSeverity::Warning,
+                          QStringLiteral("Enable Online Mode in Settings to look up the correct matches."));
         return;
     }
     calls_.run<match_audit::ScanOutcome>(
@@ -215,13 +221,13 @@ void MatchCheckerView::runServerCheck(bool full) {
                                {*outcome.error, std::chrono::milliseconds(8000),
                                 QStringLiteral("Check your servers are reachable, then try again.")});
             } else if (outcome.issues == 0) {
-                showNotice(this, QStringLiteral("No match issues found"), NoticeSeverity::Success);
+                showCheckerNotice(this, QStringLiteral("No match issues found"), NoticeSeverity::Success);
             } else {
-                showNotice(this,
-                           QStringLiteral("Found %1 match issue%2 to review")
-                               .arg(outcome.issues)
-                               .arg(outcome.issues == 1 ? QString() : QStringLiteral("s")),
-                           NoticeSeverity::Warning);
+                showCheckerNotice(this,
+                                  QStringLiteral("Found %1 match issue%2 to review")
+                                      .arg(outcome.issues)
+                                      .arg(outcome.issues == 1 ? QString() : QStringLiteral("s")),
+                                  NoticeSeverity::Warning);
             }
         });
 }
@@ -241,14 +247,14 @@ void MatchCheckerView::recheckServer(const QString& serverName) {
                                {*outcome.error, std::chrono::milliseconds(8000),
                                 QStringLiteral("Check the server is reachable, then try again.")});
             } else {
-                showNotice(this, serverName + u" re-audited", NoticeSeverity::Success);
+                showCheckerNotice(this, serverName + u" re-audited", NoticeSeverity::Success);
             }
         });
 }
 
 void MatchCheckerView::pullServerMatchesWithNotice() {
     if (!readUseOnlineMode(services_.settings)) {
-        showNotice(this, QStringLiteral("Sync requires online mode"), NoticeSeverity::Warning);
+        showCheckerNotice(this, QStringLiteral("Sync requires online mode"), NoticeSeverity::Warning);
         return;
     }
     calls_.run<Result<match_audit::PulledMatches>>(
@@ -261,12 +267,12 @@ void MatchCheckerView::pullServerMatchesWithNotice() {
                 return;
             }
             const int n = pulled->episodes + pulled->films;
-            showNotice(this,
-                       n == 0 ? QStringLiteral("Your library already matches your servers")
-                              : QStringLiteral("Pulled %1 match change%2 from your servers")
-                                    .arg(n)
-                                    .arg(n == 1 ? QString() : QStringLiteral("s")),
-                       NoticeSeverity::Success);
+            showCheckerNotice(this,
+                              n == 0 ? QStringLiteral("Your library already matches your servers")
+                                     : QStringLiteral("Pulled %1 match change%2 from your servers")
+                                           .arg(n)
+                                           .arg(n == 1 ? QString() : QStringLiteral("s")),
+                              NoticeSeverity::Success);
         });
 }
 
@@ -277,15 +283,15 @@ void MatchCheckerView::fixAllAuditIssues() {
 void MatchCheckerView::fixAuditIssuesOf(const std::optional<QString>& groupLabel,
                                         const std::vector<ServerMatchIssue>& issues) {
     if (!readUseOnlineMode(services_.settings)) {
-        showNotice(this, QStringLiteral("Auto-fix requires online mode"), NoticeSeverity::Warning);
+        showCheckerNotice(this, QStringLiteral("Auto-fix requires online mode"), NoticeSeverity::Warning);
         return;
     }
     std::vector<ServerMatchIssue> fixable;
     for (const ServerMatchIssue& issue : issues)
         if (match_audit::isFixableOnServer(issue)) fixable.push_back(issue);
     if (fixable.empty()) {
-        showNotice(this, QStringLiteral("No auto-fixable items — the rest need a manual match"),
-                   NoticeSeverity::Warning);
+        showCheckerNotice(this, QStringLiteral("No auto-fixable items — the rest need a manual match"),
+                          NoticeSeverity::Warning);
         return;
     }
     const int n = static_cast<int>(fixable.size());
@@ -304,15 +310,16 @@ void MatchCheckerView::fixAuditIssuesOf(const std::optional<QString>& groupLabel
         [this, n](const match_audit::AuditFixOutcome& outcome) {
             const QString body = match_audit::fixRunNoticeBody(outcome);
             const bool all = outcome.fixed >= n;
-            showNotice(this, QStringLiteral("Fixed %1 of %2 on servers").arg(outcome.fixed).arg(n),
-                       all ? NoticeSeverity::Success : NoticeSeverity::Warning, body,
-                       body.isEmpty() && all ? NoticeHost::kDefaultDuration : std::chrono::milliseconds(45000));
+            showCheckerNotice(this, QStringLiteral("Fixed %1 of %2 on servers").arg(outcome.fixed).arg(n),
+                              all ? NoticeSeverity::Success : NoticeSeverity::Warning, body,
+                              body.isEmpty() && all ? NoticeHost::kDefaultDuration : std::chrono::milliseconds(45000));
         });
 }
 
 void MatchCheckerView::fixIssueOnServer(const ServerMatchIssue& issue) {
     if (!match_audit::isFixableOnServer(issue)) {
-        showNotice(this, QStringLiteral("This item needs a manual match on the server"), NoticeSeverity::Warning);
+        showCheckerNotice(this, QStringLiteral("This item needs a manual match on the server"),
+                          NoticeSeverity::Warning);
         return;
     }
     if (!services_.confirmFix(this, issue)) return;
@@ -336,25 +343,27 @@ void MatchCheckerView::tellFixOutcome(const ServerMatchIssue& issue, const Issue
                 body << QStringLiteral(
                     "The change was made on the server but not recorded, so it cannot be put back from Track Record.");
             }
-            showNotice(this, u"Match set on " + label + u" server",
-                       outcome.recorded ? NoticeSeverity::Success : NoticeSeverity::Warning, body.join(u'\n'));
+            showCheckerNotice(this, u"Match set on " + label + u" server",
+                              outcome.recorded ? NoticeSeverity::Success : NoticeSeverity::Warning, body.join(u'\n'));
             break;
         }
         case IssueFixStatus::refused:
-            showNotice(this, QStringLiteral("Server returned an error — match was not updated"), NoticeSeverity::Error);
+            showCheckerNotice(this, QStringLiteral("Server returned an error — match was not updated"),
+                              NoticeSeverity::Error);
             break;
         case IssueFixStatus::noConnection:
-            showNotice(this, outcome.message.value_or(QString()), NoticeSeverity::Error);
+            showCheckerNotice(this, outcome.message.value_or(QString()), NoticeSeverity::Error);
             break;
         case IssueFixStatus::needsManualMatch:
-            showNotice(this, QStringLiteral("This item needs a manual match on the server"), NoticeSeverity::Warning);
+            showCheckerNotice(this, QStringLiteral("This item needs a manual match on the server"),
+                              NoticeSeverity::Warning);
             break;
     }
 }
 
 void MatchCheckerView::recheckIssue(const ServerMatchIssue& issue) {
     if (!readUseOnlineMode(services_.settings)) {
-        showNotice(this, QStringLiteral("Recheck needs online mode"), NoticeSeverity::Warning);
+        showCheckerNotice(this, QStringLiteral("Recheck needs online mode"), NoticeSeverity::Warning);
         return;
     }
     calls_.run<Result<bool>>(
@@ -365,10 +374,10 @@ void MatchCheckerView::recheckIssue(const ServerMatchIssue& issue) {
                                {cleared.error(), std::chrono::milliseconds(8000),
                                 QStringLiteral("Check the server is reachable in Settings, then try again.")});
             } else if (*cleared) {
-                showNotice(this, QStringLiteral("Rechecked — now matches, cleared from the list"),
-                           NoticeSeverity::Success);
+                showCheckerNotice(this, QStringLiteral("Rechecked — now matches, cleared from the list"),
+                                  NoticeSeverity::Success);
             } else {
-                showNotice(this, QStringLiteral("Rechecked — still flagged"), NoticeSeverity::Warning);
+                showCheckerNotice(this, QStringLiteral("Rechecked — still flagged"), NoticeSeverity::Warning);
             }
         });
 }

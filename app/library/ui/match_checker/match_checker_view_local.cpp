@@ -7,11 +7,12 @@
 #include "app/core/settings_store.h"
 #include "app/library/match_audit/audit_list_texts.h"
 #include "app/library/match_audit/match_checker.h"
-#include "app/library/match_audit/server_match_fix_runs.h"
 #include "app/library/match_audit/match_issue_store.h"
 #include "app/library/match_audit/push_review_rules.h"
+#include "app/library/match_audit/server_match_fix_runs.h"
 #include "app/library/match_audit/server_match_fixes.h"
 #include "app/library/roots/scan_progress_text.h"
+#include "app/library/ui/match_checker/checker_notices.h"
 #include "app/library/ui/match_checker/disagreements_panel.h"
 #include "app/library/ui/match_checker/match_checker_view.h"
 #include "app/library/ui/match_checker/push_review_dialog.h"
@@ -45,12 +46,6 @@ const QString kLocalDescription = QStringLiteral(
     "each other where VLX has identified the file itself; where it has not, the row says so instead, because a name "
     "read out of a file is not a second opinion. Each row says what VLX recommends and why; its main button does "
     "that, and More has the other ways out.");
-
-void tell(QWidget* page, const QString& title, NoticeSeverity severity, QWidget* content = nullptr,
-          std::chrono::milliseconds duration = NoticeHost::kDefaultDuration) {
-    qInfo().noquote() << u"MatchCheckerView: notice \"" + title + u'"';
-    NoticeHost::of(page)->show({title, content, severity, true, true}, duration);
-}
 
 // The confirmation of a fix from the disagreements list.
 bool confirmStoredFix(QWidget* parent, const ServerMatchIssue& issue) {
@@ -167,14 +162,15 @@ void MatchCheckerView::applyMode(const match_audit::MatchCheckerState& state) {
 
 void MatchCheckerView::autoFixOpenIssues() {
     if (!readUseOnlineMode(services_.settings)) {
-        tell(this, QStringLiteral("Auto-fix requires online mode"), NoticeSeverity::Warning);
+        showCheckerNotice(this, QStringLiteral("Auto-fix requires online mode"), NoticeSeverity::Warning);
         return;
     }
     std::vector<ServerMatchIssue> fixable;
     for (const ServerMatchIssue& issue : local_->openIssues())
         if (match_audit::isFixableOnServer(issue)) fixable.push_back(issue);
     if (fixable.empty()) {
-        tell(this, QStringLiteral("No fixable issues — need local TVDB/TMDB IDs"), NoticeSeverity::Warning);
+        showCheckerNotice(this, QStringLiteral("No fixable issues — need local TVDB/TMDB IDs"),
+                          NoticeSeverity::Warning);
         return;
     }
     const int n = static_cast<int>(fixable.size());
@@ -193,10 +189,9 @@ void MatchCheckerView::autoFixOpenIssues() {
         [this, n](const match_audit::AuditFixOutcome& outcome) {
             const QString body = match_audit::fixRunNoticeBody(outcome);
             const bool all = outcome.fixed >= n;
-            tell(this, QStringLiteral("Fixed %1 of %2 issues on servers").arg(outcome.fixed).arg(n),
-                 all ? NoticeSeverity::Success : NoticeSeverity::Warning,
-                 body.isEmpty() ? nullptr : toneLabel(body, 12, TextTone::Secondary),
-                 body.isEmpty() && all ? NoticeHost::kDefaultDuration : std::chrono::milliseconds(45000));
+            showCheckerNotice(this, QStringLiteral("Fixed %1 of %2 issues on servers").arg(outcome.fixed).arg(n),
+                              all ? NoticeSeverity::Success : NoticeSeverity::Warning, body,
+                              body.isEmpty() && all ? NoticeHost::kDefaultDuration : std::chrono::milliseconds(45000));
         });
 }
 
@@ -218,7 +213,7 @@ void MatchCheckerView::openPushReview() {
 void MatchCheckerView::pushStagedMatches(PushReviewDialog* review, std::vector<ServerMatchIssue> issues) {
     if (issues.empty()) return;
     if (!readUseOnlineMode(services_.settings)) {
-        tell(this, QStringLiteral("Pushing to servers requires online mode"), NoticeSeverity::Warning);
+        showCheckerNotice(this, QStringLiteral("Pushing to servers requires online mode"), NoticeSeverity::Warning);
         return;
     }
     const int n = static_cast<int>(issues.size());
@@ -245,27 +240,26 @@ void MatchCheckerView::pushStagedMatches(PushReviewDialog* review, std::vector<S
         [this, shown](const match_audit::IssueFixRun& run) {
             if (shown) shown->endPush();
             if (run.fixed == run.total) {
-                tell(this,
-                     QStringLiteral("Pushed %1 match%2 to your servers")
-                         .arg(run.fixed)
-                         .arg(run.fixed == 1 ? QString() : QStringLiteral("es")),
-                     run.fixed == 0 ? NoticeSeverity::Warning : NoticeSeverity::Success);
+                showCheckerNotice(this,
+                                  QStringLiteral("Pushed %1 match%2 to your servers")
+                                      .arg(run.fixed)
+                                      .arg(run.fixed == 1 ? QString() : QStringLiteral("es")),
+                                  run.fixed == 0 ? NoticeSeverity::Warning : NoticeSeverity::Success);
             } else {
-                tell(this,
-                     QStringLiteral("Pushed %1 of %2 — %3 failed (left staged to retry)")
-                         .arg(run.fixed)
-                         .arg(run.total)
-                         .arg(run.total - run.fixed),
-                     run.fixed == 0 ? NoticeSeverity::Warning : NoticeSeverity::Success);
+                showCheckerNotice(this,
+                                  QStringLiteral("Pushed %1 of %2 — %3 failed (left staged to retry)")
+                                      .arg(run.fixed)
+                                      .arg(run.total)
+                                      .arg(run.total - run.fixed),
+                                  run.fixed == 0 ? NoticeSeverity::Warning : NoticeSeverity::Success);
             }
         });
 }
 
 void MatchCheckerView::runMatchScanWithNotices() {
     if (!readUseOnlineMode(services_.settings)) {
-        tell(this, QStringLiteral("Match checking requires online mode"), NoticeSeverity::Warning,
-             toneLabel(QStringLiteral("Enable Online Mode in Settings to scan media servers."), 12,
-                       TextTone::Secondary));
+        showCheckerNotice(this, QStringLiteral("Match checking requires online mode"), NoticeSeverity::Warning,
+                          QStringLiteral("Enable Online Mode in Settings to scan media servers."));
         return;
     }
     calls_.run<match_audit::ScanOutcome>(
@@ -281,20 +275,20 @@ void MatchCheckerView::runMatchScanWithNotices() {
             if (outcome.issues > 0)
                 parts << QStringLiteral("%1 new issue%2").arg(outcome.issues).arg(outcome.issues == 1 ? QString() : QStringLiteral("s"));
             if (outcome.cleared > 0) parts << QStringLiteral("cleared %1 that no longer apply").arg(outcome.cleared);
-            tell(this,
-                 parts.isEmpty() ? QStringLiteral("Nothing changed — no new issues")
-                                 : u"Scan finished: " + parts.join(QStringLiteral(", ")),
-                 outcome.issues > 0 ? NoticeSeverity::Warning : NoticeSeverity::Success);
+            showCheckerNotice(this,
+                              parts.isEmpty() ? QStringLiteral("Nothing changed — no new issues")
+                                              : u"Scan finished: " + parts.join(QStringLiteral(", ")),
+                              outcome.issues > 0 ? NoticeSeverity::Warning : NoticeSeverity::Success);
         });
 }
 
 void MatchCheckerView::fixOnServer(const ServerMatchIssue& issue, std::function<void()> done) {
     if (!issue.localTmdbId && !issue.localTvdbId) {
-        tell(this, QStringLiteral("Cannot fix: no local TVDB/TMDB ID available"), NoticeSeverity::Warning);
+        showCheckerNotice(this, QStringLiteral("Cannot fix: no local TVDB/TMDB ID available"), NoticeSeverity::Warning);
         return done();
     }
     if (!issue.serverGuid || issue.serverGuid->isEmpty()) {
-        tell(this, QStringLiteral("Cannot fix: no server item ID available"), NoticeSeverity::Warning);
+        showCheckerNotice(this, QStringLiteral("Cannot fix: no server item ID available"), NoticeSeverity::Warning);
         return done();
     }
     if (!services_.confirmStoredFix(this, issue)) return done();
@@ -306,25 +300,26 @@ void MatchCheckerView::fixOnServer(const ServerMatchIssue& issue, std::function<
             switch (outcome.status) {
                 case IssueFixStatus::fixed:
                     if (outcome.recorded) {
-                        tell(this, u"Match fixed on " + label + u" server", NoticeSeverity::Success);
+                        showCheckerNotice(this, u"Match fixed on " + label + u" server", NoticeSeverity::Success);
                     } else {
-                        tell(this, u"Match fixed on " + label + u" server", NoticeSeverity::Warning,
-                             toneLabel(QStringLiteral("The change was made on the server but not recorded, so it "
-                                                      "cannot be put back from Track Record."),
-                                       12, TextTone::Secondary));
+                        showCheckerNotice(this, u"Match fixed on " + label + u" server", NoticeSeverity::Warning,
+                                          QStringLiteral("The change was made on the server but not recorded, so it "
+                                                         "cannot be put back from Track Record."));
                     }
                     break;
                 case IssueFixStatus::refused: {
                     const QString error = outcome.message.value_or(QString());
-                    tell(this, QStringLiteral("Server rejected the change — match not updated"), NoticeSeverity::Error,
-                         error.isEmpty() ? nullptr : new ErrorDetailsRow(error, 12), std::chrono::seconds(12));
+                    showCheckerNotice(this, QStringLiteral("Server rejected the change — match not updated"),
+                                      NoticeSeverity::Error, error.isEmpty() ? nullptr : new ErrorDetailsRow(error, 12),
+                                      std::chrono::seconds(12));
                     break;
                 }
                 case IssueFixStatus::noConnection:
-                    tell(this, outcome.message.value_or(QString()), NoticeSeverity::Error);
+                    showCheckerNotice(this, outcome.message.value_or(QString()), NoticeSeverity::Error);
                     break;
                 case IssueFixStatus::needsManualMatch:
-                    tell(this, QStringLiteral("Cannot fix: no local TVDB/TMDB ID available"), NoticeSeverity::Warning);
+                    showCheckerNotice(this, QStringLiteral("Cannot fix: no local TVDB/TMDB ID available"),
+                                      NoticeSeverity::Warning);
                     break;
             }
         });
@@ -357,8 +352,7 @@ void MatchCheckerView::watchHere(const ServerMatchIssue& issue, std::function<vo
                 services_.openPlayer(this, playback);
                 return;
             }
-            tell(this, playback.noticeTitle, NoticeSeverity::Warning,
-                 playback.noticeText.isEmpty() ? nullptr : toneLabel(playback.noticeText, 12, TextTone::Secondary));
+            showCheckerNotice(this, playback.noticeTitle, NoticeSeverity::Warning, playback.noticeText);
         });
 }
 

@@ -4,8 +4,8 @@
 
 #include "app/library/match_audit/local_match_fix.h"
 #include "app/library/scan/path_access_guard.h"
+#include "app/library/ui/match_checker/checker_notices.h"
 #include "app/library/ui/match_checker/match_checker_view.h"
-#include "app/ui_kit/basic_controls.h"
 #include "app/ui_kit/notices.h"
 
 #include <QDebug>
@@ -53,16 +53,12 @@ void tellRenameOutcome(QWidget* page, const IssueRenamePlan& plan, const IssueRe
     switch (outcome.status) {
         case IssueRenameStatus::renamed: {
             const QString title = u"Renamed to " + plan.newName;
-            qInfo().noquote() << u"MatchCheckerView: notice \"" + title + u'"';
             if (outcome.recorded) {
-                NoticeHost::of(page)->show({title, nullptr, NoticeSeverity::Success, true, true});
+                showCheckerNotice(page, title, NoticeSeverity::Success);
             } else {
-                NoticeHost::of(page)->show(
-                    {title,
-                     toneLabel(QStringLiteral("The change could not be saved to Track Record, so it cannot be "
-                                              "undone from inside the app."),
-                               12, TextTone::Secondary),
-                     NoticeSeverity::Warning, true, true});
+                showCheckerNotice(page, title, NoticeSeverity::Warning,
+                                  QStringLiteral("The change could not be saved to Track Record, so it cannot be "
+                                                 "undone from inside the app."));
             }
             return;
         }
@@ -114,37 +110,27 @@ void MatchCheckerView::fixLocalMatch(const ServerMatchIssue& issue, std::functio
         [database = services_.database, issue](std::stop_token) {
             return match_audit::findLocalFixTarget(*database, issue);
         },
-        [this, path, done](const Result<match_audit::LocalFixTarget>& target) {
+        [this, issue, path, done](const Result<match_audit::LocalFixTarget>& target) {
             if (!target) {
                 showTextNotice(this, QStringLiteral("Could not read this file's library row"),
                                {target.error(), std::chrono::milliseconds(8000), std::nullopt});
                 return done();
             }
             const auto warn = [this](const QString& title, const QString& body) {
-                qInfo().noquote() << u"MatchCheckerView: notice \"" + title + u'"';
-                NoticeHost::of(this)->show(
-                    {title, toneLabel(body, 12, TextTone::Secondary), NoticeSeverity::Warning, true, true});
+                showCheckerNotice(this, title, NoticeSeverity::Warning, body);
             };
-            FixMatchRequest request;
-            switch (target->kind) {
-                case Kind::noLocalFile:
-                    warn(QStringLiteral("VLX has not matched this file to your library"),
-                         QStringLiteral("Run a library scan so VLX knows about this file, then try again."));
-                    return done();
-                case Kind::noRow:
-                    warn(QStringLiteral("That file is no longer in your library"),
-                         u"VLX has no row for " + path + u". Re-scan and try again.");
-                    return done();
-                case Kind::movie:
-                    request.kind = FixMatchKind::movie;
-                    request.movie = target->movie;
-                    break;
-                case Kind::episode:
-                    request.kind = FixMatchKind::episode;
-                    request.episode = target->episode;
-                    break;
+            if (target->kind == Kind::noLocalFile) {
+                warn(QStringLiteral("VLX has not matched this file to your library"),
+                     QStringLiteral("Run a library scan so VLX knows about this file, then try again."));
+                return done();
             }
-            services_.fixLocalMatch(this, std::move(request), [this, path, done] {
+            std::optional<FixMatchRequest> request = match_audit::localFixRequest(*target, issue);
+            if (!request) {
+                warn(QStringLiteral("That file is no longer in your library"),
+                     u"VLX has no row for " + path + u". Re-scan and try again.");
+                return done();
+            }
+            services_.fixLocalMatch(this, std::move(*request), [this, path, done] {
                 // Whatever the dialog's outcome: the file's "missing_local_id"
                 // issues go once its row has an id.
                 calls_.run<Result<int>>(

@@ -3,6 +3,7 @@
 // it ends to re-audit that server.
 
 #include "app/library/match_audit/match_checker.h"
+#include "app/library/ui/match_checker/checker_notices.h"
 #include "app/library/ui/match_checker/match_checker_view.h"
 #include "app/ui_kit/basic_controls.h"
 #include "app/ui_kit/notices.h"
@@ -22,11 +23,6 @@ using namespace std::chrono_literals;
 
 constexpr auto kFirstScanPoll = 10s;
 constexpr auto kScanPollInterval = 15s;
-
-void showScanNotice(QWidget* page, const QString& title, NoticeSeverity severity, const QString& body) {
-    qInfo().noquote() << u"MatchCheckerView: notice \"" + title + u'"';
-    NoticeHost::of(page)->show({title, toneLabel(body, 12, TextTone::Secondary), severity, true, true});
-}
 
 }  // namespace
 
@@ -67,17 +63,17 @@ void MatchCheckerView::scanServerAndRecheck(const QString& serverName, const QSt
         },
         [this, serverName, serverType](bool asked) {
             if (asked) {
-                showScanNotice(this, u"Library scan started on " + serverName, NoticeSeverity::Success,
-                               QStringLiteral("I'll watch for it to finish and re-check this server automatically — "
-                                              "many unmatched items usually resolve."));
+                showCheckerNotice(this, u"Library scan started on " + serverName, NoticeSeverity::Success,
+                                  QStringLiteral("I'll watch for it to finish and re-check this server automatically — "
+                                                 "many unmatched items usually resolve."));
                 watchServerScan(serverName, serverType);
                 return;
             }
             scanStartedServers_.remove(serverName);
             rebuild();
-            showScanNotice(this, u"Could not start a scan on " + serverName, NoticeSeverity::Warning,
-                           QStringLiteral("Check the server connection in Settings → Server Integrations, or start "
-                                          "the scan from the server's own dashboard."));
+            showCheckerNotice(this, u"Could not start a scan on " + serverName, NoticeSeverity::Warning,
+                              QStringLiteral("Check the server connection in Settings → Server Integrations, or start "
+                                             "the scan from the server's own dashboard."));
         });
 }
 
