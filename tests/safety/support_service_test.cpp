@@ -75,7 +75,7 @@ protected:
         ASSERT_TRUE(peer.listen());
         settings->setString(QLatin1String(kMetadataServiceUrlKey), peer.baseUrl());
         service = std::make_unique<SupportService>(SupportServiceConfig{
-            settings.get(), secrets, &credentials,
+            settings.get(), secrets.get(), credentials,
             [this](const ErrorReport& report) {
                 const std::lock_guard lock(mutex);
                 journal.push_back(report);
@@ -98,7 +98,7 @@ protected:
     QTemporaryDir folder;
     std::unique_ptr<SettingsStore> settings;
     std::shared_ptr<VlxSecureStorage> secrets;
-    SupportCredentials credentials;
+    std::shared_ptr<SupportCredentials> credentials = std::make_shared<SupportCredentials>();
     test::LoopbackHttpServer peer;
     std::mutex mutex;
     std::deque<Answer> answers;
@@ -115,7 +115,7 @@ TEST_F(SupportServiceTest, OfflineNothingIsSentAskedOrMade) {
     EXPECT_FALSE(status.ok);
     EXPECT_EQ(status.kind, SupportErrorKind::offline);
     EXPECT_TRUE(seen.empty());
-    EXPECT_TRUE(credentials.asked.isEmpty());
+    EXPECT_TRUE(credentials->asked.isEmpty());
     EXPECT_EQ(secrets->readSecret(QLatin1String(kSupportAnonIdKey)).value(), std::nullopt);
 }
 
@@ -231,18 +231,18 @@ TEST_F(SupportServiceTest, ARefusedCredentialIsRenewedOnceForIntakeOnly) {
     EXPECT_EQ(seen[0].authorization, "Bearer stale-credential");
     EXPECT_EQ(seen[1].authorization, "Bearer fresh-credential");
     EXPECT_EQ(seen[0].body, seen[1].body);
-    EXPECT_EQ(credentials.discarded, QStringList{u"support"_s});
+    EXPECT_EQ(credentials->discarded, QStringList{u"support"_s});
 
     answer({{401, "{}"}, {401, "{}"}, {200, R"({"ok":true})"}});
     EXPECT_EQ(service->replyToTicket(u"C-5"_s, u"B"_s).kind, SupportErrorKind::unauthorized);
     EXPECT_EQ(seen.size(), 4u);
-    EXPECT_EQ(credentials.discarded.size(), 2);
+    EXPECT_EQ(credentials->discarded.size(), 2);
 
     answer({{401, "{}"}, {200, R"({"ok":true})"}});
     const SupportStatusResult status = service->checkStatus();
     EXPECT_EQ(status.kind, SupportErrorKind::unauthorized);
     EXPECT_EQ(seen.size(), 5u);
-    EXPECT_EQ(credentials.discarded.size(), 3);
+    EXPECT_EQ(credentials->discarded.size(), 3);
 }
 
 TEST_F(SupportServiceTest, OnlyAGoodStatusReplacesTheCache) {
@@ -302,7 +302,7 @@ TEST_F(SupportServiceTest, AStoreThatCannotBeReadStopsTheExchange) {
     const auto locked = std::make_shared<VlxSecureStorage>(folder.filePath(u"locked"_s),
                                                            SecureStoreTransforms{refuse, refuse}, SecureStoreErrorReporter{},
                                                            nullptr, timing);
-    SupportService blocked(SupportServiceConfig{settings.get(), locked, &credentials, {}, {}});
+    SupportService blocked(SupportServiceConfig{settings.get(), locked.get(), credentials, {}, {}});
     const SupportResult result = blocked.createTicket(u"bug"_s, u"T"_s, u"B"_s);
     EXPECT_EQ(result.kind, SupportErrorKind::unexpected);
     ASSERT_TRUE(result.detail);

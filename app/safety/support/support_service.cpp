@@ -95,6 +95,8 @@ SupportService::SupportService(SupportServiceConfig config) : config_(std::move(
 
 Result<QString, SecureStoreError> SupportService::anonymousId() {
     const QString key = QLatin1String(kSupportAnonIdKey);
+    if (!config_.secrets)
+        return tl::unexpected(SecureStoreError{SecureStoreErrorKind::FileSystem, QStringLiteral("no secure store"), {}});
     const auto stored = config_.secrets->readSecret(key);
     if (!stored) return tl::unexpected(stored.error());
     if (*stored) return **stored;

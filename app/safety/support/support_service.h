@@ -53,8 +53,8 @@ struct SupportStatusResult {
 
 struct SupportServiceConfig {
     SettingsStore* settings = nullptr;  // online mode, the service address, the cache and the seen map
-    std::shared_ptr<VlxSecureStorage> secrets;
-    BearerTokenSource* credentials = nullptr;  // the "support" credential; none: sent without one
+    VlxSecureStorage* secrets = nullptr;             // the anonymous id
+    std::shared_ptr<BearerTokenSource> credentials;  // the "support" credential; none: sent without one
     ErrorReporter journal;
     QString appVersion;  // empty: "0.1.0+1"
 };
