@@ -245,6 +245,18 @@ TEST_F(SupportServiceTest, ARefusedCredentialIsRenewedOnceForIntakeOnly) {
     EXPECT_EQ(credentials->discarded.size(), 3);
 }
 
+TEST_F(SupportServiceTest, WithoutACredentialTheRequestGoesWithoutOne) {
+    credentials->current = std::nullopt;
+    answer({{401, "{}"}, {401, "{}"}, {200, R"({"ok":true})"}});
+    EXPECT_EQ(service->createTicket(u"bug"_s, u"T"_s, u"B"_s).kind, SupportErrorKind::unauthorized);
+    credentials->current = u""_s;
+    EXPECT_EQ(service->checkStatus().kind, SupportErrorKind::none);
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_EQ(seen[0].authorization, "");
+    EXPECT_EQ(seen[1].authorization, "Bearer fresh-credential");
+    EXPECT_EQ(seen[2].authorization, "");
+}
+
 TEST_F(SupportServiceTest, OnlyAGoodStatusReplacesTheCache) {
     answer({{200, R"({"ok":true,"cases":[
         {"case_id":"C-1","title":"Scan","status":"answered","created_at":"2026-03-01T10:00:00Z",
