@@ -291,17 +291,17 @@ TEST_F(SupportServiceTest, OnlyAGoodStatusReplacesTheCache) {
 TEST_F(SupportServiceTest, TheUnreadCountChangesOnlyOnRefresh) {
     answer({{200, R"({"ok":true,"cases":[{"case_id":"C-1",
         "responses":[{"body":"Fixed","author":"bot","created_at":"2026-03-02T08:30:00Z"}]}]})"}});
-    EXPECT_EQ(service->unreadCount(), 0);
-    service->refreshUnread();
-    EXPECT_EQ(service->unreadCount(), 0);
+    EXPECT_EQ(service->supportUnreadCount(), 0);
+    service->refreshSupportUnread();
+    EXPECT_EQ(service->supportUnreadCount(), 0);
     EXPECT_TRUE(seen.empty());
-    service->refreshUnread(true);
-    EXPECT_EQ(service->unreadCount(), 1);
+    service->refreshSupportUnread(true);
+    EXPECT_EQ(service->supportUnreadCount(), 1);
     markTicketSeen(*settings, u"C-1"_s);
-    EXPECT_EQ(service->unreadCount(), 1);
+    EXPECT_EQ(service->supportUnreadCount(), 1);
     answer({{500, "{}"}});
-    service->refreshUnread(true);
-    EXPECT_EQ(service->unreadCount(), 0);
+    service->refreshSupportUnread(true);
+    EXPECT_EQ(service->supportUnreadCount(), 0);
     EXPECT_EQ(seen.size(), 2u);
 }
 

@@ -93,7 +93,7 @@ QString supportErrorKindText(SupportErrorKind kind) {
 
 SupportService::SupportService(SupportServiceConfig config) : config_(std::move(config)) {}
 
-Result<QString, SecureStoreError> SupportService::anonymousId() {
+Result<QString, SecureStoreError> SupportService::supportAnonymousId() {
     const QString key = QLatin1String(kSupportAnonIdKey);
     if (!config_.secrets)
         return tl::unexpected(SecureStoreError{SecureStoreErrorKind::FileSystem, QStringLiteral("no secure store"), {}});
@@ -110,7 +110,7 @@ Result<QString, SecureStoreError> SupportService::anonymousId() {
 
 Result<QString, SupportService::Failure> SupportService::prepareExchange() {
     if (!readUseOnlineMode(*config_.settings)) return tl::unexpected(Failure{SupportErrorKind::offline, {}});
-    const auto id = anonymousId();
+    const auto id = supportAnonymousId();
     if (!id) {
         // Without the id no exchange can be made; the store's reason is the detail.
         const QString reason = u"the support id could not be had: " + id.error().message;
@@ -286,9 +286,9 @@ Result<SupportStatusResult, NetworkFailure> SupportService::statusExchange(const
     return listed;
 }
 
-void SupportService::refreshUnread(bool fetch) {
+void SupportService::refreshSupportUnread(bool fetch) {
     if (fetch) (void)checkStatus();  // a failed check keeps the old cache, which is counted all the same
-    unreadCount_.store(unreadTicketCount(*config_.settings));
+    supportUnreadCount_.store(unreadTicketCount(*config_.settings));
 }
 
 }  // namespace vlx::support

@@ -71,7 +71,7 @@ public:
     explicit SupportService(SupportServiceConfig config);
 
     // Made (a random version-4 UUID) and stored on first use, then unchanged.
-    Result<QString, SecureStoreError> anonymousId();
+    Result<QString, SecureStoreError> supportAnonymousId();
 
     SupportResult createTicket(const QString& category, const QString& title, const QString& body);
     SupportResult replyToTicket(const QString& caseId, const QString& body);
@@ -79,10 +79,10 @@ public:
 
     // Sets the unread count from the cache, after a status check when `fetch`
     // is set (a failed check leaves the old cache).
-    void refreshUnread(bool fetch = false);
+    void refreshSupportUnread(bool fetch = false);
     // Tickets with a support reply not yet seen, as of the last refresh; 0
     // until the first.
-    int unreadCount() const { return unreadCount_.load(); }
+    int supportUnreadCount() const { return supportUnreadCount_.load(); }
 
 private:
     struct Failure {
@@ -99,7 +99,7 @@ private:
 
     SupportServiceConfig config_;
     const HttpClient http_;
-    std::atomic_int unreadCount_{0};
+    std::atomic_int supportUnreadCount_{0};
 };
 
 }  // namespace vlx::support

@@ -64,7 +64,7 @@ std::optional<SupportIssue> supportIssueFromJson(const Json& value) {
     return issue;
 }
 
-std::optional<Json> parsedSetting(const SettingsStore& settings, const char* key) {
+std::optional<Json> parsedSupportSetting(const SettingsStore& settings, const char* key) {
     const std::optional<QString> text = settings.getString(QLatin1String(key));
     if (!text) return std::nullopt;
     Json value = parseUntrustedJson<Json>(text->toStdString());
@@ -146,7 +146,7 @@ std::optional<QDateTime> newestSupportReply(const SupportTicket& ticket) {
 }
 
 QList<SupportTicket> readCachedTickets(const SettingsStore& settings) {
-    const std::optional<Json> value = parsedSetting(settings, kSupportCasesCacheKey);
+    const std::optional<Json> value = parsedSupportSetting(settings, kSupportCasesCacheKey);
     if (!value) return {};
     return supportTicketsFromJson(*value).value_or(QList<SupportTicket>());
 }
@@ -157,7 +157,7 @@ void writeCachedTickets(SettingsStore& settings, const QList<SupportTicket>& tic
 
 QMap<QString, qint64> readSeenTickets(const SettingsStore& settings) {
     QMap<QString, qint64> seen;
-    const std::optional<Json> value = parsedSetting(settings, kSupportSeenKey);
+    const std::optional<Json> value = parsedSupportSetting(settings, kSupportSeenKey);
     if (!value || !value->is_object()) return seen;
     for (const auto& [key, mark] : value->items())
         seen.insert(toQString(key), mark.is_number_integer() ? mark.get<qint64>() : 0);
