@@ -12,6 +12,7 @@
 #include "app/safety/support/about_links.h"
 #include "app/safety/support/api_latency.h"
 #include "app/safety/support/service_status.h"
+#include "app/safety/support/support_service.h"
 #include "app/safety/support/usage_snapshot.h"
 #include "app/safety/telemetry_service.h"
 #include "app/safety/tools/tool_binaries_service.h"
@@ -137,6 +138,14 @@ void SafetyProvider::weeklyUsageCheck() {
     support::weeklySnapshotCheck(core_.settings(), choices.initialized() && choices.telemetry(),
                                  readUseOnlineMode(core_.settings()), naming_settings::preset(core_.settings()),
                                  support::usageAppVersion(), QDateTime::currentDateTime(), upload);
+}
+
+support::SupportService& SafetyProvider::supportService() {
+    return supportService_.get([this] {
+        return std::make_unique<support::SupportService>(support::SupportServiceConfig{
+            &core_.settings(), core_.secrets(), std::make_shared<SecureStoreSessionTokens>(core_.secrets()),
+            errorJournalReporter(), support::usageAppVersion()});
+    });
 }
 
 support::ServiceStatus& SafetyProvider::serviceStatus() {

@@ -15,6 +15,7 @@ class UnlockSession;
 namespace support {
 class DiagnosticsService;
 class ServiceStatus;
+class SupportService;
 }  // namespace support
 namespace tools {
 class ToolBinariesService;
@@ -64,6 +65,8 @@ public:
     // provider's thread only. It polls only when the build names a status
     // host.
     support::ServiceStatus& serviceStatus();
+    // The support ticket client; safe from any thread, blocking.
+    support::SupportService& supportService();
     // From now on every HTTP exchange of the process is timed into
     // diagnostics(), until the provider goes.
     void startLatencyStatistics();
@@ -82,6 +85,7 @@ private:
     Lazy<tools::ToolBinariesService> toolBinaries_;
     Lazy<tools::ToolUpdateChecks> toolUpdates_;
     Lazy<support::ServiceStatus> serviceStatus_;
+    Lazy<support::SupportService> supportService_;
     std::shared_ptr<support::DiagnosticsService> diagnostics_;
     bool timingExchanges_ = false;
 };

@@ -3,28 +3,16 @@
 #include "app/core/log.h"
 #include "app/core/settings_store.h"
 #include "app/library/metadata/metadata_transport.h"
+#include "app/safety/support/random_uuid.h"
 
 #include <QCoreApplication>
 #include <QDebug>
 
-#include <openssl/rand.h>
-
-#include <array>
 #include <mutex>
 
 namespace vlx::support {
 
 namespace {
-
-QString randomUuidV4() {
-    std::array<unsigned char, 16> bytes{};
-    if (RAND_bytes(bytes.data(), static_cast<int>(bytes.size())) != 1) return {};
-    bytes[6] = static_cast<unsigned char>((bytes[6] & 0x0F) | 0x40);
-    bytes[8] = static_cast<unsigned char>((bytes[8] & 0x3F) | 0x80);
-    const QString hex = QString::fromLatin1(
-        QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size())).toHex());
-    return hex.mid(0, 8) + u'-' + hex.mid(8, 4) + u'-' + hex.mid(12, 4) + u'-' + hex.mid(16, 4) + u'-' + hex.mid(20);
-}
 
 qint64 counter(const SettingsStore& settings, const char* key) {
     return settings.getInt(QLatin1String(key)).value_or(0);
