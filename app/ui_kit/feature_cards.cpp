@@ -106,33 +106,36 @@ void ChoiceCard::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && onPressed_) onPressed_();
 }
 
-bool isCautionMatchBadge(const QString& label) {
-    return label == u"Check match" || label == u"Not a show?" || label.startsWith(QStringLiteral("Needs verification"));
+bool isCautionMatchBadge(MatchAttention attention) {
+    return attention != MatchAttention::needsMatch;
 }
 
-QString matchBadgeTooltip(const QString& label, const std::optional<QString>& reason) {
-    if (label == u"Check match")
-        return QStringLiteral("The file name and the match disagree. Open Fix match to sort it out.");
-    if (label.startsWith(QStringLiteral("Needs verification"))) {
-        const QString why = reason && !reason->isEmpty() ? *reason : QStringLiteral("The match may be wrong.");
-        return why + QStringLiteral(
-                         " Open Fix match to confirm it or pick another; a match you confirm is never "
-                         "questioned again.");
-    }
-    if (label == u"Not a show?") {
-        return QStringLiteral(
-            "This name looks like a folder label, not a series. Open Fix match to move the episodes "
-            "or send them back to the Switching Yard.");
+QString matchBadgeTooltip(MatchAttention attention, const std::optional<QString>& reason) {
+    switch (attention) {
+        case MatchAttention::checkMatch:
+            return QStringLiteral("The file name and the match disagree. Open Fix match to sort it out.");
+        case MatchAttention::needsVerification: {
+            const QString why = reason && !reason->isEmpty() ? *reason : QStringLiteral("The match may be wrong.");
+            return why + QStringLiteral(
+                             " Open Fix match to confirm it or pick another; a match you confirm is never "
+                             "questioned again.");
+        }
+        case MatchAttention::notAShow:
+            return QStringLiteral(
+                "This name looks like a folder label, not a series. Open Fix match to move the episodes "
+                "or send them back to the Switching Yard.");
+        case MatchAttention::needsMatch:
+            break;
     }
     return QStringLiteral("Nothing matched this name; the rest of the folder did. Rename the file or fix the match.");
 }
 
-MatchBadge::MatchBadge(const QString& label, const std::optional<QString>& reason, std::function<void()> onTap,
-                       QWidget* parent)
-    : QLabel(parent), label_(label), onTap_(std::move(onTap)) {
+MatchBadge::MatchBadge(const QString& label, MatchAttention attention, const std::optional<QString>& reason,
+                       std::function<void()> onTap, QWidget* parent)
+    : QLabel(parent), attention_(attention), onTap_(std::move(onTap)) {
     setTextFormat(Qt::PlainText);
     setText(label);
-    setToolTip(matchBadgeTooltip(label, reason));
+    setToolTip(matchBadgeTooltip(attention, reason));
     setCursor(Qt::PointingHandCursor);
     new RestyleHook(this, [this] { restyle(); });
 }
@@ -142,7 +145,7 @@ void MatchBadge::restyle() {
     const ResponsiveScale scale = responsiveScaleOf(this);
     const bool dark = palette.isDark();
     const QColor colour =
-        isCautionMatchBadge(label_) ? QColor(dark ? 0xFCD34D : 0x92400E) : QColor(dark ? 0xFCA5A5 : 0x991B1B);
+        isCautionMatchBadge(attention_) ? QColor(dark ? 0xFCD34D : 0x92400E) : QColor(dark ? 0xFCA5A5 : 0x991B1B);
     setFont(fontOfSize(scale.scaleByBlend(9), QFont::DemiBold));
     setStyleSheet(QStringLiteral("QLabel { color: %1; background: %2; border: 1px solid %3; border-radius: %4px;"
                                  " padding: 1px 6px; }")

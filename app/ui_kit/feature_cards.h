@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/core/match_attention.h"
 #include "app/ui_kit/painted_panel.h"
 
 #include <QIcon>
@@ -61,17 +62,18 @@ private:
     QColor target_;
 };
 
-// Whether a match badge label is a caution (amber) rather than an error (red).
-bool isCautionMatchBadge(const QString& label);
-// The tooltip of a match badge.
-QString matchBadgeTooltip(const QString& label, const std::optional<QString>& reason);
+// Whether a match badge is a caution (amber) rather than an error (red): all
+// but a missing match are.
+bool isCautionMatchBadge(MatchAttention attention);
+// The tooltip of a match badge; `reason` says why a match needs verification.
+QString matchBadgeTooltip(MatchAttention attention, const std::optional<QString>& reason);
 
 // The small label on a show, season or episode entry that flags a doubtful match.
 class MatchBadge : public QLabel {
     Q_OBJECT
 public:
-    MatchBadge(const QString& label, const std::optional<QString>& reason, std::function<void()> onTap,
-               QWidget* parent = nullptr);
+    MatchBadge(const QString& label, MatchAttention attention, const std::optional<QString>& reason,
+               std::function<void()> onTap, QWidget* parent = nullptr);
 
 protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -79,7 +81,7 @@ protected:
 private:
     void restyle();
 
-    QString label_;
+    MatchAttention attention_;
     std::function<void()> onTap_;
 };
 

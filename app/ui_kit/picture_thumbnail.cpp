@@ -1,11 +1,11 @@
 #include "app/ui_kit/picture_thumbnail.h"
 
 #include "app/core/guarded_continuation.h"
+#include "app/core/picture_formats.h"
 #include "app/ui_kit/basic_controls.h"
 #include "app/ui_kit/glyphs.h"
 #include "app/ui_kit/ui_scope.h"
 
-#include <QFileInfo>
 #include <QImageReader>
 #include <QPainter>
 #include <QPainterPath>
@@ -19,18 +19,6 @@ namespace vlx {
 AreaHook<std::optional<QString>(const QString& path)>& thumbnailSourceHook() {
     static AreaHook<std::optional<QString>(const QString& path)> hook;
     return hook;
-}
-
-PictureRenderMethod pictureRenderMethod(const QString& path) {
-    const QString suffix = QFileInfo(path).suffix().toLower();
-    static const QStringList rendered{QStringLiteral("tif"), QStringLiteral("tiff"), QStringLiteral("avif"),
-                                      QStringLiteral("heic"), QStringLiteral("heif")};
-    static const QStringList decoded{QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("png"),
-                                     QStringLiteral("gif"), QStringLiteral("bmp"),  QStringLiteral("webp"),
-                                     QStringLiteral("ico")};
-    if (rendered.contains(suffix)) return PictureRenderMethod::ffmpeg;
-    if (decoded.contains(suffix)) return PictureRenderMethod::inApp;
-    return PictureRenderMethod::none;
 }
 
 QRectF thumbnailFallbackRect(const QRectF& square) {
@@ -84,7 +72,7 @@ PictureThumbnail::PictureThumbnail(const QString& path, QIcon fallbackIcon, doub
     : QWidget(parent), fallbackIcon_(std::move(fallbackIcon)) {
     const int length = std::max(1, int(std::lround(side)));
     setFixedSize(length, length);
-    if (pictureRenderMethod(path) == PictureRenderMethod::ffmpeg && !thumbnailSourceHook().filled()) return;
+    if (pictureRouteOfPath(path) == PictureRoute::ffmpeg && !thumbnailSourceHook().filled()) return;
     const int pixels = std::max(1, int(std::lround(side * devicePixelRatioF())));
     QThreadPool* runner = pool != nullptr ? pool : QThreadPool::globalInstance();
     const auto decode = [path, pixels]() -> QImage {

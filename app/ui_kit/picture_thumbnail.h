@@ -15,12 +15,6 @@ class QThreadPool;
 
 namespace vlx {
 
-// How a picture file is turned into pixels: through FFmpeg for the formats
-// the app does not decode itself (.tif .tiff .avif .heic .heif), decoded in
-// the app for .jpg .jpeg .png .gif .bmp .webp .ico, none for anything else.
-enum class PictureRenderMethod { ffmpeg, inApp, none };
-PictureRenderMethod pictureRenderMethod(const QString& path);
-
 // Where a thumbnail's fallback icon sits: 0.8 of the side, centred.
 QRectF thumbnailFallbackRect(const QRectF& square);
 void paintThumbnailFallback(QPainter& painter, const QRectF& square, const QIcon& icon, const QColor& colour);

@@ -103,7 +103,10 @@ FilmMatchReader FilmViewsTest::matchReader() {
         FilmMatchReading reading;
         reading.text = effectiveMovieStatus(movie) == QLatin1String("Matched") ? QStringLiteral("Matched")
                                                                                : QStringLiteral("Not checked yet");
-        if (decisionLabels.contains(movie.id)) reading.decisionLabel = decisionLabels.value(movie.id);
+        if (decisionLabels.contains(movie.id)) {
+            reading.decisionLabel = decisionLabels.value(movie.id);
+            reading.decision = MatchAttention::needsMatch;
+        }
         return reading;
     };
 }

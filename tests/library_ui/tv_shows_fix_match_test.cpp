@@ -40,7 +40,9 @@ TEST_F(TvShowsFixMatchTest, TheSelectedShowsRunInNameOrderAndTheOnesLeftStaySele
     // The badge of a suspect show opens the fix on the "Not a show" answers.
     for (int row = 0; row < 3; ++row) {
         const QModelIndex index = page->shows().index(row, 0);
-        EXPECT_EQ(index.data(tv_show_roles::NotAShow).toBool(), page->shows().keyAt(row) == QStringLiteral("Season 2"))
+        const QVariant status = index.data(tv_show_roles::Status);
+        EXPECT_EQ(status.isValid() && status.value<MatchAttention>() == MatchAttention::notAShow,
+                  page->shows().keyAt(row) == QStringLiteral("Season 2"))
             << page->shows().keyAt(row).toStdString();
     }
 

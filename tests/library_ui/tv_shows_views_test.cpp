@@ -3,6 +3,7 @@
 #include "app/library/ui/card_grid.h"
 #include "app/library/ui/tvshows/show_card_delegate.h"
 #include "app/library/ui/tvshows/show_row_delegate.h"
+#include "app/ui_kit/feature_cards.h"
 #include "app/ui_kit/ui_scope.h"
 #include "tests/library_ui/film_views_fixture.h"
 
@@ -24,6 +25,7 @@ protected:
     struct Show {
         QString name;
         QString label;
+        std::optional<MatchAttention> status;  // what the label flags
         int missing = 0;
         int duplicates = 0;
         int mismatched = 0;
@@ -31,10 +33,11 @@ protected:
         AttentionFlags attention;
     };
     static Show named(const QString& name, const QString& label = {}, int missing = 0, int duplicates = 0,
-                      int mismatched = 0) {
+                      int mismatched = 0, MatchAttention status = MatchAttention::checkMatch) {
         Show show;
         show.name = name;
         show.label = label;
+        if (!label.isEmpty()) show.status = status;
         show.missing = missing;
         show.duplicates = duplicates;
         show.mismatched = mismatched;
@@ -48,7 +51,7 @@ protected:
         item->setData(QStringLiteral("3 ep · 1 season"), tv_show_roles::CardFacts);
         item->setData(QStringLiteral("3 episodes  |  0 with subs  "), tv_show_roles::RowSummary);
         item->setData(show.label, tv_show_roles::StatusLabel);
-        item->setData(show.label == QStringLiteral("Not a show?"), tv_show_roles::NotAShow);
+        if (show.status) item->setData(QVariant::fromValue(*show.status), tv_show_roles::Status);
         item->setData(show.missing, tv_show_roles::MissingCount);
         item->setData(show.duplicates, tv_show_roles::DuplicateCount);
         item->setData(show.mismatched, tv_show_roles::MismatchedCount);
@@ -113,7 +116,7 @@ TEST_F(TvShowsViewsTest, CardsAreAsHighAsTheCardFormulaAndAtMostTheMaximumWidth)
 
 TEST_F(TvShowsViewsTest, ACardShowsItsPartsOnlyWhenTheShowHasThem) {
     add(named(QStringLiteral("Plain")));
-    Show flaggedShow = named(QStringLiteral("Flagged"), QStringLiteral("Not a show?"), 4, 2);
+    Show flaggedShow = named(QStringLiteral("Flagged"), QStringLiteral("Not a show?"), 4, 2, 0, MatchAttention::notAShow);
     flaggedShow.folder = QStringLiteral("Flagged.Folder");
     flaggedShow.attention.noSubtitles = 1;
     add(flaggedShow);
@@ -146,7 +149,7 @@ TEST_F(TvShowsViewsTest, ACardShowsItsPartsOnlyWhenTheShowHasThem) {
 }
 
 TEST_F(TvShowsViewsTest, CardClicksLeaveAsTheirSignals) {
-    add(named(QStringLiteral("Unsure"), QStringLiteral("Not a show?")));
+    add(named(QStringLiteral("Unsure"), QStringLiteral("Not a show?"), 0, 0, 0, MatchAttention::notAShow));
     add(named(QStringLiteral("Doubtful"), QStringLiteral("Needs review"), 0, 1));
     showCards();
     QSignalSpy toggled(cardDelegate, &ShowCardDelegate::selectionToggled);
@@ -165,11 +168,33 @@ TEST_F(TvShowsViewsTest, CardClicksLeaveAsTheirSignals) {
     ASSERT_EQ(toggled.size(), 1);
     EXPECT_EQ(toggled[0][0].value<QModelIndex>().row(), 0);
     ASSERT_EQ(fix.size(), 2);
-    EXPECT_TRUE(fix[0][1].toBool());   // "Not a show?"
-    EXPECT_FALSE(fix[1][1].toBool());  // any other label
+    EXPECT_TRUE(fix[0][1].toBool());   // not a show
+    EXPECT_FALSE(fix[1][1].toBool());  // any other status
     ASSERT_EQ(duplicates.size(), 1);
     ASSERT_EQ(opened.size(), 1);
     EXPECT_EQ(opened[0][0].value<QModelIndex>().row(), 1);
+}
+
+// The badge reads the show's status, whatever its text says: a wording of
+// the label changes neither its tooltip nor what its click asks for.
+TEST_F(TvShowsViewsTest, ABadgeActsOnTheShowsStatusNotItsText) {
+    add(named(QStringLiteral("Folder label"), QStringLiteral("Check match"), 0, 0, 0, MatchAttention::notAShow));
+    add(named(QStringLiteral("Disputed"), QStringLiteral("Not a show?"), 0, 0, 0, MatchAttention::checkMatch));
+    showRows();
+    QSignalSpy fix(rowDelegate, &ShowRowDelegate::fixMatchRequested);
+    for (int row = 0; row < 2; ++row) {
+        const ShowRowRegions regions = rowDelegate->regions(optionFor(row), model.index(row, 0));
+        ASSERT_FALSE(regions.badge.isEmpty());
+        clickAt(regions.badge.center());
+        QHelpEvent help(QEvent::ToolTip, regions.badge.center().toPoint(),
+                        view->viewport()->mapToGlobal(regions.badge.center().toPoint()));
+        rowDelegate->helpEvent(&help, view, optionFor(row), model.index(row, 0));
+        EXPECT_EQ(QToolTip::text(), matchBadgeTooltip(row == 0 ? MatchAttention::notAShow : MatchAttention::checkMatch,
+                                                      std::nullopt));
+    }
+    ASSERT_EQ(fix.size(), 2);
+    EXPECT_TRUE(fix[0][1].toBool());
+    EXPECT_FALSE(fix[1][1].toBool());
 }
 
 TEST_F(TvShowsViewsTest, ARowShowsTheBadgeElseAWarningForMismatchedEpisodes) {

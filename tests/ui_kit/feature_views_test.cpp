@@ -110,16 +110,20 @@ TEST(FeatureViews, CoachTipCardDismissesFromBothControls) {
 }
 
 TEST(FeatureCards, MatchBadgeColoursAndTooltips) {
-    EXPECT_TRUE(vlx::isCautionMatchBadge(QStringLiteral("Needs verification (low score)")));
-    EXPECT_TRUE(vlx::isCautionMatchBadge(QStringLiteral("Check match")));
-    EXPECT_FALSE(vlx::isCautionMatchBadge(QStringLiteral("No match")));
-    EXPECT_TRUE(vlx::matchBadgeTooltip(QStringLiteral("Needs verification now"), QStringLiteral("Year differs."))
+    using vlx::MatchAttention;
+    EXPECT_TRUE(vlx::isCautionMatchBadge(MatchAttention::needsVerification));
+    EXPECT_TRUE(vlx::isCautionMatchBadge(MatchAttention::checkMatch));
+    EXPECT_TRUE(vlx::isCautionMatchBadge(MatchAttention::notAShow));
+    EXPECT_FALSE(vlx::isCautionMatchBadge(MatchAttention::needsMatch));
+    EXPECT_TRUE(vlx::matchBadgeTooltip(MatchAttention::needsVerification, QStringLiteral("Year differs."))
                     .startsWith(QStringLiteral("Year differs. Open Fix match")));
-    EXPECT_TRUE(vlx::matchBadgeTooltip(QStringLiteral("Needs verification"), std::nullopt)
+    EXPECT_TRUE(vlx::matchBadgeTooltip(MatchAttention::needsVerification, std::nullopt)
                     .startsWith(QStringLiteral("The match may be wrong. ")));
-    EXPECT_TRUE(vlx::matchBadgeTooltip(QStringLiteral("Unmatched"), std::nullopt)
+    EXPECT_TRUE(vlx::matchBadgeTooltip(MatchAttention::notAShow, std::nullopt)
+                    .startsWith(QStringLiteral("This name looks like a folder label")));
+    EXPECT_TRUE(vlx::matchBadgeTooltip(MatchAttention::needsMatch, std::nullopt)
                     .startsWith(QStringLiteral("Nothing matched")));
-    vlx::MatchBadge badge(QStringLiteral("Needs verification"), std::nullopt, [] {});
+    vlx::MatchBadge badge(QStringLiteral("Needs verification"), MatchAttention::needsVerification, std::nullopt, [] {});
     badge.show();
     const bool dark = vlx::paletteOf(&badge).isDark();
     EXPECT_TRUE(badge.styleSheet().contains(QString::number(QColor(dark ? 0xFCD34D : 0x92400E).red())));

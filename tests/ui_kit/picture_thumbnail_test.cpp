@@ -13,30 +13,6 @@
 
 namespace {
 
-using vlx::PictureRenderMethod;
-
-struct MethodCase {
-    const char* path;
-    PictureRenderMethod method;
-};
-
-class RenderMethod : public ::testing::TestWithParam<MethodCase> {};
-
-TEST_P(RenderMethod, FollowsTheExtensionInAnyCase) {
-    EXPECT_EQ(vlx::pictureRenderMethod(QString::fromUtf8(GetParam().path)), GetParam().method);
-}
-
-INSTANTIATE_TEST_SUITE_P(Table, RenderMethod,
-                         ::testing::Values(MethodCase{"/p/a.JPG", PictureRenderMethod::inApp},
-                                           MethodCase{"/p/a.jpeg", PictureRenderMethod::inApp},
-                                           MethodCase{"/p/a.webp", PictureRenderMethod::inApp},
-                                           MethodCase{"/p/a.ico", PictureRenderMethod::inApp},
-                                           MethodCase{"/p/a.HEIC", PictureRenderMethod::ffmpeg},
-                                           MethodCase{"/p/a.tif", PictureRenderMethod::ffmpeg},
-                                           MethodCase{"/p/a.avif", PictureRenderMethod::ffmpeg},
-                                           MethodCase{"/p/a.mkv", PictureRenderMethod::none},
-                                           MethodCase{"/p/jpg", PictureRenderMethod::none}));
-
 TEST(ThumbnailFallback, IconTakesEightTenthsOfTheSideCentred) {
     EXPECT_EQ(vlx::thumbnailFallbackRect(QRectF(0, 0, 50, 50)), QRectF(5, 5, 40, 40));
     EXPECT_EQ(vlx::thumbnailFallbackRect(QRectF(10, 20, 100, 100)), QRectF(20, 30, 80, 80));

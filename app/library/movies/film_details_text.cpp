@@ -24,7 +24,7 @@ const QString kSeparator = QStringLiteral("  |  ");
 
 FilmMatchReading filmMatchReading(const LibraryMovie& film) {
     const MatchFacts match = matchFactsOf(film);
-    return {matchStatusText(match), matchStatusLabel(match), needsVerification(match)};
+    return {matchStatusText(match), matchStatusLabel(match), matchAttentionOf(match), needsVerification(match)};
 }
 
 QString effectiveMovieStatus(const LibraryMovie& film) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/core/match_attention.h"
 #include "app/db/tables/library_movies.h"
 #include "app/library/scan/track_inventory.h"
 
@@ -18,6 +19,7 @@ namespace vlx {
 struct FilmMatchReading {
     QString text;
     std::optional<QString> decisionLabel;
+    std::optional<MatchAttention> decision;  // what the label flags
     bool needsVerification = false;
 };
 using FilmMatchReader = std::function<FilmMatchReading(const LibraryMovie&)>;

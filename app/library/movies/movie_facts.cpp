@@ -45,15 +45,21 @@ bool needsVerification(const MatchFacts& match) {
            *match.confidence <= 59;
 }
 
-std::optional<QString> matchStatusLabel(const MatchFacts& match) {
-    if (match.status == u"Mismatch") return QStringLiteral("Check match");
+std::optional<MatchAttention> matchAttentionOf(const MatchFacts& match) {
+    if (match.status == u"Mismatch") return MatchAttention::checkMatch;
     if (match.status == u"Unmatched" || match.status == u"Suspect" || match.status == u"Unidentified") {
-        return QStringLiteral("Needs match");
+        return MatchAttention::needsMatch;
     }
-    if (needsVerification(match)) {
-        return QStringLiteral("Needs verification · %1%").arg(*match.confidence);
-    }
+    if (needsVerification(match)) return MatchAttention::needsVerification;
     return std::nullopt;
+}
+
+std::optional<QString> matchStatusLabel(const MatchFacts& match) {
+    const std::optional<MatchAttention> attention = matchAttentionOf(match);
+    if (!attention) return std::nullopt;
+    if (*attention == MatchAttention::checkMatch) return QStringLiteral("Check match");
+    if (*attention == MatchAttention::needsMatch) return QStringLiteral("Needs match");
+    return QStringLiteral("Needs verification · %1%").arg(*match.confidence);
 }
 
 QString matchStatusText(const MatchFacts& match) {

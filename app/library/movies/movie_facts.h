@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/core/match_attention.h"
 #include "app/db/tables/library_episodes.h"
 #include "app/db/tables/library_movies.h"
 
@@ -39,9 +40,12 @@ MatchFacts matchFactsOf(const LibraryEpisode& episode);
 // A "Matched" row that the user did not confirm (`match_source` is not
 // "user") whose confidence is known and 59 or less.
 bool needsVerification(const MatchFacts& match);
-// The label of a row that waits for a match decision: "Check match" for
-// "Mismatch"; "Needs match" for "Unmatched", "Suspect" and "Unidentified";
-// "Needs verification · <n>%" when it needs verification; else none.
+// What a row waits for of the user: a match to check for "Mismatch"; a match
+// for "Unmatched", "Suspect" and "Unidentified"; verification when it needs
+// verification; else none.
+std::optional<MatchAttention> matchAttentionOf(const MatchFacts& match);
+// The label of a row that waits for a match decision, by `matchAttentionOf`:
+// "Check match", "Needs match", "Needs verification · <n>%"; else none.
 std::optional<QString> matchStatusLabel(const MatchFacts& match);
 // The sentence for a match status, as the details and rows show it.
 QString matchStatusText(const MatchFacts& match);

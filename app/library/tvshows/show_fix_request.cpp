@@ -10,7 +10,7 @@ FixMatchRequest showFixMatchRequest(const QString& showName, const std::vector<c
     request.showName = showName;
     for (const LibraryEpisode* episode : episodes) request.showEpisodes.push_back(*episode);
     const std::optional<ShowStatus> status = showStatusOf(episodes);
-    request.notAShow = status && status->attention == ShowAttention::notAShow;
+    request.notAShow = status && status->attention == MatchAttention::notAShow;
     return request;
 }
 

@@ -21,22 +21,22 @@ std::optional<ShowStatus> showStatusOf(const std::vector<const LibraryEpisode*>&
                 std::min(lowestUnconfirmed.value_or(*episode->matchConfidence), *episode->matchConfidence);
         }
     }
-    if (suspect) return ShowStatus{ShowAttention::notAShow};
-    if (mismatch) return ShowStatus{ShowAttention::checkMatch};
-    if (unmatched) return ShowStatus{ShowAttention::needsMatch};
-    if (lowestUnconfirmed && *lowestUnconfirmed < 60) return ShowStatus{ShowAttention::needsVerification, *lowestUnconfirmed};
+    if (suspect) return ShowStatus{MatchAttention::notAShow};
+    if (mismatch) return ShowStatus{MatchAttention::checkMatch};
+    if (unmatched) return ShowStatus{MatchAttention::needsMatch};
+    if (lowestUnconfirmed && *lowestUnconfirmed < 60) return ShowStatus{MatchAttention::needsVerification, *lowestUnconfirmed};
     return std::nullopt;
 }
 
 QString showStatusText(const ShowStatus& status) {
     switch (status.attention) {
-        case ShowAttention::notAShow:
+        case MatchAttention::notAShow:
             return QStringLiteral("Not a show?");
-        case ShowAttention::checkMatch:
+        case MatchAttention::checkMatch:
             return QStringLiteral("Check match");
-        case ShowAttention::needsMatch:
+        case MatchAttention::needsMatch:
             return QStringLiteral("Needs match");
-        case ShowAttention::needsVerification:
+        case MatchAttention::needsVerification:
             return QStringLiteral("Needs verification · %1%").arg(status.lowestConfidence);
     }
     return {};

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/core/match_attention.h"
 #include "app/db/tables/library_episodes.h"
 
 #include <QString>
@@ -14,9 +15,8 @@ namespace vlx {
 // when any is "Mismatch", a match when any is "Unmatched" or "Unidentified",
 // verification when the lowest confidence of its automatic matches is below
 // 60; none when nothing needs a decision.
-enum class ShowAttention { notAShow, checkMatch, needsMatch, needsVerification };
 struct ShowStatus {
-    ShowAttention attention;
+    MatchAttention attention;
     qint64 lowestConfidence = 0;  // for `needsVerification`
 };
 std::optional<ShowStatus> showStatusOf(const std::vector<const LibraryEpisode*>& episodes);

@@ -15,7 +15,7 @@ enum Role : int {
     RowSummary,                  // QString: the detailed row's second line
     Attention,                   // AttentionFlags (QVariant::fromValue): sums over its present episodes
     StatusLabel,                 // QString: the attention label ("Not a show?", ...), empty when none
-    NotAShow,                    // bool: its status is that it may not be a show
+    Status,                      // MatchAttention (QVariant::fromValue): what StatusLabel flags, invalid when none
     UnsureReason,                // QString: why the match is unsure, empty when none
     Selected,                    // bool: the show is ticked
     DuplicateCount,              // int: its episodes that have another copy

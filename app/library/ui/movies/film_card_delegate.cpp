@@ -121,13 +121,14 @@ void FilmCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
     paintPoster(*painter, r.poster, index.data(movie_roles::Poster).value<QImage>(), fallbackIcon_, palette);
     paintCheckBox(*painter, r.checkBox, selected, palette);
     if (!r.badge.isEmpty()) {
-        const QString label = matchReader_(film).decisionLabel.value_or(QString());
+        const FilmMatchReading match = matchReader_(film);
+        const QString label = match.decisionLabel.value_or(QString());
         const QFont badgeFont = sizedFont(base, m.smallSize * 0.9, QFont::DemiBold);
         painter->setPen(Qt::NoPen);
         painter->setBrush(withOpacity(palette.subtleSurfaceColor(), 0.92));
         painter->drawRoundedRect(r.badge, 4, 4);
         paintChip(*painter, r.badge, QFontMetricsF(badgeFont).elidedText(label, Qt::ElideRight, r.badge.width() - 8),
-                  matchBadgeColour(label, palette), badgeFont);
+                  matchBadgeColour(match.decision.value_or(MatchAttention::needsMatch), palette), badgeFont);
     }
 
     // Meta row: film icon, year, attention flags, duplicate chip, episode warning.
@@ -188,7 +189,7 @@ ItemHits FilmCardDelegate::hitsOf(const QStyleOptionViewItem& option, const QMod
     if (!r.badge.isEmpty()) {
         const LibraryMovie film = filmOf(index);
         hits.regions.push_back({r.badge, [this, index](const RegionClick&) { Q_EMIT decisionRequested(index); },
-                                matchBadgeTooltip(matchReader_(film).decisionLabel.value_or(QString()),
+                                matchBadgeTooltip(matchReader_(film).decision.value_or(MatchAttention::needsMatch),
                                                   matchBadgeExplanation(film.matchNotes))});
     }
     hits.regions.push_back({r.episodeWarning, {}, QStringLiteral("Looks like a TV episode — might need to move.")});

@@ -288,8 +288,8 @@ int pixelSide(double side) {
     return std::max(1, int(std::lround(side)));
 }
 
-QColor matchBadgeColour(const QString& label, const AppPalette& palette) {
-    return isCautionMatchBadge(label) ? palette.amberAccentColor() : palette.dangerTextColor();
+QColor matchBadgeColour(MatchAttention attention, const AppPalette& palette) {
+    return isCautionMatchBadge(attention) ? palette.amberAccentColor() : palette.dangerTextColor();
 }
 
 ResponsiveScale scaleOf(const QStyleOptionViewItem& option) {

@@ -83,7 +83,7 @@ int pixelSide(double side);
 
 // The colour of a match badge: amber for one that asks for caution, red for
 // the others.
-QColor matchBadgeColour(const QString& label, const AppPalette& palette);
+QColor matchBadgeColour(MatchAttention attention, const AppPalette& palette);
 
 // What the film delegates read of a drawn entry: the view's scale (a
 // standard window's when drawn without one), its font, the entry's film and

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/core/match_attention.h"
 #include "app/db/tables/library_episodes.h"
 #include "app/library/movies/attention_flags.h"
 #include "app/library/movies/film_chips.h"
@@ -49,6 +50,7 @@ struct EpisodeRowFace {
     QString path;       // the path shown and copied: the display path, else the file path
     QString pathFacts;  // "1.2 GB · hardlinked ×3"
     std::optional<QString> matchBadge;
+    MatchAttention matchAttention = MatchAttention::needsMatch;  // what matchBadge flags
     // The Fix match button's tooltip, when the row offers the button.
     std::optional<QString> fixMatchTooltip;
     AttentionFlags attention;

@@ -98,9 +98,9 @@ void paintSeasonHeader(QPainter& painter, const QRectF& rect, const QModelIndex&
     painter.restore();
 }
 
-QColor kitMatchBadgeColour(const QString& label, const AppPalette& palette) {
+QColor kitMatchBadgeColour(MatchAttention attention, const AppPalette& palette) {
     // The colours of the kit's match badge.
-    if (isCautionMatchBadge(label)) return palette.amberAccentColor();
+    if (isCautionMatchBadge(attention)) return palette.amberAccentColor();
     return QColor(palette.isDark() ? 0xFCA5A5 : 0x991B1B);
 }
 
@@ -173,7 +173,7 @@ void EpisodeRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
     paintCheckBox(*painter, r.checkBox, index.data(episode_roles::Selected).toBool(), palette);
     const QFont chipFont = sizedFont(base, m.pathSize, QFont::DemiBold);
     if (face.matchBadge) {
-        paintChip(*painter, r.matchBadge, *face.matchBadge, kitMatchBadgeColour(*face.matchBadge, palette), chipFont);
+        paintChip(*painter, r.matchBadge, *face.matchBadge, kitMatchBadgeColour(face.matchAttention, palette), chipFont);
     }
     if (!r.attention.isEmpty()) paintAttentionChips(*painter, r.attention.topLeft(), m.icon, face.attention, palette);
 
@@ -241,7 +241,7 @@ ItemHits EpisodeRowDelegate::hitsOf(const QStyleOptionViewItem& option, const QM
         hits, r.buttons, [&](EpisodeRowButton kind) { return buttonTooltip(kind, face); },
         [this, &index](EpisodeRowButton kind, const QRectF& rect) { return buttonAction(kind, index, rect); });
     hits.regions.push_back(selectionRegion(r.checkBox, index, QStringLiteral("Select for metadata operations")));
-    if (face.matchBadge) hits.regions.push_back({r.matchBadge, {}, matchBadgeTooltip(*face.matchBadge, std::nullopt)});
+    if (face.matchBadge) hits.regions.push_back({r.matchBadge, {}, matchBadgeTooltip(face.matchAttention, std::nullopt)});
     hits.regions.push_back({r.path, {}, face.path});
     const double side = r.attention.height();
     double x = r.attention.left();

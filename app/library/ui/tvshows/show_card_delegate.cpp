@@ -146,7 +146,7 @@ void ShowCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
         painter->setBrush(withOpacity(palette.subtleSurfaceColor(), 0.92));
         painter->drawRoundedRect(r.badge, 4, 4);
         paintChip(*painter, r.badge, QFontMetricsF(badgeFont).elidedText(label, Qt::ElideRight, r.badge.width() - 8),
-                  matchBadgeColour(label, palette), badgeFont);
+                  matchBadgeColour(index.data(tv_show_roles::Status).value<MatchAttention>(), palette), badgeFont);
     }
 
     const QFont titleFont = sizedFont(base, m.titleSize, QFont::Bold);
@@ -194,17 +194,17 @@ void ShowCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
 
 ItemHits ShowCardDelegate::hitsOf(const QStyleOptionViewItem& option, const QModelIndex& index) {
     const ShowCardRegions r = regions(option, index);
-    const QString label = index.data(tv_show_roles::StatusLabel).toString();
     const QString reason = index.data(tv_show_roles::UnsureReason).toString();
     ItemHits hits;
     hits.regions.push_back(selectionRegion(r.checkBox, index));
     if (!r.badge.isEmpty()) {
+        const auto status = index.data(tv_show_roles::Status).value<MatchAttention>();
         hits.regions.push_back(
             {r.badge,
-             [this, index, notAShow = index.data(tv_show_roles::NotAShow).toBool()](const RegionClick&) {
+             [this, index, notAShow = status == MatchAttention::notAShow](const RegionClick&) {
                  Q_EMIT fixMatchRequested(index, notAShow);
              },
-             matchBadgeTooltip(label, reason.isEmpty() ? std::nullopt : std::optional<QString>(reason))});
+             matchBadgeTooltip(status, reason.isEmpty() ? std::nullopt : std::optional<QString>(reason))});
     }
     if (!r.attention.isEmpty()) hits.regions.push_back({r.attention, {}, attentionTooltip(index)});
     if (!r.duplicates.isEmpty()) {

@@ -39,7 +39,9 @@ EpisodeRowFace episodeFace(const TvShowsPageState& state, const LibraryEpisode& 
     face.quality = qualityVerdictChip(episode.qualityVerdict);
     face.path = episodeShownPath(episode);
     face.pathFacts = episodePathFacts(episode);
-    face.matchBadge = matchStatusLabel(matchFactsOf(episode));
+    const MatchFacts match = matchFactsOf(episode);
+    face.matchBadge = matchStatusLabel(match);
+    if (const std::optional<MatchAttention> attention = matchAttentionOf(match)) face.matchAttention = *attention;
     if (episodeOffersFixMatch(episode)) face.fixMatchTooltip = episodeFixMatchTooltip(episode);
     face.attention = attentionFlagsOfEpisode(episode, state.audioFlaggedPaths(), state.compressCandidatePaths());
     face.duplicateCopies = state.duplicates().value(episode.filePath);

@@ -127,7 +127,8 @@ void ShowRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
     }
     if (!r.badge.isEmpty()) {
         const QString label = index.data(tv_show_roles::StatusLabel).toString();
-        paintChip(*painter, r.badge, label, matchBadgeColour(label, palette), chipFont);
+        const auto status = index.data(tv_show_roles::Status).value<MatchAttention>();
+        paintChip(*painter, r.badge, label, matchBadgeColour(status, palette), chipFont);
     }
     if (!r.warning.isEmpty()) {
         const QPixmap warning = glyphPixmap(Glyph::Warning, palette.cautionIconColor(), pixelSide(m.icon), ratio);
@@ -148,11 +149,11 @@ ItemHits ShowRowDelegate::hitsOf(const QStyleOptionViewItem& option, const QMode
     ItemHits hits;
     hits.regions.push_back(selectionRegion(r.checkBox, index));
     if (!r.badge.isEmpty()) {
-        const QString label = index.data(tv_show_roles::StatusLabel).toString();
-        const bool notAShow = index.data(tv_show_roles::NotAShow).toBool();
+        const auto status = index.data(tv_show_roles::Status).value<MatchAttention>();
+        const bool notAShow = status == MatchAttention::notAShow;
         hits.regions.push_back(
             {r.badge, [this, index, notAShow](const RegionClick&) { Q_EMIT fixMatchRequested(index, notAShow); },
-             matchBadgeTooltip(label, std::nullopt)});
+             matchBadgeTooltip(status, std::nullopt)});
     }
     if (!r.duplicates.isEmpty()) {
         hits.regions.push_back(

@@ -75,8 +75,8 @@ QVariant TvShowsListModel::data(const QModelIndex& index, int role) const {
             return QVariant::fromValue(card.attention);
         case tv_show_roles::StatusLabel:
             return card.status ? showStatusText(*card.status) : QString();
-        case tv_show_roles::NotAShow:
-            return card.status && card.status->attention == ShowAttention::notAShow;
+        case tv_show_roles::Status:
+            return card.status ? QVariant::fromValue(card.status->attention) : QVariant();
         case tv_show_roles::UnsureReason:
             return item.texts.unsureReason;
         case tv_show_roles::Selected:
