@@ -28,6 +28,23 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
+// The warnings logged while it lives.
+class FileStepsWarningLog {
+public:
+    FileStepsWarningLog() : previous_(qInstallMessageHandler(&FileStepsWarningLog::keep)) { warnings().clear(); }
+    ~FileStepsWarningLog() { qInstallMessageHandler(previous_); }
+    static QStringList& warnings() {
+        static QStringList kept;
+        return kept;
+    }
+
+private:
+    static void keep(QtMsgType type, const QMessageLogContext&, const QString& message) {
+        if (type == QtWarningMsg) warnings() << message;
+    }
+    QtMessageHandler previous_;
+};
+
 class PipelineFileStepsTest : public ::testing::Test {
 protected:
     QTemporaryDir dir;
@@ -263,6 +280,20 @@ TEST_F(PipelineFileStepsTest, TheGenerateStepMakesEveryMissingLanguageAndNeverAP
     EXPECT_EQ(asked, (QStringList{u"en"_s, u"pt-br"_s, u"zh-hant"_s}));
     EXPECT_EQ(generate.run(input("subtitle_generate", video, {{"languages", {"de", "fr"}}})).error,
               u"Subtitle generation (fr) failed: no speech"_s);
+}
+
+TEST_F(PipelineFileStepsTest, ALanguageThatIsNoCodeIsLoggedOnceAFile) {
+    const QString video = file(u"in/movie.mkv"_s);
+    SubtitleGenerateStepAdapter generate({u"en"_s}, [](const QString&, const QString&, const std::function<bool()>&) {
+        return SubtitleGenerationAnswer{SubtitleGenerationAnswer::Outcome::saved, {}};
+    });
+    const PipelineStepInput step = input("subtitle_generate", video, {{"languages", {"en", "../x"}}});
+    const FileStepsWarningLog log;
+    // The executor asks whether the file needs a lane slot, then runs it.
+    EXPECT_TRUE(generate.needsLane(step));
+    EXPECT_EQ(generate.run(step).status, StepOutcome::Succeeded);
+    EXPECT_EQ(FileStepsWarningLog::warnings(),
+              QStringList{u"PipelineExecutor: subtitle language \"../x\" is not a language code; left out"_s});
 }
 
 TEST_F(PipelineFileStepsTest, TheGenerateStepTakesALaneSlotOnlyForALanguageStillToMake) {

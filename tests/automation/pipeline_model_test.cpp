@@ -9,6 +9,10 @@
 
 #include <QTemporaryDir>
 
+#include <cstdint>
+#include <limits>
+#include <optional>
+
 #include <gtest/gtest.h>
 
 namespace vlx {
@@ -216,13 +220,36 @@ TEST(StepSettingsTest, TheOriginalChoiceAndFlagsFollowTheirRules) {
     EXPECT_TRUE(settingFlagOn(Json{{"skipIfNotVideo", "false"}}, "skipIfNotVideo"));
     EXPECT_TRUE(settingFlagOn(Json{{"skipIfNotVideo", nullptr}}, "skipIfNotVideo"));
     EXPECT_FALSE(settingFlagOn(Json{{"skipIfNotVideo", false}}, "skipIfNotVideo"));
-    EXPECT_FALSE(settingWholeNumber(Json{{"renameProfileId", "3"}}, "renameProfileId"));
-    EXPECT_EQ(settingWholeNumber(Json{{"moveTierId", 2.7}}, "moveTierId", true), 2);
 
     auto trashing = stepsOf(R"([{"kind":"transcode","settings":{"originalAfter":"trash"},"enabled":false}])");
     EXPECT_FALSE(stepListDeletesOriginals(trashing));
     trashing[0].enabled = true;
     EXPECT_TRUE(stepListDeletesOriginals(trashing));
+}
+
+TEST(StepSettingsTest, AStoredIdReadsTheSameForEveryStepAndScreen) {
+    const struct {
+        Json stored;
+        std::optional<qint64> read;
+    } cases[] = {
+        {3, 3},
+        {-2, -2},
+        {3.0, 3},
+        {3.9, 3},  // a hand-edited file: cut toward zero, as the originals area reads it
+        {-2.5, -2},
+        {"3", std::nullopt},
+        {true, std::nullopt},
+        {nullptr, std::nullopt},
+        {Json::array({3}), std::nullopt},
+        {std::numeric_limits<std::uint64_t>::max(), std::nullopt},
+        {1e300, std::nullopt},
+        {std::numeric_limits<double>::quiet_NaN(), std::nullopt},
+    };
+    for (const auto& [stored, read] : cases) {
+        EXPECT_EQ(settingWholeNumber(Json{{"renameProfileId", stored}}, "renameProfileId"), read) << stored.dump();
+    }
+    EXPECT_FALSE(settingWholeNumber(Json::object(), "renameProfileId"));
+    EXPECT_FALSE(settingWholeNumber(Json(3), "renameProfileId"));
 }
 
 }  // namespace

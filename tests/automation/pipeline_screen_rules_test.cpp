@@ -4,6 +4,7 @@
 // templates store.
 #include "app/automation/pipeline_screens/ai_pipeline_guide.h"
 #include "app/automation/pipeline_screens/queue_file_collection.h"
+#include "app/automation/pipeline_screens/rename_rule_preview.h"
 #include "app/automation/pipeline_screens/run_queue_texts.h"
 #include "app/automation/pipeline_screens/step_order_rules.h"
 #include "app/automation/pipeline_screens/step_settings_choices.h"
@@ -501,6 +502,13 @@ TEST(PipelineScreenRulesTest, DroppedFoldersAreWalkedWithoutFollowingLinks) {
         << "letter case tells two files apart; links and missing paths are passed over";
     EXPECT_EQ(collectQueueFiles({root}, {root + u"/Show.mkv"_s}, 1, 3).size(), 2u) << "the queue's limit counts its entries";
     EXPECT_TRUE(collectQueueFiles({root}, {}, 5000, 5000).isEmpty());
+}
+
+TEST(PipelineScreenRulesTest, APreviewAppliesTheRuleToTheSampleName) {
+    RenameRule rule;
+    rule.pattern = u"\\.WEB"_s;
+    rule.replacement = QString();
+    EXPECT_EQ(previewRenameRule(rule, u"Show.WEB.mkv"_s, 1), u"Show.mkv"_s);
 }
 
 }  // namespace

@@ -324,11 +324,29 @@ TEST_F(PipelineTriggerRunnerTest, ABatchWhoseOutcomeCannotBeWrittenStillEndsItsJ
     sink.duringRun = [&] {
         ASSERT_TRUE(database->run([](DbSession& session) { return session.execute("DROP TABLE pipeline_triggers"); }));
     };
-    EXPECT_THROW(runner->requestTriggerCheck(false), std::runtime_error);
+    EXPECT_NO_THROW(runner->requestTriggerCheck(false));
     const auto job = center.findProcessingJob(QStringLiteral("pipeline_trigger_%1").arg(id));
     ASSERT_TRUE(job);
     EXPECT_EQ(job->state, ProcessingState::Done);
     EXPECT_FALSE(center.isCancellable(job->id));
+}
+
+TEST_F(PipelineTriggerRunnerTest, ATriggerWhoseResultCannotBeWrittenLeavesTheLaterTriggersTheirTurn) {
+    const qint64 stuck = save(makeTrigger(PipelineTriggerKind::Schedule, 5, dir.filePath(QStringLiteral("gone")),
+                                          clock.now().addDays(-2)));
+    const qint64 later = save(makeTrigger(PipelineTriggerKind::Schedule, 5, folderWith({QStringLiteral("a.mkv")}),
+                                          clock.now().addDays(-2)));
+    // Every write of the first trigger's outcome fails, the one after its failure too.
+    ASSERT_TRUE(database->run([stuck](DbSession& session) {
+        return session.execute(QStringLiteral("CREATE TRIGGER refuse_stuck BEFORE UPDATE ON pipeline_triggers "
+                                              "WHEN OLD.id = %1 BEGIN SELECT RAISE(ABORT, 'disk full'); END")
+                                   .arg(stuck)
+                                   .toUtf8());
+    }));
+    EXPECT_NO_THROW(runner->requestTriggerCheck(false));
+    EXPECT_FALSE(stored(stuck).lastResult.has_value());
+    EXPECT_EQ(sink.runs.size(), 1);
+    EXPECT_EQ(stored(later).lastResult, QStringLiteral("1 of 1 done"));
 }
 
 TEST_F(PipelineTriggerRunnerTest, LibraryFoldersUseTheIndexAndLeaveOutFilesTheTemplateRanOn) {

@@ -46,12 +46,5 @@ TEST(WorkflowRuleListTest, ReadersGetANewListAfterEveryChangeOfTheTable) {
     ASSERT_TRUE(eventsUntil([&] { return list.rules().front().enabled != first.enabled; }));
 }
 
-TEST(WorkflowRuleListTest, APreviewAppliesTheRuleToTheSampleName) {
-    RenameRule rule;
-    rule.pattern = u"\\.WEB"_s;
-    rule.replacement = QString();
-    EXPECT_EQ(previewRenameRule(rule, u"Show.WEB.mkv"_s, 1), u"Show.mkv"_s);
-}
-
 }  // namespace
 }  // namespace vlx

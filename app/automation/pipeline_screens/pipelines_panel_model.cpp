@@ -365,7 +365,7 @@ void PipelinesPanelModel::saveStepSettings(const PipelineTemplate& pipeline, int
 void PipelinesPanelModel::chooseRegexProfile(const PipelineTemplate& pipeline, int index, qint64 profileId) {
     const auto steps = decodePipelineSteps(pipeline.stepsJson);
     const PipelineStep* step = stepAt(steps, index);
-    if (!step || settingWholeNumber(step->settings, "renameProfileId", /*cutFraction=*/true) == profileId) return;
+    if (!step || settingWholeNumber(step->settings, "renameProfileId") == profileId) return;
     saveStepSettings(pipeline, index, Json{{"renameProfileId", profileId}});
 }
 

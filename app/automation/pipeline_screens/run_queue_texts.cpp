@@ -1,7 +1,7 @@
 #include "app/automation/pipeline_screens/run_queue_texts.h"
 
+#include "app/automation/pipeline_screens/rename_rule_preview.h"
 #include "app/automation/pipelines/pipeline_step.h"
-#include "app/automation/pipelines/workflow_rule_list.h"
 #include "app/core/counted_noun.h"
 
 #include <QStringList>

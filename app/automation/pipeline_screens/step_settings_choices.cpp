@@ -84,7 +84,7 @@ QString confidenceHint(double minConfidence) {
 
 MoveStepChoices readMoveStepSettings(const Json& settings) {
     MoveStepChoices choices;
-    choices.libraryRootId = settingWholeNumber(settings, "libraryRootId", /*cutFraction=*/true);
+    choices.libraryRootId = settingWholeNumber(settings, "libraryRootId");
     if (const auto folder = settingText(settings, "destinationDir")) {
         choices.otherFolder = true;
         choices.destinationDir = *folder;

@@ -1,5 +1,6 @@
 #include "app/automation/pipeline_screens/step_summaries.h"
 
+#include "app/automation/pipelines/steps/step_settings.h"
 #include "app/core/counted_noun.h"
 #include "app/media/audio/speech_boost.h"
 #include "app/rename/naming_presets.h"
@@ -9,7 +10,6 @@
 #include <QJsonParseError>
 #include <QStringList>
 
-#include <cmath>
 
 namespace vlx {
 
@@ -21,12 +21,6 @@ const Json* valueOf(const Json& settings, const char* key) {
     if (!settings.is_object()) return nullptr;
     const auto found = settings.find(key);
     return found == settings.end() ? nullptr : &*found;
-}
-
-std::optional<qint64> wholeNumber(const Json& settings, const char* key) {
-    const Json* value = valueOf(settings, key);
-    if (value == nullptr || !value->is_number()) return std::nullopt;
-    return static_cast<qint64>(std::trunc(value->get<double>()));
 }
 
 std::optional<QString> text(const Json& settings, const char* key) {
@@ -89,7 +83,7 @@ QString joined(const QStringList& parts, const QString& none) {
 }
 
 QString regexRenameSummary(const Json& settings, const StepSummarySources& sources) {
-    const auto id = wholeNumber(settings, "renameProfileId");
+    const auto id = settingWholeNumber(settings, "renameProfileId");
     if (!id) return genericListing(settings);
     for (const auto& profile : sources.renameProfiles) {
         if (profile.id != *id) continue;
@@ -129,7 +123,7 @@ QString moveSummary(const Json& settings, const StepSummarySources& sources) {
     const QString along = QStringLiteral(" · subtitles and .nfo move with the file");
     const QString folder = nonEmptyText(settings, "destinationDir").trimmed();
     if (!folder.isEmpty()) return folder + QStringLiteral(" (as it is, outside the library layout)") + along;
-    const auto id = wholeNumber(settings, "libraryRootId");
+    const auto id = settingWholeNumber(settings, "libraryRootId");
     if (!id) return QStringLiteral("No library root selected — click ✎ to pick one.");
     for (const auto& root : sources.libraryRoots) {
         if (root.id == *id) return root.path + QStringLiteral(" → ") + libraryLayout(root.type) + along;
@@ -171,7 +165,7 @@ QString subtitleTranslateSummary(const Json& settings, const StepSummarySources&
 
 QString transcodeSummary(const Json& settings, const StepSummarySources& sources) {
     QStringList parts;
-    if (const auto id = wholeNumber(settings, "profileId")) {
+    if (const auto id = settingWholeNumber(settings, "profileId")) {
         QString name;
         if (!sources.transcodeProfiles) {
             name = QStringLiteral("Transcode profile");

@@ -1,20 +1,14 @@
 #include "app/automation/pipeline_screens/transcode_step_choices.h"
 
+#include "app/automation/pipelines/steps/step_settings.h"
 #include "app/media/audio/speech_boost.h"
 #include "app/media/transcode/codec_vocabulary.h"
 #include "app/rename/originals/original_handling.h"
 
-#include <cmath>
 
 namespace vlx {
 
 namespace {
-
-std::optional<qint64> idSetting(const Json& settings, const char* key) {
-    const auto found = settings.find(key);
-    if (found == settings.end() || !found->is_number()) return std::nullopt;
-    return static_cast<qint64>(std::trunc(found->get<double>()));
-}
 
 QString textSetting(const Json& settings, const char* key) {
     const auto found = settings.find(key);
@@ -26,14 +20,14 @@ QString textSetting(const Json& settings, const char* key) {
 TranscodeStepChoices initTranscodeStepEditor(const Json& settings) {
     TranscodeStepChoices choices;
     if (!settings.is_object()) return choices;
-    choices.profileId = idSetting(settings, "profileId");
+    choices.profileId = settingWholeNumber(settings, "profileId");
     // An unknown choice opens as keeping the original: a typo deletes nothing.
     choices.originalAfter = transcodeOriginalAfter(settings).value_or(QStringLiteral("keep"));
     choices.versionTag = textSetting(settings, "versionTag").trimmed();
     const QString moveTo = textSetting(settings, "moveTo");
     if (moveTo == QLatin1StringView("source") || moveTo == QLatin1StringView("folder")) choices.moveTo = moveTo;
-    choices.moveTierId = idSetting(settings, "moveTierId");
-    choices.moveSourceId = idSetting(settings, "moveSourceId");
+    choices.moveTierId = settingWholeNumber(settings, "moveTierId");
+    choices.moveSourceId = settingWholeNumber(settings, "moveSourceId");
     choices.moveFolder = textSetting(settings, "moveFolder").trimmed();
     if (const auto keep = settings.find("keepFolders"); keep != settings.end() && keep->is_boolean())
         choices.keepFolders = keep->get<bool>();

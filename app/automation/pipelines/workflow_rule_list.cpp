@@ -2,7 +2,6 @@
 
 #include "app/core/guarded_continuation.h"
 #include "app/db/library_database.h"
-#include "app/rename/engine/rename_rule_engine.h"
 
 #include <QDebug>
 
@@ -33,15 +32,6 @@ void WorkflowRuleList::reload() {
                            loaded_ = true;
                            Q_EMIT changed();
                        });
-}
-
-QString previewRenameRule(const RenameRule& rule, const QString& name, qint64 counter) {
-    try {
-        return applyRenameRule(rule, name, counter);
-    } catch (const std::exception& error) {
-        qWarning().noquote() << QStringLiteral("previewRenameRule: ") + QString::fromUtf8(error.what());
-        return name;
-    }
 }
 
 }  // namespace vlx

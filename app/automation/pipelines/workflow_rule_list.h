@@ -1,7 +1,6 @@
 #pragma once
 
 #include "app/db/tables/workflow_rules.h"
-#include "app/rename/rules/rename_rule.h"
 
 #include <QObject>
 #include <QTimer>
@@ -36,9 +35,5 @@ private:
     int generation_ = 0;  // only the latest read is taken
     QTimer reread_;
 };
-
-// One rename rule over a sample name for the regex rename preview; a rule
-// that throws leaves the name as it was, so the rules after it still show.
-QString previewRenameRule(const RenameRule& rule, const QString& name, qint64 counter);
 
 }  // namespace vlx

@@ -169,7 +169,7 @@ void PipelineTriggerRunner::checkAllTriggers(bool newFilesOnly, std::stop_token 
             qWarning().noquote() << QStringLiteral("PipelineTriggerRunner: trigger %1 failed: %2")
                                         .arg(trigger.id)
                                         .arg(QString::fromUtf8(error.what()));
-            record(trigger, parts_.clock->now(), kStoppedByError);
+            recordAfterFailure(trigger, kStoppedByError);
         }
     }
 }
@@ -185,6 +185,14 @@ void PipelineTriggerRunner::handleTrigger(const PipelineTrigger& trigger, std::s
 void PipelineTriggerRunner::record(const PipelineTrigger& trigger, const QDateTime& at, const QString& text) {
     if (auto recorded = parts_.store->recordTriggerResult(trigger.id, at, text); !recorded) {
         throw std::runtime_error(recorded.error().toStdString());
+    }
+}
+
+void PipelineTriggerRunner::recordAfterFailure(const PipelineTrigger& trigger, const QString& text) {
+    if (auto recorded = parts_.store->recordTriggerResult(trigger.id, parts_.clock->now(), text); !recorded) {
+        qWarning().noquote() << QStringLiteral("PipelineTriggerRunner: the outcome of trigger %1 was not saved: %2")
+                                    .arg(trigger.id)
+                                    .arg(recorded.error());
     }
 }
 

@@ -75,6 +75,9 @@ private:
     void runTriggerBatch(const PipelineTrigger& trigger, qint64 templateId, const QString& templateName,
                          QStringList paths, const QDateTime& now, std::stop_token stop);
     void record(const PipelineTrigger& trigger, const QDateTime& at, const QString& text);
+    // Writes the outcome of a trigger that already failed; a failed write is
+    // only logged, so the pass goes on to the next trigger.
+    void recordAfterFailure(const PipelineTrigger& trigger, const QString& text);
     void moveLegacySchedules();
 
     Parts parts_;

@@ -97,7 +97,7 @@ StepSettingsEditor notifyServersEditor(AppProviders& providers) {
 
 StepSettingsEditor regexProfileEditor(ShellContext& shell) {
     return [&shell](QWidget* parent, const Json& settings, std::function<void(std::optional<Json>)> done) {
-        const auto current = settingWholeNumber(settings, "renameProfileId", /*cutFraction=*/true);
+        const auto current = settingWholeNumber(settings, "renameProfileId");
         auto* picker = new RenameProfilePicker(current, {&renameProfilesController(shell), {}}, parent);
         picker->setAttribute(Qt::WA_DeleteOnClose);
         picker->setWindowModality(Qt::WindowModal);

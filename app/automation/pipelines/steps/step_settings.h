@@ -16,8 +16,11 @@ struct PipelineStep;
 bool settingFlagOn(const Json& settings, const char* key);
 // Text that is not empty (trimmed when `trim`); none otherwise.
 std::optional<QString> settingText(const Json& settings, const char* key, bool trim = true);
-// A whole number (a number with its fraction cut when `cutFraction`); none otherwise.
-std::optional<qint64> settingWholeNumber(const Json& settings, const char* key, bool cutFraction = false);
+// A stored id or count: an integer as it is, any other number cut toward
+// zero (3.9 is 3, as the originals area reads its ids). Anything else, and a
+// number with no whole part in range, is none. The screens and the steps
+// both read with it, so a screen shows what its step will use.
+std::optional<qint64> settingWholeNumber(const Json& settings, const char* key);
 
 // Whether the list holds a switched-on transcode step that trashes its
 // original (`transcodeOriginalAfter` is the originals area's reading).

@@ -15,32 +15,26 @@ QStringList defaultSubtitleLanguages(const QString& languageSetting) {
     return {language.section(u'-', 0, 0)};
 }
 
-QStringList SubtitleGenerateStepAdapter::stepLanguages(const Json& settings) {
-    QStringList languages;
+SubtitleGenerateStepAdapter::StepLanguages SubtitleGenerateStepAdapter::stepLanguages(const Json& settings) {
+    StepLanguages languages;
     const auto list = settings.find("languages");
     if (list == settings.end() || !list->is_array()) return languages;
     for (const Json& language : *list) {
         if (!language.is_string()) continue;
         const QString text = QString::fromStdString(language.get<std::string>()).trimmed();
         if (text.isEmpty()) continue;
-        if (!isPlainLanguageCode(text)) {
-            qWarning().noquote() << QStringLiteral("PipelineExecutor: subtitle language \"%1\" is not a language code; "
-                                                   "left out")
-                                        .arg(text);
-            continue;
-        }
-        languages << text;
+        (isPlainLanguageCode(text) ? languages.codes : languages.rejected) << text;
     }
     return languages;
 }
 
 SubtitleGenerateStepAdapter::LanguageSplit SubtitleGenerateStepAdapter::splitLanguages(const QString& videoPath,
-                                                                                     const Json& settings) {
+                                                                                     const QStringList& languages,
+                                                                                     bool skipIfExists) {
     const QFileInfo video(videoPath);
     const QString stem = video.dir().filePath(video.completeBaseName());
-    const bool skipIfExists = settingFlagOn(settings, "skipIfExists");
     LanguageSplit split;
-    for (const QString& language : stepLanguages(settings)) {
+    for (const QString& language : languages) {
         const bool present = QFileInfo::exists(stem + u'.' + language + QStringLiteral(".srt")) ||
                              (language == QLatin1StringView("en") && QFileInfo::exists(stem + QStringLiteral(".srt")));
         (present && skipIfExists ? split.present : split.missing) << language;
@@ -52,13 +46,19 @@ bool SubtitleGenerateStepAdapter::needsLane(const PipelineStepInput& input) cons
     if (!generate_) return false;
     const Json& settings = input.step.settings;
     if (settingFlagOn(settings, "skipIfNotVideo") && !isSafeVideoPath(input.currentPath)) return false;
-    return !splitLanguages(input.currentPath, settings).missing.isEmpty();
+    return !splitLanguages(input.currentPath, stepLanguages(settings).codes, settingFlagOn(settings, "skipIfExists"))
+                .missing.isEmpty();
 }
 
 PipelineStepResult SubtitleGenerateStepAdapter::run(const PipelineStepInput& input) {
     if (auto skipped = videoCheck(input, QStringLiteral("subtitle generation"))) return *skipped;
     if (auto missing = sourceCheck(input.currentPath)) return *missing;
-    if (stepLanguages(input.step.settings).isEmpty()) {
+    const StepLanguages languages = stepLanguages(input.step.settings);
+    for (const QString& text : languages.rejected) {
+        qWarning().noquote()
+            << QStringLiteral("PipelineExecutor: subtitle language \"%1\" is not a language code; left out").arg(text);
+    }
+    if (languages.codes.isEmpty()) {
         QString reason = QStringLiteral(
             "No subtitle languages are set on this step — edit it in the Switching Yard Pipelines mode and tick at "
             "least one");
@@ -67,7 +67,8 @@ PipelineStepResult SubtitleGenerateStepAdapter::run(const PipelineStepInput& inp
         if (!defaults.isEmpty()) reason += QStringLiteral(" (the app default is ") + defaults.join(QStringLiteral(", ")) + u')';
         return PipelineStepResult::skipped(reason + u'.');
     }
-    const LanguageSplit split = splitLanguages(input.currentPath, input.step.settings);
+    const LanguageSplit split =
+        splitLanguages(input.currentPath, languages.codes, settingFlagOn(input.step.settings, "skipIfExists"));
     if (split.missing.isEmpty())
         return PipelineStepResult::skipped(QStringLiteral("All requested languages already have sidecars: ") +
                                            split.present.join(QStringLiteral(", ")));

@@ -35,15 +35,20 @@ public:
     bool needsLane(const PipelineStepInput& input) const override;
 
     // The step's languages: plain lower-case codes only ("en", "pt-br"); any
-    // other text is left out and logged, so it never becomes part of a file
-    // name. Those of them whose sidecar is already beside the video (with
+    // other text is `rejected`, so it never becomes part of a file name.
+    // Reading them logs nothing: `run` logs the rejected ones, once a file.
+    struct StepLanguages {
+        QStringList codes;
+        QStringList rejected;
+    };
+    static StepLanguages stepLanguages(const Json& settings);
+    // Those of `languages` whose sidecar is already beside the video (with
     // "skipIfExists" on) are `present`.
     struct LanguageSplit {
         QStringList present;
         QStringList missing;
     };
-    static QStringList stepLanguages(const Json& settings);
-    static LanguageSplit splitLanguages(const QString& videoPath, const Json& settings);
+    static LanguageSplit splitLanguages(const QString& videoPath, const QStringList& languages, bool skipIfExists);
 
 private:
     PipelineStepResult generateMissing(const PipelineStepInput& input, const QStringList& missing) const;

@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include <atomic>
+#include <limits>
 
 namespace vlx {
 
@@ -19,20 +20,24 @@ struct LimitRow {
     const char* key;
     const char* label;
     const char* help;
-    int maximum;
+    const char* lane;  // none: files at once
 };
 
 constexpr LimitRow kLimitRows[] = {
     {"files-at-once", "Files at once", "How many queued files go through a pipeline together. The rest wait their turn.",
-     8},
+     nullptr},
     {"transcodes-at-once", "Transcodes at once",
-     "How many videos convert at the same time, in pipelines and in Shrink & Convert.", 4},
+     "How many videos convert at the same time, in pipelines and in Shrink & Convert.", kTranscodeLane},
     {"subtitle-generations-at-once", "Subtitle generations at once",
-     "How many files a pipeline makes subtitles for at the same time. Each one keeps the speech model busy.", 2},
+     "How many files a pipeline makes subtitles for at the same time. Each one keeps the speech model busy.",
+     kSubtitleGenerateLane},
 };
 
-const QString kLimitTranscodeLane = QStringLiteral("transcode");
-const QString kLimitSubtitleLane = QStringLiteral("subtitle_generate");
+// The highest number the lanes keep for the row.
+int limitRowMaximum(const LimitRow& row) {
+    constexpr int kAny = std::numeric_limits<int>::max();
+    return row.lane ? clampLaneLimit(QString::fromLatin1(row.lane), kAny) : clampFilesAtOnce(kAny);
+}
 
 }  // namespace
 
@@ -69,13 +74,13 @@ void RunLimitsCard::redraw() {
         if (QWidget* widget = item->widget()) widget->deleteLater();
         delete item;
     }
-    const int shown[] = {lanes_.filesAtOnce(), lanes_.laneLimit(kLimitTranscodeLane), lanes_.laneLimit(kLimitSubtitleLane)};
-    for (std::size_t i = 0; i < std::size(kLimitRows); ++i) {
-        const LimitRow& row = kLimitRows[i];
+    for (const LimitRow& row : kLimitRows) {
         std::vector<std::pair<QString, QString>> numbers;
-        for (int n = 1; n <= row.maximum; ++n) numbers.emplace_back(QString::number(n), QString::number(n));
+        const int maximum = limitRowMaximum(row);
+        for (int n = 1; n <= maximum; ++n) numbers.emplace_back(QString::number(n), QString::number(n));
         const QString key = QString::fromLatin1(row.key);
-        AppComboBox* box = comboBox(QString::number(shown[i]), comboOptions(numbers),
+        const int shown = row.lane ? lanes_.laneLimit(QString::fromLatin1(row.lane)) : lanes_.filesAtOnce();
+        AppComboBox* box = comboBox(QString::number(shown), comboOptions(numbers),
                                     [this, key](const QString& value) { pick(key, value.toInt()); },
                                     VlxComboWidth::Compact);
         box->setObjectName(key);
@@ -92,10 +97,10 @@ void RunLimitsCard::pick(const QString& key, int value) {
         if (saved) lanes_.setFilesAtOnce(value);
     } else if (key == QLatin1StringView("transcodes-at-once")) {
         saved = stored.setTranscodesAtOnce(value);
-        if (saved) lanes_.setLaneLimit(kLimitTranscodeLane, value);
+        if (saved) lanes_.setLaneLimit(QString::fromLatin1(kTranscodeLane), value);
     } else {
         saved = stored.setSubtitleGenerationsAtOnce(value);
-        if (saved) lanes_.setLaneLimit(kLimitSubtitleLane, value);
+        if (saved) lanes_.setLaneLimit(QString::fromLatin1(kSubtitleGenerateLane), value);
     }
     if (saved || !isVisible()) return;
     TextNoticeOptions options;

@@ -83,7 +83,7 @@ void TriggerCard::redraw() {
     column->addLayout(manual);
     for (const WatchfolderConfig& folder : model_->watchfolders()) {
         auto* line = new QHBoxLayout;
-        line->addWidget(plainLine(QStringLiteral("Watch folder ") + triggerFolderName(folder.sourcePath),
+        line->addWidget(plainLine(watchfolderDescription(folder.sourcePath),
                                   TextTone::Primary, content, 700));
         line->addWidget(plainLine(QStringLiteral("%1. New files in %2 go through this %3. Change it in Settings → Library "
                                                  "→ Watchfolders.")
