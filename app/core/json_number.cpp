@@ -26,4 +26,12 @@ std::optional<qint64> jsonWholeNumber64(const nlohmann::ordered_json& value, Jso
     return static_cast<qint64>(whole);
 }
 
+std::optional<qint64> jsonWholeNumberMember(const nlohmann::ordered_json& object, const char* key,
+                                            JsonFraction fraction) {
+    if (!object.is_object()) return std::nullopt;
+    const auto found = object.find(key);
+    if (found == object.end()) return std::nullopt;
+    return jsonWholeNumber64(*found, fraction);
+}
+
 }  // namespace vlx

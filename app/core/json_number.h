@@ -24,6 +24,11 @@ enum class JsonFraction { refused, dropped };
 std::optional<qint64> jsonWholeNumber64(const nlohmann::ordered_json& value,
                                         JsonFraction fraction = JsonFraction::refused);
 
+// Member `key` of `object` read as jsonWholeNumber64 reads a value; nothing
+// when `object` is not an object or has no such member.
+std::optional<qint64> jsonWholeNumberMember(const nlohmann::ordered_json& object, const char* key,
+                                            JsonFraction fraction = JsonFraction::refused);
+
 // The same, within `lowest` and `highest` of Int.
 template <std::signed_integral Int>
 std::optional<Int> jsonWholeNumber(const nlohmann::ordered_json& value, Int lowest = std::numeric_limits<Int>::min(),

@@ -11,6 +11,7 @@ namespace {
 using vlx::JsonFraction;
 using vlx::jsonWholeNumber;
 using vlx::jsonWholeNumber64;
+using vlx::jsonWholeNumberMember;
 
 constexpr std::optional<qint64> kNone = std::nullopt;
 
@@ -46,5 +47,15 @@ INSTANTIATE_TEST_SUITE_P(
                       NumberCase{"-0.5", kNone, std::nullopt, 0}, NumberCase{"9.3e18", kNone, std::nullopt, kNone},
                       NumberCase{R"("6")", kNone, std::nullopt, kNone}, NumberCase{"null", kNone, std::nullopt, kNone},
                       NumberCase{"true", kNone, std::nullopt, kNone}, NumberCase{"[6]", kNone, std::nullopt, kNone}));
+
+TEST(JsonWholeNumberMember, ReadsTheMemberAsAValueIsRead) {
+    const auto object = nlohmann::ordered_json::parse(R"({"id": 3.9, "big": 1e300, "text": "4"})");
+    EXPECT_EQ(jsonWholeNumberMember(object, "id", JsonFraction::dropped), 3);
+    EXPECT_EQ(jsonWholeNumberMember(object, "id"), kNone);
+    EXPECT_EQ(jsonWholeNumberMember(object, "big", JsonFraction::dropped), kNone);
+    EXPECT_EQ(jsonWholeNumberMember(object, "text", JsonFraction::dropped), kNone);
+    EXPECT_EQ(jsonWholeNumberMember(object, "missing", JsonFraction::dropped), kNone);
+    EXPECT_EQ(jsonWholeNumberMember(nlohmann::ordered_json::array({3}), "id", JsonFraction::dropped), kNone);
+}
 
 }  // namespace

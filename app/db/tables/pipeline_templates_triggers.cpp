@@ -1,12 +1,11 @@
 #include "app/db/tables/pipeline_templates_triggers.h"
 
 #include "app/core/json.h"
+#include "app/core/json_number.h"
 #include "app/db/tables/record_json.h"
 #include "app/db/tables/table_helpers.h"
 
 #include <QDebug>
-
-#include <cmath>
 
 namespace vlx {
 
@@ -163,12 +162,7 @@ namespace {
 
 // The whole-number id a step setting holds (a fraction dropped), or nothing.
 std::optional<qint64> settingId(const Json& settings, const char* key) {
-    const auto found = settings.find(key);
-    if (found == settings.end() || !found->is_number()) return std::nullopt;
-    if (found->is_number_integer()) return found->get<qint64>();
-    const double value = found->get<double>();
-    if (!std::isfinite(value)) return std::nullopt;
-    return static_cast<qint64>(std::trunc(value));
+    return jsonWholeNumberMember(settings, key, JsonFraction::dropped);
 }
 
 bool remapStep(Json& step, const RestoredIds& restored) {

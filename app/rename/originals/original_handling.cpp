@@ -1,5 +1,6 @@
 #include "app/rename/originals/original_handling.h"
 
+#include "app/core/json_number.h"
 #include "app/core/json_text.h"
 #include "app/db/library_database.h"
 #include "app/rename/trash/trash_service.h"
@@ -7,31 +8,7 @@
 
 #include <QDir>
 
-#include <cmath>
-#include <limits>
-
 namespace vlx {
-namespace {
-
-// A stored id: an integer as it is, any other number cut toward zero (3.9 is
-// 3). Anything else, and a number with no whole part in range, names no row.
-std::optional<qint64> wholeNumberMember(const nlohmann::ordered_json& object, const char* key) {
-    const auto found = object.find(key);
-    if (found == object.end()) return std::nullopt;
-    if (found->is_number_integer()) {
-        if (found->is_number_unsigned() &&
-            found->get<std::uint64_t>() > static_cast<std::uint64_t>(std::numeric_limits<qint64>::max()))
-            return std::nullopt;
-        return found->get<qint64>();
-    }
-    if (!found->is_number_float()) return std::nullopt;
-    const double whole = std::trunc(found->get<double>());
-    // 2^63 is the first double past the range of a 64-bit id.
-    if (!std::isfinite(whole) || std::fabs(whole) >= 9223372036854775808.0) return std::nullopt;
-    return static_cast<qint64>(whole);
-}
-
-}  // namespace
 
 std::optional<QString> transcodeOriginalAfter(const nlohmann::ordered_json& stepConfig) {
     const std::optional<QString> after = jsonTextMember(stepConfig, "originalAfter");
@@ -54,12 +31,12 @@ std::optional<OriginalHandlingChoice> parseOriginalHandling(const nlohmann::orde
     const bool keepFolders = !(keep != stepConfig.end() && keep->is_boolean() && !keep->get<bool>());
     const std::optional<QString> moveTo = jsonTextMember(stepConfig, "moveTo");
     if (moveTo == QStringLiteral("tier")) {
-        const auto id = wholeNumberMember(stepConfig, "moveTierId");
+        const auto id = jsonWholeNumberMember(stepConfig, "moveTierId", JsonFraction::dropped);
         if (!id) return std::nullopt;
         return OriginalHandlingChoice{.kind = OriginalHandling::moveToTier, .tierId = id, .keepFolders = keepFolders};
     }
     if (moveTo == QStringLiteral("source")) {
-        const auto id = wholeNumberMember(stepConfig, "moveSourceId");
+        const auto id = jsonWholeNumberMember(stepConfig, "moveSourceId", JsonFraction::dropped);
         if (!id) return std::nullopt;
         return OriginalHandlingChoice{
             .kind = OriginalHandling::moveToSource, .sourceId = id, .keepFolders = keepFolders};
