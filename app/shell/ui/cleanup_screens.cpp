@@ -11,7 +11,7 @@
 #include "app/rename/trash_settings.h"
 #include "app/rename/ui/cleanup/cleanup_page.h"
 #include "app/rename/ui/cleanup/delete_credential.h"
-#include "app/rename/ui/confirm_question.h"
+#include "app/ui_kit/confirm_question.h"
 #include "app/rename/ui/folder_names/folder_names_view.h"
 #include "app/shell/app_providers.h"
 #include "app/shell/shell_context.h"

@@ -51,7 +51,7 @@
 #include "app/rename/track_record/undo_dispatcher.h"
 #include "app/rename/trash_settings.h"
 #include "app/rename/ui/cleanup/delete_credential.h"
-#include "app/rename/ui/confirm_question.h"
+#include "app/ui_kit/confirm_question.h"
 #include "app/rename/ui/organise/organise_entry.h"
 #include "app/rename/yard/enrichment/switching_yard_enrichment.h"
 #include "app/rename/yard/intake/switching_yard_intake.h"

@@ -2,7 +2,7 @@
 
 #include "app/core/settings_store.h"
 #include "app/rename/trash_settings.h"
-#include "app/rename/ui/confirm_question.h"
+#include "app/ui_kit/confirm_question.h"
 #include "app/subtitles/files/retained_language_chips.h"
 #include "app/subtitles/files/subtitle_cleanup.h"
 #include "app/ui_kit/basic_controls.h"

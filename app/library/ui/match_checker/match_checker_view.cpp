@@ -15,6 +15,7 @@
 #include "app/servers/server_records.h"
 #include "app/ui_kit/basic_controls.h"
 #include "app/ui_kit/clipboard_copy.h"
+#include "app/ui_kit/confirm_question.h"
 #include "app/ui_kit/notices.h"
 #include "app/ui_kit/scroll_pane.h"
 
@@ -23,8 +24,6 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMessageBox>
-#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -39,16 +38,7 @@ using match_audit::MatchCheckerState;
 namespace {
 
 bool confirmInDialog(QWidget* parent, const QString& title, const QString& text, const QString& button) {
-    QPointer<QMessageBox> box = new QMessageBox(QMessageBox::Question, title, text, QMessageBox::NoButton, parent);
-    box->setTextFormat(Qt::PlainText);
-    QPushButton* cancel = box->addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);
-    QPushButton* confirm = box->addButton(button, QMessageBox::AcceptRole);
-    box->setDefaultButton(cancel);
-    box->exec();
-    if (!box) return false;
-    const bool confirmed = box->clickedButton() == confirm;
-    delete box;
-    return confirmed;
+    return askToConfirm(parent, title, text, QStringLiteral("Cancel"), button);
 }
 
 bool confirmFixInDialog(QWidget* parent, const ServerMatchIssue& issue) {

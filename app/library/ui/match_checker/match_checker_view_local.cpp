@@ -19,13 +19,13 @@
 #include "app/servers/server_playback.h"
 #include "app/servers/server_records.h"
 #include "app/ui_kit/basic_controls.h"
+#include "app/ui_kit/confirm_question.h"
 #include "app/ui_kit/notices.h"
 
 #include <QDebug>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 
@@ -56,17 +56,8 @@ bool confirmStoredFix(QWidget* parent, const ServerMatchIssue& issue) {
     if (issue.localTvdbId) lines << QStringLiteral("  TVDB ID: %1").arg(*issue.localTvdbId);
     lines << u"  Title: " + match_audit::fixTitleOf(issue) << QString()
           << QStringLiteral("This changes metadata on your server. The Track Record can put the old match back.");
-    QPointer<QMessageBox> box = new QMessageBox(QMessageBox::Question, QStringLiteral("Fix match on server"),
-                                                lines.join(u'\n'), QMessageBox::NoButton, parent);
-    box->setTextFormat(Qt::PlainText);
-    QPushButton* cancel = box->addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);
-    QPushButton* confirm = box->addButton(QStringLiteral("Fix on server"), QMessageBox::AcceptRole);
-    box->setDefaultButton(cancel);
-    box->exec();
-    if (!box) return false;
-    const bool confirmed = box->clickedButton() == confirm;
-    delete box;
-    return confirmed;
+    return askToConfirm(parent, QStringLiteral("Fix match on server"), lines.join(u'\n'), QStringLiteral("Cancel"),
+                        QStringLiteral("Fix on server"));
 }
 
 }  // namespace

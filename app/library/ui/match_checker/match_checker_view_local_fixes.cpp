@@ -6,13 +6,11 @@
 #include "app/library/scan/path_access_guard.h"
 #include "app/library/ui/match_checker/checker_notices.h"
 #include "app/library/ui/match_checker/match_checker_view.h"
+#include "app/ui_kit/confirm_question.h"
 #include "app/ui_kit/notices.h"
 
 #include <QDebug>
 #include <QFileInfo>
-#include <QMessageBox>
-#include <QPointer>
-#include <QPushButton>
 
 namespace vlx {
 
@@ -27,19 +25,9 @@ const QString kFileGoneTitle = QStringLiteral("This file is no longer on this co
 const QString kFileGoneNext = QStringLiteral("Scan servers again to clear it, or choose Ignore.");
 
 bool confirmFileRename(QWidget* parent, const QString& current, const QString& newName) {
-    QPointer<QMessageBox> box = new QMessageBox(QMessageBox::Question, QStringLiteral("Rename file"),
-                                                u"Current: " + current.toHtmlEscaped() + u"<br><b>New: " +
-                                                    newName.toHtmlEscaped() + u"</b>",
-                                                QMessageBox::NoButton, parent);
-    box->setTextFormat(Qt::RichText);
-    QPushButton* cancel = box->addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);
-    QPushButton* rename = box->addButton(QStringLiteral("Rename"), QMessageBox::AcceptRole);
-    box->setDefaultButton(cancel);
-    box->exec();
-    if (!box) return false;
-    const bool confirmed = box->clickedButton() == rename;
-    delete box;
-    return confirmed;
+    return askToConfirm(parent, QStringLiteral("Rename file"),
+                        u"Current: " + current.toHtmlEscaped() + u"<br><b>New: " + newName.toHtmlEscaped() + u"</b>",
+                        QStringLiteral("Cancel"), QStringLiteral("Rename"), Qt::RichText);
 }
 
 void tellNameTaken(QWidget* page, const QString& newName) {

@@ -4,7 +4,7 @@
 #include "app/media/audio/audio_balance_lists.h"
 #include "app/media/audio/speech_boost_fixes.h"
 #include "app/media/ui/audio/tune_audio_dialog.h"
-#include "app/rename/ui/confirm_question.h"
+#include "app/ui_kit/confirm_question.h"
 #include "app/ui_kit/basic_controls.h"
 #include "app/ui_kit/notices.h"
 #include "app/ui_kit/ui_scope.h"

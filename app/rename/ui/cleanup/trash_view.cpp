@@ -4,7 +4,7 @@
 #include "app/core/formatters.h"
 #include "app/rename/cleanup/trash_view_texts.h"
 #include "app/rename/ui/cleanup/trash_row.h"
-#include "app/rename/ui/confirm_question.h"
+#include "app/ui_kit/confirm_question.h"
 #include "app/ui_kit/basic_controls.h"
 #include "app/ui_kit/glyphs.h"
 #include "app/ui_kit/notices.h"

@@ -4,7 +4,7 @@
 #include "app/rename/duplicates/duplicates_controller.h"
 #include "app/rename/trash_settings.h"
 #include "app/rename/ui/cleanup/delete_credential.h"
-#include "app/rename/ui/confirm_question.h"
+#include "app/ui_kit/confirm_question.h"
 #include "app/ui_kit/link_button.h"
 #include "app/ui_kit/notices.h"
 

@@ -1,7 +1,7 @@
 #include "app/rename/ui/naming_page/metadata_templates_card.h"
 
 #include "app/rename/settings/metadata_templates.h"
-#include "app/rename/ui/confirm_question.h"
+#include "app/ui_kit/confirm_question.h"
 #include "app/ui_kit/basic_controls.h"
 #include "app/ui_kit/notices.h"
 #include "app/ui_kit/settings_blocks.h"

@@ -1,7 +1,7 @@
 #include "app/rename/ui/originals/originals_dialogs.h"
 
 #include "app/rename/ui/cleanup/delete_credential.h"
-#include "app/rename/ui/confirm_question.h"
+#include "app/ui_kit/confirm_question.h"
 #include "app/ui_kit/notices.h"
 
 #include <QInputDialog>

@@ -7,7 +7,7 @@
 #include "app/rename/profiles/profile_import_notice.h"
 #include "app/rename/profiles/ready_made_rename_profiles.h"
 #include "app/rename/rules/profile_document.h"
-#include "app/rename/ui/confirm_question.h"
+#include "app/ui_kit/confirm_question.h"
 #include "app/rename/ui/profiles/profile_dialogs.h"
 #include "app/ui_kit/kit_style.h"
 #include "app/ui_kit/notices.h"

@@ -5,7 +5,7 @@
 #include "app/rename/naming/item_names.h"
 #include "app/rename/naming/name_box.h"
 #include "app/rename/settings/naming_settings.h"
-#include "app/rename/ui/confirm_question.h"
+#include "app/ui_kit/confirm_question.h"
 #include "app/ui_kit/basic_controls.h"
 #include "app/ui_kit/clipboard_copy.h"
 #include "app/ui_kit/glyphs.h"

@@ -1,7 +1,7 @@
 #include "app/subtitles/ui/generation/paused_jobs_banner.h"
 
 #include "app/db/library_database.h"
-#include "app/rename/ui/confirm_question.h"
+#include "app/ui_kit/confirm_question.h"
 #include "app/subtitles/generation/subtitle_generation_queue.h"
 #include "app/subtitles/ui/generation/generation_progress_dialog.h"
 #include "app/ui_kit/basic_controls.h"

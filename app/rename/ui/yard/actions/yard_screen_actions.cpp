@@ -7,7 +7,7 @@
 #include "app/rename/batch/rename_run_hooks.h"
 #include "app/rename/batch/rename_target.h"
 #include "app/rename/organise_layouts.h"
-#include "app/rename/ui/confirm_question.h"
+#include "app/ui_kit/confirm_question.h"
 #include "app/rename/ui/yard/actions/yard_compare_dialogs.h"
 #include "app/rename/ui/yard/actions/yard_rename_dialogs.h"
 #include "app/rename/yard/actions/yard_action_texts.h"

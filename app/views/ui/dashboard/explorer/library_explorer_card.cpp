@@ -1,6 +1,6 @@
 #include "app/views/ui/dashboard/explorer/library_explorer_card.h"
 
-#include "app/rename/ui/confirm_question.h"
+#include "app/ui_kit/confirm_question.h"
 #include "app/ui_kit/basic_controls.h"
 #include "app/ui_kit/color_math.h"
 #include "app/ui_kit/elided_label.h"

@@ -1,0 +1,84 @@
+#include "app/ui_kit/confirm_question.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+using vlx::askToConfirm;
+
+// Acts on the question that opens next, once it is shown.
+void onNextQuestion(std::function<void(QMessageBox&)> act) {
+    QTimer::singleShot(0, [act = std::move(act)] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        act(*box);
+    });
+}
+
+void clickButton(QMessageBox& box, const QString& label) {
+    for (QAbstractButton* button : box.buttons())
+        if (button->text() == label) button->click();
+}
+
+TEST(ConfirmQuestion, OnlyTheAcceptButtonConfirms) {
+    struct Case {
+        const char* name;
+        std::function<void(QMessageBox&)> answer;
+        bool confirmed;
+    };
+    const Case cases[] = {
+        {"accept", [](QMessageBox& box) { clickButton(box, QStringLiteral("Rename")); }, true},
+        {"cancel", [](QMessageBox& box) { clickButton(box, QStringLiteral("Keep")); }, false},
+        {"escape",
+         [](QMessageBox& box) {
+             QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+             QApplication::sendEvent(&box, &escape);
+         },
+         false},
+    };
+    QWidget parent;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QString text;
+        onNextQuestion([&c, &text](QMessageBox& box) {
+            text = box.text();
+            EXPECT_EQ(box.defaultButton()->text(), QStringLiteral("Keep"));
+            c.answer(box);
+        });
+        EXPECT_EQ(askToConfirm(&parent, QStringLiteral("Rename file"), QStringLiteral("a.mkv → b.mkv"),
+                               QStringLiteral("Keep"), QStringLiteral("Rename")),
+                  c.confirmed);
+        EXPECT_EQ(text, QStringLiteral("a.mkv → b.mkv"));
+    }
+}
+
+TEST(ConfirmQuestion, APageClosedWhileItAsksGetsNoAnswerAndNoCrash) {
+    auto* page = new QWidget;
+    onNextQuestion([page](QMessageBox&) { delete page; });
+    EXPECT_FALSE(askToConfirm(page, QStringLiteral("Fix match on server"), QStringLiteral("Fix it?"),
+                              QStringLiteral("Cancel"), QStringLiteral("Fix on server")));
+}
+
+TEST(ConfirmQuestion, RichTextIsShownAsMarkup) {
+    QWidget parent;
+    Qt::TextFormat shown = Qt::PlainText;
+    onNextQuestion([&shown](QMessageBox& box) {
+        shown = box.textFormat();
+        clickButton(box, QStringLiteral("Cancel"));
+    });
+    EXPECT_FALSE(askToConfirm(&parent, QStringLiteral("Rename file"), QStringLiteral("<b>New: b.mkv</b>"),
+                              QStringLiteral("Cancel"), QStringLiteral("Rename"), Qt::RichText));
+    EXPECT_EQ(shown, Qt::RichText);
+}
+
+}  // namespace
