@@ -6,21 +6,38 @@
 
 namespace vlx {
 
-bool askToConfirm(QWidget* parent, const QString& title, const QString& text, const QString& cancel,
-                  const QString& accept, Qt::TextFormat format) {
+bool askToConfirm(QWidget* parent, const ConfirmQuestion& question) {
     // On the heap and watched: a parent deleted while the question is open
     // deletes the box with it, and a box on the stack would be deleted twice.
-    QPointer<QMessageBox> box = new QMessageBox(QMessageBox::Question, title, text, QMessageBox::NoButton, parent);
-    box->setTextFormat(format);
-    QPushButton* no = box->addButton(cancel, QMessageBox::RejectRole);
-    QPushButton* yes = box->addButton(accept, QMessageBox::AcceptRole);
-    box->setDefaultButton(no);
+    const QMessageBox::Icon icon =
+        question.tone == QuestionTone::warning ? QMessageBox::Warning : QMessageBox::Question;
+    QPointer<QMessageBox> box = new QMessageBox(icon, question.title, question.text, QMessageBox::NoButton, parent);
+    if (!question.boxName.isEmpty()) box->setObjectName(question.boxName);
+    box->setTextFormat(question.format);
+    QPushButton* no = box->addButton(question.cancel, QMessageBox::RejectRole);
+    QPushButton* yes =
+        box->addButton(question.accept, question.destructive ? QMessageBox::DestructiveRole : QMessageBox::AcceptRole);
+    if (!question.cancelName.isEmpty()) no->setObjectName(question.cancelName);
+    if (!question.acceptName.isEmpty()) yes->setObjectName(question.acceptName);
+    box->setDefaultButton(question.returnAnswers == QuestionDefault::accept ? yes : no);
     box->setEscapeButton(no);
+    if (question.maximumSize.isValid()) box->setMaximumSize(question.maximumSize);
     box->exec();
     if (!box) return false;
     const bool confirmed = box->clickedButton() == yes;
     delete box;
     return confirmed;
+}
+
+bool askToConfirm(QWidget* parent, const QString& title, const QString& text, const QString& cancel,
+                  const QString& accept, Qt::TextFormat format) {
+    ConfirmQuestion question;
+    question.title = title;
+    question.text = text;
+    question.cancel = cancel;
+    question.accept = accept;
+    question.format = format;
+    return askToConfirm(parent, question);
 }
 
 bool pageStillShown(const QPointer<QWidget>& page) {

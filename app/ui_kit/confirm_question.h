@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPointer>
+#include <QSize>
 #include <QString>
 #include <Qt>
 
@@ -8,9 +9,34 @@ class QWidget;
 
 namespace vlx {
 
-// A question the user answers with one of two buttons; "cancel" is the
-// default, and closing the dialog any other way answers it too. True only for
-// "accept", and never when the parent went away while the question was open.
+enum class QuestionTone { question, warning };
+
+// Which answer Return gives. Cancel unless the screen's own flow makes the
+// accepting answer the expected one (and then it is never a loss of data).
+enum class QuestionDefault { cancel, accept };
+
+struct ConfirmQuestion {
+    QString title;
+    QString text;
+    QString cancel = QStringLiteral("Cancel");
+    QString accept;
+    QuestionTone tone = QuestionTone::question;
+    QuestionDefault returnAnswers = QuestionDefault::cancel;
+    // The accepting button is laid out as a destructive one (a delete, a removal).
+    bool destructive = false;
+    Qt::TextFormat format = Qt::PlainText;
+    // Names tests and walkthroughs find the box and its buttons by; empty for none.
+    QString boxName;
+    QString cancelName;
+    QString acceptName;
+    QSize maximumSize;
+};
+
+// A question the user answers with one of two buttons; Escape and closing the
+// dialog any other way answer "cancel". True only for "accept", and never when
+// the parent went away while the question was open.
+bool askToConfirm(QWidget* parent, const ConfirmQuestion& question);
+
 bool askToConfirm(QWidget* parent, const QString& title, const QString& text, const QString& cancel,
                   const QString& accept, Qt::TextFormat format = Qt::PlainText);
 

@@ -81,4 +81,41 @@ TEST(ConfirmQuestion, RichTextIsShownAsMarkup) {
     EXPECT_EQ(shown, Qt::RichText);
 }
 
+TEST(ConfirmQuestion, ReturnGivesTheAnswerTheQuestionNamesAndTheBoxCarriesItsLook) {
+    struct Case {
+        const char* name;
+        vlx::QuestionDefault returnAnswers;
+        bool confirmed;
+    };
+    const Case cases[] = {
+        {"return cancels", vlx::QuestionDefault::cancel, false},
+        {"return accepts", vlx::QuestionDefault::accept, true},
+    };
+    QWidget parent;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        vlx::ConfirmQuestion question;
+        question.title = QStringLiteral("Remove destination?");
+        question.text = QStringLiteral("Remove \"Office NAS\"?");
+        question.accept = QStringLiteral("Remove");
+        question.tone = vlx::QuestionTone::warning;
+        question.returnAnswers = c.returnAnswers;
+        question.destructive = true;
+        question.boxName = QStringLiteral("removeQuestion");
+        question.cancelName = QStringLiteral("removeCancel");
+        question.acceptName = QStringLiteral("removeAccept");
+        onNextQuestion([](QMessageBox& box) {
+            EXPECT_EQ(box.objectName(), QStringLiteral("removeQuestion"));
+            EXPECT_EQ(box.icon(), QMessageBox::Warning);
+            auto* accept = box.findChild<QPushButton*>(QStringLiteral("removeAccept"));
+            ASSERT_NE(accept, nullptr);
+            EXPECT_EQ(box.buttonRole(accept), QMessageBox::DestructiveRole);
+            ASSERT_NE(box.findChild<QPushButton*>(QStringLiteral("removeCancel")), nullptr);
+            QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+            QApplication::sendEvent(&box, &enter);
+        });
+        EXPECT_EQ(askToConfirm(&parent, question), c.confirmed);
+    }
+}
+
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "app/core/formatters.h"
 #include "app/ui_kit/basic_controls.h"
+#include "app/ui_kit/confirm_question.h"
 #include "app/ui_kit/elided_label.h"
 #include "app/ui_kit/feature_views.h"
 #include "app/ui_kit/notices.h"
@@ -9,7 +10,6 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QStackedLayout>
@@ -26,17 +26,12 @@ QString debugReportsQuestion(const FootprintEntry& entry) {
 }
 
 bool confirmDeleteDebugReports(QWidget* parent, const FootprintEntry& entry) {
-    QPointer<QMessageBox> box = new QMessageBox(QMessageBox::Question, QStringLiteral("Delete debug reports?"),
-                                                debugReportsQuestion(entry), QMessageBox::NoButton, parent);
-    box->setTextFormat(Qt::PlainText);
-    QPushButton* cancel = box->addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);
-    QPushButton* remove = box->addButton(QStringLiteral("Delete"), QMessageBox::DestructiveRole);
-    box->setDefaultButton(cancel);
-    box->exec();
-    if (!box) return false;
-    const bool confirmed = box->clickedButton() == remove;
-    delete box;
-    return confirmed;
+    ConfirmQuestion question;
+    question.title = QStringLiteral("Delete debug reports?");
+    question.text = debugReportsQuestion(entry);
+    question.accept = QStringLiteral("Delete");
+    question.destructive = true;
+    return askToConfirm(parent, question);
 }
 
 AppFootprintCard::AppFootprintCard(AppFootprintCardServices services, QWidget* parent)

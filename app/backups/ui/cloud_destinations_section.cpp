@@ -4,12 +4,12 @@
 #include "app/backups/cloud/cloud_destination_list.h"
 #include "app/core/guarded_continuation.h"
 #include "app/ui_kit/basic_controls.h"
+#include "app/ui_kit/confirm_question.h"
 #include "app/ui_kit/glyphs.h"
 #include "app/ui_kit/notices.h"
 #include "app/ui_kit/ui_scope.h"
 
 #include <QHBoxLayout>
-#include <QMessageBox>
 #include <QPointer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -62,19 +62,12 @@ QWidget* destinationRow(const CloudBackupDestination& destination, std::function
 }  // namespace
 
 bool confirmCloudDestinationRemoval(QWidget* parent, const CloudBackupDestination& destination) {
-    QPointer<QMessageBox> box =
-        new QMessageBox(QMessageBox::Question, QStringLiteral("Remove destination?"),
-                        QStringLiteral("Remove \"%1\"? Credentials will be deleted.").arg(destination.label),
-                        QMessageBox::NoButton, parent);
-    box->setTextFormat(Qt::PlainText);
-    QPushButton* cancel = box->addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);
-    QPushButton* remove = box->addButton(QStringLiteral("Remove"), QMessageBox::DestructiveRole);
-    box->setDefaultButton(cancel);
-    box->exec();
-    if (!box) return false;
-    const bool confirmed = box->clickedButton() == remove;
-    delete box;
-    return confirmed;
+    ConfirmQuestion question;
+    question.title = QStringLiteral("Remove destination?");
+    question.text = QStringLiteral("Remove \"%1\"? Credentials will be deleted.").arg(destination.label);
+    question.accept = QStringLiteral("Remove");
+    question.destructive = true;
+    return askToConfirm(parent, question);
 }
 
 CloudDestinationsSection::CloudDestinationsSection(CloudDestinationsServices services, QWidget* parent)

@@ -2,12 +2,12 @@
 
 #include "app/backups/factory_reset_texts.h"
 #include "app/ui_kit/basic_controls.h"
+#include "app/ui_kit/confirm_question.h"
 #include "app/ui_kit/list_rows.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -15,23 +15,15 @@
 namespace vlx {
 
 bool askFactoryReset(QWidget* parent, const QString& leadText) {
-    // On the heap: a screen that goes away under the question takes the box with it.
-    QPointer<QMessageBox> box =
-        new QMessageBox(QMessageBox::Warning, QStringLiteral("Factory reset"),
-                        factory_reset_texts::explanation(leadText), QMessageBox::NoButton, parent);
-    box->setObjectName(QStringLiteral("factoryResetDialog"));
-    box->setTextFormat(Qt::PlainText);
-    QPushButton* cancel = box->addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);
-    cancel->setObjectName(QStringLiteral("factoryResetCancel"));
-    QPushButton* proceed = box->addButton(QStringLiteral("Continue"), QMessageBox::AcceptRole);
-    proceed->setObjectName(QStringLiteral("factoryResetContinue"));
-    box->setDefaultButton(cancel);
-    box->setEscapeButton(cancel);
-    box->exec();
-    if (!box) return false;
-    const bool confirmed = box->clickedButton() == proceed;
-    delete box;
-    return confirmed;
+    ConfirmQuestion question;
+    question.title = QStringLiteral("Factory reset");
+    question.text = factory_reset_texts::explanation(leadText);
+    question.accept = QStringLiteral("Continue");
+    question.tone = QuestionTone::warning;
+    question.boxName = QStringLiteral("factoryResetDialog");
+    question.cancelName = QStringLiteral("factoryResetCancel");
+    question.acceptName = QStringLiteral("factoryResetContinue");
+    return askToConfirm(parent, question);
 }
 
 ConfirmFactoryResetDialog::ConfirmFactoryResetDialog(QWidget* parent)

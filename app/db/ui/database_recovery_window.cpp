@@ -2,10 +2,10 @@
 
 #include "app/db/database_recovery.h"
 #include "app/db/ui/start_screen_layout.h"
+#include "app/ui_kit/confirm_question.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMessageBox>
 #include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
@@ -117,16 +117,17 @@ DatabaseRecoveryWindow::DatabaseRecoveryWindow(DatabaseRecoveryService& service,
 }
 
 bool DatabaseRecoveryWindow::askToStartFresh(QWidget* parent) {
-    QMessageBox box(QMessageBox::Warning, QStringLiteral("Start fresh?"),
-                    QStringLiteral("Your current database file will be kept next to the new one with a .bak ending — "
-                                   "nothing is deleted. The app will start with an empty library. If you exported a "
-                                   "backup earlier, you can restore it afterwards from Settings."),
-                    QMessageBox::NoButton, parent);
-    box.addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);
-    QPushButton* yes = box.addButton(QStringLiteral("Start fresh"), QMessageBox::AcceptRole);
-    box.setDefaultButton(yes);
-    box.exec();
-    return box.clickedButton() == yes;
+    ConfirmQuestion question;
+    question.title = QStringLiteral("Start fresh?");
+    question.text = QStringLiteral(
+        "Your current database file will be kept next to the new one with a .bak ending — "
+        "nothing is deleted. The app will start with an empty library. If you exported a "
+        "backup earlier, you can restore it afterwards from Settings.");
+    question.accept = QStringLiteral("Start fresh");
+    question.tone = QuestionTone::warning;
+    // Nothing is lost by starting fresh (the old file is kept), so Return takes it.
+    question.returnAnswers = QuestionDefault::accept;
+    return askToConfirm(parent, question);
 }
 
 void DatabaseRecoveryWindow::onStartFresh() {

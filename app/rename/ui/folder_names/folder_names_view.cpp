@@ -4,6 +4,7 @@
 #include "app/rename/folder_names/folder_names_screen_text.h"
 #include "app/ui_kit/basic_controls.h"
 #include "app/ui_kit/clipboard_copy.h"
+#include "app/ui_kit/confirm_question.h"
 #include "app/ui_kit/elided_label.h"
 #include "app/ui_kit/glyphs.h"
 #include "app/ui_kit/kit_style.h"
@@ -14,7 +15,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -326,14 +326,14 @@ void FolderNamesView::notice(NoticeSeverity severity, const QString& title, cons
 }
 
 bool askToRenameFolder(QWidget* parent, const QString& text) {
-    QMessageBox box(QMessageBox::Question, QStringLiteral("Rename this folder?"), text, QMessageBox::NoButton, parent);
-    box.setTextFormat(Qt::PlainText);
-    box.addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);
-    QPushButton* rename = box.addButton(QStringLiteral("Rename"), QMessageBox::AcceptRole);
-    box.setDefaultButton(rename);
-    box.setMaximumSize(368, 756);
-    box.exec();
-    return box.clickedButton() == rename;
+    ConfirmQuestion question;
+    question.title = QStringLiteral("Rename this folder?");
+    question.text = text;
+    question.accept = QStringLiteral("Rename");
+    // The rename is undone in one step from its notice, so Return takes it.
+    question.returnAnswers = QuestionDefault::accept;
+    question.maximumSize = QSize(368, 756);
+    return askToConfirm(parent, question);
 }
 
 }  // namespace vlx
