@@ -1,5 +1,7 @@
 #include "app/ui_kit/confirm_question.h"
 
+#include "app/ui_kit/list_rows.h"
+
 #include <QMessageBox>
 #include <QPushButton>
 #include <QWidget>
@@ -15,8 +17,14 @@ bool askToConfirm(QWidget* parent, const ConfirmQuestion& question) {
     if (!question.boxName.isEmpty()) box->setObjectName(question.boxName);
     box->setTextFormat(question.format);
     QPushButton* no = box->addButton(question.cancel, QMessageBox::RejectRole);
-    QPushButton* yes =
-        box->addButton(question.accept, question.destructive ? QMessageBox::DestructiveRole : QMessageBox::AcceptRole);
+    QPushButton* yes = nullptr;
+    if (question.destructive) {
+        // The box answers the click itself; the button's own callback has nothing to do.
+        yes = new DangerButton(question.accept, [] {});
+        box->addButton(yes, QMessageBox::DestructiveRole);
+    } else {
+        yes = box->addButton(question.accept, QMessageBox::AcceptRole);
+    }
     if (!question.cancelName.isEmpty()) no->setObjectName(question.cancelName);
     if (!question.acceptName.isEmpty()) yes->setObjectName(question.acceptName);
     box->setDefaultButton(question.returnAnswers == QuestionDefault::accept ? yes : no);

@@ -22,7 +22,7 @@ struct ConfirmQuestion {
     QString accept;
     QuestionTone tone = QuestionTone::question;
     QuestionDefault returnAnswers = QuestionDefault::cancel;
-    // The accepting button is laid out as a destructive one (a delete, a removal).
+    // The accepting button is a danger button in the destructive place (a delete, a removal).
     bool destructive = false;
     Qt::TextFormat format = Qt::PlainText;
     // Names tests and walkthroughs find the box and its buttons by; empty for none.

@@ -1,5 +1,7 @@
 #include "app/ui_kit/confirm_question.h"
 
+#include "app/ui_kit/list_rows.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QKeyEvent>
@@ -110,6 +112,7 @@ TEST(ConfirmQuestion, ReturnGivesTheAnswerTheQuestionNamesAndTheBoxCarriesItsLoo
             auto* accept = box.findChild<QPushButton*>(QStringLiteral("removeAccept"));
             ASSERT_NE(accept, nullptr);
             EXPECT_EQ(box.buttonRole(accept), QMessageBox::DestructiveRole);
+            EXPECT_NE(qobject_cast<vlx::DangerButton*>(accept), nullptr);
             ASSERT_NE(box.findChild<QPushButton*>(QStringLiteral("removeCancel")), nullptr);
             QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
             QApplication::sendEvent(&box, &enter);

@@ -1,7 +1,7 @@
 #include "app/rename/ui/track_record/track_record_dialogs.h"
 
 #include "app/ui_kit/basic_controls.h"
-#include "app/ui_kit/list_rows.h"
+#include "app/ui_kit/confirm_question.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -9,7 +9,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
@@ -48,28 +47,15 @@ QString chooseTrackRecordExportPath(QWidget* parent, const QString& defaultName)
 
 bool askTrackRecordQuestion(QWidget* parent, const QString& objectName, const QString& title, const QString& body,
                             const QString& confirm, bool danger) {
-    // On the heap: closing the screen under the question deletes the box with it.
-    QPointer<QMessageBox> box = new QMessageBox(QMessageBox::Question, title, body, QMessageBox::NoButton, parent);
-    box->setObjectName(objectName);
-    box->setTextFormat(Qt::PlainText);
-    QPushButton* no =
-        namedButton(box->addButton(u"Cancel"_s, QMessageBox::RejectRole), u"track-record-question-cancel"_s);
-    QPushButton* yes = nullptr;
-    if (danger) {
-        // The box itself answers the click; the callback only keeps the button enabled.
-        yes = new DangerButton(confirm, [] {});
-        box->addButton(yes, QMessageBox::AcceptRole);
-    } else {
-        yes = box->addButton(confirm, QMessageBox::AcceptRole);
-    }
-    namedButton(yes, u"track-record-question-confirm"_s);
-    box->setDefaultButton(no);
-    box->setEscapeButton(no);
-    box->exec();
-    if (!box) return false;
-    const bool confirmed = box->clickedButton() == yes;
-    delete box;
-    return confirmed;
+    ConfirmQuestion question;
+    question.title = title;
+    question.text = body;
+    question.accept = confirm;
+    question.destructive = danger;
+    question.boxName = objectName;
+    question.cancelName = u"track-record-question-cancel"_s;
+    question.acceptName = u"track-record-question-confirm"_s;
+    return askToConfirm(parent, question);
 }
 
 std::optional<TrackRecordExportFormat> askTrackRecordExportFormat(QWidget* parent, qsizetype count) {
