@@ -22,10 +22,26 @@ QColor toneColour(const AppPalette& palette, TextTone tone) {
             return palette.textSecondaryColor();
         case TextTone::Muted:
             return palette.textMutedColor();
+        case TextTone::Warning:
+            return palette.warningTextColor();
+        case TextTone::Error:
+            return palette.errorTextColor();
         case TextTone::Accent:
             break;
     }
     return palette.accentColor();
+}
+
+// The look a tone label is restyled to; kept on the label so that a change of
+// tone outlives the next theme change.
+constexpr char kToneProperty[] = "vlxTextTone";
+constexpr char kWeightProperty[] = "vlxTextWeight";
+constexpr char kSizeProperty[] = "vlxTextSize";
+
+void restyleToneLabel(QLabel* label) {
+    const auto tone = static_cast<TextTone>(label->property(kToneProperty).toInt());
+    label->setFont(fontOfSize(label->property(kSizeProperty).toDouble(), label->property(kWeightProperty).toInt()));
+    setTextColour(label, toneColour(paletteOf(label), tone));
 }
 
 }  // namespace
@@ -33,11 +49,18 @@ QColor toneColour(const AppPalette& palette, TextTone tone) {
 QLabel* toneLabel(const QString& text, double size, TextTone tone, int weight, QWidget* parent, bool wrap) {
     QLabel* label = plainLabel(text, parent);
     label->setWordWrap(wrap);
-    new RestyleHook(label, [label, size, tone, weight] {
-        label->setFont(fontOfSize(size, weight));
-        setTextColour(label, toneColour(paletteOf(label), tone));
-    });
+    label->setProperty(kToneProperty, static_cast<int>(tone));
+    label->setProperty(kWeightProperty, weight);
+    label->setProperty(kSizeProperty, size);
+    new RestyleHook(label, [label] { restyleToneLabel(label); });
     return label;
+}
+
+void setLabelTone(QLabel* label, TextTone tone, std::optional<int> weight) {
+    Q_ASSERT(label->property(kSizeProperty).isValid());
+    label->setProperty(kToneProperty, static_cast<int>(tone));
+    if (weight) label->setProperty(kWeightProperty, *weight);
+    restyleToneLabel(label);
 }
 
 QLabel* toneIconLabel(const QIcon& icon, int size, TextTone tone, QWidget* parent) {

@@ -19,12 +19,16 @@ namespace vlx {
 // The small building blocks that every area's screens are made of.
 
 // The palette role a text is drawn in.
-enum class TextTone { Primary, Secondary, Muted, Accent };
+enum class TextTone { Primary, Secondary, Muted, Accent, Warning, Error };
 
 // A plain-text label at a design size and weight in a palette role, kept in
 // step with the theme. Wraps unless told otherwise.
 QLabel* toneLabel(const QString& text, double size, TextTone tone, int weight = 400, QWidget* parent = nullptr,
                   bool wrap = true);
+// Draws a label made by `toneLabel` in another palette role (and weight, when given), now
+// and at every later theme change. A colour set on it by hand would be put
+// back to its first tone by the label's own restyle.
+void setLabelTone(QLabel* label, TextTone tone, std::optional<int> weight = std::nullopt);
 // An icon `size` pixels square in the colour of a palette role, kept in step
 // with the theme (an icon drawn in black vanishes on the dark theme).
 QLabel* toneIconLabel(const QIcon& icon, int size, TextTone tone, QWidget* parent = nullptr);

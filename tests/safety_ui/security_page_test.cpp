@@ -5,6 +5,7 @@
 #include "app/safety/ui/security_page_attempt_cards.h"
 #include "app/safety/ui/security_page_section.h"
 #include "app/ui_kit/choice_controls.h"
+#include "app/ui_kit/ui_scope.h"
 #include "tests/safety_ui/gate_dialog_answerer.h"
 #include "tests/safety_ui/security_page_fixture.h"
 
@@ -153,7 +154,12 @@ TEST_F(SecuritySettingsScreenTest, WithoutACredentialChangesSaveAtOnceAndTheRule
     EXPECT_FALSE(toggle("require-delete")->isEnabled());
     EXPECT_FALSE(toggle("require-delete")->isChecked());
     EXPECT_FALSE(toggle("require-admin")->isChecked());
-    EXPECT_TRUE(find<QLabel>(QStringLiteral("security-require-no-credential"))->isVisible());
+    const QLabel* noCredential = find<QLabel>(QStringLiteral("security-require-no-credential"));
+    EXPECT_TRUE(noCredential->isVisible());
+    EXPECT_EQ(noCredential->palette().color(QPalette::WindowText), paletteOf(noCredential).warningTextColor());
+    const QLabel* attemptsNoCredential = find<QLabel>(QStringLiteral("attempts-no-credential"));
+    EXPECT_EQ(attemptsNoCredential->palette().color(QPalette::WindowText),
+              paletteOf(attemptsNoCredential).warningTextColor());
     EXPECT_EQ(text("methods-text"), QStringLiteral("No unlock methods configured. Enable a PIN, password, or "
                                                    "biometric to protect the app."));
 
@@ -292,6 +298,7 @@ TEST_F(SecuritySettingsScreenTest, RulesThatCannotBeReadCannotBeChanged) {
     show(screen);
     auto* error = find<QLabel>(QStringLiteral("security-load-error"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return error->isVisible(); }, 5000));
+    EXPECT_EQ(error->palette().color(QPalette::WindowText), paletteOf(error).errorTextColor());
     EXPECT_FALSE(screen->isLoaded());
     EXPECT_FALSE(toggle("lock-on-minimize")->isEnabled());
     EXPECT_FALSE(toggle("pin-switch")->isEnabled());

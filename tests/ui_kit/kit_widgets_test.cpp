@@ -1,4 +1,5 @@
 #include "app/ui_kit/basic_controls.h"
+#include "app/core/settings_store.h"
 #include "app/ui_kit/choice_controls.h"
 #include "app/ui_kit/colour_dot.h"
 #include "app/ui_kit/elided_label.h"
@@ -8,6 +9,7 @@
 #include "app/ui_kit/page_scaffolding.h"
 #include "app/ui_kit/path_display.h"
 #include "app/ui_kit/settings_blocks.h"
+#include "app/ui_kit/theme_state.h"
 #include "app/ui_kit/ui_scope.h"
 #include "app/ui_kit/view_helpers.h"
 
@@ -24,6 +26,7 @@
 #include <QLineEdit>
 #include <QPixmapCache>
 #include <QStandardItemModel>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -71,6 +74,32 @@ TEST(SelectableCheckRow, ReportsHeldModifiersFromTheKeyboardState) {
     EXPECT_EQ(taps, (std::vector<std::pair<bool, bool>>{{true, false}, {false, true}}));
     EXPECT_EQ(toggles, std::vector<bool>{true});
     EXPECT_TRUE(row.checkBox()->isChecked());  // the screen decides, not the click
+}
+
+// A tone changed after the label was made, and its weight, last through
+// showing and theme changes (a colour set by hand was put back at once).
+TEST(ToneLabel, AChangedToneLastsThroughEveryThemeChange) {
+    QTemporaryDir dir;
+    vlx::SettingsStore store(dir.filePath(QStringLiteral("settings.json")));
+    vlx::ThemeState theme(store);
+    QWidget window;
+    vlx::installUiScope(&window, &theme, nullptr);
+    auto* column = new QVBoxLayout(&window);
+    QLabel* label = vlx::toneLabel(QStringLiteral("2 jobs need attention"), 12, vlx::TextTone::Muted, 400);
+    column->addWidget(label);
+    vlx::setLabelTone(label, vlx::TextTone::Error, QFont::DemiBold);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    for (const vlx::ThemeMode mode : {vlx::ThemeMode::Dark, vlx::ThemeMode::Light}) {
+        SCOPED_TRACE(mode == vlx::ThemeMode::Dark ? "dark" : "light");
+        theme.setThemeMode(mode);
+        const vlx::AppPalette& palette = mode == vlx::ThemeMode::Dark ? theme.darkPalette() : theme.lightPalette();
+        EXPECT_EQ(label->palette().color(QPalette::WindowText), palette.errorTextColor());
+        EXPECT_EQ(label->font().weight(), QFont::DemiBold);
+    }
+    vlx::setLabelTone(label, vlx::TextTone::Warning);
+    EXPECT_EQ(label->palette().color(QPalette::WindowText), theme.lightPalette().warningTextColor());
+    EXPECT_EQ(label->font().weight(), QFont::DemiBold);
 }
 
 TEST(DangerButton, RedWhenEnabledAndPlainWhenDisabled) {

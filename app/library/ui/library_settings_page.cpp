@@ -151,8 +151,7 @@ QWidget* LibrarySettingsPage::rootsSection() {
             "take one off the list and the next scan brings it back."),
         12, TextTone::Secondary);
     loading_ = new ProgressRing(20, 2.5);
-    loadError_ = toneLabel(QString(), 11, TextTone::Primary);
-    new RestyleHook(loadError_, [this] { setTextColour(loadError_, paletteOf(loadError_).errorTextColor()); });
+    loadError_ = toneLabel(QString(), 11, TextTone::Error);
     empty_ = noRootsYetPanel();
     auto* cards = new QWidget;
     cardsColumn_ = new QVBoxLayout(cards);

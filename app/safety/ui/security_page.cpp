@@ -102,10 +102,9 @@ SecuritySettingsScreen::SecuritySettingsScreen(SecurityPageServices services, QW
     titleRow->addWidget(back);
     titleRow->addWidget(toneLabel(QStringLiteral("Security & Privacy"), 20, TextTone::Primary, 600), 1);
 
-    loadError_ = toneLabel(QString(), 12, TextTone::Primary);
+    loadError_ = toneLabel(QString(), 12, TextTone::Error);
     loadError_->setObjectName(QStringLiteral("security-load-error"));
     loadError_->hide();
-    new RestyleHook(loadError_, [this] { setTextColour(loadError_, paletteOf(loadError_).errorTextColor()); });
 
     body_ = new QWidget;
     auto* bodyColumn = new QVBoxLayout(body_);
@@ -250,11 +249,8 @@ QWidget* SecuritySettingsScreen::lockRules() {
     });
     noCredentialWarning_ = toneLabel(QStringLiteral("Set up a PIN or password above first — this toggle has no "
                                                     "effect without an authentication method to check against."),
-                                     12, TextTone::Primary);
+                                     12, TextTone::Warning);
     noCredentialWarning_->setObjectName(QStringLiteral("security-require-no-credential"));
-    new RestyleHook(noCredentialWarning_, [this] {
-        setTextColour(noCredentialWarning_, paletteOf(noCredentialWarning_).warningTextColor());
-    });
 
     auto* section = new QWidget;
     auto* column = new QVBoxLayout(section);

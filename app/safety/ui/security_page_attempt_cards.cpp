@@ -97,7 +97,7 @@ WrongAttemptSettingsCard::WrongAttemptSettingsCard(PinService& pins, BackgroundR
       }),
       noCredential_(toneLabel(QStringLiteral("Set up a PIN or password above first. Without one there is nothing to "
                                              "guess, so there is nothing to lock out or erase."),
-                              12, TextTone::Primary)),
+                              12, TextTone::Warning)),
       controls_(new QWidget),
       lockoutBase_(nullptr),
       erase_(new QCheckBox(QStringLiteral("Erase VLX's data after wrong attempts"))),
@@ -105,8 +105,6 @@ WrongAttemptSettingsCard::WrongAttemptSettingsCard(PinService& pins, BackgroundR
       eraseAfterRow_(nullptr),
       eraseAfter_(nullptr) {
     noCredential_->setObjectName(QStringLiteral("attempts-no-credential"));
-    new RestyleHook(noCredential_,
-                    [this] { setTextColour(noCredential_, paletteOf(noCredential_).warningTextColor()); });
 
     QList<ComboOption> baseOptions;
     for (int seconds : lockoutBaseChoices()) {

@@ -142,9 +142,8 @@ void MaintenanceStatusPage::refresh() {
     const std::vector<MaintenanceJobStatus> jobs = readMaintenanceJobStatuses(scheduler_, settings_);
     const MaintenanceStatus summary = readMaintenanceStatus(settings_, scheduler_.jobIds());
     summary_->setText(summary.text);
-    setTextColour(summary_, summary.jobsNeedingAttention > 0 ? paletteOf(summary_).errorTextColor()
-                                                             : paletteOf(summary_).textMutedColor());
-    summary_->setFont(fontOfSize(12, summary.jobsNeedingAttention > 0 ? QFont::DemiBold : QFont::Normal));
+    const bool attention = summary.jobsNeedingAttention > 0;
+    setLabelTone(summary_, attention ? TextTone::Error : TextTone::Muted, attention ? QFont::DemiBold : QFont::Normal);
     const QDateTime now = clock_.now();
     const std::vector<MaintenanceJobStatus> failing = failingJobs(jobs);
     for (const MaintenanceJobStatus& job : failing) rows_->addWidget(failingRow(job));
