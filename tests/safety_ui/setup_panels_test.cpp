@@ -1,6 +1,9 @@
 #include "app/safety/ui/password_editor.h"
 #include "app/safety/ui/pin_editor.h"
+#include "app/ui_kit/ui_scope.h"
 #include "tests/safety_ui/security_page_fixture.h"
+
+#include <QLabel>
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -103,6 +106,10 @@ TEST_F(SetupPanelsTest, TypingAfterARefusalKeepsTheErrorUntilTheNextPress) {
     submit(editor, QStringLiteral("12"), QStringLiteral("12"));
     QTest::keyClicks(editor->newBox(), QStringLiteral("34"));
     EXPECT_EQ(editor->errorText(), QStringLiteral("PIN must be at least 4 digits."));
+    const auto* error = editor->findChild<QLabel*>(QStringLiteral("pin-editor-error"));
+    ASSERT_NE(error, nullptr);
+    EXPECT_TRUE(error->isVisible());
+    EXPECT_EQ(error->palette().color(QPalette::WindowText), paletteOf(error).errorTextColor());
     editor->confirmBox()->setText(QStringLiteral("1235"));
     editor->setButton()->click();
     EXPECT_EQ(editor->errorText(), QStringLiteral("PINs do not match."));

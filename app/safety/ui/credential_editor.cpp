@@ -29,7 +29,7 @@ CredentialEditor::CredentialEditor(CredentialEditorForm form, CredentialStoreCal
       newRow_(new QWidget),
       new_(new QLineEdit),
       confirm_(new QLineEdit),
-      error_(toneLabel(QString(), 12, TextTone::Primary)),
+      error_(toneLabel(QString(), 12, TextTone::Error)),
       set_(new PrimaryButton(form_.setLabel)),
       ring_(new ProgressRing(14, 2, set_)),
       disable_(secondaryButton(form_.disableLabel)) {
@@ -54,7 +54,6 @@ CredentialEditor::CredentialEditor(CredentialEditorForm form, CredentialStoreCal
     newRowLayout->addWidget(new_, 1);
 
     error_->hide();
-    new RestyleHook(error_, [this] { setTextColour(error_, paletteOf(error_).errorTextColor()); });
 
     ring_->hide();
     disable_->hide();
