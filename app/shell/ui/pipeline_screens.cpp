@@ -98,7 +98,7 @@ StepSettingsEditor notifyServersEditor(AppProviders& providers) {
 StepSettingsEditor regexProfileEditor(ShellContext& shell) {
     return [&shell](QWidget* parent, const Json& settings, std::function<void(std::optional<Json>)> done) {
         const auto current = settingWholeNumber(settings, "renameProfileId");
-        auto* picker = new RenameProfilePicker(current, {&renameProfilesController(shell), {}}, parent);
+        auto* picker = new RenameProfilePicker(current, renameProfilePickerServices(shell), parent);
         picker->setAttribute(Qt::WA_DeleteOnClose);
         picker->setWindowModality(Qt::WindowModal);
         QObject::connect(picker, &QDialog::finished, picker, [picker, done = std::move(done)](int outcome) {

@@ -140,15 +140,15 @@ void organiseFolder(AppProviders& providers, QWidget* from, const QString& folde
 
 }  // namespace
 
-QWidget* makeRulesProfilesPage(ShellContext& shell) {
-    // Until pipeline steps pick their profile, the picker opened from here is
-    // where profiles are made, edited and tested.
-    RenameProfilesController& controller = renameProfilesController(shell);
+RenameProfilePickerServices renameProfilePickerServices(ShellContext& shell) {
     AppProviders& providers = shell.providers();
-    return new RulesProfilesPage(controller, [&controller, &providers](QWidget* parent) {
-        pickRenameProfile(parent, std::nullopt, {&controller, {}, [&providers](QWidget* owner) {
-                                                     return openPatternAssist(providers, owner);
-                                                 }});
+    return {&renameProfilesController(shell), {},
+            [&providers](QWidget* owner) { return openPatternAssist(providers, owner); }};
+}
+
+QWidget* makeRulesProfilesPage(ShellContext& shell) {
+    return new RulesProfilesPage(renameProfilesController(shell), [&shell](QWidget* parent) {
+        pickRenameProfile(parent, std::nullopt, renameProfilePickerServices(shell));
     });
 }
 

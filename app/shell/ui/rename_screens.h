@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/rename/ui/profile_picker/rename_profile_picker.h"
+
 class QWidget;
 
 namespace vlx {
@@ -13,6 +15,10 @@ class UiScaleState;
 // over the application's database, file dialogs, clipboard and profile
 // editor.
 RenameProfilesController& renameProfilesController(ShellContext& shell);
+
+// What every "Pick a rename profile" of the window works through: the one
+// controller, the regex tester dialog and Pattern Assist.
+RenameProfilePickerServices renameProfilePickerServices(ShellContext& shell);
 
 // The "Rules & Profiles" category of the settings.
 QWidget* makeRulesProfilesPage(ShellContext& shell);
