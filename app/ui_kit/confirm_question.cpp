@@ -8,16 +8,16 @@
 
 namespace vlx {
 
-bool askToConfirm(QWidget* parent, const ConfirmQuestion& question) {
-    // On the heap and watched: a parent deleted while the question is open
-    // deletes the box with it, and a box on the stack would be deleted twice.
+namespace {
+
+// The box of a question with its two buttons; `yes` is the accepting one.
+QMessageBox* questionBox(QWidget* parent, const ConfirmQuestion& question, QPushButton*& yes) {
     const QMessageBox::Icon icon =
         question.tone == QuestionTone::warning ? QMessageBox::Warning : QMessageBox::Question;
-    QPointer<QMessageBox> box = new QMessageBox(icon, question.title, question.text, QMessageBox::NoButton, parent);
+    auto* box = new QMessageBox(icon, question.title, question.text, QMessageBox::NoButton, parent);
     if (!question.boxName.isEmpty()) box->setObjectName(question.boxName);
     box->setTextFormat(question.format);
     QPushButton* no = box->addButton(question.cancel, QMessageBox::RejectRole);
-    QPushButton* yes = nullptr;
     if (question.destructive) {
         // The box answers the click itself; the button's own callback has nothing to do.
         yes = new DangerButton(question.accept, [] {});
@@ -30,11 +30,33 @@ bool askToConfirm(QWidget* parent, const ConfirmQuestion& question) {
     box->setDefaultButton(question.returnAnswers == QuestionDefault::accept ? yes : no);
     box->setEscapeButton(no);
     if (question.maximumSize.isValid()) box->setMaximumSize(question.maximumSize);
+    return box;
+}
+
+}  // namespace
+
+bool askToConfirm(QWidget* parent, const ConfirmQuestion& question) {
+    // On the heap and watched: a parent deleted while the question is open
+    // deletes the box with it, and a box on the stack would be deleted twice.
+    QPushButton* yes = nullptr;
+    QPointer<QMessageBox> box = questionBox(parent, question, yes);
     box->exec();
     if (!box) return false;
     const bool confirmed = box->clickedButton() == yes;
     delete box;
     return confirmed;
+}
+
+void openConfirmQuestion(QWidget* parent, const ConfirmQuestion& question, std::function<void()> onAccepted) {
+    QPushButton* yes = nullptr;
+    QMessageBox* box = questionBox(parent, question, yes);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::WindowModal);
+    // The parent as the context: a page gone before the answer hears nothing.
+    QObject::connect(box, &QMessageBox::finished, parent, [box, yes, onAccepted = std::move(onAccepted)] {
+        if (box->clickedButton() == yes && onAccepted) onAccepted();
+    });
+    box->open();
 }
 
 bool askToConfirm(QWidget* parent, const QString& title, const QString& text, const QString& cancel,

@@ -5,6 +5,8 @@
 #include <QString>
 #include <Qt>
 
+#include <functional>
+
 class QWidget;
 
 namespace vlx {
@@ -36,6 +38,10 @@ struct ConfirmQuestion {
 // dialog any other way answer "cancel". True only for "accept", and never when
 // the parent went away while the question was open.
 bool askToConfirm(QWidget* parent, const ConfirmQuestion& question);
+
+// The same question without waiting for it: shown window-modal over `parent`,
+// `onAccepted` runs once it is accepted and never when `parent` went away first.
+void openConfirmQuestion(QWidget* parent, const ConfirmQuestion& question, std::function<void()> onAccepted);
 
 bool askToConfirm(QWidget* parent, const QString& title, const QString& text, const QString& cancel,
                   const QString& accept, Qt::TextFormat format = Qt::PlainText);

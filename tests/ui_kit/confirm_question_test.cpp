@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 #include <QWidget>
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -118,6 +120,46 @@ TEST(ConfirmQuestion, ReturnGivesTheAnswerTheQuestionNamesAndTheBoxCarriesItsLoo
             QApplication::sendEvent(&box, &enter);
         });
         EXPECT_EQ(askToConfirm(&parent, question), c.confirmed);
+    }
+}
+
+// The question that does not wait: the answer arrives later, once, and only
+// to a page that is still there.
+TEST(ConfirmQuestion, AnOpenQuestionRunsItsActionOnlyWhenAcceptedOverALivingPage) {
+    struct Case {
+        const char* name;
+        const char* button;
+        bool closePageFirst;
+        int runs;
+    };
+    const Case cases[] = {
+        {"accepted", "Send", false, 1},
+        {"cancelled", "Stay here", false, 0},
+        {"page closed, then accepted", "Send", true, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto page = std::make_unique<QWidget>();
+        page->show();
+        vlx::ConfirmQuestion question;
+        question.title = QStringLiteral("Send to Switching Yard");
+        question.text = QStringLiteral("Send 3 files?");
+        question.cancel = QStringLiteral("Stay here");
+        question.accept = QStringLiteral("Send");
+        question.boxName = QStringLiteral("openQuestion");
+        int runs = 0;
+        vlx::openConfirmQuestion(page.get(), question, [&runs] { ++runs; });
+        QPointer<QMessageBox> box = page->findChild<QMessageBox*>(QStringLiteral("openQuestion"));
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->windowModality(), Qt::WindowModal);
+        if (c.closePageFirst) {
+            box->setParent(nullptr);
+            page.reset();
+        }
+        clickButton(*box, QString::fromUtf8(c.button));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(runs, c.runs);
+        EXPECT_TRUE(box.isNull());
     }
 }
 

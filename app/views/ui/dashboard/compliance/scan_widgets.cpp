@@ -4,6 +4,7 @@
 
 #include "app/library/roots/scan_progress_text.h"
 #include "app/ui_kit/basic_controls.h"
+#include "app/ui_kit/confirm_question.h"
 #include "app/ui_kit/feature_views.h"
 #include "app/ui_kit/kit_style.h"
 #include "app/ui_kit/ui_scope.h"
@@ -11,7 +12,6 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
@@ -147,17 +147,13 @@ QWidget* scanHeaderActions(const ScanRunSpec& spec, const QString& runningLabel)
 
 void askThenRun(QWidget* parent, const QString& title, const QString& text, const QString& no, const QString& yes,
                 std::function<void()> onYes) {
-    auto* box = new QMessageBox(QMessageBox::Question, title, text, QMessageBox::NoButton, parent);
-    box->setObjectName(QStringLiteral("ChecksQuestion"));
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    QPushButton* cancel = box->addButton(no, QMessageBox::RejectRole);
-    QPushButton* accept = box->addButton(yes, QMessageBox::AcceptRole);
-    box->setDefaultButton(cancel);
-    box->setEscapeButton(cancel);
-    QObject::connect(box, &QMessageBox::finished, parent, [box, accept, onYes = std::move(onYes)] {
-        if (box->clickedButton() == accept && onYes) onYes();
-    });
-    box->open();
+    ConfirmQuestion question;
+    question.title = title;
+    question.text = text;
+    question.cancel = no;
+    question.accept = yes;
+    question.boxName = QStringLiteral("ChecksQuestion");
+    openConfirmQuestion(parent, question, std::move(onYes));
 }
 
 }  // namespace vlx
