@@ -13,6 +13,13 @@ QString episodeCode(const std::optional<Json>& episode) {
              vlx::textOf(vlx::fieldOf(*episode, "episode_number")), vlx::textOf(vlx::fieldOf(*episode, "name")));
 }
 
+QString episodeCode(const vlx::SeasonEpisodeRecord& episode) {
+    const auto number = [](std::optional<qint64> value) { return value ? QString::number(*value) : QString(); };
+    return QStringLiteral("S%1E%2 %3")
+        .arg(number(episode.fields.seasonNumber), number(episode.fields.episodeNumber),
+             episode.fields.name.value_or(QString()));
+}
+
 TEST_F(YardTvAnalysisTest, EpisodesAreFoundByTitleAcrossTheSeasons) {
     const std::pair<QString, QString> cases[] = {
         {QStringLiteral("Keeper"), QStringLiteral("S1E1 The Keeper")},

@@ -277,7 +277,7 @@ std::optional<EpisodeTitleCheck> verifyEpisodeTitles(VlxProxy& client, const QSt
     if (results.size() < 2 || wanted.isEmpty()) return std::nullopt;
     struct Fit {
         const Json* result;
-        std::optional<Json> episode;
+        std::optional<SeasonEpisodeRecord> episode;
         int score;
     };
     std::vector<Fit> fits;
@@ -285,19 +285,19 @@ std::optional<EpisodeTitleCheck> verifyEpisodeTitles(VlxProxy& client, const QSt
         const Json& result = results[index];
         const std::optional<qint64> id = seriesResultId(result);
         if (!id) continue;
-        std::vector<Json> episodes;
-        if (auto fetched = client.getSeasonEpisodes(*id, season)) {
+        std::vector<SeasonEpisodeRecord> episodes;
+        if (auto fetched = client.seasonEpisodes(*id, season)) {
             episodes = std::move(*fetched);
         } else {
             log << QStringLiteral("Episode-title verification: season fetch failed for '%1' — %2")
                        .arg(nameOrTitle(result), fetched.error().text);
         }
         Fit fit{&result, std::nullopt, 0};
-        for (const Json& candidate : episodes) {
-            const QString name = episodeRecordOf(candidate).name.value_or(QString());
+        for (const SeasonEpisodeRecord& candidate : episodes) {
+            const QString name = candidate.fields.name.value_or(QString());
             if (name.isEmpty()) continue;
             // A number sent as text is no evidence of the same episode.
-            const bool sameNumber = strictEpisodeRecordOf(candidate).episodeNumber == episode;
+            const bool sameNumber = candidate.byKind.episodeNumber == episode;
             const int score = titleFit(wanted, name) + (sameNumber ? 5 : 0);
             if (score > fit.score) fit = Fit{&result, candidate, score};
         }
@@ -314,7 +314,7 @@ std::optional<EpisodeTitleCheck> verifyEpisodeTitles(VlxProxy& client, const QSt
     const int second = fits.size() > 1 ? fits[1].score : 0;
     if (top.score < 70 || top.score - second < 15 || !top.episode) return std::nullopt;
     log << QStringLiteral("Episode-title verification: chose '%1' — '%2' scored %3.")
-               .arg(nameOrTitle(*top.result), textOf(fieldOf(*top.episode, "name")), QString::number(top.score));
+               .arg(nameOrTitle(*top.result), top.episode->fields.name.value_or(QString()), QString::number(top.score));
     return EpisodeTitleCheck{*top.result, *top.episode};
 }
 

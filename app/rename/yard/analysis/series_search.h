@@ -43,7 +43,7 @@ bool searchAndMatchSeries(const EpisodeSeriesSearch& search);
 // chose, when one of the first 4 results clearly fits better than the others.
 struct EpisodeTitleCheck {
     Json result;
-    Json episode;
+    SeasonEpisodeRecord episode;
 };
 std::optional<EpisodeTitleCheck> verifyEpisodeTitles(VlxProxy& client, const QString& title,
                                                      const std::vector<Json>& results, int episode, int season,
