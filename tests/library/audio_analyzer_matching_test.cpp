@@ -48,7 +48,7 @@ TEST(AudioAnalyzerMatching, SpokenReferencesAreWholeWordsInDigitsOrNumberWords) 
 
 
 TEST(AudioAnalyzerMatching, TheEpisodeWithTheLargestShareOfSpokenWordsWins) {
-    const std::vector<Json> episodes = {
+    const std::vector<SeasonEpisodeRecord> episodes = {
         episodeRecord(1, "Pilot", "A stranger arrives in town."),
         episodeRecord(2, "The King Returns", "The exiled king returns to claim the throne."),
         episodeRecord(3, "Harvest", "The village prepares for winter."),
@@ -75,7 +75,7 @@ TEST(AudioAnalyzerMatching, ShareEdgesDecideTheMatchAndItsConfidence) {
         std::optional<double> confidence;
     };
     for (const Case& c : {Case{3, std::nullopt}, Case{4, 0.16}, Case{20, 0.8}, Case{0, std::nullopt}}) {
-        const std::vector<Json> episodes = {episodeRecord(9, twentyWords.join(QLatin1Char(' ')).toUtf8().constData(), "")};
+        const std::vector<SeasonEpisodeRecord> episodes = {episodeRecord(9, twentyWords.join(QLatin1Char(' ')).toUtf8().constData(), "")};
         AudioAnalysisLog log;
         const auto match = matchEpisodeKeywords(twentyWords.mid(0, c.spoken).join(QLatin1Char(' ')), episodes, log);
         ASSERT_EQ(match.has_value(), c.confidence.has_value()) << c.spoken;
@@ -89,7 +89,7 @@ TEST(AudioAnalyzerMatching, ShareEdgesDecideTheMatchAndItsConfidence) {
 }
 
 TEST(AudioAnalyzerMatching, WordsCountOnlyWhenSpokenWholeAndStopWordsNeverCount) {
-    const std::vector<Json> episodes = {
+    const std::vector<SeasonEpisodeRecord> episodes = {
         // Only stop words and short words: skipped, not scored.
         episodeRecord(1, "It Is", "He and she do it on a go."),
         // "king" inside "thinking" and "art" inside "party" are not spoken.
@@ -104,11 +104,11 @@ TEST(AudioAnalyzerMatching, WordsCountOnlyWhenSpokenWholeAndStopWordsNeverCount)
 }
 
 TEST(AudioAnalyzerMatching, TiesGoToTheEarlierEpisodeAndOddRecordsReadAsEmpty) {
-    const std::vector<Json> episodes = {
-        Json{{"name", "Storm"}},  // no number: counts as 0
+    const std::vector<SeasonEpisodeRecord> episodes = {
+        seasonEpisodeRecordOf(Json{{"name", "Storm"}}),  // no number: counts as 0
         episodeRecord(4, "Storm", "Storm"),
-        Json::array(),
-        Json{{"episode_number", nullptr}, {"name", 17}, {"overview", nullptr}},
+        seasonEpisodeRecordOf(Json::array()),
+        seasonEpisodeRecordOf(Json{{"episode_number", nullptr}, {"name", 17}, {"overview", nullptr}}),
     };
     AudioAnalysisLog log;
     const auto match = matchEpisodeKeywords(QStringLiteral("a storm is coming"), episodes, log);

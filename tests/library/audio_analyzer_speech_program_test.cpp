@@ -85,7 +85,7 @@ TEST_F(SpeechProgramTest, TheSystemRulesAcceptItAndTheAnalyzerGetsATranscript) {
     const QString clip = makeSpokenClip();
     AnalyzerInput input;
     input.filePath = clip;
-    input.episodes = {Json{{"episode_number", 1}, {"name", "Pilot"}}};
+    input.episodes = {seasonEpisodeRecordOf(Json{{"episode_number", 1}, {"name", "Pilot"}})};
     input.timeLimit = std::chrono::seconds(60);
     // The real rules: the program in a folder of the user's own passes them.
     const AudioAnalyzer analyzer(AnalysisProgramCheck::forLibraryRoots({base.path()}));

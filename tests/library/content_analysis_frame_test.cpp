@@ -14,11 +14,11 @@ using namespace Qt::StringLiterals;
 namespace vlx {
 namespace {
 
-Json namedEpisode(int number, const char* name) {
-    return Json{{"episode_number", number}, {"name", name}};
+SeasonEpisodeRecord namedEpisode(int number, const char* name) {
+    return seasonEpisodeRecordOf(Json{{"episode_number", number}, {"name", name}});
 }
 
-AnalyzerInput frameInputFor(const QString& path, std::vector<Json> episodes, int season = 1) {
+AnalyzerInput frameInputFor(const QString& path, std::vector<SeasonEpisodeRecord> episodes, int season = 1) {
     AnalyzerInput input;
     input.filePath = path;
     input.episodes = std::move(episodes);
@@ -62,7 +62,7 @@ TEST(FrameAnalyzer, WrittenReferencesMustStandAsWords) {
 }
 
 TEST(FrameAnalyzer, TitlesMatchAsWholeWords) {
-    const std::vector<Json> episodes{namedEpisode(1, "Go"),          namedEpisode(2, "Homecoming"), namedEpisode(3, "Kingdom Come"),
+    const std::vector<SeasonEpisodeRecord> episodes{namedEpisode(1, "Go"),          namedEpisode(2, "Homecoming"), namedEpisode(3, "Kingdom Come"),
                                      namedEpisode(4, "The Harvest"), namedEpisode(5, "King"),       namedEpisode(6, "Homecomings")};
     QStringList log;
     // "Go" is too short; "Homecoming" (10) and "Kingdom Come" (12) are found;

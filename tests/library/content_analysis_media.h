@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/core/json.h"
+#include "app/library/metadata/episode_record.h"
 
 #include <QString>
 #include <QStringList>
@@ -8,8 +9,8 @@
 namespace vlx::test {
 
 // An episode of the metadata service as the analyzers read it.
-inline Json episodeRecord(int number, const char* name, const char* overview = "") {
-    return Json{{"episode_number", number}, {"name", name}, {"overview", overview}};
+inline SeasonEpisodeRecord episodeRecord(int number, const char* name, const char* overview = "") {
+    return seasonEpisodeRecordOf(Json{{"episode_number", number}, {"name", name}, {"overview", overview}});
 }
 
 // Runs the system's ffmpeg with `arguments` after "-nostdin -y -v error";

@@ -50,11 +50,12 @@ TEST(ContentAnalysisResult, AnalyzersRunOnlyWithTheirPrograms) {
 }
 
 TEST(ContentAnalysisResult, EpisodeRecordFieldsDefaultWhenMissing) {
-    const Json full = Json::parse(R"({"episode_number": 4, "name": "Pilot", "overview": "It begins."})");
+    const SeasonEpisodeRecord full =
+        seasonEpisodeRecordOf(Json::parse(R"({"episode_number": 4, "name": "Pilot", "overview": "It begins."})"));
     EXPECT_EQ(analysisEpisodeNumber(full), 4);
     EXPECT_EQ(analysisEpisodeName(full), u"Pilot"_s);
     EXPECT_EQ(analysisEpisodeOverview(full), u"It begins."_s);
-    const Json empty = Json::object();
+    const SeasonEpisodeRecord empty = seasonEpisodeRecordOf(Json::object());
     EXPECT_EQ(analysisEpisodeNumber(empty), 0);
     EXPECT_TRUE(analysisEpisodeName(empty).isEmpty());
     EXPECT_TRUE(analysisEpisodeOverview(empty).isEmpty());

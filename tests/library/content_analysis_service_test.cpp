@@ -22,8 +22,9 @@ ContentAnalysisResult finding(const QString& source, int episode, double confide
     return ContentAnalysisResult{season, episode, confidence, source, u"log of "_s + source, u"text of "_s + source};
 }
 
-std::vector<Json> season() {
-    return {Json{{"episode_number", 1}, {"name", "Pilot"}}, Json{{"episode_number", 3}, {"name", "Crossing"}}};
+std::vector<SeasonEpisodeRecord> season() {
+    return seasonEpisodeRecordsOf(
+        {Json{{"episode_number", 1}, {"name", "Pilot"}}, Json{{"episode_number", 3}, {"name", "Crossing"}}});
 }
 
 TEST(ContentAnalysisMerge, AgreeingFindingsCountForMore) {
@@ -112,7 +113,7 @@ struct ServiceRun {
     QStringList log;
 };
 
-ServiceRun runService(FakeAnalyzers& fakes, const ContentAnalysisSettings& settings, std::vector<Json> episodes,
+ServiceRun runService(FakeAnalyzers& fakes, const ContentAnalysisSettings& settings, std::vector<SeasonEpisodeRecord> episodes,
                       QStringList refusedFolders = {}) {
     test::LogCapture capture;
     ServiceRun run;
@@ -228,12 +229,12 @@ TEST(ContentAnalysisService, SubtitlesAndScreenTextAgreeOnARealFile) {
     const QString clip = folder.filePath(u"Harbour Lights - pilot?.mkv"_s);
     ASSERT_TRUE(test::makeClipWithSubtitles(clip, {u"The king returns to the harbour tonight."_s},
                                             u"S02E07 The King Returns"_s));
-    const std::vector<Json> episodes{
+    const std::vector<SeasonEpisodeRecord> episodes = seasonEpisodeRecordsOf({
         Json{{"episode_number", 1}, {"name", "Pilot"}, {"overview", "A keeper arrives."}},
         Json{{"episode_number", 7},
              {"name", "The King Returns"},
              {"overview", "The old king comes back to the harbour."}},
-    };
+    });
     ContentAnalysisSettings settings;
     settings.frameEnabled = true;
     settings.ocrProgramPath = tesseract;

@@ -14,7 +14,7 @@ namespace {
 using test::episodeRecord;
 
 
-AnalyzerInput subtitleInputFor(const QString& path, std::vector<Json> episodes, int season = 1) {
+AnalyzerInput subtitleInputFor(const QString& path, std::vector<SeasonEpisodeRecord> episodes, int season = 1) {
     AnalyzerInput input;
     input.filePath = path;
     input.episodes = std::move(episodes);
@@ -31,7 +31,7 @@ TEST(SubtitleAnalyzer, DialogueTextKeepsOnlySpokenLines) {
 }
 
 TEST(SubtitleAnalyzer, ScoresCountDistinctWholeWords) {
-    const std::vector<Json> episodes{
+    const std::vector<SeasonEpisodeRecord> episodes{
         episodeRecord(1, "The King Returns", "A king comes home."),
         episodeRecord(2, "Of Us", "It is so."),
         episodeRecord(3, "Café Royale"),
@@ -90,7 +90,7 @@ TEST(SubtitleAnalyzer, FindsTheEpisodeFromEmbeddedSubtitles) {
     const QString clip = folder.filePath(u"-show: s01.mkv"_s);  // a name that could read as an option or protocol
     ASSERT_TRUE(test::makeClipWithSubtitles(
         clip, {u"The lighthouse keeper found the letter."_s, u"Nobody sails to the island in winter."_s}));
-    const std::vector<Json> episodes{
+    const std::vector<SeasonEpisodeRecord> episodes{
         episodeRecord(1, "Harbour Lights", "A storm keeps the fleet in port."),
         episodeRecord(2, "The Keeper", "A lighthouse keeper finds a letter about the island."),
     };

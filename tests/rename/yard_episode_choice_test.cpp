@@ -8,11 +8,11 @@ using vlx::FindEpisodeResult;
 using vlx::Json;
 
 TEST(EpisodeChoiceTest, PickingReturnsTheListedEpisodeOrNothingOnceTheListChanged) {
-    const std::vector<Json> episodes = {
+    const std::vector<vlx::SeasonEpisodeRecord> episodes = vlx::seasonEpisodeRecordsOf({
         Json{{"episode_number", 1}, {"name", "The Keeper"}, {"overview", ""}},
         Json{{"episode_number", "2"}, {"name", ""}, {"overview", "Fog rolls in."}},
         Json{{"name", "Unnumbered"}},
-    };
+    });
     EXPECT_EQ(vlx::pickedEpisode(episodes, 3, 1), (FindEpisodeResult{3, 1, QStringLiteral("The Keeper"), QString()}));
     EXPECT_EQ(vlx::pickedEpisode(episodes, 3, 2),
               (FindEpisodeResult{3, 2, QString(), QStringLiteral("Fog rolls in.")}));
@@ -28,12 +28,12 @@ TEST(EpisodeChoiceTest, PickingReturnsTheListedEpisodeOrNothingOnceTheListChange
 }
 
 TEST(EpisodeChoiceTest, ListedEpisodesFollowTheFilterAndFallBackToTheirPlace) {
-    const std::vector<Json> episodes = {
+    const std::vector<vlx::SeasonEpisodeRecord> episodes = vlx::seasonEpisodeRecordsOf({
         Json{{"name", "Pilot"}, {"air_date", "2019-03-03"}},
         Json{{"name", "Undertow"}, {"season_number", 4}},
         Json{{"name", "Under the Pier"}},
         Json{{"episode_number", 7}},
-    };
+    });
     const auto all = vlx::listedEpisodes(episodes, QString(), 2);
     ASSERT_EQ(all.size(), 4u);
     EXPECT_EQ(all[0].title, QStringLiteral("E01 - Pilot"));

@@ -6,11 +6,12 @@ namespace {
 using vlx::Json;
 using vlx::test::YardTvAnalysisTest;
 
-QString episodeCode(const std::optional<Json>& episode) {
+QString episodeCode(const std::optional<vlx::SeasonEpisodeRecord>& episode) {
     if (!episode) return QStringLiteral("none");
+    const auto number = [](std::optional<qint64> value) { return value ? QString::number(*value) : QString(); };
     return QStringLiteral("S%1E%2 %3")
-        .arg(vlx::textOf(vlx::fieldOf(*episode, "season_number")),
-             vlx::textOf(vlx::fieldOf(*episode, "episode_number")), vlx::textOf(vlx::fieldOf(*episode, "name")));
+        .arg(number(episode->fields.seasonNumber), number(episode->fields.episodeNumber),
+             episode->fields.name.value_or(QString()));
 }
 
 TEST_F(YardTvAnalysisTest, EpisodesAreFoundByTitleAcrossTheSeasons) {

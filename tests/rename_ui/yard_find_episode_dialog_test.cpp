@@ -23,8 +23,8 @@ protected:
 
     SeasonEpisodesLoader loader() {
         return [proxy = stack.proxy.get(), answered = answered](
-                   qint64 series, int season) -> Result<std::vector<Json>> {
-            auto episodes = proxy->getSeasonEpisodes(series, season);
+                   qint64 series, int season) -> Result<std::vector<SeasonEpisodeRecord>> {
+            auto episodes = proxy->seasonEpisodes(series, season);
             ++*answered;
             if (!episodes) return tl::make_unexpected(episodes.error().text);
             return *episodes;

@@ -101,11 +101,11 @@ std::optional<int> findSpokenEpisodeReference(const QString& transcript, AudioAn
     return spokenNumberWord(transcript, log);
 }
 
-std::optional<AudioKeywordMatch> matchEpisodeKeywords(const QString& transcript, const std::vector<Json>& episodes,
+std::optional<AudioKeywordMatch> matchEpisodeKeywords(const QString& transcript, const std::vector<SeasonEpisodeRecord>& episodes,
                                                       AudioAnalysisLog& log) {
     std::optional<AudioKeywordMatch> best;
     double bestScore = 0;
-    for (const Json& record : episodes) {
+    for (const SeasonEpisodeRecord& record : episodes) {
         const QSet<QString> keywords = distinctAnalysisWords(
             (analysisEpisodeName(record) + QLatin1Char(' ') + analysisEpisodeOverview(record)).toLower(), stopWords());
         if (keywords.isEmpty()) continue;

@@ -47,7 +47,7 @@ struct AudioKeywordMatch {
 // lower-cased transcript as whole words; a share of 0.15 or less is no match.
 // The list's records are as the metadata service gives them ("episode_number",
 // "name", "overview"); the first to reach the best share wins.
-std::optional<AudioKeywordMatch> matchEpisodeKeywords(const QString& transcript, const std::vector<Json>& episodes,
+std::optional<AudioKeywordMatch> matchEpisodeKeywords(const QString& transcript, const std::vector<SeasonEpisodeRecord>& episodes,
                                                       AudioAnalysisLog& log);
 
 // Writes the first 120 s of the file's audio as 16 kHz mono WAV to `wavPath`,

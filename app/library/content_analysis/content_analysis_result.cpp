@@ -1,6 +1,5 @@
 #include "app/library/content_analysis/content_analysis_result.h"
 
-#include "app/library/metadata/episode_record.h"
 
 #include <QRegularExpression>
 
@@ -62,16 +61,28 @@ bool ContentAnalysisSettings::audioAnalysisActive() const {
            !speechModelPath->isEmpty();
 }
 
+int analysisEpisodeNumber(const SeasonEpisodeRecord& episode) {
+    return static_cast<int>(episode.fields.episodeNumber.value_or(0));
+}
+
+QString analysisEpisodeName(const SeasonEpisodeRecord& episode) {
+    return episode.fields.name.value_or(QString());
+}
+
+QString analysisEpisodeOverview(const SeasonEpisodeRecord& episode) {
+    return episode.fields.overview.value_or(QString());
+}
+
 int analysisEpisodeNumber(const Json& episode) {
-    return static_cast<int>(episodeRecordOf(episode).episodeNumber.value_or(0));
+    return analysisEpisodeNumber(seasonEpisodeRecordOf(episode));
 }
 
 QString analysisEpisodeName(const Json& episode) {
-    return episodeRecordOf(episode).name.value_or(QString());
+    return analysisEpisodeName(seasonEpisodeRecordOf(episode));
 }
 
 QString analysisEpisodeOverview(const Json& episode) {
-    return textOf(fieldOf(episode, "overview"));
+    return analysisEpisodeOverview(seasonEpisodeRecordOf(episode));
 }
 
 QSet<QString> distinctAnalysisWords(const QString& text, const QSet<QString>& stopWords) {

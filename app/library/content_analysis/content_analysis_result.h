@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/core/json_fields.h"
+#include "app/library/metadata/episode_record.h"
 
 #include <QSet>
 #include <QString>
@@ -66,14 +67,14 @@ struct ContentAnalysisSettings {
     bool audioAnalysisActive() const;
 };
 
-// What every analyzer is given: the file, the season's episode list (records
-// with "episode_number", "name" and "overview"), the season assumed for the
+// What every analyzer is given: the file, the season's episode list (their
+// numbers, names and overviews are read), the season assumed for the
 // file, and how long its long step (subtitle extraction, speech recognition)
 // may take. `stop` is set when the whole analysis ran out of time: an analyzer
 // stops its programs and returns what it has.
 struct AnalyzerInput {
     QString filePath;
-    std::vector<Json> episodes;
+    std::vector<SeasonEpisodeRecord> episodes;
     int season = 1;
     std::chrono::seconds timeLimit{120};
     std::stop_token stop;
@@ -81,6 +82,10 @@ struct AnalyzerInput {
 
 // The fields an analyzer reads of an episode record: a missing number counts
 // as 0, a missing name or overview as empty.
+int analysisEpisodeNumber(const SeasonEpisodeRecord& episode);
+QString analysisEpisodeName(const SeasonEpisodeRecord& episode);
+QString analysisEpisodeOverview(const SeasonEpisodeRecord& episode);
+// The same for the episode lists that still come as JSON.
 int analysisEpisodeNumber(const Json& episode);
 QString analysisEpisodeName(const Json& episode);
 QString analysisEpisodeOverview(const Json& episode);

@@ -63,7 +63,7 @@ ContentAnalysisService::ContentAnalysisService(ContentAnalyzers analyzers,
 
 std::optional<ContentAnalysisResult> ContentAnalysisService::analyze(const QString& filePath,
                                                                      const ContentAnalysisSettings& settings,
-                                                                     const std::vector<Json>& episodes,
+                                                                     const std::vector<SeasonEpisodeRecord>& episodes,
                                                                      const ContentAnalysisProgress& progress,
                                                                      int assumedSeason) const {
     if (episodes.empty()) {

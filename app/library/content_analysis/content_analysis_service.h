@@ -52,7 +52,7 @@ public:
     // confidence 0. Throws what an analyzer throws. Blocking: call on a worker
     // thread.
     std::optional<ContentAnalysisResult> analyze(const QString& filePath, const ContentAnalysisSettings& settings,
-                                                 const std::vector<Json>& episodes,
+                                                 const std::vector<SeasonEpisodeRecord>& episodes,
                                                  const ContentAnalysisProgress& progress, int assumedSeason) const;
 
 private:

@@ -162,10 +162,10 @@ std::optional<DirectEpisodeReference> findDirectEpisodeReference(const QString& 
     return std::nullopt;
 }
 
-std::optional<EpisodeTitleMatch> matchEpisodeTitle(const QString& ocrText, const std::vector<Json>& episodes,
+std::optional<EpisodeTitleMatch> matchEpisodeTitle(const QString& ocrText, const std::vector<SeasonEpisodeRecord>& episodes,
                                                    QStringList& log) {
     std::optional<EpisodeTitleMatch> best;
-    for (const Json& record : episodes) {
+    for (const SeasonEpisodeRecord& record : episodes) {
         const QString title = analysisEpisodeName(record).toLower().trimmed();
         if (title.size() < 3 || !containsWholeWord(ocrText, title)) continue;
         const EpisodeTitleMatch match{analysisEpisodeNumber(record), title.size() <= 10 ? 0.55 : 0.75};

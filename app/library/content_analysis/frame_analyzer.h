@@ -65,7 +65,7 @@ std::optional<DirectEpisodeReference> findDirectEpisodeReference(const QString& 
 // The episode whose title (three characters or more) stands in the text as
 // whole words: 0.55 for a title of up to ten characters, 0.75 for a longer
 // one; the earlier episode wins a tie.
-std::optional<EpisodeTitleMatch> matchEpisodeTitle(const QString& ocrText, const std::vector<Json>& episodes,
+std::optional<EpisodeTitleMatch> matchEpisodeTitle(const QString& ocrText, const std::vector<SeasonEpisodeRecord>& episodes,
                                                    QStringList& log);
 
 }  // namespace vlx

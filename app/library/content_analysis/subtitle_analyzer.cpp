@@ -88,11 +88,11 @@ QString subtitleDialogueText(const QString& srt) {
     return text.toLower();
 }
 
-std::vector<EpisodeWordScore> scoreEpisodesByWords(const QString& plainText, const std::vector<Json>& episodes,
+std::vector<EpisodeWordScore> scoreEpisodesByWords(const QString& plainText, const std::vector<SeasonEpisodeRecord>& episodes,
                                                    QStringList& log) {
     std::vector<EpisodeWordScore> scores;
     scores.reserve(episodes.size());
-    for (const Json& record : episodes) {
+    for (const SeasonEpisodeRecord& record : episodes) {
         EpisodeWordScore entry;
         entry.episode = analysisEpisodeNumber(record);
         entry.title = analysisEpisodeName(record);

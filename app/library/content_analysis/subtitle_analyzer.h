@@ -40,7 +40,7 @@ QString subtitleDialogueText(const QString& srt);
 // One score per episode, in list order. A word counts only where it stands
 // as a whole word in the dialogue: "king" is not found in "thinking". Logs
 // the three best.
-std::vector<EpisodeWordScore> scoreEpisodesByWords(const QString& plainText, const std::vector<Json>& episodes,
+std::vector<EpisodeWordScore> scoreEpisodesByWords(const QString& plainText, const std::vector<SeasonEpisodeRecord>& episodes,
                                                    QStringList& log);
 
 // The scores ordered best first, the list order kept among equal scores.

@@ -157,7 +157,7 @@ void FindEpisodeDialog::reloadEpisodes() {
     const quint64 generation = ++generation_;
     const std::optional<qint64> series = item_.tvdbId;
     const int season = season_;
-    using Loaded = Result<std::vector<Json>>;
+    using Loaded = Result<std::vector<SeasonEpisodeRecord>>;
     QFuture<Loaded> future = answerInBackground<Loaded>(run_, [loader = loader_, series, season]() -> Loaded {
         if (!series) return tl::make_unexpected(QStringLiteral("This file has no TheTVDB show id."));
         try {
@@ -166,7 +166,7 @@ void FindEpisodeDialog::reloadEpisodes() {
             return tl::make_unexpected(QString::fromUtf8(failure.what()));
         }
     });
-    continueOnThreadOf(this, future, [this, generation](const Result<std::vector<Json>>& loaded) {
+    continueOnThreadOf(this, future, [this, generation](const Loaded& loaded) {
         if (generation != generation_) return;
         loading_ = false;
         if (loaded) {
@@ -211,7 +211,7 @@ void FindEpisodeDialog::showList() {
         rows_->setObjectName(QStringLiteral("find-episode-rows"));
         auto* list = new QVBoxLayout(rows_);
         list->setSpacing(4);
-        for (const Json& episode : *episodes_) list->addWidget(episodeRow(episode));
+        for (const SeasonEpisodeRecord& episode : *episodes_) list->addWidget(episodeRow(episode));
         list->addStretch(1);
         scroll->setWidget(rows_);
         shown = scroll;
@@ -220,7 +220,7 @@ void FindEpisodeDialog::showList() {
     listArea_->setCurrentWidget(shown);
 }
 
-QWidget* FindEpisodeDialog::episodeRow(const Json& episode) {
+QWidget* FindEpisodeDialog::episodeRow(const SeasonEpisodeRecord& episode) {
     const std::optional<int> number = episodeNumberOf(episode);
     const int season = season_;
     auto* row = new EpisodeRowFrame(
@@ -261,7 +261,7 @@ QWidget* FindEpisodeDialog::episodeRow(const Json& episode) {
     line->addWidget(code, 0, Qt::AlignTop);
     auto* texts = new QVBoxLayout;
     auto* titleRow = new QHBoxLayout;
-    const EpisodeRecord record = episodeRecordOf(episode);
+    const EpisodeRecord& record = episode.fields;
     const QString name = record.name.value_or(QString());
     auto* title = new ElidedLabel(name.isEmpty() ? QStringLiteral("(untitled)") : name, 1, row);
     title->setObjectName(QStringLiteral("find-episode-name"));

@@ -22,7 +22,7 @@ namespace vlx {
 
 // The episodes of one season of a TheTVDB show, or the failure's text.
 // Blocking: the screens call it off the UI thread.
-using SeasonEpisodesLoader = std::function<Result<std::vector<Json>>(qint64 seriesId, int season)>;
+using SeasonEpisodesLoader = std::function<Result<std::vector<SeasonEpisodeRecord>>(qint64 seriesId, int season)>;
 
 // What Find episode needs of a Switching Yard item.
 struct FindEpisodeItem {
@@ -52,13 +52,13 @@ private:
     void showList();
     void select(std::optional<int> episode);
     void finishWith(const FindEpisodeResult& result);
-    QWidget* episodeRow(const Json& episode);
+    QWidget* episodeRow(const SeasonEpisodeRecord& episode);
 
     FindEpisodeItem item_;
     SeasonEpisodesLoader loader_;
     BackgroundRunner run_;
     int season_ = 1;
-    std::optional<std::vector<Json>> episodes_;
+    std::optional<std::vector<SeasonEpisodeRecord>> episodes_;
     bool loading_ = false;
     std::optional<QString> loadError_;
     std::optional<int> selected_;

@@ -29,6 +29,10 @@ QString nameOrTitle(const Json& record) {
     return textOf(firstFieldOf(record, {"name", "title"}));
 }
 
+QString recordNumberText(std::optional<qint64> number) {
+    return number ? QString::number(*number) : QString();
+}
+
 QString bracketList(const QStringList& items) {
     return u'[' + items.join(QStringLiteral(", ")) + u']';
 }
@@ -129,9 +133,10 @@ std::optional<ChosenSeries> confirmInOwnScript(VlxProxy& client, const ChosenSer
 // The episode to apply: by its number, else by the file's episode title;
 // and, for a season the file name only implied, the title's episode when the
 // numbered one does not fit it.
-std::optional<Json> lookUpEpisode(VlxProxy& client, qint64 id, int season, int episode, const QString& fileTitle,
-                                  bool seasonInferred, const QString& language, QStringList& log) {
-    std::optional<Json> found = lookedUp(client.episodeRecordByNumber(id, season, episode, language));
+std::optional<SeasonEpisodeRecord> lookUpEpisode(VlxProxy& client, qint64 id, int season, int episode,
+                                                 const QString& fileTitle, bool seasonInferred,
+                                                 const QString& language, QStringList& log) {
+    std::optional<SeasonEpisodeRecord> found = lookedUp(client.seasonEpisodeByNumber(id, season, episode, language));
     if (!found) {
         log << QStringLiteral("TVDB S%1E%2 lookup failed (no such episode in that season).").arg(season).arg(episode);
         if (fileTitle.isEmpty()) return std::nullopt;
@@ -139,24 +144,23 @@ std::optional<Json> lookUpEpisode(VlxProxy& client, qint64 id, int season, int e
         found = findEpisodeByTitle(client, id, fileTitle, language);
         if (found) {
             log << QStringLiteral("TVDB title match: S%1E%2 = %3")
-                       .arg(textOf(fieldOf(*found, "season_number")), textOf(fieldOf(*found, "episode_number")),
-                            episodeNameOf(*found));
+                       .arg(recordNumberText(found->fields.seasonNumber), recordNumberText(found->fields.episodeNumber),
+                            found->writtenName);
         }
         return found;
     }
     if (fileTitle.isEmpty() || !seasonInferred) return found;
-    const QString name = episodeNameOf(*found);
+    const QString name = found->writtenName;
     if (titleSimilarity(fileTitle, name) >= 60 || multiPartSimilarity(fileTitle, name) >= 60) return found;
     log << QStringLiteral("TVDB S%1E%2 = '%3' does not match file title '%4'; searching by title...")
                .arg(season)
                .arg(episode)
                .arg(name, fileTitle);
-    const std::optional<Json> byTitle = findEpisodeByTitle(client, id, fileTitle, language);
+    const std::optional<SeasonEpisodeRecord> byTitle = findEpisodeByTitle(client, id, fileTitle, language);
     if (!byTitle) return found;
-    const EpisodeRecord titled = episodeRecordOf(*byTitle);
-    const qint64 foundSeason = titled.seasonNumber.value_or(season);
-    const qint64 foundEpisode = titled.episodeNumber.value_or(episode);
-    QString foundName = episodeNameOf(*byTitle);
+    const qint64 foundSeason = byTitle->fields.seasonNumber.value_or(season);
+    const qint64 foundEpisode = byTitle->fields.episodeNumber.value_or(episode);
+    QString foundName = byTitle->writtenName;
     if (foundName.isEmpty()) foundName = QStringLiteral("Episode %1").arg(foundEpisode);
     log << QStringLiteral("TVDB title match: S%1E%2 = '%3' (lang: %4)")
                .arg(foundSeason)
@@ -171,7 +175,7 @@ void applySeriesMatch(const EpisodeSeriesSearch& search, const ChosenSeries& cho
     const QString language = languageCode3(settings.language);
     const QString fileTitle = parse.candidateTitle.trimmed();
     const bool inferred = parse.tv.seasonInferred;
-    const std::optional<Json> found =
+    const std::optional<SeasonEpisodeRecord> found =
         lookUpEpisode(client, chosen.id, season, episode, fileTitle, inferred, language, log);
     if (!found) {
         log << QStringLiteral("No TVDB episode match. Storing TVDB show candidates for Detected Show Versions.");
@@ -183,10 +187,9 @@ void applySeriesMatch(const EpisodeSeriesSearch& search, const ChosenSeries& cho
         return;
     }
 
-    const int episodeNumber =
-        static_cast<int>(wholeNumberOf(firstFieldOf(*found, {"episode_number", "number"})).value_or(episode));
-    const int seasonNumber = static_cast<int>(wholeNumberOf(fieldOf(*found, "season_number")).value_or(season));
-    QString episodeName = episodeNameOf(*found);
+    const int episodeNumber = static_cast<int>(found->fields.episodeNumber.value_or(episode));
+    const int seasonNumber = static_cast<int>(found->fields.seasonNumber.value_or(season));
+    QString episodeName = found->writtenName;
     if (episodeName.isEmpty()) episodeName = QStringLiteral("Episode %1").arg(episodeNumber);
 
     QString show = nameOrTitle(chosen.result);
@@ -277,7 +280,7 @@ std::optional<EpisodeTitleCheck> verifyEpisodeTitles(VlxProxy& client, const QSt
     if (results.size() < 2 || wanted.isEmpty()) return std::nullopt;
     struct Fit {
         const Json* result;
-        std::optional<Json> episode;
+        std::optional<SeasonEpisodeRecord> episode;
         int score;
     };
     std::vector<Fit> fits;
@@ -285,19 +288,19 @@ std::optional<EpisodeTitleCheck> verifyEpisodeTitles(VlxProxy& client, const QSt
         const Json& result = results[index];
         const std::optional<qint64> id = seriesResultId(result);
         if (!id) continue;
-        std::vector<Json> episodes;
-        if (auto fetched = client.getSeasonEpisodes(*id, season)) {
+        std::vector<SeasonEpisodeRecord> episodes;
+        if (auto fetched = client.seasonEpisodes(*id, season)) {
             episodes = std::move(*fetched);
         } else {
             log << QStringLiteral("Episode-title verification: season fetch failed for '%1' — %2")
                        .arg(nameOrTitle(result), fetched.error().text);
         }
         Fit fit{&result, std::nullopt, 0};
-        for (const Json& candidate : episodes) {
-            const QString name = episodeRecordOf(candidate).name.value_or(QString());
+        for (const SeasonEpisodeRecord& candidate : episodes) {
+            const QString name = candidate.fields.name.value_or(QString());
             if (name.isEmpty()) continue;
             // A number sent as text is no evidence of the same episode.
-            const bool sameNumber = strictEpisodeRecordOf(candidate).episodeNumber == episode;
+            const bool sameNumber = candidate.byKind.episodeNumber == episode;
             const int score = titleFit(wanted, name) + (sameNumber ? 5 : 0);
             if (score > fit.score) fit = Fit{&result, candidate, score};
         }
@@ -314,12 +317,12 @@ std::optional<EpisodeTitleCheck> verifyEpisodeTitles(VlxProxy& client, const QSt
     const int second = fits.size() > 1 ? fits[1].score : 0;
     if (top.score < 70 || top.score - second < 15 || !top.episode) return std::nullopt;
     log << QStringLiteral("Episode-title verification: chose '%1' — '%2' scored %3.")
-               .arg(nameOrTitle(*top.result), textOf(fieldOf(*top.episode, "name")), QString::number(top.score));
+               .arg(nameOrTitle(*top.result), top.episode->fields.name.value_or(QString()), QString::number(top.score));
     return EpisodeTitleCheck{*top.result, *top.episode};
 }
 
-std::optional<Json> findEpisodeByTitle(VlxProxy& client, qint64 seriesId, const QString& title,
-                                       const QString& language) {
+std::optional<SeasonEpisodeRecord> findEpisodeByTitle(VlxProxy& client, qint64 seriesId, const QString& title,
+                                                      const QString& language) {
     // The seasons the series lists, else 1 to 30 until one is empty. In
     // English (the language of the batch look-up) they come in one request per
     // 20 seasons instead of one request each.
@@ -331,27 +334,27 @@ std::optional<Json> findEpisodeByTitle(VlxProxy& client, qint64 seriesId, const 
     }
     if (seasons.size() > static_cast<size_t>(kHighestTitleSeason)) seasons.resize(kHighestTitleSeason);
 
-    std::optional<std::map<QString, std::vector<Json>>> batch;
+    std::optional<SeasonEpisodeLists> batch;
     if (language == u"eng" && !client.naming().originalLanguageTitles) {
         std::vector<std::pair<qint64, int>> pairs;
         for (const int season : seasons) pairs.emplace_back(seriesId, season);
-        batch = lookedUp(client.getSeasonsBatch(pairs));
+        batch = lookedUp(client.seasonEpisodeLists(pairs));
     }
 
     const QString title2 = withoutLeadingThe(title);
-    std::optional<Json> best;
+    std::optional<SeasonEpisodeRecord> best;
     int bestScore = -1;
     for (const int season : seasons) {
-        std::vector<Json> episodes;
+        std::vector<SeasonEpisodeRecord> episodes;
         if (batch) {
-            const auto it = batch->find(QStringLiteral("%1:%2").arg(seriesId).arg(season));
+            const auto it = batch->find({seriesId, season});
             if (it != batch->end()) episodes = it->second;
         } else {
-            episodes = lookedUp(client.getSeasonEpisodes(seriesId, season, language));
+            episodes = lookedUp(client.seasonEpisodes(seriesId, season, language));
         }
         if (episodes.empty()) break;
-        for (const Json& episode : episodes) {
-            const QString name = episodeNameOf(episode);
+        for (const SeasonEpisodeRecord& episode : episodes) {
+            const QString name = episode.writtenName;
             const QString name2 = withoutLeadingThe(name);
             int score = titleSimilarity(title, name);
             if (!title2.isEmpty() && !name2.isEmpty()) score = std::max(score, titleSimilarity(title2, name2));

@@ -43,7 +43,7 @@ bool searchAndMatchSeries(const EpisodeSeriesSearch& search);
 // chose, when one of the first 4 results clearly fits better than the others.
 struct EpisodeTitleCheck {
     Json result;
-    Json episode;
+    SeasonEpisodeRecord episode;
 };
 std::optional<EpisodeTitleCheck> verifyEpisodeTitles(VlxProxy& client, const QString& title,
                                                      const std::vector<Json>& results, int episode, int season,
@@ -51,8 +51,8 @@ std::optional<EpisodeTitleCheck> verifyEpisodeTitles(VlxProxy& client, const QSt
 
 // The episode of a series whose name fits `title` best (score 50 or more),
 // season by season from season 1 until one fits with 90 or more.
-std::optional<Json> findEpisodeByTitle(VlxProxy& client, qint64 seriesId, const QString& title,
-                                       const QString& language);
+std::optional<SeasonEpisodeRecord> findEpisodeByTitle(VlxProxy& client, qint64 seriesId, const QString& title,
+                                                      const QString& language);
 
 // How well a series or episode name fits a title from the file: the better of
 // the plain and the multi-part similarity.

@@ -28,8 +28,8 @@ std::optional<int> episodeNumberIn(const EpisodeRecord& record) {
 
 }  // namespace
 
-std::optional<int> episodeNumberOf(const Json& episode) {
-    return episodeNumberIn(episodeRecordOf(episode));
+std::optional<int> episodeNumberOf(const SeasonEpisodeRecord& episode) {
+    return episodeNumberIn(episode.fields);
 }
 
 QString episodeNumberCode(std::optional<int> number) {
@@ -37,17 +37,18 @@ QString episodeNumberCode(std::optional<int> number) {
     return QStringLiteral("E%1").arg(*number, 2, 10, QLatin1Char('0'));
 }
 
-std::optional<FindEpisodeResult> pickedEpisode(const std::vector<Json>& episodes, int season, int selected) {
-    for (const Json& episode : episodes) {
-        const EpisodeRecord record = episodeRecordOf(episode);
+std::optional<FindEpisodeResult> pickedEpisode(const std::vector<SeasonEpisodeRecord>& episodes, int season,
+                                               int selected) {
+    for (const SeasonEpisodeRecord& episode : episodes) {
+        const EpisodeRecord& record = episode.fields;
         if (episodeNumberIn(record) != selected) continue;
         return FindEpisodeResult{season, selected, record.name, record.overview};
     }
     return std::nullopt;
 }
 
-std::optional<FindEpisodeResult> doubleClickedEpisode(const Json& episode, int season) {
-    const EpisodeRecord record = episodeRecordOf(episode);
+std::optional<FindEpisodeResult> doubleClickedEpisode(const SeasonEpisodeRecord& episode, int season) {
+    const EpisodeRecord& record = episode.fields;
     const std::optional<int> number = episodeNumberIn(record);
     if (!number) return std::nullopt;
     FindEpisodeResult result{season, *number, std::nullopt, std::nullopt};
@@ -56,12 +57,12 @@ std::optional<FindEpisodeResult> doubleClickedEpisode(const Json& episode, int s
     return result;
 }
 
-std::vector<ListedEpisode> listedEpisodes(const std::vector<Json>& episodes, const QString& filter,
+std::vector<ListedEpisode> listedEpisodes(const std::vector<SeasonEpisodeRecord>& episodes, const QString& filter,
                                           int selectedSeason) {
     const QString wanted = filter.trimmed().toLower();
     std::vector<ListedEpisode> rows;
-    for (const Json& episode : episodes) {
-        const EpisodeRecord record = episodeRecordOf(episode);
+    for (const SeasonEpisodeRecord& episode : episodes) {
+        const EpisodeRecord& record = episode.fields;
         const QString name = record.name.value_or(QString());
         if (!wanted.isEmpty() && !name.toLower().contains(wanted)) continue;
         ListedEpisode row;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/core/json_fields.h"
+#include "app/library/metadata/episode_record.h"
 
 #include <QString>
 #include <QStringList>
@@ -20,18 +21,19 @@ struct FindEpisodeResult {
     bool operator==(const FindEpisodeResult&) const = default;
 };
 
-// An episode map's "episode_number" (a whole number, or text holding one).
-std::optional<int> episodeNumberOf(const Json& episode);
+// An episode's number (sent as a whole number, or text holding one).
+std::optional<int> episodeNumberOf(const SeasonEpisodeRecord& episode);
 // "E05", "E12"; "—" without a number.
 QString episodeNumberCode(std::optional<int> number);
 
 // What "Pick episode" returns: the first episode numbered `selected`, its
 // name and overview as they are (an empty text included); none when the list
 // no longer holds that number.
-std::optional<FindEpisodeResult> pickedEpisode(const std::vector<Json>& episodes, int season, int selected);
+std::optional<FindEpisodeResult> pickedEpisode(const std::vector<SeasonEpisodeRecord>& episodes, int season,
+                                               int selected);
 // What a double click on a row returns: an empty name or overview is none.
 // None for a row without a number.
-std::optional<FindEpisodeResult> doubleClickedEpisode(const Json& episode, int season);
+std::optional<FindEpisodeResult> doubleClickedEpisode(const SeasonEpisodeRecord& episode, int season);
 
 // A row of the Find episode card's list: the season and episode "Apply"
 // applies, its title and the year it aired.
@@ -43,9 +45,10 @@ struct ListedEpisode {
 };
 
 // The episodes whose name holds the filter (trimmed, any case; all for an
-// empty filter). A row without "season_number" is of `selectedSeason`, one
-// without "episode_number" takes its place in the filtered list.
-std::vector<ListedEpisode> listedEpisodes(const std::vector<Json>& episodes, const QString& filter, int selectedSeason);
+// empty filter). A row without a season number is of `selectedSeason`, one
+// without an episode number takes its place in the filtered list.
+std::vector<ListedEpisode> listedEpisodes(const std::vector<SeasonEpisodeRecord>& episodes, const QString& filter,
+                                          int selectedSeason);
 
 // The note under a show search that fell back to English: none unless two or
 // more languages were tried.

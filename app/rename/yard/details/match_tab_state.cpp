@@ -36,8 +36,8 @@ MatchLookups metadataMatchLookups(VlxProxy& client, std::shared_ptr<ManualSearch
     lookups.seriesExtended = [cache, reads](qint64 id) {
         return reads->seriesExtendedCached(id).value_or(std::nullopt);
     };
-    lookups.seasonEpisodes = [cache, reads](qint64 id, int season) -> Result<std::vector<Json>> {
-        auto episodes = reads->seasonEpisodesCached(id, season);
+    lookups.seasonEpisodes = [cache, reads](qint64 id, int season) -> Result<std::vector<SeasonEpisodeRecord>> {
+        auto episodes = reads->cachedSeasonEpisodes(id, season);
         if (!episodes) return tl::make_unexpected(episodes.error().text);
         return *episodes;
     };

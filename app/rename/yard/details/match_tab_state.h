@@ -2,6 +2,7 @@
 
 #include "app/db/tables/media_items.h"
 #include "app/core/json_fields.h"
+#include "app/library/metadata/episode_record.h"
 
 #include <QString>
 #include <QStringList>
@@ -36,7 +37,7 @@ struct MatchLookups {
     std::function<ShowSearchAnswer(const QString& query, const QString& kind, std::optional<int> year)> searchShows;
     std::function<std::optional<Json>(qint64 seriesId)> seriesRecord;
     std::function<std::optional<Json>(qint64 seriesId)> seriesExtended;
-    std::function<Result<std::vector<Json>>(qint64 seriesId, int season)> seasonEpisodes;
+    std::function<Result<std::vector<SeasonEpisodeRecord>>(qint64 seriesId, int season)> seasonEpisodes;
     // Where the reads run; without one they run on the global thread pool.
     std::function<void(std::function<void(std::stop_token)>)> runInBackground;
 };

@@ -81,11 +81,11 @@ void proposeFromFirstCandidate(const EnrichmentParts& parts, MediaItem& item) {
     }
 }
 
-std::vector<Json> seasonEpisodes(const EnrichmentParts& parts, const MediaItem& item) {
+std::vector<SeasonEpisodeRecord> seasonEpisodes(const EnrichmentParts& parts, const MediaItem& item) {
     const bool useTvdb = parts.settings && currentNamingSettings(*parts.settings).useTvdb;
     if (!item.tvdbId || !useTvdb || !parts.client) return {};
-    auto episodes = parts.client->getSeasonEpisodes(*item.tvdbId, seasonOrFirst(item));
-    return episodes ? *episodes : std::vector<Json>{};
+    auto episodes = parts.client->seasonEpisodes(*item.tvdbId, seasonOrFirst(item));
+    return episodes ? std::move(*episodes) : std::vector<SeasonEpisodeRecord>{};
 }
 
 void prefetchSeasons(const EnrichmentParts& parts, const std::vector<MediaItem>& items) {
@@ -95,7 +95,7 @@ void prefetchSeasons(const EnrichmentParts& parts, const std::vector<MediaItem>&
     }
     if (distinct.empty() || !parts.client) return;
     const std::vector<std::pair<qint64, int>> pairs(distinct.begin(), distinct.end());
-    const auto fetched = parts.client->getSeasonsBatch(pairs);
+    const auto fetched = parts.client->seasonEpisodeLists(pairs);
     if (!fetched) {
         qWarning().noquote() << u"Batch pre-fetch failed (items will fetch individually): " + fetched.error().text;
     }
@@ -179,7 +179,7 @@ void runContentAnalysisStep(const EnrichmentParts& parts, MediaItem& item, const
     if (progress.beginItem) progress.beginItem(item.id, item.fileName, QStringLiteral("Content analysis..."));
     try {
         std::optional<ContentAnalysisResult> result;
-        const std::vector<Json> episodes = seasonEpisodes(parts, item);
+        const std::vector<SeasonEpisodeRecord> episodes = seasonEpisodes(parts, item);
         if (!episodes.empty() && parts.analyzeContent) {
             ContentAnalysisRequest request{item.originalPath, settings, episodes, seasonOrFirst(item), {}};
             if (progress.beginItem) {
@@ -208,7 +208,7 @@ Result<std::optional<ContentAnalysisResult>> analyzeItemContent(const Enrichment
     if (!*row || !parts.settings || !parts.analyzeContent) return std::optional<ContentAnalysisResult>();
     const MediaItem& item = **row;
     try {
-        const std::vector<Json> episodes = seasonEpisodes(parts, item);
+        const std::vector<SeasonEpisodeRecord> episodes = seasonEpisodes(parts, item);
         if (episodes.empty()) return std::optional<ContentAnalysisResult>();
         const ContentAnalysisRequest request{
             item.originalPath, readContentAnalysisSettings(*parts.settings), episodes, seasonOrFirst(item), {}};

@@ -29,7 +29,7 @@ ContentAnalysisSettings readContentAnalysisSettings(const SettingsStore& setting
 struct ContentAnalysisRequest {
     QString filePath;
     ContentAnalysisSettings settings;
-    std::vector<Json> episodes;  // the season's episode list, never empty
+    std::vector<SeasonEpisodeRecord> episodes;  // the season's episode list, never empty
     int season = 1;
     AnalysisProgress progress;
 };

@@ -143,7 +143,7 @@ void batchPreFetchPending(LibraryDatabase& database, VlxProxy& client, QThreadPo
         for (const int season : show.seasons) pairs.emplace_back(id->second, season);
     }
     if (pairs.empty()) return;
-    const auto fetched = client.getSeasonsBatch(pairs);
+    const auto fetched = client.seasonEpisodeLists(pairs);
     if (!fetched) {
         qWarning().noquote() << u"_batchPreFetchPending: bulk pre-fetch failed (items will fetch individually): " +
                                     fetched.error().text;

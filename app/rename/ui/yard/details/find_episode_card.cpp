@@ -216,12 +216,13 @@ void FindEpisodeCard::loadSeasonEpisodes(int season) {
     const quint64 generation = ++loadGeneration_;
     const qint64 showId = show_->id;
     const bool tvdb = show_->tvdbOnly;
-    auto future = answerInBackground<std::vector<Json>>(lookups_.runInBackground,
-                                                        [load = lookups_.seasonEpisodes, showId, season, tvdb] {
-                                                            if (!tvdb || !load) return std::vector<Json>();
-                                                            return load(showId, season).value_or(std::vector<Json>());
-                                                        });
-    continueOnThreadOf(this, future, [this, generation](const std::vector<Json>& episodes) {
+    using Episodes = std::vector<SeasonEpisodeRecord>;
+    auto future = answerInBackground<Episodes>(lookups_.runInBackground,
+                                               [load = lookups_.seasonEpisodes, showId, season, tvdb] {
+                                                   if (!tvdb || !load) return Episodes();
+                                                   return load(showId, season).value_or(Episodes());
+                                               });
+    continueOnThreadOf(this, future, [this, generation](const Episodes& episodes) {
         if (generation != loadGeneration_) return;
         episodes_ = episodes;
         loadingEpisodes_ = false;

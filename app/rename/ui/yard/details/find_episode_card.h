@@ -67,7 +67,7 @@ private:
     int seasonCount_ = 0;
     bool seasonsLoaded_ = false;
     bool loadingEpisodes_ = false;
-    std::vector<Json> episodes_;
+    std::vector<SeasonEpisodeRecord> episodes_;
     std::vector<Json> searchResults_;
     QStringList triedLanguages_;
     bool searchRunning_ = false;

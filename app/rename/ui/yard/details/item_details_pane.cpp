@@ -511,7 +511,7 @@ void ItemDetailsPane::findEpisode() {
     const MediaItem item = *item_;
     SeasonEpisodesLoader loader;
     if (services_.matchLookups) loader = services_.matchLookups->seasonEpisodes;
-    if (!loader) loader = [](qint64, int) -> Result<std::vector<Json>> { return std::vector<Json>(); };
+    if (!loader) loader = [](qint64, int) -> Result<std::vector<SeasonEpisodeRecord>> { return {}; };
     auto* dialog = new FindEpisodeDialog({item.fileName, item.tvdbId, item.season, item.episode}, loader,
                                          services_.runInBackground, this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
