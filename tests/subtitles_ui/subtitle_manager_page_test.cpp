@@ -11,6 +11,7 @@
 #include "app/db/tables/subtitle_review_items.h"
 #include "app/subtitles/sync/apply/subtitle_offset_lane.h"
 #include "app/subtitles/ui/verify/sync_debug_report_saver.h"
+#include "app/subtitles/ui/manager/speech_guard_banner.h"
 #include "app/ui_kit/notices.h"
 #include "tests/library/content_analysis_media.h"
 #include "tests/library/test_database.h"
@@ -83,6 +84,7 @@ public:
         services.sync.tools = FfmpegLocator(std::nullopt, u"/usr/bin"_s);
         services.sync.lane = lane.get();
         services.sync.processing = &center;
+        services.speechGuardPath = guardPath;
         ReviewCardServices cards;
         cards.editor.runInBackground = threads.runner();
         cards.editor.database = database;
@@ -168,6 +170,7 @@ public:
     std::unique_ptr<SubtitleOffsetLane> lane;
     ProcessingCenter center{QString()};
     std::unique_ptr<SubtitleManagerPage> page;
+    QString guardPath;
 };
 
 TEST_F(SubtitleManagerPageTest, OpensOnTheReviewQueueOnlyWhenSubtitlesWaitAndNoTabWasPicked) {
@@ -310,6 +313,42 @@ TEST_F(SubtitleManagerPageTest, AVerdictsDebugReportIsSavedAndItsFileNamed) {
     });
     ASSERT_NE(saved, said.end()) << said.join(u" | "_s).toStdString();
     EXPECT_TRUE(test::readFile(*saved).contains("\"suggestedOffset\""));
+}
+
+TEST_F(SubtitleManagerPageTest, TheCrashGuardSaysWhatItStoppedUntilTheGpuIsTriedAgain) {
+    guardPath = dir.filePath(u"appdata/whisper_backend_guard.json"_s);
+    const WhisperBackendGuard guard(guardPath);
+    struct Case {
+        BackendGuardState state;
+        QString title;
+    } cases[] = {
+        {{{WhisperBackend::vulkan}, std::nullopt, WhisperBackend::vulkan, 1, u"gpu-1"_s},
+         u"Hardware acceleration is switched off"_s},
+        {{{WhisperBackend::vulkan}, std::nullopt, WhisperBackend::vulkan, 2, u"gpu-1"_s},
+         u"Subtitle generation is paused"_s},
+    };
+    for (const Case& each : cases) {
+        guard.writeState(each.state);
+        open();
+        auto* banner = page->findChild<SpeechGuardBanner*>(u"speech-guard-banner"_s);
+        ASSERT_NE(banner, nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return banner->isVisible(); }, 10000)) << each.title.toStdString();
+        const auto* bar = banner->findChild<NoticeBar*>();
+        ASSERT_NE(bar, nullptr);
+        EXPECT_EQ(bar->title(), each.title);
+
+        page->findChild<QPushButton*>(u"speech-guard-retry"_s)->click();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !banner->isVisible() && !banner->notice(); }, 10000));
+        const BackendGuardState reset = guard.readState();
+        EXPECT_TRUE(reset.blocked.empty());
+        EXPECT_EQ(reset.crashCount, 0);
+        EXPECT_EQ(reset.warmedGpu, std::optional(u"gpu-1"_s));
+    }
+    // Nothing to say: nothing shown.
+    open();
+    auto* banner = page->findChild<SpeechGuardBanner*>(u"speech-guard-banner"_s);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return banner->loaded(); }, 10000));
+    EXPECT_FALSE(banner->isVisible());
 }
 
 TEST_F(SubtitleManagerPageTest, ManualStartsAtTheKeptOffsetAndAWriteDropsTheVerdict) {

@@ -21,6 +21,7 @@
 #include "app/shell/ui/settings_shell.h"
 #include "app/shell/ui/background_runner.h"
 #include "app/subtitles/speech/add_model_downloads.h"
+#include "app/subtitles/speech/backend_guard.h"
 #include "app/subtitles/speech/model_catalog.h"
 #include "app/subtitles/speech/model_downloader.h"
 #include "app/subtitles/ui/speech/ai_models_page.h"
@@ -162,6 +163,7 @@ QWidget* makeSubtitleManagerPage(ShellContext& shell) {
     }
     services.verify.runInBackground = services.runInBackground;
     services.verify.verify = libraryEpisodeVerifier(providers);
+    services.speechGuardPath = backendGuardFilePath();
     EpisodeFixServices episodeFix;
     episodeFix.database = providers.db().databaseHandle();
     episodeFix.runner = services.runInBackground;
