@@ -4,6 +4,7 @@
 #include "app/safety/tools/tool_binaries_service.h"
 #include "app/safety/tools/kept_versions.h"
 #include "app/safety/tools/tool_install.h"
+#include "app/core/error_wording.h"
 #include "app/core/settings_store.h"
 #include "tests/support/release_fixture/release_fixture.h"
 #include "tests/support/fixtures.h"
@@ -80,6 +81,37 @@ TEST_F(ToolBinariesTest, AnInstalledToolLandsExecutableAndRuns) {
     // Nothing of the download is left behind in the tool folder.
     EXPECT_EQ(QDir(program.filePath(u"ffmpeg"_s)).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
               (QStringList{u"ffmpeg"_s, u"ffprobe"_s, u"vlx-binaries-installed.json"_s}));
+}
+
+TEST_F(ToolBinariesTest, AnFfmpegInstallPublishesItsProgressAndWhyItFailed) {
+    publish("7.1", tools("7.1"));
+    ToolBinariesService service(config());
+    std::vector<FfmpegInstallState> seen;
+    ASSERT_EQ(service.installFfmpegTools([&](const FfmpegInstallState& state) { seen.push_back(state); }), 1);
+    EXPECT_EQ(seen, (std::vector<FfmpegInstallState>{{true, u"downloading and verifying…"_s, std::nullopt},
+                                                     {false, u"installed"_s, std::nullopt}}));
+    EXPECT_EQ(service.ffmpegInstallState(), seen.back());
+
+    // A host nobody answers on: the network's words, which the screens put plainly.
+    ToolServiceConfig away = config();
+    away.feed.host = QUrl(u"https://127.0.0.1:1"_s);
+    ToolBinariesService unreachable(away);
+    EXPECT_EQ(unreachable.installFfmpegTools(), 0);
+    const FfmpegInstallState failed = unreachable.ffmpegInstallState();
+    EXPECT_FALSE(failed.busy);
+    ASSERT_TRUE(failed.error);
+    EXPECT_EQ(friendlyErrorText(*failed.error),
+              std::optional(u"couldn't reach the server. Check your internet connection and firewall settings, then "
+                            "try again."_s))
+        << failed.error->toStdString();
+
+    // Refused for a reason the network does not give: what to check.
+    test::ReleaseSigningKey stranger;
+    publish("7.2", tools("7.2"), {u"ffmpeg"_s, u"ffprobe"_s}, &stranger);
+    EXPECT_EQ(service.installFfmpegTools(), 0);
+    EXPECT_EQ(service.ffmpegInstallState().error,
+              std::optional(u"Could not install FFmpeg — check your connection (or that online mode is on) and try "
+                            "again."_s));
 }
 
 TEST_F(ToolBinariesTest, AManifestThatIsUnsignedOrWronglySignedInstallsNothing) {

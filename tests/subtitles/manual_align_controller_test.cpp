@@ -4,11 +4,11 @@
 // the Track Record, and the generated segments it brings along.
 #include "app/subtitles/sync/align/library_manual_alignment.h"
 #include "app/subtitles/sync/align/subtitle_manual_align_controller.h"
+#include "app/subtitles/generation/subtitle_gen_job_store.h"
 
 #include "app/db/audit_log.h"
 #include "app/db/tables/library_episodes.h"
 #include "app/db/tables/library_movies.h"
-#include "app/db/tables/media_items.h"
 #include "app/db/tables/table_helpers.h"
 #include "app/db/tables/track_record_audit_log.h"
 #include "app/subtitles/sync/apply/subtitle_offset_lane.h"
@@ -264,47 +264,48 @@ TEST_F(ManualAlignTest, TheKindSaysWhichTableTheIdIsLookedUpIn) {
     }
 }
 
-TEST_F(ManualAlignTest, GeneratedSegmentsComeChunkByChunkFromTheNewestJob) {
-    MediaItem item;
-    item.originalPath = video;
-    item.fileName = u"Harbour.mkv"_s;
-    item.extension = u".mkv"_s;
-    ASSERT_TRUE(saveMediaItem(*database, item));
-    const QDateTime now = QDateTime::currentDateTimeUtc();
-    auto made = database->run([&](DbSession& session) -> DbResult<qint64> {
-        NewSubtitleJob job{item.id, u"base.en"_s, video, u"{}"_s, 3000};
-        auto older = createSubtitleJob(session, job, now);
-        if (!older) return tl::make_unexpected(older.error());
-        auto newer = createSubtitleJob(session, job, now);
-        if (!newer) return tl::make_unexpected(newer.error());
-        auto chunks = insertSubtitleJobChunks(session, newer->id, {{0, 1000}, {1000, 2000}, {2000, 3000}}, now);
-        if (!chunks) return tl::make_unexpected(chunks.error());
-        // Later chunks finish first; one has no segments at all.
-        for (const auto& [index, json] :
-             {std::pair<qint64, QString>{2, uR"([{"start_ms":2100,"end_ms":2500,"text":"third"}])"_s},
-              std::pair<qint64, QString>{0, uR"([{"start_ms":100,"end_ms":400,"text":"first","confidence":0.4},
-                                                  {"start_ms":"x","end_ms":1,"text":"bad"}])"_s}}) {
-            auto done = markSubtitleChunkCompleted(session, newer->id, index, json, std::nullopt, now);
-            if (!done) return tl::make_unexpected(done.error());
+// Generation keeps its jobs under the video it read (and the library row's
+// id, which films and episodes share): the segments are found by the video.
+TEST_F(ManualAlignTest, GeneratedSegmentsComeChunkByChunkFromTheVideosNewestFinishedJob) {
+    SubtitleGenJobStore store(*database, clock);
+    const auto generate = [&](const QString& of, qint64 rowId, const QString& status,
+                              const std::vector<std::pair<int, std::vector<GeneratedSegment>>>& transcripts) {
+        auto job = store.createJob(of, rowId, u"base.en"_s, u"{}"_s, 3000);
+        EXPECT_TRUE(job);
+        if (!job) return qint64(0);
+        ChunkPlan plan{3000, {}};
+        for (int index = 0; index < 3; ++index) plan.superChunks.push_back({index, index * 1000LL, index * 1000LL + 1000, index * 1000LL, {}});
+        EXPECT_TRUE(store.insertPlannedChunks(job->id, plan));
+        // Later chunks may finish first.
+        for (const auto& [index, segments] : transcripts) {
+            EXPECT_TRUE(store.markChunkCompleted(job->id, {plan.superChunks[index], segments}, index));
         }
-        return newer->id;
-    });
-    ASSERT_TRUE(made);
+        EXPECT_TRUE(store.setJobStatus(job->id, status));
+        return job->id;
+    };
+    const auto said = [](const QString& text, qint64 start, std::optional<double> confidence) {
+        return GeneratedSegment{start, start + 300, text, confidence, {}};
+    };
+    const qint64 finished = generate(video, 4, u"completed"_s,
+                                     {{2, {said(u"third"_s, 2100, std::nullopt)}},
+                                      {0, {said(u"first"_s, 100, 0.4), said(u"second"_s, 500, 0.9)}}});
+    // A later run of the same video that was cancelled wrote no subtitle.
+    generate(video, 4, u"cancelled"_s, {{0, {said(u"stale"_s, 100, 0.1)}}});
+    generate(dir.filePath(u"Films/Other.mkv"_s), 4, u"completed"_s, {{0, {said(u"other"_s, 100, 0.8)}}});
 
-    std::vector<QString> texts;
-    for (const GeneratedSegment& segment : generatedSegmentsOfVideo(*database, video)) texts.push_back(segment.text);
-    EXPECT_EQ(texts, (std::vector<QString>{u"first"_s, u"third"_s}));
-    EXPECT_TRUE(generatedSegmentsOfVideo(*database, dir.filePath(u"Films/Other.mkv"_s)).empty());
+    std::vector<std::pair<QString, std::optional<double>>> seen;
+    for (const GeneratedSegment& segment : generatedSegmentsOfVideo(*database, video)) {
+        seen.emplace_back(segment.text, segment.confidence);
+    }
+    EXPECT_EQ(seen, (std::vector<std::pair<QString, std::optional<double>>>{
+                        {u"first"_s, 0.4}, {u"second"_s, 0.9}, {u"third"_s, std::nullopt}}));
+    EXPECT_TRUE(generatedSegmentsOfVideo(*database, dir.filePath(u"Films/Never.mkv"_s)).empty());
 
     // One chunk that is not JSON spoils the lot.
     ASSERT_TRUE(database->run([&](DbSession& session) {
-        return markSubtitleChunkCompleted(session, *made, 1, u"{not json"_s, std::nullopt, now);
+        return markSubtitleChunkCompleted(session, finished, 1, u"{not json"_s, std::nullopt,
+                                          QDateTime::currentDateTimeUtc());
     }));
-    auto broken = database->run([&](DbSession& session) -> DbResult<bool> {
-        return !latestGenerationSegments(session, item.id).has_value();
-    });
-    ASSERT_TRUE(broken);
-    EXPECT_TRUE(*broken);
     EXPECT_TRUE(generatedSegmentsOfVideo(*database, video).empty());
 }
 

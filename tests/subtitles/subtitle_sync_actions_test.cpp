@@ -2,7 +2,8 @@
 // library and the real apply lane: a kept verdict is written once and then
 // dropped, a verdict of another file is never written, a group shift and
 // apply-all count what became of each file, kept verdicts come back
-// without a measurement, and an FFmpeg install is followed by a fresh look
+// without a measurement, a single "Analyze" waits for one of the batch's two
+// measurement slots and clears a vanished subtitle from its row, and an FFmpeg install is followed by a fresh look
 // for the tools.
 #include "app/subtitles/manager/subtitle_sync_actions.h"
 
@@ -45,12 +46,7 @@ public:
         lane = std::make_unique<SubtitleOffsetLane>(runner, [this](const SubtitleOffsetRequest& request) {
             return applySubtitleOffset(*database, *audit, {}, request);
         });
-        SubtitleSyncBatchServices batchServices;
-        batchServices.database = [this]() -> LibraryDatabase& { return *database; };
-        batchServices.verdictFolder = dir.filePath(u"appdata/verdicts"_s);
-        batchServices.tools = FfmpegLocator(dir.filePath(u"no-tools"_s), QString());
-        batchServices.notify = [](const QString&, const QVariantMap&) {};
-        batch = std::make_unique<SubtitleSyncBatch>(batchServices);
+        batch = std::make_unique<SubtitleSyncBatch>(batchServices(FfmpegLocator(dir.filePath(u"no-tools"_s), QString())));
         services.runInBackground = runner;
         services.resultFolder = dir.filePath(u"appdata/verdicts"_s);
         // No FFmpeg anywhere: nothing here may measure.
@@ -73,6 +69,14 @@ public:
         (void)closeLibraryDatabase(database);
     }
 
+    SubtitleSyncBatchServices batchServices(const FfmpegLocator& tools) {
+        SubtitleSyncBatchServices made;
+        made.database = [this]() -> LibraryDatabase& { return *database; };
+        made.verdictFolder = dir.filePath(u"appdata/verdicts"_s);
+        made.tools = tools;
+        made.notify = [](const QString&, const QVariantMap&) {};
+        return made;
+    }
     SubtitleSyncItem item(const QString& name, qint64 id, const QByteArray& text = kActionSrt) {
         SubtitleSyncItem made;
         made.id = id;
@@ -265,6 +269,100 @@ TEST_F(SubtitleSyncActionsTest, AnalyzeAllWithoutFfmpegEndsWithEveryItemNeedingA
         EXPECT_TRUE(actions->needsAttention(each));
         EXPECT_FALSE(actions->isAnalyzing(each));
     }
+}
+
+// Tools that log each run and hold a video's runs until its gate file exists.
+QString gatedTools(const QString& folder) {
+    const QByteArray script = "#!/bin/sh\n"
+                              "for arg in \"$@\"; do case \"$arg\" in *.mkv) name=$(basename \"$arg\");; esac; done\n"
+                              "echo \"start $name\" >> '" + QFile::encodeName(folder) + "/log'\n"
+                              "while [ ! -e '" + QFile::encodeName(folder) + "/gate-'\"$name\" ]; do sleep 0.02; done\n"
+                              "echo \"end $name\" >> '" + QFile::encodeName(folder) + "/log'\n"
+                              "exit 1\n";
+    for (const QString& name : {u"ffmpeg"_s, u"ffprobe"_s}) {
+        const QString tool = test::writeFile(folder + u"/ffmpeg"_s, name, script);
+        QFile::setPermissions(tool, QFile::permissions(tool) | QFileDevice::ExeOwner);
+    }
+    return folder;
+}
+
+QStringList toolLog(const QString& folder) {
+    QFile log(folder + u"/log"_s);
+    if (!log.open(QIODevice::ReadOnly)) return {};
+    return QString::fromUtf8(log.readAll()).split(u'\n', Qt::SkipEmptyParts);
+}
+
+TEST_F(SubtitleSyncActionsTest, AThirdSingleAnalyzeWaitsForOneOfTheTwoMeasurementsToEnd) {
+    const SubtitleSyncItem e1 = libraryItem(u"E01.en.srt"_s, 1);
+    const SubtitleSyncItem e2 = libraryItem(u"E02.en.srt"_s, 2);
+    const SubtitleSyncItem e3 = libraryItem(u"E03.en.srt"_s, 3);
+    const QString tools = gatedTools(dir.filePath(u"gated"_s));
+    services.tools = FfmpegLocator(tools, QString());
+    SubtitleSyncBatch gatedBatch(batchServices(services.tools));
+    services.batch = &gatedBatch;
+    SubtitleSyncActions measuring(services);
+
+    // Whichever two get the slots first hold them until their gates open.
+    for (const SubtitleSyncItem& each : {e1, e2, e3}) measuring.analyze(each);
+    QStringList started;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            started.clear();
+            for (const QString& line : toolLog(tools)) {
+                if (line.startsWith(u"start "_s) && !started.contains(line.mid(6))) started << line.mid(6);
+            }
+            return started.size() >= 2;
+        },
+        20000));
+    QStringList videos{u"E1.mkv"_s, u"E2.mkv"_s, u"E3.mkv"_s};
+    const QString first = started[0];
+    const QString second = started[1];
+    videos.removeAll(first);
+    videos.removeAll(second);
+    const QString third = videos.front();
+    test::writeFile(tools, u"gate-"_s + first);
+    test::writeFile(tools, u"gate-"_s + third);
+    const auto measured = [&](const QString& video) {
+        for (const SubtitleSyncItem& each : {e1, e2, e3}) {
+            if (QFileInfo(each.videoPath).fileName() == video) return measuring.resultFor(each) != nullptr;
+        }
+        return false;
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return measured(first) && measured(third); }, 20000));
+    test::writeFile(tools, u"gate-"_s + second);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return measured(second); }, 20000));
+
+    // The third began only once the first had ended.
+    const QStringList log = toolLog(tools);
+    EXPECT_GT(log.indexOf(u"start "_s + third), log.indexOf(u"end "_s + first)) << log.join(u" | "_s).toStdString();
+    for (const SubtitleSyncItem& each : {e1, e2, e3}) {
+        ASSERT_NE(measuring.resultFor(each), nullptr);
+        EXPECT_EQ(measuring.resultFor(each)->note, std::optional(QString::fromLatin1(kSyncNoSpeech)));
+    }
+}
+
+TEST_F(SubtitleSyncActionsTest, ASingleAnalyzeOfAVanishedSubtitleClearsItFromTheLibraryRow) {
+    const SubtitleSyncItem e1 = libraryItem(u"E01.en.srt"_s, 1);
+    const QString tools = gatedTools(dir.filePath(u"gated"_s));
+    services.tools = FfmpegLocator(tools, QString());
+    SubtitleSyncBatch toolBatch(batchServices(services.tools));
+    services.batch = &toolBatch;
+    SubtitleSyncActions measuring(services);
+    keepVerdict(e1, 2.0);
+    measuring.loadPersistedResults({e1});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return measuring.resultFor(e1) != nullptr; }, 10000));
+    ASSERT_TRUE(QFile::remove(e1.subtitlePath));
+
+    measuring.analyze(e1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !measuring.isAnalyzing(e1); }, 20000));
+    EXPECT_EQ(measuring.resultFor(e1), nullptr);
+    auto row = database->run([&](DbSession& session) {
+        return selectWhere<LibraryEpisodes>(session, "WHERE id = ?", {e1.id});
+    });
+    ASSERT_TRUE(row);
+    ASSERT_EQ(row->size(), 1u);
+    EXPECT_FALSE(row->front().hasSubtitle);
+    EXPECT_FALSE(row->front().subtitlePath.has_value());
 }
 
 TEST_F(SubtitleSyncActionsTest, InstallingFfmpegSaysWhenItFailedAndLooksForTheToolsAgain) {

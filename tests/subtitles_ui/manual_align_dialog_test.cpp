@@ -13,10 +13,13 @@
 #include "app/subtitles/ui/align/speech_cue_timeline.h"
 #include "app/subtitles/ui/align/subtitle_manual_align_dialog.h"
 #include "app/subtitles/sync/align/speech_cue_timeline_rules.h"
+#include "app/subtitles/ui/verify/sync_debug_report_saver.h"
+#include "app/platform/file_manager.h"
 #include "tests/library/test_database.h"
 #include "tests/support/fixtures.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QFrame>
 #include <QToolButton>
 #include <QLabel>
@@ -27,6 +30,8 @@
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <mutex>
 
 namespace vlx {
 namespace {
@@ -75,6 +80,25 @@ private:
     QWidget* view_ = nullptr;
 };
 
+// Notes each folder it is asked to open.
+class RecordingFileManager final : public platform::FileManagerBackend {
+public:
+    bool showItem(const QString&) override { return false; }
+    bool openFolder(const QString& absolutePath) override {
+        const std::lock_guard lock(mutex);
+        opened << absolutePath;
+        return true;
+    }
+    QStringList openedFolders() {
+        const std::lock_guard lock(mutex);
+        return opened;
+    }
+
+private:
+    std::mutex mutex;
+    QStringList opened;
+};
+
 const QByteArray kCues = "1\n00:00:10,000 --> 00:00:12,000\nOne\n\n2\n00:00:25,000 --> 00:00:27,000\nTwo\n\n"
                          "3\n00:00:35,000 --> 00:00:37,000\nThree\n";
 
@@ -111,6 +135,8 @@ public:
         setup.segments = std::move(segments);
         setup.settings = settings;
         setup.runner = threads.runner();
+        setup.saveDebugReport = syncDebugReportSaver(dir.filePath(u"appdata"_s), u"test"_s, threads.runner());
+        setup.fileManager = files;
         setup.playback = [this](const QString&, const QString&, double starting, QWidget*) {
             auto made = std::make_unique<RecordingAlignPlayback>();
             playback = made.get();
@@ -176,6 +202,7 @@ public:
     int analyses = 0;
     QStringList asked;
     QObject pollOwner;
+    std::shared_ptr<RecordingFileManager> files = std::make_shared<RecordingFileManager>();
 };
 
 TEST_F(ManualAlignDialogTest, AStartingOffsetShowsEverywhereAndClosingAsksFirst) {
@@ -275,6 +302,31 @@ TEST_F(ManualAlignDialogTest, ATapOnADriftBandShiftsThatStretchAndCountsAsAWrite
     // A segment correction rewrote the file: whoever opened the dialog must
     // drop what it measured before.
     EXPECT_EQ(dialog->alignResult(), std::optional(1));
+}
+
+TEST_F(ManualAlignDialogTest, ASavedDebugReportIsCopiedAndItsFolderOpens) {
+    open(0);
+    button(u"Analyze audio (debug)"_s)->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->analysis().result != nullptr; }, 10000));
+    QApplication::clipboard()->clear();
+    button(u"Save debug report"_s)->click();
+    const QString lead = u"Onsets, cues, votes and thresholds — paste it into the chat, or send the file:\n"_s;
+    QString said;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            for (QLabel* label : dialog->findChildren<QLabel*>()) {
+                if (label->text().startsWith(lead)) said = label->text();
+            }
+            return !said.isEmpty();
+        },
+        10000));
+    const QString report = said.mid(lead.size());
+    EXPECT_TRUE(report.startsWith(dir.filePath(u"appdata/debug/subtitle-sync/"_s))) << report.toStdString();
+    EXPECT_EQ(QApplication::clipboard()->text().toUtf8(), test::readFile(report));
+
+    button(u"Open folder"_s)->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !files->openedFolders().isEmpty(); }, 10000));
+    EXPECT_EQ(files->openedFolders(), QStringList{QFileInfo(report).absolutePath()});
 }
 
 TEST_F(ManualAlignDialogTest, ALibraryRowWithoutASubtitleSaysSoAndOpensNothing) {

@@ -10,6 +10,8 @@
 #include "app/db/tables/library_movies.h"
 #include "app/db/tables/subtitle_review_items.h"
 #include "app/subtitles/sync/apply/subtitle_offset_lane.h"
+#include "app/subtitles/ui/verify/sync_debug_report_saver.h"
+#include "app/subtitles/ui/manager/speech_guard_banner.h"
 #include "app/ui_kit/notices.h"
 #include "tests/library/content_analysis_media.h"
 #include "tests/library/test_database.h"
@@ -26,8 +28,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace vlx {
 namespace {
@@ -79,6 +84,7 @@ public:
         services.sync.tools = FfmpegLocator(std::nullopt, u"/usr/bin"_s);
         services.sync.lane = lane.get();
         services.sync.processing = &center;
+        services.speechGuardPath = guardPath;
         ReviewCardServices cards;
         cards.editor.runInBackground = threads.runner();
         cards.editor.database = database;
@@ -88,6 +94,40 @@ public:
         page->resize(900, 700);
         page->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(page.get()));
+    }
+    // The row of episode `number` of season 1 of Quay (its video not written).
+    LibraryEpisode quayEpisode(int number) {
+        const QString video = dir.filePath(u"TV/Quay/Season 1/Quay.S01E0%1.mkv"_s.arg(number));
+        LibraryEpisode episode;
+        episode.filePath = video;
+        episode.fileName = QFileInfo(video).fileName();
+        episode.extension = u"mkv"_s;
+        episode.showName = u"Quay"_s;
+        episode.season = 1;
+        episode.episode = number;
+        return episode;
+    }
+    // The same listed with its subtitle and a verdict an earlier session kept
+    // for it; the subtitle's path.
+    QString keptEpisodeVerdict(int number, const QByteArray& text, double offset, double confidence, int pairs) {
+        LibraryEpisode episode = quayEpisode(number);
+        const QString video = test::writeFile(dir.path(), u"TV/Quay/Season 1/Quay.S01E0%1.mkv"_s.arg(number), "video");
+        const QString subtitle = test::writeFile(QFileInfo(video).path(), u"Quay.S01E0%1.en.srt"_s.arg(number), text);
+        episode.hasSubtitle = true;
+        episode.subtitlePath = subtitle;
+        EXPECT_TRUE(saveLibraryEpisode(*database, episode));
+        keepVerdict(video, subtitle, offset, confidence, pairs);
+        return subtitle;
+    }
+    // A verdict an earlier session kept.
+    void keepVerdict(const QString& video, const QString& subtitle, double offset, double confidence, int pairs) {
+        AudioSyncResult kept;
+        kept.videoPath = video;
+        kept.subtitlePath = subtitle;
+        kept.suggestedOffset = offset;
+        kept.confidence = confidence;
+        kept.matchedPairs = pairs;
+        EXPECT_TRUE(SyncResultStore(dir.filePath(u"verdicts"_s)).saveSyncResult(kept));
     }
     QTabBar* tabs() { return page->findChild<QTabBar*>(u"subtitle-manager-tabs"_s); }
     QStringList tabTexts() { return {tabs()->tabText(0), tabs()->tabText(1)}; }
@@ -130,6 +170,7 @@ public:
     std::unique_ptr<SubtitleOffsetLane> lane;
     ProcessingCenter center{QString()};
     std::unique_ptr<SubtitleManagerPage> page;
+    QString guardPath;
 };
 
 TEST_F(SubtitleManagerPageTest, OpensOnTheReviewQueueOnlyWhenSubtitlesWaitAndNoTabWasPicked) {
@@ -182,14 +223,8 @@ TEST_F(SubtitleManagerPageTest, AnApprovedCardLeavesTheQueue) {
 }
 
 TEST_F(SubtitleManagerPageTest, RescanFindsASubtitleBesideAVideoAndListsIt) {
+    LibraryEpisode episode = quayEpisode(2);
     const QString video = test::writeFile(dir.path(), u"TV/Quay/Season 1/Quay.S01E02.mkv"_s, "video");
-    LibraryEpisode episode;
-    episode.filePath = video;
-    episode.fileName = QFileInfo(video).fileName();
-    episode.extension = u"mkv"_s;
-    episode.showName = u"Quay"_s;
-    episode.season = 1;
-    episode.episode = 2;
     ASSERT_TRUE(saveLibraryEpisode(*database, episode));
     open();
     ASSERT_TRUE(QTest::qWaitFor([&] { return page->state().reviewsLoaded(); }, 10000));
@@ -215,26 +250,7 @@ TEST_F(SubtitleManagerPageTest, RescanFindsASubtitleBesideAVideoAndListsIt) {
 }
 
 TEST_F(SubtitleManagerPageTest, AKeptVerdictIsShownAndItsFixWrittenOnlyAfterApply) {
-    const QString video = test::writeFile(dir.path(), u"TV/Quay/Season 1/Quay.S01E02.mkv"_s, "video");
-    const QString subtitle =
-        test::writeFile(QFileInfo(video).path(), u"Quay.S01E02.en.srt"_s, "1\n00:00:10,000 --> 00:00:11,000\nHello\n");
-    LibraryEpisode episode;
-    episode.filePath = video;
-    episode.fileName = QFileInfo(video).fileName();
-    episode.extension = u"mkv"_s;
-    episode.showName = u"Quay"_s;
-    episode.season = 1;
-    episode.episode = 2;
-    episode.hasSubtitle = true;
-    episode.subtitlePath = subtitle;
-    ASSERT_TRUE(saveLibraryEpisode(*database, episode));
-    AudioSyncResult kept;
-    kept.videoPath = video;
-    kept.subtitlePath = subtitle;
-    kept.suggestedOffset = -1.24;
-    kept.confidence = 0.8;
-    kept.matchedPairs = 37;
-    ASSERT_TRUE(SyncResultStore(dir.filePath(u"verdicts"_s)).saveSyncResult(kept));
+    const QString subtitle = keptEpisodeVerdict(2, "1\n00:00:10,000 --> 00:00:11,000\nHello\n", -1.24, 0.8, 37);
     open();
     auto* list = page->findChild<QListWidget*>(u"subtitle-sync-list"_s);
     ASSERT_TRUE(QTest::qWaitFor(
@@ -271,6 +287,70 @@ TEST_F(SubtitleManagerPageTest, AKeptVerdictIsShownAndItsFixWrittenOnlyAfterAppl
         [&] { return rowTexts(list->itemWidget(list->item(0))).contains(u"1 file · 1 not analyzed"_s); }, 10000));
 }
 
+TEST_F(SubtitleManagerPageTest, AVerdictsDebugReportIsSavedAndItsFileNamed) {
+    keptEpisodeVerdict(3, "1\n00:00:10,000 --> 00:00:11,000\nHello\n", 2.0, 0.9, 12);
+    SubtitleSyncTabHooks hooks;
+    hooks.saveDebugReport = syncDebugReportSaver(dir.filePath(u"appdata"_s), u"test"_s, threads.runner());
+    open({}, std::move(hooks));
+    QToolButton* report = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            for (QToolButton* candidate : page->findChildren<QToolButton*>()) {
+                if (candidate->toolTip().startsWith(u"Save a debug report"_s) && candidate->isVisible()) report = candidate;
+            }
+            return report != nullptr;
+        },
+        10000));
+    report->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return noticeTitles().contains(u"Debug report saved and copied"_s); }, 10000))
+        << noticeTitles().join(u", "_s).toStdString();
+    QStringList said;
+    for (NoticeBar* bar : NoticeHost::of(page.get())->bars()) {
+        for (QLabel* label : bar->findChildren<QLabel*>()) said << label->text();
+    }
+    const auto saved = std::find_if(said.begin(), said.end(), [&](const QString& text) {
+        return text.startsWith(dir.filePath(u"appdata/debug/subtitle-sync/"_s));
+    });
+    ASSERT_NE(saved, said.end()) << said.join(u" | "_s).toStdString();
+    EXPECT_TRUE(test::readFile(*saved).contains("\"suggestedOffset\""));
+}
+
+TEST_F(SubtitleManagerPageTest, TheCrashGuardSaysWhatItStoppedUntilTheGpuIsTriedAgain) {
+    guardPath = dir.filePath(u"appdata/whisper_backend_guard.json"_s);
+    const WhisperBackendGuard guard(guardPath);
+    struct Case {
+        BackendGuardState state;
+        QString title;
+    } cases[] = {
+        {{{WhisperBackend::vulkan}, std::nullopt, WhisperBackend::vulkan, 1, u"gpu-1"_s},
+         u"Hardware acceleration is switched off"_s},
+        {{{WhisperBackend::vulkan}, std::nullopt, WhisperBackend::vulkan, 2, u"gpu-1"_s},
+         u"Subtitle generation is paused"_s},
+    };
+    for (const Case& each : cases) {
+        guard.writeState(each.state);
+        open();
+        auto* banner = page->findChild<SpeechGuardBanner*>(u"speech-guard-banner"_s);
+        ASSERT_NE(banner, nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return banner->isVisible(); }, 10000)) << each.title.toStdString();
+        const auto* bar = banner->findChild<NoticeBar*>();
+        ASSERT_NE(bar, nullptr);
+        EXPECT_EQ(bar->title(), each.title);
+
+        page->findChild<QPushButton*>(u"speech-guard-retry"_s)->click();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !banner->isVisible() && !banner->notice(); }, 10000));
+        const BackendGuardState reset = guard.readState();
+        EXPECT_TRUE(reset.blocked.empty());
+        EXPECT_EQ(reset.crashCount, 0);
+        EXPECT_EQ(reset.warmedGpu, std::optional(u"gpu-1"_s));
+    }
+    // Nothing to say: nothing shown.
+    open();
+    auto* banner = page->findChild<SpeechGuardBanner*>(u"speech-guard-banner"_s);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return banner->loaded(); }, 10000));
+    EXPECT_FALSE(banner->isVisible());
+}
+
 TEST_F(SubtitleManagerPageTest, ManualStartsAtTheKeptOffsetAndAWriteDropsTheVerdict) {
     const QString video = test::writeFile(dir.path(), u"Films/Quay/Quay.mkv"_s, "video");
     const QString subtitle =
@@ -283,13 +363,7 @@ TEST_F(SubtitleManagerPageTest, ManualStartsAtTheKeptOffsetAndAWriteDropsTheVerd
     movie.hasSubtitle = true;
     movie.subtitlePath = subtitle;
     ASSERT_TRUE(saveLibraryMovie(*database, movie));
-    AudioSyncResult kept;
-    kept.videoPath = video;
-    kept.subtitlePath = subtitle;
-    kept.suggestedOffset = -1.24;
-    kept.confidence = 0.8;
-    kept.matchedPairs = 37;
-    ASSERT_TRUE(SyncResultStore(dir.filePath(u"verdicts"_s)).saveSyncResult(kept));
+    keepVerdict(video, subtitle, -1.24, 0.8, 37);
 
     // Closing without a write keeps the verdict; a write drops it.
     std::vector<std::pair<QString, double>> opened;
@@ -332,13 +406,7 @@ TEST_F(SubtitleManagerPageTest, TheBatchSyncCheckCountsThePairsThatMayNeedAdjust
         QDir().mkpath(QFileInfo(video).path());
         ASSERT_TRUE(test::runFfmpeg({u"-f"_s, u"lavfi"_s, u"-i"_s, u"testsrc=d=20:size=64x36:rate=5"_s, u"-c:v"_s,
                                      u"libx264"_s, u"-preset"_s, u"ultrafast"_s, video}));
-        LibraryEpisode episode;
-        episode.filePath = video;
-        episode.fileName = QFileInfo(video).fileName();
-        episode.extension = u"mkv"_s;
-        episode.showName = u"Quay"_s;
-        episode.season = 1;
-        episode.episode = pair.episode;
+        LibraryEpisode episode = quayEpisode(pair.episode);
         episode.hasSubtitle = true;
         episode.subtitlePath =
             test::writeFile(QFileInfo(video).path(), QFileInfo(video).completeBaseName() + u".en.srt"_s,
@@ -362,28 +430,7 @@ TEST_F(SubtitleManagerPageTest, AGroupAppliesOnlyItsShownFixesAndTheToolbarAppli
     const QByteArray late = "1\n00:00:10,000 --> 00:00:11,000\nHello\n";
     const QByteArray fixed = "1\n00:00:12,000 --> 00:00:13,000\nHello\n";
     QStringList subtitles;
-    for (int number : {1, 2}) {
-        const QString video = test::writeFile(dir.path(), u"TV/Quay/Season 1/Quay.S01E0%1.mkv"_s.arg(number), "video");
-        const QString subtitle = test::writeFile(QFileInfo(video).path(), u"Quay.S01E0%1.en.srt"_s.arg(number), late);
-        LibraryEpisode episode;
-        episode.filePath = video;
-        episode.fileName = QFileInfo(video).fileName();
-        episode.extension = u"mkv"_s;
-        episode.showName = u"Quay"_s;
-        episode.season = 1;
-        episode.episode = number;
-        episode.hasSubtitle = true;
-        episode.subtitlePath = subtitle;
-        ASSERT_TRUE(saveLibraryEpisode(*database, episode));
-        AudioSyncResult kept;
-        kept.videoPath = video;
-        kept.subtitlePath = subtitle;
-        kept.suggestedOffset = 2.0;
-        kept.confidence = 0.9;
-        kept.matchedPairs = 20;
-        ASSERT_TRUE(SyncResultStore(dir.filePath(u"verdicts"_s)).saveSyncResult(kept));
-        subtitles << subtitle;
-    }
+    for (int number : {1, 2}) subtitles << keptEpisodeVerdict(number, late, 2.0, 0.9, 20);
     open();
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {

@@ -239,6 +239,14 @@ DbResult<std::optional<SubtitleGenJob>> newestSubtitleJobOf(DbSession& session, 
     return firstOf(*rows);
 }
 
+DbResult<std::optional<SubtitleGenJob>> newestCompletedSubtitleJobOfAudio(DbSession& session,
+                                                                          const QString& audioPath) {
+    auto rows = selectWhere<SubtitleGenJobs>(
+        session, "WHERE audio_path = ? AND status = 'completed' ORDER BY id DESC LIMIT 1", {audioPath});
+    if (!rows) return tl::make_unexpected(rows.error());
+    return firstOf(*rows);
+}
+
 DbResult<std::vector<SubtitleGenChunk>> subtitleJobChunks(DbSession& session, qint64 jobId) {
     return selectWhere<SubtitleGenChunks>(session, "WHERE job_id = ? ORDER BY super_chunk_index", {jobId});
 }

@@ -133,6 +133,9 @@ DbResult<std::optional<SubtitleGenJob>> unfinishedSubtitleJobFor(DbSession& sess
 DbResult<std::vector<SubtitleGenJob>> unfinishedSubtitleJobs(DbSession& session);
 // The media item's job with the highest id, whatever its status.
 DbResult<std::optional<SubtitleGenJob>> newestSubtitleJobOf(DbSession& session, qint64 mediaItemId);
+// The completed job with the highest id that read exactly `audioPath`.
+DbResult<std::optional<SubtitleGenJob>> newestCompletedSubtitleJobOfAudio(DbSession& session,
+                                                                          const QString& audioPath);
 DbResult<std::vector<SubtitleGenChunk>> subtitleJobChunks(DbSession& session, qint64 jobId);
 DbResult<QSet<qint64>> completedSubtitleChunkIndexes(DbSession& session, qint64 jobId);
 DbResult<std::optional<SubtitleGenChunk>> completedSubtitleChunk(DbSession& session, qint64 jobId, qint64 index);

@@ -51,14 +51,6 @@ DbResult<std::vector<SubtitleReviewItem>> pendingReviewItems(DbSession& session)
     return selectWhere<SubtitleReviewItems>(session, "WHERE status = 'Pending'");
 }
 
-DbResult<std::optional<SubtitleReviewItem>> pendingReviewItemForVideo(DbSession& session, const QString& videoPath) {
-    auto rows = selectWhere<SubtitleReviewItems>(
-        session, "WHERE video_path = ? AND status = 'Pending' ORDER BY id DESC LIMIT 1", {videoPath});
-    if (!rows) return tl::make_unexpected(rows.error());
-    if (rows->empty()) return std::optional<SubtitleReviewItem>{};
-    return std::optional<SubtitleReviewItem>{rows->front()};
-}
-
 DbResult<bool> undoReviewRejection(DbSession& session, qint64 id) {
     SubtitleReviewItemsCompanion companion;
     companion.status = QStringLiteral("Pending");

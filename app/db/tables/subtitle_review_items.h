@@ -46,8 +46,6 @@ DbResult<SaveOutcome> saveSubtitleReviewItem(LibraryDatabase& database, Subtitle
 DbResult<std::optional<SubtitleReviewItem>> subtitleReviewItemById(DbSession& session, qint64 id);
 // The rows whose status is exactly "Pending", in no set order.
 DbResult<std::vector<SubtitleReviewItem>> pendingReviewItems(DbSession& session);
-// The newest "Pending" row of the video at exactly `videoPath`, or none.
-DbResult<std::optional<SubtitleReviewItem>> pendingReviewItemForVideo(DbSession& session, const QString& videoPath);
 // The undo of a rejection: back to "Pending" with no review time, only while
 // the item is "Rejected". Yields whether it changed.
 DbResult<bool> undoReviewRejection(DbSession& session, qint64 id);

@@ -44,7 +44,7 @@ QString ToolBinariesService::recordFolder() const {
     return installFolderOf(QLatin1String(kFfmpegKey)).value_or(QString());
 }
 
-std::optional<BinariesManifest> ToolBinariesService::fetchManifest() const {
+std::optional<BinariesManifest> ToolBinariesService::fetchManifest(QString* failure) const {
     if (!online()) {
         qInfo().noquote() << "[BinaryUpdate] online mode is off — the tools manifest is not fetched";
         return std::nullopt;
@@ -53,7 +53,7 @@ std::optional<BinariesManifest> ToolBinariesService::fetchManifest() const {
         qInfo().noquote() << "[BinaryUpdate] no release key in this build — the tools manifest is not fetched";
         return std::nullopt;
     }
-    return fetchVerifiedManifest(http_, config_.feed, &cancelled_);
+    return fetchVerifiedManifest(http_, config_.feed, &cancelled_, failure);
 }
 
 std::optional<QString> ToolBinariesService::blockedVersion(const QString& key) const {
@@ -71,7 +71,8 @@ std::optional<QString> ToolBinariesService::currentVersionOf(const QString& key)
     return std::nullopt;
 }
 
-bool ToolBinariesService::installEntry(const QString& key, const BundledBinary& entry, bool keepPrevious) {
+bool ToolBinariesService::installEntry(const QString& key, const BundledBinary& entry, bool keepPrevious,
+                                       QString* failure) {
     if (!entry.linuxPackage) return false;
     for (const QString& member : entry.linuxPackage->members) {
         if (!isAllowedMemberName(member)) return false;
@@ -88,6 +89,7 @@ bool ToolBinariesService::installEntry(const QString& key, const BundledBinary& 
         downloadPackage(http_, config_.feed, entry.linuxPackage->url, config_.downloadLimit, &cancelled_);
     if (!package) {
         qWarning().noquote() << QStringLiteral("[BinaryUpdate] %1 failed: %2").arg(key, package.error());
+        if (failure) *failure = package.error();
         return false;
     }
     if (!packageMatchesHash(*package, entry.linuxPackage->sha256)) {
@@ -115,10 +117,14 @@ bool ToolBinariesService::installEntry(const QString& key, const BundledBinary& 
 
 bool ToolBinariesService::forceInstall(const QString& key) {
     const std::lock_guard lock(work_);
-    const auto manifest = fetchManifest();
+    return forceInstallLocked(key, nullptr);
+}
+
+bool ToolBinariesService::forceInstallLocked(const QString& key, QString* failure) {
+    const auto manifest = fetchManifest(failure);
     if (!manifest) return false;
     const BundledBinary* entry = manifest->find(key);
-    return entry && installEntry(key, *entry, false);
+    return entry && installEntry(key, *entry, false, failure);
 }
 
 std::vector<std::pair<QString, BundledBinary>> ToolBinariesService::wantedUpdates(
@@ -162,11 +168,36 @@ QList<PendingToolUpdate> ToolBinariesService::listPendingUpdates() {
     return pending;
 }
 
-int ToolBinariesService::installFfmpegTools() {
+int ToolBinariesService::installFfmpegTools(const std::function<void(const FfmpegInstallState&)>& changed) {
     if (ffmpegBusy_.exchange(true)) return 0;
-    const bool installed = forceInstall(QLatin1String(kFfmpegKey));
+    const auto publish = [&](FfmpegInstallState next) {
+        {
+            const std::lock_guard lock(ffmpegStateLock_);
+            ffmpegState_ = next;
+        }
+        if (changed) changed(next);
+    };
+    publish({true, QStringLiteral("downloading and verifying…"), std::nullopt});
+    QString failure;
+    bool installed = false;
+    {
+        const std::lock_guard lock(work_);
+        installed = forceInstallLocked(QLatin1String(kFfmpegKey), &failure);
+    }
+    // The end is published before another call may start and publish its own.
+    publish(installed ? FfmpegInstallState{false, QStringLiteral("installed"), std::nullopt}
+                      : FfmpegInstallState{false, QString(),
+                                           failure.isEmpty()
+                                               ? QStringLiteral("Could not install FFmpeg — check your connection (or "
+                                                                "that online mode is on) and try again.")
+                                               : failure});
     ffmpegBusy_.store(false);
     return installed ? 1 : 0;
+}
+
+FfmpegInstallState ToolBinariesService::ffmpegInstallState() const {
+    const std::lock_guard lock(ffmpegStateLock_);
+    return ffmpegState_;
 }
 
 QList<ToolComponentRow> ToolBinariesService::listToolComponents() {

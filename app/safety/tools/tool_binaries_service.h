@@ -55,6 +55,15 @@ struct SwitchResult {
     QString extra;
 };
 
+// What an FFmpeg install on demand shows: whether one runs, its status text
+// ("downloading and verifying…", "installed") and the last failure's text.
+struct FfmpegInstallState {
+    bool busy = false;
+    QString status;
+    std::optional<QString> error;
+    bool operator==(const FfmpegInstallState&) const = default;
+};
+
 // One row of the tools page.
 struct ToolComponentRow {
     QString key;
@@ -75,7 +84,7 @@ public:
 
     // The verified manifest, or none (offline, unreachable, unsigned, wrongly
     // signed or malformed).
-    std::optional<BinariesManifest> fetchManifest() const;
+    std::optional<BinariesManifest> fetchManifest(QString* failure = nullptr) const;
 
     // Installs the manifest's version of `key` without keeping what it
     // replaces; false when anything refused it.
@@ -90,10 +99,14 @@ public:
     SwitchResult rollBack(const QString& key);
     QList<ToolComponentRow> listToolComponents();
 
-    // FFmpeg on demand: 1 when installed, 0 otherwise (also at once while
-    // an earlier call still runs).
-    int installFfmpegTools();
+    // FFmpeg on demand: 1 when installed, 0 otherwise (also at once, with
+    // nothing changed, while an earlier call still runs). Each change of the
+    // install's state is also handed to `changed`, on the calling thread. A
+    // failure's error text is the network's words when the fetch failed,
+    // else a sentence saying what to check.
+    int installFfmpegTools(const std::function<void(const FfmpegInstallState&)>& changed = {});
     bool ffmpegInstallBusy() const { return ffmpegBusy_.load(); }
+    FfmpegInstallState ffmpegInstallState() const;
 
     // Whether a signed manifest can be taken at all (this build has a
     // release key); without one nothing is ever fetched.
@@ -109,7 +122,9 @@ private:
     std::optional<QString> currentVersionOf(const QString& key) const;
     // The manifest's components that a check would install, in its order.
     std::vector<std::pair<QString, BundledBinary>> wantedUpdates(const BinariesManifest& manifest) const;
-    bool installEntry(const QString& key, const BundledBinary& entry, bool keepPrevious);
+    // `failure`, when given, gets the error words of a fetch or install that failed.
+    bool installEntry(const QString& key, const BundledBinary& entry, bool keepPrevious, QString* failure = nullptr);
+    bool forceInstallLocked(const QString& key, QString* failure);
     SwitchResult rollBackLocked(const QString& key);
 
     ToolServiceConfig config_;
@@ -118,6 +133,8 @@ private:
     HttpClient http_;
     std::mutex work_;
     std::atomic_bool ffmpegBusy_{false};
+    mutable std::mutex ffmpegStateLock_;
+    FfmpegInstallState ffmpegState_;
 };
 
 }  // namespace vlx::tools

@@ -1,5 +1,6 @@
 #include "app/safety/tools/tool_feed.h"
 
+#include "app/core/error_wording.h"
 #include "app/core/log.h"
 #include "app/safety/updates/release_signature.h"
 
@@ -26,7 +27,11 @@ Result<QByteArray> fetchBody(const HttpClient& client, const HttpRequest& reques
         return tl::make_unexpected(QStringLiteral("refusing a non-https address: ") + log::addressForLog(request.url));
     }
     const HttpResponse response = client.send(request);
-    if (!response.succeeded()) return tl::make_unexpected(response.errorText);
+    if (!response.succeeded()) {
+        // Led by the failure's plain words, so a screen can say it plainly.
+        const QString words = httpFailureWords(response);
+        return tl::make_unexpected(words.isEmpty() ? response.errorText : words + u": " + response.errorText);
+    }
     if (response.status != 200) {
         return tl::make_unexpected(QStringLiteral("HTTP %1 from %2").arg(response.status).arg(log::addressForLog(request.url)));
     }
@@ -43,12 +48,13 @@ QUrl onHost(const ToolFeed& feed, const QString& path) {
 }  // namespace
 
 std::optional<BinariesManifest> fetchVerifiedManifest(const HttpClient& client, const ToolFeed& feed,
-                                                      const std::atomic_bool* cancel) {
+                                                      const std::atomic_bool* cancel, QString* failure) {
     constexpr qint64 kManifestLimit = 1024 * 1024;
     const auto manifest = fetchBody(
         client, getRequest(feed, onHost(feed, QStringLiteral("/binaries-manifest.json")), kManifestLimit, cancel));
     if (!manifest) {
         qWarning().noquote() << u"[BinaryUpdate] manifest fetch failed: " + manifest.error();
+        if (failure) *failure = manifest.error();
         return std::nullopt;
     }
     const auto signature = fetchBody(

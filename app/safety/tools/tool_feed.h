@@ -24,8 +24,11 @@ struct ToolFeed {
 // host and parses the manifest only when the signature verifies over the
 // exact bytes received; none (with a log line) otherwise.
 // `cancel`, when raised, abandons the exchange.
+// `failure`, when given, gets the fetch's error words when the manifest could
+// not be fetched.
 std::optional<BinariesManifest> fetchVerifiedManifest(const HttpClient& client, const ToolFeed& feed,
-                                                      const std::atomic_bool* cancel = nullptr);
+                                                      const std::atomic_bool* cancel = nullptr,
+                                                      QString* failure = nullptr);
 
 // A download of one package: at most `maxBytes`, https only, status 200.
 Result<QByteArray> downloadPackage(const HttpClient& client, const ToolFeed& feed, const QString& url,

@@ -21,14 +21,13 @@
 #include "app/shell/ui/settings_shell.h"
 #include "app/shell/ui/background_runner.h"
 #include "app/subtitles/speech/add_model_downloads.h"
+#include "app/subtitles/speech/backend_guard.h"
 #include "app/subtitles/speech/model_catalog.h"
 #include "app/subtitles/speech/model_downloader.h"
 #include "app/subtitles/ui/speech/ai_models_page.h"
 #include "app/subtitles/ui/speech/lumaquill_page.h"
-#include "app/subtitles/verify/sync_debug_report.h"
+#include "app/subtitles/ui/verify/sync_debug_report_saver.h"
 
-#include <QApplication>
-#include <QClipboard>
 #include <QCoreApplication>
 
 namespace vlx {
@@ -58,18 +57,10 @@ EpisodeVerifyCall libraryEpisodeVerifier(AppProviders& providers) {
 }
 
 // Saves a sync result's debug report under the application data and puts
-// it on the clipboard; the file, or none when only the clipboard got it.
-std::function<std::optional<QString>(const AudioSyncResult&)> syncDebugReportSaver(AppProviders& providers) {
-    return [folder = providers.core().appDataFolder()](const AudioSyncResult& result) {
-        const SubtitleSyncDebugReport report(
-            folder,
-            [](const QString& text) -> Result<void> {
-                QApplication::clipboard()->setText(text);
-                return {};
-            },
-            QCoreApplication::applicationVersion());
-        return report.exportReport(result, result.videoPath);
-    };
+// it on the clipboard.
+SyncDebugReportSave debugReportSaverOf(AppProviders& providers) {
+    return syncDebugReportSaver(providers.core().appDataFolder(), QCoreApplication::applicationVersion(),
+                                backgroundRunner(providers));
 }
 
 EpisodeFixNaming episodeFixNamingFrom(const SettingsStore& settings) {
@@ -145,7 +136,7 @@ LibraryManualAlignServices libraryManualAlignServices(ShellContext& shell) {
     services.analyse = [](const QString& subtitle, const QString& video, const SyncProgress& progress) {
         return syncSubtitleToAudio(subtitle, video, progress);
     };
-    services.saveDebugReport = syncDebugReportSaver(providers);
+    services.saveDebugReport = debugReportSaverOf(providers);
     services.settings = &providers.core().settings();
     return services;
 }
@@ -172,6 +163,7 @@ QWidget* makeSubtitleManagerPage(ShellContext& shell) {
     }
     services.verify.runInBackground = services.runInBackground;
     services.verify.verify = libraryEpisodeVerifier(providers);
+    services.speechGuardPath = backendGuardFilePath();
     EpisodeFixServices episodeFix;
     episodeFix.database = providers.db().databaseHandle();
     episodeFix.runner = services.runInBackground;
@@ -181,7 +173,7 @@ QWidget* makeSubtitleManagerPage(ShellContext& shell) {
     syncHooks.openOffsetHistory = [&shell] {
         shell.openTrackRecord(QStringLiteral("Subtitle Manager"), QStringLiteral("subtitle_offset"));
     };
-    syncHooks.saveDebugReport = syncDebugReportSaver(providers);
+    syncHooks.saveDebugReport = debugReportSaverOf(providers);
     syncHooks.openManualAlignment = [align = libraryManualAlignServices(shell)](
                                         QWidget* view, const SubtitleSyncItem& item, double start,
                                         std::function<void(int)> done) {

@@ -28,6 +28,9 @@ struct SubtitleManagerServices {
     SettingsStore* settings = nullptr;
     SubtitleSyncServices sync;
     EpisodeVerifyServices verify;
+    // The speech engine's crash-guard file, whose notice the screen shows;
+    // empty: none shown.
+    QString speechGuardPath;
 };
 
 // What one open Subtitle Manager shows: the pending review items, the
@@ -68,6 +71,9 @@ public:
     void setSyncFilter(const QString& text);
     void toggleGroupFolded(const QString& groupKey);
     bool isGroupFolded(const QString& groupKey) const { return foldedGroups_.contains(groupKey); }
+
+    const QString& speechGuardPath() const { return services_.speechGuardPath; }
+    const BackgroundRunner& runner() const { return services_.runInBackground; }
 
     // The sweep is handed the settings store; without one no rescan is offered.
     bool canRescan() const { return services_.settings != nullptr; }

@@ -13,8 +13,12 @@
 namespace vlx {
 namespace {
 
-using Analysed = Result<AudioSyncResult>;
+using SingleSync = Result<std::optional<SharedAudioSyncResult>>;
 using Persisted = Result<std::optional<AudioSyncResult>>;
+
+SyncBatchKind batchKindOf(SyncItemKind kind) {
+    return kind == SyncItemKind::episode ? SyncBatchKind::episode : SyncBatchKind::movie;
+}
 
 }  // namespace
 
@@ -102,39 +106,37 @@ void SubtitleSyncActions::runAnalysis(const SubtitleSyncItem& item) {
     const QString key = item.key();
     analyzing_.insert(key);
     Q_EMIT changed();
-    calls_.run<Analysed>(
-        [store = store_, tools = services_.tools, item](std::stop_token) {
-            return syncWithCache(store, true, item.subtitlePath, item.videoPath, tools);
-        },
-        [this, key](const Analysed& analysed) {
+    // Through the library's batch: the check waits for one of the two
+    // measurement slots the batch's own runs take, and a subtitle found gone
+    // is cleared from its library row.
+    continueOnThreadOf(
+        this, services_.batch->syncLibraryItemLater(batchKindOf(item.kind), item.id, true),
+        [this, key](const SingleSync& analysed) {
             analyzing_.remove(key);
             if (!analysed) {
                 qWarning().noquote()
                     << QStringLiteral("subtitle_manager: analysis of %1 failed: %2").arg(key, analysed.error());
-            } else if (analysed->note == QString::fromLatin1(kSyncNoSubtitle)) {
+            } else if (!*analysed || (**analysed)->note == QString::fromLatin1(kSyncNoSubtitle)) {
                 // The verdict of a file that is gone describes nothing.
                 results_.remove(key);
             } else {
                 qInfo().noquote()
-                    << QStringLiteral("subtitle_manager: %1 analysed: %2").arg(key, syncVerdictLine(*analysed).text);
-                keep(key, std::make_shared<const AudioSyncResult>(*analysed));
+                    << QStringLiteral("subtitle_manager: %1 analysed: %2").arg(key, syncVerdictLine(***analysed).text);
+                keep(key, **analysed);
             }
             Q_EMIT changed();
         });
 }
 
 void SubtitleSyncActions::analyze(const SubtitleSyncItem& item) {
-    if (analyzing_.contains(item.key())) return;
+    if (!services_.batch || analyzing_.contains(item.key())) return;
     runAnalysis(item);
 }
 
 void SubtitleSyncActions::analyzeAll(const std::vector<SubtitleSyncItem>& items) {
     if (!services_.batch || batchTotal_ > 0 || items.empty()) return;
     std::vector<SyncBatchItem> batch;
-    for (const SubtitleSyncItem& item : items) {
-        const SyncBatchKind kind = item.kind == SyncItemKind::episode ? SyncBatchKind::episode : SyncBatchKind::movie;
-        batch.push_back({kind, item.id, item.title});
-    }
+    for (const SubtitleSyncItem& item : items) batch.push_back({batchKindOf(item.kind), item.id, item.title});
     // Fresh: every item is measured again, none answers from a kept verdict.
     if (!services_.batch->start(std::move(batch), true).started) return;  // another batch is running
     // Started here: its end is reported even when it ends before the list

@@ -29,8 +29,9 @@ struct SubtitleSyncServices {
     // apply-all runs; without both no offset is offered.
     SubtitleOffsetLane* lane = nullptr;
     ProcessingCenter* processing = nullptr;
-    // The library's one sync batch, which "Analyze all" starts and the list
-    // follows; without it "Analyze all" does nothing.
+    // The library's one sync batch, which "Analyze all" starts, every single
+    // "Analyze" goes through and the list follows; without it nothing is
+    // measured.
     SubtitleSyncBatch* batch = nullptr;
     // Downloads, verifies and installs FFmpeg beside the program (the tools
     // area above this one hands it in); blocking, true when installed. Empty
@@ -75,8 +76,9 @@ public:
     int batchDone() const { return batchDone_; }
     int batchTotal() const { return batchTotal_; }
 
-    // Measures the item's audio again (never a kept verdict) and keeps the
-    // result; a second call while the first runs does nothing.
+    // Measures the item's audio again (never a kept verdict) in one of the
+    // batch's two measurement slots and keeps the result; a second call while
+    // the first runs does nothing.
     void analyze(const SubtitleSyncItem& item);
     // Every item measured afresh by the library's sync batch, one after
     // another; its progress shows in batchDone/Total and its results as the

@@ -2,7 +2,6 @@
 
 #include "app/db/library_database.h"
 #include "app/db/queries/library_file_queries.h"
-#include "app/db/queries/switching_yard_queries.h"
 #include "app/subtitles/sync/apply/subtitle_offset_lane.h"
 
 #include <QDebug>
@@ -54,8 +53,8 @@ Result<std::optional<ManualAlignTarget>> manualAlignTargetOf(LibraryDatabase& da
     return targetOfRow<LibraryMovies>(database, id);
 }
 
-Result<std::vector<GeneratedSegment>> latestGenerationSegments(DbSession& session, qint64 mediaItemId) {
-    auto job = newestSubtitleJobOf(session, mediaItemId);
+Result<std::vector<GeneratedSegment>> latestGenerationSegments(DbSession& session, const QString& videoPath) {
+    auto job = newestCompletedSubtitleJobOfAudio(session, videoPath);
     if (!job) return tl::make_unexpected(job.error().message);
     std::vector<GeneratedSegment> segments;
     if (!*job) return segments;
@@ -73,10 +72,7 @@ Result<std::vector<GeneratedSegment>> latestGenerationSegments(DbSession& sessio
 
 std::vector<GeneratedSegment> generatedSegmentsOfVideo(LibraryDatabase& database, const QString& videoPath) {
     auto found = database.run([&videoPath](DbSession& session) -> DbResult<std::vector<GeneratedSegment>> {
-        auto item = latestMediaItemByOriginalPath(session, videoPath);
-        if (!item) return tl::make_unexpected(item.error());
-        if (!*item) return std::vector<GeneratedSegment>();
-        auto segments = latestGenerationSegments(session, (*item)->id);
+        auto segments = latestGenerationSegments(session, videoPath);
         if (!segments) return dbFailure(DbError::Kind::Failed, segments.error());
         return *segments;
     });

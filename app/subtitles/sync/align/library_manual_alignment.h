@@ -27,12 +27,12 @@ struct ManualAlignTarget {
 Result<std::optional<ManualAlignTarget>> manualAlignTargetOf(LibraryDatabase& database, qint64 id,
                                                              const QString& kind);
 
-// The recognised segments of the media item's newest generation job, chunk
-// by chunk in ascending order; a chunk whose segments are not JSON fails the
-// whole lookup.
-Result<std::vector<GeneratedSegment>> latestGenerationSegments(DbSession& session, qint64 mediaItemId);
-// The segments of the subtitle generated for this video (its newest media
-// item), or none on any failure. Blocking (database).
+// The recognised segments of the newest completed generation job that read
+// `videoPath`, chunk by chunk in ascending order; a chunk whose segments are
+// not JSON fails the whole lookup. Jobs are found by their video: the id they
+// carry is a library row's, which films and episodes share.
+Result<std::vector<GeneratedSegment>> latestGenerationSegments(DbSession& session, const QString& videoPath);
+// The same, or none on any failure. Blocking (database).
 std::vector<GeneratedSegment> generatedSegmentsOfVideo(LibraryDatabase& database, const QString& videoPath);
 
 // The two writes the dialog is handed for `target`: the whole file shifted

@@ -229,7 +229,7 @@ Result<std::optional<SharedAudioSyncResult>> SubtitleSyncBatch::syncLibraryItem(
 
 QFuture<Result<std::optional<SharedAudioSyncResult>>> SubtitleSyncBatch::syncLibraryItemLater(SyncBatchKind kind,
                                                                                                 qint64 id, bool force) {
-    return QtConcurrent::run([this, kind, id, force] { return syncLibraryItem(kind, id, force); });
+    return QtConcurrent::run(&singles_, [this, kind, id, force] { return syncLibraryItem(kind, id, force); });
 }
 
 Result<void> SubtitleSyncBatch::forgetMissingSubtitle(const QString& videoPath) {

@@ -13,6 +13,7 @@
 #include <QObject>
 #include <QSet>
 #include <QString>
+#include <QThreadPool>
 #include <QVariantMap>
 
 #include <functional>
@@ -100,7 +101,7 @@ public:
     // "Analyze" passes force). None when the row is gone or has no subtitle.
     // Blocking: call it off the UI thread.
     Result<std::optional<SharedAudioSyncResult>> syncLibraryItem(SyncBatchKind kind, qint64 id, bool force);
-    // The same on a worker.
+    // The same on a worker of the batch's own, so none outlives the batch.
     QFuture<Result<std::optional<SharedAudioSyncResult>>> syncLibraryItemLater(SyncBatchKind kind, qint64 id,
                                                                                bool force);
 
@@ -133,6 +134,8 @@ private:
     SharedSyncBatchState state_;
     std::stop_source stop_;
     QFuture<void> running_;
+    // Single checks; last, so it is joined while everything they use lives.
+    QThreadPool singles_;
 };
 
 // The post-index "subtitle_sync" job's detail when it found nothing to check.

@@ -25,7 +25,7 @@ struct LibraryManualAlignServices {
     AlignPlaybackFactory playback;
     std::function<std::optional<QString>()> findFfmpeg;
     std::function<Result<AudioSyncResult>(const QString&, const QString&, const SyncProgress&)> analyse;
-    std::function<std::optional<QString>(const AudioSyncResult&)> saveDebugReport;
+    SyncDebugReportSave saveDebugReport;
     SettingsStore* settings = nullptr;
 };
 

@@ -3,6 +3,7 @@
 #include "app/subtitles/ui/align/subtitle_manual_align_dialog.h"
 
 #include "app/core/settings_store.h"
+#include "app/platform/file_manager.h"
 #include "app/subtitles/ui/alignment_nudge_button.h"
 #include "app/subtitles/ui/manager/sync_dialogs.h"
 #include "app/ui_kit/basic_controls.h"
@@ -12,7 +13,6 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDebug>
-#include <QDesktopServices>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -20,7 +20,6 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTimer>
-#include <QUrl>
 #include <QVBoxLayout>
 
 namespace vlx {
@@ -202,7 +201,11 @@ void SubtitleManualAlignDialog::runAnalysis() {
 
 void SubtitleManualAlignDialog::saveReport() {
     if (!analysis_.result || !setup_.saveDebugReport) return;
-    const std::optional<QString> saved = setup_.saveDebugReport(*analysis_.result);
+    continueOnThreadOf(this, setup_.saveDebugReport(*analysis_.result),
+                       [this](const std::optional<QString>& saved) { showReportSaved(saved); });
+}
+
+void SubtitleManualAlignDialog::showReportSaved(const std::optional<QString>& saved) {
     if (closed_) return;
     auto* content = new QWidget;
     auto* line = new QHBoxLayout(content);
@@ -214,15 +217,23 @@ void SubtitleManualAlignDialog::saveReport() {
     line->addWidget(text, 1);
     if (saved) {
         QPushButton* reveal = secondaryButton(u"Open folder"_s, content);
-        connect(reveal, &QPushButton::clicked, content, [folder = QFileInfo(*saved).absolutePath()] {
-            if (!QDesktopServices::openUrl(QUrl::fromLocalFile(folder))) {
-                qWarning().noquote() << u"SubtitleSyncDebugReport: reveal: the folder could not be opened"_s;
-            }
-        });
+        connect(reveal, &QPushButton::clicked, content,
+                [this, folder = QFileInfo(*saved).absolutePath()] { openReportFolder(folder); });
         line->addWidget(reveal);
     }
     NoticeHost::of(this)->show(NoticeSpec{u"Debug report saved and copied"_s, content, NoticeSeverity::Success, true,
                                           true});
+}
+
+void SubtitleManualAlignDialog::openReportFolder(const QString& folder) {
+    std::shared_ptr<platform::FileManagerBackend> files = setup_.fileManager;
+    if (!files) files = std::make_shared<platform::DesktopFileManager>();
+    // Asking the file manager may wait on the session bus or a child.
+    setup_.runner([files, folder](std::stop_token) {
+        if (!files->openFolder(folder)) {
+            qWarning().noquote() << u"SubtitleSyncDebugReport: reveal: the folder could not be opened"_s;
+        }
+    });
 }
 
 void SubtitleManualAlignDialog::copyLog() {

@@ -5,6 +5,7 @@
 #include "app/subtitles/sync/speech_onsets.h"
 #include "app/subtitles/ui/align/align_playback.h"
 #include "app/subtitles/ui/align/audio_analysis_panel.h"
+#include "app/subtitles/ui/verify/sync_debug_report_saver.h"
 
 #include <QDialog>
 #include <QPointer>
@@ -18,6 +19,10 @@ class QLabel;
 class QPushButton;
 class QSlider;
 class QTimer;
+
+namespace vlx::platform {
+class FileManagerBackend;
+}
 
 namespace vlx {
 
@@ -41,8 +46,10 @@ struct ManualAlignDialogSetup {
     std::function<std::optional<QString>()> findFfmpeg;
     // Blocking: one audio sync run of the subtitle against the video.
     std::function<Result<AudioSyncResult>(const QString& subtitle, const QString& video, const SyncProgress&)> analyse;
-    // Blocking: saves and copies a result's debug report; the file or none.
-    std::function<std::optional<QString>(const AudioSyncResult&)> saveDebugReport;
+    // Saves and copies a result's debug report.
+    SyncDebugReportSave saveDebugReport;
+    // Opens the report's folder; none: the desktop's file manager.
+    std::shared_ptr<platform::FileManagerBackend> fileManager;
     // Keeps "vlx_manual_align_help_seen"; none: the help never shows by itself.
     SettingsStore* settings = nullptr;
 };
@@ -89,6 +96,8 @@ private:
     void sliderGrabbed();
     void sliderReleased();
     void saveReport();
+    void showReportSaved(const std::optional<QString>& saved);
+    void openReportFolder(const QString& folder);
     void copyLog();
     void showAlignNotice(const AlignNotice& notice);
     void reloadPlayerSubtitle(const char* failureLine);

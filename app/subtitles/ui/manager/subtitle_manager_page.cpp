@@ -2,6 +2,7 @@
 
 #include "app/subtitles/ui/manager/batch_sync_check_tab.h"
 #include "app/subtitles/ui/manager/episode_verify_tab.h"
+#include "app/subtitles/ui/manager/speech_guard_banner.h"
 
 #include "app/ui_kit/basic_controls.h"
 #include "app/ui_kit/notices.h"
@@ -96,6 +97,9 @@ SubtitleManagerPage::SubtitleManagerPage(SubtitleManagerServices services, Revie
     layout->addLayout(topNotices_);
     ffmpegBanner_ = ffmpegRequiredBanner(this, state_->sync());
     layout->addWidget(ffmpegBanner_);
+    if (!state_->speechGuardPath().isEmpty()) {
+        layout->addWidget(new SpeechGuardBanner(state_->speechGuardPath(), state_->runner(), this));
+    }
 
     auto* top = new QHBoxLayout;
     tabs_ = new QTabBar(this);

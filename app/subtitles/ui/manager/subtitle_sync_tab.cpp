@@ -375,10 +375,11 @@ void SubtitleSyncTab::shiftGroupOf(const SyncGroup& group) {
 }
 
 void SubtitleSyncTab::saveReportOf(const AudioSyncResult& result) {
-    const std::optional<QString> saved = hooks_.saveDebugReport(result);
-    showNotice({SyncNoticeLevel::success, QStringLiteral("Debug report saved and copied"),
-                saved.value_or(QStringLiteral("The report is on your clipboard; saving the file failed.")),
-                SyncNoticeLink::none});
+    continueOnThreadOf(this, hooks_.saveDebugReport(result), [this](const std::optional<QString>& saved) {
+        showNotice({SyncNoticeLevel::success, QStringLiteral("Debug report saved and copied"),
+                    saved.value_or(QStringLiteral("The report is on your clipboard; saving the file failed.")),
+                    SyncNoticeLink::none});
+    });
 }
 
 void SubtitleSyncTab::alignManually(const SubtitleSyncItem& item) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/subtitles/manager/subtitle_manager_state.h"
+#include "app/subtitles/ui/verify/sync_debug_report_saver.h"
 
 #include <QWidget>
 
@@ -20,9 +21,8 @@ namespace vlx {
 struct SubtitleSyncTabHooks {
     // Opens the Track Record on the subtitle offsets of the Subtitle Manager.
     std::function<void()> openOffsetHistory;
-    // Saves a verdict's debug report (and copies it): the file, or none when
-    // only the clipboard got it.
-    std::function<std::optional<QString>(const AudioSyncResult&)> saveDebugReport;
+    // Saves a verdict's debug report (and copies it).
+    SyncDebugReportSave saveDebugReport;
     // Opens manual alignment over `view` for the item at a starting offset;
     // `done` hears how many writes it made.
     std::function<void(QWidget* view, const SubtitleSyncItem& item, double startingOffset,
