@@ -123,7 +123,7 @@ protected:
     }
     QString jobStatus(qint64 id) const {
         auto job = service->store().jobById(id);
-        return job && *job ? (*job)->status : QString();
+        return job && *job ? (*job)->status.text() : QString();
     }
     std::vector<SubtitleReviewItem> reviewItems() const {
         auto items = database->run([](DbSession& session) { return pendingReviewItems(session); });
@@ -253,7 +253,7 @@ TEST_F(GenerationQueueTest, AfterARestartUnfinishedJobsComeBackOldestFirstAndAMo
     const QString gone = dir.filePath(u"films/Moved Film (2006).mkv"_s);
     auto moved = service->store().createJob(gone, 4, u"pocketsphinx-en-us"_s, u"{}"_s);
     ASSERT_TRUE(first && moved);
-    ASSERT_TRUE(service->store().setJobStatus(first->id, u"running"_s));
+    ASSERT_TRUE(service->store().setJobStatus(first->id, SubtitleJobStatus::Running));
     makeQueue();
     queue->resumeJobs();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !queue->rows().empty(); }, 30000));
@@ -266,7 +266,7 @@ TEST_F(GenerationQueueTest, AfterARestartUnfinishedJobsComeBackOldestFirstAndAMo
     EXPECT_TRUE(row.savedPath->endsWith(u".de.srt"_s));
     auto failed = service->store().jobById(moved->id);
     ASSERT_TRUE(failed && *failed);
-    EXPECT_EQ((*failed)->status, u"failed"_s);
+    EXPECT_EQ((*failed)->status, SubtitleJobStatus::Failed);
     EXPECT_EQ((*failed)->lastError, u"The file is no longer at "_s + gone);
 
 }

@@ -273,7 +273,7 @@ struct SubtitleGenerationQueueState : std::enable_shared_from_this<SubtitleGener
         const QSet<qint64> active = activeJobIds();
         std::vector<SubtitleGenQueueRow> made;
         for (const SubtitleGenJob& job : *jobs) {
-            if (active.contains(job.id) || !isUnfinishedSubtitleJobStatus(job.status)) continue;
+            if (active.contains(job.id) || !isUnfinishedSubtitleJobStatus(job.status.value())) continue;
             if (!QFileInfo(job.audioPath).isFile()) {
                 (void)store().failJob(job.id, QStringLiteral("The file is no longer at %1").arg(job.audioPath));
                 continue;
