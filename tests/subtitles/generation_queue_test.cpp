@@ -3,6 +3,7 @@
 // video: rows, stored jobs taken up or made anew, cancelling, resuming after
 // a restart, and the sidecar with its review row and Track Record entry.
 #include "app/core/clock.h"
+#include "app/core/notification_hook.h"
 #include "app/db/library_database.h"
 #include "app/db/tables/subtitle_review_items.h"
 #include "app/db/tables/track_record_audit_log.h"
@@ -140,7 +141,28 @@ protected:
     std::unique_ptr<SubtitleGenerationQueue> queue;
 };
 
+// The notifications raised while it lives, as (event, details' "file").
+class QueueTestNotifications {
+public:
+    QueueTestNotifications() {
+        installNotificationSender([this](const QString& event, const nlohmann::ordered_json& details) {
+            const std::lock_guard lock(mutex_);
+            raised_.emplace_back(event, QString::fromStdString(details.value("file", std::string())));
+        });
+    }
+    ~QueueTestNotifications() { removeNotificationSender(); }
+    std::vector<std::pair<QString, QString>> raised() const {
+        const std::lock_guard lock(mutex_);
+        return raised_;
+    }
+
+private:
+    mutable std::mutex mutex_;
+    std::vector<std::pair<QString, QString>> raised_;
+};
+
 TEST_F(GenerationQueueTest, RowsRunInOrderAndEachLeavesASavedUndoableSubtitleInTheReviewQueue) {
+    const QueueTestNotifications notifications;
     makeQueue();
     EXPECT_EQ(queue->enqueue({}, false), 0);
     const QString first = film(u"First Film (2001)"_s);
@@ -170,6 +192,10 @@ TEST_F(GenerationQueueTest, RowsRunInOrderAndEachLeavesASavedUndoableSubtitleInT
     EXPECT_EQ(std::count_if(entries->begin(), entries->end(),
                             [](const TrackRecordEntry& entry) { return entry.changeType == u"subtitle_generate"_s; }),
               2);
+    const std::vector<std::pair<QString, QString>> told{{u"subtitleGenerationComplete"_s, first},
+                                                        {u"subtitleGenerationComplete"_s, second}};
+    EXPECT_TRUE(QTest::qWaitFor([&] { return notifications.raised().size() >= told.size(); }, 10000));
+    EXPECT_EQ(notifications.raised(), told);
 }
 
 TEST_F(GenerationQueueTest, AnUnfinishedJobOfTheSameLanguageIsTakenUpAndACancelledQueuedRowNeverStarts) {
