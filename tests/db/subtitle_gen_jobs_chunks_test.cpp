@@ -31,7 +31,7 @@ TEST_F(SubtitleJobStore, AJobOfItsRequiredColumnsIsPendingWithNoPlan) {
     companion.updatedAt = now;
     const auto job = valueOf(subtitleJobById(*session, valueOf(insertCompanion<SubtitleGenJobs>(*session, companion))));
     ASSERT_TRUE(job.has_value());
-    EXPECT_EQ(job->status, QStringLiteral("pending"));
+    EXPECT_EQ(job->status, SubtitleJobStatus::Pending);
     EXPECT_EQ(job->settingsJson, QStringLiteral("{}"));
     EXPECT_EQ(job->totalDurationMs, 0);
     EXPECT_EQ(job->totalSuperChunks, 0);
@@ -40,7 +40,7 @@ TEST_F(SubtitleJobStore, AJobOfItsRequiredColumnsIsPendingWithNoPlan) {
 
 TEST_F(SubtitleJobStore, APlanIsStoredOnceAndItsChunksOnce) {
     const SubtitleGenJob job = created(7, QStringLiteral("/tv/a.mkv"), now);
-    EXPECT_EQ(job.status, QStringLiteral("pending"));
+    EXPECT_EQ(job.status, SubtitleJobStatus::Pending);
     EXPECT_EQ(job.createdAt, now);
     EXPECT_TRUE(valueOf(saveSubtitleJobPlan(*session, job.id, 610000, 3, now.addSecs(1))));
     EXPECT_FALSE(valueOf(saveSubtitleJobPlan(*session, job.id, 1, 9, now.addSecs(2))));
@@ -53,7 +53,7 @@ TEST_F(SubtitleJobStore, APlanIsStoredOnceAndItsChunksOnce) {
     ASSERT_EQ(chunks.size(), 3u);
     EXPECT_EQ(chunks[2].superChunkIndex, 2);
     EXPECT_EQ(chunks[2].startMs, 400000);
-    EXPECT_EQ(chunks[2].status, QStringLiteral("pending"));
+    EXPECT_EQ(chunks[2].status, SubtitleChunkStatus::Pending);
 }
 
 TEST_F(SubtitleJobStore, ChunkWritesKeepTheRetryCountAndCompletedChunksReadBack) {
@@ -85,7 +85,7 @@ TEST_F(SubtitleJobStore, UnfinishedJobsArePendingRunningOrPaused) {
     const SubtitleGenJob older = created(1, QStringLiteral("/a.mkv"), now);
     const SubtitleGenJob newer = created(1, QStringLiteral("/a.mkv"), now.addSecs(60));
     const SubtitleGenJob other = created(2, QStringLiteral("/b.mkv"), now);
-    ASSERT_TRUE(setSubtitleJobStatus(*session, newer.id, QStringLiteral("completed"), now.addSecs(90)).has_value());
+    ASSERT_TRUE(setSubtitleJobStatus(*session, newer.id, SubtitleJobStatus::Completed, now.addSecs(90)).has_value());
     test::exec(*connection, "UPDATE subtitle_gen_jobs SET status = 'paused', updated_at = ? WHERE id = ?",
                {now.addSecs(120).toSecsSinceEpoch(), other.id});
     ASSERT_EQ(valueOf(failSubtitleJob(*session, other.id + 5, QStringLiteral("x"), now)).kind,
@@ -100,8 +100,50 @@ TEST_F(SubtitleJobStore, UnfinishedJobsArePendingRunningOrPaused) {
 
     ASSERT_TRUE(failSubtitleJob(*session, older.id, QStringLiteral("model missing"), now).has_value());
     const auto failed = valueOf(subtitleJobById(*session, older.id));
-    EXPECT_EQ(failed->status, QStringLiteral("failed"));
+    EXPECT_EQ(failed->status, SubtitleJobStatus::Failed);
     EXPECT_EQ(failed->lastError, QStringLiteral("model missing"));
+}
+
+// Statuses are words on disk: files written before keep reading the same, and
+// a word this program does not know is kept and never taken for unfinished.
+TEST_F(SubtitleJobStore, StatusesAreStoredAsTheirWordsAndUnknownWordsAreKept) {
+    const auto storedWord = [&](const char* table, qint64 id) {
+        const auto value = valueOf(
+            session->queryValue("SELECT status FROM " + QByteArray(table) + " WHERE id = ?", {id}));
+        return value ? std::get<QString>(*value) : QString();
+    };
+    const SubtitleGenJob job = created(4, QStringLiteral("/c.mkv"), now);
+    ASSERT_EQ(valueOf(insertSubtitleJobChunks(*session, job.id, {{0, 1000}, {1000, 2000}}, now)), 2);
+    const auto chunks = valueOf(subtitleJobChunks(*session, job.id));
+    ASSERT_EQ(chunks.size(), 2u);
+    EXPECT_EQ(valueOf(markSubtitleChunkCompleted(*session, job.id, 0, QStringLiteral("[]"), std::nullopt, now)), 1);
+    EXPECT_EQ(valueOf(markSubtitleChunkFailed(*session, job.id, 1, QStringLiteral("x"), now)), 1);
+    EXPECT_EQ(storedWord("subtitle_gen_chunks", chunks[0].id), QStringLiteral("completed"));
+    EXPECT_EQ(storedWord("subtitle_gen_chunks", chunks[1].id), QStringLiteral("failed"));
+
+    const struct {
+        SubtitleJobStatus status;
+        const char* word;
+        bool unfinished;
+    } cases[] = {{SubtitleJobStatus::Pending, "pending", true},     {SubtitleJobStatus::Running, "running", true},
+                 {SubtitleJobStatus::Completed, "completed", false}, {SubtitleJobStatus::Failed, "failed", false},
+                 {SubtitleJobStatus::Cancelled, "cancelled", false}};
+    for (const auto& c : cases) {
+        ASSERT_TRUE(setSubtitleJobStatus(*session, job.id, c.status, now).has_value());
+        EXPECT_EQ(storedWord("subtitle_gen_jobs", job.id), QString::fromLatin1(c.word));
+        EXPECT_EQ(valueOf(unfinishedSubtitleJobs(*session)).size(), c.unfinished ? 1u : 0u) << c.word;
+    }
+
+    test::exec(*connection, "UPDATE subtitle_gen_jobs SET status = 'paused' WHERE id = ?", {job.id});
+    EXPECT_EQ(valueOf(subtitleJobById(*session, job.id))->status, SubtitleJobStatus::Paused);
+    EXPECT_TRUE(isUnfinishedSubtitleJobStatus(SubtitleJobStatus::Paused));
+    test::exec(*connection, "UPDATE subtitle_gen_jobs SET status = 'Running' WHERE id = ?", {job.id});
+    const auto odd = valueOf(subtitleJobById(*session, job.id));
+    ASSERT_TRUE(odd.has_value());
+    EXPECT_EQ(odd->status, SubtitleJobStatus::Unrecognised);
+    EXPECT_EQ(odd->status.text(), QStringLiteral("Running"));
+    EXPECT_TRUE(valueOf(unfinishedSubtitleJobs(*session)).empty());
+    EXPECT_FALSE(valueOf(unfinishedSubtitleJobFor(*session, 4, QStringLiteral("/c.mkv"))).has_value());
 }
 
 TEST(GeneratedSegments, BrokenEntriesAreSkippedAndTextThatIsNoJsonFails) {

@@ -43,7 +43,7 @@ TEST_F(GenerationJobStoreTest, OnlyAnUnfinishedJobOfTheSameItemAndPathIsTakenUpT
     const SubtitleGenJob newer = job();
     const SubtitleGenJob otherPath = job(7, u"/tv/b.mkv"_s);
     const SubtitleGenJob finished = job();
-    ASSERT_TRUE(store.setJobStatus(finished.id, u"completed"_s));
+    ASSERT_TRUE(store.setJobStatus(finished.id, SubtitleJobStatus::Completed));
     auto found = store.findResumableJob(7, u"/tv/a.mkv"_s);
     ASSERT_TRUE(found && *found);
     EXPECT_EQ((*found)->id, newer.id);
@@ -56,10 +56,10 @@ TEST_F(GenerationJobStoreTest, OnlyAnUnfinishedJobOfTheSameItemAndPathIsTakenUpT
     store.failPendingJob(older.id, u"could not start"_s);
     auto failed = store.jobById(older.id);
     ASSERT_TRUE(failed && *failed);
-    EXPECT_EQ((*failed)->status, u"failed"_s);
+    EXPECT_EQ((*failed)->status, SubtitleJobStatus::Failed);
     EXPECT_EQ((*failed)->lastError, u"could not start"_s);
     store.failPendingJob(finished.id, u"late"_s);
-    EXPECT_EQ((*store.jobById(finished.id))->status, u"completed"_s) << "only a pending job is failed";
+    EXPECT_EQ((*store.jobById(finished.id))->status, SubtitleJobStatus::Completed) << "only a pending job is failed";
 }
 
 TEST_F(GenerationJobStoreTest, APlanIsStoredOnceAndChunkTranscriptsAreKeptAcrossAttempts) {

@@ -3,6 +3,7 @@
 // video: rows, stored jobs taken up or made anew, cancelling, resuming after
 // a restart, and the sidecar with its review row and Track Record entry.
 #include "app/core/clock.h"
+#include "app/core/notification_hook.h"
 #include "app/db/library_database.h"
 #include "app/db/tables/subtitle_review_items.h"
 #include "app/db/tables/track_record_audit_log.h"
@@ -123,7 +124,7 @@ protected:
     }
     QString jobStatus(qint64 id) const {
         auto job = service->store().jobById(id);
-        return job && *job ? (*job)->status : QString();
+        return job && *job ? (*job)->status.text() : QString();
     }
     std::vector<SubtitleReviewItem> reviewItems() const {
         auto items = database->run([](DbSession& session) { return pendingReviewItems(session); });
@@ -140,7 +141,28 @@ protected:
     std::unique_ptr<SubtitleGenerationQueue> queue;
 };
 
+// The notifications raised while it lives, as (event, details' "file").
+class QueueTestNotifications {
+public:
+    QueueTestNotifications() {
+        installNotificationSender([this](const QString& event, const nlohmann::ordered_json& details) {
+            const std::lock_guard lock(mutex_);
+            raised_.emplace_back(event, QString::fromStdString(details.value("file", std::string())));
+        });
+    }
+    ~QueueTestNotifications() { removeNotificationSender(); }
+    std::vector<std::pair<QString, QString>> raised() const {
+        const std::lock_guard lock(mutex_);
+        return raised_;
+    }
+
+private:
+    mutable std::mutex mutex_;
+    std::vector<std::pair<QString, QString>> raised_;
+};
+
 TEST_F(GenerationQueueTest, RowsRunInOrderAndEachLeavesASavedUndoableSubtitleInTheReviewQueue) {
+    const QueueTestNotifications notifications;
     makeQueue();
     EXPECT_EQ(queue->enqueue({}, false), 0);
     const QString first = film(u"First Film (2001)"_s);
@@ -170,6 +192,10 @@ TEST_F(GenerationQueueTest, RowsRunInOrderAndEachLeavesASavedUndoableSubtitleInT
     EXPECT_EQ(std::count_if(entries->begin(), entries->end(),
                             [](const TrackRecordEntry& entry) { return entry.changeType == u"subtitle_generate"_s; }),
               2);
+    const std::vector<std::pair<QString, QString>> told{{u"subtitleGenerationComplete"_s, first},
+                                                        {u"subtitleGenerationComplete"_s, second}};
+    EXPECT_TRUE(QTest::qWaitFor([&] { return notifications.raised().size() >= told.size(); }, 10000));
+    EXPECT_EQ(notifications.raised(), told);
 }
 
 TEST_F(GenerationQueueTest, AnUnfinishedJobOfTheSameLanguageIsTakenUpAndACancelledQueuedRowNeverStarts) {
@@ -253,7 +279,7 @@ TEST_F(GenerationQueueTest, AfterARestartUnfinishedJobsComeBackOldestFirstAndAMo
     const QString gone = dir.filePath(u"films/Moved Film (2006).mkv"_s);
     auto moved = service->store().createJob(gone, 4, u"pocketsphinx-en-us"_s, u"{}"_s);
     ASSERT_TRUE(first && moved);
-    ASSERT_TRUE(service->store().setJobStatus(first->id, u"running"_s));
+    ASSERT_TRUE(service->store().setJobStatus(first->id, SubtitleJobStatus::Running));
     makeQueue();
     queue->resumeJobs();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !queue->rows().empty(); }, 30000));
@@ -266,7 +292,7 @@ TEST_F(GenerationQueueTest, AfterARestartUnfinishedJobsComeBackOldestFirstAndAMo
     EXPECT_TRUE(row.savedPath->endsWith(u".de.srt"_s));
     auto failed = service->store().jobById(moved->id);
     ASSERT_TRUE(failed && *failed);
-    EXPECT_EQ((*failed)->status, u"failed"_s);
+    EXPECT_EQ((*failed)->status, SubtitleJobStatus::Failed);
     EXPECT_EQ((*failed)->lastError, u"The file is no longer at "_s + gone);
 
 }

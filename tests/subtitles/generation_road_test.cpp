@@ -128,7 +128,7 @@ TEST_F(GenerationRoadTest, TheRealEngineTurnsSpeechIntoSubRipAndLeavesTheJobRunn
     EXPECT_TRUE(srt.contains(QRegularExpression(u"\\n[a-z']+( [a-z']+)*\\n"_s))) << srt.toStdString();
     EXPECT_FALSE(srt.contains(u"[unintelligible]"_s));
     const SubtitleGenJob job = jobRow(events.back().jobId);
-    EXPECT_EQ(job.status, u"running"_s) << "completed only once the caller saved it";
+    EXPECT_EQ(job.status, SubtitleJobStatus::Running) << "completed only once the caller saved it";
     EXPECT_EQ(job.totalSuperChunks, 1);
     EXPECT_TRUE(service.runningJobIds().isEmpty());
 }
@@ -261,7 +261,7 @@ TEST_F(GenerationRoadTest, ACancelStopsTheRoadAndMarksTheJobCancelled) {
         ASSERT_FALSE(events.empty());
         EXPECT_EQ(events.back().kind, SubtitleGenEventKind::cancelled);
         EXPECT_EQ(engine->transcribed, 1) << "the road stops before the next sub chunk";
-        EXPECT_EQ(jobRow(*jobId).status, u"cancelled"_s);
+        EXPECT_EQ(jobRow(*jobId).status, SubtitleJobStatus::Cancelled);
 
         // A cancelled job asked for again reports cancelled at once.
         const std::vector<SubtitleGenEvent> again = generate(service, runFor(smallChunkSettings(), *jobId));
@@ -279,7 +279,7 @@ TEST_F(GenerationRoadTest, AJobOfAnotherLanguageOrOneAlreadyRunningIsNeverTakenU
     const std::vector<SubtitleGenEvent> french = generate(service, runFor(roadSettings(u"fr"_s)));
     ASSERT_FALSE(french.empty());
     EXPECT_NE(french.back().jobId, english->id);
-    EXPECT_EQ(jobRow(english->id).status, u"pending"_s);
+    EXPECT_EQ(jobRow(english->id).status, SubtitleJobStatus::Pending);
 
     std::vector<SubtitleGenEvent> inner;
     bool nested = false;
@@ -313,7 +313,7 @@ TEST_F(GenerationRoadTest, AnUnreadableFileStoresNothingAndABadModelFailsTheJob)
     EXPECT_EQ(events.back(), (SubtitleGenEvent{SubtitleGenEventKind::failed, events.back().jobId,
                                                u"load_model: The model is broken."_s, 0}));
     const SubtitleGenJob job = jobRow(events.back().jobId);
-    EXPECT_EQ(job.status, u"failed"_s);
+    EXPECT_EQ(job.status, SubtitleJobStatus::Failed);
     EXPECT_EQ(job.lastError, u"load_model: The model is broken."_s);
 }
 

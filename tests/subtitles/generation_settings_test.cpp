@@ -2,6 +2,7 @@
 // tolerantly it reads, the pace presets and when a stored job fits a request.
 #include "app/core/json.h"
 #include "app/db/tables/subtitle_gen_jobs_chunks.h"
+#include "app/subtitles/generation/generation_defaults.h"
 #include "app/subtitles/generation/subtitle_gen_settings.h"
 
 #include <gtest/gtest.h>
@@ -109,6 +110,16 @@ TEST(GenerationSettings, AStoredJobFitsARequestForTheSameLanguageAndTranslation)
     SubtitleGenJob unreadable;
     unreadable.settingsJson = u"{}"_s;
     EXPECT_FALSE(settingsMatchRequest(unreadable, asking(QString(), false)));
+}
+
+TEST(GenerationSettings, TheDialogsOfferTheAudioLanguagesByTheirEnglishNames) {
+    std::vector<std::pair<QString, QString>> expected;
+    for (const auto& [code, name] : {std::pair{"en", "English"}, {"es", "Spanish"}, {"fr", "French"}, {"de", "German"},
+                                     {"pt", "Portuguese"}, {"it", "Italian"}, {"ja", "Japanese"}, {"ko", "Korean"},
+                                     {"zh", "Chinese"}, {"ar", "Arabic"}, {"nl", "Dutch"}, {"sv", "Swedish"}}) {
+        expected.emplace_back(QString::fromLatin1(code), QString::fromLatin1(name));
+    }
+    EXPECT_EQ(generationLanguages(), expected);
 }
 
 }  // namespace

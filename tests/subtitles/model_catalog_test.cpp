@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -61,6 +62,19 @@ TEST(ModelCatalog, TheShippedCatalogueHasTheEnglishModelInstalledFromItsPackage)
     EXPECT_EQ(vlx::installedAsrSet(store, shipped), std::set<QString>{english->profileId});
     EXPECT_EQ(*vlx::installedPath(store, *english), QStringLiteral("/usr/share/pocketsphinx/model/en-us/en-us/mdef"));
     EXPECT_TRUE(vlx::installedAsrSet(vlx::ModelStore{store.modelsRoot, {}}, shipped).empty());
+}
+
+TEST(ModelCatalog, LookingForAModelsFileMakesNoFolder) {
+    QTemporaryDir folder;
+    const vlx::ModelStore store{folder.filePath(QStringLiteral("models")), {}};
+    vlx::ModelProfile profile;
+    profile.profileId = QStringLiteral("p");
+    profile.hfFile = QStringLiteral("model.bin");
+    const auto path = vlx::installedPath(store, profile);
+    ASSERT_TRUE(path);
+    EXPECT_EQ(*path, folder.filePath(QStringLiteral("models/p/model.bin")));
+    EXPECT_FALSE(QFileInfo::exists(folder.filePath(QStringLiteral("models"))));
+    EXPECT_TRUE(QFileInfo(vlx::ensureModelFolder(store, profile)).isDir());
 }
 
 TEST(ModelCatalog, APartialFileIsNotInstalledAndRemovingFoldersAreNeverChosen) {

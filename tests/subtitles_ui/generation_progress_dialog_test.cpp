@@ -136,7 +136,7 @@ TEST(GenerationPausedBanner, UnfinishedJobsNobodyRunsAreListedResumedOrDismissed
         ASSERT_TRUE(QTest::qWaitFor([&] { return banner.isHidden(); }, 10000));
         auto cancelled = store.jobById(two->id);
         ASSERT_TRUE(cancelled && *cancelled);
-        EXPECT_EQ((*cancelled)->status, u"cancelled"_s);
+        EXPECT_EQ((*cancelled)->status, SubtitleJobStatus::Cancelled);
     }
     (void)closeLibraryDatabase(database);
 }

@@ -2,7 +2,8 @@
 
 // Generated row records: plain values of one table row with value equality, a
 // hash, a text form ("PipelineRun(id: 4, templateId: null, ...)") and a JSON
-// form (keys in column order, date-times as milliseconds since the epoch).
+// form (keys in column order, date-times as milliseconds since the epoch, an
+// enum's column as its stored word).
 //
 // In the header, after the record struct (which declares its equality with
 // VLX_GENERATED_RECORD_EQUALITY):
@@ -13,6 +14,7 @@
 // column whose value is null is left absent (an insert leaves it to its
 // default), and so is an id below 1.
 
+#include "app/db/stored_word.h"
 #include "app/db/table_declaration.h"
 #include "app/db/tables/conventions.h"
 
@@ -40,6 +42,10 @@ inline QString valueText(const QString& value) {
 inline QString valueText(const QDateTime& value) {
     return isoDateTimeText(value);
 }
+template <WordEnum Enum>
+QString valueText(const StoredWord<Enum>& value) {
+    return value.text();
+}
 template <class T>
 QString valueText(const std::optional<T>& value) {
     return value ? valueText(*value) : QStringLiteral("null");
@@ -51,6 +57,10 @@ inline size_t combine(size_t seed, size_t hash) {
 template <class T>
 size_t hashField(size_t seed, const T& value) {
     return combine(seed, qHash(value));
+}
+template <WordEnum Enum>
+size_t hashField(size_t seed, const StoredWord<Enum>& value) {
+    return combine(seed, qHash(value.text()));
 }
 template <class T>
 size_t hashField(size_t seed, const std::optional<T>& value) {
@@ -78,6 +88,10 @@ Json jsonValue(const QString& value) {
 template <class Json>
 Json jsonValue(const QDateTime& value) {
     return Json(value.toMSecsSinceEpoch());
+}
+template <class Json, WordEnum Enum>
+Json jsonValue(const StoredWord<Enum>& value) {
+    return Json(value.text().toStdString());
 }
 template <class Json, class T>
 Json jsonValue(const std::optional<T>& value) {

@@ -3,6 +3,9 @@
 #include "app/core/json.h"
 #include "app/db/tables/table_helpers.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace vlx {
 
 using namespace vlx::col;
@@ -28,7 +31,18 @@ VLX_GENERATED_RECORD_CODEC(SubtitleGenChunks, SubtitleGenChunk, VLX_SUBTITLE_GEN
 
 namespace {
 
-const QByteArray kUnfinished = "status IN ('pending', 'running', 'paused')";
+constexpr SubtitleJobStatus kUnfinishedJobStatuses[] = {SubtitleJobStatus::Pending, SubtitleJobStatus::Running,
+                                                        SubtitleJobStatus::Paused};
+
+// "status IN (...)" over the stored words of the unfinished statuses.
+const QByteArray& unfinishedJobCondition() {
+    static const QByteArray condition = []() -> QByteArray {
+        QByteArrayList words;
+        for (SubtitleJobStatus status : kUnfinishedJobStatuses) words << "'" + wordText(status).toLatin1() + "'";
+        return "status IN (" + words.join(", ") + ")";
+    }();
+    return condition;
+}
 
 // The span and text of a segment or word entry, when it follows the rules.
 bool readSpan(const Json& entry, qint64& startMs, qint64& endMs, QString& text) {
@@ -112,9 +126,9 @@ std::optional<double> meanSegmentConfidence(const std::vector<GeneratedSegment>&
     return sum / counted;
 }
 
-bool isUnfinishedSubtitleJobStatus(const QString& status) {
-    return status == QLatin1String("pending") || status == QLatin1String("running") ||
-           status == QLatin1String("paused");
+bool isUnfinishedSubtitleJobStatus(SubtitleJobStatus status) {
+    return std::find(std::begin(kUnfinishedJobStatuses), std::end(kUnfinishedJobStatuses), status) !=
+           std::end(kUnfinishedJobStatuses);
 }
 
 DbResult<SubtitleGenJob> createSubtitleJob(DbSession& session, const NewSubtitleJob& job, const QDateTime& now) {
@@ -171,17 +185,17 @@ DbResult<int> insertSubtitleJobChunks(DbSession& session, qint64 jobId, const st
     });
 }
 
-DbResult<SaveOutcome> setSubtitleJobStatus(DbSession& session, qint64 jobId, const QString& status,
+DbResult<SaveOutcome> setSubtitleJobStatus(DbSession& session, qint64 jobId, SubtitleJobStatus status,
                                            const QDateTime& now) {
     SubtitleGenJobsCompanion companion;
-    companion.status = status;
+    companion.status = StoredSubtitleJobStatus(status);
     companion.updatedAt = now;
     return updateById<SubtitleGenJobs>(session, companion, jobId);
 }
 
 DbResult<SaveOutcome> failSubtitleJob(DbSession& session, qint64 jobId, const QString& error, const QDateTime& now) {
     SubtitleGenJobsCompanion companion;
-    companion.status = QStringLiteral("failed");
+    companion.status = StoredSubtitleJobStatus(SubtitleJobStatus::Failed);
     companion.lastError = error;
     companion.updatedAt = now;
     return updateById<SubtitleGenJobs>(session, companion, jobId);
@@ -189,7 +203,7 @@ DbResult<SaveOutcome> failSubtitleJob(DbSession& session, qint64 jobId, const QS
 
 DbResult<int> markSubtitleChunkRunning(DbSession& session, qint64 jobId, qint64 index, const QDateTime& now) {
     SubtitleGenChunksCompanion companion;
-    companion.status = QStringLiteral("running");
+    companion.status = StoredSubtitleChunkStatus(SubtitleChunkStatus::Running);
     companion.updatedAt = now;
     return updateChunk(session, jobId, index, companion);
 }
@@ -197,7 +211,7 @@ DbResult<int> markSubtitleChunkRunning(DbSession& session, qint64 jobId, qint64 
 DbResult<int> markSubtitleChunkCompleted(DbSession& session, qint64 jobId, qint64 index, const QString& srtJson,
                                          std::optional<double> confidence, const QDateTime& now) {
     SubtitleGenChunksCompanion companion;
-    companion.status = QStringLiteral("completed");
+    companion.status = StoredSubtitleChunkStatus(SubtitleChunkStatus::Completed);
     companion.srtJson = srtJson;
     companion.confidence = confidence;
     companion.updatedAt = now;
@@ -207,7 +221,7 @@ DbResult<int> markSubtitleChunkCompleted(DbSession& session, qint64 jobId, qint6
 DbResult<int> markSubtitleChunkFailed(DbSession& session, qint64 jobId, qint64 index, const QString& error,
                                       const QDateTime& now) {
     SubtitleGenChunksCompanion companion;
-    companion.status = QStringLiteral("failed");
+    companion.status = StoredSubtitleChunkStatus(SubtitleChunkStatus::Failed);
     companion.lastError = error;
     companion.updatedAt = now;
     return updateChunk(session, jobId, index, companion);
@@ -221,7 +235,7 @@ DbResult<std::optional<SubtitleGenJob>> unfinishedSubtitleJobFor(DbSession& sess
                                                                  const QString& audioPath) {
     // Two jobs made within one clock tick: the later one, by its id.
     auto rows = selectWhere<SubtitleGenJobs>(session,
-                                             "WHERE media_item_id = ? AND audio_path = ? AND " + kUnfinished +
+                                             "WHERE media_item_id = ? AND audio_path = ? AND " + unfinishedJobCondition() +
                                                  " ORDER BY created_at DESC, id DESC LIMIT 1",
                                              {mediaItemId, audioPath});
     if (!rows) return tl::make_unexpected(rows.error());
@@ -229,7 +243,7 @@ DbResult<std::optional<SubtitleGenJob>> unfinishedSubtitleJobFor(DbSession& sess
 }
 
 DbResult<std::vector<SubtitleGenJob>> unfinishedSubtitleJobs(DbSession& session) {
-    return selectWhere<SubtitleGenJobs>(session, "WHERE " + kUnfinished + " ORDER BY updated_at DESC");
+    return selectWhere<SubtitleGenJobs>(session, "WHERE " + unfinishedJobCondition() + " ORDER BY updated_at DESC");
 }
 
 DbResult<std::optional<SubtitleGenJob>> newestSubtitleJobOf(DbSession& session, qint64 mediaItemId) {
@@ -254,8 +268,8 @@ DbResult<std::vector<SubtitleGenChunk>> subtitleJobChunks(DbSession& session, qi
 DbResult<QSet<qint64>> completedSubtitleChunkIndexes(DbSession& session, qint64 jobId) {
     QSet<qint64> indexes;
     auto done =
-        session.query("SELECT super_chunk_index FROM subtitle_gen_chunks WHERE job_id = ? AND status = 'completed'",
-                      {jobId}, [&](const ResultRow& row) {
+        session.query("SELECT super_chunk_index FROM subtitle_gen_chunks WHERE job_id = ? AND status = ?",
+                      {jobId, toSqlValue(SubtitleChunkStatus::Completed)}, [&](const ResultRow& row) {
                           indexes.insert(row.integer(0));
                           return true;
                       });
@@ -265,7 +279,8 @@ DbResult<QSet<qint64>> completedSubtitleChunkIndexes(DbSession& session, qint64 
 
 DbResult<std::optional<SubtitleGenChunk>> completedSubtitleChunk(DbSession& session, qint64 jobId, qint64 index) {
     auto rows = selectWhere<SubtitleGenChunks>(
-        session, "WHERE job_id = ? AND super_chunk_index = ? AND status = 'completed' LIMIT 1", {jobId, index});
+        session, "WHERE job_id = ? AND super_chunk_index = ? AND status = ? LIMIT 1",
+        {jobId, index, toSqlValue(SubtitleChunkStatus::Completed)});
     if (!rows) return tl::make_unexpected(rows.error());
     return firstOf(*rows);
 }

@@ -3,6 +3,7 @@
 #include "app/db/table_declaration.h"
 #include "app/db/tables/conventions.h"
 #include "app/db/tables/generated_record.h"
+#include "app/db/tables/subtitle_gen_words.h"
 
 #include <QDateTime>
 #include <QSet>
@@ -19,7 +20,7 @@ namespace vlx {
 #define VLX_SUBTITLE_GEN_JOBS_COLUMNS(COL) \
     COL(id,               "id",                 Integer,  NotNull,  AutoId,                 0,                         NoExtra) \
     COL(mediaItemId,      "media_item_id",      Integer,  NotNull,  NoDefault,              0,                         NoExtra) \
-    COL(status,           "status",             Text,     NotNull,  DefaultText("pending"), QStringLiteral("pending"), NoExtra) \
+    COL(status,           "status",             TextAs(StoredSubtitleJobStatus), NotNull, DefaultText("pending"), SubtitleJobStatus::Pending, NoExtra) \
     COL(modelProfileId,   "model_profile_id",   Text,     NotNull,  NoDefault,              {},                        NoExtra) \
     COL(audioPath,        "audio_path",         Text,     NotNull,  NoDefault,              {},                        NoExtra) \
     COL(settingsJson,     "settings_json",      Text,     NotNull,  DefaultText("{}"),      QStringLiteral("{}"),      NoExtra) \
@@ -35,7 +36,7 @@ namespace vlx {
     COL(superChunkIndex, "super_chunk_index", Integer,  NotNull,  NoDefault,              0,                         NoExtra) \
     COL(startMs,         "start_ms",          Integer,  NotNull,  NoDefault,              0,                         NoExtra) \
     COL(endMs,           "end_ms",            Integer,  NotNull,  NoDefault,              0,                         NoExtra) \
-    COL(status,          "status",            Text,     NotNull,  DefaultText("pending"), QStringLiteral("pending"), NoExtra) \
+    COL(status,          "status",            TextAs(StoredSubtitleChunkStatus), NotNull, DefaultText("pending"), SubtitleChunkStatus::Pending, NoExtra) \
     COL(srtJson,         "srt_json",          Text,     Nullable, NoDefault,              {},                        NoExtra) \
     COL(confidence,      "confidence",        Real,     Nullable, NoDefault,              {},                        NoExtra) \
     COL(retryCount,      "retry_count",       Integer,  NotNull,  DefaultInt(0),          0,                         NoExtra) \
@@ -90,8 +91,8 @@ Result<std::vector<GeneratedSegment>> readSegments(const std::optional<QString>&
 // The mean confidence of the segments that carry one; nothing when none does.
 std::optional<double> meanSegmentConfidence(const std::vector<GeneratedSegment>& segments);
 
-// The statuses of a job that count as unfinished.
-bool isUnfinishedSubtitleJobStatus(const QString& status);
+// The statuses of a job that count as unfinished: pending, running, paused.
+bool isUnfinishedSubtitleJobStatus(SubtitleJobStatus status);
 
 // The job store's writes; `now` is taken in UTC by the caller.
 struct NewSubtitleJob {
@@ -114,7 +115,7 @@ struct PlannedSuperChunk {
 // has no chunks yet; yields the number inserted.
 DbResult<int> insertSubtitleJobChunks(DbSession& session, qint64 jobId, const std::vector<PlannedSuperChunk>& plan,
                                       const QDateTime& now);
-DbResult<SaveOutcome> setSubtitleJobStatus(DbSession& session, qint64 jobId, const QString& status,
+DbResult<SaveOutcome> setSubtitleJobStatus(DbSession& session, qint64 jobId, SubtitleJobStatus status,
                                            const QDateTime& now);
 DbResult<SaveOutcome> failSubtitleJob(DbSession& session, qint64 jobId, const QString& error, const QDateTime& now);
 // Chunk writes by job and index; each yields the rows changed.

@@ -1,6 +1,7 @@
 #include "app/subtitles/generation/generation_defaults.h"
 
 #include "app/core/settings_store.h"
+#include "app/subtitles/speech/translation_languages.h"
 
 #include <algorithm>
 
@@ -44,13 +45,14 @@ bool saveFilesAtOnce(SettingsStore& settings, int count) {
 }
 
 const std::vector<std::pair<QString, QString>>& generationLanguages() {
-    static const std::vector<std::pair<QString, QString>> languages{
-        {QStringLiteral("en"), QStringLiteral("English")},  {QStringLiteral("es"), QStringLiteral("Spanish")},
-        {QStringLiteral("fr"), QStringLiteral("French")},   {QStringLiteral("de"), QStringLiteral("German")},
-        {QStringLiteral("pt"), QStringLiteral("Portuguese")}, {QStringLiteral("it"), QStringLiteral("Italian")},
-        {QStringLiteral("ja"), QStringLiteral("Japanese")}, {QStringLiteral("ko"), QStringLiteral("Korean")},
-        {QStringLiteral("zh"), QStringLiteral("Chinese")},  {QStringLiteral("ar"), QStringLiteral("Arabic")},
-        {QStringLiteral("nl"), QStringLiteral("Dutch")},    {QStringLiteral("sv"), QStringLiteral("Swedish")}};
+    static const std::vector<std::pair<QString, QString>> languages = [] {
+        std::vector<std::pair<QString, QString>> made;
+        for (const char* code : {"en", "es", "fr", "de", "pt", "it", "ja", "ko", "zh", "ar", "nl", "sv"}) {
+            const QString text = QString::fromLatin1(code);
+            made.emplace_back(text, languageDisplayName(text));
+        }
+        return made;
+    }();
     return languages;
 }
 

@@ -23,7 +23,7 @@ void markJobCancelled(const SubtitleGenJobStore& store, qint64 jobId) {
     DbResult<void> marked;
     if (!job) {
         marked = tl::make_unexpected(job.error());
-    } else if (*job && isUnfinishedSubtitleJobStatus((*job)->status)) {
+    } else if (*job && isUnfinishedSubtitleJobStatus((*job)->status.value())) {
         marked = store.cancelGenerationJob(jobId);
     }
     if (!marked) {

@@ -44,13 +44,13 @@ DbResult<SubtitleGenJob> SubtitleGenJobStore::createJob(const QString& audioPath
     return database_.run([&](DbSession& session) { return createSubtitleJob(session, job, now); });
 }
 
-DbResult<void> SubtitleGenJobStore::setJobStatus(qint64 jobId, const QString& status) const {
+DbResult<void> SubtitleGenJobStore::setJobStatus(qint64 jobId, SubtitleJobStatus status) const {
     const QDateTime now = clock_.nowUtc();
     return done(database_.run([&](DbSession& session) { return setSubtitleJobStatus(session, jobId, status, now); }));
 }
 
 DbResult<void> SubtitleGenJobStore::cancelGenerationJob(qint64 jobId) const {
-    return setJobStatus(jobId, QStringLiteral("cancelled"));
+    return setJobStatus(jobId, SubtitleJobStatus::Cancelled);
 }
 
 DbResult<void> SubtitleGenJobStore::failJob(qint64 jobId, const QString& error) const {
@@ -161,7 +161,7 @@ Result<std::vector<GeneratedSegment>> SubtitleGenJobStore::latestJobSegments(qin
 void SubtitleGenJobStore::failPendingJob(std::optional<qint64> jobId, const QString& error) const {
     if (!jobId) return;
     const auto job = jobById(*jobId);
-    if (!job || !*job || (*job)->status != QLatin1String("pending")) return;
+    if (!job || !*job || (*job)->status != SubtitleJobStatus::Pending) return;
     (void)failJob(*jobId, error);
 }
 

@@ -37,7 +37,7 @@ public:
     DbResult<std::optional<SubtitleGenJob>> findResumableJob(qint64 mediaItemId, const QString& audioPath) const;
     DbResult<SubtitleGenJob> createJob(const QString& audioPath, qint64 mediaItemId, const QString& modelProfileId,
                                        const QString& settingsJson, qint64 totalDurationMs = 0) const;
-    DbResult<void> setJobStatus(qint64 jobId, const QString& status) const;
+    DbResult<void> setJobStatus(qint64 jobId, SubtitleJobStatus status) const;
     DbResult<void> cancelGenerationJob(qint64 jobId) const;
     DbResult<void> failJob(qint64 jobId, const QString& error) const;
     // Both totals; a job that has them keeps them.

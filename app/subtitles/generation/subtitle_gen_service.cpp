@@ -89,7 +89,7 @@ public:
             emit(SubtitleGenEventKind::failed, message);
             return {};
         }
-        if (auto running = service_.store_.setJobStatus(job_.id, QStringLiteral("running")); !running)
+        if (auto running = service_.store_.setJobStatus(job_.id, SubtitleJobStatus::Running); !running)
             return tl::make_unexpected(storeError(running));
         auto completed = service_.store_.completedChunkIndexes(job_.id);
         if (!completed) return tl::make_unexpected(storeError(completed));
@@ -112,7 +112,7 @@ private:
         if (run_.resumeJobId) {
             auto asked = store.jobById(*run_.resumeJobId);
             if (!asked) return tl::make_unexpected(storeError(asked));
-            if (*asked && (*asked)->status == QLatin1String("cancelled")) {
+            if (*asked && (*asked)->status == SubtitleJobStatus::Cancelled) {
                 emitFor((*asked)->id, SubtitleGenEventKind::cancelled, {});
                 return std::optional<SubtitleGenJob>();
             }
@@ -131,7 +131,7 @@ private:
     // An unfinished job made for these settings that no other road runs;
     // claimed for this one when it is.
     bool usable(const SubtitleGenJob& job) {
-        if (!isUnfinishedSubtitleJobStatus(job.status) || !jobFitsSettings(job, run_.settings)) return false;
+        if (!isUnfinishedSubtitleJobStatus(job.status.value()) || !jobFitsSettings(job, run_.settings)) return false;
         const std::lock_guard lock(service_.mutex_);
         if (!service_.running_.emplace(job.id, stop_).second) return false;
         if (service_.cancelled_.contains(job.id)) stop_.request_stop();
@@ -284,7 +284,7 @@ bool SubtitleGenService::isRunning(qint64 jobId) const {
 }
 
 DbResult<void> SubtitleGenService::markCompleted(qint64 jobId) const {
-    return store_.setJobStatus(jobId, QStringLiteral("completed"));
+    return store_.setJobStatus(jobId, SubtitleJobStatus::Completed);
 }
 
 }  // namespace vlx

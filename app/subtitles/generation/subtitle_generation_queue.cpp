@@ -1,5 +1,6 @@
 #include "app/subtitles/generation/subtitle_generation_queue.h"
 
+#include "app/core/notification_hook.h"
 #include "app/db/library_database.h"
 
 #include <QFileInfo>
@@ -52,14 +53,6 @@ struct SubtitleGenerationQueueState : std::enable_shared_from_this<SubtitleGener
                 }
                 Q_EMIT queue->rowsChanged();
             },
-            Qt::QueuedConnection);
-    }
-
-    void announceSaved(const QString& video, const QString& subtitle) {
-        const std::lock_guard lock(frontMutex);
-        if (!front) return;
-        QMetaObject::invokeMethod(
-            front, [queue = front, video, subtitle] { Q_EMIT queue->subtitleGenerated(video, subtitle); },
             Qt::QueuedConnection);
     }
 
@@ -213,7 +206,8 @@ struct SubtitleGenerationQueueState : std::enable_shared_from_this<SubtitleGener
                     r.savedPath = outcome.savedPath;
                     r.finishedAt = QDateTime::currentDateTimeUtc();
                 });
-                if (outcome.savedPath) announceSaved(row->request.videoPath, *outcome.savedPath);
+                raiseNotification(QStringLiteral("subtitleGenerationComplete"),
+                                  nlohmann::ordered_json{{"file", row->request.videoPath.toStdString()}});
                 break;
             case GenerationRunStatus::failed:
                 changeRow(key, [&](SubtitleGenQueueRow& r) {
@@ -273,7 +267,7 @@ struct SubtitleGenerationQueueState : std::enable_shared_from_this<SubtitleGener
         const QSet<qint64> active = activeJobIds();
         std::vector<SubtitleGenQueueRow> made;
         for (const SubtitleGenJob& job : *jobs) {
-            if (active.contains(job.id) || !isUnfinishedSubtitleJobStatus(job.status)) continue;
+            if (active.contains(job.id) || !isUnfinishedSubtitleJobStatus(job.status.value())) continue;
             if (!QFileInfo(job.audioPath).isFile()) {
                 (void)store().failJob(job.id, QStringLiteral("The file is no longer at %1").arg(job.audioPath));
                 continue;

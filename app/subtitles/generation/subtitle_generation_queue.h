@@ -78,8 +78,6 @@ public:
 
 Q_SIGNALS:
     void rowsChanged();
-    // A subtitle was saved beside `videoPath`.
-    void subtitleGenerated(const QString& videoPath, const QString& subtitlePath);
 
 private:
     friend struct SubtitleGenerationQueueState;

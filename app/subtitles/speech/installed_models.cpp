@@ -48,8 +48,12 @@ ModelStore defaultModelStore() {
         {{QStringLiteral("pocketsphinx-en-us"), QStringLiteral("/usr/share/pocketsphinx/model/en-us/en-us")}}};
 }
 
-QString modelFolder(const ModelStore& store, const ModelProfile& profile) {
-    const QString folder = QDir(store.modelsRoot).filePath(profile.profileId);
+QString modelFolderPath(const ModelStore& store, const ModelProfile& profile) {
+    return QDir(store.modelsRoot).filePath(profile.profileId);
+}
+
+QString ensureModelFolder(const ModelStore& store, const ModelProfile& profile) {
+    const QString folder = modelFolderPath(store, profile);
     QDir().mkpath(folder);
     return folder;
 }
@@ -59,7 +63,7 @@ Result<QString> installedPath(const ModelStore& store, const ModelProfile& profi
     if (!name) {
         return tl::unexpected(QStringLiteral("The model %1 names no file to load.").arg(profile.profileId));
     }
-    const QString downloaded = QDir(modelFolder(store, profile)).filePath(*name);
+    const QString downloaded = QDir(modelFolderPath(store, profile)).filePath(*name);
     if (QFileInfo(downloaded).isFile()) return downloaded;
     return packagedFile(store, profile).value_or(downloaded);
 }

@@ -24,12 +24,14 @@ struct ModelStore {
 // pocketsphinx-en-us package.
 ModelStore defaultModelStore();
 
-// "<models root>/<profile id>", created when missing.
-QString modelFolder(const ModelStore& store, const ModelProfile& profile);
+// "<models root>/<profile id>"; only names it.
+QString modelFolderPath(const ModelStore& store, const ModelProfile& profile);
+// The same folder, created when missing, for a download to write into.
+QString ensureModelFolder(const ModelStore& store, const ModelProfile& profile);
 
 // The profile's main file: in its model folder when it is there, else in the
 // folder of the package that installed it, else where a download puts it.
-// Fails for a profile without a main file name.
+// Only looks: no folder is made. Fails for a profile without a main file name.
 Result<QString> installedPath(const ModelStore& store, const ModelProfile& profile);
 
 // Whether the profile's `hf_file` is on disk (downloaded or packaged). A file

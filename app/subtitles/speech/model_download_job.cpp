@@ -44,7 +44,7 @@ std::optional<ModelDownloadError> ModelDownloadJob::checkSpace(const QString& fo
 
 ModelDownloadResult ModelDownloadJob::run() {
     emitEvent(ModelDownloadStatus::starting);
-    const QString folder = modelFolder(environment_.store, profile_);
+    const QString folder = ensureModelFolder(environment_.store, profile_);
     const qint64 expected = profile_.totalBytes();
     if (expected > 0) {
         if (auto space = checkSpace(folder, expected)) return tl::unexpected(*space);

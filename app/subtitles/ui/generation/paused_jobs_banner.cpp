@@ -20,7 +20,7 @@ QString pausedJobRowText(const SubtitleGenJob& job) {
     return QStringLiteral("%1  ·  %2 chunks planned · %3")
         .arg(QFileInfo(job.audioPath).fileName())
         .arg(job.totalSuperChunks)
-        .arg(job.status);
+        .arg(job.status.text());
 }
 
 QString pausedJobsTitle(std::size_t count) {
