@@ -23,6 +23,8 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 namespace {
 
 using namespace vlx;
@@ -117,7 +119,12 @@ TEST_F(MetadataWriterTest, TagsAreWrittenByStreamCopyAndTheUndoGivesTheOriginalB
     EXPECT_EQ(containerTag(video, QStringLiteral("tvdb_id")), QStringLiteral("81189"));
     EXPECT_EQ(writer.countStreams(video), std::optional(2));
     EXPECT_EQ(showsFolder(), QStringList{QStringLiteral("Show S01E02.mkv")});
-    EXPECT_EQ(entryTypes(), (QStringList{QStringLiteral("trash"), QStringLiteral("metadata_embed")}));
+    // The embed's own entry names the trashed original.
+    ASSERT_EQ(entryTypes(), QStringList{QStringLiteral("metadata_embed")});
+    const auto details = nlohmann::json::parse(
+        loadTrackRecordEntries(*database).value().back().details.value_or(QString()).toStdString(), nullptr, false);
+    ASSERT_TRUE(details.is_object() && details.contains("trashPath"));
+    EXPECT_EQ(test::readFile(QString::fromStdString(details["trashPath"].get<std::string>())), original);
 
     SettingsStore settings(dir.filePath(QStringLiteral("settings.json")));
     ScanExclusions exclusions(settings, SystemClock::instance());

@@ -1,8 +1,8 @@
 // A tag embed killed at each point of its file work: after the next start the
-// video is at its name as it was or tagged, or its original is in the trash
-// with its record; no temporary copy is left; and the Track Record's undo
-// gives the original back byte for byte. A real child process, the real
-// ffmpeg, files and encrypted library.
+// video is at its name, as it was or tagged, its original (once tagged) kept
+// once, in the trash or under its set-aside name; no temporary copy is left;
+// and the Track Record's undo gives the original back byte for byte. A real child process,
+// the real ffmpeg, files and encrypted library.
 #include "app/db/tables/library_roots_ignored_files.h"
 #include "tests/library/test_database.h"
 #include "tests/support/fixtures.h"
@@ -60,6 +60,14 @@ public:
     QStringList leftovers() const {
         return QDir(QFileInfo(video).path()).entryList({u".vlx-partial*"_s}, QDir::Files | QDir::Hidden);
     }
+    // The originals waiting under their set-aside names, by content.
+    QList<QByteArray> setAside() const {
+        QList<QByteArray> contents;
+        const QDir folder(QFileInfo(video).path());
+        for (const QString& name : folder.entryList({u"*.vlx_replaced*"_s}, QDir::Files | QDir::Hidden))
+            contents << test::readFile(folder.filePath(name));
+        return contents;
+    }
     // The files in the root's trash, by content.
     QList<QByteArray> trashed() const {
         QList<QByteArray> contents;
@@ -84,23 +92,29 @@ TEST_P(EmbedKillTest, TheVideoIsWholeAfterAKillAndTheUndoGivesTheOriginalBack) {
     const test::DriverRun recovered = drive({u"recover"_s});
     ASSERT_TRUE(recovered.finished) << recovered.output.toStdString();
     EXPECT_TRUE(leftovers().isEmpty()) << leftovers().join(u", "_s).toStdString();
-    if (QFileInfo::exists(video)) {
-        const QByteArray now = test::readFile(video);
-        EXPECT_TRUE(now == original || titleTag(video) == u"Tagged"_s);
+    ASSERT_TRUE(QFileInfo::exists(video)) << "the video lost its name";
+    const QByteArray now = test::readFile(video);
+    if (now == original) {
+        EXPECT_TRUE(trashed().isEmpty());
+        EXPECT_TRUE(setAside().isEmpty());
     } else {
-        EXPECT_EQ(trashed(), QList<QByteArray>{original});
+        EXPECT_EQ(titleTag(video), u"Tagged"_s);
+        EXPECT_EQ(trashed() + setAside(), QList<QByteArray>{original});
     }
 
     const test::DriverRun undone = drive({u"undo"_s});
     EXPECT_TRUE(undone.finished) << undone.output.toStdString();
     EXPECT_EQ(test::readFile(video), original);
     EXPECT_TRUE(leftovers().isEmpty());
+    EXPECT_TRUE(setAside().isEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Points, EmbedKillTest,
                          ::testing::Values("change-after-intent:1", "embed-after-copy:1", "change-after-intent:2",
-                                           "change-in-record:1", "embed-after-trash:1", "change-after-intent:3",
-                                           "change-in-record:2", "change-in-record:3"));
+                                           "embed-after-original-moved:1", "change-after-intent:3",
+                                           "embed-after-swap:1", "change-in-record:1", "embed-after-record:1",
+                                           "change-after-intent:4", "trash-after-move:1", "change-in-record:2",
+                                           "change-in-record:3"));
 
 }  // namespace
 }  // namespace vlx

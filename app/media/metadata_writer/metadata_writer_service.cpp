@@ -12,7 +12,7 @@
 #include "app/rename/journalled/journalled_file_op.h"
 #include "app/rename/track_record/conversion_entries.h"
 #include "app/rename/track_record/file_product_steps.h"
-#include "app/rename/trash/trash_restore.h"
+#include "app/media/replacement/set_aside_swap.h"
 #include "app/rename/trash/trash_service.h"
 
 #include <nlohmann/json.hpp>
@@ -44,12 +44,17 @@ bool syncToDisk(const QString& path) {
     return ::close(fd) == 0 && synced;
 }
 
+// Where an embed's entry says the original is until the trash takes it.
+QString keptAsideDetails(const QString& aside) {
+    return QString::fromStdString(nlohmann::ordered_json{{"keptIn", "aside"}, {"kept", aside.toStdString()}}.dump());
+}
+
 // Drops the default entries of a step that the caller records itself.
-FileChangeRecord closingOnly(const std::function<DbResult<void>(DbSession&)>& records = {}) {
+FileChangeRecord closingOnly() {
     return FileChangeRecord{QDateTime::currentDateTimeUtc(), std::nullopt,
-                            [records](DbSession& session, std::vector<TrackRecordEntry>& entries) -> DbResult<void> {
+                            [](DbSession&, std::vector<TrackRecordEntry>& entries) -> DbResult<void> {
                                 entries.clear();
-                                return records ? records(session) : DbResult<void>{};
+                                return {};
                             },
                             false};
 }
@@ -169,38 +174,43 @@ bool MetadataWriterService::placeTaggedCopy(const QString& path, const QString& 
         logEmbed(QStringLiteral("%1 changed while it was tagged; keeping it as it is").arg(path));
         return false;
     }
-    TrashMoveOptions options;
-    options.source = kEmbedRecordSource;
-    options.originalPath = path;
-    const auto trashed = moveToTrash(database_, path, options);
-    if (!trashed || !*trashed) {
-        logEmbed(QStringLiteral("error: the original could not be moved to the trash (%1); keeping it")
-                     .arg(trashed ? QStringLiteral("it is gone") : trashed.error().reason));
-        return false;
-    }
-    const QString trashedPath = (*trashed)->path;
-    crashPoint("embed-after-trash");
+    JournalledFileOp change(database_, FileChangeOrigin{kEmbedRecordSource, std::nullopt, std::nullopt});
+    std::optional<qint64> entryId;
+    SetAsideSwapSteps steps;
+    steps.crashPrefix = "embed";
     // The step carries the entry's details, so that a kill before the record
     // still leaves the change recorded as what it was.
-    const QString details = QString::fromStdString(
-        nlohmann::ordered_json{{"keptIn", "trash"}, {"kept", trashedPath.toStdString()}}.dump());
-    JournalledFileOp naming(database_, FileChangeOrigin{kEmbedRecordSource, std::nullopt, std::nullopt});
-    const RenameResult renamed = naming.rename(kFileOpTaggedCopy, copy, path, details);
-    if (renamed.outcome != RenameOutcome::Done) {
-        logEmbed(QStringLiteral("error: %1").arg(renamed.message));
-        if (!moveBackFromTrash(database_, trashedPath, path)) {
-            logEmbed(QStringLiteral("the original stays in the trash at %1").arg(trashedPath));
-        }
+    steps.placeNew = [&](JournalledFileOp& op, const QString& aside) -> Result<QString> {
+        const RenameResult renamed = op.rename(kFileOpTaggedCopy, copy, path, keptAsideDetails(aside));
+        if (renamed.outcome != RenameOutcome::Done) return tl::make_unexpected(renameFailureText(renamed, path));
+        return path;
+    };
+    steps.recordIn = [&](DbSession& session, const SwappedFiles& swapped) -> DbResult<void> {
+        TrackRecordEntry entry =
+            metadataEmbedEntry(path, kEmbedRecordSource, QDateTime::currentDateTimeUtc(), keptAsideDetails(swapped.aside));
+        if (auto saved = saveTrackRecordEntry(session, entry); !saved) return tl::make_unexpected(saved.error());
+        entryId = entry.id;
+        return {};
+    };
+    // The trash move points the entry at the trashed original in its own record.
+    steps.disposeOf = [&](const SwappedFiles& swapped) {
+        auto trashed = writeTrashSidecar(database_, swapped.aside, libraryRootPathsOf(database_), path, std::nullopt,
+                                         nullptr, entryId);
+        if (!trashed) logEmbed(QStringLiteral("the original stays at %1: %2").arg(swapped.aside, trashed.error()));
+    };
+    auto swapped = swapInPlaceOfSetAside(change, path, steps);
+    if (!swapped) {
+        const SwapError& error = swapped.error();
+        if (error.failure == SwapFailure::notPutBack)
+            logEmbed(QStringLiteral("error: %1; the original waits at %2").arg(error.reason, error.aside));
+        else
+            logEmbed(QStringLiteral("error: %1; keeping the original").arg(error.reason));
         return false;
     }
-    TrackRecordEntry entry = metadataEmbedEntry(path, kEmbedRecordSource, QDateTime::currentDateTimeUtc(), details);
-    if (auto recorded = naming.record(closingOnly([&](DbSession& session) -> DbResult<void> {
-            if (auto saved = saveTrackRecordEntry(session, entry); !saved) return tl::make_unexpected(saved.error());
-            return {};
-        }));
-        !recorded) {
-        logEmbed(QStringLiteral("error: the change could not be recorded: %1").arg(recorded.error().message));
-    }
+    // Unrecorded, the set-aside step stays open and the next start sends the
+    // original to the trash.
+    if (!swapped->recorded)
+        logEmbed(QStringLiteral("error: the change could not be recorded: %1").arg(swapped->recordError));
     return true;
 }
 

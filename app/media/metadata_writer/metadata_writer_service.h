@@ -21,14 +21,15 @@ inline const QString kEmbedRecordSource = QStringLiteral("Metadata writer");
 // place only when nothing was lost. FFmpeg writes into a temporary file of
 // the program's own beside the video (".vlx-partial-…"); the copy must hold
 // at least the video's streams and its length within a second. The video is
-// reserved against other renames and conversions while this runs, must still
-// be the same file afterwards, then goes to the trash and the synced copy
-// takes its name, both journalled; the "metadata_embed" entry names where the
-// original went, so the Track Record's undo puts it back byte for byte. The
-// whole change is one open `content` step while it runs, so a kill leaves the
-// video at its name (or in the trash with its record) and the start-up sweep
-// removes the temporary file. Never fails: false with a log line.
-// Blocking; one thread at a time.
+// reserved against other renames and conversions while this runs and must
+// still be the same file afterwards; then it is replaced by the one set-aside
+// swap (`swapInPlaceOfSetAside`): the video steps aside, the synced copy takes
+// its name, the "metadata_embed" entry is written with both steps, and only
+// then does the set-aside original go to the trash, pointing the entry at it,
+// so the Track Record's undo puts it back byte for byte. The whole change is
+// one open `content` step while it runs, so a kill leaves the video at its
+// name, as it was or tagged, and the start-up sweep removes the temporary
+// file. Never fails: false with a log line. Blocking; one thread at a time.
 class MetadataWriterService {
 public:
     explicit MetadataWriterService(LibraryDatabase& database, FfmpegLocator tools = FfmpegLocator(),

@@ -66,9 +66,12 @@ std::optional<ConversionOriginalFate> conversionOriginalFate(const TrackRecordEn
     const std::optional<QString> kept = textMember(details, "kept");
 
     // Set aside beside the converted file, to be deleted or trashed next: a
-    // later entry of the same tool that took it from the original's name
-    // holds it; without one it is still under its set-aside name.
+    // trash move that pointed the entry at its trashed path, or a later entry
+    // of the same tool that took it from the original's name, holds it;
+    // without either it is still under its set-aside name.
     if (keptIn == u"aside") {
+        if (const std::optional<QString> trashed = textMember(details, "trashPath"))
+            return ConversionOriginalFate{QStringLiteral("trash"), *trashed, std::nullopt};
         const std::optional<TrackRecordEntry> later = latestOf(all, [&](const TrackRecordEntry& entry) {
             return entry.id > conversion.id && !entry.revertedAt && entry.source == conversion.source &&
                    canonicalPathOf(entry.sourcePath) == canonicalPathOf(conversion.sourcePath) &&

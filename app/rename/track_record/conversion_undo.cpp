@@ -82,7 +82,18 @@ FileProductUndo undoReplacingConversion(const FileProductUndoContext& context, c
                                                  "nothing to put back."));
     }
     if (fate->place.isEmpty()) return refusedUndo(asked, noPlace);
-    const QString& kept = fate->place;
+    QString kept = fate->place;
+    QString keptIn = fate->kind;
+    std::optional<TrackRecordEntry> related = fate->related;
+    // Cut off before its record, the set-aside original went to the trash
+    // at the next start, under its own trash entry.
+    if (keptIn == u"aside" && !isPlainFileAt(kept)) {
+        if (const std::optional<TrackRecordEntry> trashed = recoveredSetAsideInTrash(context.entries, conversion)) {
+            kept = trashed->targetPath;
+            keptIn = QStringLiteral("trash");
+            related = trashed;
+        }
+    }
     if (convertedAgainLater(conversion, context.entries)) {
         return refusedUndo(asked,
                            QStringLiteral("This file was converted again afterwards. Undo that conversion first; "
@@ -95,7 +106,7 @@ FileProductUndo undoReplacingConversion(const FileProductUndoContext& context, c
             asked, QStringLiteral("The converted file is no longer at \"%1\"").arg(converted) + kNothingChanged);
     }
     if (!isPlainFileAt(kept)) {
-        if (fate->kind == u"trash") return refusedUndo(asked, originalGoneFromTrash(context) + kNothingChanged);
+        if (keptIn == u"trash") return refusedUndo(asked, originalGoneFromTrash(context) + kNothingChanged);
         return refusedUndo(asked, QStringLiteral("The original is no longer at \"%1\"").arg(kept) + kNothingChanged);
     }
     const bool samePlace = canonicalPathOf(original) == canonicalPathOf(converted);
@@ -120,13 +131,13 @@ FileProductUndo undoReplacingConversion(const FileProductUndoContext& context, c
                            putConvertedFileBack(context.database, QStringLiteral("The original could not be put back"),
                                                 converted, trashedPath));
     }
-    if (fate->kind == u"trash") removeTrashNote(kept);
+    if (keptIn == u"trash") removeTrashNote(kept);
     removeEmptyArchiveFolder(kept);
-    removeKeptOriginalRecord(context.database, fate->related ? std::optional(fate->related->id) : std::nullopt, kept);
+    removeKeptOriginalRecord(context.database, related ? std::optional(related->id) : std::nullopt, kept);
     repointConvertedRows(context.database, converted, original);
 
     std::vector<qint64> ids{conversion.id};
-    if (fate->related) ids.push_back(fate->related->id);
+    if (related) ids.push_back(related->id);
     return markProductUndone(context, asked, std::move(ids));
 }
 

@@ -12,6 +12,7 @@
 #include "app/platform/file_ops/target_path_registry.h"
 #include "app/rename/batch/rename_records.h"
 #include "app/rename/journalled/journalled_file_op.h"
+#include "app/rename/track_record/entry_details.h"
 #include "app/rename/track_record/undo_step.h"
 #include "app/rename/trash/trash_service.h"
 
@@ -117,6 +118,21 @@ std::optional<QString> moveKeptFileBack(LibraryDatabase& database, const TrackRe
                              << "is not recorded yet:" << recorded.error().message;
     }
     return std::nullopt;
+}
+
+std::optional<TrackRecordEntry> recoveredSetAsideInTrash(const std::vector<TrackRecordEntry>& entries,
+                                                         const TrackRecordEntry& entry) {
+    const nlohmann::json details = detailsObjectOf(entry);
+    const auto recovered = details.find("recovered");
+    if (recovered == details.end() || !recovered->is_boolean() || !recovered->get<bool>()) return std::nullopt;
+    const QString original = canonicalPathOf(entry.sourcePath);
+    std::optional<TrackRecordEntry> found;
+    for (const TrackRecordEntry& candidate : entries) {
+        if (candidate.changeType != u"trash" || candidate.revertedAt || candidate.id == entry.id) continue;
+        if (canonicalPathOf(candidate.sourcePath) != original || !isPlainFileAt(candidate.targetPath)) continue;
+        if (!found || candidate.id > found->id) found = candidate;
+    }
+    return found;
 }
 
 DbResult<QDateTime> markEntriesUndone(LibraryDatabase& database, const std::vector<qint64>& ids) {

@@ -47,6 +47,14 @@ void removeTrashNote(const QString& trashed);
 std::optional<QString> moveKeptFileBack(LibraryDatabase& database, const TrackRecordEntry& undone, const QString& kept,
                                         const QString& place);
 
+// The trash entry of an original that the start after a kill sent to the
+// trash from its set-aside name, before the replacement `entry` that set it
+// aside was recorded (its entry then comes from the recovery, "recovered" in
+// its details): the newest one not undone whose file is still there under the
+// original's name. None for an entry written by the replacement itself.
+std::optional<TrackRecordEntry> recoveredSetAsideInTrash(const std::vector<TrackRecordEntry>& entries,
+                                                         const TrackRecordEntry& entry);
+
 // Marks the entries undone with one time, in one transaction; entries
 // already undone keep their time. The time written.
 DbResult<QDateTime> markEntriesUndone(LibraryDatabase& database, const std::vector<qint64>& ids);

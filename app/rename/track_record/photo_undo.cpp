@@ -97,30 +97,14 @@ void repointPhotoRow(LibraryDatabase& database, const QString& smaller, const QS
     }
 }
 
-// The trash entry of a set-aside original that the start after a kill sent
-// to the trash before the shrink that set it aside was recorded: the newest
-// one still there under the original's name.
-std::optional<TrackRecordEntry> setAsideOriginalInTrash(const FileProductUndoContext& context,
-                                                        const TrackRecordEntry& shrink) {
-    const QString original = canonicalPathOf(shrink.sourcePath);
-    std::optional<TrackRecordEntry> found;
-    for (const TrackRecordEntry& candidate : context.entries) {
-        if (candidate.changeType != u"trash" || candidate.revertedAt || candidate.id == shrink.id) continue;
-        if (canonicalPathOf(candidate.sourcePath) != original || !isPlainFileAt(candidate.targetPath)) continue;
-        if (!found || candidate.id > found->id) found = candidate;
-    }
-    return found;
-}
-
 FileProductUndo undoPhotoShrink(const FileProductUndoContext& context, const TrackRecordEntry& entry) {
     const nlohmann::json details = detailsObjectOf(entry);
     QString trashPath = textMember(details, "trashPath").value_or(QString());
     if (trashPath.isEmpty())
         return refusedUndo(entry, QStringLiteral("This entry did not record where the original went."));
     std::optional<TrackRecordEntry> trashEntry;
-    const auto recovered = details.find("recovered");
-    if (!isPlainFileAt(trashPath) && recovered != details.end() && recovered->is_boolean() && recovered->get<bool>()) {
-        trashEntry = setAsideOriginalInTrash(context, entry);
+    if (!isPlainFileAt(trashPath)) {
+        trashEntry = recoveredSetAsideInTrash(context.entries, entry);
         if (trashEntry) trashPath = trashEntry->targetPath;
     }
     if (!isPlainFileAt(trashPath)) return refusedUndo(entry, originalGoneFromTrash(context) + u'.');
