@@ -22,13 +22,16 @@ QString fixTitleOf(const ServerMatchIssue& issue) {
     return QFileInfo(issue.filePath).completeBaseName();
 }
 
-QString fixMediaTypeOf(const ServerMatchIssue& issue) {
-    return issue.localSeason ? QStringLiteral("TV") : QStringLiteral("Movie");
+servers::ServerMatchKind fixKindOf(const ServerMatchIssue& issue) {
+    return issue.localSeason ? servers::ServerMatchKind::tv : servers::ServerMatchKind::movie;
+}
+
+QString serverMatchKindWord(servers::ServerMatchKind kind) {
+    return kind == servers::ServerMatchKind::tv ? QStringLiteral("TV") : QStringLiteral("Movie");
 }
 
 servers::ServerMatchTarget fixTargetOf(const ServerMatchIssue& issue) {
-    return {fixMediaTypeOf(issue) == u"TV" ? servers::ServerMatchKind::tv : servers::ServerMatchKind::movie,
-            fixTitleOf(issue), issue.localTmdbId, issue.localTvdbId};
+    return {fixKindOf(issue), fixTitleOf(issue), issue.localTmdbId, issue.localTvdbId};
 }
 
 ServerMatchIssue withPriorOnServer(const ServerMatchIssue& issue, const servers::MediaServerConnection& connection,
@@ -95,7 +98,7 @@ IssueFixOutcome ServerMatchFixes::fixAuditIssue(const ServerMatchIssue& issue) {
         return outcome;
     }
     outcome.status = IssueFixStatus::fixed;
-    outcome.recorded = recordServerMatchChange(*database_, issueFixChange(before, target.title, fixMediaTypeOf(issue)),
+    outcome.recorded = recordServerMatchChange(*database_, issueFixChange(before, target.title, serverMatchKindWord(target.kind)),
                                                issue.filePath, clock_.now());
     outcome.refreshed = (*connection)->refreshLibrary();
     if (!outcome.refreshed) qWarning().noquote() << u"[MatchCheckerView] post-fix refresh failed: " + issue.serverName;
@@ -123,7 +126,7 @@ IssueFixOutcome ServerMatchFixes::fixStoredIssue(const ServerMatchIssue& issue) 
     if (auto marked = MatchIssueStore(database_).setIssueStatus(issue.id, MatchIssueStatus::fixedOnServer); !marked)
         qWarning().noquote() << u"Match checker: the fixed issue keeps its status: " + marked.error();
     outcome.recorded =
-        recordServerMatchChange(*database_, issueFixChange(before, target.title, tv ? QStringLiteral("TV") : QStringLiteral("Movie")),
+        recordServerMatchChange(*database_, issueFixChange(before, target.title, serverMatchKindWord(target.kind)),
                                 issue.filePath, clock_.now());
     qInfo().noquote() << u"Match checker: fixed on server — " + QFileInfo(issue.filePath).fileName();
     return outcome;

@@ -53,10 +53,12 @@ bool isFixableOnServer(const ServerMatchIssue& issue);
 // The title sent to a server for an issue: its local title, else the file
 // name of its path without the extension.
 QString fixTitleOf(const ServerMatchIssue& issue);
-// "TV" when the issue has a local season, else "Movie".
-QString fixMediaTypeOf(const ServerMatchIssue& issue);
+// A show when the issue has a local season, else a film.
+servers::ServerMatchKind fixKindOf(const ServerMatchIssue& issue);
+// The media type a Track Record entry keeps for a kind: "TV" or "Movie".
+QString serverMatchKindWord(servers::ServerMatchKind kind);
 // What the server is told to match the issue's item to: the local ids and
-// `fixTitleOf`, as a show or a film by `fixMediaTypeOf`.
+// `fixTitleOf`, as a show or a film by `fixKindOf`.
 servers::ServerMatchTarget fixTargetOf(const ServerMatchIssue& issue);
 
 // The issue with the match its server holds now where the fix will write:
