@@ -2,6 +2,7 @@
 
 #include "app/core/result.h"
 #include "app/library/match_audit/match_scan_rules.h"
+#include "app/library/match_audit/reconciliation_run.h"
 #include "app/library/match_audit/server_match_pull.h"
 
 #include <functional>
@@ -54,6 +55,8 @@ public:
     std::shared_ptr<const ServerMatchRevertService> revert() const { return revert_; }
     ServerMatchFixes& fixes() { return *fixes_; }
     std::shared_ptr<LibraryDatabase> database() const { return database_; }
+    // The Server sync screen's last comparison, kept while the program runs.
+    ReconciliationHistory& reconciliationHistory() { return reconciliationHistory_; }
     // "Pull from servers": the servers' ids into the library, the series
     // named through the hosted service (blocking: on a worker).
     Result<PulledMatches> pullServerMatches();
@@ -66,6 +69,7 @@ private:
     std::shared_ptr<const ServerMatchRevertService> revert_;
     std::unique_ptr<ServerMatchFixes> fixes_;
     std::shared_ptr<LibraryDatabase> database_;
+    ReconciliationHistory reconciliationHistory_;
     VlxProxy& proxy_;
 };
 

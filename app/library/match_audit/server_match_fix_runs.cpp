@@ -193,7 +193,7 @@ AuditFixOutcome autoFixAuditIssues(const AuditFixServices& services, const std::
         }
         QElapsedTimer recording;
         recording.start();
-        if (!recordServerMatchChange(*services.database, issueFixChange(before, target.title, fixMediaTypeOf(issue)),
+        if (!recordServerMatchChange(*services.database, issueFixChange(before, target.title, serverMatchKindWord(target.kind)),
                                      issue.filePath, services.clock.now(), batchId)) {
             failAll(kFixNotRecordedText);
             outcome.timing.recordTime += elapsedOf(recording);
@@ -259,7 +259,7 @@ IssueFixRun pushIssueFixes(const AuditFixServices& services, const std::vector<S
         if (auto marked = store.setIssueStatus(issue.id, MatchIssueStatus::fixedOnServer); !marked)
             qWarning().noquote() << u"Match checker: the fixed issue keeps its status: " + marked.error();
         const bool recorded =
-            recordServerMatchChange(*services.database, issueFixChange(before, target.title, fixMediaTypeOf(issue)),
+            recordServerMatchChange(*services.database, issueFixChange(before, target.title, serverMatchKindWord(target.kind)),
                                     issue.filePath, services.clock.now(), batchId);
         timed.recordTime += elapsedOf(recording);
         ++run.fixed;

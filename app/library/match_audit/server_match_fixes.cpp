@@ -3,6 +3,7 @@
 #include "app/core/clock.h"
 #include "app/library/match_audit/match_checker.h"
 #include "app/library/match_audit/match_issue_store.h"
+#include "app/library/match_audit/reconciliation.h"
 #include "app/library/match_audit/server_match_change.h"
 #include "app/library/match_audit/server_match_fix_runs.h"
 #include "app/servers/media_browser_connection.h"
@@ -22,13 +23,16 @@ QString fixTitleOf(const ServerMatchIssue& issue) {
     return QFileInfo(issue.filePath).completeBaseName();
 }
 
-QString fixMediaTypeOf(const ServerMatchIssue& issue) {
-    return issue.localSeason ? QStringLiteral("TV") : QStringLiteral("Movie");
+servers::ServerMatchKind fixKindOf(const ServerMatchIssue& issue) {
+    return issue.localSeason ? servers::ServerMatchKind::tv : servers::ServerMatchKind::movie;
+}
+
+QString serverMatchKindWord(servers::ServerMatchKind kind) {
+    return kind == servers::ServerMatchKind::tv ? QStringLiteral("TV") : QStringLiteral("Movie");
 }
 
 servers::ServerMatchTarget fixTargetOf(const ServerMatchIssue& issue) {
-    return {fixMediaTypeOf(issue) == u"TV" ? servers::ServerMatchKind::tv : servers::ServerMatchKind::movie,
-            fixTitleOf(issue), issue.localTmdbId, issue.localTvdbId};
+    return {fixKindOf(issue), fixTitleOf(issue), issue.localTmdbId, issue.localTvdbId};
 }
 
 ServerMatchIssue withPriorOnServer(const ServerMatchIssue& issue, const servers::MediaServerConnection& connection,
@@ -95,7 +99,7 @@ IssueFixOutcome ServerMatchFixes::fixAuditIssue(const ServerMatchIssue& issue) {
         return outcome;
     }
     outcome.status = IssueFixStatus::fixed;
-    outcome.recorded = recordServerMatchChange(*database_, issueFixChange(before, target.title, fixMediaTypeOf(issue)),
+    outcome.recorded = recordServerMatchChange(*database_, issueFixChange(before, target.title, serverMatchKindWord(target.kind)),
                                                issue.filePath, clock_.now());
     outcome.refreshed = (*connection)->refreshLibrary();
     if (!outcome.refreshed) qWarning().noquote() << u"[MatchCheckerView] post-fix refresh failed: " + issue.serverName;
@@ -106,11 +110,10 @@ IssueFixOutcome ServerMatchFixes::fixAuditIssue(const ServerMatchIssue& issue) {
     return outcome;
 }
 
-IssueFixOutcome ServerMatchFixes::fixStoredIssue(const ServerMatchIssue& issue) {
+IssueFixOutcome ServerMatchFixes::fixOnItsServer(const ServerMatchIssue& issue, bool tv) {
     auto connection = connectionToFix(issue);
     if (!connection) return connection.error();
     IssueFixOutcome outcome;
-    const bool tv = issue.localSeason || issue.serverSeason;
     servers::ServerMatchTarget target = fixTargetOf(issue);
     target.kind = tv ? servers::ServerMatchKind::tv : servers::ServerMatchKind::movie;
     const ServerMatchIssue before = withPriorOnServer(issue, **connection, tv);
@@ -120,13 +123,38 @@ IssueFixOutcome ServerMatchFixes::fixStoredIssue(const ServerMatchIssue& issue) 
         return outcome;
     }
     outcome.status = IssueFixStatus::fixed;
-    if (auto marked = MatchIssueStore(database_).setIssueStatus(issue.id, MatchIssueStatus::fixedOnServer); !marked)
-        qWarning().noquote() << u"Match checker: the fixed issue keeps its status: " + marked.error();
-    outcome.recorded =
-        recordServerMatchChange(*database_, issueFixChange(before, target.title, tv ? QStringLiteral("TV") : QStringLiteral("Movie")),
-                                issue.filePath, clock_.now());
+    outcome.recorded = recordServerMatchChange(*database_, issueFixChange(before, target.title, serverMatchKindWord(target.kind)),
+                                               issue.filePath, clock_.now());
     qInfo().noquote() << u"Match checker: fixed on server — " + QFileInfo(issue.filePath).fileName();
     return outcome;
+}
+
+IssueFixOutcome ServerMatchFixes::fixStoredIssue(const ServerMatchIssue& issue) {
+    IssueFixOutcome outcome = fixOnItsServer(issue, issue.localSeason || issue.serverSeason);
+    if (outcome.status != IssueFixStatus::fixed) return outcome;
+    if (auto marked = MatchIssueStore(database_).setIssueStatus(issue.id, MatchIssueStatus::fixedOnServer); !marked)
+        qWarning().noquote() << u"Match checker: the fixed issue keeps its status: " + marked.error();
+    return outcome;
+}
+
+IssueFixOutcome ServerMatchFixes::fixReconciliationRow(const ReconciliationRow& row) {
+    ServerMatchIssue issue;
+    issue.filePath = row.localPath ? *row.localPath : row.serverPath.value_or(QString());
+    issue.serverType = row.serverType;
+    issue.serverName = row.serverName;
+    issue.serverTitle = row.serverTitle;
+    issue.serverSeason = row.serverSeason;
+    issue.serverEpisode = row.serverEpisode;
+    issue.serverTmdbId = row.serverTmdbId;
+    issue.serverTvdbId = row.serverTvdbId;
+    issue.serverGuid = row.serverGuid;
+    issue.localTitle = row.localTitle && !row.localTitle->isEmpty() ? row.localTitle : row.serverTitle;
+    issue.localSeason = row.localSeason;
+    issue.localEpisode = row.localEpisode;
+    issue.localTmdbId = row.localTmdbId;
+    issue.localTvdbId = row.localTvdbId;
+    issue.localFilePath = row.localPath;
+    return fixOnItsServer(issue, row.localSeason || row.serverSeason);
 }
 
 AuditFixOutcome ServerMatchFixes::fixAuditIssues(const std::vector<ServerMatchIssue>& issues) {

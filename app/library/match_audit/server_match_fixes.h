@@ -25,6 +25,7 @@ namespace vlx::match_audit {
 
 class MatchChecker;
 struct AuditFixOutcome;
+struct ReconciliationRow;
 struct IssueFixRun;
 
 // How a fix of one issue on its server ended.
@@ -53,10 +54,12 @@ bool isFixableOnServer(const ServerMatchIssue& issue);
 // The title sent to a server for an issue: its local title, else the file
 // name of its path without the extension.
 QString fixTitleOf(const ServerMatchIssue& issue);
-// "TV" when the issue has a local season, else "Movie".
-QString fixMediaTypeOf(const ServerMatchIssue& issue);
+// A show when the issue has a local season, else a film.
+servers::ServerMatchKind fixKindOf(const ServerMatchIssue& issue);
+// The media type a Track Record entry keeps for a kind: "TV" or "Movie".
+QString serverMatchKindWord(servers::ServerMatchKind kind);
 // What the server is told to match the issue's item to: the local ids and
-// `fixTitleOf`, as a show or a film by `fixMediaTypeOf`.
+// `fixTitleOf`, as a show or a film by `fixKindOf`.
 servers::ServerMatchTarget fixTargetOf(const ServerMatchIssue& issue);
 
 // The issue with the match its server holds now where the fix will write:
@@ -99,6 +102,11 @@ public:
     // to rescan. A refusal carries the server's own error as its message.
     IssueFixOutcome fixStoredIssue(const ServerMatchIssue& issue);
 
+    // "Fix on server" of the Server sync screen: the row's own server is told
+    // the library's ids and title (a show when either side has a season) and
+    // the change is recorded; nothing is stored about the row itself.
+    IssueFixOutcome fixReconciliationRow(const ReconciliationRow& row);
+
     // "Auto-fix all" of the server audit: `autoFixAuditIssues` over these
     // issues, listed in the Processing Center.
     AuditFixOutcome fixAuditIssues(const std::vector<ServerMatchIssue>& issues);
@@ -112,6 +120,8 @@ public:
                                   const std::function<void(int done, int total)>& progress);
 
 private:
+    // Tells the issue's own server the local match and records the change.
+    IssueFixOutcome fixOnItsServer(const ServerMatchIssue& issue, bool tv);
     // The connection of the issue's server when the issue can be fixed
     // there; else the outcome that ends the fix before anything is sent.
     Result<std::unique_ptr<servers::MediaServerConnection>, IssueFixOutcome> connectionToFix(
