@@ -1,5 +1,6 @@
 // The card "What starts this <noun>" offscreen over the real trigger store and
-// database: a new schedule, its switch and removal, and the limit of eight.
+// database: a new schedule, its switch and removal, the limit of eight, and a
+// drive trigger's status line and drive choice.
 #include "app/automation/pipeline_screens/trigger_card_rules.h"
 #include "app/automation/pipelines/pipeline_step.h"
 #include "app/automation/pipelines/pipeline_template_store.h"
@@ -31,10 +32,14 @@ protected:
         pipeline.name = u"Tidy"_s;
         pipeline.stepsJson = uR"([{"kind":"lookup"},{"kind":"rename"}])"_s;
         saved = *PipelineTemplateStore(*database, settings).savePipelineTemplate(pipeline);
+        makeCard();
+    }
+    void makeCard(std::function<std::vector<RemovableDrive>()> listDrives = {}, TriggerCard::DriveChooser chooseDrive = {}) {
         card = std::make_unique<TriggerCard>(
             std::make_unique<PipelineTriggersModel>(
-                PipelineTriggersModel::Services{store, *database, clock, threads.runner(), {}}, saved.id),
-            saved, TriggerCard::FolderPicker{});
+                PipelineTriggersModel::Services{store, *database, clock, threads.runner(), {}, std::move(listDrives)},
+                saved.id),
+            saved, TriggerCard::FolderPicker{}, std::move(chooseDrive));
         card->show();
         ASSERT_TRUE(QTest::qWaitFor([&] { return card->model().loaded(); }, 5000));
     }
@@ -102,6 +107,39 @@ TEST_F(TriggerCardTest, EightTriggersAreTheLimit) {
     card->model().addSchedule();
     ASSERT_TRUE(QTest::qWaitFor([&] { return refusal.has_value(); }, 5000));
     EXPECT_EQ(*refusal, u"A pipeline can have at most 8 triggers."_s);
+}
+
+TEST_F(TriggerCardTest, ADriveTriggerSaysWhetherItsDriveIsAttachedAndStoresTheDialogsChoice) {
+    PipelineTrigger trigger;
+    trigger.templateId = saved.id;
+    trigger.kind = PipelineTriggerKind::DriveAttached;
+    trigger.serial = u"4c530001230917117524"_s;
+    trigger.createdAt = clock.now();
+    const qint64 id = *store.saveTrigger(trigger);
+    const QString key = QString::number(id);
+    RemovableDrive attached;
+    attached.serial = u"4C530001230917117524"_s;
+    attached.root = u"/media/you/TV"_s;
+    attached.partition = 2;
+    attached.volume = u"TV"_s;
+    makeCard([attached] { return std::vector{attached}; },
+             [attached](QWidget*, std::function<void(const DriveTriggerChoice&)> chosen) {
+                 chosen({attached, u"Shows"_s});
+             });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return find(u"trigger-drive-attached-"_s + key) != nullptr; }, 5000));
+    EXPECT_EQ(labelText(u"trigger-drive-attached-"_s + key), u"Attached now at /media/you/TV."_s);
+
+    find<QAbstractButton>(u"trigger-change-drive-"_s + key)->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return listed() == 1 && card->model().triggers().front().folder == u"Shows"_s; }, 5000));
+    const PipelineTrigger stored = store.loadTriggers()->front();
+    EXPECT_EQ(stored.serial, u"4C530001230917117524"_s);
+    EXPECT_EQ(stored.partition, 2);
+    EXPECT_EQ(stored.label, u"TV"_s);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return anyLabel(u"Runs this pipeline on every file in \"Shows\" on the drive each time "
+                                                       "the drive with serial 4C530001230917117524 is attached, whatever "
+                                                       "letter or place it gets. A file this pipeline already ran on is "
+                                                       "left alone. VLX looks for the drive every 10 seconds while it is "
+                                                       "open."_s); }, 5000));
 }
 
 }  // namespace

@@ -9,6 +9,8 @@
 
 #include <QDebug>
 
+#include <algorithm>
+
 namespace vlx {
 
 namespace {
@@ -17,6 +19,7 @@ struct TriggerCardLists {
     Result<std::vector<PipelineTrigger>> triggers;
     std::vector<WatchfolderConfig> watchfolders;
     QStringList rootPaths;
+    std::vector<RemovableDrive> drives;
 };
 
 }  // namespace
@@ -30,8 +33,14 @@ QDateTime PipelineTriggersModel::now() const {
 
 void PipelineTriggersModel::reload() {
     calls_.run<TriggerCardLists>(
-        [&store = services_.store, &database = services_.database](std::stop_token) {
-            TriggerCardLists lists{store.loadTriggers(), {}, {}};
+        [&store = services_.store, &database = services_.database, listDrives = services_.listDrives,
+         templateId = templateId_](std::stop_token) {
+            TriggerCardLists lists{store.loadTriggers(), {}, {}, {}};
+            const bool driveTrigger =
+                lists.triggers && std::any_of(lists.triggers->begin(), lists.triggers->end(), [templateId](const PipelineTrigger& trigger) {
+                    return trigger.templateId == templateId && trigger.kind == PipelineTriggerKind::DriveAttached;
+                });
+            if (driveTrigger && listDrives) lists.drives = listDrives();
             const auto read = database.run([&lists](DbSession& session) -> DbResult<void> {
                 if (auto folders = allWatchfolderConfigs(session)) lists.watchfolders = std::move(*folders);
                 if (const auto roots = selectWhere<LibraryRoots>(session)) {
@@ -57,6 +66,7 @@ void PipelineTriggersModel::reload() {
                 if (folder.pipelineTemplateId == templateId_) watchfolders_.push_back(folder);
             }
             rootPaths_ = lists.rootPaths;
+            drives_ = lists.drives;
             Q_EMIT changed();
         });
 }

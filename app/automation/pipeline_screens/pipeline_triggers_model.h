@@ -3,6 +3,7 @@
 #include "app/core/guarded_continuation.h"
 #include "app/db/tables/pipeline_trigger_config.h"
 #include "app/db/tables/watchfolder_configs.h"
+#include "app/library/storage/drive_facts.h"
 
 #include <QObject>
 #include <QStringList>
@@ -18,7 +19,8 @@ class LibraryDatabase;
 class PipelineTriggerStore;
 
 // What starts one pipeline, for the card under its run card: the watch
-// folders that route to it, its triggers and the library roots, read again
+// folders that route to it, its triggers, the library roots and the drives
+// attached now, read again
 // after every change. Each change is one store call on the runner; a refused
 // one is told through `failed`. Lives on the UI thread.
 class PipelineTriggersModel : public QObject {
@@ -31,6 +33,9 @@ public:
         BackgroundRunner runInBackground;
         // After a stored change: trigger folders are allowed roots (blocking).
         std::function<void()> refreshAllowedRoots = {};
+        // Blocking: the removable drives attached now, read with the lists
+        // when a drive trigger is among them; none: no drive is known.
+        std::function<std::vector<RemovableDrive>()> listDrives = {};
     };
     PipelineTriggersModel(Services services, qint64 templateId, QObject* parent = nullptr);
 
@@ -38,6 +43,7 @@ public:
     const std::vector<PipelineTrigger>& triggers() const { return triggers_; }
     const std::vector<WatchfolderConfig>& watchfolders() const { return watchfolders_; }
     const QStringList& rootPaths() const { return rootPaths_; }
+    const std::vector<RemovableDrive>& attachedDrives() const { return drives_; }
     QDateTime now() const;
 
     void reload();
@@ -61,6 +67,7 @@ private:
     std::vector<PipelineTrigger> triggers_;
     std::vector<WatchfolderConfig> watchfolders_;
     QStringList rootPaths_;
+    std::vector<RemovableDrive> drives_;
 };
 
 }  // namespace vlx

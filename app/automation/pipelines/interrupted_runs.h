@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QString>
 
+#include <optional>
 #include <vector>
 
 namespace vlx {
@@ -18,11 +19,17 @@ inline constexpr const char* kInterruptedRunMessage =
 struct InterruptedRun {
     qint64 id = 0;
     QString sourcePath;
-    QString currentPath;
+    QString currentPath;  // where the file is now, as far as the records tell
+    std::optional<qint64> templateId;
+    QString startedBy;
 };
 
 // Ends every run still marked "running" (none can be under way at start-up)
 // as "failed" with `kInterruptedRunMessage`, so no row stays open for ever.
+// A run saves its place before each step, so a kill after a step renamed or
+// moved the file leaves a path that is gone: the file is then followed
+// through the pipeline's Track Record entries (start-up recovery has recorded
+// the steps a kill cut off by then), and the row ends at the path reached.
 // Blocking.
 DbResult<std::vector<InterruptedRun>> repairInterruptedPipelineRuns(LibraryDatabase& database,
                                                                     const QDateTime& now);

@@ -3,6 +3,7 @@
 #include "app/automation/pipelines/pipeline_failure_records.h"
 #include "app/automation/pipelines/pipeline_lanes.h"
 #include "app/db/library_database.h"
+#include "app/platform/crash_points.h"
 
 #include <QDebug>
 #include <QFileInfo>
@@ -128,6 +129,7 @@ public:
             }
             auto result = runStep(i, cancel);
             if (!result) return tl::make_unexpected(result.error());
+            crashPoint("pipeline-after-step");
             if (!takeResult(i, *result)) return {};
         }
         return {};

@@ -90,26 +90,41 @@ void PipelineRunQueue::restore() {
     const Json stored =
         Json::parse(deps_.settings->getString(QString::fromLatin1(kSettingsKey)).value_or(QString()).toStdString(),
                     nullptr, false);
+    std::vector<InterruptedRun> interrupted = repaired ? std::move(*repaired) : std::vector<InterruptedRun>{};
+    const auto add = [this](RunQueueItem item) {
+        item.id = nextId_++;
+        item.pathKey = pathKey(item.path);
+        if (isListed(item.pathKey) || static_cast<int>(items_.size()) >= kMaxItems) return;
+        items_.push_back(std::move(item));
+    };
     std::unique_lock lock(mutex_);
     if (stored.is_array()) {
         for (const Json& entry : stored) {
             if (!entry.is_object() || !entry.contains("path") || !entry["path"].is_string()) continue;
             RunQueueItem item;
-            item.id = nextId_++;
             item.path = QString::fromStdString(entry["path"].get<std::string>());
             if (entry.contains("templateId") && entry["templateId"].is_number_integer())
                 item.templateId = entry["templateId"].get<qint64>();
             if (entry.contains("startedBy") && entry["startedBy"].is_string())
                 item.startedBy = QString::fromStdString(entry["startedBy"].get<std::string>());
-            if (repaired) {
-                for (const InterruptedRun& run : *repaired) {
-                    if (run.sourcePath == item.path && QFileInfo::exists(run.currentPath)) item.path = run.currentPath;
-                }
+            const auto run = std::find_if(interrupted.begin(), interrupted.end(),
+                                          [&item](const InterruptedRun& cut) { return cut.sourcePath == item.path; });
+            if (run != interrupted.end()) {
+                if (QFileInfo::exists(run->currentPath)) item.path = run->currentPath;
+                interrupted.erase(run);
             }
-            item.pathKey = pathKey(item.path);
-            if (isListed(item.pathKey) || static_cast<int>(items_.size()) >= kMaxItems) continue;
-            items_.push_back(std::move(item));
+            add(std::move(item));
         }
+    }
+    // The list is written behind, so a kill soon after a run started can
+    // leave it without the file: the run's own row names its pipeline.
+    for (const InterruptedRun& run : interrupted) {
+        if (!run.templateId || !QFileInfo(run.currentPath).isFile()) continue;
+        RunQueueItem item;
+        item.path = run.currentPath;
+        item.templateId = run.templateId;
+        item.startedBy = run.startedBy;
+        add(std::move(item));
     }
     fill(lock);
 }

@@ -6,6 +6,7 @@
 #include "app/automation/pipelines/pipeline_lanes.h"
 #include "app/automation/pipelines/steps/step_settings.h"
 #include "app/automation/ui/pipelines/automation_rules_page.h"
+#include "app/automation/ui/pipelines/drive_trigger_dialog.h"
 #include "app/automation/ui/pipelines/pipelines_panel.h"
 #include "app/automation/ui/pipelines/transcode_step_editor.h"
 #include "app/core/guarded_continuation.h"
@@ -170,10 +171,19 @@ void pickFilesToQueue(QWidget* parent, const QString& title, std::function<void(
     dialog->open();
 }
 
+std::vector<RemovableDrive> listAttachedDrives() {
+    return SystemRemovableDriveLister().listRemovableDrives();
+}
+
 }  // namespace
 
 void pickFolderFor(QWidget* parent, const QString& title, std::function<void(const QString&)> picked) {
-    auto* dialog = new QFileDialog(parent, title);
+    pickFolderFrom(parent, title, QString(), std::move(picked));
+}
+
+void pickFolderFrom(QWidget* parent, const QString& title, const QString& start,
+                    std::function<void(const QString&)> picked) {
+    auto* dialog = new QFileDialog(parent, title, start);
     dialog->setFileMode(QFileDialog::Directory);
     dialog->setOption(QFileDialog::ShowDirsOnly);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
@@ -240,10 +250,14 @@ QWidget* makePipelinesPanel(ShellContext& shell, QWidget* parent, std::function<
                     qWarning().noquote() << QStringLiteral("PipelinesPanel: could not refresh the allowed folders: ") +
                                                 refreshed.error().message;
                 }
-            }};
+            },
+            &listAttachedDrives};
         return std::make_unique<PipelineTriggersModel>(std::move(triggers), templateId);
     };
     services.pickFolder = &pickFolderFor;
+    services.chooseDrive = [&providers](QWidget* parent, std::function<void(const DriveTriggerChoice&)> chosen) {
+        chooseTriggerDrive(parent, {backgroundRunner(providers), &listAttachedDrives, &pickFolderFrom}, std::move(chosen));
+    };
     services.openWalkthrough = [&providers](QWidget* parent) {
         auto* dialog = new QDialog(parent);
         dialog->setObjectName(QStringLiteral("pipelines-walkthrough"));

@@ -9,6 +9,9 @@ namespace vlx {
 
 class LibraryDatabase;
 
+// The Track Record source of every rename and move a pipeline step makes.
+inline constexpr const char* kPipelineChangeSource = "Pipeline";
+
 // What happens to the Switching Yard item of the moved file.
 enum class PipelineItemFollow : quint8 {
     FollowFile,  // the item now names the file at its new path

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/ui_kit/basic_controls.h"
+
 #include <QColor>
 #include <QString>
 
@@ -14,6 +16,10 @@ namespace vlx {
 // A flat text button (a glyph or a short word) whose tooltip is also its
 // accessible name, reachable with the keyboard.
 QToolButton* flatTextButton(const QString& text, const QString& tip, const QString& name, QWidget* parent);
+// A wrapping plain-text line of 12 points in a palette role.
+QLabel* cardLine(const QString& text, TextTone tone, QWidget* parent, int weight = 400);
+// The same in the theme's warning colour, following a theme change.
+QLabel* cardWarningLine(const QString& text, QWidget* parent);
 // A wrapping plain-text line in `colour`.
 QLabel* colouredLine(const QString& text, const QColor& colour, const QString& name, QWidget* parent);
 

@@ -375,7 +375,8 @@ QWidget* PipelinesPanel::makeSelected(const PipelineTemplate& pipeline) {
     runCard_ = new RunCard(*model_, pipeline, std::move(actions), area);
     column->addWidget(runCard_);
     if (!isRegexProfileAction(pipeline.id) && services_.makeTriggersModel)
-        column->addWidget(new TriggerCard(services_.makeTriggersModel(pipeline.id), pipeline, services_.pickFolder, area));
+        column->addWidget(new TriggerCard(services_.makeTriggersModel(pipeline.id), pipeline, services_.pickFolder,
+                                          services_.chooseDrive, area));
     column->addStretch(1);
     return area;
 }

@@ -40,6 +40,7 @@ struct PipelinesPanelServices {
     // the card is not shown.
     std::function<std::unique_ptr<PipelineTriggersModel>(qint64 templateId)> makeTriggersModel = {};
     TriggerCard::FolderPicker pickFolder = {};
+    TriggerCard::DriveChooser chooseDrive = {};
     // "Pipelines — how it works" over `parent`; none: no walkthrough.
     std::function<void(QWidget* parent)> openWalkthrough = {};
 };

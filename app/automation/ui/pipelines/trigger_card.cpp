@@ -3,6 +3,7 @@
 #include "app/automation/pipeline_screens/template_list_rules.h"
 #include "app/automation/pipeline_screens/trigger_card_rules.h"
 #include "app/automation/triggers/pipeline_trigger_store.h"
+#include "app/automation/ui/pipelines/pipeline_widget_parts.h"
 #include "app/ui_kit/basic_controls.h"
 #include "app/ui_kit/choice_controls.h"
 #include "app/ui_kit/notices.h"
@@ -27,28 +28,20 @@ QString triggerKey(const char* prefix, qint64 id) {
     return QString::fromLatin1(prefix) + QString::number(id);
 }
 
-QLabel* plainLine(const QString& text, TextTone tone, QWidget* parent, int weight = 400) {
-    QLabel* label = toneLabel(text, 12, tone, weight, parent);
-    label->setTextFormat(Qt::PlainText);
-    return label;
-}
-
-QLabel* warningLine(const QString& text, QWidget* parent) {
-    QLabel* label = plainLine(text, TextTone::Secondary, parent);
-    label->setStyleSheet(QStringLiteral("color: %1;").arg(paletteOf(parent).warningTextColor().name()));
-    return label;
-}
-
 }  // namespace
 
 TriggerCard::TriggerCard(std::unique_ptr<PipelineTriggersModel> model, const PipelineTemplate& pipeline,
-                         FolderPicker pickFolder, QWidget* parent)
-    : QFrame(parent), model_(std::move(model)), noun_(templateNoun(pipeline)), pickFolder_(std::move(pickFolder)) {
+                         FolderPicker pickFolder, DriveChooser chooseDrive, QWidget* parent)
+    : QFrame(parent),
+      model_(std::move(model)),
+      noun_(templateNoun(pipeline)),
+      pickFolder_(std::move(pickFolder)),
+      chooseDrive_(std::move(chooseDrive)) {
     setObjectName(QStringLiteral("trigger-card"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 12, 0, 0);
     column->addWidget(toneLabel(QStringLiteral("What starts this ") + noun_, 15, TextTone::Primary, 600, this));
-    column->addWidget(plainLine(
+    column->addWidget(cardLine(
         QStringLiteral("You can always run it by hand from the run card above. Add a trigger to have VLX start it on its "
                        "own: on a schedule, when new files arrive in a folder. Runs a trigger starts are listed under "
                        "Processing with \"Started by\" and the trigger."),
@@ -77,15 +70,15 @@ void TriggerCard::redraw() {
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
     auto* manual = new QHBoxLayout;
-    manual->addWidget(plainLine(QStringLiteral("Manual"), TextTone::Primary, content, 700));
-    manual->addWidget(plainLine(QStringLiteral("Drop files or a folder on the run card. Always on."), TextTone::Secondary,
+    manual->addWidget(cardLine(QStringLiteral("Manual"), TextTone::Primary, content, 700));
+    manual->addWidget(cardLine(QStringLiteral("Drop files or a folder on the run card. Always on."), TextTone::Secondary,
                                 content), 1);
     column->addLayout(manual);
     for (const WatchfolderConfig& folder : model_->watchfolders()) {
         auto* line = new QHBoxLayout;
-        line->addWidget(plainLine(watchfolderDescription(folder.sourcePath),
+        line->addWidget(cardLine(watchfolderDescription(folder.sourcePath),
                                   TextTone::Primary, content, 700));
-        line->addWidget(plainLine(QStringLiteral("%1. New files in %2 go through this %3. Change it in Settings → Library "
+        line->addWidget(cardLine(QStringLiteral("%1. New files in %2 go through this %3. Change it in Settings → Library "
                                                  "→ Watchfolders.")
                                       .arg(folder.enabled ? QStringLiteral("On") : QStringLiteral("Off"),
                                            folder.sourcePath, noun_),
@@ -94,7 +87,7 @@ void TriggerCard::redraw() {
         column->addLayout(line);
     }
     if (!model_->loaded()) {
-        column->addWidget(plainLine(QStringLiteral("Loading triggers…"), TextTone::Muted, content));
+        column->addWidget(cardLine(QStringLiteral("Loading triggers…"), TextTone::Muted, content));
         body_->addWidget(content);
         return;
     }
@@ -111,10 +104,10 @@ void TriggerCard::redraw() {
     const bool full = static_cast<int>(model_->triggers().size()) >= kMaxTriggersPerPipeline;
     add->setEnabled(!full);
     addRow->addWidget(add);
-    if (full) addRow->addWidget(plainLine(addTriggerLimitLine(noun_), TextTone::Muted, content), 1);
+    if (full) addRow->addWidget(cardLine(addTriggerLimitLine(noun_), TextTone::Muted, content), 1);
     addRow->addStretch(1);
     column->addLayout(addRow);
-    column->addWidget(plainLine(
+    column->addWidget(cardLine(
         QStringLiteral("Unattended runs stop at 20 files: a bigger batch is skipped, with the reason under the trigger, so "
                        "nothing renames a large set without you. Triggers are checked about every 15 minutes while VLX "
                        "is open, and \"new files\" also right after a library scan finds some."),
@@ -135,7 +128,7 @@ QWidget* TriggerCard::makeRow(const PipelineTrigger& trigger) {
     enabled->setChecked(trigger.enabled);
     connect(enabled, &QCheckBox::toggled, this, [this, trigger](bool on) { model_->setEnabled(trigger, on); });
     top->addWidget(enabled);
-    top->addWidget(plainLine(triggerDescription(trigger), trigger.enabled ? TextTone::Primary : TextTone::Muted, row, 700), 1);
+    top->addWidget(cardLine(triggerDescription(trigger), trigger.enabled ? TextTone::Primary : TextTone::Muted, row, 700), 1);
     auto* remove = new QToolButton(row);
     remove->setObjectName(triggerKey("trigger-delete-", trigger.id));
     remove->setText(QStringLiteral("✕"));
@@ -152,28 +145,20 @@ QWidget* TriggerCard::makeRow(const PipelineTrigger& trigger) {
         case PipelineTriggerKind::NewFiles:
             column->addWidget(makeNewFilesEditor(trigger, row));
             break;
-        case PipelineTriggerKind::DriveAttached: {
-            const QString place = trigger.folder.isEmpty() ? QStringLiteral("the drive")
-                                                           : u'"' + trigger.folder + QStringLiteral("\" on the drive");
-            column->addWidget(plainLine(QStringLiteral("Runs this %1 on every file in %2 each time the drive with serial %3 "
-                                                       "is attached, whatever letter or place it gets. A file this %1 "
-                                                       "already ran on is left alone. VLX looks for the drive every 10 "
-                                                       "seconds while it is open.")
-                                            .arg(noun_, place, trigger.serial),
-                                        TextTone::Secondary, row));
+        case PipelineTriggerKind::DriveAttached:
+            column->addWidget(makeDriveEditor(trigger, row));
             break;
-        }
     }
     if (!trigger.enabled) {
-        column->addWidget(plainLine(QStringLiteral("Off: this trigger starts nothing until you switch it on. A trigger "
+        column->addWidget(cardLine(QStringLiteral("Off: this trigger starts nothing until you switch it on. A trigger "
                                                    "loaded from a file always starts off."),
                                     TextTone::Muted, row));
     } else if (const auto next = nextTriggerRun(trigger, model_->now())) {
-        QLabel* line = plainLine(QStringLiteral("Next run %1.").arg(triggerTimeText(*next)), TextTone::Secondary, row);
+        QLabel* line = cardLine(QStringLiteral("Next run %1.").arg(triggerTimeText(*next)), TextTone::Secondary, row);
         line->setObjectName(triggerKey("trigger-next-", trigger.id));
         column->addWidget(line);
     }
-    QLabel* last = plainLine(triggerLastRunLine(trigger), TextTone::Muted, row);
+    QLabel* last = cardLine(triggerLastRunLine(trigger), TextTone::Muted, row);
     last->setObjectName(triggerKey("trigger-last-", trigger.id));
     column->addWidget(last);
     return row;
@@ -190,11 +175,41 @@ void TriggerCard::pickInto(const PipelineTrigger& trigger, const QString& title)
     });
 }
 
+QWidget* TriggerCard::makeDriveEditor(const PipelineTrigger& trigger, QWidget* parent) {
+    auto* editor = new QWidget(parent);
+    auto* column = new QVBoxLayout(editor);
+    column->setContentsMargins(0, 0, 0, 0);
+    const QString place =
+        trigger.folder.isEmpty() ? QStringLiteral("the drive") : u'"' + trigger.folder + QStringLiteral("\" on the drive");
+    column->addWidget(cardLine(QStringLiteral("Runs this %1 on every file in %2 each time the drive with serial %3 is "
+                                               "attached, whatever letter or place it gets. A file this %1 already ran "
+                                               "on is left alone. VLX looks for the drive every 10 seconds while it is "
+                                               "open.")
+                                    .arg(noun_, place, trigger.serial),
+                                TextTone::Secondary, editor));
+    auto* line = new QHBoxLayout;
+    QPushButton* change = secondaryButton(QStringLiteral("Change drive or folder"), editor);
+    change->setObjectName(triggerKey("trigger-change-drive-", trigger.id));
+    change->setEnabled(static_cast<bool>(chooseDrive_));
+    connect(change, &QPushButton::clicked, this, [this, trigger] {
+        QPointer<TriggerCard> card(this);
+        chooseDrive_(this, [card, trigger](const DriveTriggerChoice& choice) {
+            if (card) card->model_->save(copyPipelineTrigger(trigger, driveTriggerChanges(choice)));
+        });
+    });
+    line->addWidget(change);
+    QLabel* attached = cardLine(driveAttachedLine(trigger, model_->attachedDrives()), TextTone::Secondary, editor);
+    attached->setObjectName(triggerKey("trigger-drive-attached-", trigger.id));
+    line->addWidget(attached, 1);
+    column->addLayout(line);
+    return editor;
+}
+
 QWidget* TriggerCard::makeScheduleEditor(const PipelineTrigger& trigger, QWidget* parent) {
     auto* editor = new QWidget(parent);
     auto* column = new QVBoxLayout(editor);
     column->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(plainLine(QStringLiteral("VLX sweeps the folder below and runs this %1 on every file in it.").arg(noun_),
+    column->addWidget(cardLine(QStringLiteral("VLX sweeps the folder below and runs this %1 on every file in it.").arg(noun_),
                                 TextTone::Secondary, editor));
     auto* line = new QHBoxLayout;
     const bool daily = trigger.cadence == ScheduleCadence::DailyAt;
@@ -242,8 +257,8 @@ QWidget* TriggerCard::makeScheduleEditor(const PipelineTrigger& trigger, QWidget
             [this, trigger] { pickInto(trigger, QStringLiteral("Pick the folder this schedule sweeps")); });
     folderLine->addWidget(choose);
     folderLine->addWidget(trigger.folder.isEmpty()
-                              ? warningLine(QStringLiteral("No folder chosen yet: the schedule skips until one is set."), editor)
-                              : plainLine(trigger.folder, TextTone::Secondary, editor),
+                              ? cardWarningLine(QStringLiteral("No folder chosen yet: the schedule skips until one is set."), editor)
+                              : cardLine(trigger.folder, TextTone::Secondary, editor),
                           1);
     column->addLayout(folderLine);
     return editor;
@@ -253,7 +268,7 @@ QWidget* TriggerCard::makeNewFilesEditor(const PipelineTrigger& trigger, QWidget
     auto* editor = new QWidget(parent);
     auto* column = new QVBoxLayout(editor);
     column->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(plainLine(QStringLiteral("Runs this %1 on files the library scans add: the hourly rescan, and any "
+    column->addWidget(cardLine(QStringLiteral("Runs this %1 on files the library scans add: the hourly rescan, and any "
                                                "folder you scan by hand. Only files added after the trigger was made or "
                                                "switched on count, and a file this %1 already ran on is left alone, so its "
                                                "own output never starts it again.")
@@ -279,12 +294,12 @@ QWidget* TriggerCard::makeNewFilesEditor(const PipelineTrigger& trigger, QWidget
     column->addLayout(line);
     const bool outside = isOutsideLibrary(trigger.folder, roots);
     if (outside) {
-        column->addWidget(plainLine(QStringLiteral("This folder is not in the library, so VLX looks at the files in it every "
+        column->addWidget(cardLine(QStringLiteral("This folder is not in the library, so VLX looks at the files in it every "
                                                    "15 minutes and counts those that arrived since the last check. A folder "
                                                    "with more than 20000 files is skipped; use a schedule for one that large."),
                                     TextTone::Muted, editor));
     } else if (roots.isEmpty()) {
-        column->addWidget(warningLine(QStringLiteral("No library folders yet. Add one in Corvanta → Library, and its new "
+        column->addWidget(cardWarningLine(QStringLiteral("No library folders yet. Add one in Corvanta → Library, and its new "
                                                      "files will start this %1.")
                                           .arg(noun_),
                                       editor));

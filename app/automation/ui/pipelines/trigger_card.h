@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/automation/pipeline_screens/drive_trigger_rules.h"
 #include "app/automation/pipeline_screens/pipeline_triggers_model.h"
 #include "app/db/tables/pipeline_templates_triggers.h"
 
@@ -20,8 +21,10 @@ class TriggerCard : public QFrame {
 public:
     using FolderPicker =
         std::function<void(QWidget* parent, const QString& title, std::function<void(const QString&)> picked)>;
+    // The drive-attached trigger dialog over `parent`; `chosen` hears its Save.
+    using DriveChooser = std::function<void(QWidget* parent, std::function<void(const DriveTriggerChoice&)> chosen)>;
     TriggerCard(std::unique_ptr<PipelineTriggersModel> model, const PipelineTemplate& pipeline, FolderPicker pickFolder,
-                QWidget* parent = nullptr);
+                DriveChooser chooseDrive = {}, QWidget* parent = nullptr);
     ~TriggerCard() override;
 
     PipelineTriggersModel& model() { return *model_; }
@@ -31,11 +34,13 @@ private:
     QWidget* makeRow(const PipelineTrigger& trigger);
     QWidget* makeScheduleEditor(const PipelineTrigger& trigger, QWidget* parent);
     QWidget* makeNewFilesEditor(const PipelineTrigger& trigger, QWidget* parent);
+    QWidget* makeDriveEditor(const PipelineTrigger& trigger, QWidget* parent);
     void pickInto(const PipelineTrigger& trigger, const QString& title);
 
     std::unique_ptr<PipelineTriggersModel> model_;
     QString noun_;
     FolderPicker pickFolder_;
+    DriveChooser chooseDrive_;
     QVBoxLayout* body_;
 };
 
