@@ -99,7 +99,7 @@ QWidget* ComparePhotosDialog::buildPane(const QString& label, const LibraryMedia
         chosen_ = row;
         accept();
     });
-    column->addWidget(remove);
+    column->addWidget(remove, 0, Qt::AlignLeft);
     return pane;
 }
 
