@@ -16,9 +16,10 @@
 #include "app/library/ui/home_media/home_media_model.h"
 #include "app/library/ui/home_media/home_media_page.h"
 #include "app/library/ui/home_media/home_media_thumbnails.h"
-#include "app/library/ui/home_media/picture_viewer.h"
 #include "app/media/photos/photos_provider.h"
-#include "app/media/photos/ui/media_tiles.h"
+#include "app/media/photos/ui/compare_photos_dialog.h"
+#include "app/media/photos/ui/photo_screen_hooks.h"
+#include "app/media/photos/ui/picture_viewer.h"
 #include "tests/library/test_database.h"
 #include "tests/support/fixtures.h"
 
@@ -52,20 +53,12 @@ protected:
         database = test::openTestDatabase(dir.filePath(u"app"_s));
         photos = std::make_unique<PhotosProvider>(
             PhotosProvider::Services{*database, center, settings, gate, dir.filePath(u"appdata"_s)});
-        // As start-up fills it.
-        homeMediaTileHook().fill([this](const QString& mediaType, const QString& path, double side,
-                                        std::function<void()> changed) {
-            QWidget* tile = makeMediaTile(mediaType, path, homeMediaKindIcon(mediaType), side, *photos);
-            if (auto* picture = qobject_cast<PictureTile*>(tile))
-                QObject::connect(picture, &PictureTile::settled, picture, [changed](bool) { changed(); });
-            else if (auto* video = qobject_cast<VideoTile*>(tile))
-                QObject::connect(video, &VideoTile::posterShown, video, changed);
-            return tile;
-        });
+        // As start-up wires Home media to the photos area.
+        hooks = std::make_unique<PhotoScreenHooks>(*photos);
     }
     void TearDown() override {
         delete page;
-        homeMediaTileHook().clear();
+        hooks.reset();
         photos.reset();
         workers.clear();
         (void)closeLibraryDatabase(database);
@@ -79,6 +72,31 @@ protected:
         EXPECT_TRUE(picture.save(path));
         save(path, u"Image"_s);
         return path;
+    }
+    // A one-colour 320 × 240 photo in a format only FFmpeg or libheif read.
+    QString encodedPhoto(const QString& relative, const QString& colour) {
+        const QString path = dir.filePath(relative);
+        QDir().mkpath(QFileInfo(path).path());
+        const bool heif = path.endsWith(u".heic"_s);
+        const QString frame = heif ? dir.filePath(u"frame.png"_s) : path;
+        EXPECT_TRUE(runTool(u"/usr/bin/ffmpeg"_s, {u"-hide_banner"_s, u"-loglevel"_s, u"error"_s, u"-y"_s, u"-f"_s,
+                                                   u"lavfi"_s, u"-i"_s, u"color=c="_s + colour + u":size=320x240"_s,
+                                                   u"-frames:v"_s, u"1"_s, frame}));
+        if (heif) EXPECT_TRUE(runTool(u"/usr/bin/heif-enc"_s, {u"-q"_s, u"90"_s, frame, u"-o"_s, path}));
+        save(path, u"Image"_s);
+        return path;
+    }
+    // Photos by name: a red HEIC, then a blue TIFF.
+    std::pair<QString, QString> openRedHeicAndBlueTiff() {
+        const QString heic = encodedPhoto(u"Trip/IMG_0001.heic"_s, u"red"_s);
+        const QString tiff = encodedPhoto(u"Trip/scan.tif"_s, u"blue"_s);
+        openPage({1100, 800});
+        page->chooseKind(u"Image"_s);
+        page->chooseSort(HomeMediaSort::name);
+        return {heic, tiff};
+    }
+    static bool runTool(const QString& program, const QStringList& arguments) {
+        return ProcessRunner().run(ProcessRequest(program, arguments, 60s)).succeeded();
     }
     void save(const QString& path, const QString& type) {
         LibraryMediaItem row;
@@ -105,6 +123,11 @@ protected:
         ASSERT_TRUE(shown.wait(5000));
     }
     QListView* view() const { return page->content(); }
+    // The colour at the middle of a viewer's picture as it is on screen.
+    static QColor middleColour(ViewerPicture& picture) {
+        const QImage shot = picture.grab().toImage();
+        return shot.pixelColor(shot.rect().center());
+    }
     // The colour at the middle of the picture area of the `column`th tile of a gallery row.
     QColor tileColour(const QImage& shot, int row, int column) const {
         const QRect cell =
@@ -121,6 +144,7 @@ protected:
     BackgroundWorkGate gate;
     ProcessingCenter center{QString(), &clock};
     std::unique_ptr<PhotosProvider> photos;
+    std::unique_ptr<PhotoScreenHooks> hooks;
     std::list<std::jthread> workers;
     HomeMediaPage* page = nullptr;
     std::vector<FileActionTarget> played;
@@ -192,7 +216,8 @@ TEST_F(HomeMediaGalleryTest, ThePreviewedPhotosDetailsShowItAndOpenTheViewerOnTh
     ASSERT_NE(preview, nullptr);
     QTest::mouseClick(preview, Qt::LeftButton);
     ASSERT_EQ(viewers.size(), 1);
-    auto* viewer = static_cast<PictureViewerDialog*>(viewers[0][0].value<QDialog*>());
+    auto* viewer = qobject_cast<PictureViewer*>(viewers[0][0].value<QDialog*>());
+    ASSERT_NE(viewer, nullptr);
     EXPECT_EQ(viewer->index(), 1);  // blue, then red
     viewer->reject();
 
@@ -266,6 +291,59 @@ TEST_F(HomeMediaGalleryTest, AHomeVideoGetsItsPosterAndPlaysOnADoubleClick) {
     EXPECT_TRUE(entries.contains(u"Open folder"_s));
     menus[0][0].value<QMenu*>()->close();
     EXPECT_FALSE(page->model()->index(1).data(HomeMediaModel::isHeaderRole).toBool());  // not folded by it
+}
+
+TEST_F(HomeMediaGalleryTest, HeicAndTiffPhotosOpenInTheViewerWithTheirOwnPixels) {
+    const auto [heic, tiff] = openRedHeicAndBlueTiff();
+    QSignalSpy viewers(page, &HomeMediaPage::viewerOpened);
+
+    page->openItem(heic);
+    ASSERT_EQ(viewers.size(), 1);
+    auto* single = qobject_cast<PictureViewer*>(viewers[0][0].value<QDialog*>());
+    ASSERT_NE(single, nullptr);
+    QSignalSpy singleSettled(&single->picture(), &ViewerPicture::settled);
+    ASSERT_TRUE(singleSettled.wait(30000));
+    EXPECT_EQ(single->picture().picture().size(), QSize(320, 240)) << single->picture().message().toStdString();
+    const QColor red = middleColour(single->picture());
+    EXPECT_GT(red.red(), 200);
+    EXPECT_LT(red.blue(), 60);
+    single->reject();
+
+    page->viewFullSize(tiff);
+    ASSERT_EQ(viewers.size(), 2);
+    auto* viewer = qobject_cast<PictureViewer*>(viewers[1][0].value<QDialog*>());
+    ASSERT_NE(viewer, nullptr);
+    EXPECT_EQ(viewer->index(), 1);  // IMG_0001.heic, then scan.tif
+    QSignalSpy settled(&viewer->picture(), &ViewerPicture::settled);
+    ASSERT_TRUE(settled.wait(30000));
+    const QColor blue = middleColour(viewer->picture());
+    EXPECT_GT(blue.blue(), 200) << viewer->picture().message().toStdString();
+    EXPECT_LT(blue.red(), 60);
+    viewer->reject();
+}
+
+TEST_F(HomeMediaGalleryTest, TwoHeicAndTiffPhotosAreComparedWithTheirSizesAndPixels) {
+    const auto [heic, tiff] = openRedHeicAndBlueTiff();
+    page->toggleSelected(heic);
+    page->toggleSelected(tiff);
+    QSignalSpy opened(page, &HomeMediaPage::comparisonOpened);
+    page->compareSelection();
+    ASSERT_EQ(opened.size(), 1);
+    auto* comparison = qobject_cast<ComparePhotosDialog*>(opened[0][0].value<QDialog*>());
+    ASSERT_NE(comparison, nullptr);
+    for (int side = 0; side < 2; ++side) {
+        ViewerPicture& pane = comparison->pane(side);
+        ASSERT_TRUE(!pane.picture().isNull() || QSignalSpy(&pane, &ViewerPicture::settled).wait(30000));
+    }
+    EXPECT_GT(middleColour(comparison->pane(0)).red(), 200);
+    EXPECT_GT(middleColour(comparison->pane(1)).blue(), 200);
+    for (const QString& side : {u"A"_s, u"B"_s}) {
+        QLabel* dimensions = comparison->findChild<QLabel*>(u"photo-compare-dimensions-"_s + side);
+        ASSERT_NE(dimensions, nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return dimensions->text() == u"320 × 240"_s; }, 10000))
+            << side.toStdString() << ": " << dimensions->text().toStdString();
+    }
+    comparison->reject();
 }
 
 }  // namespace

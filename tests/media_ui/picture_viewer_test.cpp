@@ -6,6 +6,7 @@
 #include "app/core/process_runner.h"
 #include "app/media/photos/picture_caches.h"
 #include "app/library/home_media/picture_routes.h"
+#include "app/library/ui/home_media/picture_reading.h"
 #include "app/media/photos/ui/compare_photos_dialog.h"
 #include "app/media/photos/ui/media_tiles.h"
 #include "app/media/photos/ui/picture_decode.h"
@@ -49,9 +50,12 @@ QString viewerPhoto(const QString& path, const QString& source) {
 
 TEST(PictureRoutes, FollowTheMediaTypeAndTheLowerCasedExtension) {
     EXPECT_EQ(pictureRouteOf(u"Image"_s, u"/p/IMG.HEIC"_s), PictureRoute::ffmpeg);
+    EXPECT_EQ(pictureRouteOf(u"Image"_s, u"/p/B.JPG"_s), PictureRoute::direct);
     EXPECT_EQ(pictureRouteOf(u"Image"_s, u"/p/a.png"_s), PictureRoute::direct);
     EXPECT_EQ(pictureRouteOf(u"Other"_s, u"/p/a.png"_s), PictureRoute::none);
+    EXPECT_EQ(pictureRouteOf(u"HomeVideo"_s, u"/p/a.jpg"_s), PictureRoute::none);
     EXPECT_EQ(pictureRouteOf(u"Image"_s, u"/p/a.cr2"_s), PictureRoute::none);
+    EXPECT_EQ(pictureRouteOf(u"Image"_s, u"/p/a.svg"_s), PictureRoute::none);
     EXPECT_EQ(pagedIndex(2, 1, 3), 0);
     EXPECT_EQ(pagedIndex(0, -1, 3), 2);
 }
@@ -94,6 +98,24 @@ TEST(PictureViewerScreen, PagesWrapAndResetTheZoom) {
     EXPECT_EQ(single.index(), 0);
     QSignalSpy singleSettled(&single.picture(), &ViewerPicture::settled);
     ASSERT_TRUE(singleSettled.wait(10000));
+}
+
+TEST(PictureViewerScreen, SaysWhyAPictureIsNotShown) {
+    QTemporaryDir dir;
+    PictureCaches caches(dir.filePath(u"cache"_s));
+    const QStringList paths{dir.filePath(u"gone.jpg"_s), notAPicture(dir.filePath(u"broken.png"_s)),
+                            dir.filePath(u"layers.psd"_s)};
+    PictureViewer viewer(caches, paths, {}, 0);
+    QSignalSpy settled(&viewer.picture(), &ViewerPicture::settled);
+    ASSERT_TRUE(settled.wait(10000));
+    EXPECT_EQ(viewer.picture().message(), pictureNotFoundText());
+    QTest::keyClick(&viewer, Qt::Key_Right);
+    ASSERT_TRUE(settled.wait(10000));
+    EXPECT_EQ(viewer.picture().message(), pictureNotReadText());
+    QTest::keyClick(&viewer, Qt::Key_Right);
+    ASSERT_TRUE(settled.wait(10000));
+    EXPECT_EQ(viewer.picture().message(), pictureFormatNotShownText());
+    EXPECT_TRUE(viewer.picture().picture().isNull());
 }
 
 TEST(PictureViewerScreen, HeicPicturesShowThroughTheirFullRendition) {

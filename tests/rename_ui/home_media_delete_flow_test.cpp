@@ -1,6 +1,7 @@
 // The Home media page offscreen over real files, the real trash and a real
 // encrypted library: selected home videos leave the library with an Undo, or
 // go to the trash, which brings file and row back.
+#include "app/core/background_work_gate.h"
 #include "app/db/tables/library_media_items.h"
 #include "app/db/tables/library_movies.h"
 #include "app/library/identify/home_video_routing.h"
@@ -9,8 +10,11 @@
 #include "app/library/roots/scan_exclusions.h"
 #include "app/library/ui/home_media/home_media_model.h"
 #include "app/library/ui/home_media/home_media_page.h"
-#include "app/library/ui/home_media/photo_compare_dialog.h"
 #include "app/library/ui/library_entry_removal.h"
+#include "app/media/photos/photos_provider.h"
+#include "app/media/photos/ui/compare_photos_dialog.h"
+#include "app/media/photos/ui/photo_screen_hooks.h"
+#include "app/media/photos/ui/picture_viewer.h"
 #include "app/rename/library_delete/library_entry_deletes.h"
 #include "app/rename/organise/organise_selection.h"
 #include "app/rename/trash/trash_listing.h"
@@ -105,6 +109,7 @@ protected:
     std::unique_ptr<ScanExclusions> exclusions;
     HomeMediaPage* page = nullptr;
     RemoveOrDeleteTexts texts;
+    BackgroundWorkGate gate;
     QStringList organised;
     std::vector<std::vector<qint64>> reclassified;
 };
@@ -182,15 +187,19 @@ TEST_F(HomeMediaDeleteFlowTest, TwoPhotosAreComparedAndThePickedOneLeaves) {
     page->toggleSelected(photos[2]);
     ASSERT_TRUE(compare->isEnabled());
 
+    // The photos area's comparison, as start-up wires it.
+    PhotosProvider photosArea({*database(), center, *settings, gate, dir.filePath(u"photos"_s)});
+    PhotoScreenHooks hooks(photosArea);
     QSignalSpy opened(page, &HomeMediaPage::comparisonOpened);
     compare->click();
     ASSERT_EQ(opened.size(), 1);
-    auto* comparison = static_cast<PhotoCompareDialog*>(opened[0][0].value<QDialog*>());
-    QSignalSpy settled(comparison, &PhotoCompareDialog::picturesSettled);
+    auto* comparison = qobject_cast<ComparePhotosDialog*>(opened[0][0].value<QDialog*>());
+    ASSERT_NE(comparison, nullptr);
+    QSignalSpy settled(&comparison->pane(0), &ViewerPicture::settled);
     ASSERT_TRUE(settled.wait(5000));
-    EXPECT_EQ(comparison->dimensionsOf(0), u"40 × 30"_s);
-    comparison->setZoom(3);
-    EXPECT_EQ(comparison->zoom(), 3.0);
+    EXPECT_EQ(comparison->pane(0).picture().size(), QSize(40, 30));
+    auto* dimensions = comparison->findChild<QLabel*>(u"photo-compare-dimensions-A"_s);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dimensions->text() == u"40 × 30"_s; }, 5000));
 
     auto* remover = page->findChild<LibraryEntryRemover*>();
     QSignalSpy questions(remover, &LibraryEntryRemover::questionShown);

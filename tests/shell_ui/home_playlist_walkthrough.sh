@@ -5,10 +5,12 @@
 # Jellyfin server in Settings → "Server Integrations", adds the folder through
 # "Library roots" (as Home media, which its name suggests), makes a
 # playlist on the "Playlists" page, selects every home video on the "Home
-# media" page and adds them to it, and pushes the playlist to Jellyfin.
-# Passes when the push was announced and the Jellyfin server holds one
-# playlist of that name with both videos. Takes pictures when given a file
-# name ($3): <name>-1-home-media.xwd, -2-playlist.xwd (after the push).
+# media" page and adds them to it, and pushes the playlist to Jellyfin; then
+# compares the folder's two photos, a HEIC and a TIFF, side by side.
+# Passes when the push was announced, the Jellyfin server holds one
+# playlist of that name with both videos, and both photos were drawn. Takes
+# pictures when given a file name ($3): <name>-1-home-media.xwd,
+# -2-playlist.xwd (after the push), -3-compare-photos.xwd.
 set -euo pipefail
 
 program="$1"
@@ -22,6 +24,10 @@ for clip in beach pier; do
   ffmpeg -loglevel error -f lavfi -i testsrc=duration=1:size=160x120:rate=10 \
     -f lavfi -i sine=duration=1 -shortest -y "$media/Summer/$clip.mp4" || fail "ffmpeg could not make $clip.mp4"
 done
+# Two photos in formats Qt alone does not read here: a HEIC and a TIFF.
+ffmpeg -loglevel error -f lavfi -i testsrc=size=640x480 -frames:v 1 -y "$work/sunset.png" || fail "ffmpeg could not make a photo"
+heif-enc -q 80 "$work/sunset.png" -o "$media/Summer/sunset.heic" >/dev/null || fail "heif-enc could not make sunset.heic"
+ffmpeg -loglevel error -f lavfi -i smptebars=size=640x480 -frames:v 1 -y "$media/Summer/bars.tif" || fail "ffmpeg could not make bars.tif"
 
 key="walkthrough-playlist-key-2718"
 jellyfin_pid=""
@@ -99,6 +105,25 @@ tab_until "playlistPushControl" 30
 press space
 await_log "Notice: \"Pushed 'Beach days' to Jellyfin\"" 60
 picture 2-playlist "$window"
+
+# The two photos side by side.
+take_keyboard "$window" "the main window"
+go_to_navigation_entry "Home media"
+press space
+tab_to "home-media-kind-Image"
+press space
+await_log "HomeMediaPage: Showing 2 photo" 30
+tab_to "home-media-select-all"
+press space
+tab_until "home-compare-selected"
+press space
+focus_window "Compare photos"
+# The two panes draw in either order.
+for photo in bars.tif sunset.heic; do
+  wait_for 60 grep -qF "ViewerPicture: $photo shown at 640 × 480" "$work/app.log" || fail "$photo was not drawn"
+done
+picture 3-compare-photos "$(find_window "Compare photos")"
+press Escape
 kill -0 "$app_pid" 2>/dev/null || fail "the program ended during the walkthrough"
 
 kill "$jellyfin_pid"
@@ -111,4 +136,4 @@ for clip in beach pier; do
   echo "$pushed" | grep -qF "$media/Summer/$clip.mp4" || fail "$clip.mp4 is not in the playlist on Jellyfin: $pushed"
 done
 grep -q "token=none\|token=wrong" "$work/jellyfin.log" && fail "a request reached the server without its key"
-echo "walkthrough: two home videos were put in a new playlist and pushed to Jellyfin"
+echo "walkthrough: two home videos were put in a new playlist and pushed to Jellyfin; a HEIC and a TIFF photo were compared"

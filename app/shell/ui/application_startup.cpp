@@ -41,10 +41,7 @@
 #include "app/media/audio/audio_balance_post_scan.h"
 #include "app/media/audio/audio_balance_settings.h"
 #include "app/media/photos/photos_provider.h"
-#include "app/media/photos/ui/media_tiles.h"
 #include "app/media/photos/ui/photo_screen_hooks.h"
-#include "app/library/ui/home_media/home_media_model.h"
-#include "app/library/ui/home_media/home_media_thumbnails.h"
 #include "app/media/transcode/transcode_analysis_controller.h"
 #include "app/shell/app_providers.h"
 #include "app/shell/file_operation_guard.h"
@@ -122,19 +119,6 @@ int announceRunningCopy(const QString& appDataFolder) {
     return 1;
 }
 
-// Home media draws its thumbnails with the photos area's tiles.
-void fillHomeMediaTiles(PhotosProvider& photos) {
-    homeMediaTileHook().fill([&photos](const QString& mediaType, const QString& path, double side,
-                                       std::function<void()> changed) {
-        QWidget* tile = makeMediaTile(mediaType, path, homeMediaKindIcon(mediaType), side, photos);
-        if (auto* picture = qobject_cast<PictureTile*>(tile))
-            QObject::connect(picture, &PictureTile::settled, picture, [changed](bool) { changed(); });
-        else if (auto* video = qobject_cast<VideoTile*>(tile))
-            QObject::connect(video, &VideoTile::posterShown, video, changed);
-        return tile;
-    });
-}
-
 }  // namespace
 
 VelmoraApplication::VelmoraApplication(int& argc, char** argv) : QApplication(argc, argv) {}
@@ -167,7 +151,6 @@ void ApplicationStartup::tearDown() {
     removeNotifications();
     delete window_.takeCentralWidget();
     qDeleteAll(children());
-    homeMediaTileHook().clear();
     photoScreens_.reset();
     photos_.reset();
     providers_.reset();
@@ -421,7 +404,6 @@ void ApplicationStartup::showRootView(const FileOpRecoveryReport& recovered) {
         providers_->db().database(), providers_->core().processingCenter(), providers_->core().settings(),
         providers_->core().gate(), providers_->core().appDataFolder()});
     photoScreens_ = std::make_unique<PhotoScreenHooks>(*photos_, &providers_->transcode().analysis());
-    fillHomeMediaTiles(*photos_);
     AppRoot::Options options;
     options.shutdown = shutdownSteps();
     ShellScreens screens;

@@ -5,7 +5,7 @@
 #include "app/library/roots/library_display_helpers.h"
 #include "app/library/ui/home_media/home_media_model.h"
 #include "app/library/ui/home_media/home_media_thumbnails.h"
-#include "app/library/ui/home_media/picture_viewer.h"
+#include "app/library/ui/home_media/picture_reading.h"
 #include "app/ui_kit/basic_controls.h"
 #include "app/ui_kit/picture_thumbnail.h"
 

@@ -13,8 +13,7 @@
 #include "app/library/ui/home_media/home_media_jump_bar.h"
 #include "app/library/ui/home_media/home_media_model.h"
 #include "app/library/ui/home_media/home_media_thumbnails.h"
-#include "app/library/ui/home_media/photo_compare_dialog.h"
-#include "app/library/ui/home_media/picture_viewer.h"
+#include "app/library/ui/home_media/home_media_viewers.h"
 #include "app/library/ui/library_entry_removal.h"
 #include "app/library/ui/movies/playlist_picker.h"
 #include "app/platform/file_manager.h"
@@ -30,6 +29,7 @@
 #include <QListView>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QPropertyAnimation>
 #include <QScrollBar>
 #include <QTimer>
@@ -470,29 +470,25 @@ const LibraryMediaItem* HomeMediaPage::visibleItem(const QString& path) const {
 
 void HomeMediaPage::viewFullSize(const QString& path) {
     QStringList pictures;
-    QHash<QString, QString> names;
+    QMap<QString, QString> names;
     for (const LibraryMediaItem& item : model_->visible()) {
         if (pictureRouteOf(item.mediaType, item.filePath) == PictureRoute::none) continue;
         pictures << item.filePath;
         names.insert(item.filePath, item.fileName);
     }
     if (!pictures.contains(path)) pictures = QStringList{path};
-    auto* viewer = new PictureViewerDialog(pictures, names, static_cast<int>(pictures.indexOf(path)),
-                                           services_.runInBackground, this);
-    viewer->setAttribute(Qt::WA_DeleteOnClose);
-    viewer->open();
-    Q_EMIT viewerOpened(viewer);
+    openViewer(pictures, names, static_cast<int>(pictures.indexOf(path)));
+}
+
+void HomeMediaPage::openViewer(const QStringList& paths, const QMap<QString, QString>& names, int first) {
+    if (QDialog* viewer = homeMediaViewerHook()(this, paths, names, first)) Q_EMIT viewerOpened(viewer);
 }
 
 void HomeMediaPage::openItem(const QString& path) {
     const LibraryMediaItem* found = visibleItem(path);
     if (found == nullptr) return;
     if (pictureRouteOf(found->mediaType, found->filePath) != PictureRoute::none) {
-        auto* viewer = new PictureViewerDialog({found->filePath}, {{found->filePath, found->fileName}}, 0,
-                                               services_.runInBackground, this);
-        viewer->setAttribute(Qt::WA_DeleteOnClose);
-        viewer->open();
-        Q_EMIT viewerOpened(viewer);
+        openViewer({found->filePath}, {{found->filePath, found->fileName}}, 0);
     } else if (found->mediaType == u"Image") {
         showClosableNotice(this, QStringLiteral("This picture format cannot be shown in VLX yet"),
                            found->fileName +
@@ -540,13 +536,11 @@ void HomeMediaPage::addSelectionToPlaylist() {
 void HomeMediaPage::compareSelection() {
     const std::vector<LibraryMediaItem> items = selectedItems();
     if (items.size() != 2) return;
-    auto* comparison = new PhotoCompareDialog(items[0], items[1], services_.runInBackground, this);
-    comparison->setAttribute(Qt::WA_DeleteOnClose);
-    connect(comparison, &QDialog::accepted, this, [this, comparison] {
-        if (comparison->chosen()) removeOrDelete({*comparison->chosen()});
+    QPointer<HomeMediaPage> self(this);
+    QDialog* comparison = homeMediaComparisonHook()(this, items[0], items[1], [self](const LibraryMediaItem& chosen) {
+        if (self) self->removeOrDelete({chosen});
     });
-    comparison->open();
-    Q_EMIT comparisonOpened(comparison);
+    if (comparison != nullptr) Q_EMIT comparisonOpened(comparison);
 }
 
 void HomeMediaPage::organiseSelection() {

@@ -4,6 +4,7 @@
 #include "app/db/db_error.h"
 #include "app/library/home_media/home_media_browsing.h"
 
+#include <QMap>
 #include <QWidget>
 
 #include <functional>
@@ -149,6 +150,7 @@ private:
     std::vector<LibraryMediaItem> selectedItems() const;
     const LibraryMediaItem* visibleItem(const QString& path) const;
     void removeOrDelete(const std::vector<LibraryMediaItem>& items);
+    void openViewer(const QStringList& paths, const QMap<QString, QString>& names, int first);
 
     HomeMediaPageServices services_;
     std::unique_ptr<HomeMediaViewPreferences> preferences_;

@@ -2,15 +2,15 @@
 
 #include "app/core/formatters.h"
 #include "app/core/guarded_continuation.h"
+#include "app/library/roots/library_display_helpers.h"
+#include "app/media/photos/picture_facts.h"
 #include "app/media/photos/ui/picture_viewer.h"
 #include "app/ui_kit/basic_controls.h"
 
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
-#include <QImageReader>
 #include <QLabel>
-#include <QLocale>
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -75,18 +75,19 @@ QWidget* ComparePhotosDialog::buildPane(const QString& label, const LibraryMedia
     if (row.resolution && !row.resolution->trimmed().isEmpty()) {
         dimensions->setText(*row.resolution);
     } else {
-        continueOnThreadOf(dimensions, QtConcurrent::run([path = row.filePath] { return QImageReader(path).size(); }),
-                           [dimensions](const QSize& size) {
-                               if (size.isValid()) dimensions->setText(QStringLiteral("%1 × %2").arg(size.width()).arg(size.height()));
+        // From the header alone, so a HEIC or TIFF photo gets its size as well.
+        continueOnThreadOf(dimensions, QtConcurrent::run([path = row.filePath] { return readPictureFacts(path); }),
+                           [dimensions](const PictureFacts& facts) {
+                               if (facts.width && facts.height)
+                                   dimensions->setText(QStringLiteral("%1 × %2").arg(*facts.width).arg(*facts.height));
                            });
     }
     facts->addRow(QStringLiteral("Dimensions"), dimensions);
     facts->addRow(QStringLiteral("File size"),
-                  toneLabel(row.fileSize ? formatBytesOrDash(double(*row.fileSize)) : QStringLiteral("Not known"), 11,
+                  toneLabel(row.fileSize ? formatByteCount(*row.fileSize) : QStringLiteral("Not known"), 11,
                             TextTone::Secondary, 400, pane));
     facts->addRow(QStringLiteral("Date taken"),
-                  toneLabel(row.dateTaken ? QLocale(QLocale::English).toString(*row.dateTaken, QLocale::ShortFormat)
-                                          : QStringLiteral("Not recorded"),
+                  toneLabel(row.dateTaken ? formatYmd(row.dateTaken->toLocalTime().date()) : QStringLiteral("Not recorded"),
                             11, TextTone::Secondary, 400, pane));
     facts->addRow(QStringLiteral("Path"), toneLabel(row.filePath, 11, TextTone::Secondary, 400, pane));
     column->addLayout(facts);
@@ -98,7 +99,7 @@ QWidget* ComparePhotosDialog::buildPane(const QString& label, const LibraryMedia
         chosen_ = row;
         accept();
     });
-    column->addWidget(remove);
+    column->addWidget(remove, 0, Qt::AlignLeft);
     return pane;
 }
 

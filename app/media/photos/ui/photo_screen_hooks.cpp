@@ -1,10 +1,16 @@
 #include "app/media/photos/ui/photo_screen_hooks.h"
 
+#include "app/library/ui/home_media/home_media_model.h"
+#include "app/library/ui/home_media/home_media_thumbnails.h"
+#include "app/library/ui/home_media/home_media_viewers.h"
 #include "app/media/photos/photo_convert_form.h"
 #include "app/media/photos/photo_convert_job.h"
 #include "app/media/photos/photos_provider.h"
 #include "app/media/photos/picture_caches.h"
+#include "app/media/photos/ui/compare_photos_dialog.h"
+#include "app/media/photos/ui/media_tiles.h"
 #include "app/media/photos/ui/photo_convert_dialog.h"
+#include "app/media/photos/ui/picture_viewer.h"
 #include "app/media/transcode/transcode_analysis_controller.h"
 #include "app/media/ui/transcode/library_conversion_overview.h"
 #include "app/ui_kit/picture_thumbnail.h"
@@ -18,10 +24,48 @@ PhotoRow rowOf(const TranscodeEstimate& estimate) {
     return PhotoRow{estimate.filePath, QFileInfo(estimate.filePath).fileName(), estimate.recommendation};
 }
 
+// Home media's tiles, viewer and comparison are this area's.
+void fillHomeMediaHooks(PhotosProvider& photos) {
+    homeMediaTileHook().fill([&photos](const QString& mediaType, const QString& path, double side,
+                                       std::function<void()> changed) {
+        QWidget* tile = makeMediaTile(mediaType, path, homeMediaKindIcon(mediaType), side, photos);
+        if (auto* picture = qobject_cast<PictureTile*>(tile))
+            QObject::connect(picture, &PictureTile::settled, picture, [changed](bool) { changed(); });
+        else if (auto* video = qobject_cast<VideoTile*>(tile))
+            QObject::connect(video, &VideoTile::posterShown, video, changed);
+        return tile;
+    });
+    homeMediaViewerHook().fill([&photos](QWidget* page, const QStringList& paths, const QMap<QString, QString>& names,
+                                         int first) -> QDialog* {
+        if (paths.isEmpty()) return nullptr;
+        auto* viewer = new PictureViewer(photos.caches(), paths, names, first, photos.stopToken(), page);
+        viewer->setAttribute(Qt::WA_DeleteOnClose);
+        viewer->open();
+        return viewer;
+    });
+    homeMediaComparisonHook().fill([&photos](QWidget* page, const LibraryMediaItem& a, const LibraryMediaItem& b,
+                                             std::function<void(const LibraryMediaItem&)> chosen) -> QDialog* {
+        auto* comparison = new ComparePhotosDialog(photos.caches(), a, b, photos.stopToken(), page);
+        comparison->setAttribute(Qt::WA_DeleteOnClose);
+        QObject::connect(comparison, &QDialog::accepted, comparison, [comparison, chosen = std::move(chosen)] {
+            if (comparison->chosen()) chosen(*comparison->chosen());
+        });
+        comparison->open();
+        return comparison;
+    });
+}
+
+void clearHomeMediaHooks() {
+    homeMediaComparisonHook().clear();
+    homeMediaViewerHook().clear();
+    homeMediaTileHook().clear();
+}
+
 }  // namespace
 
 PhotoScreenHooks::PhotoScreenHooks(PhotosProvider& photos, TranscodeAnalysisController* analysis)
     : photos_(photos), analysis_(analysis) {
+    fillHomeMediaHooks(photos);
     PictureCaches& caches = photos.caches();
     thumbnailSourceHook().fill(
         [&caches, stop = photos.stopToken()](const QString& path) { return caches.tileSource(path, stop); });
@@ -56,6 +100,7 @@ PhotoScreenHooks::~PhotoScreenHooks() {
     convertPhotosHook().clear();
     photoUnconvertibleHook().clear();
     thumbnailSourceHook().clear();
+    clearHomeMediaHooks();
 }
 
 }  // namespace vlx

@@ -12,9 +12,10 @@ class TranscodeAnalysisController;
 
 // While one lives, the screens of areas built before the photos area reach
 // it: picture thumbnails draw from its caches (TIFF, AVIF and HEIC pictures
-// included), and the photo rows of Shrink & Convert open the Convert photos
-// dialog; once a conversion replaced pictures, their rows there take the
-// new files' estimates. Made by start-up with the provider; gone before it. Going away stops
+// included), Home media shows its tiles, picture viewer and photo comparison,
+// and the photo rows of Shrink & Convert open the Convert photos dialog; once
+// a conversion replaced pictures, their rows there take the new files'
+// estimates. Made by start-up with the provider; gone before it. Going away stops
 // the cache requests under way, so the hooks clear without waiting on them.
 class PhotoScreenHooks {
 public:

@@ -1,7 +1,7 @@
 #include "app/media/photos/ui/picture_decode.h"
 
 #include "app/library/home_media/picture_routes.h"
-#include "app/library/ui/home_media/picture_viewer.h"
+#include "app/library/ui/home_media/picture_reading.h"
 #include "app/media/photos/picture_caches.h"
 
 #include <QFileInfo>

@@ -17,7 +17,7 @@ struct DecodedPicture {
 };
 
 // The sentence of a picture that could not be shown, by whether its file is
-// still there: the library viewer's own.
+// still there.
 QString pictureFailureText(bool fileExists);
 
 // Decodes `path` turned upright and fitted inside `limit` × `limit` pixels,

@@ -53,6 +53,12 @@ void ViewerPicture::showPicture(const QString& path) {
                            picture_ = decoded.image;
                            message_ = decoded.message;
                            loading_ = false;
+                           const QString name = QFileInfo(decoded.path).fileName();
+                           if (picture_.isNull())
+                               qInfo().noquote() << u"ViewerPicture: " + name + u" not shown: " + message_;
+                           else
+                               qInfo().noquote() << QStringLiteral("ViewerPicture: %1 shown at %2 × %3")
+                                                        .arg(name).arg(picture_.width()).arg(picture_.height());
                            update();
                            Q_EMIT settled();
                        });

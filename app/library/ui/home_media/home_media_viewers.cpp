@@ -1,0 +1,15 @@
+#include "app/library/ui/home_media/home_media_viewers.h"
+
+namespace vlx {
+
+AreaHook<HomeMediaViewerOpener>& homeMediaViewerHook() {
+    static AreaHook<HomeMediaViewerOpener> hook;
+    return hook;
+}
+
+AreaHook<HomeMediaComparisonOpener>& homeMediaComparisonHook() {
+    static AreaHook<HomeMediaComparisonOpener> hook;
+    return hook;
+}
+
+}  // namespace vlx
