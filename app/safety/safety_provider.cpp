@@ -1,6 +1,7 @@
 #include "app/safety/safety_provider.h"
 
 #include "app/core/core_provider.h"
+#include "app/core/guarded_continuation.h"
 #include "app/rename/rename_provider.h"
 #include "app/safety/lock/delete_authorization.h"
 #include "app/safety/lock/pin_service.h"
@@ -11,6 +12,8 @@
 #include "app/library/metadata/secure_store_session_tokens.h"
 #include "app/safety/support/about_links.h"
 #include "app/safety/support/api_latency.h"
+#include "app/safety/support/bug_reports.h"
+#include "app/safety/support/offline_report_schedule.h"
 #include "app/safety/support/service_status.h"
 #include "app/safety/support/support_service.h"
 #include "app/safety/support/usage_snapshot.h"
@@ -36,6 +39,7 @@ SafetyProvider::SafetyProvider(CoreProvider& core, RenameProvider& rename)
       updates_(core, "The update service"),
       toolUpdates_(core, "The tool update checks"),
       serviceStatus_(core, "The service status"),
+      bugReports_(core, "The bug-report sender"),
       diagnostics_(std::make_shared<support::DiagnosticsService>(core.settings())) {
     // A store that cannot be read fails the check rather than reading as a
     // wrong entry.
@@ -52,6 +56,8 @@ SafetyProvider::SafetyProvider(CoreProvider& core, RenameProvider& rename)
 
 SafetyProvider::~SafetyProvider() {
     if (timingExchanges_) setHttpExchangeObserver({});
+    // The bug-report sender goes before the choices that steer it.
+    if (TelemetryService* choices = telemetry_.ifMade()) choices->followCrashReporting({});
     rename_.laterAreas().deleteCredentialAccepted.clear();
     rename_.laterAreas().countRenameForUsage.clear();
 }
@@ -145,6 +151,22 @@ support::SupportService& SafetyProvider::supportService() {
         return std::make_unique<support::SupportService>(support::SupportServiceConfig{
             &core_.settings(), core_.secrets(), std::make_shared<SecureStoreSessionTokens>(core_.secrets()),
             errorJournalReporter(), support::usageAppVersion()});
+    });
+}
+
+void SafetyProvider::startBugReports(std::function<std::shared_ptr<LibraryDatabase>()> database) {
+    support::OfflineReportSchedule& schedule = bugReports_.get([this, &database] {
+        support::OfflineReportConfig config;
+        config.webhookHost = support::bugReportWebhookHost();
+        config.onlineModeOn = [this] { return readUseOnlineMode(core_.settings()); };
+        config.connected = [] { return support::probeConnection(); };
+        return std::make_unique<support::OfflineReportSchedule>(support::OfflineReportSchedule::Config{
+            std::make_shared<support::OfflineReportService>(config), std::move(database),
+            [this](std::function<void(std::stop_token)> work) { core_.runInBackground(std::move(work)); }});
+    });
+    // The choice may change on any thread; the schedule lives on this one.
+    telemetry().followCrashReporting([&schedule](bool on) {
+        callOnThreadOf(&schedule, [&schedule, on] { on ? schedule.start() : schedule.stop(); });
     });
 }
 

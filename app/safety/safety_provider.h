@@ -2,11 +2,13 @@
 
 #include "app/core/lazy.h"
 
+#include <functional>
 #include <memory>
 
 namespace vlx {
 
 class CoreProvider;
+class LibraryDatabase;
 class PinService;
 class RenameProvider;
 class TelemetryService;
@@ -14,6 +16,7 @@ class UnlockSession;
 
 namespace support {
 class DiagnosticsService;
+class OfflineReportSchedule;
 class ServiceStatus;
 class SupportService;
 }  // namespace support
@@ -67,6 +70,9 @@ public:
     support::ServiceStatus& serviceStatus();
     // The support ticket client; safe from any thread, blocking.
     support::SupportService& supportService();
+    // The bug-report sender over the open library database, from now on
+    // following the crash-reporting choice. UI thread, once at start.
+    void startBugReports(std::function<std::shared_ptr<LibraryDatabase>()> database);
     // From now on every HTTP exchange of the process is timed into
     // diagnostics(), until the provider goes.
     void startLatencyStatistics();
@@ -86,6 +92,7 @@ private:
     Lazy<tools::ToolUpdateChecks> toolUpdates_;
     Lazy<support::ServiceStatus> serviceStatus_;
     Lazy<support::SupportService> supportService_;
+    Lazy<support::OfflineReportSchedule> bugReports_;
     std::shared_ptr<support::DiagnosticsService> diagnostics_;
     bool timingExchanges_ = false;
 };

@@ -41,9 +41,19 @@ bool TelemetryService::setTelemetryPreferences(bool crashReporting, bool telemet
     crashReporting_ = crashReporting;
     telemetry_ = telemetry;
     if (crashReporting) startCrashReporting();
+    {
+        const std::lock_guard lock(followerMutex_);
+        if (follower_) follower_(crashReporting);
+    }
     qInfo().noquote() << QStringLiteral("TelemetryService: preferences updated (crash=%1, telemetry=%2)")
                              .arg(flagText(crashReporting), flagText(telemetry));
     return true;
+}
+
+void TelemetryService::followCrashReporting(std::function<void(bool)> follower) {
+    const std::lock_guard lock(followerMutex_);
+    follower_ = std::move(follower);
+    if (initialized_ && follower_) follower_(crashReporting_);
 }
 
 }  // namespace vlx

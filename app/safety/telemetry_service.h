@@ -3,6 +3,8 @@
 #include <QString>
 
 #include <atomic>
+#include <functional>
+#include <mutex>
 
 namespace vlx {
 
@@ -26,6 +28,10 @@ public:
     // Stores both choices; false when the settings could not be written.
     bool setTelemetryPreferences(bool crashReporting, bool telemetry);
 
+    // Told the crash-reporting choice now (once loaded) and at every change:
+    // the bug-report sender runs only while it is on.
+    void followCrashReporting(std::function<void(bool on)> follower);
+
     // One renamed file of "tv", "movie" or "unknown", counted only once the
     // choices are loaded and the usage opt-in is on.
     void countRenameForUsage(const QString& kind);
@@ -37,6 +43,8 @@ private:
     std::atomic_bool initialized_ = false;
     std::atomic_bool crashReporting_ = false;
     std::atomic_bool telemetry_ = false;
+    std::mutex followerMutex_;
+    std::function<void(bool)> follower_;
 };
 
 }  // namespace vlx

@@ -72,4 +72,8 @@ void ShellContext::openLibraryFolders() {
     Q_EMIT libraryFoldersRequested();
 }
 
+void ShellContext::openSupport() {
+    Q_EMIT supportRequested();
+}
+
 }  // namespace vlx

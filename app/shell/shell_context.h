@@ -57,9 +57,13 @@ public:
     // Asks the home shell to show the Corvanta settings with the library folders.
     void openLibraryFolders();
 
+    // Asks the home shell to show the Support screen.
+    void openSupport();
+
 Q_SIGNALS:
     void trackRecordRequested(const QString& source, const QString& changeType);
     void libraryFoldersRequested();
+    void supportRequested();
 
 private:
     AppProviders& providers_;

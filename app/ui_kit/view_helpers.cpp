@@ -2,10 +2,23 @@
 
 #include "app/ui_kit/kit_style.h"
 
+#include <QLayout>
+#include <QWidget>
+
 #include <algorithm>
 #include <cmath>
 
 namespace vlx {
+
+void clearLayoutLater(QLayout* layout) {
+    while (QLayoutItem* item = layout->takeAt(0)) {
+        if (QWidget* widget = item->widget()) {
+            widget->hide();
+            widget->deleteLater();
+        }
+        delete item;
+    }
+}
 
 QMargins scaledInsets(const ResponsiveScale& scale, double horizontal, double vertical) {
     const int h = px(scale.scaledSpacing(horizontal));

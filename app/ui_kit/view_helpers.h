@@ -8,7 +8,13 @@
 #include <functional>
 #include <optional>
 
+class QLayout;
+
 namespace vlx {
+
+// Empties a layout whose rows are drawn again: each widget is hidden at once
+// and deleted later, so a button of a row may run the action that redraws it.
+void clearLayoutLater(QLayout* layout);
 
 // Symmetric insets: left and right `horizontal`, top and bottom `vertical`,
 // each through scaledSpacing.

@@ -3,12 +3,15 @@
 #include "app/db/tables/offline_reports.h"
 #include "app/db/tables/table_helpers.h"
 #include "app/safety/support/bug_reports.h"
+#include "app/safety/support/offline_report_schedule.h"
 #include "tests/library/test_database.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/loopback_http_server.h"
 #include "tests/support/self_signed_certificate.h"
 
+#include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -150,6 +153,58 @@ TEST_F(BugReportsTest, WithoutAnHttpsHostOrOnlineModeNothingIsSent) {
     EXPECT_EQ(OfflineReportService(config()).sync(*database), 0);
     EXPECT_TRUE(bodies.empty());
     EXPECT_EQ(rows()[0].syncAttempts, 0);
+}
+
+TEST_F(BugReportsTest, WithoutANetworkNothingIsReadOrCounted) {
+    queue(u"waiting"_s);
+    statuses = {204};
+    OfflineReportConfig unplugged = config();
+    bool probed = false;
+    unplugged.connected = [&probed] {
+        probed = true;
+        return false;
+    };
+    EXPECT_EQ(OfflineReportService(unplugged).sync(*database), 0);
+    EXPECT_TRUE(probed);
+    EXPECT_TRUE(bodies.empty());
+    EXPECT_EQ(rows()[0].syncAttempts, 0);
+
+    EXPECT_TRUE(probeConnection(u"localhost"_s));
+    EXPECT_FALSE(probeConnection(u"no-such-host.invalid"_s));
+}
+
+TEST_F(BugReportsTest, TheScheduleSendsAtOnceThenOnItsRhythmUntilStopped) {
+    queue(u"first"_s);
+    statuses = {204, 204};
+    test::BackgroundThreads threads;
+    const auto service = std::make_shared<OfflineReportService>(config());
+    OfflineReportSchedule rare({service, [this] { return database; }, threads.runner(), std::chrono::hours(1)});
+    QSignalSpy rarePasses(&rare, &OfflineReportSchedule::passEnded);
+    rare.start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rarePasses.size() == 1; }, 10'000));
+    EXPECT_EQ(rarePasses.at(0).at(0).toInt(), 1);
+    EXPECT_EQ(rows()[0].status, u"synced"_s);
+    rare.stop();
+    EXPECT_FALSE(rare.started());
+
+    queue(u"second"_s);
+    OfflineReportSchedule often({service, [this] { return database; }, threads.runner(), std::chrono::milliseconds(20)});
+    QSignalSpy passes(&often, &OfflineReportSchedule::passEnded);
+    often.start();
+    // Ticks that come while a pass runs end at once with nothing sent.
+    const auto delivered = [&passes] {
+        int sum = 0;
+        for (const QList<QVariant>& pass : passes) sum += pass.at(0).toInt();
+        return sum;
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return passes.size() >= 3 && delivered() == 1; }, 10'000));
+    EXPECT_TRUE(often.started());
+    often.stop();
+    EXPECT_FALSE(often.started());
+    EXPECT_EQ(rows()[1].status, u"synced"_s);
+    ASSERT_TRUE(threads.waitForDone());
+    const std::lock_guard lock(mutex);
+    EXPECT_EQ(bodies.size(), 2u);
 }
 
 }  // namespace

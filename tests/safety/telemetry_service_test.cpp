@@ -25,4 +25,19 @@ TEST(TelemetryService, OptInsAreOffUntilChosenAndSurviveARestart) {
     EXPECT_FALSE(second.telemetry());
 }
 
+TEST(TelemetryService, TheBugReportSenderFollowsTheCrashReportingChoice) {
+    QTemporaryDir dir;
+    vlx::SettingsStore settings(dir.filePath(QStringLiteral("s.json")));
+    vlx::TelemetryService choices(settings);
+    std::vector<bool> told;
+    choices.followCrashReporting([&told](bool on) { told.push_back(on); });
+    EXPECT_TRUE(told.empty());  // nothing is known before the choices are read
+
+    choices.initialize();
+    choices.followCrashReporting([&told](bool on) { told.push_back(on); });
+    ASSERT_TRUE(choices.setTelemetryPreferences(true, false));
+    ASSERT_TRUE(choices.setTelemetryPreferences(false, true));
+    EXPECT_EQ(told, (std::vector<bool>{false, true, false}));
+}
+
 }  // namespace

@@ -26,15 +26,15 @@ QUrl withPath(const QUrl& base, const QString& path) {
     return address;
 }
 
-QUrl newIssue(const QUrl& tracker, const QString& form) {
+}  // namespace
+
+QUrl newIssueAddress(const QUrl& tracker, const QString& form) {
     QUrl address = withPath(tracker, QStringLiteral("/new"));
     QUrlQuery query;
     query.addQueryItem(QStringLiteral("template"), form);
     address.setQuery(query);
     return address;
 }
-
-}  // namespace
 
 AboutAddresses aboutAddressesOf(const updates::ReleaseTrust& release) {
     return {release.webHost, release.downloadHost,
@@ -50,9 +50,9 @@ QList<AboutLink> projectLinks(const AboutAddresses& addresses) {
 }
 
 QList<AboutLink> communityLinks(const AboutAddresses& addresses) {
-    return {{QStringLiteral("Report a bug"), newIssue(addresses.issueTracker, QStringLiteral("bug_report.yml"))},
+    return {{QStringLiteral("Report a bug"), newIssueAddress(addresses.issueTracker, QStringLiteral("bug_report.yml"))},
             {QStringLiteral("Request a feature"),
-             newIssue(addresses.issueTracker, QStringLiteral("feature_request.yml"))},
+             newIssueAddress(addresses.issueTracker, QStringLiteral("feature_request.yml"))},
             {QStringLiteral("Browse issues"), addresses.issueTracker},
             {QStringLiteral("Community"), addresses.community}};
 }

@@ -31,6 +31,8 @@ struct AboutLink {
 QList<AboutLink> projectLinks(const AboutAddresses& addresses);
 // "Report a bug", "Request a feature", "Browse issues" and "Community".
 QList<AboutLink> communityLinks(const AboutAddresses& addresses);
+// The tracker's new-issue page with one of its forms ("bug_report.yml").
+QUrl newIssueAddress(const QUrl& tracker, const QString& form);
 // "/status.json" on the status host; empty when the build names none.
 QUrl serviceStatusAddress(const AboutAddresses& addresses);
 // "Source for GPL/LGPL components": "/source/" on the download host.

@@ -6,6 +6,14 @@
 #include "app/db/tables/offline_reports.h"
 
 #include <QDebug>
+#include <QEventLoop>
+#include <QHostInfo>
+#include <QTimer>
+
+// The bug-report webhook's host; this build names none.
+#ifndef VLX_BUG_REPORT_HOST
+#define VLX_BUG_REPORT_HOST ""
+#endif
 
 namespace vlx::support {
 
@@ -51,6 +59,34 @@ DbResult<qint64> queueBugReport(LibraryDatabase& database, const BugReport& repo
     });
 }
 
+std::optional<QUrl> bugReportWebhookHost() {
+    const QUrl host(QStringLiteral(VLX_BUG_REPORT_HOST));
+    if (host.isEmpty()) return std::nullopt;
+    return host;
+}
+
+bool probeConnection(const QString& host, std::chrono::milliseconds limit) {
+    // The look-up answers on this thread's own event loop, so it works from a
+    // worker; one that outlasts the limit is abandoned.
+    QEventLoop loop;
+    std::optional<QHostInfo> answer;
+    const int lookup = QHostInfo::lookupHost(host, &loop, [&answer, &loop](const QHostInfo& info) {
+        answer = info;
+        loop.quit();
+    });
+    QTimer limitTimer;
+    limitTimer.setSingleShot(true);
+    QObject::connect(&limitTimer, &QTimer::timeout, &loop, &QEventLoop::quit);
+    limitTimer.start(limit);
+    if (!answer) loop.exec();
+    if (!answer) {
+        QHostInfo::abortHostLookup(lookup);
+        return false;
+    }
+    return answer->error() == QHostInfo::NoError && !answer->addresses().isEmpty() &&
+           !answer->addresses().first().isNull();
+}
+
 OfflineReportService::OfflineReportService(OfflineReportConfig config) : config_(std::move(config)) {}
 
 int OfflineReportService::sync(LibraryDatabase& database) {
@@ -58,6 +94,10 @@ int OfflineReportService::sync(LibraryDatabase& database) {
     if (!config_.webhookHost || config_.webhookHost->scheme() != u"https") return 0;
     if (config_.onlineModeOn && !config_.onlineModeOn()) return 0;
     if (running_.exchange(true)) return 0;
+    if (config_.connected && !config_.connected()) {
+        running_.store(false);
+        return 0;
+    }
     const auto pending = database.run([](DbSession& session) { return pendingOfflineReports(session); });
     if (!pending) {
         running_.store(false);

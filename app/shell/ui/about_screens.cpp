@@ -40,6 +40,7 @@
 #include <QCoreApplication>
 #include <QDebug>
 #include <QDesktopServices>
+#include <QDialog>
 #include <QDir>
 #include <QFileInfo>
 #include <QFontDatabase>
@@ -84,28 +85,6 @@ QWidget* connectivityCard(AppProviders& providers) {
         return servers::buildServerStatusReport(services);
     };
     return new ConnectivitySelfTestCard(buildReport, backgroundRunner(providers));
-}
-
-QWidget* diagnosticsSection(AppProviders& providers) {
-    support::DiagnosticsSectionServices services;
-    services.facts = [&providers] {
-        return support::DiagnosticsFacts{
-            QCoreApplication::applicationVersion(), QStringLiteral("0"), QSysInfo::prettyProductName(),
-            readUseOnlineMode(providers.core().settings()),
-            QDir(providers.core().appDataFolder()).filePath(QStringLiteral("ui_stalls.log")),
-            support::apiLatencyJson(providers.safety().diagnostics().loadApiLatency())};
-    };
-    services.auditLog = [&providers] {
-        return recentAuditLogJson(providers.db().databaseHandle()).then([](const DbResult<nlohmann::ordered_json>& answer) {
-            return answer ? Result<Json, QString>(*answer) : Result<Json, QString>(tl::make_unexpected(answer.error().message));
-        });
-    };
-    services.knownSecrets = [&providers] {
-        return support::knownSecretValues(providers.core().settings(), providers.core().secrets());
-    };
-    services.runner = backgroundRunner(providers);
-    services.pickSavePath = &support::pickDiagnosticsSavePath;
-    return new support::DiagnosticsSection(std::move(services));
 }
 
 // Every fact on its own: one that cannot be read stays "Loading…".
@@ -241,6 +220,28 @@ QWidget* metadataAttribution() {
 
 }  // namespace
 
+QWidget* makeDiagnosticsSection(AppProviders& providers) {
+    support::DiagnosticsSectionServices services;
+    services.facts = [&providers] {
+        return support::DiagnosticsFacts{
+            QCoreApplication::applicationVersion(), QStringLiteral("0"), QSysInfo::prettyProductName(),
+            readUseOnlineMode(providers.core().settings()),
+            QDir(providers.core().appDataFolder()).filePath(QStringLiteral("ui_stalls.log")),
+            support::apiLatencyJson(providers.safety().diagnostics().loadApiLatency())};
+    };
+    services.auditLog = [&providers] {
+        return recentAuditLogJson(providers.db().databaseHandle()).then([](const DbResult<nlohmann::ordered_json>& answer) {
+            return answer ? Result<Json, QString>(*answer) : Result<Json, QString>(tl::make_unexpected(answer.error().message));
+        });
+    };
+    services.knownSecrets = [&providers] {
+        return support::knownSecretValues(providers.core().settings(), providers.core().secrets());
+    };
+    services.runner = backgroundRunner(providers);
+    services.pickSavePath = &support::pickDiagnosticsSavePath;
+    return new support::DiagnosticsSection(std::move(services));
+}
+
 QWidget* makeServiceNoticeBanner(ShellContext& shell) {
     AppProviders& providers = shell.providers();
     const support::AboutAddresses addresses = support::aboutAddressesOf(providers.safety().releaseTrust());
@@ -299,7 +300,7 @@ QWidget* makeAboutSettingsPage(ShellContext& shell) {
         aboutSection(QStringLiteral("Online services"), {new support::OnlineServicesHealthLine(*facts, apiHost)}));
     column->addWidget(aboutSection(QStringLiteral("Diagnostics"),
                                    {factRow(QStringLiteral("OS version"), QSysInfo::prettyProductName(), true),
-                                    new support::DiagnosticsFactRows(*facts, apiHost), diagnosticsSection(providers)}));
+                                    new support::DiagnosticsFactRows(*facts, apiHost), makeDiagnosticsSection(providers)}));
     column->addWidget(aboutSection(QStringLiteral("API latency"), {new support::ApiLatencyList(*facts)}));
     facts->start();
     const support::AboutAddresses addresses = support::aboutAddressesOf(providers.safety().releaseTrust());
@@ -319,8 +320,17 @@ QWidget* makeAboutSettingsPage(ShellContext& shell) {
     });
     column->addWidget(aboutSection(QStringLiteral("Links"), {linkRow(QList<QWidget*>{whatsNew, licences} +
                                                                      linkButtons(support::projectLinks(addresses)))}));
-    column->addWidget(aboutSection(QStringLiteral("Support + community"),
-                                   {linkRow(linkButtons(support::communityLinks(addresses)))}));
+    // "Support" opens the Support screen over the home shell, so the settings
+    // window closes first.
+    auto* supportButton = secondaryButton(QStringLiteral("Support"), content);
+    supportButton->setObjectName(QStringLiteral("about-open-support"));
+    QObject::connect(supportButton, &QPushButton::clicked, content, [content, &shell] {
+        if (auto* dialog = qobject_cast<QDialog*>(content->window())) dialog->accept();
+        shell.openSupport();
+    });
+    QList<QWidget*> community = linkButtons(support::communityLinks(addresses));
+    community.insert(community.size() - 1, supportButton);
+    column->addWidget(aboutSection(QStringLiteral("Support + community"), {linkRow(community)}));
     column->addWidget(toneLabel(QStringLiteral("Velmora is provided as is, without warranty of any kind. Its terms of "
                                                "use are on the terms page of the Velmora web site and on the Liability "
                                                "& Terms page of the in-app documentation."),

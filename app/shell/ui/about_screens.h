@@ -4,11 +4,16 @@ class QWidget;
 
 namespace vlx {
 
+class AppProviders;
 class ShellContext;
 
 // The About settings page: the version of this installation and the
 // connectivity self-test.
 QWidget* makeAboutSettingsPage(ShellContext& shell);
+
+// "Collect diagnostics file" with its note: the About page's and the
+// Support screen's.
+QWidget* makeDiagnosticsSection(AppProviders& providers);
 
 // The home screen's banner about the online services: maintenance, an
 // outage, or an announcement.

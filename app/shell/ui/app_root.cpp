@@ -103,6 +103,7 @@ void AppRoot::startServices() {
                        [this] { providers_.shell().subtitleGeneration().resumeJobs(); });
     if constexpr (kAutomaticRootWatching) providers_.library().libraryRootWatcher();
     providers_.safety().startReleaseChecks();
+    providers_.safety().startBugReports([this] { return providers_.db().databaseHandle(); });
     new updates::ReadyUpdatePrompt(providers_.safety().updates(), providers_.core().settings(), &window_);
     // Folders chosen at first-run setup by a build that could not add them yet.
     providers_.core().runInBackground(

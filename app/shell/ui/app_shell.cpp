@@ -24,6 +24,8 @@
 #include "app/shell/ui/shell_widgets.h"
 #include "app/shell/ui/storage_health_notices.h"
 #include "app/shell/ui/storage_hub_screens.h"
+#include "app/shell/ui/support_screens.h"
+#include "app/safety/ui/support/support_button.h"
 #include "app/shell/ui/track_record_screens.h"
 #include "app/shell/ui/background_runner.h"
 #include "app/storage_hub/ui/corvanta_hub.h"
@@ -117,6 +119,7 @@ AppShell::AppShell(ShellContext& shell, const ShellPageRegistry& pages, QWidget*
       settings_(titleBarButton(QStringLiteral("Settings"), QStringLiteral("settings"))),
       help_(titleBarButton(QStringLiteral("Help"), QStringLiteral("help"))),
       libraryRoots_(titleBarButton(QStringLiteral("Library roots"), QStringLiteral("folder-list"))),
+      support_(makeSupportButton(shell)),
       content_(new QStackedWidget),
       home_(homeView()) {
     auto* column = new QVBoxLayout(this);
@@ -135,6 +138,7 @@ AppShell::AppShell(ShellContext& shell, const ShellPageRegistry& pages, QWidget*
     addLiveProcessingSources(*processing, shell_.providers());
     titleRow->addWidget(new ProcessingChip({processing, &core.gate(), {}, &core.clock()}));
     titleRow->addWidget(libraryRoots_);
+    titleRow->addWidget(support_);
     titleRow->addWidget(help_);
     titleRow->addWidget(settings_);
     new RestyleHook(titleBar, [titleBar] { titleBar->setFill(paletteOf(titleBar).toolbarSurfaceColor()); });
@@ -160,6 +164,8 @@ AppShell::AppShell(ShellContext& shell, const ShellPageRegistry& pages, QWidget*
     connect(settings_, &QPushButton::clicked, this, [this] { openSettingsDialog(this); });
     connect(help_, &QPushButton::clicked, this, [this] { openHelp(this, backgroundRunner(shell_.providers())); });
     connect(libraryRoots_, &QPushButton::clicked, this, &AppShell::openCorvantaSettings);
+    connect(support_, &QPushButton::clicked, this, &AppShell::openSupport);
+    connect(&shell_, &ShellContext::supportRequested, this, &AppShell::openSupport);
     connect(&shell_.pages(), &ShellPageProvider::changed, this, &AppShell::showSelectedPage);
     connect(&shell_, &ShellContext::trackRecordRequested, this, &AppShell::openTrackRecord);
     connect(&shell_, &ShellContext::libraryFoldersRequested, this, &AppShell::openCorvantaSettings);
@@ -297,6 +303,7 @@ void AppShell::showSelectedPage() {
 
 void AppShell::openCorvantaSettings() {
     closeTrackRecord();
+    closeSupport();
     if (corvanta_ == nullptr) {
         corvanta_ = makeCorvantaSettingsPage(shell_, [this] { closeCorvantaSettings(); });
         content_->addWidget(corvanta_);
@@ -360,9 +367,27 @@ void AppShell::closeTrackRecord() {
     showSelectedPage();
 }
 
+void AppShell::openSupport() {
+    closeStandIns();
+    supportScreen_ = makeSupportScreen(shell_, [this] { closeSupport(); });
+    content_->addWidget(supportScreen_);
+    content_->setCurrentWidget(supportScreen_);
+}
+
+void AppShell::closeSupport() {
+    if (supportScreen_ == nullptr) return;
+    content_->removeWidget(supportScreen_);
+    // It may be closing itself from its own "Back".
+    supportScreen_->deleteLater();
+    supportScreen_ = nullptr;
+    support_->refresh(false);
+    showSelectedPage();
+}
+
 void AppShell::closeStandIns() {
     closeCorvantaHub();
     closeTrackRecord();
+    closeSupport();
 }
 
 void AppShell::showEvent(QShowEvent* event) {
@@ -380,6 +405,7 @@ void AppShell::showEvent(QShowEvent* event) {
     serverHealthTimer->setInterval(std::chrono::minutes(5));
     connect(serverHealthTimer, &QTimer::timeout, this, [&views] { views.refreshServerHealthInBackground(); });
     serverHealthTimer->start();
+    support_->refresh(true);
     QTimer::singleShot(0, this, [this] {
         if (isVisible()) shell_.showCoachTipFor(QStringLiteral("dashboardOpened"));
     });

@@ -10,6 +10,10 @@ class QVBoxLayout;
 
 namespace vlx {
 
+namespace support {
+class SupportButton;
+}
+
 class CorvantaHub;
 class CorvantaSettingsPage;
 class EmptyLibraryView;
@@ -32,6 +36,7 @@ public:
     QPushButton* settingsButton() const { return settings_; }
     QPushButton* helpButton() const { return help_; }
     QPushButton* libraryRootsButton() const { return libraryRoots_; }
+    support::SupportButton* supportButton() const { return support_; }
     EmptyLibraryView* emptyLibraryView() const { return emptyLibrary_; }
     // The open Corvanta settings page, if any.
     CorvantaSettingsPage* corvantaSettingsPage() const { return corvanta_; }
@@ -49,6 +54,11 @@ public:
     void openTrackRecord(const QString& source, const QString& changeType);
     void closeTrackRecord();
     QWidget* trackRecordScreen() const { return trackRecord_; }
+    // The Support screen in the page's place until its Back or a navigation
+    // entry closes it; closing it recounts the badge from the ticket cache.
+    void openSupport();
+    void closeSupport();
+    QWidget* supportScreen() const { return supportScreen_; }
     QWidget* currentPage() const;
     // The navigation entries, in order; the first is Home.
     QList<QPushButton*> navigationEntries() const;
@@ -71,12 +81,14 @@ private:
     QPushButton* settings_;
     QPushButton* help_;
     QPushButton* libraryRoots_;
+    support::SupportButton* support_;
     CorvantaSettingsPage* corvanta_ = nullptr;
     CorvantaHub* hub_ = nullptr;
     // Hidden while the hub is shown.
     QWidget* titleBar_ = nullptr;
     QWidget* navigation_ = nullptr;
     QWidget* trackRecord_ = nullptr;
+    QWidget* supportScreen_ = nullptr;
     QStackedWidget* content_;
     // Made by homeView(), which initialises home_.
     EmptyLibraryView* emptyLibrary_ = nullptr;

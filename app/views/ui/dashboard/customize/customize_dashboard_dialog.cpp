@@ -5,6 +5,7 @@
 #include "app/ui_kit/kit_style.h"
 #include "app/ui_kit/notices.h"
 #include "app/ui_kit/ui_scope.h"
+#include "app/ui_kit/view_helpers.h"
 #include "app/views/dashboard/pages/dashboard_pages_store.h"
 #include "app/views/ui/dashboard/customize/customize_prompts.h"
 #include "app/views/ui/dashboard/layout_exchange/layout_exchange_dialogs.h"
@@ -52,17 +53,6 @@ void withPlusIcon(QPushButton* button) {
     new RestyleHook(button, [button] { button->setIcon(plusIcon(button)); });
 }
 
-void clearLayout(QLayout* layout) {
-    while (QLayoutItem* item = layout->takeAt(0)) {
-        if (QWidget* widget = item->widget()) {
-            // Buttons of a row run the action that redraws it; they go once
-            // their click has been handled.
-            widget->hide();
-            widget->deleteLater();
-        }
-        delete item;
-    }
-}
 
 QScrollArea* scrollingColumn(QVBoxLayout*& rows) {
     auto* area = new QScrollArea;
@@ -192,7 +182,7 @@ void CustomizeDashboardDialog::redraw() {
 }
 
 void CustomizeDashboardDialog::redrawPages() {
-    clearLayout(pageRows_);
+    clearLayoutLater(pageRows_);
     const QString selectedId = model_.selectedPage().id;
     for (const DashboardPage& page : model_.workingPages()) pageRows_->addWidget(pageRow(page, page.id == selectedId));
     pageRows_->addStretch(1);
@@ -276,7 +266,7 @@ QWidget* CustomizeDashboardDialog::cardRow(const DashboardCard& card, int row) {
 }
 
 void CustomizeDashboardDialog::redrawSections() {
-    clearLayout(sectionRows_);
+    clearLayoutLater(sectionRows_);
     const std::vector<DashboardSection> available = model_.availableSections();
     sectionsHeading_->setText(available.empty() ? QStringLiteral("All sections placed")
                                                 : QStringLiteral("Available sections"));

@@ -1,0 +1,44 @@
+#include "app/shell/ui/support_screens.h"
+
+#include "app/core/core_provider.h"
+#include "app/library/metadata/metadata_transport.h"
+#include "app/safety/safety_provider.h"
+#include "app/safety/support/about_links.h"
+#include "app/safety/support/support_service.h"
+#include "app/safety/ui/support/support_button.h"
+#include "app/safety/ui/support/support_screen.h"
+#include "app/shell/app_providers.h"
+#include "app/shell/shell_context.h"
+#include "app/shell/ui/about_screens.h"
+#include "app/shell/ui/background_runner.h"
+
+#include <QDesktopServices>
+
+namespace vlx {
+
+QWidget* makeSupportScreen(ShellContext& shell, std::function<void()> back) {
+    AppProviders& providers = shell.providers();
+    const auto api = metadataServiceEndpoint(providers.core().settings());
+    support::SupportScreenServices services;
+    services.tickets = &providers.safety().supportService();
+    services.settings = &providers.core().settings();
+    services.runner = backgroundRunner(providers);
+    services.links = support::supportLinksOf(support::aboutAddressesOf(providers.safety().releaseTrust()),
+                                             api ? api->host() : QString());
+    services.openLink = [](const QUrl& address) { QDesktopServices::openUrl(address); };
+    services.makeDiagnostics = [&providers] { return makeDiagnosticsSection(providers); };
+    services.firstShown = [&shell] { shell.showCoachTipFor(QStringLiteral("supportOpened")); };
+    auto* screen = new support::SupportScreen(std::move(services));
+    QObject::connect(screen, &support::SupportScreen::closed, screen, std::move(back));
+    return screen;
+}
+
+support::SupportButton* makeSupportButton(ShellContext& shell) {
+    support::SupportService& tickets = shell.providers().safety().supportService();
+    return new support::SupportButton(backgroundRunner(shell.providers()), [&tickets](bool fetch) {
+        tickets.refreshSupportUnread(fetch);
+        return tickets.supportUnreadCount();
+    });
+}
+
+}  // namespace vlx
