@@ -25,9 +25,9 @@ back_up_encrypted() {
   focus_window "Choose a new backup folder"
   type_text "$backups"
   press Return
-  await_log "Notice: \"Backup folder set to $backups\""
-  # File operations there are allowed once the guard has read its folders again.
-  await_log "allowed roots loaded"
+  # File operations there are allowed once the guard has read its folders
+  # again, which it may say before or after the notice.
+  await_log_both "Notice: \"Backup folder set to $backups\"" "allowed roots loaded"
   focus_window "Settings"
   tab_to "backup-auto-encrypt"
   press space

@@ -175,6 +175,16 @@ await_log() {
   done
 }
 
+# Waits for two lines the program may log in either order.
+await_log_both() {
+  local start=$log_used after_first
+  await_log "$1" "${3:-20}"
+  after_first=$log_used
+  log_used=$start
+  await_log "$2" "${3:-20}"
+  [ "$log_used" -ge "$after_first" ] || log_used=$after_first
+}
+
 # Waits until the program logs that the control named $1 has the keyboard.
 await_focus() { await_log "Shell: \"$1\" has the keyboard"; }
 

@@ -268,7 +268,7 @@ TEST_F(ManualAlignTest, TheKindSaysWhichTableTheIdIsLookedUpIn) {
 // id, which films and episodes share): the segments are found by the video.
 TEST_F(ManualAlignTest, GeneratedSegmentsComeChunkByChunkFromTheVideosNewestFinishedJob) {
     SubtitleGenJobStore store(*database, clock);
-    const auto generate = [&](const QString& of, qint64 rowId, const QString& status,
+    const auto generate = [&](const QString& of, qint64 rowId, SubtitleJobStatus status,
                               const std::vector<std::pair<int, std::vector<GeneratedSegment>>>& transcripts) {
         auto job = store.createJob(of, rowId, u"base.en"_s, u"{}"_s, 3000);
         EXPECT_TRUE(job);
@@ -286,12 +286,12 @@ TEST_F(ManualAlignTest, GeneratedSegmentsComeChunkByChunkFromTheVideosNewestFini
     const auto said = [](const QString& text, qint64 start, std::optional<double> confidence) {
         return GeneratedSegment{start, start + 300, text, confidence, {}};
     };
-    const qint64 finished = generate(video, 4, u"completed"_s,
+    const qint64 finished = generate(video, 4, SubtitleJobStatus::Completed,
                                      {{2, {said(u"third"_s, 2100, std::nullopt)}},
                                       {0, {said(u"first"_s, 100, 0.4), said(u"second"_s, 500, 0.9)}}});
     // A later run of the same video that was cancelled wrote no subtitle.
-    generate(video, 4, u"cancelled"_s, {{0, {said(u"stale"_s, 100, 0.1)}}});
-    generate(dir.filePath(u"Films/Other.mkv"_s), 4, u"completed"_s, {{0, {said(u"other"_s, 100, 0.8)}}});
+    generate(video, 4, SubtitleJobStatus::Cancelled, {{0, {said(u"stale"_s, 100, 0.1)}}});
+    generate(dir.filePath(u"Films/Other.mkv"_s), 4, SubtitleJobStatus::Completed, {{0, {said(u"other"_s, 100, 0.8)}}});
 
     std::vector<std::pair<QString, std::optional<double>>> seen;
     for (const GeneratedSegment& segment : generatedSegmentsOfVideo(*database, video)) {
