@@ -190,7 +190,7 @@ TEST(VlxProxy, OfflineModeGivesEmptyAnswersQuietly) {
     const auto series = stack.proxy->getSeries(81189);
     ASSERT_TRUE(series.has_value());
     EXPECT_FALSE(series->has_value());
-    const auto season = stack.proxy->getSeasonEpisodes(81189, 1);
+    const auto season = stack.proxy->seasonEpisodes(81189, 1);
     ASSERT_TRUE(season.has_value());
     EXPECT_TRUE(season->empty());
     EXPECT_TRUE(stack.service.requests().empty());

@@ -12,34 +12,42 @@ using Json = vlx::Json;
 
 TEST(VlxProxySeasons, NormalizesEpisodesAndKeepsThemSixHours) {
     MetadataStack stack;
-    const auto episodes = stack.proxy->getSeasonEpisodes(81189, 1);
+    const auto episodes = stack.proxy->seasonEpisodes(81189, 1);
     ASSERT_TRUE(episodes.has_value());
     ASSERT_EQ(episodes->size(), 3u);
-    EXPECT_EQ(
-        (*episodes)[0].dump(),
-        R"({"season_number":1,"episode_number":1,"name":"The Keeper","air_date":"2004-09-12","tvdbEpisodeId":9001,"runtime":48})");
-    EXPECT_EQ((*episodes)[1]["episode_number"], 2);  // sent as text
-    EXPECT_EQ((*episodes)[1]["runtime"], 45);        // sent as text
-    EXPECT_EQ((*episodes)[2]["name"], "Episode 3");
-    EXPECT_EQ((*episodes)[2]["air_date"], "2004-09-26");
-    EXPECT_TRUE((*episodes)[2]["runtime"].is_null());
+    const EpisodeRecord& keeper = (*episodes)[0].fields;
+    EXPECT_EQ(keeper.seasonNumber, 1);
+    EXPECT_EQ(keeper.episodeNumber, 1);
+    EXPECT_EQ(keeper.name, QStringLiteral("The Keeper"));
+    EXPECT_EQ(keeper.airDate, QStringLiteral("2004-09-12"));
+    EXPECT_EQ(keeper.runtime, 48);
+    EXPECT_EQ((*episodes)[1].byKind.episodeNumber, 2);  // sent as text
+    EXPECT_EQ((*episodes)[1].byKind.runtime, 45);       // sent as text
+    EXPECT_EQ((*episodes)[2].fields.name, QStringLiteral("Episode 3"));
+    EXPECT_EQ((*episodes)[2].fields.airDate, QStringLiteral("2004-09-26"));
+    EXPECT_FALSE((*episodes)[2].fields.runtime.has_value());
 
     const auto row = stack.seasonStore.readSeasonCache(81189, 1, QStringLiteral("eng"));
     ASSERT_TRUE(row && *row);
     EXPECT_EQ((*row)->expiresAt, stack.clock.now().addSecs(6 * 3600));
-    EXPECT_EQ(parseCachedEpisodes((*row)->dataJson), *episodes);
+    const std::vector<Json> stored = parseCachedEpisodes((*row)->dataJson);
+    ASSERT_EQ(stored.size(), 3u);
+    EXPECT_EQ(
+        stored[0].dump(),
+        R"({"season_number":1,"episode_number":1,"name":"The Keeper","air_date":"2004-09-12","tvdbEpisodeId":9001,"runtime":48})");
+    EXPECT_EQ(seasonEpisodeRecordsOf(stored), *episodes);
 
     stack.clock.advance(6h);
-    ASSERT_TRUE(stack.proxy->getSeasonEpisodes(81189, 1));
+    ASSERT_TRUE(stack.proxy->seasonEpisodes(81189, 1));
     EXPECT_EQ(stack.service.requestCount("get_season"), 1u);
     stack.clock.advance(1s);
-    ASSERT_TRUE(stack.proxy->getSeasonEpisodes(81189, 1));
+    ASSERT_TRUE(stack.proxy->seasonEpisodes(81189, 1));
     EXPECT_EQ(stack.service.requestCount("get_season"), 2u);
 }
 
 TEST(VlxProxySeasons, RemembersAnUnknownSeasonForAnHour) {
     MetadataStack stack;
-    const auto missing = stack.proxy->getSeasonEpisodes(81189, 9);
+    const auto missing = stack.proxy->seasonEpisodes(81189, 9);
     ASSERT_TRUE(missing.has_value());
     EXPECT_TRUE(missing->empty());
     const auto row = stack.seasonStore.readSeasonCache(81189, 9, QStringLiteral("eng"));
@@ -47,23 +55,23 @@ TEST(VlxProxySeasons, RemembersAnUnknownSeasonForAnHour) {
     EXPECT_EQ((*row)->dataJson, QStringLiteral("[]"));
     EXPECT_EQ((*row)->expiresAt, stack.clock.now().addSecs(3600));
 
-    ASSERT_TRUE(stack.proxy->getSeasonEpisodes(81189, 9));
+    ASSERT_TRUE(stack.proxy->seasonEpisodes(81189, 9));
     EXPECT_EQ(stack.service.requestCount("get_season"), 1u);
     stack.clock.advance(1h + 1s);
-    ASSERT_TRUE(stack.proxy->getSeasonEpisodes(81189, 9));
+    ASSERT_TRUE(stack.proxy->seasonEpisodes(81189, 9));
     EXPECT_EQ(stack.service.requestCount("get_season"), 2u);
 }
 
 TEST(VlxProxySeasons, DoesNotCacheOtherServiceErrors) {
     MetadataStack stack;
     stack.service.queueServiceError(429, "rate_limited", "Slow down.", "get_season");
-    const auto refused = stack.proxy->getSeasonEpisodes(81189, 2);
+    const auto refused = stack.proxy->seasonEpisodes(81189, 2);
     ASSERT_TRUE(refused.has_value());
     EXPECT_TRUE(refused->empty());
     const auto row = stack.seasonStore.readSeasonCache(81189, 2, QStringLiteral("eng"));
     ASSERT_TRUE(row.has_value());
     EXPECT_FALSE(row->has_value());
-    const auto retried = stack.proxy->getSeasonEpisodes(81189, 2);
+    const auto retried = stack.proxy->seasonEpisodes(81189, 2);
     ASSERT_TRUE(retried.has_value());
     EXPECT_EQ(retried->size(), 2u);
 }
@@ -71,10 +79,10 @@ TEST(VlxProxySeasons, DoesNotCacheOtherServiceErrors) {
 TEST(VlxProxySeasons, SharesOneRequestBetweenSimultaneousLookUps) {
     MetadataStack stack;
     stack.service.setLatency(300ms);
-    Lookup<std::vector<Json>> first = std::vector<Json>();
-    Lookup<std::vector<Json>> second = std::vector<Json>();
-    std::thread a([&] { first = stack.proxy->getSeasonEpisodes(81190, 1); });
-    std::thread b([&] { second = stack.proxy->getSeasonEpisodes(81190, 1); });
+    Lookup<std::vector<SeasonEpisodeRecord>> first = std::vector<SeasonEpisodeRecord>();
+    Lookup<std::vector<SeasonEpisodeRecord>> second = std::vector<SeasonEpisodeRecord>();
+    std::thread a([&] { first = stack.proxy->seasonEpisodes(81190, 1); });
+    std::thread b([&] { second = stack.proxy->seasonEpisodes(81190, 1); });
     a.join();
     b.join();
     ASSERT_TRUE(first.has_value());
@@ -87,10 +95,10 @@ TEST(VlxProxySeasons, SharesOneRequestBetweenSimultaneousLookUps) {
 TEST(VlxProxySeasons, UsesTheSeriesOriginalLanguageWhenTitlesAreShownInIt) {
     MetadataStack stack;
     stack.proxy->setTitleOriginalLanguage(true);
-    const auto episodes = stack.proxy->getSeasonEpisodes(90210, 1);
+    const auto episodes = stack.proxy->seasonEpisodes(90210, 1);
     ASSERT_TRUE(episodes.has_value());
     ASSERT_EQ(episodes->size(), 1u);
-    EXPECT_EQ((*episodes)[0]["name"], "港の朝");
+    EXPECT_EQ((*episodes)[0].fields.name, QStringLiteral("港の朝"));
     const auto requests = stack.service.requests();
     ASSERT_EQ(requests.size(), 2u);
     EXPECT_EQ(requests[0].action, "get_series");
@@ -101,10 +109,10 @@ TEST(VlxProxySeasons, UsesTheSeriesOriginalLanguageWhenTitlesAreShownInIt) {
 
 TEST(VlxProxySeasons, FindsAnEpisodeByNumber) {
     MetadataStack stack;
-    const auto found = stack.proxy->episodeRecordByNumber(81189, 2, 2);
+    const auto found = stack.proxy->seasonEpisodeByNumber(81189, 2, 2);
     ASSERT_TRUE(found && *found);
-    EXPECT_EQ((**found)["name"], "Salt & Stone");
-    const auto absent = stack.proxy->episodeRecordByNumber(81189, 2, 7);
+    EXPECT_EQ((*found)->fields.name, QStringLiteral("Salt & Stone"));
+    const auto absent = stack.proxy->seasonEpisodeByNumber(81189, 2, 7);
     ASSERT_TRUE(absent.has_value());
     EXPECT_FALSE(absent->has_value());
 }
@@ -126,7 +134,7 @@ TEST(VlxProxySeasons, BatchesInTwentiesAndSkipsFreshSeasons) {
     }
     LogCapture log;
 
-    const auto result = stack.proxy->getSeasonsBatch(pairs);
+    const auto result = stack.proxy->seasonEpisodeLists(pairs);
 
     ASSERT_TRUE(result.has_value());
     EXPECT_EQ(result->size(), 45u);
@@ -135,9 +143,9 @@ TEST(VlxProxySeasons, BatchesInTwentiesAndSkipsFreshSeasons) {
     EXPECT_EQ(requests[0].params["requests"].size(), 20u);
     EXPECT_EQ(requests[1].params["requests"].size(), 20u);
     EXPECT_FALSE(requests[0].params.contains("language"));
-    EXPECT_EQ(result->at(QStringLiteral("81189:1")).size(), 3u);
-    EXPECT_EQ(result->at(QStringLiteral("70000:42")).size(), 1u);  // from the fresh row
-    EXPECT_TRUE(result->at(QStringLiteral("70000:1")).empty());
+    EXPECT_EQ(result->at({81189, 1}).size(), 3u);
+    EXPECT_EQ(result->at({70000, 42}).size(), 1u);  // from the fresh row
+    EXPECT_TRUE(result->at({70000, 1}).empty());
     EXPECT_TRUE(log.contains(QStringLiteral("[VlxProxy] get_seasons_batch: 39 season(s) not found (skipped)")));
     const auto saved = stack.seasonStore.readSeasonCache(81189, 1, QStringLiteral("eng"));
     ASSERT_TRUE(saved && *saved);
@@ -152,11 +160,11 @@ TEST(VlxProxySeasons, LeavesOutTheSeasonsOfAFailedChunk) {
     for (int season = 1; season <= 21; ++season) pairs.emplace_back(81189, season);
     stack.service.queueServiceError(400, "missing_fields", "Bad request.", "get_seasons_batch");
 
-    const auto result = stack.proxy->getSeasonsBatch(pairs);
+    const auto result = stack.proxy->seasonEpisodeLists(pairs);
 
     ASSERT_TRUE(result.has_value());
     EXPECT_EQ(result->size(), 1u);
-    EXPECT_TRUE(result->count(QStringLiteral("81189:21")));
+    EXPECT_TRUE(result->count({81189, 21}));
 }
 
 TEST(VlxProxySeasons, TypedLookUpsReadEachEpisodeOnceInBothReadings) {
@@ -253,19 +261,25 @@ TEST(MetadataLookupService, FallsBackToTheSeasonsInsideTheSeriesRecord) {
                 {"episodeNumber":"4","episodeName":"Low Water","air_date":"2020-01-01"},{"episode":5}]}]}})"},
         "get_series");
 
-    const auto episodes = lookups.seasonEpisodesCached(555, 3);
+    const auto episodes = lookups.cachedSeasonEpisodes(555, 3);
 
     ASSERT_TRUE(episodes.has_value());
     ASSERT_EQ(episodes->size(), 2u);
-    EXPECT_EQ((*episodes)[0].dump(),
-              R"({"season_number":3,"episode_number":4,"name":"Low Water","air_date":"2020-01-01"})");
-    EXPECT_EQ((*episodes)[1]["name"], "Episode 5");
-    ASSERT_TRUE(lookups.seasonEpisodesCached(555, 3));
+    const SeasonEpisodeRecord& lowWater = (*episodes)[0];
+    EXPECT_EQ(lowWater.fields.seasonNumber, 3);
+    EXPECT_EQ(lowWater.fields.episodeNumber, 4);
+    EXPECT_EQ(lowWater.fields.name, QStringLiteral("Low Water"));
+    EXPECT_EQ(lowWater.fields.airDate, QStringLiteral("2020-01-01"));
+    EXPECT_FALSE(lowWater.fields.runtime.has_value());
+    EXPECT_FALSE(lowWater.fields.overview.has_value());
+    EXPECT_EQ(lowWater.byKind.episodeNumber, 4);  // sent as text
+    EXPECT_EQ((*episodes)[1].fields.name, QStringLiteral("Episode 5"));
+    ASSERT_TRUE(lookups.cachedSeasonEpisodes(555, 3));
     ASSERT_TRUE(lookups.seriesExtendedCached(555));
     EXPECT_EQ(stack.service.requestCount("get_series"), 1u);
     EXPECT_EQ(stack.service.requestCount("get_season"), 1u);
 
-    const auto fromService = lookups.seasonEpisodesCached(81189, 2);
+    const auto fromService = lookups.cachedSeasonEpisodes(81189, 2);
     ASSERT_TRUE(fromService.has_value());
     EXPECT_EQ(fromService->size(), 2u);
     EXPECT_TRUE(cache.keys().contains(QStringLiteral("tvdb:81189:s2")));

@@ -77,13 +77,13 @@ TEST_F(MetadataProvidersTest, TheClientSendsTheSessionTokenFromTheSecureStoreAnd
 TEST_F(MetadataProvidersTest, SeasonAnswersOutliveTheRunInTheDatabase) {
     {
         const auto providers = makeProviders();
-        const auto episodes = providers->library().metadataClient().getSeasonEpisodes(81189, 1);
+        const auto episodes = providers->library().metadataClient().seasonEpisodes(81189, 1);
         ASSERT_TRUE(episodes.has_value());
         EXPECT_EQ(episodes->size(), 3u);
     }
     EXPECT_EQ(count("SELECT count(*) FROM proxy_season_caches WHERE tvdb_id = 81189 AND season = 1"), 1);
     const auto next = makeProviders();
-    const auto again = next->library().metadataClient().getSeasonEpisodes(81189, 1);
+    const auto again = next->library().metadataClient().seasonEpisodes(81189, 1);
     ASSERT_TRUE(again.has_value());
     EXPECT_EQ(again->size(), 3u);
     EXPECT_EQ(service.requestCount("get_season"), 1u);

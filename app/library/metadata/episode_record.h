@@ -21,6 +21,8 @@ struct EpisodeRecord {
     std::optional<QString> overview;
     QString airDate;
     std::optional<qint64> runtime;
+
+    bool operator==(const EpisodeRecord&) const = default;
 };
 
 EpisodeRecord episodeRecordOf(const Json& episode);
@@ -41,6 +43,8 @@ struct StrictEpisodeRecord {
     // Why a reader that takes the whole record or nothing refuses it: the
     // first field of another kind, in the order above.
     std::optional<QString> refusal;
+
+    bool operator==(const StrictEpisodeRecord&) const = default;
 };
 
 StrictEpisodeRecord strictEpisodeRecordOf(const Json& episode);
@@ -51,6 +55,8 @@ struct SeasonEpisodeRecord {
     EpisodeRecord fields;        // the tolerant reading
     StrictEpisodeRecord byKind;  // the reading by the fields' kinds
     QString writtenName;         // as `episodeNameOf` reads it
+
+    bool operator==(const SeasonEpisodeRecord&) const = default;
 };
 
 SeasonEpisodeRecord seasonEpisodeRecordOf(const Json& episode);

@@ -30,12 +30,12 @@ Json episodeFromSeriesRecord(const Json& record, int season) {
 
 MetadataLookupService::MetadataLookupService(VlxProxy& proxy, RecordTtlCache& cache) : proxy_(proxy), cache_(cache) {}
 
-Lookup<std::vector<Json>> MetadataLookupService::seasonEpisodesCached(qint64 seriesId, int season) {
+Lookup<std::vector<Json>> MetadataLookupService::seasonEpisodeObjects(qint64 seriesId, int season) {
     const QString key = QStringLiteral("tvdb:%1:s%2").arg(seriesId).arg(season);
     if (const auto cached = cache_.get(key); cached && cached->is_array())
         return std::vector<Json>(cached->begin(), cached->end());
 
-    const auto episodes = proxy_.getSeasonEpisodes(seriesId, season);
+    const auto episodes = proxy_.seasonEpisodeObjects(seriesId, season, std::nullopt);
     if (!episodes) return tl::unexpected(episodes.error());
     if (!episodes->empty()) {
         cache_.put(key, Json(*episodes));
@@ -64,7 +64,7 @@ Lookup<std::optional<Json>> MetadataLookupService::seriesUnder(const QString& ke
 }
 
 Lookup<std::vector<SeasonEpisodeRecord>> MetadataLookupService::cachedSeasonEpisodes(qint64 seriesId, int season) {
-    const auto episodes = seasonEpisodesCached(seriesId, season);
+    const auto episodes = seasonEpisodeObjects(seriesId, season);
     if (!episodes) return tl::unexpected(episodes.error());
     return seasonEpisodeRecordsOf(*episodes);
 }

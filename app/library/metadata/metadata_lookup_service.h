@@ -12,13 +12,12 @@ class MetadataLookupService {
 public:
     MetadataLookupService(VlxProxy& proxy, RecordTtlCache& cache);
 
-    Lookup<std::vector<Json>> seasonEpisodesCached(qint64 seriesId, int season);
-    // The same episodes read once into typed records.
     Lookup<std::vector<SeasonEpisodeRecord>> cachedSeasonEpisodes(qint64 seriesId, int season);
     Lookup<std::optional<Json>> seriesExtendedCached(qint64 seriesId);
     Lookup<std::optional<Json>> seriesRecordCached(qint64 seriesId);
 
 private:
+    Lookup<std::vector<Json>> seasonEpisodeObjects(qint64 seriesId, int season);
     Lookup<std::optional<Json>> seriesUnder(const QString& key, qint64 seriesId);
 
     VlxProxy& proxy_;

@@ -61,23 +61,21 @@ public:
     std::optional<QString> searchFailure(const QString& key) const;
     void clearTriedLanguages();
 
-    // Season look-ups: normalized episode objects, kept in the season cache
-    // store for 6 hours (1 hour for a season the service does not know).
-    Lookup<std::vector<Json>> getSeasonEpisodes(qint64 seriesId, int season,
-                                                const std::optional<QString>& language = std::nullopt);
-    Lookup<std::optional<Json>> episodeRecordByNumber(qint64 seriesId, int season, int episode,
-                                                      const std::optional<QString>& language = std::nullopt);
-    // Many seasons in requests of 20, in English; keyed "<series id>:<season>".
-    // A key is missing when its request failed; an empty list means not found.
-    Lookup<std::map<QString, std::vector<Json>>> getSeasonsBatch(const std::vector<std::pair<qint64, int>>& pairs);
-    // The same three look-ups, their episodes read once into typed records.
+    // Season look-ups, each episode read once into a typed record. The
+    // episodes are kept in the season cache store for 6 hours (1 hour for a
+    // season the service does not know).
     Lookup<std::vector<SeasonEpisodeRecord>> seasonEpisodes(qint64 seriesId, int season,
                                                             const std::optional<QString>& language = std::nullopt);
     Lookup<std::optional<SeasonEpisodeRecord>> seasonEpisodeByNumber(
         qint64 seriesId, int season, int episode, const std::optional<QString>& language = std::nullopt);
+    // Many seasons in requests of 20, in English. A pair is missing when its
+    // request failed; an empty list means not found.
     Lookup<SeasonEpisodeLists> seasonEpisodeLists(const std::vector<std::pair<qint64, int>>& pairs);
 
 private:
+    // The review screens' look-ups keep the season's episode objects in their
+    // own record cache.
+    friend class MetadataLookupService;
     struct TimedRecord {
         Json value;
         std::chrono::steady_clock::time_point expiresAt;
@@ -88,6 +86,12 @@ private:
         std::chrono::steady_clock::time_point expiresAt;
     };
     using SeasonResult = Lookup<std::vector<Json>>;
+
+    // The normalized episode objects the typed look-ups read, as the season
+    // cache store keeps them.
+    SeasonResult seasonEpisodeObjects(qint64 seriesId, int season, const std::optional<QString>& language);
+    // Keyed "<series id>:<season>".
+    Lookup<std::map<QString, std::vector<Json>>> seasonObjectsBatch(const std::vector<std::pair<qint64, int>>& pairs);
 
     Lookup<std::optional<Json>> getRecord(const char* action, const char* replyField, const char* logName,
                                           std::map<QString, TimedRecord>& cache, qint64 id,

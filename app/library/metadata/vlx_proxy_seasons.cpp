@@ -115,7 +115,7 @@ void VlxProxy::saveSeason(qint64 seriesId, int season, const QString& language, 
         qWarning().noquote() << u"[VlxProxy] Failed to save the season cache: " + saved.error();
 }
 
-Lookup<std::vector<Json>> VlxProxy::getSeasonEpisodes(qint64 seriesId, int season,
+VlxProxy::SeasonResult VlxProxy::seasonEpisodeObjects(qint64 seriesId, int season,
                                                       const std::optional<QString>& language) {
     const auto lang = seasonLanguage(seriesId, language);
     if (!lang) return tl::unexpected(lang.error());
@@ -166,17 +166,7 @@ VlxProxy::SeasonResult VlxProxy::fetchSeason(qint64 seriesId, int season, const 
     return std::vector<Json>();
 }
 
-Lookup<std::optional<Json>> VlxProxy::episodeRecordByNumber(qint64 seriesId, int season, int episode,
-                                                            const std::optional<QString>& language) {
-    const auto episodes = getSeasonEpisodes(seriesId, season, language);
-    if (!episodes) return tl::unexpected(episodes.error());
-    for (const Json& record : *episodes) {
-        if (wholeNumberOf(fieldOf(record, "episode_number")) == episode) return std::optional<Json>(record);
-    }
-    return std::optional<Json>();
-}
-
-Lookup<std::map<QString, std::vector<Json>>> VlxProxy::getSeasonsBatch(
+Lookup<std::map<QString, std::vector<Json>>> VlxProxy::seasonObjectsBatch(
     const std::vector<std::pair<qint64, int>>& pairs) {
     std::map<QString, std::vector<Json>> result;
     std::vector<std::pair<qint64, int>> toFetch;
@@ -229,21 +219,23 @@ Lookup<std::map<QString, std::vector<Json>>> VlxProxy::getSeasonsBatch(
 
 Lookup<std::vector<SeasonEpisodeRecord>> VlxProxy::seasonEpisodes(qint64 seriesId, int season,
                                                                   const std::optional<QString>& language) {
-    const auto episodes = getSeasonEpisodes(seriesId, season, language);
+    const auto episodes = seasonEpisodeObjects(seriesId, season, language);
     if (!episodes) return tl::unexpected(episodes.error());
     return seasonEpisodeRecordsOf(*episodes);
 }
 
 Lookup<std::optional<SeasonEpisodeRecord>> VlxProxy::seasonEpisodeByNumber(qint64 seriesId, int season, int episode,
                                                                            const std::optional<QString>& language) {
-    const auto record = episodeRecordByNumber(seriesId, season, episode, language);
-    if (!record) return tl::unexpected(record.error());
-    if (!*record) return std::optional<SeasonEpisodeRecord>();
-    return std::optional(seasonEpisodeRecordOf(**record));
+    const auto episodes = seasonEpisodes(seriesId, season, language);
+    if (!episodes) return tl::unexpected(episodes.error());
+    for (const SeasonEpisodeRecord& record : *episodes) {
+        if (record.fields.episodeNumber == episode) return std::optional(record);
+    }
+    return std::optional<SeasonEpisodeRecord>();
 }
 
 Lookup<SeasonEpisodeLists> VlxProxy::seasonEpisodeLists(const std::vector<std::pair<qint64, int>>& pairs) {
-    const auto batch = getSeasonsBatch(pairs);
+    const auto batch = seasonObjectsBatch(pairs);
     if (!batch) return tl::unexpected(batch.error());
     SeasonEpisodeLists lists;
     // The batch keys each list it has by the pair it was asked for.
