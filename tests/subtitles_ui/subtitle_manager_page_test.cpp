@@ -3,6 +3,7 @@
 // subtitle beside a video and lists it under "Audio sync", folded on request.
 #include "app/subtitles/ui/manager/subtitle_manager_page.h"
 #include "app/core/processing_center.h"
+#include "app/core/online_mode.h"
 #include "app/core/settings_store.h"
 #include "app/db/audit_log.h"
 #include "app/db/library_database.h"
@@ -11,6 +12,7 @@
 #include "app/db/tables/subtitle_review_items.h"
 #include "app/subtitles/sync/apply/subtitle_offset_lane.h"
 #include "app/subtitles/ui/verify/sync_debug_report_saver.h"
+#include "app/subtitles/ui/manager/model_missing_banner.h"
 #include "app/subtitles/ui/manager/speech_guard_banner.h"
 #include "app/ui_kit/notices.h"
 #include "tests/library/content_analysis_media.h"
@@ -24,6 +26,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -33,6 +36,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <future>
 
 namespace vlx {
 namespace {
@@ -81,10 +85,13 @@ public:
         services.settings = settings.get();
         services.sync.runInBackground = threads.runner();
         services.sync.resultFolder = dir.filePath(u"verdicts"_s);
-        services.sync.tools = FfmpegLocator(std::nullopt, u"/usr/bin"_s);
+        services.sync.tools = tools;
+        services.sync.ffmpegInstaller = installer;
         services.sync.lane = lane.get();
         services.sync.processing = &center;
         services.speechGuardPath = guardPath;
+        services.generationReadiness = readiness;
+        services.enableOnlineMode = enableOnline;
         ReviewCardServices cards;
         cards.editor.runInBackground = threads.runner();
         cards.editor.database = database;
@@ -171,6 +178,10 @@ public:
     ProcessingCenter center{QString()};
     std::unique_ptr<SubtitleManagerPage> page;
     QString guardPath;
+    FfmpegLocator tools{std::nullopt, u"/usr/bin"_s};
+    FfmpegInstaller installer;
+    std::function<GenerationReadiness()> readiness;
+    std::function<void()> enableOnline;
 };
 
 TEST_F(SubtitleManagerPageTest, OpensOnTheReviewQueueOnlyWhenSubtitlesWaitAndNoTabWasPicked) {
@@ -347,6 +358,68 @@ TEST_F(SubtitleManagerPageTest, TheCrashGuardSaysWhatItStoppedUntilTheGpuIsTried
     // Nothing to say: nothing shown.
     open();
     auto* banner = page->findChild<SpeechGuardBanner*>(u"speech-guard-banner"_s);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return banner->loaded(); }, 10000));
+    EXPECT_FALSE(banner->isVisible());
+}
+
+TEST_F(SubtitleManagerPageTest, TheFfmpegBannerFollowsTheInstallAndGoesOnceTheToolsAreThere) {
+    const QString program = dir.filePath(u"program"_s);
+    tools = FfmpegLocator(program, QString());
+    std::promise<void> release;
+    const std::shared_future<void> mayFinish = release.get_future().share();
+    installer.onlineModeOn = [] { return true; };
+    installer.install = [&](const std::function<void(const QString&)>& status) {
+        status(u"downloading and verifying…"_s);
+        mayFinish.wait_for(std::chrono::seconds(20));  // bounded: a failed test never hangs
+        for (const QString& name : {u"ffmpeg"_s, u"ffprobe"_s}) {
+            const QString tool = test::writeFile(program + u"/ffmpeg"_s, name, "#!/bin/sh\n");
+            QFile::setPermissions(tool, QFile::permissions(tool) | QFileDevice::ExeOwner);
+        }
+        return FfmpegInstallOutcome{true, std::nullopt};
+    };
+    open();
+    auto* banner = page->findChild<QWidget*>(u"ffmpeg-required-banner"_s);
+    auto* text = page->findChild<QLabel*>(u"ffmpeg-required-text"_s);
+    auto* ring = page->findChild<QWidget*>(u"ffmpeg-install-ring"_s);
+    auto* download = page->findChild<QPushButton*>(u"download-ffmpeg"_s);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return banner->isVisible(); }, 10000));
+    EXPECT_TRUE(text->text().startsWith(u"Subtitle generation and audio-sync need FFmpeg/ffprobe"_s));
+    EXPECT_FALSE(ring->isVisible());
+
+    download->click();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return text->text() == u"Installing FFmpeg… downloading and verifying…"_s; }, 10000));
+    EXPECT_TRUE(ring->isVisible());
+    EXPECT_FALSE(download->isVisible());
+
+    release.set_value();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return noticeTitles().contains(u"FFmpeg installed"_s); }, 10000))
+        << noticeTitles().join(u", "_s).toStdString();
+    EXPECT_FALSE(banner->isVisible());
+}
+
+TEST_F(SubtitleManagerPageTest, WithoutAModelOfflineTheBannerOffersOnlineModeAndGoesOnceItIsOn) {
+    bool modelInstalled = false;
+    readiness = [&] { return GenerationReadiness{true, modelInstalled, readUseOnlineMode(*settings)}; };
+    enableOnline = [&] { writeUseOnlineMode(*settings, true); };
+    writeUseOnlineMode(*settings, false);
+    open();
+    auto* banner = page->findChild<ModelMissingBanner*>(u"model-missing-banner"_s);
+    ASSERT_NE(banner, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return banner->isVisible(); }, 10000));
+    EXPECT_EQ(banner->findChild<NoticeBar*>()->title(), u"AI model not downloaded"_s);
+
+    QSignalSpy changed(page.get(), &SubtitleManagerPage::generationReadinessChanged);
+    page->findChild<QPushButton*>(u"enable-online-mode"_s)->click();
+    ASSERT_TRUE(changed.wait(10000));
+    EXPECT_FALSE(banner->isVisible());
+    EXPECT_TRUE(readUseOnlineMode(*settings));
+
+    // A model on disk needs no download: nothing to say, offline or not.
+    writeUseOnlineMode(*settings, false);
+    modelInstalled = true;
+    open();
+    banner = page->findChild<ModelMissingBanner*>(u"model-missing-banner"_s);
     ASSERT_TRUE(QTest::qWaitFor([&] { return banner->loaded(); }, 10000));
     EXPECT_FALSE(banner->isVisible());
 }

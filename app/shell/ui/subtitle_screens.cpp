@@ -7,6 +7,7 @@
 #include "app/shell/shell_provider.h"
 #include "app/shell/ui/library_screens.h"
 #include "app/core/net/http_client.h"
+#include "app/core/online_mode.h"
 #include "app/core/secure_storage.h"
 #include "app/library/metadata/server_episode_lists.h"
 #include "app/subtitles/generation/subtitle_generation_queue.h"
@@ -105,8 +106,15 @@ SpeechPageServices speechPageServices(ShellContext& shell) {
     return services;
 }
 
+// Whether subtitles can be generated on this machine; blocking.
+std::function<GenerationReadiness()> generationReadinessOf(AppProviders& providers) {
+    return [store = defaultModelStore(), &settings = providers.core().settings()] {
+        return readGenerationReadiness(store, CuratedModels::shipped(), settings, FfmpegLocator());
+    };
+}
+
 // The Subtitle Manager's "Generate with AI" and the batch dialog it opens.
-QWidget* generateWithAiButton(ShellContext& shell, const LibraryStreamContext& streams) {
+GenerateWithAiButton* generateWithAiButton(ShellContext& shell, const LibraryStreamContext& streams) {
     AppProviders& providers = shell.providers();
     BatchGenerateDialogServices dialog;
     dialog.queue = &providers.shell().subtitleGeneration();
@@ -115,12 +123,24 @@ QWidget* generateWithAiButton(ShellContext& shell, const LibraryStreamContext& s
     dialog.picker = LibraryVideoPickerServices{streams, backgroundRunner(providers)};
     dialog.speech = speechPageServices(shell);
     const SpeechPageServices& speech = dialog.speech;
-    return new GenerateWithAiButton(
-        speech.runInBackground,
-        [store = speech.store, catalogue = speech.catalogue, settings = speech.settings] {
-            return readGenerationReadiness(store, *catalogue, *settings, FfmpegLocator());
-        },
-        [dialog](QWidget* view) { openBatchGeneration(view, dialog); });
+    return new GenerateWithAiButton(speech.runInBackground, generationReadinessOf(providers),
+                                    [dialog](QWidget* view) { openBatchGeneration(view, dialog); });
+}
+
+// The tools area's FFmpeg install as the Subtitle Manager's banner uses it.
+FfmpegInstaller ffmpegInstallerOf(AppProviders& providers) {
+    FfmpegInstaller installer;
+    installer.onlineModeOn = [&providers] { return readUseOnlineMode(providers.core().settings()); };
+    tools::ToolBinariesService& binaries = providers.safety().toolBinaries();
+    if (!binaries.canFetchSignedTools()) return installer;
+    installer.busy = [&binaries] { return binaries.ffmpegInstallBusy(); };
+    installer.install = [&binaries](const std::function<void(const QString&)>& status) {
+        const bool installed = binaries.installFfmpegTools([&status](const tools::FfmpegInstallState& state) {
+            if (state.busy) status(state.status);
+        }) == 1;
+        return FfmpegInstallOutcome{installed, binaries.ffmpegInstallState().error};
+    };
+    return installer;
 }
 
 }  // namespace
@@ -156,14 +176,12 @@ QWidget* makeSubtitleManagerPage(ShellContext& shell) {
     services.sync.lane = &shell.subtitleOffsetLane();
     services.sync.processing = &providers.core().processingCenter();
     services.sync.batch = &providers.shell().subtitleSyncBatch();
-    if (providers.safety().toolBinaries().canFetchSignedTools()) {
-        services.sync.installFfmpegTools = [&providers] {
-            return providers.safety().toolBinaries().installFfmpegTools() == 1;
-        };
-    }
+    services.sync.ffmpegInstaller = ffmpegInstallerOf(providers);
     services.verify.runInBackground = services.runInBackground;
     services.verify.verify = libraryEpisodeVerifier(providers);
     services.speechGuardPath = backendGuardFilePath();
+    services.generationReadiness = generationReadinessOf(providers);
+    services.enableOnlineMode = [&providers] { writeUseOnlineMode(providers.core().settings(), true); };
     EpisodeFixServices episodeFix;
     episodeFix.database = providers.db().databaseHandle();
     episodeFix.runner = services.runInBackground;
@@ -187,7 +205,9 @@ QWidget* makeSubtitleManagerPage(ShellContext& shell) {
         providers.core().runInBackground([work = std::move(work)](std::stop_token) { work(); });
     }));
     page->addTopNotice(new GenerationStatusBar(providers.shell().subtitleGeneration()));
-    page->addTopAction(generateWithAiButton(shell, streams));
+    GenerateWithAiButton* generate = generateWithAiButton(shell, streams);
+    page->addTopAction(generate);
+    QObject::connect(page, &SubtitleManagerPage::generationReadinessChanged, generate, &GenerateWithAiButton::recheck);
     QObject::connect(page, &SubtitleManagerPage::firstShown, page,
                      [&shell] { shell.showCoachTipFor(QStringLiteral("subtitleManagerOpened")); });
     return page;
