@@ -23,6 +23,8 @@
 #include "app/subtitles/speech/add_model_downloads.h"
 #include "app/subtitles/speech/model_catalog.h"
 #include "app/subtitles/speech/model_downloader.h"
+#include "app/subtitles/speech/model_recommendation.h"
+#include "app/core/process_runner.h"
 #include "app/subtitles/ui/speech/ai_models_page.h"
 #include "app/subtitles/ui/speech/lumaquill_page.h"
 #include "app/subtitles/verify/sync_debug_report.h"
@@ -114,8 +116,14 @@ SpeechPageServices speechPageServices(ShellContext& shell) {
     return services;
 }
 
-// The Subtitle Manager's "Generate with AI" and the batch dialog it opens.
-QWidget* generateWithAiButton(ShellContext& shell, const LibraryStreamContext& streams) {
+// Whether this machine can generate now, read afresh on each call (blocking).
+std::function<GenerationReadiness()> generationReadinessCheck(const SpeechPageServices& speech) {
+    return [store = speech.store, catalogue = speech.catalogue, settings = speech.settings] {
+        return readGenerationReadiness(store, *catalogue, *settings, FfmpegLocator());
+    };
+}
+
+BatchGenerateDialogServices batchGenerationServices(ShellContext& shell, const LibraryStreamContext& streams) {
     AppProviders& providers = shell.providers();
     BatchGenerateDialogServices dialog;
     dialog.queue = &providers.shell().subtitleGeneration();
@@ -123,16 +131,29 @@ QWidget* generateWithAiButton(ShellContext& shell, const LibraryStreamContext& s
     dialog.asrProfiles = providers.shell().generationContext().asrProfiles();
     dialog.picker = LibraryVideoPickerServices{streams, backgroundRunner(providers)};
     dialog.speech = speechPageServices(shell);
-    const SpeechPageServices& speech = dialog.speech;
-    return new GenerateWithAiButton(
-        speech.runInBackground,
-        [store = speech.store, catalogue = speech.catalogue, settings = speech.settings] {
-            return readGenerationReadiness(store, *catalogue, *settings, FfmpegLocator());
-        },
-        [dialog](QWidget* view) { openBatchGeneration(view, dialog); });
+    return dialog;
+}
+
+// The Subtitle Manager's "Generate with AI" and the batch dialog it opens.
+QWidget* generateWithAiButton(ShellContext& shell, const LibraryStreamContext& streams) {
+    const BatchGenerateDialogServices dialog = batchGenerationServices(shell, streams);
+    return new GenerateWithAiButton(dialog.speech.runInBackground, generationReadinessCheck(dialog.speech),
+                                    [dialog](QWidget* view) { openBatchGeneration(view, dialog); });
 }
 
 }  // namespace
+
+GenerateDialogServices singleFileGenerationServices(ShellContext& shell) {
+    AppProviders& providers = shell.providers();
+    GenerateDialogServices services;
+    services.queue = &providers.shell().subtitleGeneration();
+    services.settings = &providers.core().settings();
+    services.asrProfiles = providers.shell().generationContext().asrProfiles();
+    services.speech = speechPageServices(shell);
+    services.readiness = generationReadinessCheck(services.speech);
+    services.recommendedModel = [](const QStringList& ids) { return recommendedModelIfListed(ids, ProcessRunner()); };
+    return services;
+}
 
 LibraryManualAlignServices libraryManualAlignServices(ShellContext& shell) {
     AppProviders& providers = shell.providers();

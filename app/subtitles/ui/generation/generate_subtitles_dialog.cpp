@@ -4,11 +4,13 @@
 #include "app/subtitles/files/sidecar_names_beside.h"
 #include "app/subtitles/generation/subtitle_generation_queue.h"
 #include "app/subtitles/ui/generation/generation_choice_pickers.h"
+#include "app/subtitles/ui/speech/asr_model_picker.h"
 #include "app/subtitles/ui/subtitle_onboarding.h"
 #include "app/ui_kit/basic_controls.h"
 #include "app/ui_kit/choice_controls.h"
 
 #include <QFileInfo>
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
@@ -53,6 +55,19 @@ SubtitleGenRequest generationRequestFor(const GenerationTarget& target, const Ge
     return request;
 }
 
+std::optional<std::pair<QString, QString>> generationReadinessWarning(const GenerationReadiness& readiness) {
+    if (readiness.canGenerate()) return std::nullopt;
+    if (!readiness.modelInstalled && !readiness.online) {
+        return std::pair{QStringLiteral("AI model not downloaded"),
+                         QStringLiteral("Subtitle generation needs a speech-recognition model, and downloading one "
+                                        "requires online mode. Turn online mode on, or download a model from Settings "
+                                        "→ AI Models.")};
+    }
+    return std::pair{QStringLiteral("FFmpeg is needed to generate"),
+                     QStringLiteral("Generation reads the audio out of the video with FFmpeg. Install it from "
+                                    "Dashboard → Next steps, then come back.")};
+}
+
 QString existingSubtitlesTitle(const QStringList& names) {
     if (names.isEmpty()) return {};
     if (names.size() == 1) return QStringLiteral("This file already has a subtitle");
@@ -70,7 +85,10 @@ QString existingSubtitlesText(const QStringList& names) {
 
 GenerateSubtitlesDialog::GenerateSubtitlesDialog(GenerationTarget target, GenerateDialogServices services,
                                                  QWidget* parent)
-    : QDialog(parent), target_(std::move(target)), services_(std::move(services)) {
+    : QDialog(parent),
+      target_(std::move(target)),
+      services_(std::move(services)),
+      calls_(this, services_.speech.runInBackground) {
     setObjectName(QStringLiteral("generate-subtitles-dialog"));
     setWindowTitle(QStringLiteral("Generate subtitles"));
     setMinimumWidth(420);
@@ -94,37 +112,71 @@ GenerateSubtitlesDialog::GenerateSubtitlesDialog(GenerationTarget target, Genera
     addTranslatePicker(layout, choices_.translate, [this](bool on) { choices_.translate = on; });
 
     layout->addWidget(generationCaptionLabel(QStringLiteral("Profile"), this));
-    std::vector<std::pair<QString, QString>> models;
-    for (const ModelProfile& profile : services_.asrProfiles) models.emplace_back(profile.profileId, profile.displayName);
-    if (!choices_.modelProfileId && !models.empty()) choices_.modelProfileId = models.front().first;
-    AppComboBox* model = comboBox(choices_.modelProfileId.value_or(QString()), comboOptions(models),
-                                  [this](const QString& value) { choices_.modelProfileId = value; },
-                                  VlxComboWidth::Wide);
-    model->setObjectName(QStringLiteral("generate-model"));
-    layout->addWidget(model);
+    model_ = new AsrModelPicker(services_.speech, services_.asrProfiles, this);
+    model_->setSelected(choices_.modelProfileId);
+    connect(model_, &AsrModelPicker::chosen, this, [this](const QString& id) { choices_.modelProfileId = id; });
+    layout->addWidget(model_);
+
+    readinessWarning_ = new QFrame(this);
+    readinessWarning_->setObjectName(QStringLiteral("generate-readiness-warning"));
+    readinessWarning_->setFrameShape(QFrame::StyledPanel);
+    auto* warning = new QVBoxLayout(readinessWarning_);
+    readinessTitle_ = toneLabel(QString(), 12, TextTone::Primary, 600, readinessWarning_);
+    readinessText_ = toneLabel(QString(), 11, TextTone::Secondary, 400, readinessWarning_);
+    readinessText_->setWordWrap(true);
+    warning->addWidget(readinessTitle_);
+    warning->addWidget(readinessText_);
+    readinessWarning_->hide();
+    layout->addWidget(readinessWarning_);
     layout->addStretch();
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     cancel_ = secondaryButton(QStringLiteral("Cancel"), this);
     connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
-    start_ = new PrimaryButton(QStringLiteral("Start generating"), this);
+    start_ = new PrimaryButton(QStringLiteral("Checking…"), this);
     start_->setObjectName(QStringLiteral("generate-start"));
-    start_->setEnabled(services_.queue != nullptr && !models.empty());
+    start_->setEnabled(false);
     connect(start_, &QPushButton::clicked, this, &GenerateSubtitlesDialog::startGenerating);
     buttons->addWidget(cancel_);
     buttons->addWidget(start_);
     layout->addLayout(buttons);
 
-    if (services_.runInBackground) {
-        QPointer<GenerateSubtitlesDialog> self(this);
-        const QString video = target_.videoPath;
-        services_.runInBackground([self, video] {
-            const QStringList names = sidecarNamesBeside(video);
-            QMetaObject::invokeMethod(
-                qApp, [self, names] { if (self) self->showExistingSubtitles(names); }, Qt::QueuedConnection);
-        });
+    calls_.run<QStringList>([video = target_.videoPath](std::stop_token) { return sidecarNamesBeside(video); },
+                            [this](const QStringList& names) { showExistingSubtitles(names); });
+    if (services_.readiness) {
+        calls_.run<GenerationReadiness>([readiness = services_.readiness](std::stop_token) { return readiness(); },
+                                        [this](const GenerationReadiness& ready) { showReadiness(ready); });
+    } else {
+        // No check to wait for: nothing says the machine is not ready.
+        showReadiness(GenerationReadiness{true, true, true});
     }
+    if (!choices_.modelProfileId) askRecommendedModel();
+}
+
+void GenerateSubtitlesDialog::askRecommendedModel() {
+    if (!services_.recommendedModel) return;
+    QStringList ids;
+    for (const ModelProfile& profile : services_.asrProfiles) ids << profile.profileId;
+    calls_.run<std::optional<QString>>(
+        [recommended = services_.recommendedModel, ids](std::stop_token) { return recommended(ids); },
+        [this](const std::optional<QString>& id) {
+            // A choice made meanwhile stands.
+            if (!id || choices_.modelProfileId) return;
+            choices_.modelProfileId = id;
+            model_->setSelected(id);
+        });
+}
+
+void GenerateSubtitlesDialog::showReadiness(const GenerationReadiness& readiness) {
+    const auto warning = generationReadinessWarning(readiness);
+    if (warning) {
+        readinessTitle_->setText(warning->first);
+        readinessText_->setText(warning->second);
+    }
+    readinessWarning_->setVisible(warning.has_value());
+    start_->setText(QStringLiteral("Start generating"));
+    start_->setEnabled(services_.queue != nullptr && !warning);
 }
 
 void GenerateSubtitlesDialog::showExistingSubtitles(const QStringList& names) {
