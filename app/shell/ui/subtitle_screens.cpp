@@ -171,14 +171,30 @@ LibraryManualAlignServices libraryManualAlignServices(ShellContext& shell) {
     return services;
 }
 
+namespace {
+
+LibraryStreamContext subtitleLibraryStreams(AppProviders& providers) {
+    LibraryStreamContext streams;
+    streams.database = providers.db().databaseHandle();
+    streams.gate = &providers.core().gate();
+    streams.scanRunning = [&scanner = providers.library().libraryScanner()] { return scanner.isScanRunning(); };
+    return streams;
+}
+
+}  // namespace
+
+void openSubtitleGenerationFromDashboard(ShellContext& shell) {
+    shell.pages().selectPageNamed(QStringLiteral("Subtitles"));
+    // The card's own window: the one the user just clicked in.
+    QWidget* window = QApplication::activeWindow();
+    if (window == nullptr) return;
+    openBatchGeneration(window, batchGenerationServices(shell, subtitleLibraryStreams(shell.providers())));
+}
+
 QWidget* makeSubtitleManagerPage(ShellContext& shell) {
     AppProviders& providers = shell.providers();
     SubtitleManagerServices services;
-    services.streams.database = providers.db().databaseHandle();
-    services.streams.gate = &providers.core().gate();
-    services.streams.scanRunning = [&scanner = providers.library().libraryScanner()] {
-        return scanner.isScanRunning();
-    };
+    services.streams = subtitleLibraryStreams(providers);
     services.runInBackground = backgroundRunner(providers);
     services.settings = &providers.core().settings();
     services.sync.runInBackground = services.runInBackground;

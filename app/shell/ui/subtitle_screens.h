@@ -19,6 +19,10 @@ LibraryManualAlignServices libraryManualAlignServices(ShellContext& shell);
 // picker's services, the readiness check and the recommended model.
 GenerateDialogServices singleFileGenerationServices(ShellContext& shell);
 
+// The dashboard's "Add subtitles": the Subtitles page, then the batch
+// generation dialog over the window (after the one-time explanation).
+void openSubtitleGenerationFromDashboard(ShellContext& shell);
+
 // The home page "Subtitles": the Subtitle Manager over the library, its
 // review queue and the subtitle editor.
 QWidget* makeSubtitleManagerPage(ShellContext& shell);
