@@ -30,7 +30,7 @@ inline std::unique_ptr<SubtitleGenerationQueue> queueThatOnlyQueues(LibraryDatab
                                                            std::make_shared<SilentGenerationEngine>());
     context.asrProfiles = [profile] { return std::vector{profile}; };
     context.modelPath = [](const ModelProfile&) {
-        return Result<QString>(tl::make_unexpected(QStringLiteral("No model in this test.")));
+        return QtFuture::makeReadyFuture(Result<QString>(tl::make_unexpected(QStringLiteral("No model in this test."))));
     };
     context.defaults = [] { return GenerationDefaults{}; };
     return std::make_unique<SubtitleGenerationQueue>(std::move(context));

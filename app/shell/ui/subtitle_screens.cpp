@@ -85,22 +85,14 @@ EpisodeFixNaming episodeFixNamingFrom(const SettingsStore& settings) {
 
 namespace {
 
-// One downloader for the application, so a download keeps running when the
-// page that started it closes.
-ModelDownloader* applicationModelDownloader(AppProviders& providers) {
-    static QPointer<ModelDownloader> downloader;
-    if (!downloader) {
-        downloader = new ModelDownloader(
-            applicationDownloadEnvironment(defaultModelStore(), providers.db().databaseHandle()),
-            QCoreApplication::instance());
-    }
-    return downloader;
-}
-
-// The add-a-model state for the whole run, over the one downloader.
+// The add-a-model state for the whole run, over the one downloader (and
+// gone with it).
 AddModelDownloads* applicationAddModelDownloads(AppProviders& providers) {
     static QPointer<AddModelDownloads> downloads;
-    if (!downloads) downloads = new AddModelDownloads(*applicationModelDownloader(providers), {}, QCoreApplication::instance());
+    if (!downloads) {
+        ModelDownloader& downloader = providers.shell().modelDownloader();
+        downloads = new AddModelDownloads(downloader, {}, &downloader);
+    }
     return downloads;
 }
 
@@ -109,7 +101,7 @@ SpeechPageServices speechPageServices(ShellContext& shell) {
     SpeechPageServices services;
     services.settings = &providers.core().settings();
     services.runInBackground = backgroundRunner(providers);
-    services.downloader = applicationModelDownloader(providers);
+    services.downloader = &providers.shell().modelDownloader();
     services.addModels = applicationAddModelDownloads(providers);
     services.store = defaultModelStore();
     services.catalogue = &CuratedModels::shipped();
