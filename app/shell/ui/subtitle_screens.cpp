@@ -108,6 +108,10 @@ SpeechPageServices speechPageServices(ShellContext& shell) {
     return services;
 }
 
+RecommendedModel recommendedModelForThisComputer() {
+    return [](const QStringList& ids) { return recommendedModelIfListed(ids, ProcessRunner()); };
+}
+
 // Whether this machine can generate now, read afresh on each call (blocking).
 std::function<GenerationReadiness()> generationReadinessCheck(const SpeechPageServices& speech) {
     return [store = speech.store, catalogue = speech.catalogue, settings = speech.settings] {
@@ -123,6 +127,7 @@ BatchGenerateDialogServices batchGenerationServices(ShellContext& shell, const L
     dialog.asrProfiles = providers.shell().generationContext().asrProfiles();
     dialog.picker = LibraryVideoPickerServices{streams, backgroundRunner(providers)};
     dialog.speech = speechPageServices(shell);
+    dialog.recommendedModel = recommendedModelForThisComputer();
     return dialog;
 }
 
@@ -143,7 +148,7 @@ GenerateDialogServices singleFileGenerationServices(ShellContext& shell) {
     services.asrProfiles = providers.shell().generationContext().asrProfiles();
     services.speech = speechPageServices(shell);
     services.readiness = generationReadinessCheck(services.speech);
-    services.recommendedModel = [](const QStringList& ids) { return recommendedModelIfListed(ids, ProcessRunner()); };
+    services.recommendedModel = recommendedModelForThisComputer();
     return services;
 }
 

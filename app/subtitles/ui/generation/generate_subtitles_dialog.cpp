@@ -47,7 +47,7 @@ SubtitleGenRequest generationRequestFor(const GenerationTarget& target, const Ge
     request.videoPath = target.videoPath;
     request.displayTitle = target.title;
     request.languageCode = choices.language.value_or(QString::fromLatin1(kAutoDetect));
-    request.languageLabel = choices.translate ? QStringLiteral("English")
+    request.languageLabel = choices.translate  ? QStringLiteral("English")
                             : choices.language ? languageNameOf(*choices.language)
                                                : QStringLiteral("Auto-detect");
     request.translate = choices.translate;
@@ -78,8 +78,9 @@ QString existingSubtitlesText(const QStringList& names) {
     if (names.isEmpty()) return {};
     QString text = names.mid(0, 3).join(QStringLiteral(", "));
     if (names.size() > 3) text += QStringLiteral(" and %1 more").arg(names.size() - 3);
-    return text + QStringLiteral(". The new subtitle is saved beside %1 under its own name, so nothing you have is "
-                                 "replaced.")
+    return text + QStringLiteral(
+                      ". The new subtitle is saved beside %1 under its own name, so nothing you have is "
+                      "replaced.")
                       .arg(names.size() == 1 ? QStringLiteral("it") : QStringLiteral("them"));
 }
 
@@ -93,7 +94,8 @@ GenerateSubtitlesDialog::GenerateSubtitlesDialog(GenerationTarget target, Genera
     setWindowTitle(QStringLiteral("Generate subtitles"));
     setMinimumWidth(420);
     setMaximumWidth(620);
-    if (services_.settings) choices_ = choicesFromDefaults(loadGenerationDefaults(*services_.settings), services_.asrProfiles);
+    if (services_.settings)
+        choices_ = choicesFromDefaults(loadGenerationDefaults(*services_.settings), services_.asrProfiles);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(toneLabel(target_.title, 16, TextTone::Primary, 600, this));
@@ -106,9 +108,8 @@ GenerateSubtitlesDialog::GenerateSubtitlesDialog(GenerationTarget target, Genera
     layout->addWidget(existingTitle_);
     layout->addWidget(existingText_);
 
-    addLanguagePicker(layout, choices_.language, [this](std::optional<QString> language) {
-        choices_.language = std::move(language);
-    });
+    addLanguagePicker(layout, choices_.language,
+                      [this](std::optional<QString> language) { choices_.language = std::move(language); });
     addTranslatePicker(layout, choices_.translate, [this](bool on) { choices_.translate = on; });
 
     layout->addWidget(generationCaptionLabel(QStringLiteral("Profile"), this));
@@ -151,21 +152,25 @@ GenerateSubtitlesDialog::GenerateSubtitlesDialog(GenerationTarget target, Genera
         // No check to wait for: nothing says the machine is not ready.
         showReadiness(GenerationReadiness{true, true, true});
     }
-    if (!choices_.modelProfileId) askRecommendedModel();
-}
-
-void GenerateSubtitlesDialog::askRecommendedModel() {
-    if (!services_.recommendedModel) return;
-    QStringList ids;
-    for (const ModelProfile& profile : services_.asrProfiles) ids << profile.profileId;
-    calls_.run<std::optional<QString>>(
-        [recommended = services_.recommendedModel, ids](std::stop_token) { return recommended(ids); },
-        [this](const std::optional<QString>& id) {
+    if (!choices_.modelProfileId) {
+        askRecommendedModel(calls_, services_.recommendedModel, services_.asrProfiles, [this](const QString& id) {
             // A choice made meanwhile stands.
-            if (!id || choices_.modelProfileId) return;
+            if (choices_.modelProfileId) return;
             choices_.modelProfileId = id;
             model_->setSelected(id);
         });
+    }
+}
+
+void askRecommendedModel(const BackgroundCalls& calls, const RecommendedModel& recommended,
+                         const std::vector<ModelProfile>& profiles, std::function<void(const QString&)> then) {
+    if (!recommended) return;
+    QStringList ids;
+    for (const ModelProfile& profile : profiles) ids << profile.profileId;
+    calls.run<std::optional<QString>>([recommended, ids](std::stop_token) { return recommended(ids); },
+                                      [then = std::move(then)](const std::optional<QString>& id) {
+                                          if (id) then(*id);
+                                      });
 }
 
 void GenerateSubtitlesDialog::showReadiness(const GenerationReadiness& readiness) {
@@ -190,7 +195,8 @@ void GenerateSubtitlesDialog::showExistingSubtitles(const QStringList& names) {
 void GenerateSubtitlesDialog::startGenerating() {
     start_->setEnabled(false);
     cancel_->setEnabled(false);
-    if (services_.settings && choices_.modelProfileId) saveLastUsedModelProfile(*services_.settings, choices_.modelProfileId);
+    if (services_.settings && choices_.modelProfileId)
+        saveLastUsedModelProfile(*services_.settings, choices_.modelProfileId);
     const SubtitleGenRequest request = generationRequestFor(target_, choices_);
     const int queued = services_.queue->enqueue({request}, true);
     qInfo().noquote() << QStringLiteral("GenerateSubtitlesDialog: queued %1 for %2 (%3)")

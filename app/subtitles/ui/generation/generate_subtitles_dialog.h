@@ -27,6 +27,10 @@ struct GenerationTarget {
     bool isEpisode = false;
 };
 
+// The model recommended for this computer when it is one of the ids, else
+// none. Blocks: the dialogs ask it off the UI thread.
+using RecommendedModel = std::function<std::optional<QString>(const QStringList& ids)>;
+
 // What the single-file dialog works with.
 struct GenerateDialogServices {
     SubtitleGenerationQueue* queue = nullptr;
@@ -36,9 +40,7 @@ struct GenerateDialogServices {
     SpeechPageServices speech;
     // Whether the machine can generate now. Blocks: run off the UI thread.
     std::function<GenerationReadiness()> readiness;
-    // The model recommended for this computer when it is one of the ids,
-    // else none. Blocks: run off the UI thread.
-    std::function<std::optional<QString>(const QStringList& ids)> recommendedModel;
+    RecommendedModel recommendedModel;
 };
 
 // The choices a dialog holds: language (none: detected), translation and model.
@@ -50,6 +52,11 @@ struct GenerationChoices {
 // The last-used model (else the default one) when the catalogue knows it,
 // the default language and translation.
 GenerationChoices choicesFromDefaults(const GenerationDefaults& defaults, const std::vector<ModelProfile>& profiles);
+
+// Asks `recommended` on `calls`' runner for one of `profiles`; `then` gets
+// the id it names, on the guard's thread.
+void askRecommendedModel(const BackgroundCalls& calls, const RecommendedModel& recommended,
+                         const std::vector<ModelProfile>& profiles, std::function<void(const QString&)> then);
 
 // The request the dialog hands the queue for its choices.
 SubtitleGenRequest generationRequestFor(const GenerationTarget& target, const GenerationChoices& choices);
@@ -79,7 +86,6 @@ public:
 private:
     void showExistingSubtitles(const QStringList& names);
     void showReadiness(const GenerationReadiness& readiness);
-    void askRecommendedModel();
     void startGenerating();
 
     GenerationTarget target_;
