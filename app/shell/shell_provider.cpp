@@ -1,4 +1,6 @@
 #include "app/shell/shell_provider.h"
+#include "app/subtitles/speech/installed_models.h"
+#include "app/subtitles/speech/model_downloader.h"
 
 #include "app/automation/pipelines/pipeline_provider.h"
 #include "app/automation/triggers/pipeline_trigger_runner.h"
@@ -91,12 +93,25 @@ void ShellProvider::aboutToShutdown() {
 const GenerationContext& ShellProvider::generationContext() {
     return generationContext_.get([this] {
         if (!db_.databaseHandle()) throw DatabaseNotBound();
-        return std::make_unique<GenerationContext>(makeGenerationContext(core_, db_));
+        // The downloader is made on this provider's thread: a generation run
+        // off it before then finds none and names the model to install.
+        return std::make_unique<GenerationContext>(
+            makeGenerationContext(core_, db_, [this] { return modelDownloader_.ifMade(); }));
     });
 }
 
 SubtitleGenerationQueue& ShellProvider::subtitleGeneration() {
-    return subtitleGeneration_.get([this] { return makeSubtitleGenerationQueue(generationContext()); });
+    return subtitleGeneration_.get([this] {
+        (void)modelDownloader();
+        return makeSubtitleGenerationQueue(generationContext());
+    });
+}
+
+ModelDownloader& ShellProvider::modelDownloader() {
+    return modelDownloader_.get([this] {
+        return std::make_unique<ModelDownloader>(
+            applicationDownloadEnvironment(defaultModelStore(), db_.databaseHandle()));
+    });
 }
 
 SubtitleSyncBatch& ShellProvider::subtitleSyncBatch() {

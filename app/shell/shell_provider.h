@@ -13,6 +13,7 @@ class ApplicationIdentification;
 class BackgroundMaintenanceScheduler;
 class CoreProvider;
 class DbProvider;
+class ModelDownloader;
 class DisposalGuard;
 class LibraryIdentify;
 class LibraryProvider;
@@ -66,6 +67,9 @@ public:
     const GenerationContext& generationContext();
     // The one subtitle generation queue (made with the open database).
     SubtitleGenerationQueue& subtitleGeneration();
+    // The application's one model downloader, so a download outlives the
+    // page that started it (made on this provider's thread).
+    ModelDownloader& modelDownloader();
     // The one way to the stored triggers (made with the open database).
     PipelineTriggerStore& pipelineTriggerStore();
 
@@ -95,6 +99,7 @@ private:
     Lazy<WatchfolderService> watchfolders_{*this, "The watch folders"};
     Lazy<PipelineTriggerStore> triggerStore_{*this, "The pipeline triggers' store"};
     Lazy<PipelineTriggerRunner> triggers_{*this, "The pipeline triggers"};
+    Lazy<ModelDownloader> modelDownloader_{*this, "The model downloader"};
     Lazy<GenerationContext> generationContext_;
     Lazy<SubtitleGenerationQueue> subtitleGeneration_{*this, "The subtitle generation queue"};
 };

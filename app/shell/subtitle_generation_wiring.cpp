@@ -9,7 +9,9 @@
 #include "app/core/settings_store.h"
 #include "app/db/db_provider.h"
 #include "app/subtitles/generation/subtitle_generation_queue.h"
+#include "app/core/online_mode.h"
 #include "app/subtitles/speech/installed_models.h"
+#include "app/subtitles/speech/model_on_demand.h"
 
 #include <QFileInfo>
 
@@ -44,25 +46,19 @@ struct ServerEpisodeLists {
     EpisodeListSource lists;
 };
 
-Result<QString> installedModelPath(const ModelProfile& profile) {
-    const ModelStore store = defaultModelStore();
-    if (!isModelInstalled(store, profile)) {
-        return tl::make_unexpected(QStringLiteral("%1 is not installed on this computer. Install it in Settings → AI "
-                                                  "Models, then start generation.")
-                                       .arg(profile.displayName));
-    }
-    return installedPath(store, profile);
-}
-
 }  // namespace
 
-GenerationContext makeGenerationContext(CoreProvider& core, DbProvider& db) {
+GenerationContext makeGenerationContext(CoreProvider& core, DbProvider& db,
+                                        std::function<ModelDownloader*()> downloader) {
     GenerationContext context;
     context.service = std::make_shared<SubtitleGenService>(
         db.database(), core.clock(), FfmpegLocator(),
         std::make_shared<InferenceGenerationEngine>(applicationInferenceEnvironment()));
     context.asrProfiles = [] { return CuratedModels::shipped().asrProfiles(); };
-    context.modelPath = &installedModelPath;
+    // On disk, else downloaded first while online mode is on.
+    context.modelPath = [downloader = std::move(downloader), &settings = core.settings()](const ModelProfile& profile) {
+        return ensureModelFile(downloader(), defaultModelStore(), profile, readUseOnlineMode(settings));
+    };
     context.defaults = [&settings = core.settings()] { return loadGenerationDefaults(settings); };
     auto rules = std::make_shared<AutomationRulesEngine>(db.databaseHandle());
     context.registration.reviewStatus = rulesReviewStatus(rules);

@@ -9,14 +9,17 @@ namespace vlx {
 
 class CoreProvider;
 class DbProvider;
+class ModelDownloader;
 class SubtitleGenerationQueue;
 struct GenerationContext;
 
 // What a generation needs of the program: the one generation road over the
 // speech engine's worker, the shipped catalogue's speech profiles, their
-// installed model files, the "lumaquill_" defaults read at each use and the
+// model files (downloaded first by `downloader`'s answer, when there is one,
+// while online), the "lumaquill_" defaults read at each use and the
 // automation rules' answer for a new subtitle's review status.
-GenerationContext makeGenerationContext(CoreProvider& core, DbProvider& db);
+GenerationContext makeGenerationContext(CoreProvider& core, DbProvider& db,
+                                        std::function<ModelDownloader*()> downloader);
 
 // The pipelines' "subtitle_generate" step for one language: the road and the
 // saving run directly on the step's worker, outside the queue; the road

@@ -40,6 +40,7 @@ namespace {
 constexpr int32_t kApiVersion = 4;
 constexpr int32_t kBadArguments = -1;
 constexpr int32_t kDecoderFailed = -3;
+constexpr int32_t kAborted = -4;
 constexpr int32_t kUnsupportedLanguage = -2;
 constexpr int kSamplesPerBlock = 1600;  // 0.1 s
 constexpr int kSamplesPerFrame = 160;
@@ -79,6 +80,7 @@ struct vlx_speech_params {
     int32_t printProgress = 1;
     int32_t printRealtime = 0;
     int32_t printTimestamps = 1;
+    const int32_t* abortFlag = nullptr;
 };
 
 struct vlx_speech_context {
@@ -141,12 +143,17 @@ void releaseDecoder(vlx_speech_context* context) {
 
 // Decodes the samples into the context's segments, utterance by utterance as
 // the decoder's voice detection cuts them.
-int32_t decode(vlx_speech_context& context, const float* samples, int32_t count, int32_t maxTokens) {
+int32_t decode(vlx_speech_context& context, const float* samples, int32_t count, int32_t maxTokens,
+               const int32_t* abortFlag) {
     std::vector<int16> block(kSamplesPerBlock);
     int64_t utteranceStart = 0;
     bool inUtterance = false;
     bool heardSpeech = false;
     for (int32_t done = 0; done < count;) {
+        if (abortFlag != nullptr && __atomic_load_n(abortFlag, __ATOMIC_RELAXED) != 0) {
+            if (inUtterance) ps_end_utt(context.decoder);
+            return kAborted;
+        }
         const int32_t size = std::min<int32_t>(kSamplesPerBlock, count - done);
         for (int32_t k = 0; k < size; ++k) {
             const float value = std::clamp(samples[done + k], -1.0f, 1.0f);
@@ -276,13 +283,17 @@ void vlx_whisper_silence_progress(vlx_speech_params* params) {
     params->printTimestamps = 0;
 }
 
+void vlx_whisper_set_abort_flag(vlx_speech_params* params, const int32_t* flag) {
+    if (params != nullptr) params->abortFlag = flag;
+}
+
 int32_t vlx_whisper_full(vlx_speech_context* context, vlx_speech_params* params, const float* samples,
                          int32_t n_samples) {
     if (context == nullptr || params == nullptr || samples == nullptr || n_samples <= 0) return kBadArguments;
     // The model understands English only; another language would be misheard.
     if (!englishLanguage(params->language)) return kUnsupportedLanguage;
     context->segments.clear();
-    const int32_t result = decode(*context, samples, n_samples, params->maxTokens);
+    const int32_t result = decode(*context, samples, n_samples, params->maxTokens, params->abortFlag);
     if (result != 0) context->segments.clear();
     return result;
 }

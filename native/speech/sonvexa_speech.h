@@ -35,6 +35,10 @@ VLX_SPEECH_EXPORT void vlx_whisper_set_temperature(vlx_speech_params* params, fl
 VLX_SPEECH_EXPORT void vlx_whisper_set_max_tokens(vlx_speech_params* params, int32_t n);
 VLX_SPEECH_EXPORT void vlx_whisper_set_language(vlx_speech_params* params, const char* language);
 VLX_SPEECH_EXPORT void vlx_whisper_silence_progress(vlx_speech_params* params);
+// A word the caller may set to non-zero from another thread while
+// vlx_whisper_full runs: the run then ends within 0.1 s of audio, with
+// no segments and the result -4. NULL (the default) never ends a run.
+VLX_SPEECH_EXPORT void vlx_whisper_set_abort_flag(vlx_speech_params* params, const int32_t* flag);
 VLX_SPEECH_EXPORT int32_t vlx_whisper_full(vlx_speech_context* context, vlx_speech_params* params, const float* samples,
                                            int32_t n_samples);
 VLX_SPEECH_EXPORT int32_t vlx_whisper_n_segments(vlx_speech_context* context);

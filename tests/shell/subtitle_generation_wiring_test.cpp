@@ -48,7 +48,7 @@ protected:
 
 TEST_F(SubtitleGenerationWiringTest, ARuleThatAutoApprovesTheLanguageStartsItsSubtitleApproved) {
     addRule(R"({"eq":["track.language","fr"]})", R"([{"type":"auto_approve"}])");
-    const GenerationContext context = makeGenerationContext(providers->core(), providers->db());
+    const GenerationContext context = makeGenerationContext(providers->core(), providers->db(), [] { return nullptr; });
     ASSERT_TRUE(context.registration.reviewStatus);
     const QString video = dir.filePath(QStringLiteral("Film (2001).mkv"));
     EXPECT_EQ(context.registration.reviewStatus(QStringLiteral("fr"), video), ReviewStatus::approved);

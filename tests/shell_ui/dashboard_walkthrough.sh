@@ -5,9 +5,10 @@
 # generated films through "Library roots", opens "Dashboard" once the scan has
 # found them, and drills into the Movies figure. Passes when the saved home
 # layout holds the hidden card, the Movies tile counts the two films and its
-# list opens titled with them. Takes a picture at each step when given a file
+# list opens titled with them; then "Add subtitles" of the next steps opens
+# "Generate AI subtitles". Takes a picture at each step when given a file
 # name ($2): <name>-1-customize.xwd, -2-home.xwd, -3-dashboard.xwd,
-# -4-drill-down.xwd.
+# -4-drill-down.xwd, -5-generate.xwd.
 set -euo pipefail
 
 program="$1"
@@ -48,5 +49,16 @@ press space
 focus_window "Movies \\(2 files\\)"
 picture 4-drill-down "$(find_window "Movies \\(2 files\\)")"
 press Escape
+
+# Next steps: "Add subtitles" leads to the Subtitles page and, after the
+# one-time explanation, the batch generation dialog.
+take_keyboard "$window" "the main window"
+tab_until "Add subtitles" 30
+press space
+tab_until "Generate from the audio" 20
+press space
+focus_window "Generate AI subtitles"
+picture 5-generate "$(find_window "Generate AI subtitles")"
+press Escape
 kill -0 "$app_pid" 2>/dev/null || fail "the program ended during the walkthrough"
-echo "walkthrough: the dashboard counted the two scanned films and listed them"
+echo "walkthrough: the dashboard counted the two scanned films, listed them and led to subtitle generation"

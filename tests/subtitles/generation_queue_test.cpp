@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QPromise>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -36,8 +37,22 @@ public:
     std::atomic<int> delayMs = 0;
     QString words = u"the queue heard this"_s;
 
+private:
+    mutable std::mutex loadedMutex;
+    QString loadedFrom;
+
+public:
+
     std::optional<LoadOutlook> loadOutlook(const ModelProfile&, std::stop_token) override { return std::nullopt; }
-    Result<void> load(const ModelProfile&, const QString&, std::stop_token) override { return {}; }
+    Result<void> load(const ModelProfile&, const QString& path, std::stop_token) override {
+        const std::lock_guard lock(loadedMutex);
+        loadedFrom = path;
+        return {};
+    }
+    QString loaded() const {
+        const std::lock_guard lock(loadedMutex);
+        return loadedFrom;
+    }
     Result<std::vector<GeneratedSegment>> transcribe(const ModelProfile&, const QString&,
                                                      const std::vector<float>& samples, const TranscribeOptions&,
                                                      std::stop_token stop) override {
@@ -107,7 +122,12 @@ protected:
         GenerationContext context;
         context.service = service;
         context.asrProfiles = [] { return std::vector{queueProfile()}; };
-        context.modelPath = [](const ModelProfile&) { return Result<QString>(u"/models/mdef"_s); };
+        context.modelPath = modelPath;
+        if (!context.modelPath) {
+            context.modelPath = [](const ModelProfile&) {
+                return QtFuture::makeReadyFuture(Result<QString>(u"/models/mdef"_s));
+            };
+        }
         context.defaults = [] { return GenerationDefaults{}; };
         context.registration.reviewStatus = std::move(reviewStatus);
         queue = std::make_unique<SubtitleGenerationQueue>(std::move(context));
@@ -138,6 +158,7 @@ protected:
     std::shared_ptr<QueueScriptedEngine> engine = std::make_shared<QueueScriptedEngine>();
     std::shared_ptr<SubtitleGenService> service = std::make_shared<SubtitleGenService>(
         *database, SystemClock::instance(), FfmpegLocator(std::nullopt), engine);
+    std::function<QFuture<Result<QString>>(const ModelProfile&)> modelPath;
     std::unique_ptr<SubtitleGenerationQueue> queue;
 };
 
@@ -196,6 +217,40 @@ TEST_F(GenerationQueueTest, RowsRunInOrderAndEachLeavesASavedUndoableSubtitleInT
                                                         {u"subtitleGenerationComplete"_s, second}};
     EXPECT_TRUE(QTest::qWaitFor([&] { return notifications.raised().size() >= told.size(); }, 10000));
     EXPECT_EQ(notifications.raised(), told);
+}
+
+// The model's file arrives later (a download): the row says so, waits, and
+// the road then loads the file that arrived.
+TEST_F(GenerationQueueTest, AModelStillDownloadingIsWaitedForAndTheFileThatArrivedIsLoaded) {
+    auto download = std::make_shared<QPromise<Result<QString>>>();
+    download->start();
+    modelPath = [download](const ModelProfile&) { return download->future(); };
+    makeQueue();
+    ASSERT_EQ(queue->enqueue({request(film(u"Downloaded Model (2004)"_s))}, false), 1);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return queue->rows()[0].phaseText == std::optional(u"Preparing model (first use)…"_s); }, 10000));
+    EXPECT_TRUE(queue->rows()[0].jobId) << "the row keeps the job it was queued with";
+    EXPECT_EQ(engine->transcribed, 0);
+    download->addResult(Result<QString>(u"/models/arrived/mdef"_s));
+    download->finish();
+    ASSERT_TRUE(allFinished(1));
+    EXPECT_EQ(queue->rows()[0].status, SubtitleGenJobStatus::completed)
+        << queue->rows()[0].detailText.value_or(QString()).toStdString();
+    EXPECT_EQ(engine->loaded(), u"/models/arrived/mdef"_s);
+}
+
+TEST_F(GenerationQueueTest, ClosingTheProgramWhileTheModelDownloadsLeavesTheJobToResume) {
+    auto download = std::make_shared<QPromise<Result<QString>>>();
+    download->start();
+    modelPath = [download](const ModelProfile&) { return download->future(); };
+    makeQueue();
+    ASSERT_EQ(queue->enqueue({request(film(u"Closed Early (2005)"_s))}, false), 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return queue->rows()[0].phaseText.has_value(); }, 10000));
+    const std::optional<qint64> jobId = queue->rows()[0].jobId;
+    ASSERT_TRUE(jobId);
+    queue.reset();
+    EXPECT_EQ(jobStatus(*jobId), u"pending"_s) << "a stop is not a failure";
+    EXPECT_EQ(engine->transcribed, 0);
 }
 
 TEST_F(GenerationQueueTest, AnUnfinishedJobOfTheSameLanguageIsTakenUpAndACancelledQueuedRowNeverStarts) {

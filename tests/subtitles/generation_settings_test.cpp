@@ -1,9 +1,12 @@
 // The generation settings document stored with each job: what it writes, how
 // tolerantly it reads, the pace presets and when a stored job fits a request.
 #include "app/core/json.h"
+#include "app/core/settings_store.h"
 #include "app/db/tables/subtitle_gen_jobs_chunks.h"
 #include "app/subtitles/generation/generation_defaults.h"
 #include "app/subtitles/generation/subtitle_gen_settings.h"
+
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -120,6 +123,47 @@ TEST(GenerationSettings, TheDialogsOfferTheAudioLanguagesByTheirEnglishNames) {
         expected.emplace_back(QString::fromLatin1(code), QString::fromLatin1(name));
     }
     EXPECT_EQ(generationLanguages(), expected);
+}
+
+TEST(GenerationSettings, TheDefaultsReadTolerantlyAndEachSaveWritesItsOneKey) {
+    QTemporaryDir dir;
+    SettingsStore settings(dir.filePath(u"settings.json"_s));
+    GenerationDefaults read = loadGenerationDefaults(settings);
+    EXPECT_FALSE(read.defaultModelProfileId || read.lastUsedModelProfileId || read.defaultAudioLanguage);
+    EXPECT_EQ(read.runMode, LumaquillRunMode::parallel);
+    EXPECT_EQ(read.pace, SubtitlePace::standard);
+    EXPECT_TRUE(read.holdThroughSilence);
+    EXPECT_FALSE(read.translateToEnglish);
+    EXPECT_EQ(read.filesAtOnce, 2);
+
+    for (const auto& [stored, files] : {std::pair{0, 1}, {9, 4}, {3, 3}}) {
+        settings.setInt(u"lumaquill_files_at_once"_s, stored);
+        EXPECT_EQ(loadGenerationDefaults(settings).filesAtOnce, files) << stored;
+    }
+    settings.setString(u"lumaquill_default_run_mode"_s, u"Sequential"_s);
+    settings.setString(u"lumaquill_subtitle_pace"_s, u"slow"_s);
+    read = loadGenerationDefaults(settings);
+    EXPECT_EQ(read.runMode, LumaquillRunMode::parallel) << "names are compared exactly";
+    EXPECT_EQ(read.pace, SubtitlePace::standard);
+
+    ASSERT_TRUE(saveDefaultModelProfile(settings, u"m"_s));
+    ASSERT_TRUE(saveDefaultAudioLanguage(settings, u"ja"_s));
+    ASSERT_TRUE(saveDefaultRunMode(settings, LumaquillRunMode::sequential));
+    ASSERT_TRUE(saveSubtitlePace(settings, SubtitlePace::quick));
+    ASSERT_TRUE(saveHoldThroughSilence(settings, false));
+    ASSERT_TRUE(saveTranslateToEnglish(settings, true));
+    read = loadGenerationDefaults(settings);
+    EXPECT_EQ(read.defaultModelProfileId, u"m"_s);
+    EXPECT_EQ(read.defaultAudioLanguage, u"ja"_s);
+    EXPECT_EQ(read.runMode, LumaquillRunMode::sequential);
+    EXPECT_EQ(read.pace, SubtitlePace::quick);
+    EXPECT_FALSE(read.holdThroughSilence);
+    EXPECT_TRUE(read.translateToEnglish);
+
+    ASSERT_TRUE(saveDefaultModelProfile(settings, QString()));
+    ASSERT_TRUE(saveDefaultAudioLanguage(settings, std::nullopt));
+    EXPECT_FALSE(settings.getString(u"lumaquill_default_model_profile_id"_s).has_value()) << "First available";
+    EXPECT_FALSE(settings.getString(u"lumaquill_default_audio_language"_s).has_value()) << "auto-detect";
 }
 
 }  // namespace

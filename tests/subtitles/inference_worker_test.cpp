@@ -86,4 +86,26 @@ TEST(InferenceWorker, AFailedLoadIsNeverTakenForTheLoadedModel) {
               QStringLiteral("No model loaded. Call loadModel first."));
 }
 
+// A worker that goes while the library transcribes a long recording ends that
+// transcription instead of leaving it to run on: its answer is there once the
+// worker is gone (the worker waits a few seconds at most, far less than the
+// recording takes to transcribe).
+TEST(InferenceWorker, GoingEndsATranscriptionTheLibraryIsRunning) {
+    QTemporaryDir folder;
+    const std::vector<float> spoken =
+        vlx::test::spokenSamples(folder.path(), QStringLiteral("the harbour lights are burning bright tonight"), 0.2);
+    ASSERT_FALSE(spoken.empty());
+    std::vector<float> long_recording;
+    while (long_recording.size() < 16000u * 60u * 20u)
+        long_recording.insert(long_recording.end(), spoken.begin(), spoken.end());
+    int binds = 0;
+    auto worker = std::make_unique<vlx::InferenceWorker>(workerEnvironment(&binds));
+    ASSERT_TRUE(workerAnswer(worker->loadModel(workerEnglishProfile(), QString::fromLatin1(kWorkerModel))));
+    const auto running = worker->transcribe(long_recording, {});
+    worker.reset();
+    ASSERT_TRUE(running.isFinished()) << "the transcription was left running";
+    ASSERT_EQ(running.resultCount(), 1);
+    EXPECT_FALSE(running.result()) << "an ended transcription gives no segments";
+}
+
 }  // namespace

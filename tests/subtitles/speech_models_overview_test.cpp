@@ -1,6 +1,10 @@
 // The wording rules of the AI Models and Lumaquill pages.
 #include "app/subtitles/speech/speech_models_overview.h"
 #include "app/subtitles/speech/model_recommendation.h"
+#include "app/core/process_runner.h"
+#include "tests/support/environment_override.h"
+
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -94,6 +98,28 @@ TEST(ModelRecommendation, FollowsTheUsableCardAndItsVideoMemory) {
               QStringLiteral("Runs on your GPU."));
     overview.guard.blocked = {WhisperBackend::cuda};
     EXPECT_FALSE(vlx::effectiveGpuInfo(overview).hasGpu) << "a backend the crash guard blocks is not usable";
+}
+
+// The dialogs' pre-selection asks nvidia-smi (here a script on the PATH) how
+// much video memory the card has.
+TEST(ModelRecommendation, TheDialogsPreselectWhatTheCardsMemoryRecommendsWhenItIsListed) {
+    QTemporaryDir tools;
+    const QStringList offered{QStringLiteral("whisper-small"), QStringLiteral("whisper-large-v3-turbo")};
+    const struct {
+        QByteArray script;
+        QStringList ids;
+        std::optional<QString> chosen;
+    } cases[] = {
+        {"echo 8192\n", offered, QStringLiteral("whisper-large-v3-turbo")},
+        {"echo 2048\n", offered, QStringLiteral("whisper-small")},
+        {"exit 9\n", offered, QStringLiteral("whisper-small")},
+        {"echo 8192\n", {QStringLiteral("pocketsphinx-en-us")}, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        ASSERT_FALSE(vlx::test::writeScript(tools.path(), QStringLiteral("nvidia-smi"), c.script).isEmpty());
+        const vlx::test::EnvironmentOverride path("PATH", tools.path().toUtf8() + ":/usr/bin:/bin");
+        EXPECT_EQ(vlx::recommendedModelIfListed(c.ids, vlx::ProcessRunner()), c.chosen) << c.script.constData();
+    }
 }
 
 }  // namespace

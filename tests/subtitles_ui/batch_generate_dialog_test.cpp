@@ -36,17 +36,7 @@ protected:
         setCurrentDatabase(database);
         settings = std::make_unique<SettingsStore>(dir.filePath(u"settings.json"_s));
         profile = CuratedModels::shipped().profiles().front();
-        GenerationContext context;
-        context.service = std::make_shared<SubtitleGenService>(*database, SystemClock::instance(),
-                                                               FfmpegLocator(std::nullopt),
-                                                               std::make_shared<test::SilentGenerationEngine>());
-        context.asrProfiles = [model = profile] { return std::vector{model}; };
-        // Rows end at once: this test is about what the dialog queues.
-        context.modelPath = [](const ModelProfile&) {
-            return Result<QString>(tl::make_unexpected(u"No model in this test."_s));
-        };
-        context.defaults = [] { return GenerationDefaults{}; };
-        queue = std::make_unique<SubtitleGenerationQueue>(context);
+        queue = test::queueThatOnlyQueues(*database, profile);
     }
     void TearDown() override {
         dialog.reset();
@@ -86,6 +76,9 @@ protected:
         services.speech.runInBackground = threads.runner();
         services.speech.store.modelsRoot = dir.filePath(u"models"_s);
         services.speech.catalogue = &CuratedModels::shipped();
+        services.recommendedModel = [this](const QStringList& ids) {
+            return ids.contains(profile.profileId) ? std::optional(profile.profileId) : std::nullopt;
+        };
         dialog = std::make_unique<BatchGenerateDialog>(services);
         dialog->show();
     }

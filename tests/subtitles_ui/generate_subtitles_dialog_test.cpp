@@ -1,7 +1,23 @@
-// The "Generate subtitles" dialog's words and the request it hands the queue.
+// The "Generate subtitles" dialog: its words, the request it hands the queue,
+// the readiness check that holds Start and the model it pre-selects, over
+// the real generation queue on an encrypted library.
+#include "app/core/clock.h"
+#include "app/core/settings_store.h"
+#include "app/db/library_database.h"
+#include "app/subtitles/generation/subtitle_generation_queue.h"
 #include "app/subtitles/ui/generation/generate_subtitles_dialog.h"
+#include "tests/library/test_database.h"
+#include "tests/subtitles_ui/silent_generation_engine.h"
+#include "tests/support/fixtures.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <future>
 
 namespace vlx {
 namespace {
@@ -39,6 +55,121 @@ TEST(GenerateSubtitlesDialogWords, TheRequestCarriesTheChoicesAndTheDefaultsKeep
     EXPECT_EQ(choices.language, u"fr"_s);
     defaults.lastUsedModelProfileId.reset();
     EXPECT_EQ(choicesFromDefaults(defaults, {known}).modelProfileId, u"known"_s);
+}
+
+TEST(GenerateSubtitlesDialogWords, AMissingModelWhileOfflineIsNamedBeforeMissingFfmpeg) {
+    const QString model = u"AI model not downloaded"_s;
+    const QString ffmpeg = u"FFmpeg is needed to generate"_s;
+    const struct {
+        GenerationReadiness readiness;
+        std::optional<QString> title;
+    } cases[] = {
+        {{true, true, false}, std::nullopt}, {{true, false, true}, std::nullopt}, {{true, false, false}, model},
+        {{false, false, false}, model},      {{false, true, false}, ffmpeg},      {{false, false, true}, ffmpeg},
+    };
+    for (const auto& c : cases) {
+        const auto warning = generationReadinessWarning(c.readiness);
+        EXPECT_EQ(warning ? std::optional(warning->first) : std::nullopt, c.title)
+            << c.readiness.toolsReady << c.readiness.modelInstalled << c.readiness.online;
+    }
+}
+
+class GenerateSubtitlesDialogTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        database = test::openTestDatabase(dir.filePath(u"appdata"_s));
+        settings = std::make_unique<SettingsStore>(dir.filePath(u"settings.json"_s));
+        profile = CuratedModels::shipped().profiles().front();
+        queue = test::queueThatOnlyQueues(*database, profile);
+    }
+    void TearDown() override {
+        release.set_value();
+        dialog.reset();
+        threads.close();
+        queue.reset();
+        (void)closeLibraryDatabase(database);
+    }
+    // Opens the dialog; its readiness check answers `readiness` once `release` is set.
+    void openDialog(GenerationReadiness readiness, std::optional<QString> recommended) {
+        GenerateDialogServices services;
+        services.queue = queue.get();
+        services.settings = settings.get();
+        services.asrProfiles = {profile};
+        services.speech.settings = settings.get();
+        services.speech.runInBackground = threads.runner();
+        services.speech.store.modelsRoot = dir.filePath(u"models"_s);
+        services.speech.catalogue = &CuratedModels::shipped();
+        services.readiness = [readiness, released = release.get_future().share()] {
+            released.wait();
+            return readiness;
+        };
+        services.recommendedModel = [this, recommended](const QStringList& ids) {
+            askedForRecommendation = ids;
+            return recommended;
+        };
+        dialog = std::make_unique<GenerateSubtitlesDialog>(
+            GenerationTarget{5, dir.filePath(u"Heat (1995).mkv"_s), u"Heat"_s, false}, services);
+        dialog->show();
+    }
+    QWidget* warning() const { return dialog->findChild<QWidget*>(u"generate-readiness-warning"_s); }
+    bool checked() const {
+        return QTest::qWaitFor([&] { return dialog->startButton()->text() == u"Start generating"_s; }, 10000);
+    }
+
+    QTemporaryDir dir;
+    std::shared_ptr<LibraryDatabase> database;
+    std::unique_ptr<SettingsStore> settings;
+    ModelProfile profile;
+    test::BackgroundThreads threads;
+    std::unique_ptr<SubtitleGenerationQueue> queue;
+    std::promise<void> release;
+    std::optional<QStringList> askedForRecommendation;
+    std::unique_ptr<GenerateSubtitlesDialog> dialog;
+};
+
+TEST_F(GenerateSubtitlesDialogTest, StartWaitsForTheCheckAndStaysOffWithoutAModelWhileOffline) {
+    openDialog({true, false, false}, std::nullopt);
+    EXPECT_EQ(dialog->startButton()->text(), u"Checking…"_s);
+    EXPECT_FALSE(dialog->startButton()->isEnabled());
+    release.set_value();
+    release = {};
+    ASSERT_TRUE(checked());
+    EXPECT_FALSE(dialog->startButton()->isEnabled());
+    ASSERT_NE(warning(), nullptr);
+    EXPECT_TRUE(warning()->isVisible());
+    QStringList texts;
+    for (const QLabel* label : warning()->findChildren<QLabel*>()) texts << label->text();
+    EXPECT_TRUE(texts.contains(u"AI model not downloaded"_s)) << texts.join(u" | "_s).toStdString();
+}
+
+TEST_F(GenerateSubtitlesDialogTest, OnlineTheRecommendedModelIsPreselectedAndQueued) {
+    openDialog({true, false, true}, profile.profileId);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->choices().modelProfileId.has_value(); }, 10000));
+    EXPECT_EQ(askedForRecommendation, QStringList{profile.profileId});
+    release.set_value();
+    release = {};
+    ASSERT_TRUE(checked());
+    EXPECT_FALSE(warning()->isVisible());
+    ASSERT_TRUE(dialog->startButton()->isEnabled());
+    dialog->startButton()->click();
+    const std::vector<SubtitleGenQueueRow> rows = queue->rows();
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].request.modelProfileId, profile.profileId);
+    EXPECT_EQ(rows[0].request.mediaItemId, 5);
+    EXPECT_EQ(settings->getString(u"lumaquill_last_used_model_profile_id"_s), profile.profileId);
+    EXPECT_EQ(dialog->result(), QDialog::Accepted);
+}
+
+TEST_F(GenerateSubtitlesDialogTest, ASavedModelIsKeptAndNoRecommendationIsAsked) {
+    settings->setString(u"lumaquill_last_used_model_profile_id"_s, profile.profileId);
+    openDialog({true, true, false}, u"something-else"_s);
+    release.set_value();
+    release = {};
+    ASSERT_TRUE(checked());
+    EXPECT_TRUE(dialog->startButton()->isEnabled());
+    EXPECT_EQ(dialog->choices().modelProfileId, profile.profileId);
+    EXPECT_FALSE(askedForRecommendation.has_value());
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "app/shell/shell_page_provider.h"
 #include "app/shell/ui/cleanup_screens.h"
 #include "app/shell/ui/background_runner.h"
+#include "app/shell/ui/subtitle_screens.h"
 #include "app/storage_hub/ui/maintenance_status_page.h"
 #include "app/views/dashboard/dashboard_services.h"
 #include "app/views/ui/dashboard/stats_dashboard_view.h"
@@ -41,6 +42,7 @@ DashboardServices dashboardServices(ShellContext& shell) {
     services.scanRunning = [&providers] { return providers.library().libraryScanner().isScanRunning(); };
     services.goToPage = [&shell](const QString& name) { shell.pages().selectPageNamed(name); };
     services.openMatchChecker = [&shell] { shell.pages().selectPageNamed(QStringLiteral("Match Checker")); };
+    services.openSubtitleGeneration = [&shell] { openSubtitleGenerationFromDashboard(shell); };
     services.maintenance = &providers.shell().maintenanceScheduler();
     services.openUnreadableFiles = [&shell] {
         cleanupTabChoice(shell).choose(kUnreadableFilesTab);

@@ -116,15 +116,8 @@ std::function<void(QWidget*, const FileActionTarget&)> manualAlignmentOpener(She
 
 // "Generate with AI…" of a film or an episode.
 std::function<void(QWidget*, const FileActionTarget&)> subtitleGenerationOpener(ShellContext& shell) {
-    return [&providers = shell.providers()](QWidget* view, const FileActionTarget& target) {
-        GenerateDialogServices services;
-        services.queue = &providers.shell().subtitleGeneration();
-        services.settings = &providers.core().settings();
-        services.asrProfiles = providers.shell().generationContext().asrProfiles();
-        services.runInBackground = [&providers](std::function<void()> work) {
-            providers.core().runInBackground([work = std::move(work)](std::stop_token) { work(); });
-        };
-        openSingleFileGeneration(view, services,
+    return [&shell](QWidget* view, const FileActionTarget& target) {
+        openSingleFileGeneration(view, singleFileGenerationServices(shell),
                                  {target.rowId, target.path, target.displayName.isEmpty() ? target.fileName : target.displayName,
                                   target.isEpisode});
     };

@@ -25,10 +25,13 @@
 #include "app/subtitles/speech/backend_guard.h"
 #include "app/subtitles/speech/model_catalog.h"
 #include "app/subtitles/speech/model_downloader.h"
+#include "app/subtitles/speech/model_recommendation.h"
+#include "app/core/process_runner.h"
 #include "app/subtitles/ui/speech/ai_models_page.h"
 #include "app/subtitles/ui/speech/lumaquill_page.h"
 #include "app/subtitles/ui/verify/sync_debug_report_saver.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 
 namespace vlx {
@@ -75,22 +78,14 @@ EpisodeFixNaming episodeFixNamingFrom(const SettingsStore& settings) {
 
 namespace {
 
-// One downloader for the application, so a download keeps running when the
-// page that started it closes.
-ModelDownloader* applicationModelDownloader(AppProviders& providers) {
-    static QPointer<ModelDownloader> downloader;
-    if (!downloader) {
-        downloader = new ModelDownloader(
-            applicationDownloadEnvironment(defaultModelStore(), providers.db().databaseHandle()),
-            QCoreApplication::instance());
-    }
-    return downloader;
-}
-
-// The add-a-model state for the whole run, over the one downloader.
+// The add-a-model state for the whole run, over the one downloader (and
+// gone with it).
 AddModelDownloads* applicationAddModelDownloads(AppProviders& providers) {
     static QPointer<AddModelDownloads> downloads;
-    if (!downloads) downloads = new AddModelDownloads(*applicationModelDownloader(providers), {}, QCoreApplication::instance());
+    if (!downloads) {
+        ModelDownloader& downloader = providers.shell().modelDownloader();
+        downloads = new AddModelDownloads(downloader, {}, &downloader);
+    }
     return downloads;
 }
 
@@ -99,22 +94,25 @@ SpeechPageServices speechPageServices(ShellContext& shell) {
     SpeechPageServices services;
     services.settings = &providers.core().settings();
     services.runInBackground = backgroundRunner(providers);
-    services.downloader = applicationModelDownloader(providers);
+    services.downloader = &providers.shell().modelDownloader();
     services.addModels = applicationAddModelDownloads(providers);
     services.store = defaultModelStore();
     services.catalogue = &CuratedModels::shipped();
     return services;
 }
 
-// Whether subtitles can be generated on this machine; blocking.
-std::function<GenerationReadiness()> generationReadinessOf(AppProviders& providers) {
-    return [store = defaultModelStore(), &settings = providers.core().settings()] {
-        return readGenerationReadiness(store, CuratedModels::shipped(), settings, FfmpegLocator());
+RecommendedModel recommendedModelForThisComputer() {
+    return [](const QStringList& ids) { return recommendedModelIfListed(ids, ProcessRunner()); };
+}
+
+// Whether this machine can generate now, read afresh on each call (blocking).
+std::function<GenerationReadiness()> generationReadinessCheck(const SpeechPageServices& speech) {
+    return [store = speech.store, catalogue = speech.catalogue, settings = speech.settings] {
+        return readGenerationReadiness(store, *catalogue, *settings, FfmpegLocator());
     };
 }
 
-// The Subtitle Manager's "Generate with AI" and the batch dialog it opens.
-GenerateWithAiButton* generateWithAiButton(ShellContext& shell, const LibraryStreamContext& streams) {
+BatchGenerateDialogServices batchGenerationServices(ShellContext& shell, const LibraryStreamContext& streams) {
     AppProviders& providers = shell.providers();
     BatchGenerateDialogServices dialog;
     dialog.queue = &providers.shell().subtitleGeneration();
@@ -122,8 +120,14 @@ GenerateWithAiButton* generateWithAiButton(ShellContext& shell, const LibraryStr
     dialog.asrProfiles = providers.shell().generationContext().asrProfiles();
     dialog.picker = LibraryVideoPickerServices{streams, backgroundRunner(providers)};
     dialog.speech = speechPageServices(shell);
-    const SpeechPageServices& speech = dialog.speech;
-    return new GenerateWithAiButton(speech.runInBackground, generationReadinessOf(providers),
+    dialog.recommendedModel = recommendedModelForThisComputer();
+    return dialog;
+}
+
+// The Subtitle Manager's "Generate with AI" and the batch dialog it opens.
+GenerateWithAiButton* generateWithAiButton(ShellContext& shell, const LibraryStreamContext& streams) {
+    const BatchGenerateDialogServices dialog = batchGenerationServices(shell, streams);
+    return new GenerateWithAiButton(dialog.speech.runInBackground, generationReadinessCheck(dialog.speech),
                                     [dialog](QWidget* view) { openBatchGeneration(view, dialog); });
 }
 
@@ -145,6 +149,18 @@ FfmpegInstaller ffmpegInstallerOf(AppProviders& providers) {
 
 }  // namespace
 
+GenerateDialogServices singleFileGenerationServices(ShellContext& shell) {
+    AppProviders& providers = shell.providers();
+    GenerateDialogServices services;
+    services.queue = &providers.shell().subtitleGeneration();
+    services.settings = &providers.core().settings();
+    services.asrProfiles = providers.shell().generationContext().asrProfiles();
+    services.speech = speechPageServices(shell);
+    services.readiness = generationReadinessCheck(services.speech);
+    services.recommendedModel = recommendedModelForThisComputer();
+    return services;
+}
+
 LibraryManualAlignServices libraryManualAlignServices(ShellContext& shell) {
     AppProviders& providers = shell.providers();
     LibraryManualAlignServices services;
@@ -161,14 +177,30 @@ LibraryManualAlignServices libraryManualAlignServices(ShellContext& shell) {
     return services;
 }
 
+namespace {
+
+LibraryStreamContext subtitleLibraryStreams(AppProviders& providers) {
+    LibraryStreamContext streams;
+    streams.database = providers.db().databaseHandle();
+    streams.gate = &providers.core().gate();
+    streams.scanRunning = [&scanner = providers.library().libraryScanner()] { return scanner.isScanRunning(); };
+    return streams;
+}
+
+}  // namespace
+
+void openSubtitleGenerationFromDashboard(ShellContext& shell) {
+    shell.pages().selectPageNamed(QStringLiteral("Subtitles"));
+    // The card's own window: the one the user just clicked in.
+    QWidget* window = QApplication::activeWindow();
+    if (window == nullptr) return;
+    openBatchGeneration(window, batchGenerationServices(shell, subtitleLibraryStreams(shell.providers())));
+}
+
 QWidget* makeSubtitleManagerPage(ShellContext& shell) {
     AppProviders& providers = shell.providers();
     SubtitleManagerServices services;
-    services.streams.database = providers.db().databaseHandle();
-    services.streams.gate = &providers.core().gate();
-    services.streams.scanRunning = [&scanner = providers.library().libraryScanner()] {
-        return scanner.isScanRunning();
-    };
+    services.streams = subtitleLibraryStreams(providers);
     services.runInBackground = backgroundRunner(providers);
     services.settings = &providers.core().settings();
     services.sync.runInBackground = services.runInBackground;
@@ -180,7 +212,7 @@ QWidget* makeSubtitleManagerPage(ShellContext& shell) {
     services.verify.runInBackground = services.runInBackground;
     services.verify.verify = libraryEpisodeVerifier(providers);
     services.speechGuardPath = backendGuardFilePath();
-    services.generationReadiness = generationReadinessOf(providers);
+    services.generationReadiness = generationReadinessCheck(speechPageServices(shell));
     services.enableOnlineMode = [&providers] { writeUseOnlineMode(providers.core().settings(), true); };
     EpisodeFixServices episodeFix;
     episodeFix.database = providers.db().databaseHandle();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/subtitles/ui/align/library_manual_align_opener.h"
+#include "app/subtitles/ui/generation/generate_subtitles_dialog.h"
 
 class QWidget;
 
@@ -12,6 +13,15 @@ class ShellContext;
 // library, the one offset lane, the player, FFmpeg, the audio sync run, the
 // debug report and the settings.
 LibraryManualAlignServices libraryManualAlignServices(ShellContext& shell);
+
+// What the single-file "Generate subtitles" dialog uses of the application:
+// the queue, the settings, the catalogue's speech models with the model
+// picker's services, the readiness check and the recommended model.
+GenerateDialogServices singleFileGenerationServices(ShellContext& shell);
+
+// The dashboard's "Add subtitles": the Subtitles page, then the batch
+// generation dialog over the window (after the one-time explanation).
+void openSubtitleGenerationFromDashboard(ShellContext& shell);
 
 // The home page "Subtitles": the Subtitle Manager over the library, its
 // review queue and the subtitle editor.

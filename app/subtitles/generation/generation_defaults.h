@@ -31,8 +31,20 @@ struct GenerationDefaults {
 
 GenerationDefaults loadGenerationDefaults(const SettingsStore& settings);
 
-// The model a dialog last started generation with; none (or empty) removes it.
+// The stored names of the two choices ("relaxed", "parallel", ...).
+QString subtitlePaceName(SubtitlePace pace);
+QString runModeName(LumaquillRunMode mode);
+
+// One key each; false when the store did not take it. A model or language
+// that is none (or empty) removes its key: "First available", auto-detect.
+bool saveDefaultModelProfile(SettingsStore& settings, const std::optional<QString>& profileId);
+// The model a dialog last started generation with.
 bool saveLastUsedModelProfile(SettingsStore& settings, const std::optional<QString>& profileId);
+bool saveDefaultAudioLanguage(SettingsStore& settings, const std::optional<QString>& code);
+bool saveDefaultRunMode(SettingsStore& settings, LumaquillRunMode mode);
+bool saveTranslateToEnglish(SettingsStore& settings, bool on);
+bool saveSubtitlePace(SettingsStore& settings, SubtitlePace pace);
+bool saveHoldThroughSilence(SettingsStore& settings, bool on);
 // How many files run at once, kept to 1..4.
 bool saveFilesAtOnce(SettingsStore& settings, int count);
 

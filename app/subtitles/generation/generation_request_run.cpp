@@ -1,5 +1,7 @@
 #include "app/subtitles/generation/generation_request_run.h"
 
+#include "app/subtitles/generation/future_wait.h"
+
 namespace vlx {
 namespace {
 
@@ -44,7 +46,16 @@ GenerationRunOutcome runGenerationRequest(const GenerationContext& context, cons
         store.failPendingJob(jobId, text);
         return failedWith(text, jobId);
     }
-    const Result<QString> modelPath = context.modelPath(*profile);
+    const QFuture<Result<QString>> modelFile = context.modelPath(*profile);
+    if (!modelFile.isFinished()) {
+        onEvent({SubtitleGenEventKind::phase, jobId.value_or(0), QStringLiteral("Preparing model (first use)…"), 0});
+    }
+    const std::optional<Result<QString>> fetched = awaitFuture(modelFile, shutdown);
+    if (!fetched) {
+        if (shutdown.stop_requested()) return {GenerationRunStatus::stopped, {}, std::nullopt, jobId};
+        return failedWith(QStringLiteral("The speech model download ended before the model arrived."), jobId);
+    }
+    const Result<QString>& modelPath = *fetched;
     if (!modelPath) {
         store.failPendingJob(jobId, modelPath.error());
         return failedWith(modelPath.error(), jobId);

@@ -17,8 +17,9 @@ struct GenerationContext {
     std::shared_ptr<SubtitleGenService> service;
     // The catalogue's speech-recognition profiles, in catalogue order.
     std::function<std::vector<ModelProfile>()> asrProfiles;
-    // Where the profile's model file is, or why it cannot be used.
-    std::function<Result<QString>(const ModelProfile&)> modelPath;
+    // Where the profile's model file is, or why it cannot be used; a future
+    // still running is a download of the model (called on the run's worker).
+    std::function<QFuture<Result<QString>>(const ModelProfile&)> modelPath;
     std::function<GenerationDefaults()> defaults;
     SubtitleRegistration registration;
 };
@@ -46,7 +47,9 @@ void markJobCancelled(const SubtitleGenJobStore& store, qint64 jobId);
 // events go to `onEvent` as they come (the completed one too, only once the
 // subtitle is saved and the job marked completed). `cancelRequested` is asked
 // at every step of the road and before every sub chunk; a cancel that arrives
-// before the completed event keeps the subtitle from being saved. Blocking: call it on a worker.
+// before the completed event keeps the subtitle from being saved. A model
+// that downloads first is waited for (only the shutdown stops that wait)
+// with the phase "Preparing model (first use)…". Blocking: call it on a worker.
 GenerationRunOutcome runGenerationRequest(const GenerationContext& context, const SubtitleGenRequest& request,
                                           std::optional<qint64> jobId,
                                           const std::function<void(const SubtitleGenEvent&)>& onEvent,

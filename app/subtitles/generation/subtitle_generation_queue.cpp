@@ -161,7 +161,8 @@ struct SubtitleGenerationQueueState : std::enable_shared_from_this<SubtitleGener
 
     void applyEvent(const QString& key, const SubtitleGenEvent& event) {
         changeRow(key, [&](SubtitleGenQueueRow& row) {
-            row.jobId = event.jobId;
+            // A model download is reported before any job is known.
+            if (event.jobId > 0) row.jobId = event.jobId;
             switch (event.kind) {
                 case SubtitleGenEventKind::phase:
                     row.phaseText = event.text;

@@ -6,6 +6,7 @@
 
 #include <QPromise>
 
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -24,6 +25,9 @@ struct InferenceWorker::State {
     std::mutex doneMutex;
     std::condition_variable doneWake;
     bool done = false;
+    // Set once the worker goes (atomically): ends a transcription the speech
+    // library is running, so closing never waits for a whole chunk.
+    int32_t abortTranscription = 0;
     // Touched only by the worker thread.
     std::unique_ptr<SpeechEngine> engine;
     QString loadKey;
@@ -39,6 +43,7 @@ struct InferenceWorker::State {
         setup.gpuFingerprint = environment.gpuFingerprint ? environment.gpuFingerprint() : QStringLiteral("unknown");
         setup.available = environment.available();
         setup.bindings = environment.bindings;
+        setup.abortFlag = &abortTranscription;
         return setup;
     }
 
@@ -127,6 +132,7 @@ InferenceWorker::InferenceWorker(InferenceEnvironment environment) : state_(std:
 }
 
 InferenceWorker::~InferenceWorker() {
+    std::atomic_ref<int32_t>(state_->abortTranscription).store(1);
     {
         const std::lock_guard lock(state_->mutex);
         state_->stopping = true;

@@ -32,6 +32,13 @@ std::optional<QString> recommendedAsrModelAmong(const QStringList& candidates, c
     return recommended;
 }
 
+std::optional<QString> recommendedModelIfListed(const QStringList& ids, const ProcessRunner& runner) {
+    GpuSummary gpu;
+    gpu.videoMemoryMb = readVideoMemoryMb(runner);
+    gpu.hasGpu = gpu.videoMemoryMb.has_value();
+    return recommendedAsrModelAmong(ids, gpu);
+}
+
 WhisperWeight whisperWeightClass(const QString& profileId) {
     const QString id = profileId.toLower();
     if (id.contains(QStringLiteral("turbo"))) return WhisperWeight::medium;

@@ -59,6 +59,7 @@ Result<WhisperBindings> bindWhisperLibrary(const QString& path) {
     binder.bind(b.silenceProgress, "vlx_whisper_silence_progress");
     binder.bind(b.backendName, "vlx_whisper_backend_name");
     binder.bind(b.initWithGpu, "vlx_whisper_init_with_gpu", nullptr, false);
+    binder.bind(b.setAbortFlag, "vlx_whisper_set_abort_flag", nullptr, false);
     if (!binder.missing().isEmpty()) {
         return tl::unexpected(QStringLiteral("%1: the speech library provides no %2").arg(path, binder.missing()));
     }

@@ -36,6 +36,8 @@ struct WhisperBindings {
     const char* (*backendName)() = nullptr;
     // Optional: without it, models load through initDefault.
     Context (*initWithGpu)(const char*, int32_t) = nullptr;
+    // Optional: without it, a transcription cannot be ended early.
+    void (*setAbortFlag)(Params, const int32_t*) = nullptr;
 };
 
 // Opens the library file and binds its functions; the library stays loaded

@@ -101,6 +101,7 @@ Result<std::vector<GeneratedSegment>> WhisperEngine::transcribe(const std::vecto
     if (options.translate) b.setTranslate(params, 1);
     if (options.maxTokensPerSegment > 0) b.setMaxTokens(params, options.maxTokensPerSegment);
     b.silenceProgress(params);
+    if (setup_.abortFlag != nullptr && b.setAbortFlag != nullptr) b.setAbortFlag(params, setup_.abortFlag);
     const int32_t result = b.full(context_, params, samples.data(), static_cast<int32_t>(samples.size()));
     if (result != 0) {
         b.destroyParams(params);

@@ -39,6 +39,9 @@ struct WhisperEngineSetup {
     WhisperBackendSet available;
     std::optional<WhisperBackend> preferred;
     BindingsSource bindings = &bindingsForBackend;
+    // A word that ends a running transcription once it is set to non-zero
+    // (with std::atomic_ref); none: a transcription always runs to its end.
+    const int32_t* abortFlag = nullptr;
 };
 
 // The backend a load uses: guard blocks and backends the probe found not

@@ -39,7 +39,7 @@ std::vector<SubtitleGenRequest> batchGenerationRequests(const std::vector<Librar
 }
 
 BatchGenerateDialog::BatchGenerateDialog(BatchGenerateDialogServices services, QWidget* parent)
-    : QDialog(parent), services_(std::move(services)) {
+    : QDialog(parent), services_(std::move(services)), calls_(this, services_.speech.runInBackground) {
     setObjectName(QStringLiteral("batch-generate-dialog"));
     setWindowTitle(QStringLiteral("Generate AI subtitles"));
     setMinimumSize(680, 560);
@@ -57,8 +57,6 @@ BatchGenerateDialog::BatchGenerateDialog(BatchGenerateDialogServices services, Q
         filesAtOnce = std::clamp(defaults.filesAtOnce, 1, 4);
         severalAtOnce_ = defaults.runMode != LumaquillRunMode::sequential;
     }
-    if (!choices_.modelProfileId && !services_.asrProfiles.empty())
-        choices_.modelProfileId = services_.asrProfiles.front().profileId;
     pickerState_.hideSubtitled = true;
 
     auto* outer = new QVBoxLayout(this);
@@ -83,9 +81,8 @@ BatchGenerateDialog::BatchGenerateDialog(BatchGenerateDialogServices services, Q
     });
     layout->addWidget(hide);
 
-    addLanguagePicker(layout, choices_.language, [this](std::optional<QString> language) {
-        choices_.language = std::move(language);
-    });
+    addLanguagePicker(layout, choices_.language,
+                      [this](std::optional<QString> language) { choices_.language = std::move(language); });
     addTranslatePicker(layout, choices_.translate, [this](bool on) { choices_.translate = on; });
 
     layout->addWidget(generationCaptionLabel(QStringLiteral("Run mode"), body));
@@ -127,6 +124,13 @@ BatchGenerateDialog::BatchGenerateDialog(BatchGenerateDialogServices services, Q
     model_ = new AsrModelPicker(services_.speech, services_.asrProfiles, body);
     model_->setSelected(choices_.modelProfileId);
     connect(model_, &AsrModelPicker::chosen, this, [this](const QString& id) { choices_.modelProfileId = id; });
+    if (!choices_.modelProfileId) {
+        askRecommendedModel(calls_, services_.recommendedModel, services_.asrProfiles, [this](const QString& id) {
+            if (choices_.modelProfileId) return;
+            choices_.modelProfileId = id;
+            model_->setSelected(id);
+        });
+    }
     layout->addWidget(model_);
     layout->addStretch();
 
@@ -150,14 +154,17 @@ void BatchGenerateDialog::showSelection() {
 }
 
 void BatchGenerateDialog::startGenerating() {
-    if (services_.settings && choices_.modelProfileId) (void)saveLastUsedModelProfile(*services_.settings, choices_.modelProfileId);
-    const std::vector<SubtitleGenRequest> requests = batchGenerationRequests(selectedPickerItems(pickerState_), choices_);
+    if (services_.settings && choices_.modelProfileId)
+        (void)saveLastUsedModelProfile(*services_.settings, choices_.modelProfileId);
+    const std::vector<SubtitleGenRequest> requests =
+        batchGenerationRequests(selectedPickerItems(pickerState_), choices_);
     if (requests.empty()) return;
     const int queued = services_.queue->enqueue(requests, severalAtOnce_);
     qInfo().noquote() << QStringLiteral("BatchGenerateDialog: queued %1 of %2 (%3)")
                              .arg(queued)
                              .arg(requests.size())
-                             .arg(severalAtOnce_ ? QStringLiteral("several at a time") : QStringLiteral("one at a time"));
+                             .arg(severalAtOnce_ ? QStringLiteral("several at a time")
+                                                 : QStringLiteral("one at a time"));
     accept();
 }
 

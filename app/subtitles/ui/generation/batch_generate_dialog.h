@@ -23,6 +23,7 @@ struct BatchGenerateDialogServices {
     std::vector<ModelProfile> asrProfiles;
     LibraryVideoPickerServices picker;
     SpeechPageServices speech;
+    RecommendedModel recommendedModel;
 };
 
 // The title a picked video's job is shown with: a film's label alone, an
@@ -51,6 +52,7 @@ private:
     void startGenerating();
 
     BatchGenerateDialogServices services_;
+    BackgroundCalls calls_;
     LibraryPickerState pickerState_;
     GenerationChoices choices_;
     bool severalAtOnce_ = true;

@@ -4,11 +4,13 @@
 #include "app/subtitles/files/sidecar_names_beside.h"
 #include "app/subtitles/generation/subtitle_generation_queue.h"
 #include "app/subtitles/ui/generation/generation_choice_pickers.h"
+#include "app/subtitles/ui/speech/asr_model_picker.h"
 #include "app/subtitles/ui/subtitle_onboarding.h"
 #include "app/ui_kit/basic_controls.h"
 #include "app/ui_kit/choice_controls.h"
 
 #include <QFileInfo>
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
@@ -45,12 +47,25 @@ SubtitleGenRequest generationRequestFor(const GenerationTarget& target, const Ge
     request.videoPath = target.videoPath;
     request.displayTitle = target.title;
     request.languageCode = choices.language.value_or(QString::fromLatin1(kAutoDetect));
-    request.languageLabel = choices.translate ? QStringLiteral("English")
+    request.languageLabel = choices.translate  ? QStringLiteral("English")
                             : choices.language ? languageNameOf(*choices.language)
                                                : QStringLiteral("Auto-detect");
     request.translate = choices.translate;
     request.modelProfileId = choices.modelProfileId;
     return request;
+}
+
+std::optional<std::pair<QString, QString>> generationReadinessWarning(const GenerationReadiness& readiness) {
+    if (readiness.canGenerate()) return std::nullopt;
+    if (!readiness.modelInstalled && !readiness.online) {
+        return std::pair{QStringLiteral("AI model not downloaded"),
+                         QStringLiteral("Subtitle generation needs a speech-recognition model, and downloading one "
+                                        "requires online mode. Turn online mode on, or download a model from Settings "
+                                        "→ AI Models.")};
+    }
+    return std::pair{QStringLiteral("FFmpeg is needed to generate"),
+                     QStringLiteral("Generation reads the audio out of the video with FFmpeg. Install it from "
+                                    "Dashboard → Next steps, then come back.")};
 }
 
 QString existingSubtitlesTitle(const QStringList& names) {
@@ -63,19 +78,24 @@ QString existingSubtitlesText(const QStringList& names) {
     if (names.isEmpty()) return {};
     QString text = names.mid(0, 3).join(QStringLiteral(", "));
     if (names.size() > 3) text += QStringLiteral(" and %1 more").arg(names.size() - 3);
-    return text + QStringLiteral(". The new subtitle is saved beside %1 under its own name, so nothing you have is "
-                                 "replaced.")
+    return text + QStringLiteral(
+                      ". The new subtitle is saved beside %1 under its own name, so nothing you have is "
+                      "replaced.")
                       .arg(names.size() == 1 ? QStringLiteral("it") : QStringLiteral("them"));
 }
 
 GenerateSubtitlesDialog::GenerateSubtitlesDialog(GenerationTarget target, GenerateDialogServices services,
                                                  QWidget* parent)
-    : QDialog(parent), target_(std::move(target)), services_(std::move(services)) {
+    : QDialog(parent),
+      target_(std::move(target)),
+      services_(std::move(services)),
+      calls_(this, services_.speech.runInBackground) {
     setObjectName(QStringLiteral("generate-subtitles-dialog"));
     setWindowTitle(QStringLiteral("Generate subtitles"));
     setMinimumWidth(420);
     setMaximumWidth(620);
-    if (services_.settings) choices_ = choicesFromDefaults(loadGenerationDefaults(*services_.settings), services_.asrProfiles);
+    if (services_.settings)
+        choices_ = choicesFromDefaults(loadGenerationDefaults(*services_.settings), services_.asrProfiles);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(toneLabel(target_.title, 16, TextTone::Primary, 600, this));
@@ -88,43 +108,80 @@ GenerateSubtitlesDialog::GenerateSubtitlesDialog(GenerationTarget target, Genera
     layout->addWidget(existingTitle_);
     layout->addWidget(existingText_);
 
-    addLanguagePicker(layout, choices_.language, [this](std::optional<QString> language) {
-        choices_.language = std::move(language);
-    });
+    addLanguagePicker(layout, choices_.language,
+                      [this](std::optional<QString> language) { choices_.language = std::move(language); });
     addTranslatePicker(layout, choices_.translate, [this](bool on) { choices_.translate = on; });
 
     layout->addWidget(generationCaptionLabel(QStringLiteral("Profile"), this));
-    std::vector<std::pair<QString, QString>> models;
-    for (const ModelProfile& profile : services_.asrProfiles) models.emplace_back(profile.profileId, profile.displayName);
-    if (!choices_.modelProfileId && !models.empty()) choices_.modelProfileId = models.front().first;
-    AppComboBox* model = comboBox(choices_.modelProfileId.value_or(QString()), comboOptions(models),
-                                  [this](const QString& value) { choices_.modelProfileId = value; },
-                                  VlxComboWidth::Wide);
-    model->setObjectName(QStringLiteral("generate-model"));
-    layout->addWidget(model);
+    model_ = new AsrModelPicker(services_.speech, services_.asrProfiles, this);
+    model_->setSelected(choices_.modelProfileId);
+    connect(model_, &AsrModelPicker::chosen, this, [this](const QString& id) { choices_.modelProfileId = id; });
+    layout->addWidget(model_);
+
+    readinessWarning_ = new QFrame(this);
+    readinessWarning_->setObjectName(QStringLiteral("generate-readiness-warning"));
+    readinessWarning_->setFrameShape(QFrame::StyledPanel);
+    auto* warning = new QVBoxLayout(readinessWarning_);
+    readinessTitle_ = toneLabel(QString(), 12, TextTone::Primary, 600, readinessWarning_);
+    readinessText_ = toneLabel(QString(), 11, TextTone::Secondary, 400, readinessWarning_);
+    readinessText_->setWordWrap(true);
+    warning->addWidget(readinessTitle_);
+    warning->addWidget(readinessText_);
+    readinessWarning_->hide();
+    layout->addWidget(readinessWarning_);
     layout->addStretch();
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     cancel_ = secondaryButton(QStringLiteral("Cancel"), this);
     connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
-    start_ = new PrimaryButton(QStringLiteral("Start generating"), this);
+    start_ = new PrimaryButton(QStringLiteral("Checking…"), this);
     start_->setObjectName(QStringLiteral("generate-start"));
-    start_->setEnabled(services_.queue != nullptr && !models.empty());
+    start_->setEnabled(false);
     connect(start_, &QPushButton::clicked, this, &GenerateSubtitlesDialog::startGenerating);
     buttons->addWidget(cancel_);
     buttons->addWidget(start_);
     layout->addLayout(buttons);
 
-    if (services_.runInBackground) {
-        QPointer<GenerateSubtitlesDialog> self(this);
-        const QString video = target_.videoPath;
-        services_.runInBackground([self, video] {
-            const QStringList names = sidecarNamesBeside(video);
-            QMetaObject::invokeMethod(
-                qApp, [self, names] { if (self) self->showExistingSubtitles(names); }, Qt::QueuedConnection);
+    calls_.run<QStringList>([video = target_.videoPath](std::stop_token) { return sidecarNamesBeside(video); },
+                            [this](const QStringList& names) { showExistingSubtitles(names); });
+    if (services_.readiness) {
+        calls_.run<GenerationReadiness>([readiness = services_.readiness](std::stop_token) { return readiness(); },
+                                        [this](const GenerationReadiness& ready) { showReadiness(ready); });
+    } else {
+        // No check to wait for: nothing says the machine is not ready.
+        showReadiness(GenerationReadiness{true, true, true});
+    }
+    if (!choices_.modelProfileId) {
+        askRecommendedModel(calls_, services_.recommendedModel, services_.asrProfiles, [this](const QString& id) {
+            // A choice made meanwhile stands.
+            if (choices_.modelProfileId) return;
+            choices_.modelProfileId = id;
+            model_->setSelected(id);
         });
     }
+}
+
+void askRecommendedModel(const BackgroundCalls& calls, const RecommendedModel& recommended,
+                         const std::vector<ModelProfile>& profiles, std::function<void(const QString&)> then) {
+    if (!recommended) return;
+    QStringList ids;
+    for (const ModelProfile& profile : profiles) ids << profile.profileId;
+    calls.run<std::optional<QString>>([recommended, ids](std::stop_token) { return recommended(ids); },
+                                      [then = std::move(then)](const std::optional<QString>& id) {
+                                          if (id) then(*id);
+                                      });
+}
+
+void GenerateSubtitlesDialog::showReadiness(const GenerationReadiness& readiness) {
+    const auto warning = generationReadinessWarning(readiness);
+    if (warning) {
+        readinessTitle_->setText(warning->first);
+        readinessText_->setText(warning->second);
+    }
+    readinessWarning_->setVisible(warning.has_value());
+    start_->setText(QStringLiteral("Start generating"));
+    start_->setEnabled(services_.queue != nullptr && !warning);
 }
 
 void GenerateSubtitlesDialog::showExistingSubtitles(const QStringList& names) {
@@ -138,7 +195,8 @@ void GenerateSubtitlesDialog::showExistingSubtitles(const QStringList& names) {
 void GenerateSubtitlesDialog::startGenerating() {
     start_->setEnabled(false);
     cancel_->setEnabled(false);
-    if (services_.settings && choices_.modelProfileId) saveLastUsedModelProfile(*services_.settings, choices_.modelProfileId);
+    if (services_.settings && choices_.modelProfileId)
+        saveLastUsedModelProfile(*services_.settings, choices_.modelProfileId);
     const SubtitleGenRequest request = generationRequestFor(target_, choices_);
     const int queued = services_.queue->enqueue({request}, true);
     qInfo().noquote() << QStringLiteral("GenerateSubtitlesDialog: queued %1 for %2 (%3)")

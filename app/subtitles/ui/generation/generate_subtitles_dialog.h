@@ -1,7 +1,10 @@
 #pragma once
 
+#include "app/core/guarded_continuation.h"
 #include "app/subtitles/generation/generation_defaults.h"
 #include "app/subtitles/speech/model_catalog.h"
+#include "app/subtitles/speech/model_on_demand.h"
+#include "app/subtitles/ui/speech/speech_page_services.h"
 
 #include <QDialog>
 
@@ -24,13 +27,20 @@ struct GenerationTarget {
     bool isEpisode = false;
 };
 
+// The model recommended for this computer when it is one of the ids, else
+// none. Blocks: the dialogs ask it off the UI thread.
+using RecommendedModel = std::function<std::optional<QString>(const QStringList& ids)>;
+
 // What the single-file dialog works with.
 struct GenerateDialogServices {
     SubtitleGenerationQueue* queue = nullptr;
     SettingsStore* settings = nullptr;
     std::vector<ModelProfile> asrProfiles;
-    // Runs work off the UI thread.
-    std::function<void(std::function<void()>)> runInBackground;
+    // The model picker's; its runner also does the dialog's own look-ups.
+    SpeechPageServices speech;
+    // Whether the machine can generate now. Blocks: run off the UI thread.
+    std::function<GenerationReadiness()> readiness;
+    RecommendedModel recommendedModel;
 };
 
 // The choices a dialog holds: language (none: detected), translation and model.
@@ -43,35 +53,53 @@ struct GenerationChoices {
 // the default language and translation.
 GenerationChoices choicesFromDefaults(const GenerationDefaults& defaults, const std::vector<ModelProfile>& profiles);
 
+// Asks `recommended` on `calls`' runner for one of `profiles`; `then` gets
+// the id it names, on the guard's thread.
+void askRecommendedModel(const BackgroundCalls& calls, const RecommendedModel& recommended,
+                         const std::vector<ModelProfile>& profiles, std::function<void(const QString&)> then);
+
 // The request the dialog hands the queue for its choices.
 SubtitleGenRequest generationRequestFor(const GenerationTarget& target, const GenerationChoices& choices);
+
+// Why the machine cannot generate now, as (title, text); none when it can.
+// A missing model while offline is named before missing FFmpeg.
+std::optional<std::pair<QString, QString>> generationReadinessWarning(const GenerationReadiness& readiness);
 
 // The note over a video that already has subtitles; empty without any.
 QString existingSubtitlesTitle(const QStringList& names);
 QString existingSubtitlesText(const QStringList& names);
 
 // "Generate subtitles" for one library item: language, translation and
-// model, preset from the generation defaults; "Start generating" queues it
-// and closes. The names of the subtitles already beside the video are read
-// off the UI thread.
+// model, preset from the generation defaults (else the model recommended for
+// this computer); "Start generating" queues it and closes. Start waits for
+// the readiness check ("Checking…") and stays off while the machine cannot
+// generate, with the reason shown. The subtitles already beside the video,
+// the readiness and the recommendation are read off the UI thread.
 class GenerateSubtitlesDialog final : public QDialog {
     Q_OBJECT
 public:
     GenerateSubtitlesDialog(GenerationTarget target, GenerateDialogServices services, QWidget* parent = nullptr);
 
     QPushButton* startButton() const { return start_; }
+    const GenerationChoices& choices() const { return choices_; }
 
 private:
     void showExistingSubtitles(const QStringList& names);
+    void showReadiness(const GenerationReadiness& readiness);
     void startGenerating();
 
     GenerationTarget target_;
     GenerateDialogServices services_;
+    BackgroundCalls calls_;
     GenerationChoices choices_;
+    class AsrModelPicker* model_ = nullptr;
     QPushButton* start_ = nullptr;
     QPushButton* cancel_ = nullptr;
     class QLabel* existingTitle_ = nullptr;
     class QLabel* existingText_ = nullptr;
+    class QFrame* readinessWarning_ = nullptr;
+    class QLabel* readinessTitle_ = nullptr;
+    class QLabel* readinessText_ = nullptr;
 };
 
 // Shows the dialog over `view` once the one-time explanation was answered

@@ -2,6 +2,7 @@
 
 #include "app/core/process_runner.h"
 #include "app/core/settings_store.h"
+#include "app/subtitles/generation/generation_defaults.h"
 #include "app/subtitles/ui/speech/content_analysis_settings_section.h"
 #include "app/ui_kit/basic_controls.h"
 #include "app/ui_kit/choice_controls.h"
@@ -131,8 +132,7 @@ void LumaquillPage::showEngine() {
     }
 
     // Installed models and the current default, in catalogue order.
-    const QString current =
-        services_.settings->getString(QStringLiteral("lumaquill_default_model_profile_id")).value_or(QString());
+    const QString current = loadGenerationDefaults(*services_.settings).defaultModelProfileId.value_or(QString());
     std::vector<std::pair<QString, QString>> choices{{QString(), QStringLiteral("First available")}};
     QString shown;
     for (const ModelProfile& profile : overview_->asrProfiles) {
@@ -148,7 +148,7 @@ void LumaquillPage::showEngine() {
     qInfo().noquote()
         << QStringLiteral("LumaquillPage: default model choices: %1").arg(labels.join(QStringLiteral(", ")));
     QWidget* picker = comboBox(shown, comboOptions(choices), [this](const QString& value) {
-        writeText(QStringLiteral("lumaquill_default_model_profile_id"), value, QString());
+        (void)saveDefaultModelProfile(*services_.settings, value);
     });
     picker->setObjectName(QStringLiteral("lumaquill-default-model"));
     defaultModel_->addWidget(settingRow(QStringLiteral("Default model"), picker));
@@ -164,66 +164,52 @@ void LumaquillPage::showEngine() {
     }
 }
 
-void LumaquillPage::writeText(const QString& key, const QString& value, const QString& clearedBy) {
-    if (value == clearedBy) {
-        services_.settings->remove(key);
-    } else {
-        services_.settings->setString(key, value);
-    }
-}
-
 QWidget* LumaquillPage::defaultsCard() {
-    SettingsStore& settings = *services_.settings;
+    const GenerationDefaults defaults = loadGenerationDefaults(*services_.settings);
     auto* models = new QWidget;
     defaultModel_ = new QVBoxLayout(models);
     defaultModel_->setContentsMargins(0, 0, 0, 0);
 
-    const QString language =
-        settings.getString(QStringLiteral("lumaquill_default_audio_language")).value_or(QStringLiteral("auto"));
-    QWidget* languages = settingRow(QStringLiteral("Audio language"),
-                                    comboBox(language,
-                                             comboOptions({{QStringLiteral("auto"), QStringLiteral("Auto-detect")},
-                                                           {QStringLiteral("en"), QStringLiteral("English")},
-                                                           {QStringLiteral("es"), QStringLiteral("Spanish")},
-                                                           {QStringLiteral("fr"), QStringLiteral("French")},
-                                                           {QStringLiteral("de"), QStringLiteral("German")},
-                                                           {QStringLiteral("pt"), QStringLiteral("Portuguese")},
-                                                           {QStringLiteral("it"), QStringLiteral("Italian")},
-                                                           {QStringLiteral("ja"), QStringLiteral("Japanese")},
-                                                           {QStringLiteral("ko"), QStringLiteral("Korean")},
-                                                           {QStringLiteral("zh"), QStringLiteral("Chinese")},
-                                                           {QStringLiteral("ar"), QStringLiteral("Arabic")},
-                                                           {QStringLiteral("nl"), QStringLiteral("Dutch")},
-                                                           {QStringLiteral("sv"), QStringLiteral("Swedish")}}),
-                                             [this](const QString& value) {
-                                                 writeText(QStringLiteral("lumaquill_default_audio_language"), value,
-                                                           QStringLiteral("auto"));
-                                             }));
+    std::vector<std::pair<QString, QString>> languageChoices{{QStringLiteral("auto"), QStringLiteral("Auto-detect")}};
+    languageChoices.insert(languageChoices.end(), generationLanguages().begin(), generationLanguages().end());
+    QWidget* languages = settingRow(
+        QStringLiteral("Audio language"),
+        comboBox(defaults.defaultAudioLanguage.value_or(QStringLiteral("auto")), comboOptions(languageChoices),
+                 [settings = services_.settings](const QString& value) {
+                     (void)saveDefaultAudioLanguage(*settings, value == u"auto" ? std::nullopt : std::optional(value));
+                 }));
     QWidget* pace = settingRow(
         QStringLiteral("On-screen time"),
-        comboBox(settings.getString(QStringLiteral("lumaquill_subtitle_pace")).value_or(QStringLiteral("standard")),
-                 comboOptions({{QStringLiteral("relaxed"), QStringLiteral("Relaxed — lines stay longer")},
-                               {QStringLiteral("standard"), QStringLiteral("Standard")},
-                               {QStringLiteral("quick"), QStringLiteral("Quick — lines clear sooner")}}),
-                 [this](const QString& value) {
-                     services_.settings->setString(QStringLiteral("lumaquill_subtitle_pace"), value);
+        comboBox(subtitlePaceName(defaults.pace),
+                 comboOptions({{subtitlePaceName(SubtitlePace::relaxed), QStringLiteral("Relaxed — lines stay longer")},
+                               {subtitlePaceName(SubtitlePace::standard), QStringLiteral("Standard")},
+                               {subtitlePaceName(SubtitlePace::quick), QStringLiteral("Quick — lines clear sooner")}}),
+                 [settings = services_.settings](const QString& value) {
+                     for (SubtitlePace known : {SubtitlePace::relaxed, SubtitlePace::standard, SubtitlePace::quick}) {
+                         if (value == subtitlePaceName(known)) (void)saveSubtitlePace(*settings, known);
+                     }
                  }));
     auto* hold = new QCheckBox(QStringLiteral("Keep a line up through a silence"));
-    hold->setChecked(settings.getBool(QStringLiteral("lumaquill_hold_through_silence")).value_or(true));
+    hold->setChecked(defaults.holdThroughSilence);
     connect(hold, &QCheckBox::toggled, this,
-            [this](bool on) { services_.settings->setBool(QStringLiteral("lumaquill_hold_through_silence"), on); });
+            [settings = services_.settings](bool on) { (void)saveHoldThroughSilence(*settings, on); });
     QWidget* runMode = settingRow(
         QStringLiteral("Run mode"),
-        comboBox(settings.getString(QStringLiteral("lumaquill_default_run_mode")).value_or(QStringLiteral("parallel")),
-                 comboOptions({{QStringLiteral("parallel"), QStringLiteral("Parallel — all languages at once")},
-                               {QStringLiteral("sequential"), QStringLiteral("Sequential — one language at a time")}}),
-                 [this](const QString& value) {
-                     services_.settings->setString(QStringLiteral("lumaquill_default_run_mode"), value);
-                 }));
+        comboBox(
+            runModeName(defaults.runMode),
+            comboOptions(
+                {{runModeName(LumaquillRunMode::parallel), QStringLiteral("Parallel — all languages at once")},
+                 {runModeName(LumaquillRunMode::sequential), QStringLiteral("Sequential — one language at a time")}}),
+            [settings = services_.settings](const QString& value) {
+                (void)saveDefaultRunMode(*settings, value == runModeName(LumaquillRunMode::sequential)
+                                                        ? LumaquillRunMode::sequential
+                                                        : LumaquillRunMode::parallel);
+            },
+            VlxComboWidth::Wide));
     auto* translate = new QCheckBox(QStringLiteral("Translate to English by default"));
-    translate->setChecked(settings.getBool(QStringLiteral("lumaquill_translate_to_english")).value_or(false));
+    translate->setChecked(defaults.translateToEnglish);
     connect(translate, &QCheckBox::toggled, this,
-            [this](bool on) { services_.settings->setBool(QStringLiteral("lumaquill_translate_to_english"), on); });
+            [settings = services_.settings](bool on) { (void)saveTranslateToEnglish(*settings, on); });
     return new SettingsSectionCard(
         SettingsSectionCard::Variant::A, QStringLiteral("Generation defaults"),
         {models, languages, pace,

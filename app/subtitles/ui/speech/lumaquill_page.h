@@ -25,7 +25,6 @@ private:
     void refresh();
     void showEngine();
     QWidget* defaultsCard();
-    void writeText(const QString& key, const QString& value, const QString& clearedBy);
 
     SpeechPageServices services_;
     BackgroundCalls calls_;
