@@ -95,6 +95,13 @@ QString formatByteCount(qint64 bytes) {
     return byteSizeWithKilobytes(bytes, 0);
 }
 
+QString formatWholeByteSize(qint64 bytes) {
+    const auto b = static_cast<double>(bytes);
+    if (bytes < kMiB) return withUnit(fixedDecimals(b / kKiB, 0), "KB");
+    if (bytes < kGiB) return withUnit(fixedDecimals(b / kMiB, 0), "MB");
+    return withUnit(fixedDecimals(b / kGiB, 2), "GB");
+}
+
 QString formatBytesOrDash(std::optional<double> bytes) {
     if (!bytes || !std::isfinite(*bytes) || *bytes < 0) return dash();
     const double b = *bytes;

@@ -23,6 +23,10 @@ QString formatByteSize(qint64 bytes);
 // Like formatByteSize, but kilobytes without decimals: "2 KB".
 QString formatByteCount(qint64 bytes);
 
+// Kilobytes (below a kilobyte too) and megabytes without decimals, gigabytes
+// with two: "0 KB", "1024 KB", "640 MB", "1.50 GB".
+QString formatWholeByteSize(qint64 bytes);
+
 // Up to terabytes; no value, NaN, infinity and negative values give the dash.
 QString formatBytesOrDash(std::optional<double> bytes);
 

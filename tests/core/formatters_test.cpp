@@ -45,6 +45,25 @@ INSTANTIATE_TEST_SUITE_P(
                       // 1.125 GiB is an exact tie at two decimals.
                       ByteCase{1207959552, "1.13 GB", "1.13 GB"}, ByteCase{5 * kTiB, "5120.00 GB", "5120.00 GB"}));
 
+struct WholeByteCase {
+    qint64 bytes;
+    const char* expected;
+};
+
+class WholeByteFormatting : public ::testing::TestWithParam<WholeByteCase> {};
+
+TEST_P(WholeByteFormatting, Formats) {
+    EXPECT_EQ(vlx::formatWholeByteSize(GetParam().bytes), str(GetParam().expected));
+}
+
+// 2.5 MiB and 1.125 GiB are exact ties: they round away from zero.
+INSTANTIATE_TEST_SUITE_P(Table, WholeByteFormatting,
+                         ::testing::Values(WholeByteCase{0, "0 KB"}, WholeByteCase{1536, "2 KB"},
+                                           WholeByteCase{1048575, "1024 KB"}, WholeByteCase{1048576, "1 MB"},
+                                           WholeByteCase{2621440, "3 MB"}, WholeByteCase{640 * 1048576LL, "640 MB"},
+                                           WholeByteCase{1610612736, "1.50 GB"},
+                                           WholeByteCase{1207959552, "1.13 GB"}));
+
 struct OrDashCase {
     std::optional<double> bytes;
     const char* expected;

@@ -97,9 +97,6 @@ TEST(TracksTabModel, SavingEstimatesFollowTheDroppedTracksBitratesAndTheirWords)
         EXPECT_EQ(surgerySavingText(estimatedSavingBytes(rows[0])), QString::fromUtf8(c.text));
     }
     EXPECT_EQ(estimatedSavingBytes(tabFile(u"/m/unplanned.mkv"_s, {tabTrack(1, "audio", u"fre"_s)})), std::nullopt);
-    EXPECT_EQ(surgerySizeText(kTabMiB - 1), u"1024 KB"_s);
-    EXPECT_EQ(surgerySizeText(640 * kTabMiB), u"640 MB"_s);
-    EXPECT_EQ(surgerySizeText(kTabGiB + kTabGiB / 2), u"1.50 GB"_s);
 }
 
 TEST(TracksTabModel, RowStatusLinesSayWhatThePlanDoes) {

@@ -8,12 +8,15 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QTemporaryDir>
+#include <QThread>
+#include <QThreadPool>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <deque>
 
 namespace vlx {
@@ -41,20 +44,38 @@ std::vector<TranscodeProfileRow> storedProfiles(LibraryDatabase& database) {
     return database.run([](DbSession& session) { return allTranscodeProfiles(session); }).value();
 }
 
+bool onUiThread() {
+    return QThread::currentThread() == QCoreApplication::instance()->thread();
+}
+
 // Creating a profile refuses a nameless form and keeps the editor open, then
-// stores the named one; editing it keeps its id.
-TEST(TranscodeProfilesTab, CreateAndEditGoThroughTheEditor) {
+// stores the named one; editing it keeps its id; deleting it asks first. The
+// store is read and written off the UI thread only.
+TEST(TranscodeProfilesTab, CreateEditAndDeleteGoThroughTheStoreOffTheUiThread) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     std::shared_ptr<LibraryDatabase> database = test::openTestDatabase(dir.filePath(u"appdata"_s));
     ASSERT_TRUE(database);
+    QThreadPool pool;
+    std::atomic_int callsOnUiThread = 0;
     TranscodeProfilesServices services;
-    services.customRows = [&]() -> std::optional<std::vector<TranscodeProfileRow>> { return storedProfiles(*database); };
+    services.customRows = [&]() -> std::optional<std::vector<TranscodeProfileRow>> {
+        if (onUiThread()) ++callsOnUiThread;
+        return storedProfiles(*database);
+    };
     services.saveProfile = [&](TranscodeProfileRow& row) -> std::optional<QString> {
+        if (onUiThread()) ++callsOnUiThread;
         const auto saved = saveTranscodeProfile(*database, row);
         return saved ? std::nullopt : std::optional<QString>(saved.error().message);
     };
+    services.deleteProfile = [&](qint64 id) {
+        if (onUiThread()) ++callsOnUiThread;
+        return database->run([id](DbSession& session) { return deleteTranscodeProfile(session, id); }).has_value();
+    };
     services.gpuReport = [] { return QtFuture::makeReadyFuture(GpuCapabilityReport{}); };
+    services.runner = [&pool](std::function<void(std::stop_token)> work) {
+        pool.start([work = std::move(work)] { work({}); });
+    };
     TranscodeProfilesTab tab(services);
     tab.show();
 
@@ -76,6 +97,7 @@ TEST(TranscodeProfilesTab, CreateAndEditGoThroughTheEditor) {
         QTRY_VERIFY_WITH_TIMEOUT(steps.done(), 10000);
     }
     EXPECT_EQ(fixMessage, u"Profile name is required."_s);
+    QTRY_VERIFY_WITH_TIMEOUT(tab.findChild<QToolButton*>(u"custom-profile-edit"_s), 10000);
     std::vector<TranscodeProfileRow> rows = storedProfiles(*database);
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows.front().name, u"Phone"_s);
@@ -95,10 +117,26 @@ TEST(TranscodeProfilesTab, CreateAndEditGoThroughTheEditor) {
         click(&tab, u"custom-profile-edit"_s);
         QTRY_VERIFY_WITH_TIMEOUT(steps.done(), 10000);
     }
+    QTRY_COMPARE_WITH_TIMEOUT(storedProfiles(*database).front().name, u"Phone 720p"_s, 10000);
     rows = storedProfiles(*database);
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows.front().id, id);
-    EXPECT_EQ(rows.front().name, u"Phone 720p"_s);
+
+    // Cancelling the question keeps the profile; "Delete" removes it from the store and the list.
+    QTRY_VERIFY_WITH_TIMEOUT(tab.findChild<QWidget*>(u"custom-profile-%1"_s.arg(id)), 10000);
+    for (const QString& answer : {u"Cancel"_s, u"Delete"_s}) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QTimer::singleShot(0, [answer] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            clickText(box, answer);
+        });
+        click(&tab, u"custom-profile-delete"_s);
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(storedProfiles(*database).empty(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!tab.findChild<QWidget*>(u"custom-profile-%1"_s.arg(id)), 10000);
+    pool.waitForDone();
+    EXPECT_EQ(callsOnUiThread.load(), 0);
 }
 
 }  // namespace

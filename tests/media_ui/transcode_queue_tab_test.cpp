@@ -141,6 +141,9 @@ TEST_F(TranscodeQueueTabTest, AJobRunsAndFinishesInItsOwnRowAndARunningOneIsStop
                            [&revealed](const QString& path) {
                                revealed << path;
                                return true;
+                           },
+                           [this](std::function<void(std::stop_token)> work) {
+                               threads.start([work = std::move(work)] { work({}); });
                            }});
     tab.resize(1000, 700);
     tab.show();

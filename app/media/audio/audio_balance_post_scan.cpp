@@ -1,5 +1,6 @@
 #include "app/media/audio/audio_balance_post_scan.h"
 
+#include "app/core/guarded_continuation.h"
 #include "app/media/audio/audio_balance_batch.h"
 
 #include <QDebug>
@@ -52,14 +53,15 @@ struct StartPending {
 PostIndexJobBody audioBalancePostScanStep(AudioBalanceBatchController& controller, std::function<bool()> autoScanOn,
                                           std::chrono::milliseconds limit) {
     QPointer<AudioBalanceBatchController> batch(&controller);
-    return [batch, autoScanOn = std::move(autoScanOn), limit](PostIndexJobRun& run) {
+    // The controller is only ever looked at on its own thread: a start posted
+    // once it is gone, or still queued when it goes, is dropped unrun.
+    const GuardedPost toController(&controller);
+    return [batch, toController, autoScanOn = std::move(autoScanOn), limit](PostIndexJobRun& run) {
         if (autoScanOn && !autoScanOn()) return run.finishWithNote(QStringLiteral("off in Settings → Library"));
         if (!run.pass().setupComplete) return run.finishWithNote(QStringLiteral("waits for setup to finish"));
-        if (!batch) return run.finishWithNote(QStringLiteral("stopped"));
         auto end = std::make_shared<RunEnd>();
         const std::optional<QStringList> roots = run.pass().roots;
-        QMetaObject::invokeMethod(
-            batch.data(),
+        toController(
             [batch, end, pending = std::make_shared<StartPending>(end), roots] {
                 pending->ran = true;
                 // A run the user started goes on; this step does not start another.
@@ -77,8 +79,7 @@ PostIndexJobBody audioBalancePostScanStep(AudioBalanceBatchController& controlle
                     end->end(batch->state());
                     watch->deleteLater();
                 }
-            },
-            Qt::QueuedConnection);
+            });
         std::unique_lock lock(end->mutex);
         if (!end->changed.wait_for(lock, run.stopToken(), limit, [&end] { return end->ended; })) {
             return run.finishWithNote(run.stopToken().stop_requested() ? QStringLiteral("stopped")

@@ -262,6 +262,9 @@ QWidget* makeShrinkConvertPage(ShellContext& shell) {
         if (!saved) return saved.error().message;
         return std::nullopt;
     };
+    services.runInBackground = [&providers](std::function<void(std::stop_token)> work) {
+        providers.core().runInBackground(std::move(work));
+    };
     TranscodeQueueService& queue = transcode.transcodeQueue();
     services.queueTranscode = [&queue](const TranscodeEnqueueRequest& request) { return queue.enqueue(request); };
     services.queuedJobs = [&queue] { return queue.snapshot(); };

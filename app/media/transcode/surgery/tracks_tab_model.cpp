@@ -1,5 +1,7 @@
 #include "app/media/transcode/surgery/tracks_tab_model.h"
 
+#include "app/core/formatters.h"
+
 #include "app/library/chosen_names/name_choices.h"
 #include "app/library/video_picker/library_picker.h"
 
@@ -12,7 +14,6 @@ namespace vlx {
 
 namespace {
 
-constexpr qint64 kGibibyte = 1073741824;
 constexpr qint64 kMebibyte = 1048576;
 
 // Text subtitles weigh almost nothing: dropping one without a known bitrate
@@ -120,15 +121,9 @@ std::optional<qint64> estimatedSavingBytes(const TrackSurgeryCandidate& row) {
     return static_cast<qint64>(std::llround(bytes));
 }
 
-QString surgerySizeText(qint64 bytes) {
-    if (bytes >= kGibibyte) return QString::number(static_cast<double>(bytes) / kGibibyte, 'f', 2) + u" GB";
-    if (bytes < kMebibyte) return QString::number(static_cast<double>(bytes) / 1024.0, 'f', 0) + u" KB";
-    return QString::number(static_cast<double>(bytes) / kMebibyte, 'f', 0) + u" MB";
-}
-
 QString surgerySavingText(std::optional<qint64> bytes) {
     if (!bytes) return QStringLiteral("space freed not known");
-    if (*bytes > kMebibyte - 1) return u"frees about " + surgerySizeText(*bytes);
+    if (*bytes > kMebibyte - 1) return u"frees about " + formatWholeByteSize(*bytes);
     return QStringLiteral("frees under 1 MB");
 }
 
@@ -230,10 +225,10 @@ QString tracksSummaryLine(const std::vector<TrackSurgeryCandidate>& rows, const 
     if (all.unknown > 0) {
         line += all.known == 0 ? QStringLiteral(" · space freed %1 not known").arg(all.unknown)
                                : QStringLiteral(" · at least %1 freed (%2 not known)")
-                                     .arg(surgerySizeText(all.known))
+                                     .arg(formatWholeByteSize(all.known))
                                      .arg(all.unknown);
     } else if (all.known > 0) {
-        line += QStringLiteral(" · about %1 freed").arg(surgerySizeText(all.known));
+        line += QStringLiteral(" · about %1 freed").arg(formatWholeByteSize(all.known));
     }
     if (selection.isEmpty()) return line;
     const SavingTotals picked =
@@ -241,7 +236,7 @@ QString tracksSummaryLine(const std::vector<TrackSurgeryCandidate>& rows, const 
     line += QStringLiteral(" · selected: ");
     if (picked.unknown > 0) {
         line += picked.known == 0 ? QStringLiteral("space freed not known")
-                                  : u"frees at least " + surgerySizeText(picked.known);
+                                  : u"frees at least " + formatWholeByteSize(picked.known);
     } else {
         line += surgerySavingText(picked.known);
     }
@@ -256,7 +251,7 @@ std::optional<QString> lowSavingNote(const std::vector<TrackSurgeryCandidate>& r
     if (static_cast<double>(picked.known) >= static_cast<double>(picked.sizes) * 0.01) return std::nullopt;
     return QStringLiteral("The selection %1 of %2. Subtitle tracks are text and removing them saves almost no "
                           "space; space comes from removing extra audio tracks.")
-        .arg(surgerySavingText(picked.known), surgerySizeText(picked.sizes));
+        .arg(surgerySavingText(picked.known), formatWholeByteSize(picked.sizes));
 }
 
 QStringList offeredTrackLanguages(const std::vector<TrackSurgeryCandidate>& rows, const QString& kind,

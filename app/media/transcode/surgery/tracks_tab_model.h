@@ -48,8 +48,6 @@ QString candidateDisplayName(const TrackSurgeryCandidate& row);
 // The bytes the row's plan frees: none without a plan or when a dropped
 // track's weight cannot be known; 0 when it drops nothing.
 std::optional<qint64> estimatedSavingBytes(const TrackSurgeryCandidate& row);
-// "1.50 GB", "640 MB", "12 KB".
-QString surgerySizeText(qint64 bytes);
 // "frees about 640 MB", "frees under 1 MB", "space freed not known".
 QString surgerySavingText(std::optional<qint64> bytes);
 

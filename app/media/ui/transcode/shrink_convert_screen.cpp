@@ -56,7 +56,7 @@ void showQueueingBar(QWidget* context, const QString& title, NoticeSeverity seve
 }  // namespace
 
 ShrinkConvertScreen::ShrinkConvertScreen(ShrinkConvertServices services, QWidget* parent)
-    : QWidget(parent), services_(std::move(services)) {
+    : QWidget(parent), services_(std::move(services)), calls_(this, services_.runInBackground) {
     setObjectName(QStringLiteral("shrink-convert-screen"));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(toneLabel(QStringLiteral("Shrink & Convert"), 20, TextTone::Primary, 700, this));
@@ -72,9 +72,11 @@ ShrinkConvertScreen::ShrinkConvertScreen(ShrinkConvertServices services, QWidget
         *services_.analysis, [this](const TranscodeEstimate& candidate) { openQueueTranscodeDialog(candidate); },
         services_.queuedJobs, pages_);
     pages_->addWidget(analysisTab_);
-    pages_->addWidget(new TranscodeQueueTab({services_.queue, services_.customProfileRows, services_.reveal}, pages_));
-    profilesTab_ = new TranscodeProfilesTab(
-        {services_.customProfileRows, services_.deleteProfile, services_.saveProfile, services_.gpuReport}, pages_);
+    pages_->addWidget(new TranscodeQueueTab(
+        {services_.queue, services_.customProfileRows, services_.reveal, services_.runInBackground}, pages_));
+    profilesTab_ = new TranscodeProfilesTab({services_.customProfileRows, services_.deleteProfile,
+                                             services_.saveProfile, services_.gpuReport, services_.runInBackground},
+                                            pages_);
     pages_->addWidget(profilesTab_);
     if (services_.previews && services_.hdr) {
         hdrTab_ = new HdrInfoTab({services_.analysis, services_.previews, services_.hdr,
@@ -130,12 +132,26 @@ void ShrinkConvertScreen::selectTab(int index) {
 }
 
 void ShrinkConvertScreen::openQueueTranscodeDialog(const TranscodeEstimate& candidate) {
-    std::vector<TranscodeProfile> custom;
-    if (services_.customProfileRows) {
-        for (const TranscodeProfileRow& row : services_.customProfileRows().value_or(std::vector<TranscodeProfileRow>{})) {
-            custom.push_back(profileFromRow(row));
-        }
+    if (queueDialogAsked_) return;
+    if (!services_.customProfileRows) {
+        runQueueTranscodeDialog(candidate, {});
+        return;
     }
+    queueDialogAsked_ = true;
+    calls_.run<std::vector<TranscodeProfileRow>>(
+        [customRows = services_.customProfileRows](std::stop_token) {
+            return customRows().value_or(std::vector<TranscodeProfileRow>{});
+        },
+        [this, candidate](const std::vector<TranscodeProfileRow>& custom) {
+            queueDialogAsked_ = false;
+            if (isVisible()) runQueueTranscodeDialog(candidate, custom);
+        });
+}
+
+void ShrinkConvertScreen::runQueueTranscodeDialog(const TranscodeEstimate& candidate,
+                                                  const std::vector<TranscodeProfileRow>& customRows) {
+    std::vector<TranscodeProfile> custom;
+    for (const TranscodeProfileRow& row : customRows) custom.push_back(profileFromRow(row));
     OfferedProfiles offered = offerProfilesForQueue(custom, report_);
     const std::optional<qint64> lastUsed =
         services_.settings ? services_.settings->getInt(kLastTranscodeProfileKey) : std::nullopt;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/core/guarded_continuation.h"
 #include "app/core/result.h"
 #include "app/db/tables/transcode_profiles.h"
 #include "app/media/transcode/gpu_capability_report.h"
@@ -43,6 +44,8 @@ struct ShrinkConvertServices {
     std::function<bool(qint64 id)> deleteProfile;
     // Stores a new or changed custom profile; the error's text when it could not.
     std::function<std::optional<QString>(TranscodeProfileRow& row)> saveProfile;
+    // Where the three profile calls above run, never on the UI thread.
+    BackgroundRunner runInBackground;
     // Adds a file to the transcode queue; the future finishes on the UI thread.
     std::function<QFuture<Result<TranscodeJob, EnqueueError>>(const TranscodeEnqueueRequest&)> queueTranscode;
     // The queue dialog's storage tiers and remote sources, their quick add,
@@ -77,6 +80,8 @@ public:
     explicit ShrinkConvertScreen(ShrinkConvertServices services, QWidget* parent = nullptr);
 
     void selectTab(int index);
+    // Reads the custom profiles in the background, then opens the queue
+    // dialog for the file while the page is shown (one at a time).
     void openQueueTranscodeDialog(const TranscodeEstimate& candidate);
     // Queues a full "[SDR]" version of the file with the built-in tone-map profile.
     void makeSdrCopy(const QString& path);
@@ -86,11 +91,13 @@ protected:
 
 private:
     void showReport(const GpuCapabilityReport& report);
+    void runQueueTranscodeDialog(const TranscodeEstimate& candidate, const std::vector<TranscodeProfileRow>& custom);
     void queue(const TranscodeEnqueueRequest& request);
     // A preview the page saw running has ended and was not shown yet.
     void previewsChanged(const SharedSdrPreviewJobs& previous, const SharedSdrPreviewJobs& current);
 
     ShrinkConvertServices services_;
+    BackgroundCalls calls_;
     std::optional<GpuCapabilityReport> report_;
     QVBoxLayout* banner_ = nullptr;
     ChoiceBar* tabs_ = nullptr;
@@ -99,6 +106,7 @@ private:
     TranscodeProfilesTab* profilesTab_ = nullptr;
     HdrInfoTab* hdrTab_ = nullptr;
     bool shownOnce_ = false;
+    bool queueDialogAsked_ = false;  // the profiles for a queue dialog are being read
 };
 
 }  // namespace vlx

@@ -57,7 +57,7 @@ QWidget* builtInTile(const TranscodeProfile& profile, bool unavailable) {
 }  // namespace
 
 TranscodeProfilesTab::TranscodeProfilesTab(TranscodeProfilesServices services, QWidget* parent)
-    : QWidget(parent), services_(std::move(services)) {
+    : QWidget(parent), services_(std::move(services)), calls_(this, services_.runner) {
     setObjectName(QStringLiteral("transcode-profiles-tab"));
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -81,8 +81,18 @@ void TranscodeProfilesTab::setReport(std::optional<GpuCapabilityReport> report) 
 }
 
 void TranscodeProfilesTab::refreshCustomProfiles() {
-    rows_ = services_.customRows ? services_.customRows() : std::nullopt;
-    redraw();
+    if (!services_.customRows) {
+        redraw();
+        return;
+    }
+    const int read = ++reads_;
+    calls_.run<std::optional<std::vector<TranscodeProfileRow>>>(
+        [customRows = services_.customRows](std::stop_token) { return customRows(); },
+        [this, read](const std::optional<std::vector<TranscodeProfileRow>>& rows) {
+            if (read != reads_) return;
+            rows_ = rows;
+            redraw();
+        });
 }
 
 void TranscodeProfilesTab::redraw() {
@@ -142,9 +152,9 @@ void TranscodeProfilesTab::confirmDelete(const TranscodeProfileRow& row) {
     box.addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);
     QPushButton* yes = box.addButton(QStringLiteral("Delete"), QMessageBox::AcceptRole);
     box.exec();
-    if (box.clickedButton() != yes || !isVisible()) return;
-    if (services_.deleteProfile) services_.deleteProfile(row.id);
-    if (isVisible()) refreshCustomProfiles();
+    if (box.clickedButton() != yes || !isVisible() || !services_.deleteProfile) return;
+    calls_.run<bool>([deleteProfile = services_.deleteProfile, id = row.id](std::stop_token) { return deleteProfile(id); },
+                     [this](bool) { refreshCustomProfiles(); });
 }
 
 void TranscodeProfilesTab::saveFlow(const std::optional<TranscodeProfileRow>& row) {
@@ -160,24 +170,33 @@ void TranscodeProfilesTab::saveFlow(const std::optional<TranscodeProfileRow>& ro
     TranscodeProfileEditor editor(row, services_.gpuReport ? services_.gpuReport() : QFuture<GpuCapabilityReport>(),
                                   this);
     if (editor.exec() != QDialog::Accepted || !editor.result() || !isVisible() || !services_.saveProfile) return;
-    TranscodeProfileRow saved = *editor.result();
-    if (const std::optional<QString> error = services_.saveProfile(saved)) {
-        if (!isVisible()) return;
+    const bool created = !row;
+    const TranscodeProfileRow edited = *editor.result();
+    calls_.run<std::optional<QString>>(
+        [saveProfile = services_.saveProfile, edited](std::stop_token) {
+            TranscodeProfileRow saved = edited;
+            return saveProfile(saved);
+        },
+        [this, created, name = edited.name](const std::optional<QString>& error) { showSaved(created, name, error); });
+}
+
+void TranscodeProfilesTab::showSaved(bool created, const QString& name, const std::optional<QString>& error) {
+    if (!isVisible()) return;
+    if (error) {
         QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Could not save this profile"), *error,
                         QMessageBox::NoButton, this);
         box.addButton(QStringLiteral("Close"), QMessageBox::RejectRole);
         box.exec();
         return;
     }
-    if (!isVisible()) return;
     refreshCustomProfiles();
     NoticeSpec spec;
-    spec.title = row ? QStringLiteral("Profile updated") : QStringLiteral("Profile created");
+    spec.title = created ? QStringLiteral("Profile created") : QStringLiteral("Profile updated");
     spec.severity = NoticeSeverity::Success;
-    spec.content = toneLabel(saved.name, 12, TextTone::Primary, 400);
+    spec.content = toneLabel(name, 12, TextTone::Primary, 400);
     NoticeHost::of(this)->show(spec);
     qInfo().noquote() << QStringLiteral("TranscodeProfilesTab: %1 \"%2\"")
-                             .arg(row ? QStringLiteral("updated") : QStringLiteral("created"), saved.name);
+                             .arg(created ? QStringLiteral("created") : QStringLiteral("updated"), name);
 }
 
 }  // namespace vlx

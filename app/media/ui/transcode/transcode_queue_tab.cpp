@@ -49,7 +49,8 @@ TranscodeQueueTab::TranscodeQueueTab(TranscodeQueueTabServices services, QWidget
     : QWidget(parent),
       queue_(services.queue),
       customProfileRows_(std::move(services.customProfileRows)),
-      reveal_(std::move(services.reveal)) {
+      reveal_(std::move(services.reveal)),
+      calls_(this, std::move(services.runner)) {
     setObjectName(QStringLiteral("transcode-queue-tab"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -102,10 +103,15 @@ TranscodeQueueTab::TranscodeQueueTab(TranscodeQueueTabServices services, QWidget
 
 void TranscodeQueueTab::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    std::optional<std::vector<TranscodeProfileRow>> rows;
-    if (customProfileRows_) rows = customProfileRows_();
-    if (rows) customRows_ = std::move(*rows);
     redraw();
+    if (!customProfileRows_) return;
+    calls_.run<std::optional<std::vector<TranscodeProfileRow>>>(
+        [customProfileRows = customProfileRows_](std::stop_token) { return customProfileRows(); },
+        [this](const std::optional<std::vector<TranscodeProfileRow>>& rows) {
+            if (!rows) return;
+            customRows_ = *rows;
+            redraw();
+        });
 }
 
 QWidget* TranscodeQueueTab::makeBanner() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/core/guarded_continuation.h"
 #include "app/db/tables/transcode_profiles.h"
 #include "app/media/transcode/queue/transcode_job.h"
 #include "app/ui_kit/painted_panel.h"
@@ -30,11 +31,12 @@ class TranscodeQueueService;
 // up to date in place.
 struct TranscodeQueueTabServices {
     TranscodeQueueService* queue = nullptr;
-    // The custom transcode profiles (a short blocking read, done each time
-    // the tab is shown), to find a job's profile by id.
+    // The custom transcode profiles (a short blocking read, done on `runner`
+    // each time the tab is shown), to find a job's profile by id.
     std::function<std::optional<std::vector<TranscodeProfileRow>>()> customProfileRows;
     // Shows a file selected in the file manager.
     std::function<bool(const QString&)> reveal;
+    BackgroundRunner runner;
 };
 
 class TranscodeQueueTab : public QWidget {
@@ -74,6 +76,7 @@ private:
     TranscodeQueueService* queue_;
     std::function<std::optional<std::vector<TranscodeProfileRow>>()> customProfileRows_;
     std::function<bool(const QString&)> reveal_;
+    BackgroundCalls calls_;
     std::vector<TranscodeProfileRow> customRows_;
     std::vector<TranscodeJob> jobs_;
     QSet<int> selected_;
