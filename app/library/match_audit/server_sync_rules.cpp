@@ -77,7 +77,7 @@ QString lastReconciliationCaption(const QDateTime& at, const QDateTime& now) {
     return u"Last scan: " + QString::number(seconds / (24 * 3600)) + u"d ago";
 }
 
-bool reconciliationIsStale(const std::optional<QDateTime>& at, const QDateTime& now) {
+bool comparisonIsStale(const std::optional<QDateTime>& at, const QDateTime& now) {
     return !at || *at < now.addSecs(-15 * 60);
 }
 
@@ -151,6 +151,26 @@ std::optional<QString> fixOnServerRefusal(const ReconciliationRow& row,
     }
     return u"Admin access required on " + row.serverName +
            u" to fix matches. Check your server account permissions.";
+}
+
+ServerMatchIssue reconciliationRowAsIssue(const ReconciliationRow& row) {
+    ServerMatchIssue issue;
+    issue.filePath = row.localPath ? *row.localPath : row.serverPath.value_or(QString());
+    issue.serverType = row.serverType;
+    issue.serverName = row.serverName;
+    issue.serverTitle = row.serverTitle;
+    issue.serverSeason = row.serverSeason;
+    issue.serverEpisode = row.serverEpisode;
+    issue.serverTmdbId = row.serverTmdbId;
+    issue.serverTvdbId = row.serverTvdbId;
+    issue.serverGuid = row.serverGuid;
+    issue.localTitle = row.localTitle && !row.localTitle->isEmpty() ? row.localTitle : row.serverTitle;
+    issue.localSeason = row.localSeason;
+    issue.localEpisode = row.localEpisode;
+    issue.localTmdbId = row.localTmdbId;
+    issue.localTvdbId = row.localTvdbId;
+    issue.localFilePath = row.localPath;
+    return issue;
 }
 
 }  // namespace vlx::match_audit

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/db/tables/server_match_issues_audit_caches.h"
 #include "app/library/match_audit/reconciliation_run.h"
 
 #include <QDateTime>
@@ -35,9 +36,10 @@ std::optional<QString> moreServerSyncRowsLine(std::size_t visible);
 
 // "Last scan: just now", "…: 12m ago", "…: 3h ago", "…: 2d ago".
 QString lastReconciliationCaption(const QDateTime& at, const QDateTime& now);
-// Whether opening the screen starts a run by itself: none was made yet, or
-// the last ended more than 15 minutes ago.
-bool reconciliationIsStale(const std::optional<QDateTime>& at, const QDateTime& now);
+// Whether opening a screen compares again by itself (the Server sync run, the
+// disagree mode's match scan): none was made yet, or the last ended more than
+// 15 minutes ago.
+bool comparisonIsStale(const std::optional<QDateTime>& at, const QDateTime& now);
 // The introduction's line about the saved servers.
 QString serverSyncServersLine(int savedServers);
 
@@ -59,5 +61,10 @@ bool offersFixOnServer(const ReconciliationRow& row);
 // server's account is not an administrator there (or the server did not say).
 std::optional<QString> fixOnServerRefusal(const ReconciliationRow& row,
                                           const std::vector<ReconciliationResult>& results);
+
+// The row as a match issue of its server, for the fixes and the local fix
+// dialog: its path is the local one, else the server's; the title sent is the
+// local one, else the server's.
+ServerMatchIssue reconciliationRowAsIssue(const ReconciliationRow& row);
 
 }  // namespace vlx::match_audit

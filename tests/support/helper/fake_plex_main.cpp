@@ -28,9 +28,14 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "vlx_fake_plex: no port could be bound\n");
         return 1;
     }
-    server.setContainer("/", {{"machineIdentifier", "walkthrough-plex"}, {"friendlyName", "Den"}});
+    // Signed in and claimed: the account may change matches.
+    server.setContainer("/", {{"machineIdentifier", "walkthrough-plex"},
+                              {"friendlyName", "Den"},
+                              {"myPlexSigninState", "ok"},
+                              {"claimed", "1"}});
     server.setContainer("/library/sections",
                         {{"Directory", Json::array({{{"key", "2"}, {"type", "show"}, {"title", "TV Shows"}}})}});
+    server.setContainer("/library/sections/2/prefs", {{"Setting", Json::array()}});
     std::vector<Json> episodes;
     for (int i = 3; i < argc; ++i) {
         const std::string key = std::to_string(400 + i - 2);
