@@ -45,6 +45,12 @@ struct RunQueueItem {
     std::optional<qint64> runId;  // the run under way or last made
 };
 
+// Whether the item is one of the files added by hand ("Manual run"): only
+// those make the Pipelines page's run, which its Stop, Clear and counters
+// concern. Watch folders' and triggers' files run on their own.
+bool belongsToManualRun(const RunQueueItem& item);
+
+// Of the manual run.
 struct RunQueueCounters {
     int done = 0;
     int failed = 0;
@@ -104,10 +110,12 @@ public:
     // Files added by hand; each path not listed yet becomes "pending".
     int addFiles(const QStringList& paths);
     void removeAt(int index);
+    // Removes the finished items and the manual run's pending ones.
     void clear();
     // Runs the hand-added pending files through `templateId`.
     void run(qint64 templateId);
-    // Cancels the running files; pending ones become "cancelled".
+    // Cancels the manual run's running files; its pending ones become
+    // "cancelled". Watch folders' and triggers' files go on.
     void stop();
     // The same for one item (its `id`). Nothing while the queue closes: its
     // runs then stay queued for the next start.
@@ -130,6 +138,7 @@ private:
     struct Flight;
     RunQueueItem* itemById(qint64 id);
     bool isListed(const QString& key) const;
+    bool manualRunInProgressLocked() const;
     // Starts what fits; `lock` is held and is released to notify.
     void fill(std::unique_lock<std::mutex>& lock);
     void runFile(qint64 itemId, PipelineTemplate pipeline, PipelineCancelTokenPtr cancel);
