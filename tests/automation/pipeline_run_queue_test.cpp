@@ -202,6 +202,33 @@ TEST_F(PipelineRunQueueTest, StopEndsTheManualRunOnlyAndClearKeepsTheOthersQueue
     EXPECT_EQ(queue->snapshot().counters.done, 0);
 }
 
+TEST_F(PipelineRunQueueTest, TwoRunsEndingTogetherBothFinishAndTellTheListeners) {
+    lanes.setFilesAtOnce(2);
+    gate->open();
+    auto queue = makeQueue();
+    std::mutex mutex;
+    std::condition_variable changed;
+    int ending = 0;
+    bool emptied = false;
+    // Each ended run waits in its listener until the other has ended too.
+    queue->listenRunEnded([&](const RunQueueItem&, const PipelineRun&) {
+        std::unique_lock lock(mutex);
+        ++ending;
+        changed.notify_all();
+        changed.wait_for(lock, 10s, [&] { return ending == 2; });
+    });
+    queue->listen([&] {
+        const bool empty = queue->snapshot().items.empty();
+        std::lock_guard lock(mutex);
+        emptied = emptied || (ending == 2 && empty);
+        changed.notify_all();
+    });
+    ASSERT_TRUE(queue->enqueueRun(5, file(u"a.mkv"_s), u"Watch folder In"_s));
+    ASSERT_TRUE(queue->enqueueRun(5, file(u"b.mkv"_s), u"Watch folder In"_s));
+    std::unique_lock lock(mutex);
+    EXPECT_TRUE(changed.wait_for(lock, 10s, [&] { return emptied; }));
+}
+
 TEST_F(PipelineRunQueueTest, ARestartRepairsTheCrashedRunAndRunsTheFileAgain) {
     const QString path = file(u"a.mkv"_s);
     {

@@ -327,14 +327,21 @@ void PipelineRunQueue::runFile(qint64 itemId, PipelineTemplate pipeline, Pipelin
 
 void PipelineRunQueue::endFile(qint64 itemId, const Result<PipelineRun>& ended) {
     std::unique_lock lock(mutex_);
-    const auto flight = flights_.find(itemId);
-    if (flight != flights_.end()) {
-        flight->second->done = true;
-        finished_.push_back(flight->second);
+    // Listed as finished at once (so that close joins it), but marked done
+    // only in the same hold of the lock as the fill that follows: a run
+    // ending meanwhile never joins this one while this one joins it.
+    std::shared_ptr<Flight> ending;
+    if (const auto flight = flights_.find(itemId); flight != flights_.end()) {
+        ending = flight->second;
+        finished_.push_back(ending);
         flights_.erase(flight);
     }
+    const auto markDone = [&ending] {
+        if (ending) ending->done = true;
+    };
     RunQueueItem* item = itemById(itemId);
     if (!item) {
+        markDone();
         fill(lock);
         return;
     }
@@ -379,16 +386,22 @@ void PipelineRunQueue::endFile(qint64 itemId, const Result<PipelineRun>& ended) 
             items_.erase(items_.begin() + (item - items_.data()));
         }
     }
-    const auto hook = runEnded_;
     if (closing_) {
+        markDone();
         persistLocked();
         return;
     }
-    if (hook && endedItem) {
+    if (endedItem) {
         lock.unlock();
-        hook(*endedItem, *ended);
+        std::vector<RunEndedListener> calling;
+        {
+            std::lock_guard listening(listenersMutex_);
+            for (const auto& [id, listener] : runEndedListeners_) calling.push_back(listener);
+        }
+        for (const auto& listener : calling) listener(*endedItem, *ended);
         lock.lock();
     }
+    markDone();
     fill(lock);
 }
 
@@ -423,9 +436,16 @@ void PipelineRunQueue::unlisten(int id) {
     listeners_.erase(id);
 }
 
-void PipelineRunQueue::setRunEndedHook(std::function<void(const RunQueueItem&, const PipelineRun&)> hook) {
-    std::lock_guard lock(mutex_);
-    runEnded_ = std::move(hook);
+int PipelineRunQueue::listenRunEnded(RunEndedListener listener) {
+    std::lock_guard lock(listenersMutex_);
+    const int id = nextListener_++;
+    runEndedListeners_.emplace(id, std::move(listener));
+    return id;
+}
+
+void PipelineRunQueue::unlistenRunEnded(int id) {
+    std::lock_guard lock(listenersMutex_);
+    runEndedListeners_.erase(id);
 }
 
 void PipelineRunQueue::notify() const {

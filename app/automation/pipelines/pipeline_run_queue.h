@@ -124,8 +124,13 @@ public:
     RunQueueSnapshot snapshot() const;
     int listen(std::function<void()> listener);
     void unlisten(int id);
-    // Called on the worker when a file's run has ended, with the run's row.
-    void setRunEndedHook(std::function<void(const RunQueueItem&, const PipelineRun&)> hook);
+    // Called on the worker when a file's run has ended, with the item as it
+    // ended and the run's row (its `currentPath` is where the file is now).
+    // As with `listen`, a listener copied before `unlistenRunEnded` may still
+    // be called once.
+    using RunEndedListener = std::function<void(const RunQueueItem&, const PipelineRun&)>;
+    int listenRunEnded(RunEndedListener listener);
+    void unlistenRunEnded(int id);
 
     // Waits up to `limit` until nothing is in flight; for close and tests.
     bool waitUntilIdle(std::chrono::milliseconds limit) const;
@@ -160,9 +165,9 @@ private:
     QSet<QString> inFlight_;  // path keys
     std::map<qint64, std::shared_ptr<Flight>> flights_;
     std::vector<std::shared_ptr<Flight>> finished_;
-    std::function<void(const RunQueueItem&, const PipelineRun&)> runEnded_;
     mutable std::mutex listenersMutex_;
     std::map<int, std::function<void()>> listeners_;
+    std::map<int, RunEndedListener> runEndedListeners_;
     int nextListener_ = 1;
     int lanesListener_ = 0;
 };
