@@ -69,8 +69,8 @@ ShellProvider::ShellProvider(CoreProvider& core, DbProvider& db, LibraryProvider
     fillRenameMetadataHooks(
         rename_, [this] { return db_.databaseHandle(); }, core_.settings());
     pipelines_.setSubtitleGenerator(
-        [this](const QString& video, const QString& language, const std::function<bool()>& cancelled) {
-            return generateForPipeline(generationContext(), video, language, cancelled);
+        [this](const SubtitleGenerationAsk& ask, const std::function<bool()>& cancelled) {
+            return generateForPipeline(generationContext(), ask, cancelled);
         });
 }
 

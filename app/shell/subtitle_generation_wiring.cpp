@@ -76,14 +76,14 @@ GenerationContext makeGenerationContext(CoreProvider& core, DbProvider& db,
     return context;
 }
 
-SubtitleGenerationAnswer generateForPipeline(const GenerationContext& context, const QString& videoPath,
-                                             const QString& language, const std::function<bool()>& cancelled) {
+SubtitleGenerationAnswer generateForPipeline(const GenerationContext& context, const SubtitleGenerationAsk& ask,
+                                             const std::function<bool()>& cancelled) {
     SubtitleGenRequest request;
-    request.videoPath = videoPath;
-    request.displayTitle = QFileInfo(videoPath).fileName();
-    request.languageCode = language;
-    request.languageLabel = language.toUpper();
-    request.modelProfileId = context.defaults().defaultModelProfileId;
+    request.videoPath = ask.videoPath;
+    request.displayTitle = QFileInfo(ask.videoPath).fileName();
+    request.languageCode = ask.language;
+    request.languageLabel = ask.language.toUpper();
+    request.modelProfileId = ask.modelProfileId ? ask.modelProfileId : context.defaults().defaultModelProfileId;
     const GenerationRunOutcome outcome =
         runGenerationRequest(context, request, std::nullopt, [](const SubtitleGenEvent&) {}, cancelled, {});
     switch (outcome.status) {

@@ -21,11 +21,12 @@ struct GenerationContext;
 GenerationContext makeGenerationContext(CoreProvider& core, DbProvider& db,
                                         std::function<ModelDownloader*()> downloader);
 
-// The pipelines' "subtitle_generate" step for one language: the road and the
-// saving run directly on the step's worker, outside the queue; the road
-// still runs a job on one road at a time.
-SubtitleGenerationAnswer generateForPipeline(const GenerationContext& context, const QString& videoPath,
-                                             const QString& language, const std::function<bool()>& cancelled);
+// The pipelines' "subtitle_generate" step for one language, with the step's
+// speech model (one the catalogue lacks gives way to the recommended one):
+// the road and the saving run directly on the step's worker, outside the
+// queue; the road still runs a job on one road at a time.
+SubtitleGenerationAnswer generateForPipeline(const GenerationContext& context, const SubtitleGenerationAsk& ask,
+                                             const std::function<bool()>& cancelled);
 
 // The program's one generation queue (made with the open database).
 std::unique_ptr<SubtitleGenerationQueue> makeSubtitleGenerationQueue(const GenerationContext& context);

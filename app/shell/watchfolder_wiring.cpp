@@ -2,7 +2,6 @@
 
 #include "app/automation/triggers/watchfolder_service.h"
 #include "app/core/core_provider.h"
-#include "app/core/path_helpers.h"
 #include "app/db/db_provider.h"
 #include "app/db/library_database.h"
 #include "app/library/scan/path_access_guard.h"
@@ -13,21 +12,6 @@
 #include <QDebug>
 
 namespace vlx {
-namespace {
-
-// The newest Switching Yard item taken in from `path`, by its on-disk spelling first.
-std::optional<qint64> newestItemFrom(LibraryDatabase& database, const QString& path) {
-    for (const QString& spelling : {resolveOnDiskCase(path), path}) {
-        auto id = database.run([&](DbSession& session) {
-            return session.queryValue("SELECT id FROM media_items WHERE original_path = ? ORDER BY id DESC LIMIT 1",
-                                      {spelling});
-        });
-        if (id && *id) return std::get<qint64>(**id);
-    }
-    return std::nullopt;
-}
-
-}  // namespace
 
 std::unique_ptr<WatchfolderService> makeWatchfolderService(CoreProvider& core, DbProvider& db, RenameProvider& rename,
                                                            PipelineRunSink* pipelines) {
@@ -49,13 +33,13 @@ std::unique_ptr<WatchfolderService> makeWatchfolderService(CoreProvider& core, D
                                         collected.error().message;
         }
     };
-    parts.onReady = [&intake, &yard, &core, database](const QString& path, const WatchfolderConfig& folder) {
+    parts.onReady = [&intake, &yard](const QString& path, const WatchfolderConfig& folder) {
         const bool autoRename = folder.autoRenameOnMatch;
         // The intake belongs to the UI thread.
-        QMetaObject::invokeMethod(&intake, [&intake, &yard, &core, database, path, autoRename] {
+        QMetaObject::invokeMethod(&intake, [&intake, &yard, path, autoRename] {
             qInfo().noquote() << QStringLiteral("[Watchfolder] File ready: %1 (autoRename=%2)")
                                      .arg(path, autoRename ? QStringLiteral("true") : QStringLiteral("false"));
-            intake.processPaths({path}, [&yard, &core, database, path, autoRename](const Result<IntakeAdded>& added) {
+            intake.processPaths({path}, [&yard, path, autoRename](const Result<IntakeAdded>& added) {
                 if (!added) {
                     qWarning().noquote() << QStringLiteral("[Watchfolder] The Switching Yard did not take %1: %2")
                                                 .arg(path, added.error());
@@ -64,10 +48,7 @@ std::unique_ptr<WatchfolderService> makeWatchfolderService(CoreProvider& core, D
                 qInfo().noquote() << QStringLiteral("[Watchfolder] The Switching Yard took %1 item(s) from %2")
                                          .arg(added->added)
                                          .arg(path);
-                if (added->added < 1 || !autoRename) return;
-                core.runInBackground([&yard, database, path](std::stop_token) {
-                    if (const auto id = newestItemFrom(*database, path)) yard.addAutoRenameIds({*id});
-                });
+                if (autoRename && !added->ids.isEmpty()) yard.addAutoRenameIds(added->ids);
             });
         });
     };

@@ -71,7 +71,7 @@ TEST(PipelineEndToEndTest, AFileIsRenamedIntoTheLibraryAndTheUndoPutsItBack) {
     PipelineRunQueue queue({database.get(), &executor, &lanes, &settings,
                             [&](qint64) { return std::optional(pipeline); }});
     std::optional<PipelineRun> ended;
-    queue.setRunEndedHook([&](const RunQueueItem&, const PipelineRun& run) { ended = run; });
+    queue.listenRunEnded([&](const RunQueueItem&, const PipelineRun& run) { ended = run; });
     ASSERT_TRUE(queue.enqueueRun(3, intake, u"Watch folder Downloads"_s));
     ASSERT_TRUE(queue.waitUntilIdle(20s));
 

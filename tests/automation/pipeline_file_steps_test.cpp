@@ -266,11 +266,13 @@ TEST_F(PipelineFileStepsTest, SubtitleStepsSkipWithTheirReasons) {
 TEST_F(PipelineFileStepsTest, TheGenerateStepMakesEveryMissingLanguageAndNeverAPathForALanguage) {
     const QString video = file(u"in/movie.mkv"_s);
     QStringList asked;
-    SubtitleGenerateStepAdapter generate({u"en"_s}, [&](const QString& path, const QString& language,
-                                                        const std::function<bool()>&) {
-        asked << language;
-        if (language == u"fr"_s) return SubtitleGenerationAnswer{SubtitleGenerationAnswer::Outcome::failed, u"no speech"_s};
-        return SubtitleGenerationAnswer{SubtitleGenerationAnswer::Outcome::saved, path + u"."_s + language + u".srt"_s};
+    std::vector<std::optional<QString>> models;
+    SubtitleGenerateStepAdapter generate({u"en"_s}, [&](const SubtitleGenerationAsk& ask, const std::function<bool()>&) {
+        asked << ask.language;
+        models.push_back(ask.modelProfileId);
+        if (ask.language == u"fr"_s) return SubtitleGenerationAnswer{SubtitleGenerationAnswer::Outcome::failed, u"no speech"_s};
+        return SubtitleGenerationAnswer{SubtitleGenerationAnswer::Outcome::saved,
+                                        ask.videoPath + u"."_s + ask.language + u".srt"_s};
     });
     EXPECT_TRUE(generate.needsLane(input("subtitle_generate", video, {{"languages", {"en"}}})));
     const PipelineStepResult made = generate.run(
@@ -280,11 +282,18 @@ TEST_F(PipelineFileStepsTest, TheGenerateStepMakesEveryMissingLanguageAndNeverAP
     EXPECT_EQ(asked, (QStringList{u"en"_s, u"pt-br"_s, u"zh-hant"_s}));
     EXPECT_EQ(generate.run(input("subtitle_generate", video, {{"languages", {"de", "fr"}}})).error,
               u"Subtitle generation (fr) failed: no speech"_s);
+    // The step's speech model goes with each language; without one the app's default is left to choose.
+    EXPECT_TRUE(std::none_of(models.begin(), models.end(), [](const auto& model) { return model.has_value(); }));
+    models.clear();
+    EXPECT_EQ(generate.run(input("subtitle_generate", video, {{"languages", {"de"}}, {"modelProfileId", "whisper-small"}}))
+                  .status,
+              StepOutcome::Succeeded);
+    EXPECT_EQ(models, (std::vector<std::optional<QString>>{u"whisper-small"_s}));
 }
 
 TEST_F(PipelineFileStepsTest, ALanguageThatIsNoCodeIsLoggedOnceAFile) {
     const QString video = file(u"in/movie.mkv"_s);
-    SubtitleGenerateStepAdapter generate({u"en"_s}, [](const QString&, const QString&, const std::function<bool()>&) {
+    SubtitleGenerateStepAdapter generate({u"en"_s}, [](const SubtitleGenerationAsk&, const std::function<bool()>&) {
         return SubtitleGenerationAnswer{SubtitleGenerationAnswer::Outcome::saved, {}};
     });
     const PipelineStepInput step = input("subtitle_generate", video, {{"languages", {"en", "../x"}}});
@@ -303,7 +312,7 @@ TEST_F(PipelineFileStepsTest, TheGenerateStepTakesALaneSlotOnlyForALanguageStill
     const QString other = file(u"in/Other.mkv"_s);
     file(u"in/Other.en.srt"_s, "1\n");
     const QString notes = file(u"in/notes.txt"_s, "x");
-    SubtitleGenerateStepAdapter generate({u"en"_s}, [](const QString&, const QString&, const std::function<bool()>&) {
+    SubtitleGenerateStepAdapter generate({u"en"_s}, [](const SubtitleGenerationAsk&, const std::function<bool()>&) {
         return SubtitleGenerationAnswer{};
     });
     const Json both{{"languages", {"en", "fr"}}};

@@ -56,6 +56,10 @@ public:
         std::lock_guard lock(mutex_);
         return maxRunning_;
     }
+    QStringList seen() {
+        std::lock_guard lock(mutex_);
+        return QStringList(seen_.begin(), seen_.end());
+    }
     std::optional<QString> note_;
 
 private:
@@ -170,6 +174,59 @@ TEST_F(PipelineRunQueueTest, StopCancelsRunningFilesAndThoseNotStarted) {
     EXPECT_EQ(items[0].status, RunQueueStatus::Cancelled);
     EXPECT_EQ(items[1].status, RunQueueStatus::Cancelled);
     EXPECT_EQ(items[1].message, u"Run stopped before this file started."_s);
+}
+
+TEST_F(PipelineRunQueueTest, StopEndsTheManualRunOnlyAndClearKeepsTheOthersQueued) {
+    lanes.setFilesAtOnce(2);
+    auto queue = makeQueue();
+    const QString watched = file(u"w1.mkv"_s);
+    ASSERT_TRUE(queue->enqueueRun(5, watched, u"Watch folder In"_s));
+    queue->addFiles({file(u"m1.mkv"_s)});
+    queue->run(5);
+    ASSERT_TRUE(gate->waitForRunning(2));
+    ASSERT_TRUE(queue->enqueueRun(5, file(u"w2.mkv"_s), u"Schedule"_s));
+    queue->addFiles({file(u"m2.mkv"_s)});
+    queue->stop();
+    queue->clear();
+    gate->open();
+    ASSERT_TRUE(queue->waitUntilIdle(10s));
+    // The watch folder's and the schedule's files ran to their end and left
+    // the list; of the run's, the one still running at Clear stays, cancelled.
+    const auto items = queue->snapshot().items;
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(items[0].path, dir.filePath(u"m1.mkv"_s));
+    EXPECT_EQ(items[0].status, RunQueueStatus::Cancelled);
+    QStringList seen = gate->seen();
+    seen.sort();
+    EXPECT_EQ(seen, (QStringList{dir.filePath(u"m1.mkv"_s), watched, dir.filePath(u"w2.mkv"_s)}));
+    EXPECT_EQ(queue->snapshot().counters.done, 0);
+}
+
+TEST_F(PipelineRunQueueTest, TwoRunsEndingTogetherBothFinishAndTellTheListeners) {
+    lanes.setFilesAtOnce(2);
+    gate->open();
+    auto queue = makeQueue();
+    std::mutex mutex;
+    std::condition_variable changed;
+    int ending = 0;
+    bool emptied = false;
+    // Each ended run waits in its listener until the other has ended too.
+    queue->listenRunEnded([&](const RunQueueItem&, const PipelineRun&) {
+        std::unique_lock lock(mutex);
+        ++ending;
+        changed.notify_all();
+        changed.wait_for(lock, 10s, [&] { return ending == 2; });
+    });
+    queue->listen([&] {
+        const bool empty = queue->snapshot().items.empty();
+        std::lock_guard lock(mutex);
+        emptied = emptied || (ending == 2 && empty);
+        changed.notify_all();
+    });
+    ASSERT_TRUE(queue->enqueueRun(5, file(u"a.mkv"_s), u"Watch folder In"_s));
+    ASSERT_TRUE(queue->enqueueRun(5, file(u"b.mkv"_s), u"Watch folder In"_s));
+    std::unique_lock lock(mutex);
+    EXPECT_TRUE(changed.wait_for(lock, 10s, [&] { return emptied; }));
 }
 
 TEST_F(PipelineRunQueueTest, ARestartRepairsTheCrashedRunAndRunsTheFileAgain) {

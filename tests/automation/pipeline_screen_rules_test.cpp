@@ -226,10 +226,12 @@ TEST(PipelineScreenRulesTest, TheListGroupsAndNamesTemplates) {
     EXPECT_FALSE(groupMoveNotice(u"Tidy"_s, 2, 3));
 }
 
-RunQueueItem queueItem(RunQueueStatus status, std::optional<qint64> templateId = std::nullopt) {
+RunQueueItem queueItem(RunQueueStatus status, std::optional<qint64> templateId = std::nullopt,
+                       const QString& startedBy = u"Manual run"_s) {
     RunQueueItem item;
     item.status = status;
     item.templateId = templateId;
+    item.startedBy = startedBy;
     return item;
 }
 
@@ -245,13 +247,18 @@ TEST(PipelineScreenRulesTest, TheRunCardCountsTheQueue) {
     // The failed count is the last run's, kept when the row goes.
     idle.items.pop_back();
     EXPECT_EQ(runQueueSummaryLine(tallyRunQueue(idle)), u"2 files · 1 waiting · 1 done · 1 failed"_s);
+    // A watch folder's file is no run of the page: nothing to stop, nothing to Run.
+    idle.items.push_back(queueItem(RunQueueStatus::Running, 3, u"Watch folder In"_s));
+    idle.items.push_back(queueItem(RunQueueStatus::Pending, 3, u"Watch folder In"_s));
+    EXPECT_FALSE(tallyRunQueue(idle).running);
+    EXPECT_EQ(tallyRunQueue(idle).pending, 1);
 
     RunQueueSnapshot busy;
     RunQueueItem waiting = queueItem(RunQueueStatus::Running, 3);
     waiting.waitingFor = u"transcode"_s;
     waiting.queuePosition = 2;
     busy.items = {queueItem(RunQueueStatus::Running, 3), waiting, queueItem(RunQueueStatus::Pending, 3),
-                  queueItem(RunQueueStatus::Handled, 3)};
+                  queueItem(RunQueueStatus::Handled, 3), queueItem(RunQueueStatus::Running, 3, u"Schedule"_s)};
     busy.counters.done = 2;
     tally = tallyRunQueue(busy);
     EXPECT_TRUE(tally.running);

@@ -397,6 +397,17 @@ TEST_F(PipelineTriggerRunnerTest, ADriveTriggerOnlyRecordsThatItDoesNotRunInThis
     runner->fireDriveTrigger(stored(id));
     EXPECT_EQ(stored(id).lastResult, QStringLiteral("Skipped: drive triggers are not available in this build."));
     EXPECT_TRUE(sink.runs.isEmpty());
+
+    // When no write of its outcome goes through, both failures are logged.
+    ASSERT_TRUE(database->run([](DbSession& session) {
+        return session.execute("CREATE TRIGGER refuse_drive BEFORE UPDATE ON pipeline_triggers "
+                               "BEGIN SELECT RAISE(ABORT, 'disk full'); END");
+    }));
+    test::LogCapture log;
+    runner->fireDriveTrigger(stored(id));
+    EXPECT_TRUE(log.contains(QStringLiteral("PipelineTriggerRunner: drive trigger %1 failed: ").arg(id)));
+    EXPECT_TRUE(log.contains(QStringLiteral("PipelineTriggerRunner: the outcome of trigger %1 was not saved: ").arg(id)))
+        << log.lines().join(u'\n').toStdString();
 }
 
 }  // namespace

@@ -8,8 +8,10 @@
 
 #include <QTest>
 
+#include <algorithm>
 #include <condition_variable>
 #include <mutex>
+#include <utility>
 
 namespace vlx::test {
 namespace {
@@ -77,16 +79,20 @@ protected:
         intake->processPaths(paths, [this](const Result<IntakeAdded>& added) { result = added; });
     }
 
+    // What the adding said; the ids it gave are kept in `givenIds`.
     IntakeAdded ended() {
         EXPECT_TRUE(QTest::qWaitFor([&] { return result.has_value(); }, 10000));
         EXPECT_TRUE(result && result->has_value());
-        return result && *result ? **result : IntakeAdded{-1, false};
+        IntakeAdded said = result && *result ? **result : IntakeAdded{-1, false};
+        givenIds = std::exchange(said.ids, {});
+        return said;
     }
 
     PathAccessGuard guard;
     BackgroundThreads threads;
     std::unique_ptr<SwitchingYardIntake> intake;
     std::optional<Result<IntakeAdded>> result;
+    QList<qint64> givenIds;
     QStringList events;
 };
 
@@ -117,6 +123,11 @@ TEST_F(IntakeStopTest, StopWithoutAnAddingDoesNotReachTheNextOne) {
     intake->stopAdding();
     start({at(QStringLiteral("allowed/Drop")), at(QStringLiteral("allowed/Later"))});
     EXPECT_EQ(ended(), (IntakeAdded{7, false}));
+    QList<qint64> stored;
+    for (const MediaItem& item : allItems()) stored << item.id;
+    std::sort(stored.begin(), stored.end());
+    std::sort(givenIds.begin(), givenIds.end());
+    EXPECT_EQ(givenIds, stored);
     EXPECT_EQ(allItems().size(), 7u);
 }
 

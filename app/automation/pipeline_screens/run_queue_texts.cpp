@@ -16,10 +16,10 @@ bool isWaitingForLane(const RunQueueItem& item) {
     return item.status == RunQueueStatus::Running && item.waitingFor.has_value();
 }
 
-// An entry of the run in progress: one given a template, by Run or by
-// whoever queued it.
+// An entry of the run in progress: a file added by hand and given a
+// template by Run. Watch folders' and triggers' files are not the page's run.
 bool belongsToRun(const RunQueueItem& item) {
-    return item.templateId.has_value();
+    return belongsToManualRun(item) && item.templateId.has_value();
 }
 
 QString part(const QString& separator, int count, const QString& words) {
@@ -33,8 +33,8 @@ RunQueueTally tallyRunQueue(const RunQueueSnapshot& snapshot) {
     tally.entries = static_cast<int>(snapshot.items.size());
     tally.stopping = snapshot.stopping;
     for (const RunQueueItem& item : snapshot.items) {
-        if (item.status == RunQueueStatus::Pending) ++tally.pending;
-        if (item.status == RunQueueStatus::Running || (item.status == RunQueueStatus::Pending && belongsToRun(item)))
+        if (item.status == RunQueueStatus::Pending && belongsToManualRun(item)) ++tally.pending;
+        if ((item.status == RunQueueStatus::Running || item.status == RunQueueStatus::Pending) && belongsToRun(item))
             tally.running = true;
     }
     tally.failed = snapshot.counters.failed;

@@ -16,10 +16,10 @@ namespace vlx {
 
 // The counts behind the summary line and the Run button.
 struct RunQueueTally {
-    bool running = false;  // a run is in progress (a file runs or waits for its turn)
+    bool running = false;  // a manual run is in progress (a file runs or waits for its turn)
     bool stopping = false;
     int entries = 0;
-    int pending = 0;          // waiting for Run (every pending entry)
+    int pending = 0;          // waiting for Run (every pending entry added by hand)
     int finished = 0;         // of the run: done, handled, review, failed, cancelled, plus those taken off
     int total = 0;            // of the run (or of the list when idle), plus those taken off
     int done = 0;             // done and handled entries plus those taken off

@@ -40,6 +40,10 @@ Json decodedStatuses(const PipelineRun& run) {
 
 }  // namespace
 
+bool belongsToManualRun(const RunQueueItem& item) {
+    return item.startedBy == QLatin1StringView(kManualRunStartedBy);
+}
+
 PipelineRunQueue::PipelineRunQueue(Dependencies dependencies) : deps_(std::move(dependencies)) {
     // The lanes call this on the thread that changed them: one of this
     // queue's runs (all joined in close) or the owner's, so it never runs on
@@ -162,7 +166,7 @@ int PipelineRunQueue::addFiles(const QStringList& paths) {
         item.path = path;
         item.pathKey = key;
         item.startedBy = QString::fromLatin1(kManualRunStartedBy);
-        if (!flights_.empty() && manualTemplate_) item.templateId = manualTemplate_;
+        if (manualTemplate_ && manualRunInProgressLocked()) item.templateId = manualTemplate_;
         items_.push_back(std::move(item));
         ++added;
     }
@@ -183,7 +187,9 @@ void PipelineRunQueue::removeAt(int index) {
 
 void PipelineRunQueue::clear() {
     std::unique_lock lock(mutex_);
-    std::erase_if(items_, [](const RunQueueItem& item) { return item.status != RunQueueStatus::Running; });
+    std::erase_if(items_, [](const RunQueueItem& item) {
+        return isFinished(item.status) || (item.status == RunQueueStatus::Pending && belongsToManualRun(item));
+    });
     persistLocked();
     lock.unlock();
     notify();
@@ -206,10 +212,20 @@ void PipelineRunQueue::run(qint64 templateId) {
 
 void PipelineRunQueue::stop() {
     std::unique_lock lock(mutex_);
-    if (stopping_ || flights_.empty()) return;
+    if (stopping_ || !manualRunInProgressLocked()) return;
     stopping_ = true;
-    for (auto& [id, flight] : flights_) flight->cancel->cancel();
+    for (auto& [id, flight] : flights_) {
+        const RunQueueItem* item = itemById(id);
+        if (item && belongsToManualRun(*item)) flight->cancel->cancel();
+    }
     fill(lock);
+}
+
+bool PipelineRunQueue::manualRunInProgressLocked() const {
+    return std::any_of(items_.begin(), items_.end(), [](const RunQueueItem& item) {
+        return belongsToManualRun(item) &&
+               (item.status == RunQueueStatus::Running || (item.status == RunQueueStatus::Pending && item.templateId));
+    });
 }
 
 void PipelineRunQueue::cancelRun(qint64 itemId) {
@@ -244,13 +260,13 @@ void PipelineRunQueue::fill(std::unique_lock<std::mutex>& lock) {
     const auto ended = takeFinishedLocked();
     if (stopping_) {
         for (RunQueueItem& item : items_) {
-            if (item.status != RunQueueStatus::Pending) continue;
+            if (item.status != RunQueueStatus::Pending || !belongsToManualRun(item)) continue;
             item.status = RunQueueStatus::Cancelled;
             item.message = kStoppedBeforeStart;
         }
     }
     const int room = deps_.lanes->filesAtOnce();
-    while (!stopping_ && static_cast<int>(flights_.size()) < room) {
+    while (static_cast<int>(flights_.size()) < room) {
         const auto next = std::find_if(items_.begin(), items_.end(), [this](const RunQueueItem& item) {
             return item.status == RunQueueStatus::Pending && item.templateId && !inFlight_.contains(item.pathKey);
         });
@@ -272,7 +288,7 @@ void PipelineRunQueue::fill(std::unique_lock<std::mutex>& lock) {
             runFile(id, std::move(*pipeline), cancel);
         });
     }
-    if (stopping_ && flights_.empty()) stopping_ = false;
+    if (stopping_ && !manualRunInProgressLocked()) stopping_ = false;
     persistLocked();
     lock.unlock();
     for (const auto& flight : ended) flight->thread.join();
@@ -311,14 +327,21 @@ void PipelineRunQueue::runFile(qint64 itemId, PipelineTemplate pipeline, Pipelin
 
 void PipelineRunQueue::endFile(qint64 itemId, const Result<PipelineRun>& ended) {
     std::unique_lock lock(mutex_);
-    const auto flight = flights_.find(itemId);
-    if (flight != flights_.end()) {
-        flight->second->done = true;
-        finished_.push_back(flight->second);
+    // Listed as finished at once (so that close joins it), but marked done
+    // only in the same hold of the lock as the fill that follows: a run
+    // ending meanwhile never joins this one while this one joins it.
+    std::shared_ptr<Flight> ending;
+    if (const auto flight = flights_.find(itemId); flight != flights_.end()) {
+        ending = flight->second;
+        finished_.push_back(ending);
         flights_.erase(flight);
     }
+    const auto markDone = [&ending] {
+        if (ending) ending->done = true;
+    };
     RunQueueItem* item = itemById(itemId);
     if (!item) {
+        markDone();
         fill(lock);
         return;
     }
@@ -329,10 +352,12 @@ void PipelineRunQueue::endFile(qint64 itemId, const Result<PipelineRun>& ended) 
     item->waitingFor.reset();
     item->queuePosition = 0;
     std::optional<RunQueueItem> endedItem;
+    RunQueueCounters none;
+    RunQueueCounters& counted = belongsToManualRun(*item) ? counters_ : none;
     if (!ended) {
         item->status = RunQueueStatus::Failed;
         item->message = ended.error();
-        ++counters_.failed;
+        ++counted.failed;
     } else {
         const PipelineRun& run = *ended;
         item->runId = run.id;
@@ -345,7 +370,7 @@ void PipelineRunQueue::endFile(qint64 itemId, const Result<PipelineRun>& ended) 
         } else if (status == QLatin1StringView("handled")) {
             item->status = RunQueueStatus::Handled;
             item->handledSteps = handledSteps(run);
-            ++counters_.handled;
+            ++counted.handled;
         } else if (status == QLatin1StringView("cancelled")) {
             // A run cut short by the program closing runs again next time.
             item->status = closing_ ? RunQueueStatus::Pending : RunQueueStatus::Cancelled;
@@ -353,24 +378,30 @@ void PipelineRunQueue::endFile(qint64 itemId, const Result<PipelineRun>& ended) 
             item->status = RunQueueStatus::Review;
         } else {
             item->status = RunQueueStatus::Failed;
-            ++counters_.failed;
+            ++counted.failed;
         }
         endedItem = *item;
         if (item->status == RunQueueStatus::Done && !item->note) {
-            ++counters_.done;
+            ++counted.done;
             items_.erase(items_.begin() + (item - items_.data()));
         }
     }
-    const auto hook = runEnded_;
     if (closing_) {
+        markDone();
         persistLocked();
         return;
     }
-    if (hook && endedItem) {
+    if (endedItem) {
         lock.unlock();
-        hook(*endedItem, *ended);
+        std::vector<RunEndedListener> calling;
+        {
+            std::lock_guard listening(listenersMutex_);
+            for (const auto& [id, listener] : runEndedListeners_) calling.push_back(listener);
+        }
+        for (const auto& listener : calling) listener(*endedItem, *ended);
         lock.lock();
     }
+    markDone();
     fill(lock);
 }
 
@@ -405,9 +436,16 @@ void PipelineRunQueue::unlisten(int id) {
     listeners_.erase(id);
 }
 
-void PipelineRunQueue::setRunEndedHook(std::function<void(const RunQueueItem&, const PipelineRun&)> hook) {
-    std::lock_guard lock(mutex_);
-    runEnded_ = std::move(hook);
+int PipelineRunQueue::listenRunEnded(RunEndedListener listener) {
+    std::lock_guard lock(listenersMutex_);
+    const int id = nextListener_++;
+    runEndedListeners_.emplace(id, std::move(listener));
+    return id;
+}
+
+void PipelineRunQueue::unlistenRunEnded(int id) {
+    std::lock_guard lock(listenersMutex_);
+    runEndedListeners_.erase(id);
 }
 
 void PipelineRunQueue::notify() const {

@@ -45,6 +45,12 @@ struct RunQueueItem {
     std::optional<qint64> runId;  // the run under way or last made
 };
 
+// Whether the item is one of the files added by hand ("Manual run"): only
+// those make the Pipelines page's run, which its Stop, Clear and counters
+// concern. Watch folders' and triggers' files run on their own.
+bool belongsToManualRun(const RunQueueItem& item);
+
+// Of the manual run.
 struct RunQueueCounters {
     int done = 0;
     int failed = 0;
@@ -104,10 +110,12 @@ public:
     // Files added by hand; each path not listed yet becomes "pending".
     int addFiles(const QStringList& paths);
     void removeAt(int index);
+    // Removes the finished items and the manual run's pending ones.
     void clear();
     // Runs the hand-added pending files through `templateId`.
     void run(qint64 templateId);
-    // Cancels the running files; pending ones become "cancelled".
+    // Cancels the manual run's running files; its pending ones become
+    // "cancelled". Watch folders' and triggers' files go on.
     void stop();
     // The same for one item (its `id`). Nothing while the queue closes: its
     // runs then stay queued for the next start.
@@ -116,8 +124,13 @@ public:
     RunQueueSnapshot snapshot() const;
     int listen(std::function<void()> listener);
     void unlisten(int id);
-    // Called on the worker when a file's run has ended, with the run's row.
-    void setRunEndedHook(std::function<void(const RunQueueItem&, const PipelineRun&)> hook);
+    // Called on the worker when a file's run has ended, with the item as it
+    // ended and the run's row (its `currentPath` is where the file is now).
+    // As with `listen`, a listener copied before `unlistenRunEnded` may still
+    // be called once.
+    using RunEndedListener = std::function<void(const RunQueueItem&, const PipelineRun&)>;
+    int listenRunEnded(RunEndedListener listener);
+    void unlistenRunEnded(int id);
 
     // Waits up to `limit` until nothing is in flight; for close and tests.
     bool waitUntilIdle(std::chrono::milliseconds limit) const;
@@ -130,6 +143,7 @@ private:
     struct Flight;
     RunQueueItem* itemById(qint64 id);
     bool isListed(const QString& key) const;
+    bool manualRunInProgressLocked() const;
     // Starts what fits; `lock` is held and is released to notify.
     void fill(std::unique_lock<std::mutex>& lock);
     void runFile(qint64 itemId, PipelineTemplate pipeline, PipelineCancelTokenPtr cancel);
@@ -151,9 +165,9 @@ private:
     QSet<QString> inFlight_;  // path keys
     std::map<qint64, std::shared_ptr<Flight>> flights_;
     std::vector<std::shared_ptr<Flight>> finished_;
-    std::function<void(const RunQueueItem&, const PipelineRun&)> runEnded_;
     mutable std::mutex listenersMutex_;
     std::map<int, std::function<void()>> listeners_;
+    std::map<int, RunEndedListener> runEndedListeners_;
     int nextListener_ = 1;
     int lanesListener_ = 0;
 };

@@ -319,10 +319,8 @@ void PipelineTriggerRunner::fireDriveTrigger(const PipelineTrigger& trigger) {
         qWarning().noquote() << QStringLiteral("PipelineTriggerRunner: drive trigger %1 failed: %2")
                                     .arg(trigger.id)
                                     .arg(recorded.error());
-        (void)parts_.store->recordTriggerResult(
-            trigger.id, parts_.clock->now(),
-            QStringLiteral("Stopped by an unexpected error. Nothing more was run; it tries again the next time the "
-                           "drive is attached."));
+        recordAfterFailure(trigger, QStringLiteral("Stopped by an unexpected error. Nothing more was run; it tries "
+                                                   "again the next time the drive is attached."));
     }
 }
 

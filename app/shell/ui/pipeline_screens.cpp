@@ -1,5 +1,6 @@
 #include "app/shell/ui/pipeline_screens.h"
 
+#include "app/automation/pipeline_screens/related_files_follow_up.h"
 #include "app/automation/pipelines/pipeline_provider.h"
 #include "app/automation/pipelines/pipeline_run_queue.h"
 #include "app/automation/pipelines/pipeline_template_store.h"
@@ -22,6 +23,7 @@
 #include "app/rename/rules/rule_json.h"
 #include "app/rename/trash_settings.h"
 #include "app/rename/ui/profile_picker/rename_profile_picker.h"
+#include "app/rename/ui/relations/pipeline_cascade_calls.h"
 #include "app/safety/ui/protected_action_gate.h"
 #include "app/servers/ui/notify_servers_step_editor.h"
 #include "app/library/scan/path_access_guard.h"
@@ -278,7 +280,9 @@ QWidget* makePipelinesPanel(ShellContext& shell, QWidget* parent, std::function<
         return gate->confirmWithPin(context, QStringLiteral("Save a pipeline that deletes original files"),
                                     QStringLiteral("The pipeline was not saved"), true);
     };
-    return new PipelinesPanel(std::move(services), parent);
+    auto* panel = new PipelinesPanel(std::move(services), parent);
+    new RelatedFilesFollowUp(pipelines.runQueue(), providers.rename().cascadeRename(), pipelineCascadeCalls(panel), panel);
+    return panel;
 }
 
 }  // namespace vlx

@@ -83,9 +83,10 @@ PipelineStepResult SubtitleGenerateStepAdapter::run(const PipelineStepInput& inp
 PipelineStepResult SubtitleGenerateStepAdapter::generateMissing(const PipelineStepInput& input,
                                                                const QStringList& missing) const {
     QStringList made;
+    const std::optional<QString> model = settingText(input.step.settings, "modelProfileId");
     for (const QString& language : missing) {
         const SubtitleGenerationAnswer answer =
-            generate_(input.currentPath, language, [&input] { return input.cancelled(); });
+            generate_({input.currentPath, language, model}, [&input] { return input.cancelled(); });
         switch (answer.outcome) {
             case SubtitleGenerationAnswer::Outcome::saved:
                 made << language;

@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 namespace vlx {
 
@@ -14,10 +15,16 @@ struct SubtitleGenerationAnswer {
     Outcome outcome = Outcome::failed;
     QString detail;  // the saved path, or why not
 };
-// Makes and saves the subtitle of `language` for the video, asking
-// `cancelled` between its steps. Blocking.
-using GenerateSubtitle = std::function<SubtitleGenerationAnswer(
-    const QString& videoPath, const QString& language, const std::function<bool()>& cancelled)>;
+// One subtitle a step asks for.
+struct SubtitleGenerationAsk {
+    QString videoPath;
+    QString language;
+    std::optional<QString> modelProfileId;  // the step's speech model; none: the app's default
+};
+// Makes and saves the subtitle asked for, asking `cancelled` between its
+// steps. Blocking.
+using GenerateSubtitle =
+    std::function<SubtitleGenerationAnswer(const SubtitleGenerationAsk& ask, const std::function<bool()>& cancelled)>;
 
 // "subtitle_generate": makes a sidecar for every language of the step that
 // has none yet, one after another. Without a generator (`generate` empty) a

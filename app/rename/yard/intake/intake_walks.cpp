@@ -114,6 +114,7 @@ Result<IntakeRunResult> runIntakeWalks(LibraryDatabase& database, const QStringL
         }
     }
     run.added = static_cast<int>(items.size());
+    for (const MediaItem& item : items) run.ids << item.id;
     return run;
 }
 

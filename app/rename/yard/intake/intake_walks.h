@@ -51,6 +51,7 @@ struct IntakeRunResult {
     int added = 0;
     IntakeCounters counters;
     bool stopped = false;  // the user stopped the walks; `added` is what they had found
+    QList<qint64> ids;     // of the items inserted, in their order
 };
 
 // Blocking (worker thread). Walks the paths one after another, each seeing

@@ -62,6 +62,7 @@ struct IntakeAdded {
     bool stopped = false;  // the user stopped it; `added` is what was found by then
     // Why the first path left out was refused, and how to allow its folder.
     std::optional<QString> refusal = std::nullopt;
+    QList<qint64> ids = {};  // of the items that came in, in their order
     bool operator==(const IntakeAdded&) const = default;
 };
 
