@@ -2,6 +2,7 @@
 // playlists: a push writes or refills only the copy recorded for that very
 // server and leaves every other playlist of the server as it was.
 #include "app/core/online_mode.h"
+#include "app/db/tables/library_roots_ignored_files.h"
 #include "app/library/playlists/playlist_push.h"
 #include "tests/library/playlist_fixture.h"
 #include "tests/support/fake_media_browser_server.h"
@@ -23,12 +24,14 @@ protected:
         return result.value_or(PlaylistPushResult{});
     }
 
-    std::unique_ptr<FakeMediaBrowserServer> jellyfin() {
+    // A Jellyfin peer that holds a.mp4 and b.mp4 under these paths.
+    std::unique_ptr<FakeMediaBrowserServer> jellyfin(const std::string& a = "/home/u/Videos/a.mp4",
+                                                     const std::string& b = "/home/u/Videos/b.mp4") {
         auto peer = std::make_unique<FakeMediaBrowserServer>(FakeMediaBrowserServer::Flavour::jellyfin, "jf-token");
         EXPECT_TRUE(peer->start());
         peer->setDocument("/Users", Json::array({{{"Id", "u1"}, {"Policy", {{"IsAdministrator", true}}}}}));
-        peer->setLibraryItems("home", {{{"Id", "ia"}, {"Type", "Movie"}, {"Path", "/home/u/Videos/a.mp4"}},
-                                       {{"Id", "ib"}, {"Type", "Movie"}, {"Path", "/home/u/Videos/b.mp4"}}});
+        peer->setLibraryItems("home", {{{"Id", "ia"}, {"Type", "Movie"}, {"Path", a}},
+                                       {{"Id", "ib"}, {"Type", "Movie"}, {"Path", b}}});
         return peer;
     }
 
@@ -110,6 +113,24 @@ TEST_F(PlaylistPushTest, ACopyGoneFromTheServerIsWrittenAnew) {
     ASSERT_TRUE(push(stored(playlist.id), target).ok);
     ASSERT_EQ(peer->playlists().size(), 1U);
     EXPECT_EQ(*stored(playlist.id).serverPlaylistId, QString::fromStdString(peer->playlists().begin()->first));
+}
+
+TEST_F(PlaylistPushTest, AFileTheServerSeesUnderItsOwnPathIsFoundThatWay) {
+    // The server sees a.mp4 below the connection's prefix, but b.mp4 (a share
+    // of its own) where this machine keeps it.
+    auto peer = jellyfin("/srv/media/a.mp4", "/home/u/Videos/b.mp4");
+    LibraryRoot root;
+    root.path = QStringLiteral("/home/u/Videos");
+    ASSERT_TRUE(saveLibraryRoot(*database, root).has_value());
+    ServerConnectionRow target = server(QStringLiteral("jellyfin"), QStringLiteral("Den"), peer->baseUrl(),
+                                        QStringLiteral("jf-token"));
+    target.mediaPathPrefix = QStringLiteral("/srv/media");
+    ASSERT_TRUE(writeServerConnectionRow(*database, target));
+
+    const Playlist playlist = homeVideosPlaylist();
+    ASSERT_TRUE(push(playlist, target).ok);
+    const QString copyId = *stored(playlist.id).serverPlaylistId;
+    EXPECT_EQ(peer->playlists().at(copyId.toStdString()).items(), (std::vector<std::string>{"ib", "ia"}));
 }
 
 TEST_F(PlaylistPushTest, SaysWhyNothingWasPushed) {
