@@ -3,6 +3,7 @@
 // server and leaves every other playlist of the server as it was.
 #include "app/core/online_mode.h"
 #include "app/db/tables/library_roots_ignored_files.h"
+#include "app/library/playlists/playlist_auto_sync.h"
 #include "app/library/playlists/playlist_push.h"
 #include "tests/library/playlist_fixture.h"
 #include "tests/support/fake_media_browser_server.h"
@@ -131,6 +132,37 @@ TEST_F(PlaylistPushTest, AFileTheServerSeesUnderItsOwnPathIsFoundThatWay) {
     ASSERT_TRUE(push(playlist, target).ok);
     const QString copyId = *stored(playlist.id).serverPlaylistId;
     EXPECT_EQ(peer->playlists().at(copyId.toStdString()).items(), (std::vector<std::string>{"ib", "ia"}));
+}
+
+TEST_F(PlaylistPushTest, AnAutoSyncRunRefillsCopiesAndWritesPlaylistsNeverPushed) {
+    auto peer = jellyfin();
+    const std::string foreign = peer->addPlaylist("Someone else's", {"ia"});
+    const ServerConnectionRow target = server(QStringLiteral("jellyfin"), QStringLiteral("Den"), peer->baseUrl(),
+                                              QStringLiteral("jf-token"));
+    const Playlist pushedBefore = homeVideosPlaylist();
+    ASSERT_TRUE(push(pushedBefore, target).ok);
+    const QString copyId = *stored(pushedBefore.id).serverPlaylistId;
+    ASSERT_TRUE(*service->movePlaylistItem(pushedBefore.id, 1, 0));
+    const std::vector<PlaylistItem> videos = readPlaylistItems(stored(pushedBefore.id).itemsJson);
+    Playlist neverPushed = playlistOf(QStringLiteral("Winter"), {videos[1]});
+    neverPushed.syncTarget = QStringLiteral("jellyfin");
+    store(neverPushed);
+    const Playlist local = playlistOf(QStringLiteral("Only here"), videos);
+
+    const PlaylistPusher pusher(database, secrets, *settings, clock);
+    const auto outcome = runPlaylistAutoSync(*database, pusher, {});
+    ASSERT_TRUE(outcome.has_value()) << outcome.error().toStdString();
+    EXPECT_EQ(outcome->pushed, 2);
+    EXPECT_EQ(outcome->failed, 0);
+    const auto held = peer->playlists();
+    ASSERT_EQ(held.size(), 3U);
+    EXPECT_EQ(held.at(copyId.toStdString()).items(), (std::vector<std::string>{"ia", "ib"}));
+    EXPECT_EQ(held.at(foreign).items(), std::vector<std::string>{"ia"});
+    const auto winter = stored(neverPushed.id).serverPlaylistId;
+    ASSERT_TRUE(winter.has_value());
+    EXPECT_EQ(held.at(winter->toStdString()).title, "Winter");
+    EXPECT_EQ(held.at(winter->toStdString()).items(), std::vector<std::string>{"ib"});
+    EXPECT_FALSE(stored(local.id).syncTarget.has_value());
 }
 
 TEST_F(PlaylistPushTest, SaysWhyNothingWasPushed) {
