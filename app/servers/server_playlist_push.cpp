@@ -18,15 +18,17 @@ QString notAcceptedText(const QString& serverType) {
            u" did not accept the playlist. Check the server is reachable and that its items exist there.";
 }
 
-// The server's keys of the playlist's files in playing order; the files it
-// does not know go to `missing`.
+// The server's keys of the playlist's files in playing order, each found by
+// its mapped path, else by its stored one; the files it does not know go to
+// `missing`.
 QStringList keysOfFiles(const ServerPlaylist& playlist, const std::map<QString, QString>& byPath,
                         std::vector<QString>& missing) {
     QStringList keys;
-    for (const QString& path : playlist.filePaths) {
-        const auto found = byPath.find(path);
+    for (const ServerPlaylistFile& file : playlist.files) {
+        auto found = byPath.find(file.mappedPath);
+        if (found == byPath.end()) found = byPath.find(file.storedPath);
         if (found == byPath.end()) {
-            missing.push_back(path);
+            missing.push_back(file.storedPath);
             continue;
         }
         keys.append(found->second);
@@ -80,7 +82,7 @@ Result<ServerPlaylistPushed> pushToPlex(const ServerPlaylist& playlist, const Pl
     if (!byPath) return tl::make_unexpected(byPath.error());
     ServerPlaylistPushed pushed;
     const QStringList keys = keysOfFiles(playlist, *byPath, pushed.missingFiles);
-    if (keys.isEmpty()) return tl::make_unexpected(noFilesOnServerText(static_cast<qsizetype>(playlist.filePaths.size())));
+    if (keys.isEmpty()) return tl::make_unexpected(noFilesOnServerText(static_cast<qsizetype>(playlist.files.size())));
     const QString items = u"server://" + machine + u"/com.plexapp.plugins.library/library/metadata/" + keys.join(u',');
     if (copy && plexHoldsCopy(request, playlist, *copy)) {
         const QString entries =
@@ -131,7 +133,7 @@ Result<ServerPlaylistPushed> pushToMediaBrowser(const ServerPlaylist& playlist, 
     if (!byPath) return tl::make_unexpected(notAcceptedText(target.serverType));
     ServerPlaylistPushed pushed;
     const QStringList keys = keysOfFiles(playlist, *byPath, pushed.missingFiles);
-    if (keys.isEmpty()) return tl::make_unexpected(noFilesOnServerText(static_cast<qsizetype>(playlist.filePaths.size())));
+    if (keys.isEmpty()) return tl::make_unexpected(noFilesOnServerText(static_cast<qsizetype>(playlist.files.size())));
     if (copy && mediaBrowserHoldsCopy(request, playlist, target, *copy)) {
         if (!refillMediaBrowserCopy(request, target, copy->id, keys))
             return tl::make_unexpected(notAcceptedText(target.serverType));

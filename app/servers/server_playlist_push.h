@@ -12,15 +12,23 @@ namespace vlx::servers {
 
 struct PlaylistPushTarget;
 
-// A playlist as a server takes it: its name and its files in playing order,
-// by their paths as the server reports them.
+// One file of a playlist by the paths the server may report it under: the
+// path the connection's media path prefix makes of it, then the path as it is
+// kept here, looked for second (the same text twice is looked for once).
+struct ServerPlaylistFile {
+    QString mappedPath;
+    QString storedPath;
+};
+
+// A playlist as a server takes it: its name and its files in playing order.
 struct ServerPlaylist {
     QString name;
-    std::vector<QString> filePaths;
+    std::vector<ServerPlaylistFile> files;
 };
 
 // What the server holds after a push: the id of its new playlist and the
-// files it does not know (left out of that playlist).
+// files it does not know under either path (left out of that playlist), by
+// their stored paths.
 struct ServerPlaylistPushed {
     QString serverPlaylistId;
     std::vector<QString> missingFiles;

@@ -2,6 +2,8 @@
 // playlists: a push writes or refills only the copy recorded for that very
 // server and leaves every other playlist of the server as it was.
 #include "app/core/online_mode.h"
+#include "app/db/tables/library_roots_ignored_files.h"
+#include "app/library/playlists/playlist_auto_sync.h"
 #include "app/library/playlists/playlist_push.h"
 #include "tests/library/playlist_fixture.h"
 #include "tests/support/fake_media_browser_server.h"
@@ -23,12 +25,14 @@ protected:
         return result.value_or(PlaylistPushResult{});
     }
 
-    std::unique_ptr<FakeMediaBrowserServer> jellyfin() {
+    // A Jellyfin peer that holds a.mp4 and b.mp4 under these paths.
+    std::unique_ptr<FakeMediaBrowserServer> jellyfin(const std::string& a = "/home/u/Videos/a.mp4",
+                                                     const std::string& b = "/home/u/Videos/b.mp4") {
         auto peer = std::make_unique<FakeMediaBrowserServer>(FakeMediaBrowserServer::Flavour::jellyfin, "jf-token");
         EXPECT_TRUE(peer->start());
         peer->setDocument("/Users", Json::array({{{"Id", "u1"}, {"Policy", {{"IsAdministrator", true}}}}}));
-        peer->setLibraryItems("home", {{{"Id", "ia"}, {"Type", "Movie"}, {"Path", "/home/u/Videos/a.mp4"}},
-                                       {{"Id", "ib"}, {"Type", "Movie"}, {"Path", "/home/u/Videos/b.mp4"}}});
+        peer->setLibraryItems("home", {{{"Id", "ia"}, {"Type", "Movie"}, {"Path", a}},
+                                       {{"Id", "ib"}, {"Type", "Movie"}, {"Path", b}}});
         return peer;
     }
 
@@ -110,6 +114,55 @@ TEST_F(PlaylistPushTest, ACopyGoneFromTheServerIsWrittenAnew) {
     ASSERT_TRUE(push(stored(playlist.id), target).ok);
     ASSERT_EQ(peer->playlists().size(), 1U);
     EXPECT_EQ(*stored(playlist.id).serverPlaylistId, QString::fromStdString(peer->playlists().begin()->first));
+}
+
+TEST_F(PlaylistPushTest, AFileTheServerSeesUnderItsOwnPathIsFoundThatWay) {
+    // The server sees a.mp4 below the connection's prefix, but b.mp4 (a share
+    // of its own) where this machine keeps it.
+    auto peer = jellyfin("/srv/media/a.mp4", "/home/u/Videos/b.mp4");
+    LibraryRoot root;
+    root.path = QStringLiteral("/home/u/Videos");
+    ASSERT_TRUE(saveLibraryRoot(*database, root).has_value());
+    ServerConnectionRow target = server(QStringLiteral("jellyfin"), QStringLiteral("Den"), peer->baseUrl(),
+                                        QStringLiteral("jf-token"));
+    target.mediaPathPrefix = QStringLiteral("/srv/media");
+    ASSERT_TRUE(writeServerConnectionRow(*database, target));
+
+    const Playlist playlist = homeVideosPlaylist();
+    ASSERT_TRUE(push(playlist, target).ok);
+    const QString copyId = *stored(playlist.id).serverPlaylistId;
+    EXPECT_EQ(peer->playlists().at(copyId.toStdString()).items(), (std::vector<std::string>{"ib", "ia"}));
+}
+
+TEST_F(PlaylistPushTest, AnAutoSyncRunRefillsCopiesAndWritesPlaylistsNeverPushed) {
+    auto peer = jellyfin();
+    const std::string foreign = peer->addPlaylist("Someone else's", {"ia"});
+    const ServerConnectionRow target = server(QStringLiteral("jellyfin"), QStringLiteral("Den"), peer->baseUrl(),
+                                              QStringLiteral("jf-token"));
+    const Playlist pushedBefore = homeVideosPlaylist();
+    ASSERT_TRUE(push(pushedBefore, target).ok);
+    const QString copyId = *stored(pushedBefore.id).serverPlaylistId;
+    ASSERT_TRUE(*service->movePlaylistItem(pushedBefore.id, 1, 0));
+    const std::vector<PlaylistItem> videos = readPlaylistItems(stored(pushedBefore.id).itemsJson);
+    Playlist neverPushed = playlistOf(QStringLiteral("Winter"), {videos[1]});
+    neverPushed.syncTarget = QStringLiteral("jellyfin");
+    store(neverPushed);
+    const Playlist local = playlistOf(QStringLiteral("Only here"), videos);
+
+    const PlaylistPusher pusher(database, secrets, *settings, clock);
+    const auto outcome = runPlaylistAutoSync(*database, pusher, {});
+    ASSERT_TRUE(outcome.has_value()) << outcome.error().toStdString();
+    EXPECT_EQ(outcome->pushed, 2);
+    EXPECT_EQ(outcome->failed, 0);
+    const auto held = peer->playlists();
+    ASSERT_EQ(held.size(), 3U);
+    EXPECT_EQ(held.at(copyId.toStdString()).items(), (std::vector<std::string>{"ia", "ib"}));
+    EXPECT_EQ(held.at(foreign).items(), std::vector<std::string>{"ia"});
+    const auto winter = stored(neverPushed.id).serverPlaylistId;
+    ASSERT_TRUE(winter.has_value());
+    EXPECT_EQ(held.at(winter->toStdString()).title, "Winter");
+    EXPECT_EQ(held.at(winter->toStdString()).items(), std::vector<std::string>{"ib"});
+    EXPECT_FALSE(stored(local.id).syncTarget.has_value());
 }
 
 TEST_F(PlaylistPushTest, SaysWhyNothingWasPushed) {

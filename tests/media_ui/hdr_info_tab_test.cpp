@@ -6,6 +6,7 @@
 #include "app/media/transcode/transcode_analysis_service.h"
 #include "app/media/transcode/transcode_analysis_summary.h"
 #include "app/media/ui/player/vlx_player_surface.h"
+#include "app/media/ui/player/compare_files_dialog.h"
 #include "app/media/ui/transcode/hdr_dialogs.h"
 #include "app/media/ui/transcode/hdr_info_tab.h"
 #include "tests/library/test_database.h"
@@ -126,9 +127,9 @@ TEST(HdrInfoTab, ListsHdrFilesAndFollowsEachPreview) {
     QTRY_VERIFY_WITH_TIMEOUT(noticeShown(u"The preview file could not be shown"_s), 5000);
 }
 
-// The comparison opens both files at the moment the preview starts: the
-// original at the clip's start, the preview at its own beginning.
-TEST(SdrCompareDialog, BothSidesShowTheSameMoment) {
+// The comparison of a preview opens both files at the moment the preview
+// starts: the original at the clip's start, the preview at its own beginning.
+TEST(SdrPreviewComparison, BothSidesShowTheSameMoment) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const auto clipOf = [&](const QString& name, int seconds) {
@@ -142,12 +143,12 @@ TEST(SdrCompareDialog, BothSidesShowTheSameMoment) {
         return path;
     };
     const QString original = clipOf(u"Original.mkv"_s, 6);
-    const SdrPreviewClip clip{clipOf(u"preview_sdr.mkv"_s, 2), 3, 2};
+    const QString preview = clipOf(u"preview_sdr.mkv"_s, 2);
 
-    SdrCompareDialog dialog(original, u"Original.mkv"_s, clip);
+    CompareFilesDialog dialog(PlayerFile::fromPath(original), PlayerFile::fromPath(preview), false,
+                              CompareFilesDialog::Start{-3000, 3000});
     dialog.show();
-    auto* surface = dialog.findChild<VlxPlayerSurface*>(u"sdr-compare-player"_s);
-    ASSERT_NE(surface, nullptr);
+    VlxPlayerSurface* surface = dialog.surface();
     EXPECT_EQ(surface->offsetMs(1), -3000);
     const auto near = [](std::chrono::microseconds position, qint64 targetMs) {
         return std::abs(position.count() / 1000 - targetMs) <= 150;
@@ -156,6 +157,7 @@ TEST(SdrCompareDialog, BothSidesShowTheSameMoment) {
         << surface->sidePosition(0).count();
     EXPECT_TRUE(QTest::qWaitFor([&] { return near(surface->sidePosition(1), 0); }, 5000))
         << surface->sidePosition(1).count();
+    EXPECT_EQ(dialog.controller()->offsetMs(), -3000);
 }
 
 }  // namespace

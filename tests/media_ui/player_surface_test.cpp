@@ -288,6 +288,29 @@ TEST_F(PlayerSurfaceTest, ComparesTwoFilesSideBySide) {
     }
 }
 
+TEST_F(PlayerSurfaceTest, ASeekAlignsThePausedPairBeforePlayStartsBothFromThere) {
+    PlayerSource b{clip_};
+    b.offsetMs = 500;
+    auto surface = place({PlayerSource{clip_}, b}, false);
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return controller.durationB() > 0us && controller.duration() > 0us; }, kLoadLimitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !surface->syncRunning(); }, 5000));
+
+    ASSERT_TRUE(controller.seek(1200ms).has_value());
+    EXPECT_TRUE(surface->syncRunning());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !surface->syncRunning(); }, 5000));
+    // The step ends only once both players stand where it sent them.
+    EXPECT_LE(std::abs(ms(surface->player(0)->position()) - 1200), 80);
+    EXPECT_LE(std::abs(ms(surface->player(1)->position()) - 1700), 80);
+    EXPECT_FALSE(surface->player(0)->isPlaying() || surface->player(1)->isPlaying());
+
+    ASSERT_TRUE(controller.play().has_value());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return controller.isPlaying(); }, 5000));
+    EXPECT_FALSE(surface->syncRunning());
+    EXPECT_GE(ms(surface->player(0)->position()), 1100);
+    EXPECT_EQ(surface->offsetMs(1), 500);
+}
+
 TEST_F(PlayerSurfaceTest, OneSidePlayingAloneIsPausedAgain) {
     auto surface = place({PlayerSource{clip_}, PlayerSource{clip_}}, false);
     ASSERT_TRUE(

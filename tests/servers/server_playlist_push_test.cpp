@@ -18,8 +18,15 @@ using Json = nlohmann::ordered_json;
 
 const char* const kPushToken = "push-token";
 
-const ServerPlaylist kEvening{QStringLiteral("Evening"),
-                              {QStringLiteral("/m/b.mkv"), QStringLiteral("/m/gone.mkv"), QStringLiteral("/m/a.mkv")}};
+// A playlist of files the server sees where they are kept here.
+ServerPlaylist eveningOf(const std::vector<QString>& paths) {
+    ServerPlaylist playlist{QStringLiteral("Evening"), {}};
+    for (const QString& path : paths) playlist.files.push_back({path, path});
+    return playlist;
+}
+
+const ServerPlaylist kEvening =
+    eveningOf({QStringLiteral("/m/b.mkv"), QStringLiteral("/m/gone.mkv"), QStringLiteral("/m/a.mkv")});
 
 Json plexFilmWithFile(const std::string& key, const std::string& file) {
     return {{"ratingKey", key}, {"type", "movie"}, {"title", key}, {"Media", {{{"Part", {{{"file", file}}}}}}}};
@@ -99,7 +106,7 @@ TEST_P(MediaBrowserPlaylistPush, WritesAPlaylistOwnedByTheTargetsUser) {
     const PlaylistPushTarget target{emby ? QStringLiteral("emby") : QStringLiteral("jellyfin"), server.baseUrl(),
                                     QString::fromLatin1(kPushToken), 5, QString::fromLatin1(c.userId), false, {}};
 
-    const auto pushed = pushPlaylistToTarget({QStringLiteral("Evening"), c.files}, target, {});
+    const auto pushed = pushPlaylistToTarget(eveningOf(c.files), target, {});
 
     const auto posts = server.requestsTo("/Playlists");
     ASSERT_EQ(pushed.has_value(), c.pushed) << (pushed ? std::string() : pushed.error().toStdString());

@@ -122,9 +122,9 @@ picture sdr-ready "$(find_window "SDR preview ready")"
 tab_to "sdr-preview-ready-compare"
 press space
 await_log "HdrInfoTab: comparing $(basename "$hdr_film") with its SDR preview from 0 s" 20
-await_log "SdrCompareDialog: both sides shown at 0 s of the original" 30
-focus_window "Compare with original"
-picture sdr-compare "$(find_window "Compare with original")"
+await_log "CompareFilesDialog: both sides shown from 0 s of A" 30
+focus_window "Compare files"
+picture sdr-compare "$(find_window "Compare files")"
 press Escape
 
 # Back on the Queue tab, the queued conversion has finished in its row.

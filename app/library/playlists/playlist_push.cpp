@@ -76,7 +76,7 @@ Result<PlaylistPushResult> PlaylistPusher::pushPlaylistToServer(qint64 playlistI
     const auto mapper = pathMapperFor(*database_, target.connectionId);
     if (!mapper) return tl::make_unexpected(mapper.error().message);
     servers::ServerPlaylist copy{playlist.name, {}};
-    for (const QString& path : *paths) copy.filePaths.push_back(mapper->map(path));
+    for (const QString& path : *paths) copy.files.push_back({mapper->map(path), path});
 
     std::optional<servers::ServerPlaylistCopy> existing;
     if (const auto link = findServerLink(playlist, target.connectionId, target.serverType))

@@ -1,5 +1,7 @@
 #include "app/media/player/compare_drift_watch.h"
 
+#include "app/media/player/compare_sync.h"
+
 #include <algorithm>
 #include <chrono>
 
@@ -7,8 +9,7 @@ namespace vlx {
 namespace {
 
 qint64 alignedB(const CompareDriftView& view, qint64 positionA) {
-    const qint64 aligned = positionA + view.offsetB;
-    return view.lengthB > 0 ? std::clamp<qint64>(aligned, 0, view.lengthB) : std::max<qint64>(0, aligned);
+    return alignedComparePositionB(positionA, view.offsetB, view.lengthB);
 }
 
 qint64 driftOf(const CompareDriftView& view) { return view.positionB - alignedB(view, view.positionA); }

@@ -50,6 +50,7 @@
 #include "app/shell/ui/app_root.h"
 #include "app/shell/ui/application_screen.h"
 #include "app/shell/ui/factory_reset_wiring.h"
+#include "app/shell/ui/playlist_screens.h"
 #include "app/shell/window_geometry.h"
 #include "app/subtitles/backend_probe.h"
 #include "app/subtitles/speech/backend_guard.h"
@@ -395,6 +396,7 @@ void ApplicationStartup::showRootView(const FileOpRecoveryReport& recovered) {
     providers_->shell().setAppControllerHooks(hooks);
     providers_->rename().setPicturePixelSizeReader(picturePixelSizeReader());
     new InstalledFactoryReset(*providers_, this);
+    startPlaylistAutoSync(*providers_, this);
 
     watchdog_ = new UiStallWatchdog(QDir(providers_->core().appDataFolder()).filePath(QStringLiteral("ui_stalls.log")),
                                     SystemClock::instance(), BackgroundWorkGate::instance(), this);

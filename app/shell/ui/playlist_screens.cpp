@@ -2,6 +2,7 @@
 
 #include "app/core/core_provider.h"
 #include "app/db/db_provider.h"
+#include "app/library/playlists/playlist_auto_sync.h"
 #include "app/library/playlists/playlist_push.h"
 #include "app/library/ui/playlists/playlists_page.h"
 #include "app/shell/app_providers.h"
@@ -49,6 +50,17 @@ QWidget* makePlaylistsPage(ShellContext& shell) {
         });
     };
     return new PlaylistsPage(std::move(services));
+}
+
+void startPlaylistAutoSync(AppProviders& providers, QObject* owner) {
+    auto database = providers.db().databaseHandle();
+    auto pusher = std::make_shared<PlaylistPusher>(database, serverTokenStore(providers), providers.core().settings(),
+                                                   providers.core().clock());
+    auto* sync = new PlaylistAutoSync(
+        providers.core().settings(), providers.core().clock(),
+        [database, pusher](std::stop_token stop) { return runPlaylistAutoSync(*database, *pusher, stop); },
+        backgroundRunner(providers), owner);
+    sync->startChecking();
 }
 
 }  // namespace vlx

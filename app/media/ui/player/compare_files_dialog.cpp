@@ -15,10 +15,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSlider>
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace vlx {
 namespace {
@@ -69,30 +73,51 @@ private:
 };
 
 CompareFilesDialog::CompareFilesDialog(PlayerFile a, PlayerFile b, bool offerDelete, QWidget* parent)
+    : CompareFilesDialog(std::move(a), std::move(b), offerDelete, Start{}, parent) {}
+
+CompareFilesDialog::CompareFilesDialog(PlayerFile a, PlayerFile b, bool offerDelete, Start start, QWidget* parent)
     : QDialog(parent),
       a_(std::move(a)),
       b_(std::move(b)),
       controller_(new VlxPlayerController(this)),
-      offerDelete_(offerDelete) {
+      offerDelete_(offerDelete),
+      start_(start),
+      startApplied_(start.positionMs <= 0) {
     setObjectName(QStringLiteral("compareFilesDialog"));
     setWindowTitle(QStringLiteral("Compare files"));
     setMinimumSize(800, 560);
+    // 90 % of the window's width and 85 % of its height, within the window less 32.
+    if (parent != nullptr) {
+        const QSize window = parent->window()->size();
+        const QSize wanted(std::max(800, int(window.width() * 0.9)), std::max(560, int(window.height() * 0.85)));
+        resize(wanted.boundedTo(window - QSize(32, 32)).expandedTo(minimumSize()));
+    }
     auto* column = new QVBoxLayout(this);
     column->addWidget(toneLabel(QStringLiteral("Compare files"), 15, TextTone::Primary, 600, this));
     column->addWidget(toneLabel(QStringLiteral("Videos start paused. Use B←A or A←B to align, then Play."), 11,
                                 TextTone::Secondary, 400, this));
     VlxPlayerSurfaceSettings settings;
-    settings.sources = {PlayerSource{a_.path(), a_.displayName(), a_.sizeText()},
-                        PlayerSource{b_.path(), b_.displayName(), b_.sizeText()}};
+    PlayerSource sideB{b_.path(), b_.displayName(), b_.sizeText()};
+    sideB.offsetMs = start_.offsetMs;
+    settings.sources = {PlayerSource{a_.path(), a_.displayName(), a_.sizeText()}, sideB};
     settings.controller = controller_;
     surface_ = new VlxPlayerSurface(std::move(settings), this);
+    connect(surface_, &VlxPlayerSurface::stateChanged, this, &CompareFilesDialog::followStart);
     column->addWidget(surface_, 1);
     frames_ = std::make_unique<FrameSource>(surface_);
     CompareAnalysisRun::Tools tools;
     tools.decodeFrame = &decodeFramePicture;
     analysis_ = new CompareAnalysisRun(a_.path(), b_.path(), *frames_, std::move(tools), this);
-    column->addWidget(transportRow());
-    column->addWidget(offsetRow());
+    // Each row keeps its controls whole and scrolls sideways when narrow.
+    for (QWidget* row : {transportRow(), offsetRow()}) {
+        auto* sideways = new QScrollArea(this);
+        sideways->setWidget(row);
+        sideways->setWidgetResizable(true);
+        sideways->setFrameShape(QFrame::NoFrame);
+        sideways->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        sideways->setFixedHeight(row->sizeHint().height() + sideways->horizontalScrollBar()->sizeHint().height());
+        column->addWidget(sideways);
+    }
     panel_ = new CompareAnalysisPanel(*analysis_, a_, b_, this);
     panel_->setVisible(false);
     column->addWidget(panel_);
@@ -251,6 +276,20 @@ void CompareFilesDialog::followController() {
     if (!offsetBox_->hasFocus() && offsetBox_->text() != QString::number(offset))
         offsetBox_->setText(QString::number(offset));
     offsetSeconds_->setText(offsetSecondsText(offset));
+}
+
+void CompareFilesDialog::followStart() {
+    if (!surface_ || bothShown_) return;
+    if (!startApplied_) {
+        if (surface_->sideDuration(0).count() <= 0 || surface_->sideDuration(1).count() <= 0) return;
+        startApplied_ = true;
+        (void)controller_->seek(std::chrono::milliseconds(start_.positionMs));
+        return;
+    }
+    if (surface_->syncRunning() || !surface_->tracker(0).firstFrameShown() || !surface_->tracker(1).firstFrameShown())
+        return;
+    bothShown_ = true;
+    qInfo().noquote() << QStringLiteral("CompareFilesDialog: both sides shown from %1 s of A").arg(start_.positionMs / 1000);
 }
 
 void CompareFilesDialog::showPosition() {

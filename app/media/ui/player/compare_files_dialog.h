@@ -33,8 +33,16 @@ class CompareFilesDialog : public QDialog {
 
 public:
     enum class Choice { none, deleteA, deleteB };
+    // How the pair starts: B's offset, and where A goes once both lengths are
+    // known (0: the beginning). A clip cut from A at S seconds starts at
+    // S × 1000 with the offset −S × 1000, so that both show the same moment.
+    struct Start {
+        qint64 offsetMs = 0;
+        qint64 positionMs = 0;
+    };
 
     CompareFilesDialog(PlayerFile a, PlayerFile b, bool offerDelete = false, QWidget* parent = nullptr);
+    CompareFilesDialog(PlayerFile a, PlayerFile b, bool offerDelete, Start start, QWidget* parent = nullptr);
     ~CompareFilesDialog() override;
 
     Choice choice() const { return choice_; }
@@ -56,6 +64,9 @@ private:
     QWidget* transportRow();
     QWidget* offsetRow();
     void followController();
+    // Once both lengths are known: A to the start position; then, once both
+    // pictures are up, says so in the log.
+    void followStart();
     void showPosition();
     void applyTypedOffset();
 
@@ -77,6 +88,9 @@ private:
     qint64 scrubbedA_ = 0;
     qint64 scrubbedB_ = 0;
     bool offerDelete_ = false;
+    Start start_;
+    bool startApplied_ = false;
+    bool bothShown_ = false;
     Choice choice_ = Choice::none;
 };
 

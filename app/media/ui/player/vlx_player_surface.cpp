@@ -40,7 +40,7 @@ VlxPlayerSurface::VlxPlayerSurface(VlxPlayerSurfaceSettings settings, QWidget* p
       controller_(settings_.controller),
       gate_(settings_.gate ? *settings_.gate : BackgroundWorkGate::instance()),
       mismatchTimer_(settings_.timers()),
-      driftTimer_(settings_.timers()) {
+      driftTimer_(settings_.timers()), syncTimer_(settings_.timers()) {
     watchForStaleHolds();
     // The screen lets go of its controller when it is done with the player:
     // the players go with it, and the sound stops at once.

@@ -7,6 +7,7 @@
 
 #include "app/core/result.h"
 #include "app/media/player/compare_drift_watch.h"
+#include "app/media/player/compare_sync.h"
 #include "app/media/player/mpv_player.h"
 #include "app/media/player/player_timer.h"
 #include "app/media/player/player_load_tracker.h"
@@ -16,6 +17,7 @@
 #include "app/media/ui/player/player_position_notifier.h"
 
 #include <chrono>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -80,6 +82,13 @@ public:
     // Every 500 ms while a comparison plays: keeps B with A (`CompareDriftWatch`).
     static constexpr std::chrono::milliseconds kDriftWatchInterval{500};
     const CompareDriftWatch& driftWatch() const { return driftWatch_; }
+    // Compare mode, one step after another: seeks A to `targetMs` (else where
+    // it is) and B to match. A paused pair is then watched until it landed
+    // (800 ms at most) and a distance it keeps becomes the offset; with
+    // `resume` both play on. A step without target or resume asked while
+    // such a step waits joins it.
+    void queueCompareSync(std::optional<qint64> targetMs = std::nullopt, bool resume = false);
+    bool syncRunning() const { return sync_.has_value(); }
     // Where B belongs for a position of A, and how far B is from there now.
     qint64 alignedPositionB(qint64 positionAMs) const;
     qint64 compareDriftMs() const;
@@ -166,6 +175,9 @@ private:
     // Where a side is, or goes while its seek has not landed, in whole ms.
     qint64 sidePositionMs(int index) const;
     void applyDriftStep(const CompareDriftStep& step);
+    void startNextSync();
+    void pollSync();
+    void finishSync();
     void rebuild();
 
     VlxPlayerSurfaceSettings settings_;
@@ -177,6 +189,20 @@ private:
     std::unique_ptr<PlayerTimer> mismatchTimer_;
     std::unique_ptr<PlayerTimer> driftTimer_;
     CompareDriftWatch driftWatch_;
+    struct SyncRequest {
+        std::optional<qint64> target;
+        bool resume = false;
+    };
+    struct RunningSync {
+        CompareSyncTargets targets;
+        bool resume = false;
+        bool wasPlaying = false;
+        bool seeksLanded = false;
+        qint64 deadline = 0;  // compareClockMs() by which the current wait ends
+    };
+    std::deque<SyncRequest> syncQueue_;
+    std::optional<RunningSync> sync_;
+    std::unique_ptr<PlayerTimer> syncTimer_;
     PlayerPositionNotifier positionNotifier_;
     bool isPlaying_ = false;
     bool holdsPlayback_ = false;

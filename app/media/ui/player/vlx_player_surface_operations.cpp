@@ -55,9 +55,11 @@ Result<void> VlxPlayerSurface::checkSourceIndex(int index) const {
 }
 
 Result<void> VlxPlayerSurface::playSurface() {
-    Result<void> started = onEachPlayer(*this, [](MpvPlayer& player, int) { return player.play(); });
-    if (started && isCompareMode()) startDriftWatch();
-    return started;
+    if (isCompareMode()) {
+        queueCompareSync(std::nullopt, true);
+        return {};
+    }
+    return onEachPlayer(*this, [](MpvPlayer& player, int) { return player.play(); });
 }
 
 Result<void> VlxPlayerSurface::pauseAllPlayers() {
@@ -67,8 +69,11 @@ Result<void> VlxPlayerSurface::pauseAllPlayers() {
 
 Result<void> VlxPlayerSurface::seekSurface(std::chrono::microseconds position) {
     const qint64 target = wholeMilliseconds(position);
+    if (isCompareMode()) {
+        queueCompareSync(target, false);
+        return {};
+    }
     return onEachPlayer(*this, [this, target](MpvPlayer& player, int i) {
-        if (i == 1) return player.seek(std::chrono::milliseconds(alignedPositionB(target)));
         return player.seek(std::chrono::milliseconds(std::max<qint64>(0, target + offsetMs(i))));
     });
 }
@@ -132,10 +137,8 @@ Result<std::optional<QByteArray>> VlxPlayerSurface::screenshotSource(int sourceI
 }
 
 qint64 VlxPlayerSurface::alignedPositionB(qint64 positionAMs) const {
-    const qint64 aligned = positionAMs + (sourceCount() > 1 ? offsetMs(1) : 0);
-    const qint64 lengthB = sourceCount() > 1 ? wholeMilliseconds(sideDuration(1)) : 0;
-    if (lengthB > 0) return std::clamp<qint64>(aligned, 0, lengthB);
-    return std::max<qint64>(0, aligned);
+    if (sourceCount() < 2) return std::max<qint64>(0, positionAMs);
+    return alignedComparePositionB(positionAMs, offsetMs(1), wholeMilliseconds(sideDuration(1)));
 }
 
 qint64 VlxPlayerSurface::compareDriftMs() const {
@@ -153,7 +156,11 @@ Result<void> VlxPlayerSurface::setSourceOffset(int sourceIndex, qint64 offsetMs)
     if (sourceIndex == 0) return {};
     sources_[static_cast<size_t>(sourceIndex)].offsetMs = offsetMs;
     if (controller_) controller_->setPublishedOffsetMs(offsetMs);
-    realignSideB();
+    // A pair that plays has only B moved; a paused one is aligned as a step.
+    if (isCompareMode() && player(0) && player(0)->isPlaying() && player(1) && player(1)->isPlaying())
+        realignSideB();
+    else
+        queueCompareSync();
     rebuild();
     return {};
 }
@@ -206,6 +213,9 @@ void VlxPlayerSurface::disposeSurface() {
     isPlaying_ = false;
     mismatchTimer_->cancel();
     driftTimer_->cancel();
+    syncTimer_->cancel();
+    syncQueue_.clear();
+    sync_.reset();
     if (controller_) controller_->unbindSurface();
     for (const QMetaObject::Connection& subscription : subscriptions_) disconnect(subscription);
     subscriptions_.clear();

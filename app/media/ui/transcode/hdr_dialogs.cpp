@@ -1,13 +1,10 @@
 #include "app/media/ui/transcode/hdr_dialogs.h"
 
 #include "app/media/transcode/hdr/hdr_info_texts.h"
-#include "app/media/ui/player/vlx_player_surface.h"
 #include "app/ui_kit/basic_controls.h"
 #include "app/ui_kit/feature_views.h"
 #include "app/ui_kit/ui_scope.h"
 
-#include <QDebug>
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -144,44 +141,6 @@ SdrPreviewReadyDialog::SdrPreviewReadyDialog(const SdrPreviewClip& clip, std::fu
 void SdrPreviewReadyDialog::choose(Choice choice) {
     choice_ = choice;
     accept();
-}
-
-SdrCompareDialog::SdrCompareDialog(const QString& originalPath, const QString& originalName,
-                                   const SdrPreviewClip& clip, QWidget* parent)
-    : QDialog(parent) {
-    setObjectName(QStringLiteral("sdr-compare-dialog"));
-    setWindowTitle(QStringLiteral("Compare with original"));
-    resize(960, 480);
-    const qint64 startMs = static_cast<qint64>(clip.startSeconds) * 1000;
-    PlayerSource preview{clip.path, QFileInfo(clip.path).fileName()};
-    preview.offsetMs = -startMs;
-    VlxPlayerSurfaceSettings settings;
-    settings.sources = {PlayerSource{originalPath, originalName}, preview};
-    settings.controller = &controller_;
-    surface_ = new VlxPlayerSurface(std::move(settings), this);
-    surface_->setObjectName(QStringLiteral("sdr-compare-player"));
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(surface_, 1);
-    connect(surface_, &VlxPlayerSurface::stateChanged, this, [this, startMs] {
-        if (!surface_) return;
-        if (!positioned_) {
-            if (surface_->sideDuration(0).count() <= 0 || surface_->sideDuration(1).count() <= 0) return;
-            positioned_ = true;
-            if (const Result<void> sought = surface_->seekSurface(std::chrono::milliseconds(startMs)); !sought) {
-                qWarning().noquote()
-                    << QStringLiteral("SdrCompareDialog: could not go to %1 s: %2").arg(startMs / 1000).arg(sought.error());
-            }
-            return;
-        }
-        if (framesShown_ || !surface_->tracker(0).firstFrameShown() || !surface_->tracker(1).firstFrameShown()) return;
-        framesShown_ = true;
-        qInfo().noquote() << QStringLiteral("SdrCompareDialog: both sides shown at %1 s of the original").arg(startMs / 1000);
-    });
-}
-
-SdrCompareDialog::~SdrCompareDialog() {
-    // The surface lets go of the controller as it goes, so it goes first.
-    delete surface_.data();
 }
 
 bool confirmHdrLoss(QWidget* parent, const QString& warning) {

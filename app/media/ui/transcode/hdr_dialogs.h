@@ -1,16 +1,12 @@
 #pragma once
 
-#include "app/media/player/vlx_player_controller.h"
 #include "app/media/transcode/hdr/hdr_simulation_service.h"
 
 #include <QDialog>
-#include <QPointer>
 
 #include <functional>
 
 namespace vlx {
-
-class VlxPlayerSurface;
 
 // What the user chose in the HDR analysis dialog.
 enum class HdrAnalysisChoice { close, preview, copy };
@@ -49,22 +45,6 @@ private:
     void choose(Choice choice);
 
     Choice choice_ = Choice::close;
-};
-
-// The original (side A) and its SDR preview (side B) side by side, both at
-// the moment the preview starts: B runs behind A by the clip's start.
-class SdrCompareDialog : public QDialog {
-    Q_OBJECT
-public:
-    SdrCompareDialog(const QString& originalPath, const QString& originalName, const SdrPreviewClip& clip,
-                     QWidget* parent = nullptr);
-    ~SdrCompareDialog() override;
-
-private:
-    VlxPlayerController controller_;
-    QPointer<VlxPlayerSurface> surface_;
-    bool positioned_ = false;
-    bool framesShown_ = false;
 };
 
 // Asks before a conversion that loses the file's HDR ("HDR cannot be kept on

@@ -5,6 +5,7 @@
 #include "app/media/transcode/hdr/hdr_info_texts.h"
 #include "app/media/transcode/hdr/hdr_simulation_service.h"
 #include "app/media/transcode/transcode_analysis_controller.h"
+#include "app/media/ui/player/compare_files_dialog.h"
 #include "app/media/ui/transcode/hdr_dialogs.h"
 #include "app/ui_kit/basic_controls.h"
 #include "app/ui_kit/feature_views.h"
@@ -231,7 +232,9 @@ void HdrInfoTab::compareSdrPreview(const QString& originalPath, const SdrPreview
     qInfo().noquote() << QStringLiteral("HdrInfoTab: comparing %1 with its SDR preview from %2 s")
                              .arg(onDisk)
                              .arg(clip.startSeconds);
-    SdrCompareDialog dialog(originalPath, basenameWithPreferredCase(originalPath, onDisk), clip, this);
+    const qint64 startMs = static_cast<qint64>(clip.startSeconds) * 1000;
+    CompareFilesDialog dialog(PlayerFile::fromPath(originalPath, basenameWithPreferredCase(originalPath, onDisk)),
+                              PlayerFile::fromPath(clip.path), false, CompareFilesDialog::Start{-startMs, startMs}, this);
     dialog.exec();
 }
 
