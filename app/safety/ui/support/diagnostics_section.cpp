@@ -77,10 +77,12 @@ void DiagnosticsSection::collect() {
 void DiagnosticsSection::build(const QString& path, Result<std::vector<Json>> audit) {
     BundlePrivacy privacy;
     privacy.includeFullPaths = fullPaths_->isChecked();
-    const DiagnosticsFacts facts = services_.facts();
-    auto saved = resultOnRunner<Result<void>>(services_.runner, [=, secrets = services_.knownSecrets](
+    DiagnosticsFacts facts = services_.facts();
+    auto saved = resultOnRunner<Result<void>>(services_.runner, [=, secrets = services_.knownSecrets,
+                                                                 supportId = services_.supportId](
                                                                     std::stop_token) mutable -> Result<void> {
         privacy.knownSecrets = secrets();
+        if (supportId) facts.supportId = supportId();
         const auto zip = buildDiagnosticsZip(collectDiagnosticsContent(facts, audit), privacy);
         if (!zip) return tl::make_unexpected(zip.error());
         return saveDiagnosticsBundle(path, *zip);
