@@ -221,8 +221,9 @@ QWidget* metadataAttribution() {
 
 }  // namespace
 
-QWidget* makeDiagnosticsSection(AppProviders& providers) {
+QWidget* makeDiagnosticsSection(AppProviders& providers, const QString& logName) {
     support::DiagnosticsSectionServices services;
+    services.logName = logName;
     services.facts = [&providers] {
         return support::DiagnosticsFacts{
             QCoreApplication::applicationVersion(), QStringLiteral("0"), QSysInfo::prettyProductName(),

@@ -90,7 +90,7 @@ void DiagnosticsSection::build(const QString& path, Result<std::vector<Json>> au
     continueOnThreadOf(this, saved, [this, path](const Result<void>& result) {
         collect_->setEnabled(true);
         if (!result) {
-            qWarning().noquote() << u"AboutPanel: diagnostics collect failed: " + result.error();
+            qWarning().noquote() << services_.logName + u": diagnostics collect failed: " + result.error();
             showTextNotice(this, QStringLiteral("Could not save diagnostics"),
                            {result.error(), std::chrono::milliseconds(5000),
                             QStringLiteral("The file could not be written. Try a different folder.")});

@@ -25,6 +25,8 @@ struct DiagnosticsSectionServices {
     // had. Called on a worker.
     std::function<std::optional<QString>()> supportId;
     BackgroundRunner runner;
+    // The screen it stands on, as its log lines name it.
+    QString logName = QStringLiteral("AboutPanel");
     // The save dialog; none when the user cancelled. Shown modeless.
     std::function<void(QWidget* parent, const QString& suggestedName,
                        std::function<void(std::optional<QString>)> chosen)>
