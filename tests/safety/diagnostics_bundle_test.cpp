@@ -2,6 +2,9 @@
 // on disk, a stall log file, audit entries, read back from the zip with
 // libarchive. Secrets are planted in every source and must not come out.
 #include "app/safety/support/diagnostics_bundle.h"
+#include "app/safety/support/diagnostics_sources.h"
+#include "app/safety/support/support_service.h"
+#include "tests/backups/plain_secure_store.h"
 #include "app/core/error_journal.h"
 #include "app/core/settings_store.h"
 #include "app/core/ui_stall_watchdog.h"
@@ -19,6 +22,7 @@ using namespace Qt::StringLiterals;
 
 constexpr auto kServerToken = "Zq8wServerTokenValue42";
 constexpr auto kLibraryPath = "/home/alice/Movies/Secret Film (2021).mkv";
+constexpr auto kAnonId = "3f2c1a9e-7b4d-4e8a-9c1f-2d3e4f5a6b7c";
 
 class DiagnosticsBundleTest : public ::testing::Test {
 protected:
@@ -37,7 +41,8 @@ protected:
 
     DiagnosticsContent content() {
         DiagnosticsContent made;
-        made.bundleInfo = readBundleInfo(u"1.4.2"_s, u"7"_s, u"Debian 12"_s, true, QDateTime::currentDateTime());
+        made.bundleInfo = readBundleInfo(u"1.4.2"_s, u"7"_s, u"Debian 12"_s, QString::fromLatin1(kAnonId), true,
+                                         QDateTime::currentDateTime());
         Json errors = Json::array();
         for (const ErrorJournalEntry& entry : ErrorJournal(*settings, clock).entries()) {
             errors.push_back({{"ts", entry.ts.toStdString()}, {"source", entry.source.toStdString()},
@@ -104,6 +109,24 @@ TEST_F(DiagnosticsBundleTest, MembersComeInOrderAsPlainFilesAndAFailedPartSaysUn
     EXPECT_TRUE(saved.endsWith(u"vlx-diagnostics-20260501-090507.zip"_s));
     ASSERT_TRUE(saveDiagnosticsBundle(saved, *zip).has_value());
     EXPECT_EQ(test::readFile(saved), *zip);
+}
+
+TEST_F(DiagnosticsBundleTest, TheFileNamesTheSupportIdButNoOtherStoredValue) {
+    const auto secrets = test::plainSecureStoreIn(folder.filePath(u"store"_s));
+    ASSERT_TRUE(secrets->writeSecret(QLatin1String(kSupportAnonIdKey), QString::fromLatin1(kAnonId)).has_value());
+    ASSERT_TRUE(secrets->writeSecret(u"vlx_auth_token_support"_s, u"Tq93StoredCredential"_s).has_value());
+    BundlePrivacy privacy;
+    privacy.knownSecrets = knownSecretValues(*settings, secrets.get());
+    EXPECT_TRUE(privacy.knownSecrets.contains(u"Tq93StoredCredential"_s));
+    const auto zip = buildDiagnosticsZip(content(), privacy);
+    ASSERT_TRUE(zip.has_value());
+    const QByteArray info = test::readZip(*zip).at(0).content;
+    const QByteArray expected = QByteArray(R"("os_version":"Debian 12","support_uuid":")") + kAnonId + "\",";
+    EXPECT_TRUE(info.contains(expected)) << info.toStdString();
+
+    const Json unknown = readBundleInfo({}, {}, {}, std::nullopt, std::nullopt, QDateTime::currentDateTime());
+    EXPECT_EQ(unknown["support_uuid"], "unavailable");
+    EXPECT_TRUE(unknown["online_mode"].is_null());
 }
 
 }  // namespace

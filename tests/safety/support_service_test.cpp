@@ -200,7 +200,10 @@ TEST_F(SupportServiceTest, BrokenExchangesAreLoggedAndJournalled) {
     EXPECT_EQ(service->createTicket(u"bug"_s, u"T"_s, u"B"_s).kind, SupportErrorKind::serverError);
     EXPECT_TRUE(log.contains(u"SupportService intake call failed: request badResponse, HTTP 502"_s));
     ASSERT_EQ(journal.size(), 1u);
-    EXPECT_EQ(journal[0].source, u"support create"_s);
+    EXPECT_EQ(journal[0].message, u"support create: request badResponse, HTTP 502"_s);
+    EXPECT_EQ(journal[0].source, u"action"_s);
+    EXPECT_EQ(journal[0].code, u"serverError"_s);
+    EXPECT_TRUE(journal[0].where.startsWith(u"app/safety/support/support_service.cpp:"_s)) << journal[0].where.toStdString();
 
     // A port nothing listens on: no connection, no detail.
     auto closed = std::make_unique<test::LoopbackHttpServer>();
@@ -212,12 +215,14 @@ TEST_F(SupportServiceTest, BrokenExchangesAreLoggedAndJournalled) {
     EXPECT_EQ(unreachable.kind, SupportErrorKind::network);
     EXPECT_EQ(unreachable.detail, std::nullopt);
     ASSERT_EQ(journal.size(), 2u);
-    EXPECT_EQ(journal[1].source, u"support reply"_s);
+    EXPECT_TRUE(journal[1].message.startsWith(u"support reply: "_s)) << journal[1].message.toStdString();
+    EXPECT_EQ(journal[1].code, u"connection"_s);
     const SupportStatusResult status = service->checkStatus();
     EXPECT_EQ(status.kind, SupportErrorKind::network);
     EXPECT_TRUE(log.contains(u"SupportService.checkStatus failed: "_s));
     ASSERT_EQ(journal.size(), 3u);
-    EXPECT_EQ(journal[2].source, u"support status"_s);
+    EXPECT_TRUE(journal[2].message.startsWith(u"support status: "_s)) << journal[2].message.toStdString();
+    EXPECT_EQ(journal[2].source, u"action"_s);
     for (const QString& line : log.lines())
         EXPECT_FALSE(line.contains(secrets->readSecret(QLatin1String(kSupportAnonIdKey)).value().value())) << line.toStdString();
 }

@@ -16,6 +16,7 @@
 #include <deque>
 #include <functional>
 #include <mutex>
+#include <thread>
 
 namespace vlx::support {
 namespace {
@@ -145,6 +146,23 @@ TEST_F(UsageUploadTest, RenamesCountedWhileTheSnapshotIsOnItsWayCountNextTime) {
     EXPECT_EQ(sent["renames_in_period"]["movie"], 0);
     EXPECT_EQ(count(u"usage_stats_renames_tv"_s), 1);
     EXPECT_EQ(count(u"usage_stats_renames_movie"_s), 1);
+}
+
+TEST_F(UsageUploadTest, APreviewAtTheFirstRenameKeepsItsCountAndOneId) {
+    // The preview makes the install id while the first rename is counted:
+    // neither may undo the other's id or reset the count after it.
+    for (int round = 0; round < 150; ++round) {
+        QTemporaryDir fresh;
+        SettingsStore store(fresh.filePath(u"settings.json"_s));
+        Json preview;
+        std::thread previewing([&] { preview = buildUsageSnapshot(store, u"plex"_s, u"1.0+0"_s, now); });
+        countRenameForUsage(store, u"tv"_s);
+        previewing.join();
+        ASSERT_EQ(store.getInt(u"usage_stats_renames_lifetime"_s), 1) << "round " << round;
+        ASSERT_EQ(QString::fromStdString(preview["anon_install_id"].get<std::string>()),
+                  store.getString(u"usage_stats_install_id"_s))
+            << "round " << round;
+    }
 }
 
 TEST_F(UsageUploadTest, OnlyA200AcceptsAndARejectedCredentialIsRenewedOnce) {

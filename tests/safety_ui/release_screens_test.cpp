@@ -139,6 +139,17 @@ TEST_F(ReleaseScreensTest, TheDiagnosticsFileGoesWhereTheUserChoseWithoutSecrets
     ASSERT_TRUE(test::flushDeferredWork());
     EXPECT_TRUE(collect->isEnabled());
     EXPECT_FALSE(QFile::exists(folder.filePath(u"support.zip"_s)));
+
+    // On the Support screen a file that cannot be written is logged as that
+    // screen's, and the user is told.
+    services.logName = u"SupportScreen"_s;
+    auto* onSupport = new support::DiagnosticsSection(services);
+    window->layout()->addWidget(onSupport);
+    chosen = folder.filePath(u"no-such-folder/support.zip"_s);
+    const test::LogCapture log;
+    onSupport->findChild<QPushButton*>(u"collect-diagnostics"_s)->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return noticeTitles().contains(u"Could not save diagnostics"_s); }, 20'000));
+    EXPECT_TRUE(log.contains(u"SupportScreen: diagnostics collect failed: "_s));
 }
 
 TEST_F(ReleaseScreensTest, TheToolsSectionUpdatesAndSwitchesBackToTheKeptVersion) {

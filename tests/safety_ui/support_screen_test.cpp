@@ -14,6 +14,7 @@
 #include "tests/support/fixtures.h"
 #include "tests/support/loopback_http_server.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -228,11 +229,19 @@ TEST_F(SupportScreenTest, ATicketsThreadLinksAndAFailedReply) {
 
     intakeStatus = 404;
     intakeAnswer = Json{{"error", "unknown_case"}};
-    shown<QPlainTextEdit>(u"support-reply"_s)->setPlainText(u"  the file is a.mkv "_s);
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get(), 5000));
+    QPlainTextEdit* typed = shown<QPlainTextEdit>(u"support-reply"_s);
+    typed->setFocus();
+    typed->setPlainText(u"  the file is a.mkv "_s);
     shown<QPushButton>(u"support-send-reply"_s)->click();
     ASSERT_TRUE(QTest::qWaitFor([this] { return shown<NoticeBar>(u"support-result-banner"_s) != nullptr; }, kWaitMs));
     EXPECT_EQ(shown<NoticeBar>(u"support-result-banner"_s)->title(), u"Ticket not found"_s);
-    EXPECT_EQ(shown<QPlainTextEdit>(u"support-reply"_s)->toPlainText(), u"  the file is a.mkv "_s);
+    // The thread was drawn again; the reply kept its text and the keyboard.
+    QPlainTextEdit* again = shown<QPlainTextEdit>(u"support-reply"_s);
+    EXPECT_NE(again, typed);
+    EXPECT_EQ(again->toPlainText(), u"  the file is a.mkv "_s);
+    EXPECT_EQ(QApplication::focusWidget(), again);
     {
         const std::lock_guard lock(mutex);
         ASSERT_EQ(intakeBodies.size(), 1u);

@@ -75,6 +75,8 @@ import json
 latency = json.loads(archive.read("api_latency.json"))
 assert latency.get("127.0.0.1", {}).get("count", 0) >= 2, latency
 assert latency["127.0.0.1"]["last_status"] == 200, latency
+info = json.loads(archive.read("bundle_info.json"))
+assert len(info["support_uuid"]) == 36 and info["support_uuid"][14] == "4", info
 PY
 kill -0 "$app_pid" 2>/dev/null || fail "the program ended during the walkthrough"
 echo "walkthrough: a signed update from the fake feed was verified and offered on the About page; the licences opened and a diagnostics file without paths was saved"

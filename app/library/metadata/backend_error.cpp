@@ -101,6 +101,20 @@ NetworkErrorKind classifyNetworkError(const NetworkFailure& failure) {
     }
 }
 
+QString networkErrorKindName(NetworkErrorKind kind) {
+    switch (kind) {
+        case NetworkErrorKind::connection:
+            return QStringLiteral("connection");
+        case NetworkErrorKind::insecure:
+            return QStringLiteral("insecure");
+        case NetworkErrorKind::serverError:
+            return QStringLiteral("serverError");
+        case NetworkErrorKind::unexpected:
+            return QStringLiteral("unexpected");
+    }
+    return QStringLiteral("unexpected");
+}
+
 QString networkFailureLabel(NetworkErrorKind kind) {
     switch (kind) {
         case NetworkErrorKind::connection:

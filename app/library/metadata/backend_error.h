@@ -68,6 +68,9 @@ bool isRetryableCode(const QString& code, std::optional<int> http);
 
 NetworkErrorKind classifyNetworkError(const NetworkFailure& failure);
 BackendError backendErrorFromNetworkError(const ErrorReporter& journal, const NetworkFailure& failure);
+// The kind's name as the error journal codes it: "connection", "insecure",
+// "serverError", "unexpected".
+QString networkErrorKindName(NetworkErrorKind kind);
 // The failure label the circuit breaker keeps: "Connection error", ...
 QString networkFailureLabel(NetworkErrorKind kind);
 // A short text for the user and the log: "request receiveTimeout, ..." (at most 240 characters and "…").

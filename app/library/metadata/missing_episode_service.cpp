@@ -103,20 +103,6 @@ void joinYearSpellings(std::vector<NamedEpisodeRow>& rows) {
     }
 }
 
-QString kindName(NetworkErrorKind kind) {
-    switch (kind) {
-        case NetworkErrorKind::connection:
-            return QStringLiteral("connection");
-        case NetworkErrorKind::insecure:
-            return QStringLiteral("insecure");
-        case NetworkErrorKind::serverError:
-            return QStringLiteral("serverError");
-        case NetworkErrorKind::unexpected:
-            return QStringLiteral("unexpected");
-    }
-    return QStringLiteral("unexpected");
-}
-
 // How sure a name test is that a series is the group's: both names non-empty
 // without their episode suffix, and equal (100) or alike (the similarity of
 // the full names, at least 80).
@@ -293,7 +279,7 @@ Result<void> MissingEpisodeService::matchNameGroups(Groups& groups, bool online,
                 if (c_.journal)
                     c_.journal(ErrorReport{u"missing episodes lookup: " + networkErrorText(*failure),
                                            QStringLiteral("action"),
-                                           kindName(kind),
+                                           networkErrorKindName(kind),
                                            {},
                                            placeOf(std::source_location::current())});
             }

@@ -87,7 +87,7 @@ QString diagnosticsFileName(const QDateTime& localTime) {
 }
 
 Json readBundleInfo(const QString& version, const QString& buildNumber, const QString& osVersion,
-                    std::optional<bool> onlineMode, const QDateTime& now) {
+                    const std::optional<QString>& supportId, std::optional<bool> onlineMode, const QDateTime& now) {
     const auto orUnavailable = [](const QString& text) {
         return text.isEmpty() ? std::string("unavailable") : text.toStdString();
     };
@@ -96,6 +96,7 @@ Json readBundleInfo(const QString& version, const QString& buildNumber, const QS
     info["build_number"] = orUnavailable(buildNumber);
     info["platform"] = "Linux";
     info["os_version"] = orUnavailable(osVersion);
+    info["support_uuid"] = orUnavailable(supportId.value_or(QString()));
     info["online_mode"] = onlineMode ? Json(*onlineMode) : Json(nullptr);
     info["generated_at"] = now.toString(Qt::ISODate).toStdString();
     return info;

@@ -47,10 +47,11 @@ QStringList secretSettingsValues(const SettingsStore& settings);
 // "vlx-diagnostics-YYYYMMDD-HHMMSS.zip" for a local time.
 QString diagnosticsFileName(const QDateTime& localTime);
 
-// The bundle information object: version, build, platform, OS, online mode,
+// The bundle information object: version, build, platform, OS, the install's
+// anonymous support id (so support can find its tickets), online mode,
 // generation time.
 Json readBundleInfo(const QString& version, const QString& buildNumber, const QString& osVersion,
-                    std::optional<bool> onlineMode, const QDateTime& now);
+                    const std::optional<QString>& supportId, std::optional<bool> onlineMode, const QDateTime& now);
 
 // The zip: bundle_info.json, recent_errors.json, api_latency.json,
 // audit_log.jsonl, ui_stalls.jsonl, in that order, each a regular 0644 file.

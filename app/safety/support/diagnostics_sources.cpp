@@ -3,13 +3,14 @@
 #include "app/core/error_journal.h"
 #include "app/core/secure_storage.h"
 #include "app/core/ui_stall_watchdog.h"
+#include "app/safety/support/support_service.h"
 
 namespace vlx::support {
 
 DiagnosticsContent collectDiagnosticsContent(const DiagnosticsFacts& facts, Result<std::vector<Json>> auditLog) {
     DiagnosticsContent content;
-    content.bundleInfo = readBundleInfo(facts.version, facts.buildNumber, facts.osVersion, facts.onlineMode,
-                                        QDateTime::currentDateTime());
+    content.bundleInfo = readBundleInfo(facts.version, facts.buildNumber, facts.osVersion, facts.supportId,
+                                        facts.onlineMode, QDateTime::currentDateTime());
     Json errors = Json::array();
     for (const ErrorJournalEntry& entry : readErrorJournal()) {
         Json object{{"ts", entry.ts.toStdString()}, {"source", entry.source.toStdString()}};
@@ -30,8 +31,9 @@ QStringList knownSecretValues(const SettingsStore& settings, VlxSecureStorage* s
     QStringList values = secretSettingsValues(settings);
     if (secrets) {
         if (const auto stored = secrets->readAllSecrets(); stored) {
-            for (const QString& value : stored->values()) {
-                if (!value.trimmed().isEmpty()) values.append(value.trimmed());
+            for (auto entry = stored->cbegin(); entry != stored->cend(); ++entry) {
+                if (entry.key() == QLatin1String(kSupportAnonIdKey)) continue;
+                if (!entry.value().trimmed().isEmpty()) values.append(entry.value().trimmed());
             }
         }
     }

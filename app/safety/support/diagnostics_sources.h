@@ -16,6 +16,8 @@ struct DiagnosticsFacts {
     QString buildNumber;
     QString osVersion;
     std::optional<bool> onlineMode;
+    // The anonymous support id; none when it could not be had.
+    std::optional<QString> supportId;
     QString stallLogPath;
     // The per-host latency statistics (apiLatencyJson).
     Json apiLatency = Json::object();
@@ -28,8 +30,9 @@ DiagnosticsContent collectDiagnosticsContent(const DiagnosticsFacts& facts, Resu
 
 // The values the program keeps as secrets, so none of them can reach a
 // diagnostics file even inside a message: every value of the secure store
-// and the settings values that are secrets by their key. Blocking (the
-// secure store), so a worker calls it.
+// but the anonymous support id (the file names it on purpose), and the
+// settings values that are secrets by their key. Blocking (the secure
+// store), so a worker calls it.
 QStringList knownSecretValues(const SettingsStore& settings, VlxSecureStorage* secrets);
 
 // The audit objects from the database's answer.

@@ -5,6 +5,7 @@
 #include "app/core/settings_store.h"
 #include "app/core/untrusted_json.h"
 #include "app/library/metadata/metadata_transport.h"
+#include "app/safety/support/network_failure_record.h"
 #include "app/safety/support/random_uuid.h"
 
 #include <QDebug>
@@ -160,10 +161,10 @@ Result<HttpResponse, NetworkFailure> SupportService::send(HttpRequest request, c
 }
 
 SupportService::Failure SupportService::raisedFailure(const NetworkFailure& failure, const QString& logPrefix,
-                                                      const QString& context) const {
+                                                      const QString& context, std::source_location where) const {
     const QString text = networkErrorText(failure);
     qWarning().noquote() << logPrefix + text;
-    if (config_.journal) config_.journal(ErrorReport{text, context, {}, {}, {}});
+    recordNetworkFailure(config_.journal, context, failure, where);
     switch (classifyNetworkError(failure)) {
         case NetworkErrorKind::connection:
             return {SupportErrorKind::network, {}};

@@ -9,6 +9,7 @@
 #include <atomic>
 #include <memory>
 #include <optional>
+#include <source_location>
 
 namespace vlx {
 class BearerTokenSource;
@@ -95,7 +96,9 @@ private:
     Result<SupportResult, NetworkFailure> intakeExchange(const Json& body, const QString& anonId);
     Result<SupportStatusResult, NetworkFailure> statusExchange(const QString& anonId);
     Result<HttpResponse, NetworkFailure> send(HttpRequest request, const QString& anonId) const;
-    Failure raisedFailure(const NetworkFailure& failure, const QString& logPrefix, const QString& context) const;
+    // Logs and journals the failure (with the caller's line) and words it.
+    Failure raisedFailure(const NetworkFailure& failure, const QString& logPrefix, const QString& context,
+                          std::source_location where = std::source_location::current()) const;
 
     SupportServiceConfig config_;
     const HttpClient http_;

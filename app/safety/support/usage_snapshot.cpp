@@ -26,9 +26,9 @@ constexpr qint64 kWeekSeconds = 604800;
 // while a snapshot is on its way counts in the next one.
 std::mutex usageCounting;
 
-}  // namespace
-
-QString usageInstallId(SettingsStore& settings) {
+// Reads or makes the id; the caller holds usageCounting, so a count or a
+// snapshot never sees an id made over its own.
+QString installIdHeld(SettingsStore& settings) {
     const auto stored = settings.getString(QStringLiteral("usage_stats_install_id"));
     if (stored && !stored->isEmpty() && settings.getInt(QStringLiteral("usage_stats_install_id_major_version")) == 1) {
         return *stored;
@@ -42,11 +42,18 @@ QString usageInstallId(SettingsStore& settings) {
     return made;
 }
 
+}  // namespace
+
+QString usageInstallId(SettingsStore& settings) {
+    const std::lock_guard lock(usageCounting);
+    return installIdHeld(settings);
+}
+
 void countRenameForUsage(SettingsStore& settings, const QString& kind) {
     const std::lock_guard lock(usageCounting);
     // The lifetime count starts with the install id, so the id is made before
     // the first rename is counted rather than by the first snapshot.
-    usageInstallId(settings);
+    installIdHeld(settings);
     const QString known = kind == u"tv" || kind == u"movie" || kind == u"other" ? kind : QStringLiteral("unknown");
     const QString key = u"usage_stats_renames_" + known;
     SettingsChanges changes;
@@ -122,7 +129,9 @@ WeeklySnapshotOutcome weeklySnapshotCheck(SettingsStore& settings, bool allowed,
 
 Json buildUsageSnapshot(SettingsStore& settings, const QString& namingPreset, const QString& appVersion,
                         const QDateTime& now) {
-    const QString id = usageInstallId(settings);
+    // The id and the counts are read as one, between two counted renames.
+    const std::lock_guard lock(usageCounting);
+    const QString id = installIdHeld(settings);
     const qint64 tv = counter(settings, "usage_stats_renames_tv");
     const qint64 movie = counter(settings, "usage_stats_renames_movie");
     const qint64 other = counter(settings, "usage_stats_renames_other");

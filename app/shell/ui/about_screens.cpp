@@ -17,6 +17,7 @@
 #include "app/safety/support/about_links.h"
 #include "app/safety/support/api_latency.h"
 #include "app/safety/support/oss_licences.h"
+#include "app/safety/support/support_service.h"
 #include "app/safety/ui/support/diagnostics_section.h"
 #include "app/safety/ui/support/installation_facts_view.h"
 #include "app/safety/ui/support/service_notice_banner.h"
@@ -220,12 +221,13 @@ QWidget* metadataAttribution() {
 
 }  // namespace
 
-QWidget* makeDiagnosticsSection(AppProviders& providers) {
+QWidget* makeDiagnosticsSection(AppProviders& providers, const QString& logName) {
     support::DiagnosticsSectionServices services;
+    services.logName = logName;
     services.facts = [&providers] {
         return support::DiagnosticsFacts{
             QCoreApplication::applicationVersion(), QStringLiteral("0"), QSysInfo::prettyProductName(),
-            readUseOnlineMode(providers.core().settings()),
+            readUseOnlineMode(providers.core().settings()), std::nullopt,
             QDir(providers.core().appDataFolder()).filePath(QStringLiteral("ui_stalls.log")),
             support::apiLatencyJson(providers.safety().diagnostics().loadApiLatency())};
     };
@@ -236,6 +238,10 @@ QWidget* makeDiagnosticsSection(AppProviders& providers) {
     };
     services.knownSecrets = [&providers] {
         return support::knownSecretValues(providers.core().settings(), providers.core().secrets());
+    };
+    services.supportId = [&providers]() -> std::optional<QString> {
+        const auto id = providers.safety().supportService().supportAnonymousId();
+        return id ? std::optional<QString>(*id) : std::nullopt;
     };
     services.runner = backgroundRunner(providers);
     services.pickSavePath = &support::pickDiagnosticsSavePath;

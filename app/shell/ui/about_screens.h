@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 class QWidget;
 
 namespace vlx {
@@ -12,8 +14,8 @@ class ShellContext;
 QWidget* makeAboutSettingsPage(ShellContext& shell);
 
 // "Collect diagnostics file" with its note: the About page's and the
-// Support screen's.
-QWidget* makeDiagnosticsSection(AppProviders& providers);
+// Support screen's; `logName` names the screen in its log lines.
+QWidget* makeDiagnosticsSection(AppProviders& providers, const QString& logName = QStringLiteral("AboutPanel"));
 
 // The home screen's banner about the online services: maintenance, an
 // outage, or an announcement.

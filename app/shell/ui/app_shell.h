@@ -20,7 +20,7 @@ class EmptyLibraryView;
 class ShellContext;
 class ShellPageRegistry;
 
-// The home shell: a title bar with Library roots, Help and Settings, the
+// The home shell: a title bar with Library roots, Support, Help and Settings, the
 // navigation pane with Home and every page this build registers (grouped
 // under their headings), and the selected page. The selection lives in the
 // shell's page provider, so any screen can switch pages. "Library roots"

@@ -77,10 +77,12 @@ void DiagnosticsSection::collect() {
 void DiagnosticsSection::build(const QString& path, Result<std::vector<Json>> audit) {
     BundlePrivacy privacy;
     privacy.includeFullPaths = fullPaths_->isChecked();
-    const DiagnosticsFacts facts = services_.facts();
-    auto saved = resultOnRunner<Result<void>>(services_.runner, [=, secrets = services_.knownSecrets](
+    DiagnosticsFacts facts = services_.facts();
+    auto saved = resultOnRunner<Result<void>>(services_.runner, [=, secrets = services_.knownSecrets,
+                                                                 supportId = services_.supportId](
                                                                     std::stop_token) mutable -> Result<void> {
         privacy.knownSecrets = secrets();
+        if (supportId) facts.supportId = supportId();
         const auto zip = buildDiagnosticsZip(collectDiagnosticsContent(facts, audit), privacy);
         if (!zip) return tl::make_unexpected(zip.error());
         return saveDiagnosticsBundle(path, *zip);
@@ -88,7 +90,7 @@ void DiagnosticsSection::build(const QString& path, Result<std::vector<Json>> au
     continueOnThreadOf(this, saved, [this, path](const Result<void>& result) {
         collect_->setEnabled(true);
         if (!result) {
-            qWarning().noquote() << u"AboutPanel: diagnostics collect failed: " + result.error();
+            qWarning().noquote() << services_.logName + u": diagnostics collect failed: " + result.error();
             showTextNotice(this, QStringLiteral("Could not save diagnostics"),
                            {result.error(), std::chrono::milliseconds(5000),
                             QStringLiteral("The file could not be written. Try a different folder.")});

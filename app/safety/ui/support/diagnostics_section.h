@@ -21,7 +21,12 @@ struct DiagnosticsSectionServices {
     std::function<QFuture<Result<Json, QString>>()> auditLog;
     // Called on a worker.
     std::function<QStringList()> knownSecrets;
+    // The anonymous support id (made on first use); none when it cannot be
+    // had. Called on a worker.
+    std::function<std::optional<QString>()> supportId;
     BackgroundRunner runner;
+    // The screen it stands on, as its log lines name it.
+    QString logName = QStringLiteral("AboutPanel");
     // The save dialog; none when the user cancelled. Shown modeless.
     std::function<void(QWidget* parent, const QString& suggestedName,
                        std::function<void(std::optional<QString>)> chosen)>

@@ -340,9 +340,18 @@ const SupportTicket* SupportScreen::shownTicket() const {
 }
 
 void SupportScreen::renderTickets() {
+    // A reply being typed keeps the keyboard when the thread is drawn again.
+    const QWidget* focused = QApplication::focusWidget();
+    const bool typing = focused != nullptr && focused->objectName() == u"support-reply" &&
+                        ticketsColumn_->parentWidget()->isAncestorOf(focused);
     clearLayoutLater(ticketsColumn_);
     if (const SupportTicket* ticket = shownTicket()) {
-        ticketsColumn_->addWidget(ticketDetail(*ticket));
+        QWidget* detail = ticketDetail(*ticket);
+        ticketsColumn_->addWidget(detail);
+        if (auto* reply = detail->findChild<QPlainTextEdit*>(QStringLiteral("support-reply")); reply && typing) {
+            reply->moveCursor(QTextCursor::End);
+            reply->setFocus(Qt::OtherFocusReason);
+        }
     } else {
         ticketsColumn_->addWidget(ticketList());
     }
