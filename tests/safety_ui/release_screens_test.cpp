@@ -102,7 +102,14 @@ TEST_F(ReleaseScreensTest, ASkippedNewerVersionIsToldOfOnce) {
 TEST_F(ReleaseScreensTest, TheDiagnosticsFileGoesWhereTheUserChoseWithoutSecretsOrPaths) {
     std::optional<QString> chosen = folder.filePath(u"support.zip"_s);
     support::DiagnosticsSectionServices services;
-    services.facts = [] { return support::DiagnosticsFacts{u"1.0.0"_s, u"0"_s, u"Linux"_s, true, {}}; };
+    services.facts = [] {
+        support::DiagnosticsFacts facts;
+        facts.version = u"1.0.0"_s;
+        facts.buildNumber = u"0"_s;
+        facts.osVersion = u"Linux"_s;
+        facts.onlineMode = true;
+        return facts;
+    };
     services.auditLog = [] {
         QPromise<Result<Json, QString>> promise;
         promise.start();
