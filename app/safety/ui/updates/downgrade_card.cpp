@@ -2,6 +2,7 @@
 
 #include "app/ui_kit/app_palette.h"
 #include "app/ui_kit/basic_controls.h"
+#include "app/ui_kit/confirm_question.h"
 #include "app/ui_kit/link_button.h"
 #include "app/ui_kit/ui_scope.h"
 
@@ -10,7 +11,6 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -83,22 +83,16 @@ void DowngradeCard::showOffer() {
 
 void DowngradeCard::confirm() {
     if (!offer_ || busy_ || offer_->verdict == DowngradeSchemaVerdict::blocked) return;
-    auto* question = new QMessageBox(QMessageBox::Question, u"Go back to version " + offer_->version + u"?",
-                                     u"The previous version will be downloaded and verified. Velmora does not install "
-                                     u"or start it: you install it with your system's package installer, then "
-                                     u"restart Velmora.\n\n" +
-                                         downgradeCompatibilityNote(*offer_) +
-                                         u"\n\nUpdates to the version you are leaving will stop being offered until "
-                                         u"you check for updates manually.",
-                                     QMessageBox::NoButton, this);
-    question->setObjectName(QStringLiteral("downgrade-question"));
-    question->setAttribute(Qt::WA_DeleteOnClose);
-    question->addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);
-    QPushButton* yes = question->addButton(u"Download " + offer_->version, QMessageBox::AcceptRole);
-    connect(question, &QMessageBox::finished, this, [this, question, yes] {
-        if (question->clickedButton() == yes) download();
-    });
-    question->open();
+    ConfirmQuestion question;
+    question.title = u"Go back to version " + offer_->version + u"?";
+    question.text = u"The previous version will be downloaded and verified. Velmora does not install or start it: "
+                    u"you install it with your system's package installer, then restart Velmora.\n\n" +
+                    downgradeCompatibilityNote(*offer_) +
+                    u"\n\nUpdates to the version you are leaving will stop being offered until you check for "
+                    u"updates manually.";
+    question.accept = u"Download " + offer_->version;
+    question.boxName = QStringLiteral("downgrade-question");
+    openConfirmQuestion(this, question, [this] { download(); });
 }
 
 void DowngradeCard::download() {
