@@ -228,7 +228,7 @@ TEST_F(GenerationQueueTest, AModelStillDownloadingIsWaitedForAndTheFileThatArriv
     makeQueue();
     ASSERT_EQ(queue->enqueue({request(film(u"Downloaded Model (2004)"_s))}, false), 1);
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return queue->rows()[0].phaseText == std::optional(u"Preparing model (first use)…"_s); }, 10000));
+        [&] { return queue->rows()[0].status == SubtitleGenJobStatus::downloading; }, 10000));
     EXPECT_TRUE(queue->rows()[0].jobId) << "the row keeps the job it was queued with";
     EXPECT_EQ(engine->transcribed, 0);
     download->addResult(Result<QString>(u"/models/arrived/mdef"_s));
@@ -245,7 +245,8 @@ TEST_F(GenerationQueueTest, ClosingTheProgramWhileTheModelDownloadsLeavesTheJobT
     modelPath = [download](const ModelProfile&) { return download->future(); };
     makeQueue();
     ASSERT_EQ(queue->enqueue({request(film(u"Closed Early (2005)"_s))}, false), 1);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return queue->rows()[0].phaseText.has_value(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return queue->rows()[0].status == SubtitleGenJobStatus::downloading; }, 10000));
     const std::optional<qint64> jobId = queue->rows()[0].jobId;
     ASSERT_TRUE(jobId);
     queue.reset();

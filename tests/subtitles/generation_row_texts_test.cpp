@@ -33,6 +33,13 @@ TEST(GenerationRowTexts, ChipsAndDetailLinesFollowTheRowsState) {
               u"Cancelling… stops when the step it is on ends. Nothing is saved."_s);
     EXPECT_FALSE(isCancellableRow(running));
 
+    SubtitleGenQueueRow downloading = rowIn(SubtitleGenJobStatus::downloading);
+    downloading.startedAt = now.addSecs(-4);
+    EXPECT_EQ(generationChipOf(downloading).label, u"Preparing"_s);
+    EXPECT_EQ(generationDetailLine(downloading, now), u"Preparing model (first use)…  ·  0:04"_s);
+    downloading.cancelRequested = true;
+    EXPECT_TRUE(generationDetailLine(downloading, now).startsWith(u"Cancelling… the speech model finishes"_s));
+
     SubtitleGenQueueRow done = rowIn(SubtitleGenJobStatus::completed);
     done.startedAt = now.addSecs(-3725);
     done.finishedAt = now.addSecs(-5);

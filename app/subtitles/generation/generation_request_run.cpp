@@ -48,7 +48,7 @@ GenerationRunOutcome runGenerationRequest(const GenerationContext& context, cons
     }
     const QFuture<Result<QString>> modelFile = context.modelPath(*profile);
     if (!modelFile.isFinished()) {
-        onEvent({SubtitleGenEventKind::phase, jobId.value_or(0), QStringLiteral("Preparing model (first use)…"), 0});
+        onEvent({SubtitleGenEventKind::modelDownloading, jobId.value_or(0), {}, 0});
     }
     const std::optional<Result<QString>> fetched = awaitFuture(modelFile, shutdown);
     if (!fetched) {

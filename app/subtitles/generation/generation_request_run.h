@@ -48,8 +48,9 @@ void markJobCancelled(const SubtitleGenJobStore& store, qint64 jobId);
 // subtitle is saved and the job marked completed). `cancelRequested` is asked
 // at every step of the road and before every sub chunk; a cancel that arrives
 // before the completed event keeps the subtitle from being saved. A model
-// that downloads first is waited for (only the shutdown stops that wait)
-// with the phase "Preparing model (first use)…". Blocking: call it on a worker.
+// that downloads first is waited for (only the shutdown stops that wait; a
+// cancel is seen once it ended), told by a modelDownloading event. Blocking:
+// call it on a worker.
 GenerationRunOutcome runGenerationRequest(const GenerationContext& context, const SubtitleGenRequest& request,
                                           std::optional<qint64> jobId,
                                           const std::function<void(const SubtitleGenEvent&)>& onEvent,

@@ -58,14 +58,19 @@ QString generationDetailLine(const SubtitleGenQueueRow& row, const QDateTime& no
     if (!isFinishedRowStatus(row.status) && row.cancelRequested) {
         if (row.status == SubtitleGenJobStatus::running)
             return QStringLiteral("Cancelling… stops when the step it is on ends. Nothing is saved.");
+        if (row.status == SubtitleGenJobStatus::downloading) {
+            return QStringLiteral("Cancelling… the speech model finishes downloading first, since every generation "
+                                  "needs it. This file then stops without being transcribed. Nothing is saved.");
+        }
         return QStringLiteral("Cancelling… stops in a moment. Nothing is saved.");
     }
     switch (row.status) {
         case SubtitleGenJobStatus::queued:
             return QStringLiteral("Queued");
         case SubtitleGenJobStatus::starting:
-        case SubtitleGenJobStatus::downloading:
             return withElapsed(row.phaseText.value_or(QStringLiteral("Loading model…")), row, now);
+        case SubtitleGenJobStatus::downloading:
+            return withElapsed(QStringLiteral("Preparing model (first use)…"), row, now);
         case SubtitleGenJobStatus::running: {
             if (row.phaseText) return withElapsed(*row.phaseText, row, now);
             if (row.totalChunks == 0) return withElapsed(QStringLiteral("Preparing…"), row, now);

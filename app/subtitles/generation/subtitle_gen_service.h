@@ -22,14 +22,15 @@ class Clock;
 class LibraryDatabase;
 
 enum class SubtitleGenEventKind {
-    phase,           // text: the long step that begins
-    planned,         // number: super chunks in the plan
-    chunkStarted,    // number: the super chunk's index
-    chunkCompleted,  // number: the super chunk's index, its transcript stored
-    chunkFailed,     // text: why; the road goes on with the next one
-    completed,       // text: the SRT text; last event
-    failed,          // text: why the model could not be used; last event
-    cancelled,       // last event
+    phase,             // text: the long step that begins
+    modelDownloading,  // the model's file is being downloaded first; no job yet
+    planned,           // number: super chunks in the plan
+    chunkStarted,      // number: the super chunk's index
+    chunkCompleted,    // number: the super chunk's index, its transcript stored
+    chunkFailed,       // text: why; the road goes on with the next one
+    completed,         // text: the SRT text; last event
+    failed,            // text: why the model could not be used; last event
+    cancelled,         // last event
 };
 
 // One step of a generation as the road reports it; every event names its job.
@@ -81,8 +82,8 @@ public:
     // road to stop (the job then stays as it was, to be resumed).
     // `cancelRequested`, asked at every step and before every sub chunk,
     // cancels the job as `requestCancel` does.
-    Result<void> generate(const SubtitleGenRun& run, const SubtitleGenListener& listener,
-                          std::stop_token shutdown = {}, std::function<bool()> cancelRequested = {});
+    Result<void> generate(const SubtitleGenRun& run, const SubtitleGenListener& listener, std::stop_token shutdown = {},
+                          std::function<bool()> cancelRequested = {});
 
     // The job stops at the road's next check; silence detection and span
     // decoding stop at once.

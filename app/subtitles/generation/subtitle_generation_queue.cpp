@@ -168,6 +168,10 @@ struct SubtitleGenerationQueueState : std::enable_shared_from_this<SubtitleGener
                     row.phaseText = event.text;
                     if (!row.startedAt) row.startedAt = QDateTime::currentDateTimeUtc();
                     break;
+                case SubtitleGenEventKind::modelDownloading:
+                    row.status = SubtitleGenJobStatus::downloading;
+                    if (!row.startedAt) row.startedAt = QDateTime::currentDateTimeUtc();
+                    break;
                 case SubtitleGenEventKind::planned:
                     row.status = SubtitleGenJobStatus::running;
                     row.totalChunks = event.number;
