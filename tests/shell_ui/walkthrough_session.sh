@@ -288,8 +288,9 @@ navigation_rank() {
     "Shrink & Convert") echo 12 ;;
     "Cleanup") echo 13 ;;
     "Audio quality") echo 14 ;;
-    "Maintenance") echo 15 ;;
-    "Switching Yard") echo 16 ;;
+    "Servers") echo 15 ;;
+    "Maintenance") echo 16 ;;
+    "Switching Yard") echo 17 ;;
     *) echo 99 ;;
   esac
 }

@@ -76,9 +76,15 @@ ReconciliationHistory::Last ReconciliationHistory::last() const {
     return last_;
 }
 
-void ReconciliationHistory::remember(Last last) {
+void ReconciliationHistory::remember(const QDateTime& at, std::vector<ReconciliationResult> results) {
     std::lock_guard lock(mutex_);
-    last_ = std::move(last);
+    last_.at = at;
+    last_.results = std::move(results);
+}
+
+void ReconciliationHistory::rememberFilter(ReconciliationFilter filter) {
+    std::lock_guard lock(mutex_);
+    last_.filter = filter;
 }
 
 bool ReconciliationHistory::begin() {

@@ -58,7 +58,10 @@ public:
     };
 
     Last last() const;
-    void remember(Last last);
+    // The results of a run that ended at `at`; the filter stays.
+    void remember(const QDateTime& at, std::vector<ReconciliationResult> results);
+    // The filter the screen shows now.
+    void rememberFilter(ReconciliationFilter filter);
 
     // Whether a run may start now; false while another runs.
     bool begin();

@@ -3,7 +3,7 @@
 #include "app/core/clock.h"
 #include "app/library/match_audit/match_checker.h"
 #include "app/library/match_audit/match_issue_store.h"
-#include "app/library/match_audit/reconciliation.h"
+#include "app/library/match_audit/server_sync_rules.h"
 #include "app/library/match_audit/server_match_change.h"
 #include "app/library/match_audit/server_match_fix_runs.h"
 #include "app/servers/media_browser_connection.h"
@@ -138,23 +138,7 @@ IssueFixOutcome ServerMatchFixes::fixStoredIssue(const ServerMatchIssue& issue) 
 }
 
 IssueFixOutcome ServerMatchFixes::fixReconciliationRow(const ReconciliationRow& row) {
-    ServerMatchIssue issue;
-    issue.filePath = row.localPath ? *row.localPath : row.serverPath.value_or(QString());
-    issue.serverType = row.serverType;
-    issue.serverName = row.serverName;
-    issue.serverTitle = row.serverTitle;
-    issue.serverSeason = row.serverSeason;
-    issue.serverEpisode = row.serverEpisode;
-    issue.serverTmdbId = row.serverTmdbId;
-    issue.serverTvdbId = row.serverTvdbId;
-    issue.serverGuid = row.serverGuid;
-    issue.localTitle = row.localTitle && !row.localTitle->isEmpty() ? row.localTitle : row.serverTitle;
-    issue.localSeason = row.localSeason;
-    issue.localEpisode = row.localEpisode;
-    issue.localTmdbId = row.localTmdbId;
-    issue.localTvdbId = row.localTvdbId;
-    issue.localFilePath = row.localPath;
-    return fixOnItsServer(issue, row.localSeason || row.serverSeason);
+    return fixOnItsServer(reconciliationRowAsIssue(row), row.localSeason || row.serverSeason);
 }
 
 AuditFixOutcome ServerMatchFixes::fixAuditIssues(const std::vector<ServerMatchIssue>& issues) {

@@ -153,4 +153,24 @@ std::optional<QString> fixOnServerRefusal(const ReconciliationRow& row,
            u" to fix matches. Check your server account permissions.";
 }
 
+ServerMatchIssue reconciliationRowAsIssue(const ReconciliationRow& row) {
+    ServerMatchIssue issue;
+    issue.filePath = row.localPath ? *row.localPath : row.serverPath.value_or(QString());
+    issue.serverType = row.serverType;
+    issue.serverName = row.serverName;
+    issue.serverTitle = row.serverTitle;
+    issue.serverSeason = row.serverSeason;
+    issue.serverEpisode = row.serverEpisode;
+    issue.serverTmdbId = row.serverTmdbId;
+    issue.serverTvdbId = row.serverTvdbId;
+    issue.serverGuid = row.serverGuid;
+    issue.localTitle = row.localTitle && !row.localTitle->isEmpty() ? row.localTitle : row.serverTitle;
+    issue.localSeason = row.localSeason;
+    issue.localEpisode = row.localEpisode;
+    issue.localTmdbId = row.localTmdbId;
+    issue.localTvdbId = row.localTvdbId;
+    issue.localFilePath = row.localPath;
+    return issue;
+}
+
 }  // namespace vlx::match_audit

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/db/tables/server_match_issues_audit_caches.h"
 #include "app/library/match_audit/reconciliation_run.h"
 
 #include <QDateTime>
@@ -59,5 +60,10 @@ bool offersFixOnServer(const ReconciliationRow& row);
 // server's account is not an administrator there (or the server did not say).
 std::optional<QString> fixOnServerRefusal(const ReconciliationRow& row,
                                           const std::vector<ReconciliationResult>& results);
+
+// The row as a match issue of its server, for the fixes and the local fix
+// dialog: its path is the local one, else the server's; the title sent is the
+// local one, else the server's.
+ServerMatchIssue reconciliationRowAsIssue(const ReconciliationRow& row);
 
 }  // namespace vlx::match_audit

@@ -59,6 +59,7 @@ void registerShellPages(ShellScreens& screens) {
     screens.pages.add({QStringLiteral("Cleanup"), shellIcon(QStringLiteral("trash")), &makeCleanupPage});
     screens.pages.add({QStringLiteral("Duplicates"), shellIcon(QStringLiteral("media")), &makeDuplicatesPage});
     screens.pages.add({QStringLiteral("Match Checker"), shellIcon(QStringLiteral("info")), &makeMatchCheckerPage});
+    screens.pages.add({QStringLiteral("Servers"), shellIcon(QStringLiteral("server")), &makeServerSyncPage});
     screens.pages.add({QStringLiteral("Needs review"), shellIcon(QStringLiteral("info")), &makeReviewListPage,
                        &followNeedsReviewCount});
     screens.pages.add({QStringLiteral("Subtitles"), shellIcon(QStringLiteral("subtitles")), &makeSubtitleManagerPage});

@@ -5,6 +5,8 @@
 #include "app/library/library_provider.h"
 #include "app/library/match_audit/match_checker_parts.h"
 #include "app/library/ui/match_checker/match_checker_view.h"
+#include "app/library/ui/match_checker/server_sync_view.h"
+#include "app/core/app_paths.h"
 #include "app/media/ui/player/player_dialog.h"
 #include "app/servers/server_playback.h"
 #include "app/shell/app_providers.h"
@@ -19,6 +21,7 @@
 #include "app/servers/ui/plex_tvdb_notice_view.h"
 
 #include <QDesktopServices>
+#include <QDir>
 #include <QVBoxLayout>
 
 namespace vlx {
@@ -90,6 +93,25 @@ QWidget* makeMatchCheckerPage(ShellContext& shell) {
     column->addWidget(plexTvdbNotice(providers));
     column->addWidget(view, 1);
     return page;
+}
+
+QWidget* makeServerSyncPage(ShellContext& shell) {
+    AppProviders& providers = shell.providers();
+    match_audit::MatchCheckerParts& parts = providers.library().matchChecker();
+    return new ServerSyncView({parts.reconciliationHistory(),
+                               parts.fixes(),
+                               parts.database(),
+                               parts.connections(),
+                               providers.core().clock(),
+                               backgroundRunner(providers),
+                               QDir(appDataDirectory()).filePath(QStringLiteral("reconciliation_dismissals.json")),
+                               {},
+                               [fix = fixMatchInTurn(shell)](QWidget* page, FixMatchRequest request,
+                                                             std::function<void()> done) {
+                                   fix(page, {std::move(request)}, {},
+                                       [done = std::move(done)](std::vector<FixMatchRequest>) { done(); });
+                               },
+                               {}});
 }
 
 }  // namespace vlx
