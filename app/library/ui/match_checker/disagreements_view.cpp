@@ -6,6 +6,7 @@
 #include "app/ui_kit/basic_controls.h"
 #include "app/ui_kit/choice_controls.h"
 #include "app/ui_kit/scroll_pane.h"
+#include "app/ui_kit/ui_scope.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -111,6 +112,11 @@ DisagreementsView::DisagreementsView(const SettingsStore& settings, Disagreement
     pane->setWidget(content);
     outer->addWidget(pane);
     rebuild();
+    // The kinds' tints are drawn into style sheets: a switch between the light
+    // and the dark theme draws the list again in the other tints.
+    new RestyleHook(this, [this] {
+        if (drawnDark_ != paletteOf(this).isDark()) rebuild();
+    });
 }
 
 void DisagreementsView::setIssues(std::vector<ServerMatchIssue> issues) {
@@ -149,6 +155,7 @@ void DisagreementsView::runAdviceAction(AdviceAction action, const ServerMatchIs
 }
 
 void DisagreementsView::rebuild() {
+    drawnDark_ = paletteOf(this).isDark();
     for (QBoxLayout* layout : {static_cast<QBoxLayout*>(chips_), static_cast<QBoxLayout*>(rows_)}) {
         while (QLayoutItem* item = layout->takeAt(0)) {
             if (QWidget* widget = item->widget()) widget->deleteLater();

@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <vector>
 
 class QHBoxLayout;
@@ -70,6 +71,8 @@ private:
     AppComboBox* sort_ = nullptr;
     QPushButton* everyKind_ = nullptr;
     QVBoxLayout* rows_ = nullptr;
+    // Whether the list was last drawn in the dark theme's tints.
+    std::optional<bool> drawnDark_;
 };
 
 }  // namespace vlx
