@@ -10,12 +10,16 @@
 # Track Record's undo puts the old match back. Then "Where VLX and your
 # server disagree" and "Scan servers" list both episodes as disagreements;
 # "Fix on Plex" from a row's More menu sets the show again, and the Track
-# Record puts it back again.
-# Passes when the Plex server heard exactly those four matches, on the show,
+# Record puts it back again. Last, "Servers" compares Plex's files with the
+# library's by itself: both episodes are the same files under another show;
+# "Fix on server" on the first, confirmed, sets the library's show on Plex,
+# and the Track Record puts Plex's own back a third time.
+# Passes when the Plex server heard exactly those six matches, on the show,
 # in that order. Takes a picture at each step when given a file name ($4):
 # <name>-1-audit.xwd, -2-confirm.xwd (the dialog), -3-fixed.xwd,
 # -4-track-record.xwd, -5-undone.xwd, -6-disagree.xwd, -7-confirm-stored.xwd,
-# -8-fixed-stored.xwd, -9-undone-stored.xwd.
+# -8-fixed-stored.xwd, -9-undone-stored.xwd, -10-servers.xwd,
+# -11-confirm-servers.xwd, -12-fixed-servers.xwd, -13-undone-servers.xwd.
 set -euo pipefail
 
 program="$1"
@@ -33,6 +37,24 @@ stop_stand_ins() {
   cleanup
 }
 trap stop_stand_ins EXIT
+
+# The Track Record's newest entry put back from Home: the list says
+# "$1", the picture is called $2.
+undo_newest_match() {
+  go_to_navigation_entry "Home"
+  press space
+  tab_until "home-track-record"
+  press space
+  await_log "TrackRecord: \"$1\"" 20
+  press ctrl+a
+  tab_until "track-record.revert"
+  press space
+  focus_window "Put the match back[?]"
+  tab_to "track-record-question-confirm"
+  press Return
+  await_log 'Notice: "Undone"' 60
+  picture "$2" "$window"
+}
 
 media="$work/TV"
 episodes=(
@@ -170,19 +192,23 @@ wait_for 20 grep -q -F "MatchCheckerView: 1 disagreement(s) listed, 1 to fix on 
   fail "the fixed episode stayed on the disagree list"
 picture 8-fixed-stored "$window"
 
-go_to_navigation_entry "Home"
+undo_newest_match "Showing 1 of 2" 9-undone-stored
+kill -0 "$app_pid" 2>/dev/null || fail "the program ended during the walkthrough"
+
+go_to_navigation_entry "Servers"
 press space
-tab_until "home-track-record"
+await_log "ServerSyncView: compared 1 server(s), 2 row(s) need a decision" 60
+picture 10-servers "$window"
+tab_to "Fix on server"
 press space
-await_log 'TrackRecord: "Showing 1 of 2"' 20
-press ctrl+a
-tab_until "track-record.revert"
+focus_window "Fix match on server"
+picture 11-confirm-servers "$(find_window "Fix match on server")"
+tab_to "Fix on server"
 press space
-focus_window "Put the match back[?]"
-tab_to "track-record-question-confirm"
-press Return
-await_log 'Notice: "Undone"' 60
-picture 9-undone-stored "$window"
+await_log 'MatchCheckerView: notice "Match fixed on server"' 60
+picture 12-fixed-servers "$window"
+
+undo_newest_match "Showing 1 of 3" 13-undone-servers
 kill -0 "$app_pid" 2>/dev/null || fail "the program ended during the walkthrough"
 
 kill "$plex_pid"
@@ -192,6 +218,8 @@ matches="$(grep -E '^PUT ' "$work/plex.log" || true)"
 expected="PUT /library/metadata/400/match guid=plex://show/harbour-lights
 PUT /library/metadata/400/match guid=plex://show/harbor-light-saga
 PUT /library/metadata/400/match guid=plex://show/harbour-lights
+PUT /library/metadata/400/match guid=plex://show/harbor-light-saga
+PUT /library/metadata/400/match guid=plex://show/harbour-lights
 PUT /library/metadata/400/match guid=plex://show/harbor-light-saga"
 [ "$matches" = "$expected" ] || fail "Plex heard other matches than the fix and its undo: $matches"
-echo "walkthrough: the audit and the disagree mode each listed the wrong show, their fixes set the right one on Plex and the undos put the old one back"
+echo "walkthrough: the audit, the disagree mode and the Servers page each listed the wrong show, their fixes set the right one on Plex and the undos put the old one back"

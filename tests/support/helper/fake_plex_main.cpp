@@ -28,7 +28,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "vlx_fake_plex: no port could be bound\n");
         return 1;
     }
-    server.setContainer("/", {{"machineIdentifier", "walkthrough-plex"}, {"friendlyName", "Den"}});
+    // Signed in and claimed: the account may change matches.
+    server.setContainer("/", {{"machineIdentifier", "walkthrough-plex"},
+                              {"friendlyName", "Den"},
+                              {"myPlexSigninState", "ok"},
+                              {"claimed", "1"}});
     server.setContainer("/library/sections",
                         {{"Directory", Json::array({{{"key", "2"}, {"type", "show"}, {"title", "TV Shows"}}})}});
     std::vector<Json> episodes;
