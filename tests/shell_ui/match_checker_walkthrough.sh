@@ -13,13 +13,15 @@
 # Record puts it back again. Last, "Servers" compares Plex's files with the
 # library's by itself: both episodes are the same files under another show;
 # "Fix on server" on the first, confirmed, sets the library's show on Plex,
-# and the Track Record puts Plex's own back a third time.
+# and the Track Record puts Plex's own back a third time. The numbering
+# check then finds that Plex numbers the files as their names do.
 # Passes when the Plex server heard exactly those six matches, on the show,
 # in that order. Takes a picture at each step when given a file name ($4):
 # <name>-1-audit.xwd, -2-confirm.xwd (the dialog), -3-fixed.xwd,
 # -4-track-record.xwd, -5-undone.xwd, -6-disagree.xwd, -7-confirm-stored.xwd,
 # -8-fixed-stored.xwd, -9-undone-stored.xwd, -10-servers.xwd,
-# -11-confirm-servers.xwd, -12-fixed-servers.xwd, -13-undone-servers.xwd.
+# -11-confirm-servers.xwd, -12-fixed-servers.xwd, -13-undone-servers.xwd,
+# -14-numbering.xwd.
 set -euo pipefail
 
 program="$1"
@@ -210,6 +212,15 @@ picture 12-fixed-servers "$window"
 
 undo_newest_match "Showing 1 of 3" 13-undone-servers
 kill -0 "$app_pid" 2>/dev/null || fail "the program ended during the walkthrough"
+
+# The numbering check on the Match Checker page reads Plex's episode numbers:
+# the files' own, so nothing to change.
+go_to_navigation_entry "Match Checker"
+press space
+tab_to "plexOrderCheckStart"
+press space
+await_log "[PlexOrderCheck] checked 1 server(s), 0 show(s) need a look" 60
+picture 14-numbering "$window"
 
 kill "$plex_pid"
 wait "$plex_pid" || true

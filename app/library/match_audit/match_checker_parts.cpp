@@ -2,12 +2,16 @@
 
 #include "app/library/match_audit/match_checker.h"
 #include "app/library/match_audit/online_identification.h"
+#include "app/library/match_audit/plex_order_check.h"
 #include "app/library/match_audit/server_match_fixes.h"
 #include "app/library/match_audit/server_match_revert.h"
 #include "app/library/match_audit/server_reachability.h"
+#include "app/core/app_paths.h"
 #include "app/core/json_fields.h"
 #include "app/library/metadata/vlx_proxy.h"
 #include "app/servers/saved_server_connections.h"
+
+#include <QDir>
 
 namespace vlx::match_audit {
 
@@ -17,6 +21,7 @@ MatchCheckerParts::MatchCheckerParts(Collaborators c)
       online_(std::make_unique<OnlineIdentifier>(c.proxy, c.tmdbIds)),
       revert_(std::make_shared<ServerMatchRevertService>(c.database, connections_, c.clock)),
       database_(c.database),
+      clock_(c.clock),
       proxy_(c.proxy) {
     checker_ = std::make_unique<MatchChecker>(
         MatchCheckerServices{c.database, connections_, c.settings, c.clock, reachability_, online_->lookup(),
@@ -25,6 +30,15 @@ MatchCheckerParts::MatchCheckerParts(Collaborators c)
 }
 
 MatchCheckerParts::~MatchCheckerParts() = default;
+
+PlexOrderCheck& MatchCheckerParts::plexOrderCheck() {
+    std::call_once(plexOrderMade_, [this] {
+        plexOrderCheck_ = std::make_unique<PlexOrderCheck>(
+            database_, PlexOrderCheckStore(QDir(appDataDirectory()).filePath(QStringLiteral("plex_order_check.json"))),
+            [this] { return plexOrderServers(*database_, *connections_); }, clock_);
+    });
+    return *plexOrderCheck_;
+}
 
 Result<PulledMatches> MatchCheckerParts::pullServerMatches() {
     return match_audit::pullServerMatches(*database_, *connections_, [this](qint64 id) -> std::optional<QString> {

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <mutex>
 
 namespace vlx {
 class Clock;
@@ -26,6 +27,7 @@ namespace vlx::match_audit {
 
 class MatchChecker;
 class OnlineIdentifier;
+class PlexOrderCheck;
 class ServerMatchFixes;
 class ServerMatchRevertService;
 class ServerReachability;
@@ -55,6 +57,8 @@ public:
     std::shared_ptr<const ServerMatchRevertService> revert() const { return revert_; }
     ServerMatchFixes& fixes() { return *fixes_; }
     std::shared_ptr<LibraryDatabase> database() const { return database_; }
+    // The Plex numbering check with its last result (made on first use).
+    PlexOrderCheck& plexOrderCheck();
     // The Server sync screen's last comparison, kept while the program runs.
     ReconciliationHistory& reconciliationHistory() { return reconciliationHistory_; }
     // "Pull from servers": the servers' ids into the library, the series
@@ -70,6 +74,9 @@ private:
     std::unique_ptr<ServerMatchFixes> fixes_;
     std::shared_ptr<LibraryDatabase> database_;
     ReconciliationHistory reconciliationHistory_;
+    std::unique_ptr<PlexOrderCheck> plexOrderCheck_;
+    std::once_flag plexOrderMade_;
+    const Clock& clock_;
     VlxProxy& proxy_;
 };
 

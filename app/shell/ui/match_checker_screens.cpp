@@ -6,6 +6,7 @@
 #include "app/library/match_audit/match_checker_parts.h"
 #include "app/library/ui/match_checker/match_checker_view.h"
 #include "app/library/ui/match_checker/server_sync_view.h"
+#include "app/library/ui/match_checker/plex_order_check_card.h"
 #include "app/core/app_paths.h"
 #include "app/media/ui/player/player_dialog.h"
 #include "app/servers/server_playback.h"
@@ -91,6 +92,8 @@ QWidget* makeMatchCheckerPage(ShellContext& shell) {
     auto* column = new QVBoxLayout(page);
     column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(plexTvdbNotice(providers));
+    column->addWidget(new PlexOrderCheckCard(
+        {parts.plexOrderCheck(), parts.database(), providers.core().settings(), backgroundRunner(providers)}));
     column->addWidget(view, 1);
     return page;
 }

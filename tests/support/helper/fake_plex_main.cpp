@@ -35,6 +35,7 @@ int main(int argc, char** argv) {
                               {"claimed", "1"}});
     server.setContainer("/library/sections",
                         {{"Directory", Json::array({{{"key", "2"}, {"type", "show"}, {"title", "TV Shows"}}})}});
+    server.setContainer("/library/sections/2/prefs", {{"Setting", Json::array()}});
     std::vector<Json> episodes;
     for (int i = 3; i < argc; ++i) {
         const std::string key = std::to_string(400 + i - 2);
