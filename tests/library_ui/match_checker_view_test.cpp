@@ -442,3 +442,37 @@ TEST_F(MatchCheckerDisagreeTest, ThePushReviewSendsTheTickedIssuesToTheirServers
 
 }  // namespace
 }  // namespace vlx::match_audit::test
+
+namespace vlx::match_audit::test {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+TEST_F(MatchCheckerDisagreeTest, TheDisagreeModeScansAgainWhenShownWithAScanOlderThanFifteenMinutes) {
+    checker->setMode(CheckerMode::vsLocal);
+    const auto reopen = [&] {
+        view->hide();
+        view->show();
+    };
+    const auto scanned = [&] {
+        const MatchCheckerState state = checker->state();
+        return !state.scanning && state.lastScanAt.has_value();
+    };
+    reopen();
+    ASSERT_TRUE(QTest::qWaitFor(scanned, 20000)) << "no first scan";
+    ASSERT_TRUE(threads.waitForDone());
+    const std::size_t afterFirst = plex.requests().size();
+
+    clock.advance(std::chrono::minutes(10));
+    reopen();
+    ASSERT_TRUE(threads.waitForDone());
+    EXPECT_EQ(plex.requests().size(), afterFirst) << "a scan ten minutes old was run again";
+
+    clock.advance(std::chrono::minutes(6));
+    reopen();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return plex.requests().size() > afterFirst && scanned(); }, 20000));
+    ASSERT_TRUE(threads.waitForDone());
+}
+
+}  // namespace
+}  // namespace vlx::match_audit::test

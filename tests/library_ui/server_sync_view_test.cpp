@@ -220,9 +220,9 @@ TEST(ServerSyncRules, CaptionsTitlesAndExplanations) {
     EXPECT_EQ(lastReconciliationCaption(now.addSecs(-59), now), u"Last scan: just now");
     EXPECT_EQ(lastReconciliationCaption(now.addSecs(-61 * 60), now), u"Last scan: 1h ago");
     EXPECT_EQ(lastReconciliationCaption(now.addSecs(-3 * 24 * 3600), now), u"Last scan: 3d ago");
-    EXPECT_FALSE(reconciliationIsStale(now.addSecs(-10 * 60), now));
-    EXPECT_TRUE(reconciliationIsStale(now.addSecs(-20 * 60), now));
-    EXPECT_TRUE(reconciliationIsStale(std::nullopt, now));
+    EXPECT_FALSE(comparisonIsStale(now.addSecs(-10 * 60), now));
+    EXPECT_TRUE(comparisonIsStale(now.addSecs(-20 * 60), now));
+    EXPECT_TRUE(comparisonIsStale(std::nullopt, now));
 
     ReconciliationRow row;
     row.kind = ReconciliationKind::mismatch;

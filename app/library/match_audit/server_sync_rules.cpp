@@ -77,7 +77,7 @@ QString lastReconciliationCaption(const QDateTime& at, const QDateTime& now) {
     return u"Last scan: " + QString::number(seconds / (24 * 3600)) + u"d ago";
 }
 
-bool reconciliationIsStale(const std::optional<QDateTime>& at, const QDateTime& now) {
+bool comparisonIsStale(const std::optional<QDateTime>& at, const QDateTime& now) {
     return !at || *at < now.addSecs(-15 * 60);
 }
 

@@ -36,9 +36,10 @@ std::optional<QString> moreServerSyncRowsLine(std::size_t visible);
 
 // "Last scan: just now", "…: 12m ago", "…: 3h ago", "…: 2d ago".
 QString lastReconciliationCaption(const QDateTime& at, const QDateTime& now);
-// Whether opening the screen starts a run by itself: none was made yet, or
-// the last ended more than 15 minutes ago.
-bool reconciliationIsStale(const std::optional<QDateTime>& at, const QDateTime& now);
+// Whether opening a screen compares again by itself (the Server sync run, the
+// disagree mode's match scan): none was made yet, or the last ended more than
+// 15 minutes ago.
+bool comparisonIsStale(const std::optional<QDateTime>& at, const QDateTime& now);
 // The introduction's line about the saved servers.
 QString serverSyncServersLine(int savedServers);
 

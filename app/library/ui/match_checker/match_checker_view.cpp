@@ -1,5 +1,7 @@
 #include "app/library/ui/match_checker/match_checker_view.h"
 
+#include "app/library/match_audit/server_sync_rules.h"
+
 #include "app/core/clock.h"
 #include "app/core/online_mode.h"
 #include "app/core/settings_store.h"
@@ -173,12 +175,14 @@ void MatchCheckerView::showEvent(QShowEvent* event) {
     autoRun_->setChecked(match_audit::serverAuditJobEnabled(services_.settings));
     autoRunLabel_->setText(
         match_audit::autoRunLabel(match_audit::lastServerAuditRun(services_.settings), services_.clock.now()));
+    // The disagree mode scans by itself when it has no scan, or one older
+    // than 15 minutes, as its empty state tells.
+    const MatchCheckerState state = services_.checker.state();
+    if (state.mode == match_audit::CheckerMode::vsLocal && !state.scanning && !state.fixing &&
+        match_audit::comparisonIsStale(state.lastScanAt, services_.clock.now()))
+        runMatchScanWithNotices();
     if (opened_) return;
     opened_ = true;
-    // The disagree mode scans by itself until a scan has once finished.
-    const MatchCheckerState state = services_.checker.state();
-    if (state.mode == match_audit::CheckerMode::vsLocal && !state.scanning && !state.fixing && !state.lastScanAt)
-        runMatchScanWithNotices();
     // The last audit comes back from the stored snapshot the first time; then
     // the issues the user fixed on the server meanwhile are dropped, at most
     // once per 10 minutes.

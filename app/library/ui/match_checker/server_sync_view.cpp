@@ -142,7 +142,7 @@ ServerSyncView::ServerSyncView(ServerSyncServices services, QWidget* parent)
     // After the first frame: the last results are fresh enough, or compare again.
     QTimer::singleShot(0, this, [this] {
         if (!services_.history.running() &&
-            match_audit::reconciliationIsStale(services_.history.last().at, services_.clock.now()))
+            match_audit::comparisonIsStale(services_.history.last().at, services_.clock.now()))
             reconcile();
     });
 }
