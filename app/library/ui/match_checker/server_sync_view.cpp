@@ -2,6 +2,7 @@
 
 #include "app/core/clock.h"
 #include "app/db/library_database.h"
+#include "app/db/streams/library_providers.h"
 #include "app/db/tables/server_connections.h"
 #include "app/library/match_audit/local_match_fix.h"
 #include "app/library/match_audit/server_match_fixes.h"
@@ -150,16 +151,12 @@ ServerSyncView::ServerSyncView(ServerSyncServices services, QWidget* parent)
 ServerSyncView::~ServerSyncView() = default;
 
 void ServerSyncView::readSavedServers() {
-    calls_.run<Result<int>>(
-        [database = services_.database](std::stop_token) -> Result<int> {
-            auto rows = database->run([](DbSession& session) { return allServerConnections(session); });
-            if (!rows) return tl::make_unexpected(rows.error().message);
-            return static_cast<int>(rows->size());
-        },
-        [this](const Result<int>& count) {
-            savedServers_ = count;
-            if (results_.empty()) rebuild();
-        });
+    // The introduction's line follows the saved servers as they change.
+    serverConnectionsWatch(this, services_.database, [this](const DbResult<std::vector<ServerConnectionRow>>& rows) {
+        if (rows) savedServers_ = static_cast<int>(rows->size());
+        else savedServers_ = Result<int>(tl::make_unexpected(rows.error().message));
+        if (results_.empty()) rebuild();
+    });
 }
 
 void ServerSyncView::reconcile() {
