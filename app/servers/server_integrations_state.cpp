@@ -40,6 +40,10 @@ void ServerIntegrationsState::rowsArrived(const DbResult<std::vector<ServerConne
 
 void ServerIntegrationsState::save(const ServerConnectionDraft& draft,
                                    std::function<void(const Result<qint64, SavedServerError>&)> done) {
+    if (!services_.servers) {
+        done(tl::make_unexpected(SavedServerError{SavedServerErrorKind::database, QStringLiteral("the library is not open")}));
+        return;
+    }
     saving_ = true;
     Q_EMIT changed();
     calls_.run<Result<qint64, SavedServerError>>(

@@ -25,6 +25,8 @@ class SavedServers;
 class SavedServerConnections;
 
 // What the Server Integrations page works with. The references outlive it.
+// Before the library is open there is no database and no saved servers: the
+// list says so and saving a server is refused.
 struct ServerIntegrationsServices {
     std::shared_ptr<LibraryDatabase> database;
     std::shared_ptr<SavedServers> servers;

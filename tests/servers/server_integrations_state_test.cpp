@@ -158,3 +158,28 @@ TEST_F(ServerIntegrationsStateTest, CertificateDecisionsAndRemovalChangeTheLiveL
 
 }  // namespace
 }  // namespace vlx::test
+
+namespace vlx::test {
+namespace {
+
+TEST(ServerIntegrationsStateWithoutALibrary, SaysSoAndRefusesToSaveAServer) {
+    BackgroundThreads threads;
+    servers::ServerIntegrationsServices services;
+    services.runInBackground = threads.runner();
+    servers::ServerIntegrationsState state(services);
+    EXPECT_EQ(state.listStatus(), servers::ServerIntegrationsState::ListStatus::failed);
+    std::vector<servers::ServerNotice> notices;
+    QObject::connect(&state, &servers::ServerIntegrationsState::notice,
+                     [&](const servers::ServerNotice& notice) { notices.push_back(notice); });
+    state.form().serverType = QStringLiteral("jellyfin");
+    state.form().url = QStringLiteral("http://127.0.0.1:8096");
+    state.form().token = QStringLiteral("key");
+    state.addServer();
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(notices[0].level, servers::ServerNoticeLevel::error);
+    EXPECT_TRUE(notices[0].text.contains(QStringLiteral("the library is not open"))) << notices[0].text.toStdString();
+    EXPECT_FALSE(state.saving());
+}
+
+}  // namespace
+}  // namespace vlx::test

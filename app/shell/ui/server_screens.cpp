@@ -26,15 +26,18 @@ std::shared_ptr<VlxSecureStorage> serverTokenStore(AppProviders& providers) {
 
 servers::ServerIntegrationsServices savedServerServices(AppProviders& providers) {
     const std::shared_ptr<LibraryDatabase> database = providers.db().databaseHandle();
-    const std::shared_ptr<VlxSecureStorage> secrets = serverTokenStore(providers);
     servers::ServerIntegrationsServices services;
+    services.runInBackground = backgroundRunner(providers);
+    // Before the library is open the screens show that instead of the saved
+    // servers, and saving one is refused.
+    if (!database) return services;
+    const std::shared_ptr<VlxSecureStorage> secrets = serverTokenStore(providers);
     services.database = database;
     services.servers = std::make_shared<servers::SavedServers>(servers::SavedServersServices{
         database, secrets, providers.db().auditLog(), providers.core().clock(),
         [&providers] { postToThreadOf(qApp, [&providers] { providers.views().refreshStatsCache(); }); }});
     services.connections =
         std::make_shared<servers::SavedServerConnections>(database, secrets, providers.core().clock());
-    services.runInBackground = backgroundRunner(providers);
     services.health = &providers.views().serverHealth();
     return services;
 }
