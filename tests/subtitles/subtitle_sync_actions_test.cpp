@@ -25,6 +25,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <future>
+
 namespace vlx {
 namespace {
 
@@ -365,37 +368,74 @@ TEST_F(SubtitleSyncActionsTest, ASingleAnalyzeOfAVanishedSubtitleClearsItFromThe
     EXPECT_FALSE(row->front().subtitlePath.has_value());
 }
 
-TEST_F(SubtitleSyncActionsTest, InstallingFfmpegSaysWhenItFailedAndLooksForTheToolsAgain) {
+TEST_F(SubtitleSyncActionsTest, DownloadingFfmpegSaysWhatCameOfItAndLooksForTheToolsAgain) {
     EXPECT_FALSE(actions->canInstallFfmpeg());
-    bool installs = false;
-    services.installFfmpegTools = [&] {
-        if (!installs) return false;
+    bool online = false;
+    bool busyElsewhere = false;
+    std::atomic<int> installs{0};
+    std::optional<QString> failure = u"connection refused: The connection failed"_s;
+    std::promise<void> release;
+    const std::shared_future<void> mayFinish = release.get_future().share();
+    services.ffmpegInstaller.onlineModeOn = [&] { return online; };
+    services.ffmpegInstaller.busy = [&] { return busyElsewhere; };
+    services.ffmpegInstaller.install = [&](const std::function<void(const QString&)>& status) {
+        ++installs;
+        status(u"downloading and verifying…"_s);
+        if (failure) return FfmpegInstallOutcome{false, failure};
+        mayFinish.wait_for(std::chrono::seconds(20));  // bounded: a failed test never hangs
         // Installed where the program's own tools are looked for.
         for (const QString& name : {u"ffmpeg"_s, u"ffprobe"_s}) {
             const QString tool = test::writeFile(dir.filePath(u"no-tools/ffmpeg"_s), name, "#!/bin/sh\n");
             QFile::setPermissions(tool, QFile::permissions(tool) | QFileDevice::ExeOwner);
         }
-        return true;
+        return FfmpegInstallOutcome{true, std::nullopt};
     };
     SubtitleSyncActions installing(services);
-    QObject::connect(&installing, &SubtitleSyncActions::notice,
-                     [this](const SyncActionNotice& notice, const QString&) { notices.push_back(notice); });
+    std::vector<std::optional<bool>> presentWhenSaid;
+    QObject::connect(&installing, &SubtitleSyncActions::notice, [&](const SyncActionNotice& notice, const QString&) {
+        notices.push_back(notice);
+        presentWhenSaid.push_back(installing.ffmpegPresent());
+    });
     ASSERT_TRUE(QTest::qWaitFor([&] { return installing.ffmpegPresent().has_value(); }, 10000));
     ASSERT_TRUE(installing.canInstallFfmpeg());
 
+    // Offline nothing is asked.
+    installing.installFfmpeg();
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(notices[0].title, u"Offline mode is on"_s);
+    EXPECT_EQ(installs, 0);
+    EXPECT_FALSE(installing.installingFfmpeg());
+
+    online = true;
     installing.installFfmpeg();
     EXPECT_TRUE(installing.installingFfmpeg());
-    ASSERT_NO_FATAL_FAILURE(awaitNotices(1));
-    EXPECT_EQ(notices[0].level, SyncNoticeLevel::error);
-    EXPECT_EQ(notices[0].title, u"Could not install FFmpeg"_s);
+    ASSERT_NO_FATAL_FAILURE(awaitNotices(2));
+    EXPECT_EQ(notices[1], (SyncActionNotice{SyncNoticeLevel::error, u"FFmpeg download failed"_s,
+                                            u"Could not install FFmpeg — couldn't reach the server. Check your "
+                                            "internet connection and firewall settings, then try again."_s,
+                                            SyncNoticeLink::none}));
     EXPECT_FALSE(installing.installingFfmpeg());
     EXPECT_EQ(installing.ffmpegPresent(), std::optional(false));
 
-    installs = true;
+    // While it runs the installer's words show, and a second press does nothing.
+    failure.reset();
     installing.installFfmpeg();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return installing.ffmpegPresent() == std::optional(true); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return installing.ffmpegInstallStatus() == u"downloading and verifying…"_s; }, 10000));
+    installing.installFfmpeg();
+    busyElsewhere = true;
+    release.set_value();
+    ASSERT_NO_FATAL_FAILURE(awaitNotices(3));
+    EXPECT_EQ(notices[2].title, u"FFmpeg installed"_s);
+    EXPECT_EQ(notices[2].text, std::optional(u"You can now analyze subtitle timing."_s));
+    EXPECT_EQ(presentWhenSaid[2], std::optional(true)) << "the tools were looked for before it was said";
+    EXPECT_EQ(installs, 2);
+
+    // An install another screen started: nothing here.
+    installing.installFfmpeg();
     EXPECT_FALSE(installing.installingFfmpeg());
-    EXPECT_EQ(notices.size(), 1u) << "an install that worked says nothing";
+    EXPECT_EQ(installs, 2);
+    EXPECT_EQ(notices.size(), 3u);
 }
 
 }  // namespace

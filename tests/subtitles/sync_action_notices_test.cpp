@@ -106,6 +106,34 @@ TEST(SyncActionNotices, ARowFixSaysWhatBecameOfTheFile) {
     EXPECT_EQ(analyzedAllNotice(40, 0).level, SyncNoticeLevel::success);
 }
 
+TEST(SyncActionNotices, DownloadingFfmpegSaysWhatCameOfIt) {
+    const QString advice = u"Could not install FFmpeg — check your connection (or that online mode is on) and try again."_s;
+    const struct {
+        SyncActionNotice notice;
+        SyncNoticeLevel level;
+        QString title;
+        QString text;
+    } cases[] = {
+        {ffmpegOfflineNotice(), SyncNoticeLevel::information, u"Offline mode is on"_s,
+         u"Downloading FFmpeg needs an internet connection. Turn on online mode in Settings, or install FFmpeg "
+         "manually, then return here."_s},
+        {ffmpegInstallFailedNotice(u"HTTP 503 from https://example.invalid/x"_s), SyncNoticeLevel::error,
+         u"FFmpeg download failed"_s, u"Could not install FFmpeg — the server returned an error. Try again later."_s},
+        // Words that name no failure the user can act on are not shown.
+        {ffmpegInstallFailedNotice(advice), SyncNoticeLevel::error, u"FFmpeg download failed"_s,
+         u"Could not install FFmpeg"_s},
+        {ffmpegInstallFailedNotice(std::nullopt), SyncNoticeLevel::error, u"FFmpeg download failed"_s,
+         u"Could not install FFmpeg"_s},
+        {ffmpegInstalledNotice(), SyncNoticeLevel::success, u"FFmpeg installed"_s,
+         u"You can now analyze subtitle timing."_s},
+    };
+    for (const auto& each : cases) {
+        EXPECT_EQ(each.notice.level, each.level) << each.title.toStdString();
+        EXPECT_EQ(each.notice.title, each.title);
+        EXPECT_EQ(each.notice.text, std::optional(each.text)) << each.title.toStdString();
+    }
+}
+
 TEST(SyncActionNotices, RunSummariesCountEveryKindOfEnd) {
     struct Case {
         OffsetRunTally tally;

@@ -33,6 +33,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <future>
 
 namespace vlx {
 namespace {
@@ -81,7 +82,8 @@ public:
         services.settings = settings.get();
         services.sync.runInBackground = threads.runner();
         services.sync.resultFolder = dir.filePath(u"verdicts"_s);
-        services.sync.tools = FfmpegLocator(std::nullopt, u"/usr/bin"_s);
+        services.sync.tools = tools;
+        services.sync.ffmpegInstaller = installer;
         services.sync.lane = lane.get();
         services.sync.processing = &center;
         services.speechGuardPath = guardPath;
@@ -171,6 +173,8 @@ public:
     ProcessingCenter center{QString()};
     std::unique_ptr<SubtitleManagerPage> page;
     QString guardPath;
+    FfmpegLocator tools{std::nullopt, u"/usr/bin"_s};
+    FfmpegInstaller installer;
 };
 
 TEST_F(SubtitleManagerPageTest, OpensOnTheReviewQueueOnlyWhenSubtitlesWaitAndNoTabWasPicked) {
@@ -348,6 +352,42 @@ TEST_F(SubtitleManagerPageTest, TheCrashGuardSaysWhatItStoppedUntilTheGpuIsTried
     open();
     auto* banner = page->findChild<SpeechGuardBanner*>(u"speech-guard-banner"_s);
     ASSERT_TRUE(QTest::qWaitFor([&] { return banner->loaded(); }, 10000));
+    EXPECT_FALSE(banner->isVisible());
+}
+
+TEST_F(SubtitleManagerPageTest, TheFfmpegBannerFollowsTheInstallAndGoesOnceTheToolsAreThere) {
+    const QString program = dir.filePath(u"program"_s);
+    tools = FfmpegLocator(program, QString());
+    std::promise<void> release;
+    const std::shared_future<void> mayFinish = release.get_future().share();
+    installer.onlineModeOn = [] { return true; };
+    installer.install = [&](const std::function<void(const QString&)>& status) {
+        status(u"downloading and verifying…"_s);
+        mayFinish.wait_for(std::chrono::seconds(20));  // bounded: a failed test never hangs
+        for (const QString& name : {u"ffmpeg"_s, u"ffprobe"_s}) {
+            const QString tool = test::writeFile(program + u"/ffmpeg"_s, name, "#!/bin/sh\n");
+            QFile::setPermissions(tool, QFile::permissions(tool) | QFileDevice::ExeOwner);
+        }
+        return FfmpegInstallOutcome{true, std::nullopt};
+    };
+    open();
+    auto* banner = page->findChild<QWidget*>(u"ffmpeg-required-banner"_s);
+    auto* text = page->findChild<QLabel*>(u"ffmpeg-required-text"_s);
+    auto* ring = page->findChild<QWidget*>(u"ffmpeg-install-ring"_s);
+    auto* download = page->findChild<QPushButton*>(u"download-ffmpeg"_s);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return banner->isVisible(); }, 10000));
+    EXPECT_TRUE(text->text().startsWith(u"Subtitle generation and audio-sync need FFmpeg/ffprobe"_s));
+    EXPECT_FALSE(ring->isVisible());
+
+    download->click();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return text->text() == u"Installing FFmpeg… downloading and verifying…"_s; }, 10000));
+    EXPECT_TRUE(ring->isVisible());
+    EXPECT_FALSE(download->isVisible());
+
+    release.set_value();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return noticeTitles().contains(u"FFmpeg installed"_s); }, 10000))
+        << noticeTitles().join(u", "_s).toStdString();
     EXPECT_FALSE(banner->isVisible());
 }
 

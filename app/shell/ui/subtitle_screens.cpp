@@ -7,6 +7,7 @@
 #include "app/shell/shell_provider.h"
 #include "app/shell/ui/library_screens.h"
 #include "app/core/net/http_client.h"
+#include "app/core/online_mode.h"
 #include "app/core/secure_storage.h"
 #include "app/library/metadata/server_episode_lists.h"
 #include "app/subtitles/generation/subtitle_generation_queue.h"
@@ -123,6 +124,22 @@ QWidget* generateWithAiButton(ShellContext& shell, const LibraryStreamContext& s
         [dialog](QWidget* view) { openBatchGeneration(view, dialog); });
 }
 
+// The tools area's FFmpeg install as the Subtitle Manager's banner uses it.
+FfmpegInstaller ffmpegInstallerOf(AppProviders& providers) {
+    FfmpegInstaller installer;
+    installer.onlineModeOn = [&providers] { return readUseOnlineMode(providers.core().settings()); };
+    tools::ToolBinariesService& binaries = providers.safety().toolBinaries();
+    if (!binaries.canFetchSignedTools()) return installer;
+    installer.busy = [&binaries] { return binaries.ffmpegInstallBusy(); };
+    installer.install = [&binaries](const std::function<void(const QString&)>& status) {
+        const bool installed = binaries.installFfmpegTools([&status](const tools::FfmpegInstallState& state) {
+            if (state.busy) status(state.status);
+        }) == 1;
+        return FfmpegInstallOutcome{installed, binaries.ffmpegInstallState().error};
+    };
+    return installer;
+}
+
 }  // namespace
 
 LibraryManualAlignServices libraryManualAlignServices(ShellContext& shell) {
@@ -156,11 +173,7 @@ QWidget* makeSubtitleManagerPage(ShellContext& shell) {
     services.sync.lane = &shell.subtitleOffsetLane();
     services.sync.processing = &providers.core().processingCenter();
     services.sync.batch = &providers.shell().subtitleSyncBatch();
-    if (providers.safety().toolBinaries().canFetchSignedTools()) {
-        services.sync.installFfmpegTools = [&providers] {
-            return providers.safety().toolBinaries().installFfmpegTools() == 1;
-        };
-    }
+    services.sync.ffmpegInstaller = ffmpegInstallerOf(providers);
     services.verify.runInBackground = services.runInBackground;
     services.verify.verify = libraryEpisodeVerifier(providers);
     services.speechGuardPath = backendGuardFilePath();

@@ -38,24 +38,46 @@ SubtitleSyncActions::SubtitleSyncActions(SubtitleSyncServices services, QObject*
     lookForTools();
 }
 
-void SubtitleSyncActions::lookForTools() {
+void SubtitleSyncActions::lookForTools(std::function<void()> then) {
     calls_.run<bool>([tools = services_.tools](std::stop_token) { return tools.ffmpegPath() && tools.ffprobePath(); },
-                     [this](bool present) {
+                     [this, then = std::move(then)](bool present) {
                          ffmpegPresent_ = present;
                          Q_EMIT changed();
+                         if (then) then();
                      });
 }
 
 void SubtitleSyncActions::installFfmpeg() {
-    if (installingFfmpeg_ || !services_.installFfmpegTools) return;
+    const FfmpegInstaller& installer = services_.ffmpegInstaller;
+    if (installingFfmpeg_ || !installer.install || (installer.busy && installer.busy())) return;
+    if (installer.onlineModeOn && !installer.onlineModeOn()) {
+        Q_EMIT notice(ffmpegOfflineNotice(), QString());
+        return;
+    }
     installingFfmpeg_ = true;
+    ffmpegStatus_.clear();
     Q_EMIT changed();
-    calls_.run<bool>([install = services_.installFfmpegTools](std::stop_token) { return install(); },
-                     [this](bool installed) {
-                         installingFfmpeg_ = false;
-                         if (!installed) Q_EMIT notice(ffmpegInstallFailedNotice(), QString());
-                         lookForTools();
-                     });
+    // The worker only posts to this screen, which drops what comes after it went.
+    calls_.run<FfmpegInstallOutcome>(
+        [install = installer.install, toScreen = calls_.poster(), this](std::stop_token) {
+            return install([toScreen, this](const QString& status) {
+                toScreen([this, status] {
+                    ffmpegStatus_ = status;
+                    Q_EMIT changed();
+                });
+            });
+        },
+        [this](const FfmpegInstallOutcome& outcome) {
+            installingFfmpeg_ = false;
+            ffmpegStatus_.clear();
+            if (!outcome.installed) {
+                Q_EMIT notice(ffmpegInstallFailedNotice(outcome.error), QString());
+                lookForTools();
+                return;
+            }
+            // The tools are looked for first, so the banner is gone when the notice shows.
+            lookForTools([this] { Q_EMIT notice(ffmpegInstalledNotice(), QString()); });
+        });
 }
 
 bool SubtitleSyncActions::applying() const { return services_.lane && services_.lane->busy(); }

@@ -20,6 +20,26 @@ class ProcessingCenter;
 class SubtitleOffsetLane;
 class SubtitleSyncBatch;
 
+// What an FFmpeg install the banner started came to.
+struct FfmpegInstallOutcome {
+    bool installed = false;
+    std::optional<QString> error;  // the installer's error text
+};
+
+// The program's FFmpeg installer as the "FFmpeg required" banner uses it (the
+// tools area above this one hands it in); no `install` where the build
+// cannot fetch signed tools.
+struct FfmpegInstaller {
+    // Downloads, verifies and installs FFmpeg beside the program; blocking.
+    // `status` hears the installer's status text as it changes, on the
+    // installing thread.
+    std::function<FfmpegInstallOutcome(const std::function<void(const QString& status)>& status)> install;
+    // Whether an install runs now, whoever started it.
+    std::function<bool()> busy;
+    // "use_online_mode"; none counts as on.
+    std::function<bool()> onlineModeOn;
+};
+
 struct SubtitleSyncServices {
     BackgroundRunner runInBackground;
     // Where the verdicts of earlier analyses are kept.
@@ -33,10 +53,7 @@ struct SubtitleSyncServices {
     // "Analyze" goes through and the list follows; without it nothing is
     // measured.
     SubtitleSyncBatch* batch = nullptr;
-    // Downloads, verifies and installs FFmpeg beside the program (the tools
-    // area above this one hands it in); blocking, true when installed. Empty
-    // where the build cannot fetch signed tools.
-    std::function<bool()> installFfmpegTools;
+    FfmpegInstaller ffmpegInstaller;
 };
 
 // The timing side of the "Audio sync" list: the verdict of each item, the
@@ -52,9 +69,13 @@ public:
 
     // None while the tools are being looked for.
     std::optional<bool> ffmpegPresent() const { return ffmpegPresent_; }
-    bool canInstallFfmpeg() const { return static_cast<bool>(services_.installFfmpegTools); }
+    bool canInstallFfmpeg() const { return static_cast<bool>(services_.ffmpegInstaller.install); }
     bool installingFfmpeg() const { return installingFfmpeg_; }
-    // Installs FFmpeg on a worker and looks for the tools again.
+    // What the installer says while this screen's install runs.
+    const QString& ffmpegInstallStatus() const { return ffmpegStatus_; }
+    // "Download FFmpeg": nothing while an install runs; with online mode off
+    // only the notice that says so; else the install on a worker, a fresh
+    // look for the tools, and a notice of what came of it.
     void installFfmpeg();
     bool canApply() const { return services_.lane != nullptr && services_.processing != nullptr; }
     // An offset is being written or waits its turn, from this screen or any
@@ -113,7 +134,8 @@ Q_SIGNALS:
     void notice(const vlx::SyncActionNotice& notice, const QString& itemKey);
 
 private:
-    void lookForTools();
+    // `then` runs once the tools were looked for.
+    void lookForTools(std::function<void()> then = {});
     struct Held {
         SharedAudioSyncResult result;
         quint64 seenAt = 0;  // the lane's stamp when the verdict arrived
@@ -128,6 +150,7 @@ private:
     SyncResultStore store_;
     std::optional<bool> ffmpegPresent_;
     bool installingFfmpeg_ = false;
+    QString ffmpegStatus_;
     QHash<QString, Held> results_;
     QSet<QString> analyzing_;
     QSet<QString> batchInFlight_;

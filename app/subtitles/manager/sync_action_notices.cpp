@@ -146,9 +146,21 @@ SyncActionNotice groupOffsetTooSmallNotice() {
             QStringLiteral("Nothing was changed. Enter at least 0.5 seconds either way."), SyncNoticeLink::none};
 }
 
-SyncActionNotice ffmpegInstallFailedNotice() {
-    return {SyncNoticeLevel::error, QStringLiteral("Could not install FFmpeg"),
-            QStringLiteral("Check your connection (or that online mode is on) and try again."), SyncNoticeLink::none};
+SyncActionNotice ffmpegOfflineNotice() {
+    return {SyncNoticeLevel::information, QStringLiteral("Offline mode is on"),
+            QStringLiteral("Downloading FFmpeg needs an internet connection. Turn on online mode in Settings, or "
+                           "install FFmpeg manually, then return here."),
+            SyncNoticeLink::none};
+}
+
+SyncActionNotice ffmpegInstallFailedNotice(const std::optional<QString>& installerError) {
+    return {SyncNoticeLevel::error, QStringLiteral("FFmpeg download failed"),
+            withErrorDetail(QStringLiteral("Could not install FFmpeg"), installerError), SyncNoticeLink::none};
+}
+
+SyncActionNotice ffmpegInstalledNotice() {
+    return {SyncNoticeLevel::success, QStringLiteral("FFmpeg installed"),
+            QStringLiteral("You can now analyze subtitle timing."), SyncNoticeLink::none};
 }
 
 SyncActionNotice groupShiftSummary(const OffsetRunTally& tally, int files, double offset) {

@@ -60,8 +60,12 @@ SyncActionNotice groupShiftSummary(const OffsetRunTally& tally, int files, doubl
 
 QString applyAllQuestion(int candidates);
 SyncActionNotice applyAllSummary(const OffsetRunTally& tally);
-// The banner's "Download FFmpeg" did not install the tools.
-SyncActionNotice ffmpegInstallFailedNotice();
+// What the banner's "Download FFmpeg" came to: nothing asked while online
+// mode is off, the tools not installed (with the installer's error text), or
+// installed.
+SyncActionNotice ffmpegOfflineNotice();
+SyncActionNotice ffmpegInstallFailedNotice(const std::optional<QString>& installerError);
+SyncActionNotice ffmpegInstalledNotice();
 
 // A span estimate beyond this many seconds either way may need adjustment.
 inline constexpr double kSpanCheckFlagSeconds = 2.0;

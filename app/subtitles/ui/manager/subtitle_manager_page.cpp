@@ -5,6 +5,7 @@
 #include "app/subtitles/ui/manager/speech_guard_banner.h"
 
 #include "app/ui_kit/basic_controls.h"
+#include "app/ui_kit/feature_views.h"
 #include "app/ui_kit/notices.h"
 
 #include <QDebug>
@@ -54,7 +55,8 @@ QWidget* twoLineMessage(const QString& first, const QString& second, QWidget* pa
 }
 
 // The banner shown while FFmpeg is missing. Its download button installs the
-// signed tools where the build can fetch them, and says what to do otherwise.
+// signed tools where the build can fetch them, and says what to do otherwise;
+// while the install runs it says how it goes, with a ring in place of the button.
 QWidget* ffmpegRequiredBanner(QWidget* parent, SubtitleSyncActions& sync) {
     auto* banner = new QFrame(parent);
     banner->setObjectName(QStringLiteral("ffmpeg-required-banner"));
@@ -62,10 +64,18 @@ QWidget* ffmpegRequiredBanner(QWidget* parent, SubtitleSyncActions& sync) {
     auto* line = new QHBoxLayout(banner);
     auto* text = new QVBoxLayout;
     text->addWidget(toneLabel(QStringLiteral("FFmpeg required"), 14, TextTone::Primary, 600, banner));
-    text->addWidget(toneLabel(QStringLiteral("Subtitle generation and audio-sync need FFmpeg/ffprobe, which isn't "
-                                             "installed yet. Download it now to enable Analyze."),
-                              12, TextTone::Secondary, 400, banner));
+    const QString missing = QStringLiteral(
+        "Subtitle generation and audio-sync need FFmpeg/ffprobe, which isn't installed yet. Download it now to "
+        "enable Analyze.");
+    QLabel* words = toneLabel(missing, 12, TextTone::Secondary, 400, banner);
+    words->setObjectName(QStringLiteral("ffmpeg-required-text"));
+    words->setWordWrap(true);
+    text->addWidget(words);
     line->addLayout(text, 1);
+    auto* ring = new ProgressRing(16, 2.0, banner);
+    ring->setObjectName(QStringLiteral("ffmpeg-install-ring"));
+    ring->hide();
+    line->addWidget(ring);
     auto* download = new PrimaryButton(QStringLiteral("Download FFmpeg"), banner);
     download->setIcon(appIcon(QStringLiteral("download")));
     download->setObjectName(QStringLiteral("download-ffmpeg"));
@@ -75,9 +85,11 @@ QWidget* ffmpegRequiredBanner(QWidget* parent, SubtitleSyncActions& sync) {
                                             "your system."));
     }
     QObject::connect(download, &QPushButton::clicked, &sync, [&sync] { sync.installFfmpeg(); });
-    QObject::connect(&sync, &SubtitleSyncActions::changed, download, [download, &sync] {
-        download->setEnabled(sync.canInstallFfmpeg() && !sync.installingFfmpeg());
-        download->setText(sync.installingFfmpeg() ? QStringLiteral("Installing FFmpeg…") : QStringLiteral("Download FFmpeg"));
+    QObject::connect(&sync, &SubtitleSyncActions::changed, banner, [words, ring, download, missing, &sync] {
+        const bool installing = sync.installingFfmpeg();
+        words->setText(installing ? QStringLiteral("Installing FFmpeg… ") + sync.ffmpegInstallStatus() : missing);
+        ring->setVisible(installing);
+        download->setVisible(!installing);
     });
     line->addWidget(download);
     return banner;
