@@ -3,6 +3,7 @@
 // subtitle beside a video and lists it under "Audio sync", folded on request.
 #include "app/subtitles/ui/manager/subtitle_manager_page.h"
 #include "app/core/processing_center.h"
+#include "app/core/online_mode.h"
 #include "app/core/settings_store.h"
 #include "app/db/audit_log.h"
 #include "app/db/library_database.h"
@@ -11,6 +12,7 @@
 #include "app/db/tables/subtitle_review_items.h"
 #include "app/subtitles/sync/apply/subtitle_offset_lane.h"
 #include "app/subtitles/ui/verify/sync_debug_report_saver.h"
+#include "app/subtitles/ui/manager/model_missing_banner.h"
 #include "app/subtitles/ui/manager/speech_guard_banner.h"
 #include "app/ui_kit/notices.h"
 #include "tests/library/content_analysis_media.h"
@@ -24,6 +26,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -87,6 +90,8 @@ public:
         services.sync.lane = lane.get();
         services.sync.processing = &center;
         services.speechGuardPath = guardPath;
+        services.generationReadiness = readiness;
+        services.enableOnlineMode = enableOnline;
         ReviewCardServices cards;
         cards.editor.runInBackground = threads.runner();
         cards.editor.database = database;
@@ -175,6 +180,8 @@ public:
     QString guardPath;
     FfmpegLocator tools{std::nullopt, u"/usr/bin"_s};
     FfmpegInstaller installer;
+    std::function<GenerationReadiness()> readiness;
+    std::function<void()> enableOnline;
 };
 
 TEST_F(SubtitleManagerPageTest, OpensOnTheReviewQueueOnlyWhenSubtitlesWaitAndNoTabWasPicked) {
@@ -388,6 +395,32 @@ TEST_F(SubtitleManagerPageTest, TheFfmpegBannerFollowsTheInstallAndGoesOnceTheTo
     release.set_value();
     ASSERT_TRUE(QTest::qWaitFor([&] { return noticeTitles().contains(u"FFmpeg installed"_s); }, 10000))
         << noticeTitles().join(u", "_s).toStdString();
+    EXPECT_FALSE(banner->isVisible());
+}
+
+TEST_F(SubtitleManagerPageTest, WithoutAModelOfflineTheBannerOffersOnlineModeAndGoesOnceItIsOn) {
+    bool modelInstalled = false;
+    readiness = [&] { return GenerationReadiness{true, modelInstalled, readUseOnlineMode(*settings)}; };
+    enableOnline = [&] { writeUseOnlineMode(*settings, true); };
+    writeUseOnlineMode(*settings, false);
+    open();
+    auto* banner = page->findChild<ModelMissingBanner*>(u"model-missing-banner"_s);
+    ASSERT_NE(banner, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return banner->isVisible(); }, 10000));
+    EXPECT_EQ(banner->findChild<NoticeBar*>()->title(), u"AI model not downloaded"_s);
+
+    QSignalSpy changed(page.get(), &SubtitleManagerPage::generationReadinessChanged);
+    page->findChild<QPushButton*>(u"enable-online-mode"_s)->click();
+    ASSERT_TRUE(changed.wait(10000));
+    EXPECT_FALSE(banner->isVisible());
+    EXPECT_TRUE(readUseOnlineMode(*settings));
+
+    // A model on disk needs no download: nothing to say, offline or not.
+    writeUseOnlineMode(*settings, false);
+    modelInstalled = true;
+    open();
+    banner = page->findChild<ModelMissingBanner*>(u"model-missing-banner"_s);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return banner->loaded(); }, 10000));
     EXPECT_FALSE(banner->isVisible());
 }
 

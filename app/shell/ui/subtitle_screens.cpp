@@ -106,8 +106,15 @@ SpeechPageServices speechPageServices(ShellContext& shell) {
     return services;
 }
 
+// Whether subtitles can be generated on this machine; blocking.
+std::function<GenerationReadiness()> generationReadinessOf(AppProviders& providers) {
+    return [store = defaultModelStore(), &settings = providers.core().settings()] {
+        return readGenerationReadiness(store, CuratedModels::shipped(), settings, FfmpegLocator());
+    };
+}
+
 // The Subtitle Manager's "Generate with AI" and the batch dialog it opens.
-QWidget* generateWithAiButton(ShellContext& shell, const LibraryStreamContext& streams) {
+GenerateWithAiButton* generateWithAiButton(ShellContext& shell, const LibraryStreamContext& streams) {
     AppProviders& providers = shell.providers();
     BatchGenerateDialogServices dialog;
     dialog.queue = &providers.shell().subtitleGeneration();
@@ -116,12 +123,8 @@ QWidget* generateWithAiButton(ShellContext& shell, const LibraryStreamContext& s
     dialog.picker = LibraryVideoPickerServices{streams, backgroundRunner(providers)};
     dialog.speech = speechPageServices(shell);
     const SpeechPageServices& speech = dialog.speech;
-    return new GenerateWithAiButton(
-        speech.runInBackground,
-        [store = speech.store, catalogue = speech.catalogue, settings = speech.settings] {
-            return readGenerationReadiness(store, *catalogue, *settings, FfmpegLocator());
-        },
-        [dialog](QWidget* view) { openBatchGeneration(view, dialog); });
+    return new GenerateWithAiButton(speech.runInBackground, generationReadinessOf(providers),
+                                    [dialog](QWidget* view) { openBatchGeneration(view, dialog); });
 }
 
 // The tools area's FFmpeg install as the Subtitle Manager's banner uses it.
@@ -177,6 +180,8 @@ QWidget* makeSubtitleManagerPage(ShellContext& shell) {
     services.verify.runInBackground = services.runInBackground;
     services.verify.verify = libraryEpisodeVerifier(providers);
     services.speechGuardPath = backendGuardFilePath();
+    services.generationReadiness = generationReadinessOf(providers);
+    services.enableOnlineMode = [&providers] { writeUseOnlineMode(providers.core().settings(), true); };
     EpisodeFixServices episodeFix;
     episodeFix.database = providers.db().databaseHandle();
     episodeFix.runner = services.runInBackground;
@@ -200,7 +205,9 @@ QWidget* makeSubtitleManagerPage(ShellContext& shell) {
         providers.core().runInBackground([work = std::move(work)](std::stop_token) { work(); });
     }));
     page->addTopNotice(new GenerationStatusBar(providers.shell().subtitleGeneration()));
-    page->addTopAction(generateWithAiButton(shell, streams));
+    GenerateWithAiButton* generate = generateWithAiButton(shell, streams);
+    page->addTopAction(generate);
+    QObject::connect(page, &SubtitleManagerPage::generationReadinessChanged, generate, &GenerateWithAiButton::recheck);
     QObject::connect(page, &SubtitleManagerPage::firstShown, page,
                      [&shell] { shell.showCoachTipFor(QStringLiteral("subtitleManagerOpened")); });
     return page;

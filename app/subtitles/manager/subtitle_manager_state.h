@@ -7,6 +7,7 @@
 #include "app/subtitles/manager/episode_verify_state.h"
 #include "app/subtitles/manager/subtitle_sync_actions.h"
 #include "app/subtitles/manager/subtitle_sync_list.h"
+#include "app/subtitles/speech/model_on_demand.h"
 
 #include <QObject>
 #include <QSet>
@@ -31,6 +32,10 @@ struct SubtitleManagerServices {
     // The speech engine's crash-guard file, whose notice the screen shows;
     // empty: none shown.
     QString speechGuardPath;
+    // Whether generation could run (blocking), and "Enable online mode";
+    // without both no "AI model not downloaded" banner is shown.
+    std::function<GenerationReadiness()> generationReadiness;
+    std::function<void()> enableOnlineMode;
 };
 
 // What one open Subtitle Manager shows: the pending review items, the
@@ -74,6 +79,8 @@ public:
 
     const QString& speechGuardPath() const { return services_.speechGuardPath; }
     const BackgroundRunner& runner() const { return services_.runInBackground; }
+    const std::function<GenerationReadiness()>& generationReadiness() const { return services_.generationReadiness; }
+    const std::function<void()>& enableOnlineMode() const { return services_.enableOnlineMode; }
 
     // The sweep is handed the settings store; without one no rescan is offered.
     bool canRescan() const { return services_.settings != nullptr; }

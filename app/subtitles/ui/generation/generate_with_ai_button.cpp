@@ -13,6 +13,10 @@ GenerateWithAiButton::GenerateWithAiButton(BackgroundRunner runner, std::functio
 
 void GenerateWithAiButton::showEvent(QShowEvent* event) {
     QPushButton::showEvent(event);
+    recheck();
+}
+
+void GenerateWithAiButton::recheck() {
     calls_.run<GenerationReadiness>([readiness = readiness_](std::stop_token) { return readiness(); },
                                     [this](const GenerationReadiness& ready) { setEnabled(ready.canGenerate()); });
 }

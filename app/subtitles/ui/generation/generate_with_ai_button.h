@@ -18,6 +18,9 @@ public:
     GenerateWithAiButton(BackgroundRunner runner, std::function<GenerationReadiness()> readiness,
                          std::function<void(QWidget*)> open, QWidget* parent = nullptr);
 
+    // Checks again, off the UI thread, whether the machine can generate.
+    void recheck();
+
 protected:
     void showEvent(QShowEvent* event) override;
 

@@ -2,6 +2,7 @@
 
 #include "app/subtitles/ui/manager/batch_sync_check_tab.h"
 #include "app/subtitles/ui/manager/episode_verify_tab.h"
+#include "app/subtitles/ui/manager/model_missing_banner.h"
 #include "app/subtitles/ui/manager/speech_guard_banner.h"
 
 #include "app/ui_kit/basic_controls.h"
@@ -111,6 +112,13 @@ SubtitleManagerPage::SubtitleManagerPage(SubtitleManagerServices services, Revie
     layout->addWidget(ffmpegBanner_);
     if (!state_->speechGuardPath().isEmpty()) {
         layout->addWidget(new SpeechGuardBanner(state_->speechGuardPath(), state_->runner(), this));
+    }
+    if (state_->generationReadiness() && state_->enableOnlineMode()) {
+        auto* modelMissing = new ModelMissingBanner(state_->runner(), state_->generationReadiness(),
+                                                    state_->enableOnlineMode(), this);
+        connect(modelMissing, &ModelMissingBanner::readinessChanged, this,
+                &SubtitleManagerPage::generationReadinessChanged);
+        layout->addWidget(modelMissing);
     }
 
     auto* top = new QHBoxLayout;

@@ -41,6 +41,9 @@ public:
 Q_SIGNALS:
     // Once, in the turn after the screen was first shown.
     void firstShown();
+    // The user turned online mode on from a banner: whether generation can
+    // run may have changed.
+    void generationReadinessChanged();
 
 protected:
     void showEvent(QShowEvent* event) override;
