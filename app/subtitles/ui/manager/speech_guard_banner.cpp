@@ -4,6 +4,7 @@
 #include "app/ui_kit/kit_style.h"
 #include "app/ui_kit/notices.h"
 
+#include <QDebug>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -43,6 +44,7 @@ void SpeechGuardBanner::present(std::optional<EngineNotice> notice) {
             QPushButton* retry = secondaryButton(QStringLiteral("Try the GPU again"), content);
             retry->setObjectName(QStringLiteral("speech-guard-retry"));
             connect(retry, &QPushButton::clicked, this, [this, retry] {
+                qInfo().noquote() << QStringLiteral("SpeechGuardBanner: \"Try the GPU again\" resets the guard");
                 retry->setEnabled(false);
                 calls_.run<bool>(
                     [path = guardPath_](std::stop_token) {
