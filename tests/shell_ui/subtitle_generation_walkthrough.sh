@@ -6,9 +6,11 @@
 # "Generate with AI…", the one-time explanation answered with "Generate from
 # the audio", and "Start generating" in "Generate subtitles". Passes only when
 # the program's speech recognition saved an SRT beside the video with words
-# in it, and "Subtitles" in the navigation lists it on the Subtitle Manager's
-# review queue. Takes a picture at each step when given a file name ($2):
-# <name>-1-dialog.xwd, -2-review-queue.xwd.
+# in it, "Subtitles" in the navigation lists it on the Subtitle Manager's
+# review queue, and its "Manual" on "Audio sync" opens manual alignment with
+# the recognition's confidence of each line. Takes a picture at each step when
+# given a file name ($2): <name>-1-dialog.xwd, -2-review-queue.xwd,
+# -3-confidence.xwd.
 set -euo pipefail
 
 program="$1"
@@ -64,5 +66,20 @@ press space
 take_keyboard "$window" "the main window"
 tab_until "Approve" 30
 picture 2-review-queue "$window"
+
+# Aligned by hand, the generated subtitle shows how sure the recognition was.
+tab_until "subtitle-manager-tabs" 30
+press Right
+tab_until "Manual" 30
+press space
+focus_window "How manual alignment works"
+press Return
+dialog="Manual subtitle alignment — Harbour.Lights.S01E01.srt"
+focus_window "$dialog"
+await_log "SubtitleManualAlignDialog: shows the confidence of " 30
+picture 3-confidence "$(find_window "$dialog")"
+press Escape
+wait_for 20 sh -c '! xdotool search --onlyvisible --name "^Manual subtitle alignment" >/dev/null' ||
+  fail "the manual alignment dialog stayed open after Escape"
 kill -0 "$app_pid" 2>/dev/null || fail "the program ended during the walkthrough"
-echo "walkthrough: generated ${generated#$media/} with $words words, waiting in the review queue"
+echo "walkthrough: generated ${generated#$media/} with $words words, waiting in the review queue, its confidence shown while aligning"

@@ -167,6 +167,8 @@ void SubtitleManualAlignDialog::buildLayout() {
     if (controller_->hasConfidence()) {
         confidence_ = new AsrConfidencePanel(*controller_, this);
         column->addWidget(confidence_);
+        qInfo().noquote() << u"SubtitleManualAlignDialog: shows the confidence of %1 recognised segments"_s.arg(
+            controller_->segments().size());
     }
     column->addWidget(buildSeekAndOffsetPanel());
     analysisPanel_ = new AudioAnalysisPanel(this);
