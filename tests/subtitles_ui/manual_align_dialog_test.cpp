@@ -8,6 +8,8 @@
 #include "app/db/tables/library_episodes.h"
 #include "app/subtitles/ui/align/library_manual_align_opener.h"
 #include "app/ui_kit/notices.h"
+#include "app/ui_kit/app_palette.h"
+#include "app/ui_kit/ui_scope.h"
 #include "app/subtitles/sync/align/library_manual_alignment.h"
 #include "app/subtitles/sync/apply/subtitle_offset_lane.h"
 #include "app/subtitles/ui/align/speech_cue_timeline.h"
@@ -398,9 +400,18 @@ TEST_F(ManualAlignDialogTest, TheConfidencePanelFlagsLinesBelowTheThreshold) {
     const auto rows = [&] { return dialog->findChildren<QFrame*>(u"asr-segment-row"_s).size(); };
     EXPECT_EQ(child<QLabel>(u"asr-confidence-average"_s)->text(), u"avg 70%"_s);
     // Rows made after the panel was shown show a turn of the event loop later.
-    for (const QString& text : {u"● ≥ 60% ok"_s, u"● < 60% flag"_s, u"50%"_s, u"—"_s, u"1:01.50 → 1:04.25"_s}) {
+    for (const QString& text : {u"≥ 60% ok"_s, u"< 60% flag"_s, u"50%"_s, u"—"_s, u"1:01.50 → 1:04.25"_s}) {
         EXPECT_TRUE(QTest::qWaitFor([&] { return texts().contains(text); }, 2000))
             << text.toStdString() << " not in " << texts().join(u" | "_s).toStdString();
+    }
+    // The legend's dots are drawn in the colours of ok and flagged lines.
+    const AppPalette palette = paletteOf(dialog.get());
+    for (const auto& [name, colour] : {std::pair{u"asr-legend-ok-dot"_s, palette.successColor()},
+                                       std::pair{u"asr-legend-flag-dot"_s, palette.cautionTintColor()}}) {
+        auto* dot = child<QLabel>(name);
+        ASSERT_NE(dot, nullptr);
+        EXPECT_EQ(dot->text(), u"●"_s);
+        EXPECT_EQ(dot->palette().color(QPalette::WindowText), colour) << name.toStdString();
     }
     EXPECT_EQ(rows(), 3);
     child<QToolButton>(u"asr-confidence-filter"_s)->click();

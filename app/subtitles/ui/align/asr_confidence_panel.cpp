@@ -4,6 +4,7 @@
 #include "app/subtitles/sync/align/segment_confidence.h"
 #include "app/subtitles/sync/align/subtitle_manual_align_controller.h"
 #include "app/ui_kit/basic_controls.h"
+#include "app/ui_kit/kit_style.h"
 #include "app/ui_kit/ui_scope.h"
 
 #include <QFontDatabase>
@@ -55,6 +56,17 @@ double markTint(ConfidenceMark mark) {
     return 0.0;
 }
 
+// The legend's dot in the colour of its lines, again at every change of theme.
+QLabel* legendDot(ConfidenceMark mark, const QString& name, QWidget* parent) {
+    QLabel* dot = plainLabel(QStringLiteral("●"), parent);
+    dot->setObjectName(name);
+    new RestyleHook(dot, [dot, mark] {
+        dot->setFont(fontOfSize(9));
+        setTextColour(dot, markColour(paletteOf(dot), mark));
+    });
+    return dot;
+}
+
 }  // namespace
 
 AsrConfidencePanel::AsrConfidencePanel(SubtitleManualAlignController& controller, QWidget* parent)
@@ -68,10 +80,11 @@ AsrConfidencePanel::AsrConfidencePanel(SubtitleManualAlignController& controller
     average_->setObjectName(QStringLiteral("asr-confidence-average"));
     header->addWidget(average_);
     header->addStretch();
+    legendOkDot_ = legendDot(ConfidenceMark::ok, QStringLiteral("asr-legend-ok-dot"), this);
     legendOk_ = toneLabel(QString(), 9, TextTone::Secondary, 400, this, false);
+    legendFlagDot_ = legendDot(ConfidenceMark::flagged, QStringLiteral("asr-legend-flag-dot"), this);
     legendFlag_ = toneLabel(QString(), 9, TextTone::Secondary, 400, this, false);
-    header->addWidget(legendOk_);
-    header->addWidget(legendFlag_);
+    for (QLabel* part : {legendOkDot_, legendOk_, legendFlagDot_, legendFlag_}) header->addWidget(part);
     column->addLayout(header);
 
     auto* thresholdRow = new QHBoxLayout;
@@ -157,8 +170,8 @@ void AsrConfidencePanel::showState() {
     } else {
         average_->hide();
     }
-    legendOk_->setText(QStringLiteral("● ≥ %1 ok").arg(percent));
-    legendFlag_->setText(QStringLiteral("● < %1 flag").arg(percent));
+    legendOk_->setText(QStringLiteral("≥ %1 ok").arg(percent));
+    legendFlag_->setText(QStringLiteral("< %1 flag").arg(percent));
     {
         const QSignalBlocker quiet(threshold_);
         threshold_->setValue(static_cast<int>(std::lround(threshold * kThresholdSteps)));

@@ -30,7 +30,9 @@ private:
 
     QPointer<SubtitleManualAlignController> controller_;
     QLabel* average_;
+    QLabel* legendOkDot_;
     QLabel* legendOk_;
+    QLabel* legendFlagDot_;
     QLabel* legendFlag_;
     QSlider* threshold_;
     QLabel* thresholdText_;
