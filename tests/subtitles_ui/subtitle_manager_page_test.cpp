@@ -398,6 +398,22 @@ TEST_F(SubtitleManagerPageTest, TheFfmpegBannerFollowsTheInstallAndGoesOnceTheTo
     EXPECT_FALSE(banner->isVisible());
 }
 
+TEST_F(SubtitleManagerPageTest, TheFfmpegBannerGoesWhenTheToolsWereInstalledWhileTheScreenWasAway) {
+    const QString program = dir.filePath(u"program"_s);
+    tools = FfmpegLocator(program, QString());
+    open();
+    auto* banner = page->findChild<QWidget*>(u"ffmpeg-required-banner"_s);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return banner->isVisible(); }, 10000));
+    page->hide();
+    for (const QString& name : {u"ffmpeg"_s, u"ffprobe"_s}) {
+        const QString tool = test::writeFile(program + u"/ffmpeg"_s, name, "#!/bin/sh\n");
+        QFile::setPermissions(tool, QFile::permissions(tool) | QFileDevice::ExeOwner);
+    }
+    page->show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->state().sync().ffmpegPresent() == std::optional(true); }, 10000));
+    EXPECT_FALSE(banner->isVisible());
+}
+
 TEST_F(SubtitleManagerPageTest, WithoutAModelOfflineTheBannerOffersOnlineModeAndGoesOnceItIsOn) {
     bool modelInstalled = false;
     readiness = [&] { return GenerationReadiness{true, modelInstalled, readUseOnlineMode(*settings)}; };

@@ -69,6 +69,9 @@ public:
 
     // None while the tools are being looked for.
     std::optional<bool> ffmpegPresent() const { return ffmpegPresent_; }
+    // Looks for the tools again, off the UI thread: another screen may have
+    // installed them meanwhile.
+    void recheckTools() { lookForTools(); }
     bool canInstallFfmpeg() const { return static_cast<bool>(services_.ffmpegInstaller.install); }
     bool installingFfmpeg() const { return installingFfmpeg_; }
     // What the installer says while this screen's install runs.

@@ -181,7 +181,11 @@ QWidget* SubtitleManagerPage::makeReviewTab() {
 
 void SubtitleManagerPage::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    if (shownOnce_) return;
+    // FFmpeg installed from another screen since: the banner goes.
+    if (shownOnce_) {
+        state_->sync().recheckTools();
+        return;
+    }
     shownOnce_ = true;
     QTimer::singleShot(0, this, [this] { Q_EMIT firstShown(); });
 }
