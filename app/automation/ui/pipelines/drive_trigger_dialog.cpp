@@ -102,9 +102,16 @@ void DriveTriggerDialog::redraw() {
     }
     save_->setEnabled(selected_.has_value());
     auto* content = new QWidget(this);
+    fillBody(content);
+    body_->addWidget(content);
+    // The dialog grows with its rows, so no wrapped line is cut.
+    content->show();
+    adjustSize();
+}
+
+void DriveTriggerDialog::fillBody(QWidget* content) {
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
-    body_->addWidget(content);
     if (!drives_) {
         auto* line = new QHBoxLayout;
         line->addWidget(new ProgressRing(20, 2.5, content));

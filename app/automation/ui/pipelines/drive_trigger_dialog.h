@@ -40,6 +40,7 @@ public:
 
 private:
     void redraw();
+    void fillBody(QWidget* content);
     QWidget* driveRow(const RemovableDrive& drive, QWidget* parent);
     void select(const RemovableDrive& drive);
     void chooseFolder();
