@@ -70,7 +70,7 @@ GenerationContext makeGenerationContext(CoreProvider& core, DbProvider& db,
     auto servers = std::make_shared<ServerEpisodeLists>(db.database(), core);
     context.registration.episodeCheck.episodeLists = [servers, &settings = core.settings()](
                                                          const QString& show, std::optional<int> season) {
-        if (!settings.getBool(QStringLiteral("use_online_mode")).value_or(false)) return std::optional<std::vector<Json>>();
+        if (!readUseOnlineMode(settings)) return std::optional<std::vector<Json>>();
         return servers->lists(show, season);
     };
     return context;

@@ -3,11 +3,13 @@
 #include "app/core/background_work_gate.h"
 #include "app/core/child_processes.h"
 #include "app/db/row_writes.h"
+#include "app/db/tables/server_connections.h"
 #include "app/db/tables/workflow_rules.h"
 #include "app/shell/app_providers.h"
 #include "app/shell/subtitle_generation_wiring.h"
 #include "app/subtitles/generation/generation_request_run.h"
 #include "tests/shell/shell_fixture.h"
+#include "tests/support/fake_media_server.h"
 #include "tests/support/fixtures.h"
 
 namespace vlx {
@@ -53,6 +55,32 @@ TEST_F(SubtitleGenerationWiringTest, ARuleThatAutoApprovesTheLanguageStartsItsSu
     const QString video = dir.filePath(QStringLiteral("Film (2001).mkv"));
     EXPECT_EQ(context.registration.reviewStatus(QStringLiteral("fr"), video), ReviewStatus::approved);
     EXPECT_EQ(context.registration.reviewStatus(QStringLiteral("en"), video), ReviewStatus::pending);
+}
+
+// The content check asks the user's media servers for a season's episodes in
+// online mode, which is on until the user switches it off.
+TEST_F(SubtitleGenerationWiringTest, TheContentCheckAsksTheServersUnlessOnlineModeIsOff) {
+    test::FakeMediaServer server(test::FakeMediaServer::Kind::jellyfin, "token-1");
+    server.addShow({"77", "Harbour Lights", {{1, 1, "The Keeper", std::nullopt}, {1, 2, "Fog Bell", std::nullopt}}});
+    ASSERT_TRUE(server.start());
+    ServerConnectionRow connection;
+    connection.serverType = test::FakeMediaServer::typeName(test::FakeMediaServer::Kind::jellyfin);
+    connection.name = QStringLiteral("home");
+    connection.url = server.baseUrl();
+    connection.tokenKey = QStringLiteral("server_token_1");
+    ASSERT_TRUE(secrets->writeSecret(*connection.tokenKey, QStringLiteral("token-1")));
+    ASSERT_TRUE(writeServerConnectionRow(*database, connection).has_value());
+    const GenerationContext context = makeGenerationContext(providers->core(), providers->db(), [] { return nullptr; });
+    const auto& lists = context.registration.episodeCheck.episodeLists;
+    ASSERT_TRUE(lists);
+
+    ASSERT_FALSE(settings->contains(QStringLiteral("use_online_mode")));
+    const auto unset = lists(QStringLiteral("Harbour Lights"), 1);
+    ASSERT_TRUE(unset.has_value());
+    EXPECT_EQ(unset->size(), 2u);
+
+    settings->setBool(QStringLiteral("use_online_mode"), false);
+    EXPECT_FALSE(lists(QStringLiteral("Harbour Lights"), 1).has_value());
 }
 
 }  // namespace
