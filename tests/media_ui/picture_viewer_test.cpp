@@ -6,7 +6,6 @@
 #include "app/core/process_runner.h"
 #include "app/media/photos/picture_caches.h"
 #include "app/library/home_media/picture_routes.h"
-#include "app/library/ui/home_media/picture_reading.h"
 #include "app/media/photos/ui/compare_photos_dialog.h"
 #include "app/media/photos/ui/media_tiles.h"
 #include "app/media/photos/ui/picture_decode.h"

@@ -5,30 +5,26 @@
 #include "app/library/roots/library_display_helpers.h"
 #include "app/library/ui/home_media/home_media_model.h"
 #include "app/library/ui/home_media/home_media_thumbnails.h"
-#include "app/library/ui/home_media/picture_reading.h"
+#include "app/library/ui/home_media/home_media_viewers.h"
 #include "app/ui_kit/basic_controls.h"
-#include "app/ui_kit/picture_thumbnail.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include <cmath>
 
 namespace vlx {
 namespace {
-
-constexpr int kPreviewHeight = 360;
 
 QString ymdOf(const std::optional<QDateTime>& at) { return at ? formatYmd(at->toLocalTime().date()) : QString(); }
 
 }  // namespace
 
-HomeMediaDetails::HomeMediaDetails(BackgroundRunner runInBackground, QWidget* parent)
-    : QScrollArea(parent), runInBackground_(std::move(runInBackground)) {
+HomeMediaDetails::HomeMediaDetails(QWidget* parent) : QScrollArea(parent) {
     setObjectName(QStringLiteral("homeMediaDetails"));
     setFixedWidth(300);
     setWidgetResizable(true);
@@ -59,7 +55,6 @@ void HomeMediaDetails::showItem(const LibraryMediaItem& item) {
     connect(close, &QToolButton::clicked, this, &HomeMediaDetails::closeRequested);
     header->addWidget(close, 0, Qt::AlignTop);
     column_->addLayout(header);
-    preview_ = nullptr;
     previewBlock_ = nullptr;
     if (pictureRouteOf(item.mediaType, item.filePath) != PictureRoute::none) startPreview(item);
 
@@ -103,42 +98,21 @@ void HomeMediaDetails::startPreview(const LibraryMediaItem& item) {
     previewBlock_->setCursor(Qt::PointingHandCursor);
     previewBlock_->installEventFilter(this);
     auto* block = new QVBoxLayout(previewBlock_);
-    block->setContentsMargins(0, 12, 0, 0);
-    preview_ = toneLabel(QStringLiteral("Loading…"), 11, TextTone::Secondary, 400, previewBlock_);
-    preview_->setAlignment(Qt::AlignCenter);
-    preview_->setMinimumHeight(120);
-    preview_->setMaximumHeight(kPreviewHeight);
-    preview_->setAttribute(Qt::WA_TransparentForMouseEvents);
-    block->addWidget(preview_);
+    block->setContentsMargins(0, 0, 0, 0);
+    // The picture, its ring and its failure sentence are the photos area's preview.
+    QPointer<HomeMediaDetails> self(this);
+    QWidget* preview = homeMediaPreviewHook()(previewBlock_, item.mediaType, item.filePath, [self](bool shown) {
+        if (self) Q_EMIT self->previewSettled(shown);
+    });
+    if (preview != nullptr) {
+        preview->setAttribute(Qt::WA_TransparentForMouseEvents);
+        block->addWidget(preview);
+    }
     block->addSpacing(4);
     QLabel* full = toneLabel(QStringLiteral("Click to view full size"), 10, TextTone::Accent, 400, previewBlock_);
     full->setAttribute(Qt::WA_TransparentForMouseEvents);
     block->addWidget(full);
     column_->addWidget(previewBlock_);
-    // A picture only FFmpeg or libheif reads is shown from its cached rendition.
-    const QString path = item.filePath;
-    const bool rendered = pictureRouteOf(item.mediaType, path) == PictureRoute::ffmpeg;
-    const int bound = static_cast<int>(std::lround(kPreviewHeight * 2 * devicePixelRatioF()));
-    QPointer<QLabel> target(preview_);
-    continueOnThreadOf(preview_, resultOnRunner<QImage>(runInBackground_, [path, rendered, bound](std::stop_token) {
-                           const std::optional<QString> source =
-                               rendered ? thumbnailSourceHook()(path) : std::optional<QString>(path);
-                           return source ? decodePictureWithin(*source, bound).value_or(QImage()) : QImage();
-                       }),
-                       [this, target](const QImage& picture) {
-                           if (!target) return;
-                           if (picture.isNull()) {
-                               target->setText(pictureNotShownText());
-                           } else {
-                               const QSize fit = picture.size().scaled(QSize(width() - 24, kPreviewHeight),
-                                                                       Qt::KeepAspectRatio);
-                               QPixmap shown = QPixmap::fromImage(picture.scaled(
-                                   fit * devicePixelRatioF(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
-                               shown.setDevicePixelRatio(devicePixelRatioF());
-                               target->setPixmap(shown);
-                           }
-                           Q_EMIT previewSettled(!picture.isNull());
-                       });
 }
 
 bool HomeMediaDetails::eventFilter(QObject* watched, QEvent* event) {

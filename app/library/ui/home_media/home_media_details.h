@@ -1,6 +1,5 @@
 #pragma once
 
-#include "app/core/guarded_continuation.h"
 #include "app/db/tables/library_media_items.h"
 
 #include <QScrollArea>
@@ -12,13 +11,12 @@ namespace vlx {
 
 // The details of the previewed Home media item, 300 wide beside the content:
 // a header with its thumbnail, name and "Close"; for a picture that can be
-// shown a preview (decoded off the UI thread within 720 × the pixel ratio)
-// with "Click to view full size"; then each field that has a value, caption
-// above value.
+// shown the photos area's preview (`homeMediaPreviewHook`) with "Click to
+// view full size"; then each field that has a value, caption above value.
 class HomeMediaDetails : public QScrollArea {
     Q_OBJECT
 public:
-    HomeMediaDetails(BackgroundRunner runInBackground, QWidget* parent = nullptr);
+    explicit HomeMediaDetails(QWidget* parent = nullptr);
 
     void showItem(const LibraryMediaItem& item);
     const QString& shownPath() const { return shownPath_; }
@@ -38,10 +36,8 @@ private:
     void addField(const QString& caption, const QString& value);
     void startPreview(const LibraryMediaItem& item);
 
-    BackgroundRunner runInBackground_;
     QWidget* body_ = nullptr;
     QVBoxLayout* column_ = nullptr;
-    QLabel* preview_ = nullptr;
     QWidget* previewBlock_ = nullptr;
     QString shownPath_;
     QStringList fields_;

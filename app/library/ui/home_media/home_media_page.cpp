@@ -119,7 +119,7 @@ HomeMediaPage::HomeMediaPage(HomeMediaPageServices services, QWidget* parent)
     body_->addWidget(noHomeVideos_);
     body_->addWidget(gallery);
     content->addWidget(body_, 1);
-    details_ = new HomeMediaDetails(services_.runInBackground, this);
+    details_ = new HomeMediaDetails(this);
     details_->hide();
     connect(details_, &HomeMediaDetails::closeRequested, this, [this] {
         previewed_.reset();

@@ -12,4 +12,9 @@ AreaHook<HomeMediaComparisonOpener>& homeMediaComparisonHook() {
     return hook;
 }
 
+AreaHook<HomeMediaPreviewMaker>& homeMediaPreviewHook() {
+    static AreaHook<HomeMediaPreviewMaker> hook;
+    return hook;
+}
+
 }  // namespace vlx

@@ -10,6 +10,7 @@
 #include "app/media/photos/ui/compare_photos_dialog.h"
 #include "app/media/photos/ui/media_tiles.h"
 #include "app/media/photos/ui/photo_convert_dialog.h"
+#include "app/media/photos/ui/picture_preview.h"
 #include "app/media/photos/ui/picture_viewer.h"
 #include "app/media/transcode/transcode_analysis_controller.h"
 #include "app/media/ui/transcode/library_conversion_overview.h"
@@ -53,9 +54,19 @@ void fillHomeMediaHooks(PhotosProvider& photos) {
         comparison->open();
         return comparison;
     });
+    homeMediaPreviewHook().fill([&photos](QWidget* parent, const QString& mediaType, const QString& path,
+                                          std::function<void(bool)> settled) -> QWidget* {
+        auto* preview = new PicturePreview(photos.caches(), photos.stopToken(), parent);
+        QObject::connect(preview, &PicturePreview::settled, preview, [preview, settled = std::move(settled)] {
+            settled(preview->showing() == PicturePreview::Showing::picture);
+        });
+        preview->showPreview(mediaType, path);
+        return preview;
+    });
 }
 
 void clearHomeMediaHooks() {
+    homeMediaPreviewHook().clear();
     homeMediaComparisonHook().clear();
     homeMediaViewerHook().clear();
     homeMediaTileHook().clear();

@@ -16,6 +16,11 @@ struct DecodedPicture {
     QString message;
 };
 
+// The sentences a picture that is not drawn shows in its place.
+QString pictureFormatNotShownText();
+QString pictureNotReadText();
+QString pictureNotFoundText();
+
 // The sentence of a picture that could not be shown, by whether its file is
 // still there.
 QString pictureFailureText(bool fileExists);
