@@ -82,7 +82,9 @@ protected:
         EXPECT_TRUE(runTool(u"/usr/bin/ffmpeg"_s, {u"-hide_banner"_s, u"-loglevel"_s, u"error"_s, u"-y"_s, u"-f"_s,
                                                    u"lavfi"_s, u"-i"_s, u"color=c="_s + colour + u":size=320x240"_s,
                                                    u"-frames:v"_s, u"1"_s, frame}));
-        if (heif) EXPECT_TRUE(runTool(u"/usr/bin/heif-enc"_s, {u"-q"_s, u"90"_s, frame, u"-o"_s, path}));
+        if (heif) {
+            EXPECT_TRUE(runTool(u"/usr/bin/heif-enc"_s, {u"-q"_s, u"90"_s, frame, u"-o"_s, path}));
+        }
         save(path, u"Image"_s);
         return path;
     }
