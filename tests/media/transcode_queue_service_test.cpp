@@ -499,6 +499,51 @@ TEST_F(TranscodeQueueServiceTest, AVersionWhoseNameWasTakenMeanwhileGoesToTheNex
     EXPECT_EQ(firstCodec(ended.outputPath), QStringLiteral("h264"));
 }
 
+// The run takes the tracks the add read while the input is still that file,
+// and reads them again once it changed (here: another file under its name).
+TEST_F(TranscodeQueueServiceTest, TheRunTakesTheTracksTheAddReadUnlessTheInputChangedSince) {
+    const QString folder = dir.filePath(QStringLiteral("probe-bin"));
+    QDir().mkpath(folder);
+    const QString log = dir.filePath(QStringLiteral("probes.log"));
+    const QString script = test::writeFile(
+        folder, QStringLiteral("ffprobe"),
+        QStringLiteral("#!/bin/sh\nfor a; do last=$a; done\necho \"$last\" >> '%1'\nexec /usr/bin/ffprobe \"$@\"\n")
+            .arg(log)
+            .toUtf8());
+    QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const FfmpegLocator logged(std::nullopt, folder);
+    const auto probesOfClip = [&] {
+        const QStringList lines = QString::fromUtf8(test::readFile(log)).split(u'\n', Qt::SkipEmptyParts);
+        return lines.count(clip);
+    };
+    const FfmpegEngine engine(systemEngine());
+    TranscodeRunEnvironment environment;
+    environment.database = database.get();
+    environment.engine = &engine;
+    environment.locator = logged;
+    environment.capabilities = report;
+    const TranscodeIntakeEnvironment intake{logged, report, {}};
+
+    for (const bool replacedMeanwhile : {false, true}) {
+        SCOPED_TRACE(replacedMeanwhile ? "replaced meanwhile" : "unchanged");
+        QFile::remove(log);
+        auto job = prepareTranscodeJob(request(TranscodeOutputMode::spawnVersion, QStringLiteral("small")), intake);
+        ASSERT_TRUE(job) << job.error().message.toStdString();
+        EXPECT_EQ(probesOfClip(), 1);
+        if (replacedMeanwhile) {
+            const QString other = generatedClip(QStringLiteral("other.mkv"));
+            ASSERT_TRUE(QFile::remove(clip));
+            ASSERT_TRUE(QFile::rename(other, clip));
+        }
+        job->jobNumber = 1;
+        job->outputPath = QDir(media).filePath(QStringLiteral("clip [small].mkv"));
+        const TranscodeJob ended = runQueueJob(*job, environment, {});
+        ASSERT_EQ(ended.status, TranscodeStatus::completed) << ended.errorMessage.value_or(QString()).toStdString();
+        EXPECT_EQ(probesOfClip(), replacedMeanwhile ? 2 : 1);
+        ASSERT_TRUE(QFile::remove(ended.outputPath));
+    }
+}
+
 // A graphics-card encode that fails is tried once more on the processor.
 TEST_F(TranscodeQueueServiceTest, AFailedGraphicsCardEncodeIsRetriedOnceInSoftware) {
     struct Case {

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 namespace {
 
 using namespace vlx;
@@ -107,9 +109,14 @@ TEST(TranscodeQueueState, AnInputFollowsEachEarlierCompletedReplaceThatMovedIt) 
     EXPECT_EQ(followReplacedInput({jobs.data() + 1, 3}, jobs[3]), std::nullopt);
 }
 
-TEST(TranscodeQueueState, SourceFactsAreReadLineByLine) {
-    const TranscodeSourceFacts facts = parseSourceFacts(QStringLiteral(
-        "codec_name=h264\nwidth=1920\nheight=1080\nr_frame_rate=30000/1001\n  duration=12.5 \nbit_rate=4500999\n"));
+TEST(TranscodeQueueState, SourceFactsAreReadFromTheProbeOfTheFormatAndTheFirstVideoStream) {
+    const auto probe = [](const char* json) { return nlohmann::ordered_json::parse(json); };
+    const TranscodeSourceFacts facts = sourceFactsFromProbe(probe(R"({
+        "streams": [{"codec_type": "audio", "codec_name": "aac", "r_frame_rate": "0/0"},
+                    {"codec_type": "video", "codec_name": "h264", "width": 1920, "height": 1080,
+                     "r_frame_rate": "30000/1001"},
+                    {"codec_type": "video", "codec_name": "mjpeg", "height": 300, "r_frame_rate": "90000/1"}],
+        "format": {"duration": "12.500000", "bit_rate": "4500999"}})"));
     EXPECT_EQ(facts.codec, QStringLiteral("h264"));
     EXPECT_EQ(facts.height, 1080);
     EXPECT_EQ(facts.resolutionLabel, QStringLiteral("1080p"));
@@ -119,17 +126,22 @@ TEST(TranscodeQueueState, SourceFactsAreReadLineByLine) {
     EXPECT_EQ(facts.bitrateKbps, 4500);
 
     struct RateCase {
-        const char* text;
+        const char* rate;
         std::optional<double> fps;
     };
-    for (const RateCase& c : {RateCase{"r_frame_rate=25", 25.0}, RateCase{"r_frame_rate=24/0", std::nullopt},
-                              RateCase{"r_frame_rate=x/1", std::nullopt}}) {
-        EXPECT_EQ(parseSourceFacts(QString::fromLatin1(c.text)).fps, c.fps) << c.text;
+    for (const RateCase& c : {RateCase{"25", 25.0}, RateCase{"24/0", std::nullopt}, RateCase{"x/1", std::nullopt}}) {
+        nlohmann::ordered_json stream{{"codec_type", "video"}, {"r_frame_rate", c.rate}};
+        EXPECT_EQ(sourceFactsFromProbe({{"streams", nlohmann::ordered_json::array({stream})}}).fps, c.fps) << c.rate;
     }
-    EXPECT_EQ(parseSourceFacts(QStringLiteral("height=2160")).resolutionLabel, QStringLiteral("4k"));
-    EXPECT_EQ(parseSourceFacts(QStringLiteral("height=480")).resolutionLabel, QStringLiteral("480p"));
-    EXPECT_EQ(parseSourceFacts(QStringLiteral("duration=N/A\nbit_rate=0")).durationSec, std::nullopt);
-    EXPECT_EQ(parseSourceFacts(QStringLiteral("bit_rate=0")).bitrateKbps, std::nullopt);
+    EXPECT_EQ(sourceFactsFromProbe(probe(R"({"streams": [{"codec_type": "video", "height": 2160}]})")).resolutionLabel,
+              QStringLiteral("4k"));
+    EXPECT_EQ(sourceFactsFromProbe(probe(R"({"streams": [{"codec_type": "video", "height": 480}]})")).resolutionLabel,
+              QStringLiteral("480p"));
+    const TranscodeSourceFacts unknown = sourceFactsFromProbe(probe(R"({"format": {"duration": "N/A", "bit_rate": "0"}})"));
+    EXPECT_EQ(unknown.durationSec, std::nullopt);
+    EXPECT_EQ(unknown.bitrateKbps, std::nullopt);
+    EXPECT_EQ(sourceFactsFromProbe(probe(R"({"streams": [{"codec_type": "audio", "codec_name": "aac"}]})")).codec,
+              std::nullopt);
 }
 
 TEST(TranscodeQueueState, OutputNamesSkipTakenFilesAndOtherJobsOutputs) {

@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <chrono>
+#include <memory>
 #include <optional>
 
 namespace vlx {
@@ -48,6 +49,8 @@ TranscodeJobKind parseTranscodeJobKind(const QString& stored);
 // One queued conversion of one media file. The queue service owns its jobs;
 // everyone else sees copies. The fields from `dbId` to `hdrLost` are stored
 // in the job's row of transcode_queue_items; the rest live in memory only.
+struct AddedSourceTracks;
+
 struct TranscodeJob {
     int jobNumber = 0;  // 1 for the first job after start, then one more each; for log lines
     std::optional<qint64> dbId;
@@ -89,6 +92,10 @@ struct TranscodeJob {
     std::optional<int> encoderLoadPercent;
     std::optional<int> decoderLoadPercent;
     bool inputOnNetworkShare = false;
+    // The input's tracks as the add read them, with the file they were read
+    // from. Not stored: the run takes them instead of probing again only
+    // while the input is still that very file.
+    std::shared_ptr<const AddedSourceTracks> addedTracks;
 };
 
 // "Zuzad Odedore" for track surgery, "Transcode" otherwise: the source name

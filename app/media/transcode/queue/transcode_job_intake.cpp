@@ -1,12 +1,11 @@
 #include "app/media/transcode/queue/transcode_job_intake.h"
 
 #include "app/core/path_helpers.h"
-#include "app/core/process_runner.h"
 #include "app/db/library_database.h"
 #include "app/db/queries/library_finders.h"
-#include "app/library/scan/probe_runner.h"
 #include "app/media/transcode/codec_vocabulary.h"
 #include "app/media/transcode/queue/transcode_queue_state.h"
+#include "app/media/transcode/queue/transcode_run_inputs.h"
 #include "app/media/transcode/version_naming.h"
 
 #include <QDateTime>
@@ -15,14 +14,11 @@
 #include <QFileInfo>
 
 #include <cmath>
+#include <string_view>
 
 namespace vlx {
 
 namespace {
-
-QString valueAfterLastEquals(const QString& line) {
-    return line.mid(line.lastIndexOf(QLatin1Char('=')) + 1);
-}
 
 QString resolutionLabelFor(qint64 height) {
     if (height >= 2160) return QStringLiteral("4k");
@@ -31,51 +27,60 @@ QString resolutionLabelFor(qint64 height) {
     return QStringLiteral("%1p").arg(height);
 }
 
+// One fact of the probe by its ffprobe name; a value that does not read leaves it unknown.
+void takeSourceFact(TranscodeSourceFacts& facts, std::string_view key, const QString& value) {
+    bool ok = false;
+    if (key == "duration") {
+        const double duration = value.toDouble(&ok);
+        facts.durationSec = ok ? std::optional<double>(duration) : std::nullopt;
+    } else if (key == "bit_rate") {
+        const qint64 bitRate = value.toLongLong(&ok);
+        if (ok && bitRate > 0) facts.bitrateKbps = bitRate / 1000;
+    } else if (key == "codec_name") {
+        facts.codec = value;
+    } else if (key == "r_frame_rate") {
+        const QStringList parts = value.split(QLatin1Char('/'));
+        bool denominatorOk = true;
+        const double numerator = parts.value(0).toDouble(&ok);
+        const double denominator = parts.size() > 1 ? parts.value(1).toDouble(&denominatorOk) : 1.0;
+        if (ok && denominatorOk && denominator > 0.0) facts.fps = numerator / denominator;
+    } else if (key == "height") {
+        const qint64 height = value.toLongLong(&ok);
+        if (ok) {
+            facts.height = height;
+            facts.resolutionLabel = resolutionLabelFor(height);
+        }
+    }
+}
+
+// ffprobe writes numbers of a stream as numbers and those of the format as texts.
+QString probeValueText(const nlohmann::ordered_json& value) {
+    if (value.is_string()) return QString::fromStdString(value.get<std::string>());
+    if (value.is_number_integer()) return QString::number(value.get<qint64>());
+    if (value.is_number()) return QString::number(value.get<double>(), 'g', 17);
+    return {};
+}
+
 }  // namespace
 
-TranscodeSourceFacts parseSourceFacts(const QString& ffprobeOutput) {
+TranscodeSourceFacts sourceFactsFromProbe(const nlohmann::ordered_json& probe) {
     TranscodeSourceFacts facts;
-    for (const QString& raw : ffprobeOutput.split(QLatin1Char('\n'))) {
-        const QString line = raw.trimmed();
-        const QString value = valueAfterLastEquals(line);
-        bool ok = false;
-        if (line.startsWith(QLatin1String("duration="))) {
-            const double duration = value.toDouble(&ok);
-            facts.durationSec = ok ? std::optional<double>(duration) : std::nullopt;
-        } else if (line.startsWith(QLatin1String("bit_rate="))) {
-            const qint64 bitRate = value.toLongLong(&ok);
-            if (ok && bitRate > 0) facts.bitrateKbps = bitRate / 1000;
-        } else if (line.startsWith(QLatin1String("codec_name="))) {
-            facts.codec = value;
-        } else if (line.startsWith(QLatin1String("r_frame_rate="))) {
-            const QStringList parts = value.split(QLatin1Char('/'));
-            bool denominatorOk = true;
-            const double numerator = parts.value(0).toDouble(&ok);
-            const double denominator = parts.size() > 1 ? parts.value(1).toDouble(&denominatorOk) : 1.0;
-            if (ok && denominatorOk && denominator > 0.0) facts.fps = numerator / denominator;
-        } else if (line.startsWith(QLatin1String("height="))) {
-            const qint64 height = value.toLongLong(&ok);
-            if (ok) {
-                facts.height = height;
-                facts.resolutionLabel = resolutionLabelFor(height);
-            }
+    const auto take = [&facts](const nlohmann::ordered_json& object, std::initializer_list<std::string_view> keys) {
+        for (const std::string_view key : keys) {
+            const auto found = object.find(key);
+            if (found != object.end()) takeSourceFact(facts, key, probeValueText(*found));
+        }
+    };
+    if (const auto format = probe.find("format"); format != probe.end() && format->is_object())
+        take(*format, {"duration", "bit_rate"});
+    if (const auto streams = probe.find("streams"); streams != probe.end() && streams->is_array()) {
+        for (const nlohmann::ordered_json& stream : *streams) {
+            if (!stream.is_object() || stream.value("codec_type", std::string()) != "video") continue;
+            take(stream, {"codec_name", "r_frame_rate", "height"});
+            break;
         }
     }
     return facts;
-}
-
-TranscodeSourceFacts probeSourceFacts(const FfmpegLocator& locator, const QString& path) {
-    const std::optional<QString> ffprobe = locator.ffprobePath();
-    if (!ffprobe) return {};
-    const QStringList arguments =
-        localInputsOnly() +
-        QStringList{QStringLiteral("-v"), QStringLiteral("quiet"), QStringLiteral("-print_format"),
-                    QStringLiteral("default=noprint_wrappers=1"), QStringLiteral("-show_entries"),
-                    QStringLiteral("format=duration,bit_rate:stream=width,height,codec_name,r_frame_rate"),
-                    QStringLiteral("-select_streams"), QStringLiteral("v:0"), path};
-    const Result<ProbeResult> ran = runProbeNow(ProcessRunner(), *ffprobe, arguments, std::chrono::seconds{15});
-    if (!ran || ran->timedOut()) return {};
-    return parseSourceFacts(ran->standardOutput);
 }
 
 QString transcodeAddKey(const TranscodeEnqueueRequest& request) {
@@ -118,7 +123,13 @@ Result<TranscodeJob, EnqueueError> prepareTranscodeJob(const TranscodeEnqueueReq
         return tl::make_unexpected(EnqueueError{EnqueueRefusal::missingInput,
                                                 QStringLiteral("Input file does not exist: %1").arg(request.inputPath)});
     }
-    const TranscodeSourceFacts facts = probeSourceFacts(environment.locator, request.inputPath);
+    // One probe for the facts here and the run's track list: the run takes
+    // the tracks while the file is still this one.
+    const std::optional<FileRecordFacts> before = fileRecordFacts(request.inputPath);
+    const QDateTime modifiedBefore = input.lastModified();
+    const std::optional<nlohmann::ordered_json> probe =
+        probeSourceJson(environment.locator, request.inputPath, std::chrono::seconds{15});
+    const TranscodeSourceFacts facts = probe ? sourceFactsFromProbe(*probe) : TranscodeSourceFacts{};
     const std::optional<QString> hdr = environment.hdrFormatOf ? environment.hdrFormatOf(request.inputPath) : std::nullopt;
     const QString plannedEncoder = encoderForProfile(request.profile, environment.capabilities);
     const QString verifiedEncoder = runnableEncoderFor(request.profile, environment.capabilities);
@@ -148,6 +159,7 @@ Result<TranscodeJob, EnqueueError> prepareTranscodeJob(const TranscodeEnqueueReq
     job.sourceFps = facts.fps;
     job.sourceHeight = facts.height;
     job.kind = TranscodeJobKind::transcode;
+    job.addedTracks = addedSourceTracks(probe, request.inputPath, before, modifiedBefore);
     job.hdrLost = hdrEncoderWarning(plannedEncoder, request.profile, hdr).has_value();
     job.displayName = QFileInfo(resolveOnDiskCase(request.inputPath)).fileName();
     if (facts.durationSec.value_or(0.0) > 0.0) {

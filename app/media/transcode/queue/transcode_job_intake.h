@@ -6,6 +6,8 @@
 #include "app/media/transcode/queue/transcode_job.h"
 #include "app/media/transcode/transcode_profile.h"
 
+#include <nlohmann/json.hpp>
+
 #include <QSet>
 #include <QString>
 
@@ -44,12 +46,10 @@ struct TranscodeSourceFacts {
     std::optional<QString> resolutionLabel;  // "4k", "1080p", "720p" or "<height>p"
 };
 
-// Reads ffprobe's "default=noprint_wrappers=1" lines (duration, bit_rate,
-// codec_name, r_frame_rate, height; a later line replaces an earlier one).
-TranscodeSourceFacts parseSourceFacts(const QString& ffprobeOutput);
-// Runs that probe on the first video stream (15 s limit); no facts when
-// ffprobe is missing, fails or overruns. Blocking.
-TranscodeSourceFacts probeSourceFacts(const FfmpegLocator& locator, const QString& path);
+// Reads the facts from ffprobe's JSON of the format and streams: the
+// format's duration and bit_rate, and codec_name, r_frame_rate and height of
+// the first video stream.
+TranscodeSourceFacts sourceFactsFromProbe(const nlohmann::ordered_json& probe);
 
 // The duplicate key of a request: the file, the profile, the mode and the tag.
 QString transcodeAddKey(const TranscodeEnqueueRequest& request);

@@ -409,7 +409,7 @@ TranscodeJob JobRun::run() {
         fail(noEncoderMessage(profile->targetVideoCodec));
         return job_;
     }
-    const std::optional<TrackProbe> source = readTrackProbe(env_.locator, job_.inputPath);
+    const std::optional<TrackProbe> source = sourceTracksOf(env_.locator, job_.inputPath, job_.addedTracks);
     if (plan) {
         if (!source) {
             fail(QStringLiteral("VLX could not read the file's tracks just now, so nothing was changed. Check that the "

@@ -10,6 +10,7 @@
 #include "app/platform/file_ops/target_path_registry.h"
 
 #include <QDebug>
+#include <QFileInfo>
 
 #include <nlohmann/json.hpp>
 
@@ -57,24 +58,64 @@ std::optional<TranscodeProfile> profileForJob(LibraryDatabase& database, const T
     return profileFromRow(**row);
 }
 
-std::optional<TrackProbe> readTrackProbe(const FfmpegLocator& locator, const QString& path) {
+std::optional<nlohmann::ordered_json> probeSourceJson(const FfmpegLocator& locator, const QString& path,
+                                                      std::chrono::milliseconds timeLimit) {
     const std::optional<QString> ffprobe = locator.ffprobePath();
     if (!ffprobe) return std::nullopt;
     const Result<ProbeResult> ran =
         runProbeNow(ProcessRunner(), *ffprobe,
                     localInputsOnly() + QStringList{QStringLiteral("-v"), QStringLiteral("error"),
                                                     QStringLiteral("-show_format"), QStringLiteral("-show_streams"),
-                                                    QStringLiteral("-of"), QStringLiteral("json"), path});
-    if (!ran || ran->exitCode != 0) return std::nullopt;
+                                                    QStringLiteral("-of"), QStringLiteral("json"), path},
+                    timeLimit);
+    if (!ran || ran->timedOut() || ran->exitCode != 0) return std::nullopt;
     try {
-        const auto json = parseUntrustedJson<nlohmann::ordered_json>(ran->standardOutput.toUtf8());
+        auto json = parseUntrustedJson<nlohmann::ordered_json>(ran->standardOutput.toUtf8());
         if (!json.is_object()) return std::nullopt;
-        return trackProbeFromJson(json);
+        return json;
+    } catch (const std::exception& error) {
+        qWarning().noquote()
+            << QStringLiteral("TranscodeQueueService: could not read the probe of %1: %2").arg(path, QString::fromUtf8(error.what()));
+        return std::nullopt;
+    }
+}
+
+std::optional<TrackProbe> trackProbeOfJson(const nlohmann::ordered_json& probe, const QString& path) {
+    try {
+        return trackProbeFromJson(probe);
     } catch (const std::exception& error) {
         qWarning().noquote()
             << QStringLiteral("TranscodeQueueService: could not read the streams of %1: %2").arg(path, QString::fromUtf8(error.what()));
         return std::nullopt;
     }
+}
+
+std::optional<TrackProbe> readTrackProbe(const FfmpegLocator& locator, const QString& path) {
+    const std::optional<nlohmann::ordered_json> probe = probeSourceJson(locator, path, kProbeTimeLimit);
+    if (!probe) return std::nullopt;
+    return trackProbeOfJson(*probe, path);
+}
+
+std::shared_ptr<const AddedSourceTracks> addedSourceTracks(const std::optional<nlohmann::ordered_json>& probe,
+                                                           const QString& path,
+                                                           const std::optional<FileRecordFacts>& before,
+                                                           const QDateTime& modifiedBefore) {
+    if (!probe || !before || !modifiedBefore.isValid()) return nullptr;
+    std::optional<TrackProbe> tracks = trackProbeOfJson(*probe, path);
+    if (!tracks) return nullptr;
+    return std::make_shared<const AddedSourceTracks>(
+        AddedSourceTracks{std::move(*tracks), before->identity, before->size, modifiedBefore});
+}
+
+std::optional<TrackProbe> sourceTracksOf(const FfmpegLocator& locator, const QString& path,
+                                         const std::shared_ptr<const AddedSourceTracks>& added) {
+    if (added) {
+        const std::optional<FileRecordFacts> now = fileRecordFacts(path);
+        const QDateTime modified = QFileInfo(path).lastModified();
+        if (now && now->identity == added->identity && now->size == added->size && modified == added->modified)
+            return added->probe;
+    }
+    return readTrackProbe(locator, path);
 }
 
 }  // namespace vlx

@@ -1,12 +1,18 @@
 #pragma once
 
 #include "app/library/scan/ffmpeg_tools.h"
+#include "app/platform/file_ops/file_identity.h"
 #include "app/library/scan/track_inventory.h"
 #include "app/media/transcode/queue/transcode_job.h"
 #include "app/media/transcode/transcode_profile.h"
 
+#include <nlohmann/json.hpp>
+
+#include <QDateTime>
 #include <QString>
 
+#include <chrono>
+#include <memory>
 #include <optional>
 #include <span>
 
@@ -30,9 +36,36 @@ std::optional<TranscodeProfile> profileForJob(LibraryDatabase& database, const T
 // The fallback recipe of a built-in id that no built-in has.
 TranscodeProfile fallbackTranscodeProfile(const QString& name);
 
+// ffprobe's JSON of the file's format and streams within `timeLimit`; none
+// when ffprobe is missing, fails, overruns or answers with something else
+// than a JSON object. Blocking.
+std::optional<nlohmann::ordered_json> probeSourceJson(const FfmpegLocator& locator, const QString& path,
+                                                      std::chrono::milliseconds timeLimit);
+// The tracks of that JSON; none (logged) when it cannot be read.
+std::optional<TrackProbe> trackProbeOfJson(const nlohmann::ordered_json& probe, const QString& path);
+
 // A fresh probe of the file's streams through ffprobe (30 s limit); none when
 // ffprobe is missing, fails or answers with something else than a JSON object.
 // Blocking.
 std::optional<TrackProbe> readTrackProbe(const FfmpegLocator& locator, const QString& path);
+
+// A job's input tracks as its add read them, and the file then.
+struct AddedSourceTracks {
+    TrackProbe probe;
+    FileIdentity identity;
+    qint64 size = 0;
+    QDateTime modified;
+};
+// The tracks read from `probe` with the facts of the file at `path` taken
+// before that probe ran; none when either is missing.
+std::shared_ptr<const AddedSourceTracks> addedSourceTracks(const std::optional<nlohmann::ordered_json>& probe,
+                                                           const QString& path,
+                                                           const std::optional<FileRecordFacts>& before,
+                                                           const QDateTime& modifiedBefore);
+// The added tracks while the file at `path` is still the one they were read
+// from (same identity, size and modification time); else a fresh probe.
+// Blocking.
+std::optional<TrackProbe> sourceTracksOf(const FfmpegLocator& locator, const QString& path,
+                                         const std::shared_ptr<const AddedSourceTracks>& added);
 
 }  // namespace vlx
