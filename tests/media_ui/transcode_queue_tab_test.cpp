@@ -228,7 +228,7 @@ TEST_F(TranscodeQueueTabTest, SelectionSkipsRunningJobsAndUnfinishedFilesAreAske
         generatedClip(QStringLiteral("quick.mkv"), QStringLiteral("testsrc=duration=2:size=160x120:rate=25"));
     const QString longClip =
         generatedClip(QStringLiteral("long.mkv"), QStringLiteral("testsrc2=duration=60:size=1280x720:rate=30"));
-    TranscodeQueueTab tab({queue.get(), {}, [](const QString&) { return true; }});
+    TranscodeQueueTab tab({queue.get(), {}, [](const QString&) { return true; }, {}});
     tab.resize(1000, 700);
     tab.show();
     const int slow = queued(longClip, savedProfile(QStringLiteral("Slow"), QStringLiteral("veryslow")));
