@@ -296,9 +296,15 @@ TEST_F(PlayerSurfaceTest, ASeekAlignsThePausedPairBeforePlayStartsBothFromThere)
         QTest::qWaitFor([&] { return controller.durationB() > 0us && controller.duration() > 0us; }, kLoadLimitMs));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !surface->syncRunning(); }, 5000));
 
+    // Screens that wait for the step to end hear of it.
+    bool toldItEnded = false;
+    QObject::connect(surface.get(), &VlxPlayerSurface::stateChanged, surface.get(),
+                     [&] { toldItEnded = toldItEnded || !surface->syncRunning(); });
     ASSERT_TRUE(controller.seek(1200ms).has_value());
     EXPECT_TRUE(surface->syncRunning());
+    toldItEnded = false;
     ASSERT_TRUE(QTest::qWaitFor([&] { return !surface->syncRunning(); }, 5000));
+    EXPECT_TRUE(toldItEnded);
     // The step ends only once both players stand where it sent them.
     EXPECT_LE(std::abs(ms(surface->player(0)->position()) - 1200), 80);
     EXPECT_LE(std::abs(ms(surface->player(1)->position()) - 1700), 80);

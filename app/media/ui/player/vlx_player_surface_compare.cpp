@@ -147,6 +147,8 @@ void VlxPlayerSurface::finishSync() {
         startDriftWatch();
     }
     startNextSync();
+    // Screens waiting for the pair to settle hear that no step runs now.
+    if (!sync_) rebuild();
 }
 
 }  // namespace vlx

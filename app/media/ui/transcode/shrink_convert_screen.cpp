@@ -1,5 +1,6 @@
 #include "app/media/ui/transcode/shrink_convert_screen.h"
 
+#include "app/core/guarded_continuation.h"
 #include "app/core/settings_store.h"
 #include "app/media/transcode/queue_transcode_choices.h"
 #include "app/media/transcode/shrink_convert_texts.h"
@@ -97,10 +98,8 @@ ShrinkConvertScreen::ShrinkConvertScreen(ShrinkConvertServices services, QWidget
     layout->addWidget(pages_, 1);
 
     if (services_.gpuReport) {
-        QPointer<ShrinkConvertScreen> self(this);
-        services_.gpuReport().then(this, [self](const GpuCapabilityReport& report) {
-            if (self) self->showReport(report);
-        });
+        continueOnThreadOf(this, services_.gpuReport(),
+                           [this](const GpuCapabilityReport& report) { showReport(report); });
     }
 }
 
