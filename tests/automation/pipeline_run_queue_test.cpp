@@ -40,7 +40,7 @@ public:
             maxRunning_ = std::max(maxRunning_, running_);
             changed_.notify_all();
         }
-        while (!open_ && !input.cancelled()) input.cancel->waitFor(20ms);
+        while (!open_ && (holdThroughCancel_ || !input.cancelled())) input.cancel->waitFor(20ms);
         std::lock_guard lock(mutex_);
         --running_;
         changed_.notify_all();
@@ -52,6 +52,9 @@ public:
         return changed_.wait_for(lock, 10s, [&] { return running_ == count; });
     }
     void open() { open_ = true; }
+    // Steps that see a stop only once the gate opens, like a step that cannot
+    // be cut short: a stopped file is then still running until then.
+    void holdThroughCancel() { holdThroughCancel_ = true; }
     int maxRunning() {
         std::lock_guard lock(mutex_);
         return maxRunning_;
@@ -69,6 +72,7 @@ private:
     int running_ = 0;
     int maxRunning_ = 0;
     std::atomic<bool> open_{false};
+    std::atomic<bool> holdThroughCancel_{false};
 };
 
 class PipelineRunQueueTest : public ::testing::Test {
@@ -178,6 +182,7 @@ TEST_F(PipelineRunQueueTest, StopCancelsRunningFilesAndThoseNotStarted) {
 
 TEST_F(PipelineRunQueueTest, StopEndsTheManualRunOnlyAndClearKeepsTheOthersQueued) {
     lanes.setFilesAtOnce(2);
+    gate->holdThroughCancel();
     auto queue = makeQueue();
     const QString watched = file(u"w1.mkv"_s);
     ASSERT_TRUE(queue->enqueueRun(5, watched, u"Watch folder In"_s));
