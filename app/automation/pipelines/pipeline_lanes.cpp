@@ -89,12 +89,7 @@ void PipelineLanes::tell(const Notices& notices) const {
 }
 
 void PipelineLanes::notifyListeners() const {
-    std::vector<std::function<void()>> calling;
-    {
-        std::lock_guard lock(listenersMutex_);
-        for (const auto& [id, listener] : listeners_) calling.push_back(listener);
-    }
-    for (const auto& listener : calling) listener();
+    listeners_.notify();
 }
 
 void PipelineLanes::pump(Lane& lane, Notices& notices) {
@@ -243,15 +238,11 @@ QStringList PipelineLanes::waitingLabels(const QString& kind) const {
 }
 
 int PipelineLanes::listen(std::function<void()> listener) {
-    std::lock_guard lock(listenersMutex_);
-    const int id = nextListenerId_++;
-    listeners_.emplace(id, std::move(listener));
-    return id;
+    return listeners_.add(std::move(listener));
 }
 
 void PipelineLanes::unlisten(int id) {
-    std::lock_guard lock(listenersMutex_);
-    listeners_.erase(id);
+    listeners_.remove(id);
 }
 
 void PipelineLanes::close() {

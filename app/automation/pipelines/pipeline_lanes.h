@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/automation/pipelines/pipeline_cancel_token.h"
+#include "app/core/listener_set.h"
 #include "app/core/result.h"
 
 #include <QString>
@@ -97,9 +98,7 @@ private:
     int filesAtOnce_ = 3;
     qint64 nextSlotId_ = 1;
     bool closed_ = false;
-    mutable std::mutex listenersMutex_;
-    std::map<int, std::function<void()>> listeners_;
-    int nextListenerId_ = 1;
+    ListenerSet<> listeners_;
 };
 
 // The three limits in the settings store, clamped on every read and write.

@@ -393,12 +393,7 @@ void PipelineRunQueue::endFile(qint64 itemId, const Result<PipelineRun>& ended) 
     }
     if (endedItem) {
         lock.unlock();
-        std::vector<RunEndedListener> calling;
-        {
-            std::lock_guard listening(listenersMutex_);
-            for (const auto& [id, listener] : runEndedListeners_) calling.push_back(listener);
-        }
-        for (const auto& listener : calling) listener(*endedItem, *ended);
+        runEndedListeners_.notify(*endedItem, *ended);
         lock.lock();
     }
     markDone();
@@ -425,36 +420,23 @@ RunQueueSnapshot PipelineRunQueue::snapshot() const {
 }
 
 int PipelineRunQueue::listen(std::function<void()> listener) {
-    std::lock_guard lock(listenersMutex_);
-    const int id = nextListener_++;
-    listeners_.emplace(id, std::move(listener));
-    return id;
+    return listeners_.add(std::move(listener));
 }
 
 void PipelineRunQueue::unlisten(int id) {
-    std::lock_guard lock(listenersMutex_);
-    listeners_.erase(id);
+    listeners_.remove(id);
 }
 
 int PipelineRunQueue::listenRunEnded(RunEndedListener listener) {
-    std::lock_guard lock(listenersMutex_);
-    const int id = nextListener_++;
-    runEndedListeners_.emplace(id, std::move(listener));
-    return id;
+    return runEndedListeners_.add(std::move(listener));
 }
 
 void PipelineRunQueue::unlistenRunEnded(int id) {
-    std::lock_guard lock(listenersMutex_);
-    runEndedListeners_.erase(id);
+    runEndedListeners_.remove(id);
 }
 
 void PipelineRunQueue::notify() const {
-    std::vector<std::function<void()>> calling;
-    {
-        std::lock_guard lock(listenersMutex_);
-        for (const auto& [id, listener] : listeners_) calling.push_back(listener);
-    }
-    for (const auto& listener : calling) listener();
+    listeners_.notify();
 }
 
 bool PipelineRunQueue::waitUntilIdle(std::chrono::milliseconds limit) const {

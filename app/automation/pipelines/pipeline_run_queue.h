@@ -2,6 +2,7 @@
 
 #include "app/automation/pipelines/pipeline_cancel_token.h"
 #include "app/core/clock.h"
+#include "app/core/listener_set.h"
 #include "app/db/tables/pipeline_runs_pending_items.h"
 #include "app/db/tables/pipeline_templates_triggers.h"
 
@@ -165,10 +166,8 @@ private:
     QSet<QString> inFlight_;  // path keys
     std::map<qint64, std::shared_ptr<Flight>> flights_;
     std::vector<std::shared_ptr<Flight>> finished_;
-    mutable std::mutex listenersMutex_;
-    std::map<int, std::function<void()>> listeners_;
-    std::map<int, RunEndedListener> runEndedListeners_;
-    int nextListener_ = 1;
+    ListenerSet<> listeners_;
+    ListenerSet<RunQueueItem, PipelineRun> runEndedListeners_;
     int lanesListener_ = 0;
 };
 
