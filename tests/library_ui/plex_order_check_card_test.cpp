@@ -105,8 +105,9 @@ TEST_F(PlexOrderCheckCardTest, WithoutAPlexServerTheCardIsAbsent) {
     }));
     open();
     ASSERT_TRUE(threads.waitForDone());
-    QCoreApplication::sendPostedEvents();
-    QTest::qWait(0);
+    // The saved servers come from the database's own thread, some time after
+    // the card was shown.
+    (void)QTest::qWaitFor([&] { return !card->isVisible(); }, 5000);
     EXPECT_FALSE(card->isVisible());
 }
 
