@@ -346,6 +346,12 @@ bool MpvPlayer::pictureConfigured() const {
     return configured != 0;
 }
 
+qint64 MpvPlayer::framesDroppedByOutput() const {
+    int64_t dropped = 0;
+    mpv_get_property(handle_, "frame-drop-count", MPV_FORMAT_INT64, &dropped);
+    return dropped;
+}
+
 std::optional<qint64> MpvPlayer::shownSubtitleTrack() const {
     int64_t id = 0;
     if (mpv_get_property(handle_, "sid", MPV_FORMAT_INT64, &id) < 0) return std::nullopt;

@@ -66,6 +66,8 @@ public:
     double volume() const;
     // Whether the video output has been set up for a picture of the file.
     bool pictureConfigured() const;
+    // How many frames the video output let go of unrendered since the file opened.
+    qint64 framesDroppedByOutput() const;
     // The id of the subtitle track shown, or nothing while none is.
     std::optional<qint64> shownSubtitleTrack() const;
 

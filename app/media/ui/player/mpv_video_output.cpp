@@ -98,7 +98,11 @@ void MpvVideoOutput::paintGL() {
         {MPV_RENDER_PARAM_INVALID, nullptr},
     };
     mpv_render_context_render(renderContext_, parameters);
-    if ((waiting & MPV_RENDER_UPDATE_FRAME) && !frameShown_ && player_ && player_->pictureConfigured()) {
+    if (frameShown_ || !player_ || !player_->pictureConfigured()) return;
+    // A frame not drawn within 200 ms is kept as the one to redraw and counted
+    // as dropped, and no new frame is announced: when this thread was busy,
+    // the draw above showed that kept frame.
+    if ((waiting & MPV_RENDER_UPDATE_FRAME) || player_->framesDroppedByOutput() > 0) {
         frameShown_ = true;
         Q_EMIT firstFrame();
     }
