@@ -4,12 +4,26 @@
 #include "app/core/settings_store.h"
 
 #include <QDir>
+#include <QThread>
 #include <QThreadPool>
+
+#include <algorithm>
 
 namespace vlx {
 
+namespace {
+
+// Most background work waits on a child program, the disk or the network, and
+// a short look (a probe before a dialog) must not queue behind two long runs
+// on a two-core machine.
+constexpr int kMinimumBackgroundThreads = 8;
+
+}  // namespace
+
 CoreProvider::CoreProvider(Services services, QObject* parent)
-    : QObject(parent), services_(std::move(services)), background_(std::make_unique<QThreadPool>()) {}
+    : QObject(parent), services_(std::move(services)), background_(std::make_unique<QThreadPool>()) {
+    background_->setMaxThreadCount(std::max(kMinimumBackgroundThreads, QThread::idealThreadCount()));
+}
 
 CoreProvider::~CoreProvider() = default;
 
