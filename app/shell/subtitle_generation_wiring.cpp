@@ -8,6 +8,7 @@
 #include "app/library/metadata/server_episode_lists.h"
 #include "app/core/settings_store.h"
 #include "app/db/db_provider.h"
+#include "app/subtitles/generation/future_wait.h"
 #include "app/subtitles/generation/subtitle_generation_queue.h"
 #include "app/core/online_mode.h"
 #include "app/subtitles/speech/installed_models.h"
@@ -84,6 +85,20 @@ SubtitleGenerationAnswer generateForPipeline(const GenerationContext& context, c
     request.languageCode = ask.language;
     request.languageLabel = ask.language.toUpper();
     request.modelProfileId = ask.modelProfileId ? ask.modelProfileId : context.defaults().defaultModelProfileId;
+    // Without a speech model no job starts: the step says so apart from a
+    // job that failed. A model missing on disk is downloaded while online.
+    const std::optional<ModelProfile> profile = pickAsrProfile(context.asrProfiles(), request.modelProfileId);
+    if (!profile) {
+        return {SubtitleGenerationAnswer::Outcome::notStarted,
+                QStringLiteral("No ASR model profile available. Configure one in Settings → AI Models before adding a "
+                               "subtitle_generate step.")};
+    }
+    const std::optional<Result<QString>> model = awaitFuture(context.modelPath(*profile), {});
+    if (!model) {
+        return {SubtitleGenerationAnswer::Outcome::notStarted,
+                QStringLiteral("The speech model download ended before the model arrived.")};
+    }
+    if (!*model) return {SubtitleGenerationAnswer::Outcome::notStarted, model->error()};
     const GenerationRunOutcome outcome =
         runGenerationRequest(context, request, std::nullopt, [](const SubtitleGenEvent&) {}, cancelled, {});
     switch (outcome.status) {

@@ -47,16 +47,22 @@ bool askToConfirm(QWidget* parent, const ConfirmQuestion& question) {
     return confirmed;
 }
 
-void openConfirmQuestion(QWidget* parent, const ConfirmQuestion& question, std::function<void()> onAccepted) {
+void openConfirmAnswer(QWidget* parent, const ConfirmQuestion& question, std::function<void(bool accepted)> answered) {
     QPushButton* yes = nullptr;
     QMessageBox* box = questionBox(parent, question, yes);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowModality(Qt::WindowModal);
     // The parent as the context: a page gone before the answer hears nothing.
-    QObject::connect(box, &QMessageBox::finished, parent, [box, yes, onAccepted = std::move(onAccepted)] {
-        if (box->clickedButton() == yes && onAccepted) onAccepted();
+    QObject::connect(box, &QMessageBox::finished, parent, [box, yes, answered = std::move(answered)] {
+        if (answered) answered(box->clickedButton() == yes);
     });
     box->open();
+}
+
+void openConfirmQuestion(QWidget* parent, const ConfirmQuestion& question, std::function<void()> onAccepted) {
+    openConfirmAnswer(parent, question, [onAccepted = std::move(onAccepted)](bool accepted) {
+        if (accepted && onAccepted) onAccepted();
+    });
 }
 
 bool askToConfirm(QWidget* parent, const QString& title, const QString& text, const QString& cancel,

@@ -42,6 +42,9 @@ bool askToConfirm(QWidget* parent, const ConfirmQuestion& question);
 // The same question without waiting for it: shown window-modal over `parent`,
 // `onAccepted` runs once it is accepted and never when `parent` went away first.
 void openConfirmQuestion(QWidget* parent, const ConfirmQuestion& question, std::function<void()> onAccepted);
+// The same for a caller that must hear "cancel" too: `answered` runs once with
+// whether it was accepted, and never when `parent` went away first.
+void openConfirmAnswer(QWidget* parent, const ConfirmQuestion& question, std::function<void(bool accepted)> answered);
 
 bool askToConfirm(QWidget* parent, const QString& title, const QString& text, const QString& cancel,
                   const QString& accept, Qt::TextFormat format = Qt::PlainText);

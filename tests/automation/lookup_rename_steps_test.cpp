@@ -43,7 +43,8 @@ protected:
         auto item = database->run([&](DbSession& session) { return latestMediaItemByOriginalPath(session, path); });
         return item ? *item : std::nullopt;
     }
-    void approve(const QString& path, const QString& newName) {
+    // A Yard item matched to a show, proposing `newName`.
+    static MediaItem matchedItem(const QString& path, const QString& newName) {
         MediaItem item;
         item.originalPath = path;
         item.fileName = QFileInfo(path).fileName();
@@ -52,6 +53,10 @@ protected:
         item.status = YardStatus::Ready;
         item.newName = newName;
         item.tvdbId = 81189;
+        return item;
+    }
+    void approve(const QString& path, const QString& newName) {
+        MediaItem item = matchedItem(path, newName);
         ASSERT_TRUE(saveMediaItem(*database, item));
     }
 };
@@ -109,6 +114,28 @@ TEST_F(LookupRenameStepsTest, ALookupStoresOneItemForTheFile) {
               u"Phone and camera recordings are named from the file and not looked up online."_s);
     EXPECT_EQ(lookup.run(input("lookup", dir.filePath(u"in/gone.mkv"_s))).error,
               u"Source file no longer exists: "_s + dir.filePath(u"in/gone.mkv"_s));
+}
+
+// The step's naming preset names the file, whether the file is analysed
+// afresh or keeps the match it has; an unknown preset names as Plex Standard.
+TEST_F(LookupRenameStepsTest, TheStepsPresetNamesTheFile) {
+    const QString guessed = test::writeFile(dir.path(), u"in/Some.Show.S02E03.mkv"_s, "bytes");
+    const QString matched = test::writeFile(dir.path(), u"in/other.show.s01e04.mkv"_s, "bytes");
+    MediaItem item = matchedItem(matched, u"Other Show - S01E04.mkv"_s);
+    item.season = 1;
+    item.episode = 4;
+    item.candidatesJson = uR"([{"name":"Other Show","tvdb_id":81189}])"_s;
+    ASSERT_TRUE(saveMediaItem(*database, item));
+
+    const PipelineEnrichment enrich = enrichment();
+    const auto nameOf = [&](const QString& path, const char* preset) {
+        auto enriched = enrich({path, QString::fromLatin1(preset), std::nullopt});
+        return enriched ? enriched->newName.value_or(u"(none)"_s).toStdString() : enriched.error().toStdString();
+    };
+    EXPECT_EQ(nameOf(guessed, "plex_dots"), "Some.Show.S02E03.mkv");
+    EXPECT_EQ(nameOf(guessed, "no_such_preset"), "Some Show - S02E03.mkv");
+    EXPECT_EQ(nameOf(matched, "plex_dots"), "Other.Show.S01E04.mkv");
+    EXPECT_EQ(nameOf(matched, "plex_standard"), "Other Show - S01E04.mkv");
 }
 
 }  // namespace

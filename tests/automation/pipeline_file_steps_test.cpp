@@ -271,6 +271,8 @@ TEST_F(PipelineFileStepsTest, TheGenerateStepMakesEveryMissingLanguageAndNeverAP
         asked << ask.language;
         models.push_back(ask.modelProfileId);
         if (ask.language == u"fr"_s) return SubtitleGenerationAnswer{SubtitleGenerationAnswer::Outcome::failed, u"no speech"_s};
+        if (ask.language == u"it"_s) return SubtitleGenerationAnswer{SubtitleGenerationAnswer::Outcome::failed, {}};
+        if (ask.language == u"es"_s) return SubtitleGenerationAnswer{SubtitleGenerationAnswer::Outcome::notStarted, u"no model"_s};
         return SubtitleGenerationAnswer{SubtitleGenerationAnswer::Outcome::saved,
                                         ask.videoPath + u"."_s + ask.language + u".srt"_s};
     });
@@ -280,8 +282,13 @@ TEST_F(PipelineFileStepsTest, TheGenerateStepMakesEveryMissingLanguageAndNeverAP
     EXPECT_EQ(made.status, StepOutcome::Succeeded);
     EXPECT_EQ(made.note, u"Subtitles generated: en, pt-br, zh-hant"_s);
     EXPECT_EQ(asked, (QStringList{u"en"_s, u"pt-br"_s, u"zh-hant"_s}));
+    // A job that failed and one that never started say so apart.
     EXPECT_EQ(generate.run(input("subtitle_generate", video, {{"languages", {"de", "fr"}}})).error,
-              u"Subtitle generation (fr) failed: no speech"_s);
+              u"Subtitle generation failed for \"fr\": no speech"_s);
+    EXPECT_EQ(generate.run(input("subtitle_generate", video, {{"languages", {"it"}}})).error,
+              u"Subtitle generation failed for \"it\": (no error message)"_s);
+    EXPECT_EQ(generate.run(input("subtitle_generate", video, {{"languages", {"es"}}})).error,
+              u"Could not start subtitle generation for \"es\": no model"_s);
     // The step's speech model goes with each language; without one the app's default is left to choose.
     EXPECT_TRUE(std::none_of(models.begin(), models.end(), [](const auto& model) { return model.has_value(); }));
     models.clear();

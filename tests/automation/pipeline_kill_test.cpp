@@ -23,6 +23,14 @@ test::DriverRun runDriver(const QStringList& arguments, const QString& crashPoin
     return test::runRenameDriver(QStringLiteral(VLX_PIPELINE_KILL_DRIVER), arguments, crashPoint);
 }
 
+std::vector<PipelineRun> runsIn(const QString& appData) {
+    auto database = test::openTestDatabase(appData);
+    auto runs = database->run([](DbSession& session) {
+        return session.select<PipelineRuns>("SELECT * FROM pipeline_runs ORDER BY id");
+    });
+    return runs ? *runs : std::vector<PipelineRun>{};
+}
+
 struct PipelineKillCase {
     const char* crashPoint;
     const char* reached;  // the file's name when the killed run's row was ended
@@ -43,16 +51,13 @@ TEST_P(PipelineKillTest, TheNextStartFinishesTheRunFromWhereTheFileIs) {
 
     EXPECT_EQ(QDir(dir.filePath(u"in"_s)).entryList(QDir::Files).join(u'|').toStdString(), "Show - S01E01.mkv");
     EXPECT_EQ(test::readFile(done), "episode bytes");
+    const std::vector<PipelineRun> runs = runsIn(appData);
+    ASSERT_EQ(runs.size(), 2u);
+    EXPECT_EQ(runs.front().errorMessage, QString::fromLatin1(kInterruptedRunMessage));
+    EXPECT_EQ(runs.front().currentPath.toStdString(), dir.filePath(u"in/"_s + QString::fromLatin1(GetParam().reached)).toStdString());
+    EXPECT_EQ(runs.back().status, u"succeeded"_s) << runs.back().errorMessage.value_or(QString()).toStdString();
+    EXPECT_EQ(runs.back().currentPath.toStdString(), done.toStdString());
     auto database = test::openTestDatabase(appData);
-    auto runs = database->run([](DbSession& session) {
-        return session.select<PipelineRuns>("SELECT * FROM pipeline_runs ORDER BY id");
-    });
-    ASSERT_TRUE(runs);
-    ASSERT_EQ(runs->size(), 2u);
-    EXPECT_EQ(runs->front().errorMessage, QString::fromLatin1(kInterruptedRunMessage));
-    EXPECT_EQ(runs->front().currentPath.toStdString(), dir.filePath(u"in/"_s + QString::fromLatin1(GetParam().reached)).toStdString());
-    EXPECT_EQ(runs->back().status, u"succeeded"_s) << runs->back().errorMessage.value_or(QString()).toStdString();
-    EXPECT_EQ(runs->back().currentPath.toStdString(), done.toStdString());
     auto entries = database->run([](DbSession& session) {
         return session.select<TrackRecordEntries>("SELECT * FROM track_record_entries WHERE reverted_at IS NULL ORDER BY id");
     });
@@ -71,6 +76,27 @@ INSTANTIATE_TEST_SUITE_P(KillPoints, PipelineKillTest,
                                            PipelineKillCase{"pipeline-after-step:1", "Show.S01E01.mkv"},
                                            PipelineKillCase{"change-in-record:2", "Show - S01E01.mkv"},
                                            PipelineKillCase{"pipeline-after-step:2", "Show - S01E01.mkv"}));
+
+// A built-in template's run keeps only the template's name in its row: killed
+// before the queue's list reached the disk, it is found again by that name.
+TEST(PipelineKillBuiltInTest, AKilledRunOfABuiltInActionGoesOnAtTheNextStart) {
+    QTemporaryDir dir;
+    const QString appData = dir.filePath(u"appdata"_s);
+    const QString video = test::writeFile(dir.path(), u"in/raw.Show.S01E01.mkv"_s, "episode bytes");
+
+    const test::DriverRun killed = runDriver({appData, u"run-action"_s, video}, u"change-after-rename-intent:1"_s);
+    ASSERT_TRUE(killed.killed) << killed.output.toStdString();
+    const test::DriverRun resumed = runDriver({appData, u"resume"_s});
+    ASSERT_TRUE(resumed.finished) << resumed.output.toStdString();
+
+    EXPECT_EQ(QDir(dir.filePath(u"in"_s)).entryList(QDir::Files).join(u'|').toStdString(), "Show.S01E01.mkv");
+    const std::vector<PipelineRun> runs = runsIn(appData);
+    ASSERT_EQ(runs.size(), 2u);
+    EXPECT_EQ(runs.front().errorMessage, QString::fromLatin1(kInterruptedRunMessage));
+    EXPECT_EQ(runs.back().templateNameSnapshot, u"^raw\\."_s);
+    EXPECT_EQ(runs.back().status, u"succeeded"_s) << runs.back().errorMessage.value_or(QString()).toStdString();
+    EXPECT_EQ(runs.back().currentPath.toStdString(), dir.filePath(u"in/Show.S01E01.mkv"_s).toStdString());
+}
 
 }  // namespace
 }  // namespace vlx

@@ -1,6 +1,6 @@
 // The card "What starts this <noun>" offscreen over the real trigger store and
 // database: a new schedule, its switch and removal, the limit of eight, and a
-// drive trigger's status line and drive choice.
+// drive trigger made from the Add menu, its status line and drive choice.
 #include "app/automation/pipeline_screens/trigger_card_rules.h"
 #include "app/automation/pipelines/pipeline_step.h"
 #include "app/automation/pipelines/pipeline_template_store.h"
@@ -140,6 +140,50 @@ TEST_F(TriggerCardTest, ADriveTriggerSaysWhetherItsDriveIsAttachedAndStoresTheDi
                                                        "letter or place it gets. A file this pipeline already ran on is "
                                                        "left alone. VLX looks for the drive every 10 seconds while it is "
                                                        "open."_s); }, 5000));
+}
+
+TEST_F(TriggerCardTest, TheAddMenuStoresADriveTriggerOnlyWhenTheDialogReturnsADrive) {
+    RemovableDrive drive;
+    drive.serial = u"4C530001230917117524"_s;
+    drive.name = u"USB DISK"_s;
+    drive.volume = u"BACKUP"_s;
+    drive.root = u"/media/you/BACKUP"_s;
+    drive.size = 64'000'000'000;
+    drive.partition = 1;
+    std::optional<DriveTriggerChoice> answer;  // none: the user cancels
+    int opened = 0;
+    makeCard({}, [&](QWidget*, std::function<void(const DriveTriggerChoice&)> chosen) {
+        ++opened;
+        if (answer) chosen(*answer);
+    });
+    const auto addDrive = [&] {
+        const auto actions = find<QToolButton>(u"pipeline-add-trigger"_s)->menu()->actions();
+        const auto entry = std::find_if(actions.begin(), actions.end(), [](const QAction* action) {
+            return action->text() == u"When a drive is attached…"_s;
+        });
+        ASSERT_NE(entry, actions.end());
+        (*entry)->trigger();
+    };
+
+    addDrive();
+    EXPECT_EQ(opened, 1);
+    answer = DriveTriggerChoice{drive, u"DCIM"_s};
+    addDrive();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return listed() == 1; }, 5000));
+    // The cancelled dialog stored nothing: the one row is the chosen drive's.
+    const auto rows = store.loadTriggers();
+    ASSERT_EQ(rows->size(), 1u);
+    const PipelineTrigger stored = rows->front();
+    EXPECT_EQ(stored.kind, PipelineTriggerKind::DriveAttached);
+    EXPECT_TRUE(stored.enabled);
+    EXPECT_EQ(stored.templateId, saved.id);
+    EXPECT_EQ(stored.serial, drive.serial);
+    EXPECT_EQ(stored.partition, 1);
+    EXPECT_EQ(stored.label, u"BACKUP on USB DISK (64 GB)"_s);
+    EXPECT_EQ(stored.folder, u"DCIM"_s);
+    EXPECT_EQ(stored.createdAt, clock.now());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return anyLabel(u"When BACKUP on USB DISK (64 GB) is attached (DCIM)"_s); }, 5000));
+    EXPECT_NE(find(u"trigger-drive-held-back-"_s + QString::number(stored.id)), nullptr);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "tests/library/test_database.h"
 #include "tests/support/fixtures.h"
 
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QPointer>
@@ -93,6 +94,36 @@ TEST_F(WatchfoldersDialogTest, AChosenPipelineIsStoredOnTheFolder) {
 
     choose(dialog, folder.id, entries, tidyIndex, 0);
     EXPECT_TRUE(QTest::qWaitFor([&] { return !storedPipeline(folder.id).has_value(); }, 5000));
+}
+
+// The folder's row goes only when the question is answered "Remove".
+TEST_F(WatchfoldersDialogTest, AFolderIsRemovedOnlyOnceTheQuestionIsAccepted) {
+    WatchfolderConfig folder;
+    folder.sourcePath = dir.filePath(u"in"_s);
+    ASSERT_TRUE(saveWatchfolderConfig(*database, folder));
+    const auto stored = [&] {
+        auto row = database->run([&](DbSession& session) { return watchfolderConfigById(session, folder.id); });
+        return row && row->has_value();
+    };
+    WatchfoldersDialog dialog({*service, threads.runner(), [this] { return routing.pipelineChoices(); }, {},
+                               [this](qint64 id, std::optional<qint64> pipeline) { return routing.routeTo(id, pipeline); }});
+    dialog.show();
+    const auto answer = [&](const QString& button) {
+        QAbstractButton* remove = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            return (remove = dialog.findChild<QAbstractButton*>(u"watchfolder-delete-"_s + QString::number(folder.id)));
+        }, 5000));
+        remove->click();
+        QAbstractButton* choice = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return (choice = dialog.findChild<QAbstractButton*>(button)); }, 5000));
+        choice->click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
+
+    answer(u"watchfolder-remove-cancel"_s);
+    EXPECT_TRUE(stored());
+    answer(u"watchfolder-remove-confirm"_s);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !stored(); }, 5000));
 }
 
 }  // namespace

@@ -83,5 +83,38 @@ TEST_F(SubtitleGenerationWiringTest, TheContentCheckAsksTheServersUnlessOnlineMo
     EXPECT_FALSE(lists(QStringLiteral("Harbour Lights"), 1).has_value());
 }
 
+// A pipeline's generation that finds no speech model to run starts no job,
+// and says why in the step's words.
+TEST_F(SubtitleGenerationWiringTest, APipelineGenerationWithoutAModelStartsNoJob) {
+    ModelProfile profile;
+    profile.profileId = QStringLiteral("whisper-small");
+    profile.displayName = QStringLiteral("Whisper small");
+    GenerationContext context;
+    context.defaults = [] { return GenerationDefaults{}; };
+    context.modelPath = [](const ModelProfile& missing) {
+        return QtFuture::makeReadyFuture(
+            Result<QString>(tl::unexpected(missing.displayName + QStringLiteral(" cannot be downloaded now."))));
+    };
+    const SubtitleGenerationAsk ask{dir.filePath(QStringLiteral("Film (2001).mkv")), QStringLiteral("en"), std::nullopt};
+    struct Case {
+        const char* name;
+        std::vector<ModelProfile> profiles;
+        const char* detail;
+    };
+    const Case cases[] = {
+        {"no speech profile",
+         {},
+         "No ASR model profile available. Configure one in Settings → AI Models before adding a subtitle_generate step."},
+        {"a profile whose model cannot be had", {profile}, "Whisper small cannot be downloaded now."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        context.asrProfiles = [&c] { return c.profiles; };
+        const SubtitleGenerationAnswer answer = generateForPipeline(context, ask, [] { return false; });
+        EXPECT_EQ(answer.outcome, SubtitleGenerationAnswer::Outcome::notStarted);
+        EXPECT_EQ(answer.detail, QString::fromUtf8(c.detail));
+    }
+}
+
 }  // namespace
 }  // namespace vlx

@@ -15,6 +15,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -123,6 +124,17 @@ TEST(ConfirmQuestion, ReturnGivesTheAnswerTheQuestionNamesAndTheBoxCarriesItsLoo
     }
 }
 
+// "Send 3 files?", its box named `boxName`.
+vlx::ConfirmQuestion sendQuestion(const char* boxName) {
+    vlx::ConfirmQuestion question;
+    question.title = QStringLiteral("Send to Switching Yard");
+    question.text = QStringLiteral("Send 3 files?");
+    question.cancel = QStringLiteral("Stay here");
+    question.accept = QStringLiteral("Send");
+    question.boxName = QString::fromLatin1(boxName);
+    return question;
+}
+
 // The question that does not wait: the answer arrives later, once, and only
 // to a page that is still there.
 TEST(ConfirmQuestion, AnOpenQuestionRunsItsActionOnlyWhenAcceptedOverALivingPage) {
@@ -141,14 +153,8 @@ TEST(ConfirmQuestion, AnOpenQuestionRunsItsActionOnlyWhenAcceptedOverALivingPage
         SCOPED_TRACE(c.name);
         auto page = std::make_unique<QWidget>();
         page->show();
-        vlx::ConfirmQuestion question;
-        question.title = QStringLiteral("Send to Switching Yard");
-        question.text = QStringLiteral("Send 3 files?");
-        question.cancel = QStringLiteral("Stay here");
-        question.accept = QStringLiteral("Send");
-        question.boxName = QStringLiteral("openQuestion");
         int runs = 0;
-        vlx::openConfirmQuestion(page.get(), question, [&runs] { ++runs; });
+        vlx::openConfirmQuestion(page.get(), sendQuestion("openQuestion"), [&runs] { ++runs; });
         QPointer<QMessageBox> box = page->findChild<QMessageBox*>(QStringLiteral("openQuestion"));
         ASSERT_NE(box, nullptr);
         EXPECT_EQ(box->windowModality(), Qt::WindowModal);
@@ -159,6 +165,39 @@ TEST(ConfirmQuestion, AnOpenQuestionRunsItsActionOnlyWhenAcceptedOverALivingPage
         clickButton(*box, QString::fromUtf8(c.button));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_EQ(runs, c.runs);
+        EXPECT_TRUE(box.isNull());
+    }
+}
+
+// The form that hears "cancel" too: one answer, and none to a page gone.
+TEST(ConfirmQuestion, AnOpenQuestionThatHearsCancelAnswersOnceOverALivingPage) {
+    struct Case {
+        const char* name;
+        const char* button;
+        bool closePageFirst;
+        std::vector<bool> answers;
+    };
+    const Case cases[] = {
+        {"accepted", "Send", false, {true}},
+        {"cancelled", "Stay here", false, {false}},
+        {"page closed, then accepted", "Send", true, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto page = std::make_unique<QWidget>();
+        page->show();
+        std::vector<bool> answers;
+        vlx::openConfirmAnswer(page.get(), sendQuestion("answeredQuestion"),
+                               [&answers](bool accepted) { answers.push_back(accepted); });
+        QPointer<QMessageBox> box = page->findChild<QMessageBox*>(QStringLiteral("answeredQuestion"));
+        ASSERT_NE(box, nullptr);
+        if (c.closePageFirst) {
+            box->setParent(nullptr);
+            page.reset();
+        }
+        clickButton(*box, QString::fromUtf8(c.button));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(answers, c.answers);
         EXPECT_TRUE(box.isNull());
     }
 }

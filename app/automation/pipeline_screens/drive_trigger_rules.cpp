@@ -79,4 +79,13 @@ PipelineTriggerChanges driveTriggerChanges(const DriveTriggerChoice& choice) {
     return changes;
 }
 
+PipelineTrigger newDriveTrigger(qint64 templateId, const DriveTriggerChoice& choice, const QDateTime& now) {
+    PipelineTrigger trigger;
+    trigger.templateId = templateId;
+    trigger.kind = PipelineTriggerKind::DriveAttached;
+    trigger.enabled = true;
+    trigger.createdAt = now;
+    return copyPipelineTrigger(trigger, driveTriggerChanges(choice));
+}
+
 }  // namespace vlx

@@ -50,5 +50,7 @@ struct DriveTriggerChoice {
 };
 // The trigger's drive fields set from a choice.
 PipelineTriggerChanges driveTriggerChanges(const DriveTriggerChoice& choice);
+// A drive trigger of the template, switched on, made now for a choice.
+PipelineTrigger newDriveTrigger(qint64 templateId, const DriveTriggerChoice& choice, const QDateTime& now);
 
 }  // namespace vlx

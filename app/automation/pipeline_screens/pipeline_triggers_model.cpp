@@ -88,10 +88,15 @@ void PipelineTriggersModel::addSchedule() {
     save(newScheduleTrigger(templateId_, now()));
 }
 
+void PipelineTriggersModel::addDrive(const DriveTriggerChoice& choice) {
+    save(newDriveTrigger(templateId_, choice, now()));
+}
+
 void PipelineTriggersModel::save(const PipelineTrigger& trigger) {
     change([&store = services_.store, trigger]() -> Result<void> {
         const auto saved = store.saveTrigger(trigger);
         if (!saved) return tl::make_unexpected(saved.error());
+        qInfo().noquote() << QStringLiteral("PipelinesPanel: saved the trigger \"%1\"").arg(triggerDescription(trigger));
         return {};
     });
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/automation/pipeline_screens/drive_trigger_rules.h"
 #include "app/core/guarded_continuation.h"
 #include "app/db/tables/pipeline_trigger_config.h"
 #include "app/db/tables/watchfolder_configs.h"
@@ -48,6 +49,8 @@ public:
 
     void reload();
     void addSchedule();
+    // A new drive trigger for the drive and folder the dialog returned.
+    void addDrive(const DriveTriggerChoice& choice);
     // An edited copy of a listed trigger: its `enabled` and settings are written.
     void save(const PipelineTrigger& trigger);
     void setEnabled(const PipelineTrigger& trigger, bool enabled);

@@ -50,7 +50,8 @@ DbResult<std::vector<InterruptedRun>> repairInterruptedPipelineRuns(LibraryDatab
                 end.finishedAt = now;
                 if (auto ended = finishPipelineRun(session, run.id, end); !ended)
                     return tl::make_unexpected(ended.error());
-                repaired.push_back({run.id, run.sourcePath, *reached, run.templateId, run.startedBy.value_or(QString())});
+                repaired.push_back({run.id, run.sourcePath, *reached, run.templateId, run.templateNameSnapshot,
+                                    run.startedBy.value_or(QString())});
             }
             return repaired;
         });

@@ -20,7 +20,8 @@ struct InterruptedRun {
     qint64 id = 0;
     QString sourcePath;
     QString currentPath;  // where the file is now, as far as the records tell
-    std::optional<qint64> templateId;
+    std::optional<qint64> templateId;  // none for a built-in template: its name tells it
+    QString templateName;
     QString startedBy;
 };
 

@@ -111,6 +111,7 @@ void PipelineProvider::build() {
         }
         return *found;
     };
+    deps.findBuiltInNamed = [store = templates_.get()](const QString& name) { return builtInTemplateNamed(*store, name); };
     deps.clock = &clock;
     runQueue_ = std::make_unique<PipelineRunQueue>(std::move(deps));
 }

@@ -95,6 +95,11 @@ void PipelineRunQueue::restore() {
         Json::parse(deps_.settings->getString(QString::fromLatin1(kSettingsKey)).value_or(QString()).toStdString(),
                     nullptr, false);
     std::vector<InterruptedRun> interrupted = repaired ? std::move(*repaired) : std::vector<InterruptedRun>{};
+    if (deps_.findBuiltInNamed) {
+        for (InterruptedRun& run : interrupted) {
+            if (!run.templateId) run.templateId = deps_.findBuiltInNamed(run.templateName);
+        }
+    }
     const auto add = [this](RunQueueItem item) {
         item.id = nextId_++;
         item.pathKey = pathKey(item.path);
@@ -121,7 +126,8 @@ void PipelineRunQueue::restore() {
         }
     }
     // The list is written behind, so a kill soon after a run started can
-    // leave it without the file: the run's own row names its pipeline.
+    // leave it without the file: the run's own row names its pipeline, by id
+    // or, for a built-in, by name.
     for (const InterruptedRun& run : interrupted) {
         if (!run.templateId || !QFileInfo(run.currentPath).isFile()) continue;
         RunQueueItem item;

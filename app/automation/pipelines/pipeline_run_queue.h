@@ -86,6 +86,9 @@ public:
         SettingsStore* settings = nullptr;
         // The template of an id (blocking, called on a worker); none when gone.
         std::function<std::optional<PipelineTemplate>(qint64 id)> findTemplate;
+        // The id of the built-in template (below 1) of a name, none when no
+        // built-in has it: a run's row keeps a built-in's name only (blocking).
+        std::function<std::optional<qint64>(const QString& name)> findBuiltInNamed = {};
         const Clock* clock = &SystemClock::instance();
     };
     explicit PipelineRunQueue(Dependencies dependencies);

@@ -7,6 +7,8 @@
 #include "app/db/tables/rename_profiles.h"
 #include "app/rename/routines/profile_as_template.h"
 
+#include <QDebug>
+
 #include <algorithm>
 
 namespace vlx {
@@ -100,6 +102,20 @@ DbResult<std::vector<PipelineTemplate>> PipelineTemplateStore::listTemplates() c
     for (const RenameProfile& profile : profiles)
         list.push_back(applyBuiltinOverrides(profileAsTemplate(profile), settings_));
     return list;
+}
+
+std::optional<qint64> builtInTemplateNamed(const PipelineTemplateStore& store, const QString& name) {
+    const auto listed = store.listTemplates();
+    if (!listed) {
+        qWarning().noquote() << QStringLiteral("PipelineTemplateStore: could not list the templates: ") +
+                                    listed.error().message;
+        return std::nullopt;
+    }
+    const auto found = std::find_if(listed->begin(), listed->end(), [&name](const PipelineTemplate& pipeline) {
+        return pipeline.id < 1 && pipeline.name == name;
+    });
+    if (found == listed->end()) return std::nullopt;
+    return found->id;
 }
 
 }  // namespace vlx

@@ -38,4 +38,9 @@ private:
     SettingsStore& settings_;
 };
 
+// The id of the built-in template (id below 1: the catalogue's and the rename
+// profiles' actions) of a name; none when none has it or the list cannot be
+// read. Blocking.
+std::optional<qint64> builtInTemplateNamed(const PipelineTemplateStore& store, const QString& name);
+
 }  // namespace vlx

@@ -5,12 +5,12 @@
 #include "app/automation/ui/in_app_notices_section.h"
 #include "app/core/guarded_continuation.h"
 #include "app/ui_kit/basic_controls.h"
+#include "app/ui_kit/confirm_question.h"
 #include "app/ui_kit/feature_views.h"
 #include "app/ui_kit/notices.h"
 #include "app/ui_kit/scroll_pane.h"
 
 #include <QHBoxLayout>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -53,13 +53,12 @@ QWidget* loadingRing() {
 }  // namespace
 
 bool askToRemoveEndpoint(QWidget* context, const QString& title, const QString& text) {
-    QMessageBox box(QMessageBox::NoIcon, title, text, QMessageBox::NoButton, context);
-    box.setTextFormat(Qt::PlainText);
-    QPushButton* cancel = box.addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);
-    QPushButton* remove = box.addButton(QStringLiteral("Remove"), QMessageBox::DestructiveRole);
-    box.setDefaultButton(cancel);
-    box.exec();
-    return box.clickedButton() == remove;
+    ConfirmQuestion question;
+    question.title = title;
+    question.text = text;
+    question.accept = QStringLiteral("Remove");
+    question.destructive = true;
+    return askToConfirm(context, question);
 }
 
 ReportsNotificationsPage::ReportsNotificationsPage(NotificationSettingsServices services, QWidget* parent)

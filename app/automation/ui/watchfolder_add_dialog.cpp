@@ -3,7 +3,6 @@
 #include "app/automation/pipeline_screens/watchfolder_paths.h"
 #include "app/ui_kit/basic_controls.h"
 #include "app/ui_kit/choice_controls.h"
-#include "app/ui_kit/ui_scope.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -60,11 +59,9 @@ WatchfolderAddDialog::WatchfolderAddDialog(std::vector<std::pair<qint64, QString
     autoRename_ = new QCheckBox(QStringLiteral("Auto-rename matching files without review"), this);
     autoRename_->setObjectName(QStringLiteral("watchfolder-add-auto-rename"));
     column->addWidget(autoRename_);
-    error_ = new QLabel(this);
+    error_ = toneLabel(QString(), 12, TextTone::Error, 400, this);
     error_->setObjectName(QStringLiteral("watchfolder-add-error"));
-    error_->setWordWrap(true);
     error_->setTextFormat(Qt::PlainText);
-    error_->setStyleSheet(QStringLiteral("color: %1;").arg(paletteOf(this).dangerTextColor().name()));
     error_->hide();
     column->addWidget(error_);
     auto* buttons = new QDialogButtonBox(this);

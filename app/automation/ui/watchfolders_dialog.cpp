@@ -5,6 +5,7 @@
 #include "app/core/guarded_continuation.h"
 #include "app/ui_kit/basic_controls.h"
 #include "app/ui_kit/choice_controls.h"
+#include "app/ui_kit/confirm_question.h"
 #include "app/ui_kit/kit_style.h"
 #include "app/ui_kit/notices.h"
 #include "app/ui_kit/scroll_pane.h"
@@ -14,7 +15,6 @@
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -174,25 +174,21 @@ QWidget* WatchfoldersDialog::folderCard(const WatchfolderConfig& folder) {
         });
     });
     connect(remove, &QToolButton::clicked, this, [this, folder] {
-        auto* question = new QMessageBox(QMessageBox::Question, QStringLiteral("Remove watchfolder?"),
-                                         watchfolderRemovalText(folder, pipelines_), QMessageBox::NoButton, this);
-        question->setObjectName(QStringLiteral("watchfolder-remove-question"));
-        question->setTextFormat(Qt::PlainText);
-        question->setAttribute(Qt::WA_DeleteOnClose);
-        question->setWindowModality(Qt::WindowModal);
-        QPushButton* cancel = question->addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);
-        QPushButton* confirm = question->addButton(QStringLiteral("Remove"), QMessageBox::DestructiveRole);
-        confirm->setObjectName(QStringLiteral("watchfolder-remove-confirm"));
-        question->setDefaultButton(cancel);
+        ConfirmQuestion question;
+        question.title = QStringLiteral("Remove watchfolder?");
+        question.text = watchfolderRemovalText(folder, pipelines_);
+        question.accept = QStringLiteral("Remove");
+        question.destructive = true;
+        question.boxName = QStringLiteral("watchfolder-remove-question");
+        question.cancelName = QStringLiteral("watchfolder-remove-cancel");
+        question.acceptName = QStringLiteral("watchfolder-remove-confirm");
         const qint64 id = folder.id;
-        connect(question, &QMessageBox::finished, this, [this, question, confirm, id] {
-            if (question->clickedButton() != confirm) return;
+        openConfirmQuestion(this, question, [this, id] {
             continueOnThreadOf(this, service_.deleteWatchfolder(id), [this](const Result<void>& done) {
                 showError(done ? QString() : done.error());
                 reload();
             });
         });
-        question->open();
     });
     return card;
 }

@@ -3,12 +3,14 @@
 // open and restores the run queue, then does one piece of work and exits:
 //
 //   vlx_pipeline_kill_driver <application-data folder> run <video>
+//   vlx_pipeline_kill_driver <application-data folder> run-action <video>
 //   vlx_pipeline_kill_driver <application-data folder> resume
 //
 // "run" saves (once) a pipeline "Tidy" of two regular-expression renames
 // ("raw." taken off the front, then "Show." made "Show - ") and queues the
-// video through it as a watch folder does; "resume" only lets the restored
-// queue run. Both wait until the queue is idle. VLX_TEST_CRASHPOINT kills it
+// video through it as a watch folder does; "run-action" queues it through the
+// built-in action of the first rename's profile instead; "resume" only lets
+// the restored queue run. Both wait until the queue is idle. VLX_TEST_CRASHPOINT kills it
 // at a named point. Exit code 0 after a complete pass, 3 when recovery left
 // steps it could not settle, 5 when the queue did not end in time, 6 when the
 // library did not close, 2 on a wrong call.
@@ -84,10 +86,13 @@ int runQueue(vlx::LibraryDatabase& database, vlx::SettingsStore& settings, const
         auto found = store.getPipelineTemplate(id);
         return found ? *found : std::nullopt;
     };
+    deps.findBuiltInNamed = [&store](const QString& name) { return vlx::builtInTemplateNamed(store, name); };
     vlx::PipelineRunQueue queue(std::move(deps));
     queue.restore();
-    if (command.first() == QLatin1String("run")) {
-        const auto pipeline = tidyPipeline(database, store);
+    if (command.first() != QLatin1String("resume")) {
+        auto pipeline = tidyPipeline(database, store);
+        if (pipeline && command.first() == QLatin1String("run-action"))
+            pipeline = vlx::builtInTemplateNamed(store, QStringLiteral("^raw\\."));
         if (!pipeline) return 5;
         if (!queue.enqueueRun(*pipeline, command.at(1), QStringLiteral("Watch folder In"))) say(QStringLiteral("refused"));
     }
@@ -101,10 +106,11 @@ int runQueue(vlx::LibraryDatabase& database, vlx::SettingsStore& settings, const
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const QStringList arguments = app.arguments();
-    const bool run = arguments.size() == 4 && arguments[2] == QLatin1String("run");
+    const bool run =
+        arguments.size() == 4 && (arguments[2] == QLatin1String("run") || arguments[2] == QLatin1String("run-action"));
     const bool resume = arguments.size() == 3 && arguments[2] == QLatin1String("resume");
     if (!run && !resume) {
-        say(QStringLiteral("usage: vlx_pipeline_kill_driver <folder> run <video> | resume"));
+        say(QStringLiteral("usage: vlx_pipeline_kill_driver <folder> run|run-action <video> | resume"));
         return 2;
     }
     std::shared_ptr<vlx::LibraryDatabase> database = vlx::test::openTestDatabase(arguments[1]);

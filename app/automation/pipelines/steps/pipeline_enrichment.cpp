@@ -3,6 +3,7 @@
 #include "app/automation/pipelines/steps/step_rules.h"
 #include "app/db/library_database.h"
 #include "app/db/queries/switching_yard_queries.h"
+#include "app/rename/naming/proposed_names.h"
 #include "app/rename/yard/enrichment/item_enrichment.h"
 
 #include <QFileInfo>
@@ -22,6 +23,12 @@ QString extensionOf(const QString& path) {
     return suffix.isEmpty() ? QString() : u'.' + suffix;
 }
 
+// The step's preset; an id no preset has names as Plex Standard.
+NamingPreset stepPreset(const QString& id) {
+    if (auto preset = findNamingPreset(id)) return *preset;
+    return *findNamingPreset(QStringLiteral("plex_standard"));
+}
+
 }  // namespace
 
 DbResult<std::optional<MediaItem>> latestPipelineItem(LibraryDatabase& database, const QString& path) {
@@ -33,7 +40,15 @@ PipelineEnrichment makePipelineEnrichment(EnrichmentParts parts) {
         LibraryDatabase& database = *parts.database;
         auto found = latestPipelineItem(database, request.path);
         if (!found) return tl::make_unexpected(found.error().message);
-        if (*found && reusable(**found, request.forcedType)) return std::move(**found);
+        const NamingPreset preset = stepPreset(request.presetId);
+        if (*found && reusable(**found, request.forcedType)) {
+            // The match is kept; the name follows the step's preset (not saved).
+            MediaItem item = std::move(**found);
+            const auto chosen = readChosenNames(database, QStringLiteral("Pipeline rename"));
+            if (!chosen) return tl::make_unexpected(QStringLiteral("Could not read the chosen names"));
+            proposeItemName(item, chosen, proposeOptionsOf(enrichmentNamingSettings(parts, preset)), true);
+            return item;
+        }
 
         MediaItem item = found->value_or(MediaItem{});
         const QFileInfo file(request.path);
@@ -56,7 +71,8 @@ PipelineEnrichment makePipelineEnrichment(EnrichmentParts parts) {
             auto inserted = saveMediaItem(database, item);
             if (!inserted) return tl::make_unexpected(inserted.error().message);
         }
-        if (auto enriched = enrichItemCore(parts, item, true); !enriched) return tl::make_unexpected(enriched.error());
+        if (auto enriched = enrichItemCore(parts, item, true, preset); !enriched)
+            return tl::make_unexpected(enriched.error());
         auto stored = database.run([id = item.id](DbSession& session) { return mediaItemById(session, id); });
         if (stored && *stored) {
             const auto confidence = item.confidence;

@@ -93,9 +93,13 @@ PipelineStepResult SubtitleGenerateStepAdapter::generateMissing(const PipelineSt
                 break;
             case SubtitleGenerationAnswer::Outcome::cancelled:
                 return PipelineStepResult::cancelled();
+            case SubtitleGenerationAnswer::Outcome::notStarted:
+                return PipelineStepResult::failed(
+                    QStringLiteral("Could not start subtitle generation for \"%1\": %2").arg(language, answer.detail));
             case SubtitleGenerationAnswer::Outcome::failed:
-                return PipelineStepResult::failed(QStringLiteral("Subtitle generation (%1) failed: %2")
-                                                      .arg(language, answer.detail));
+                return PipelineStepResult::failed(
+                    QStringLiteral("Subtitle generation failed for \"%1\": %2")
+                        .arg(language, answer.detail.isEmpty() ? QStringLiteral("(no error message)") : answer.detail));
         }
     }
     return PipelineStepResult::succeeded(std::nullopt,

@@ -11,7 +11,8 @@ namespace vlx {
 
 // What making one language's subtitle for a video came to.
 struct SubtitleGenerationAnswer {
-    enum class Outcome { saved, failed, cancelled };
+    // `notStarted`: no job could be started (no speech model to run).
+    enum class Outcome { saved, notStarted, failed, cancelled };
     Outcome outcome = Outcome::failed;
     QString detail;  // the saved path, or why not
 };

@@ -3,6 +3,7 @@
 #include "app/automation/pipeline_screens/step_summaries.h"
 #include "app/automation/pipeline_screens/template_list_rules.h"
 #include "app/ui_kit/basic_controls.h"
+#include "app/ui_kit/confirm_question.h"
 #include "app/ui_kit/kit_style.h"
 #include "app/ui_kit/ui_scope.h"
 
@@ -10,7 +11,6 @@
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -60,22 +60,15 @@ QDialog* newDialog(QWidget* parent, const QString& name, const QString& title, i
 
 void askWithTwoButtons(QWidget* parent, const QString& name, const QString& title, const QString& text,
                        const QString& accept, bool destructive, std::function<void(bool)> answer) {
-    auto* box = new QMessageBox(QMessageBox::Question, title, text, QMessageBox::NoButton, parent);
-    box->setObjectName(name);
-    box->setTextFormat(Qt::PlainText);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setWindowModality(Qt::WindowModal);
-    QPushButton* cancel = box->addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);
-    cancel->setObjectName(QStringLiteral("question-cancel"));
-    QPushButton* yes =
-        box->addButton(accept, destructive ? QMessageBox::DestructiveRole : QMessageBox::AcceptRole);
-    yes->setObjectName(QStringLiteral("question-confirm"));
-    box->setDefaultButton(cancel);
-    QPointer<QWidget> owner(parent);
-    QObject::connect(box, &QMessageBox::finished, box, [box, yes, owner, answer = std::move(answer)] {
-        if (owner) answer(box->clickedButton() == yes);
-    });
-    box->open();
+    ConfirmQuestion question;
+    question.title = title;
+    question.text = text;
+    question.accept = accept;
+    question.destructive = destructive;
+    question.boxName = name;
+    question.cancelName = QStringLiteral("question-cancel");
+    question.acceptName = QStringLiteral("question-confirm");
+    openConfirmAnswer(parent, question, std::move(answer));
 }
 
 }  // namespace

@@ -1,8 +1,5 @@
 #include "app/automation/ui/pipelines/pipeline_widget_parts.h"
 
-#include "app/ui_kit/kit_style.h"
-#include "app/ui_kit/ui_scope.h"
-
 #include <QLabel>
 #include <QToolButton>
 
@@ -26,17 +23,12 @@ QLabel* cardLine(const QString& text, TextTone tone, QWidget* parent, int weight
 }
 
 QLabel* cardWarningLine(const QString& text, QWidget* parent) {
-    QLabel* label = cardLine(text, TextTone::Secondary, parent);
-    new RestyleHook(label, [label] { setTextColour(label, paletteOf(label).warningTextColor()); });
-    return label;
+    return cardLine(text, TextTone::Warning, parent);
 }
 
-QLabel* colouredLine(const QString& text, const QColor& colour, const QString& name, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
+QLabel* toneLine(const QString& text, TextTone tone, const QString& name, QWidget* parent) {
+    QLabel* label = cardLine(text, tone, parent);
     label->setObjectName(name);
-    label->setWordWrap(true);
-    label->setTextFormat(Qt::PlainText);
-    label->setStyleSheet(QStringLiteral("color: %1;").arg(colour.name()));
     return label;
 }
 

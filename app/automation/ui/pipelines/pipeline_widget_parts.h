@@ -2,7 +2,6 @@
 
 #include "app/ui_kit/basic_controls.h"
 
-#include <QColor>
 #include <QString>
 
 class QLabel;
@@ -20,7 +19,7 @@ QToolButton* flatTextButton(const QString& text, const QString& tip, const QStri
 QLabel* cardLine(const QString& text, TextTone tone, QWidget* parent, int weight = 400);
 // The same in the theme's warning colour, following a theme change.
 QLabel* cardWarningLine(const QString& text, QWidget* parent);
-// A wrapping plain-text line in `colour`.
-QLabel* colouredLine(const QString& text, const QColor& colour, const QString& name, QWidget* parent);
+// A card line with a name for tests.
+QLabel* toneLine(const QString& text, TextTone tone, const QString& name, QWidget* parent);
 
 }  // namespace vlx

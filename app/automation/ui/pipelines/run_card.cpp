@@ -273,18 +273,18 @@ QWidget* RunCard::makeRow(const RunQueueItem& item, int position, bool) {
 
     const bool hasMessage = item.message && !item.message->isEmpty();
     if (item.status == RunQueueStatus::Failed && hasMessage) {
-        column->addWidget(colouredLine(QStringLiteral("This file could not be processed."), palette.dangerTextColor(),
+        column->addWidget(toneLine(QStringLiteral("This file could not be processed."), TextTone::Error,
                                    rowKey("queue-row-failed-", position), row));
         column->addWidget(new ErrorDetailsRow(*item.message, 12, 6, row));
     } else if (item.status == RunQueueStatus::Handled) {
-        column->addWidget(colouredLine(fallbackSentence(item.handledSteps), palette.amberAccentColor(),
+        column->addWidget(toneLine(fallbackSentence(item.handledSteps), TextTone::Warning,
                                    rowKey("queue-row-fallback-", position), row));
         if (hasMessage) column->addWidget(new ErrorDetailsRow(*item.message, 12, 6, row));
     } else if (item.status == RunQueueStatus::Done && item.note) {
-        column->addWidget(colouredLine(*item.note, palette.amberAccentColor(), rowKey("queue-row-note-", position), row));
+        column->addWidget(toneLine(*item.note, TextTone::Warning, rowKey("queue-row-note-", position), row));
     } else if (item.status == RunQueueStatus::Review) {
         column->addWidget(
-            colouredLine(reviewSentence(item.message), palette.contrastWarningColor(), rowKey("queue-row-review-", position), row));
+            toneLine(reviewSentence(item.message), TextTone::Warning, rowKey("queue-row-review-", position), row));
         QPushButton* smart = secondaryButton(QStringLiteral("Review in Smart tab"), row);
         smart->setObjectName(rowKey("queue-row-review-smart-", position));
         smart->setEnabled(static_cast<bool>(actions_.showSmartTab));

@@ -29,8 +29,8 @@ QWidget* makeStepHeader(const StepCard::Facts& facts, QWidget* parent) {
     const PipelineStep& step = facts.steps[static_cast<std::size_t>(facts.index)];
     if (const auto watched = watchedStepOf(facts.steps, facts.index)) {
         const QString label = stepKindLabel(facts.steps[static_cast<std::size_t>(*watched)].kind);
-        return colouredLine(QStringLiteral("↳ If step %1 (%2) fails").arg(*watched + 1).arg(label),
-                            palette.amberAccentColor(), stepKey("step-fork-label-", facts.index), parent);
+        return toneLine(QStringLiteral("↳ If step %1 (%2) fails").arg(*watched + 1).arg(label),
+                            TextTone::Warning, stepKey("step-fork-label-", facts.index), parent);
     }
     if (facts.pipeline.isBuiltIn && step.runWhen == StepRunWhen::Always) {
         const auto inputs = resolveStepInputs(facts.steps)[static_cast<std::size_t>(facts.index)];
@@ -41,7 +41,7 @@ QWidget* makeStepHeader(const StepCard::Facts& facts, QWidget* parent) {
                        .arg(last + 1)
                        .arg(stepKindLabel(facts.steps[static_cast<std::size_t>(last)].kind));
         }
-        return colouredLine(text, palette.textSecondaryColor(), stepKey("step-always-label-", facts.index), parent);
+        return toneLine(text, TextTone::Secondary, stepKey("step-always-label-", facts.index), parent);
     }
     return nullptr;
 }
@@ -78,7 +78,7 @@ StepCard::StepCard(Facts facts, PipelinesPanelModel& model, std::function<void(i
     } else {
         top->addWidget(toneLabel(stepKindTitle(step.kind), 13, TextTone::Primary, 600, this), 1);
     }
-    if (!step.enabled) top->addWidget(colouredLine(QStringLiteral("Off"), palette.textMutedColor(), stepKey("step-off-tag-", i), this));
+    if (!step.enabled) top->addWidget(toneLine(QStringLiteral("Off"), TextTone::Muted, stepKey("step-off-tag-", i), this));
     column->addLayout(top);
 
     const QString summary = stepSummary(step, model.summarySources());
@@ -88,17 +88,17 @@ StepCard::StepCard(Facts facts, PipelinesPanelModel& model, std::function<void(i
         column->addWidget(line);
     }
     if (const auto join = fallbackJoinNote(facts_.steps, i))
-        column->addWidget(colouredLine(*join, palette.textSecondaryColor(), stepKey("step-join-", i), this));
+        column->addWidget(toneLine(*join, TextTone::Secondary, stepKey("step-join-", i), this));
     if (const auto warning = secondFallbackWarning(facts_.steps, i)) {
-        column->addWidget(colouredLine(QStringLiteral("⚠ ") + *warning, palette.amberAccentColor(),
+        column->addWidget(toneLine(QStringLiteral("⚠ ") + *warning, TextTone::Warning,
                                        stepKey("step-second-fallback-warning-", i), this));
     }
     if (facts_.showClearedContinue) {
-        column->addWidget(colouredLine(
+        column->addWidget(toneLine(
             QStringLiteral("Step %1's \"Continue if this step fails\" was switched off: if the pipeline carried on past "
                            "its failure, this step could never run.")
                 .arg(facts_.clearedWatchedIndex + 1),
-            palette.amberAccentColor(), stepKey("step-continue-cleared-", i), this));
+            TextTone::Warning, stepKey("step-continue-cleared-", i), this));
     }
     column->addWidget(makeControls(model, std::move(editSettings)));
     if (!step.enabled) setStyleSheet(styleSheet() + QStringLiteral(" QLabel { color: %1; }").arg(palette.textMutedColor().name()));

@@ -100,6 +100,15 @@ void TriggerCard::redraw() {
     add->setPopupMode(QToolButton::InstantPopup);
     auto* menu = new QMenu(add);
     menu->addAction(QStringLiteral("On a schedule"), this, [this] { model_->addSchedule(); });
+    if (chooseDrive_) {
+        // A drive trigger needs its drive first: it is stored only once the dialog returns one.
+        menu->addAction(QStringLiteral("When a drive is attached…"), this, [this] {
+            QPointer<TriggerCard> card(this);
+            chooseDrive_(this, [card](const DriveTriggerChoice& choice) {
+                if (card) card->model_->addDrive(choice);
+            });
+        });
+    }
     add->setMenu(menu);
     const bool full = static_cast<int>(model_->triggers().size()) >= kMaxTriggersPerPipeline;
     add->setEnabled(!full);
@@ -187,6 +196,13 @@ QWidget* TriggerCard::makeDriveEditor(const PipelineTrigger& trigger, QWidget* p
                                                "open.")
                                     .arg(noun_, place, trigger.serial),
                                 TextTone::Secondary, editor));
+    // The drive watcher is held back in this release: say so rather than let
+    // the user wait for a run that never comes.
+    QLabel* heldBack = cardWarningLine(QStringLiteral("Drive triggers do not run in this build yet: VLX keeps this one, "
+                                                      "but attaching the drive starts nothing."),
+                                       editor);
+    heldBack->setObjectName(triggerKey("trigger-drive-held-back-", trigger.id));
+    column->addWidget(heldBack);
     auto* line = new QHBoxLayout;
     QPushButton* change = secondaryButton(QStringLiteral("Change drive or folder"), editor);
     change->setObjectName(triggerKey("trigger-change-drive-", trigger.id));

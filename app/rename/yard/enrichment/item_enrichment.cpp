@@ -36,12 +36,8 @@ AnalysisProgress stageReporter(const EnrichmentParts& parts, const MediaItem& it
     };
 }
 
-NamingSettingsSnapshot namingSettingsOf(const EnrichmentParts& parts) {
-    return parts.settings ? currentNamingSettings(*parts.settings) : NamingSettingsSnapshot{};
-}
-
 Result<void> nameFromOwnFacts(const EnrichmentParts& parts, MediaItem& item, LibraryFileKind kind,
-                                             const QString& path) {
+                                             const QString& path, const NamingSettingsSnapshot& naming) {
     if (const AnalysisProgress stage = stageReporter(parts, item)) stage(QStringLiteral("Reading the file…"));
     const QString kindText = libraryFileKindName(kind);
     const std::optional<QString> name = parts.nameFromFile ? parts.nameFromFile(path, kindText) : std::nullopt;
@@ -51,21 +47,20 @@ Result<void> nameFromOwnFacts(const EnrichmentParts& parts, MediaItem& item, Lib
     } else {
         item.newName = *name;
         item.status = YardStatus::Ready;
-        markNoActionIfUnchanged(item, namingSettingsOf(parts).organiseKey);
+        markNoActionIfUnchanged(item, naming.organiseKey);
     }
     item.errorLog.reset();
     appendLine(item.matchDebugLog, QStringLiteral("[file-params] %1: named from the file, no lookup").arg(kindText));
     return saveEnrichedItem(*parts.database, item);
 }
 
-Result<void> lookUp(const EnrichmentParts& parts, MediaItem& item) {
+Result<void> lookUp(const EnrichmentParts& parts, MediaItem& item, const NamingSettingsSnapshot& settings) {
     LibraryDatabase& database = *parts.database;
     if (parts.markExactBinaryDuplicate) {
         auto duplicate = parts.markExactBinaryDuplicate(database, item);
         if (!duplicate) return tl::make_unexpected(duplicate.error());
         if (*duplicate) return {};
     }
-    const NamingSettingsSnapshot settings = namingSettingsOf(parts);
     if (parts.analyzeItem) {
         VlxProxy* client = settings.useOnlineMode && settings.useTvdb ? parts.client : nullptr;
         parts.analyzeItem(database, item, settings, stageReporter(parts, item), client);
@@ -104,7 +99,17 @@ bool hasTvdbOnlyCandidate(const std::optional<QString>& candidatesJson) {
            candidatesJson->contains(QLatin1String(R"("_tvdbOnly": true)"));
 }
 
-Result<void> enrichItemCore(const EnrichmentParts& parts, MediaItem& item, bool apiPass) {
+NamingSettingsSnapshot enrichmentNamingSettings(const EnrichmentParts& parts, const std::optional<NamingPreset>& preset) {
+    NamingSettingsSnapshot settings = parts.settings ? currentNamingSettings(*parts.settings) : NamingSettingsSnapshot{};
+    if (preset) {
+        settings.format = preset->format;
+        settings.platform = preset->platform;
+    }
+    return settings;
+}
+
+Result<void> enrichItemCore(const EnrichmentParts& parts, MediaItem& item, bool apiPass,
+                            const std::optional<NamingPreset>& preset) {
     if (!item.originalPath.isEmpty() && !QFileInfo::exists(item.originalPath)) {
         item.status = YardStatus::Error;
         item.newName.reset();
@@ -112,9 +117,10 @@ Result<void> enrichItemCore(const EnrichmentParts& parts, MediaItem& item, bool 
         return saveEnrichedItem(*parts.database, item);
     }
     const QString path = item.originalPath.isEmpty() ? item.fileName : item.originalPath;
-    if (const auto kind = nonVideoMediaKind(path)) return nameFromOwnFacts(parts, item, *kind, path);
+    const NamingSettingsSnapshot naming = enrichmentNamingSettings(parts, preset);
+    if (const auto kind = nonVideoMediaKind(path)) return nameFromOwnFacts(parts, item, *kind, path, naming);
 
-    if (apiPass || !hasProposal(item) || (!item.tvdbId && !item.tmdbId)) return lookUp(parts, item);
+    if (apiPass || !hasProposal(item) || (!item.tvdbId && !item.tmdbId)) return lookUp(parts, item, naming);
 
     if (item.status != YardStatus::Pending) return {};
     item.status = hasTvdbOnlyCandidate(item.candidatesJson) ? YardStatus::Review : YardStatus::Ready;
