@@ -14,8 +14,9 @@
 # USB stick, the user picks it and a folder on it, and the card shows the new
 # trigger. The program runs in a mount namespace of its own where lsblk
 # reports that stick, mounted on a folder of the work folder; where no such
-# namespace can be made (it needs root) that part is left out. Takes a picture of the window at each step when
-# given a file name ($2): <name>-1-walkthrough.xwd, -1-pipelines.xwd,
+# namespace can be made (it needs root) that part is left out. Takes a
+# picture of the window at each step when given a file name ($2):
+# <name>-1-walkthrough.xwd, -1-pipelines.xwd,
 # -2-pipeline.xwd, -3-queued.xwd, -4-done.xwd, -5-drives.xwd (the dialog),
 # -5-drive-trigger.xwd, -6-undone.xwd.
 set -euo pipefail
@@ -43,7 +44,7 @@ exec unshare --mount --propagation private sh -c 'mount --bind "\$1" /usr/bin/ls
 LAUNCH
 chmod +x "$work/lsblk" "$work/with-stick"
 with_stick=true
-if ! unshare --mount --propagation private true 2>/dev/null; then
+if ! unshare --mount --propagation private sh -c 'mount --bind "$1" /usr/bin/lsblk' sh "$work/lsblk" 2>/dev/null; then
   with_stick=false
   echo "walkthrough: no mount namespace can be made here (it needs root): the drive trigger part is left out" >&2
 fi
