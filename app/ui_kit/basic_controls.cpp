@@ -11,8 +11,24 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace vlx {
 namespace {
+
+double contrastWith(const QColor& one, const QColor& other) {
+    const double a = relativeLuminance(one);
+    const double b = relativeLuminance(other);
+    return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
+}
+
+// A status written on the page itself. A status role's text colour is made
+// for its own fill, and the dark palettes pair bright fills with dark text:
+// of the two, the one that stands out more from the canvas is taken.
+QColor statusOnCanvas(const AppPalette& palette, const QColor& text, const QColor& fill) {
+    const QColor canvas = palette.canvasColor();
+    return contrastWith(text, canvas) >= contrastWith(fill, canvas) ? text : fill;
+}
 
 QColor toneColour(const AppPalette& palette, TextTone tone) {
     switch (tone) {
@@ -23,9 +39,9 @@ QColor toneColour(const AppPalette& palette, TextTone tone) {
         case TextTone::Muted:
             return palette.textMutedColor();
         case TextTone::Warning:
-            return palette.warningTextColor();
+            return statusOnCanvas(palette, palette.warningTextColor(), palette.warningBackgroundColor());
         case TextTone::Error:
-            return palette.errorTextColor();
+            return statusOnCanvas(palette, palette.errorTextColor(), palette.errorBackgroundColor());
         case TextTone::Accent:
             break;
     }

@@ -26,14 +26,18 @@ TEST(PipelineWidgetParts, ToneLinesTakeTheColoursOfEitherTheme) {
     QLabel* failed = toneLine(u"This file could not be processed."_s, TextTone::Error, u"failed"_s, window.get());
     QLabel* fallback = toneLine(u"Handled by a fallback."_s, TextTone::Warning, u"fallback"_s, window.get());
     QLabel* warning = cardWarningLine(u"Drive triggers do not run in this build yet."_s, window.get());
+    // The kit's own warning label: what a warning on the page looks like.
+    QLabel* kitWarning = toneLabel(u"A warning"_s, 12, TextTone::Warning, 400, window.get());
     window->show();
     for (const ThemeMode mode : {ThemeMode::Light, ThemeMode::Dark}) {
         SCOPED_TRACE(mode == ThemeMode::Dark ? "dark" : "light");
         theme.setThemeMode(mode);
         const AppPalette& palette = mode == ThemeMode::Dark ? theme.darkPalette() : theme.lightPalette();
         EXPECT_EQ(failed->palette().color(QPalette::WindowText), palette.errorTextColor());
-        EXPECT_EQ(fallback->palette().color(QPalette::WindowText), palette.warningTextColor());
-        EXPECT_EQ(warning->palette().color(QPalette::WindowText), palette.warningTextColor());
+        const QColor warningColour = kitWarning->palette().color(QPalette::WindowText);
+        EXPECT_EQ(warningColour, mode == ThemeMode::Dark ? palette.warningBackgroundColor() : palette.warningTextColor());
+        EXPECT_EQ(fallback->palette().color(QPalette::WindowText), warningColour);
+        EXPECT_EQ(warning->palette().color(QPalette::WindowText), warningColour);
     }
 }
 

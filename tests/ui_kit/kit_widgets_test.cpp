@@ -1,6 +1,7 @@
 #include "app/ui_kit/basic_controls.h"
 #include "app/core/settings_store.h"
 #include "app/ui_kit/choice_controls.h"
+#include "app/ui_kit/color_math.h"
 #include "app/ui_kit/colour_dot.h"
 #include "app/ui_kit/elided_label.h"
 #include "app/ui_kit/keyboard_state.h"
@@ -100,6 +101,37 @@ TEST(ToneLabel, AChangedToneLastsThroughEveryThemeChange) {
     vlx::setLabelTone(label, vlx::TextTone::Warning);
     EXPECT_EQ(label->palette().color(QPalette::WindowText), theme.lightPalette().warningTextColor());
     EXPECT_EQ(label->font().weight(), QFont::DemiBold);
+}
+
+// A warning or an error written on the page reads against the canvas in
+// either theme (the dark palettes pair their bright fills with dark text).
+TEST(ToneLabel, WarningsAndErrorsReadOnThePageInEitherTheme) {
+    QTemporaryDir dir;
+    vlx::SettingsStore store(dir.filePath(QStringLiteral("settings.json")));
+    vlx::ThemeState theme(store);
+    QWidget window;
+    vlx::installUiScope(&window, &theme, nullptr);
+    auto* column = new QVBoxLayout(&window);
+    QLabel* warning = vlx::toneLabel(QStringLiteral("Drive triggers wait"), 12, vlx::TextTone::Warning, 400);
+    QLabel* error = vlx::toneLabel(QStringLiteral("The folder is gone"), 12, vlx::TextTone::Error, 400);
+    column->addWidget(warning);
+    column->addWidget(error);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const auto contrast = [](const QColor& one, const QColor& other) {
+        const double a = vlx::relativeLuminance(one);
+        const double b = vlx::relativeLuminance(other);
+        return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
+    };
+    for (const vlx::ThemeMode mode : {vlx::ThemeMode::Dark, vlx::ThemeMode::Light}) {
+        SCOPED_TRACE(mode == vlx::ThemeMode::Dark ? "dark" : "light");
+        theme.setThemeMode(mode);
+        const vlx::AppPalette& palette = mode == vlx::ThemeMode::Dark ? theme.darkPalette() : theme.lightPalette();
+        for (QLabel* label : {warning, error}) {
+            SCOPED_TRACE(label->text().toStdString());
+            EXPECT_GE(contrast(label->palette().color(QPalette::WindowText), palette.canvasColor()), 4.5);
+        }
+    }
 }
 
 TEST(DangerButton, RedWhenEnabledAndPlainWhenDisabled) {
