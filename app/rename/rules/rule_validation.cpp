@@ -20,8 +20,8 @@ RuleImportSeverity severityOf(const QString& message) {
 void checkPattern(const QString& profileName, int ruleIndex, const char* field, const QString& pattern,
                   QList<RuleIssue>& issues) {
     if (pattern.isEmpty()) return;
-    if (const auto message = checkRegexPattern(pattern))
-        issues.append({severityOf(*message), profileName, ruleIndex, QString::fromLatin1(field), *message});
+    if (const auto check = checkRegexPattern(pattern); !check)
+        issues.append({severityOf(check.error()), profileName, ruleIndex, QString::fromLatin1(field), check.error()});
 }
 
 bool hasSeverity(const ProfileValidationReport& report, RuleImportSeverity severity) {
