@@ -197,7 +197,7 @@ private:
         const auto name = jsonTextMember(entry, "name");
         if (!name) return {};
         const QString cleaned = sanitizeDisplayText(*name, 200);
-        if (validateFolderName(cleaned)) return {};
+        if (!checkFolderName(cleaned)) return {};
         entry["name"] = cleaned.toStdString();
         const auto companion = titleOverrideFromExportJson(entry);
         if (!companion) return {};

@@ -25,7 +25,7 @@ public:
     explicit CandidateList(const QString& serviceName) { seen_.insert(serviceName.toLower()); }
     bool add(const QString& raw, const QString& origin, const std::optional<QString>& language) {
         const QString name = chosenNameText(raw);
-        if (name.isEmpty() || validateFolderName(name) || seen_.contains(name.toLower())) return false;
+        if (name.isEmpty() || !checkFolderName(name) || seen_.contains(name.toLower())) return false;
         seen_.insert(name.toLower());
         list_.push_back({name, origin, language});
         return true;
@@ -39,7 +39,7 @@ private:
 
 std::optional<QString> folderUsable(const QString& raw) {
     const QString name = chosenNameText(raw);
-    if (name.isEmpty() || validateFolderName(name)) return std::nullopt;
+    if (name.isEmpty() || !checkFolderName(name)) return std::nullopt;
     return name;
 }
 
@@ -254,9 +254,9 @@ NameChoiceDecision decideNameChoice(const QString& choice, const std::optional<N
         }
     }
     const QString name = chosenNameText(typedText);
-    if (auto sentence = validateFolderName(name)) {
+    if (auto check = checkFolderName(name); !check) {
         if (name.isEmpty() && candidates) return QStringLiteral("Type a name, or pick one from the list.");
-        return *sentence;
+        return check.error();
     }
     if (current && current->name == name) return NothingToChange{};
     return NameChoice{name, QStringLiteral("typed"), false};
