@@ -113,6 +113,13 @@ Lookup<std::optional<Json>> VlxProxy::getMovie(qint64 filmId, const std::optiona
     return getRecord("get_movie", "movie", "getMovie", movieCache_, filmId, language);
 }
 
+Lookup<std::optional<FilmRecord>> VlxProxy::filmDetails(qint64 filmId, FractionalMinutes fractions) {
+    const auto record = getMovie(filmId);
+    if (!record) return tl::unexpected(record.error());
+    if (!*record) return std::optional<FilmRecord>();
+    return std::optional<FilmRecord>(filmRecordOf(**record, fractions));
+}
+
 Lookup<std::vector<Json>> VlxProxy::search(const char* action, const QString& prefix, const char* logName,
                                            const QString& query, std::optional<int> keptYear) {
     const QString q = query.toLower().trimmed();
