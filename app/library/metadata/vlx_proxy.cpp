@@ -113,6 +113,13 @@ Lookup<std::optional<Json>> VlxProxy::getMovie(qint64 filmId, const std::optiona
     return getRecord("get_movie", "movie", "getMovie", movieCache_, filmId, language);
 }
 
+Lookup<std::optional<SeriesRecord>> VlxProxy::seriesDetails(qint64 seriesId, const std::optional<QString>& language) {
+    const auto record = getSeries(seriesId, language);
+    if (!record) return tl::unexpected(record.error());
+    if (!*record) return std::optional<SeriesRecord>();
+    return std::optional<SeriesRecord>(tolerantSeriesRecordOf(**record));
+}
+
 Lookup<std::optional<FilmRecord>> VlxProxy::filmDetails(qint64 filmId, FractionalMinutes fractions) {
     const auto record = getMovie(filmId);
     if (!record) return tl::unexpected(record.error());

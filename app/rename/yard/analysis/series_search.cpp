@@ -327,8 +327,7 @@ std::optional<SeasonEpisodeRecord> findEpisodeByTitle(VlxProxy& client, qint64 s
     // English (the language of the batch look-up) they come in one request per
     // 20 seasons instead of one request each.
     std::vector<int> seasons;
-    if (const auto record = lookedUp(client.getSeries(seriesId, language)))
-        seasons = tolerantSeriesRecordOf(*record).airedSeasons;
+    if (const auto series = lookedUp(client.seriesDetails(seriesId, language))) seasons = series->airedSeasons;
     if (seasons.empty()) {
         for (int season = 1; season <= kHighestTitleSeason; ++season) seasons.push_back(season);
     }
