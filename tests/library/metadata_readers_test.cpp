@@ -268,6 +268,20 @@ TEST(DetailRecords, ATolerantSeriesReadingTakesOddlyTypedFieldsAsNothing) {
     EXPECT_EQ(numbered.slug, QStringLiteral("harbour"));
 }
 
+TEST(DetailRecords, ASeriesReplyGivesItsAirDateNameAndStudios) {
+    const SeriesRecord series = tolerantSeriesRecordOf(json(R"({"first_air_date":"2008-03-02","title":"Skylights",
+        "networks":[{"name":"HBO"},7,{"id":3}],"companies":["HBO Max",{"name":"Pinewood"}]})"));
+    EXPECT_EQ(series.airedOn, QStringLiteral("2008-03-02"));
+    EXPECT_EQ(series.nameAsWritten, QString());
+    EXPECT_EQ(series.studioNames,
+              (QStringList{QStringLiteral("HBO"), QStringLiteral("HBO Max"), QStringLiteral("Pinewood")}));
+    const SeriesRecord both =
+        tolerantSeriesRecordOf(json(R"({"firstAired":"1990","first_air_date":"2008","name":"Harbour Lights"})"));
+    EXPECT_EQ(both.airedOn, QStringLiteral("1990"));
+    EXPECT_EQ(both.nameAsWritten, QStringLiteral("Harbour Lights"));
+    EXPECT_EQ(tolerantSeriesRecordOf(json(R"({"firstAired":null})")).airedOn, std::nullopt);
+}
+
 TEST(DetailRecords, AHeadingKeepsEachNameAsItsReadersTakeIt) {
     const struct {
         const char* reply;

@@ -14,6 +14,21 @@ std::optional<QString> aliasLanguageOf(const Json& alias) {
     return code;
 }
 
+QStringList studioNamesOf(const Json& series) {
+    QStringList names;
+    for (const char* key : {"networks", "companies"}) {
+        const Json* list = fieldOf(series, key);
+        if (!list || !list->is_array()) continue;
+        for (const Json& entry : *list) {
+            if (entry.is_string())
+                names << textOf(&entry);
+            else if (const Json* name = fieldOf(entry, "name"))
+                names << textOf(name);
+        }
+    }
+    return names;
+}
+
 // What the series reading does with a field of another kind than its own.
 enum class OddlyTypedField { refused, readAsNothing };
 
@@ -43,6 +58,9 @@ Result<SeriesRecord> seriesRecordReading(const Json& series, OddlyTypedField odd
     const Json* localizedOverview = fieldOf(series, "localized_overview");
     record.overview = textOf(localizedOverview ? localizedOverview : fieldOf(series, "overview"));
     record.firstAired = textOf(fieldOf(series, "firstAired"));
+    if (const Json* aired = firstFieldOf(series, {"firstAired", "first_air_date"})) record.airedOn = textOf(aired);
+    record.nameAsWritten = textOf(fieldOf(series, "name"));
+    record.studioNames = studioNamesOf(series);
     record.posterUrl = textOf(fieldOf(series, "image"));
     record.genresJson = seriesGenresJson(series);
     if (const Json* remoteIds = fieldOf(series, "remoteIds"); remoteIds && remoteIds->is_array())

@@ -3,6 +3,8 @@
 #include "app/core/result.h"
 #include "app/core/json_fields.h"
 
+#include <QStringList>
+
 #include <optional>
 #include <vector>
 
@@ -66,6 +68,12 @@ struct SeriesRecord {
     std::optional<QString> status;
     QString overview;    // the localized overview where the reply has one
     QString firstAired;  // as the reply writes it
+    // "firstAired", else "first_air_date", as text; nothing when it has neither.
+    std::optional<QString> airedOn;
+    QString nameAsWritten;  // "name" alone, as written
+    // The names of its networks, then of its companies, as written: each a
+    // text or an object's "name"; other entries are passed over.
+    QStringList studioNames;
     QString posterUrl;   // the reply's "image", as written
     std::optional<QString> genresJson;
     // Nothing when the reply has no list of remote ids, so that a reply
