@@ -304,14 +304,15 @@ std::optional<QString> regexRiskWarning(const QString& pattern) {
     return std::nullopt;
 }
 
-std::optional<QString> checkRegexPattern(const QString& pattern) {
+Result<void> checkRegexPattern(const QString& pattern) {
     if (pattern.isEmpty())
-        return std::nullopt;
+        return {};
     if (pattern.size() > kMaxUserPatternLength)
-        return QString::fromLatin1(kPatternTooLongMessage);
+        return tl::make_unexpected(QString::fromLatin1(kPatternTooLongMessage));
     if (!compileUserRegex(pattern, true).isValid())
-        return QString::fromLatin1(kInvalidPatternMessage);
-    return regexRiskWarning(pattern);
+        return tl::make_unexpected(QString::fromLatin1(kInvalidPatternMessage));
+    if (auto warning = regexRiskWarning(pattern)) return tl::make_unexpected(std::move(*warning));
+    return {};
 }
 
 QString replaceUserRegexMatches(const UserRegex& regex, const QString& subject,

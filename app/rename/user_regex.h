@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/core/result.h"
+
 #include <QList>
 #include <QStringList>
 #include <QRegularExpression>
@@ -83,9 +85,9 @@ UserRegex compileUserRegex(const QString& pattern, bool caseSensitive);
 // or none.
 std::optional<QString> regexRiskWarning(const QString& pattern);
 
-// The check line of a pattern box: none for an empty or clean pattern, the
-// too-long or invalid message, or the risk warning.
-std::optional<QString> checkRegexPattern(const QString& pattern);
+// The check line of a pattern box: an empty or clean pattern passes; the
+// refusal is the too-long or invalid message, or the risk warning.
+[[nodiscard]] Result<void> checkRegexPattern(const QString& pattern);
 
 // Replaces the matches of a user pattern in subject (its first 4096 units;
 // the rest comes back unchanged) by what expand gives for each match. An

@@ -39,10 +39,10 @@ bool SetupWizardChoices::addFolder(const QString& path, const QString& kind) {
     return true;
 }
 
-std::optional<QString> SetupWizardChoices::folderRefusal(const QString& path) const {
+Result<void> SetupWizardChoices::checkFolderChoice(const QString& path) const {
     QStringList chosen;
     for (const SetupFolder& folder : folders) chosen << folder.path;
-    return libraryRootRefusal(path, chosen);
+    return checkLibraryRootChoice(path, chosen);
 }
 
 void SetupWizardChoices::setFolderKind(std::size_t index, const QString& kind) {

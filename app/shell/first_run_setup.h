@@ -36,10 +36,9 @@ struct SetupWizardChoices {
 
     // Appends the folder unless its path is listed already; false then.
     bool addFolder(const QString& path, const QString& kind);
-    // Why the folder cannot be one of the library's, asked as the library
-    // folders page asks it, against the folders chosen so far; nothing when
-    // it can.
-    [[nodiscard]] std::optional<QString> folderRefusal(const QString& path) const;
+    // Whether the folder can be one of the library's, asked as the library
+    // folders page asks it, against the folders chosen so far.
+    [[nodiscard]] Result<void> checkFolderChoice(const QString& path) const;
     void setFolderKind(std::size_t index, const QString& kind);
     void removeFolder(std::size_t index);
 };

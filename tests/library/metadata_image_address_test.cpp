@@ -1,5 +1,6 @@
 #include "app/library/metadata/image_address_policy.h"
 #include "app/library/metadata/record_readers.h"
+#include "tests/support/refusal_text.h"
 
 #include <httplib.h>
 
@@ -38,13 +39,13 @@ INSTANTIATE_TEST_SUITE_P(Addresses, PublicAddress,
                                            AddressCase{"not an address", false}));
 
 TEST(ImageAddressProblem, AllowsOnlyWebAddressesOfPublicHosts) {
-    EXPECT_FALSE(imageAddressProblem(QUrl(QStringLiteral("https://artworks.example/p.jpg"))).has_value());
+    EXPECT_FALSE(refusalText(checkImageAddress(QUrl(QStringLiteral("https://artworks.example/p.jpg")))).has_value());
     for (const char* address :
          {"file:///etc/passwd", "ftp://artworks.example/p.jpg", "data:image/png;base64,AAAA", "http:///p.jpg",
           "http://127.0.0.1/p.jpg", "http://[::1]/p.jpg", "http://localhost/p.jpg", "http://LOCALHOST./p.jpg",
           "http://api.localhost/p.jpg", "http://metadata.google.internal/computeMetadata/v1/",
           "http://169.254.169.254/latest/meta-data", "http://192.168.0.2/p.jpg"})
-        EXPECT_TRUE(imageAddressProblem(QUrl(QString::fromLatin1(address))).has_value()) << address;
+        EXPECT_TRUE(refusalText(checkImageAddress(QUrl(QString::fromLatin1(address)))).has_value()) << address;
 }
 
 // A picture server on this machine: the fetcher must refuse it however it is named.

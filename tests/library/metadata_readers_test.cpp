@@ -268,6 +268,20 @@ TEST(DetailRecords, ATolerantSeriesReadingTakesOddlyTypedFieldsAsNothing) {
     EXPECT_EQ(numbered.slug, QStringLiteral("harbour"));
 }
 
+TEST(DetailRecords, ASeriesReplyGivesItsAirDateNameAndStudios) {
+    const SeriesRecord series = tolerantSeriesRecordOf(json(R"({"first_air_date":"2008-03-02","title":"Skylights",
+        "networks":[{"name":"HBO"},7,{"id":3}],"companies":["HBO Max",{"name":"Pinewood"}]})"));
+    EXPECT_EQ(series.airedOn, QStringLiteral("2008-03-02"));
+    EXPECT_EQ(series.nameAsWritten, QString());
+    EXPECT_EQ(series.studioNames,
+              (QStringList{QStringLiteral("HBO"), QStringLiteral("HBO Max"), QStringLiteral("Pinewood")}));
+    const SeriesRecord both =
+        tolerantSeriesRecordOf(json(R"({"firstAired":"1990","first_air_date":"2008","name":"Harbour Lights"})"));
+    EXPECT_EQ(both.airedOn, QStringLiteral("1990"));
+    EXPECT_EQ(both.nameAsWritten, QStringLiteral("Harbour Lights"));
+    EXPECT_EQ(tolerantSeriesRecordOf(json(R"({"firstAired":null})")).airedOn, std::nullopt);
+}
+
 TEST(DetailRecords, AHeadingKeepsEachNameAsItsReadersTakeIt) {
     const struct {
         const char* reply;
@@ -357,7 +371,7 @@ struct TitleCase {
 class PreferredTitleRule : public ::testing::TestWithParam<TitleCase> {};
 
 TEST_P(PreferredTitleRule, PicksTheTitleAndItsLanguage) {
-    const Json record = json(GetParam().record);
+    const RecordHeading record = recordHeadingOf(json(GetParam().record));
     EXPECT_EQ(preferredTitle(&record, QString::fromLatin1(GetParam().wanted), GetParam().original),
               GetParam().expected);
 }
@@ -384,6 +398,11 @@ INSTANTIATE_TEST_SUITE_P(
             "EnglishAliasFallback",
             R"({"name":"青い港","nameTranslations":["jpn"],"aliases":[{"language":"eng","name":"Blue Harbour"}]})",
             "deu", false, title("eng", "Blue Harbour")},
+        // An alias counts by its language as written.
+        TitleCase{
+            "AliasLanguageAsWritten",
+            R"({"name":"青い港","nameTranslations":["jpn"],"aliases":[{"language":"ENG","name":"Blue Harbour"}]})",
+            "eng", false, title("eng", "青い港")},
         TitleCase{"SourceLanguageName",
                   R"({"name":"青い港","primary_name":"青い港","originalLanguage":"jpn","nameTranslations":["jpn"]})",
                   "eng", false, title("jpn", "青い港")},
@@ -391,17 +410,19 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(RecordNames, KeepCachedNameOnlyWithoutAnyUsableName) {
-    const Json record = json(R"({"name":"X","nameTranslations":["deu"],"originalLanguage":"jpn"})");
+    const RecordHeading record =
+        recordHeadingOf(json(R"({"name":"X","nameTranslations":["deu"],"originalLanguage":"jpn"})"));
     EXPECT_TRUE(lacksUsableName(record, QStringLiteral("eng")));
     EXPECT_TRUE(keepsCachedName(record, NamingSettings{}));
     EXPECT_FALSE(keepsCachedName(record, NamingSettings{QStringLiteral("eng"), true}));
-    EXPECT_FALSE(lacksUsableName(json(R"({"name":"X","nameTranslations":["deu","jpn"],"originalLanguage":"jpn"})"),
+    const auto heading = [](const char* reply) { return recordHeadingOf(json(reply)); };
+    EXPECT_FALSE(lacksUsableName(heading(R"({"name":"X","nameTranslations":["deu","jpn"],"originalLanguage":"jpn"})"),
                                  QStringLiteral("eng")));
-    EXPECT_TRUE(hasNameInLanguage(json(R"({"primary_name":"A","localized_name":"A","originalLanguage":"eng"})"),
+    EXPECT_TRUE(hasNameInLanguage(heading(R"({"primary_name":"A","localized_name":"A","originalLanguage":"eng"})"),
                                   QStringLiteral("eng")));
-    EXPECT_FALSE(hasNameInLanguage(json(R"({"primary_name":"A","localized_name":"A","originalLanguage":"fra"})"),
+    EXPECT_FALSE(hasNameInLanguage(heading(R"({"primary_name":"A","localized_name":"A","originalLanguage":"fra"})"),
                                    QStringLiteral("eng")));
-    EXPECT_EQ(cachedSeriesTitle(json(R"({"title":" T "})"), NamingSettings{}), QStringLiteral("T"));
+    EXPECT_EQ(cachedSeriesTitle(heading(R"({"title":" T "})"), NamingSettings{}), QStringLiteral("T"));
 }
 
 TEST(RecordNames, NameSearchHitsInTheClientLanguage) {

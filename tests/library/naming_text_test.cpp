@@ -1,5 +1,6 @@
 #include "app/library/identify/naming_text.h"
 #include "tests/library/qt_printing.h"
+#include "tests/support/refusal_text.h"
 
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -184,7 +185,7 @@ TEST(NamingText, ValidateFolderNameExplainsWhatIsWrong) {
         {QStringLiteral("Who: Are You?"), std::nullopt},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(validateFolderName(c.typed), c.message) << c.typed.toStdString();
+        EXPECT_EQ(refusalText(checkFolderName(c.typed)), c.message) << c.typed.toStdString();
     }
 }
 

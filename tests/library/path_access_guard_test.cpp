@@ -7,6 +7,7 @@
 #include "app/platform/file_ops/rename_no_replace.h"
 #include "tests/library/library_database_fixture.h"
 #include "tests/support/fixtures.h"
+#include "tests/support/refusal_text.h"
 
 #include <QDir>
 #include <QFile>
@@ -27,12 +28,6 @@ QSet<QString> asSet(const QStringList& list) {
 }
 
 // A path and whether the check under test lets it through.
-// The refusal text of a check; none when it allows the path.
-std::optional<QString> refusalText(const Result<void>& access) {
-    if (access) return std::nullopt;
-    return access.error();
-}
-
 struct PathCase {
     QString path;
     bool allowed;

@@ -3,6 +3,7 @@
 
 #include "tests/platform/file_ops_fake_calls.h"
 #include "tests/platform/file_ops_test_files.h"
+#include "tests/support/refusal_text.h"
 
 #include <QTemporaryDir>
 
@@ -158,12 +159,12 @@ class CheckNameFreeTest : public CaseSafeRenameTest {};
 
 TEST_F(CheckNameFreeTest, TheFileItselfOrNothingAtTheTargetIsFree) {
     const QString file = path(QStringLiteral("show.s01e01.mkv"));
-    EXPECT_EQ(checkNameFreeInFolder(file, QStringLiteral("Show.S01E01.mkv")), std::nullopt);
-    EXPECT_EQ(checkNameFreeInFolder(file, QStringLiteral("show.s01e01.mkv")), std::nullopt);
+    EXPECT_EQ(refusalText(checkNameFreeInFolder(file, QStringLiteral("Show.S01E01.mkv"))), std::nullopt);
+    EXPECT_EQ(refusalText(checkNameFreeInFolder(file, QStringLiteral("show.s01e01.mkv"))), std::nullopt);
     ScriptedFileCalls calls;
     calls.caseInsensitive = true;
     const ScopedFileSystemCalls installed(calls);
-    EXPECT_EQ(checkNameFreeInFolder(file, QStringLiteral("SHOW.S01E01.MKV")), std::nullopt);
+    EXPECT_EQ(refusalText(checkNameFreeInFolder(file, QStringLiteral("SHOW.S01E01.MKV"))), std::nullopt);
 }
 
 TEST_F(CheckNameFreeTest, AnythingElseAtTheTargetOrABadNameIsRefused) {
@@ -192,7 +193,7 @@ TEST_F(CheckNameFreeTest, AnythingElseAtTheTargetOrABadNameIsRefused) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.newName.toStdString());
-        EXPECT_EQ(checkNameFreeInFolder(file, c.newName), c.refusal);
+        EXPECT_EQ(refusalText(checkNameFreeInFolder(file, c.newName)), c.refusal);
     }
 }
 

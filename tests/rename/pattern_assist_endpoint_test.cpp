@@ -3,6 +3,7 @@
 #include "app/rename/assist/llm/agent_ai_settings.h"
 #include "app/rename/assist/llm/assist_settings_form.h"
 #include "app/rename/assist/llm/llm_endpoint.h"
+#include "tests/support/refusal_text.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -170,10 +171,10 @@ TEST(AssistSettingsForm, EmptyBoxesBecomeAbsentAndOnlyATestedEndpointMaySave) {
     EXPECT_EQ(values, (AgentAiSettings{QStringLiteral("  as typed "), {}, QStringLiteral("key"), {}}));
 
     const QString tested = QStringLiteral("https://a.example/v1");
-    EXPECT_FALSE(saveRefusal(QStringLiteral("   "), std::nullopt));
-    EXPECT_FALSE(saveRefusal(QStringLiteral(" https://a.example/v1 "), tested));
-    EXPECT_TRUE(saveRefusal(QStringLiteral("https://b.example/v1"), tested));
-    EXPECT_TRUE(saveRefusal(tested, std::nullopt));
+    EXPECT_FALSE(refusalText(checkSaveAllowed(QStringLiteral("   "), std::nullopt)));
+    EXPECT_FALSE(refusalText(checkSaveAllowed(QStringLiteral(" https://a.example/v1 "), tested)));
+    EXPECT_TRUE(refusalText(checkSaveAllowed(QStringLiteral("https://b.example/v1"), tested)));
+    EXPECT_TRUE(refusalText(checkSaveAllowed(tested, std::nullopt)));
 }
 
 }  // namespace

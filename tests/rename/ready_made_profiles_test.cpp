@@ -8,6 +8,7 @@
 #include "app/rename/user_regex.h"
 #include "tests/library/qt_printing.h"
 #include "tests/library/test_database.h"
+#include "tests/support/refusal_text.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -113,7 +114,7 @@ TEST(ReadyMadeProfiles, EveryPatternCompilesWithoutARiskWarning) {
     for (const ReadyMadeProfile& profile : readyMadeProfileDefinitions()) {
         for (const RenameRule& rule : profile.rules) {
             if (rule.pattern.isEmpty()) continue;
-            EXPECT_EQ(checkRegexPattern(rule.pattern), std::nullopt) << profile.name.toStdString();
+            EXPECT_EQ(refusalText(checkRegexPattern(rule.pattern)), std::nullopt) << profile.name.toStdString();
             EXPECT_TRUE(compileUserRegex(rule.pattern, rule.caseSensitive).isValid()) << profile.name.toStdString();
         }
     }

@@ -1,6 +1,7 @@
 #include "app/rename/rules/rule_validation.h"
 #include "app/rename/rules/profile_document.h"
 #include "app/rename/rules/rule_json.h"
+#include "tests/support/refusal_text.h"
 
 #include <nlohmann/json.hpp>
 
@@ -58,7 +59,7 @@ TEST(DestinationGuard, TheFirstFittingTestGivesItsMessage) {
     };
     for (const auto& [destination, message] : cases) {
         SCOPED_TRACE(destination.toStdString());
-        EXPECT_EQ(vlx::validateDestinationTemplate(destination), message);
+        EXPECT_EQ(vlx::refusalText(vlx::checkDestinationTemplate(destination)), message);
     }
 }
 

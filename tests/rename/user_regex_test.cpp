@@ -1,6 +1,7 @@
 #include "app/rename/user_regex.h"
 
 #include "tests/support/fixtures.h"
+#include "tests/support/refusal_text.h"
 
 #include <gtest/gtest.h>
 
@@ -194,7 +195,7 @@ struct CheckCase {
 class PatternCheck : public ::testing::TestWithParam<CheckCase> {};
 
 TEST_P(PatternCheck, GivesTheCheckLine) {
-    EXPECT_EQ(vlx::checkRegexPattern(GetParam().pattern), GetParam().message);
+    EXPECT_EQ(vlx::refusalText(vlx::checkRegexPattern(GetParam().pattern)), GetParam().message);
 }
 
 INSTANTIATE_TEST_SUITE_P(

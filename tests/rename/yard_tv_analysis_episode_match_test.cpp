@@ -219,17 +219,20 @@ TEST(YardEpisodeMatch, YearsOfDateTexts) {
 }
 
 TEST(YardEpisodeMatch, PathHintScoresYearsAndWholeKeywords) {
+    using vlx::SeriesPathFacts;
     const vlx::PathHints hints2008{{2008}, {}};
-    EXPECT_EQ(vlx::pathHintScore(hints2008, Json::parse(R"({"firstAired":"2009-01-01"})")), 20);
-    EXPECT_EQ(vlx::pathHintScore(hints2008, Json::parse(R"({"first_air_date":"2008-03-02","firstAired":"1990"})")), 60);
-    EXPECT_EQ(vlx::pathHintScore(hints2008, Json::parse(R"({"firstAired":"2011-01-01"})")), 0);
+    EXPECT_EQ(vlx::pathHintScore(hints2008, SeriesPathFacts{{}, QStringLiteral("2009-01-01"), {}}), 20);
+    EXPECT_EQ(vlx::pathHintScore(hints2008, SeriesPathFacts{{}, QStringLiteral("2008-03-02"), {}}), 60);
+    EXPECT_EQ(vlx::pathHintScore(hints2008, SeriesPathFacts{{}, QStringLiteral("2011-01-01"), {}}), 0);
     const vlx::PathHints hbo{{}, {QStringLiteral("hbo"), QStringLiteral("lights")}};
-    EXPECT_EQ(vlx::pathHintScore(hbo, Json::parse(R"({"networks":[{"name":"HBO"}],"name":"Harbour Lights"})")), 100);
-    EXPECT_EQ(vlx::pathHintScore(hbo, Json::parse(R"({"companies":["HBO Max",7],"title":"Skylights"})")), 50);
+    EXPECT_EQ(vlx::pathHintScore(hbo, SeriesPathFacts{QStringLiteral("Harbour Lights"), {}, {QStringLiteral("HBO")}}),
+              100);
+    EXPECT_EQ(vlx::pathHintScore(hbo, SeriesPathFacts{QStringLiteral("Skylights"), {}, {QStringLiteral("HBO Max")}}),
+              50);
     // A keyword inside a longer word is no evidence ("usa" in "Jerusalem").
     const vlx::PathHints usa{{}, {QStringLiteral("usa")}};
-    EXPECT_EQ(vlx::pathHintScore(usa, Json::parse(R"({"name":"Jerusalem Nights"})")), 0);
-    EXPECT_EQ(vlx::pathHintScore(usa, Json::parse(R"({"networks":["USA Network"]})")), 50);
+    EXPECT_EQ(vlx::pathHintScore(usa, SeriesPathFacts{QStringLiteral("Jerusalem Nights"), {}, {}}), 0);
+    EXPECT_EQ(vlx::pathHintScore(usa, SeriesPathFacts{{}, {}, {QStringLiteral("USA Network")}}), 50);
 }
 
 TEST(YardEpisodeMatch, PathKeywordsMustStandAsWords) {

@@ -4,6 +4,7 @@
 #include "app/ui_kit/choice_controls.h"
 #include "app/ui_kit/notices.h"
 #include "tests/shell_ui/shell_ui_fixture.h"
+#include "tests/support/refusal_text.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -103,7 +104,7 @@ TEST_F(SetupWizardTest, ASystemFolderIsRefusedWhenPickedAsTheLibraryFoldersPageR
         if (bar->title() != QStringLiteral("This folder can't be added")) continue;
         for (QLabel* label : bar->findChildren<QLabel*>()) shown << label->text();
     }
-    EXPECT_TRUE(shown.contains(vlx::libraryRootRefusal(QStringLiteral("/dev/shm"), {}).value_or(QString())))
+    EXPECT_TRUE(shown.contains(vlx::refusalText(vlx::checkLibraryRootChoice(QStringLiteral("/dev/shm"), {})).value_or(QString())))
         << shown.join(u'|').toStdString();
 }
 

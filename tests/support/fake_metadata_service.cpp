@@ -45,7 +45,7 @@ const char* const kCatalogue = R"json({
       "_translations": {"fra": {"name": "Les Feux du Port", "overview": "Une famille de gardiens de phare."}}},
     "81190": {"id": 81190, "name": "Harbour Lights", "primary_name": "Harbour Lights", "slug": "harbour-lights-2019",
       "originalLanguage": "eng", "nameTranslations": ["eng"], "overview": "A new keeper arrives at the old light.",
-      "firstAired": "2019-03-03", "genres": ["Drama"], "status": "Continuing",
+      "firstAired": "2019-03-03", "genres": ["Drama"], "status": "Continuing", "networks": [{"name": "HBO"}],
       "seasons": [{"number": 1, "type": {"id": 1}}], "remoteIds": [{"sourceName": "IMDB", "id": "TT9000001"}]},
     "72001": {"id": 72001, "name": "Les Éclats du Café", "primary_name": "Les Éclats du Café",
       "slug": "les-eclats-du-cafe", "originalLanguage": "fra", "nameTranslations": ["fra", "eng"],

@@ -25,7 +25,7 @@ public:
     explicit CandidateList(const QString& serviceName) { seen_.insert(serviceName.toLower()); }
     bool add(const QString& raw, const QString& origin, const std::optional<QString>& language) {
         const QString name = chosenNameText(raw);
-        if (name.isEmpty() || validateFolderName(name) || seen_.contains(name.toLower())) return false;
+        if (name.isEmpty() || !checkFolderName(name) || seen_.contains(name.toLower())) return false;
         seen_.insert(name.toLower());
         list_.push_back({name, origin, language});
         return true;
@@ -39,7 +39,7 @@ private:
 
 std::optional<QString> folderUsable(const QString& raw) {
     const QString name = chosenNameText(raw);
-    if (name.isEmpty() || validateFolderName(name)) return std::nullopt;
+    if (name.isEmpty() || !checkFolderName(name)) return std::nullopt;
     return name;
 }
 
@@ -58,11 +58,18 @@ std::optional<T> mostCommon(const std::vector<T>& values) {
     return best;
 }
 
+// The heading of a looked-up film or series; nothing when the service has none.
+template <class Record>
+Lookup<std::optional<RecordHeading>> lookedUpHeading(Lookup<std::optional<Record>> record) {
+    if (!record) return tl::unexpected(record.error());
+    if (!*record) return std::optional<RecordHeading>();
+    return std::optional<RecordHeading>(std::move((*record)->heading));
+}
+
 }  // namespace
 
-std::optional<NameCandidates> buildNameCandidates(const Json* english, const std::optional<QString>& preferredName) {
-    const std::optional<RecordHeading> heading =
-        english ? std::optional<RecordHeading>(recordHeadingOf(*english)) : std::nullopt;
+std::optional<NameCandidates> buildNameCandidates(const RecordHeading* heading,
+                                                  const std::optional<QString>& preferredName) {
     QStringList names;
     if (preferredName) names << *preferredName;
     if (heading) names << heading->localizedName << heading->displayName;
@@ -100,15 +107,15 @@ Result<std::optional<NameCandidates>> loadNameCandidates(VlxProxy& proxy, const 
         if (*title) preferred = (*title)->title;
     } else {
         const NamingSettings naming = proxy.naming();
-        auto record = proxy.getSeries(tvdbId, naming.language);
-        if (!record) return tl::make_unexpected(record.error().text);
-        if (*record) {
-            if (auto title = preferredTitle(&**record, naming.language, naming.originalLanguageTitles))
+        auto series = proxy.seriesDetails(tvdbId, naming.language);
+        if (!series) return tl::make_unexpected(series.error().text);
+        if (*series) {
+            if (auto title = preferredTitle(&(*series)->heading, naming.language, naming.originalLanguageTitles))
                 preferred = title->title;
         }
     }
-    auto english =
-        film ? proxy.getMovie(tvdbId, QStringLiteral("eng")) : proxy.getSeries(tvdbId, QStringLiteral("eng"));
+    auto english = film ? lookedUpHeading(proxy.filmDetails(tvdbId))
+                        : lookedUpHeading(proxy.seriesDetails(tvdbId, QStringLiteral("eng")));
     if (!english) return tl::make_unexpected(english.error().text);
     if (!*english && !preferred) return std::optional<NameCandidates>();
     return buildNameCandidates(*english ? &**english : nullptr, preferred);
@@ -254,9 +261,9 @@ NameChoiceDecision decideNameChoice(const QString& choice, const std::optional<N
         }
     }
     const QString name = chosenNameText(typedText);
-    if (auto sentence = validateFolderName(name)) {
+    if (auto check = checkFolderName(name); !check) {
         if (name.isEmpty() && candidates) return QStringLiteral("Type a name, or pick one from the list.");
-        return *sentence;
+        return check.error();
     }
     if (current && current->name == name) return NothingToChange{};
     return NameChoice{name, QStringLiteral("typed"), false};

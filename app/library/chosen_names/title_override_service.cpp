@@ -131,7 +131,7 @@ ChosenNameOutcome setChosenName(DbSession& session, const ChosenNameRequest& req
                                 const QString& origin, const QDateTime& now) {
     if (auto sentence = notMatchedSentence(request)) return tl::make_unexpected(ChosenNameError{true, *sentence});
     const QString name = chosenNameText(typed);
-    if (auto sentence = validateFolderName(name)) return tl::make_unexpected(ChosenNameError{true, *sentence});
+    if (auto check = checkFolderName(name); !check) return tl::make_unexpected(ChosenNameError{true, check.error()});
     const QString storedOrigin = knownOrigin(origin) ? origin : QStringLiteral("typed");
 
     Refusal refusal;

@@ -181,9 +181,9 @@ std::optional<int> matchedYear(const std::vector<Json>& results, qint64 filmId) 
 
 std::optional<qint64> MovieMatcher::filmRuntime(qint64 filmId, std::optional<double> fileMinutes) {
     if (!fileMinutes) return std::nullopt;
-    const auto record = proxy_.getMovie(filmId);
-    if (!record || !*record) return std::nullopt;
-    return filmRecordOf(**record, FractionalMinutes::truncated).runtimeMinutes;
+    const auto film = proxy_.filmDetails(filmId, FractionalMinutes::truncated);
+    if (!film || !*film) return std::nullopt;
+    return (*film)->runtimeMinutes;
 }
 
 MovieLookupOutcome MovieMatcher::matchMovie(const QString& name, std::optional<int> year,

@@ -230,18 +230,20 @@ QString guardReservedDeviceName(const QString& name) {
     return stem + u'_' + (dot < 0 ? QString() : name.mid(dot));
 }
 
-std::optional<QString> validateFolderName(const QString& typed) {
+Result<void> checkFolderName(const QString& typed) {
     const QString cleaned = sanitizeDisplayText(typed, 200);
-    if (cleaned.isEmpty()) return QStringLiteral("Type a name.");
+    if (cleaned.isEmpty()) return tl::make_unexpected(QStringLiteral("Type a name."));
     const QString quoted = QStringLiteral("A folder cannot be called \"%1\": ").arg(cleaned);
     const QString safe = sanitizeFileName(cleaned).trimmed();
     if (safe.isEmpty() || titleComparisonKey(safe).isEmpty()) {
-        return quoted + QStringLiteral("it has no letters or numbers a folder name can hold. Use letters or numbers.");
+        return tl::make_unexpected(
+            quoted + QStringLiteral("it has no letters or numbers a folder name can hold. Use letters or numbers."));
     }
     if (isWindowsDeviceName(safe.left(safe.indexOf(u'.')))) {
-        return quoted + QStringLiteral("Windows keeps that name for a device. Choose another name.");
+        return tl::make_unexpected(quoted +
+                                   QStringLiteral("Windows keeps that name for a device. Choose another name."));
     }
-    return std::nullopt;
+    return {};
 }
 
 bool isSamePath(const QString& a, const QString& b) {

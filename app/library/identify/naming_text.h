@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QString>
+#include "app/core/result.h"
 
-#include <optional>
+#include <QString>
 
 namespace vlx {
 
@@ -65,8 +65,8 @@ QString guardReservedDeviceName(const QString& name);
 // ".." first.
 bool isSamePath(const QString& a, const QString& b);
 
-// No value when a typed folder name is acceptable, else the message to show. The message
+// Whether a typed folder name is acceptable; the refusal is the message to show, which
 // quotes the name as typed after display clean-up, before file-name sanitising.
-std::optional<QString> validateFolderName(const QString& typed);
+[[nodiscard]] Result<void> checkFolderName(const QString& typed);
 
 }  // namespace vlx

@@ -295,10 +295,10 @@ Result<std::optional<QString>> ServerIdentify::fetchServerSeriesName(qint64 seri
 Result<std::optional<ServerMovieDetails>> ServerIdentify::fetchServerMovieDetails(
     const ServerMovieRef& ids) {
     if (!isPositive(ids.tvdbId)) return std::nullopt;
-    const auto record = c_.proxy.getMovie(*ids.tvdbId);
+    auto record = c_.proxy.filmDetails(*ids.tvdbId);
     if (!record) return tl::make_unexpected(lookupFailureText(record.error()));
     if (!*record) return std::nullopt;
-    FilmRecord film = filmRecordOf(**record);
+    FilmRecord& film = **record;
     ServerMovieDetails details{std::move(film.genresJson), std::move(film.imageUrl), std::move(film.overview),
                                film.runtimeMinutes};
     if (!details.posterUrl && !details.runtimeMinutes && !details.genresJson && details.overview.isEmpty())

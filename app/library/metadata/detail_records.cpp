@@ -14,6 +14,21 @@ std::optional<QString> aliasLanguageOf(const Json& alias) {
     return code;
 }
 
+QStringList studioNamesOf(const Json& series) {
+    QStringList names;
+    for (const char* key : {"networks", "companies"}) {
+        const Json* list = fieldOf(series, key);
+        if (!list || !list->is_array()) continue;
+        for (const Json& entry : *list) {
+            if (entry.is_string())
+                names << textOf(&entry);
+            else if (const Json* name = fieldOf(entry, "name"))
+                names << textOf(name);
+        }
+    }
+    return names;
+}
+
 // What the series reading does with a field of another kind than its own.
 enum class OddlyTypedField { refused, readAsNothing };
 
@@ -43,6 +58,9 @@ Result<SeriesRecord> seriesRecordReading(const Json& series, OddlyTypedField odd
     const Json* localizedOverview = fieldOf(series, "localized_overview");
     record.overview = textOf(localizedOverview ? localizedOverview : fieldOf(series, "overview"));
     record.firstAired = textOf(fieldOf(series, "firstAired"));
+    if (const Json* aired = firstFieldOf(series, {"firstAired", "first_air_date"})) record.airedOn = textOf(aired);
+    record.nameAsWritten = textOf(fieldOf(series, "name"));
+    record.studioNames = studioNamesOf(series);
     record.posterUrl = textOf(fieldOf(series, "image"));
     record.genresJson = seriesGenresJson(series);
     if (const Json* remoteIds = fieldOf(series, "remoteIds"); remoteIds && remoteIds->is_array())
@@ -57,16 +75,21 @@ RecordHeading recordHeadingOf(const Json& record) {
     RecordHeading heading;
     heading.displayName = recordDisplayName(record);
     heading.writtenName = textOf(firstFieldOf(record, {"name", "title"}));
+    heading.nameOrTitle = recordNameOrTitle(record);
     heading.localizedName = trimmedTextOf(fieldOf(record, "localized_name"));
     heading.primaryName = trimmedTextOf(fieldOf(record, "primary_name"));
     heading.originalLanguage = trimmedTextOf(fieldOf(record, "originalLanguage"));
     if (const Json* aliases = fieldOf(record, "aliases"); aliases && aliases->is_array()) {
         for (const Json& entry : *aliases) {
             if (entry.is_object())
-                heading.aliases.push_back({trimmedTextOf(fieldOf(entry, "name")), aliasLanguageOf(entry)});
+                heading.aliases.push_back({trimmedTextOf(fieldOf(entry, "name")), aliasLanguageOf(entry),
+                                           textOf(fieldOf(entry, "language"))});
             else
-                heading.aliases.push_back({trimmedTextOf(&entry), std::nullopt});
+                heading.aliases.push_back({trimmedTextOf(&entry), std::nullopt, std::nullopt});
         }
+    }
+    if (const Json* translations = fieldOf(record, "nameTranslations"); translations && translations->is_array()) {
+        for (const Json& entry : *translations) heading.nameTranslations.push_back(textOf(&entry));
     }
     heading.releaseYear = recordReleaseDate(record);
     heading.pictureAsWritten = trimmedTextOf(firstFieldOf(record, {"image", "image_url"}));

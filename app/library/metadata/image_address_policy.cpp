@@ -88,22 +88,23 @@ bool isPublicAddress(const QString& numericAddress) {
     return false;
 }
 
-std::optional<QString> imageAddressProblem(const QUrl& url, const AddressFilter& allowAddress) {
+Result<void> checkImageAddress(const QUrl& url, const AddressFilter& allowAddress) {
+    using Refused = tl::unexpected<QString>;
     const QString scheme = url.scheme().toLower();
     if (!url.isValid() || (scheme != u"http" && scheme != u"https"))
-        return QStringLiteral("Only http and https picture addresses are fetched.");
+        return Refused(QStringLiteral("Only http and https picture addresses are fetched."));
     const QString host = url.host().toLower();
-    if (host.isEmpty()) return QStringLiteral("The picture address has no host.");
+    if (host.isEmpty()) return Refused(QStringLiteral("The picture address has no host."));
     if (isLocalOrMetadataName(host) || (isNumericAddress(host) && !allowAddress(host)))
-        return QStringLiteral("The picture address points to a private or local network.");
-    return std::nullopt;
+        return Refused(QStringLiteral("The picture address points to a private or local network."));
+    return {};
 }
 
 Result<QByteArray> fetchPublicImage(const HttpClient& http, const QUrl& url,
                                                    const ImageFetchOptions& options) {
     const QString shown = log::addressForLog(url);
-    if (const auto problem = imageAddressProblem(url, options.allowAddress))
-        return tl::unexpected(*problem + u" (" + shown + u')');
+    if (const auto check = checkImageAddress(url, options.allowAddress); !check)
+        return tl::unexpected(check.error() + u" (" + shown + u')');
     HttpRequest request;
     request.url = url;
     request.maxRedirects = 3;

@@ -28,11 +28,10 @@ bool isPublicAddress(const QString& numericAddress);
 // Which numeric addresses a picture may come from.
 using AddressFilter = std::function<bool(const QString& numericAddress)>;
 
-// Why the address must not be fetched as a picture, judged without resolving
-// the host (scheme, host, "localhost" and the cloud instance-metadata names,
-// literal addresses); nothing when it may be tried. `allowAddress` judges
-// literal addresses.
-std::optional<QString> imageAddressProblem(const QUrl& url, const AddressFilter& allowAddress = &isPublicAddress);
+// Whether the address may be tried as a picture, judged without resolving the
+// host; the refusal names the scheme, host, "localhost" or a cloud
+// instance-metadata name, or a literal address that `allowAddress` refuses.
+[[nodiscard]] Result<void> checkImageAddress(const QUrl& url, const AddressFilter& allowAddress = &isPublicAddress);
 
 struct ImageFetchOptions {
     qint64 maxBytes = 20 * 1024 * 1024;

@@ -51,8 +51,7 @@ DbResult<std::vector<FilmNeedingDescription>> filmsNeedingDescription(DbSession&
     return films;
 }
 
-std::optional<Description> descriptionOf(const FilmNeedingDescription& film, const Json& record) {
-    FilmRecord details = filmRecordOf(record);
+std::optional<Description> descriptionOf(const FilmNeedingDescription& film, FilmRecord details) {
     Description found{film.id, film.hasGenres, std::move(details.overview), details.runtimeMinutes,
                       std::move(details.genresJson)};
     if (found.overview.isEmpty() && !found.runtime && !found.genres) return std::nullopt;
@@ -101,14 +100,14 @@ Result<MovieDescriptionBatch> fillMovieDescriptionBatch(LibraryDatabase& databas
     std::vector<Description> descriptions;
     for (size_t start = 0; start < films->size(); start += kDescriptionLookupsAtOnce) {
         const size_t end = std::min(films->size(), start + kDescriptionLookupsAtOnce);
-        std::vector<std::future<Lookup<std::optional<Json>>>> lookups;
+        std::vector<std::future<Lookup<std::optional<FilmRecord>>>> lookups;
         for (size_t i = start; i < end; ++i) {
             lookups.push_back(
-                std::async(std::launch::async, [&proxy, id = (*films)[i].tvdbId] { return proxy.getMovie(id); }));
+                std::async(std::launch::async, [&proxy, id = (*films)[i].tvdbId] { return proxy.filmDetails(id); }));
         }
         std::optional<NetworkFailure> failure;
         for (size_t i = start; i < end; ++i) {
-            const auto record = lookups[i - start].get();
+            auto record = lookups[i - start].get();
             if (!record) {
                 // A film whose own look-up fails is passed over like one
                 // without a record, so that it cannot hold the cursor back.
@@ -116,7 +115,7 @@ Result<MovieDescriptionBatch> fillMovieDescriptionBatch(LibraryDatabase& databas
                 continue;
             }
             if (!*record) continue;
-            if (auto found = descriptionOf((*films)[i], **record)) descriptions.push_back(std::move(*found));
+            if (auto found = descriptionOf((*films)[i], std::move(**record))) descriptions.push_back(std::move(*found));
         }
         if (failure) return tl::unexpected(networkErrorText(*failure));
     }

@@ -5,7 +5,7 @@
 namespace vlx {
 
 bool PosterArtFetcher::isSafeDirectArtUrl(const QString& address) const {
-    return !imageAddressProblem(QUrl(address), allowAddress_).has_value();
+    return checkImageAddress(QUrl(address), allowAddress_).has_value();
 }
 
 std::optional<QByteArray> PosterArtFetcher::fetchDirect(const QString& address, const std::atomic_bool* cancel) const {

@@ -113,6 +113,20 @@ Lookup<std::optional<Json>> VlxProxy::getMovie(qint64 filmId, const std::optiona
     return getRecord("get_movie", "movie", "getMovie", movieCache_, filmId, language);
 }
 
+Lookup<std::optional<SeriesRecord>> VlxProxy::seriesDetails(qint64 seriesId, const std::optional<QString>& language) {
+    const auto record = getSeries(seriesId, language);
+    if (!record) return tl::unexpected(record.error());
+    if (!*record) return std::optional<SeriesRecord>();
+    return std::optional<SeriesRecord>(tolerantSeriesRecordOf(**record));
+}
+
+Lookup<std::optional<FilmRecord>> VlxProxy::filmDetails(qint64 filmId, FractionalMinutes fractions) {
+    const auto record = getMovie(filmId);
+    if (!record) return tl::unexpected(record.error());
+    if (!*record) return std::optional<FilmRecord>();
+    return std::optional<FilmRecord>(filmRecordOf(**record, fractions));
+}
+
 Lookup<std::vector<Json>> VlxProxy::search(const char* action, const QString& prefix, const char* logName,
                                            const QString& query, std::optional<int> keptYear) {
     const QString q = query.toLower().trimmed();
@@ -196,7 +210,9 @@ Lookup<std::optional<PreferredTitle>> VlxProxy::movieTitleById(qint64 filmId) {
     const NamingSettings settings = naming();
     const auto record = getMovie(filmId, settings.language);
     if (!record) return tl::unexpected(record.error());
-    return preferredTitle(*record ? &**record : nullptr, settings.language, settings.originalLanguageTitles);
+    if (!*record) return std::optional<PreferredTitle>();
+    const RecordHeading heading = recordHeadingOf(**record);
+    return preferredTitle(&heading, settings.language, settings.originalLanguageTitles);
 }
 
 QStringList VlxProxy::lastTriedLanguages() const {

@@ -3,6 +3,7 @@
 #include "app/core/clock.h"
 #include "app/core/result.h"
 #include "app/library/metadata/backend_error.h"
+#include "app/library/metadata/detail_records.h"
 #include "app/core/json_fields.h"
 #include "app/library/metadata/episode_record.h"
 #include "app/library/metadata/record_names.h"
@@ -48,6 +49,14 @@ public:
 
     Lookup<std::optional<Json>> getSeries(qint64 seriesId, const std::optional<QString>& language = std::nullopt);
     Lookup<std::optional<Json>> getMovie(qint64 filmId, const std::optional<QString>& language = std::nullopt);
+    // The series' details, read once into a typed record from the same cached
+    // reply as getSeries, the tolerant way (`tolerantSeriesRecordOf`).
+    Lookup<std::optional<SeriesRecord>> seriesDetails(qint64 seriesId,
+                                                      const std::optional<QString>& language = std::nullopt);
+    // The film's English details, read once into a typed record from the
+    // same cached reply; fractional running times are read as `fractions` says.
+    Lookup<std::optional<FilmRecord>> filmDetails(qint64 filmId,
+                                                  FractionalMinutes fractions = FractionalMinutes::refused);
     Lookup<std::vector<Json>> searchSeries(const QString& query);
     Lookup<std::vector<Json>> searchMovies(const QString& query, std::optional<int> year = std::nullopt);
     Lookup<std::optional<LocalizedSeriesText>> localizedSeriesText(qint64 seriesId,

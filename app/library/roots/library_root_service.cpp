@@ -51,9 +51,9 @@ DbResult<std::optional<QString>> LibraryRootService::addLibraryRoot(const QStrin
     if (!roots) return tl::make_unexpected(roots.error());
     QStringList stored;
     for (const LibraryRoot& root : *roots) stored.append(root.path);
-    if (const auto refusal = libraryRootRefusal(path, stored)) {
-        qInfo().noquote() << QStringLiteral("addLibraryRoot: refused \"%1\" \u2014 %2").arg(path, *refusal);
-        return refusal;
+    if (const auto choice = checkLibraryRootChoice(path, stored); !choice) {
+        qInfo().noquote() << QStringLiteral("addLibraryRoot: refused \"%1\" \u2014 %2").arg(path, choice.error());
+        return std::optional<QString>(choice.error());
     }
     LibraryRoot root;
     root.path = path;

@@ -62,7 +62,7 @@ public:
 
     // Saves the folder as a root of `kind` (the path kept as picked), lets
     // the path guard allow it and starts its first scan without waiting.
-    // Yields nothing when added, or the refusal of libraryRootRefusal (a
+    // Yields nothing when added, or the refusal of checkLibraryRootChoice (a
     // system folder, or a root already, inside one or holding one); an error
     // when it could not be saved.
     DbResult<std::optional<QString>> addLibraryRoot(const QString& path, const QString& kind);

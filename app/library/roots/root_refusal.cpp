@@ -5,14 +5,15 @@
 
 namespace vlx {
 
-std::optional<QString> libraryRootRefusal(const QString& path, const QStringList& existingPaths) {
+Result<void> checkLibraryRootChoice(const QString& path, const QStringList& existingPaths) {
     if (protectedFolderReason(path)) {
-        return QStringLiteral(
+        return tl::make_unexpected(QStringLiteral(
             "That folder is one of the system's own folders, which VLX never scans. Choose a "
-            "folder that holds your media.");
+            "folder that holds your media."));
     }
-    if (const auto overlap = findRootOverlap(path, existingPaths)) return rootOverlapMessage(*overlap);
-    return std::nullopt;
+    if (const auto overlap = findRootOverlap(path, existingPaths))
+        return tl::make_unexpected(rootOverlapMessage(*overlap));
+    return {};
 }
 
 }  // namespace vlx

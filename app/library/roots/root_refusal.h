@@ -1,17 +1,17 @@
 #pragma once
 
+#include "app/core/result.h"
+
 #include <QString>
 #include <QStringList>
 
-#include <optional>
-
 namespace vlx {
 
-// Why a folder cannot become a library root, in words for the user: it is
-// one of the system's own folders (which scans never read), or it is, holds or
-// lies inside one of `existingPaths`; nothing when it may be added. Every way
-// of adding a root asks this before it keeps the folder, so that none accepts
-// a folder that a later scan refuses.
-std::optional<QString> libraryRootRefusal(const QString& path, const QStringList& existingPaths);
+// Whether a folder may become a library root; the refusal, in words for the
+// user, says it is one of the system's own folders (which scans never read),
+// or that it is, holds or lies inside one of `existingPaths`. Every way of
+// adding a root asks this before it keeps the folder, so that none accepts a
+// folder that a later scan refuses.
+[[nodiscard]] Result<void> checkLibraryRootChoice(const QString& path, const QStringList& existingPaths);
 
 }  // namespace vlx

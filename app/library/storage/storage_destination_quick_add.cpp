@@ -13,14 +13,15 @@ bool offers(const std::vector<StorageKindChoice>& kinds, const QString& value) {
     return std::any_of(kinds.begin(), kinds.end(), [&](const StorageKindChoice& kind) { return kind.value == value; });
 }
 
-std::optional<QString> destinationProblem(const QString& name, const QString& mountPath, bool kindOffered) {
-    if (name.trimmed().isEmpty()) return QStringLiteral("Enter a name.");
-    if (!kindOffered) return QStringLiteral("Choose one of the listed types.");
-    if (mountPath.trimmed().isEmpty()) return QStringLiteral("Enter the mount path.");
+Result<void> checkDestinationEntry(const QString& name, const QString& mountPath, bool kindOffered) {
+    using Refused = tl::unexpected<QString>;
+    if (name.trimmed().isEmpty()) return Refused(QStringLiteral("Enter a name."));
+    if (!kindOffered) return Refused(QStringLiteral("Choose one of the listed types."));
+    if (mountPath.trimmed().isEmpty()) return Refused(QStringLiteral("Enter the mount path."));
     if (auto refusal = configuredFolderRefusal(mountPath.trimmed())) {
-        return QStringLiteral("The mount path can't be used: %1").arg(*refusal);
+        return Refused(QStringLiteral("The mount path can't be used: %1").arg(*refusal));
     }
-    return std::nullopt;
+    return {};
 }
 
 }  // namespace
@@ -41,16 +42,16 @@ const std::vector<StorageKindChoice>& remoteSourceKinds() {
     return kinds;
 }
 
-std::optional<QString> storageTierEntryProblem(const StorageTierEntry& entry) {
-    return destinationProblem(entry.name, entry.mountPath, offers(storageTierKinds(), entry.tierType));
+Result<void> checkStorageTierEntry(const StorageTierEntry& entry) {
+    return checkDestinationEntry(entry.name, entry.mountPath, offers(storageTierKinds(), entry.tierType));
 }
 
-std::optional<QString> remoteSourceEntryProblem(const RemoteSourceEntry& entry) {
-    return destinationProblem(entry.name, entry.mountPath, offers(remoteSourceKinds(), entry.sourceType));
+Result<void> checkRemoteSourceEntry(const RemoteSourceEntry& entry) {
+    return checkDestinationEntry(entry.name, entry.mountPath, offers(remoteSourceKinds(), entry.sourceType));
 }
 
 Result<StorageTier> StorageDestinationQuickAdd::addStorageTier(const StorageTierEntry& entry) {
-    if (auto problem = storageTierEntryProblem(entry)) return tl::make_unexpected(*problem);
+    if (auto check = checkStorageTierEntry(entry); !check) return tl::make_unexpected(check.error());
     auto stored = services_.database.run([&](DbSession& session) {
         return vlx::addStorageTier(session, entry.name.trimmed(), entry.mountPath.trimmed(), entry.tierType);
     });
@@ -64,7 +65,7 @@ Result<StorageTier> StorageDestinationQuickAdd::addStorageTier(const StorageTier
 }
 
 Result<StorageSourceConfig> StorageDestinationQuickAdd::addRemoteSource(const RemoteSourceEntry& entry) {
-    if (auto problem = remoteSourceEntryProblem(entry)) return tl::make_unexpected(*problem);
+    if (auto check = checkRemoteSourceEntry(entry); !check) return tl::make_unexpected(check.error());
     auto stored = services_.database.run([&](DbSession& session) {
         return addStorageSource(session, entry.name.trimmed(), entry.sourceType, entry.mountPath.trimmed(),
                                 entry.connectionString.trimmed());

@@ -40,11 +40,12 @@ struct RemoteSourceEntry {
     QString connectionString;  // optional
 };
 
-// Why an entry cannot be stored, as the sentence the dialog shows: no name,
-// a kind that is not offered, or a mount folder that no configured folder may
-// be (`configuredFolderRefusal`). Names and paths are taken trimmed.
-std::optional<QString> storageTierEntryProblem(const StorageTierEntry& entry);
-std::optional<QString> remoteSourceEntryProblem(const RemoteSourceEntry& entry);
+// Whether an entry can be stored; the refusal is the sentence the dialog
+// shows: no name, a kind that is not offered, or a mount folder that no
+// configured folder may be (`configuredFolderRefusal`). Names and paths are
+// taken trimmed.
+[[nodiscard]] Result<void> checkStorageTierEntry(const StorageTierEntry& entry);
+[[nodiscard]] Result<void> checkRemoteSourceEntry(const RemoteSourceEntry& entry);
 
 // Adds the storage tiers and remote sources that a conversion can move a
 // source file to, from the quick-add dialogs. Blocking (the database, the

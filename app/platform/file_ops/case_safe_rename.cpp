@@ -49,14 +49,14 @@ bool folderListsExactly(const QString& folder, const QString& name) {
     return found;
 }
 
-std::optional<QString> checkNameFreeInFolder(const QString& filePath, const QString& newName) {
+Result<void> checkNameFreeInFolder(const QString& filePath, const QString& newName) {
     if (!isPlainEntryName(newName)) {
-        return QStringLiteral("\"%1\" cannot be a file name, so nothing was renamed.").arg(newName);
+        return tl::make_unexpected(QStringLiteral("\"%1\" cannot be a file name, so nothing was renamed.").arg(newName));
     }
     const QString target = QFileInfo(filePath).absolutePath() + QLatin1Char('/') + newName;
     const auto there = fileIdentity(target);
-    if (!there || there == fileIdentity(filePath)) return std::nullopt;
-    return nameTakenMessage(newName);
+    if (!there || there == fileIdentity(filePath)) return {};
+    return tl::make_unexpected(nameTakenMessage(newName));
 }
 
 QString caseChangeTemporaryPath(const QString& target, qint64 microseconds) {

@@ -1,20 +1,19 @@
 #pragma once
 
+#include "app/core/result.h"
 #include "app/platform/file_ops/rename_no_replace.h"
 
 #include <QString>
 
-#include <optional>
-
 namespace vlx {
 
 // Whether `newName` can be given to the file at `filePath` inside its folder,
-// without renaming anything: none when nothing is at the target or what is
+// without renaming anything: it can when nothing is at the target or what is
 // there is the file itself (its own name in another letter case on a
-// case-insensitive folder); otherwise the text to show (another file, a
-// folder, a link even when it points nowhere, or a name that is not one plain
-// entry of the folder).
-std::optional<QString> checkNameFreeInFolder(const QString& filePath, const QString& newName);
+// case-insensitive folder); otherwise the refusal is the text to show (another
+// file, a folder, a link even when it points nowhere, or a name that is not
+// one plain entry of the folder).
+[[nodiscard]] Result<void> checkNameFreeInFolder(const QString& filePath, const QString& newName);
 
 // Renames `source` to `target` in the same folder when they may differ only in
 // letter case. The file system decides: when nothing is at the target (a

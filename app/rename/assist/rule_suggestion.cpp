@@ -16,7 +16,7 @@ QList<RenameRule> RuleSuggestion::steps() const {
 std::optional<RenameRule> storableSuggestedRule(const RenameRule& rule) {
     const Result<RenameRule> read = parseRenameRule(renameRuleToJson(rule));
     if (!read || *read != rule) return std::nullopt;
-    if (!rule.pattern.isEmpty() && checkRegexPattern(rule.pattern)) return std::nullopt;
+    if (!rule.pattern.isEmpty() && !checkRegexPattern(rule.pattern)) return std::nullopt;
     return *read;
 }
 

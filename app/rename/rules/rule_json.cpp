@@ -68,7 +68,7 @@ private:
 };
 
 bool isUsablePattern(const QString& pattern) {
-    return !checkRegexPattern(pattern).has_value();
+    return checkRegexPattern(pattern).has_value();
 }
 
 }  // namespace

@@ -190,10 +190,10 @@ QString shownCaseMode(const QString& replacement) {
 std::optional<CheckLineText> checkLineFor(const QString& text, CheckMode mode) {
     if (text.isEmpty()) return std::nullopt;
     if (mode == CheckMode::Regex) {
-        const std::optional<QString> message = checkRegexPattern(text);
-        if (!message) return CheckLineText{QStringLiteral("Valid regex"), CheckTone::Valid};
-        const bool warning = message->startsWith(QStringLiteral("Warning:"));
-        return CheckLineText{*message, warning ? CheckTone::Warning : CheckTone::Error};
+        const Result<void> check = checkRegexPattern(text);
+        if (check) return CheckLineText{QStringLiteral("Valid regex"), CheckTone::Valid};
+        const bool warning = check.error().startsWith(QStringLiteral("Warning:"));
+        return CheckLineText{check.error(), warning ? CheckTone::Warning : CheckTone::Error};
     }
     const QStringList issues = validateTemplate(text);
     if (issues.isEmpty()) return CheckLineText{QStringLiteral("Valid template"), CheckTone::Valid};

@@ -20,8 +20,8 @@ RuleImportSeverity severityOf(const QString& message) {
 void checkPattern(const QString& profileName, int ruleIndex, const char* field, const QString& pattern,
                   QList<RuleIssue>& issues) {
     if (pattern.isEmpty()) return;
-    if (const auto message = checkRegexPattern(pattern))
-        issues.append({severityOf(*message), profileName, ruleIndex, QString::fromLatin1(field), *message});
+    if (const auto check = checkRegexPattern(pattern); !check)
+        issues.append({severityOf(check.error()), profileName, ruleIndex, QString::fromLatin1(field), check.error()});
 }
 
 bool hasSeverity(const ProfileValidationReport& report, RuleImportSeverity severity) {
@@ -29,8 +29,8 @@ bool hasSeverity(const ProfileValidationReport& report, RuleImportSeverity sever
                        [severity](const RuleIssue& issue) { return issue.severity == severity; });
 }
 
-QString destinationMessage(const char* what) {
-    return QStringLiteral("destination template ") + QString::fromLatin1(what);
+tl::unexpected<QString> destinationMessage(const char* what) {
+    return tl::unexpected<QString>(QStringLiteral("destination template ") + QString::fromLatin1(what));
 }
 
 }  // namespace
@@ -49,9 +49,9 @@ void validateRenameRule(const QString& profileName, int ruleIndex, const RenameR
     if (rule.conditionOperator == u"matches")
         checkPattern(profileName, ruleIndex, "conditionValue", rule.conditionValue, issues);
     if (rule.destinationTemplate.isEmpty()) return;
-    if (const auto message = validateDestinationTemplate(rule.destinationTemplate)) {
+    if (const auto check = checkDestinationTemplate(rule.destinationTemplate); !check) {
         issues.append(
-            {RuleImportSeverity::Error, profileName, ruleIndex, QStringLiteral("destinationTemplate"), *message});
+            {RuleImportSeverity::Error, profileName, ruleIndex, QStringLiteral("destinationTemplate"), check.error()});
     }
 }
 
@@ -70,7 +70,7 @@ QString formatRuleIssue(const RuleIssue& issue) {
         .arg(issue.field, issue.message);
 }
 
-std::optional<QString> validateDestinationTemplate(const QString& destinationTemplate) {
+Result<void> checkDestinationTemplate(const QString& destinationTemplate) {
     static const QRegularExpression control(QStringLiteral("[\\x{01}-\\x{08}\\x{0b}\\x{0c}\\x{0e}-\\x{1f}\\x{7f}]"));
     static const QRegularExpression parent(QStringLiteral("(^|[/\\\\])\\.\\.([/\\\\]|$)"));
     static const QRegularExpression windowsAbsolute(QStringLiteral("^[A-Za-z]:[/\\\\]"));
@@ -90,7 +90,7 @@ std::optional<QString> validateDestinationTemplate(const QString& destinationTem
         if (segment.contains(u':'))
             return destinationMessage("contains a colon in a path segment (NTFS alternate data stream marker)");
     }
-    return std::nullopt;
+    return {};
 }
 
 }  // namespace vlx

@@ -1,13 +1,12 @@
 #pragma once
 
+#include "app/core/result.h"
 #include "app/db/tables/rename_profiles.h"
 #include "app/rename/rules/rename_rule.h"
 #include "app/rename/rules/rule_enumerations.h"
 
 #include <QList>
 #include <QString>
-
-#include <optional>
 
 namespace vlx {
 
@@ -46,9 +45,9 @@ ProfileValidationReport validateRenameProfile(const RenameProfile& profile);
 // ("WARN" for a warning; the rule number counts from 1).
 QString formatRuleIssue(const RuleIssue& issue);
 
-// Why a rule's destination template could let a file leave its library
-// (a NUL or control character, a ".." segment, an absolute path, a Windows
-// device name or a colon in a segment), or none when it is safe.
-std::optional<QString> validateDestinationTemplate(const QString& destinationTemplate);
+// Whether a rule's destination template is safe; the refusal says why it could
+// let a file leave its library (a NUL or control character, a ".." segment, an
+// absolute path, a Windows device name or a colon in a segment).
+[[nodiscard]] Result<void> checkDestinationTemplate(const QString& destinationTemplate);
 
 }  // namespace vlx

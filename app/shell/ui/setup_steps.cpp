@@ -83,10 +83,10 @@ void MediaLocationStep::addSetupFolder() {
     for (const SetupFolder& folder : choices_.folders) {
         if (folder.path == *path) return;
     }
-    if (const auto refusal = choices_.folderRefusal(*path)) {
+    if (const auto choice = choices_.checkFolderChoice(*path); !choice) {
         NoticeSpec spec;
         spec.title = QStringLiteral("This folder can't be added");
-        spec.content = toneLabel(*refusal, 12, TextTone::Primary);
+        spec.content = toneLabel(choice.error(), 12, TextTone::Primary);
         spec.severity = NoticeSeverity::Warning;
         spec.longContent = true;
         spec.closable = true;

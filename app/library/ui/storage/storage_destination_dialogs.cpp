@@ -96,18 +96,18 @@ StorageDestinationDialog::StorageDestinationDialog(Kind kind, StorageDestination
 
 void StorageDestinationDialog::submit() {
     std::function<StoreOutcome()> store;
-    std::optional<QString> problem;
+    Result<void> check;
     if (kind_ == Kind::tier) {
         const StorageTierEntry entry{name_->text(), mountPath_->text(), chosenKind_};
-        problem = storageTierEntryProblem(entry);
+        check = checkStorageTierEntry(entry);
         store = [&service = service_, entry] { return outcomeOf(service.addStorageTier(entry)); };
     } else {
         const RemoteSourceEntry entry{name_->text(), chosenKind_, mountPath_->text(), connection_->text()};
-        problem = remoteSourceEntryProblem(entry);
+        check = checkRemoteSourceEntry(entry);
         store = [&service = service_, entry] { return outcomeOf(service.addRemoteSource(entry)); };
     }
-    if (problem) {
-        showProblem(*problem);
+    if (!check) {
+        showProblem(check.error());
         return;
     }
     storing_ = true;

@@ -83,7 +83,7 @@ PastedPatternResult parsePastedPattern(const QString& pasted) {
     if (text.isEmpty()) return refused(QString::fromLatin1(kEmptyPasteMessage));
     const auto form = detectForm(text);
     if (!form || form->pattern.isEmpty()) return refused(QString::fromLatin1(kUndetectedPasteMessage));
-    if (const auto problem = checkRegexPattern(form->pattern)) return refused(*problem);
+    if (const auto check = checkRegexPattern(form->pattern); !check) return refused(check.error());
 
     RenameRule rule;
     rule.pattern = form->pattern;

@@ -69,8 +69,8 @@ QList<RuleSuggestion> flattenRegex(const QString& expression) {
     for (const auto& suggestion : found)
         if (suggestion) usable.append(*suggestion);
     if (usable.isEmpty()) {
-        if (const auto problem = checkRegexPattern(r)) {
-            if (const auto reason = advice(*problem, QString(), QString(), 0.0)) usable.append(*reason);
+        if (const auto check = checkRegexPattern(r); !check) {
+            if (const auto reason = advice(check.error(), QString(), QString(), 0.0)) usable.append(*reason);
         }
     }
     return usable;

@@ -38,11 +38,11 @@ AgentAiSettings agentAiSettingsFromFields(const AssistSettingsFields& fields) {
                            presentWhenNotEmpty(fields.apiKey), presentWhenNotEmpty(fields.model)};
 }
 
-std::optional<QString> saveRefusal(const QString& endpointField, const std::optional<QString>& lastPassedEndpoint) {
+Result<void> checkSaveAllowed(const QString& endpointField, const std::optional<QString>& lastPassedEndpoint) {
     const QString endpoint = endpointField.trimmed();
-    if (endpoint.isEmpty() || endpoint == lastPassedEndpoint) return std::nullopt;
-    return QStringLiteral(
-        "Test the connection first - Save is only enabled for an endpoint that has passed Test connection.");
+    if (endpoint.isEmpty() || endpoint == lastPassedEndpoint) return {};
+    return tl::make_unexpected(QStringLiteral(
+        "Test the connection first - Save is only enabled for an endpoint that has passed Test connection."));
 }
 
 }  // namespace vlx

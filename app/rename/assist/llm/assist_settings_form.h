@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/core/result.h"
 #include "app/rename/assist/llm/agent_ai_settings.h"
 
 #include <QString>
@@ -52,8 +53,8 @@ void applyEndpointPreset(AssistSettingsPageState& state, const QString& apiKey, 
 // stored).
 AgentAiSettings agentAiSettingsFromFields(const AssistSettingsFields& fields);
 
-// Why the page refuses to save: a non-empty endpoint that is not the one that
-// last passed the connection test. None when saving may go ahead.
-std::optional<QString> saveRefusal(const QString& endpointField, const std::optional<QString>& lastPassedEndpoint);
+// Whether the page may save; it refuses a non-empty endpoint that is not the
+// one that last passed the connection test.
+[[nodiscard]] Result<void> checkSaveAllowed(const QString& endpointField, const std::optional<QString>& lastPassedEndpoint);
 
 }  // namespace vlx

@@ -226,8 +226,8 @@ void PatternAssistSettingsPage::testConnection() {
 
 void PatternAssistSettingsPage::save() {
     if (saving_) return;
-    if (const auto refusal = saveRefusal(endpoint_->text(), lastPassedEndpoint_)) {
-        showSettingsNotice(this, *refusal, NoticeSeverity::Warning);
+    if (const auto allowed = checkSaveAllowed(endpoint_->text(), lastPassedEndpoint_); !allowed) {
+        showSettingsNotice(this, allowed.error(), NoticeSeverity::Warning);
         return;
     }
     saving_ = true;

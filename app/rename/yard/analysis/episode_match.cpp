@@ -36,12 +36,6 @@ bool keepsManualNumbers(const MediaItem& item) {
     return item.manualOverride && item.season && item.episode;
 }
 
-QString lowerEntryName(const Json& entry) {
-    if (entry.is_string()) return textOf(&entry).toLower();
-    if (const Json* name = fieldOf(entry, "name")) return textOf(name).toLower();
-    return {};
-}
-
 bool containsWord(const QString& text, const QString& word) {
     return QRegularExpression(QStringLiteral("(?<![\\p{L}\\p{N}])") + QRegularExpression::escape(word) +
                               QStringLiteral("(?![\\p{L}\\p{N}])"))
@@ -155,8 +149,8 @@ int multiPartSimilarity(const QString& title, const QString& name) {
     return best;
 }
 
-int pathHintScore(const PathHints& hints, const Json& detail) {
-    const std::optional<int> year = yearOfDate(textOf(firstFieldOf(detail, {"first_air_date", "firstAired"})));
+int pathHintScore(const PathHints& hints, const SeriesPathFacts& facts) {
+    const std::optional<int> year = yearOfDate(facts.firstAired);
     int score = 0;
     if (!hints.years.isEmpty() && year) {
         if (hints.years.contains(*year)) {
@@ -167,15 +161,8 @@ int pathHintScore(const PathHints& hints, const Json& detail) {
         }
     }
     QString text;
-    for (const char* key : {"networks", "companies"}) {
-        const Json* list = fieldOf(detail, key);
-        if (!list || !list->is_array()) continue;
-        for (const Json& entry : *list) {
-            if (!entry.is_string() && !fieldOf(entry, "name")) continue;
-            text += u' ' + lowerEntryName(entry);
-        }
-    }
-    text += u' ' + textOf(firstFieldOf(detail, {"name", "title"})).toLower();
+    for (const QString& studio : facts.studioNames) text += u' ' + studio.toLower();
+    text += u' ' + facts.name.toLower();
     for (const QString& keyword : hints.keywords) {
         if (containsWord(text, keyword)) score += 50;
     }

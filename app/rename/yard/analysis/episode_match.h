@@ -76,10 +76,17 @@ int multiPartSimilarity(const QString& title, const QString& name);
 // "usa" is no hint in ".../Jerusalem/...".
 PathHints wordPathHints(const QString& path);
 
+// What a series' details give the folder path's hints to judge.
+struct SeriesPathFacts {
+    QString name;
+    QString firstAired;       // a date text; only its year counts
+    QStringList studioNames;  // its networks and companies
+};
+
 // How well a series' details fit hints read from the folder path: 60 when its
 // first-air year is a hinted year, else 20 when one is a year off; plus 50 for
 // each keyword found as a word in its networks, companies or name.
-int pathHintScore(const PathHints& hints, const Json& detail);
+int pathHintScore(const PathHints& hints, const SeriesPathFacts& facts);
 
 // The year of a date text ("2008-09-14", "14.09.2008", "September 2008"), or nothing.
 std::optional<int> yearOfDate(const QString& text);

@@ -84,16 +84,12 @@ QString filmTitle(VlxProxy& client, qint64 id, const std::optional<FilmRecord>& 
     return otherwise.trimmed();
 }
 
-std::optional<FilmRecord> filmRecordIn(const std::optional<Json>& record) {
-    return record ? std::optional<FilmRecord>(filmRecordOf(*record)) : std::nullopt;
-}
-
 // The user's own film looked up again by its id. False when the service has
 // no usable title for it.
 bool confirmUserFilm(MediaItem& item, qint64 id, const ParsedContext& parse, const NamingSettingsSnapshot& settings,
                      const AnalysisProgress& progress, VlxProxy& client, QStringList& log) {
     if (progress) progress(QStringLiteral("TVDB movie (your match)"));
-    const std::optional<FilmRecord> film = filmRecordIn(lookedUp(client.getMovie(id)));
+    const std::optional<FilmRecord> film = lookedUp(client.filmDetails(id));
     if (!film) return false;
     const QString title = filmTitle(client, id, film, firstCandidateName(item.candidatesJson));
     if (title.isEmpty()) return false;
@@ -174,7 +170,7 @@ bool searchFilm(MediaItem& item, const QString& title, const QStringList& querie
 
         item.tvdbId = *id;
         item.tmdbId.reset();
-        const std::optional<FilmRecord> film = filmRecordIn(lookedUp(client.getMovie(*id)));
+        const std::optional<FilmRecord> film = lookedUp(client.filmDetails(*id));
         const QString name = filmTitle(client, *id, film, found->displayName);
         const QString releaseYear = film ? film->heading.releaseYear : recordReleaseDate(found->best);
         log << QStringLiteral("TVDB movie match: %1 (%2) - Score: %3").arg(name, releaseYear).arg(found->score);

@@ -65,18 +65,13 @@ size_t disambiguateByPath(VlxProxy& client, const std::vector<Json>& results, co
         const std::optional<qint64> id = seriesResultId(results[index]);
         if (!id) continue;
         reportStage(progress, QStringLiteral("TVDB series details (disambiguation)"));
-        const std::optional<Json> record = lookedUp(client.getSeries(*id));
-        if (!record) continue;
+        std::optional<SeriesRecord> series = lookedUp(client.seriesDetails(*id));
+        if (!series) continue;
         const TitleMatch match = bestTitleMatch(showName, results[index]);
-        Json detail = Json::object();
-        detail["name"] = toStdString(match.name.isEmpty() ? textOf(fieldOf(*record, "name")) : match.name);
-        const Json* aired = firstFieldOf(*record, {"firstAired", "first_air_date"});
-        if (!aired) aired = fieldOf(results[index], "firstAired");
-        detail["firstAired"] = aired ? *aired : Json(nullptr);
-        for (const char* key : {"companies", "networks"}) {
-            if (const Json* list = fieldOf(*record, key)) detail[key] = *list;
-        }
-        const int hint = pathHintScore(hints, detail);
+        const SeriesPathFacts facts{match.name.isEmpty() ? series->nameAsWritten : match.name,
+                                    series->airedOn.value_or(textOf(fieldOf(results[index], "firstAired"))),
+                                    std::move(series->studioNames)};
+        const int hint = pathHintScore(hints, facts);
         if (hint > bestHint || (hint == bestHint && match.score > bestTitle)) {
             bestIndex = index;
             bestHint = hint;
@@ -327,8 +322,7 @@ std::optional<SeasonEpisodeRecord> findEpisodeByTitle(VlxProxy& client, qint64 s
     // English (the language of the batch look-up) they come in one request per
     // 20 seasons instead of one request each.
     std::vector<int> seasons;
-    if (const auto record = lookedUp(client.getSeries(seriesId, language)))
-        seasons = tolerantSeriesRecordOf(*record).airedSeasons;
+    if (const auto series = lookedUp(client.seriesDetails(seriesId, language))) seasons = series->airedSeasons;
     if (seasons.empty()) {
         for (int season = 1; season <= kHighestTitleSeason; ++season) seasons.push_back(season);
     }
