@@ -67,24 +67,10 @@ ConfirmationText restoreOneConfirmation(const PreservedOriginal& row, bool trash
 }
 
 ConfirmationText deleteOneConfirmation(const PreservedOriginal& row, bool trashOn, int retentionDays) {
-    const QString name = QStringLiteral("\"%1\"").arg(fileNameOf(row.preservedPath));
-    const QString tail =
-        QStringLiteral("It leaves this list. The current file at %1 is not affected.").arg(row.originalPath);
-    if (trashOn) {
-        return {QStringLiteral("Move file to the trash?"),
-                name +
-                    QStringLiteral(" moves to the VLX trash in its library folder and stays there for %1 days. Undo in "
-                                   "Track Record puts it back before then. ")
-                        .arg(retentionDays) +
-                    tail,
-                QStringLiteral("Move to trash")};
-    }
-    return {QStringLiteral("Delete file permanently?"),
-            name +
-                QStringLiteral(" will be deleted for good, because the trash is turned off in Settings → Storage & "
-                               "Backups. ") +
-                tail,
-            QStringLiteral("Delete permanently")};
+    return fileDeleteQuestion(
+        fileNameOf(row.preservedPath),
+        QStringLiteral("It leaves this list. The current file at %1 is not affected.").arg(row.originalPath), trashOn,
+        retentionDays);
 }
 
 ConfirmationText restoreSelectedConfirmation(int count, bool trashOn) {
