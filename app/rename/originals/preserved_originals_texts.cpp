@@ -88,12 +88,12 @@ ConfirmationText deleteSelectedConfirmation(int count, bool trashOn) {
             QStringLiteral("Move %1 to the trash?").arg(noun),
             QStringLiteral("The selected files move to the VLX trash, and Undo in Track Record puts them back. They "
                            "leave this list. The current files they were kept for are not affected."),
-            QStringLiteral("Move to the trash")};
+            QStringLiteral("Move to the trash"), true};
     }
     return {QStringLiteral("Delete %1 permanently?").arg(noun),
             QStringLiteral("The trash is turned off, so the selected files are deleted for good. This cannot be "
                            "undone. The current files they were kept for are not affected."),
-            QStringLiteral("Delete permanently")};
+            QStringLiteral("Delete permanently"), true};
 }
 
 CredentialPrompt restoreOneCredential(const PreservedOriginal& row) {

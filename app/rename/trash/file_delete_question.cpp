@@ -11,14 +11,14 @@ ConfirmationText fileDeleteQuestion(const QString& fileName, const QString& note
                                    "Track Record puts it back before then. ")
                         .arg(retentionDays) +
                     note,
-                QStringLiteral("Move to trash")};
+                QStringLiteral("Move to trash"), true};
     }
     return {QStringLiteral("Delete file permanently?"),
             name +
                 QStringLiteral(" will be deleted for good, because the trash is turned off in Settings → Storage & "
                                "Backups. ") +
                 note,
-            QStringLiteral("Delete permanently")};
+            QStringLiteral("Delete permanently"), true};
 }
 
 }  // namespace vlx

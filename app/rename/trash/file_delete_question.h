@@ -9,6 +9,8 @@ struct ConfirmationText {
     QString title;
     QString body;
     QString confirm;
+    // `confirm` deletes something: it is asked with the warning look.
+    bool destroys = false;
 };
 
 // The one question before a single file is deleted: "Move file to the trash?"

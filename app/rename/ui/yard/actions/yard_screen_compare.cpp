@@ -10,6 +10,7 @@
 #include "app/rename/organise_layouts.h"
 #include "app/rename/trash_settings.h"
 #include "app/rename/ui/cleanup/delete_credential.h"
+#include "app/rename/ui/cleanup/delete_question.h"
 #include "app/rename/ui/yard/actions/yard_compare_dialogs.h"
 #include "app/rename/ui/yard/version_conflict_panel.h"
 #include "app/rename/yard/actions/yard_comparisons.h"
@@ -29,19 +30,11 @@ namespace vlx {
 
 namespace {
 
-constexpr int kYardDeleteQuestionWidth = 368;
-
 ConfirmQuestion yardDeleteQuestion(const ConfirmationText& words) {
-    ConfirmQuestion question;
-    question.title = words.title;
-    question.text = words.body;
-    question.accept = words.confirm;
-    question.tone = QuestionTone::warning;
-    question.destructive = true;
+    ConfirmQuestion question = confirmQuestionOf(words);
     question.boxName = QStringLiteral("yard-delete-question");
     question.cancelName = QStringLiteral("yard-delete-cancel");
     question.acceptName = QStringLiteral("yard-delete-confirm");
-    question.maximumSize = QSize(kYardDeleteQuestionWidth, QWIDGETSIZE_MAX);
     return question;
 }
 
