@@ -2,6 +2,7 @@
 
 #include "app/ui_kit/list_rows.h"
 
+#include <QCheckBox>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QWidget>
@@ -30,21 +31,33 @@ QMessageBox* questionBox(QWidget* parent, const ConfirmQuestion& question, QPush
     box->setDefaultButton(question.returnAnswers == QuestionDefault::accept ? yes : no);
     box->setEscapeButton(no);
     if (question.maximumSize.isValid()) box->setMaximumSize(question.maximumSize);
+    if (question.checkBox) {
+        auto* check = new QCheckBox(question.checkBox->label, box);
+        if (!question.checkBox->name.isEmpty()) check->setObjectName(question.checkBox->name);
+        check->setChecked(question.checkBox->checked);
+        box->setCheckBox(check);
+    }
     return box;
 }
 
 }  // namespace
 
-bool askToConfirm(QWidget* parent, const ConfirmQuestion& question) {
+std::optional<bool> askToConfirmWithCheck(QWidget* parent, const ConfirmQuestion& question) {
     // On the heap and watched: a parent deleted while the question is open
     // deletes the box with it, and a box on the stack would be deleted twice.
     QPushButton* yes = nullptr;
     QPointer<QMessageBox> box = questionBox(parent, question, yes);
     box->exec();
-    if (!box) return false;
+    if (!box) return std::nullopt;
     const bool confirmed = box->clickedButton() == yes;
+    const bool ticked = box->checkBox() != nullptr && box->checkBox()->isChecked();
     delete box;
-    return confirmed;
+    if (!confirmed) return std::nullopt;
+    return ticked;
+}
+
+bool askToConfirm(QWidget* parent, const ConfirmQuestion& question) {
+    return askToConfirmWithCheck(parent, question).has_value();
 }
 
 void openConfirmAnswer(QWidget* parent, const ConfirmQuestion& question, std::function<void(bool accepted)> answered) {

@@ -6,6 +6,7 @@
 #include <Qt>
 
 #include <functional>
+#include <optional>
 
 class QWidget;
 
@@ -16,6 +17,13 @@ enum class QuestionTone { question, warning };
 // Which answer Return gives. Cancel unless the screen's own flow makes the
 // accepting answer the expected one (and then it is never a loss of data).
 enum class QuestionDefault { cancel, accept };
+
+// A checkbox under a question's text, for a choice that goes with the answer.
+struct QuestionCheckBox {
+    QString label;
+    bool checked = false;
+    QString name;  // for tests and walkthroughs; empty for none
+};
 
 struct ConfirmQuestion {
     QString title;
@@ -32,6 +40,7 @@ struct ConfirmQuestion {
     QString cancelName;
     QString acceptName;
     QSize maximumSize;
+    std::optional<QuestionCheckBox> checkBox;
 };
 
 // A question the user answers with one of two buttons; Escape and closing the
@@ -45,6 +54,10 @@ void openConfirmQuestion(QWidget* parent, const ConfirmQuestion& question, std::
 // The same for a caller that must hear "cancel" too: `answered` runs once with
 // whether it was accepted, and never when `parent` went away first.
 void openConfirmAnswer(QWidget* parent, const ConfirmQuestion& question, std::function<void(bool accepted)> answered);
+
+// A question with its checkbox: none unless accepted, else whether the box
+// was ticked then (false for a question without one).
+std::optional<bool> askToConfirmWithCheck(QWidget* parent, const ConfirmQuestion& question);
 
 bool askToConfirm(QWidget* parent, const QString& title, const QString& text, const QString& cancel,
                   const QString& accept, Qt::TextFormat format = Qt::PlainText);

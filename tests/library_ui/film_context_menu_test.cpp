@@ -10,9 +10,11 @@
 #include "tests/library_ui/screen_pieces_fixture.h"
 
 #include "app/ui_kit/basic_controls.h"
+#include "app/ui_kit/selectable_text.h"
 #include "tests/library_ui/menu_entries.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QClipboard>
 #include <QListWidget>
 #include <QMenu>
@@ -71,6 +73,25 @@ TEST_F(FilmContextMenuTest, MissingFilmListsEveryActionWithItsReason) {
     EXPECT_EQ(menuLabels(subtitles, QStringLiteral("—")),
               (QStringList{u"Generate with AI… — Not part of this build yet"_s, u"View & align — no subtitle file"_s,
                            u"Open Subtitle Manager — Not part of this build yet"_s}));
+}
+
+TEST_F(FilmContextMenuTest, SelectedTextOnTheScreenComesFirstAndIsCopiedFromTheMenu) {
+    auto* label = new QLabel(QStringLiteral("Lieutenant Hanna"));
+    auto* area = new SelectableTextArea(label);
+    window->layout()->addWidget(area);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get(), 5000));
+    QTest::mouseDClick(label, Qt::LeftButton, Qt::NoModifier,
+                       QPoint(label->contentsRect().left() + 3, label->contentsRect().center().y()));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(label->selectedText(), QStringLiteral("Lieutenant"));
+
+    QMenu* menu = filmContextMenu(page, movie, context);
+    ASSERT_GE(menu->actions().size(), 3);
+    EXPECT_EQ(menu->actions().at(0)->text(), u"Copy selected text"_s);
+    EXPECT_TRUE(menu->actions().at(1)->isSeparator());
+    EXPECT_TRUE(menu->actions().at(2)->text().startsWith(u"Play"_s));
+    menu->actions().at(0)->trigger();
+    EXPECT_EQ(QApplication::clipboard()->text(), u"Lieutenant"_s);
 }
 
 TEST_F(FilmContextMenuTest, DuplicatesAndNamingEntriesFollowTheFilm) {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "app/db/tables/table_helpers.h"
+#include "app/library/compare/compare_controls.h"
+#include "app/library/compare/player_file.h"
 #include "app/library/scan/path_access_guard.h"
 #include "app/rename/batch/batch_rename_run.h"
 #include "app/rename/ui/yard/actions/yard_screen_actions.h"
@@ -42,6 +44,12 @@ protected:
         services = std::make_unique<YardScreenServices>(YardScreenServices{
             state, *intake, *enrichment, *rename, *dismissals, *database(), *settings, scale, threads.runner()});
         page = new QWidget;
+        // The comparison answers as the test says, once the flow has returned to the loop.
+        services->compareFiles = [this](QWidget*, const PlayerFile& a, const PlayerFile& b, bool offerDelete,
+                                        std::function<void(CompareDeleteChoice)> closed) {
+            compared.push_back({a.path(), b.path(), a.item().has_value(), b.item().has_value(), offerDelete});
+            if (closed) QTimer::singleShot(0, page, [closed, answer = compareAnswer] { closed(answer); });
+        };
         actions = new YardScreenActions(*services, page);
         show(page);
     }
@@ -119,6 +127,16 @@ protected:
     std::unique_ptr<BatchRenameRun> rename;
     std::unique_ptr<ReviewDismissalStore> dismissals;
     std::unique_ptr<YardScreenServices> services;
+    // What each comparison was opened with, and how the next ones close.
+    struct Compared {
+        QString pathA;
+        QString pathB;
+        bool itemA;
+        bool itemB;
+        bool offerDelete;
+    };
+    std::vector<Compared> compared;
+    CompareDeleteChoice compareAnswer = CompareDeleteChoice::none;
     QWidget* page = nullptr;
     YardScreenActions* actions = nullptr;
 };

@@ -89,6 +89,12 @@ protected:
         actions.showRelatedFiles = [this](qint64 id) { asked << QStringLiteral("related %1").arg(id); };
         actions.removeSelected = [this] { asked << QStringLiteral("remove"); };
         actions.renameSelected = [this] { asked << QStringLiteral("rename"); };
+        actions.versionConflictPanel = [this](const vlx::MediaItem& item, QWidget* parent) {
+            asked << QStringLiteral("versions %1").arg(item.id);
+            auto* panel = new QLabel(QStringLiteral("versions"), parent);
+            panel->setObjectName(QStringLiteral("versions-panel"));
+            return panel;
+        };
         auto* pane = new vlx::ItemDetailsPane(*services, actions);
         show(pane);
         return pane;
@@ -192,6 +198,25 @@ TEST_F(ItemDetailsPaneTest, ConflictItemsCompareWithTheFileThatHasTheirName) {
     find<QPushButton>(QStringLiteral("tracks-compare"))->click();
     screenshot(QStringLiteral("tracks"));
     EXPECT_EQ(asked, (QStringList{QStringLiteral("clash %1").arg(conflict), QStringLiteral("related %1").arg(review)}));
+}
+
+TEST_F(ItemDetailsPaneTest, OnlyAVersionConflictShowsTheVersionComparisonOnItsDetailsTab) {
+    const qint64 conflict = addItem(QStringLiteral("a.mkv"), QStringLiteral("Version Conflict"));
+    const qint64 review = addItem(QStringLiteral("b.mkv"), QStringLiteral("Review"));
+    refreshItems();
+    vlx::ItemDetailsPane* pane = openPane();
+    pane->setSelection({review});
+    find<QToolButton>(QStringLiteral("inspector-tab-details"))->click();
+    EXPECT_EQ(window->findChild<QLabel*>(QStringLiteral("versions-panel")), nullptr);
+    pane->setSelection({conflict});
+    find<QToolButton>(QStringLiteral("inspector-tab-details"))->click();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            auto* panel = window->findChild<QLabel*>(QStringLiteral("versions-panel"));
+            return panel && panel->isVisible();
+        },
+        5000));
+    EXPECT_EQ(asked, (QStringList{QStringLiteral("versions %1").arg(conflict)}));
 }
 
 TEST_F(ItemDetailsPaneTest, PickingAnotherShowRenamesTheRowWithTheBoxNumbers) {

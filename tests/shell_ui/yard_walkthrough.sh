@@ -10,9 +10,13 @@
 # look after through the toolbar's "…" menu and "Add folder…". Passes only when
 # the files carry their new names on disk, none is left under its old one,
 # and the refused folder is left out with the reason and how to allow it.
+# Last, two copies of a film come in through "Add files…"; the search leaves
+# one, "Compare…" and "Select file to compare" show it beside the other in
+# "Compare files", and "Delete B" with "Move to trash" puts only the other
+# copy in the trash.
 # Takes a picture of the window at each step when given a file name ($2):
 # <name>-1-introduction.xwd, -2-list.xwd, -3-confirmation.xwd, -4-renamed.xwd,
-# -5-refused.xwd.
+# -5-refused.xwd, -6-compare.xwd, -7-question.xwd, -8-deleted.xwd.
 set -euo pipefail
 
 program="$1"
@@ -48,5 +52,55 @@ grep -q -F "\"$elsewhere" <<<"$refused" && grep -q -F "Add it as a library root"
   fail "the notice does not say why the folder was left out and how to allow it: $refused"
 picture 5-refused "$window"
 [ -f "$elsewhere/Example.Show.S01E04.mkv" ] || fail "the refused file is gone"
+
+# Two copies of one film, each of its own length so that neither is an exact copy.
+films="$media/Films"
+kept_copy="Harbor.Lights.2019.Original.mkv"
+extra_copy="Harbor.Lights.2019.Copy.mkv"
+make_clips --seconds 3 "$films" "$kept_copy"
+make_clips --seconds 4 "$films" "$extra_copy"
+take_keyboard "$window" "the main window"
+tab_until "yardToolbarMore"
+press space
+press Up
+press Up
+press Return
+focus_window "Add files"
+type_text "$films"
+press Return
+type_text "\"$kept_copy\" \"$extra_copy\""
+press Return
+await_log 'Notice: "Added 2 files to The Switching Yard"' 30
+take_keyboard "$window" "the main window"
+# The search leaves the one copy, which the list's "select all" then chooses.
+tab_until "yardSearch"
+type_text "Original"
+tab_until "yardSelectAll"
+press space
+tab_until "details-compare"
+press space
+focus_window "Select file to compare"
+for _ in $(seq 1 10); do
+  case "$(last_focus)" in *'Focus: "compare-file-'*) break ;; esac
+  press_and_follow Tab 5 || :
+done
+case "$(last_focus)" in *'Focus: "compare-file-'*) ;; *) fail "the other copy never had the keyboard in the chooser" ;; esac
+press space
+focus_window "Compare files"
+await_log "CompareFilesDialog: both sides shown" 60
+picture 6-compare "$(find_window "Compare files")"
+tab_until "compareDeleteB"
+press space
+# Window names are patterns: "." stands for the title's question mark.
+focus_window "Move file to the trash."
+picture 7-question "$(find_window "Move file to the trash.")"
+tab_to "yard-delete-confirm"
+press Return
+await_log "Notice: \"Moved $extra_copy to the trash\"" 30
+take_keyboard "$window" "the main window"
+picture 8-deleted "$window"
+[ ! -e "$films/$extra_copy" ] || fail "the deleted copy is still in its folder"
+[ -f "$films/$kept_copy" ] || fail "the kept copy is gone"
+[ -n "$(find "$media/.vlx-trash" -type f -name "$extra_copy")" ] || fail "the deleted copy is not in the trash"
 kill -0 "$app_pid" 2>/dev/null || fail "the program ended during the walkthrough"
-echo "walkthrough: the ${#new_names[@]} downloaded episodes carry their new names on disk, and a folder outside the library was refused with the reason"
+echo "walkthrough: the ${#new_names[@]} downloaded episodes carry their new names on disk, a folder outside the library was refused with the reason, and one of two compared copies went to the trash"

@@ -3,6 +3,7 @@
 #include "app/ui_kit/list_rows.h"
 
 #include <QAbstractButton>
+#include <QCheckBox>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMessageBox>
@@ -15,6 +16,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -199,6 +201,39 @@ TEST(ConfirmQuestion, AnOpenQuestionThatHearsCancelAnswersOnceOverALivingPage) {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_EQ(answers, c.answers);
         EXPECT_TRUE(box.isNull());
+    }
+}
+
+TEST(ConfirmQuestion, ACheckBoxAnswersItsStateOnlyWithTheAcceptButton) {
+    struct Case {
+        const char* name;
+        bool untick;
+        const char* button;
+        std::optional<bool> answer;
+    };
+    const Case cases[] = {
+        {"kept ticked", false, "Move", true},
+        {"unticked", true, "Move", false},
+        {"cancelled", false, "Cancel", std::nullopt},
+    };
+    vlx::ConfirmQuestion question;
+    question.title = QStringLiteral("Apply recommendations?");
+    question.text = QStringLiteral("Two copies go.");
+    question.accept = QStringLiteral("Move");
+    question.checkBox = vlx::QuestionCheckBox{QStringLiteral("First save the subtitles"), true, QStringLiteral("save")};
+    QWidget parent;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        bool startedTicked = false;
+        onNextQuestion([&c, &startedTicked](QMessageBox& box) {
+            auto* save = box.findChild<QCheckBox*>(QStringLiteral("save"));
+            ASSERT_NE(save, nullptr);
+            startedTicked = save->isChecked();
+            if (c.untick) save->setChecked(false);
+            clickButton(box, QString::fromUtf8(c.button));
+        });
+        EXPECT_EQ(vlx::askToConfirmWithCheck(&parent, question), c.answer);
+        EXPECT_TRUE(startedTicked);
     }
 }
 

@@ -50,6 +50,8 @@ bool analysisSwitchStartsRun(bool switchedOn, const CompareAnalysis& analysis);
 
 // "Delete A"/"Delete B" act only on a Switching Yard item's file.
 bool canDeleteSide(const PlayerFile& file);
+// How the dialog closed: with the wish to delete side A or side B, or neither.
+enum class CompareDeleteChoice { none, deleteA, deleteB };
 
 // The position slider: a drag moves only the shown position; the release
 // seeks the players once, and the shown position keeps away from the players'

@@ -67,24 +67,10 @@ ConfirmationText restoreOneConfirmation(const PreservedOriginal& row, bool trash
 }
 
 ConfirmationText deleteOneConfirmation(const PreservedOriginal& row, bool trashOn, int retentionDays) {
-    const QString name = QStringLiteral("\"%1\"").arg(fileNameOf(row.preservedPath));
-    const QString tail =
-        QStringLiteral("It leaves this list. The current file at %1 is not affected.").arg(row.originalPath);
-    if (trashOn) {
-        return {QStringLiteral("Move file to the trash?"),
-                name +
-                    QStringLiteral(" moves to the VLX trash in its library folder and stays there for %1 days. Undo in "
-                                   "Track Record puts it back before then. ")
-                        .arg(retentionDays) +
-                    tail,
-                QStringLiteral("Move to trash")};
-    }
-    return {QStringLiteral("Delete file permanently?"),
-            name +
-                QStringLiteral(" will be deleted for good, because the trash is turned off in Settings → Storage & "
-                               "Backups. ") +
-                tail,
-            QStringLiteral("Delete permanently")};
+    return fileDeleteQuestion(
+        fileNameOf(row.preservedPath),
+        QStringLiteral("It leaves this list. The current file at %1 is not affected.").arg(row.originalPath), trashOn,
+        retentionDays);
 }
 
 ConfirmationText restoreSelectedConfirmation(int count, bool trashOn) {
@@ -102,12 +88,12 @@ ConfirmationText deleteSelectedConfirmation(int count, bool trashOn) {
             QStringLiteral("Move %1 to the trash?").arg(noun),
             QStringLiteral("The selected files move to the VLX trash, and Undo in Track Record puts them back. They "
                            "leave this list. The current files they were kept for are not affected."),
-            QStringLiteral("Move to the trash")};
+            QStringLiteral("Move to the trash"), true};
     }
     return {QStringLiteral("Delete %1 permanently?").arg(noun),
             QStringLiteral("The trash is turned off, so the selected files are deleted for good. This cannot be "
                            "undone. The current files they were kept for are not affected."),
-            QStringLiteral("Delete permanently")};
+            QStringLiteral("Delete permanently"), true};
 }
 
 CredentialPrompt restoreOneCredential(const PreservedOriginal& row) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/db/tables/preserved_originals.h"
+#include "app/rename/trash/file_delete_question.h"
 
 #include <QDateTime>
 #include <QString>
@@ -23,13 +24,6 @@ QString preservedCountText(const std::vector<PreservedOriginal>& newestFirst);
 QString preservedOnDiskText(int count);
 // Whole minutes below an hour, whole hours below 48 hours, then whole days.
 QString preservedAgeText(const QDateTime& createdAt, const QDateTime& now);
-
-// A question with two answers: "Cancel" and `confirm`.
-struct ConfirmationText {
-    QString title;
-    QString body;
-    QString confirm;
-};
 
 ConfirmationText restoreOneConfirmation(const PreservedOriginal& row, bool trashOn);
 ConfirmationText deleteOneConfirmation(const PreservedOriginal& row, bool trashOn, int retentionDays);

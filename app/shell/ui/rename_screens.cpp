@@ -189,6 +189,7 @@ QWidget* makeSwitchingYardPage(ShellContext& shell, UiScaleState& scale) {
         backgroundRunner(providers),
         makeMatchLookups(shell),
         yardPreviewOpener(providers),
+        &openCompareFiles,
         [&shell](QWidget* parent, std::function<void()> showSmart) {
             return makePipelinesPanel(shell, parent, std::move(showSmart));
         },
@@ -239,10 +240,8 @@ QWidget* makeDuplicatesPage(ShellContext& shell) {
         });
     };
     actions.card.compare = [page](const DuplicateGroupMember& a, const DuplicateGroupMember& b) {
-        auto* dialog = new CompareFilesDialog(PlayerFile::fromPath(a.path, a.fileName),
-                                              PlayerFile::fromPath(b.path, b.fileName), false, page);
-        dialog->setAttribute(Qt::WA_DeleteOnClose);
-        dialog->open();
+        openCompareFiles(page, PlayerFile::fromPath(a.path, a.fileName), PlayerFile::fromPath(b.path, b.fileName),
+                         false, {});
     };
     page->setActions(std::move(actions));
     page->followFocusRequests(providers.rename().duplicateFocus());

@@ -3,6 +3,7 @@
 #include "app/library/ui/library_notices.h"
 #include "app/platform/file_manager.h"
 #include "app/ui_kit/basic_controls.h"
+#include "app/ui_kit/selectable_text.h"
 
 #include <QMenu>
 #include <QWidget>
@@ -129,6 +130,7 @@ void FileActionDispatcher::fillSubtitleMenu(QMenu* menu, const FileActionTarget&
 
 void FileActionDispatcher::addFileActionEntries(QMenu* menu, const FileActionTarget& target,
                                                 const FileActionCallbacks& callbacks) {
+    addCopySelectionMenuItems(menu);
     for (const FileActionSpec& spec : actionsFor(target, callbacks)) {
         if (spec.action == FileAction::subtitles) {
             // The submenu opens whatever the reason: its own entries say

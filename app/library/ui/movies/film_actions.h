@@ -68,8 +68,9 @@ public:
 
     // The subtitles menu of a file into `menu`.
     void fillSubtitleMenu(QMenu* menu, const FileActionTarget& target);
-    // One entry per file action into `menu`; "Subtitles" opens the subtitles
-    // menu, a disabled action shows its reason and cannot be chosen.
+    // "Copy selected text" while some text is selected, then one entry per
+    // file action into `menu`; "Subtitles" opens the subtitles menu, a
+    // disabled action shows its reason and cannot be chosen.
     void addFileActionEntries(QMenu* menu, const FileActionTarget& target, const FileActionCallbacks& callbacks);
     // A separator and "Detect ad breaks / intros" at the end of a row's menu,
     // when this build can scan and the file is there.

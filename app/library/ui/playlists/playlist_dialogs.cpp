@@ -1,11 +1,11 @@
 #include "app/library/ui/playlists/playlist_dialogs.h"
 
 #include "app/ui_kit/basic_controls.h"
+#include "app/ui_kit/confirm_question.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -45,14 +45,14 @@ QString NewPlaylistDialog::mediaType() const {
 }
 
 bool confirmPlaylistDelete(QWidget* parent, const QString& name) {
-    QMessageBox box(QMessageBox::Warning, QStringLiteral("Delete playlist"),
-                    u"Delete \"" + name + u"\"? This cannot be undone.", QMessageBox::NoButton, parent);
-    box.setObjectName(QStringLiteral("deletePlaylistDialog"));
-    box.setTextFormat(Qt::PlainText);
-    box.addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);
-    QPushButton* remove = box.addButton(QStringLiteral("Delete"), QMessageBox::DestructiveRole);
-    box.exec();
-    return box.clickedButton() == remove;
+    ConfirmQuestion question;
+    question.title = QStringLiteral("Delete playlist");
+    question.text = u"Delete \"" + name + u"\"? This cannot be undone.";
+    question.accept = QStringLiteral("Delete");
+    question.tone = QuestionTone::warning;
+    question.destructive = true;
+    question.boxName = QStringLiteral("deletePlaylistDialog");
+    return askToConfirm(parent, question);
 }
 
 }  // namespace vlx

@@ -171,9 +171,10 @@ QWidget* CompareFilesDialog::transportRow() {
     line->addWidget(length_);
     line->addWidget(analysisSwitch_);
     if (offerDelete_) {
-        for (const auto& [label, choice, file] : {std::tuple{QStringLiteral("Delete A"), Choice::deleteA, &a_},
-                                                  std::tuple{QStringLiteral("Delete B"), Choice::deleteB, &b_}}) {
-            auto* remove = new QPushButton(label, row);
+        for (const auto& [side, choice, file] : {std::tuple{QChar(u'A'), Choice::deleteA, &a_},
+                                                 std::tuple{QChar(u'B'), Choice::deleteB, &b_}}) {
+            auto* remove = new QPushButton(QStringLiteral("Delete ") + side, row);
+            remove->setObjectName(QStringLiteral("compareDelete") + side);
             remove->setEnabled(canDeleteSide(*file));
             connect(remove, &QPushButton::clicked, this, [this, choice = choice] {
                 choice_ = choice;
@@ -307,6 +308,17 @@ void CompareFilesDialog::showPosition() {
 void CompareFilesDialog::done(int result) {
     if (controller_->isBound()) (void)controller_->pause();
     QDialog::done(result);
+}
+
+void openCompareFiles(QWidget* parent, PlayerFile a, PlayerFile b, bool offerDelete,
+                      std::function<void(CompareDeleteChoice)> closed) {
+    auto* dialog = new CompareFilesDialog(std::move(a), std::move(b), offerDelete, parent);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    if (closed) {
+        QObject::connect(dialog, &QDialog::finished, dialog,
+                         [dialog, closed = std::move(closed)] { closed(dialog->choice()); });
+    }
+    dialog->open();
 }
 
 }  // namespace vlx

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "app/library/compare/compare_controls.h"
 #include "app/library/compare/player_file.h"
 
 #include <QDialog>
 
+#include <functional>
 #include <memory>
 
 class QCheckBox;
@@ -32,7 +34,7 @@ class CompareFilesDialog : public QDialog {
     Q_OBJECT
 
 public:
-    enum class Choice { none, deleteA, deleteB };
+    using Choice = CompareDeleteChoice;
     // How the pair starts: B's offset, and where A goes once both lengths are
     // known (0: the beginning). A clip cut from A at S seconds starts at
     // S × 1000 with the offset −S × 1000, so that both show the same moment.
@@ -93,5 +95,10 @@ private:
     bool bothShown_ = false;
     Choice choice_ = Choice::none;
 };
+
+// Opens "Compare files" over `parent` without waiting; `closed` (when given)
+// hears how it closed. The dialog goes when it closes.
+void openCompareFiles(QWidget* parent, PlayerFile a, PlayerFile b, bool offerDelete,
+                      std::function<void(CompareDeleteChoice)> closed);
 
 }  // namespace vlx

@@ -9,9 +9,7 @@
 #include "app/ui_kit/notices.h"
 
 #include <QAbstractButton>
-#include <QCheckBox>
 #include <QHBoxLayout>
-#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 
@@ -54,31 +52,18 @@ QWidget* markedNoticeContent(const std::function<void()>& openSettings, const st
 }  // namespace
 
 CleanupAnswer askCleanupConfirmation(QWidget* parent, const CleanupConfirmation& texts) {
-    // On the heap: closing the page under the open dialog deletes it with
-    // the page, which a dialog on the stack would not survive.
-    const QPointer<QMessageBox> box =
-        new QMessageBox(QMessageBox::Question, texts.title, texts.paragraphs.join(QStringLiteral("\n\n")),
-                        QMessageBox::NoButton, parent);
-    box->setObjectName(QStringLiteral("duplicateCleanupConfirmation"));
-    box->setTextFormat(Qt::PlainText);
-    QPushButton* no = box->addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);
-    QPushButton* yes = box->addButton(texts.confirmButton, QMessageBox::AcceptRole);
-    no->setObjectName(QStringLiteral("duplicateCleanupCancel"));
-    yes->setObjectName(QStringLiteral("duplicateCleanupConfirm"));
-    box->setDefaultButton(yes);
-    box->setEscapeButton(no);
-    QCheckBox* save = nullptr;
-    if (texts.saveBox) {
-        save = new QCheckBox(*texts.saveBox, box);
-        save->setObjectName(QStringLiteral("duplicateCleanupSaveSubtitles"));
-        save->setChecked(true);
-        box->setCheckBox(save);
-    }
-    box->exec();
-    if (!box) return std::nullopt;
-    const std::unique_ptr<QMessageBox> done(box.data());
-    if (done->clickedButton() != yes) return std::nullopt;
-    return save != nullptr && save->isChecked();
+    ConfirmQuestion question;
+    question.title = texts.title;
+    question.text = texts.paragraphs.join(QStringLiteral("\n\n"));
+    question.accept = texts.confirmButton;
+    // The user chose the clean-up a moment ago; Return goes ahead with it.
+    question.returnAnswers = QuestionDefault::accept;
+    question.boxName = QStringLiteral("duplicateCleanupConfirmation");
+    question.cancelName = QStringLiteral("duplicateCleanupCancel");
+    question.acceptName = QStringLiteral("duplicateCleanupConfirm");
+    if (texts.saveBox)
+        question.checkBox = QuestionCheckBox{*texts.saveBox, true, QStringLiteral("duplicateCleanupSaveSubtitles")};
+    return askToConfirmWithCheck(parent, question);
 }
 
 TextNoticeOptions nextStep(const QString& next) {

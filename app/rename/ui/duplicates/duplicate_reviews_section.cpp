@@ -4,6 +4,7 @@
 #include "app/rename/duplicates/duplicate_focus.h"
 #include "app/rename/ui/duplicates/duplicate_cleanup_dialogs.h"
 #include "app/ui_kit/basic_controls.h"
+#include "app/ui_kit/confirm_question.h"
 #include "app/ui_kit/notices.h"
 #include "app/ui_kit/settings_blocks.h"
 
@@ -49,18 +50,19 @@ void DuplicateReviewsSection::showCount() {
 
 void DuplicateReviewsSection::resetReviews() {
     if (count_ == 0) return;
-    const CleanupConfirmation question{
-        QStringLiteral("Reset duplicate reviews?"),
-        {QStringLiteral("%1 duplicate group(s) you marked as intentional will reappear in the next scan. This can't "
+    ConfirmQuestion question;
+    question.title = QStringLiteral("Reset duplicate reviews?");
+    question.text = QStringLiteral(
+                        "%1 duplicate group(s) you marked as intentional will reappear in the next scan. This can't "
                         "be undone — you'd need to mark each one again to hide it.")
-             .arg(count_)},
-        std::nullopt,
-        QStringLiteral("Reset all")};
+                        .arg(count_);
+    question.accept = QStringLiteral("Reset all");
+    question.tone = QuestionTone::warning;
+    question.destructive = true;
     // The page may close while the question is open; the answer still counts.
     SettingsStore& settings = settings_;
     const QPointer<DuplicateReviewsSection> self(this);
-    const bool yes = askCleanupConfirmation(this, question).has_value();
-    if (!yes) return;
+    if (!askToConfirm(this, question)) return;
     const bool cleared = clearDuplicateAcks(settings);
     if (!self || !isVisible()) return;
     if (!cleared) {

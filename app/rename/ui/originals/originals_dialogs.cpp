@@ -1,6 +1,7 @@
 #include "app/rename/ui/originals/originals_dialogs.h"
 
 #include "app/rename/ui/cleanup/delete_credential.h"
+#include "app/rename/ui/cleanup/delete_question.h"
 #include "app/ui_kit/confirm_question.h"
 #include "app/ui_kit/notices.h"
 
@@ -13,7 +14,7 @@ namespace vlx {
 OriginalsDialogs standardOriginalsDialogs() {
     OriginalsDialogs dialogs;
     dialogs.confirm = [](QWidget* context, const ConfirmationText& text) {
-        return askToConfirm(context, text.title, text.body, QStringLiteral("Cancel"), text.confirm);
+        return askToConfirm(context, confirmQuestionOf(text));
     };
     dialogs.message = [](QWidget* context, const QString& title, const QString& text) {
         QMessageBox box(QMessageBox::NoIcon, title, text, QMessageBox::NoButton, context);

@@ -168,6 +168,7 @@ void SwitchingYardPage::showDetails() {
             [this] { actions_->confirmRemoveSelected(); },
             [this] { actions_->renameSelected(); },
             [this](qint64 id) { actions_->revealItemFolder(id); },
+            [this](const MediaItem& item, QWidget* parent) { return actions_->makeVersionConflictPanel(item, parent); },
         };
         details_ = new ItemDetailsPane(services_, std::move(actions), detailsColumn_);
         detailsColumn_->layout()->addWidget(details_);

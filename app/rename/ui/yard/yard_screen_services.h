@@ -11,9 +11,12 @@ class QWidget;
 
 namespace vlx {
 
+enum class CompareDeleteChoice;
+
 class BatchRenameRun;
 class CascadeRenameService;
 class LibraryDatabase;
+class PlayerFile;
 struct MatchLookups;
 class ReviewDismissalStore;
 class SettingsStore;
@@ -42,6 +45,12 @@ struct YardScreenServices {
     // Plays an item's file in the application's player over `view`, with the
     // size the Yard knows; none: items cannot be previewed.
     std::function<void(QWidget* view, const QString& path, std::optional<qint64> sizeBytes)> openPlayer = {};
+    // "Compare files" over `view` with `a` on the left; with `offerDelete` it
+    // may close wishing one side deleted, which `closed` hears. None: files
+    // cannot be compared.
+    std::function<void(QWidget* view, const PlayerFile& a, const PlayerFile& b, bool offerDelete,
+                       std::function<void(CompareDeleteChoice)> closed)>
+        compareFiles = {};
     // Makes the page's Pipelines side under `parent`; `showSmart` switches the
     // page to its Smart side. None: the side stays empty.
     std::function<QWidget*(QWidget* parent, std::function<void()> showSmart)> makePipelinesView = {};

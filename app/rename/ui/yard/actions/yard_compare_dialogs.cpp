@@ -1,7 +1,5 @@
 #include "app/rename/ui/yard/actions/yard_compare_dialogs.h"
 
-#include "app/rename/ui/yard/version_conflict_panel.h"
-#include "app/rename/yard/views/version_conflict_state.h"
 #include "app/ui_kit/basic_controls.h"
 #include "app/ui_kit/scroll_pane.h"
 
@@ -100,25 +98,6 @@ void YardFileChooser::redraw() {
         rows_->addWidget(none);
     }
     rows_->addStretch(1);
-}
-
-YardVersionsDialog::YardVersionsDialog(const QString& thisPath, const QString& otherPath, VersionProbe probe,
-                                       LibraryFactsLookup libraryFacts, QThreadPool* pool, QWidget* parent)
-    : QDialog(parent) {
-    setObjectName(QStringLiteral("yard-versions-dialog"));
-    setWindowTitle(QStringLiteral("Compare files"));
-    setMinimumWidth(480);
-    auto* state = new VersionConflictState(thisPath, otherPath, std::move(probe), std::move(libraryFacts), pool, this);
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(20, 18, 20, 16);
-    column->addWidget(new VersionConflictPanel(*state, this));
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    QPushButton* close = secondaryButton(QStringLiteral("Close"), this);
-    connect(close, &QPushButton::clicked, this, &QDialog::accept);
-    buttons->addWidget(close);
-    column->addLayout(buttons);
-    state->compareVersions();
 }
 
 }  // namespace vlx

@@ -1,12 +1,10 @@
 #pragma once
 
 #include "app/rename/yard/actions/yard_comparisons.h"
-#include "app/rename/yard/views/version_comparison.h"
 
 #include <QDialog>
 
 class QLineEdit;
-class QThreadPool;
 class QVBoxLayout;
 
 namespace vlx {
@@ -30,14 +28,6 @@ private:
     QLineEdit* search_;
     QWidget* list_;
     QVBoxLayout* rows_;
-};
-
-// Two files side by side by their quality, compared as soon as it opens.
-class YardVersionsDialog : public QDialog {
-    Q_OBJECT
-public:
-    YardVersionsDialog(const QString& thisPath, const QString& otherPath, VersionProbe probe,
-                       LibraryFactsLookup libraryFacts, QThreadPool* pool, QWidget* parent = nullptr);
 };
 
 }  // namespace vlx

@@ -8,7 +8,6 @@
 #include "app/rename/batch/rename_target.h"
 #include "app/rename/organise_layouts.h"
 #include "app/ui_kit/confirm_question.h"
-#include "app/rename/ui/yard/actions/yard_compare_dialogs.h"
 #include "app/rename/ui/yard/actions/yard_rename_dialogs.h"
 #include "app/rename/yard/actions/yard_action_texts.h"
 #include "app/rename/yard/actions/yard_item_actions.h"
@@ -368,46 +367,6 @@ void YardScreenActions::previewYardItem(qint64 id) {
     if (!services_.openPlayer || !screenShown()) return;
     if (const std::optional<MediaItem> item = itemById(id))
         services_.openPlayer(dialogParent_, item->originalPath, item->fileSize);
-}
-
-void YardScreenActions::compareFiles(const QString& thisPath, const QString& otherPath) {
-    if (!screenShown()) return;
-    auto* dialog = new YardVersionsDialog(thisPath, otherPath, versionProbeOf(probe_),
-                                          libraryFactsOf(services_.database), &comparisons_, dialogParent_);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->open();
-}
-
-void YardScreenActions::compareWithClash(qint64 id) {
-    const std::optional<MediaItem> item = itemById(id);
-    if (!item) return;
-    const RenameRunSettings settings = readRenameRunSettings(services_.settings);
-    const std::optional<QString> target = renameTargetPath(*item, parseOrganiseLayout(settings.naming.organiseKey));
-    if (!target) return;
-    calls_.run<bool>([target = *target](std::stop_token) { return QFileInfo::exists(target); },
-                     [this, item = *item, target = *target](bool exists) {
-                         if (exists) return compareFiles(item.originalPath, target);
-                         const NoticeWords words = noClashFileNotice(item, target);
-                         notify(NoticeSeverity::Warning, words.title, words.text);
-                     });
-}
-
-void YardScreenActions::showRelatedFiles(qint64 id) {
-    const std::vector<MediaItem> all = services_.state.allItems();
-    const auto current = std::find_if(all.begin(), all.end(), [id](const MediaItem& item) { return item.id == id; });
-    if (current == all.end()) return;
-    RelatedFileLists lists = relatedFilesOf(*current, all);
-    if (lists.related.empty() && lists.others.empty()) {
-        notify(NoticeSeverity::Warning, QStringLiteral("No other files"),
-               QStringLiteral("No other files of this type are in the list."));
-        return;
-    }
-    if (!screenShown()) return;
-    auto* chooser = new YardFileChooser(*current, std::move(lists), dialogParent_);
-    chooser->setAttribute(Qt::WA_DeleteOnClose);
-    connect(chooser, &YardFileChooser::chosen, this,
-            [this, path = current->originalPath](const MediaItem& other) { compareFiles(path, other.originalPath); });
-    chooser->open();
 }
 
 }  // namespace vlx

@@ -49,8 +49,14 @@ public:
     void pickFilesToAdd();
     void pickFolderToAdd();
     void previewYardItem(qint64 id);
+    // "Compare with existing file": the item beside the file that has its name.
     void compareWithClash(qint64 id);
+    // "Select file to compare", then the two files compared with the offer to
+    // delete either; a delete is confirmed and checked against the app lock.
     void showRelatedFiles(qint64 id);
+    // The details pane's "Version conflict" comparison of the item's file
+    // with the file at its destination, probed on this screen's pool.
+    QWidget* makeVersionConflictPanel(const MediaItem& item, QWidget* parent);
 
 public Q_SLOTS:
     // Sends the shown selection back to be looked up afresh ("Rescan selected").
@@ -70,7 +76,9 @@ private:
     void startRename(const QList<qint64>& ids);
     void reportRun(const QList<qint64>& ids);
     std::optional<MediaItem> itemById(qint64 id) const;
-    void compareFiles(const QString& thisPath, const QString& otherPath);
+    void compareAndDeleteOne(const MediaItem& first, const MediaItem& second);
+    void confirmYardFileDelete(const MediaItem& picked);
+    void deleteYardFile(const MediaItem& picked);
 
     YardScreenServices services_;
     QPointer<QWidget> dialogParent_;

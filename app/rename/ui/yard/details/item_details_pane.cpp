@@ -327,6 +327,11 @@ QWidget* ItemDetailsPane::makeTab(DetailsTab tab) {
             calls.removeItem = [this] {
                 if (actions_.removeSelected) actions_.removeSelected();
             };
+            if (actions_.versionConflictPanel) {
+                calls.versionConflictPanel = [this, item](QWidget* parent) {
+                    return actions_.versionConflictPanel(item, parent);
+                };
+            }
             return makeDetailsTab(item, session_, std::move(calls), applyingToRelated_, tabStack_);
         }
         case DetailsTab::Tracks:

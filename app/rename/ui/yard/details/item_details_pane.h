@@ -34,6 +34,8 @@ struct ItemDetailsActions {
     std::function<void()> removeSelected;
     std::function<void()> renameSelected;
     std::function<void(qint64)> openFolder;
+    // The comparison of a "Version Conflict" item's file with the file at its destination.
+    std::function<QWidget*(const MediaItem& item, QWidget* parent)> versionConflictPanel;
 };
 
 // The right-hand side of the Switching Yard: the one selected item under

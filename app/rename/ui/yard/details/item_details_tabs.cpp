@@ -145,6 +145,7 @@ QWidget* makeDetailsTab(const MediaItem& item, ItemDetailsSession& session, Deta
         conflict->addWidget(
             toneLabel(QStringLiteral("Another version of this episode already exists where this file would go."), 12,
                       TextTone::Accent, 400, content));
+        if (calls.versionConflictPanel) conflict->addWidget(calls.versionConflictPanel(content));
     }
     addNumbersSection(column, item, session, calls, content);
     addVersionTagSection(column, item, session, calls, content);

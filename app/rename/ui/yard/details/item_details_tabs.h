@@ -20,6 +20,8 @@ struct DetailsTabCalls {
     std::function<void(const std::optional<QString>& tag)> saveVersionTag;
     std::function<void()> applyShowToRelated;
     std::function<void()> removeItem;
+    // The comparison shown under "Version conflict"; none shows none.
+    std::function<QWidget*(QWidget* parent)> versionConflictPanel;
 };
 
 // The Details tab: the original file, a version conflict, the season, episode
