@@ -1,4 +1,5 @@
 #include "app/library/ui/match_checker/disagreements_panel.h"
+#include "app/library/ui/match_checker/path_mapping_card.h"
 
 #include "app/db/library_database.h"
 #include "app/db/streams/watched_query.h"
@@ -163,7 +164,7 @@ QWidget* DisagreementsPanel::emptyState() const {
     const match_audit::MatchCheckerState state = services_.checker.state();
     const bool scanned = state.lastScanAt.has_value();
     if (scanned && state.lastScanServerItems > 0 && state.lastScanMatchedLocal == 0) {
-        return centredMessage(
+        QWidget* message = centredMessage(
             QStringLiteral("⚠"), QStringLiteral("Couldn't correlate any server files with your library"),
             QStringLiteral("Saw %1 server items but none of their file paths matched a local row. Plex / Jellyfin "
                            "usually report container paths (e.g. /data/tv/…); the library has them at their real disk "
@@ -171,6 +172,9 @@ QWidget* DisagreementsPanel::emptyState() const {
                            "line up.")
                 .arg(state.lastScanServerItems),
             QStringLiteral("disagreementsNoneCorrelated"));
+        message->layout()->addWidget(new PathMappingCard(
+            {services_.database, services_.applyPathPrefix, services_.openServerSettings}, state.unmatchedPathSamples));
+        return message;
     }
     if (scanned) {
         return centredMessage(QStringLiteral("✓"), QStringLiteral("All items match your servers"),

@@ -6,6 +6,7 @@
 
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -31,6 +32,10 @@ struct DisagreementsPanelServices {
     // Looks up which library files are gone (disk) off the UI thread.
     BackgroundRunner runInBackground;
     DisagreementActionHandlers handlers;
+    // The path mapping card's "Apply mapping" (server id, prefix) and its
+    // links to the Server Integrations settings.
+    std::function<void(qint64 serverId, const QString& prefix)> applyPathPrefix;
+    std::function<void()> openServerSettings;
 };
 
 // The body of the Match Checker in its "Where VLX and your server
