@@ -166,7 +166,8 @@ QWidget* PathMappingCard::suggestionBlock(const QString& serverId, const ServerP
     const qint64 id = serverId.toLongLong();
     connect(apply, &QPushButton::clicked, this, [this, id, prefix] { services_.applyPrefix(id, prefix); });
     actions->addWidget(apply);
-    actions->addWidget(toneLabel(QStringLiteral("Re-scans automatically after applying."), 11, TextTone::Muted));
+    actions->addWidget(
+        toneLabel(QStringLiteral("Re-scans automatically after applying."), 11, TextTone::Muted, 400, nullptr, false));
     actions->addStretch(1);
     column->addLayout(actions);
     return boxAround(content, u"pathMappingBlock-" + serverId);

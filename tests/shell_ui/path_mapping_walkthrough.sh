@@ -1,0 +1,109 @@
+#!/usr/bin/env bash
+# Starts the real program on an empty application-data folder under a private
+# X server beside a local Plex server ($2) that reports the library's two
+# episode files under another folder (/data/shows), as a server in a
+# container does. A new user goes through first-run setup, saves the Plex
+# server in Settings → "Server Integrations", adds the files' folder through
+# "Library roots", opens "Match Checker", "Where VLX and your server
+# disagree", and presses "Scan servers": no server file pairs with the
+# library, so the page offers the path mapping card. The user picks the
+# longer server path "/data/shows" and presses "Apply mapping": the prefix is
+# saved, the scan runs again and pairs both files. Takes a picture at each
+# step when given a file name ($3): <name>-1-card.xwd, -2-picked.xwd,
+# -3-paired.xwd.
+set -euo pipefail
+
+program="$1"
+plex="$2"
+shot="${3:-}"
+source "$(dirname "${BASH_SOURCE[0]}")/walkthrough_session.sh"
+
+token="walkthrough-plex-token-7171"
+plex_pid=""
+stop_stand_ins() {
+  [ -n "$plex_pid" ] && kill "$plex_pid" 2>/dev/null || true
+  cleanup
+}
+trap stop_stand_ins EXIT
+
+media="$work/TV"
+episodes=(
+  "Harbour.Lights.S01E01.mp4"
+  "Harbour.Lights.S01E02.mp4"
+)
+make_clips "$media" "${episodes[@]}"
+
+"$plex" "$work/plex_address" "$token" "/data/shows/${episodes[0]}" "/data/shows/${episodes[1]}" \
+  >"$work/plex.log" 2>&1 &
+plex_pid=$!
+wait_for 15 test -s "$work/plex_address" || fail "the Plex stand-in did not start"
+plex_address="$(head -n 1 "$work/plex_address")"
+
+start_program "$program"
+walk_first_run_setup
+close_whats_new
+
+# The match scan asks the servers only with Online Mode on; the program
+# reads its settings when it starts.
+stop_program
+python3 - "$settings" <<'PY' || fail "the settings could not be changed"
+import json, sys
+path = sys.argv[1]
+with open(path) as f:
+    settings = json.load(f)
+settings["use_online_mode"] = True
+with open(path, "w") as f:
+    json.dump(settings, f, indent=2)
+PY
+restart_program "$program"
+
+tab_until "Settings"
+press space
+focus_window "Settings"
+tab_to "Server Integrations"
+press space
+tab_to "serverUrl"
+type_text "$plex_address"
+tab_to "serverToken"
+type_text "$token"
+tab_to "Add server"
+press space
+await_log "AuditLog: server_connection_add" 30
+press Escape
+
+take_keyboard "$window" "the main window"
+tab_to "Library roots"
+press space
+await_focus "Add folder"
+press Return
+focus_window "Select media folder"
+type_text "$media"
+press Return
+focus_window "What is in \"TV\"\\?"
+press Return
+await_log "Library: notice \"Added TV as" 30
+await_log "Library: notice \"TV: ${#episodes[@]} new items found.\"" 120
+
+go_to_navigation_entry "Match Checker"
+press space
+tab_to "matchCheckerModeLocal"
+press space
+tab_to "Scan servers"
+press space
+tab_until "pathMappingServerPath-1" 60
+picture 1-card "$window"
+
+# The card first offers the shortest server path; the files lie one folder
+# further down.
+press Down
+tab_until "pathMappingApply-1"
+picture 2-picked "$window"
+press space
+await_log 'MatchCheckerView: notice "Path mapping saved"' 30
+await_log 'MatchCheckerView: notice "Scan finished: 2 new issues"' 60
+wait_for 20 grep -q -F "MatchCheckerView: 2 disagreement(s) listed" "$work/app.log" ||
+  fail "the disagree mode did not list both paired episodes"
+picture 3-paired "$window"
+kill -0 "$app_pid" 2>/dev/null || fail "the program ended during the walkthrough"
+
+echo "walkthrough: a server reporting its files under another folder was mapped from the Match Checker card and its files paired on the next scan"
