@@ -17,6 +17,7 @@ program="$1"
 plex="$2"
 shot="${3:-}"
 source "$(dirname "${BASH_SOURCE[0]}")/walkthrough_session.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/server_walkthrough_steps.sh"
 
 token="walkthrough-plex-token-7171"
 plex_pid=""
@@ -57,32 +58,8 @@ with open(path, "w") as f:
 PY
 restart_program "$program"
 
-tab_until "Settings"
-press space
-focus_window "Settings"
-tab_to "Server Integrations"
-press space
-tab_to "serverUrl"
-type_text "$plex_address"
-tab_to "serverToken"
-type_text "$token"
-tab_to "Add server"
-press space
-await_log "AuditLog: server_connection_add" 30
-press Escape
-
-take_keyboard "$window" "the main window"
-tab_to "Library roots"
-press space
-await_focus "Add folder"
-press Return
-focus_window "Select media folder"
-type_text "$media"
-press Return
-focus_window "What is in \"TV\"\\?"
-press Return
-await_log "Library: notice \"Added TV as" 30
-await_log "Library: notice \"TV: ${#episodes[@]} new items found.\"" 120
+save_plex_server "$plex_address" "$token"
+add_tv_root "$media" "${#episodes[@]}"
 
 go_to_navigation_entry "Match Checker"
 press space
