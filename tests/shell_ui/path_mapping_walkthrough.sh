@@ -8,9 +8,11 @@
 # disagree", and presses "Scan servers": no server file pairs with the
 # library, so the page offers the path mapping card. The user picks the
 # longer server path "/data/shows" and presses "Apply mapping": the prefix is
-# saved, the scan runs again and pairs both files. Takes a picture at each
-# step when given a file name ($3): <name>-1-card.xwd, -2-picked.xwd,
-# -3-paired.xwd.
+# saved, the scan runs again and pairs both files. Plex numbers the second
+# file as episode 2 where its name says 3: "Rename the file" from its row's
+# More menu, confirmed, renames it after Plex's numbers. Takes a picture at
+# each step when given a file name ($3): <name>-1-card.xwd, -2-picked.xwd,
+# -3-paired.xwd, -4-confirm-rename.xwd, -5-renamed.xwd.
 set -euo pipefail
 
 program="$1"
@@ -30,7 +32,7 @@ trap stop_stand_ins EXIT
 media="$work/TV"
 episodes=(
   "Harbour.Lights.S01E01.mp4"
-  "Harbour.Lights.S01E02.mp4"
+  "Harbour.Lights.S01E03.mp4"
 )
 make_clips "$media" "${episodes[@]}"
 
@@ -81,6 +83,21 @@ await_log 'MatchCheckerView: notice "Scan finished: 2 new issues"' 60
 wait_for 20 grep -q -F "MatchCheckerView: 2 disagreement(s) listed" "$work/app.log" ||
   fail "the disagree mode did not list both paired episodes"
 picture 3-paired "$window"
+
+tab_to "disagreementMore-2"
+press space
+press Down
+press Return
+focus_window "Rename file"
+picture 4-confirm-rename "$(find_window "Rename file")"
+tab_to "Rename"
+press Return
+wait_for 30 test ! -e "$media/${episodes[1]}" || fail "the file Plex numbers differently was not renamed"
+renamed="$(find "$media" -maxdepth 1 -name '*S01E02*' -print -quit)"
+[ -n "$renamed" ] || fail "the renamed file does not carry Plex's episode number"
+[ -e "$media/${episodes[0]}" ] || fail "the other episode was renamed too"
+take_keyboard "$window" "the main window"
+picture 5-renamed "$window"
 kill -0 "$app_pid" 2>/dev/null || fail "the program ended during the walkthrough"
 
-echo "walkthrough: a server reporting its files under another folder was mapped from the Match Checker card and its files paired on the next scan"
+echo "walkthrough: a server reporting its files under another folder was mapped from the Match Checker card, its files paired on the next scan, and the file it numbers differently was renamed after its numbers"
