@@ -26,8 +26,12 @@ std::optional<QString> ServerPathTranslator::localPathOf(const QString& serverPa
     if (prefix_.isEmpty() || !server.startsWith(prefix_, Qt::CaseInsensitive)) return std::nullopt;
     QString rest = server.mid(prefix_.size());
     if (rest.isEmpty() || rest == u"/") return std::nullopt;
-    // Whole folder names only: "/data/" + "tv/x.mkv" must not pair with "/mytv/x.mkv".
-    if (!rest.startsWith(u'/')) rest.prepend(u'/');
+    // Whole folder names only, on both sides: "/data" is no prefix of
+    // "/datatv/x.mkv", and "/data/" + "tv/x.mkv" must not pair with "/mytv/x.mkv".
+    if (!rest.startsWith(u'/')) {
+        if (!prefix_.endsWith(u'/')) return std::nullopt;
+        rest.prepend(u'/');
+    }
     std::optional<QString> folded;
     for (const QString& local : byFileName_.value(lowerFileName(rest))) {
         const QString candidate = slashed(local);

@@ -10,8 +10,8 @@ namespace vlx::match_audit {
 
 // The local path a server path stands for through the server's media path
 // prefix: the server path's rest after the prefix (letter case ignored, "\"
-// read as "/") is looked for at the end of the local paths, whole folder
-// names only. A path that matches in its letter case wins over one that
+// read as "/"; the prefix ends where a folder name does) is looked for at the
+// end of the local paths, whole folder names only. A path that matches in its letter case wins over one that
 // matches only when case is ignored (on Linux two files may differ only in
 // case); else the first in order. Nothing when the prefix is empty or not a
 // leading part of the server path. Local paths are found by their file name,

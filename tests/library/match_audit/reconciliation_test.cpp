@@ -248,6 +248,7 @@ TEST(ReconciliationRules, PrefixTranslationWantsALeadingPrefixAndWholeFolderName
         {u"/srv/tv/Show/S01/E1.mkv"_s, u"/data"_s, std::nullopt},
         {u"/data/tv/Show/S01/E9.mkv"_s, u"/data"_s, std::nullopt},
         {u"/data/tv/Show/S01/E3.mkv"_s, u"/data"_s, local[3]},  // a library on Windows
+        {u"/datatv/Show/S01/E1.mkv"_s, u"/data"_s, std::nullopt},  // the prefix ends inside a folder name
     };
     for (const Case& c : cases)
         EXPECT_EQ(ServerPathTranslator(c.prefix, local).localPathOf(c.server), c.local) << c.server.toStdString();
