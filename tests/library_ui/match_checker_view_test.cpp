@@ -506,7 +506,11 @@ TEST_F(MatchCheckerDisagreeTest, APathMappingPickedOnTheCardPairsTheServersFiles
     EXPECT_TRUE(shownTexts().contains(u"Couldn't correlate any server files with your library"_s));
     EXPECT_EQ(picker()->currentText(), u"/data"_s);
     Q_EMIT picker()->activated(picker()->findText(u"/data/movies"_s));
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // The page draws itself again on every change of the checker's state;
+    // the pick stays.
+    view->disagreements()->refresh();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return picker() != nullptr && picker()->isVisibleTo(view.get()); }, 5000));
+    EXPECT_EQ(picker()->currentText(), u"/data/movies"_s);
     view->findChild<QPushButton*>(u"pathMappingApply-"_s + den)->click();
 
     ASSERT_TRUE(QTest::qWaitFor([&] { return noticeShown(u"Scan finished: 1 new issue"_s); }, 20000));

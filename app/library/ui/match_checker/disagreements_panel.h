@@ -4,6 +4,7 @@
 #include "app/db/tables/server_match_issues_audit_caches.h"
 #include "app/library/ui/match_checker/disagreements_view.h"
 
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
@@ -17,6 +18,7 @@ class QVBoxLayout;
 namespace vlx {
 
 class LibraryDatabase;
+class PathMappingCard;
 class SettingsStore;
 template <class T>
 class WatchedQuery;
@@ -65,7 +67,7 @@ private:
     void receiveOpen(std::vector<ServerMatchIssue> rows);
     void receiveIgnored(std::vector<ServerMatchIssue> rows);
     void lookForGoneFiles();
-    QWidget* emptyState() const;
+    QWidget* emptyState();
     QWidget* ignoredRow(const ServerMatchIssue& issue);
 
     DisagreementsPanelServices services_;
@@ -78,6 +80,7 @@ private:
     DisagreementsView* view_ = nullptr;
     QWidget* otherPane_ = nullptr;  // what shows in place of the list
     QVBoxLayout* other_ = nullptr;
+    QPointer<PathMappingCard> mappingCard_;
 };
 
 }  // namespace vlx

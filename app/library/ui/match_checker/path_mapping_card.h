@@ -37,6 +37,7 @@ public:
     PathMappingCard(PathMappingCardServices services, QMap<QString, QStringList> samples, QWidget* parent = nullptr);
 
     void setRootPaths(QStringList paths);
+    const QMap<QString, QStringList>& samples() const { return samples_; }
 
 private:
     void rebuild();
