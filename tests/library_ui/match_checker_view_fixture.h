@@ -75,7 +75,8 @@ protected:
                 asked.push_back(u"rename|" + current + u'|' + newName);
                 return true;
             },
-            fixDialog});
+            fixDialog,
+            {}});
         view->resize(900, 700);
         view->show();
     }

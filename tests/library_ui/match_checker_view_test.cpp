@@ -11,6 +11,9 @@
 #include "app/library/match_audit/server_match_fix_runs.h"
 #include "app/library/match_audit/server_match_fixes.h"
 #include "app/library/ui/match_checker/disagreements_panel.h"
+#include "app/library/ui/match_checker/path_mapping_card.h"
+#include "app/db/tables/library_roots_ignored_files.h"
+#include "app/ui_kit/choice_controls.h"
 #include "app/library/scan/path_access_guard.h"
 #include "app/library/ui/match_checker/push_review_dialog.h"
 #include "app/db/tables/table_helpers.h"
@@ -472,6 +475,54 @@ TEST_F(MatchCheckerDisagreeTest, TheDisagreeModeScansAgainWhenShownWithAScanOlde
     reopen();
     ASSERT_TRUE(QTest::qWaitFor([&] { return plex.requests().size() > afterFirst && scanned(); }, 20000));
     ASSERT_TRUE(threads.waitForDone());
+}
+
+TEST_F(MatchCheckerDisagreeTest, APathMappingPickedOnTheCardPairsTheServersFilesOnTheNextScan) {
+    // Den mounts the films flat under another folder name and holds another
+    // film's id for Ronin; nothing else is reported.
+    plex.setSection("1", {plexFilm("101", "Heat", u"/data/movies/Heat.1995.mkv"_s, 949),
+                          plexFilm("102", "The Score", u"/data/movies/Ronin.1998.mkv"_s, 10001)});
+    plex.setSection("2", {});
+    jellyfin.setLibraryItems("lib1", {});
+    LibraryRoot root;
+    root.path = u"/media/films"_s;
+    root.type = u"Movie"_s;
+    ASSERT_TRUE(saveLibraryRoot(*database, root));
+
+    auto saved = database->run([](DbSession& session) { return allServerConnections(session); });
+    ASSERT_TRUE(saved);
+    qint64 denId = 0;
+    for (const ServerConnectionRow& server : *saved)
+        if (server.name == u"Den"_s) denId = server.id;
+    const QString den = QString::number(denId);
+
+    view->findChild<QPushButton*>(u"matchCheckerModeLocal"_s)->click();
+    view->runMatchScanWithNotices();
+    const auto picker = [&] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return view->findChild<AppComboBox*>(u"pathMappingServerPath-"_s + den);
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return picker() != nullptr && picker()->isVisibleTo(view.get()); }, 20000));
+    EXPECT_TRUE(shownTexts().contains(u"Couldn't correlate any server files with your library"_s));
+    EXPECT_EQ(picker()->currentText(), u"/data"_s);
+    Q_EMIT picker()->activated(picker()->findText(u"/data/movies"_s));
+    // The page draws itself again on every change of the checker's state;
+    // the pick stays.
+    view->disagreements()->refresh();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return picker() != nullptr && picker()->isVisibleTo(view.get()); }, 5000));
+    EXPECT_EQ(picker()->currentText(), u"/data/movies"_s);
+    view->findChild<QPushButton*>(u"pathMappingApply-"_s + den)->click();
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return noticeShown(u"Scan finished: 1 new issue"_s); }, 20000));
+    EXPECT_TRUE(noticeShown(u"Path mapping saved"_s));
+    auto row = database->run([&](DbSession& session) { return serverConnectionById(session, denId); });
+    ASSERT_TRUE(row && *row);
+    EXPECT_EQ((*row)->mediaPathPrefix, u"/data/movies"_s);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->disagreements()->openIssues().size() == 1; }, 5000));
+    const ServerMatchIssue& ronin = view->disagreements()->openIssues().front();
+    EXPECT_EQ(ronin.filePath, u"/data/movies/Ronin.1998.mkv"_s);
+    EXPECT_EQ(ronin.localFilePath, kRoninPath);
+    EXPECT_EQ(view->findChild<PathMappingCard*>(), nullptr);
 }
 
 }  // namespace

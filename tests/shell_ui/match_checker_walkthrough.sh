@@ -29,6 +29,7 @@ metadata_service="$2"
 plex="$3"
 shot="${4:-}"
 source "$(dirname "${BASH_SOURCE[0]}")/walkthrough_session.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/server_walkthrough_steps.sh"
 
 token="walkthrough-plex-token-7070"
 metadata_pid=""
@@ -95,32 +96,8 @@ PY
 restart_program "$program"
 
 # The Plex server, saved with its token after a passing test.
-tab_until "Settings"
-press space
-focus_window "Settings"
-tab_to "Server Integrations"
-press space
-tab_to "serverUrl"
-type_text "$plex_address"
-tab_to "serverToken"
-type_text "$token"
-tab_to "Add server"
-press space
-await_log "AuditLog: server_connection_add" 30
-press Escape
-
-take_keyboard "$window" "the main window"
-tab_to "Library roots"
-press space
-await_focus "Add folder"
-press Return
-focus_window "Select media folder"
-type_text "$media"
-press Return
-focus_window "What is in \"TV\"\\?"
-press Return
-await_log "Library: notice \"Added TV as" 30
-await_log "Library: notice \"TV: ${#episodes[@]} new items found.\"" 120
+save_plex_server "$plex_address" "$token"
+add_tv_root "$media" "${#episodes[@]}"
 
 # The keyboard is on the folders page, which comes after the navigation.
 go_to_navigation_entry "Match Checker"

@@ -58,7 +58,7 @@ ScanOutcome MatchChecker::runMatchScan(std::stop_token stop) {
         changeState([&](MatchCheckerState& state) { state.progressLabel = row.name; });
         progress.startServer(row.name);
         const ServerComparison result =
-            compareServerWithLibrary(context, *services_.database, **connection,
+            compareServerWithLibrary(context, *services_.database, **connection, row.mediaPathPrefix.value_or(QString()),
                                      [&progress](int done, int total) { progress.throttleMatchProgress(done, total); });
         if (!result.unmatchedSamples.isEmpty()) samples.insert(QString::number(row.id), result.unmatchedSamples);
         const std::optional<QString> clearingType =

@@ -6,6 +6,7 @@
 #include "app/library/identify/server_match_keys.h"
 #include "app/library/match_audit/match_checker.h"
 #include "app/library/match_audit/match_issue_store.h"
+#include "app/library/match_audit/server_path_translator.h"
 #include "app/library/scan/library_queries.h"
 #include "app/servers/media_server_connection.h"
 
@@ -43,6 +44,12 @@ struct PathIndex {
             }
         }
     }
+};
+
+struct ScanPaths {
+    PathIndex episodes;
+    PathIndex films;
+    ServerPathTranslator translator;
 };
 
 QString issueKey(const QString& serverType, const QString& filePath) {
@@ -88,6 +95,7 @@ DbResult<void> clearIssues(DbSession& session, const std::vector<qint64>& ids) {
 
 ServerComparison compareServerWithLibrary(const ScanContext& context, LibraryDatabase& database,
                                           const servers::MediaServerConnection& connection,
+                                          const QString& mediaPathPrefix,
                                           const std::function<void(int done, int total)>& progress) {
     ServerComparison result;
     const auto fail = [&result](const QString& error) {
@@ -100,34 +108,50 @@ ServerComparison compareServerWithLibrary(const ScanContext& context, LibraryDat
     const std::vector<ServerMediaItem>& items = *read;
     result.itemsRead = static_cast<int>(items.size());
 
-    auto paths = database.run([](DbSession& session) -> DbResult<std::pair<PathIndex, PathIndex>> {
+    QHash<QString, qint64> episodeOfPath;
+    QHash<QString, qint64> filmOfPath;
+    QHash<QString, EpisodePairs> pairsOfPath;
+
+    auto paths = database.run([&mediaPathPrefix](DbSession& session) -> DbResult<ScanPaths> {
         auto episodes = episodeFilePathsAndIds(session);
         if (!episodes) return tl::make_unexpected(episodes.error());
         auto films = movieFilePathsAndIds(session);
         if (!films) return tl::make_unexpected(films.error());
-        return std::pair{PathIndex(*episodes), PathIndex(*films)};
+        QStringList local;
+        if (!mediaPathPrefix.isEmpty()) {
+            for (const auto* rows : {&*episodes, &*films})
+                for (const auto& [path, id] : *rows) local << path;
+        }
+        return ScanPaths{PathIndex(*episodes), PathIndex(*films), ServerPathTranslator(mediaPathPrefix, local)};
     });
     if (!paths) return fail(paths.error().message);
-    const auto& [episodeIndex, filmIndex] = *paths;
+    const PathIndex& episodeIndex = paths->episodes;
+    const PathIndex& filmIndex = paths->films;
+    // Remembers the row that `key` names in one of two maps, episodes first.
+    const auto pairThrough = [&](const QString& path, const QString& key, const QHash<QString, qint64>& episodes,
+                                 const QHash<QString, qint64>& films) {
+        if (auto episode = episodes.constFind(key); episode != episodes.cend()) {
+            episodeOfPath.insert(path, *episode);
+            return true;
+        }
+        if (auto film = films.constFind(key); film != films.cend()) {
+            filmOfPath.insert(path, *film);
+            return true;
+        }
+        return false;
+    };
+    const auto pairByPrefix = [&](const QString& path) {
+        const std::optional<QString> local = paths->translator.localPathOf(path);
+        return local && pairThrough(path, *local, episodeIndex.byPath, filmIndex.byPath);
+    };
 
-    QHash<QString, qint64> episodeOfPath;
-    QHash<QString, qint64> filmOfPath;
-    QHash<QString, EpisodePairs> pairsOfPath;
     std::set<qint64> episodeIds;
     std::set<qint64> filmIds;
     for (const ServerMediaItem& item : items) {
         const QString path = item.filePath.value_or(QString());
         if (path.isEmpty()) continue;
-        const QString tail = pathTailKey(path);
-        if (auto it = episodeIndex.byPath.constFind(path); it != episodeIndex.byPath.cend()) {
-            episodeOfPath.insert(path, *it);
-        } else if (auto film = filmIndex.byPath.constFind(path); film != filmIndex.byPath.cend()) {
-            filmOfPath.insert(path, *film);
-        } else if (auto byTail = episodeIndex.byTail.constFind(tail); byTail != episodeIndex.byTail.cend()) {
-            episodeOfPath.insert(path, *byTail);
-        } else if (auto filmTail = filmIndex.byTail.constFind(tail); filmTail != filmIndex.byTail.cend()) {
-            filmOfPath.insert(path, *filmTail);
-        }
+        if (!pairThrough(path, path, episodeIndex.byPath, filmIndex.byPath) && !pairByPrefix(path))
+            pairThrough(path, pathTailKey(path), episodeIndex.byTail, filmIndex.byTail);
         if (item.season && item.episode) pairsOfPath[path].insert({*item.season, *item.episode});
     }
     for (const qint64 id : episodeOfPath) episodeIds.insert(id);

@@ -31,11 +31,13 @@ struct ServerComparison {
 };
 
 // Pairs every item of every library of the server with the library row of
-// the same file (exact path first, then the last folder and file name when
-// only one row of its table has them) and compares the two. A failure ends
-// the comparison with what was gathered and its error. Blocking.
+// the same file (exact path first, then the path the server's media path
+// prefix gives it (`ServerPathTranslator`), then the last folder and file
+// name when only one row of its table has them) and compares the two. A
+// failure ends the comparison with what was gathered and its error. Blocking.
 ServerComparison compareServerWithLibrary(const ScanContext& context, LibraryDatabase& database,
                                           const servers::MediaServerConnection& connection,
+                                          const QString& mediaPathPrefix,
                                           const std::function<void(int done, int total)>& progress);
 
 // How the stored issues changed.

@@ -3,6 +3,7 @@
 #include "app/db/library_database.h"
 #include "app/db/queries/library_finders.h"
 #include "app/library/identify/title_cleaners.h"
+#include "app/library/match_audit/server_path_translator.h"
 #include "app/servers/media_server_connection.h"
 
 #include <QHash>
@@ -157,15 +158,13 @@ std::vector<const ServerMediaItem*> distinctServerItems(const std::vector<Server
 class ReconciliationPairing {
 public:
     ReconciliationPairing(const QString& serverName, const QString& prefix, const ReconciliationLocalIndex& index, ReconciliationResult& result)
-        : serverName_(serverName), prefix_(prefix), index_(index), result_(result) {}
+        : serverName_(serverName), translator_(prefix, index.paths()), index_(index), result_(result) {}
 
     void pair(const ServerMediaItem& item) {
         const QString& path = *item.filePath;
         if (const LibraryEpisode* episode = index_.episodeAt(path)) return pairedByPath(item, *episode);
         if (const LibraryMovie* film = index_.filmAt(path)) return pairedByPath(item, *film);
-        if (!prefix_.isEmpty()) {
-            if (const auto local = translateServerPath(path, prefix_, index_.paths())) return translated(item, *local);
-        }
+        if (const auto local = translator_.localPathOf(path)) return translated(item, *local);
         const QString name = reconciliationFileName(path);
         if (const auto episodes = index_.episodesNamed(name); !episodes.empty()) {
             if (pairedByName(item, pickEpisodeByFileName(episodes, item))) return;
@@ -255,7 +254,7 @@ private:
     }
 
     const QString& serverName_;
-    const QString& prefix_;
+    const ServerPathTranslator translator_;
     const ReconciliationLocalIndex& index_;
     ReconciliationResult& result_;
     QSet<QString> claimed_;
@@ -305,25 +304,6 @@ Result<ReconciliationLibrary> readReconciliationLibrary(LibraryDatabase& databas
     auto films = database.run([](DbSession& session) { return allLibraryMovies(session); });
     if (!films) return tl::make_unexpected(films.error().message);
     return ReconciliationLibrary{std::move(*episodes), std::move(*films)};
-}
-
-std::optional<QString> translateServerPath(const QString& serverPath, const QString& prefix,
-                                           const QStringList& localPaths) {
-    QString server = serverPath;
-    server.replace(u'\\', u'/');
-    QString lead = prefix;
-    lead.replace(u'\\', u'/');
-    if (lead.isEmpty() || !server.startsWith(lead, Qt::CaseInsensitive)) return std::nullopt;
-    QString rest = server.mid(lead.size());
-    if (rest.isEmpty()) return std::nullopt;
-    // Whole folder names only: "/data/" + "tv/x.mkv" must not pair with "/mytv/x.mkv".
-    if (!rest.startsWith(u'/')) rest.prepend(u'/');
-    std::optional<QString> folded;
-    for (const QString& local : localPaths) {
-        if (local.endsWith(rest, Qt::CaseSensitive)) return local;
-        if (!folded && local.endsWith(rest, Qt::CaseInsensitive)) folded = local;
-    }
-    return folded;
 }
 
 const LibraryEpisode& pickEpisodeByFileName(const std::vector<const LibraryEpisode*>& candidates,

@@ -80,16 +80,6 @@ struct ReconciliationLibrary {
 // Every episode and film row, missing ones too. Blocks on the database.
 Result<ReconciliationLibrary> readReconciliationLibrary(LibraryDatabase& database);
 
-// The local path a server path stands for through the server's media path
-// prefix: the server path's rest after the prefix (letter case ignored, "\"
-// read as "/" on the server's side) is looked for at the end of the local
-// paths, whole folder names only. A path that matches in its letter case wins
-// over one that matches only when case is ignored (on Linux two files may
-// differ only in case); else the first in order. Nothing when the prefix is
-// empty or not a leading part of the server path.
-std::optional<QString> translateServerPath(const QString& serverPath, const QString& prefix,
-                                           const QStringList& localPaths);
-
 // Of the library's episodes with the item's file name, the one most like the
 // item (season, episode, show ids, show title); the earlier one on a tie.
 // `candidates` is not empty.

@@ -3,6 +3,7 @@
 #include "app/servers/server_type_texts.h"
 #include "app/servers/ui/server_integrations_page.h"
 #include "app/ui_kit/basic_controls.h"
+#include "app/ui_kit/confirm_question.h"
 #include "app/ui_kit/choice_controls.h"
 #include "app/ui_kit/elided_label.h"
 
@@ -10,7 +11,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QToolButton>
@@ -47,15 +47,12 @@ SavedConnectionRow::SavedConnectionRow(const ServerConnectionRow& row, std::func
 }
 
 bool confirmSavedConnectionRemoval(QWidget* over, const ServerConnectionRow& row) {
-    QMessageBox box(QMessageBox::Question, QStringLiteral("Remove server?"), savedConnectionRemovalQuestion(row),
-                    QMessageBox::NoButton, over);
-    box.setTextFormat(Qt::PlainText);
-    QPushButton* cancel = box.addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);
-    QPushButton* remove = box.addButton(QStringLiteral("Remove"), QMessageBox::DestructiveRole);
-    box.setDefaultButton(cancel);
-    box.setEscapeButton(cancel);
-    box.exec();
-    return box.clickedButton() == remove;
+    ConfirmQuestion question;
+    question.title = QStringLiteral("Remove server?");
+    question.text = savedConnectionRemovalQuestion(row);
+    question.accept = QStringLiteral("Remove");
+    question.destructive = true;
+    return askToConfirm(over, question);
 }
 
 QWidget* plexTokenHelpCard() {

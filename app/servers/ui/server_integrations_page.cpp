@@ -3,13 +3,13 @@
 #include "app/servers/ui/add_server_form.h"
 #include "app/servers/ui/connected_servers_section.h"
 #include "app/ui_kit/basic_controls.h"
+#include "app/ui_kit/confirm_question.h"
 #include "app/ui_kit/feature_views.h"
 #include "app/ui_kit/notices.h"
 #include "app/ui_kit/scroll_pane.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -34,15 +34,14 @@ NoticeSeverity noticeSeverityOf(ServerNoticeLevel level) {
 }  // namespace
 
 bool confirmServerRemoval(QWidget* over, const ServerConnectionRow& row) {
-    QMessageBox box(QMessageBox::Warning, QStringLiteral("Remove server?"), serverRemovalQuestion(row),
-                    QMessageBox::NoButton, over);
-    box.setTextFormat(Qt::PlainText);
-    QPushButton* keep = box.addButton(QStringLiteral("Keep"), QMessageBox::RejectRole);
-    QPushButton* remove = box.addButton(QStringLiteral("Remove"), QMessageBox::DestructiveRole);
-    box.setDefaultButton(keep);
-    box.setEscapeButton(keep);
-    box.exec();
-    return box.clickedButton() == remove;
+    ConfirmQuestion question;
+    question.title = QStringLiteral("Remove server?");
+    question.text = serverRemovalQuestion(row);
+    question.cancel = QStringLiteral("Keep");
+    question.accept = QStringLiteral("Remove");
+    question.tone = QuestionTone::warning;
+    question.destructive = true;
+    return askToConfirm(over, question);
 }
 
 std::optional<EditServerResult> askServerEdit(QWidget* over, const ServerConnectionRow& row,

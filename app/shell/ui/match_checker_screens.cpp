@@ -13,6 +13,7 @@
 #include "app/shell/app_providers.h"
 #include "app/shell/shell_context.h"
 #include "app/shell/ui/library_screens.h"
+#include "app/shell/ui/settings_shell.h"
 #include "app/shell/ui/background_runner.h"
 #include "app/core/secure_storage.h"
 #include "app/db/db_provider.h"
@@ -87,7 +88,8 @@ QWidget* makeMatchCheckerPage(ShellContext& shell) {
                                                                std::function<void()> done) {
                                      fix(page, {std::move(request)}, {},
                                          [done = std::move(done)](std::vector<FixMatchRequest>) { done(); });
-                                 }});
+                                 },
+                                 [](QWidget* page) { openSettingsDialog(page, SettingsCategory::ServerIntegrations); }});
     auto* page = new QWidget;
     auto* column = new QVBoxLayout(page);
     column->setContentsMargins(0, 0, 0, 0);

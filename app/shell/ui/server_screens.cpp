@@ -68,12 +68,13 @@ QWidget* makeServerHealthBanner(ShellContext& shell) {
     AppProviders& providers = shell.providers();
     servers::ServerIntegrationsQuestions questions;
     questions.confirmWithPin = serverPinCheck(providers);
-    servers::MediaServerHealth& health = providers.views().serverHealth();
-    return new servers::ServerHealthBannerView(savedServerServices(providers), std::move(questions),
-                                               [&providers, &health] {
-                                                   providers.core().runInBackground(
-                                                       [&health](std::stop_token) { health.refresh(); });
-                                               });
+    servers::ServerIntegrationsServices services = savedServerServices(providers);
+    // Without an open library there is no health to check and no banner.
+    servers::MediaServerHealth* health = services.health;
+    return new servers::ServerHealthBannerView(std::move(services), std::move(questions), [&providers, health] {
+        if (health != nullptr)
+            providers.core().runInBackground([health](std::stop_token) { health->refresh(); });
+    });
 }
 
 QWidget* makeCorvantaServerSection(ShellContext& shell) {

@@ -35,6 +35,16 @@ class MatchScanTest : public MatchAuditTest {
 protected:
     std::vector<ServerMatchIssue> open() { return scanRowsWithStatus(*database, "open"); }
 
+    void editServer(const QString& name, const std::function<void(ServerConnectionRow&)>& edit) {
+        auto rows = database->run([](DbSession& session) { return allServerConnections(session); });
+        ASSERT_TRUE(rows);
+        for (ServerConnectionRow row : *rows) {
+            if (row.name != name) continue;
+            edit(row);
+            ASSERT_TRUE(writeServerConnectionRow(*database, row));
+        }
+    }
+
     static std::set<IssueKey> scanMismatches() {
         return {{QStringLiteral("Den"), kRoninPath, QStringLiteral("id_mismatch")},
                 {QStringLiteral("Attic"), kDarkPath, QStringLiteral("title_mismatch")}};
@@ -125,17 +135,37 @@ TEST_F(MatchScanTest, StaleRowsStayWhenTheServerIsNotTheOnlyOneOfItsTypeOrCannot
 
     // Attic cannot be reached: it is skipped, its row stays, and the scan
     // still counts as finished.
-    auto rows = database->run([](DbSession& session) { return allServerConnections(session); });
-    ASSERT_TRUE(rows);
-    for (ServerConnectionRow row : *rows) {
-        if (row.name != u"Attic") continue;
-        row.url = QStringLiteral("http://127.0.0.1:9");
-        ASSERT_TRUE(writeServerConnectionRow(*database, row));
-    }
+    editServer(QStringLiteral("Attic"), [](ServerConnectionRow& row) { row.url = QStringLiteral("http://127.0.0.1:9"); });
     clock.advance(std::chrono::minutes(10));
     EXPECT_EQ(checker->runMatchScan(), (ScanOutcome{0, 0, std::nullopt}));
     EXPECT_EQ(keysOf(open()), scanMismatches());
     EXPECT_EQ(checker->state().lastScanAt, clock.now());
+}
+
+TEST_F(MatchScanTest, TheServersMediaPathPrefixPairsFilesTheTailKeyCannot) {
+    // A flat films folder that the server mounts under another name: the
+    // last folder differs, so only the mapping can pair the two.
+    const QString serverThief = QStringLiteral("/mnt/plexfilms/Thief.1981.mkv");
+    const QString localThief = QStringLiteral("/library/Movies/Thief.1981.mkv");
+    plex.setSection("1", {plexFilm("101", "Heat", kHeatPath, 949), plexFilm("105", "Thief", serverThief, 11524)});
+    saveFilm(localThief, "Thief", 999);
+
+    ASSERT_FALSE(checker->runMatchScan().error);
+    EXPECT_EQ(scanRowAt(open(), serverThief), nullptr);
+    EXPECT_TRUE(checker->state().unmatchedPathSamples.value(QStringLiteral("1")).contains(serverThief));
+
+    editServer(QStringLiteral("Den"),
+               [](ServerConnectionRow& row) { row.mediaPathPrefix = QStringLiteral("/mnt/plexfilms/"); });
+    const int pairedBefore = checker->state().lastScanMatchedLocal;
+    clock.advance(std::chrono::minutes(5));
+    ASSERT_FALSE(checker->runMatchScan().error);
+    const std::vector<ServerMatchIssue> rowsAfter = open();
+    const ServerMatchIssue* thief = scanRowAt(rowsAfter, serverThief);
+    ASSERT_NE(thief, nullptr);
+    EXPECT_EQ(thief->issueType, QStringLiteral("id_mismatch"));
+    EXPECT_EQ(thief->localFilePath, localThief);
+    EXPECT_EQ(checker->state().lastScanMatchedLocal, pairedBefore + 1);
+    EXPECT_FALSE(checker->state().unmatchedPathSamples.value(QStringLiteral("1")).contains(serverThief));
 }
 
 TEST_F(MatchScanTest, AScanIsRefusedWhileAFixRuns) {

@@ -6,6 +6,7 @@
 #include "app/library/match_audit/reconciliation_run.h"
 #include "app/library/match_audit/server_match_fixes.h"
 #include "app/library/match_audit/server_match_revert.h"
+#include "app/library/match_audit/server_path_translator.h"
 #include "app/db/tables/track_record_audit_log.h"
 #include "tests/library/match_audit/match_audit_fixture.h"
 
@@ -233,7 +234,7 @@ TEST(ReconciliationRules, MismatchTextsFollowTheirOrderAndNeverCompareAnEpisodes
 
 TEST(ReconciliationRules, PrefixTranslationWantsALeadingPrefixAndWholeFolderNames) {
     const QStringList local{u"/home/me/tv/show/s01/e1.mkv"_s, u"/home/me/mytv/Show/S01/E2.mkv"_s,
-                            u"/home/me/tv/Show/S01/E2.mkv"_s};
+                            u"/home/me/tv/Show/S01/E2.mkv"_s, u"D:\\Media\\tv\\Show\\S01\\E3.mkv"_s};
     struct Case {
         QString server;
         QString prefix;
@@ -246,9 +247,11 @@ TEST(ReconciliationRules, PrefixTranslationWantsALeadingPrefixAndWholeFolderName
         {u"/data/tv/Show/S01/E2.mkv"_s, u"/data/"_s, local[2]},  // not /mytv/, and its own letter case first
         {u"/srv/tv/Show/S01/E1.mkv"_s, u"/data"_s, std::nullopt},
         {u"/data/tv/Show/S01/E9.mkv"_s, u"/data"_s, std::nullopt},
+        {u"/data/tv/Show/S01/E3.mkv"_s, u"/data"_s, local[3]},  // a library on Windows
+        {u"/datatv/Show/S01/E1.mkv"_s, u"/data"_s, std::nullopt},  // the prefix ends inside a folder name
     };
     for (const Case& c : cases)
-        EXPECT_EQ(translateServerPath(c.server, c.prefix, local), c.local) << c.server.toStdString();
+        EXPECT_EQ(ServerPathTranslator(c.prefix, local).localPathOf(c.server), c.local) << c.server.toStdString();
 }
 
 TEST(ReconciliationRules, PairingByPrefixAndByFileNameClaimsEachLocalFileOnce) {

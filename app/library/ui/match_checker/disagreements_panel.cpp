@@ -5,6 +5,7 @@
 #include "app/library/match_audit/match_checker.h"
 #include "app/library/match_audit/match_issue_store.h"
 #include "app/library/match_audit/server_match_fixes.h"
+#include "app/library/ui/match_checker/path_mapping_card.h"
 #include "app/servers/server_records.h"
 #include "app/ui_kit/basic_controls.h"
 #include "app/ui_kit/scroll_pane.h"
@@ -126,6 +127,8 @@ void DisagreementsPanel::lookForGoneFiles() {
 }
 
 void DisagreementsPanel::refresh() {
+    // The path mapping card outlives a redraw, and with it the user's picks.
+    if (mappingCard_) mappingCard_->setParent(nullptr);
     while (QLayoutItem* item = other_->takeAt(0)) {
         if (QWidget* widget = item->widget()) widget->deleteLater();
         delete item;
@@ -157,13 +160,17 @@ void DisagreementsPanel::refresh() {
         other_->addWidget(emptyState());
     }
     other_->addStretch(1);
+    if (mappingCard_ && mappingCard_->parent() == nullptr) {
+        mappingCard_->deleteLater();
+        mappingCard_ = nullptr;
+    }
 }
 
-QWidget* DisagreementsPanel::emptyState() const {
+QWidget* DisagreementsPanel::emptyState() {
     const match_audit::MatchCheckerState state = services_.checker.state();
     const bool scanned = state.lastScanAt.has_value();
     if (scanned && state.lastScanServerItems > 0 && state.lastScanMatchedLocal == 0) {
-        return centredMessage(
+        QWidget* message = centredMessage(
             QStringLiteral("⚠"), QStringLiteral("Couldn't correlate any server files with your library"),
             QStringLiteral("Saw %1 server items but none of their file paths matched a local row. Plex / Jellyfin "
                            "usually report container paths (e.g. /data/tv/…); the library has them at their real disk "
@@ -171,6 +178,15 @@ QWidget* DisagreementsPanel::emptyState() const {
                            "line up.")
                 .arg(state.lastScanServerItems),
             QStringLiteral("disagreementsNoneCorrelated"));
+        if (!mappingCard_ || mappingCard_->samples() != state.unmatchedPathSamples) {
+            if (mappingCard_) mappingCard_->deleteLater();
+            mappingCard_ = new PathMappingCard({services_.database, services_.applyPathPrefix,
+                                                services_.openServerSettings},
+                                               state.unmatchedPathSamples);
+        }
+        message->layout()->addWidget(mappingCard_);
+        mappingCard_->setVisible(!state.unmatchedPathSamples.isEmpty());
+        return message;
     }
     if (scanned) {
         return centredMessage(QStringLiteral("✓"), QStringLiteral("All items match your servers"),

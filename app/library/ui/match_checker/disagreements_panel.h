@@ -4,8 +4,10 @@
 #include "app/db/tables/server_match_issues_audit_caches.h"
 #include "app/library/ui/match_checker/disagreements_view.h"
 
+#include <QPointer>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -16,6 +18,7 @@ class QVBoxLayout;
 namespace vlx {
 
 class LibraryDatabase;
+class PathMappingCard;
 class SettingsStore;
 template <class T>
 class WatchedQuery;
@@ -31,6 +34,10 @@ struct DisagreementsPanelServices {
     // Looks up which library files are gone (disk) off the UI thread.
     BackgroundRunner runInBackground;
     DisagreementActionHandlers handlers;
+    // The path mapping card's "Apply mapping" (server id, prefix) and its
+    // links to the Server Integrations settings.
+    std::function<void(qint64 serverId, const QString& prefix)> applyPathPrefix;
+    std::function<void()> openServerSettings;
 };
 
 // The body of the Match Checker in its "Where VLX and your server
@@ -60,7 +67,7 @@ private:
     void receiveOpen(std::vector<ServerMatchIssue> rows);
     void receiveIgnored(std::vector<ServerMatchIssue> rows);
     void lookForGoneFiles();
-    QWidget* emptyState() const;
+    QWidget* emptyState();
     QWidget* ignoredRow(const ServerMatchIssue& issue);
 
     DisagreementsPanelServices services_;
@@ -73,6 +80,7 @@ private:
     DisagreementsView* view_ = nullptr;
     QWidget* otherPane_ = nullptr;  // what shows in place of the list
     QVBoxLayout* other_ = nullptr;
+    QPointer<PathMappingCard> mappingCard_;
 };
 
 }  // namespace vlx

@@ -83,6 +83,9 @@ struct MatchCheckerViewServices {
     // "Identify": the Fix match dialog over the issue's library row, its
     // notice after it; `done` once it closed. Not offered without it.
     std::function<void(QWidget* page, FixMatchRequest request, std::function<void()> done)> fixLocalMatch;
+    // Opens the Server Integrations settings over the page; the path mapping
+    // card's links are not offered without it.
+    std::function<void(QWidget* page)> openServerSettings;
 };
 
 // The Match Checker page in its server audit mode: what each media server
@@ -113,6 +116,9 @@ public:
     void pushStagedMatches(PushReviewDialog* review, std::vector<ServerMatchIssue> issues);
     // "Scan servers" of the disagree mode: the match scan, told as a notice.
     void runMatchScanWithNotices();
+    // The path mapping card's "Apply mapping": stores the server's media path
+    // prefix, says so and scans again.
+    void saveMediaPathPrefix(qint64 serverId, const QString& prefix);
     // The disagreements list's actions on a stored issue; `done` ends the
     // row's busy mark.
     void fixOnServer(const ServerMatchIssue& issue, std::function<void()> done);

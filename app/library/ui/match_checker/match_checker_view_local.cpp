@@ -8,6 +8,7 @@
 #include "app/library/match_audit/audit_list_texts.h"
 #include "app/library/match_audit/match_checker.h"
 #include "app/library/match_audit/match_issue_store.h"
+#include "app/library/match_audit/path_mapping.h"
 #include "app/library/match_audit/push_review_rules.h"
 #include "app/library/match_audit/server_match_fix_runs.h"
 #include "app/library/match_audit/server_match_fixes.h"
@@ -115,7 +116,11 @@ DisagreementsPanel* MatchCheckerView::makeLocalBody() {
         };
     }
     auto* panel = new DisagreementsPanel(
-        {services_.database, services_.checker, services_.settings, services_.runInBackground, std::move(handlers)});
+        {services_.database, services_.checker, services_.settings, services_.runInBackground, std::move(handlers),
+         [this](qint64 serverId, const QString& prefix) { saveMediaPathPrefix(serverId, prefix); },
+         [this] {
+             if (services_.openServerSettings) services_.openServerSettings(this);
+         }});
     connect(panel, &DisagreementsPanel::ignoredCountChanged, this,
             [this] { applyMode(services_.checker.state()); });
     connect(panel, &DisagreementsPanel::openIssuesChanged, this, [this] {
@@ -270,6 +275,26 @@ void MatchCheckerView::runMatchScanWithNotices() {
                               parts.isEmpty() ? QStringLiteral("Nothing changed — no new issues")
                                               : u"Scan finished: " + parts.join(QStringLiteral(", ")),
                               outcome.issues > 0 ? NoticeSeverity::Warning : NoticeSeverity::Success);
+        });
+}
+
+void MatchCheckerView::saveMediaPathPrefix(qint64 serverId, const QString& prefix) {
+    calls_.run<DbResult<bool>>(
+        [database = services_.database, serverId, prefix](std::stop_token) {
+            return match_audit::saveMediaPathPrefix(*database, serverId, prefix);
+        },
+        [this, prefix](const DbResult<bool>& saved) {
+            if (!saved) {
+                showTextNotice(this, QStringLiteral("Could not save the path mapping"),
+                               {saved.error().message, std::chrono::milliseconds(8000),
+                                QStringLiteral("Check both paths are spelled the way they appear on disk, then save "
+                                               "again.")});
+                return;
+            }
+            if (!*saved) return;
+            showCheckerNotice(this, QStringLiteral("Path mapping saved"), NoticeSeverity::Success,
+                              u"Re-scanning so we can see whether \"" + prefix + u"\" lines up with your library.");
+            runMatchScanWithNotices();
         });
 }
 
