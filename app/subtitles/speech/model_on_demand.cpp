@@ -61,9 +61,11 @@ QFuture<Result<QString>> ensureModelFile(ModelDownloader* downloader, const Mode
     // A promise dropped unanswered (the downloader went first) ends the
     // future without a result.
     callOnThreadOf(downloader, [downloader, profile, answer] {
-        downloader->download(profile, [answer](const ModelDownloadResult& result) {
+        const auto arrived = [answer](const ModelDownloadResult& result) {
             answer(result ? Result<QString>(*result) : Result<QString>(tl::unexpected(result.error().text)));
-        });
+        };
+        // Another file of the batch (or the AI Models page) may be fetching it already.
+        if (!downloader->joinDownload(profile.profileId, arrived)) downloader->download(profile, arrived);
     });
     return future;
 }

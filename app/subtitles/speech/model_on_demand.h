@@ -30,7 +30,8 @@ GenerationReadiness readGenerationReadiness(const ModelStore& store, const Curat
                                             const SettingsStore& settings, const FfmpegLocator& tools);
 
 // The profile's main file for a generation job: the file on disk, else a
-// download of it while online. Fails with the reason the user can act on.
+// download of it while online (joining the profile's download when one
+// already runs). Fails with the reason the user can act on.
 // Checks the disk on the calling thread (call it off the UI thread); a
 // download runs on the downloader's own thread. The future ends without a
 // result when the downloader goes first.
