@@ -82,9 +82,7 @@ QWidget* hardwareNoteLine(const ModelHardwareNote& note, const QString& profileI
 }
 
 bool isDownloading(const std::optional<ModelDownloadEvent>& event) {
-    return event &&
-           (event->status == ModelDownloadStatus::starting || event->status == ModelDownloadStatus::downloading ||
-            event->status == ModelDownloadStatus::verifying);
+    return event && isRunningDownloadStatus(event->status);
 }
 
 QString progressText(const ModelDownloadEvent& event) {
