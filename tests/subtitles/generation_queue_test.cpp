@@ -5,6 +5,8 @@
 #include "app/core/clock.h"
 #include "app/core/notification_hook.h"
 #include "app/db/library_database.h"
+#include "app/db/queries/library_finders.h"
+#include "app/db/tables/library_episodes.h"
 #include "app/db/tables/subtitle_review_items.h"
 #include "app/db/tables/track_record_audit_log.h"
 #include "app/rename/track_record/track_record_store.h"
@@ -484,6 +486,42 @@ TEST_F(GenerationQueueTest, TheSaverRefusesPlaceholdersSilenceAndUnsafeLanguages
     ASSERT_EQ(items.size(), 1u);
     EXPECT_EQ(items[0].language, u"unknown"_s);
     EXPECT_EQ(items[0].status, u"Pending"_s);
+}
+
+// The library learns of the new sidecar at once, as the sidecar sweep would
+// later: an episode without a subtitle records it, one that names another
+// keeps that one.
+TEST_F(GenerationQueueTest, ASavedSubtitleIsRecordedOnItsEpisodeUnlessItNamesOneAlready) {
+    const QString srt = u"1\n00:00:01,000 --> 00:00:02,000\nhello\n\n"_s;
+    const QString bare = film(u"Harbour.Lights.S01E01"_s);
+    const QString named = film(u"Harbour.Lights.S01E02"_s);
+    const QString other = dir.filePath(u"films/Harbour.Lights.S01E02.fr.srt"_s);
+    for (const QString& path : {bare, named}) {
+        LibraryEpisode episode;
+        episode.filePath = path;
+        episode.fileName = QFileInfo(path).fileName();
+        episode.showName = u"Harbour Lights"_s;
+        if (path == named) {
+            episode.hasSubtitle = true;
+            episode.subtitlePath = other;
+            episode.subtitleLanguage = u"fr"_s;
+        }
+        ASSERT_TRUE(saveLibraryEpisode(*database, episode));
+    }
+    const auto episodeAt = [&](const QString& path) {
+        auto found = database->run([&](DbSession& session) { return libraryEpisodeByPath(session, path); });
+        EXPECT_TRUE(found && *found);
+        return found && *found ? **found : LibraryEpisode{};
+    };
+    const auto saved = saveGeneratedSubtitle(*database, service->store(), request(bare), std::nullopt, srt, {});
+    ASSERT_TRUE(saved) << saveFailureText(saved.error()).toStdString();
+    const LibraryEpisode recorded = episodeAt(bare);
+    EXPECT_TRUE(recorded.hasSubtitle);
+    EXPECT_EQ(recorded.subtitlePath, *saved);
+    EXPECT_EQ(recorded.subtitleLanguage, u"en"_s);
+
+    ASSERT_TRUE(saveGeneratedSubtitle(*database, service->store(), request(named), std::nullopt, srt, {}));
+    EXPECT_EQ(episodeAt(named).subtitlePath, other);
 }
 
 }  // namespace
