@@ -57,8 +57,10 @@ GenerationContext makeGenerationContext(CoreProvider& core, DbProvider& db,
         std::make_shared<InferenceGenerationEngine>(applicationInferenceEnvironment()));
     context.asrProfiles = [] { return CuratedModels::shipped().asrProfiles(); };
     // On disk, else downloaded first while online mode is on.
-    context.modelPath = [downloader = std::move(downloader), &settings = core.settings()](const ModelProfile& profile) {
-        return ensureModelFile(downloader(), defaultModelStore(), profile, readUseOnlineMode(settings));
+    context.modelPath = [downloader = std::move(downloader), &settings = core.settings()](
+                            const ModelProfile& profile, ModelDownloadProgress progress) {
+        return ensureModelFile(downloader(), defaultModelStore(), profile, readUseOnlineMode(settings),
+                               std::move(progress));
     };
     context.defaults = [&settings = core.settings()] { return loadGenerationDefaults(settings); };
     auto rules = std::make_shared<AutomationRulesEngine>(db.databaseHandle());
@@ -100,7 +102,7 @@ SubtitleGenerationAnswer generateForPipeline(const GenerationContext& context, c
     }
     if (!*model) return {SubtitleGenerationAnswer::Outcome::notStarted, model->error()};
     const GenerationRunOutcome outcome =
-        runGenerationRequest(context, request, std::nullopt, [](const SubtitleGenEvent&) {}, cancelled, {});
+        runGenerationRequest(context, request, std::nullopt, [](const SubtitleGenEvent&) {}, {}, cancelled, {});
     switch (outcome.status) {
         case GenerationRunStatus::completed:
             return {SubtitleGenerationAnswer::Outcome::saved, outcome.savedPath.value_or(QString())};

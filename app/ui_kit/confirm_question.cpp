@@ -89,6 +89,17 @@ bool askToConfirm(QWidget* parent, const QString& title, const QString& text, co
     return askToConfirm(parent, question);
 }
 
+void showMessage(QWidget* parent, const MessageToRead& message) {
+    // On the heap and watched, as a question is.
+    QPointer<QMessageBox> box = new QMessageBox(QMessageBox::NoIcon, message.title, message.text, QMessageBox::NoButton,
+                                                parent);
+    if (!message.boxName.isEmpty()) box->setObjectName(message.boxName);
+    box->setTextFormat(Qt::PlainText);
+    box->setEscapeButton(box->addButton(message.close, QMessageBox::AcceptRole));
+    box->exec();
+    delete box;
+}
+
 bool pageStillShown(const QPointer<QWidget>& page) {
     return page && page->isVisible();
 }

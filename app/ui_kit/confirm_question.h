@@ -62,6 +62,17 @@ std::optional<bool> askToConfirmWithCheck(QWidget* parent, const ConfirmQuestion
 bool askToConfirm(QWidget* parent, const QString& title, const QString& text, const QString& cancel,
                   const QString& accept, Qt::TextFormat format = Qt::PlainText);
 
+// A message the user reads and closes with its one button.
+struct MessageToRead {
+    QString title;
+    QString text;
+    QString close = QStringLiteral("Close");
+    QString boxName;  // for tests and walkthroughs; empty for none
+};
+
+// Shows the message in plain text and waits until it is closed.
+void showMessage(QWidget* parent, const MessageToRead& message);
+
 // Whether the page that asked is still there and shown, so that an answer
 // that arrives later is worth acting on.
 bool pageStillShown(const QPointer<QWidget>& page);

@@ -7,6 +7,7 @@
 #include "app/library/ui/file_action_bar.h"
 #include "app/library/ui/tvshows/episode_details.h"
 
+#include <QPointer>
 #include <QPushButton>
 #include <QToolButton>
 #include <QSignalSpy>
@@ -76,6 +77,27 @@ TEST_F(EpisodeDetailsPanelTest, WithoutASeriesIdNothingIsLookedUpAndTheStoredFac
               (FilmFact{u"File"_s, u"Missing — VLX could not find it where it was indexed"_s}));
     EXPECT_EQ(parts.details->description(), std::nullopt);
     EXPECT_TRUE(read.isEmpty());
+}
+
+// Background work (an audio check, a sync pass) rewrites the row while the
+// details are open: the bar stays unless what it offers changed.
+TEST_F(EpisodeDetailsPanelTest, TheActionBarStaysWhileTheRowChangesBehindTheSameActions) {
+    LibraryEpisode pilot = putEpisode(u"Lost"_s, 1, 1, u"Pilot"_s);
+    deliverEpisodes();
+    openShow(u"Lost"_s);
+    state.openEpisode(pilot.id);
+    const QPointer<FileActionBar> bar = parts.details->findChild<FileActionBar*>();
+    ASSERT_TRUE(bar);
+    pilot.qualityScore = 71;
+    save(pilot);
+    deliverEpisodes();
+    EXPECT_EQ(parts.details->findChild<FileActionBar*>(), bar.data());
+    pilot.hasSubtitle = true;
+    pilot.subtitlePath = pilot.filePath.chopped(4) + u".en.srt"_s;
+    save(pilot);
+    deliverEpisodes();
+    EXPECT_FALSE(bar) << "a subtitle beside the file changes the subtitles menu";
+    EXPECT_NE(parts.details->findChild<FileActionBar*>(), nullptr);
 }
 
 }  // namespace

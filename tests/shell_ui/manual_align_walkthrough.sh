@@ -53,6 +53,7 @@ press space
 focus_window "How manual alignment works"
 picture 2-help "$(find_window "How manual alignment works")"
 press Return
+await_window_gone "How manual alignment works"
 dialog="Manual subtitle alignment — Harbour.Lights.S01E01.en.srt"
 focus_window "$dialog"
 picture 3-opened "$(find_window "$dialog")"

@@ -74,6 +74,7 @@ tab_until "Manual" 30
 press space
 focus_window "How manual alignment works"
 press Return
+await_window_gone "How manual alignment works"
 dialog="Manual subtitle alignment — Harbour.Lights.S01E01.srt"
 focus_window "$dialog"
 await_log "SubtitleManualAlignDialog: shows the confidence of " 30

@@ -199,6 +199,15 @@ focus_window() {
   take_keyboard "$(find_window "$1")" "\"$1\""
 }
 
+# Waits until no window titled $1 is shown. A window given the keyboard while
+# a question over it is still closing hands it straight back to the question
+# and, once that has gone, is no longer told that it has the keyboard: its
+# keys then move nothing the program reports.
+await_window_gone() {
+  wait_for 20 sh -c "! xdotool search --onlyvisible --name '^$1\$' >/dev/null" ||
+    fail "the window \"$1\" stayed open"
+}
+
 # First-run setup with the keyboard, as a new user: accept the agreement,
 # "Get started", "Continue", then one button walks through the four steps:
 # "Next" on Media location, Media Servers and Subtitles, then "Finish" on

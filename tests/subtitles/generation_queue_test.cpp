@@ -5,12 +5,19 @@
 #include "app/core/clock.h"
 #include "app/core/notification_hook.h"
 #include "app/db/library_database.h"
+#include "app/db/queries/library_finders.h"
+#include "app/db/tables/library_episodes.h"
 #include "app/db/tables/subtitle_review_items.h"
 #include "app/db/tables/track_record_audit_log.h"
 #include "app/rename/track_record/track_record_store.h"
 #include "app/subtitles/generation/generated_subtitle_saver.h"
+#include "app/subtitles/generation/generation_row_texts.h"
 #include "app/subtitles/generation/subtitle_generation_queue.h"
+#include "app/subtitles/speech/model_downloader.h"
+#include "app/subtitles/speech/model_on_demand.h"
+#include "app/core/file_hash.h"
 #include "tests/library/test_database.h"
+#include "tests/support/loopback_http_server.h"
 #include "tests/subtitles/spoken_media.h"
 
 #include <QDir>
@@ -81,6 +88,46 @@ bool queueTestHasFfprobeChild() {
     return false;
 }
 
+// A model host that sends the first half of the file at once, then a few
+// bytes at a time until told to send the rest.
+class SlowModelPeer {
+public:
+    explicit SlowModelPeer(QByteArray body) : body_(std::move(body)) {
+        peer_.create().Get("/slow.bin", [this](const httplib::Request&, httplib::Response& response) {
+            response.set_content_provider(
+                static_cast<size_t>(body_.size()), "application/octet-stream",
+                [this](size_t offset, size_t, httplib::DataSink& sink) {
+                    const auto size = static_cast<size_t>(body_.size());
+                    size_t piece = size - offset;
+                    if (offset == 0) {
+                        piece = size / 2;
+                    } else {
+                        std::unique_lock lock(mutex_);
+                        if (!released_.wait_for(lock, std::chrono::milliseconds(50), [this] { return release_; }))
+                            piece = std::min<size_t>(16, piece);
+                    }
+                    return sink.write(body_.constData() + offset, piece);
+                });
+        });
+        EXPECT_TRUE(peer_.listen());
+    }
+    ~SlowModelPeer() { sendTheRest(); }
+
+    QString url() const { return peer_.baseUrl() + u"/slow.bin"_s; }
+    void sendTheRest() {
+        const std::lock_guard lock(mutex_);
+        release_ = true;
+        released_.notify_all();
+    }
+
+private:
+    QByteArray body_;
+    std::mutex mutex_;
+    std::condition_variable released_;
+    bool release_ = false;
+    test::LoopbackHttpServer peer_;
+};
+
 ModelProfile queueProfile() {
     ModelProfile profile;
     profile.profileId = u"pocketsphinx-en-us"_s;
@@ -121,10 +168,10 @@ protected:
     void makeQueue(GeneratedReviewStatus reviewStatus = {}) {
         GenerationContext context;
         context.service = service;
-        context.asrProfiles = [] { return std::vector{queueProfile()}; };
+        context.asrProfiles = [profiles = profiles] { return profiles; };
         context.modelPath = modelPath;
         if (!context.modelPath) {
-            context.modelPath = [](const ModelProfile&) {
+            context.modelPath = [](const ModelProfile&, ModelDownloadProgress) {
                 return QtFuture::makeReadyFuture(Result<QString>(u"/models/mdef"_s));
             };
         }
@@ -158,7 +205,8 @@ protected:
     std::shared_ptr<QueueScriptedEngine> engine = std::make_shared<QueueScriptedEngine>();
     std::shared_ptr<SubtitleGenService> service = std::make_shared<SubtitleGenService>(
         *database, SystemClock::instance(), FfmpegLocator(std::nullopt), engine);
-    std::function<QFuture<Result<QString>>(const ModelProfile&)> modelPath;
+    std::function<QFuture<Result<QString>>(const ModelProfile&, ModelDownloadProgress)> modelPath;
+    std::vector<ModelProfile> profiles{queueProfile()};
     std::unique_ptr<SubtitleGenerationQueue> queue;
 };
 
@@ -224,7 +272,7 @@ TEST_F(GenerationQueueTest, RowsRunInOrderAndEachLeavesASavedUndoableSubtitleInT
 TEST_F(GenerationQueueTest, AModelStillDownloadingIsWaitedForAndTheFileThatArrivedIsLoaded) {
     auto download = std::make_shared<QPromise<Result<QString>>>();
     download->start();
-    modelPath = [download](const ModelProfile&) { return download->future(); };
+    modelPath = [download](const ModelProfile&, ModelDownloadProgress) { return download->future(); };
     makeQueue();
     ASSERT_EQ(queue->enqueue({request(film(u"Downloaded Model (2004)"_s))}, false), 1);
     ASSERT_TRUE(QTest::qWaitFor(
@@ -239,10 +287,51 @@ TEST_F(GenerationQueueTest, AModelStillDownloadingIsWaitedForAndTheFileThatArriv
     EXPECT_EQ(engine->loaded(), u"/models/arrived/mdef"_s);
 }
 
+// The model downloads from a slow host on first use: the row shows its bytes
+// while it waits, then loads the file that arrived.
+TEST_F(GenerationQueueTest, AModelDownloadingOnFirstUseShowsItsBytesOnTheRow) {
+    const QByteArray body(4 * 1048576, 'm');
+    SlowModelPeer host(body);
+    ModelDownloadEnvironment environment;
+    environment.store.modelsRoot = dir.filePath(u"models"_s);
+    environment.allowAddress = [](const QString&) { return true; };
+    environment.urlBlocked = [](const QString&) { return false; };
+    environment.freeBytes = [](const QString&) { return std::optional<qint64>(); };
+    ModelDownloader downloader(environment);
+    ModelProfile& profile = profiles.front();
+    profile.hfRepo = u"test/slow"_s;
+    profile.hfCommit = u"0123"_s;
+    profile.hfFile = u"model.bin"_s;
+    profile.downloadUrl = host.url();
+    profile.sha256 = sha256HexDigest(body);
+    modelPath = [&](const ModelProfile& asked, ModelDownloadProgress progress) {
+        return ensureModelFile(&downloader, environment.store, asked, true, std::move(progress));
+    };
+    makeQueue();
+
+    ASSERT_EQ(queue->enqueue({request(film(u"First Use (2009)"_s))}, false), 1);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const SubtitleGenQueueRow row = queue->rows()[0];
+            return row.status == SubtitleGenJobStatus::downloading && row.bytesReceived >= body.size() / 2;
+        },
+        30000));
+    const SubtitleGenQueueRow waiting = queue->rows()[0];
+    EXPECT_EQ(waiting.bytesTotal, body.size());
+    EXPECT_EQ(generationDetailLine(waiting, QDateTime::currentDateTimeUtc()),
+              u"Preparing model (first use)… 2 MB of 4 MB  (50%)"_s);
+    EXPECT_EQ(engine->transcribed, 0);
+    host.sendTheRest();
+    ASSERT_TRUE(allFinished(1));
+    EXPECT_EQ(queue->rows()[0].status, SubtitleGenJobStatus::completed)
+        << queue->rows()[0].detailText.value_or(QString()).toStdString();
+    EXPECT_EQ(engine->loaded(), dir.filePath(u"models/pocketsphinx-en-us/model.bin"_s));
+}
+
 TEST_F(GenerationQueueTest, ClosingTheProgramWhileTheModelDownloadsLeavesTheJobToResume) {
     auto download = std::make_shared<QPromise<Result<QString>>>();
     download->start();
-    modelPath = [download](const ModelProfile&) { return download->future(); };
+    modelPath = [download](const ModelProfile&, ModelDownloadProgress) { return download->future(); };
     makeQueue();
     ASSERT_EQ(queue->enqueue({request(film(u"Closed Early (2005)"_s))}, false), 1);
     ASSERT_TRUE(QTest::qWaitFor(
@@ -397,6 +486,42 @@ TEST_F(GenerationQueueTest, TheSaverRefusesPlaceholdersSilenceAndUnsafeLanguages
     ASSERT_EQ(items.size(), 1u);
     EXPECT_EQ(items[0].language, u"unknown"_s);
     EXPECT_EQ(items[0].status, u"Pending"_s);
+}
+
+// The library learns of the new sidecar at once, as the sidecar sweep would
+// later: an episode without a subtitle records it, one that names another
+// keeps that one.
+TEST_F(GenerationQueueTest, ASavedSubtitleIsRecordedOnItsEpisodeUnlessItNamesOneAlready) {
+    const QString srt = u"1\n00:00:01,000 --> 00:00:02,000\nhello\n\n"_s;
+    const QString bare = film(u"Harbour.Lights.S01E01"_s);
+    const QString named = film(u"Harbour.Lights.S01E02"_s);
+    const QString other = dir.filePath(u"films/Harbour.Lights.S01E02.fr.srt"_s);
+    for (const QString& path : {bare, named}) {
+        LibraryEpisode episode;
+        episode.filePath = path;
+        episode.fileName = QFileInfo(path).fileName();
+        episode.showName = u"Harbour Lights"_s;
+        if (path == named) {
+            episode.hasSubtitle = true;
+            episode.subtitlePath = other;
+            episode.subtitleLanguage = u"fr"_s;
+        }
+        ASSERT_TRUE(saveLibraryEpisode(*database, episode));
+    }
+    const auto episodeAt = [&](const QString& path) {
+        auto found = database->run([&](DbSession& session) { return libraryEpisodeByPath(session, path); });
+        EXPECT_TRUE(found && *found);
+        return found && *found ? **found : LibraryEpisode{};
+    };
+    const auto saved = saveGeneratedSubtitle(*database, service->store(), request(bare), std::nullopt, srt, {});
+    ASSERT_TRUE(saved) << saveFailureText(saved.error()).toStdString();
+    const LibraryEpisode recorded = episodeAt(bare);
+    EXPECT_TRUE(recorded.hasSubtitle);
+    EXPECT_EQ(recorded.subtitlePath, *saved);
+    EXPECT_EQ(recorded.subtitleLanguage, u"en"_s);
+
+    ASSERT_TRUE(saveGeneratedSubtitle(*database, service->store(), request(named), std::nullopt, srt, {}));
+    EXPECT_EQ(episodeAt(named).subtitlePath, other);
 }
 
 }  // namespace

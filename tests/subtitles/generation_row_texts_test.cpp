@@ -37,8 +37,20 @@ TEST(GenerationRowTexts, ChipsAndDetailLinesFollowTheRowsState) {
     downloading.startedAt = now.addSecs(-4);
     EXPECT_EQ(generationChipOf(downloading).label, u"Preparing"_s);
     EXPECT_EQ(generationDetailLine(downloading, now), u"Preparing model (first use)…  ·  0:04"_s);
+    EXPECT_EQ(rowBarFraction(downloading), 0.0) << "no size yet: the chunks' fraction";
+    downloading.bytesReceived = 262144000;
+    downloading.bytesTotal = 1610612736;
+    EXPECT_EQ(generationDetailLine(downloading, now), u"Preparing model (first use)… 250 MB of 1.5 GB  (16%)"_s);
+    EXPECT_DOUBLE_EQ(rowBarFraction(downloading), 262144000.0 / 1610612736.0);
     downloading.cancelRequested = true;
-    EXPECT_TRUE(generationDetailLine(downloading, now).startsWith(u"Cancelling… the speech model finishes"_s));
+    EXPECT_EQ(generationDetailLine(downloading, now),
+              u"Cancelling… the speech model finishes downloading first (250 MB of 1.5 GB), since every generation "
+              "needs it. This file then stops without being transcribed. Nothing is saved."_s);
+    EXPECT_FALSE(isCancellableRow(downloading));
+    downloading.bytesTotal = 0;
+    EXPECT_EQ(generationDetailLine(downloading, now),
+              u"Cancelling… the speech model finishes downloading first, since every generation needs it. This "
+              "file then stops without being transcribed. Nothing is saved."_s);
 
     SubtitleGenQueueRow done = rowIn(SubtitleGenJobStatus::completed);
     done.startedAt = now.addSecs(-3725);

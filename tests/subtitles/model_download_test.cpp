@@ -406,4 +406,20 @@ TEST_F(ModelDownloads, AModelOnDemandIsTheFileOnDiskOrADownloadWhileOnline) {
     }
 }
 
+// Two files of a batch asking for the same missing model at once: both wait
+// for the one download instead of the second being refused as busy.
+TEST_F(ModelDownloads, ASecondAskForAModelBeingDownloadedWaitsForThatDownload) {
+    vlx::ModelDownloader downloader(environment);
+    const vlx::ModelProfile good = profile(host.url("/model.bin"), vlx::sha256HexDigest(body));
+    const QFuture<vlx::Result<QString>> first = vlx::ensureModelFile(&downloader, environment.store, good, true);
+    const QFuture<vlx::Result<QString>> second = vlx::ensureModelFile(&downloader, environment.store, good, true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return first.isFinished() && second.isFinished(); }, 30000));
+    for (const auto& asked : {first, second}) {
+        ASSERT_EQ(asked.resultCount(), 1);
+        ASSERT_TRUE(asked.result()) << asked.result().error().toStdString();
+        EXPECT_EQ(*asked.result(), finalPath());
+    }
+    EXPECT_EQ(host.requests(), 1);
+}
+
 }  // namespace

@@ -47,7 +47,7 @@ TEST(GenerationProgressDialog, AFailedRowShowsWhyAndClearingFinishedEmptiesTheLi
         profile.profileId = u"pocketsphinx-en-us"_s;
         return std::vector{profile};
     };
-    context.modelPath = [](const ModelProfile&) {
+    context.modelPath = [](const ModelProfile&, ModelDownloadProgress) {
         return QtFuture::makeReadyFuture(
             Result<QString>(tl::make_unexpected(u"English is not installed on this computer."_s)));
     };
@@ -98,7 +98,7 @@ TEST(GenerationPausedBanner, UnfinishedJobsNobodyRunsAreListedResumedOrDismissed
                                                            FfmpegLocator(std::nullopt),
                                                            std::make_shared<test::SilentGenerationEngine>());
     context.asrProfiles = [] { return std::vector<ModelProfile>{}; };
-    context.modelPath = [](const ModelProfile&) { return QtFuture::makeReadyFuture(Result<QString>(u"/m"_s)); };
+    context.modelPath = [](const ModelProfile&, ModelDownloadProgress) { return QtFuture::makeReadyFuture(Result<QString>(u"/m"_s)); };
     context.defaults = [] { return GenerationDefaults{}; };
     const QString first = dir.filePath(u"First.mkv"_s);
     const QString second = dir.filePath(u"Second.mkv"_s);

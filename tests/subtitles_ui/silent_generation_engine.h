@@ -29,7 +29,7 @@ inline std::unique_ptr<SubtitleGenerationQueue> queueThatOnlyQueues(LibraryDatab
                                                            FfmpegLocator(std::nullopt),
                                                            std::make_shared<SilentGenerationEngine>());
     context.asrProfiles = [profile] { return std::vector{profile}; };
-    context.modelPath = [](const ModelProfile&) {
+    context.modelPath = [](const ModelProfile&, ModelDownloadProgress) {
         return QtFuture::makeReadyFuture(Result<QString>(tl::make_unexpected(QStringLiteral("No model in this test."))));
     };
     context.defaults = [] { return GenerationDefaults{}; };

@@ -15,7 +15,11 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
+#include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThreadPool>
@@ -135,6 +139,43 @@ TEST_F(SpeechPages, AiModelsRowsCarryTheRecommendationAndTheHardwareFit) {
     EXPECT_EQ(page.findChild<QWidget*>(QStringLiteral("model-recommended-whisper-large-v3")), nullptr);
     EXPECT_TRUE(labelTextUnder(page, QStringLiteral("model-fit-whisper-large-v3"))
                     .startsWith(QStringLiteral("Not recommended on the processor")));
+}
+
+TEST_F(SpeechPages, ADownloadedModelIsRemovedOnlyOnceTheQuestionIsAnsweredRemove) {
+    const vlx::CuratedModels catalogue({vlx::CuratedModels::shipped().profiles().front(),
+                                        shippedWhisper(QStringLiteral("whisper-small"), QStringLiteral("Whisper small"))});
+    services.catalogue = &catalogue;
+    const QString file = folder.filePath(QStringLiteral("ai/models/whisper-small/model.bin"));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(file).absolutePath()));
+    QFile written(file);
+    ASSERT_TRUE(written.open(QIODevice::WriteOnly));
+    written.write(QByteArray(100, 'w'));
+    written.close();
+    vlx::AiModelsPage page(services);
+    page.show();
+    const auto answer = [&](const QString& button) {
+        QPushButton* remove = nullptr;
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                remove = page.findChild<QPushButton*>(QStringLiteral("model-remove-whisper-small"));
+                return remove != nullptr;
+            },
+            20000));
+        if (remove == nullptr) return;
+        remove->click();
+        auto* box = page.findChild<QMessageBox*>(QStringLiteral("remove-model-question"));
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->windowTitle(), QStringLiteral("Remove model?"));
+        EXPECT_EQ(box->text(), QStringLiteral("This will delete the downloaded file for \"Whisper small\". You can "
+                                              "re-download it later."));
+        box->findChild<QPushButton*>(button)->click();
+    };
+    answer(QStringLiteral("remove-model-cancel"));
+    pool.waitForDone(20000);
+    EXPECT_TRUE(QFile::exists(file)) << "Cancel keeps the model";
+    answer(QStringLiteral("remove-model-accept"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !QFile::exists(file); }, 20000));
 }
 
 TEST_F(SpeechPages, TermsAreAgreedToOnlyWhileTheBoxIsTicked) {

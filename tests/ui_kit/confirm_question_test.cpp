@@ -237,4 +237,28 @@ TEST(ConfirmQuestion, ACheckBoxAnswersItsStateOnlyWithTheAcceptButton) {
     }
 }
 
+TEST(ConfirmQuestion, AMessageShowsItsPlainTextWithOneButtonAndSurvivesItsPageGoing) {
+    QWidget parent;
+    QStringList buttons;
+    Qt::TextFormat format = Qt::RichText;
+    QString name;
+    onNextQuestion([&](QMessageBox& box) {
+        for (QAbstractButton* button : box.buttons()) buttons << button->text();
+        format = box.textFormat();
+        name = box.objectName();
+        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(&box, &escape);
+    });
+    vlx::MessageToRead message{QStringLiteral("Could not save"), QStringLiteral("<b>a.srt</b> is read-only")};
+    message.boxName = QStringLiteral("save-problem");
+    vlx::showMessage(&parent, message);
+    EXPECT_EQ(buttons, QStringList{QStringLiteral("Close")});
+    EXPECT_EQ(format, Qt::PlainText);
+    EXPECT_EQ(name, QStringLiteral("save-problem"));
+
+    auto* page = new QWidget;
+    onNextQuestion([page](QMessageBox&) { delete page; });
+    vlx::showMessage(page, message);
+}
+
 }  // namespace

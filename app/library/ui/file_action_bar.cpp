@@ -76,6 +76,13 @@ QAbstractButton* FileActionBar::buttonFor(FileAction action) const {
     return nullptr;
 }
 
+bool FileActionBar::refreshFor(const FileActionTarget& target, FileActionCallbacks callbacks) {
+    if (!dispatcher_ || target != target_) return false;
+    if (dispatcher_->actionsFor(target, callbacks) != dispatcher_->actionsFor(target_, callbacks_)) return false;
+    callbacks_ = std::move(callbacks);
+    return true;
+}
+
 QMenu* FileActionBar::moreMenu() const {
     return more_->menu();
 }

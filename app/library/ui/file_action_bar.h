@@ -31,6 +31,10 @@ public:
     QMenu* moreMenu() const;
     // The subtitles menu, while "Subtitles" is enabled.
     QMenu* subtitlesMenu() const;
+    // Takes the callbacks of a row that changed when the bar would show the
+    // same actions for the same file, so it stays (and the keyboard on it,
+    // and an open menu); false when it must be made again.
+    bool refreshFor(const FileActionTarget& target, FileActionCallbacks callbacks);
 
 private:
     void restyle();

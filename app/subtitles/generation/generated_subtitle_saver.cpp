@@ -4,6 +4,7 @@
 #include "app/db/library_database.h"
 #include "app/db/tables/subtitle_review_items.h"
 #include "app/rename/trash/trash_service.h"
+#include "app/subtitles/files/review/review_library_links.h"
 #include "app/subtitles/files/review/subtitle_review_service.h"
 
 #include <nlohmann/json.hpp>
@@ -91,6 +92,11 @@ tl::expected<QString, SubtitleSaveFailure> saveGeneratedSubtitle(LibraryDatabase
         return refusal(QStringLiteral("The subtitle was made but could not be added to the review queue (%1), so it "
                                       "was not kept. Generate it again.")
                            .arg(added.error().message));
+    }
+    // Without this the library would show no subtitle until the next sidecar sweep.
+    if (auto linked = linkSubtitleWhereNone(database, request.videoPath, code, *saved); !linked) {
+        qWarning().noquote() << QStringLiteral("[subtitle-queue] %1 is saved but not yet recorded on its library row: %2")
+                                    .arg(*saved, linked.error().message);
     }
     checkEpisodeContent(database, srtText, request.videoPath, registration.episodeCheck);
     return *saved;

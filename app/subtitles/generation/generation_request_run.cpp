@@ -37,6 +37,7 @@ void markJobCancelled(const SubtitleGenJobStore& store, qint64 jobId) {
 GenerationRunOutcome runGenerationRequest(const GenerationContext& context, const SubtitleGenRequest& request,
                                           std::optional<qint64> jobId,
                                           const std::function<void(const SubtitleGenEvent&)>& onEvent,
+                                          ModelDownloadProgress downloadProgress,
                                           const std::function<bool()>& cancelRequested, std::stop_token shutdown) {
     SubtitleGenService& service = *context.service;
     const SubtitleGenJobStore& store = service.store();
@@ -46,7 +47,7 @@ GenerationRunOutcome runGenerationRequest(const GenerationContext& context, cons
         store.failPendingJob(jobId, text);
         return failedWith(text, jobId);
     }
-    const QFuture<Result<QString>> modelFile = context.modelPath(*profile);
+    const QFuture<Result<QString>> modelFile = context.modelPath(*profile, std::move(downloadProgress));
     if (!modelFile.isFinished()) {
         onEvent({SubtitleGenEventKind::modelDownloading, jobId.value_or(0), {}, 0});
     }

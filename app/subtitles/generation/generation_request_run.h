@@ -3,6 +3,7 @@
 #include "app/subtitles/generation/generated_subtitle_saver.h"
 #include "app/subtitles/generation/generation_defaults.h"
 #include "app/subtitles/generation/subtitle_gen_service.h"
+#include "app/subtitles/speech/model_download_types.h"
 
 #include <functional>
 #include <memory>
@@ -18,8 +19,10 @@ struct GenerationContext {
     // The catalogue's speech-recognition profiles, in catalogue order.
     std::function<std::vector<ModelProfile>()> asrProfiles;
     // Where the profile's model file is, or why it cannot be used; a future
-    // still running is a download of the model (called on the run's worker).
-    std::function<QFuture<Result<QString>>(const ModelProfile&)> modelPath;
+    // still running is a download of the model, whose reports go to the
+    // progress sink on the downloader's thread until it ends (called on the
+    // run's worker).
+    std::function<QFuture<Result<QString>>(const ModelProfile&, ModelDownloadProgress)> modelPath;
     std::function<GenerationDefaults()> defaults;
     SubtitleRegistration registration;
 };
@@ -49,11 +52,13 @@ void markJobCancelled(const SubtitleGenJobStore& store, qint64 jobId);
 // at every step of the road and before every sub chunk; a cancel that arrives
 // before the completed event keeps the subtitle from being saved. A model
 // that downloads first is waited for (only the shutdown stops that wait; a
-// cancel is seen once it ended), told by a modelDownloading event. Blocking:
-// call it on a worker.
+// cancel is seen once it ended), told by a modelDownloading event; its byte
+// reports go to `downloadProgress`, which may hear them on another thread
+// and after the run has returned. Blocking: call it on a worker.
 GenerationRunOutcome runGenerationRequest(const GenerationContext& context, const SubtitleGenRequest& request,
                                           std::optional<qint64> jobId,
                                           const std::function<void(const SubtitleGenEvent&)>& onEvent,
+                                          ModelDownloadProgress downloadProgress,
                                           const std::function<bool()>& cancelRequested, std::stop_token shutdown);
 
 }  // namespace vlx

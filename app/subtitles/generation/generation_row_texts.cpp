@@ -13,6 +13,13 @@ QString withElapsed(const QString& text, const SubtitleGenQueueRow& row, const Q
     return text + QStringLiteral("  ·  ") + formatElapsed(seconds);
 }
 
+// "<before><received> of <total><after>" once the download's size is known, else nothing.
+QString downloadedOfTotal(const SubtitleGenQueueRow& row, const QString& before, const QString& after) {
+    if (row.bytesTotal < 1) return {};
+    return before + generationByteSize(row.bytesReceived) + QStringLiteral(" of ") + generationByteSize(row.bytesTotal) +
+           after;
+}
+
 }  // namespace
 
 GenerationChip generationChipOf(const SubtitleGenQueueRow& row) {
@@ -46,6 +53,22 @@ double overallFraction(const SubtitleGenQueueRow& row) {
     return std::clamp(static_cast<double>(row.chunksDone) / row.totalChunks, 0.0, 1.0);
 }
 
+double downloadFraction(const SubtitleGenQueueRow& row) {
+    if (row.bytesTotal < 1) return 0.0;
+    return std::clamp(static_cast<double>(row.bytesReceived) / static_cast<double>(row.bytesTotal), 0.0, 1.0);
+}
+
+double rowBarFraction(const SubtitleGenQueueRow& row) {
+    if (row.status == SubtitleGenJobStatus::downloading && row.bytesTotal > 0) return downloadFraction(row);
+    return overallFraction(row);
+}
+
+QString generationByteSize(qint64 bytes) {
+    constexpr qint64 kGiB = 1073741824;
+    if (bytes < kGiB) return QStringLiteral("%1 MB").arg(qRound64(static_cast<double>(bytes) / 1048576.0));
+    return QStringLiteral("%1 GB").arg(static_cast<double>(bytes) / static_cast<double>(kGiB), 0, 'f', 1);
+}
+
 QString formatElapsed(qint64 seconds) {
     const qint64 hours = seconds / 3600;
     const qint64 minutes = seconds % 3600 / 60;
@@ -59,8 +82,9 @@ QString generationDetailLine(const SubtitleGenQueueRow& row, const QDateTime& no
         if (row.status == SubtitleGenJobStatus::running)
             return QStringLiteral("Cancelling… stops when the step it is on ends. Nothing is saved.");
         if (row.status == SubtitleGenJobStatus::downloading) {
-            return QStringLiteral("Cancelling… the speech model finishes downloading first, since every generation "
-                                  "needs it. This file then stops without being transcribed. Nothing is saved.");
+            return QStringLiteral("Cancelling… the speech model finishes downloading first") + downloadedOfTotal(row, QStringLiteral(" ("), QStringLiteral(")")) +
+                   QStringLiteral(", since every generation needs it. This file then stops without being "
+                                  "transcribed. Nothing is saved.");
         }
         return QStringLiteral("Cancelling… stops in a moment. Nothing is saved.");
     }
@@ -70,7 +94,9 @@ QString generationDetailLine(const SubtitleGenQueueRow& row, const QDateTime& no
         case SubtitleGenJobStatus::starting:
             return withElapsed(row.phaseText.value_or(QStringLiteral("Loading model…")), row, now);
         case SubtitleGenJobStatus::downloading:
-            return withElapsed(QStringLiteral("Preparing model (first use)…"), row, now);
+            if (row.bytesTotal < 1) return withElapsed(QStringLiteral("Preparing model (first use)…"), row, now);
+            return QStringLiteral("Preparing model (first use)…") + downloadedOfTotal(row, QStringLiteral(" "), QString()) +
+                   QStringLiteral("  (%1%)").arg(qRound(downloadFraction(row) * 100));
         case SubtitleGenJobStatus::running: {
             if (row.phaseText) return withElapsed(*row.phaseText, row, now);
             if (row.totalChunks == 0) return withElapsed(QStringLiteral("Preparing…"), row, now);

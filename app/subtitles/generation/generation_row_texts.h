@@ -22,6 +22,14 @@ GenerationChip generationChipOf(const SubtitleGenQueueRow& row);
 bool isCancellableRow(const SubtitleGenQueueRow& row);
 // Chunks done over chunks planned, 0 to 1; 0 while nothing is planned.
 double overallFraction(const SubtitleGenQueueRow& row);
+// The model download's bytes received over its total, 0 to 1; 0 while the
+// total is unknown.
+double downloadFraction(const SubtitleGenQueueRow& row);
+// What the row's progress bar shows: the download while one is measured,
+// else the chunks.
+double rowBarFraction(const SubtitleGenQueueRow& row);
+// Whole megabytes below 1 GiB ("250 MB"), else gigabytes with one decimal ("1.5 GB").
+QString generationByteSize(qint64 bytes);
 // "m:ss" below an hour, else "h:mm:ss"; whole seconds.
 QString formatElapsed(qint64 seconds);
 

@@ -201,9 +201,18 @@ struct SubtitleGenerationQueueState : std::enable_shared_from_this<SubtitleGener
         const std::optional<SubtitleGenQueueRow> row = rowOf(key);
         if (!row || isFinishedRowStatus(row->status) || cancelAsked(key)) return;
         changeRow(key, [](SubtitleGenQueueRow& r) { r.status = SubtitleGenJobStatus::starting; });
+        // Heard on the downloader's thread, possibly after the run: it holds the state, not the run.
+        const auto downloadProgress = [self = shared_from_this(), key](qint64 received, qint64 total) {
+            self->changeRow(key, [&](SubtitleGenQueueRow& r) {
+                r.status = SubtitleGenJobStatus::downloading;
+                r.bytesReceived = received;
+                r.bytesTotal = total;
+                if (!r.startedAt) r.startedAt = QDateTime::currentDateTimeUtc();
+            });
+        };
         const GenerationRunOutcome outcome = runGenerationRequest(
             context, row->request, row->jobId, [&](const SubtitleGenEvent& event) { applyEvent(key, event); },
-            [&] { return cancelAsked(key); }, stop);
+            downloadProgress, [&] { return cancelAsked(key); }, stop);
         switch (outcome.status) {
             case GenerationRunStatus::completed:
                 changeRow(key, [&](SubtitleGenQueueRow& r) {

@@ -30,6 +30,10 @@ struct SubtitleGenQueueRow {
     int totalChunks = 0;
     int chunksDone = 0;
     std::optional<int> currentChunk;
+    // The model download's bytes while the row waits for its model; the
+    // total is 0 while unknown.
+    qint64 bytesReceived = 0;
+    qint64 bytesTotal = 0;
     std::optional<QString> detailText;
     std::optional<QString> phaseText;
     std::optional<QDateTime> startedAt;

@@ -43,6 +43,11 @@ ModelDownloadEnvironment applicationDownloadEnvironment(ModelStore store, std::w
     return environment;
 }
 
+bool isRunningDownloadStatus(ModelDownloadStatus status) {
+    return status == ModelDownloadStatus::starting || status == ModelDownloadStatus::downloading ||
+           status == ModelDownloadStatus::verifying;
+}
+
 QString downloadSizeText(qint64 bytes) {
     const double value = static_cast<double>(bytes);
     if (bytes < 1024) return QStringLiteral("%1 B").arg(bytes);

@@ -16,6 +16,11 @@ namespace vlx {
 class LibraryDatabase;
 
 enum class ModelDownloadStatus { starting, downloading, verifying, done, cancelled, errored };
+// Starting, downloading or verifying: the download has not ended.
+bool isRunningDownloadStatus(ModelDownloadStatus status);
+
+// Bytes of a model download so far and the bytes expected (0 while unknown).
+using ModelDownloadProgress = std::function<void(qint64 received, qint64 total)>;
 
 // One step of a model download, as the views follow it.
 struct ModelDownloadEvent {

@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <thread>
+#include <vector>
 
 #include <pthread.h>
 
@@ -14,7 +15,7 @@ namespace vlx {
 
 struct ModelDownloader::Active {
     std::atomic_bool cancelled{false};
-    std::function<void(const ModelDownloadResult&)> whenDone;
+    std::vector<std::function<void(const ModelDownloadResult&)>> whenDone;
 };
 
 ModelDownloader::ModelDownloader(ModelDownloadEnvironment environment, QObject* parent)
@@ -47,7 +48,7 @@ void ModelDownloader::download(const ModelProfile& profile, std::function<void(c
         return;
     }
     auto active = std::make_shared<Active>();
-    active->whenDone = std::move(whenDone);
+    if (whenDone) active->whenDone.push_back(std::move(whenDone));
     active_[profile.profileId] = active;
 
     // Answers come back through a guarded post, so a worker that outlives the
@@ -77,7 +78,14 @@ void ModelDownloader::finish(const QString& profileId, const ModelProfile& profi
     } else if (result.error().kind != ModelDownloadErrorKind::cancelled) {
         Q_EMIT event(ModelDownloadEvent{profileId, ModelDownloadStatus::errored, 0, 0, result.error().text});
     }
-    if (active->whenDone) active->whenDone(result);
+    for (const auto& told : active->whenDone) told(result);
+}
+
+bool ModelDownloader::joinDownload(const QString& profileId, std::function<void(const ModelDownloadResult&)> whenDone) {
+    const auto found = active_.find(profileId);
+    if (found == active_.end()) return false;
+    if (whenDone) found->second->whenDone.push_back(std::move(whenDone));
+    return true;
 }
 
 void ModelDownloader::cancel(const QString& profileId) {

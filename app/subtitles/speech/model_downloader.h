@@ -26,6 +26,9 @@ public:
     // accepted, not pinned to a checksum) come back at once without an
     // event; `whenDone` gets the main file or the failure.
     void download(const ModelProfile& profile, std::function<void(const ModelDownloadResult&)> whenDone = {});
+    // `whenDone` also gets the outcome of the profile's running download;
+    // false (and nothing is kept) when none runs.
+    bool joinDownload(const QString& profileId, std::function<void(const ModelDownloadResult&)> whenDone);
     // Stops the profile's download, keeping what arrived.
     void cancel(const QString& profileId);
     bool isDownloading(const QString& profileId) const;

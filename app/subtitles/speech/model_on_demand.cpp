@@ -29,7 +29,7 @@ GenerationReadiness readGenerationReadiness(const ModelStore& store, const Curat
 }
 
 QFuture<Result<QString>> ensureModelFile(ModelDownloader* downloader, const ModelStore& store,
-                                         const ModelProfile& profile, bool online) {
+                                         const ModelProfile& profile, bool online, ModelDownloadProgress progress) {
     auto promise = std::make_shared<QPromise<Result<QString>>>();
     promise->start();
     QFuture<Result<QString>> future = promise->future();
@@ -60,10 +60,22 @@ QFuture<Result<QString>> ensureModelFile(ModelDownloader* downloader, const Mode
     }
     // A promise dropped unanswered (the downloader went first) ends the
     // future without a result.
-    callOnThreadOf(downloader, [downloader, profile, answer] {
-        downloader->download(profile, [answer](const ModelDownloadResult& result) {
+    callOnThreadOf(downloader, [downloader, profile, answer, progress = std::move(progress)] {
+        // The reports of whoever started the download, until it ends.
+        auto listening = std::make_shared<QMetaObject::Connection>();
+        if (progress) {
+            *listening = QObject::connect(downloader, &ModelDownloader::event, downloader,
+                                          [id = profile.profileId, progress](const ModelDownloadEvent& step) {
+                                              if (step.profileId == id && isRunningDownloadStatus(step.status))
+                                                  progress(step.received, step.total);
+                                          });
+        }
+        const auto arrived = [answer, listening](const ModelDownloadResult& result) {
+            QObject::disconnect(*listening);
             answer(result ? Result<QString>(*result) : Result<QString>(tl::unexpected(result.error().text)));
-        });
+        };
+        // Another file of the batch (or the AI Models page) may be fetching it already.
+        if (!downloader->joinDownload(profile.profileId, arrived)) downloader->download(profile, arrived);
     });
     return future;
 }

@@ -2,6 +2,7 @@
 
 #include "app/core/result.h"
 #include "app/subtitles/speech/installed_models.h"
+#include "app/subtitles/speech/model_download_types.h"
 
 #include <QFuture>
 #include <QString>
@@ -30,11 +31,14 @@ GenerationReadiness readGenerationReadiness(const ModelStore& store, const Curat
                                             const SettingsStore& settings, const FfmpegLocator& tools);
 
 // The profile's main file for a generation job: the file on disk, else a
-// download of it while online. Fails with the reason the user can act on.
+// download of it while online (joining the profile's download when one
+// already runs). Fails with the reason the user can act on.
 // Checks the disk on the calling thread (call it off the UI thread); a
-// download runs on the downloader's own thread. The future ends without a
-// result when the downloader goes first.
+// download runs on the downloader's own thread, and `progress` hears its
+// reports there until it ends. The future ends without a result when the
+// downloader goes first.
 QFuture<Result<QString>> ensureModelFile(ModelDownloader* downloader, const ModelStore& store,
-                                         const ModelProfile& profile, bool online);
+                                         const ModelProfile& profile, bool online,
+                                         ModelDownloadProgress progress = {});
 
 }  // namespace vlx

@@ -1,9 +1,9 @@
 #include "app/subtitles/ui/alignment_nudge_button.h"
 
 #include "app/subtitles/files/subtitle_sync_rules.h"
+#include "app/ui_kit/confirm_question.h"
 
 #include <QHBoxLayout>
-#include <QMessageBox>
 
 namespace vlx {
 
@@ -32,11 +32,11 @@ void addAlignmentNudgeRow(QHBoxLayout* row, AlignmentOffsetControl& control, std
 std::optional<int> openManualAlignment(QWidget* parent, const QString& subtitlePath, const QString& videoPath,
                                        const std::function<std::optional<int>()>& open) {
     if (const auto problem = manualAlignmentProblem(subtitlePath, videoPath)) {
-        QMessageBox box(QMessageBox::NoIcon, u"Cannot open manual alignment"_s, *problem, QMessageBox::NoButton,
-                        parent);
-        box.setObjectName(u"manual-alignment-problem"_s);
-        box.addButton(u"Close"_s, QMessageBox::RejectRole);
-        box.exec();
+        MessageToRead message;
+        message.title = u"Cannot open manual alignment"_s;
+        message.text = *problem;
+        message.boxName = u"manual-alignment-problem"_s;
+        showMessage(parent, message);
         return std::nullopt;
     }
     return open();

@@ -12,7 +12,6 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QSlider>
 #include <QVBoxLayout>
@@ -38,10 +37,7 @@ SubtitleCleanupDialogs standardSubtitleCleanupDialogs() {
                             question.confirmLabel);
     };
     dialogs.message = [](QWidget* context, const SubtitleCleanupMessage& message) {
-        QMessageBox box(QMessageBox::NoIcon, message.title, message.text, QMessageBox::NoButton, context);
-        box.setTextFormat(Qt::PlainText);
-        box.addButton(QStringLiteral("Close"), QMessageBox::AcceptRole);
-        box.exec();
+        showMessage(context, MessageToRead{message.title, message.text});
     };
     return dialogs;
 }

@@ -42,6 +42,7 @@ public:
     void showDetails(const MediaDetails& details, const PosterThumbnail::Source& poster);
     // The piece under the description, taken as a child; null removes it.
     void setExtra(QWidget* extra);
+    QWidget* extra() const { return extra_; }
     // The page's buttons, taken as children; an empty list removes them and
     // puts the close button back at the end of the first row.
     void setActions(const QList<QWidget*>& actions);

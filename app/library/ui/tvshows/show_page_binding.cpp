@@ -161,8 +161,12 @@ ShowPageParts createShowPageParts(QWidget* parent, TvShowsPageState& state, Show
                 if (const LibraryEpisode* episode = held->openEpisodeRow()) {
                     details->showEpisode(episodeDetailsInputs(*held, *episode));
                     const QString title = episodeTitle(*episode);
-                    details->setExtra(new FileActionBar(episodeFileActionTarget(*episode, title),
-                                                            page->callbacksFor(*episode, title), *page->dispatcher()));
+                    const FileActionTarget target = episodeFileActionTarget(*episode, title);
+                    FileActionCallbacks callbacks = page->callbacksFor(*episode, title);
+                    // Background work updates the row often; made again, the bar would drop the keyboard.
+                    auto* shown = qobject_cast<FileActionBar*>(details->extra());
+                    if (shown == nullptr || !shown->refreshFor(target, callbacks))
+                        details->setExtra(new FileActionBar(target, std::move(callbacks), *page->dispatcher()));
                 }
                 break;
         }

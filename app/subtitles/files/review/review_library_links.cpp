@@ -23,10 +23,9 @@ DbResult<std::optional<QByteArray>> tableOfVideo(DbSession& session, const QStri
 
 SqlValue optionalSqlText(const std::optional<QString>& text) { return text ? SqlValue{*text} : SqlValue{}; }
 
-}  // namespace
-
-DbResult<void> linkApprovedSubtitle(LibraryDatabase& database, const QString& videoPath,
-                                    const std::optional<QString>& language, const QString& subtitlePath) {
+// The video's row records the subtitle; with `condition`, only where it holds.
+DbResult<void> linkSubtitle(LibraryDatabase& database, const QString& videoPath, const std::optional<QString>& language,
+                            const QString& subtitlePath, const QByteArray& condition) {
     return database.run([&](DbSession& session) -> DbResult<void> {
         auto table = tableOfVideo(session, videoPath);
         if (!table) return tl::make_unexpected(table.error());
@@ -34,10 +33,23 @@ DbResult<void> linkApprovedSubtitle(LibraryDatabase& database, const QString& vi
         return session.execute("UPDATE " + **table +
                                    " SET has_subtitle = 1, subtitle_language = ?, subtitle_path = ? WHERE id = "
                                    "(SELECT id FROM " +
-                                   **table + " WHERE file_path = ? ORDER BY id LIMIT 1)",
+                                   **table + " WHERE file_path = ? ORDER BY id LIMIT 1)" + condition,
                                {optionalSqlText(language), subtitlePath, videoPath},
                                {TableChange{QString::fromLatin1(**table)}});
     });
+}
+
+}  // namespace
+
+DbResult<void> linkApprovedSubtitle(LibraryDatabase& database, const QString& videoPath,
+                                    const std::optional<QString>& language, const QString& subtitlePath) {
+    return linkSubtitle(database, videoPath, language, subtitlePath, {});
+}
+
+DbResult<void> linkSubtitleWhereNone(LibraryDatabase& database, const QString& videoPath,
+                                     const std::optional<QString>& language, const QString& subtitlePath) {
+    return linkSubtitle(database, videoPath, language, subtitlePath,
+                        " AND (subtitle_path IS NULL OR subtitle_path = '')");
 }
 
 DbResult<void> relinkAfterReject(LibraryDatabase& database, const QString& videoPath, const QString& removedPath) {

@@ -16,6 +16,11 @@ class LibraryDatabase;
 DbResult<void> linkApprovedSubtitle(LibraryDatabase& database, const QString& videoPath,
                                     const std::optional<QString>& language, const QString& subtitlePath);
 
+// The same, only while the row records no subtitle: what the sidecar sweep
+// would find, told at once for a subtitle just saved beside the video.
+DbResult<void> linkSubtitleWhereNone(LibraryDatabase& database, const QString& videoPath,
+                                     const std::optional<QString>& language, const QString& subtitlePath);
+
 // After a rejected subtitle went to the trash: when the video's library row
 // named it, the row names the first other subtitle beside the video instead,
 // or none (`listSidecarsSync`). A folder that cannot be listed counts as

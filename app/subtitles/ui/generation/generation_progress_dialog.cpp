@@ -44,7 +44,7 @@ QWidget* jobRow(const SubtitleGenQueueRow& row, SubtitleGenerationQueue& queue, 
     if (!isFinishedRowStatus(row.status)) {
         auto* bar = new QProgressBar(card);
         bar->setRange(0, 1000);
-        bar->setValue(qRound(overallFraction(row) * 1000));
+        bar->setValue(qRound(rowBarFraction(row) * 1000));
         bar->setTextVisible(false);
         bar->setMaximumHeight(6);
         layout->addWidget(bar);

@@ -10,6 +10,7 @@
 #include "app/subtitles/ui/speech/model_view_parts.h"
 #include "app/ui_kit/app_palette.h"
 #include "app/ui_kit/basic_controls.h"
+#include "app/ui_kit/confirm_question.h"
 #include "app/ui_kit/feature_views.h"
 #include "app/ui_kit/glyphs.h"
 #include "app/ui_kit/scroll_pane.h"
@@ -82,9 +83,7 @@ QWidget* hardwareNoteLine(const ModelHardwareNote& note, const QString& profileI
 }
 
 bool isDownloading(const std::optional<ModelDownloadEvent>& event) {
-    return event &&
-           (event->status == ModelDownloadStatus::starting || event->status == ModelDownloadStatus::downloading ||
-            event->status == ModelDownloadStatus::verifying);
+    return event && isRunningDownloadStatus(event->status);
 }
 
 QString progressText(const ModelDownloadEvent& event) {
@@ -320,6 +319,7 @@ QWidget* AiModelsPage::rowActions(const ModelProfile& profile, bool installed, b
         // A package's files belong to the package manager.
         if (overview_->packaged.count(id) == 0) {
             QPushButton* remove = secondaryButton(QStringLiteral("Remove"));
+            remove->setObjectName(QStringLiteral("model-remove-") + id);
             connect(remove, &QPushButton::clicked, this, [this, profile] { removeModel(profile); });
             actions->addWidget(remove);
         }
@@ -385,11 +385,18 @@ void AiModelsPage::removeModel(const ModelProfile& profile) {
         QStringLiteral("This will delete the downloaded %1 for \"%2\". You can re-download %3 later.")
             .arg(several ? QStringLiteral("files") : QStringLiteral("file"), profile.displayName,
                  several ? QStringLiteral("them") : QStringLiteral("it"));
-    QMessageBox box(QMessageBox::Question, QStringLiteral("Remove model?"), question, QMessageBox::NoButton, this);
-    box.addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);
-    QPushButton* remove = box.addButton(QStringLiteral("Remove"), QMessageBox::AcceptRole);
-    box.exec();
-    if (box.clickedButton() != remove) return;
+    ConfirmQuestion ask;
+    ask.title = QStringLiteral("Remove model?");
+    ask.text = question;
+    ask.accept = QStringLiteral("Remove");
+    ask.destructive = true;
+    ask.boxName = QStringLiteral("remove-model-question");
+    ask.cancelName = QStringLiteral("remove-model-cancel");
+    ask.acceptName = QStringLiteral("remove-model-accept");
+    openConfirmQuestion(this, ask, [this, profile] { removeConfirmed(profile); });
+}
+
+void AiModelsPage::removeConfirmed(const ModelProfile& profile) {
     calls_.run<Result<void>>(
         [store = services_.store, profile](std::stop_token) { return removeModelFiles(store, profile); },
         [this, profile](const Result<void>& removed) {

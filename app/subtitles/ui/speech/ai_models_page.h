@@ -31,7 +31,9 @@ private:
     QWidget* rowActions(const ModelProfile& profile, bool installed, bool downloading);
     QWidget* comingLater(const std::vector<const ModelProfile*>& profiles);
     void startDownload(const ModelProfile& profile);
+    // Asks first; the files go only on "Remove".
     void removeModel(const ModelProfile& profile);
+    void removeConfirmed(const ModelProfile& profile);
     void setDefault(const QString& profileId);
     bool online() const;
 
