@@ -95,7 +95,7 @@ SubtitleGenerationAnswer generateForPipeline(const GenerationContext& context, c
                 QStringLiteral("No ASR model profile available. Configure one in Settings → AI Models before adding a "
                                "subtitle_generate step.")};
     }
-    const std::optional<Result<QString>> model = awaitFuture(context.modelPath(*profile), {});
+    const std::optional<Result<QString>> model = awaitFuture(context.modelPath(*profile, {}), {});
     if (!model) {
         return {SubtitleGenerationAnswer::Outcome::notStarted,
                 QStringLiteral("The speech model download ended before the model arrived.")};

@@ -91,7 +91,7 @@ TEST_F(SubtitleGenerationWiringTest, APipelineGenerationWithoutAModelStartsNoJob
     profile.displayName = QStringLiteral("Whisper small");
     GenerationContext context;
     context.defaults = [] { return GenerationDefaults{}; };
-    context.modelPath = [](const ModelProfile& missing) {
+    context.modelPath = [](const ModelProfile& missing, ModelDownloadProgress) {
         return QtFuture::makeReadyFuture(
             Result<QString>(tl::unexpected(missing.displayName + QStringLiteral(" cannot be downloaded now."))));
     };

@@ -249,7 +249,9 @@ TEST(ConfirmQuestion, AMessageShowsItsPlainTextWithOneButtonAndSurvivesItsPageGo
         QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
         QApplication::sendEvent(&box, &escape);
     });
-    vlx::MessageToRead message{QStringLiteral("Could not save"), QStringLiteral("<b>a.srt</b> is read-only")};
+    vlx::MessageToRead message;
+    message.title = QStringLiteral("Could not save");
+    message.text = QStringLiteral("<b>a.srt</b> is read-only");
     message.boxName = QStringLiteral("save-problem");
     vlx::showMessage(&parent, message);
     EXPECT_EQ(buttons, QStringList{QStringLiteral("Close")});

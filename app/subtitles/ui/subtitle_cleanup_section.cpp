@@ -37,7 +37,10 @@ SubtitleCleanupDialogs standardSubtitleCleanupDialogs() {
                             question.confirmLabel);
     };
     dialogs.message = [](QWidget* context, const SubtitleCleanupMessage& message) {
-        showMessage(context, MessageToRead{message.title, message.text});
+        MessageToRead shown;
+        shown.title = message.title;
+        shown.text = message.text;
+        showMessage(context, shown);
     };
     return dialogs;
 }
