@@ -18,7 +18,8 @@ TEST(NameChoicesTest, OffersEachOtherTitleOnceWithoutTheServiceName) {
         "aliases": [{"language": "ENG", "name": "cafe fragments"}, {"language": "deu", "name": "Kaffeesplitter"},
                     "LES ÉCLATS DU CAFÉ", {"language": "english", "name": "Coffee Shards"}, "con", "?!"]
     })");
-    const auto offered = buildNameCandidates(&english, u"Les Éclats du Café"_s);
+    const RecordHeading heading = recordHeadingOf(english);
+    const auto offered = buildNameCandidates(&heading, u"Les Éclats du Café"_s);
     ASSERT_TRUE(offered.has_value());
     EXPECT_EQ(offered->serviceName, u"Les Éclats du Café"_s);
     const std::vector<NameCandidate> expected{
@@ -34,12 +35,13 @@ TEST(NameChoicesTest, OffersAtMostTwentyAliasesAndNeedsAServiceName) {
     Json english = Json::parse(R"({"name": "Harbour Lights", "primary_name": "Harbour Lights",
                                    "originalLanguage": "eng", "aliases": []})");
     for (int i = 0; i < 25; ++i) english["aliases"].push_back("Alias " + std::to_string(i));
-    const auto offered = buildNameCandidates(&english, std::nullopt);
+    const RecordHeading heading = recordHeadingOf(english);
+    const auto offered = buildNameCandidates(&heading, std::nullopt);
     ASSERT_TRUE(offered.has_value());
     ASSERT_EQ(offered->candidates.size(), 20u);
     EXPECT_EQ(offered->candidates.back().name, u"Alias 19"_s);
 
-    Json nameless = Json::parse(R"({"name": " ", "aliases": ["Something"]})");
+    const RecordHeading nameless = recordHeadingOf(Json::parse(R"({"name": " ", "aliases": ["Something"]})"));
     EXPECT_EQ(buildNameCandidates(&nameless, std::nullopt), std::nullopt);
     EXPECT_EQ(buildNameCandidates(nullptr, u"Preferred"_s), (NameCandidates{u"Preferred"_s, {}}));
 }
@@ -72,8 +74,8 @@ TEST(NameChoicesTest, TheServiceNameAndAliasesAreReadByTheirOwnRules) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.record);
-        const Json record = Json::parse(c.record);
-        const auto offered = buildNameCandidates(&record, std::nullopt);
+        const RecordHeading heading = recordHeadingOf(Json::parse(c.record));
+        const auto offered = buildNameCandidates(&heading, std::nullopt);
         EXPECT_EQ(offered ? std::optional<QString>(offered->serviceName) : std::nullopt, c.serviceName);
         if (offered) {
             EXPECT_EQ(offered->candidates, c.candidates);

@@ -58,11 +58,18 @@ std::optional<T> mostCommon(const std::vector<T>& values) {
     return best;
 }
 
+// The heading of a looked-up film or series; nothing when the service has none.
+template <class Record>
+Lookup<std::optional<RecordHeading>> lookedUpHeading(Lookup<std::optional<Record>> record) {
+    if (!record) return tl::unexpected(record.error());
+    if (!*record) return std::optional<RecordHeading>();
+    return std::optional<RecordHeading>(std::move((*record)->heading));
+}
+
 }  // namespace
 
-std::optional<NameCandidates> buildNameCandidates(const Json* english, const std::optional<QString>& preferredName) {
-    const std::optional<RecordHeading> heading =
-        english ? std::optional<RecordHeading>(recordHeadingOf(*english)) : std::nullopt;
+std::optional<NameCandidates> buildNameCandidates(const RecordHeading* heading,
+                                                  const std::optional<QString>& preferredName) {
     QStringList names;
     if (preferredName) names << *preferredName;
     if (heading) names << heading->localizedName << heading->displayName;
@@ -107,8 +114,8 @@ Result<std::optional<NameCandidates>> loadNameCandidates(VlxProxy& proxy, const 
                 preferred = title->title;
         }
     }
-    auto english =
-        film ? proxy.getMovie(tvdbId, QStringLiteral("eng")) : proxy.getSeries(tvdbId, QStringLiteral("eng"));
+    auto english = film ? lookedUpHeading(proxy.filmDetails(tvdbId))
+                        : lookedUpHeading(proxy.seriesDetails(tvdbId, QStringLiteral("eng")));
     if (!english) return tl::make_unexpected(english.error().text);
     if (!*english && !preferred) return std::optional<NameCandidates>();
     return buildNameCandidates(*english ? &**english : nullptr, preferred);

@@ -9,6 +9,7 @@
 #include "app/db/tables/library_episodes.h"
 #include "app/db/tables/library_movies.h"
 #include "app/library/chosen_names/chosen_name_journal.h"
+#include "app/library/metadata/detail_records.h"
 #include "app/core/json_fields.h"
 
 #include <QString>
@@ -39,11 +40,11 @@ struct NameCandidates {
     friend bool operator==(const NameCandidates&, const NameCandidates&) = default;
 };
 
-// The titles to offer from the item's English record and its name in the
-// preferred language: none repeats the service's name or another title in
-// any letter case, none is a name a folder cannot take, at most 20 aliases.
-// None when no service name can be found.
-std::optional<NameCandidates> buildNameCandidates(const Json* englishRecord,
+// The titles to offer from the heading of the item's English record and its
+// name in the preferred language: none repeats the service's name or another
+// title in any letter case, none is a name a folder cannot take, at most 20
+// aliases. None when no service name can be found.
+std::optional<NameCandidates> buildNameCandidates(const RecordHeading* englishHeading,
                                                   const std::optional<QString>& preferredName);
 
 // Looks the titles up through the metadata client: blocking, for a worker
