@@ -371,7 +371,7 @@ struct TitleCase {
 class PreferredTitleRule : public ::testing::TestWithParam<TitleCase> {};
 
 TEST_P(PreferredTitleRule, PicksTheTitleAndItsLanguage) {
-    const Json record = json(GetParam().record);
+    const RecordHeading record = recordHeadingOf(json(GetParam().record));
     EXPECT_EQ(preferredTitle(&record, QString::fromLatin1(GetParam().wanted), GetParam().original),
               GetParam().expected);
 }
@@ -398,6 +398,11 @@ INSTANTIATE_TEST_SUITE_P(
             "EnglishAliasFallback",
             R"({"name":"青い港","nameTranslations":["jpn"],"aliases":[{"language":"eng","name":"Blue Harbour"}]})",
             "deu", false, title("eng", "Blue Harbour")},
+        // An alias counts by its language as written.
+        TitleCase{
+            "AliasLanguageAsWritten",
+            R"({"name":"青い港","nameTranslations":["jpn"],"aliases":[{"language":"ENG","name":"Blue Harbour"}]})",
+            "eng", false, title("eng", "青い港")},
         TitleCase{"SourceLanguageName",
                   R"({"name":"青い港","primary_name":"青い港","originalLanguage":"jpn","nameTranslations":["jpn"]})",
                   "eng", false, title("jpn", "青い港")},
@@ -405,17 +410,19 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(RecordNames, KeepCachedNameOnlyWithoutAnyUsableName) {
-    const Json record = json(R"({"name":"X","nameTranslations":["deu"],"originalLanguage":"jpn"})");
+    const RecordHeading record =
+        recordHeadingOf(json(R"({"name":"X","nameTranslations":["deu"],"originalLanguage":"jpn"})"));
     EXPECT_TRUE(lacksUsableName(record, QStringLiteral("eng")));
     EXPECT_TRUE(keepsCachedName(record, NamingSettings{}));
     EXPECT_FALSE(keepsCachedName(record, NamingSettings{QStringLiteral("eng"), true}));
-    EXPECT_FALSE(lacksUsableName(json(R"({"name":"X","nameTranslations":["deu","jpn"],"originalLanguage":"jpn"})"),
+    const auto heading = [](const char* reply) { return recordHeadingOf(json(reply)); };
+    EXPECT_FALSE(lacksUsableName(heading(R"({"name":"X","nameTranslations":["deu","jpn"],"originalLanguage":"jpn"})"),
                                  QStringLiteral("eng")));
-    EXPECT_TRUE(hasNameInLanguage(json(R"({"primary_name":"A","localized_name":"A","originalLanguage":"eng"})"),
+    EXPECT_TRUE(hasNameInLanguage(heading(R"({"primary_name":"A","localized_name":"A","originalLanguage":"eng"})"),
                                   QStringLiteral("eng")));
-    EXPECT_FALSE(hasNameInLanguage(json(R"({"primary_name":"A","localized_name":"A","originalLanguage":"fra"})"),
+    EXPECT_FALSE(hasNameInLanguage(heading(R"({"primary_name":"A","localized_name":"A","originalLanguage":"fra"})"),
                                    QStringLiteral("eng")));
-    EXPECT_EQ(cachedSeriesTitle(json(R"({"title":" T "})"), NamingSettings{}), QStringLiteral("T"));
+    EXPECT_EQ(cachedSeriesTitle(heading(R"({"title":" T "})"), NamingSettings{}), QStringLiteral("T"));
 }
 
 TEST(RecordNames, NameSearchHitsInTheClientLanguage) {

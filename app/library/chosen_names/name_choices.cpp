@@ -107,10 +107,10 @@ Result<std::optional<NameCandidates>> loadNameCandidates(VlxProxy& proxy, const 
         if (*title) preferred = (*title)->title;
     } else {
         const NamingSettings naming = proxy.naming();
-        auto record = proxy.getSeries(tvdbId, naming.language);
-        if (!record) return tl::make_unexpected(record.error().text);
-        if (*record) {
-            if (auto title = preferredTitle(&**record, naming.language, naming.originalLanguageTitles))
+        auto series = proxy.seriesDetails(tvdbId, naming.language);
+        if (!series) return tl::make_unexpected(series.error().text);
+        if (*series) {
+            if (auto title = preferredTitle(&(*series)->heading, naming.language, naming.originalLanguageTitles))
                 preferred = title->title;
         }
     }

@@ -75,16 +75,21 @@ RecordHeading recordHeadingOf(const Json& record) {
     RecordHeading heading;
     heading.displayName = recordDisplayName(record);
     heading.writtenName = textOf(firstFieldOf(record, {"name", "title"}));
+    heading.nameOrTitle = recordNameOrTitle(record);
     heading.localizedName = trimmedTextOf(fieldOf(record, "localized_name"));
     heading.primaryName = trimmedTextOf(fieldOf(record, "primary_name"));
     heading.originalLanguage = trimmedTextOf(fieldOf(record, "originalLanguage"));
     if (const Json* aliases = fieldOf(record, "aliases"); aliases && aliases->is_array()) {
         for (const Json& entry : *aliases) {
             if (entry.is_object())
-                heading.aliases.push_back({trimmedTextOf(fieldOf(entry, "name")), aliasLanguageOf(entry)});
+                heading.aliases.push_back({trimmedTextOf(fieldOf(entry, "name")), aliasLanguageOf(entry),
+                                           textOf(fieldOf(entry, "language"))});
             else
-                heading.aliases.push_back({trimmedTextOf(&entry), std::nullopt});
+                heading.aliases.push_back({trimmedTextOf(&entry), std::nullopt, std::nullopt});
         }
+    }
+    if (const Json* translations = fieldOf(record, "nameTranslations"); translations && translations->is_array()) {
+        for (const Json& entry : *translations) heading.nameTranslations.push_back(textOf(&entry));
     }
     heading.releaseYear = recordReleaseDate(record);
     heading.pictureAsWritten = trimmedTextOf(firstFieldOf(record, {"image", "image_url"}));

@@ -19,6 +19,8 @@ struct RecordAlias {
     QString name;  // trimmed
     // A three-letter code in lower case; nothing for a plain text or any other code.
     std::optional<QString> language;
+    // The object's "language" as written; nothing for a plain text.
+    std::optional<QString> writtenLanguage;
 };
 
 // What a detail reply, of a film or a series, says to name it and show it in
@@ -26,10 +28,13 @@ struct RecordAlias {
 struct RecordHeading {
     QString displayName;               // "name" when present (even blank), else "title"; trimmed
     QString writtenName;               // "name", else "title", as written
+    QString nameOrTitle;               // "name" unless blank, else "title"; trimmed
     QString localizedName;             // trimmed
     QString primaryName;               // trimmed
     QString originalLanguage;          // trimmed, as written
     std::vector<RecordAlias> aliases;  // in the reply's order; none when "aliases" is not a list
+    // The languages it has a name in, as written; none when not a list.
+    std::vector<QString> nameTranslations;
     QString releaseYear;               // see recordReleaseDate; empty when none
     QString pictureAsWritten;          // "image", else "image_url", trimmed, whatever the address
 };

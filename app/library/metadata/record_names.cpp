@@ -3,60 +3,55 @@
 #include "app/library/metadata/metadata_language.h"
 #include "app/library/metadata/record_readers.h"
 
+#include <algorithm>
+
 namespace vlx {
 namespace {
 
-bool translationsHold(const Json& record, const QString& language) {
-    const Json* list = fieldOf(record, "nameTranslations");
-    if (!list || !list->is_array()) return false;
-    return std::any_of(list->begin(), list->end(), [&](const Json& entry) { return textOf(&entry) == language; });
-}
-
-bool hasTranslationList(const Json& record) {
-    const Json* list = fieldOf(record, "nameTranslations");
-    return list && list->is_array() && !list->empty();
+bool translationsHold(const RecordHeading& record, const QString& language) {
+    return std::find(record.nameTranslations.begin(), record.nameTranslations.end(), language) !=
+           record.nameTranslations.end();
 }
 
 }  // namespace
 
-bool hasNameInLanguage(const Json& record, const QString& language) {
-    if (hasTranslationList(record)) return translationsHold(record, language);
-    const QString primary = trimmedTextOf(fieldOf(record, "primary_name"));
-    const QString localized = trimmedTextOf(fieldOf(record, "localized_name"));
+bool hasNameInLanguage(const RecordHeading& record, const QString& language) {
+    if (!record.nameTranslations.empty()) return translationsHold(record, language);
+    const QString& primary = record.primaryName;
+    const QString& localized = record.localizedName;
     if (primary.isEmpty() || localized.isEmpty() || primary != localized) return true;
-    return trimmedTextOf(fieldOf(record, "originalLanguage")) == language;
+    return record.originalLanguage == language;
 }
 
-std::optional<QString> aliasNameIn(const Json& record, const QString& language) {
-    const Json* aliases = fieldOf(record, "aliases");
-    if (!aliases || !aliases->is_array()) return std::nullopt;
-    for (const Json& alias : *aliases) {
-        if (!alias.is_object() || textOf(fieldOf(alias, "language")) != language) continue;
-        if (const QString name = trimmedTextOf(fieldOf(alias, "name")); !name.isEmpty()) return name;
+std::optional<QString> aliasNameIn(const RecordHeading& record, const QString& language) {
+    for (const RecordAlias& alias : record.aliases) {
+        if (alias.writtenLanguage != language) continue;
+        if (!alias.name.isEmpty()) return alias.name;
     }
     return std::nullopt;
 }
 
-bool lacksUsableName(const Json& record, const QString& language) {
-    if (!hasTranslationList(record) || hasNameInLanguage(record, language)) return false;
+bool lacksUsableName(const RecordHeading& record, const QString& language) {
+    if (record.nameTranslations.empty() || hasNameInLanguage(record, language)) return false;
     if (aliasNameIn(record, language) || aliasNameIn(record, QStringLiteral("eng"))) return false;
-    const QString original = trimmedTextOf(fieldOf(record, "originalLanguage"));
+    const QString& original = record.originalLanguage;
     return !original.isEmpty() && !translationsHold(record, original);
 }
 
-bool keepsCachedName(const Json& record, const NamingSettings& naming) {
+bool keepsCachedName(const RecordHeading& record, const NamingSettings& naming) {
     return !naming.originalLanguageTitles && lacksUsableName(record, naming.language);
 }
 
-std::optional<PreferredTitle> preferredTitle(const Json* record, const QString& wanted, bool originalLanguageTitles) {
+std::optional<PreferredTitle> preferredTitle(const RecordHeading* record, const QString& wanted,
+                                             bool originalLanguageTitles) {
     if (!record) return std::nullopt;
-    const QString primary = trimmedTextOf(fieldOf(*record, "primary_name"));
-    const std::optional<QString> source = metadataLanguageParam(trimmedTextOf(fieldOf(*record, "originalLanguage")));
+    const QString& primary = record->primaryName;
+    const std::optional<QString> source = metadataLanguageParam(record->originalLanguage);
     if (originalLanguageTitles && !primary.isEmpty())
         return PreferredTitle{source.value_or(QStringLiteral("original")), primary};
 
-    QString name = trimmedTextOf(fieldOf(*record, "localized_name"));
-    if (name.isEmpty()) name = recordNameOrTitle(*record);
+    QString name = record->localizedName;
+    if (name.isEmpty()) name = record->nameOrTitle;
     if (name.isEmpty()) return std::nullopt;
 
     if (!hasNameInLanguage(*record, wanted)) {
@@ -69,9 +64,9 @@ std::optional<PreferredTitle> preferredTitle(const Json* record, const QString& 
     return PreferredTitle{language, name};
 }
 
-QString cachedSeriesTitle(const Json& series, const NamingSettings& naming) {
+QString cachedSeriesTitle(const RecordHeading& series, const NamingSettings& naming) {
     if (const auto title = preferredTitle(&series, naming.language, naming.originalLanguageTitles)) return title->title;
-    return recordNameOrTitle(series);
+    return series.nameOrTitle;
 }
 
 QString recordPrimaryName(const Json& hit) {

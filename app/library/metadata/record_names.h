@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/core/json_fields.h"
+#include "app/library/metadata/detail_records.h"
 
 #include <optional>
 
@@ -19,18 +20,19 @@ struct PreferredTitle {
     bool operator==(const PreferredTitle&) const = default;
 };
 
+// The naming rules of a detail reply read through its heading (aliases match
+// by their language as written).
 // The title a record is shown with in the wanted language (nothing without a name).
-std::optional<PreferredTitle> preferredTitle(const Json* record, const QString& wantedLanguage,
+std::optional<PreferredTitle> preferredTitle(const RecordHeading* record, const QString& wantedLanguage,
                                              bool originalLanguageTitles);
 // The title stored for a series in the cache.
-QString cachedSeriesTitle(const Json& series, const NamingSettings& naming);
+QString cachedSeriesTitle(const RecordHeading& series, const NamingSettings& naming);
 
-// Series-detail helpers of the naming rules.
-bool hasNameInLanguage(const Json& record, const QString& language);
-std::optional<QString> aliasNameIn(const Json& record, const QString& language);
-bool lacksUsableName(const Json& record, const QString& language);
+bool hasNameInLanguage(const RecordHeading& record, const QString& language);
+std::optional<QString> aliasNameIn(const RecordHeading& record, const QString& language);
+bool lacksUsableName(const RecordHeading& record, const QString& language);
 // Whether the series cache keeps the name it has instead of the service's.
-bool keepsCachedName(const Json& record, const NamingSettings& naming);
+bool keepsCachedName(const RecordHeading& record, const NamingSettings& naming);
 
 // Search-hit helpers.
 QString recordPrimaryName(const Json& hit);

@@ -69,8 +69,8 @@ Result<bool, SeriesMetadataCache::SeedFailure> SeriesMetadataCache::refreshSerie
     // A series the service names in no language the user reads keeps the
     // name it was stored with; the merge of the save keeps an empty name's
     // stored value.
-    QString name = cachedSeriesTitle(series, naming);
-    if (keepsCachedName(series, naming)) {
+    QString name = cachedSeriesTitle(details->heading, naming);
+    if (keepsCachedName(details->heading, naming)) {
         const auto stored = database_.run([tvdbId](DbSession& session) { return cachedSeriesById(session, tvdbId); });
         if (!stored) return Failure(SeedFailure{stored.error().message});
         if (*stored) name.clear();

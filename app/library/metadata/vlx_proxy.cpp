@@ -210,7 +210,9 @@ Lookup<std::optional<PreferredTitle>> VlxProxy::movieTitleById(qint64 filmId) {
     const NamingSettings settings = naming();
     const auto record = getMovie(filmId, settings.language);
     if (!record) return tl::unexpected(record.error());
-    return preferredTitle(*record ? &**record : nullptr, settings.language, settings.originalLanguageTitles);
+    if (!*record) return std::optional<PreferredTitle>();
+    const RecordHeading heading = recordHeadingOf(**record);
+    return preferredTitle(&heading, settings.language, settings.originalLanguageTitles);
 }
 
 QStringList VlxProxy::lastTriedLanguages() const {

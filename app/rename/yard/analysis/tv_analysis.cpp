@@ -230,12 +230,12 @@ std::optional<std::pair<QString, QString>> seriesNameInLanguage(VlxProxy& client
                                                                 const QString& language,
                                                                 const std::optional<QString>& preferred) {
     const QString code = metadataLanguageParam(language).value_or(QStringLiteral("eng"));
-    const std::optional<Json> record = lookedUp(client.getSeries(seriesId, code));
-    const std::optional<PreferredTitle> title =
-        preferredTitle(record ? &*record : nullptr, code, client.naming().originalLanguageTitles);
+    const std::optional<SeriesRecord> series = lookedUp(client.seriesDetails(seriesId, code));
+    const RecordHeading* heading = series ? &series->heading : nullptr;
+    const std::optional<PreferredTitle> title = preferredTitle(heading, code, client.naming().originalLanguageTitles);
     if (!title) return std::nullopt;
     const QString wanted = preferred.value_or(QString()).trimmed();
-    if (record && !wanted.isEmpty() && wanted != title->title && lacksUsableName(*record, code))
+    if (heading && !wanted.isEmpty() && wanted != title->title && lacksUsableName(*heading, code))
         return std::make_pair(code, wanted);
     return std::make_pair(title->language, title->title);
 }
