@@ -177,8 +177,8 @@ private:
     DbResult<void> writeRoot(const Json& entry) {
         auto root = libraryRootFromExportJson(entry);
         if (!root) return dbFailure(DbError::Kind::Failed, root.error());
-        if (const auto refusal = restoredRootRefusal(root->path, restoredRoots_)) {
-            leaveOut(QStringLiteral("Restore: left out the library folder \"%1\": %2").arg(root->path, *refusal));
+        if (const auto check = checkRestoredRoot(root->path, restoredRoots_); !check) {
+            leaveOut(QStringLiteral("Restore: left out the library folder \"%1\": %2").arg(root->path, check.error()));
             return {};
         }
         restoredRoots_ << root->path;

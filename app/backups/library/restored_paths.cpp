@@ -5,10 +5,11 @@
 
 namespace vlx {
 
-std::optional<QString> restoredRootRefusal(const QString& path, const QStringList& earlierRoots) {
-    if (auto reason = configuredFolderRefusal(path)) return reason;
-    if (const auto overlap = findRootOverlap(path, earlierRoots)) return rootOverlapMessage(*overlap);
-    return std::nullopt;
+Result<void> checkRestoredRoot(const QString& path, const QStringList& earlierRoots) {
+    if (auto reason = configuredFolderRefusal(path)) return tl::make_unexpected(std::move(*reason));
+    if (const auto overlap = findRootOverlap(path, earlierRoots))
+        return tl::make_unexpected(rootOverlapMessage(*overlap));
+    return {};
 }
 
 }  // namespace vlx

@@ -5,6 +5,8 @@
 // tier's mount, a watch folder and its destination (`configuredFolderRefusal`
 // of the library area). A library root has one check more.
 
+#include "app/core/result.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -12,8 +14,9 @@
 
 namespace vlx {
 
-// Why a library root from a backup is left out: the refusal of any configured
-// folder, or it is, holds or lies inside a root restored before it.
-[[nodiscard]] std::optional<QString> restoredRootRefusal(const QString& path, const QStringList& earlierRoots);
+// Whether a library root from a backup is restored; the refusal is that of
+// any configured folder, or that it is, holds or lies inside a root restored
+// before it.
+[[nodiscard]] Result<void> checkRestoredRoot(const QString& path, const QStringList& earlierRoots);
 
 }  // namespace vlx
