@@ -215,14 +215,16 @@ std::optional<SeriesChoice> gatherSeriesEvidence(VlxProxy& proxy, const std::vec
     std::vector<SeriesEvidence> evidence;
     for (const SeriesCandidate& candidate : candidates) {
         SeriesEvidence item{candidate.seriesId, candidate.agreement, std::nullopt, {}};
-        const auto record = proxy.getSeries(candidate.seriesId, language);
-        if (!record) {
+        const auto series = proxy.seriesDetails(candidate.seriesId, language);
+        if (!series) {
             qWarning().noquote() << QStringLiteral("identify: series %1 record skipped: %2")
                                         .arg(candidate.seriesId)
-                                        .arg(record.error().text);
-        } else if (*record) {
-            const auto seasons = seasonNumbersOf(**record);
-            if (seasons) item.airedSeasons = seasons->empty() ? 0 : *std::max_element(seasons->begin(), seasons->end());
+                                        .arg(series.error().text);
+        } else if (*series) {
+            // An unreadable seasons list reads as none, which every check
+            // below takes as seasons not known.
+            const std::vector<int>& seasons = (*series)->airedSeasons;
+            item.airedSeasons = seasons.empty() ? 0 : *std::max_element(seasons.begin(), seasons.end());
         }
         evidence.push_back(std::move(item));
     }
