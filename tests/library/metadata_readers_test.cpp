@@ -222,23 +222,23 @@ TEST(DetailRecords, ReadASeriesReplyAsTheSeriesCacheStoresIt) {
         "overview":"Plain","localized_overview":"Localised","firstAired":"2004-09-22","image":"poster.jpg",
         "genres":[{"name":"Drama"}],"remoteIds":[{"sourceName":"TheMovieDB.com","id":"4607"},
         {"sourceName":"IMDB","id":"tt0411008"}]})"));
-    ASSERT_TRUE(series.has_value()) << series.error().toStdString();
-    EXPECT_EQ(series->airedSeasons, (std::vector<int>{1, 2}));
-    EXPECT_EQ(series->slug, QStringLiteral("harbour-lights"));
-    EXPECT_EQ(series->network, QStringLiteral("North One"));
-    EXPECT_EQ(series->status, QStringLiteral("Ended"));
-    EXPECT_EQ(series->overview, QStringLiteral("Localised"));
-    EXPECT_EQ(series->firstAired, QStringLiteral("2004-09-22"));
-    EXPECT_EQ(series->posterUrl, QStringLiteral("poster.jpg"));
-    EXPECT_EQ(series->genresJson, QStringLiteral(R"(["Drama"])"));
-    ASSERT_TRUE(series->remoteIds.has_value());
-    EXPECT_EQ(series->remoteIds->tmdbId, 4607);
-    EXPECT_EQ(series->remoteIds->imdbId, QStringLiteral("tt0411008"));
+    ASSERT_EQ(series.oddlyTypedField, std::nullopt);
+    EXPECT_EQ(series.airedSeasons, (std::vector<int>{1, 2}));
+    EXPECT_EQ(series.slug, QStringLiteral("harbour-lights"));
+    EXPECT_EQ(series.network, QStringLiteral("North One"));
+    EXPECT_EQ(series.status, QStringLiteral("Ended"));
+    EXPECT_EQ(series.overview, QStringLiteral("Localised"));
+    EXPECT_EQ(series.firstAired, QStringLiteral("2004-09-22"));
+    EXPECT_EQ(series.posterUrl, QStringLiteral("poster.jpg"));
+    EXPECT_EQ(series.genresJson, QStringLiteral(R"(["Drama"])"));
+    ASSERT_TRUE(series.remoteIds.has_value());
+    EXPECT_EQ(series.remoteIds->tmdbId, 4607);
+    EXPECT_EQ(series.remoteIds->imdbId, QStringLiteral("tt0411008"));
 
     const auto unlisted = seriesRecordOf(json(R"({"overview":"Plain","remoteIds":"none"})"));
-    ASSERT_TRUE(unlisted.has_value());
-    EXPECT_EQ(unlisted->overview, QStringLiteral("Plain"));
-    EXPECT_FALSE(unlisted->remoteIds.has_value()) << "a reply without a list of ids is not checked";
+    ASSERT_EQ(unlisted.oddlyTypedField, std::nullopt);
+    EXPECT_EQ(unlisted.overview, QStringLiteral("Plain"));
+    EXPECT_FALSE(unlisted.remoteIds.has_value()) << "a reply without a list of ids is not checked";
 }
 
 TEST(DetailRecords, RefuseASeriesReplyAtItsFirstOddlyTypedField) {
@@ -249,37 +249,36 @@ TEST(DetailRecords, RefuseASeriesReplyAtItsFirstOddlyTypedField) {
         {R"({"status":{"name":1}})", QStringLiteral("status name is not a text")},
     };
     for (const auto& [reply, refusal] : cases) {
-        const auto series = seriesRecordOf(json(reply));
-        ASSERT_FALSE(series.has_value()) << reply;
-        EXPECT_EQ(series.error(), refusal) << reply;
+        EXPECT_EQ(seriesRecordOf(json(reply)).oddlyTypedField, refusal) << reply;
     }
 }
 
 TEST(DetailRecords, ATolerantSeriesReadingTakesOddlyTypedFieldsAsNothing) {
-    const SeriesRecord series = tolerantSeriesRecordOf(json(R"({"seasons":{},"slug":5,"originalNetwork":{"name":1},
+    const SeriesRecord series = seriesRecordOf(json(R"({"seasons":{},"slug":5,"originalNetwork":{"name":1},
         "status":{"name":1},"overview":"Plain","firstAired":"2004-09-22"})"));
     EXPECT_TRUE(series.airedSeasons.empty());
     EXPECT_FALSE(series.slug || series.network || series.status);
+    EXPECT_EQ(series.oddlyTypedField, QStringLiteral("seasons is not a list"));
     EXPECT_EQ(series.overview, QStringLiteral("Plain"));
     EXPECT_EQ(series.heading.releaseYear, QStringLiteral("2004"));
 
-    const SeriesRecord numbered = tolerantSeriesRecordOf(json(R"({"seasons":[{"number":"1"}],"slug":"harbour"})"));
+    const SeriesRecord numbered = seriesRecordOf(json(R"({"seasons":[{"number":"1"}],"slug":"harbour"})"));
     EXPECT_TRUE(numbered.airedSeasons.empty()) << "a season numbered as a text spoils the whole list";
     EXPECT_EQ(numbered.slug, QStringLiteral("harbour"));
 }
 
 TEST(DetailRecords, ASeriesReplyGivesItsAirDateNameAndStudios) {
-    const SeriesRecord series = tolerantSeriesRecordOf(json(R"({"first_air_date":"2008-03-02","title":"Skylights",
+    const SeriesRecord series = seriesRecordOf(json(R"({"first_air_date":"2008-03-02","title":"Skylights",
         "networks":[{"name":"HBO"},7,{"id":3}],"companies":["HBO Max",{"name":"Pinewood"}]})"));
     EXPECT_EQ(series.airedOn, QStringLiteral("2008-03-02"));
     EXPECT_EQ(series.nameAsWritten, QString());
     EXPECT_EQ(series.studioNames,
               (QStringList{QStringLiteral("HBO"), QStringLiteral("HBO Max"), QStringLiteral("Pinewood")}));
     const SeriesRecord both =
-        tolerantSeriesRecordOf(json(R"({"firstAired":"1990","first_air_date":"2008","name":"Harbour Lights"})"));
+        seriesRecordOf(json(R"({"firstAired":"1990","first_air_date":"2008","name":"Harbour Lights"})"));
     EXPECT_EQ(both.airedOn, QStringLiteral("1990"));
     EXPECT_EQ(both.nameAsWritten, QStringLiteral("Harbour Lights"));
-    EXPECT_EQ(tolerantSeriesRecordOf(json(R"({"firstAired":null})")).airedOn, std::nullopt);
+    EXPECT_EQ(seriesRecordOf(json(R"({"firstAired":null})")).airedOn, std::nullopt);
 }
 
 TEST(DetailRecords, AHeadingKeepsEachNameAsItsReadersTakeIt) {

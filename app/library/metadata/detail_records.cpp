@@ -29,32 +29,28 @@ QStringList studioNamesOf(const Json& series) {
     return names;
 }
 
-// What the series reading does with a field of another kind than its own.
-enum class OddlyTypedField { refused, readAsNothing };
-
-// The field's reading; read as nothing instead of refused when asked.
-Result<std::optional<QString>> readOddAs(Result<std::optional<QString>> read, OddlyTypedField odd) {
-    if (!read && odd == OddlyTypedField::readAsNothing) return std::optional<QString>();
-    return read;
+// A field's reading; a field of another kind than its own reads as nothing
+// and is named in `odd` when it is the first such field.
+std::optional<QString> readOrNote(Result<std::optional<QString>> read, std::optional<QString>& odd) {
+    if (read) return std::move(*read);
+    if (!odd) odd = read.error();
+    return std::nullopt;
 }
 
-Result<SeriesRecord> seriesRecordReading(const Json& series, OddlyTypedField odd) {
-    using Failure = tl::unexpected<QString>;
+SeriesRecord seriesRecordReading(const Json& series) {
     SeriesRecord record;
-    auto seasons = seasonNumbersOf(series);
-    if (!seasons && odd == OddlyTypedField::refused) return Failure(seasons.error());
-    if (seasons) record.airedSeasons = std::move(*seasons);
+    std::optional<QString>& odd = record.oddlyTypedField;
+    if (auto seasons = seasonNumbersOf(series))
+        record.airedSeasons = std::move(*seasons);
+    else
+        odd = seasons.error();
     if (const Json* slug = fieldOf(series, "slug"); slug && slug->is_string()) {
         record.slug = toQString(slug->get<std::string>());
-    } else if (slug && odd == OddlyTypedField::refused) {
-        return Failure(QStringLiteral("\"slug\" is not a text"));
+    } else if (slug && !odd) {
+        odd = QStringLiteral("\"slug\" is not a text");
     }
-    auto network = readOddAs(seriesNetworkOf(series), odd);
-    if (!network) return Failure(network.error());
-    record.network = std::move(*network);
-    auto status = readOddAs(seriesStatusOf(series), odd);
-    if (!status) return Failure(status.error());
-    record.status = std::move(*status);
+    record.network = readOrNote(seriesNetworkOf(series), odd);
+    record.status = readOrNote(seriesStatusOf(series), odd);
     const Json* localizedOverview = fieldOf(series, "localized_overview");
     record.overview = textOf(localizedOverview ? localizedOverview : fieldOf(series, "overview"));
     record.firstAired = textOf(fieldOf(series, "firstAired"));
@@ -108,13 +104,8 @@ FilmRecord filmRecordOf(const Json& film, FractionalMinutes fractions) {
     return record;
 }
 
-Result<SeriesRecord> seriesRecordOf(const Json& series) {
-    return seriesRecordReading(series, OddlyTypedField::refused);
-}
-
-SeriesRecord tolerantSeriesRecordOf(const Json& series) {
-    // Nothing is refused in this reading, so it always gives a record.
-    return *seriesRecordReading(series, OddlyTypedField::readAsNothing);
+SeriesRecord seriesRecordOf(const Json& series) {
+    return seriesRecordReading(series);
 }
 
 }  // namespace vlx

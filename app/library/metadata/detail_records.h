@@ -85,13 +85,15 @@ struct SeriesRecord {
     // without one does not count as checked.
     std::optional<SeriesRemoteIds> remoteIds;
     RecordHeading heading;
+    // The first of the seasons, slug, network and status fields that is not
+    // of its own kind, named; such a field reads as nothing.
+    std::optional<QString> oddlyTypedField;
 };
 
-// Refuses a reply whose seasons are not a list of numbered seasons or whose
-// slug, network or status name is not a text, naming the first such field.
-[[nodiscard]] Result<SeriesRecord> seriesRecordOf(const Json& series);
-// The same reading for the readers that take any reply: such a field is
-// nothing (no aired seasons for such a seasons list).
-SeriesRecord tolerantSeriesRecordOf(const Json& series);
+// Never fails: seasons that are not a list of numbered seasons (no aired
+// seasons then) and a slug, network or status name that is not a text are
+// nothing, and the first such field is named in `oddlyTypedField` for the
+// readers that refuse such a reply.
+SeriesRecord seriesRecordOf(const Json& series);
 
 }  // namespace vlx

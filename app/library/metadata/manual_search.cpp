@@ -253,7 +253,7 @@ std::optional<std::vector<MatchCandidate>> ManualSearch::lookupByMatchId(Run& ru
     const auto record = orThrow(film ? client_.getMovie(id) : client_.getSeries(id));
     if (record) {
         // Any reply with the id is offered, a series one with oddly typed fields too.
-        const RecordHeading heading = film ? filmRecordOf(*record).heading : tolerantSeriesRecordOf(*record).heading;
+        const RecordHeading heading = film ? filmRecordOf(*record).heading : seriesRecordOf(*record).heading;
         QString name;
         if (film) {
             if (const auto title = orThrow(client_.movieTitleById(id))) name = title->title;

@@ -57,13 +57,12 @@ SeriesMetadataCache::Seeded SeriesMetadataCache::seed(qint64 tvdbId) {
 Result<bool, SeriesMetadataCache::SeedFailure> SeriesMetadataCache::refreshSeries(qint64 tvdbId) {
     using Failure = tl::unexpected<SeedFailure>;
     const NamingSettings naming = proxy_.naming();
-    const auto record = proxy_.getSeries(tvdbId, naming.language);
+    auto record = proxy_.seriesDetails(tvdbId, naming.language);
     if (!record) return Failure(SeedFailure{networkErrorText(record.error()), true});
     if (!*record) return false;
-    const Json& series = **record;
-
-    auto details = seriesRecordOf(series);
-    if (!details) return Failure(SeedFailure{details.error()});
+    // A reply with an oddly typed field is refused rather than stored in part.
+    std::optional<SeriesRecord>& details = *record;
+    if (details->oddlyTypedField) return Failure(SeedFailure{*details->oddlyTypedField});
     const std::vector<int>& seasons = details->airedSeasons;
 
     // A series the service names in no language the user reads keeps the

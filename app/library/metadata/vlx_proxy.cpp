@@ -117,7 +117,7 @@ Lookup<std::optional<SeriesRecord>> VlxProxy::seriesDetails(qint64 seriesId, con
     const auto record = getSeries(seriesId, language);
     if (!record) return tl::unexpected(record.error());
     if (!*record) return std::optional<SeriesRecord>();
-    return std::optional<SeriesRecord>(tolerantSeriesRecordOf(**record));
+    return std::optional<SeriesRecord>(seriesRecordOf(**record));
 }
 
 Lookup<std::optional<FilmRecord>> VlxProxy::filmDetails(qint64 filmId, FractionalMinutes fractions) {

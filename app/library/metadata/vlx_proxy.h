@@ -50,7 +50,7 @@ public:
     Lookup<std::optional<Json>> getSeries(qint64 seriesId, const std::optional<QString>& language = std::nullopt);
     Lookup<std::optional<Json>> getMovie(qint64 filmId, const std::optional<QString>& language = std::nullopt);
     // The series' details, read once into a typed record from the same cached
-    // reply as getSeries, the tolerant way (`tolerantSeriesRecordOf`).
+    // reply as getSeries (`seriesRecordOf`).
     Lookup<std::optional<SeriesRecord>> seriesDetails(qint64 seriesId,
                                                       const std::optional<QString>& language = std::nullopt);
     // The film's English details, read once into a typed record from the
