@@ -1,4 +1,5 @@
 // The Queue tab's flows that ask the user first or wait for a file operation.
+#include "app/core/guarded_continuation.h"
 #include "app/media/transcode/queue/transcode_queue_service.h"
 #include "app/media/transcode/queue/transcode_queue_view.h"
 #include "app/media/ui/transcode/transcode_queue_tab.h"
@@ -47,7 +48,8 @@ void deletePartialsInTurn(TranscodeQueueService* queue, std::vector<TranscodeJob
         return;
     }
     const int jobNumber = jobs[index].jobNumber;
-    queue->deletePartialOutput(jobNumber).then(queue, [queue, jobs, index, failures, done](bool deleted) {
+    const QFuture<bool> deleting = queue->deletePartialOutput(jobNumber);
+    continueOnThreadOf(queue, deleting, [queue, jobs, index, failures, done](bool deleted) {
         QStringList noted = failures;
         if (!deleted) noted << jobs[index].partialOutputPath.value_or(jobs[index].outputPath);
         deletePartialsInTurn(queue, jobs, index + 1, noted, done);
@@ -139,7 +141,7 @@ void TranscodeQueueTab::deletePartialFlow(int jobNumber) {
                                     [jobNumber](const TranscodeJob& job) { return job.jobNumber == jobNumber; });
     if (shown == jobs_.end()) return;
     const QString path = shown->partialOutputPath.value_or(shown->outputPath);
-    queue_->deletePartialOutput(jobNumber).then(this, [this, path](bool deleted) {
+    continueOnThreadOf(this, queue_->deletePartialOutput(jobNumber), [this, path](bool deleted) {
         if (deleted || !isVisible()) return;
         showClosableNotice(this, QStringLiteral("Could not delete partial output"), path, NoticeSeverity::Warning);
     });
