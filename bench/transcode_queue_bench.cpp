@@ -3,6 +3,7 @@
 // probe and stored row), the run's stream probes, the work file, the
 // progress reports and row writes, the checks of the result (structure
 // probe, tracks read back) and the journalled move into place.
+#include "app/core/guarded_continuation.h"
 #include "app/core/process_runner.h"
 #include "app/db/library_database.h"
 #include "app/db/tables/transcode_profiles.h"
@@ -124,7 +125,7 @@ std::optional<Measured> queuedConversion(TranscodeQueueService& queue, const Tra
     });
     const double cpuBefore = processorSeconds();
     const auto started = std::chrono::steady_clock::now();
-    queue.enqueue(request).then(&loop, [&](const Result<TranscodeJob, EnqueueError>& job) {
+    continueOnThreadOf(&loop, queue.enqueue(request), [&](const Result<TranscodeJob, EnqueueError>& job) {
         if (job) number = job->jobNumber;
         if (!job) loop.quit();
     });

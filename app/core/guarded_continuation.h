@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <stop_token>
+#include <type_traits>
 #include <utility>
 
 namespace vlx {
@@ -33,16 +34,53 @@ using BackgroundRunner = std::function<void(std::function<void(std::stop_token s
 // deleted at that moment gets an event after its death, which crashes a later
 // turn of the event loop. A watcher's notices are posted under the future's own
 // lock, which the watcher's destructor takes too; and a future may have many
-// watchers but only one `then`.
+// watchers but only one `then`. A void future continues unless it was
+// cancelled or failed.
 template <class T, class Then>
 void continueOnThreadOf(QObject* guard, const QFuture<T>& future, Then then) {
     auto* watcher = new QFutureWatcher<T>(guard);
     QObject::connect(watcher, &QFutureWatcherBase::finished, watcher, [watcher, then = std::move(then)]() mutable {
         watcher->deleteLater();
         const QFuture<T> done = watcher->future();
-        if (done.resultCount() > 0) then(done.result());
+        if constexpr (std::is_void_v<T>) {
+            if (!done.isCanceled()) then();
+        } else {
+            if (done.resultCount() > 0) then(done.result());
+        }
     });
     watcher->setFuture(future);
+}
+
+namespace guarded_detail {
+template <class T, class Then>
+struct ContinuationResult {
+    using type = std::invoke_result_t<Then, const T&>;
+};
+template <class Then>
+struct ContinuationResult<void, Then> {
+    using type = std::invoke_result_t<Then>;
+};
+}  // namespace guarded_detail
+
+// continueOnThreadOf for a continuation someone waits on: the future returned
+// has `then`'s result, and ends without one when the guard goes first or the
+// future ends without a result.
+template <class T, class Then>
+auto thenOnThreadOf(QObject* guard, const QFuture<T>& future, Then then) {
+    using Out = typename guarded_detail::ContinuationResult<T, Then>::type;
+    // Dropped with the watcher when the guard goes, which ends the future.
+    auto promise = std::make_shared<QPromise<Out>>();
+    promise->start();
+    QFuture<Out> out = promise->future();
+    continueOnThreadOf(guard, future, [promise, then = std::move(then)](const auto&... value) mutable {
+        if constexpr (std::is_void_v<Out>) {
+            then(value...);
+        } else {
+            promise->addResult(then(value...));
+        }
+        promise->finish();
+    });
+    return out;
 }
 
 // The result of `work` (which must not throw), run on `runner` with its stop

@@ -166,6 +166,52 @@ TEST(GuardedContinuation, WorkTheRunnerDropsContinuesWithNothing) {
     EXPECT_FALSE(continued);
 }
 
+// A continuation someone waits on hands its result to the future it returns,
+// a void future continues once done but not once cancelled, and the returned
+// future of a guard that went ends without a result.
+TEST(GuardedContinuation, AWaitedContinuationHandsItsResultOnOrEndsWithNothing) {
+    ThreadRunner threads;
+    std::latch release(1);
+    QObject stays;
+    auto* gone = new QObject;
+    std::vector<std::string> ran;
+
+    const QFuture<int> doubled =
+        vlx::thenOnThreadOf(&stays, vlx::resultOnRunner<int>(threads.runner(), [](std::stop_token) { return 21; }),
+                            [](int value) { return value * 2; });
+    QPromise<void> done;
+    done.start();
+    const QFuture<void> afterDone = vlx::thenOnThreadOf(&stays, done.future(), [&ran] { ran.push_back("done"); });
+    QPromise<void> cancelled;
+    cancelled.start();
+    const QFuture<void> afterCancel =
+        vlx::thenOnThreadOf(&stays, cancelled.future(), [&ran] { ran.push_back("cancelled"); });
+    const QFuture<int> orphan = vlx::thenOnThreadOf(gone,
+                                                    vlx::resultOnRunner<int>(threads.runner(),
+                                                                             [&release](std::stop_token) {
+                                                                                 release.wait();
+                                                                                 return 1;
+                                                                             }),
+                                                    [&ran](int value) {
+                                                        ran.push_back("gone");
+                                                        return value;
+                                                    });
+    done.finish();
+    cancelled.future().cancel();
+    cancelled.finish();
+    delete gone;
+    release.count_down();
+    threads.joinAll();
+
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return doubled.isFinished() && afterDone.isFinished() && afterCancel.isFinished(); }, 10000));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(doubled.result(), 42);
+    EXPECT_EQ(ran, std::vector<std::string>{"done"});
+    EXPECT_TRUE(orphan.isFinished());
+    EXPECT_EQ(orphan.resultCount(), 0);
+}
+
 // A worker that keeps reporting while its guard is destroyed: no report runs
 // once the guard is gone, whatever moment the destruction falls on.
 TEST(GuardedContinuation, ReportsRacingTheGuardsEndNeverRunAfterIt) {

@@ -40,6 +40,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <semaphore>
 
 namespace {
 
@@ -170,7 +171,10 @@ protected:
         deps.threads = &threads;
         deps.engine = std::move(engine);
         deps.locator = FfmpegLocator(std::nullopt, QStringLiteral("/usr/bin"));
-        deps.capabilities = [this] { return report; };
+        deps.capabilities = [this] {
+            if (capabilitiesGate) capabilitiesGate();
+            return report;
+        };
         deps.hdrFormatOf = [](const QString&) { return std::optional<QString>(QStringLiteral("none")); };
         deps.autoResumeDelay = resumeDelay;
         deps.settings = &settings;
@@ -260,6 +264,7 @@ protected:
     QByteArray originalHash;
     TranscodeProfile profile;
     GpuCapabilityReport report;
+    std::function<void()> capabilitiesGate;  // runs on the worker before each add's capabilities are read
 };
 
 TEST_F(TranscodeQueueServiceTest, AVersionIsConvertedBesideTheOriginalAndStoredCompleted) {
@@ -391,6 +396,29 @@ TEST_F(TranscodeQueueServiceTest, AFileAlreadyBeingConvertedTheSameWayIsRefusedA
     ASSERT_TRUE(afterwards) << afterwards.error().message.toStdString();
     EXPECT_TRUE(queue->cancelJob(afterwards->jobNumber));
     EXPECT_TRUE(QTest::qWaitFor([&] { return hasEnded(*queue, afterwards->jobNumber); }, 20000));
+}
+
+// The queue goes (the program closes) while an add is still being read on a
+// worker: the add ends without a job and nothing of it reaches the library.
+TEST_F(TranscodeQueueServiceTest, AnAddStillBeingReadWhenTheQueueGoesEndsWithoutAJob) {
+    std::binary_semaphore reading{0};
+    std::binary_semaphore goOn{0};
+    capabilitiesGate = [&] {
+        reading.release();
+        (void)goOn.try_acquire_for(20s);
+    };
+    auto queue = service(systemEngine());
+    const QFuture<Result<TranscodeJob, EnqueueError>> add =
+        queue->enqueue(request(TranscodeOutputMode::spawnVersion, QStringLiteral("late")));
+    ASSERT_TRUE(reading.try_acquire_for(20s));
+    queue.reset();
+    goOn.release();
+    ASSERT_TRUE(threads.waitForDone(30000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return add.isFinished(); }, 10000));
+    EXPECT_EQ(add.resultCount(), 0);
+    const auto rows = database->run([](DbSession& session) { return allTranscodeQueueItems(session); });
+    ASSERT_TRUE(rows);
+    EXPECT_TRUE(rows->empty());
 }
 
 TEST_F(TranscodeQueueServiceTest, CancellingARunningJobStopsFfmpegAndLeavesNothingUnderARealName) {

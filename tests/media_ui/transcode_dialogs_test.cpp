@@ -4,9 +4,11 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QPromise>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -73,10 +75,12 @@ TEST(QuickTranscodeDialog, TagsNamesAndTheDefaultProfile) {
     SettingsStore settings(dir.filePath(u"settings.json"_s));
     TranscodeProfile tagged = *builtInProfileById(-2);
     tagged.versionTag = u"HEVC"_s;
+    QuickTranscodeFacts facts;
+    facts.profiles = {tagged, *builtInProfileById(-8)};
+    facts.report = processorOnly();
     QuickTranscodeInputs inputs;
     inputs.path = u"/m/Film.mp4"_s;
-    inputs.profiles = {tagged, *builtInProfileById(-8)};
-    inputs.report = processorOnly();
+    inputs.facts = QtFuture::makeReadyFuture(facts);
     inputs.settings = &settings;
     settings.setInt(kTranscodeDefaultProfileKey, -8);
 
@@ -85,6 +89,7 @@ TEST(QuickTranscodeDialog, TagsNamesAndTheDefaultProfile) {
     auto* tag = dialog.findChild<QLineEdit*>(u"quick-transcode-tag"_s);
     auto* add = dialog.findChild<QPushButton*>(u"quick-transcode-add"_s);
     ASSERT_TRUE(name && tag && add);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return add->isEnabled(); }, 10000));
     // The stored default is selected; a profile without a tag leaves the box empty.
     EXPECT_EQ(name->text(), u"Saves as: Film [Remux-to-MKV].mkv"_s);
     EXPECT_TRUE(showsLabel(dialog, u"Could not read the file, so no size projections."_s));
@@ -100,6 +105,61 @@ TEST(QuickTranscodeDialog, TagsNamesAndTheDefaultProfile) {
     EXPECT_EQ(dialog.choice()->profile.id, -8);
     EXPECT_EQ(dialog.choice()->versionTag, std::nullopt);
     EXPECT_EQ(dialog.choice()->displayName, u"Film.mp4"_s);
+}
+
+// The dialog is up before the GPU report, the profiles and the probe are known,
+// and a dialog closed before they come never acts on them.
+TEST(QuickTranscodeDialog, ShowsAtOnceAndTakesTheFactsWhenTheyCome) {
+    QuickTranscodeFacts facts;
+    TranscodeProfile tagged = *builtInProfileById(-2);
+    tagged.versionTag = u"HEVC"_s;
+    facts.profiles = {tagged};
+    facts.report = processorOnly();
+    facts.hidden = 2;
+    std::vector<QString> timesAsked;
+    const auto inputsWaitingOn = [&](const QFuture<QuickTranscodeFacts>& later) {
+        QuickTranscodeInputs inputs;
+        inputs.path = u"/m/Film.mp4"_s;
+        inputs.facts = later;
+        inputs.encodeTime = [&](const QString& path, const TranscodeProfile& profile, const GpuCapabilityReport&) {
+            timesAsked.push_back(path + u" "_s + profile.name);
+            return QtFuture::makeReadyFuture(u"about 2 min"_s);
+        };
+        return inputs;
+    };
+
+    QPromise<QuickTranscodeFacts> late;
+    late.start();
+    QuickTranscodeDialog dialog(inputsWaitingOn(late.future()));
+    auto* add = dialog.findChild<QPushButton*>(u"quick-transcode-add"_s);
+    auto* tag = dialog.findChild<QLineEdit*>(u"quick-transcode-tag"_s);
+    ASSERT_TRUE(add && tag);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(showsLabel(dialog, u"Checking…"_s));
+    EXPECT_FALSE(add->isEnabled());
+    EXPECT_TRUE(timesAsked.empty());
+
+    late.addResult(facts);
+    late.finish();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return add->isEnabled(); }, 10000));
+    EXPECT_FALSE(showsLabel(dialog, u"Checking…"_s));
+    EXPECT_EQ(tag->text(), u"HEVC"_s);
+    EXPECT_TRUE(showsLabel(dialog, u"Could not read the file, so no size projections."_s));
+    EXPECT_TRUE(showsLabel(
+        dialog,
+        u"2 profile(s) hidden because this host can't encode the target codec (no GPU encoder + no software fallback)."_s));
+    EXPECT_EQ(timesAsked, std::vector<QString>{u"/m/Film.mp4 "_s + tagged.name});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return showsLabel(dialog, u"Estimated time: about 2 min"_s); }, 10000));
+
+    timesAsked.clear();
+    QPromise<QuickTranscodeFacts> afterClose;
+    afterClose.start();
+    auto* closed = new QuickTranscodeDialog(inputsWaitingOn(afterClose.future()));
+    delete closed;
+    afterClose.addResult(facts);
+    afterClose.finish();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(timesAsked.empty());
 }
 
 }  // namespace

@@ -39,7 +39,9 @@ press Down
 press Return
 # The window title is read as a pattern, where a bare "?" would not match itself.
 focus_window "Generate NFO sidecars[?]"
-press Return
+# The question starts on "Cancel".
+tab_to "Generate"
+press space
 
 nfo_of() { local film="$1"; echo "$media/${film%.*}.nfo"; }
 all_written() {
@@ -59,7 +61,8 @@ press space
 press Down
 press Return
 focus_window "Embed metadata[?]"
-press Return
+tab_to "Embed"
+press space
 title_of() {
   ffprobe -v error -show_entries format_tags=title -of default=nw=1:nk=1 "$media/$1" 2>/dev/null || true
 }

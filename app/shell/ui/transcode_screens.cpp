@@ -28,7 +28,6 @@
 #include "app/ui_kit/basic_controls.h"
 #include "app/ui_kit/notices.h"
 
-#include <QApplication>
 #include <QDebug>
 #include <QFileInfo>
 #include <QPointer>
@@ -98,12 +97,6 @@ std::vector<TranscodeProfile> customProfilesOf(LibraryDatabase& database) {
     return profiles;
 }
 
-struct QuickTranscodeFacts {
-    GpuCapabilityReport report = GpuCapabilityReport::empty();
-    OfferedProfiles offered;
-    std::optional<MediaQualityReport> quality;
-};
-
 void showQuickQueueOutcome(QWidget* view, const QuickTranscodeChoice& choice,
                            const Result<TranscodeJob, EnqueueError>& queued) {
     if (queued) {
@@ -135,16 +128,31 @@ void queueQuickChoice(QWidget* view, TranscodeQueueService& queue, const QString
         [view, choice](const Result<TranscodeJob, EnqueueError>& queued) { showQuickQueueOutcome(view, choice, queued); });
 }
 
-void openQuickTranscodeDialog(QWidget* view, AppProviders& providers, const QString& path, QuickTranscodeFacts facts) {
+// The GPU report, the profiles it allows and the file's probe, read off the UI thread.
+QFuture<QuickTranscodeFacts> quickTranscodeFactsOf(AppProviders& providers, const QString& path) {
+    GpuCapabilityService& gpu = providers.transcode().gpuCapabilities();
+    MediaProbe& probe = providers.library().scannerProbe();
+    LibraryDatabase& database = providers.db().database();
+    return resultOnRunner<QuickTranscodeFacts>(
+        backgroundRunner(providers), [&gpu, &probe, &database, path](std::stop_token stop) {
+            QuickTranscodeFacts facts;
+            facts.report = gpu.getGpuCapabilities().result();
+            OfferedProfiles offered = offerProfilesForQueue(customProfilesOf(database), facts.report);
+            facts.profiles = std::move(offered.profiles);
+            facts.hidden = offered.hidden;
+            if (const Result<MediaQualityReport> probed = probe.scoreFile(path, stop)) facts.quality = *probed;
+            return facts;
+        });
+}
+
+void openQuickTranscodeDialog(QWidget* view, AppProviders& providers, const QString& path) {
     QThreadPool& threads = providers.core().backgroundThreads();
     QuickTranscodeInputs inputs;
     inputs.path = path;
-    inputs.profiles = facts.offered.profiles;
-    inputs.report = facts.report;
-    inputs.hidden = facts.offered.hidden;
-    inputs.quality = facts.quality;
+    inputs.facts = quickTranscodeFactsOf(providers, path);
     inputs.settings = &providers.core().settings();
-    inputs.encodeTime = [&threads, report = facts.report](const QString& file, const TranscodeProfile& profile) {
+    inputs.encodeTime = [&threads](const QString& file, const TranscodeProfile& profile,
+                                   const GpuCapabilityReport& report) {
         return QtConcurrent::run(&threads, [file, profile, report] {
             return estimateEncodeTimeText(ProcessRunner(), FfmpegLocator().ffprobePath(), file, profile, report);
         });
@@ -152,9 +160,15 @@ void openQuickTranscodeDialog(QWidget* view, AppProviders& providers, const QStr
     inputs.onDiskCase = [&threads](const QString& file) {
         return QtConcurrent::run(&threads, [file] { return resolveOnDiskCase(file); });
     };
-    QuickTranscodeDialog dialog(std::move(inputs), view);
-    if (dialog.exec() != QDialog::Accepted || !dialog.choice()) return;
-    queueQuickChoice(view, providers.transcode().transcodeQueue(), path, *dialog.choice());
+    // Shown without a nested event loop, so the page that asked may be rebuilt meanwhile.
+    auto* dialog = new QuickTranscodeDialog(std::move(inputs), view);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowModality(Qt::ApplicationModal);
+    TranscodeQueueService& queue = providers.transcode().transcodeQueue();
+    QObject::connect(dialog, &QDialog::accepted, view, [view, dialog, &queue, path] {
+        if (dialog->choice()) queueQuickChoice(view, queue, path, *dialog->choice());
+    });
+    dialog->show();
 }
 
 TracksTabServices tracksTabServices(AppProviders& providers) {
@@ -208,24 +222,7 @@ void followWorthConverting(AppProviders& providers, QWidget* page, std::function
 
 std::function<void(QWidget* view, const FileActionTarget& target)> quickTranscodeOpener(AppProviders& providers) {
     return [&providers](QWidget* view, const FileActionTarget& target) {
-        QPointer<QWidget> owner(view);
-        const QString path = target.path;
-        GpuCapabilityService& gpu = providers.transcode().gpuCapabilities();
-        MediaProbe& probe = providers.library().scannerProbe();
-        LibraryDatabase& database = providers.db().database();
-        providers.core().runInBackground([&providers, &gpu, &probe, &database, owner, path](std::stop_token stop) {
-            QuickTranscodeFacts facts;
-            facts.report = gpu.getGpuCapabilities().result();
-            facts.offered = offerProfilesForQueue(customProfilesOf(database), facts.report);
-            if (const Result<MediaQualityReport> probed = probe.scoreFile(path, stop)) facts.quality = *probed;
-            if (stop.stop_requested()) return;
-            QMetaObject::invokeMethod(
-                qApp,
-                [&providers, owner, path, facts = std::move(facts)] {
-                    if (owner && owner->isVisible()) openQuickTranscodeDialog(owner, providers, path, facts);
-                },
-                Qt::QueuedConnection);
-        });
+        openQuickTranscodeDialog(view, providers, target.path);
     };
 }
 

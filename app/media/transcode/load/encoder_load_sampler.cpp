@@ -1,5 +1,6 @@
 #include "app/media/transcode/load/encoder_load_sampler.h"
 
+#include "app/core/guarded_continuation.h"
 #include "app/library/scan/probe_runner.h"
 
 #include <QFuture>
@@ -65,9 +66,8 @@ void EncoderLoadSampler::takeSample() {
     }
     sampleRunning_ = true;
     const quint64 generation = generation_;
-    QtConcurrent::run(&probeThreadPool(), query_).then(&timer_, [this, generation](std::optional<QString> output) {
-        finishSample(generation, output);
-    });
+    continueOnThreadOf(&timer_, QtConcurrent::run(&probeThreadPool(), query_),
+                       [this, generation](const std::optional<QString>& output) { finishSample(generation, output); });
 }
 
 void EncoderLoadSampler::finishSample(quint64 generation, const std::optional<QString>& output) {

@@ -1,5 +1,6 @@
 // The clean-up operations of TranscodeQueueService: removing jobs, and the
 // unfinished outputs that failed and cancelled runs left.
+#include "app/core/guarded_continuation.h"
 #include "app/media/transcode/queue/transcode_queue_service.h"
 
 #include "app/db/tables/transcode_queue_items.h"
@@ -100,7 +101,7 @@ QFuture<bool> TranscodeQueueService::deletePartialOutput(int jobNumber) {
         return deletePartialFile(*database, copy, *copy.partialOutputPath);
     });
     workerTasks_.append(QFuture<void>(deleted));
-    return deleted.then(this, [this, job](bool done) {
+    return thenOnThreadOf(this, deleted, [this, job](bool done) {
         if (done) {
             job->partialOutputPath.reset();
             job->partialOutputBytes.reset();
@@ -132,7 +133,7 @@ QFuture<void> TranscodeQueueService::clearWhere(bool deletePartialFiles,
     workerTasks_.append(deleted);
     // The list as it is once the files are gone: a job that finished
     // meanwhile goes too.
-    return deleted.then(this, [this, which] {
+    return thenOnThreadOf(this, deleted, [this, which] {
         std::erase_if(jobs_, [&](const TranscodeJobPtr& job) { return which(*job); });
         Q_EMIT jobsChanged(snapshot());
     });

@@ -1,5 +1,6 @@
 #include "app/media/transcode/queue/transcode_queue_service.h"
 
+#include "app/core/guarded_continuation.h"
 #include "app/core/path_helpers.h"
 #include "app/media/transcode/queue/transcode_job_run.h"
 
@@ -36,10 +37,8 @@ TranscodeQueueService::TranscodeQueueService(Dependencies dependencies, QObject*
 }
 
 TranscodeQueueService::~TranscodeQueueService() {
-    // A run not yet begun on the pool is run here by waitForFinished, and its
-    // end then reaches finishRun at once on this thread: so the futures are
-    // waited for from copies, and a run that ends now changes nothing more.
-    closing_ = true;
+    // A run not yet begun on the pool is run here by waitForFinished; its end
+    // reaches finishRun only as a later event, which goes with the service.
     for (const auto& stop : std::as_const(cancelTokens_)) stop->request_stop();
     const QList<QFuture<TranscodeJob>> runs = runs_.values();
     for (QFuture<TranscodeJob> run : runs) run.waitForFinished();
@@ -78,7 +77,7 @@ QFuture<void> TranscodeQueueService::persist(const TranscodeJobPtr& job) {
     if (inserting) inserting_.insert(job.get());
     QFuture<std::optional<qint64>> write = store_.persistItem(*job);
     if (!inserting) return QFuture<void>(write);
-    return write.then(this, [this, job](std::optional<qint64> id) {
+    return thenOnThreadOf(this, write, [this, job](std::optional<qint64> id) {
         inserting_.remove(job.get());
         if (id && !job->dbId) job->dbId = *id;
         if (dirty_.remove(job.get())) (void)persist(job);  // the later state; nobody waits for it
@@ -93,12 +92,12 @@ QFuture<void> TranscodeQueueService::loadFromDb() {
     QFuture<std::vector<TranscodeJob>> read =
         QtConcurrent::run(deps_.threads, [this] { return store_.loadFromDb(); });
     workerTasks_.append(QFuture<void>(read));
-    return read.then(this, [this](std::vector<TranscodeJob> restored) {
-            const bool any = !restored.empty();
-            appendJobs(std::move(restored));
-            if (any) Q_EMIT jobsChanged(snapshot());
-            scheduleAutoResume();
-        });
+    return thenOnThreadOf(this, read, [this](std::vector<TranscodeJob> restored) {
+        const bool any = !restored.empty();
+        appendJobs(std::move(restored));
+        if (any) Q_EMIT jobsChanged(snapshot());
+        scheduleAutoResume();
+    });
 }
 
 QFuture<void> TranscodeQueueService::adoptPersisted() {
@@ -109,11 +108,11 @@ QFuture<void> TranscodeQueueService::adoptPersisted() {
     QFuture<std::vector<TranscodeJob>> read =
         QtConcurrent::run(deps_.threads, [this, held] { return store_.adoptPersisted(held); });
     workerTasks_.append(QFuture<void>(read));
-    return read.then(this, [this](std::vector<TranscodeJob> adopted) {
-            appendJobs(std::move(adopted));
-            Q_EMIT jobsChanged(snapshot());
-            beginProcessing();
-        });
+    return thenOnThreadOf(this, read, [this](std::vector<TranscodeJob> adopted) {
+        appendJobs(std::move(adopted));
+        Q_EMIT jobsChanged(snapshot());
+        beginProcessing();
+    });
 }
 
 bool TranscodeQueueService::anyRecentJob() const {
@@ -202,12 +201,11 @@ void TranscodeQueueService::startRun(const TranscodeJobPtr& job) {
             }
         });
     runs_.insert(job.get(), run);
-    run.then(this, [this, job](const TranscodeJob& ended) { finishRun(job, ended); });
+    continueOnThreadOf(this, run, [this, job](const TranscodeJob& ended) { finishRun(job, ended); });
     notifyJobsChanged(job);
 }
 
 void TranscodeQueueService::finishRun(const TranscodeJobPtr& job, const TranscodeJob& ended) {
-    if (closing_) return;
     *job = ended;
     job->encoderLoadPercent.reset();
     job->decoderLoadPercent.reset();
@@ -275,33 +273,33 @@ QFuture<EnqueueResult> TranscodeQueueService::enqueue(const TranscodeEnqueueRequ
     QFuture<EnqueueResult> result = promise->future();
     TranscodeIntakeEnvironment environment{deps_.locator, GpuCapabilityReport::empty(), deps_.hdrFormatOf};
     const auto capabilities = deps_.capabilities;
-    QtConcurrent::run(deps_.threads,
-                      [request, environment, capabilities]() mutable {
-                          environment.capabilities = capabilities();
-                          return prepareTranscodeJob(request, environment);
-                      })
-        .then(this, [this, request, pathKey, addKey, promise](EnqueueResult prepared) {
-            const auto settle = [this, pathKey, addKey, promise](EnqueueResult outcome) {
-                startingKeys_.remove(pathKey);
-                pendingAddKeys_.remove(addKey);
-                Q_EMIT jobsChanged(snapshot());
-                promise->addResult(std::move(outcome));
-                promise->finish();
-            };
-            if (!prepared) return settle(std::move(prepared));
-            const Result<QString, EnqueueError> output = freeOutputFor(
-                resolveOnDiskCase(request.inputPath), request.profile, request.outputMode, request.versionTag);
-            if (!output) return settle(refusedWith(output.error()));
-            prepared->outputPath = *output;
-            prepared->jobNumber = store_.takeJobNumber();
-            const auto job = std::make_shared<TranscodeJob>(std::move(*prepared));
-            jobs_.push_back(job);
-            persist(job).then(this, [this, job, settle] {
-                settle(*job);
-                notifyJobsChanged(job);
-                beginProcessing();
-            });
+    const QFuture<EnqueueResult> prepare =
+        QtConcurrent::run(deps_.threads, [request, environment, capabilities]() mutable {
+            environment.capabilities = capabilities();
+            return prepareTranscodeJob(request, environment);
         });
+    continueOnThreadOf(this, prepare, [this, request, pathKey, addKey, promise](EnqueueResult prepared) {
+        const auto settle = [this, pathKey, addKey, promise](EnqueueResult outcome) {
+            startingKeys_.remove(pathKey);
+            pendingAddKeys_.remove(addKey);
+            Q_EMIT jobsChanged(snapshot());
+            promise->addResult(std::move(outcome));
+            promise->finish();
+        };
+        if (!prepared) return settle(std::move(prepared));
+        const Result<QString, EnqueueError> output = freeOutputFor(
+            resolveOnDiskCase(request.inputPath), request.profile, request.outputMode, request.versionTag);
+        if (!output) return settle(refusedWith(output.error()));
+        prepared->outputPath = *output;
+        prepared->jobNumber = store_.takeJobNumber();
+        const auto job = std::make_shared<TranscodeJob>(std::move(*prepared));
+        jobs_.push_back(job);
+        continueOnThreadOf(this, persist(job), [this, job, settle] {
+            settle(*job);
+            notifyJobsChanged(job);
+            beginProcessing();
+        });
+    });
     return result;
 }
 

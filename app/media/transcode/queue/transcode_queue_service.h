@@ -150,7 +150,6 @@ private:
     QSet<const TranscodeJob*> inserting_;  // first write under way: later writes wait for its id
     QSet<const TranscodeJob*> dirty_;      // changed while its first write was under way
     bool processingActive_ = false;
-    bool closing_ = false;  // the destructor is waiting for the runs
     bool autoResumePending_ = false;
     int runningLimit_ = 1;
     QSet<QString> startingKeys_;

@@ -1,3 +1,4 @@
+#include "app/core/guarded_continuation.h"
 #include "app/core/path_helpers.h"
 #include "app/media/transcode/queue/transcode_queue_service.h"
 #include "app/media/transcode/surgery/track_plan_json.h"
@@ -38,39 +39,40 @@ QFuture<Result<TranscodeJob, EnqueueError>> TranscodeQueueService::enqueueTrackS
     auto promise = std::make_shared<QPromise<Outcome>>();
     promise->start();
     QFuture<Outcome> result = promise->future();
-    QtConcurrent::run(deps_.threads, [inputPath] { return readSurgerySource(inputPath); })
-        .then(this, [this, inputPath, label, plan, originals, profile, promise](Result<SurgerySource, EnqueueError> read) {
-            const auto refuse = [promise](const EnqueueError& error) {
-                promise->addResult(Outcome(tl::make_unexpected(error)));
-                promise->finish();
-            };
-            if (!read) return refuse(read.error());
-            const Result<QString, EnqueueError> output =
-                freeOutputFor(read->onDiskPath, profile, TranscodeOutputMode::replaceOriginal, std::nullopt);
-            if (!output) return refuse(output.error());
-            TranscodeJob made;
-            made.jobNumber = store_.takeJobNumber();
-            made.inputPath = inputPath;
-            made.outputPath = *output;
-            made.profileId = profile.id;
-            made.profileName = label;
-            made.status = TranscodeStatus::queued;
-            made.outputMode = TranscodeOutputMode::replaceOriginal;
-            made.originalHandling = originals;
-            made.inputSizeBytes = read->sizeBytes;
-            made.kind = TranscodeJobKind::trackSurgery;
-            made.surgeryJson = planToJsonText(plan);
-            made.displayName = QFileInfo(read->onDiskPath).fileName();
-            made.queuedAt = QDateTime::currentDateTime();
-            const auto job = std::make_shared<TranscodeJob>(std::move(made));
-            jobs_.push_back(job);
-            persist(job).then(this, [this, job, promise] {
-                promise->addResult(Outcome(*job));
-                promise->finish();
-                notifyJobsChanged(job);
-                beginProcessing();
-            });
+    const QFuture<Result<SurgerySource, EnqueueError>> source =
+        QtConcurrent::run(deps_.threads, [inputPath] { return readSurgerySource(inputPath); });
+    continueOnThreadOf(this, source, [this, inputPath, label, plan, originals, profile, promise](const auto& read) {
+        const auto refuse = [promise](const EnqueueError& error) {
+            promise->addResult(Outcome(tl::make_unexpected(error)));
+            promise->finish();
+        };
+        if (!read) return refuse(read.error());
+        const Result<QString, EnqueueError> output =
+            freeOutputFor(read->onDiskPath, profile, TranscodeOutputMode::replaceOriginal, std::nullopt);
+        if (!output) return refuse(output.error());
+        TranscodeJob made;
+        made.jobNumber = store_.takeJobNumber();
+        made.inputPath = inputPath;
+        made.outputPath = *output;
+        made.profileId = profile.id;
+        made.profileName = label;
+        made.status = TranscodeStatus::queued;
+        made.outputMode = TranscodeOutputMode::replaceOriginal;
+        made.originalHandling = originals;
+        made.inputSizeBytes = read->sizeBytes;
+        made.kind = TranscodeJobKind::trackSurgery;
+        made.surgeryJson = planToJsonText(plan);
+        made.displayName = QFileInfo(read->onDiskPath).fileName();
+        made.queuedAt = QDateTime::currentDateTime();
+        const auto job = std::make_shared<TranscodeJob>(std::move(made));
+        jobs_.push_back(job);
+        continueOnThreadOf(this, persist(job), [this, job, promise] {
+            promise->addResult(Outcome(*job));
+            promise->finish();
+            notifyJobsChanged(job);
+            beginProcessing();
         });
+    });
     return result;
 }
 

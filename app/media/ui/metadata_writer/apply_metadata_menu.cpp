@@ -1,28 +1,20 @@
 #include "app/media/ui/metadata_writer/apply_metadata_menu.h"
 
+#include "app/core/guarded_continuation.h"
 #include "app/media/metadata_writer/metadata_batches.h"
 #include "app/media/metadata_writer/metadata_writer_jobs.h"
 #include "app/media/metadata_writer/tag_embedding.h"
+#include "app/ui_kit/confirm_question.h"
 #include "app/ui_kit/notices.h"
 
 #include <QMenu>
-#include <QMessageBox>
 #include <QPointer>
-#include <QPushButton>
 
 namespace vlx {
 namespace {
 
 bool askToRun(QWidget* parent, const QString& title, const QString& text, const QString& accept) {
-    QMessageBox box(QMessageBox::Question, title, text, QMessageBox::NoButton, parent);
-    box.addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);
-    QPushButton* yes = box.addButton(accept, QMessageBox::AcceptRole);
-    box.exec();
-    return box.clickedButton() == yes;
-}
-
-bool stillShown(const QPointer<QWidget>& page) {
-    return page && page->isVisible();
+    return askToConfirm(parent, title, text, QStringLiteral("Cancel"), accept);
 }
 
 int unsupportedCount(const ApplyMetadataRows& rows) {
@@ -74,8 +66,8 @@ void ApplyMetadataButton::confirmAndEmbed() {
     }
     const QPointer<QWidget> page(this);
     if (!ask_(this, QStringLiteral("Embed metadata?"), embedQuestionText(total, unsupported),
-                  QStringLiteral("Embed")) ||
-        !stillShown(page)) {
+              QStringLiteral("Embed")) ||
+        !pageStillShown(page)) {
         return;
     }
     QFuture<EmbedBatchCounts> run = jobs_.embed(std::move(rows.episodes), std::move(rows.films));
@@ -85,9 +77,9 @@ void ApplyMetadataButton::confirmAndEmbed() {
                            NoticeSeverity::Warning);
         return;
     }
-    run.then(this, [page](const EmbedBatchCounts& counts) {
-        if (!stillShown(page)) return;
-        showClosableNotice(page, embedResultText(counts), std::nullopt,
+    continueOnThreadOf(this, run, [this](const EmbedBatchCounts& counts) {
+        if (!isVisible()) return;
+        showClosableNotice(this, embedResultText(counts), std::nullopt,
                            counts.failed > 0 ? NoticeSeverity::Warning : NoticeSeverity::Success);
     });
 }
@@ -97,18 +89,16 @@ void ApplyMetadataButton::generateNfoFiles() {
     const int total = static_cast<int>(rows.episodes.size() + rows.films.size());
     if (total == 0) return;
     const QPointer<QWidget> page(this);
-    if (!ask_(this, QStringLiteral("Generate NFO sidecars?"), nfoQuestionText(total),
-                  QStringLiteral("Generate")) ||
-        !stillShown(page)) {
+    if (!ask_(this, QStringLiteral("Generate NFO sidecars?"), nfoQuestionText(total), QStringLiteral("Generate")) ||
+        !pageStillShown(page)) {
         return;
     }
     QFuture<NfoBatchCounts> run = jobs_.writeNfo(std::move(rows.episodes), std::move(rows.films));
     if (!run.isValid()) return;
-    run.then(this, [page](const NfoBatchCounts& counts) {
-        if (!stillShown(page)) return;
-        showClosableNotice(page, QStringLiteral("NFO files"), nfoResultText(counts),
-                           counts.skipped > 0 || counts.failed > 0 ? NoticeSeverity::Warning
-                                                                   : NoticeSeverity::Success);
+    continueOnThreadOf(this, run, [this](const NfoBatchCounts& counts) {
+        if (!isVisible()) return;
+        showClosableNotice(this, QStringLiteral("NFO files"), nfoResultText(counts),
+                           counts.skipped > 0 || counts.failed > 0 ? NoticeSeverity::Warning : NoticeSeverity::Success);
     });
 }
 

@@ -1,5 +1,6 @@
 #include "app/media/ui/transcode/hdr_info_tab.h"
 
+#include "app/core/guarded_continuation.h"
 #include "app/core/path_helpers.h"
 #include "app/library/video_picker/library_picker.h"
 #include "app/media/transcode/hdr/hdr_info_texts.h"
@@ -195,9 +196,9 @@ void HdrInfoTab::openHdrAnalysis(const QString& path) {
     QPointer<QDialog> progress = analysingHdrDialog(this);
     progress->show();
     QPointer<HdrInfoTab> self(this);
-    services_.hdr->analyze(path).then(this, [self, progress, path](const HdrAnalysis& analysis) {
+    continueOnThreadOf(this, services_.hdr->analyze(path), [self, progress, path](const HdrAnalysis& analysis) {
         if (progress) progress->close();
-        if (!self || !self->isVisible()) return;
+        if (!self->isVisible()) return;
         qInfo().noquote() << QStringLiteral("HdrInfoTab: HDR analysis of %1: %2")
                                  .arg(QFileInfo(path).fileName(), analysis.kindName());
         HdrAnalysisDialog dialog(analysis, static_cast<bool>(self->services_.makeSdrCopy), self);

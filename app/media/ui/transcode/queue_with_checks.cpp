@@ -1,5 +1,6 @@
 #include "app/media/ui/transcode/queue_with_checks.h"
 
+#include "app/core/guarded_continuation.h"
 #include "app/media/ui/transcode/hdr_dialogs.h"
 
 #include <QPointer>
@@ -7,12 +8,16 @@
 
 namespace vlx {
 
+namespace {
+using Queued = Result<TranscodeJob, EnqueueError>;
+}  // namespace
+
 void queueTranscodeWithChecks(QWidget* view, const EnqueueTranscode& enqueue, TranscodeEnqueueRequest request,
                               EnqueueOutcome done) {
     if (!enqueue) return;
     QPointer<QWidget> owner(view);
-    enqueue(request).then(view, [owner, enqueue, request, done](const Result<TranscodeJob, EnqueueError>& queued) {
-        if (!owner || !owner->isVisible()) return;
+    continueOnThreadOf(view, enqueue(request), [owner, enqueue, request, done](const Queued& queued) {
+        if (!owner->isVisible()) return;
         if (queued || queued.error().reason != EnqueueRefusal::hdrLossRefused || request.acceptHdrLoss) {
             done(queued);
             return;
@@ -20,8 +25,10 @@ void queueTranscodeWithChecks(QWidget* view, const EnqueueTranscode& enqueue, Tr
         if (!confirmHdrLoss(owner, queued.error().message)) return;
         TranscodeEnqueueRequest accepted = request;
         accepted.acceptHdrLoss = true;
-        enqueue(accepted).then(owner, [owner, done](const Result<TranscodeJob, EnqueueError>& again) {
-            if (owner && owner->isVisible()) done(again);
+        // The question's own event loop may have closed the page meanwhile.
+        if (!owner) return;
+        continueOnThreadOf(owner, enqueue(accepted), [owner, done](const Queued& again) {
+            if (owner->isVisible()) done(again);
         });
     });
 }

@@ -1,5 +1,6 @@
 #include "app/media/ui/transcode/quick_transcode_dialog.h"
 
+#include "app/core/guarded_continuation.h"
 #include "app/core/settings_store.h"
 #include "app/media/transcode/shrink_estimate.h"
 #include "app/media/transcode/version_naming.h"
@@ -13,7 +14,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -28,14 +28,6 @@ QuickTranscodeDialog::QuickTranscodeDialog(QuickTranscodeInputs inputs, QWidget*
     setObjectName(QStringLiteral("quick-transcode-dialog"));
     resize(560, 640);
     if (inputs_.settings) defaultId_ = inputs_.settings->getInt(kTranscodeDefaultProfileKey);
-    const auto& profiles = inputs_.profiles;
-    const auto byDefault = std::find_if(profiles.begin(), profiles.end(),
-                                        [&](const TranscodeProfile& p) { return defaultId_ && p.id == *defaultId_; });
-    if (byDefault != profiles.end()) {
-        selectedId_ = byDefault->id;
-    } else if (!profiles.empty()) {
-        selectedId_ = profiles.front().id;
-    }
 
     auto* layout = new QVBoxLayout(this);
     fileName_ = toneLabel(QFileInfo(inputs_.path).fileName(), 12, TextTone::Secondary, 400, this);
@@ -44,17 +36,17 @@ QuickTranscodeDialog::QuickTranscodeDialog(QuickTranscodeInputs inputs, QWidget*
     auto* cardBox = new QWidget;
     cards_ = new QVBoxLayout(cardBox);
     cards_->setContentsMargins(0, 0, 0, 0);
+    checking_ = toneLabel(QStringLiteral("Checking…"), 11, TextTone::Muted, 400, this);
+    checking_->setObjectName(QStringLiteral("quick-transcode-checking"));
+    cards_->addWidget(checking_);
     layout->addWidget(new ScrollPane(cardBox, this), 1);
-    if (!inputs_.quality) {
-        layout->addWidget(toneLabel(QStringLiteral("Could not read the file, so no size projections."), 11,
-                                    TextTone::Muted, 400, this));
-    }
-    if (inputs_.hidden > 0) {
-        layout->addWidget(toneLabel(QStringLiteral("%1 profile(s) hidden because this host can't encode the target "
-                                                   "codec (no GPU encoder + no software fallback).")
-                                        .arg(inputs_.hidden),
-                                    11, TextTone::Muted, 400, this));
-    }
+    unread_ =
+        toneLabel(QStringLiteral("Could not read the file, so no size projections."), 11, TextTone::Muted, 400, this);
+    unread_->hide();
+    layout->addWidget(unread_);
+    hidden_ = toneLabel({}, 11, TextTone::Muted, 400, this);
+    hidden_->hide();
+    layout->addWidget(hidden_);
     layout->addWidget(toneLabel(QStringLiteral("Output"), 13, TextTone::Primary, 600, this));
     auto* modeRow = new QHBoxLayout;
     modes_ = new QButtonGroup(this);
@@ -76,7 +68,6 @@ QuickTranscodeDialog::QuickTranscodeDialog(QuickTranscodeInputs inputs, QWidget*
     tag_ = new QLineEdit(tagRow_);
     tag_->setObjectName(QStringLiteral("quick-transcode-tag"));
     tag_->setPlaceholderText(QStringLiteral("e.g. HEVC or 720p"));
-    if (const TranscodeProfile* profile = selected()) tag_->setText(profile->versionTag.value_or(QString()));
     connect(tag_, &QLineEdit::textEdited, this, [this] {
         tagTyped_ = true;
         redraw();
@@ -106,30 +97,53 @@ QuickTranscodeDialog::QuickTranscodeDialog(QuickTranscodeInputs inputs, QWidget*
     layout->addLayout(buttons);
 
     if (inputs_.onDiskCase) {
-        QPointer<QuickTranscodeDialog> self(this);
-        inputs_.onDiskCase(inputs_.path).then(this, [self](const QString& onDisk) {
-            if (!self || onDisk == self->inputs_.path) return;
-            self->inputs_.path = onDisk;
-            self->fileName_->setText(QFileInfo(onDisk).fileName());
-            self->redraw();
+        continueOnThreadOf(this, inputs_.onDiskCase(inputs_.path), [this](const QString& onDisk) {
+            if (onDisk == inputs_.path) return;
+            inputs_.path = onDisk;
+            fileName_->setText(QFileInfo(onDisk).fileName());
+            redraw();
         });
     }
+    continueOnThreadOf(this, inputs_.facts, [this](const QuickTranscodeFacts& facts) { takeFacts(facts); });
+    redraw();
+}
+
+void QuickTranscodeDialog::takeFacts(QuickTranscodeFacts facts) {
+    facts_ = std::move(facts);
+    const auto& profiles = facts_->profiles;
+    const auto byDefault = std::find_if(profiles.begin(), profiles.end(),
+                                        [&](const TranscodeProfile& p) { return defaultId_ && p.id == *defaultId_; });
+    if (byDefault != profiles.end()) {
+        selectedId_ = byDefault->id;
+    } else if (!profiles.empty()) {
+        selectedId_ = profiles.front().id;
+    }
+    if (const TranscodeProfile* profile = selected(); profile && !tagTyped_) {
+        tag_->setText(profile->versionTag.value_or(QString()));
+    }
+    unread_->setVisible(!facts_->quality);
+    hidden_->setText(QStringLiteral("%1 profile(s) hidden because this host can't encode the target codec (no GPU "
+                                    "encoder + no software fallback).")
+                         .arg(facts_->hidden));
+    hidden_->setVisible(facts_->hidden > 0);
     redraw();
     requestEncodeTime();
     const TranscodeProfile* first = selected();
     qInfo().noquote() << QStringLiteral("QuickTranscodeDialog: %1 with %2 profiles; %3: %4")
                              .arg(QFileInfo(inputs_.path).fileName())
-                             .arg(inputs_.profiles.size())
+                             .arg(profiles.size())
                              .arg(first ? first->name : QStringLiteral("none"),
-                                  first && inputs_.quality
-                                      ? projectionLine(shrinkEstimate(*inputs_.quality, *first, inputs_.report))
+                                  first && facts_->quality
+                                      ? projectionLine(shrinkEstimate(*facts_->quality, *first, facts_->report))
                                       : projectionLine(std::nullopt));
 }
 
 const TranscodeProfile* QuickTranscodeDialog::selected() const {
-    const auto found = std::find_if(inputs_.profiles.begin(), inputs_.profiles.end(),
+    if (!facts_) return nullptr;
+    const auto& profiles = facts_->profiles;
+    const auto found = std::find_if(profiles.begin(), profiles.end(),
                                     [&](const TranscodeProfile& p) { return selectedId_ && p.id == *selectedId_; });
-    return found == inputs_.profiles.end() ? nullptr : &*found;
+    return found == profiles.end() ? nullptr : &*found;
 }
 
 TranscodeOutputMode QuickTranscodeDialog::outputMode() const {
@@ -163,29 +177,17 @@ void QuickTranscodeDialog::requestEncodeTime() {
     timeText_.clear();
     const TranscodeProfile* profile = selected();
     if (!profile || !inputs_.encodeTime) return;
-    QPointer<QuickTranscodeDialog> self(this);
-    inputs_.encodeTime(inputs_.path, *profile).then(this, [self, request](const QString& text) {
-        // Only the latest request's answer is shown.
-        if (!self || request != self->timeRequest_) return;
-        self->timeText_ = text;
-        self->redraw();
-    });
+    continueOnThreadOf(this, inputs_.encodeTime(inputs_.path, *profile, facts_->report),
+                       [this, request](const QString& text) {
+                           // Only the latest request's answer is shown.
+                           if (request != timeRequest_) return;
+                           timeText_ = text;
+                           redraw();
+                       });
 }
 
 void QuickTranscodeDialog::redraw() {
-    while (QLayoutItem* item = cards_->takeAt(0)) {
-        if (item->widget()) item->widget()->deleteLater();
-        delete item;
-    }
-    for (const TranscodeProfile& profile : orderProfilesBySaving(inputs_.profiles, inputs_.quality, inputs_.report)) {
-        const std::optional<ShrinkProjection> projection =
-            inputs_.quality ? std::optional(shrinkEstimate(*inputs_.quality, profile, inputs_.report)) : std::nullopt;
-        const qint64 id = profile.id;
-        cards_->addWidget(new ProfileEstimateCard(profile, selectedId_ == id, defaultId_ == id, projection,
-                                                  inputs_.report, [this, id] { select(id); },
-                                                  [this, id] { toggleDefault(id); }));
-    }
-    cards_->addStretch();
+    if (facts_) redrawCards(*facts_);
 
     const TranscodeProfile* profile = selected();
     const TranscodeOutputMode mode = outputMode();
@@ -202,6 +204,26 @@ void QuickTranscodeDialog::redraw() {
     time_->setText(QStringLiteral("Estimated time: ") + timeText_);
     time_->setVisible(profile && !timeText_.isEmpty());
     add_->setEnabled(profile && !problem);
+}
+
+void QuickTranscodeDialog::redrawCards(const QuickTranscodeFacts& facts) {
+    while (QLayoutItem* item = cards_->takeAt(0)) {
+        if (item->widget() == checking_) {
+            checking_->hide();
+        } else if (item->widget()) {
+            item->widget()->deleteLater();
+        }
+        delete item;
+    }
+    for (const TranscodeProfile& profile : orderProfilesBySaving(facts.profiles, facts.quality, facts.report)) {
+        const std::optional<ShrinkProjection> projection =
+            facts.quality ? std::optional(shrinkEstimate(*facts.quality, profile, facts.report)) : std::nullopt;
+        const qint64 id = profile.id;
+        cards_->addWidget(new ProfileEstimateCard(
+            profile, selectedId_ == id, defaultId_ == id, projection, facts.report, [this, id] { select(id); },
+            [this, id] { toggleDefault(id); }));
+    }
+    cards_->addStretch();
 }
 
 void QuickTranscodeDialog::accept() {

@@ -1,5 +1,6 @@
 #include "app/media/ui/transcode/tracks_tab.h"
 
+#include "app/core/guarded_continuation.h"
 #include "app/library/ui/language_picker.h"
 #include "app/rename/ui/cleanup/delete_credential.h"
 #include "app/ui_kit/basic_controls.h"
@@ -229,7 +230,7 @@ void TracksTab::load() {
     if (!services_.loadCandidates) return;
     loading_ = true;
     repaint();
-    services_.loadCandidates().then(this, [this](Result<std::vector<TrackSurgeryCandidate>> read) {
+    continueOnThreadOf(this, services_.loadCandidates(), [this](Result<std::vector<TrackSurgeryCandidate>> read) {
         loading_ = false;
         loaded_ = true;
         if (read) {
@@ -246,7 +247,7 @@ void TracksTab::probe() {
     if (!services_.probeLibrary || probing_) return;
     probing_ = true;
     repaint();
-    services_.probeLibrary().then(this, [this](Result<int> probed) {
+    continueOnThreadOf(this, services_.probeLibrary(), [this](Result<int> probed) {
         probing_ = false;
         if (!probed) {
             showTextNotice(this, QStringLiteral("Could not probe the library"), {.error = probed.error(), .next = std::nullopt});
@@ -371,7 +372,8 @@ void TracksTab::rowExpanded(const QModelIndex& index) {
     if (displayPaths_.contains(path) || !services_.canonicalPath) return;
     displayPaths_.insert(path, path);
     const auto resolve = services_.canonicalPath;
-    QtConcurrent::run([resolve, path] { return resolve(path); }).then(this, [this, path](const QString& onDisk) {
+    const QFuture<QString> resolved = QtConcurrent::run([resolve, path] { return resolve(path); });
+    continueOnThreadOf(this, resolved, [this, path](const QString& onDisk) {
         if (onDisk.isEmpty() || onDisk == path) return;
         displayPaths_.insert(path, onDisk);
         for (int i = 0; i < model_->rowCount(); ++i) {
@@ -444,16 +446,17 @@ void TracksTab::enqueueNext(std::shared_ptr<std::vector<int>> pending, std::shar
         enqueueNext(pending, queuedCount, failed);
         return;
     }
-    services_.enqueueTrackSurgery(row.path, trackSurgeryLabel(rules_), *row.plan,
-                                  trackSurgeryOriginals(deleteOriginals_))
-        .then(this, [this, row, pending, queuedCount, failed](Result<TranscodeJob, EnqueueError> queued) {
-            if (queued) {
-                ++*queuedCount;
-            } else {
-                failed->append(candidateDisplayName(row));
-            }
-            enqueueNext(pending, queuedCount, failed);
-        });
+    const auto queuing = services_.enqueueTrackSurgery(row.path, trackSurgeryLabel(rules_), *row.plan,
+                                                       trackSurgeryOriginals(deleteOriginals_));
+    continueOnThreadOf(this, queuing,
+                       [this, row, pending, queuedCount, failed](Result<TranscodeJob, EnqueueError> queued) {
+                           if (queued) {
+                               ++*queuedCount;
+                           } else {
+                               failed->append(candidateDisplayName(row));
+                           }
+                           enqueueNext(pending, queuedCount, failed);
+                       });
 }
 
 }  // namespace vlx

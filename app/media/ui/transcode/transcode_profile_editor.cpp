@@ -1,5 +1,6 @@
 #include "app/media/ui/transcode/transcode_profile_editor.h"
 
+#include "app/core/guarded_continuation.h"
 #include "app/media/transcode/codec_vocabulary.h"
 #include "app/media/transcode/extra_transcode_arguments.h"
 #include "app/ui_kit/basic_controls.h"
@@ -194,10 +195,7 @@ TranscodeProfileEditor::TranscodeProfileEditor(std::optional<TranscodeProfileRow
     buttons->addWidget(done);
     outer->addLayout(buttons);
 
-    QPointer<TranscodeProfileEditor> self(this);
-    report.then(this, [self](const GpuCapabilityReport& answer) {
-        if (self) self->showReport(answer);
-    });
+    continueOnThreadOf(this, report, [this](const GpuCapabilityReport& answer) { showReport(answer); });
     refresh();
 }
 

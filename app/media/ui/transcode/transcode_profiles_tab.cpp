@@ -5,6 +5,7 @@
 #include "app/media/ui/transcode/transcode_profile_editor.h"
 #include "app/ui_kit/app_palette.h"
 #include "app/ui_kit/basic_controls.h"
+#include "app/ui_kit/confirm_question.h"
 #include "app/ui_kit/notices.h"
 #include "app/ui_kit/scroll_pane.h"
 #include "app/ui_kit/ui_scope.h"
@@ -143,18 +144,19 @@ QWidget* TranscodeProfilesTab::customRow(const TranscodeProfileRow& row) {
 }
 
 void TranscodeProfilesTab::confirmDelete(const TranscodeProfileRow& row) {
-    QMessageBox box(QMessageBox::Question, QStringLiteral("Delete profile?"),
-                    QStringLiteral("Delete the \"%1\" profile? Existing transcode queue entries that reference this "
-                                   "profile will keep working — the profile name + settings are copied into each "
-                                   "queue row at queue time.")
-                        .arg(row.name),
-                    QMessageBox::NoButton, this);
-    box.addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);
-    QPushButton* yes = box.addButton(QStringLiteral("Delete"), QMessageBox::AcceptRole);
-    box.exec();
-    if (box.clickedButton() != yes || !isVisible() || !services_.deleteProfile) return;
-    calls_.run<bool>([deleteProfile = services_.deleteProfile, id = row.id](std::stop_token) { return deleteProfile(id); },
-                     [this](bool) { refreshCustomProfiles(); });
+    ConfirmQuestion question;
+    question.title = QStringLiteral("Delete profile?");
+    question.text = QStringLiteral(
+                        "Delete the \"%1\" profile? Existing transcode queue entries that reference this "
+                        "profile will keep working — the profile name + settings are copied into each "
+                        "queue row at queue time.")
+                        .arg(row.name);
+    question.accept = QStringLiteral("Delete");
+    question.destructive = true;
+    if (!askToConfirm(this, question) || !isVisible() || !services_.deleteProfile) return;
+    calls_.run<bool>(
+        [deleteProfile = services_.deleteProfile, id = row.id](std::stop_token) { return deleteProfile(id); },
+        [this](bool) { refreshCustomProfiles(); });
 }
 
 void TranscodeProfilesTab::saveFlow(const std::optional<TranscodeProfileRow>& row) {

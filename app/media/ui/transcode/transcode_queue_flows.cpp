@@ -1,8 +1,10 @@
 // The Queue tab's flows that ask the user first or wait for a file operation.
+#include "app/core/guarded_continuation.h"
 #include "app/media/transcode/queue/transcode_queue_service.h"
 #include "app/media/transcode/queue/transcode_queue_view.h"
 #include "app/media/ui/transcode/transcode_queue_tab.h"
 #include "app/ui_kit/basic_controls.h"
+#include "app/ui_kit/confirm_question.h"
 #include "app/ui_kit/list_rows.h"
 #include "app/ui_kit/notices.h"
 
@@ -47,7 +49,8 @@ void deletePartialsInTurn(TranscodeQueueService* queue, std::vector<TranscodeJob
         return;
     }
     const int jobNumber = jobs[index].jobNumber;
-    queue->deletePartialOutput(jobNumber).then(queue, [queue, jobs, index, failures, done](bool deleted) {
+    const QFuture<bool> deleting = queue->deletePartialOutput(jobNumber);
+    continueOnThreadOf(queue, deleting, [queue, jobs, index, failures, done](bool deleted) {
         QStringList noted = failures;
         if (!deleted) noted << jobs[index].partialOutputPath.value_or(jobs[index].outputPath);
         deletePartialsInTurn(queue, jobs, index + 1, noted, done);
@@ -57,19 +60,19 @@ void deletePartialsInTurn(TranscodeQueueService* queue, std::vector<TranscodeJob
 }  // namespace
 
 void TranscodeQueueTab::cancelFlow(int jobNumber) {
-    QMessageBox box(QMessageBox::Question, QStringLiteral("Stop this conversion?"),
-                    QStringLiteral("The conversion stops now and cannot be picked up where it left off. Your original "
-                                   "file is not changed. The part already converted goes to the VLX trash, so nothing "
-                                   "half-written is left beside your file, and its row lets you delete it for good."),
-                    QMessageBox::NoButton, this);
-    box.setObjectName(QStringLiteral("transcode-queue-cancel-dialog"));
-    box.addButton(QStringLiteral("Keep converting"), QMessageBox::RejectRole);
-    auto* stop = new DangerButton(QStringLiteral("Stop conversion"), [] {});
-    stop->setObjectName(QStringLiteral("transcode-queue-stop"));
-    box.addButton(stop, QMessageBox::AcceptRole);
+    ConfirmQuestion question;
+    question.title = QStringLiteral("Stop this conversion?");
+    question.text = QStringLiteral(
+        "The conversion stops now and cannot be picked up where it left off. Your original "
+        "file is not changed. The part already converted goes to the VLX trash, so nothing "
+        "half-written is left beside your file, and its row lets you delete it for good.");
+    question.cancel = QStringLiteral("Keep converting");
+    question.accept = QStringLiteral("Stop conversion");
+    question.destructive = true;
+    question.boxName = QStringLiteral("transcode-queue-cancel-dialog");
+    question.acceptName = QStringLiteral("transcode-queue-stop");
     QPointer<TranscodeQueueTab> alive(this);
-    box.exec();
-    if (!alive || box.clickedButton() != stop || !isVisible()) return;
+    if (!askToConfirm(this, question) || !alive || !isVisible()) return;
     queue_->cancelJob(jobNumber);
 }
 
@@ -139,7 +142,7 @@ void TranscodeQueueTab::deletePartialFlow(int jobNumber) {
                                     [jobNumber](const TranscodeJob& job) { return job.jobNumber == jobNumber; });
     if (shown == jobs_.end()) return;
     const QString path = shown->partialOutputPath.value_or(shown->outputPath);
-    queue_->deletePartialOutput(jobNumber).then(this, [this, path](bool deleted) {
+    continueOnThreadOf(this, queue_->deletePartialOutput(jobNumber), [this, path](bool deleted) {
         if (deleted || !isVisible()) return;
         showClosableNotice(this, QStringLiteral("Could not delete partial output"), path, NoticeSeverity::Warning);
     });
