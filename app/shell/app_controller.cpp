@@ -33,8 +33,14 @@ const char* const kResetKeys[] = {
 }  // namespace
 
 AppController::AppController(SettingsStore& settings, VlxSecureStorage* secrets,
-                             std::shared_ptr<LibraryDatabase> database, AppControllerHooks hooks, QObject* parent)
-    : QObject(parent), settings_(settings), secrets_(secrets), database_(std::move(database)), hooks_(std::move(hooks)) {}
+                             std::shared_ptr<LibraryDatabase> database, TelemetryService& telemetry,
+                             AppControllerHooks hooks, QObject* parent)
+    : QObject(parent),
+      settings_(settings),
+      secrets_(secrets),
+      telemetry_(telemetry),
+      database_(std::move(database)),
+      hooks_(std::move(hooks)) {}
 
 AppController::~AppController() { starting_.waitForFinished(); }
 
@@ -372,11 +378,7 @@ Result<void> AppController::applyFirstRunChoices(const FirstRunChoices& c) {
     general.wordCapitalization = c.wordCapitalization;
     if (auto saved = saveGeneralSettings(general); !saved) return saved;
 
-    if (hooks_.updateTelemetryPreferences) {
-        hooks_.updateTelemetryPreferences(c.crashReporting, c.telemetry);
-    } else {
-        TelemetryService(settings_).setTelemetryPreferences(c.crashReporting, c.telemetry);
-    }
+    telemetry_.setTelemetryPreferences(c.crashReporting, c.telemetry);
     setTrashEnabled(settings_, c.trashEnabled);
     setTrashRetentionDays(settings_, c.trashRetentionDays);
     settings_.apply(SettingsChanges()

@@ -18,6 +18,7 @@ namespace vlx {
 
 class LibraryDatabase;
 class SettingsStore;
+class TelemetryService;
 class VlxSecureStorage;
 
 enum class CaptureDateFormat { Iso, Compact, Dotted, DateOnly };
@@ -80,9 +81,6 @@ struct AppControllerHooks {
     std::function<void()> invalidateCompliance;   // naming-compliance result after a naming change
     std::function<void(bool originalLanguageTitles, const QString& languageCode)> configureMetadataClient;
     std::function<void()> startShowNameRepair;  // starts it and returns at once
-    // The first-run privacy choices, handed to the process's one telemetry
-    // service so they take effect at once; without it they are only stored.
-    std::function<void(bool crashReporting, bool usageStats)> updateTelemetryPreferences;
 };
 
 // The settings facade: typed getters with their defaults over the settings
@@ -92,8 +90,10 @@ struct AppControllerHooks {
 class AppController : public QObject {
     Q_OBJECT
 public:
+    // `telemetry` is the process's one telemetry service: the first-run
+    // privacy choices go through it, so its followers hear them at once.
     AppController(SettingsStore& settings, VlxSecureStorage* secrets, std::shared_ptr<LibraryDatabase> database,
-                  AppControllerHooks hooks = {}, QObject* parent = nullptr);
+                  TelemetryService& telemetry, AppControllerHooks hooks = {}, QObject* parent = nullptr);
     ~AppController() override;
 
     bool useOnlineMode() const;
@@ -186,6 +186,7 @@ private:
 
     SettingsStore& settings_;
     VlxSecureStorage* secrets_;
+    TelemetryService& telemetry_;
     std::shared_ptr<LibraryDatabase> database_;
     AppControllerHooks hooks_;
     QFuture<void> starting_;

@@ -11,7 +11,7 @@ AppProviders::AppProviders(Services services)
       pipelines_(std::make_unique<PipelineProvider>(*core_, *db_, *library_, *transcode_)),
       safety_(std::make_unique<SafetyProvider>(*core_, *rename_)),
       views_(std::make_unique<ViewsProvider>(*core_, *db_, *library_)),
-      shell_(std::make_unique<ShellProvider>(*core_, *db_, *library_, *rename_, *views_, *pipelines_)) {}
+      shell_(std::make_unique<ShellProvider>(*core_, *db_, *library_, *rename_, *safety_, *views_, *pipelines_)) {}
 
 AppProviders::~AppProviders() {
     // Work on the background threads hears the stop before any area ends its

@@ -39,6 +39,7 @@
 #include "app/rename/duplicates/file_identity_backfill.h"
 #include "app/rename/regeneration/name_regeneration.h"
 #include "app/rename/rename_provider.h"
+#include "app/safety/safety_provider.h"
 #include "app/shell/subtitle_generation_wiring.h"
 #include "app/subtitles/generation/subtitle_generation_queue.h"
 #include "app/rename/settings/naming_settings.h"
@@ -56,12 +57,14 @@
 namespace vlx {
 
 ShellProvider::ShellProvider(CoreProvider& core, DbProvider& db, LibraryProvider& library, RenameProvider& rename,
-                             ViewsProvider& views, PipelineProvider& pipelines, QObject* parent)
+                             SafetyProvider& safety, ViewsProvider& views, PipelineProvider& pipelines,
+                             QObject* parent)
     : QObject(parent),
       core_(core),
       db_(db),
       library_(library),
       rename_(rename),
+      safety_(safety),
       views_(views),
       pipelines_(pipelines),
       controllerHooks_(std::make_unique<AppControllerHooks>()) {
@@ -195,7 +198,8 @@ AppController& ShellProvider::appController() {
             callOnThreadOf(this, [this] { rename_.yardEnrichment().enrichQueueItems(); });
         };
         hooks.invalidateCompliance = [this] { rename_.namingCompliance().invalidate(); };
-        return std::make_unique<AppController>(core_.settings(), core_.secrets(), db_.databaseHandle(), hooks);
+        return std::make_unique<AppController>(core_.settings(), core_.secrets(), db_.databaseHandle(),
+                                               safety_.telemetry(), hooks);
     });
 }
 

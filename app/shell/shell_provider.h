@@ -23,6 +23,7 @@ class PipelineProvider;
 class PipelineTriggerRunner;
 class PipelineTriggerStore;
 class RenameProvider;
+class SafetyProvider;
 class SubtitleGenerationQueue;
 class SubtitleSyncBatch;
 struct GenerationContext;
@@ -39,7 +40,8 @@ class ShellProvider : public QObject {
     Q_OBJECT
 public:
     ShellProvider(CoreProvider& core, DbProvider& db, LibraryProvider& library, RenameProvider& rename,
-                  ViewsProvider& views, PipelineProvider& pipelines, QObject* parent = nullptr);
+                  SafetyProvider& safety, ViewsProvider& views, PipelineProvider& pipelines,
+                  QObject* parent = nullptr);
     ~ShellProvider() override;
 
     // Hooks that later layers (theme, Switching Yard) give the settings facade;
@@ -85,6 +87,7 @@ private:
     DbProvider& db_;
     LibraryProvider& library_;
     RenameProvider& rename_;
+    SafetyProvider& safety_;
     ViewsProvider& views_;
     PipelineProvider& pipelines_;
     std::unique_ptr<AppControllerHooks> controllerHooks_;

@@ -127,6 +127,18 @@ QAbstractButton* NoticeBar::closeButton() const {
     return close_;
 }
 
+void NoticeBar::colourContentText(const QColor& colour) {
+    setTextColour(content_, colour);
+    // The bar's style sheet keeps its palette from reaching the labels inside
+    // the content, so each is told; error details keep their own colour.
+    for (QLabel* label : content_->findChildren<QLabel*>()) {
+        bool ownColour = false;
+        for (QWidget* up = label->parentWidget(); up != nullptr && up != content_; up = up->parentWidget())
+            ownColour = ownColour || qobject_cast<ErrorDetailsRow*>(up) != nullptr;
+        if (!ownColour) setTextColour(label, colour);
+    }
+}
+
 void NoticeBar::restyle() {
     const AppPalette palette = paletteOf(this);
     const ResponsiveScale scale = responsiveScaleOf(this);
@@ -136,7 +148,7 @@ void NoticeBar::restyle() {
     icon_->setPixmap(glyphPixmap(look.glyph, look.text, iconSize, devicePixelRatioF()));
     title_->setFont(fontOfSize(scale.scaleByBlend(13), QFont::DemiBold));
     setTextColour(title_, look.text);
-    if (content_ != nullptr) setTextColour(content_, look.text);
+    if (content_ != nullptr) colourContentText(look.text);
     const int pad = px(scale.scaledSpacing(12));
     layout()->setContentsMargins(pad, pad * 2 / 3, pad, pad * 2 / 3);
     layout()->setSpacing(px(scale.scaledSpacing(10)));

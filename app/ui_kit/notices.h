@@ -48,6 +48,7 @@ Q_SIGNALS:
 
 private:
     void restyle();
+    void colourContentText(const QColor& colour);
 
     NoticeSeverity severity_;
     bool longContent_;

@@ -139,6 +139,7 @@ TEST_F(ManualSearchTest, RefusalsAndFailuresEndInTheSharedMessage) {
         const char* typed;
         const char* kind;
         QString message;
+        const char* serviceError = nullptr;  // the hosted service's error code the screens show, if any
     };
     const Case cases[] = {
         {"wrong kind of link", [](MetadataStack&) {}, "series-81189", vlx::kManualSearchMovie,
@@ -156,12 +157,14 @@ TEST_F(ManualSearchTest, RefusalsAndFailuresEndInTheSharedMessage) {
          QStringLiteral("No metadata source is enabled. Turn on TheTVDB lookups in Settings → General → Connectivity to search.")},
         {"service error", [](MetadataStack& s) { s.service.queueServiceError(400, "bad_query", "no", "search_movie"); },
          "Northern Signal", vlx::kManualSearchMovie,
-         QStringLiteral("The metadata service could not answer that search (bad_query). Try again shortly.")},
+         QStringLiteral("The metadata service could not answer that search (bad_query). Try again shortly."),
+         "bad_query"},
         {"nothing listens",
          [](MetadataStack& s) {
              s.settings.setString(QString::fromLatin1(vlx::kMetadataServiceUrlKey), vlx::test::closedLocalAddress());
          },
-         "Quiet Marsh", vlx::kManualSearchTv, QStringLiteral("Search failed. Check your connection and try again.")},
+         "Quiet Marsh", vlx::kManualSearchTv, QStringLiteral("Search failed. Check your connection and try again."),
+         "unreachable"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -170,8 +173,11 @@ TEST_F(ManualSearchTest, RefusalsAndFailuresEndInTheSharedMessage) {
         vlx::ManualSearch manual(*stack.proxy, stack.settings, [](const vlx::ErrorReport&) {});
         c.arrange(stack);
         QSignalSpy changed(&manual, &vlx::ManualSearch::messageChanged);
-        EXPECT_TRUE(manual.searchManual(QString::fromUtf8(c.typed), QString::fromLatin1(c.kind), std::nullopt).empty());
+        const vlx::ManualSearchAnswer answer =
+            manual.answerManualSearch(QString::fromUtf8(c.typed), QString::fromLatin1(c.kind), std::nullopt);
+        EXPECT_TRUE(answer.candidates.empty());
         EXPECT_EQ(manual.message().value_or(QString()), c.message);
+        EXPECT_EQ(answer.serviceError ? answer.serviceError->code : QString(), QString::fromLatin1(c.serviceError));
         EXPECT_FALSE(changed.isEmpty());
         // The next search starts without the old message.
         manual.searchManual(QStringLiteral("   "), QString::fromLatin1(vlx::kManualSearchTv), std::nullopt);

@@ -6,10 +6,13 @@
 #include "app/library/metadata/manual_search.h"
 #include "app/library/scan/library_queries.h"
 #include "app/ui_kit/choice_controls.h"
+#include "app/ui_kit/notices.h"
 #include "tests/library/metadata_fixture.h"
 #include "tests/library_ui/roots_screens_fixture.h"
 
+#include <QClipboard>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -260,6 +263,47 @@ TEST_F(FixMatchDialogTest, AnAnswerOfAnOverriddenSearchNeverReachesTheList) {
     ASSERT_EQ(candidates->count(), 1);
     EXPECT_TRUE(candidates->item(0)->text().startsWith(QStringLiteral("Harbour Lights (2019)")));
     EXPECT_TRUE(part<QPushButton>(dialog, "fix-match-use")->isEnabled());
+    dialog->reject();
+}
+
+// A search the hosted service refuses raises its error notice over the
+// dialog, with the incident the user can copy for support.
+TEST_F(FixMatchDialogTest, ASearchTheServiceRefusesShowsItsErrorNoticeWithTheIncident) {
+    const LibraryEpisode episode = addEpisode(QStringLiteral("Quiet Marsh"), QStringLiteral("Quiet Marsh"), 1, 1);
+    FakeMetadataService::Reply refused;
+    refused.status = 400;
+    refused.body = R"({"ok": false, "error": "clock_skew", "incident": "INC-4471", "retryable": false})";
+    metadata.service.queueReply(refused, "search_series");
+
+    FixMatchInputs inputs;
+    inputs.kind = FixMatchKind::show;
+    inputs.showName = QStringLiteral("Quiet Marsh");
+    inputs.showEpisodes = {episode};
+    openFixMatchDialog(page, services(), inputs, {});
+    QDialog* dialog = openDialog();
+    ASSERT_NE(dialog, nullptr);
+    NoticeHost* host = NoticeHost::of(dialog);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !host->bars().isEmpty(); }, 5000));
+    ASSERT_EQ(host->bars().size(), 1);
+    NoticeBar* bar = host->bars().front();
+    EXPECT_EQ(bar->title(), QStringLiteral("Check your date and time"));
+    EXPECT_EQ(bar->severity(), NoticeSeverity::Warning);
+    auto* body = bar->findChild<QLabel*>(QStringLiteral("vlxBackendErrorBody"));
+    ASSERT_NE(body, nullptr);
+    EXPECT_EQ(body->text(), QStringLiteral("Your computer's clock looks wrong, so the request was refused. Fix the date "
+                                           "and time, then try again.\n\nIncident: INC-4471"));
+    auto* copy = bar->findChild<QPushButton*>(QStringLiteral("vlxBackendErrorCopy"));
+    ASSERT_NE(copy, nullptr);
+    copy->click();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("incident INC-4471"));
+
+    // A search the service answers raises no notice of its own.
+    auto* name = part<QLineEdit>(dialog, "fix-match-name");
+    name->setText(QStringLiteral("81189"));
+    QTest::keyClick(name, Qt::Key_Return);
+    auto* candidates = part<QListWidget>(dialog, "fix-match-candidates");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return candidates->count() == 1; }, 5000));
+    EXPECT_EQ(host->bars().size(), 1);
     dialog->reject();
 }
 

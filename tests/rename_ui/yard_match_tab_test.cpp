@@ -7,6 +7,7 @@
 #include "app/rename/yard/details/item_details_rules.h"
 #include "app/rename/yard/details/match_tab_candidates.h"
 #include "app/ui_kit/elided_label.h"
+#include "app/ui_kit/notices.h"
 #include "tests/library/metadata_fixture.h"
 #include "tests/rename_ui/rename_ui_fixture.h"
 
@@ -179,6 +180,28 @@ TEST_F(MatchTabTest, AFileWithoutMatchesSearchesForTheShowAndMakesThePickTheCurr
     EXPECT_EQ(currentShowText(), QStringLiteral("Current show: Harbour Lights"));
     EXPECT_TRUE(QTest::qWaitFor([&] { return results->count() == 0 && !results->isVisible(); }, 5000));
     EXPECT_TRUE(find<QPushButton>(QStringLiteral("find-episode-load-seasons")));
+}
+
+// A search the hosted service turns away raises the service's error notice
+// beside the tab's own sentence.
+TEST_F(MatchTabTest, ASearchTheServiceTurnsAwayRaisesItsErrorNotice) {
+    FakeMetadataService::Reply limited;
+    limited.status = 429;
+    limited.body = R"({"ok": false, "error": "rate_limited", "incident": "INC-88", "retry_after_sec": 30})";
+    stack.service.queueReply(limited, "search_series");
+    open(tvItem(QStringLiteral("Quiet.Marsh.S01E01.mkv"), std::nullopt, QString()));
+    QTest::keyClick(find<QLineEdit>(QStringLiteral("no-match-query")), Qt::Key_Return);
+
+    NoticeHost* host = NoticeHost::of(tab);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !host->bars().isEmpty(); }, 5000));
+    NoticeBar* bar = host->bars().front();
+    EXPECT_EQ(bar->title(), QStringLiteral("Too many requests"));
+    auto* body = bar->findChild<QLabel*>(QStringLiteral("vlxBackendErrorBody"));
+    ASSERT_NE(body, nullptr);
+    EXPECT_EQ(body->text(),
+              QStringLiteral("The service asked us to slow down. Wait a minute and try again.\n\nIncident: INC-88"));
+    EXPECT_EQ(find<QLabel>(QStringLiteral("no-match-message"))->text(),
+              QStringLiteral("The metadata service could not answer that search (rate_limited). Try again shortly."));
 }
 
 TEST_F(MatchTabTest, AShowFoundByNameBecomesTheCurrentShowAndAnEmptySeasonTakesTypedNumbers) {

@@ -2,6 +2,7 @@
 #include "app/core/child_processes.h"
 #include "app/db/tables/media_items.h"
 #include "app/library/identify/naming_text.h"
+#include "app/safety/telemetry_service.h"
 #include "app/shell/app_controller.h"
 #include "app/shell/app_providers.h"
 #include "tests/shell/shell_fixture.h"
@@ -25,6 +26,7 @@ class AppControllerNamingTest : public vlx::test::ShellFixture {
 protected:
     QStringList calls;
     std::optional<QString> regenerationError;
+    std::unique_ptr<vlx::TelemetryService> choices;
 
     // The drop characters are one set for the process.
     void TearDown() override {
@@ -40,7 +42,8 @@ protected:
             return {};
         };
         hooks.invalidateCompliance = [this] { calls << QStringLiteral("compliance"); };
-        return std::make_unique<AppController>(*settings, secrets.get(), database, hooks);
+        choices = std::make_unique<vlx::TelemetryService>(*settings);
+        return std::make_unique<AppController>(*settings, secrets.get(), database, *choices, hooks);
     }
 };
 
@@ -69,7 +72,8 @@ TEST_P(NamingSetterFollowUp, OnlyAChangedValueRegeneratesAndEveryStoreIsAnnounce
     EXPECT_TRUE(GetParam().holdsOther(*c));
     ASSERT_TRUE(settings->flush());
     vlx::SettingsStore reopened(settings->filePath());
-    EXPECT_TRUE(GetParam().holdsOther(*std::make_unique<AppController>(reopened, nullptr, nullptr)));
+    vlx::TelemetryService reopenedChoices(reopened);
+    EXPECT_TRUE(GetParam().holdsOther(*std::make_unique<AppController>(reopened, nullptr, nullptr, reopenedChoices)));
 }
 
 INSTANTIATE_TEST_SUITE_P(

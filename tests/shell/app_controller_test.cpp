@@ -21,6 +21,7 @@ protected:
     int regenerateCalls = 0;
     int complianceCalls = 0;
     std::vector<std::pair<bool, QString>> metadataConfigs;
+    std::unique_ptr<vlx::TelemetryService> telemetry;
 
     std::unique_ptr<AppController> controller() {
         vlx::AppControllerHooks hooks;
@@ -34,7 +35,8 @@ protected:
         hooks.configureMetadataClient = [this](bool original, const QString& code) {
             metadataConfigs.emplace_back(original, code);
         };
-        return std::make_unique<AppController>(*settings, secrets.get(), database, hooks);
+        telemetry = std::make_unique<vlx::TelemetryService>(*settings);
+        return std::make_unique<AppController>(*settings, secrets.get(), database, *telemetry, hooks);
     }
 
     qint64 addItem(const QString& type, const QString& status, std::optional<QString> newName = std::nullopt) {
@@ -184,11 +186,7 @@ TEST_F(AppControllerTest, FirstRunPrivacyAndUpdateChoicesAreStoredAndReachTheRun
     vlx::TelemetryService running(*settings);
     running.initialize();
     ASSERT_FALSE(running.crashReporting());
-    vlx::AppControllerHooks hooks;
-    hooks.updateTelemetryPreferences = [&running](bool crashReporting, bool usageStats) {
-        running.setTelemetryPreferences(crashReporting, usageStats);
-    };
-    AppController c(*settings, secrets.get(), database, hooks);
+    AppController c(*settings, secrets.get(), database, running);
     vlx::FirstRunChoices choices;
     choices.crashReporting = true;
     choices.telemetry = true;
@@ -277,7 +275,8 @@ TEST_F(AppControllerTest, StartRemovesTheLegacyKeyOnceAndRetriesAfterAFailure) {
                                       vlx::SecureStoreTransforms{locked, locked});
     {
         vlx::test::LogCapture log;
-        AppController(*settings, &lockedStore, database).start();
+        vlx::TelemetryService choices(*settings);
+        AppController(*settings, &lockedStore, database, choices).start();
         EXPECT_TRUE(log.contains(QStringLiteral("AppController.init: legacy TMDB key purge failed (keyring locked")));
     }
     EXPECT_FALSE(settings->getBool(QStringLiteral("legacy_tmdb_key_removed")).has_value());

@@ -4,6 +4,8 @@
 #include "app/core/maintenance_scheduler.h"
 #include "app/core/processing_center.h"
 #include "app/db/db_session.h"
+#include "app/safety/telemetry_service.h"
+#include "app/shell/app_controller.h"
 #include "tests/shell/shell_fixture.h"
 #include "tests/support/fixtures.h"
 
@@ -120,6 +122,28 @@ TEST_F(AppProvidersTest, TheReadabilityCheckIsAJobAndTheStampRepairRunsOnce) {
     EXPECT_EQ(statusOf(doubtful), QStringLiteral("FileNotFound"));
     // The repair's late run of the check finds the scheduler gone and does nothing.
     providers.reset();
+}
+
+// The first-run privacy choices reach the program's one telemetry service,
+// whose followers (the bug-report schedule) hear them at once, whether or not
+// the window has given the controller its hooks yet.
+TEST_F(AppProvidersTest, FirstRunPrivacyChoicesReachTheOneTelemetryServiceAndItsFollowers) {
+    const auto providers = makeProviders();
+    vlx::TelemetryService& telemetry = providers->safety().telemetry();
+    std::vector<bool> heard;
+    telemetry.followCrashReporting([&heard](bool on) { heard.push_back(on); });
+    ASSERT_EQ(heard, std::vector<bool>{false});
+
+    vlx::FirstRunChoices choices;
+    choices.crashReporting = true;
+    choices.telemetry = true;
+    ASSERT_TRUE(providers->shell().appController().applyFirstRunChoices(choices));
+
+    EXPECT_TRUE(telemetry.crashReporting());
+    EXPECT_TRUE(telemetry.telemetry());
+    EXPECT_EQ(heard, (std::vector<bool>{false, true}));
+    EXPECT_EQ(settings->getBool(QStringLiteral("crash_reporting_opt_in")), true);
+    telemetry.followCrashReporting({});
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "app/shell/first_run_setup.h"
 #include "app/library/roots/root_kinds.h"
+#include "app/safety/telemetry_service.h"
 #include "app/shell/app_controller.h"
 #include "tests/shell/shell_fixture.h"
 
@@ -25,7 +26,8 @@ public:
 class FirstRunSetupTest : public vlx::test::ShellFixture {};
 
 TEST_F(FirstRunSetupTest, FinishingStoresTheChoicesAndReportsRefusedFolders) {
-    vlx::AppController controller(*settings, secrets.get(), database);
+    vlx::TelemetryService telemetry(*settings);
+    vlx::AppController controller(*settings, secrets.get(), database, telemetry);
     ASSERT_TRUE(settings->setString(QString(vlx::kErasedAfterWrongAttemptsKey), QStringLiteral("2026-01-01T00:00:00")));
 
     vlx::SetupWizardChoices wizard;
@@ -80,7 +82,8 @@ TEST_F(FirstRunSetupTest, ManualBackupsOnlyOrNoFolderLeaveTheScheduleOff) {
     for (const auto& c : cases) {
         for (const char* key : {"cvn_backup_folder", "backup_schedule_enabled", "backup_schedule_interval_hours"})
             settings->remove(QString::fromLatin1(key));
-        vlx::AppController controller(*settings, secrets.get(), database);
+        vlx::TelemetryService telemetry(*settings);
+        vlx::AppController controller(*settings, secrets.get(), database, telemetry);
         vlx::SetupWizardChoices wizard;
         wizard.backupFolder = c.folder;
         wizard.backupIntervalHours = c.hours;

@@ -5,7 +5,7 @@
 # `metadata_address` and stops it when the walkthrough ends.
 metadata_pid=""
 start_metadata_stand_in() {
-  "$1" "$work/metadata_address" >"$work/metadata.log" 2>&1 &
+  "$1" "$work/metadata_address" "${@:2}" >"$work/metadata.log" 2>&1 &
   metadata_pid=$!
   trap stop_metadata_stand_in EXIT
   wait_for 15 test -s "$work/metadata_address" || fail "the metadata service stand-in did not start"
@@ -36,11 +36,12 @@ PY
 
 # "Needs review" once the $1 episodes of "Quiet Marsh", which the stand-in
 # does not know, wait there: every item selected, "Fix match…", the TheTVDB id
-# 81189 looked up and "Use this match". Returns once both the notice and the
-# emptied list have come. Pictures, when asked for: <shot>-1-review,
-# -2-fix-match.
+# 81189 looked up and "Use this match". With a text the stand-in refuses ($2),
+# that text is searched first and the service's error notice must show.
+# Returns once both the notice and the emptied list have come. Pictures, when
+# asked for: <shot>-1-review, -2-refused (with $2), -2-fix-match.
 fix_quiet_marsh_in_review() {
-  local count="$1" dialog fixed_at notice_at
+  local count="$1" refused="${2:-}" dialog fixed_at notice_at
   go_to_navigation_entry "Needs review"
   press space
   # Identification runs after the scan; the show waits here once it found
@@ -58,6 +59,15 @@ fix_quiet_marsh_in_review() {
   press space
   focus_window "Fix match — Quiet Marsh"
   dialog="$(find_window "Fix match — Quiet Marsh")"
+  if [ -n "$refused" ]; then
+    tab_to "fix-match-name"
+    press ctrl+a
+    type_text "$refused"
+    press Return
+    await_log "[BackendError] code=clock_skew http=400" 30
+    await_log 'Notice: "Check your date and time"' 20
+    picture 2-refused "$dialog"
+  fi
   tab_to "fix-match-name"
   press ctrl+a
   type_text "81189"

@@ -241,6 +241,7 @@ struct FakeMetadataService::State {
     std::condition_variable stopWake;
     bool stopping = false;
     std::deque<std::pair<std::string, Reply>> queued;
+    std::map<QString, Reply> refusedSearches;  // by the lower-cased query
     std::chrono::milliseconds latency{0};
     std::chrono::milliseconds latencySpread{0};
     double rateLimitedShare = 0;
@@ -267,6 +268,16 @@ struct FakeMetadataService::State {
             }
         }
         return std::nullopt;
+    }
+
+    std::optional<Reply> refusedSearch(const Request& seen) const {
+        if (seen.action != "search_series" && seen.action != "search_movie") return std::nullopt;
+        const Json query = seen.params.value("query", Json());
+        if (!query.is_string()) return std::nullopt;
+        std::lock_guard lock(mutex);
+        const auto it = refusedSearches.find(lowerText(query.get<std::string>()));
+        if (it == refusedSearches.end()) return std::nullopt;
+        return it->second;
     }
 
     Reply answer(const std::string& action, const Json& params);
@@ -397,6 +408,8 @@ void FakeMetadataService::State::handle(const httplib::Request& request, httplib
         reply = Reply{429, envelope("rate_limited", "Too many requests; try again shortly.")};
     } else if (const auto queuedReply = takeQueued(seen.action)) {
         reply = *queuedReply;
+    } else if (const auto refused = refusedSearch(seen)) {
+        reply = *refused;
     } else if (token && seen.authorization != "Bearer " + *token) {
         reply = Reply{401, envelope("unauthorized", "The token was not accepted.")};
     } else if (seen.action.empty()) {
@@ -445,6 +458,11 @@ QString FakeMetadataService::baseUrl() const {
 void FakeMetadataService::queueReply(Reply reply, const std::string& action) {
     std::lock_guard lock(state_->mutex);
     state_->queued.emplace_back(action, std::move(reply));
+}
+
+void FakeMetadataService::refuseSearchesFor(const std::string& query, Reply reply) {
+    std::lock_guard lock(state_->mutex);
+    state_->refusedSearches[lowerText(query)] = std::move(reply);
 }
 
 void FakeMetadataService::queueUnauthorized(const std::string& action) {

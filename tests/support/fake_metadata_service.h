@@ -67,6 +67,9 @@ public:
     void queueServiceError(int status, const std::string& code, const std::string& detail = {},
                            const std::string& action = {});
     void queueOversized(size_t bytes, const std::string& action = {});
+    // Every series or film search for this text (in any letter case) gets
+    // `reply` instead of the catalogue's answer.
+    void refuseSearchesFor(const std::string& query, Reply reply);
     // Every answer, the catalogue's included, waits this long first.
     void setLatency(std::chrono::milliseconds latency);
     // Each answer's latency varies uniformly by up to `spread` either way

@@ -138,6 +138,30 @@ TEST_F(NoticesTest, ContentFollowsHintAndErrorDetail) {
               QStringLiteral("Free space."));
 }
 
+// The text inside a notice takes the notice's own colour, as its title does,
+// whatever the window's text colour; error details keep the danger colour.
+TEST_F(NoticesTest, TheContentsTextTakesTheNoticesColourAndErrorDetailsKeepTheirs) {
+    QPalette light = window.palette();
+    light.setColor(QPalette::WindowText, Qt::white);
+    window.setPalette(light);
+    QPointer<NoticeBar> bar = vlx::showTextNotice(&window, QStringLiteral("Could not save"),
+                                                  options(QStringLiteral("disk full"), QStringLiteral("Free space.")));
+    ASSERT_TRUE(bar);
+    QLabel* title = nullptr;
+    for (QLabel* label : bar->findChildren<QLabel*>()) {
+        if (label->text() == QStringLiteral("Could not save")) title = label;
+    }
+    ASSERT_NE(title, nullptr);
+    const QColor noticeText = title->palette().color(QPalette::WindowText);
+    ASSERT_NE(noticeText, QColor(Qt::white));
+    auto* hint = bar->content()->findChild<QLabel*>(QStringLiteral("vlxNoticeNext"));
+    ASSERT_NE(hint, nullptr);
+    EXPECT_EQ(hint->palette().color(QPalette::WindowText), noticeText);
+    auto* details = bar->content()->findChild<vlx::ErrorDetailsRow*>();
+    ASSERT_NE(details, nullptr);
+    EXPECT_NE(details->textLabel()->palette().color(QPalette::WindowText), noticeText);
+}
+
 TEST_F(NoticesTest, LongErrorShowsThreeLinesButCopiesAll) {
     const QString error = QStringLiteral("line one\nline two\nline three\nline four\nline five");
     QPointer<NoticeBar> bar = vlx::showTextNotice(&window, QStringLiteral("Failed"), options(error));

@@ -87,8 +87,15 @@ QString searchPauseText(const QString& code) {
     return QStringLiteral("The metadata service could not answer that search (%1). Try again shortly.").arg(code);
 }
 
+namespace {
+
+// The client's own pause after repeated failures, not a failure of this search.
+bool isPausedLookup(const NetworkFailure& failure) { return failure.text.contains(u"circuit_open"); }
+
+}  // namespace
+
 QString searchFailureText(const NetworkFailure& failure) {
-    if (failure.text.contains(u"circuit_open")) {
+    if (isPausedLookup(failure)) {
         return QStringLiteral(
             "Online lookups are paused after repeated failures. They resume automatically in a moment.");
     }
@@ -130,6 +137,18 @@ void ManualSearch::setMessage(Ticket ticket, std::optional<QString> text) {
 
 std::vector<MatchCandidate> ManualSearch::searchManual(const QString& query, const QString& kind,
                                                        std::optional<int> year) {
+    return answerManualSearch(query, kind, year).candidates;
+}
+
+ManualSearchAnswer ManualSearch::answerOf(const Run& run, std::vector<MatchCandidate> candidates) {
+    ManualSearchAnswer answer;
+    if (candidates.empty() && run.failure) answer.serviceError = run.failure->envelope;
+    answer.candidates = std::move(candidates);
+    return answer;
+}
+
+ManualSearchAnswer ManualSearch::answerManualSearch(const QString& query, const QString& kind,
+                                                   std::optional<int> year) {
     Run run{++latest_, std::nullopt};
     const Ticket ticket = run.ticket;
     setMessage(ticket, std::nullopt);
@@ -150,11 +169,11 @@ std::vector<MatchCandidate> ManualSearch::searchManual(const QString& query, con
     try {
         if (const auto parsed = parseMatchIdText(q)) {
             if (auto found = lookupByMatchId(run, *parsed, tv ? QStringLiteral("series") : QStringLiteral("movie")))
-                return std::move(*found);
+                return answerOf(run, std::move(*found));
         }
         auto found = tv ? searchTvCandidates(run, q) : searchFilmCandidates(run, q, year);
         if (found.empty()) showSearchPauseMessage(run);
-        return found;
+        return answerOf(run, std::move(found));
     } catch (const NetworkFailure& failure) {
         qWarning().noquote() << QStringLiteral("searchManual error: ") + failure.text;
         if (journal_) {
@@ -162,13 +181,16 @@ std::vector<MatchCandidate> ManualSearch::searchManual(const QString& query, con
                                  QString(), QString(), QStringLiteral("searchManual")});
         }
         setMessage(ticket, searchFailureText(failure));
-        return {};
+        ManualSearchAnswer answer;
+        // The client journalled the failure when it happened; the envelope here is for the screen only.
+        if (!isPausedLookup(failure)) answer.serviceError = backendErrorFromNetworkError({}, failure);
+        return answer;
     }
 }
 
 std::vector<Json> ManualSearch::seriesRecords(Run& run, const QString& query) {
     auto records = orThrow(client_.searchSeries(query));
-    if (!run.failure) run.failure = client_.searchFailure(QStringLiteral("ss:") + query.toLower().trimmed());
+    if (!run.failure) run.failure = client_.searchError(QStringLiteral("ss:") + query.toLower().trimmed());
     return records;
 }
 
@@ -177,7 +199,7 @@ std::vector<Json> ManualSearch::filmRecords(Run& run, const QString& query, std:
     // The client keys a failure by the text it sent, with the year it kept.
     QString key = QStringLiteral("sm:") + query.toLower().trimmed();
     if (year && *year >= kFirstSearchYear && *year <= kLastSearchYear) key += QStringLiteral(" @%1").arg(*year);
-    if (!run.failure) run.failure = client_.searchFailure(key);
+    if (!run.failure) run.failure = client_.searchError(key);
     return records;
 }
 
@@ -275,7 +297,7 @@ std::optional<std::vector<MatchCandidate>> ManualSearch::lookupByMatchId(Run& ru
 }
 
 bool ManualSearch::showSearchPauseMessage(const Run& run) {
-    if (run.failure) setMessage(run.ticket, searchPauseText(*run.failure));
+    if (run.failure) setMessage(run.ticket, searchPauseText(run.failure->code));
     return run.failure.has_value();
 }
 

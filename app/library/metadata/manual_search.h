@@ -31,6 +31,13 @@ QString searchFailureText(const NetworkFailure& failure);
 // The sentence for the client's last search error code.
 QString searchPauseText(const QString& code);
 
+// What one search by hand gave: the candidates, and the hosted service's
+// error when a failed look-up is why there are none.
+struct ManualSearchAnswer {
+    std::vector<MatchCandidate> candidates;
+    std::optional<BackendError> serviceError;
+};
+
 // Searches the metadata service for a show or film the user names, types by
 // TheTVDB id or pastes a TheTVDB link of, and keeps the one message that says
 // why a search gave nothing. The message is shared by every screen that
@@ -51,6 +58,8 @@ public:
     // Never fails: a refusal or failure gives an empty list and, where the
     // user should know why, the message.
     std::vector<MatchCandidate> searchManual(const QString& query, const QString& kind, std::optional<int> year);
+    // The same search, with the service's error for the screen to show.
+    ManualSearchAnswer answerManualSearch(const QString& query, const QString& kind, std::optional<int> year);
 
     std::optional<QString> message() const;
 
@@ -60,11 +69,11 @@ Q_SIGNALS:
 private:
     using Ticket = quint64;
     // One search by hand: its place in the order of searches, and the first
-    // error code the service gave one of its look-ups (a retry with another
+    // error the service gave one of its look-ups (a retry with another
     // spelling that finds nothing does not hide it).
     struct Run {
         Ticket ticket = 0;
-        std::optional<QString> failure;
+        std::optional<MetadataServiceError> failure;
     };
 
     std::vector<Json> seriesRecords(Run& run, const QString& query);
@@ -76,6 +85,7 @@ private:
                                                                const QString& wanted);
     // Whether a look-up of the run failed, which the message then tells.
     bool showSearchPauseMessage(const Run& run);
+    static ManualSearchAnswer answerOf(const Run& run, std::vector<MatchCandidate> candidates);
     void setMessage(Ticket ticket, std::optional<QString> text);
 
     VlxProxy& client_;

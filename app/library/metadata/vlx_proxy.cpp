@@ -162,7 +162,7 @@ Lookup<std::vector<Json>> VlxProxy::search(const char* action, const QString& pr
             qWarning().noquote() << QStringLiteral("[VlxProxy] %1 failed: %2: %3")
                                         .arg(QLatin1String(logName), error.code, error.message);
             lastSearchErrorCode_ = error.code;
-            searchFailures_[prefix + text] = error.code;
+            searchFailures_[prefix + text] = error;
         }
         return std::vector<Json>();
     }
@@ -226,6 +226,12 @@ std::optional<QString> VlxProxy::lastSearchErrorCode() const {
 }
 
 std::optional<QString> VlxProxy::searchFailure(const QString& key) const {
+    const auto error = searchError(key);
+    if (!error) return std::nullopt;
+    return error->code;
+}
+
+std::optional<MetadataServiceError> VlxProxy::searchError(const QString& key) const {
     std::lock_guard lock(mutex_);
     const auto it = searchFailures_.find(key);
     if (it == searchFailures_.end()) return std::nullopt;

@@ -68,6 +68,8 @@ public:
     std::optional<QString> lastSearchErrorCode() const;
     // The code of the last failure of a search, keyed "ss:<text>" or "sm:<text>".
     std::optional<QString> searchFailure(const QString& key) const;
+    // The whole error of that failure, with the service's envelope when it sent one.
+    std::optional<MetadataServiceError> searchError(const QString& key) const;
     void clearTriedLanguages();
 
     // Season look-ups, each episode read once into a typed record. The
@@ -124,7 +126,7 @@ private:
     std::map<QString, TimedSearch> searchCache_;
     QStringList lastTriedLanguages_;
     std::optional<QString> lastSearchErrorCode_;
-    std::map<QString, QString> searchFailures_;
+    std::map<QString, MetadataServiceError> searchFailures_;
     std::map<QString, std::shared_future<SeasonResult>> pendingSeasons_;
 };
 

@@ -390,9 +390,6 @@ void ApplicationStartup::showRootView(const FileOpRecoveryReport& recovered) {
             theme_->setColorPalette(selection.colorPalette);
         });
     };
-    hooks.updateTelemetryPreferences = [this](bool crashReporting, bool usageStats) {
-        providers_->safety().telemetry().setTelemetryPreferences(crashReporting, usageStats);
-    };
     providers_->shell().setAppControllerHooks(hooks);
     providers_->rename().setPicturePixelSizeReader(picturePixelSizeReader());
     new InstalledFactoryReset(*providers_, this);

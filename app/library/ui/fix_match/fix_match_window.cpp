@@ -6,6 +6,7 @@
 #include "app/db/queries/library_finders.h"
 #include "app/library/fix_match/fix_match_service.h"
 #include "app/library/metadata/manual_search.h"
+#include "app/library/ui/backend_error_notice.h"
 #include "app/library/ui/fix_match/fix_match_panes.h"
 #include "app/ui_kit/basic_controls.h"
 #include "app/ui_kit/choice_controls.h"
@@ -375,15 +376,16 @@ void FixMatchWindow::runFixSearch() {
     const QString kind = searchKindOf(inputs_, homeVideosAsTv_);
     const quint64 generation = ++searchGeneration_;
     refresh();
-    calls_.run<std::vector<Json>>(
+    calls_.run<ManualSearchAnswer>(
         [search = services_.search, query, kind, year](std::stop_token) {
-            return search ? search->searchManual(query, kind, year) : std::vector<Json>();
+            return search ? search->answerManualSearch(query, kind, year) : ManualSearchAnswer();
         },
-        [this, generation](const std::vector<Json>& found) {
+        [this, generation](const ManualSearchAnswer& found) {
             // An older search that finishes after a newer one started says nothing.
             if (generation != searchGeneration_) return;
             searching_ = false;
-            results_ = found;
+            if (found.serviceError) showBackendErrorOver(this, *found.serviceError);
+            results_ = found.candidates;
             selectedIndex_ = results_.size() == 1 ? std::optional<int>(0) : std::nullopt;
             candidates_->setCandidates(results_);
             if (selectedIndex_) candidates_->setCurrentRow(*selectedIndex_);

@@ -27,7 +27,9 @@ MatchLookups metadataMatchLookups(VlxProxy& client, std::shared_ptr<ManualSearch
     MatchLookups lookups;
     lookups.searchShows = [search, &client](const QString& query, const QString& kind, std::optional<int> year) {
         ShowSearchAnswer answer;
-        answer.results = search->searchManual(query, kind, year);
+        ManualSearchAnswer found = search->answerManualSearch(query, kind, year);
+        answer.results = std::move(found.candidates);
+        answer.serviceError = std::move(found.serviceError);
         answer.triedLanguages = client.lastTriedLanguages();
         answer.message = search->message();
         return answer;

@@ -2,6 +2,7 @@
 
 #include "app/db/tables/media_items.h"
 #include "app/core/json_fields.h"
+#include "app/library/metadata/backend_error.h"
 #include "app/library/metadata/episode_record.h"
 
 #include <QString>
@@ -27,6 +28,7 @@ struct ShowSearchAnswer {
     std::vector<Json> results;
     QStringList triedLanguages;
     std::optional<QString> message;
+    std::optional<BackendError> serviceError;  // the hosted service's, for its notice
 };
 
 // The metadata reads of the Match tab. Each blocks: the tab calls them off

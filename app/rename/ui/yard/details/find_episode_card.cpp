@@ -1,6 +1,7 @@
 #include "app/rename/ui/yard/details/find_episode_card.h"
 
 #include "app/core/guarded_continuation.h"
+#include "app/library/ui/backend_error_notice.h"
 #include "app/rename/ui/yard/details/background_answer.h"
 #include "app/rename/yard/details/episode_choice.h"
 #include "app/rename/yard/details/item_details_rules.h"
@@ -167,6 +168,7 @@ void FindEpisodeCard::runShowSearch() {
     continueOnThreadOf(this, future, [this, generation](const ShowSearchAnswer& answer) {
         if (generation != searchGeneration_) return;
         searchRunning_ = false;
+        if (answer.serviceError) showBackendErrorOver(this, *answer.serviceError);
         searchResults_ = answer.results;
         triedLanguages_ = answer.triedLanguages;
         showSearchArea();

@@ -1,6 +1,7 @@
 #include "app/rename/ui/yard/details/no_match_search_panel.h"
 
 #include "app/core/guarded_continuation.h"
+#include "app/library/ui/backend_error_notice.h"
 #include "app/library/metadata/record_readers.h"
 #include "app/rename/ui/yard/details/background_answer.h"
 #include "app/rename/yard/details/episode_choice.h"
@@ -83,6 +84,7 @@ void NoMatchSearchPanel::runNoMatchSearch() {
     continueOnThreadOf(this, future, [this, generation](const ShowSearchAnswer& answer) {
         if (generation != generation_) return;
         searching_ = false;
+        if (answer.serviceError) showBackendErrorOver(this, *answer.serviceError);
         results_ = answer.results;
         message_ = answer.message;
         showResults();

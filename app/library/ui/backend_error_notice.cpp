@@ -1,0 +1,45 @@
+#include "app/library/ui/backend_error_notice.h"
+
+#include "app/ui_kit/basic_controls.h"
+#include "app/ui_kit/kit_style.h"
+#include "app/ui_kit/notices.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace vlx {
+
+QPointer<NoticeBar> showBackendErrorNotice(QWidget* context, const BackendErrorNotice& notice) {
+    auto* content = new QWidget;
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(4);
+    QLabel* body = plainLabel(notice.body);
+    body->setObjectName(QStringLiteral("vlxBackendErrorBody"));
+    body->setWordWrap(true);
+    body->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    column->addWidget(body);
+    if (!notice.copyText.isEmpty()) {
+        QPushButton* copy = secondaryButton(QStringLiteral("Copy details for support"));
+        copy->setObjectName(QStringLiteral("vlxBackendErrorCopy"));
+        QObject::connect(copy, &QPushButton::clicked, copy,
+                         [text = notice.copyText] { QGuiApplication::clipboard()->setText(text); });
+        column->addWidget(copy, 0, Qt::AlignLeft);
+    }
+    NoticeSpec spec;
+    spec.title = notice.title;
+    spec.content = content;
+    spec.severity = NoticeSeverity::Warning;
+    spec.longContent = true;
+    spec.closable = true;
+    return NoticeHost::of(context)->show(spec, notice.displayTime);
+}
+
+void showBackendErrorOver(QWidget* context, const BackendError& envelope) {
+    showBackendError(envelope, [context](const BackendErrorNotice& notice) { showBackendErrorNotice(context, notice); });
+}
+
+}  // namespace vlx
