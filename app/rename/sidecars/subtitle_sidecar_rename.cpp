@@ -196,17 +196,19 @@ Result<QStringList> collectSidecarCandidates(const QString& oldVideoPath, const 
     const QString lowerStem = video.stem.toLower();
     QStringList candidates;
     QStringList subtitleFolders;
-    for (const QString& name : read.names) {
+    // Only subtitles and videos count for the plan: an NFO or a picture named
+    // after the video is not looked at. A subtitle folder's name has no
+    // extension, so no name is both.
+    for (const QString& name : read.startingWith(lowerStem)) {
         if (name == QLatin1String(".") || name == QLatin1String("..")) continue;
-        // Only subtitles and videos count for the plan: an NFO or a picture
-        // named after the video is not looked at.
-        const bool named = name.startsWith(lowerStem, Qt::CaseInsensitive) &&
-                           (isSubtitleSidecarName(name) || isSafeVideoPath(name));
-        if (!named && !isSubtitleFolderSegment(name)) continue;
+        if (!isSubtitleSidecarName(name) && !isSafeVideoPath(name)) continue;
         const QString path = joinedPath(video.folder, name);
-        const FsEntryType type = entryType(path);
-        if (type == FsEntryType::file && named) candidates << path;
-        if (type == FsEntryType::folder && isSubtitleFolderSegment(name)) subtitleFolders << path;
+        if (entryType(path) == FsEntryType::file) candidates << path;
+    }
+    for (const QString& name : read.names) {
+        if (!isSubtitleFolderSegment(name)) continue;
+        const QString path = joinedPath(video.folder, name);
+        if (entryType(path) == FsEntryType::folder) subtitleFolders << path;
     }
     if (!subtitleFolders.isEmpty()) {
         int videos = int(std::count_if(candidates.cbegin(), candidates.cend(), [](const QString& path) {
