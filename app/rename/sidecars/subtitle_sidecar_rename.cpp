@@ -158,8 +158,12 @@ QString textForm(const SidecarRenameOutcome& outcome) {
 }
 
 bool isSubtitleFolderSegment(const QString& name) {
-    // Asked for every name of a folder for each of its videos: names of
-    // another length are turned away before anything is copied.
+    // Asked for every name of a folder for each of its videos: names that
+    // begin with another letter, then names of another length, are turned
+    // away before anything is copied.
+    if (name.isEmpty()) return false;
+    const QChar first = name.front();
+    if (first != QLatin1Char('s') && first != QLatin1Char('S') && !first.isSpace()) return false;
     const qsizetype length = QStringView(name).trimmed().size();
     if (length != 3 && length != 4 && length != 9) return false;
     const QString lower = name.trimmed().toLower();
