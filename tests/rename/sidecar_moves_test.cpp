@@ -13,6 +13,7 @@
 
 #include <cerrno>
 #include <initializer_list>
+#include <span>
 #include <utility>
 
 #include <unistd.h>
@@ -155,6 +156,38 @@ TEST(VideoNameTest, FolderAndStemOfEachKindOfPath) {
         EXPECT_EQ(name.stem, QString::fromUtf8(one.stem)) << one.path;
         EXPECT_EQ(videoFolderOf(path), name.folder) << one.path;
     }
+}
+
+// The names read once are looked up by their beginning, letter case aside,
+// and stay so as the caller adds and removes names: every answer is the one a
+// reading of all the names gives.
+TEST_F(SidecarMovesTest, NamesReadBeforeAreFoundByTheirBeginningAsAReadingOfAllFindsThem) {
+    makeFiles({"Show.S01E01.mkv", "show.s01e01.en.srt", "SHOW.S01E01.nfo", "Show.S01E010.mkv", "Showcase.mkv",
+               "Élan.mkv", "élan.fr.srt", "Zed.mkv", "subs.txt"});
+    FolderNames read = folderEntryNames(dir_.path());
+    const auto expectAnswersOfAReading = [&read] {
+        for (const char* prefix : {"show.s01e01", "Show.S01E01.", "ÉLAN", "élan.", "z", "sub", "Missing", ""}) {
+            const QString wanted = QString::fromUtf8(prefix);
+            QStringList byReading;
+            for (const QString& name : read.names) {
+                if (name.startsWith(wanted, Qt::CaseInsensitive)) byReading << name;
+            }
+            const std::span<const QString> found = read.startingWith(wanted);
+            EXPECT_EQ(QStringList(found.begin(), found.end()), byReading) << prefix;
+        }
+        for (const char* name : {"Show.S01E01.mkv", "show.S01E01.mkv", "Élan.mkv", "élan.mkv", "Film.mkv"}) {
+            EXPECT_EQ(read.has(QString::fromUtf8(name)), read.names.contains(QString::fromUtf8(name))) << name;
+        }
+    };
+    expectAnswersOfAReading();
+    read.remove(QStringLiteral("Show.S01E01.mkv"));
+    read.add(QStringLiteral("show.S01E01.mkv"));
+    read.add(QStringLiteral("Élan.en.srt"));
+    read.add(QStringLiteral("Zed.mkv"));
+    EXPECT_FALSE(read.has(QStringLiteral("Show.S01E01.mkv")));
+    EXPECT_TRUE(read.has(QStringLiteral("show.S01E01.mkv")));
+    EXPECT_EQ(read.names.count(QStringLiteral("Zed.mkv")), 1);
+    expectAnswersOfAReading();
 }
 
 // Both movers can seek among names read before: a name gone since, or no

@@ -309,3 +309,13 @@ TEST(SidecarRenamePlaces, ASubtitleIsBesideInASubtitleFolderInALanguageFolderOrE
 }
 
 }  // namespace
+
+TEST(SubtitleFolderSegment, OnlyTheThreeWordsCountLetterCaseAndSurroundingSpaceAside) {
+    const std::vector<std::pair<const char*, bool>> cases{
+        {"subs", true},  {"Subs", true},     {"SUBTITLES", true},    {" subtitles ", true},
+        {"\tsub", true}, {"sub.srt", false}, {"xsubs", false},       {"subsx", false},
+        {"s", false},    {"", false},        {"Show.S01E01", false}, {"  ", false},
+    };
+    for (const auto& [name, segment] : cases)
+        EXPECT_EQ(isSubtitleFolderSegment(QString::fromUtf8(name)), segment) << name;
+}

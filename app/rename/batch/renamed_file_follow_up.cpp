@@ -296,7 +296,7 @@ void followRenameInChunkFolders(RenameRunContext& run, const QString& from, cons
     std::optional<FileRecordFacts> facts;
     const auto source = run.chunkFolders.find(sourceFolder);
     if (source != run.chunkFolders.end()) {
-        source->names.removeAll(fromName);
+        source->remove(fromName);
         if (const auto noted = source->files.constFind(fromName); noted != source->files.cend()) {
             facts = noted.value();
             source->files.erase(noted);
@@ -304,7 +304,7 @@ void followRenameInChunkFolders(RenameRunContext& run, const QString& from, cons
     }
     const auto target = run.chunkFolders.find(targetFolder);
     if (target == run.chunkFolders.end()) return;
-    if (!target->names.contains(name)) target->names.append(name);
+    target->add(name);
     // A rename inside its folder keeps the file, so its facts follow; a move
     // elsewhere may have made a copy, which is looked at anew.
     target->files.remove(name);

@@ -36,7 +36,40 @@ bool isCleanAbsolutePath(QStringView path) {
     return true;
 }
 
+// The order of `FolderNames::names`: letter case aside, then the exact name.
+bool comesBeforeInFolder(const QString& a, const QString& b) {
+    const int folded = QString::compare(a, b, Qt::CaseInsensitive);
+    return folded != 0 ? folded < 0 : QString::compare(a, b, Qt::CaseSensitive) < 0;
+}
+
 }  // namespace
+
+bool FolderNames::has(const QString& name) const {
+    const auto at = std::lower_bound(names.cbegin(), names.cend(), name, comesBeforeInFolder);
+    return at != names.cend() && *at == name;
+}
+
+void FolderNames::add(const QString& name) {
+    const auto at = std::lower_bound(names.cbegin(), names.cend(), name, comesBeforeInFolder);
+    if (at == names.cend() || *at != name) names.insert(at - names.cbegin(), name);
+}
+
+void FolderNames::remove(const QString& name) {
+    const auto at = std::lower_bound(names.cbegin(), names.cend(), name, comesBeforeInFolder);
+    if (at != names.cend() && *at == name) names.removeAt(at - names.cbegin());
+}
+
+std::span<const QString> FolderNames::startingWith(const QString& prefix) const {
+    // In this order the names that begin with the prefix, letter case aside,
+    // follow one another from the first name not before it.
+    const auto before = [](const QString& name, const QString& key) {
+        return QString::compare(name, key, Qt::CaseInsensitive) < 0;
+    };
+    const auto first = std::lower_bound(names.cbegin(), names.cend(), prefix, before);
+    auto last = first;
+    while (last != names.cend() && last->startsWith(prefix, Qt::CaseInsensitive)) ++last;
+    return {names.constData() + (first - names.cbegin()), static_cast<std::size_t>(last - first)};
+}
 
 VideoName videoNameOf(const QString& path) {
     if (isCleanAbsolutePath(path)) {
@@ -130,6 +163,7 @@ FolderNames folderEntryNames(const QString& folder) {
     }
     read.error = errno;
     ::closedir(dir);
+    std::sort(read.names.begin(), read.names.end(), comesBeforeInFolder);
     return read;
 }
 
@@ -137,7 +171,7 @@ StemListing regularFilesNamedAfter(const QString& folder, const QString& stem, c
     StemListing listing;
     listing.error = read.error;
     QStringList names;
-    for (const QString& name : read.names) {
+    for (const QString& name : read.startingWith(stem)) {
         if (startsWithStem(name, stem)) names << name;
     }
     addRegularFilesAmong(folder, std::move(names), listing);
@@ -147,13 +181,13 @@ StemListing regularFilesNamedAfter(const QString& folder, const QString& stem, c
 std::optional<FileIdentity> entryIdentity(const QString& folder, const QString& name, const FolderNames* read) {
     if (read && read->error == 0) {
         if (const auto noted = read->files.constFind(name); noted != read->files.cend()) return noted->identity;
-        if (read->keptCurrent && !read->names.contains(name)) return std::nullopt;
+        if (read->keptCurrent && !read->has(name)) return std::nullopt;
     }
     return fileIdentity(folder + QLatin1Char('/') + name);
 }
 
 bool hasEntry(const QString& folder, const QString& name, const FolderNames* read) {
-    if (read && read->error == 0 && read->keptCurrent) return read->names.contains(name);
+    if (read && read->error == 0 && read->keptCurrent) return read->has(name);
     return fileIdentity(folder + QLatin1Char('/') + name).has_value();
 }
 

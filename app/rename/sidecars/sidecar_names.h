@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace vlx {
@@ -42,8 +43,12 @@ struct StemListing {
 StemListing regularFilesNamedAfter(const QString& folder, const QString& stem);
 
 // Every entry name of `folder`, read once for a caller that seeks the files of
-// many stems in one folder at the same moment.
+// many stems in one folder at the same moment. The names are kept in order,
+// letter case aside (ties by the exact name), so the names that begin with a
+// stem are found without reading them all: a batch asks for each video of a
+// download folder of thousands.
 struct FolderNames {
+    // In that order; changed only through `add` and `remove`.
     QStringList names;
     int error = 0;  // errno when the folder could not be read
     // Set by a caller that keeps `names` current with its own renames: a
@@ -54,6 +59,12 @@ struct FolderNames {
     // folder. They tell which file an entry is, never whether it is still
     // there: a file about to be moved is looked at again.
     QHash<QString, FileRecordFacts> files = {};
+
+    bool has(const QString& name) const;
+    void add(const QString& name);
+    void remove(const QString& name);
+    // The names that begin with `prefix`, letter case aside, in their order.
+    std::span<const QString> startingWith(const QString& prefix) const;
 };
 FolderNames folderEntryNames(const QString& folder);
 // The same as above, from the names read before.

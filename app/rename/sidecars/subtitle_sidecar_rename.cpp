@@ -158,8 +158,12 @@ QString textForm(const SidecarRenameOutcome& outcome) {
 }
 
 bool isSubtitleFolderSegment(const QString& name) {
-    // Asked for every name of a folder for each of its videos: names of
-    // another length are turned away before anything is copied.
+    // Asked for every name of a folder for each of its videos: names that
+    // begin with another letter, then names of another length, are turned
+    // away before anything is copied.
+    if (name.isEmpty()) return false;
+    const QChar first = name.front();
+    if (first != QLatin1Char('s') && first != QLatin1Char('S') && !first.isSpace()) return false;
     const qsizetype length = QStringView(name).trimmed().size();
     if (length != 3 && length != 4 && length != 9) return false;
     const QString lower = name.trimmed().toLower();
@@ -196,17 +200,19 @@ Result<QStringList> collectSidecarCandidates(const QString& oldVideoPath, const 
     const QString lowerStem = video.stem.toLower();
     QStringList candidates;
     QStringList subtitleFolders;
-    for (const QString& name : read.names) {
+    // Only subtitles and videos count for the plan: an NFO or a picture named
+    // after the video is not looked at. A subtitle folder's name has no
+    // extension, so no name is both.
+    for (const QString& name : read.startingWith(lowerStem)) {
         if (name == QLatin1String(".") || name == QLatin1String("..")) continue;
-        // Only subtitles and videos count for the plan: an NFO or a picture
-        // named after the video is not looked at.
-        const bool named = name.startsWith(lowerStem, Qt::CaseInsensitive) &&
-                           (isSubtitleSidecarName(name) || isSafeVideoPath(name));
-        if (!named && !isSubtitleFolderSegment(name)) continue;
+        if (!isSubtitleSidecarName(name) && !isSafeVideoPath(name)) continue;
         const QString path = joinedPath(video.folder, name);
-        const FsEntryType type = entryType(path);
-        if (type == FsEntryType::file && named) candidates << path;
-        if (type == FsEntryType::folder && isSubtitleFolderSegment(name)) subtitleFolders << path;
+        if (entryType(path) == FsEntryType::file) candidates << path;
+    }
+    for (const QString& name : read.names) {
+        if (!isSubtitleFolderSegment(name)) continue;
+        const QString path = joinedPath(video.folder, name);
+        if (entryType(path) == FsEntryType::folder) subtitleFolders << path;
     }
     if (!subtitleFolders.isEmpty()) {
         int videos = int(std::count_if(candidates.cbegin(), candidates.cend(), [](const QString& path) {
