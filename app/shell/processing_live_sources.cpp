@@ -1,7 +1,11 @@
 #include "app/shell/processing_live_sources.h"
 
+#include "app/automation/pipelines/pipeline_provider.h"
+#include "app/automation/pipelines/pipeline_run_queue.h"
 #include "app/automation/processing/live_job_entries.h"
 #include "app/automation/processing/processing_jobs_state.h"
+#include "app/core/guarded_continuation.h"
+#include "app/db/db_provider.h"
 #include "app/library/scan/library_scan_state.h"
 #include "app/media/transcode/queue/transcode_queue_service.h"
 #include "app/media/transcode/transcode_provider.h"
@@ -13,7 +17,9 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <memory>
 
 namespace vlx {
 namespace {
@@ -41,6 +47,21 @@ std::vector<ProcessingJob> transcodeEntries(const TranscodeQueueService& queue) 
     return entries;
 }
 
+// The pipeline run queue tells its listeners on whichever thread changed it;
+// one read of the job list is posted at a time and takes every change made
+// until it runs.
+void addPipelineRunSource(ProcessingJobsState& jobs, PipelineRunQueue& queue) {
+    jobs.addLiveSource([&queue] { return pipelineRunEntries(queue.snapshot()); });
+    auto posted = std::make_shared<std::atomic_bool>(false);
+    queue.listen([post = GuardedPost(&jobs), posted, &jobs] {
+        if (posted->exchange(true)) return;
+        post([&jobs, posted] {
+            posted->store(false);
+            jobs.refreshLiveEntries();
+        });
+    });
+}
+
 }  // namespace
 
 void addLiveProcessingSources(ProcessingJobsState& jobs, AppProviders& providers) {
@@ -58,6 +79,8 @@ void addLiveProcessingSources(ProcessingJobsState& jobs, AppProviders& providers
                        &TranscodeQueueService::jobsChanged, [&transcodes](const QString& id) {
                            return transcodes.cancelJob(id.section(u':', 1).toInt());
                        });
+    // Without a library there is no pipeline engine.
+    if (providers.db().databaseHandle()) addPipelineRunSource(jobs, providers.pipelines().runQueue());
 }
 
 }  // namespace vlx

@@ -1,4 +1,5 @@
 #include "app/automation/processing/live_job_entries.h"
+#include "app/automation/pipelines/pipeline_run_queue.h"
 #include "app/library/scan/library_scan_state.h"
 #include "app/rename/yard/enrichment_progress.h"
 #include "app/rename/yard/switching_yard_state.h"
@@ -59,6 +60,41 @@ TEST(LiveJobEntries, TheYardShowsItsRenameRunLookUpsAndWaitingQueue) {
     EXPECT_EQ(yardLookupEntries(yard, lookups)[1].step, QStringLiteral("3 waiting"));
     yard.setPrefetchProgress(std::pair{1, 4});
     EXPECT_EQ(yardLookupEntries(yard, lookups)[1].step, QStringLiteral("looking up titles: 1 of 4"));
+}
+
+TEST(LiveJobEntries, ThePipelineRunQueueShowsTheFilesUnderWayOrHowManyWait) {
+    const auto item = [](const char* path, RunQueueStatus status) {
+        RunQueueItem entry;
+        entry.path = QString::fromUtf8(path);
+        entry.status = status;
+        return entry;
+    };
+    RunQueueSnapshot queue;
+    EXPECT_TRUE(pipelineRunEntries(queue).empty());
+    queue.items = {item("/in/a.mkv", RunQueueStatus::Failed), item("/in/b.mkv", RunQueueStatus::Review)};
+    EXPECT_TRUE(pipelineRunEntries(queue).empty()) << "nothing runs or waits";
+
+    // "Pending" counts as written; the others are under way or ended.
+    queue.items = {item("/in/a.mkv", RunQueueStatus::Pending), item("/in/b.mkv", RunQueueStatus::Failed),
+                   item("/in/c.mkv", RunQueueStatus::Pending)};
+    queue.counters = {4, 1, 1};
+    EXPECT_EQ(pendingRunCount(queue), 2);
+    auto entries = pipelineRunEntries(queue);
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].id, QStringLiteral("pipeline_run"));
+    EXPECT_EQ(entries[0].title, QStringLiteral("Pipeline run"));
+    EXPECT_EQ(entries[0].state, ProcessingState::Queued);
+    EXPECT_EQ(entries[0].step, QStringLiteral("2 waiting"));
+    EXPECT_EQ(entries[0].done, 6);
+    EXPECT_EQ(entries[0].total, 7);
+
+    queue.items[0].status = RunQueueStatus::Running;
+    entries = pipelineRunEntries(queue);
+    EXPECT_EQ(entries[0].state, ProcessingState::Running);
+    EXPECT_EQ(entries[0].step, QStringLiteral("a.mkv"));
+    queue.items[2].status = RunQueueStatus::Running;
+    queue.items.push_back(item("/in/d.mkv", RunQueueStatus::Running));
+    EXPECT_EQ(pipelineRunEntries(queue)[0].step, QStringLiteral("a.mkv and 2 more"));
 }
 
 }  // namespace

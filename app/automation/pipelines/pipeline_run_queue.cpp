@@ -44,6 +44,12 @@ bool belongsToManualRun(const RunQueueItem& item) {
     return item.startedBy == QLatin1StringView(kManualRunStartedBy);
 }
 
+int pendingRunCount(const RunQueueSnapshot& snapshot) {
+    return static_cast<int>(std::count_if(snapshot.items.begin(), snapshot.items.end(), [](const RunQueueItem& item) {
+        return item.status == RunQueueStatus::Pending;
+    }));
+}
+
 PipelineRunQueue::PipelineRunQueue(Dependencies dependencies) : deps_(std::move(dependencies)) {
     // The lanes call this on the thread that changed them: one of this
     // queue's runs (all joined in close) or the owner's, so it never runs on

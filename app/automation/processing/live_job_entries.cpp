@@ -1,5 +1,7 @@
 #include "app/automation/processing/live_job_entries.h"
 
+#include "app/automation/pipelines/pipeline_run_queue.h"
+
 #include "app/library/scan/library_scan_state.h"
 #include "app/rename/yard/enrichment_progress.h"
 #include "app/rename/yard/switching_yard_state.h"
@@ -73,6 +75,30 @@ std::vector<ProcessingJob> yardLookupEntries(const SwitchingYardState& yard, con
     }
     entries.push_back(std::move(queue));
     return entries;
+}
+
+std::vector<ProcessingJob> pipelineRunEntries(const RunQueueSnapshot& queue) {
+    QStringList underWay;
+    for (const RunQueueItem& item : queue.items) {
+        if (item.status == RunQueueStatus::Running) underWay << QFileInfo(item.path).fileName();
+    }
+    const int pending = pendingRunCount(queue);
+    if (underWay.isEmpty() && pending < 1) return {};
+    ProcessingJob job;
+    job.id = QStringLiteral("pipeline_run");
+    job.title = QStringLiteral("Pipeline run");
+    job.state = underWay.isEmpty() ? ProcessingState::Queued : ProcessingState::Running;
+    if (underWay.isEmpty()) {
+        job.step = QStringLiteral("%1 waiting").arg(pending);
+    } else if (underWay.size() == 1) {
+        job.step = underWay.first();
+    } else {
+        job.step = QStringLiteral("%1 and %2 more").arg(underWay.first()).arg(underWay.size() - 1);
+    }
+    // Clean successes leave the list; their count comes with the counters.
+    job.done = queue.counters.done + queue.counters.failed + queue.counters.handled;
+    job.total = queue.counters.done + static_cast<qint64>(queue.items.size());
+    return {job};
 }
 
 }  // namespace vlx

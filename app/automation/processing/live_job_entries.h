@@ -8,6 +8,7 @@ namespace vlx {
 
 class EnrichmentProgress;
 class LibraryScanState;
+struct RunQueueSnapshot;
 class SwitchingYardState;
 
 // The live entries of the Processing Center's job list that the library and
@@ -21,5 +22,9 @@ std::vector<ProcessingJob> renameEntries(const SwitchingYardState& yard);
 // "sy:<item>", "Switching Yard lookup", per look-up in flight, then
 // "switching_yard", "Switching Yard lookups", while items wait for one.
 std::vector<ProcessingJob> yardLookupEntries(const SwitchingYardState& yard, const EnrichmentProgress& progress);
+// "pipeline_run", "Pipeline run", while the pipeline run queue runs a file or
+// holds one waiting: the files under way (or how many wait), and how many of
+// the listed files have ended.
+std::vector<ProcessingJob> pipelineRunEntries(const RunQueueSnapshot& queue);
 
 }  // namespace vlx

@@ -33,6 +33,14 @@ public:
         scheduleRecompute();
     }
 
+    // A source that is not a QObject: its owner calls `refreshLiveEntries`
+    // (on this object's thread) whenever its entries may have changed.
+    void addLiveSource(LiveJobSource source, LiveJobCancel cancel = {}) {
+        sources_.push_back({std::move(source), std::move(cancel)});
+        scheduleRecompute();
+    }
+    void refreshLiveEntries() { scheduleRecompute(); }
+
     // Reads the live sources again whenever `notifier` emits `signal` too.
     template <typename Sender, typename Signal>
     void recomputeOn(const Sender* notifier, Signal signal) {
