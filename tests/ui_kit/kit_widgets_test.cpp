@@ -134,6 +134,29 @@ TEST(ToneLabel, WarningsAndErrorsReadOnThePageInEitherTheme) {
     }
 }
 
+// A side panel's close: its glyph follows the window's scale, it says
+// "Close", and pressing it runs the panel's close.
+TEST(PanelCloseButton, SaysCloseRunsItsActionAndScalesItsGlyph) {
+    QTemporaryDir dir;
+    vlx::SettingsStore store(dir.filePath(QStringLiteral("settings.json")));
+    vlx::ThemeState theme(store);
+    QWidget window;
+    vlx::installUiScope(&window, &theme, nullptr);
+    auto* column = new QVBoxLayout(&window);
+    int closed = 0;
+    auto* close = new vlx::PanelCloseButton([&closed] { ++closed; });
+    column->addWidget(close);
+    window.resize(1280, 720);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    EXPECT_EQ(close->toolTip(), QStringLiteral("Close"));
+    EXPECT_FALSE(close->icon().isNull());
+    const int designSize = close->iconSize().width();
+    EXPECT_EQ(designSize, static_cast<int>(std::lround(vlx::responsiveScaleOf(close).scaleByBlend(14))));
+    close->click();
+    EXPECT_EQ(closed, 1);
+}
+
 TEST(DangerButton, RedWhenEnabledAndPlainWhenDisabled) {
     vlx::DangerButton enabled(QStringLiteral("Delete"), [] {});
     vlx::DangerButton disabled(QStringLiteral("Delete"), nullptr);

@@ -13,7 +13,6 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPointer>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 
@@ -47,12 +46,8 @@ void HomeMediaDetails::showItem(const LibraryMediaItem& item) {
     name->setObjectName(QStringLiteral("homeMediaDetailsName"));
     name->setMaximumHeight(name->fontMetrics().lineSpacing() * 2 + 4);
     header->addWidget(name, 1);
-    auto* close = new QToolButton(body_);
+    auto* close = new PanelCloseButton([this] { Q_EMIT closeRequested(); }, body_);
     close->setObjectName(QStringLiteral("homeMediaDetailsClose"));
-    close->setText(QStringLiteral("✕"));
-    close->setToolTip(QStringLiteral("Close"));
-    close->setAutoRaise(true);
-    connect(close, &QToolButton::clicked, this, &HomeMediaDetails::closeRequested);
     header->addWidget(close, 0, Qt::AlignTop);
     column_->addLayout(header);
     previewBlock_ = nullptr;

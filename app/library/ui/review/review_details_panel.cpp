@@ -57,11 +57,8 @@ ReviewDetailsPanel::ReviewDetailsPanel(const ReviewItem& item, const std::option
     names->addWidget(title);
     names->addWidget(toneLabel(text.subtitle, 12, TextTone::Secondary));
     header->addLayout(names, 1);
-    auto* close = new QToolButton;
+    auto* close = new PanelCloseButton([calls] { calls.close(); });
     close->setObjectName(QStringLiteral("reviewDetailsClose"));
-    close->setText(QStringLiteral("✕"));
-    close->setToolTip(QStringLiteral("Close the details"));
-    connect(close, &QToolButton::clicked, this, [calls] { calls.close(); });
     header->addWidget(close, 0, Qt::AlignTop);
     column->addLayout(header);
 
