@@ -7,6 +7,7 @@
 #include "app/subtitles/ui/speech/ai_models_page.h"
 #include "app/subtitles/ui/speech/lumaquill_page.h"
 #include "app/subtitles/ui/speech/model_terms_dialog.h"
+#include "app/ui_kit/notices.h"
 #include "tests/media_ui/modal_steps.h"
 
 #include <QCheckBox>
@@ -176,6 +177,56 @@ TEST_F(SpeechPages, ADownloadedModelIsRemovedOnlyOnceTheQuestionIsAnsweredRemove
     EXPECT_TRUE(QFile::exists(file)) << "Cancel keeps the model";
     answer(QStringLiteral("remove-model-accept"));
     EXPECT_TRUE(QTest::qWaitFor([&] { return !QFile::exists(file); }, 20000));
+}
+
+// A removal the disk refuses keeps the model and says so in a notice over
+// the page, with the advice; no dialog stops the user.
+TEST_F(SpeechPages, ARemovalThatFailsKeepsTheModelAndSaysWhyInANotice) {
+    const vlx::CuratedModels catalogue({vlx::CuratedModels::shipped().profiles().front(),
+                                        shippedWhisper(QStringLiteral("whisper-small"), QStringLiteral("Whisper small"))});
+    services.catalogue = &catalogue;
+    const QString models = folder.filePath(QStringLiteral("ai/models"));
+    const QString file = models + QStringLiteral("/whisper-small/model.bin");
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(file).absolutePath()));
+    QFile written(file);
+    ASSERT_TRUE(written.open(QIODevice::WriteOnly));
+    written.write(QByteArray(100, 'w'));
+    written.close();
+    vlx::AiModelsPage page(services);
+    page.show();
+    QPushButton* remove = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            remove = page.findChild<QPushButton*>(QStringLiteral("model-remove-whisper-small"));
+            return remove != nullptr;
+        },
+        20000));
+    // Once listed, the model's file becomes a folder with something in it and
+    // a file takes the name its folder is moved aside to: neither removal
+    // path of the model can go through.
+    ASSERT_TRUE(QFile::remove(file));
+    ASSERT_TRUE(QDir().mkpath(file + QStringLiteral("/held")));
+    QFile aside(models + QStringLiteral("/whisper-small.removing"));
+    ASSERT_TRUE(aside.open(QIODevice::WriteOnly));
+    aside.close();
+    remove->click();
+    auto* box = page.findChild<QMessageBox*>(QStringLiteral("remove-model-question"));
+    ASSERT_NE(box, nullptr);
+    box->findChild<QPushButton*>(QStringLiteral("remove-model-accept"))->click();
+    vlx::NoticeBar* shown = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const QList<vlx::NoticeBar*> bars = vlx::NoticeHost::of(&page)->bars();
+            shown = bars.isEmpty() ? nullptr : bars.first();
+            return shown != nullptr;
+        },
+        20000));
+    EXPECT_EQ(shown->title(), QStringLiteral("Could not remove Whisper small"));
+    QStringList texts;
+    for (const QLabel* label : shown->findChildren<QLabel*>()) texts << label->text();
+    EXPECT_TRUE(texts.join(u'\n').contains(QStringLiteral("The model is still installed."))) << texts.join(u'|').toStdString();
+    EXPECT_TRUE(QFileInfo(file).isDir()) << "the model stays where it was";
+    EXPECT_TRUE(page.findChildren<QMessageBox*>().isEmpty());
 }
 
 TEST_F(SpeechPages, TermsAreAgreedToOnlyWhileTheBoxIsTicked) {

@@ -13,13 +13,13 @@
 #include "app/ui_kit/confirm_question.h"
 #include "app/ui_kit/feature_views.h"
 #include "app/ui_kit/glyphs.h"
+#include "app/ui_kit/notices.h"
 #include "app/ui_kit/scroll_pane.h"
 #include "app/ui_kit/settings_blocks.h"
 #include "app/ui_kit/ui_scope.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMessageBox>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
@@ -403,11 +403,18 @@ void AiModelsPage::removeConfirmed(const ModelProfile& profile) {
             if (removed && services_.settings->getString(kDefaultModelKey) == profile.profileId) {
                 services_.settings->remove(kDefaultModelKey);
             }
-            if (!removed) {
-                QMessageBox::warning(this, QStringLiteral("Could not remove %1").arg(profile.displayName),
-                                     removed.error() + QStringLiteral("\n\nAnother program is using the model files. "
-                                                                      "Close it, or restart VLX, then try Remove "
-                                                                      "again. The model is still installed."));
+            if (!removed && isVisible()) {
+                NoticeSpec notice;
+                notice.title = QStringLiteral("Could not remove %1").arg(profile.displayName);
+                notice.content = toneLabel(removed.error() +
+                                               QStringLiteral("\n\nAnother program is using the model files. Close "
+                                                              "it, or restart VLX, then try Remove again. The model "
+                                                              "is still installed."),
+                                           12, TextTone::Primary);
+                notice.severity = NoticeSeverity::Error;
+                notice.longContent = true;
+                notice.closable = true;
+                NoticeHost::of(this)->show(notice, std::chrono::seconds(8));
             }
             refresh();
         });
