@@ -9,8 +9,9 @@ class ProcessingJobsState;
 // that report their work as state: the library scans ("index:<root id>",
 // "Indexing folder"), the Switching Yard's rename run ("rename", "Renaming
 // files"), the Yard's look-ups ("sy:<item>" and the queue "switching_yard")
-// and the transcode queue ("transcode:<job>", waiting or running
-// with its percentage).
+// the transcode queue ("transcode:<job>", waiting or running with its
+// percentage) and, with a library open, the pipeline run queue
+// ("pipeline_run", "Pipeline run").
 void addLiveProcessingSources(ProcessingJobsState& jobs, AppProviders& providers);
 
 }  // namespace vlx
