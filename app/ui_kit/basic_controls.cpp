@@ -12,7 +12,6 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <cmath>
 
 namespace vlx {
 namespace {
@@ -86,19 +85,6 @@ QLabel* toneIconLabel(const QIcon& icon, int size, TextTone tone, QWidget* paren
         label->setPixmap(tintedPixmap(icon, toneColour(paletteOf(label), tone), size, label->devicePixelRatioF()));
     });
     return label;
-}
-
-PanelCloseButton::PanelCloseButton(std::function<void()> close, QWidget* parent) : QToolButton(parent) {
-    setAutoRaise(true);
-    setCursor(Qt::PointingHandCursor);
-    setToolTip(QStringLiteral("Close"));
-    setAccessibleName(QStringLiteral("Close"));
-    connect(this, &QToolButton::clicked, this, [close = std::move(close)] { close(); });
-    new RestyleHook(this, [this] {
-        const int size = std::max(1, static_cast<int>(std::lround(responsiveScaleOf(this).scaleByBlend(14))));
-        setIcon(glyphIcon(Glyph::Close, paletteOf(this).textSecondaryColor(), size));
-        setIconSize(QSize(size, size));
-    });
 }
 
 PrimaryButton::PrimaryButton(const QString& label, QWidget* parent) : QPushButton(label, parent) {

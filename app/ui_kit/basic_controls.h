@@ -5,7 +5,6 @@
 #include <QIcon>
 #include <QLabel>
 #include <QPushButton>
-#include <QToolButton>
 #include <QString>
 
 #include <functional>
@@ -47,14 +46,6 @@ private:
 
 // A standard button that answers Return as well as Space.
 QPushButton* secondaryButton(const QString& label, QWidget* parent = nullptr);
-
-// The small "Close" of a side panel: a close glyph 14 design pixels wide,
-// following the window's scale and the theme; pressing it runs `close`.
-class PanelCloseButton : public QToolButton {
-    Q_OBJECT
-public:
-    explicit PanelCloseButton(std::function<void()> close, QWidget* parent = nullptr);
-};
 
 // One choice of a drop-down.
 ComboOption comboOption(const QString& value, const QString& label, std::optional<QString> description = {},

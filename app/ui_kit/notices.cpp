@@ -322,11 +322,14 @@ QPointer<NoticeBar> showTextNotice(QWidget* context, const QString& title, const
     return NoticeHost::of(context)->show(spec, options.duration);
 }
 
-QToolButton* dismissButton(std::function<void()> onPressed, QWidget* parent) {
+namespace {
+
+// The close glyph at the window's scale, in the button's text colour.
+QToolButton* closeGlyphButton(const QString& tip, std::function<void()> onPressed, QWidget* parent) {
     auto* button = new QToolButton(parent);
     button->setAutoRaise(true);
-    button->setToolTip(QStringLiteral("Dismiss"));
-    button->setAccessibleName(QStringLiteral("Dismiss"));
+    button->setToolTip(tip);
+    button->setAccessibleName(tip);
     button->setCursor(Qt::PointingHandCursor);
     new RestyleHook(button, [button] {
         const ResponsiveScale scale = responsiveScaleOf(button);
@@ -336,6 +339,16 @@ QToolButton* dismissButton(std::function<void()> onPressed, QWidget* parent) {
     });
     if (onPressed) QObject::connect(button, &QToolButton::clicked, button, [fn = std::move(onPressed)] { fn(); });
     return button;
+}
+
+}  // namespace
+
+QToolButton* dismissButton(std::function<void()> onPressed, QWidget* parent) {
+    return closeGlyphButton(QStringLiteral("Dismiss"), std::move(onPressed), parent);
+}
+
+QToolButton* panelCloseButton(std::function<void()> close, QWidget* parent) {
+    return closeGlyphButton(QStringLiteral("Close"), std::move(close), parent);
 }
 
 ErrorDetailsRow::ErrorDetailsRow(const QString& errorText, double fontSize, std::optional<int> maxLines,

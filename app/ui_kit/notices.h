@@ -124,6 +124,8 @@ void showClosableNotice(QWidget* context, const QString& title, const std::optio
 
 // An icon button with the close glyph and the tooltip "Dismiss".
 QToolButton* dismissButton(std::function<void()> onPressed, QWidget* parent = nullptr);
+// The same button as the small "Close" of a side panel; pressing it runs `close`.
+QToolButton* panelCloseButton(std::function<void()> close, QWidget* parent = nullptr);
 
 // An error text in the danger colour that can be copied for a support request:
 // the text (optionally cut after `maxLines` lines) and a "Copy error" button.

@@ -144,7 +144,7 @@ TEST(PanelCloseButton, SaysCloseRunsItsActionAndScalesItsGlyph) {
     vlx::installUiScope(&window, &theme, nullptr);
     auto* column = new QVBoxLayout(&window);
     int closed = 0;
-    auto* close = new vlx::PanelCloseButton([&closed] { ++closed; });
+    auto* close = vlx::panelCloseButton([&closed] { ++closed; });
     column->addWidget(close);
     window.resize(1280, 720);
     window.show();

@@ -7,6 +7,7 @@
 #include "app/library/ui/home_media/home_media_thumbnails.h"
 #include "app/library/ui/home_media/home_media_viewers.h"
 #include "app/ui_kit/basic_controls.h"
+#include "app/ui_kit/notices.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -46,7 +47,7 @@ void HomeMediaDetails::showItem(const LibraryMediaItem& item) {
     name->setObjectName(QStringLiteral("homeMediaDetailsName"));
     name->setMaximumHeight(name->fontMetrics().lineSpacing() * 2 + 4);
     header->addWidget(name, 1);
-    auto* close = new PanelCloseButton([this] { Q_EMIT closeRequested(); }, body_);
+    auto* close = panelCloseButton([this] { Q_EMIT closeRequested(); }, body_);
     close->setObjectName(QStringLiteral("homeMediaDetailsClose"));
     header->addWidget(close, 0, Qt::AlignTop);
     column_->addLayout(header);

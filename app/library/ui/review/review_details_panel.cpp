@@ -3,6 +3,7 @@
 #include "app/library/review/review_details_text.h"
 #include "app/ui_kit/basic_controls.h"
 #include "app/ui_kit/kit_style.h"
+#include "app/ui_kit/notices.h"
 #include "app/ui_kit/selectable_text.h"
 #include "app/ui_kit/status_rows.h"
 #include "app/ui_kit/ui_scope.h"
@@ -57,7 +58,7 @@ ReviewDetailsPanel::ReviewDetailsPanel(const ReviewItem& item, const std::option
     names->addWidget(title);
     names->addWidget(toneLabel(text.subtitle, 12, TextTone::Secondary));
     header->addLayout(names, 1);
-    auto* close = new PanelCloseButton([calls] { calls.close(); });
+    auto* close = panelCloseButton([calls] { calls.close(); });
     close->setObjectName(QStringLiteral("reviewDetailsClose"));
     header->addWidget(close, 0, Qt::AlignTop);
     column->addLayout(header);

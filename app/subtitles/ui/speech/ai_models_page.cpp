@@ -404,17 +404,11 @@ void AiModelsPage::removeConfirmed(const ModelProfile& profile) {
                 services_.settings->remove(kDefaultModelKey);
             }
             if (!removed && isVisible()) {
-                NoticeSpec notice;
-                notice.title = QStringLiteral("Could not remove %1").arg(profile.displayName);
-                notice.content = toneLabel(removed.error() +
-                                               QStringLiteral("\n\nAnother program is using the model files. Close "
-                                                              "it, or restart VLX, then try Remove again. The model "
-                                                              "is still installed."),
-                                           12, TextTone::Primary);
-                notice.severity = NoticeSeverity::Error;
-                notice.longContent = true;
-                notice.closable = true;
-                NoticeHost::of(this)->show(notice, std::chrono::seconds(8));
+                TextNoticeOptions notice;
+                notice.error = removed.error();
+                notice.next = QStringLiteral("Another program is using the model files. Close it, or restart VLX, "
+                                             "then try Remove again. The model is still installed.");
+                showTextNotice(this, QStringLiteral("Could not remove %1").arg(profile.displayName), notice);
             }
             refresh();
         });
