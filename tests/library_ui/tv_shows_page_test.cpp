@@ -14,6 +14,7 @@
 #include "tests/library_ui/tv_shows_page_fixture.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QListView>
@@ -117,6 +118,25 @@ TEST_F(TvShowsPageTest, ThePageSaysOnceWhyNothingIsLookedUpAndCreditsTheSiteOnly
     ASSERT_TRUE(waitForCounts(QStringLiteral("Showing 2 of 2 shows")));
     EXPECT_FALSE(banners.front()->isVisible());
     EXPECT_TRUE(QTest::qWaitFor([&] { return footer->isVisible(); }, 5000));
+}
+
+TEST_F(TvShowsPageTest, AListingBuiltAgainLeavesTheKeyboardWhereTheUserTookItFromThePage) {
+    const LibraryEpisode episode = addEpisode(QStringLiteral("Harbour Lights"), 1, 1);
+    auto* navigation = new QLineEdit(window.get());  // the shell's navigation beside the page
+    open();
+    ASSERT_TRUE(waitForCounts(QStringLiteral("Showing 1 of 1 shows")));
+    QListView* cards = view("tv-shows-cards");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return cards->hasFocus(); }, 5000)) << "the page takes the keyboard once up";
+    // Back along the focus chain, as Shift+Tab goes: the page itself, then the navigation.
+    page->setFocus(Qt::BacktabFocusReason);
+    navigation->setFocus(Qt::BacktabFocusReason);
+    ASSERT_TRUE(navigation->hasFocus());
+
+    // Work in the background flags the episode, and the listing is built again.
+    page->state().setAttentionPaths({episode.filePath}, {});
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(navigation->hasFocus()) << "the keyboard went to "
+                                        << QApplication::focusWidget()->objectName().toStdString();
 }
 
 TEST_F(TvShowsPageTest, CtrlFReachesTheSearchWhichNarrowsTheShowsAfterTheTypingPause) {

@@ -27,6 +27,7 @@
 #include "app/ui_kit/search_filter_bar.h"
 #include "app/ui_kit/ui_scope.h"
 
+#include <QApplication>
 #include <QDesktopServices>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -161,7 +162,11 @@ void TvShowsPage::showEvent(QShowEvent* event) {
 
 void TvShowsPage::focusShows() {
     // Only while the keyboard is with the page itself, never taken from a control.
-    if (!isVisible() || focusWidget() != this) return;
+    // The page goes on naming itself its focus child after the keyboard left it
+    // for the navigation, so the holder is asked of the application; a window
+    // not yet active is asked whom it will give the keyboard.
+    const QWidget* holder = window()->isActiveWindow() ? QApplication::focusWidget() : window()->focusWidget();
+    if (!isVisible() || holder != this) return;
     auto* view = qobject_cast<QListView*>(content_->currentWidget());
     if (view == nullptr || shows_->rowCount() == 0) return;
     if (!view->currentIndex().isValid()) view->setCurrentIndex(shows_->index(0));
