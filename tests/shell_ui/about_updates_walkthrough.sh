@@ -59,9 +59,7 @@ focus_window "Settings"
 tab_to "collect-diagnostics"
 press space
 focus_window "Save diagnostics file"
-press ctrl+a
-type_text "$work/home/support.zip"
-press Return
+accept_path "Save diagnostics file" "$work/home/support.zip"
 wait_for 20 test -s "$work/home/support.zip" || fail "the diagnostics file was not saved"
 picture 3-saved "$(find_window "Settings")"
 python3 - "$work/home/support.zip" "$work" <<'PY' || fail "the diagnostics file is not as it should be"

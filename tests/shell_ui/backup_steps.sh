@@ -23,8 +23,7 @@ back_up_encrypted() {
   tab_to "backup-folder-change"
   press space
   focus_window "Choose a new backup folder"
-  type_text "$backups"
-  press Return
+  accept_path "Choose a new backup folder" "$backups"
   # File operations there are allowed once the guard has read its folders
   # again, which it may say before or after the notice.
   await_log_both "Notice: \"Backup folder set to $backups\"" "allowed roots loaded"
@@ -91,8 +90,7 @@ restore_from_backup_folder() {
   tab_to "restore-choose-folder"
   press space
   focus_window "Choose a backup folder"
-  type_text "$backups"
-  press Return
+  accept_path "Choose a backup folder" "$backups"
   focus_window "This backup is encrypted"
   tab_to "recovery-key-field"
   type_text "$key"

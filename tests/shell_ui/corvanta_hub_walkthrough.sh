@@ -33,8 +33,7 @@ picture empty "$window"
 tab_to "Add library root"
 press space
 focus_window "Select media folder"
-type_text "$media"
-press Return
+accept_path "Select media folder" "$media"
 focus_window "What is in \"Media\"\\?"
 press Return   # "Add folder"
 take_keyboard "$window" "the main window"
@@ -63,8 +62,8 @@ for _ in $(seq 1 20); do
 done
 tab_to "Maintenance"
 press space
-await_log "CorvantaHub: shows \"Maintenance\"" 20
-await_log "MaintenanceStatusPage: " 20
+# The page reads its jobs as it is built, before or after the hub says it shows it.
+await_log_both "CorvantaHub: shows \"Maintenance\"" "MaintenanceStatusPage: " 20
 picture maintenance "$window"
 
 # The header's "Library roots" opens the Corvanta settings over the hub.

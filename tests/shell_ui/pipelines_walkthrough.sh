@@ -92,9 +92,9 @@ picture 2-pipeline "$window"
 
 tab_until "run-drop-zone"
 press space
-focus_window 'Pick file\(s\) to queue against "Dots to Spaces \+ Title Case \(copy\)"'
-type_text "$downloads/$old_name"
-press Return
+picker='Pick file\(s\) to queue against "Dots to Spaces \+ Title Case \(copy\)"'
+focus_window "$picker"
+accept_path "$picker" "$downloads/$old_name"
 await_log "PipelinesPanel: queued 1 of 1 files"
 take_keyboard "$window" "the main window"
 picture 3-queued "$window"
@@ -119,9 +119,9 @@ if $with_stick; then
   press space
   tab_until "drive-trigger-folder"
   press space
-  focus_window "Pick the folder on BACKUP on USB DISK \\(64 GB\\)"
-  type_text "$stick/DCIM"
-  press Return
+  picker="Pick the folder on BACKUP on USB DISK \\(64 GB\\)"
+  focus_window "$picker"
+  accept_path "$picker" "$stick/DCIM"
   focus_window "When a drive is attached"
   tab_until "drive-trigger-save"
   picture 5-drives "$(find_window "When a drive is attached")"

@@ -120,9 +120,7 @@ focus_window "Export profile"
 tab_to "Save file"
 press space
 tab_to "fileNameEdit"
-press ctrl+a
-type_text "$exported"
-press Return
+accept_path "Export profile" "$exported"
 await_log "Notice: \"Profile exported\"" 20
 wait_for 10 test -s "$exported" || fail "the export wrote no file"
 grep -q '"schema": "vlx-rename-profiles"' "$exported" || fail "the exported file is not a profile export"
@@ -146,9 +144,7 @@ tab_to "profiles-import"
 press space
 focus_window "Import profiles"
 tab_to "fileNameEdit"
-press ctrl+a
-type_text "$exported"
-press Return
+accept_path "Import profiles" "$exported"
 # An imported profile is shown in the editor before it can rename anything.
 focus_window "Edit profile"
 tab_to "profile-save"

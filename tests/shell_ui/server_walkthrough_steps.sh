@@ -29,8 +29,7 @@ add_tv_root() {
   await_focus "Add folder"
   press Return
   focus_window "Select media folder"
-  type_text "$1"
-  press Return
+  accept_path "Select media folder" "$1"
   focus_window "What is in \"TV\"\\?"
   press Return
   await_log "Library: notice \"Added TV as" 30

@@ -251,8 +251,7 @@ add_folder_through_library_roots() {
   await_focus "Add folder"
   press Return
   focus_window "Select media folder"
-  timeout 10 xdotool type --delay 20 "$1"
-  press Return
+  accept_path "Select media folder" "$1"
   focus_window "What is in \"$name\"\\?"
   press Return   # "Add folder"
 }
@@ -431,11 +430,34 @@ type_text() {
   timeout 20 xdotool type --delay 30 -- "$1"
 }
 
+# How many shown windows have the whole title $1.
+windows_titled() { { timeout 5 xdotool search --onlyvisible --name "^$1\$" 2>/dev/null || true; } | wc -l; }
+fewer_windows_titled() { [ "$(windows_titled "$1")" -lt "$2" ]; }
+
+# Types the path $2 over the name in the file picker titled $1, which has the
+# keyboard, and accepts it; returns once the picker is gone. The first Return
+# may only take the path's completion, which the picker offers once it has
+# read the folder; a second one accepts it then. A picker may carry the title
+# of the dialog it was opened from, so it is gone once fewer windows carry it.
+accept_path() {
+  local title="$1" shown
+  shown="$(windows_titled "$title")"
+  press ctrl+a
+  type_text "$2"
+  press Return
+  if ! wait_for 5 fewer_windows_titled "$title" "$shown"; then
+    press Return
+    wait_for 20 fewer_windows_titled "$title" "$shown" || fail "the picker \"$title\" did not take $2"
+  fi
+}
+
 # Presses Tab until the control named $1 has the keyboard, going round the
 # window again while it is not there yet (a button that is still disabled
-# takes no keyboard); at most $2 seconds (30 unless given).
+# takes no keyboard); at most $2 seconds (60 unless given). A slow machine
+# takes a third of a second a key, and a walk round a page full of cards
+# reaches seventy controls.
 tab_until() {
-  local target="$1" deadline=$((SECONDS + ${2:-30}))
+  local target="$1" deadline=$((SECONDS + ${2:-60}))
   while [ "$SECONDS" -lt "$deadline" ]; do
     case "$(last_focus)" in
       " Focus: \"$target\" in "*)

@@ -34,20 +34,12 @@ focus_window "Add watchfolder"
 tab_to "watchfolder-add-source-browse"
 press space
 focus_window "Choose a watch folder"
-timeout 10 xdotool type --delay 20 "$inbox"
-press Return
-# The first Return may only take the path's completion, which the picker
-# offers once it has read the folder; the picker is gone after the second.
-picker_gone() { ! find_window "Choose a watch folder" | grep -q .; }
-if ! wait_for 5 picker_gone; then
-  press Return
-  wait_for 10 picker_gone || fail "the folder picker did not take the typed folder"
-fi
+accept_path "Choose a watch folder" "$inbox"
 focus_window "Add watchfolder"
 tab_to "watchfolder-add-confirm"
 press space
-await_log "Watchfolders: showing 1" 30
-await_log "PathAccessGuard: " 30
+# The guard reads the new folder in before or after the list shows it.
+await_log_both "Watchfolders: showing 1" "PathAccessGuard: " 30
 picture 1-added "$(find_window "Watchfolders")"
 
 # The download is done: it lands in the watch folder whole.
