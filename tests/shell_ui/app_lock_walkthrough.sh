@@ -64,8 +64,7 @@ press Escape
 
 stop_program
 restart_program "$program"
-await_log "AppLock: the lock screen is shown" 60
-await_log 'LockScreen: "lockScreenPinEntry" has the keyboard'
+await_log_both "AppLock: the lock screen is shown" 'LockScreen: "lockScreenPinEntry" has the keyboard' 60
 take_keyboard "$window" "the lock screen"
 
 # A wrong PIN is refused and counted; the lock screen stays.

@@ -100,8 +100,7 @@ restore_from_backup_folder() {
   picture 4-confirm "$(find_window "Replace your library\\?")"
   tab_to "replace-library-confirm"
   press space
-  await_log "Restore completed (backup version" 60
-  await_log 'Notice: "Library restored"' 30
+  await_log_both "Restore completed (backup version" 'Notice: "Library restored"' 60
   # The reset forgot the backup folder: the safety copy goes to the program's own.
   find "$work/data/Velmora/backup/Before restore" -name 'library_export.*' | grep -q . ||
     fail "no safety backup was made before the restore"

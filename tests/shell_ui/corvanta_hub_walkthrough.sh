@@ -25,8 +25,7 @@ close_whats_new
 # The home screen's card opens the hub, which has no library to show yet.
 tab_to "home-corvanta"
 press space
-await_log "CorvantaHub: shows the empty-library prompt" 30
-await_log "CorvantaHub: opening routine: Scheduled purge, Stats snapshot, Integrity scan, Duplicate-path cleanup, Episode title backfill, File date backfill, File hash backfill, -, -" 30
+await_log_both "CorvantaHub: shows the empty-library prompt" "CorvantaHub: opening routine: Scheduled purge, Stats snapshot, Integrity scan, Duplicate-path cleanup, Episode title backfill, File date backfill, File hash backfill, -, -" 30
 picture empty "$window"
 
 # "Add library root" of the prompt: the real folder picker, then the kind.

@@ -45,8 +45,7 @@ press Return
 press Down
 press Return
 # The page lists its tracks as it is filled, just before it is shown.
-await_log "MediaDetailsPage: tracks of \"Harbour Lights\": $tracks" 20
-await_log "TvShowsPage: shows the details of an episode" 20
+await_log_both "MediaDetailsPage: tracks of \"Harbour Lights\": $tracks" "TvShowsPage: shows the details of an episode" 20
 picture episode "$window"
 press Escape
 await_log "TvShowsPage: shows the page of \"Harbour Lights\"" 20

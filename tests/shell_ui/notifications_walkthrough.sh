@@ -54,8 +54,7 @@ picture 1-added "$(find_window "Settings")"
 # The test goes to this computer, which notifications never reach.
 tab_to "endpointTest"
 press space
-await_log "NotificationService: blocked " 30
-await_log 'Notice: "Test failed"'
+await_log_both "NotificationService: blocked " 'Notice: "Test failed"' 30
 picture 2-test-failed "$(find_window "Settings")"
 
 tab_to "endpointRemove"

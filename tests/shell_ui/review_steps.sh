@@ -64,8 +64,7 @@ fix_quiet_marsh_in_review() {
     press ctrl+a
     type_text "$refused"
     press Return
-    await_log "[BackendError] code=clock_skew http=400" 30
-    await_log 'Notice: "Check your date and time"' 20
+    await_log_both "[BackendError] code=clock_skew http=400" 'Notice: "Check your date and time"' 30
     picture 2-refused "$dialog"
   fi
   tab_to "fix-match-name"

@@ -49,8 +49,7 @@ tab_to "serverToken"
 type_text "$key"
 tab_to "Add server"
 press space
-await_log "AuditLog: server_connection_add" 30
-await_log 'Notice: "Server saved.'
+await_log_both "AuditLog: server_connection_add" 'Notice: "Server saved.' 30
 grep -r -q -F "$key" "$work/data" "$work/config" "$work/home" "$work/cache" 2>/dev/null &&
   fail "the API key lies in clear in the program's folders"
 grep -q -F "$key" "$work/app.log" && fail "the API key was written to the log"
@@ -69,8 +68,7 @@ press space
 tab_until "Save changes" 30
 picture 3-edit "$(find_window "Edit JELLYFIN Server")"
 press space
-await_log "AuditLog: server_connection_update" 30
-await_log 'Notice: "Saved changes to Living room"'
+await_log_both "AuditLog: server_connection_update" 'Notice: "Saved changes to Living room"' 30
 
 focus_window "Settings"
 tab_to "server-remove-1"
@@ -78,8 +76,7 @@ press space
 focus_window "Remove server\\?"
 tab_to "Remove"
 press Return
-await_log "AuditLog: server_connection_remove" 30
-await_log 'Notice: "Server removed"'
+await_log_both "AuditLog: server_connection_remove" 'Notice: "Server removed"' 30
 focus_window "Settings"
 tab_to "serverType"
 picture 4-removed "$(find_window "Settings")"
