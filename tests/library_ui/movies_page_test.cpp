@@ -142,6 +142,38 @@ TEST_F(MoviesPageTest, DetailsOpenOnAClickAndCloseWhenTheFilmIsDeleted) {
     EXPECT_EQ(status(), QStringLiteral("Showing 1 of 1 movies"));
 }
 
+TEST_F(MoviesPageTest, ANewListingKeepsTheFilmTheKeyboardWasOnSoReturnStillOpensIt) {
+    LibraryMovie alien = addFilm(QStringLiteral("Alien"));
+    const LibraryMovie heat = addFilm(QStringLiteral("Heat"));
+    open();
+    ASSERT_TRUE(waitForStatus(QStringLiteral("Showing 2 of 2 movies")));
+    const auto filmIdAt = [](QListView* view, int row) {
+        return view->model()->index(row, 0).data(movie_roles::Movie).value<LibraryMovie>().id;
+    };
+    for (const char* key : {"movies-cards", "movies-list"}) {
+        QListView* films = view(key);
+        const int heatRow = filmIdAt(films, 0) == heat.id ? 0 : 1;
+        ASSERT_EQ(filmIdAt(films, heatRow), heat.id) << key;
+        films->setCurrentIndex(films->model()->index(heatRow, 0));
+    }
+
+    // A background job changes the other film's facts; the films are listed again in a new order.
+    alien.title = QStringLiteral("Zulu");
+    ASSERT_TRUE(saveLibraryMovie(*database, alien));
+    QListView* cards = view("movies-cards");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return filmIdAt(cards, 1) == alien.id; }, 10000));
+
+    for (const char* key : {"movies-cards", "movies-list"}) {
+        const QModelIndex current = view(key)->currentIndex();
+        ASSERT_TRUE(current.isValid()) << key;
+        EXPECT_EQ(current.data(movie_roles::Movie).value<LibraryMovie>().id, heat.id) << key;
+    }
+    cards->setFocus();
+    QTest::keyClick(cards, Qt::Key_Return);
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return page->findChild<QWidget*>(QStringLiteral("movies-details")) != nullptr; }, 5000));
+}
+
 TEST_F(MoviesPageTest, PosterOfADrawnCardArrivesFromThePictureBesideTheFilm) {
     addFilmWithPosterBeside(QStringLiteral("Heat"));
 

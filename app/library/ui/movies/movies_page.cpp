@@ -33,6 +33,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <memory>
+
 namespace vlx {
 
 namespace {
@@ -42,6 +44,27 @@ constexpr int kPosterSide = 330;
 
 LibraryMovie movieAt(const QModelIndex& index) {
     return index.data(movie_roles::Movie).value<LibraryMovie>();
+}
+
+// A new listing of the films (a film's facts changed in the background) keeps
+// the film the keyboard was on, so Return still opens it.
+void keepCurrentFilmAcrossListings(QListView* view) {
+    QAbstractItemModel* model = view->model();
+    auto kept = std::make_shared<qint64>(-1);
+    QObject::connect(model, &QAbstractItemModel::modelAboutToBeReset, view, [view, kept] {
+        const QModelIndex current = view->currentIndex();
+        *kept = current.data(movie_roles::Movie).isValid() ? movieAt(current).id : -1;
+    });
+    QObject::connect(model, &QAbstractItemModel::modelReset, view, [view, model, kept] {
+        if (*kept < 0) return;
+        for (int row = 0; row < model->rowCount(); ++row) {
+            const QModelIndex index = model->index(row, 0);
+            if (index.data(movie_roles::Movie).isValid() && movieAt(index).id == *kept) {
+                view->setCurrentIndex(index);
+                return;
+            }
+        }
+    });
 }
 
 QWidget* defaultDetails(QWidget* parent, const QString& title, std::function<void()> back) {
@@ -237,6 +260,8 @@ void MoviesPage::buildContent(QVBoxLayout* layout) {
     listView_->setModel(rowsModel_);
     cardsView_ = filmView(true, QStringLiteral("movies-cards"));
     cardsView_->setModel(cardsModel_);
+    keepCurrentFilmAcrossListings(listView_);
+    keepCurrentFilmAcrossListings(cardsView_);
     genreSections_ = new FilmGenreSections(rowsModel_, &filmMatchReading, content_);
     genreSections_->setObjectName(QStringLiteral("movies-cards-by-genre"));
     connect(genreSections_, &FilmGenreSections::openRequested, this,
