@@ -126,6 +126,7 @@ await_log "CompareFilesDialog: both sides shown from 0 s of A" 30
 focus_window "Compare files"
 picture sdr-compare "$(find_window "Compare files")"
 press Escape
+await_window_gone "Compare files"
 
 # Back on the Queue tab, the queued conversion has finished in its row.
 # The page kept its HDR info tab; the tab bar takes the keyboard there.

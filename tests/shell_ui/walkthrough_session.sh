@@ -76,15 +76,39 @@ find_window() { timeout 5 xdotool search --onlyvisible --name "^$1\$" | head -n 
 # it until it reports that window as the one with the keyboard. A window that
 # is not shown yet is refused with an X error, and a program that is still
 # placing its own focus may take it away; both are asked again, for at most
-# 20 seconds. $2 names the window for the failure.
+# 20 seconds. $2 names the window for the failure. The keyboard has settled
+# once the program's last word on it is of this window (or it said none yet).
+# A window given the keyboard while one over it was still closing hands it
+# to that one, which takes it away as it goes, and is not told again: the
+# keyboard then goes to the screen itself and the window is asked once more.
 take_keyboard() {
-  local deadline=$((SECONDS + 20))
-  until [ "$(timeout 5 xdotool getwindowfocus 2>/dev/null)" = "$1" ]; do
-    [ "$SECONDS" -ge "$deadline" ] && fail "$2 could not take the keyboard"
-    timeout 5 xdotool windowfocus "$1" >/dev/null 2>&1 || true
-    sleep 0.1
+  local deadline=$((SECONDS + 20)) title asked_again=false
+  title="$(timeout 5 xdotool getwindowname "$1" 2>/dev/null || true)"
+  while :; do
+    until [ "$(timeout 5 xdotool getwindowfocus 2>/dev/null)" = "$1" ]; do
+      [ "$SECONDS" -ge "$deadline" ] && fail "$2 could not take the keyboard"
+      timeout 5 xdotool windowfocus "$1" >/dev/null 2>&1 || true
+      sleep 0.1
+    done
+    if [ -z "$title" ] || wait_for 3 keyboard_is_in "$title" || $asked_again; then return 0; fi
+    asked_again=true
+    timeout 5 xdotool windowfocus "$(xwininfo -root | awk '/Window id:/ { print $4 }')" >/dev/null 2>&1 || true
   done
 }
+
+# The title of the window the program last said its keyboard went to (the
+# main window's for a navigation entry or the lock screen); nothing before it
+# said any.
+keyboard_window() {
+  local last
+  last="$(grep -E "$keyboard_said|LockScreen: \"[^\"]*\" has the keyboard" "$work/app.log" | tail -n 1 || true)"
+  case "$last" in
+    "") ;;
+    *'Shell: "'* | *'LockScreen: "'*) echo "Velmora" ;;
+    *) last="${last#* Focus: \"*\" in \"}"; echo "${last%\"}" ;;
+  esac
+}
+keyboard_is_in() { local said; said="$(keyboard_window)"; [ -z "$said" ] || [ "$said" = "$1" ]; }
 
 # Starts the program ($1) on the work folder's data under the X server, its
 # log going on in "$work/app.log"; sets `app_pid`.
