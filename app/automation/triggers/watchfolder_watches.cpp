@@ -258,9 +258,13 @@ Result<WatchfolderConfig> WatchfolderWatches::addWatchfolder(const QString& sour
                                                              const QString& destinationRoot, bool autoRename,
                                                              std::optional<qint64> pipelineTemplateId) {
     // Only folders a user may hand the program: absolute, not a system folder.
-    if (const auto refused = configuredFolderRefusal(sourcePath)) return tl::make_unexpected(*refused);
+    if (const Result<void> checked = checkConfiguredFolder(sourcePath); !checked) {
+        return tl::make_unexpected(checked.error());
+    }
     if (!destinationRoot.isEmpty()) {
-        if (const auto refused = configuredFolderRefusal(destinationRoot)) return tl::make_unexpected(*refused);
+        if (const Result<void> checked = checkConfiguredFolder(destinationRoot); !checked) {
+            return tl::make_unexpected(checked.error());
+        }
     }
     WatchfolderConfig folder;
     folder.sourcePath = sourcePath;
