@@ -1,5 +1,6 @@
 #include "app/automation/notifications/endpoint_form.h"
 #include "app/automation/notifications/notification_text_safety.h"
+#include "tests/support/refusal_text.h"
 
 #include <gtest/gtest.h>
 
@@ -239,7 +240,7 @@ TEST(EndpointForm, ValidationGivesTheFirstReasonInOrder) {
          nullptr},
     };
     for (const auto& c : cases) {
-        const std::optional<QString> error = validateEndpointForm(c.make());
+        const std::optional<QString> error = refusalText(checkEndpointForm(c.make()));
         if (c.error) {
             EXPECT_EQ(error.value_or(QStringLiteral("<none>")).toStdString(), std::string(c.error)) << c.what;
         } else {

@@ -3,6 +3,7 @@
 #include "app/automation/notifications/endpoint_form.h"
 #include "app/core/settings_store.h"
 #include "tests/support/fixtures.h"
+#include "tests/support/refusal_text.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -148,7 +149,7 @@ TEST_F(NotificationEndpointsTest, EventNamesThisVersionDoesNotKnowAreKeptAndNeve
     loaded.endpoint = endpoints[0];
     EndpointForm form = endpointFormForEditing(loaded);
     form.tickedEvents.push_back(E::libraryScanComplete);
-    ASSERT_EQ(validateEndpointForm(form), std::nullopt);
+    ASSERT_EQ(refusalText(checkEndpointForm(form)), std::nullopt);
     replaceNotificationEndpoint(*settings, endpointFromForm(form, 99).endpoint);
     EXPECT_EQ(storedList()[0]["enabledEvents"].dump(), R"(["renameError","libraryScanComplete","podcastFetched"])");
 }
@@ -184,7 +185,7 @@ TEST_F(NotificationEndpointsTest, SecretsLiveOnlyInTheSecureStore) {
     form.authMode = QStringLiteral("bearer");
     form.authCredential = QStringLiteral("bearer-Token-0815");
     form.tickedEvents = {E::renameBatchComplete};
-    ASSERT_EQ(validateEndpointForm(form), std::nullopt);
+    ASSERT_EQ(refusalText(checkEndpointForm(form)), std::nullopt);
     const EndpointWithSecrets made = endpointFromForm(form, 1700000000123);
     EXPECT_EQ(made.endpoint.id, QStringLiteral("1700000000123"));
     appendNotificationEndpoint(*settings, made.endpoint);
@@ -228,7 +229,7 @@ TEST_F(NotificationEndpointsTest, EditingAnSmtpEndpointWithAnEmptyPasswordKeepsT
     adding.smtpPassword = QStringLiteral("first password");
     adding.smtpRecipient = QStringLiteral("you@example.com");
     adding.tickedEvents = {E::storageUnreachable};
-    ASSERT_EQ(validateEndpointForm(adding), std::nullopt);
+    ASSERT_EQ(refusalText(checkEndpointForm(adding)), std::nullopt);
     const EndpointWithSecrets added = endpointFromForm(adding, 42);
     EXPECT_EQ(added.endpoint.url, QStringLiteral("mail.example.com:587"));
     ASSERT_TRUE(storeEndpointSecrets(*secrets, added));
@@ -241,7 +242,7 @@ TEST_F(NotificationEndpointsTest, EditingAnSmtpEndpointWithAnEmptyPasswordKeepsT
     EXPECT_TRUE(editing.smtpPassword.isEmpty());
     editing.smtpHost = QStringLiteral("relay.example.com");
     editing.smtpPort = QStringLiteral("2525");
-    ASSERT_EQ(validateEndpointForm(editing), std::nullopt);
+    ASSERT_EQ(refusalText(checkEndpointForm(editing)), std::nullopt);
     ASSERT_TRUE(storeEndpointSecrets(*secrets, endpointFromForm(editing, 43)));
 
     const QString id = QStringLiteral("42");

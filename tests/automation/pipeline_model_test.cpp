@@ -6,6 +6,7 @@
 #include "app/automation/pipelines/steps/step_settings.h"
 #include "app/core/settings_store.h"
 #include "app/rename/originals/original_handling.h"
+#include "tests/support/refusal_text.h"
 
 #include <QTemporaryDir>
 
@@ -84,7 +85,7 @@ TEST(PipelineModelTest, StepOrderRulesGiveTheFirstBrokenRule) {
         {R"([{"kind":"lookup"},{"kind":"rename","runWhen":"failed","inputs":[0],"continueOnFailure":true}])",
          u"Step 2 is a fallback, so it cannot carry on when it fails: if it fails, nothing was saved."_s},
     };
-    for (const Case& c : cases) EXPECT_EQ(validateStepOrder(stepsOf(c.steps)), c.message) << c.steps;
+    for (const Case& c : cases) EXPECT_EQ(refusalText(checkStepOrder(stepsOf(c.steps))), c.message) << c.steps;
 }
 
 TEST(PipelineModelTest, InputsResolveThroughFallbackChains) {

@@ -15,6 +15,7 @@
 #include "app/automation/pipeline_screens/watchfolder_paths.h"
 
 #include "app/rename/rules/ready_made_rules.h"
+#include "tests/support/refusal_text.h"
 
 #include <QDir>
 #include <QFile>
@@ -218,9 +219,9 @@ TEST(PipelineScreenRulesTest, TheListGroupsAndNamesTemplates) {
               u"lookup"_s);
     EXPECT_EQ(decodePipelineSteps(newPipelineTemplate(false).stepsJson).size(), 2u);
 
-    EXPECT_EQ(templateNameProblem(u"   "_s), u"Name cannot be empty."_s);
-    EXPECT_FALSE(templateNameProblem(u" "_s + QString(256, u'x') + u" "_s));
-    EXPECT_EQ(templateNameProblem(QString(257, u'x')), u"Name is too long (max 256 characters)."_s);
+    EXPECT_EQ(refusalText(checkTemplateName(u"   "_s)), u"Name cannot be empty."_s);
+    EXPECT_FALSE(refusalText(checkTemplateName(u" "_s + QString(256, u'x') + u" "_s)));
+    EXPECT_EQ(refusalText(checkTemplateName(QString(257, u'x'))), u"Name is too long (max 256 characters)."_s);
     EXPECT_EQ(groupMoveNotice(u"Tidy"_s, 1, 0)->title, u"Now a pipeline"_s);
     EXPECT_EQ(groupMoveNotice(u"Tidy"_s, 0, 1)->title, u"Now an action"_s);
     EXPECT_FALSE(groupMoveNotice(u"Tidy"_s, 2, 3));

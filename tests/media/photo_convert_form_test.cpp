@@ -5,6 +5,7 @@
 
 #include "app/media/photos/photo_shrink_estimate.h"
 #include "tests/library/qt_printing.h"
+#include "tests/support/refusal_text.h"
 
 #include <QFileInfo>
 
@@ -87,12 +88,13 @@ TEST(PhotoConvertForm, ChecksTheNumbersBeforeARun) {
     };
     for (const Case& c : {Case{"7", false}, Case{"8", true}, Case{"20000", true}, Case{"20001", false}, Case{"x", false}}) {
         form.longEdgeText = QString::fromLatin1(c.longEdge);
-        EXPECT_EQ(validateConvertForm(form, false).has_value(), !c.valid) << c.longEdge;
+        EXPECT_EQ(refusalText(checkConvertForm(form, false)).has_value(), !c.valid) << c.longEdge;
         EXPECT_EQ(buildSpecFromForm(form).has_value(), c.valid) << c.longEdge;
     }
     form.longEdgeText = u"7"_s;
     chooseCustomFormat(form, PhotoFormat::ico);
-    EXPECT_EQ(validateConvertForm(form, false), std::optional(u"Type a long edge between 8 and 20000 pixels."_s));
+    EXPECT_EQ(refusalText(checkConvertForm(form, false)),
+              std::optional(u"Type a long edge between 8 and 20000 pixels."_s));
     form.longEdgeText = u"1920"_s;
     chooseCustomFormat(form, PhotoFormat::jpeg);
 
@@ -105,15 +107,15 @@ TEST(PhotoConvertForm, ChecksTheNumbersBeforeARun) {
         form.sizeUnit = unit;
         const auto spec = buildSpecFromForm(form);
         EXPECT_EQ(spec ? spec->maxBytes : std::nullopt, bytes) << text;
-        EXPECT_EQ(validateConvertForm(form, false).has_value(), !bytes) << text;
+        EXPECT_EQ(refusalText(checkConvertForm(form, false)).has_value(), !bytes) << text;
     }
     form.sizeText = u"0"_s;
     form.destination = PhotoDestination::folder;
-    EXPECT_EQ(validateConvertForm(form, false), std::optional(u"Choose the folder the copies go into."_s));
+    EXPECT_EQ(refusalText(checkConvertForm(form, false)), std::optional(u"Choose the folder the copies go into."_s));
     form.folder = u"/p/out"_s;
     form.sizeText = u"2"_s;
     EXPECT_EQ(buildSpecFromForm(form)->outputFolder, std::optional(u"/p/out"_s));
-    EXPECT_TRUE(validateConvertForm(form, true)->startsWith(u"Another photo conversion is running."_s));
+    EXPECT_TRUE(refusalText(checkConvertForm(form, true))->startsWith(u"Another photo conversion is running."_s));
 }
 
 }  // namespace

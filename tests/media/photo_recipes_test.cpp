@@ -7,6 +7,7 @@
 #include "app/media/photos/picture_args.h"
 
 #include "tests/library/qt_printing.h"
+#include "tests/support/refusal_text.h"
 
 #include <gtest/gtest.h>
 
@@ -81,7 +82,7 @@ TEST(PhotoRecipes, ValidationGivesTheFirstBrokenRule) {
         {"box width 0", changed("custom", [](auto& s) { s.sizeRule = PhotoSizeRule::exact; s.width = 0; s.height = 70000; }),
          u"Enter the width and the height in pixels."_s},
     };
-    for (const ValidationCase& c : cases) EXPECT_EQ(validatePhotoSpec(c.spec), c.message) << c.name;
+    for (const ValidationCase& c : cases) EXPECT_EQ(refusalText(checkPhotoSpec(c.spec)), c.message) << c.name;
 }
 
 TEST(PhotoRecipes, QualityMapsToTheConvertersScales) {

@@ -2,6 +2,7 @@
 // of the chosen handling, no folder for an empty one, and nothing moved or
 // deleted for a new version.
 #include "app/media/transcode/queue_originals_choice.h"
+#include "tests/support/refusal_text.h"
 
 #include <QDir>
 #include <QFile>
@@ -77,7 +78,7 @@ TEST(QueueOriginalsChoice, RefusesFoldersThatCannotTakeOriginals) {
     const std::vector<Case> cases{{QString(), false}, {usable, false}, {u"originals/here"_s, true},
                                   {u"/etc"_s, true}, {intoSystem, true}};
     for (const Case& c : cases) {
-        EXPECT_EQ(customOriginalsFolderProblem(c.folder).has_value(), c.refused) << c.folder.toStdString();
+        EXPECT_EQ(refusalText(checkCustomOriginalsFolder(c.folder)).has_value(), c.refused) << c.folder.toStdString();
     }
 }
 

@@ -6,6 +6,7 @@
 #include "app/media/transcode/version_naming.h"
 #include "app/core/process_runner.h"
 #include "app/library/scan/ffmpeg_tools.h"
+#include "tests/support/refusal_text.h"
 
 #include <QTemporaryDir>
 
@@ -171,9 +172,9 @@ TEST(VersionNaming, TagsThatCannotBePartOfAFileName) {
     } cases[] = {{"HEVC 720p", true}, {"..", false}, {".hidden", false}, {"a/b", false},
                  {"a\tb", false},     {"x:y", false}, {"", false},        {"SDR-2", true}};
     for (const auto& c : cases) EXPECT_EQ(isValidVersionTag(QString::fromUtf8(c.tag)), c.valid) << c.tag;
-    EXPECT_TRUE(versionTagProblem(TranscodeOutputMode::spawnVersion, u"../x"_s));
-    EXPECT_EQ(versionTagProblem(TranscodeOutputMode::replaceOriginal, u"../x"_s), std::nullopt);
-    EXPECT_EQ(versionTagProblem(TranscodeOutputMode::spawnVersion, u"  "_s), std::nullopt);
+    EXPECT_TRUE(refusalText(checkVersionTag(TranscodeOutputMode::spawnVersion, u"../x"_s)));
+    EXPECT_EQ(refusalText(checkVersionTag(TranscodeOutputMode::replaceOriginal, u"../x"_s)), std::nullopt);
+    EXPECT_EQ(refusalText(checkVersionTag(TranscodeOutputMode::spawnVersion, u"  "_s)), std::nullopt);
 
     TranscodeProfile profile = *builtInProfileById(-2);
     EXPECT_EQ(versionedFileName(u"/m/TV/Show.S01E01.mkv"_s, profile, TranscodeOutputMode::replaceOriginal, {}),

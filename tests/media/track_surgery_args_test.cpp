@@ -1,6 +1,7 @@
 // The remux that carries out a track plan, and the check of its result
 // against the plan and the source.
 #include "app/media/transcode/surgery/surgery_args.h"
+#include "tests/support/refusal_text.h"
 
 #include <gtest/gtest.h>
 
@@ -92,7 +93,7 @@ TEST(TrackSurgeryArgs, AResultIsCheckedAgainstThePlanAndTheSourcesVideoAndRunnin
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(checkSurgeryResult(c.result, plan, c.source), c.clause);
+        EXPECT_EQ(refusalText(checkSurgeryResult(c.result, plan, c.source)), c.clause);
     }
 }
 

@@ -5,6 +5,7 @@
 #include "app/core/untrusted_json.h"
 #include "app/media/transcode/surgery/picture_subtitles.h"
 #include "app/media/transcode/surgery/surgery_args.h"
+#include "tests/support/refusal_text.h"
 
 #include <QDir>
 #include <QFile>
@@ -102,7 +103,7 @@ TEST(TrackSurgeryRemux, TheRealRemuxKeepsThePlannedTracksInOrderWithThePlannedFl
     ASSERT_EQ(remux.exitCode, 0) << remux.errors.toStdString();
 
     const TrackProbe result = surgeryProbeOf(output);
-    EXPECT_EQ(checkSurgeryResult(result, plan, source), std::nullopt);
+    EXPECT_EQ(refusalText(checkSurgeryResult(result, plan, source)), std::nullopt);
     ASSERT_EQ(result.inventory.size(), 3u);
     const MediaTrack& firstAudio = result.inventory[0];
     const MediaTrack& secondAudio = result.inventory[1];
@@ -118,7 +119,7 @@ TEST(TrackSurgeryRemux, TheRealRemuxKeepsThePlannedTracksInOrderWithThePlannedFl
     EXPECT_FALSE(subtitle.isForced);
 
     // The original itself no longer fits the plan's result check.
-    EXPECT_EQ(checkSurgeryResult(source, plan, source),
+    EXPECT_EQ(refusalText(checkSurgeryResult(source, plan, source)),
               u"has 2 subtitle tracks where 1 were to be kept"_s);
 }
 

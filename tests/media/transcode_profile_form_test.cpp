@@ -1,4 +1,5 @@
 #include "app/media/transcode/transcode_profile_form.h"
+#include "tests/support/refusal_text.h"
 
 #include <gtest/gtest.h>
 
@@ -46,7 +47,7 @@ TEST(ProfileEditorDefaults, ValidationGivesTheFirstProblem) {
         ProfileEditorDefaults form;
         form.name = u"Mine"_s;
         c.change(form);
-        EXPECT_EQ(validateProfileForm(form), c.problem) << c.what;
+        EXPECT_EQ(refusalText(checkProfileForm(form)), c.problem) << c.what;
     }
 }
 

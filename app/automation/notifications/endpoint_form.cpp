@@ -93,18 +93,20 @@ EndpointForm endpointFormForEditing(const EndpointWithSecrets& source) {
     return form;
 }
 
-std::optional<QString> validateEndpointForm(const EndpointForm& form) {
+Result<void> checkEndpointForm(const EndpointForm& form) {
+    using Refused = tl::unexpected<QString>;
     if (form.type == kWebhook && form.authMode == QStringLiteral("header") &&
         !isValidAuthHeaderName(form.authHeaderName.trimmed())) {
-        return QStringLiteral("Header name must be letters, digits, and hyphens only (e.g. X-Api-Key).");
+        return Refused(QStringLiteral("Header name must be letters, digits, and hyphens only (e.g. X-Api-Key)."));
     }
     if (form.type == kWebhook && form.authMode == QStringLiteral("basic") && !form.authCredential.isEmpty() &&
         !form.authCredential.contains(u':')) {
-        return QStringLiteral("Basic auth expects username:password in the credential field.");
+        return Refused(QStringLiteral("Basic auth expects username:password in the credential field."));
     }
-    if (const auto error = form.type == kSmtp ? firstSmtpError(form) : firstHttpError(form)) return error;
-    if (form.tickedEvents.empty()) return QStringLiteral("Pick at least one event to subscribe to.");
-    return std::nullopt;
+    if (auto error = form.type == kSmtp ? firstSmtpError(form) : firstHttpError(form))
+        return Refused(std::move(*error));
+    if (form.tickedEvents.empty()) return Refused(QStringLiteral("Pick at least one event to subscribe to."));
+    return {};
 }
 
 EndpointWithSecrets endpointFromForm(const EndpointForm& form, qint64 nowMsecsSinceEpoch) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/automation/notifications/notification_endpoints.h"
+#include "app/core/result.h"
 
 #include <QString>
 
@@ -41,11 +42,11 @@ struct EndpointForm {
 // and an empty password.
 EndpointForm endpointFormForEditing(const EndpointWithSecrets& endpoint);
 
-// The first reason the form cannot be saved, or nothing when it can. Besides
-// the checks of each field, every text that reaches a request header or an
-// SMTP command is refused when it holds a line break or a NUL, and the mail
-// addresses when they hold "<" or ">".
-std::optional<QString> validateEndpointForm(const EndpointForm& form);
+// Whether the form can be saved; it refuses with the first reason it cannot.
+// Besides the checks of each field, every text that reaches a request header
+// or an SMTP command is refused when it holds a line break or a NUL, and the
+// mail addresses when they hold "<" or ">".
+[[nodiscard]] Result<void> checkEndpointForm(const EndpointForm& form);
 
 // The endpoint and secrets of a form that validated. A new endpoint's id is
 // `nowMsecsSinceEpoch` in decimal; an edited one keeps its id and the

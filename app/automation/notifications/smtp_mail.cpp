@@ -110,23 +110,25 @@ QByteArray smtpMessageBytes(const SmtpRelay& relay, const SmtpMessage& message) 
     return bytes;
 }
 
-std::optional<QString> smtpRelayProblem(const SmtpRelay& relay) {
-    if (relay.host.trimmed().isEmpty()) return QStringLiteral("No SMTP host is set");
-    if (holdsLineBreakingCharacter(relay.host)) return lineBreakProblem(QStringLiteral("host"));
-    if (relay.port < 1 || relay.port > 65535) return QStringLiteral("The SMTP port must be between 1 and 65535");
+Result<void> checkSmtpRelay(const SmtpRelay& relay) {
+    using Refused = tl::unexpected<QString>;
+    if (relay.host.trimmed().isEmpty()) return Refused(QStringLiteral("No SMTP host is set"));
+    if (holdsLineBreakingCharacter(relay.host)) return Refused(lineBreakProblem(QStringLiteral("host")));
+    if (relay.port < 1 || relay.port > 65535)
+        return Refused(QStringLiteral("The SMTP port must be between 1 and 65535"));
     if (!isSafeMailAddressText(relay.user)) {
-        return QStringLiteral("The SMTP username holds a line break, a null character, \"<\" or \">\"");
+        return Refused(QStringLiteral("The SMTP username holds a line break, a null character, \"<\" or \">\""));
     }
     if (!isSafeMailAddressText(relay.recipient)) {
-        return QStringLiteral("The SMTP recipient holds a line break, a null character, \"<\" or \">\"");
+        return Refused(QStringLiteral("The SMTP recipient holds a line break, a null character, \"<\" or \">\""));
     }
-    if (holdsLineBreakingCharacter(relay.password)) return lineBreakProblem(QStringLiteral("password"));
-    return std::nullopt;
+    if (holdsLineBreakingCharacter(relay.password)) return Refused(lineBreakProblem(QStringLiteral("password")));
+    return {};
 }
 
 Result<void> sendSmtpMail(const SmtpRelay& relay, const SmtpMessage& message,
                                          const SmtpTransportOptions& options) {
-    if (const auto problem = smtpRelayProblem(relay)) return tl::unexpected(*problem);
+    if (Result<void> checked = checkSmtpRelay(relay); !checked) return checked;
     if (holdsLineBreakingCharacter(message.subject)) return tl::unexpected(lineBreakProblem(QStringLiteral("subject")));
 
     QUrl url;

@@ -44,11 +44,11 @@ struct SmtpTransportOptions {
 // with every line ended by CR LF.
 QByteArray smtpMessageBytes(const SmtpRelay& relay, const SmtpMessage& message);
 
-// Why the relay's settings cannot be used for a dialogue, or nothing. Every
-// text that goes into a command or a header line is refused with a line
-// break or a NUL, and the two addresses with "<" or ">" too, so no stored
-// value can add a command, a recipient or a header.
-std::optional<QString> smtpRelayProblem(const SmtpRelay& relay);
+// Whether the relay's settings can be used for a dialogue. Every text that
+// goes into a command or a header line is refused with a line break or a
+// NUL, and the two addresses with "<" or ">" too, so no stored value can add
+// a command, a recipient or a header.
+[[nodiscard]] Result<void> checkSmtpRelay(const SmtpRelay& relay);
 
 // Sends the message through the relay (libcurl): the connection is secured
 // with STARTTLS before anything else is sent, the relay's certificate is

@@ -192,7 +192,7 @@ void PipelinesPanelModel::turnActionIntoPipeline(const PipelineTemplate& action)
 
 void PipelinesPanelModel::renameTemplate(const PipelineTemplate& pipeline, const QString& name,
                                          const QString& description) {
-    if (pipeline.isBuiltIn || templateNameProblem(name)) return;
+    if (pipeline.isBuiltIn || !checkTemplateName(name)) return;
     PipelineTemplate renamed = pipeline;
     renamed.name = name.trimmed();
     renamed.description = description.trimmed();

@@ -92,11 +92,12 @@ PipelineTemplate pipelineFromAction(const PipelineTemplate& action) {
     return unsavedCopy(action, steps);
 }
 
-std::optional<QString> templateNameProblem(const QString& typed) {
+Result<void> checkTemplateName(const QString& typed) {
     const QString name = typed.trimmed();
-    if (name.isEmpty()) return QStringLiteral("Name cannot be empty.");
-    if (name.size() > kMaxTemplateNameLength) return QStringLiteral("Name is too long (max 256 characters).");
-    return std::nullopt;
+    if (name.isEmpty()) return tl::make_unexpected(QStringLiteral("Name cannot be empty."));
+    if (name.size() > kMaxTemplateNameLength)
+        return tl::make_unexpected(QStringLiteral("Name is too long (max 256 characters)."));
+    return {};
 }
 
 QString pipelineCountSummary(const std::vector<PipelineTemplate>& templates) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/automation/pipelines/pipeline_step.h"
+#include "app/core/result.h"
 #include "app/db/tables/pipeline_templates_triggers.h"
 
 #include <QString>
@@ -44,8 +45,9 @@ PipelineTemplate pipelineFromAction(const PipelineTemplate& action);
 // The step `addStep` appends, and the one "Turn into pipeline" appends.
 PipelineStep newPlainStep(const QString& kind);
 
-// Why a typed name cannot be kept ("Name cannot be empty."), or none.
-std::optional<QString> templateNameProblem(const QString& typed);
+// Whether a typed name can be kept; it refuses with why ("Name cannot be
+// empty.").
+[[nodiscard]] Result<void> checkTemplateName(const QString& typed);
 
 // "You have 3 pipelines (3 built-in) and 5 actions (4 built-in, 1 from your
 // regex profiles).": the count line of the Automation Rules page.

@@ -15,10 +15,12 @@ QString keptWatchfolderPath(const QString& typed) {
     return stripInvisibleCharacters(typed, std::nullopt, false);
 }
 
-std::optional<QString> watchfolderPathProblem(const QString& path) {
-    if (!QDir::isAbsolutePath(path)) return QStringLiteral("The path is not absolute: \"%1\".").arg(path);
-    if (!QFileInfo(path).isDir()) return QStringLiteral("There is no folder at \"%1\".").arg(path);
-    return configuredFolderRefusal(path);
+Result<void> checkWatchfolderPath(const QString& path) {
+    if (!QDir::isAbsolutePath(path)) {
+        return tl::make_unexpected(QStringLiteral("The path is not absolute: \"%1\".").arg(path));
+    }
+    if (!QFileInfo(path).isDir()) return tl::make_unexpected(QStringLiteral("There is no folder at \"%1\".").arg(path));
+    return checkConfiguredFolder(path);
 }
 
 namespace {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/core/result.h"
 #include "app/db/tables/watchfolder_configs.h"
 
 #include <QString>
@@ -14,10 +15,10 @@ namespace vlx {
 // A folder typed for a watch folder as it is kept: control characters and
 // invisible marks removed, nothing else changed (spaces are part of names).
 QString keptWatchfolderPath(const QString& typed);
-// Why a folder cannot be watched or receive files: not absolute, no such
-// folder, or a folder no configured folder may be; none when it can.
+// Whether a folder can be watched or receive files; it refuses one not
+// absolute, no such folder, or a folder no configured folder may be.
 // Blocking (looks at the disk).
-std::optional<QString> watchfolderPathProblem(const QString& path);
+[[nodiscard]] Result<void> checkWatchfolderPath(const QString& path);
 
 // The pipelines a watch folder may route to: (id, shown name) of the
 // templates, as the screen has them.

@@ -221,44 +221,51 @@ void setTemplateSteps(PipelineTemplate& pipeline, const std::vector<PipelineStep
     pipeline.stepsJson = encodePipelineSteps(steps);
 }
 
-std::optional<QString> validateStepOrder(const std::vector<PipelineStep>& steps) {
+Result<void> checkStepOrder(const std::vector<PipelineStep>& steps) {
+    using Refused = tl::unexpected<QString>;
     for (int index = 0; index < static_cast<int>(steps.size()); ++index) {
         const PipelineStep& step = steps[static_cast<std::size_t>(index)];
         const QString number = QString::number(index + 1);
         switch (step.runWhen) {
             case StepRunWhen::Always:
                 if (!allBelow(step.inputs, index))
-                    return QStringLiteral("Step %1 runs after another step, so it must name steps above it.").arg(number);
+                    return Refused(
+                        QStringLiteral("Step %1 runs after another step, so it must name steps above it.").arg(number));
                 break;
             case StepRunWhen::Succeeded:
                 if (!allBelow(step.inputs, index))
-                    return QStringLiteral("Step %1 names a step that is not above it. Steps run from top to bottom, "
-                                          "so a step can only follow steps above it.")
-                        .arg(number);
+                    return Refused(
+                        QStringLiteral("Step %1 names a step that is not above it. Steps run from top to bottom, "
+                                       "so a step can only follow steps above it.")
+                            .arg(number));
                 break;
             case StepRunWhen::Failed: {
                 if (step.inputs.size() != 1)
-                    return QStringLiteral("Step %1 runs when another step fails, so it must name exactly one step "
-                                          "to watch.")
-                        .arg(number);
+                    return Refused(
+                        QStringLiteral("Step %1 runs when another step fails, so it must name exactly one step "
+                                       "to watch.")
+                            .arg(number));
                 const int watched = step.inputs.front();
                 if (watched >= index)
-                    return QStringLiteral("Step %1 runs when another step fails, so it must watch a step above it.")
-                        .arg(number);
+                    return Refused(
+                        QStringLiteral("Step %1 runs when another step fails, so it must watch a step above it.")
+                            .arg(number));
                 if (steps[static_cast<std::size_t>(watched)].continueOnFailure)
-                    return QStringLiteral("Step %1 carries on when it fails, so step %2, which runs when it fails, "
-                                          "could never run.")
-                        .arg(watched + 1)
-                        .arg(number);
+                    return Refused(
+                        QStringLiteral("Step %1 carries on when it fails, so step %2, which runs when it fails, "
+                                       "could never run.")
+                            .arg(watched + 1)
+                            .arg(number));
                 if (step.continueOnFailure)
-                    return QStringLiteral("Step %1 is a fallback, so it cannot carry on when it fails: if it fails, "
-                                          "nothing was saved.")
-                        .arg(number);
+                    return Refused(
+                        QStringLiteral("Step %1 is a fallback, so it cannot carry on when it fails: if it fails, "
+                                       "nothing was saved.")
+                            .arg(number));
                 break;
             }
         }
     }
-    return std::nullopt;
+    return {};
 }
 
 std::vector<std::vector<int>> resolveStepInputs(const std::vector<PipelineStep>& steps) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/core/json.h"
+#include "app/core/result.h"
 #include "app/db/tables/pipeline_templates_triggers.h"
 
 #include <QString>
@@ -62,9 +63,9 @@ QString encodePipelineSteps(const std::vector<PipelineStep>& steps);
 std::vector<PipelineStep> decodePipelineSteps(const QString& text);
 void setTemplateSteps(PipelineTemplate& pipeline, const std::vector<PipelineStep>& steps);
 
-// The first broken ordering rule as a sentence for the user; none when the
-// list runs top to bottom.
-std::optional<QString> validateStepOrder(const std::vector<PipelineStep>& steps);
+// Whether the list runs top to bottom; it refuses with the first broken
+// ordering rule as a sentence for the user.
+[[nodiscard]] Result<void> checkStepOrder(const std::vector<PipelineStep>& steps);
 // For every step, the indexes of the steps it follows.
 std::vector<std::vector<int>> resolveStepInputs(const std::vector<PipelineStep>& steps);
 

@@ -109,7 +109,7 @@ std::optional<PipelineTemplate> importPipelineTemplate(const Json& document, con
     const auto list = document.find("steps");
     if (list == document.end()) return std::nullopt;
     std::vector<PipelineStep> steps;
-    if (!readSteps(*list, *version, steps) || validateStepOrder(steps)) return std::nullopt;
+    if (!readSteps(*list, *version, steps) || !checkStepOrder(steps)) return std::nullopt;
     if (const auto triggers = document.find("triggers"); triggers != document.end()) {
         if (!readTriggers(*triggers, *version, now, pipeline.triggers)) return std::nullopt;
     }

@@ -11,25 +11,25 @@
 
 namespace vlx {
 
-std::optional<QString> watchfolderArrivalRefusal(const QString& path, const QString& sourceFolder,
-                                                 const PathAccessGuard& guard) {
+Result<void> checkWatchfolderArrival(const QString& path, const QString& sourceFolder, const PathAccessGuard& guard) {
+    using Refused = tl::unexpected<QString>;
     if (!guard.isPathAccessAllowed(path)) {
-        return QStringLiteral("WatchfolderService: rejected path outside sandbox: ") + path;
+        return Refused(QStringLiteral("WatchfolderService: rejected path outside sandbox: ") + path);
     }
     if (const auto reason = rejectPathReason(path)) {
-        return QStringLiteral("WatchfolderService: rejected path: %1 — %2").arg(path, *reason);
+        return Refused(QStringLiteral("WatchfolderService: rejected path: %1 — %2").arg(path, *reason));
     }
     const QString folder = QFileInfo(sourceFolder).canonicalFilePath();
     const QString resolved = QFileInfo(path).canonicalFilePath();
     if (folder.isEmpty() || resolved.isEmpty()) {
-        return QStringLiteral("WatchfolderService: rejected path that cannot be resolved: ") + path;
+        return Refused(QStringLiteral("WatchfolderService: rejected path that cannot be resolved: ") + path);
     }
     const QString inside = folder.endsWith(u'/') ? folder : folder + u'/';
     if (!resolved.startsWith(inside)) {
-        return QStringLiteral("WatchfolderService: rejected symlink resolving outside watch dir: %1 → %2")
-            .arg(path, resolved);
+        return Refused(QStringLiteral("WatchfolderService: rejected symlink resolving outside watch dir: %1 → %2")
+                           .arg(path, resolved));
     }
-    return std::nullopt;
+    return {};
 }
 
 bool isWatchfolderFileAccepted(const QString& path, bool runsPipeline) {

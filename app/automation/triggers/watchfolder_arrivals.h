@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/core/result.h"
+
 #include <QString>
 
 #include <optional>
@@ -8,13 +10,13 @@ namespace vlx {
 
 class PathAccessGuard;
 
-// Why a path that appeared in a watch folder is left alone, as the log line
-// says it; none when it may be taken in. The file must lie inside the watch
-// folder once every link on its way is followed (compared folder by folder,
-// so "/w/in" does not hold "/w/in-other/x.mkv"), and a path that cannot be
-// resolved is refused.
-std::optional<QString> watchfolderArrivalRefusal(const QString& path, const QString& sourceFolder,
-                                                 const PathAccessGuard& guard);
+// Whether a path that appeared in a watch folder may be taken in; the
+// refusal is the log line that says why it is left alone. The file must lie
+// inside the watch folder once every link on its way is followed (compared
+// folder by folder, so "/w/in" does not hold "/w/in-other/x.mkv"), and a path
+// that cannot be resolved is refused.
+[[nodiscard]] Result<void> checkWatchfolderArrival(const QString& path, const QString& sourceFolder,
+                                                   const PathAccessGuard& guard);
 
 // Whether a watch folder takes the file at all: a video, or a photo (not
 // artwork such as poster.jpg) when the folder runs a pipeline.

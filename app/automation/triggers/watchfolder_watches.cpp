@@ -111,8 +111,8 @@ void WatchfolderWatches::onEntryAppeared(const WatchfolderConfig& folder, const 
         qInfo().noquote() << kPutBackLine.arg(path);
         return;
     }
-    if (const auto refused = watchfolderArrivalRefusal(path, folder.sourcePath, *parts_.guard)) {
-        qWarning().noquote() << *refused;
+    if (const Result<void> checked = checkWatchfolderArrival(path, folder.sourcePath, *parts_.guard); !checked) {
+        qWarning().noquote() << checked.error();
         return;
     }
     if (!isWatchfolderFileAccepted(path, folder.pipelineTemplateId.has_value())) return;
@@ -165,8 +165,8 @@ void WatchfolderWatches::processSettledFile(const QString& path, const Watchfold
     }
     // Checked again now: the name may have become a link out of the folder
     // while the file settled.
-    if (const auto refused = watchfolderArrivalRefusal(path, folder.sourcePath, *parts_.guard)) {
-        qWarning().noquote() << *refused;
+    if (const Result<void> checked = checkWatchfolderArrival(path, folder.sourcePath, *parts_.guard); !checked) {
+        qWarning().noquote() << checked.error();
         return report(path, WatchfolderOutcome::leftInPlace);
     }
 
@@ -258,9 +258,13 @@ Result<WatchfolderConfig> WatchfolderWatches::addWatchfolder(const QString& sour
                                                              const QString& destinationRoot, bool autoRename,
                                                              std::optional<qint64> pipelineTemplateId) {
     // Only folders a user may hand the program: absolute, not a system folder.
-    if (const auto refused = configuredFolderRefusal(sourcePath)) return tl::make_unexpected(*refused);
+    if (const Result<void> checked = checkConfiguredFolder(sourcePath); !checked) {
+        return tl::make_unexpected(checked.error());
+    }
     if (!destinationRoot.isEmpty()) {
-        if (const auto refused = configuredFolderRefusal(destinationRoot)) return tl::make_unexpected(*refused);
+        if (const Result<void> checked = checkConfiguredFolder(destinationRoot); !checked) {
+            return tl::make_unexpected(checked.error());
+        }
     }
     WatchfolderConfig folder;
     folder.sourcePath = sourcePath;

@@ -251,8 +251,8 @@ void EndpointEditorDialog::showFieldsOfType() {
 }
 
 void EndpointEditorDialog::submit() {
-    if (const std::optional<QString> error = validateEndpointForm(form_)) {
-        auto* text = new QLabel(*error);
+    if (const Result<void> checked = checkEndpointForm(form_); !checked) {
+        auto* text = new QLabel(checked.error());
         text->setObjectName(QStringLiteral("endpointFormError"));
         text->setTextFormat(Qt::PlainText);
         text->setWordWrap(true);

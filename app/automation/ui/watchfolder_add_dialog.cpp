@@ -86,16 +86,16 @@ void WatchfolderAddDialog::add() {
                                      chosenPipeline_, autoRename_->isChecked()};
     // One look at a time; the fields may change meanwhile, the request does not.
     add_->setEnabled(false);
-    calls_.run<std::optional<QString>>(
+    calls_.run<Result<void>>(
         [request](std::stop_token) {
-            std::optional<QString> problem = watchfolderPathProblem(request.source);
-            if (!problem && !request.destination.isEmpty()) problem = watchfolderPathProblem(request.destination);
-            return problem;
+            Result<void> checked = checkWatchfolderPath(request.source);
+            if (checked && !request.destination.isEmpty()) checked = checkWatchfolderPath(request.destination);
+            return checked;
         },
-        [this, request](const std::optional<QString>& problem) {
+        [this, request](const Result<void>& checked) {
             add_->setEnabled(true);
-            if (problem) {
-                error_->setText(*problem);
+            if (!checked) {
+                error_->setText(checked.error());
                 error_->show();
                 return;
             }

@@ -24,8 +24,10 @@ Json withRestorableFolders(const Json& list, std::initializer_list<const char*> 
                 const auto path = jsonTextMember(entry, member);
                 if (!path && std::string_view(member) != members.begin()[0]) continue;
                 refused = path.value_or(QString());
-                refusal = configuredFolderRefusal(refused);
-                if (refusal) break;
+                if (const Result<void> checked = checkConfiguredFolder(refused); !checked) {
+                    refusal = checked.error();
+                    break;
+                }
             }
         }
         if (refusal) {

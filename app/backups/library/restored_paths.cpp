@@ -6,7 +6,7 @@
 namespace vlx {
 
 Result<void> checkRestoredRoot(const QString& path, const QStringList& earlierRoots) {
-    if (auto reason = configuredFolderRefusal(path)) return tl::make_unexpected(std::move(*reason));
+    if (Result<void> checked = checkConfiguredFolder(path); !checked) return checked;
     if (const auto overlap = findRootOverlap(path, earlierRoots))
         return tl::make_unexpected(rootOverlapMessage(*overlap));
     return {};

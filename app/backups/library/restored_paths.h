@@ -2,7 +2,7 @@
 
 // Folders from a backup meet the checks a typed folder meets before they can
 // become folders the program may change files in: a library root, a storage
-// tier's mount, a watch folder and its destination (`configuredFolderRefusal`
+// tier's mount, a watch folder and its destination (`checkConfiguredFolder`
 // of the library area). A library root has one check more.
 
 #include "app/core/result.h"

@@ -240,10 +240,11 @@ DbResult<void> collectAllowedRoots(PathAccessGuard& guard, LibraryDatabase& data
     return collectAllowedRoots(guard, database, settings, ownFoldersWith(appDataFolder));
 }
 
-std::optional<QString> configuredFolderRefusal(const QString& path) {
-    if (auto reason = rejectPathReason(path)) return reason;
-    if (!path.startsWith(QLatin1Char('/'))) return QStringLiteral("The path is not absolute.");
-    return protectedFolderReason(path);
+Result<void> checkConfiguredFolder(const QString& path) {
+    if (auto reason = rejectPathReason(path)) return tl::make_unexpected(std::move(*reason));
+    if (!path.startsWith(QLatin1Char('/'))) return tl::make_unexpected(QStringLiteral("The path is not absolute."));
+    if (auto reason = protectedFolderReason(path)) return tl::make_unexpected(std::move(*reason));
+    return {};
 }
 
 std::optional<QString> protectedFolderReason(const QString& path) {

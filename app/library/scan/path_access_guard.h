@@ -119,9 +119,9 @@ std::optional<QString> rejectPathReason(const QString& path);
 
 // Why a folder may not become one the program changes files in (a library
 // root, a storage tier's or remote source's mount, a watch folder), whether
-// the user typed it or a backup brought it back: refused as a path, not
-// absolute, or a system folder; nothing when it may.
-std::optional<QString> configuredFolderRefusal(const QString& path);
+// the user typed it or a backup brought it back: it refuses a folder refused
+// as a path, one not absolute, or a system folder.
+[[nodiscard]] Result<void> checkConfiguredFolder(const QString& path);
 
 // Whether a part of `path` between two of `separators` (or before the first,
 // or after the last) is "..": "/" alone, or "/\\" where "\\" parts a path too.

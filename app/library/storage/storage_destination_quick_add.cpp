@@ -18,8 +18,8 @@ Result<void> checkDestinationEntry(const QString& name, const QString& mountPath
     if (name.trimmed().isEmpty()) return Refused(QStringLiteral("Enter a name."));
     if (!kindOffered) return Refused(QStringLiteral("Choose one of the listed types."));
     if (mountPath.trimmed().isEmpty()) return Refused(QStringLiteral("Enter the mount path."));
-    if (auto refusal = configuredFolderRefusal(mountPath.trimmed())) {
-        return Refused(QStringLiteral("The mount path can't be used: %1").arg(*refusal));
+    if (const Result<void> checked = checkConfiguredFolder(mountPath.trimmed()); !checked) {
+        return Refused(QStringLiteral("The mount path can't be used: %1").arg(checked.error()));
     }
     return {};
 }

@@ -42,7 +42,7 @@ struct RemoteSourceEntry {
 
 // Whether an entry can be stored; the refusal is the sentence the dialog
 // shows: no name, a kind that is not offered, or a mount folder that no
-// configured folder may be (`configuredFolderRefusal`). Names and paths are
+// configured folder may be (`checkConfiguredFolder`). Names and paths are
 // taken trimmed.
 [[nodiscard]] Result<void> checkStorageTierEntry(const StorageTierEntry& entry);
 [[nodiscard]] Result<void> checkRemoteSourceEntry(const RemoteSourceEntry& entry);

@@ -123,22 +123,24 @@ void chooseCustomFormat(PhotoConvertForm& form, PhotoFormat format) {
     leaveReplaceForIcons(form);
 }
 
-std::optional<QString> validateConvertForm(const PhotoConvertForm& form, bool conversionRunning) {
+Result<void> checkConvertForm(const PhotoConvertForm& form, bool conversionRunning) {
+    using Refused = tl::unexpected<QString>;
     if (form.destination == PhotoDestination::folder && !form.folder)
-        return QStringLiteral("Choose the folder the copies go into.");
+        return Refused(QStringLiteral("Choose the folder the copies go into."));
     if (isCustom(form)) {
         if (form.sizeMode == PhotoSizeMode::longEdge && !pixelText(form.longEdgeText))
-            return QStringLiteral("Type a long edge between 8 and 20000 pixels.");
+            return Refused(QStringLiteral("Type a long edge between 8 and 20000 pixels."));
         if (form.sizeMode == PhotoSizeMode::exact && (!pixelText(form.widthText) || !pixelText(form.heightText)))
-            return QStringLiteral("Type a width and height between 8 and 20000 pixels.");
+            return Refused(QStringLiteral("Type a width and height between 8 and 20000 pixels."));
         if (form.limitSize && !isIconFormat(form.customFormat) && !sizeBytes(form))
-            return QStringLiteral("Type a file size between 10 KB and 1 GB.");
+            return Refused(QStringLiteral("Type a file size between 10 KB and 1 GB."));
     }
     if (conversionRunning) {
-        return QStringLiteral("Another photo conversion is running. Wait for it to finish (Processing, top right) "
-                              "before starting this one.");
+        return Refused(
+            QStringLiteral("Another photo conversion is running. Wait for it to finish (Processing, top right) "
+                           "before starting this one."));
     }
-    return std::nullopt;
+    return {};
 }
 
 std::optional<PhotoConvertSpec> buildSpecFromForm(const PhotoConvertForm& form) {

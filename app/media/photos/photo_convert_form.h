@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/core/result.h"
 #include "app/media/photos/photo_convert_spec.h"
 
 #include <QString>
@@ -69,9 +70,9 @@ void chooseRecipe(PhotoConvertForm& form, const PhotoConvertSpec& recipe);
 // Choosing the custom format; icons leave "Replace the originals".
 void chooseCustomFormat(PhotoConvertForm& form, PhotoFormat format);
 
-// The first check the choices fail, as the sentence shown; none when the run
-// may start.
-std::optional<QString> validateConvertForm(const PhotoConvertForm& form, bool conversionRunning);
+// Whether the run may start; it refuses with the sentence shown for the first
+// check the choices fail.
+[[nodiscard]] Result<void> checkConvertForm(const PhotoConvertForm& form, bool conversionRunning);
 // The recipe the choices make; none while a number is not valid.
 std::optional<PhotoConvertSpec> buildSpecFromForm(const PhotoConvertForm& form);
 

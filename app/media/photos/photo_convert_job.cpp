@@ -41,10 +41,10 @@ bool PhotoConvertJob::waitForIdle(int timeoutMs) { return worker_.waitForDone(ti
 
 void PhotoConvertJob::startPhotoConversion(const QStringList& paths, const PhotoConvertSpec& spec) {
     if (state_.running) return;
-    if (const std::optional<QString> invalid = validatePhotoSpec(spec)) {
+    if (const Result<void> checked = checkPhotoSpec(spec); !checked) {
         PhotoConvertState refused;
         refused.lastRun = state_.lastRun;
-        refused.error = invalid;
+        refused.error = checked.error();
         setState(std::move(refused));
         return;
     }

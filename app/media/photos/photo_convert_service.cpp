@@ -157,7 +157,7 @@ PhotoConvertRun PhotoConvertService::convertPhotos(const QStringList& paths, con
 std::optional<PhotoConvertResult> PhotoConvertService::convertPhoto(const QString& path, const PhotoConvertSpec& spec,
                                                                     const std::optional<QString>& batchId,
                                                                     std::stop_token stop) const {
-    if (const std::optional<QString> invalid = validatePhotoSpec(spec)) return failure(*invalid);
+    if (const Result<void> checked = checkPhotoSpec(spec); !checked) return failure(checked.error());
     if (!isConvertiblePicture(path)) return failure(QStringLiteral("VLX cannot convert this kind of file."));
     const QFileInfo info(path);
     if (!info.exists()) return failure(QStringLiteral("The file is no longer there."));

@@ -193,27 +193,30 @@ QString photoSpecText(const PhotoConvertSpec& spec) {
     return QStringLiteral("PhotoConvertSpec(") + spec.id + QStringLiteral(": ") + photoSpecSummary(spec) + u')';
 }
 
-std::optional<QString> validatePhotoSpec(const PhotoConvertSpec& spec) {
+Result<void> checkPhotoSpec(const PhotoConvertSpec& spec) {
+    using Refused = tl::unexpected<QString>;
     const bool icon = isIconFormat(spec.format);
-    if (spec.quality < 1 || spec.quality > 100) return QStringLiteral("Quality has to be between 1 and 100.");
-    if (spec.replaceOriginal && icon) return QStringLiteral("Icons are always made as copies.");
+    if (spec.quality < 1 || spec.quality > 100) return Refused(QStringLiteral("Quality has to be between 1 and 100."));
+    if (spec.replaceOriginal && icon) return Refused(QStringLiteral("Icons are always made as copies."));
     if (spec.maxBytes) {
-        if (icon) return QStringLiteral("Icons have set sizes, so they take no file size limit.");
-        if (*spec.maxBytes < kSmallestLimit) return QStringLiteral("The file size limit has to be at least 10 KB.");
-        if (*spec.maxBytes > kLargestLimit) return QStringLiteral("The file size limit can be at most 1 GB.");
+        if (icon) return Refused(QStringLiteral("Icons have set sizes, so they take no file size limit."));
+        if (*spec.maxBytes < kSmallestLimit)
+            return Refused(QStringLiteral("The file size limit has to be at least 10 KB."));
+        if (*spec.maxBytes > kLargestLimit) return Refused(QStringLiteral("The file size limit can be at most 1 GB."));
     }
-    if (icon) return std::nullopt;
+    if (icon) return {};
     if (spec.sizeRule == PhotoSizeRule::longEdge) {
-        if (!spec.longEdge || *spec.longEdge < 1) return QStringLiteral("Enter the long edge in pixels.");
-        if (*spec.longEdge > kLargestSide) return QStringLiteral("The long edge can be at most 65,535 pixels.");
+        if (!spec.longEdge || *spec.longEdge < 1) return Refused(QStringLiteral("Enter the long edge in pixels."));
+        if (*spec.longEdge > kLargestSide)
+            return Refused(QStringLiteral("The long edge can be at most 65,535 pixels."));
     }
     if (spec.sizeRule == PhotoSizeRule::exact) {
         if (!spec.width || !spec.height || *spec.width <= 0 || *spec.height <= 0)
-            return QStringLiteral("Enter the width and the height in pixels.");
+            return Refused(QStringLiteral("Enter the width and the height in pixels."));
         if (*spec.width > kLargestSide || *spec.height > kLargestSide)
-            return QStringLiteral("A side can be at most 65,535 pixels.");
+            return Refused(QStringLiteral("A side can be at most 65,535 pixels."));
     }
-    return std::nullopt;
+    return {};
 }
 
 }  // namespace vlx

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/core/result.h"
+
 #include <QString>
 
 #include <optional>
@@ -60,7 +62,8 @@ QString photoSpecSummary(const PhotoConvertSpec& spec);
 // "PhotoConvertSpec(web: JPEG, 1920 px long edge, …)".
 QString photoSpecText(const PhotoConvertSpec& spec);
 
-// The sentence of the first rule the recipe breaks; none when it is valid.
-std::optional<QString> validatePhotoSpec(const PhotoConvertSpec& spec);
+// Whether the recipe is valid; it refuses with the sentence of the first rule
+// the recipe breaks.
+[[nodiscard]] Result<void> checkPhotoSpec(const PhotoConvertSpec& spec);
 
 }  // namespace vlx

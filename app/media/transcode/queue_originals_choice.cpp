@@ -38,9 +38,9 @@ OriginalHandlingChoice originalsChoiceFor(const QueueOriginalsState& state, Tran
     return choice;
 }
 
-std::optional<QString> customOriginalsFolderProblem(const QString& folder) {
-    if (folder.isEmpty()) return std::nullopt;
-    return configuredFolderRefusal(folder);
+Result<void> checkCustomOriginalsFolder(const QString& folder) {
+    if (folder.isEmpty()) return {};
+    return checkConfiguredFolder(folder);
 }
 
 QString storageTierItemLabel(const StorageTier& tier) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/core/result.h"
 #include "app/db/tables/storage_tiers_sources.h"
 #include "app/media/transcode/queue/transcode_job.h"
 #include "app/rename/originals/original_handling.h"
@@ -35,11 +36,11 @@ struct QueueOriginalsState {
 // or deleted, nor a PIN asked for.
 OriginalHandlingChoice originalsChoiceFor(const QueueOriginalsState& state, TranscodeOutputMode mode);
 
-// Why the typed or picked folder cannot take originals: not an absolute
-// path, or a folder no configured folder may be (`configuredFolderRefusal`).
-// None for an empty folder (the queue reports the missing target) and for a
-// usable one.
-std::optional<QString> customOriginalsFolderProblem(const QString& folder);
+// Whether the typed or picked folder can take originals; it refuses one that
+// is not an absolute path, or a folder no configured folder may be
+// (`checkConfiguredFolder`). An empty folder passes: the queue reports the
+// missing target.
+[[nodiscard]] Result<void> checkCustomOriginalsFolder(const QString& folder);
 
 // "<name> (<mount_path>)" and "<name> (<source_type>)".
 QString storageTierItemLabel(const StorageTier& tier);

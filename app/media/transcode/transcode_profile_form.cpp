@@ -87,18 +87,19 @@ const ProfileChoices& profileOutputModeChoices() {
     return choices;
 }
 
-std::optional<QString> validateProfileForm(const ProfileEditorDefaults& form) {
+Result<void> checkProfileForm(const ProfileEditorDefaults& form) {
     const QString name = form.name.trimmed();
-    if (name.isEmpty()) return QStringLiteral("Profile name is required.");
-    if (name.size() > 64) return QStringLiteral("Profile name must be 64 characters or fewer.");
+    if (name.isEmpty()) return tl::make_unexpected(QStringLiteral("Profile name is required."));
+    if (name.size() > 64) return tl::make_unexpected(QStringLiteral("Profile name must be 64 characters or fewer."));
     if (form.outputMode == u"spawnVersion" && form.versionTag.trimmed().isEmpty()) {
-        return QStringLiteral("Spawn-version output mode requires a version tag.");
+        return tl::make_unexpected(QStringLiteral("Spawn-version output mode requires a version tag."));
     }
-    if (form.qualityValue < 0 || form.qualityValue > 51) return QStringLiteral("Quality must be between 0 and 51.");
+    if (form.qualityValue < 0 || form.qualityValue > 51)
+        return tl::make_unexpected(QStringLiteral("Quality must be between 0 and 51."));
     if (form.rateControl == RateControl::bitrate && (form.videoBitrateKbps < 500 || form.videoBitrateKbps > 100000)) {
-        return QStringLiteral("Video bitrate must be between 500 and 100000 kbps.");
+        return tl::make_unexpected(QStringLiteral("Video bitrate must be between 500 and 100000 kbps."));
     }
-    return std::nullopt;
+    return {};
 }
 
 TranscodeProfileRow buildProfileFromForm(const ProfileEditorDefaults& form,

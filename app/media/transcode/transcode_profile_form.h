@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/core/result.h"
 #include "app/db/tables/transcode_profiles.h"
 #include "app/media/transcode/gpu_capability_report.h"
 #include "app/media/transcode/transcode_profile.h"
@@ -26,8 +27,9 @@ const ProfileChoices& profileContainerChoices();
 const ProfileChoices& profileOutputModeChoices();
 
 // The editor's form is `ProfileEditorDefaults` (transcode_profile.h), edited
-// in place. The first problem of the form, or none.
-std::optional<QString> validateProfileForm(const ProfileEditorDefaults& form);
+// in place. Whether the form may be saved; it refuses with the form's first
+// problem.
+[[nodiscard]] Result<void> checkProfileForm(const ProfileEditorDefaults& form);
 // The row the editor hands back: `existing` with every setting replaced
 // (its id, engine and creation time kept), or a new row made `now`.
 TranscodeProfileRow buildProfileFromForm(const ProfileEditorDefaults& form,

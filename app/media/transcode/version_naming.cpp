@@ -38,10 +38,11 @@ bool isValidVersionTag(const QString& tag) {
     return true;
 }
 
-std::optional<QString> versionTagProblem(TranscodeOutputMode mode, const QString& tagText) {
+Result<void> checkVersionTag(TranscodeOutputMode mode, const QString& tagText) {
     const QString tag = tagText.trimmed();
-    if (mode != TranscodeOutputMode::spawnVersion || tag.isEmpty() || isValidVersionTag(tag)) return std::nullopt;
-    return QStringLiteral("A tag cannot hold any of \\ / : * ? \" < > |, start with a dot, or contain \"..\".");
+    if (mode != TranscodeOutputMode::spawnVersion || tag.isEmpty() || isValidVersionTag(tag)) return {};
+    return tl::make_unexpected(
+        QStringLiteral("A tag cannot hold any of \\ / : * ? \" < > |, start with a dot, or contain \"..\"."));
 }
 
 QString versionedFileName(const QString& path, const TranscodeProfile& profile, TranscodeOutputMode mode,

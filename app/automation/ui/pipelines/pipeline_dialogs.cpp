@@ -95,8 +95,8 @@ void askTemplateName(QWidget* parent, const PipelineTemplate& pipeline,
     QPushButton* save = addButtons(dialog, column, QStringLiteral("Save"));
     QPointer<QWidget> owner(parent);
     QObject::connect(save, &QPushButton::clicked, dialog, [=, saved = std::move(saved)] {
-        if (const auto problem = templateNameProblem(name->text())) {
-            showError(error, *problem);
+        if (const Result<void> checked = checkTemplateName(name->text()); !checked) {
+            showError(error, checked.error());
             return;
         }
         const QString typedName = name->text();

@@ -351,17 +351,17 @@ void PhotoConvertDialog::refresh() {
                               .arg(photoSpecSummary(*spec)));
     }
     for (const auto& [note, label] : notes_) label->setVisible(!note.jpegOnly || format == PhotoFormat::jpeg);
-    const std::optional<QString> message = validateConvertForm(form_, job_.state().running);
-    message_->setVisible(message.has_value());
+    const Result<void> checked = checkConvertForm(form_, job_.state().running);
+    message_->setVisible(!checked);
     message_->setStyleSheet(QStringLiteral("color: %1").arg(paletteOf(this).warningTextColor().name()));
-    message_->setText(message.value_or(QString()));
-    convert_->setEnabled(!message && spec);
+    message_->setText(checked ? QString() : checked.error());
+    convert_->setEnabled(checked && spec);
     refreshing_ = false;
 }
 
 void PhotoConvertDialog::start() {
     const std::optional<PhotoConvertSpec> spec = buildSpecFromForm(form_);
-    if (!spec || validateConvertForm(form_, job_.state().running)) return;
+    if (!spec || !checkConvertForm(form_, job_.state().running)) return;
     qInfo().noquote() << QStringLiteral("PhotoConvertDialog: converting %1 with %2").arg(request_.paths.size()).arg(photoSpecText(*spec));
     job_.startPhotoConversion(request_.paths, *spec);
     accept();

@@ -114,9 +114,9 @@ std::optional<QString> outputPathFor(const QString& sourcePath, const TranscodeP
 
 Result<TranscodeJob, EnqueueError> prepareTranscodeJob(const TranscodeEnqueueRequest& request,
                                                        const TranscodeIntakeEnvironment& environment) {
-    if (const std::optional<QString> problem =
-            versionTagProblem(request.outputMode, request.versionTag.value_or(QString()))) {
-        return tl::make_unexpected(EnqueueError{EnqueueRefusal::badVersionTag, *problem});
+    if (const Result<void> tagChecked = checkVersionTag(request.outputMode, request.versionTag.value_or(QString()));
+        !tagChecked) {
+        return tl::make_unexpected(EnqueueError{EnqueueRefusal::badVersionTag, tagChecked.error()});
     }
     const QFileInfo input(request.inputPath);
     if (!input.isFile()) {

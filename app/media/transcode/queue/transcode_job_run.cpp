@@ -271,14 +271,14 @@ bool JobRun::outputPassesChecks(const TranscodeProfile& profile, const std::opti
     }
     if (plan) {
         const std::optional<TrackProbe> converted = readTrackProbe(env_.locator, workPath_);
-        const std::optional<QString> clause = converted ? checkSurgeryResult(*converted, *plan, *source)
-                                                        : std::optional<QString>(QStringLiteral("could not be read back"));
-        if (clause) {
+        const Result<void> checked = converted ? checkSurgeryResult(*converted, *plan, *source)
+                                               : tl::make_unexpected(QStringLiteral("could not be read back"));
+        if (!checked) {
             fail(QStringLiteral("Kept your original: the new file %1. Nothing was replaced. The new file is kept if you "
                                 "want to look at it.")
-                     .arg(*clause));
+                     .arg(checked.error()));
             qWarning().noquote() << QStringLiteral("TranscodeQueueService: refused track surgery on %1 — %2")
-                                        .arg(job_.inputPath, *clause);
+                                        .arg(job_.inputPath, checked.error());
             recordPartialOutput();
             return false;
         }

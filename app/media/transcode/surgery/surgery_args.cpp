@@ -58,8 +58,7 @@ QStringList trackSurgeryArgs(const QString& inputPath, const QString& outputPath
     return args;
 }
 
-std::optional<QString> checkSurgeryResult(const TrackProbe& result, const TrackSurgeryPlan& plan,
-                                          const TrackProbe& source) {
+Result<void> checkSurgeryResult(const TrackProbe& result, const TrackSurgeryPlan& plan, const TrackProbe& source) {
     QStringList clauses;
     if (result.videoStreams < source.videoStreams || result.videoStreams == 0) {
         clauses << QStringLiteral("has %1 of %2 video %3")
@@ -81,8 +80,8 @@ std::optional<QString> checkSurgeryResult(const TrackProbe& result, const TrackS
                            .arg(runningTimeText(*result.durationSec), runningTimeText(*source.durationSec));
         }
     }
-    if (clauses.isEmpty()) return std::nullopt;
-    return clauses.join(QStringLiteral(", and "));
+    if (clauses.isEmpty()) return {};
+    return tl::make_unexpected(clauses.join(QStringLiteral(", and ")));
 }
 
 QString runningTimeText(double seconds) {

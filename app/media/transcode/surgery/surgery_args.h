@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/core/result.h"
 #include "app/library/scan/track_inventory.h"
 #include "app/media/transcode/surgery/track_surgery_plan.h"
 
@@ -20,12 +21,12 @@ bool isMp4FamilyExtension(const QString& extension);
 // explicit default and forced flag on every kept track. The output is last.
 QStringList trackSurgeryArgs(const QString& inputPath, const QString& outputPath, const TrackSurgeryPlan& plan);
 
-// None when the remuxed file has the source's video, exactly the kept audio
-// and subtitles and the source's running time (within 1 %, at least 1 s);
-// else what is wrong as one clause ("has 1 audio track where 2 were to be
-// kept, and runs 0:40 where the original runs 1:00").
-std::optional<QString> checkSurgeryResult(const TrackProbe& result, const TrackSurgeryPlan& plan,
-                                          const TrackProbe& source);
+// Whether the remuxed file has the source's video, exactly the kept audio and
+// subtitles and the source's running time (within 1 %, at least 1 s); it
+// refuses with what is wrong as one clause ("has 1 audio track where 2 were
+// to be kept, and runs 0:40 where the original runs 1:00").
+[[nodiscard]] Result<void> checkSurgeryResult(const TrackProbe& result, const TrackSurgeryPlan& plan,
+                                              const TrackProbe& source);
 
 // Whole seconds as "m:ss", from one hour on as "h:mm:ss".
 QString runningTimeText(double seconds);

@@ -133,7 +133,8 @@ QueueOriginalsBlock::QueueOriginalsBlock(QueueOriginalsServices services, QWidge
 
 std::optional<QString> QueueOriginalsBlock::problem() const {
     if (state_.handling != OriginalHandling::moveToCustomPath) return std::nullopt;
-    return customOriginalsFolderProblem(state_.customFolder);
+    if (const Result<void> checked = checkCustomOriginalsFolder(state_.customFolder); !checked) return checked.error();
+    return std::nullopt;
 }
 
 void QueueOriginalsBlock::reloadTiersAndSources() {
@@ -184,9 +185,9 @@ void QueueOriginalsBlock::refresh() {
     keepStructure_->setVisible(handling == OriginalHandling::moveToTier || handling == OriginalHandling::moveToSource ||
                                handling == OriginalHandling::moveToCustomPath);
     deleteWarning_->setVisible(handling == OriginalHandling::deleteOriginal);
-    const std::optional<QString> folderProblem = customOriginalsFolderProblem(state_.customFolder);
-    folderProblem_->setText(folderProblem.value_or(QString()));
-    folderProblem_->setVisible(folderProblem.has_value());
+    const Result<void> folderChecked = checkCustomOriginalsFolder(state_.customFolder);
+    folderProblem_->setText(folderChecked ? QString() : folderChecked.error());
+    folderProblem_->setVisible(!folderChecked);
     Q_EMIT changed();
 }
 

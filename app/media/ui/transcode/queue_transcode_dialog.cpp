@@ -117,11 +117,11 @@ void QueueTranscodeDialog::refresh() {
     const bool version = outputMode() == TranscodeOutputMode::spawnVersion;
     tag_->setVisible(version);
     originals_->setVisible(!version);
-    const std::optional<QString> problem = versionTagProblem(outputMode(), tag_->text());
-    tagProblem_->setText(problem.value_or(QString()));
-    tagProblem_->setVisible(problem.has_value());
+    const Result<void> tagChecked = checkVersionTag(outputMode(), tag_->text());
+    tagProblem_->setText(tagChecked ? QString() : tagChecked.error());
+    tagProblem_->setVisible(!tagChecked);
     const bool folderRefused = !version && originals_->problem().has_value();
-    startButton_->setEnabled(profile && !problem && !folderRefused);
+    startButton_->setEnabled(profile && tagChecked && !folderRefused);
 }
 
 void QueueTranscodeDialog::start() {

@@ -198,12 +198,12 @@ void QuickTranscodeDialog::redraw() {
                                                                       : QStringLiteral("Replaces the original as: ")) +
                            versionedFileName(inputs_.path, *profile, mode, tag_->text()));
     }
-    const std::optional<QString> problem = versionTagProblem(mode, tag_->text());
-    tagProblem_->setText(problem.value_or(QString()));
-    tagProblem_->setVisible(problem.has_value());
+    const Result<void> tagChecked = checkVersionTag(mode, tag_->text());
+    tagProblem_->setText(tagChecked ? QString() : tagChecked.error());
+    tagProblem_->setVisible(!tagChecked);
     time_->setText(QStringLiteral("Estimated time: ") + timeText_);
     time_->setVisible(profile && !timeText_.isEmpty());
-    add_->setEnabled(profile && !problem);
+    add_->setEnabled(profile && tagChecked);
 }
 
 void QuickTranscodeDialog::redrawCards(const QuickTranscodeFacts& facts) {
@@ -228,7 +228,7 @@ void QuickTranscodeDialog::redrawCards(const QuickTranscodeFacts& facts) {
 
 void QuickTranscodeDialog::accept() {
     const TranscodeProfile* profile = selected();
-    if (!profile || versionTagProblem(outputMode(), tag_->text())) return;
+    if (!profile || !checkVersionTag(outputMode(), tag_->text())) return;
     QuickTranscodeChoice choice;
     choice.profile = *profile;
     choice.outputMode = outputMode();

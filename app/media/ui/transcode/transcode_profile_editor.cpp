@@ -325,8 +325,9 @@ void TranscodeProfileEditor::refresh() {
 }
 
 void TranscodeProfileEditor::finish() {
-    if (const std::optional<QString> problem = validateProfileForm(form_)) {
-        QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Fix profile"), *problem, QMessageBox::NoButton, this);
+    if (const Result<void> checked = checkProfileForm(form_); !checked) {
+        QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Fix profile"), checked.error(), QMessageBox::NoButton,
+                        this);
         box.setObjectName(QStringLiteral("profile-fix-dialog"));
         box.addButton(QStringLiteral("Close"), QMessageBox::RejectRole);
         box.exec();
