@@ -6,6 +6,7 @@
 #include "app/shell/first_screen_gate_state.h"
 #include "app/shell/shell_page_provider.h"
 #include "app/storage_hub/hub_pages.h"
+#include "app/subtitles/manager/pending_manager_action.h"
 #include "app/subtitles/sync/apply/subtitle_offset_lane.h"
 #include "app/subtitles/sync/sync_result_store.h"
 
@@ -58,6 +59,11 @@ SubtitleOffsetLane& ShellContext::subtitleOffsetLane() {
             return applySubtitleOffset(providers.db().database(), providers.db().auditLog(), forget, request);
         });
     return *offsetLane_;
+}
+
+PendingSubtitleManagerAction& ShellContext::subtitleManagerAction() {
+    if (!managerAction_) managerAction_ = std::make_unique<PendingSubtitleManagerAction>();
+    return *managerAction_;
 }
 
 void ShellContext::showCoachTipFor(const QString& event) {

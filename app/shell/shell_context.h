@@ -14,6 +14,7 @@ class CoachTipController;
 class FirstScreenGateState;
 class HubPageIndex;
 class LibraryRootIntake;
+class PendingSubtitleManagerAction;
 class ShellPageProvider;
 class SubtitleOffsetLane;
 
@@ -46,6 +47,9 @@ public:
     // screen asks, so no two applies overlap.
     SubtitleOffsetLane& subtitleOffsetLane();
 
+    // What a screen hands the Subtitle Manager as it switches to it.
+    PendingSubtitleManagerAction& subtitleManagerAction();
+
     // Fire and forget: tells the coach-tip controller an event happened.
     void showCoachTipFor(const QString& event);
 
@@ -74,6 +78,7 @@ private:
     std::unique_ptr<CoachTipController> coachTips_;
     std::unique_ptr<LibraryRootIntake> roots_;
     std::unique_ptr<SubtitleOffsetLane> offsetLane_;
+    std::unique_ptr<PendingSubtitleManagerAction> managerAction_;
 };
 
 }  // namespace vlx

@@ -6,9 +6,11 @@
 # found them, and drills into the Movies figure. Passes when the saved home
 # layout holds the hidden card, the Movies tile counts the two films and its
 # list opens titled with them; then "Add subtitles" of the next steps opens
-# "Generate AI subtitles". Takes a picture at each step when given a file
-# name ($2): <name>-1-customize.xwd, -2-home.xwd, -3-dashboard.xwd,
-# -4-drill-down.xwd, -5-generate.xwd.
+# "Generate AI subtitles", and does so again from a second visit of the
+# dashboard, the Subtitles page being kept. Takes a picture at each step when
+# given a file name ($2): <name>-1-customize.xwd, -2-home.xwd,
+# -3-dashboard.xwd, -4-drill-down.xwd, -5-generate.xwd, -6-audio-sync.xwd,
+# -7-generate-again.xwd.
 set -euo pipefail
 
 program="$1"
@@ -60,5 +62,19 @@ press space
 focus_window "Generate AI subtitles"
 picture 5-generate "$(find_window "Generate AI subtitles")"
 press Escape
+await_window_gone "Generate AI subtitles"
+take_keyboard "$window" "the main window"
+picture 6-audio-sync "$window"
+
+# The Subtitles page is kept, so this request finds it made: the dialog
+# opens again, without the explanation seen once already.
+go_to_navigation_entry "Dashboard"
+press space
+tab_until "Add subtitles" 30
+press space
+focus_window "Generate AI subtitles"
+picture 7-generate-again "$(find_window "Generate AI subtitles")"
+press Escape
+await_window_gone "Generate AI subtitles"
 kill -0 "$app_pid" 2>/dev/null || fail "the program ended during the walkthrough"
-echo "walkthrough: the dashboard counted the two scanned films, listed them and led to subtitle generation"
+echo "walkthrough: the dashboard counted the two scanned films, listed them and led to subtitle generation twice"

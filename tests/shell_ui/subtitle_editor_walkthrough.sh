@@ -7,12 +7,13 @@
 # Manager on its review queue, whose card's "View & align" opens the Edit &
 # align editor; "+1"
 # twice shifts every cue by two seconds and "Save & approve" writes it. The
-# Track Record, opened from Home, restores the subtitle with one question.
-# Passes only on what is on disk (the shifted text, then the generated text
-# again, the backup kept) and in the database (the item approved, its
-# replacement recorded, then undone). Takes a picture at each step when given
-# a file name ($3): <name>-1-editor.xwd, -2-shifted.xwd, -3-track-record.xwd,
-# -4-question.xwd, -5-restored.xwd.
+# Track Record, opened from Home, restores the subtitle with one question;
+# then the undo of the generated subtitle's own entry takes it away. Passes only on what is on disk (the shifted text, then the generated
+# text again, the backup kept, then no subtitle) and in the database (the
+# item approved, its replacement recorded, then undone, and the episode's row
+# naming no subtitle). Takes a picture at each step when given a file name
+# ($3): <name>-1-editor.xwd, -2-shifted.xwd, -3-track-record.xwd,
+# -4-question.xwd, -5-restored.xwd, -6-removed.xwd.
 set -euo pipefail
 
 program="$1"
@@ -89,11 +90,32 @@ press Return
 wait_for 30 cmp -s "$sidecar" "$generated" ||
   fail "the subtitle was not restored: $(tr '\n' '|' <"$sidecar")"
 picture 5-restored "$window"
+
+# Without the search the list shows what can still be undone: the generated
+# subtitle's own entry.
+take_keyboard "$window" "the main window"
+tab_to "track-record.search"
+# Ctrl+A is the list's own "select all".
+press End
+press shift+Home
+press BackSpace
+await_log 'TrackRecord: "Showing 1 of 2"' 20
+tab_until "track-record-select-all"
+press space
+tab_until "track-record.revert"
+press space
+focus_window "Undo this change[?]"
+tab_to "track-record-question-confirm"
+press Return
+sidecar_gone() { [ ! -e "$sidecar" ]; }
+wait_for 30 sidecar_gone || fail "the generated subtitle was not taken away"
+picture 6-removed "$window"
 kill -0 "$app_pid" 2>/dev/null || fail "the program ended during the walkthrough"
 stop_program
 
 report="$(queue report "$video")" || fail "the review queue could not be read"
 grep -qx "status Approved" <<<"$report" || fail "the review item is not approved: $report"
+grep -qx "subtitle none" <<<"$report" || fail "the episode still names a subtitle: $report"
 grep -qxF "replace $sidecar reverted=1" <<<"$report" || fail "the replacement is not recorded as undone: $report"
 [ "$(grep -c '^replace ' <<<"$report")" -eq 1 ] || fail "not exactly one replacement was recorded: $report"
-echo "walkthrough: the generated subtitle was shifted by two seconds in the editor, approved on disk, and restored from the Track Record"
+echo "walkthrough: the generated subtitle was shifted by two seconds in the editor, approved on disk, restored from the Track Record, then taken away with the episode's link to it"

@@ -4,9 +4,11 @@
 // ours left behind on failure, and the Track Record's undo taking it back.
 #include "app/subtitles/files/subtitle_rescue_service.h"
 
+#include "app/db/tables/library_movies.h"
 #include "app/db/tables/table_helpers.h"
 #include "app/db/tables/track_record_audit_log.h"
 #include "app/rename/track_record/undo_dispatcher.h"
+#include "app/subtitles/files/review/review_library_links.h"
 #include "tests/library/content_analysis_media.h"
 #include "tests/library/test_database.h"
 #include "tests/support/fixtures.h"
@@ -177,7 +179,8 @@ TEST_F(SubtitleRescueTest, SameNameTracksGoOneByOneAndDvdPicturesAreRefused) {
 }
 
 // mov_text has no file of its own and is converted to SRT; the saved file
-// goes again through the Track Record's undo.
+// goes again through the Track Record's undo, and the kept film's row that
+// came to name it names none again.
 TEST_F(SubtitleRescueTest, Mp4TextTrackIsConvertedAndTheUndoTakesItAway) {
     const QString srt = test::writeFile(dir.path(), u"m.srt"_s, "1\n00:00:00,000 --> 00:00:01,000\nHallo\n\n");
     const QString copy = copyFolder() + u"/Show.mp4"_s;
@@ -190,13 +193,25 @@ TEST_F(SubtitleRescueTest, Mp4TextTrackIsConvertedAndTheUndoTakesItAway) {
     const QString saved = keptFolder() + u"/Show.ger.forced.srt"_s;
     ASSERT_EQ(results->front().savedPath, saved) << results->front().error.value_or(QString()).toStdString();
     EXPECT_TRUE(contentOf(saved).contains("00:00:00,000 --> 00:00:01,000"));
+    LibraryMovie film;
+    film.filePath = kept;
+    film.fileName = QFileInfo(kept).fileName();
+    film.extension = u"mkv"_s;
+    ASSERT_TRUE(saveLibraryMovie(*database, film));
+    ASSERT_TRUE(linkSubtitleWhereNone(*database, kept, u"de"_s, saved));
 
     const auto rows = rescueRows();
     ASSERT_EQ(rows.size(), 1u);
-    const TrackRecordUndoResult undone = undoTrackRecordEntries(database, nullptr, {rows.front().id}).result();
+    const TrackRecordUndoResult undone =
+        undoTrackRecordEntries(database, nullptr, {rows.front().id}, false, std::nullopt, nullptr, &relinkAfterUndo)
+            .result();
     EXPECT_EQ(undone.undone, 1) << undone.messages.join(u"; "_s).toStdString();
     EXPECT_FALSE(QFile::exists(saved));
     EXPECT_TRUE(rescueRows().front().revertedAt.has_value());
+    auto films = database->run([](DbSession& session) { return selectWhere<LibraryMovies>(session); });
+    ASSERT_TRUE(films && films->size() == 1u);
+    EXPECT_FALSE(films->front().hasSubtitle);
+    EXPECT_EQ(films->front().subtitlePath, std::nullopt);
 }
 
 struct FakeFfmpeg {

@@ -15,6 +15,7 @@
 #include "app/library/roots/scan_exclusions.h"
 #include "app/rename/track_record/undo_dispatcher.h"
 #include "app/subtitles/files/review/review_item_locks.h"
+#include "app/subtitles/files/review/review_library_links.h"
 #include "app/subtitles/files/review/review_rules.h"
 #include "app/subtitles/files/review/subtitle_review_service.h"
 #include "app/subtitles/files/sidecar_names_beside.h"
@@ -124,7 +125,8 @@ public:
         SettingsStore settings(dir.filePath(u"settings.json"_s));
         ScanExclusions exclusions(settings, clock);
         auto removal = std::make_shared<LibraryRemoval>(database, exclusions, clock);
-        QFuture<TrackRecordUndoResult> run = undoTrackRecordEntries(database, removal, {id});
+        QFuture<TrackRecordUndoResult> run =
+            undoTrackRecordEntries(database, removal, {id}, false, std::nullopt, nullptr, &relinkAfterUndo);
         EXPECT_TRUE(QTest::qWaitFor([&] { return run.isFinished(); }, 10000));
         return run.result();
     }
@@ -398,6 +400,53 @@ TEST_F(SubtitleReviewServiceTest, AnApprovalThatWritesANewFileIsUndoneFromTheTra
         const TrackRecordUndoResult undone = undo(made.back().id);
         EXPECT_EQ(undone.undone, 1) << undone.messages.join(u'\n').toStdString();
         EXPECT_FALSE(QFileInfo::exists(written));
+    }
+}
+
+// The film's row named the subtitle the undo took away: it names the next
+// subtitle beside the film instead, or none, and never the trashed file.
+TEST_F(SubtitleReviewServiceTest, UndoingASubtitleItWroteMovesTheFilmsRowOnToTheNextOrNone) {
+    struct Case {
+        const char* name;
+        bool approved;  // else generated
+        std::optional<QString> otherBeside;
+    };
+    const QString french = QFileInfo(video).path() + u"/Film (2020).fr.srt"_s;
+    const Case cases[] = {
+        {"approved anew beside a French one", true, french},
+        {"generated and alone", false, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const QString& name : folderNames()) {
+            if (name.endsWith(u".srt"_s)) QFile::remove(QFileInfo(video).path() + u'/' + name);
+        }
+        if (c.otherBeside)
+            test::writeFile(QFileInfo(*c.otherBeside).path(), QFileInfo(*c.otherBeside).fileName(), "fr");
+        QString written;
+        if (c.approved) {
+            const auto approved = service->approveReviewItem(itemWithoutFile(u"en"_s).id);
+            ASSERT_TRUE(approved && approved->has_value()) << (approved ? "" : approved.error().toStdString());
+            written = (*approved)->writtenPath;
+        } else {
+            const auto generated = service->writeGeneratedSidecar(video, u"en"_s, QString::fromUtf8(kGenerated));
+            ASSERT_TRUE(generated) << generated.error().toStdString();
+            written = *generated;
+            LibraryMovie movie = movieRow();
+            movie.hasSubtitle = false;
+            movie.subtitlePath.reset();
+            ASSERT_TRUE(saveLibraryMovie(*database, movie));
+            ASSERT_TRUE(linkSubtitleWhereNone(*database, video, u"en"_s, written));
+        }
+        ASSERT_EQ(movieRow().subtitlePath, written);
+
+        const TrackRecordUndoResult undone = undo(entries(u"subtitle_generate"_s).back().id);
+        EXPECT_EQ(undone.undone, 1) << undone.messages.join(u'\n').toStdString();
+        EXPECT_FALSE(QFileInfo::exists(written));
+        const LibraryMovie after = movieRow();
+        EXPECT_EQ(after.subtitlePath, c.otherBeside);
+        EXPECT_EQ(after.hasSubtitle, c.otherBeside.has_value());
+        EXPECT_EQ(after.subtitleLanguage, c.otherBeside ? std::optional<QString>(u"fr"_s) : std::nullopt);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "app/subtitles/files/subtitle_sync_rules.h"
 
 #include "tests/support/fixtures.h"
+#include "tests/support/refusal_text.h"
 
 #include <QTemporaryDir>
 
@@ -49,10 +50,10 @@ TEST(SubtitleSyncRules, ManualAlignmentNamesTheSubtitleFirst) {
     const QString video = test::writeFile(dir.path(), u"a.mkv"_s, "v");
     const QString gone = dir.filePath(u"gone.srt"_s);
     const QString goneVideo = dir.filePath(u"gone.mkv"_s);
-    EXPECT_EQ(manualAlignmentProblem(gone, goneVideo), u"Subtitle file not found: "_s + gone);
-    EXPECT_EQ(manualAlignmentProblem(subtitle, goneVideo), u"Video file not found: "_s + goneVideo);
-    EXPECT_EQ(manualAlignmentProblem(dir.path(), video), u"Subtitle file not found: "_s + dir.path());
-    EXPECT_EQ(manualAlignmentProblem(subtitle, video), std::nullopt);
+    EXPECT_EQ(refusalText(checkManualAlignmentFiles(gone, goneVideo)), u"Subtitle file not found: "_s + gone);
+    EXPECT_EQ(refusalText(checkManualAlignmentFiles(subtitle, goneVideo)), u"Video file not found: "_s + goneVideo);
+    EXPECT_EQ(refusalText(checkManualAlignmentFiles(dir.path(), video)), u"Subtitle file not found: "_s + dir.path());
+    EXPECT_EQ(refusalText(checkManualAlignmentFiles(subtitle, video)), std::nullopt);
 }
 
 }  // namespace

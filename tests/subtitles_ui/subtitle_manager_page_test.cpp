@@ -1,6 +1,7 @@
 // The Subtitle Manager over a real encrypted database and real files: the tab
-// it opens on, a review card approved from it, and the rescan that finds a
-// subtitle beside a video and lists it under "Audio sync", folded on request.
+// it opens on, a generation request handed over by another screen, a review
+// card approved from it, and the rescan that finds a subtitle beside a video
+// and lists it under "Audio sync", folded on request.
 #include "app/subtitles/ui/manager/subtitle_manager_page.h"
 #include "app/core/processing_center.h"
 #include "app/core/online_mode.h"
@@ -92,6 +93,7 @@ public:
         services.speechGuardPath = guardPath;
         services.generationReadiness = readiness;
         services.enableOnlineMode = enableOnline;
+        services.pendingAction = &pendingAction;
         ReviewCardServices cards;
         cards.editor.runInBackground = threads.runner();
         cards.editor.database = database;
@@ -182,6 +184,7 @@ public:
     FfmpegInstaller installer;
     std::function<GenerationReadiness()> readiness;
     std::function<void()> enableOnline;
+    PendingSubtitleManagerAction pendingAction;
 };
 
 TEST_F(SubtitleManagerPageTest, OpensOnTheReviewQueueOnlyWhenSubtitlesWaitAndNoTabWasPicked) {
@@ -214,6 +217,43 @@ TEST_F(SubtitleManagerPageTest, OpensOnTheReviewQueueOnlyWhenSubtitlesWaitAndNoT
         ASSERT_TRUE(
             database->run([](DbSession& session) { return session.execute("DELETE FROM subtitle_review_items", {}); }));
     }
+}
+
+// The shell keeps the screen, so a request handed over before any showing of
+// it, or while it shows, acts each time, and only once.
+TEST_F(SubtitleManagerPageTest, EveryHandedOverGenerateShowsAudioSyncAndStartsGenerationOnce) {
+    queueGenerated(u"Waiting"_s);
+    pendingAction.request(SubtitleManagerAction::generate);
+    std::optional<QSignalSpy> started;
+    open([&](SubtitleManagerPage& shown) { started.emplace(&shown, &SubtitleManagerPage::generationRequested); });
+    const auto settle = [] {
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return started->size() == 1 && page->state().reviewsLoaded(); }, 10000));
+    settle();
+    // The review waiting would have opened the screen on "Review queue".
+    EXPECT_EQ(tabs()->currentIndex(), 1);
+    EXPECT_FALSE(pendingAction.take().has_value());
+
+    page->hide();
+    page->show();
+    settle();
+    EXPECT_EQ(started->size(), 1);
+
+    page->state().chooseTab(SubtitleManagerTab::episodeVerify);
+    page->hide();
+    pendingAction.request(SubtitleManagerAction::generate);
+    settle();
+    EXPECT_EQ(started->size(), 1);
+    page->show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return started->size() == 2; }, 10000));
+    EXPECT_EQ(tabs()->currentIndex(), 1);
+
+    page->state().chooseTab(SubtitleManagerTab::episodeVerify);
+    pendingAction.request(SubtitleManagerAction::generate);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return started->size() == 3; }, 10000));
+    EXPECT_EQ(tabs()->currentIndex(), 1);
 }
 
 TEST_F(SubtitleManagerPageTest, AnApprovedCardLeavesTheQueue) {

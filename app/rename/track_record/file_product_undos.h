@@ -1,6 +1,6 @@
 #pragma once
 
-// The undos behind undoFileProduct, one family to a file.
+// The undos behind undoFileProductOf, one family to a file.
 
 #include "app/rename/track_record/undo_file_products.h"
 
@@ -12,6 +12,7 @@ struct FileProductUndoContext {
     const LaterChangesIndex& laterChanges;
     const std::vector<TrackRecordEntry>& entries;  // read at the start of this undo
     std::optional<int> trashRetentionDays;
+    const SubtitleTrashedHook& subtitleTrashed;  // may be empty
 };
 
 // "subtitle_offset", "subtitle_replace" and "nfo_replace".

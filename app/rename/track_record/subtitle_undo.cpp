@@ -161,6 +161,13 @@ FileProductUndo undoSubtitleRescue(const FileProductUndoContext& context, const 
         return refused(name, trashed.error().text());
     }
     if (!*trashed) return gone;
+    if (context.subtitleTrashed && !isNfoEntry(entry)) {
+        if (auto followed = context.subtitleTrashed(context.database, current); !followed) {
+            qWarning().noquote() << QStringLiteral("SubtitleRescueService: %1 is in the trash, but the library rows "
+                                                   "that named it were not updated: %2")
+                                        .arg(current, followed.error().message);
+        }
+    }
     if (auto marked = markEntriesUndone(context.database, {entry.id}); !marked) {
         return refused(name, QStringLiteral("the %1 went to the trash, but this row could not be marked "
                                             "undone: %2")

@@ -104,7 +104,8 @@ void undoServerMatch(const match_audit::ServerMatchRevertService* serverMatches,
 
 TrackRecordUndoResult undoNow(LibraryDatabase& database, LibraryRemoval* libraryRemoval,
                               const match_audit::ServerMatchRevertService* serverMatches, const QList<qint64>& ids,
-                              bool renamesOnly, std::optional<int> trashRetentionDays) {
+                              bool renamesOnly, std::optional<int> trashRetentionDays,
+                              const SubtitleTrashedHook& subtitleTrashed) {
     TrackRecordUndoResult result;
     if (ids.isEmpty()) return result;
     const auto entries = loadTrackRecordEntries(database);
@@ -143,7 +144,8 @@ TrackRecordUndoResult undoNow(LibraryDatabase& database, LibraryRemoval* library
             continue;
         }
         if (undoesAFileProduct(entry, *entries)) {
-            const FileProductUndo undone = undoFileProductOf(database, laterChanges, entry, trashRetentionDays);
+            const FileProductUndo undone =
+                undoFileProductOf(database, laterChanges, entry, trashRetentionDays, subtitleTrashed);
             if (undone.refusal) {
                 result.messages << *undone.refusal;
                 continue;
@@ -176,12 +178,13 @@ TrackRecordUndoResult undoNow(LibraryDatabase& database, LibraryRemoval* library
 QFuture<TrackRecordUndoResult> undoTrackRecordEntries(
     std::shared_ptr<LibraryDatabase> database, std::shared_ptr<LibraryRemoval> libraryRemoval, const QList<qint64>& ids,
     bool renamesOnly, std::optional<int> trashRetentionDays,
-    std::shared_ptr<const match_audit::ServerMatchRevertService> serverMatches) {
+    std::shared_ptr<const match_audit::ServerMatchRevertService> serverMatches, SubtitleTrashedHook subtitleTrashed) {
     return QtConcurrent::run(
         &undoQueue(), [database = std::move(database), libraryRemoval = std::move(libraryRemoval),
-                       serverMatches = std::move(serverMatches), ids, renamesOnly, trashRetentionDays]() mutable {
-            TrackRecordUndoResult result =
-                undoNow(*database, libraryRemoval.get(), serverMatches.get(), ids, renamesOnly, trashRetentionDays);
+                       serverMatches = std::move(serverMatches), subtitleTrashed = std::move(subtitleTrashed), ids,
+                       renamesOnly, trashRetentionDays]() mutable {
+            TrackRecordUndoResult result = undoNow(*database, libraryRemoval.get(), serverMatches.get(), ids,
+                                                   renamesOnly, trashRetentionDays, subtitleTrashed);
             // Let go of the library before the result is reported: the caller
             // may close it and end the program the moment it has the result,
             // and the last reference must not go on this thread meanwhile.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/rename/track_record/subtitle_trashed_hook.h"
+
 #include <QFuture>
 #include <QList>
 #include <QStringList>
@@ -35,10 +37,13 @@ struct TrackRecordUndoResult {
 // `trashRetentionDays` ("trash_retention_days") is named when an original is
 // found gone from the trash. A match changed on a media server
 // ("server_match") is put back on that server through `serverMatches`
-// (without it the entry is left as it is, with a message).
+// (without it the entry is left as it is, with a message). A subtitle the
+// program saved that goes to the trash is handed to `subtitleTrashed` (without
+// it the library rows keep naming it).
 QFuture<TrackRecordUndoResult> undoTrackRecordEntries(
     std::shared_ptr<LibraryDatabase> database, std::shared_ptr<LibraryRemoval> libraryRemoval, const QList<qint64>& ids,
     bool renamesOnly = false, std::optional<int> trashRetentionDays = std::nullopt,
-    std::shared_ptr<const match_audit::ServerMatchRevertService> serverMatches = nullptr);
+    std::shared_ptr<const match_audit::ServerMatchRevertService> serverMatches = nullptr,
+    SubtitleTrashedHook subtitleTrashed = {});
 
 }  // namespace vlx

@@ -53,14 +53,15 @@ bool undoesAFileProduct(const TrackRecordEntry& entry, const std::vector<TrackRe
 }
 
 FileProductUndo undoFileProductOf(LibraryDatabase& database, const LaterChangesIndex& laterChanges,
-                                  TrackRecordEntry& entry, std::optional<int> trashRetentionDays) {
+                                  TrackRecordEntry& entry, std::optional<int> trashRetentionDays,
+                                  const SubtitleTrashedHook& subtitleTrashed) {
     const auto entries = loadTrackRecordEntries(database);
     if (!entries) {
         return {QStringLiteral("%1: the Track Record could not be read: %2")
                     .arg(entry.originalFileName, entries.error().message),
                 {}};
     }
-    const FileProductUndoContext context{database, laterChanges, *entries, trashRetentionDays};
+    const FileProductUndoContext context{database, laterChanges, *entries, trashRetentionDays, subtitleTrashed};
     FileProductUndo undone;
     const QString& type = entry.changeType;
     if (isSubtitleChange(type)) {
@@ -77,11 +78,6 @@ FileProductUndo undoFileProductOf(LibraryDatabase& database, const LaterChangesI
         entry.revertedAt = QDateTime::currentDateTimeUtc();
     }
     return undone;
-}
-
-std::optional<QString> undoFileProduct(LibraryDatabase& database, const LaterChangesIndex& laterChanges,
-                                       TrackRecordEntry& entry, const std::vector<TrackRecordEntry>&) {
-    return undoFileProductOf(database, laterChanges, entry, std::nullopt).refusal;
 }
 
 }  // namespace vlx

@@ -37,6 +37,7 @@
 //   library media item.
 
 #include "app/db/tables/track_record_audit_log.h"
+#include "app/rename/track_record/subtitle_trashed_hook.h"
 
 #include <QString>
 
@@ -51,12 +52,6 @@ class LibraryDatabase;
 // Whether undoing an entry of this type is one of the undos below.
 bool undoesAFileProduct(const TrackRecordEntry& entry, const std::vector<TrackRecordEntry>& all);
 
-// Undoes one such entry; `all` are the entries of the run (a conversion's
-// partner entries are marked undone with it). None when it was put back,
-// otherwise the sentence for the user. Blocking.
-std::optional<QString> undoFileProduct(LibraryDatabase& database, const LaterChangesIndex& laterChanges,
-                                       TrackRecordEntry& entry, const std::vector<TrackRecordEntry>& all);
-
 // The outcome of one such undo: the sentence when nothing was put back, and
 // the ids of the entries put back (the entry itself, a conversion's partner,
 // later changes of the same subtitle), which a run passes over afterwards.
@@ -64,9 +59,12 @@ struct FileProductUndo {
     std::optional<QString> refusal;
     std::vector<qint64> putBack;
 };
-// The same, reading the entries afresh (earlier undos of the run count) and
-// naming the trash's keeping time in a refusal when it is given.
+// Undoes one such entry, reading the entries afresh (earlier undos of the
+// run count) and naming the trash's keeping time in a refusal when it is
+// given; a saved subtitle taken to the trash is handed to `subtitleTrashed`.
+// Blocking.
 FileProductUndo undoFileProductOf(LibraryDatabase& database, const LaterChangesIndex& laterChanges,
-                                  TrackRecordEntry& entry, std::optional<int> trashRetentionDays);
+                                  TrackRecordEntry& entry, std::optional<int> trashRetentionDays,
+                                  const SubtitleTrashedHook& subtitleTrashed);
 
 }  // namespace vlx

@@ -31,7 +31,6 @@
 #include "app/subtitles/ui/speech/lumaquill_page.h"
 #include "app/subtitles/ui/verify/sync_debug_report_saver.h"
 
-#include <QApplication>
 #include <QCoreApplication>
 
 namespace vlx {
@@ -125,8 +124,7 @@ BatchGenerateDialogServices batchGenerationServices(ShellContext& shell, const L
 }
 
 // The Subtitle Manager's "Generate with AI" and the batch dialog it opens.
-GenerateWithAiButton* generateWithAiButton(ShellContext& shell, const LibraryStreamContext& streams) {
-    const BatchGenerateDialogServices dialog = batchGenerationServices(shell, streams);
+GenerateWithAiButton* generateWithAiButton(const BatchGenerateDialogServices& dialog) {
     return new GenerateWithAiButton(dialog.speech.runInBackground, generationReadinessCheck(dialog.speech),
                                     [dialog](QWidget* view) { openBatchGeneration(view, dialog); });
 }
@@ -190,11 +188,10 @@ LibraryStreamContext subtitleLibraryStreams(AppProviders& providers) {
 }  // namespace
 
 void openSubtitleGenerationFromDashboard(ShellContext& shell) {
-    shell.pages().selectPageNamed(QStringLiteral("Subtitles"));
-    // The card's own window: the one the user just clicked in.
-    QWidget* window = QApplication::activeWindow();
-    if (window == nullptr) return;
-    openBatchGeneration(window, batchGenerationServices(shell, subtitleLibraryStreams(shell.providers())));
+    PendingSubtitleManagerAction& action = shell.subtitleManagerAction();
+    action.request(SubtitleManagerAction::generate);
+    // Left waiting, it would start generation at some later visit.
+    if (!shell.pages().selectPageNamed(QStringLiteral("Subtitles"))) (void)action.take();
 }
 
 QWidget* makeSubtitleManagerPage(ShellContext& shell) {
@@ -214,6 +211,7 @@ QWidget* makeSubtitleManagerPage(ShellContext& shell) {
     services.speechGuardPath = backendGuardFilePath();
     services.generationReadiness = generationReadinessCheck(speechPageServices(shell));
     services.enableOnlineMode = [&providers] { writeUseOnlineMode(providers.core().settings(), true); };
+    services.pendingAction = &shell.subtitleManagerAction();
     EpisodeFixServices episodeFix;
     episodeFix.database = providers.db().databaseHandle();
     episodeFix.runner = services.runInBackground;
@@ -237,8 +235,13 @@ QWidget* makeSubtitleManagerPage(ShellContext& shell) {
         providers.core().runInBackground([work = std::move(work)](std::stop_token) { work(); });
     }));
     page->addTopNotice(new GenerationStatusBar(providers.shell().subtitleGeneration()));
-    GenerateWithAiButton* generate = generateWithAiButton(shell, streams);
+    const BatchGenerateDialogServices generation = batchGenerationServices(shell, streams);
+    GenerateWithAiButton* generate = generateWithAiButton(generation);
     page->addTopAction(generate);
+    // Unlike the button, a request does not wait for the readiness test: the
+    // dialog's model picker offers what is missing.
+    QObject::connect(page, &SubtitleManagerPage::generationRequested, page,
+                     [page, generation] { openBatchGeneration(page, generation); });
     QObject::connect(page, &SubtitleManagerPage::generationReadinessChanged, generate, &GenerateWithAiButton::recheck);
     QObject::connect(page, &SubtitleManagerPage::firstShown, page,
                      [&shell] { shell.showCoachTipFor(QStringLiteral("subtitleManagerOpened")); });

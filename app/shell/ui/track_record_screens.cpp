@@ -7,6 +7,7 @@
 #include "app/rename/ui/track_record/track_record_screen.h"
 #include "app/shell/app_providers.h"
 #include "app/shell/shell_context.h"
+#include "app/subtitles/files/review/review_library_links.h"
 
 #include <memory>
 
@@ -29,6 +30,7 @@ QWidget* makeTrackRecordScreen(ShellContext& shell, const QString& source, const
         providers.db().auditLog(),
         providers.core().settings(),
         providers.library().matchChecker().revert(),
+        &relinkAfterUndo,
     };
     auto* screen = new TrackRecordScreen(services, TrackRecordScreenFilters{source, changeType});
     QObject::connect(screen, &TrackRecordScreen::backRequested, screen, std::move(back));

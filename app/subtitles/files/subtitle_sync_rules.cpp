@@ -23,10 +23,11 @@ bool shouldCacheSyncResult(const std::optional<QString>& error) {
     return !error || (*error != u"FFmpeg not available" && *error != u"Subtitle file not found");
 }
 
-std::optional<QString> manualAlignmentProblem(const QString& subtitlePath, const QString& videoPath) {
-    if (!QFileInfo(subtitlePath).isFile()) return u"Subtitle file not found: %1"_s.arg(subtitlePath);
-    if (!QFileInfo(videoPath).isFile()) return u"Video file not found: %1"_s.arg(videoPath);
-    return std::nullopt;
+Result<void> checkManualAlignmentFiles(const QString& subtitlePath, const QString& videoPath) {
+    if (!QFileInfo(subtitlePath).isFile())
+        return tl::make_unexpected(u"Subtitle file not found: %1"_s.arg(subtitlePath));
+    if (!QFileInfo(videoPath).isFile()) return tl::make_unexpected(u"Video file not found: %1"_s.arg(videoPath));
+    return {};
 }
 
 double nudgedAlignmentOffset(double current, double step) {

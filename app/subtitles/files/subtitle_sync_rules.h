@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/core/result.h"
 #include "app/library/scan/track_inventory.h"
 
 #include <QString>
@@ -20,9 +21,10 @@ bool isPictureSubtitleTrack(const MediaTrack& track);
 // subtitle file are computed again once that is fixed.
 bool shouldCacheSyncResult(const std::optional<QString>& error);
 
-// Why the manual alignment cannot open for these files, the subtitle's
-// absence first; none when both are there. Looks at the disk.
-std::optional<QString> manualAlignmentProblem(const QString& subtitlePath, const QString& videoPath);
+// Whether the manual alignment can open for these files: it can when both
+// are there; otherwise the refusal names the missing one, the subtitle
+// first. Looks at the disk.
+[[nodiscard]] Result<void> checkManualAlignmentFiles(const QString& subtitlePath, const QString& videoPath);
 
 // The offset after a nudge by `step` seconds: kept within -30..+30 s and
 // rounded to the nearest 0.05 s.

@@ -6,6 +6,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <utility>
 
 namespace vlx {
 
@@ -16,6 +17,10 @@ SubtitleManagerState::SubtitleManagerState(SubtitleManagerServices services, QOb
       verify_(new EpisodeVerifyState(services_.verify, this)),
       calls_(this, services_.runInBackground) {
     connect(sync_, &SubtitleSyncActions::changed, this, &SubtitleManagerState::changed);
+    if (services_.pendingAction) {
+        connect(services_.pendingAction, &PendingSubtitleManagerAction::requested, this,
+                &SubtitleManagerState::actionRequested);
+    }
     pendingSubtitleReviewsWatch(this, services_.streams.database,
                                 [this](const DbResult<std::vector<SubtitleReviewItem>>& rows) { takeReviews(rows); });
     libraryEpisodesStream(this, services_.streams, [this](DbResult<std::vector<LibraryEpisode>> rows) {
@@ -32,9 +37,16 @@ SubtitleManagerState::SubtitleManagerState(SubtitleManagerServices services, QOb
 
 void SubtitleManagerState::chooseTab(SubtitleManagerTab tab) {
     tabChosen_ = true;
+    firstDataSwitchDue_ = false;
     if (selectedTab_ == tab) return;
     selectedTab_ = tab;
     Q_EMIT changed();
+}
+
+bool SubtitleManagerState::takeGenerateRequest() {
+    if (!services_.pendingAction || services_.pendingAction->take() != SubtitleManagerAction::generate) return false;
+    chooseTab(SubtitleManagerTab::audioSync);
+    return true;
 }
 
 void SubtitleManagerState::takeReviews(const DbResult<std::vector<SubtitleReviewItem>>& rows) {
@@ -48,7 +60,10 @@ void SubtitleManagerState::takeReviews(const DbResult<std::vector<SubtitleReview
     const SubtitleManagerTab wanted =
         reviews_.empty() ? SubtitleManagerTab::audioSync : SubtitleManagerTab::reviewQueue;
     if (wanted == selectedTab_) return;
+    // A pick made before the switch comes wins over it.
+    firstDataSwitchDue_ = true;
     QTimer::singleShot(0, this, [this, wanted] {
+        if (!std::exchange(firstDataSwitchDue_, false)) return;
         selectedTab_ = wanted;
         Q_EMIT changed();
     });

@@ -5,6 +5,7 @@
 #include "app/db/tables/subtitle_review_items.h"
 #include "app/subtitles/files/review/review_rules.h"
 #include "app/subtitles/manager/episode_verify_state.h"
+#include "app/subtitles/manager/pending_manager_action.h"
 #include "app/subtitles/manager/subtitle_sync_actions.h"
 #include "app/subtitles/manager/subtitle_sync_list.h"
 #include "app/subtitles/speech/model_on_demand.h"
@@ -36,6 +37,8 @@ struct SubtitleManagerServices {
     // without both no "AI model not downloaded" banner is shown.
     std::function<GenerationReadiness()> generationReadiness;
     std::function<void()> enableOnlineMode;
+    // What other screens hand over; none: nothing is.
+    PendingSubtitleManagerAction* pendingAction = nullptr;
 };
 
 // What one open Subtitle Manager shows: the pending review items, the
@@ -51,6 +54,10 @@ public:
     SubtitleManagerTab selectedTab() const { return selectedTab_; }
     // The user's pick: from now on the first review items never move the tab.
     void chooseTab(SubtitleManagerTab tab);
+    // Takes the action another screen handed over. "generate" picks the
+    // "Audio sync" tab as the user would and answers true: the screen then
+    // starts the Generate-with-AI flow.
+    bool takeGenerateRequest();
 
     // Empty while the review queue is loading or could not be read.
     const std::vector<SubtitleReviewItem>& pendingReviews() const { return reviews_; }
@@ -97,6 +104,8 @@ public:
 
 Q_SIGNALS:
     void changed();
+    // Another screen handed over an action (`takeGenerateRequest`).
+    void actionRequested();
     void rescanFinished(const vlx::RescanNotice& notice);
     void syncCheckNotice(const vlx::SyncActionNotice& notice);
 
@@ -107,6 +116,7 @@ private:
     SubtitleManagerServices services_;
     SubtitleManagerTab selectedTab_ = SubtitleManagerTab::audioSync;
     bool tabChosen_ = false;
+    bool firstDataSwitchDue_ = false;  // the first review items' switch waits for the next turn
     bool reviewsLoaded_ = false;
     std::vector<SubtitleReviewItem> reviews_;
     std::vector<LibraryEpisode> episodes_;

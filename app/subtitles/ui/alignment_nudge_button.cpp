@@ -31,10 +31,10 @@ void addAlignmentNudgeRow(QHBoxLayout* row, AlignmentOffsetControl& control, std
 
 std::optional<int> openManualAlignment(QWidget* parent, const QString& subtitlePath, const QString& videoPath,
                                        const std::function<std::optional<int>()>& open) {
-    if (const auto problem = manualAlignmentProblem(subtitlePath, videoPath)) {
+    if (const auto check = checkManualAlignmentFiles(subtitlePath, videoPath); !check) {
         MessageToRead message;
         message.title = u"Cannot open manual alignment"_s;
-        message.text = *problem;
+        message.text = check.error();
         message.boxName = u"manual-alignment-problem"_s;
         showMessage(parent, message);
         return std::nullopt;

@@ -4,15 +4,18 @@
 //   generate <video> <srt file> <language>  writes the subtitle beside the
 //       video as generation does, queues it for review and marks the video's
 //       library row as having it; prints the subtitle's path;
-//   report <video>  prints the newest review item's status and, per line, each
-//       "subtitle_replace" Track Record entry of the video's subtitles as
-//       "replace <target> reverted=<0|1>".
+//   report <video>  prints the newest review item's status, the subtitle the
+//       video's library row names ("subtitle <path>", or "subtitle none") and,
+//       per line, each "subtitle_replace" Track Record entry of the video's
+//       subtitles as "replace <target> reverted=<0|1>".
 #include "app/core/app_paths.h"
 #include "app/core/secure_storage.h"
 #include "app/db/database_location.h"
 #include "app/db/database_opener.h"
 #include "app/db/library_database.h"
 #include "app/db/secure_store_key_store.h"
+#include "app/db/tables/library_episodes.h"
+#include "app/db/tables/library_movies.h"
 #include "app/db/tables/subtitle_review_items.h"
 #include "app/db/tables/table_helpers.h"
 #include "app/db/tables/track_record_audit_log.h"
@@ -76,6 +79,15 @@ int report(LibraryDatabase& database, const QString& video) {
     if (!items) return failWith(items.error().message);
     QTextStream out(stdout);
     out << "status " << (items->empty() ? QStringLiteral("none") : items->front().status) << '\n';
+    auto episodes = database.run(
+        [&](DbSession& session) { return selectWhere<LibraryEpisodes>(session, "WHERE file_path = ?", {video}); });
+    auto movies = database.run(
+        [&](DbSession& session) { return selectWhere<LibraryMovies>(session, "WHERE file_path = ?", {video}); });
+    if (!episodes || !movies) return failWith((episodes ? movies.error() : episodes.error()).message);
+    const std::optional<QString> named = !episodes->empty() ? episodes->front().subtitlePath
+                                         : !movies->empty() ? movies->front().subtitlePath
+                                                            : std::nullopt;
+    out << "subtitle " << named.value_or(QStringLiteral("none")) << '\n';
     auto entries = database.run([&](DbSession& session) {
         return selectWhere<TrackRecordEntries>(
             session, "WHERE change_type = 'subtitle_replace' AND source_directory = ? ORDER BY id",

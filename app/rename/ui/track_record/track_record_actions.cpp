@@ -94,7 +94,8 @@ void runUndo(const QPointer<QWidget>& screen, const TrackRecordScreenServices& s
     activity.begin();
     continueOnThreadOf(&activity,
                        undoTrackRecordEntries(services.database, services.libraryRemoval, ids, renamesOnly,
-                                              trashRetentionDays(services.settings), services.serverMatches),
+                                              trashRetentionDays(services.settings), services.serverMatches,
+                                              services.subtitleTrashed),
                        [screen, tell = std::move(tell), &activity](const TrackRecordUndoResult& result) {
                            activity.end();
                            if (screen) tell(screen, result);

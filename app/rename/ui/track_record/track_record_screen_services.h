@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/rename/track_record/subtitle_trashed_hook.h"
+
 #include <QString>
 
 #include <memory>
@@ -30,6 +32,9 @@ struct TrackRecordScreenServices {
     // Puts a match changed on a media server back when a "server_match"
     // entry is undone.
     std::shared_ptr<const match_audit::ServerMatchRevertService> serverMatches = nullptr;
+    // Lets the library rows that named a saved subtitle follow when its undo
+    // takes it to the trash.
+    SubtitleTrashedHook subtitleTrashed = {};
 };
 
 // The filters the screen opens with: "All" unless a caller presets one (the

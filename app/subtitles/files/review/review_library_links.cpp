@@ -9,10 +9,12 @@
 namespace vlx {
 namespace {
 
+const QByteArray kSubtitleLinkedTables[] = {QByteArray("library_episodes"), QByteArray("library_movies")};
+
 // The table whose row holds this video: episodes first, then films; none
 // when neither has it.
 DbResult<std::optional<QByteArray>> tableOfVideo(DbSession& session, const QString& videoPath) {
-    for (const QByteArray& table : {QByteArray("library_episodes"), QByteArray("library_movies")}) {
+    for (const QByteArray& table : kSubtitleLinkedTables) {
         auto found = session.queryValue("SELECT id FROM " + table + " WHERE file_path = ? ORDER BY id LIMIT 1",
                                         {videoPath});
         if (!found) return tl::make_unexpected(found.error());
@@ -73,6 +75,26 @@ DbResult<void> relinkAfterReject(LibraryDatabase& database, const QString& video
              other ? SqlValue{other->path} : SqlValue{}, videoPath, removedPath},
             {TableChange{QString::fromLatin1(**table)}});
     });
+}
+
+DbResult<void> relinkAfterUndo(LibraryDatabase& database, const QString& removedPath) {
+    auto videos = database.run([&](DbSession& session) -> DbResult<QStringList> {
+        QStringList found;
+        for (const QByteArray& table : kSubtitleLinkedTables) {
+            auto read = session.query("SELECT file_path FROM " + table + " WHERE subtitle_path = ? ORDER BY id",
+                                      {removedPath}, [&](const ResultRow& row) {
+                                          found << row.text(0);
+                                          return true;
+                                      });
+            if (!read) return tl::make_unexpected(read.error());
+        }
+        return found;
+    });
+    if (!videos) return tl::make_unexpected(videos.error());
+    for (const QString& video : *videos) {
+        if (auto relinked = relinkAfterReject(database, video, removedPath); !relinked) return relinked;
+    }
+    return {};
 }
 
 }  // namespace vlx

@@ -27,4 +27,10 @@ DbResult<void> linkSubtitleWhereNone(LibraryDatabase& database, const QString& v
 // holding no other.
 DbResult<void> relinkAfterReject(LibraryDatabase& database, const QString& videoPath, const QString& removedPath);
 
+// After the Track Record's undo took a subtitle the program saved to the
+// trash: every video whose library row named it is relinked as after a
+// rejection. The undo knows the file, not its video, so the rows are found by
+// the path they name.
+DbResult<void> relinkAfterUndo(LibraryDatabase& database, const QString& removedPath);
+
 }  // namespace vlx

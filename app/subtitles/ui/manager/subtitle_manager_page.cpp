@@ -152,6 +152,10 @@ SubtitleManagerPage::SubtitleManagerPage(SubtitleManagerServices services, Revie
     });
     connect(rescan_, &QPushButton::clicked, state_, &SubtitleManagerState::rescan);
     connect(state_, &SubtitleManagerState::changed, this, &SubtitleManagerPage::showState);
+    // A hidden screen takes the request when it is shown.
+    connect(state_, &SubtitleManagerState::actionRequested, this, [this] {
+        if (isVisible()) takeRequestAfterThisTurn();
+    });
     connect(state_, &SubtitleManagerState::rescanFinished, this, [this](const RescanNotice& notice) {
         if (!isVisible()) return;
         showClosableNotice(this, notice.title, notice.text, severityOf(notice.level));
@@ -181,13 +185,20 @@ QWidget* SubtitleManagerPage::makeReviewTab() {
 
 void SubtitleManagerPage::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    // FFmpeg installed from another screen since: the banner goes.
     if (shownOnce_) {
+        // FFmpeg installed from another screen since: the banner goes.
         state_->sync().recheckTools();
-        return;
+    } else {
+        shownOnce_ = true;
+        QTimer::singleShot(0, this, [this] { Q_EMIT firstShown(); });
     }
-    shownOnce_ = true;
-    QTimer::singleShot(0, this, [this] { Q_EMIT firstShown(); });
+    takeRequestAfterThisTurn();
+}
+
+void SubtitleManagerPage::takeRequestAfterThisTurn() {
+    QTimer::singleShot(0, this, [this] {
+        if (isVisible() && state_->takeGenerateRequest()) Q_EMIT generationRequested();
+    });
 }
 
 void SubtitleManagerPage::showState() {

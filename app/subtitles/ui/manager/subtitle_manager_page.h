@@ -41,6 +41,11 @@ public:
 Q_SIGNALS:
     // Once, in the turn after the screen was first shown.
     void firstShown();
+    // Another screen asked for subtitle generation: the tab is "Audio sync"
+    // and the Generate-with-AI flow is to start, over this screen. Said once
+    // per request, in the turn after the screen is shown or, while it is
+    // shown, after the request.
+    void generationRequested();
     // The user turned online mode on from a banner: whether generation can
     // run may have changed.
     void generationReadinessChanged();
@@ -53,6 +58,7 @@ private:
     void showState();
     void showReviewCards();
     void showSyncTab();
+    void takeRequestAfterThisTurn();
 
     ReviewCardServices cardServices_;
     SubtitleManagerState* state_;
