@@ -394,8 +394,8 @@ void ServerSyncView::setFilter(ReconciliationFilter filter) {
 
 void ServerSyncView::fixOnServer(const ReconciliationRow& row) {
     if (!match_audit::offersFixOnServer(row)) return;
-    if (const auto refusal = match_audit::fixOnServerRefusal(row, results_)) {
-        showCheckerNotice(this, *refusal, NoticeSeverity::Warning, QString(), kSyncNoticeTime);
+    if (const auto allowed = match_audit::checkFixOnServerAllowed(row, results_); !allowed) {
+        showCheckerNotice(this, allowed.error(), NoticeSeverity::Warning, QString(), kSyncNoticeTime);
         return;
     }
     const QPointer<QWidget> page(this);
