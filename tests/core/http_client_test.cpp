@@ -205,6 +205,28 @@ TEST(HttpClient, StopsASlowAnswerAtTheReceiveLimit) {
     EXPECT_EQ(response.status, 0);
 }
 
+TEST(HttpClient, EndsTheWholeExchangeAtItsDeadlineAndSendsNothingPastIt) {
+    LocalServer server;
+    server.routes().Put("/slow", [&](const httplib::Request& request, httplib::Response& response) {
+        server.noteRequest(request);
+        server.idle(5s);
+        response.set_content("late", "text/plain");
+    });
+    server.start();
+
+    vlx::HttpRequest request = requestTo(server.url("/slow"));
+    request.method = QByteArrayLiteral("PUT");
+    request.limits = {10s, 10s, 10s};
+    request.deadline = std::chrono::steady_clock::now() + 300ms;
+    const vlx::HttpResponse sent = vlx::HttpClient().send(request);
+    EXPECT_EQ(sent.error, vlx::HttpErrorKind::receiveTimeout) << "the request had reached the server";
+    EXPECT_EQ(server.hits(), 1);
+
+    request.deadline = std::chrono::steady_clock::now() - 1ms;
+    EXPECT_EQ(vlx::HttpClient().send(request).error, vlx::HttpErrorKind::connectTimeout);
+    EXPECT_EQ(server.hits(), 1) << "a request past its deadline was sent";
+}
+
 // A loopback port that refuses connections for as long as the object lives:
 // bound, so no other program can take it, but never listening.
 class ClosedPort {

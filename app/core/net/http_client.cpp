@@ -315,6 +315,10 @@ void fail(HttpResponse& response, HttpErrorKind kind, const QUrl& url, const QSt
 // Checks the phase limits of a running hop; gives the time-out kind when one ran out.
 HttpErrorKind overdue(const Hop& hop, SteadyTime now) {
     const HttpTimeLimits& limits = hop.request->limits;
+    if (hop.request->deadline && now >= *hop.request->deadline) {
+        if (!hop.connected) return HttpErrorKind::connectTimeout;
+        return hop.sent ? HttpErrorKind::receiveTimeout : HttpErrorKind::sendTimeout;
+    }
     if (!hop.connected)
         return now - hop.startedAt > limits.connect ? HttpErrorKind::connectTimeout : HttpErrorKind::none;
     if (!hop.sent) return now - hop.connectedAt > limits.send ? HttpErrorKind::sendTimeout : HttpErrorKind::none;
@@ -542,6 +546,10 @@ HttpResponse exchange(const HttpRequest& request) {
         }
     }
 
+    if (request.deadline && std::chrono::steady_clock::now() >= *request.deadline) {
+        fail(response, HttpErrorKind::connectTimeout, request.url, QStringLiteral("no time was left to send it"));
+        return response;
+    }
     Hop hop;
     hop.request = &request;
     hop.method = request.method;

@@ -9,6 +9,7 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <optional>
 
 namespace vlx {
 
@@ -87,6 +88,11 @@ struct HttpRequest {
     std::function<bool(const QString& numericAddress)> allowAddress;
     // Raised by another thread to abandon the exchange.
     const std::atomic_bool* cancel = nullptr;
+    // When set, the whole exchange, redirects included, ends by then: the
+    // phase it is in times out as if its own limit had run out, so a
+    // receiveTimeout still says the request was sent. A request whose
+    // deadline has passed already is not sent (connectTimeout).
+    std::optional<std::chrono::steady_clock::time_point> deadline;
     // How an https server's certificate is judged (see TlsTrust).
     TlsTrust trust;
     // Redirects that would leave the original host are refused.

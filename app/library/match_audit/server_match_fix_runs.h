@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/db/tables/server_match_issues_audit_caches.h"
+#include "app/servers/media_server_connection.h"
 
 #include <QString>
 
@@ -19,7 +20,6 @@ class ProcessingCenter;
 }  // namespace vlx
 
 namespace vlx::servers {
-class MediaServerConnection;
 class SavedServerConnections;
 }  // namespace vlx::servers
 
@@ -75,6 +75,8 @@ struct AuditFixServices {
     MatchChecker& checker;
     const Clock& clock;
     ProcessingCenter* center = nullptr;  // lists the run as "match_check_autofix_audit"
+    // How long one change may take before it counts as unanswered.
+    std::chrono::milliseconds fixLimit = servers::kServerMatchWriteLimit;
 };
 
 // Fixes the server audit's issues group by group ("Auto-fix all"): one

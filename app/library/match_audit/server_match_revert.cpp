@@ -42,7 +42,18 @@ RevertOutcome ServerMatchRevertService::putBack(const TrackRecordEntry& entry) c
     target.title = change->prior.title.value_or(QString());
     target.tmdbId = change->prior.tmdbId;
     target.tvdbId = change->prior.tvdbId;
-    if (!(*connection)->fixMatch(change->itemId, target)) return refused(change->serverName + u" refused the change");
+    switch ((*connection)->fixMatch(change->itemId, target)) {
+        case servers::ServerMatchWrite::taken:
+            break;
+        case servers::ServerMatchWrite::refused:
+            return refused(change->serverName + u" refused the change");
+        case servers::ServerMatchWrite::noAnswer:
+            return refused(change->serverName + u" did not answer in time, so the match was not put back");
+        case servers::ServerMatchWrite::unconfirmed:
+            // Left unmarked: a second put-back after a re-check is safe, it sends the same match.
+            return refused(change->serverName +
+                           u" did not answer in time; the match may have been put back — re-check it before trying again");
+    }
     TrackRecordEntry undone = entry;
     undone.revertedAt = clock_.now();
     if (const auto saved = saveTrackRecordEntry(*database_, undone); !saved) {

@@ -3,6 +3,7 @@
 
 #include "app/library/match_audit/server_match_change.h"
 #include "app/db/tables/track_record_audit_log.h"
+#include "app/library/match_audit/server_match_fix_runs.h"
 #include "app/library/match_audit/server_match_fixes.h"
 #include "app/library/match_audit/server_match_revert.h"
 #include "tests/library/match_audit/match_audit_fixture.h"
@@ -135,6 +136,13 @@ protected:
             if (request.method == "PUT") puts.push_back(request);
         return puts;
     }
+    // The issue of the file after a full audit run (empty when there is none).
+    ServerMatchIssue auditedIssue(const QString& path) {
+        checker->runAudit(fullRun());
+        for (const ServerMatchIssue& issue : checker->state().issues)
+            if (issue.filePath == path) return issue;
+        return {};
+    }
     std::vector<TrackRecordEntry> entries() const {
         auto read = database->run([](DbSession& session) {
             return session.select<TrackRecordEntries>("SELECT * FROM track_record_entries ORDER BY id");
@@ -148,10 +156,7 @@ protected:
 };
 
 TEST_F(ServerMatchFixTest, AFixChangesOnlyTheIssuesItemOnItsServerAndIsPutBackThere) {
-    checker->runAudit(fullRun());
-    ServerMatchIssue ronin;
-    for (const ServerMatchIssue& issue : checker->state().issues)
-        if (issue.filePath == kRoninPath) ronin = issue;
+    const ServerMatchIssue ronin = auditedIssue(kRoninPath);
     ASSERT_EQ(ronin.serverGuid, u"102"_s);
 
     ServerMatchFixes fixes(database, connections, *checker, clock);
@@ -218,10 +223,7 @@ TEST_F(ServerMatchFixTest, AJellyfinShowFixRecordsTheSeriesMatchAndIsPutBackOnTh
                             {"ProviderIds", {{"Tvdb", "555001"}}}});
     jellyfin.setItem("s-lost",
                      {{"Id", "s-lost"}, {"Type", "Series"}, {"Name", "Lost"}, {"ProviderIds", {{"Tvdb", "73739"}}}});
-    checker->runAudit(fullRun());
-    ServerMatchIssue dark;
-    for (const ServerMatchIssue& issue : checker->state().issues)
-        if (issue.filePath == kDarkPath) dark = issue;
+    const ServerMatchIssue dark = auditedIssue(kDarkPath);
     ASSERT_EQ(dark.serverGuid, u"j1"_s);
     // Jellyfin gives no show ids with the episode.
     EXPECT_FALSE(dark.serverTvdbId);
@@ -287,6 +289,44 @@ INSTANTIATE_TEST_SUITE_P(
                           "ServerRefuses", "server_match", false,
                           R"({"serverType":"plex","serverName":"Den","itemId":"102","prior":{"tmdbId":777}})",
                           "Den refused the change"}));
+
+struct LateFix {
+    const char* name;
+    const char* heldMethod;
+    const char* heldPathEnd;
+    std::size_t writesSent;
+    const char* message;
+};
+
+void PrintTo(const LateFix& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class LateFixes : public ServerMatchFixTest, public ::testing::WithParamInterface<LateFix> {};
+
+TEST_P(LateFixes, AreNeitherRecordedNorTakenOffTheListAndSayWhetherTheChangeWasSent) {
+    const ServerMatchIssue ronin = auditedIssue(kRoninPath);
+    ASSERT_EQ(ronin.serverGuid, u"102"_s);
+    plex.holdAnswersTo(GetParam().heldMethod, GetParam().heldPathEnd);
+
+    AuditFixServices services{database, connections, *checker, clock, nullptr, std::chrono::milliseconds(1000)};
+    const AuditFixOutcome outcome = autoFixAuditIssues(services, {ronin});
+
+    EXPECT_EQ(outcome.fixed, 0);
+    EXPECT_EQ(outcome.results,
+              (std::vector<IssueFixResult>{{kRoninPath, false, QString::fromUtf8(GetParam().message)}}));
+    EXPECT_EQ(matchPuts(plex).size(), GetParam().writesSent);
+    EXPECT_TRUE(entries().empty());
+    EXPECT_EQ(keysOf(checker->state().issues), deliberateMismatches());
+    for (const auto& request : plex.requests()) EXPECT_EQ(request.path.find("/refresh"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LateFixes,
+    ::testing::Values(LateFix{"BeforeTheWrite", "GET", "/matches", 0, "The server did not answer within 1 seconds"},
+                      LateFix{"AfterTheWrite", "PUT", "/match", 1,
+                              "The server did not answer within 1 seconds. The change may have been applied — "
+                              "re-check the item before fixing it again"}));
 
 }  // namespace
 }  // namespace vlx::match_audit::test

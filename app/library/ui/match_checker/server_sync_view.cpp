@@ -412,6 +412,9 @@ void ServerSyncView::fixOnServer(const ReconciliationRow& row) {
                                   QStringLiteral("The change could not be written to the Track Record, so it cannot "
                                                  "be put back from there."),
                                   kSyncNoticeTime);
+            } else if (outcome.status == IssueFixStatus::noAnswer || outcome.status == IssueFixStatus::unconfirmed) {
+                showCheckerNotice(this, outcome.message.value_or(QString()), NoticeSeverity::Warning, QString(),
+                                  kSyncNoticeTime);
             } else if (outcome.status == IssueFixStatus::noConnection) {
                 showTextNotice(this, QStringLiteral("Could not change the match on the server"),
                                {outcome.message, std::chrono::milliseconds(8000),
