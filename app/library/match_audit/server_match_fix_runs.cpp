@@ -90,6 +90,12 @@ QString untakenFixText(servers::ServerMatchWrite write, std::chrono::millisecond
     return unansweredFixText(write, limit);
 }
 
+// A changed server's rescan, ended at the limit.
+bool refreshWithin(const servers::MediaServerConnection& connection, std::chrono::milliseconds limit) {
+    const servers::ServerDeadlineScope bounded(std::chrono::steady_clock::now() + limit);
+    return connection.refreshLibrary();
+}
+
 // "item 3 of 7", with the average change once more than two are timed.
 QString fixItemDetail(int index, int total, const FixTiming& timing) {
     QString detail = QStringLiteral("item %1 of %2").arg(index + 1).arg(total);
@@ -223,7 +229,7 @@ AuditFixOutcome autoFixAuditIssues(const AuditFixServices& services, const std::
             services.center->updateProcessingJob(kAuditJob, refreshDetail(connections.made().size()), total, total);
         }
         for (const auto& [key, connection] : connections.made()) {
-            if (connection->refreshLibrary()) continue;
+            if (refreshWithin(*connection, services.refreshLimit)) continue;
             qWarning().noquote() << u"[MatchCheckerView] audit refresh failed: " + key.first;
             ++outcome.serversNotRefreshed;
         }
@@ -284,10 +290,10 @@ IssueFixRun pushIssueFixes(const AuditFixServices& services, const std::vector<S
     return run;
 }
 
-void refreshChangedServers(const IssueFixRun& run) {
+void refreshChangedServers(const IssueFixRun& run, std::chrono::milliseconds limit) {
     for (const auto& [key, connection] : run.connections) {
         if (!run.servers.count(key)) continue;
-        if (!connection->refreshLibrary())
+        if (!refreshWithin(*connection, limit))
             qWarning().noquote() << u"[MatchCheckerView] post-fix library refresh failed: " + key.first;
     }
 }
@@ -308,7 +314,7 @@ AuditFixOutcome autoFixOpenIssues(const AuditFixServices& services, const std::v
     const int n = static_cast<int>(issues.size());
     if (run.fixed > 0) {
         if (services.center) services.center->updateProcessingJob(kStoredJob, refreshDetail(run.servers.size()), n, n);
-        refreshChangedServers(run);
+        refreshChangedServers(run, services.refreshLimit);
     }
     finishFixRun(services.center, kStoredJob, QStringLiteral("auto-fix"), run.fixed, n, outcome.timing);
     services.checker.setFixing(false);

@@ -321,6 +321,24 @@ TEST_P(LateFixes, AreNeitherRecordedNorTakenOffTheListAndSayWhetherTheChangeWasS
     for (const auto& request : plex.requests()) EXPECT_EQ(request.path.find("/refresh"), std::string::npos);
 }
 
+TEST_F(ServerMatchFixTest, TheRescanAfterARunEndsAtItsLimit) {
+    const ServerMatchIssue ronin = auditedIssue(kRoninPath);
+    ASSERT_EQ(ronin.serverGuid, u"102"_s);
+    for (const char* section : {"1", "2"}) plex.setContainer(std::string("/library/sections/") + section + "/refresh", {});
+    plex.holdAnswersTo("GET", "/sections/1/refresh");
+
+    AuditFixServices services{database, connections, *checker, clock, nullptr};
+    services.refreshLimit = std::chrono::milliseconds(500);
+    const AuditFixOutcome outcome = autoFixAuditIssues(services, {ronin});
+
+    EXPECT_EQ(outcome.fixed, 1);
+    EXPECT_EQ(outcome.serversNotRefreshed, 1);
+    std::vector<std::string> asked;
+    for (const auto& request : plex.requests())
+        if (request.path.find("/refresh") != std::string::npos) asked.push_back(request.path);
+    EXPECT_EQ(asked, std::vector<std::string>{"/library/sections/1/refresh"}) << "asked for more after the limit";
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, LateFixes,
     ::testing::Values(LateFix{"BeforeTheWrite", "GET", "/matches", 0, "The server did not answer within 1 seconds"},
