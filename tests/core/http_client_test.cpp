@@ -220,6 +220,8 @@ TEST(HttpClient, EndsTheWholeExchangeAtItsDeadlineAndSendsNothingPastIt) {
     request.deadline = std::chrono::steady_clock::now() + 300ms;
     const vlx::HttpResponse sent = vlx::HttpClient().send(request);
     EXPECT_EQ(sent.error, vlx::HttpErrorKind::receiveTimeout) << "the request had reached the server";
+    // The server hands the request to its handler in its own time.
+    for (int i = 0; i < 1000 && server.hits() == 0; ++i) std::this_thread::sleep_for(10ms);
     EXPECT_EQ(server.hits(), 1);
 
     request.deadline = std::chrono::steady_clock::now() - 1ms;
