@@ -518,6 +518,12 @@ void setHttpExchangeObserver(HttpExchangeObserver observer) {
 }
 
 HttpResponse HttpClient::send(const HttpRequest& request) const {
+    if (request.deadline && std::chrono::steady_clock::now() >= *request.deadline) {
+        HttpResponse late;
+        late.finalUrl = request.url;
+        fail(late, HttpErrorKind::connectTimeout, request.url, QStringLiteral("no time was left to send it"));
+        return late;
+    }
     const auto observer = currentObserver();
     if (!observer) return exchange(request);
     const auto started = std::chrono::steady_clock::now();
@@ -546,10 +552,6 @@ HttpResponse exchange(const HttpRequest& request) {
         }
     }
 
-    if (request.deadline && std::chrono::steady_clock::now() >= *request.deadline) {
-        fail(response, HttpErrorKind::connectTimeout, request.url, QStringLiteral("no time was left to send it"));
-        return response;
-    }
     Hop hop;
     hop.request = &request;
     hop.method = request.method;

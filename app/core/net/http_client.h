@@ -158,8 +158,8 @@ using HttpExchangeObserver = std::function<void(const HttpExchange&)>;
 
 // Installs the one process-wide observer that every HttpClient reports each
 // finished exchange to (none: nothing is reported). Exchanges that never left
-// the program (an address the client refuses, a blocked address) and
-// cancelled ones are not reported. The observer runs on the thread that sent
+// the program (an address the client refuses, a blocked address, one past
+// its deadline) and cancelled ones are not reported. The observer runs on the thread that sent
 // the request, after the response is complete, and must not block.
 void setHttpExchangeObserver(HttpExchangeObserver observer);
 
