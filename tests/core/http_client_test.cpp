@@ -229,6 +229,12 @@ TEST(HttpClient, EndsTheWholeExchangeAtItsDeadlineAndSendsNothingPastIt) {
     EXPECT_EQ(server.hits(), 1) << "a request past its deadline was sent";
 }
 
+TEST(HttpClient, AcceptsAnswersBelow500AsAnswers) {
+    for (const int accepted : {200, 404, 499}) EXPECT_TRUE(vlx::isAcceptedHttpStatus(accepted)) << accepted;
+    for (const int raised : {500, 503}) EXPECT_FALSE(vlx::isAcceptedHttpStatus(raised)) << raised;
+    EXPECT_FALSE(vlx::isAcceptedHttpStatus(std::nullopt));
+}
+
 // A loopback port that refuses connections for as long as the object lives:
 // bound, so no other program can take it, but never listening.
 class ClosedPort {

@@ -448,6 +448,10 @@ bool isRedirect(int status) {
 
 }  // namespace
 
+bool isAcceptedHttpStatus(std::optional<int> status) {
+    return status && *status > 0 && *status < 500;
+}
+
 QString httpErrorKindName(HttpErrorKind kind) {
     switch (kind) {
         case HttpErrorKind::none:

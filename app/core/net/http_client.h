@@ -38,6 +38,10 @@ enum class HttpErrorKind {
 
 QString httpErrorKindName(HttpErrorKind kind);
 
+// Whether a client hands an answer to its caller rather than raising it as a
+// failure: a status below 500, the 4xx included; no status is no answer.
+bool isAcceptedHttpStatus(std::optional<int> status);
+
 // Time limits of one exchange. The send limit runs from the established
 // connection until the request body is handed over; the receive limit from
 // then until the whole response has arrived. Each redirect hop gets the same
