@@ -248,6 +248,22 @@ TEST_F(ServerMatchFixTest, AJellyfinShowFixRecordsTheSeriesMatchAndIsPutBackOnTh
     EXPECT_EQ(seriesWrites(), (std::vector<std::string>{R"({"Tvdb":"334824"})", R"({"Tvdb":"73739"})"}));
 }
 
+TEST_F(ServerMatchFixTest, APutBackWithoutAnAnswerInTimeLeavesTheEntryToPutBackAgain) {
+    const ServerMatchIssue ronin = auditedIssue(kRoninPath);
+    ASSERT_EQ(ServerMatchFixes(database, connections, *checker, clock).fixAuditIssue(ronin).status,
+              IssueFixStatus::fixed);
+    const std::vector<TrackRecordEntry> recorded = entries();
+    ASSERT_EQ(recorded.size(), 1u);
+    plex.holdAnswersTo("PUT", "/match");
+
+    const ServerMatchRevertService late(database, connections, clock, std::chrono::milliseconds(300));
+    EXPECT_EQ(late.putBack(recorded[0]),
+              (RevertOutcome{false, u"Den did not answer in time; the match may have been put back — re-check it "
+                                    u"before trying again"_s}));
+    EXPECT_EQ(matchPuts(plex).size(), 2u) << "the put-back was not sent";
+    EXPECT_FALSE(entries()[0].revertedAt) << "marked undone without an answer";
+}
+
 struct PutBackRefusal {
     const char* name;
     const char* changeType;
