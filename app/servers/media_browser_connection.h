@@ -47,12 +47,6 @@ public:
     std::vector<ServerActivity> getActivities() const override;
     bool refreshLibrary() const override;
     std::optional<ServerInfo> getServerInfo() const override;
-    // Writes the ids into the item's "ProviderIds" and asks for a refresh;
-    // for TV the write goes to the series of an episode or season (the ids
-    // are the show's). Jellyfin first skips an item already on the target
-    // and, when its write fails, reads the item again: the ids may have
-    // landed anyway; otherwise the reason is kept in lastError.
-    bool fixMatch(const QString& itemKey, const ServerMatchTarget& target) override;
     // The match the server holds now where `fixMatch` would write: the
     // item's name and provider ids, for TV those of its series. Nothing when
     // the item cannot be read (logged).
@@ -64,12 +58,18 @@ public:
     QString jellyfinStreamAddress(const QString& itemKey) const;
 
 protected:
+    // Writes the ids into the item's "ProviderIds" and asks for a refresh;
+    // for TV the write goes to the series of an episode or season (the ids
+    // are the show's). Jellyfin first skips an item already on the target
+    // and, when its write fails, reads the item again: the ids may have
+    // landed anyway; otherwise the reason is kept in lastError.
+    ServerMatchWrite writeMatch(const QString& itemKey, const ServerMatchTarget& target) override;
     const ServerRequest& request() const { return request_; }
     const char* className() const;
 
 private:
-    bool jellyfinFixMatch(const QString& itemKey, const ServerMatchTarget& target);
-    bool embyFixMatch(const QString& itemKey, const ServerMatchTarget& target);
+    ServerMatchWrite jellyfinFixMatch(const QString& itemKey, const ServerMatchTarget& target);
+    ServerMatchWrite embyFixMatch(const QString& itemKey, const ServerMatchTarget& target);
     // Emby's user for item reads and writes, looked up once.
     Result<std::optional<QString>, ServerRequestError> embyUserId();
 

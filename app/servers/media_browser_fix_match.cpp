@@ -64,6 +64,7 @@ const QString kNestedTransactionHint = QStringLiteral(
 struct JellyfinApplyOutcome {
     Json report = Json::object();
     std::optional<ServerRequestError> error;
+    bool changeSent = false;  // the write of the ids was sent
 };
 
 JellyfinApplyOutcome jellyfinApplyMatch(const ServerRequest& request, const QString& itemKey,
@@ -97,6 +98,7 @@ JellyfinApplyOutcome jellyfinApplyMatch(const ServerRequest& request, const QStr
     report["itemId"] = key.toStdString();
     if (!*item) return fail(serverFormatError(QStringLiteral("item is not an object")));
 
+    outcome.changeSent = true;
     const auto written = request.post(u"/Items/" + itemSegment(key), {}, withTargetIds(**item, target, true));
     if (!written) {
         const ServerRequestError& error = written.error();
@@ -141,7 +143,7 @@ QString mediaBrowserUserItemPath(const QString& userId, const QString& itemId) {
     return u"/Users/" + itemSegment(userId) + u"/Items/" + itemSegment(itemId);
 }
 
-bool MediaBrowserConnection::fixMatch(const QString& itemKey, const ServerMatchTarget& target) {
+ServerMatchWrite MediaBrowserConnection::writeMatch(const QString& itemKey, const ServerMatchTarget& target) {
     return dialect_ == Dialect::jellyfin ? jellyfinFixMatch(itemKey, target) : embyFixMatch(itemKey, target);
 }
 
@@ -172,7 +174,7 @@ std::optional<ServerMatchTarget> MediaBrowserConnection::currentMatch(const QStr
     return current;
 }
 
-bool MediaBrowserConnection::jellyfinFixMatch(const QString& itemKey, const ServerMatchTarget& target) {
+ServerMatchWrite MediaBrowserConnection::jellyfinFixMatch(const QString& itemKey, const ServerMatchTarget& target) {
     auto checked = jellyfinProviderItem(request_, itemKey);
     if (checked && *checked) {
         if (const std::optional<QString> series = seriesKeyOf(**checked, target))
@@ -181,7 +183,7 @@ bool MediaBrowserConnection::jellyfinFixMatch(const QString& itemKey, const Serv
     if (checked && *checked && holdsTargetIds(**checked, target)) {
         qInfo().noquote() << u"[JellyfinConnection] fixMatch(" + itemKey +
                                  u"): server already on target id — skip (no re-identify)";
-        return true;
+        return ServerMatchWrite::taken;
     }
     const JellyfinApplyOutcome outcome = jellyfinApplyMatch(request_, itemKey, target);
     const QString result = reportText(outcome.report, "result");
@@ -199,7 +201,8 @@ bool MediaBrowserConnection::jellyfinFixMatch(const QString& itemKey, const Serv
         }
     }
     qInfo().noquote() << u"[JellyfinConnection] fixMatch(" + itemKey + u"): " + said;
-    return ok;
+    if (ok) return ServerMatchWrite::taken;
+    return outcome.error ? failedMatchWrite(*outcome.error, outcome.changeSent) : ServerMatchWrite::refused;
 }
 
 Result<std::optional<QString>, ServerRequestError> MediaBrowserConnection::embyUserId() {
@@ -215,25 +218,27 @@ Result<std::optional<QString>, ServerRequestError> MediaBrowserConnection::embyU
     return found;
 }
 
-bool MediaBrowserConnection::embyFixMatch(const QString& itemKey, const ServerMatchTarget& target) {
-    const auto failed = [](const ServerRequestError& error) {
+ServerMatchWrite MediaBrowserConnection::embyFixMatch(const QString& itemKey, const ServerMatchTarget& target) {
+    bool changeSent = false;
+    const auto failed = [&changeSent](const ServerRequestError& error) {
         logServerFailure("EmbyConnection", "fixMatch", error.detail);
-        return false;
+        return failedMatchWrite(error, changeSent);
     };
     const auto userId = embyUserId();
     if (!userId) return failed(userId.error());
-    if (!*userId) return false;
+    if (!*userId) return ServerMatchWrite::refused;
     const ServerQuery fields{{QStringLiteral("Fields"), QStringLiteral("ProviderIds")}};
     QString key = itemKey;
     auto item = userItem(request_, **userId, key, fields);
     if (!item) return failed(item.error());
-    if (!*item) return false;
+    if (!*item) return ServerMatchWrite::refused;
     if (const std::optional<QString> series = seriesKeyOf(**item, target)) {
         key = *series;
         item = userItem(request_, **userId, key, fields);
         if (!item) return failed(item.error());
-        if (!*item) return false;
+        if (!*item) return ServerMatchWrite::refused;
     }
+    changeSent = true;
     const auto written = request_.post(u"/Items/" + itemSegment(key), {}, withTargetIds(**item, target, false));
     if (!written) return failed(written.error());
     const bool ok = written->status == 200 || written->status == 204;
@@ -244,7 +249,7 @@ bool MediaBrowserConnection::embyFixMatch(const QString& itemKey, const ServerMa
         if (!refreshed) return failed(refreshed.error());
     }
     qInfo().noquote() << u"[EmbyConnection] fixMatch(" + itemKey + u"): " + (ok ? QStringLiteral("OK") : QStringLiteral("failed"));
-    return ok;
+    return ok ? ServerMatchWrite::taken : ServerMatchWrite::refused;
 }
 
 }  // namespace vlx::servers

@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <chrono>
 #include <mutex>
 #include <optional>
 #include <vector>
@@ -22,6 +23,17 @@ struct ServerMatchTarget {
     std::optional<qint64> tmdbId;
     std::optional<qint64> tvdbId;
 };
+
+// What became of a match change.
+enum class ServerMatchWrite {
+    taken,        // the server said it took the match
+    refused,      // it said no, failed, or there was nothing to write
+    noAnswer,     // the time ran out before the change was sent: nothing changed
+    unconfirmed,  // the change was sent but no answer came in time: it may have been applied
+};
+
+// How long one match change may take as a whole, its look-ups included.
+inline constexpr std::chrono::milliseconds kServerMatchWriteLimit{120'000};
 
 // One way to talk to a media server of any type. Blocking: callers make a
 // connection for a task on a worker thread and drop it; the calls of one
@@ -56,20 +68,28 @@ public:
     virtual bool refreshLibrary() const = 0;
     virtual std::optional<ServerInfo> getServerInfo() const = 0;
     // Makes the server identify its item (`serverGuid`) as the target; for
-    // TV the match is set on the item's show. Whether the server took it;
-    // every failure is logged and answered false.
-    virtual bool fixMatch(const QString& itemKey, const ServerMatchTarget& target) = 0;
+    // TV the match is set on the item's show. Every request of the change
+    // ends within `limit`, after which a change already sent is unconfirmed;
+    // every failure is logged.
+    ServerMatchWrite fixMatch(const QString& itemKey, const ServerMatchTarget& target,
+                              std::chrono::milliseconds limit = kServerMatchWriteLimit);
 
     std::optional<ServerRequestError> lastError() const;
 
 protected:
     MediaServerConnection() = default;
     void setLastError(std::optional<ServerRequestError> error);
+    // The change itself, its requests already bounded by fixMatch.
+    virtual ServerMatchWrite writeMatch(const QString& itemKey, const ServerMatchTarget& target) = 0;
 
 private:
     mutable std::mutex mutex_;
     std::optional<ServerRequestError> lastError_;
 };
+
+// A change that failed with this error: noAnswer or unconfirmed when its time
+// ran out (unconfirmed once the change itself had been sent), else refused.
+ServerMatchWrite failedMatchWrite(const ServerRequestError& error, bool changeSent);
 
 // Logs "[<className>] <operation> failed: <error>" on the app's log sink.
 void logServerFailure(const char* className, const char* operation, const QString& error);

@@ -56,10 +56,6 @@ public:
     // Asks every library to rescan, one after another.
     bool refreshLibrary() const override;
     std::optional<ServerInfo> getServerInfo() const override;
-    // A TheTVDB id (TV, on the show) or TMDB id (film) turned into the
-    // library agent's guid and sent as the item's "/match".
-    bool fixMatch(const QString& itemKey, const ServerMatchTarget& target) override;
-
     // Every TV library with its shows and their episode files.
     ServerRead<std::vector<PlexTvLibrary>> readPlexTvLibraries(const PlexProgress& onProgress) const;
 
@@ -72,6 +68,11 @@ public:
     std::optional<QString> plexLibraryAgent(const QString& itemKey) const;
     // The server's machine identifier; empty on failure.
     QString machineIdentifier() const;
+
+protected:
+    // A TheTVDB id (TV, on the show) or TMDB id (film) turned into the
+    // library agent's guid and sent as the item's "/match".
+    ServerMatchWrite writeMatch(const QString& itemKey, const ServerMatchTarget& target) override;
 
 private:
     // The first "plex://" guid the agent's match search gives for the terms,

@@ -56,12 +56,12 @@ Result<std::optional<QString>, ServerRequestError> PlexConnection::findPlexMatch
     return plexGuidOf(*same.front());
 }
 
-bool PlexConnection::fixMatch(const QString& itemKey, const ServerMatchTarget& target) {
+ServerMatchWrite PlexConnection::writeMatch(const QString& itemKey, const ServerMatchTarget& target) {
     const bool isTv = target.kind == ServerMatchKind::tv;
     const std::optional<qint64> targetId = isTv ? target.tvdbId : target.tmdbId;
     if (!targetId) {
         logPlexFix(QStringLiteral("fixMatch: no valid ID to match with"));
-        return false;
+        return ServerMatchWrite::refused;
     }
     const QString id = QString::number(*targetId);
     // An episode's match is its show's: the show is what the agent matches.
@@ -80,12 +80,12 @@ bool PlexConnection::fixMatch(const QString& itemKey, const ServerMatchTarget& t
         const auto found = findPlexMatchGuid(key, searchAgent, secondary, primary, target.title);
         if (!found) {
             logServerFailure("PlexConnection", "fixMatch", found.error().detail);
-            return false;
+            return failedMatchWrite(found.error(), false);
         }
         if (!*found) {
             logPlexFix(u"fixMatch(" + itemKey + u"): Plex has no match for " + (isTv ? u"tvdb " : u"tmdb ") + id +
                        u"; nothing pushed");
-            return false;
+            return ServerMatchWrite::refused;
         }
         guid = **found;
     }
@@ -95,11 +95,11 @@ bool PlexConnection::fixMatch(const QString& itemKey, const ServerMatchTarget& t
                                      {{QStringLiteral("guid"), guid}, {QStringLiteral("name"), target.title}});
     if (!answer) {
         logServerFailure("PlexConnection", "fixMatch", answer.error().detail);
-        return false;
+        return failedMatchWrite(answer.error(), true);
     }
     const bool ok = answer->status == 200 || answer->status == 204;
     logPlexFix(u"fixMatch(" + itemKey + u"): " + (ok ? QStringLiteral("OK") : u"status=" + QString::number(answer->status)));
-    return ok;
+    return ok ? ServerMatchWrite::taken : ServerMatchWrite::refused;
 }
 
 }  // namespace vlx::servers

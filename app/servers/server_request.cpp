@@ -3,6 +3,8 @@
 #include "app/core/log.h"
 #include "app/core/untrusted_json.h"
 
+#include <algorithm>
+
 namespace vlx::servers {
 namespace {
 
@@ -26,7 +28,23 @@ bool isJsonAnswer(const HttpResponse& response) {
     return type.startsWith("application/json") || (type.contains("+json") && type.startsWith("application/"));
 }
 
+thread_local std::optional<std::chrono::steady_clock::time_point> tDeadline;
+
 }  // namespace
+
+ServerDeadlineScope::ServerDeadlineScope(std::chrono::steady_clock::time_point deadline) : outer_(tDeadline) {
+    tDeadline = outer_ ? std::min(*outer_, deadline) : deadline;
+}
+
+ServerDeadlineScope::~ServerDeadlineScope() {
+    tDeadline = outer_;
+}
+
+bool isServerTimeout(const ServerRequestError& error) {
+    return error.kind == ServerRequestErrorKind::transport &&
+           (error.http == HttpErrorKind::connectTimeout || error.http == HttpErrorKind::sendTimeout ||
+            error.http == HttpErrorKind::receiveTimeout);
+}
 
 ServerRequestError serverFormatError(const QString& detail) {
     return ServerRequestError{ServerRequestErrorKind::format, HttpErrorKind::none, 0, {}, detail};
@@ -70,6 +88,7 @@ Result<HttpResponse, ServerRequestError> ServerRequest::send(const QByteArray& m
     request.url = url;
     request.body = body;
     request.limits = HttpTimeLimits{10s, 30s, 30s};
+    request.deadline = tDeadline;
     request.maxResponseBytes = kServerAnswerLimitBytes;
     request.maxRedirects = 0;
     const bool ownOrigin = url.scheme().toLower() == base_.scheme().toLower() &&

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QUrl>
 
+#include <chrono>
 #include <map>
 #include <optional>
 
@@ -97,6 +98,24 @@ private:
     ServerCertificateOptions certificate_;
     HttpClient http_;
 };
+
+// While a scope stands, every request the calling thread makes through a
+// ServerRequest also ends by the scope's deadline (see HttpRequest::deadline),
+// so an operation of several requests, such as setting a match, is bounded as
+// a whole. Nested scopes keep the earlier deadline.
+class ServerDeadlineScope {
+public:
+    explicit ServerDeadlineScope(std::chrono::steady_clock::time_point deadline);
+    ~ServerDeadlineScope();
+    ServerDeadlineScope(const ServerDeadlineScope&) = delete;
+    ServerDeadlineScope& operator=(const ServerDeadlineScope&) = delete;
+
+private:
+    std::optional<std::chrono::steady_clock::time_point> outer_;
+};
+
+// Whether a request failed because its time ran out (a limit or a deadline).
+bool isServerTimeout(const ServerRequestError& error);
 
 // The address a server may be saved with, trimmed and parsed: "http://" or
 // "https://" with a host that is not a cloud metadata endpoint. Gives the

@@ -38,7 +38,7 @@ struct SetupServerForm {
 // The host text when it is an acceptable host (letters, digits and
 // ". _ - [ ] : %", 1 to 255 characters, not only dots, colons or hyphens,
 // spaces and control characters removed); nothing otherwise.
-std::optional<QString> validateServerHost(const QString& text);
+[[nodiscard]] std::optional<QString> validateServerHost(const QString& text);
 // Cleans the host field before a test: a lower-case "http://" or "https://"
 // and any path go, a ":<digits>" ending moves into an empty port field (and
 // goes in any case); a host that is not acceptable is cleaned instead.

@@ -214,9 +214,9 @@ bool TautulliConnection::refreshLibrary() const {
     return false;
 }
 
-bool TautulliConnection::fixMatch(const QString&, const ServerMatchTarget&) {
+ServerMatchWrite TautulliConnection::writeMatch(const QString&, const ServerMatchTarget&) {
     qWarning().noquote() << QStringLiteral("[TautulliConnection] fixMatch not supported — use PlexConnection");
-    return false;
+    return ServerMatchWrite::refused;
 }
 
 }  // namespace vlx::servers

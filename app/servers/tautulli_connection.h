@@ -34,13 +34,15 @@ public:
     std::vector<ServerActivity> getActivities() const override;
     // Refused: a Tautulli server cannot rescan; logs and answers false.
     bool refreshLibrary() const override;
-    // Refused: a Tautulli server cannot change a match; sends nothing.
-    bool fixMatch(const QString& itemKey, const ServerMatchTarget& target) override;
     // Tautulli does not describe the server it watches: always nothing.
     std::optional<ServerInfo> getServerInfo() const override { return std::nullopt; }
 
     // The "response" object of a successful command, or nothing (logged).
     Result<Json, ServerRequestError> tautulliRequest(const QString& command, const ServerQuery& parameters = {}) const;
+
+protected:
+    // Refused: a Tautulli server cannot change a match; sends nothing.
+    ServerMatchWrite writeMatch(const QString& itemKey, const ServerMatchTarget& target) override;
 
 private:
     QString apiKey_;

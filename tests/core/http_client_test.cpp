@@ -205,6 +205,36 @@ TEST(HttpClient, StopsASlowAnswerAtTheReceiveLimit) {
     EXPECT_EQ(response.status, 0);
 }
 
+TEST(HttpClient, EndsTheWholeExchangeAtItsDeadlineAndSendsNothingPastIt) {
+    LocalServer server;
+    server.routes().Put("/slow", [&](const httplib::Request& request, httplib::Response& response) {
+        server.noteRequest(request);
+        server.idle(5s);
+        response.set_content("late", "text/plain");
+    });
+    server.start();
+
+    vlx::HttpRequest request = requestTo(server.url("/slow"));
+    request.method = QByteArrayLiteral("PUT");
+    request.limits = {10s, 10s, 10s};
+    request.deadline = std::chrono::steady_clock::now() + 300ms;
+    const vlx::HttpResponse sent = vlx::HttpClient().send(request);
+    EXPECT_EQ(sent.error, vlx::HttpErrorKind::receiveTimeout) << "the request had reached the server";
+    // The server hands the request to its handler in its own time.
+    for (int i = 0; i < 1000 && server.hits() == 0; ++i) std::this_thread::sleep_for(10ms);
+    EXPECT_EQ(server.hits(), 1);
+
+    request.deadline = std::chrono::steady_clock::now() - 1ms;
+    EXPECT_EQ(vlx::HttpClient().send(request).error, vlx::HttpErrorKind::connectTimeout);
+    EXPECT_EQ(server.hits(), 1) << "a request past its deadline was sent";
+}
+
+TEST(HttpClient, AcceptsAnswersBelow500AsAnswers) {
+    for (const int accepted : {200, 404, 499}) EXPECT_TRUE(vlx::isAcceptedHttpStatus(accepted)) << accepted;
+    for (const int raised : {500, 503}) EXPECT_FALSE(vlx::isAcceptedHttpStatus(raised)) << raised;
+    EXPECT_FALSE(vlx::isAcceptedHttpStatus(std::nullopt));
+}
+
 // A loopback port that refuses connections for as long as the object lives:
 // bound, so no other program can take it, but never listening.
 class ClosedPort {

@@ -168,6 +168,10 @@ TEST_F(LatencyStatistics, RealExchangesAreTimedPerHost) {
     HttpRequest notSent;
     notSent.url = QUrl(u"ftp://127.0.0.1/x"_s);
     (void)client.send(notSent);
+    HttpRequest late;
+    late.url = QUrl(peer.baseUrl() + u"/ok"_s);
+    late.deadline = std::chrono::steady_clock::now() - std::chrono::milliseconds(1);
+    EXPECT_EQ(client.send(late).error, HttpErrorKind::connectTimeout);
     setHttpExchangeObserver({});
     (void)client.send(refused);
 

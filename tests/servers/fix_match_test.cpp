@@ -13,6 +13,7 @@ using vlx::servers::JellyfinConnection;
 using vlx::servers::PlexConnection;
 using vlx::servers::ServerMatchKind;
 using vlx::servers::ServerMatchTarget;
+using vlx::servers::ServerMatchWrite;
 using vlx::test::FakeMediaBrowserServer;
 using vlx::test::FakePlexServer;
 using Json = nlohmann::ordered_json;
@@ -81,7 +82,8 @@ TEST_P(PlexFixMatch, SearchesTheAgentAndWritesTheMatchOnlyForAPlexGuid) {
     for (const auto& [term, results] : c.matchesByTerm) server.setMatches(matchedKey, term, results);
 
     PlexConnection connection(server.baseUrl(), QString::fromLatin1(kFixToken));
-    EXPECT_EQ(connection.fixMatch(QString::fromLatin1(c.itemKey), c.target), c.taken);
+    EXPECT_EQ(connection.fixMatch(QString::fromLatin1(c.itemKey), c.target),
+              c.taken ? ServerMatchWrite::taken : ServerMatchWrite::refused);
 
     std::vector<std::string> terms;
     for (const auto& search : plexRequestsTo(server, "GET", "/matches")) {
@@ -155,7 +157,7 @@ TEST(JellyfinFixMatch, WritesTheShowIdsOnTheSeriesOfAnEpisodeAndRefreshesIt) {
     holdEpisodeOfSeries(server, {{"Tvdb", "1"}, {"Imdb", "tt1"}});
     JellyfinConnection connection(server.baseUrl(), QString::fromLatin1(kFixToken));
 
-    EXPECT_TRUE(connection.fixMatch(QStringLiteral("ep1"), kShowTarget));
+    EXPECT_EQ(connection.fixMatch(QStringLiteral("ep1"), kShowTarget), ServerMatchWrite::taken);
 
     EXPECT_EQ(providerIds(server, "ep1"), (Ids{{"Tvdb", "555"}, {"Tmdb", "777"}}))
         << "the episode's own ids were overwritten with the show's";
@@ -175,7 +177,7 @@ TEST(JellyfinFixMatch, ASeriesAlreadyOnTheTargetIsNotWritten) {
     holdEpisodeOfSeries(server, {{"Tmdb", "1399"}});
     JellyfinConnection connection(server.baseUrl(), QString::fromLatin1(kFixToken));
 
-    EXPECT_TRUE(connection.fixMatch(QStringLiteral("ep1"), kShowTarget));
+    EXPECT_EQ(connection.fixMatch(QStringLiteral("ep1"), kShowTarget), ServerMatchWrite::taken);
     for (const auto& request : server.requests()) EXPECT_EQ(request.method, "GET") << request.path;
 }
 
@@ -197,7 +199,8 @@ TEST_P(JellyfinFailedWrite, ReadsTheItemAgainAndKeepsTheReason) {
     server.failItemWrites(c.body, c.applied);
     JellyfinConnection connection(server.baseUrl(), QString::fromLatin1(kFixToken));
 
-    EXPECT_EQ(connection.fixMatch(QStringLiteral("ep1"), kShowTarget), c.taken);
+    EXPECT_EQ(connection.fixMatch(QStringLiteral("ep1"), kShowTarget),
+              c.taken ? ServerMatchWrite::taken : ServerMatchWrite::refused);
     EXPECT_TRUE(postsTo(server, "/Items/ser1/Refresh").empty()) << "refreshed after a failed write";
     if (c.taken) {
         EXPECT_FALSE(connection.lastError().has_value());
@@ -223,8 +226,8 @@ TEST(EmbyFixMatch, KeepsItsUserAndImdbIdAndRefreshesWithReplacement) {
     holdEpisodeOfSeries(server, {{"Tmdb", "1399"}, {"Imdb", "tt1"}});
     EmbyConnection connection(server.baseUrl(), QString::fromLatin1(kFixToken));
 
-    EXPECT_TRUE(connection.fixMatch(QStringLiteral("ep1"), kShowTarget));
-    EXPECT_TRUE(connection.fixMatch(QStringLiteral("ep1"), kShowTarget));
+    EXPECT_EQ(connection.fixMatch(QStringLiteral("ep1"), kShowTarget), ServerMatchWrite::taken);
+    EXPECT_EQ(connection.fixMatch(QStringLiteral("ep1"), kShowTarget), ServerMatchWrite::taken);
 
     EXPECT_EQ(server.requestsTo("/Users").size(), 1u) << "the user was looked up again";
     EXPECT_EQ(providerIds(server, "ser1"), (Ids{{"Tmdb", "1399"}, {"Imdb", "tt1"}, {"Tvdb", "81189"}}));
@@ -241,8 +244,71 @@ TEST(EmbyFixMatch, AFailedWriteIsNotTaken) {
     server.failItemWrites("nested transaction", false);
     EmbyConnection connection(server.baseUrl(), QString::fromLatin1(kFixToken));
 
-    EXPECT_FALSE(connection.fixMatch(QStringLiteral("ep1"), kShowTarget));
+    EXPECT_EQ(connection.fixMatch(QStringLiteral("ep1"), kShowTarget), ServerMatchWrite::refused);
     EXPECT_TRUE(postsTo(server, "/Items/ser1/Refresh").empty());
 }
+
+// A server that answers one step of a change too late: a change never sent
+// changed nothing, one sent may have been applied.
+struct LateAnswerCase {
+    const char* name;
+    const char* serverType;
+    const char* heldMethod;
+    const char* heldPathEnd;
+    ServerMatchWrite write;
+};
+
+void PrintTo(const LateAnswerCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class LateAnswer : public ::testing::TestWithParam<LateAnswerCase> {};
+
+TEST_P(LateAnswer, EndsTheChangeAtItsLimitAndSaysWhetherItWasSent) {
+    using namespace std::chrono_literals;
+    const LateAnswerCase& c = GetParam();
+    const std::string type = c.serverType;
+    std::size_t writes = 0;
+    ServerMatchWrite write = ServerMatchWrite::taken;
+    if (type == "plex") {
+        FakePlexServer server(kFixToken);
+        ASSERT_TRUE(server.start());
+        holdPlexItems(server, "tv.plex.agents.series", "tv.plex.agents.movie");
+        server.setMatches("700", "tmdb-603", {kPlexGuidResult});
+        server.holdAnswersTo(c.heldMethod, c.heldPathEnd);
+        PlexConnection connection(server.baseUrl(), QString::fromLatin1(kFixToken));
+        write = connection.fixMatch(QStringLiteral("700"),
+                                    {ServerMatchKind::movie, QStringLiteral("The Film"), 603, std::nullopt}, 300ms);
+        writes = plexRequestsTo(server, "PUT", "/match").size();
+    } else {
+        FakeMediaBrowserServer server(type == "emby" ? FakeMediaBrowserServer::Flavour::emby
+                                                     : FakeMediaBrowserServer::Flavour::jellyfin,
+                                      kFixToken);
+        ASSERT_TRUE(server.start());
+        holdEpisodeOfSeries(server, {{"Tvdb", "1"}});
+        server.holdAnswersTo(c.heldMethod, c.heldPathEnd);
+        if (type == "emby") {
+            EmbyConnection connection(server.baseUrl(), QString::fromLatin1(kFixToken));
+            write = connection.fixMatch(QStringLiteral("ep1"), kShowTarget, 300ms);
+        } else {
+            JellyfinConnection connection(server.baseUrl(), QString::fromLatin1(kFixToken));
+            write = connection.fixMatch(QStringLiteral("ep1"), kShowTarget, 300ms);
+        }
+        writes = postsTo(server, "/Items/ser1").size();
+        EXPECT_TRUE(postsTo(server, "/Items/ser1/Refresh").empty()) << "asked for more after the limit";
+    }
+    EXPECT_EQ(write, c.write);
+    EXPECT_EQ(writes, c.write == ServerMatchWrite::unconfirmed ? 1u : 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LateAnswer,
+    ::testing::Values(LateAnswerCase{"plexSearch", "plex", "GET", "/matches", ServerMatchWrite::noAnswer},
+                      LateAnswerCase{"plexMatchWrite", "plex", "PUT", "/match", ServerMatchWrite::unconfirmed},
+                      LateAnswerCase{"jellyfinItemRead", "jellyfin", "GET", "/Items", ServerMatchWrite::noAnswer},
+                      LateAnswerCase{"jellyfinIdsWrite", "jellyfin", "POST", "/Items/ser1", ServerMatchWrite::unconfirmed},
+                      LateAnswerCase{"embyUsers", "emby", "GET", "/Users", ServerMatchWrite::noAnswer},
+                      LateAnswerCase{"embyIdsWrite", "emby", "POST", "/Items/ser1", ServerMatchWrite::unconfirmed}),
+    [](const ::testing::TestParamInfo<LateAnswerCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

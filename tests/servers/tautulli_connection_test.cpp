@@ -137,7 +137,8 @@ TEST(TautulliConnection, SearchListsShowsBeforeFilmsAndRescanAndMatchAreRefused)
 
     const size_t before = server.requests().size();
     EXPECT_FALSE(connection.refreshLibrary());
-    EXPECT_FALSE(connection.fixMatch(QStringLiteral("1"), {vlx::servers::ServerMatchKind::tv, QStringLiteral("A"), 1, 2}));
+    EXPECT_EQ(connection.fixMatch(QStringLiteral("1"), {vlx::servers::ServerMatchKind::tv, QStringLiteral("A"), 1, 2}),
+              vlx::servers::ServerMatchWrite::refused);
     EXPECT_EQ(server.requests().size(), before) << "a refused rescan or match sent a request";
 }
 

@@ -19,6 +19,7 @@ struct FakeMediaBrowserServer::State {
     int htmlStatus = 0;
     std::vector<Request> requests;
     FakeServerPlaylists playlists{"pl-", 1};
+    HeldAnswers held;
     // Last, so that it stops serving before the state it serves goes.
     LoopbackHttpServer peer;
 };
@@ -28,19 +29,29 @@ FakeMediaBrowserServer::FakeMediaBrowserServer(Flavour flavour, std::string toke
     state_->token = std::move(token);
 }
 
-FakeMediaBrowserServer::~FakeMediaBrowserServer() = default;
+FakeMediaBrowserServer::~FakeMediaBrowserServer() {
+    state_->held.release();
+}
+
+void FakeMediaBrowserServer::holdAnswersTo(std::string method, std::string pathSuffix) {
+    state_->held.hold(std::move(method), std::move(pathSuffix));
+}
 
 bool FakeMediaBrowserServer::start(const SelfSignedCertificate* certificate) {
     httplib::Server& server = state_->peer.create(certificate);
     State* state = state_.get();
     const auto answer = [state](const httplib::Request& request, httplib::Response& response) {
-        std::lock_guard lock(state->mutex);
-        Request seen{request.method, request.path, request.target, {request.params.begin(), request.params.end()}, {},
-                     request.body};
-        for (const char* name : {"Authorization", "X-Emby-Token", "Content-Type"}) {
-            if (request.has_header(name)) seen.headers[name] = request.get_header_value(name);
+        {
+            std::lock_guard heard(state->mutex);
+            Request seen{request.method, request.path, request.target, {request.params.begin(), request.params.end()},
+                         {}, request.body};
+            for (const char* name : {"Authorization", "X-Emby-Token", "Content-Type"}) {
+                if (request.has_header(name)) seen.headers[name] = request.get_header_value(name);
+            }
+            state->requests.push_back(std::move(seen));
         }
-        state->requests.push_back(std::move(seen));
+        state->held.waitIfHeld(request);
+        std::lock_guard lock(state->mutex);
         if (state->htmlStatus != 0) {
             response.status = state->htmlStatus;
             response.set_content("<html><body>Sign in</body></html>", "text/html");

@@ -65,6 +65,9 @@ public:
     // POST "/Items/<id>" replaces.
     void setItem(const std::string& id, Json item);
     std::optional<Json> item(const std::string& id) const;
+    // Later requests of the method whose path ends so are recorded and then
+    // answered late: only when the server goes (see HeldAnswers).
+    void holdAnswersTo(std::string method, std::string pathSuffix);
     // Item writes fail with status 500 and this body; with `applied` the
     // written item is kept all the same, as a busy server may do.
     void failItemWrites(std::string body, bool applied);

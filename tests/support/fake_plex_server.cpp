@@ -16,6 +16,7 @@ struct FakePlexServer::State {
     int htmlStatus = 0;
     std::vector<Request> requests;
     FakeServerPlaylists playlists{"", 9001};
+    HeldAnswers held;
     // Last, so that it stops serving before the state it serves goes.
     LoopbackHttpServer peer;
 };
@@ -24,15 +25,22 @@ FakePlexServer::FakePlexServer(std::string token) : state_(std::make_unique<Stat
     state_->token = std::move(token);
 }
 
-FakePlexServer::~FakePlexServer() = default;
+FakePlexServer::~FakePlexServer() {
+    state_->held.release();
+}
 
 bool FakePlexServer::start(const SelfSignedCertificate* certificate) {
     httplib::Server& server = state_->peer.create(certificate);
     State* state = state_.get();
     const auto answer = [state](const httplib::Request& request, httplib::Response& response) {
+        {
+            std::lock_guard heard(state->mutex);
+            state->requests.push_back(Request{request.method, request.path,
+                                              {request.params.begin(), request.params.end()},
+                                              request.get_header_value("X-Plex-Token")});
+        }
+        state->held.waitIfHeld(request);
         std::lock_guard lock(state->mutex);
-        state->requests.push_back(Request{request.method, request.path, {request.params.begin(), request.params.end()},
-                                          request.get_header_value("X-Plex-Token")});
         if (state->htmlStatus != 0) {
             response.status = state->htmlStatus;
             response.set_content("<html><body>Plex</body></html>", "text/html");
@@ -134,6 +142,10 @@ bool FakePlexServer::start(const SelfSignedCertificate* certificate) {
     server.Post(".*", answer);
     server.Delete(".*", answer);
     return state_->peer.listen();
+}
+
+void FakePlexServer::holdAnswersTo(std::string method, std::string pathSuffix) {
+    state_->held.hold(std::move(method), std::move(pathSuffix));
 }
 
 QString FakePlexServer::baseUrl() const {

@@ -54,6 +54,9 @@ public:
     void setReportsTotal(bool reports);
     // Every later request answers with this status and an HTML page.
     void answerHtmlWith(int status);
+    // Later requests of the method whose path ends so are recorded and then
+    // answered late: only when the server goes (see HeldAnswers).
+    void holdAnswersTo(std::string method, std::string pathSuffix);
     // The "SearchResult" entries of the match search of an item for a term.
     void setMatches(const std::string& key, const std::string& term, std::vector<Json> results);
 

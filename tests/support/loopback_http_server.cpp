@@ -26,6 +26,34 @@ bool LoopbackHttpServer::listen() {
     return server_->is_running();
 }
 
+void HeldAnswers::hold(std::string method, std::string pathSuffix) {
+    std::lock_guard lock(mutex_);
+    held_.emplace_back(std::move(method), std::move(pathSuffix));
+}
+
+void HeldAnswers::waitIfHeld(const httplib::Request& request) {
+    std::unique_lock lock(mutex_);
+    const auto isHeld = [&] {
+        for (const auto& [method, suffix] : held_) {
+            const std::string& path = request.path;
+            if (method == request.method && path.size() >= suffix.size() &&
+                path.compare(path.size() - suffix.size(), suffix.size(), suffix) == 0)
+                return true;
+        }
+        return false;
+    };
+    if (isHeld()) released_.wait_for(lock, 20s, [this] { return releasing_; });
+}
+
+void HeldAnswers::release() {
+    {
+        std::lock_guard lock(mutex_);
+        releasing_ = true;
+        held_.clear();
+    }
+    released_.notify_all();
+}
+
 QString LoopbackHttpServer::baseUrl() const {
     return QStringLiteral("%1://127.0.0.1:%2").arg(tls_ ? u"https" : u"http").arg(port_);
 }

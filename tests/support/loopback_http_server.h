@@ -6,7 +6,12 @@
 
 #include <httplib.h>
 
+#include <condition_variable>
 #include <memory>
+#include <mutex>
+#include <string>
+#include <utility>
+#include <vector>
 #include <thread>
 
 namespace vlx::test {
@@ -33,6 +38,26 @@ private:
     std::thread thread_;
     int port_ = 0;
     bool tls_ = false;
+};
+
+// Requests a fake peer leaves unanswered for a while, to play a server that
+// answers late: a held request waits until `release` (at most 20 s), after
+// the peer has recorded it, so a client that gives up has been heard.
+class HeldAnswers {
+public:
+    // Holds every later request of the method whose path ends so.
+    void hold(std::string method, std::string pathSuffix);
+    // Waits while the request is held; call it without the peer's own lock.
+    void waitIfHeld(const httplib::Request& request);
+    // Answers every held request and holds no more; the peer calls it
+    // before it stops.
+    void release();
+
+private:
+    std::mutex mutex_;
+    std::condition_variable released_;
+    std::vector<std::pair<std::string, std::string>> held_;
+    bool releasing_ = false;
 };
 
 // A whole-number query item: `fallback` when absent, -1 when not a number.

@@ -315,6 +315,10 @@ void fail(HttpResponse& response, HttpErrorKind kind, const QUrl& url, const QSt
 // Checks the phase limits of a running hop; gives the time-out kind when one ran out.
 HttpErrorKind overdue(const Hop& hop, SteadyTime now) {
     const HttpTimeLimits& limits = hop.request->limits;
+    if (hop.request->deadline && now >= *hop.request->deadline) {
+        if (!hop.connected) return HttpErrorKind::connectTimeout;
+        return hop.sent ? HttpErrorKind::receiveTimeout : HttpErrorKind::sendTimeout;
+    }
     if (!hop.connected)
         return now - hop.startedAt > limits.connect ? HttpErrorKind::connectTimeout : HttpErrorKind::none;
     if (!hop.sent) return now - hop.connectedAt > limits.send ? HttpErrorKind::sendTimeout : HttpErrorKind::none;
@@ -444,6 +448,10 @@ bool isRedirect(int status) {
 
 }  // namespace
 
+bool isAcceptedHttpStatus(std::optional<int> status) {
+    return status && *status > 0 && *status < 500;
+}
+
 QString httpErrorKindName(HttpErrorKind kind) {
     switch (kind) {
         case HttpErrorKind::none:
@@ -514,6 +522,12 @@ void setHttpExchangeObserver(HttpExchangeObserver observer) {
 }
 
 HttpResponse HttpClient::send(const HttpRequest& request) const {
+    if (request.deadline && std::chrono::steady_clock::now() >= *request.deadline) {
+        HttpResponse late;
+        late.finalUrl = request.url;
+        fail(late, HttpErrorKind::connectTimeout, request.url, QStringLiteral("no time was left to send it"));
+        return late;
+    }
     const auto observer = currentObserver();
     if (!observer) return exchange(request);
     const auto started = std::chrono::steady_clock::now();

@@ -9,6 +9,7 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <optional>
 
 namespace vlx {
 
@@ -36,6 +37,10 @@ enum class HttpErrorKind {
 };
 
 QString httpErrorKindName(HttpErrorKind kind);
+
+// Whether a client hands an answer to its caller rather than raising it as a
+// failure: a status below 500, the 4xx included; no status is no answer.
+bool isAcceptedHttpStatus(std::optional<int> status);
 
 // Time limits of one exchange. The send limit runs from the established
 // connection until the request body is handed over; the receive limit from
@@ -87,6 +92,11 @@ struct HttpRequest {
     std::function<bool(const QString& numericAddress)> allowAddress;
     // Raised by another thread to abandon the exchange.
     const std::atomic_bool* cancel = nullptr;
+    // When set, the whole exchange, redirects included, ends by then: the
+    // phase it is in times out as if its own limit had run out, so a
+    // receiveTimeout still says the request was sent. A request whose
+    // deadline has passed already is not sent (connectTimeout).
+    std::optional<std::chrono::steady_clock::time_point> deadline;
     // How an https server's certificate is judged (see TlsTrust).
     TlsTrust trust;
     // Redirects that would leave the original host are refused.
@@ -152,8 +162,8 @@ using HttpExchangeObserver = std::function<void(const HttpExchange&)>;
 
 // Installs the one process-wide observer that every HttpClient reports each
 // finished exchange to (none: nothing is reported). Exchanges that never left
-// the program (an address the client refuses, a blocked address) and
-// cancelled ones are not reported. The observer runs on the thread that sent
+// the program (an address the client refuses, a blocked address, one past
+// its deadline) and cancelled ones are not reported. The observer runs on the thread that sent
 // the request, after the response is complete, and must not block.
 void setHttpExchangeObserver(HttpExchangeObserver observer);
 

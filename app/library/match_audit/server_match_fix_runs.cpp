@@ -70,17 +70,30 @@ QString refreshDetail(std::size_t servers) {
 const QString kFixNotRecordedText = QStringLiteral(
     "The server took the change, but it was not recorded, so it cannot be put back from Track Record");
 
-// One server change, its wait added to the run's timing.
-bool timedFixMatch(servers::MediaServerConnection& connection, const QString& itemKey,
-                   const servers::ServerMatchTarget& target, FixTiming& timing) {
+// One server change within the run's limit, its wait added to the run's timing.
+servers::ServerMatchWrite timedFixMatch(servers::MediaServerConnection& connection, const QString& itemKey,
+                                        const servers::ServerMatchTarget& target, std::chrono::milliseconds limit,
+                                        FixTiming& timing) {
     QElapsedTimer waited;
     waited.start();
-    const bool accepted = connection.fixMatch(itemKey, target);
+    const servers::ServerMatchWrite accepted = connection.fixMatch(itemKey, target, limit);
     const microseconds wait = elapsedOf(waited);
     timing.serverTime += wait;
     timing.slowest = std::max(timing.slowest, wait);
     ++timing.changes;
     return accepted;
+}
+
+// Why a change of a run did not go through.
+QString untakenFixText(servers::ServerMatchWrite write, std::chrono::milliseconds limit) {
+    if (write == servers::ServerMatchWrite::refused) return QStringLiteral("Server rejected the change");
+    return unansweredFixText(write, limit);
+}
+
+// A changed server's rescan, ended at the limit.
+bool refreshWithin(const servers::MediaServerConnection& connection, std::chrono::milliseconds limit) {
+    const servers::ServerDeadlineScope bounded(std::chrono::steady_clock::now() + limit);
+    return connection.refreshLibrary();
 }
 
 // "item 3 of 7", with the average change once more than two are timed.
@@ -187,8 +200,13 @@ AuditFixOutcome autoFixAuditIssues(const AuditFixServices& services, const std::
         const servers::ServerMatchTarget target = fixTargetOf(issue);
         const ServerMatchIssue before =
             withPriorOnServer(issue, *connection, target.kind == servers::ServerMatchKind::tv);
-        if (!timedFixMatch(*connection, issue.serverGuid.value_or(QString()), target, outcome.timing)) {
-            failAll(QStringLiteral("Server rejected the change"));
+        if (const auto write = timedFixMatch(*connection, issue.serverGuid.value_or(QString()), target,
+                                             services.fixLimit, outcome.timing);
+            write != servers::ServerMatchWrite::taken) {
+            if (write != servers::ServerMatchWrite::refused)
+                qWarning().noquote() << u"Audit auto-fix: no answer for " + issue.filePath + u" within " +
+                                            QString::number(services.fixLimit.count() / 1000) + u" s";
+            failAll(untakenFixText(write, services.fixLimit));
             continue;
         }
         QElapsedTimer recording;
@@ -211,7 +229,7 @@ AuditFixOutcome autoFixAuditIssues(const AuditFixServices& services, const std::
             services.center->updateProcessingJob(kAuditJob, refreshDetail(connections.made().size()), total, total);
         }
         for (const auto& [key, connection] : connections.made()) {
-            if (connection->refreshLibrary()) continue;
+            if (refreshWithin(*connection, services.refreshLimit)) continue;
             qWarning().noquote() << u"[MatchCheckerView] audit refresh failed: " + key.first;
             ++outcome.serversNotRefreshed;
         }
@@ -250,8 +268,9 @@ IssueFixRun pushIssueFixes(const AuditFixServices& services, const std::vector<S
         const servers::ServerMatchTarget target = fixTargetOf(issue);
         const ServerMatchIssue before =
             withPriorOnServer(issue, *connection, target.kind == servers::ServerMatchKind::tv);
-        if (!timedFixMatch(*connection, *issue.serverGuid, target, timed)) {
-            run.results.push_back({issue.filePath, false, QStringLiteral("Server rejected the change")});
+        if (const auto write = timedFixMatch(*connection, *issue.serverGuid, target, services.fixLimit, timed);
+            write != servers::ServerMatchWrite::taken) {
+            run.results.push_back({issue.filePath, false, untakenFixText(write, services.fixLimit)});
             continue;
         }
         QElapsedTimer recording;
@@ -271,10 +290,10 @@ IssueFixRun pushIssueFixes(const AuditFixServices& services, const std::vector<S
     return run;
 }
 
-void refreshChangedServers(const IssueFixRun& run) {
+void refreshChangedServers(const IssueFixRun& run, std::chrono::milliseconds limit) {
     for (const auto& [key, connection] : run.connections) {
         if (!run.servers.count(key)) continue;
-        if (!connection->refreshLibrary())
+        if (!refreshWithin(*connection, limit))
             qWarning().noquote() << u"[MatchCheckerView] post-fix library refresh failed: " + key.first;
     }
 }
@@ -295,7 +314,7 @@ AuditFixOutcome autoFixOpenIssues(const AuditFixServices& services, const std::v
     const int n = static_cast<int>(issues.size());
     if (run.fixed > 0) {
         if (services.center) services.center->updateProcessingJob(kStoredJob, refreshDetail(run.servers.size()), n, n);
-        refreshChangedServers(run);
+        refreshChangedServers(run, services.refreshLimit);
     }
     finishFixRun(services.center, kStoredJob, QStringLiteral("auto-fix"), run.fixed, n, outcome.timing);
     services.checker.setFixing(false);

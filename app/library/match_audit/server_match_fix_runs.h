@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/db/tables/server_match_issues_audit_caches.h"
+#include "app/servers/media_server_connection.h"
 
 #include <QString>
 
@@ -19,7 +20,6 @@ class ProcessingCenter;
 }  // namespace vlx
 
 namespace vlx::servers {
-class MediaServerConnection;
 class SavedServerConnections;
 }  // namespace vlx::servers
 
@@ -62,6 +62,9 @@ using PlexShowKeyLookup = std::function<std::optional<QString>(const ServerMatch
 std::vector<IssueFixGroup> groupIssuesForFix(const std::vector<ServerMatchIssue>& issues,
                                              const PlexShowKeyLookup& showKeyOf);
 
+// How long a server's rescan after a fix run may take, all its libraries asked.
+inline constexpr std::chrono::milliseconds kFixRefreshLimit{30'000};
+
 struct AuditFixOutcome {
     int fixed = 0;  // issues settled, every issue of an accepted group counted
     std::vector<IssueFixResult> results;
@@ -75,6 +78,10 @@ struct AuditFixServices {
     MatchChecker& checker;
     const Clock& clock;
     ProcessingCenter* center = nullptr;  // lists the run as "match_check_autofix_audit"
+    // How long one change may take before it counts as unanswered.
+    std::chrono::milliseconds fixLimit = servers::kServerMatchWriteLimit;
+    // How long each changed server's rescan after the run may take.
+    std::chrono::milliseconds refreshLimit = kFixRefreshLimit;
 };
 
 // Fixes the server audit's issues group by group ("Auto-fix all"): one
@@ -100,9 +107,9 @@ struct IssueFixRun {
 // is (done, total); `timing` is filled when given. Blocking: on a worker.
 IssueFixRun pushIssueFixes(const AuditFixServices& services, const std::vector<ServerMatchIssue>& issues,
                            const std::function<void(int done, int total)>& progress, FixTiming* timing);
-// Asks every server that took a change in the push to rescan; a refusal is
-// logged. Blocking: on a worker.
-void refreshChangedServers(const IssueFixRun& run);
+// Asks every server that took a change in the push to rescan, each within
+// `limit`; a refusal is logged. Blocking: on a worker.
+void refreshChangedServers(const IssueFixRun& run, std::chrono::milliseconds limit = kFixRefreshLimit);
 // "Auto-fix all" of the disagree mode: `pushIssueFixes` over the stored
 // open issues, listed as "match_check_autofix" in the Processing Center,
 // then a rescan of every server that took a change. The checker's

@@ -14,6 +14,37 @@
 
 namespace vlx::match_audit {
 
+namespace {
+
+// A single fix the server did not take: refused, or no answer in time.
+IssueFixOutcome untakenFixOutcome(servers::ServerMatchWrite write) {
+    IssueFixOutcome outcome;
+    switch (write) {
+        case servers::ServerMatchWrite::taken:
+        case servers::ServerMatchWrite::refused:
+            outcome.status = IssueFixStatus::refused;
+            break;
+        case servers::ServerMatchWrite::noAnswer:
+            outcome.status = IssueFixStatus::noAnswer;
+            outcome.message = unansweredFixText(write, servers::kServerMatchWriteLimit);
+            break;
+        case servers::ServerMatchWrite::unconfirmed:
+            outcome.status = IssueFixStatus::unconfirmed;
+            outcome.message = unansweredFixText(write, servers::kServerMatchWriteLimit);
+            break;
+    }
+    return outcome;
+}
+
+}  // namespace
+
+QString unansweredFixText(servers::ServerMatchWrite write, std::chrono::milliseconds limit) {
+    const QString late = QStringLiteral("The server did not answer within %1 seconds")
+                             .arg(std::chrono::duration_cast<std::chrono::seconds>(limit).count());
+    if (write != servers::ServerMatchWrite::unconfirmed) return late;
+    return late + QStringLiteral(". The change may have been applied — re-check the item before fixing it again");
+}
+
 bool isFixableOnServer(const ServerMatchIssue& issue) {
     return (issue.localTmdbId || issue.localTvdbId) && issue.serverGuid && !issue.serverGuid->isEmpty();
 }
@@ -94,10 +125,8 @@ IssueFixOutcome ServerMatchFixes::fixAuditIssue(const ServerMatchIssue& issue) {
     IssueFixOutcome outcome;
     const servers::ServerMatchTarget target = fixTargetOf(issue);
     const ServerMatchIssue before = withPriorOnServer(issue, **connection, target.kind == servers::ServerMatchKind::tv);
-    if (!(*connection)->fixMatch(*issue.serverGuid, target)) {
-        outcome.status = IssueFixStatus::refused;
-        return outcome;
-    }
+    if (const auto write = (*connection)->fixMatch(*issue.serverGuid, target); write != servers::ServerMatchWrite::taken)
+        return untakenFixOutcome(write);
     outcome.status = IssueFixStatus::fixed;
     outcome.recorded = recordServerMatchChange(*database_, issueFixChange(before, target.title, serverMatchKindWord(target.kind)),
                                                issue.filePath, clock_.now());
@@ -117,9 +146,10 @@ IssueFixOutcome ServerMatchFixes::fixOnItsServer(const ServerMatchIssue& issue, 
     servers::ServerMatchTarget target = fixTargetOf(issue);
     target.kind = tv ? servers::ServerMatchKind::tv : servers::ServerMatchKind::movie;
     const ServerMatchIssue before = withPriorOnServer(issue, **connection, tv);
-    if (!(*connection)->fixMatch(*issue.serverGuid, target)) {
-        outcome.status = IssueFixStatus::refused;
-        if (const auto error = (*connection)->lastError()) outcome.message = error->detail.trimmed();
+    if (const auto write = (*connection)->fixMatch(*issue.serverGuid, target); write != servers::ServerMatchWrite::taken) {
+        outcome = untakenFixOutcome(write);
+        const auto error = (*connection)->lastError();
+        if (outcome.status == IssueFixStatus::refused && error) outcome.message = error->detail.trimmed();
         return outcome;
     }
     outcome.status = IssueFixStatus::fixed;

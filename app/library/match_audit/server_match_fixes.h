@@ -5,8 +5,8 @@
 
 #include <QString>
 
+#include <chrono>
 #include <functional>
-
 #include <memory>
 #include <optional>
 #include <vector>
@@ -34,11 +34,14 @@ enum class IssueFixStatus {
     needsManualMatch,  // no local TMDB or TVDB id, or no server item id: nothing sent
     noConnection,      // the issue's server is not saved (or has no token): nothing sent
     refused,           // the server did not take it
+    noAnswer,          // the time ran out before the change was sent: nothing changed
+    unconfirmed,       // sent, but no answer in time: it may have been applied, so re-check it
 };
 
 struct IssueFixOutcome {
     IssueFixStatus status = IssueFixStatus::refused;
-    // Why nothing was sent to the server (no connection).
+    // Why nothing was sent to the server (no connection), why it refused
+    // when it said, or what a change without an answer means.
     std::optional<QString> message;
     // Fixed: whether the Track Record holds the change, so that it can be
     // put back from there.
@@ -46,6 +49,11 @@ struct IssueFixOutcome {
     // Fixed: whether the server was asked to rescan.
     bool refreshed = false;
 };
+
+// What a change the server did not answer in time means: "The server did
+// not answer within 120 seconds", and when the change had been sent, that it
+// may have been applied and should be re-checked before another try.
+QString unansweredFixText(servers::ServerMatchWrite write, std::chrono::milliseconds limit);
 
 // The issue can be fixed on its server: it has a server item id and a local
 // TMDB or TVDB id to send.

@@ -19,8 +19,8 @@ RevertOutcome refused(const QString& message) {
 
 ServerMatchRevertService::ServerMatchRevertService(std::shared_ptr<LibraryDatabase> database,
                                                    std::shared_ptr<const servers::SavedServerConnections> connections,
-                                                   const Clock& clock)
-    : database_(std::move(database)), connections_(std::move(connections)), clock_(clock) {}
+                                                   const Clock& clock, std::chrono::milliseconds limit)
+    : database_(std::move(database)), connections_(std::move(connections)), clock_(clock), limit_(limit) {}
 
 RevertOutcome ServerMatchRevertService::putBack(const TrackRecordEntry& entry) const {
     if (entry.changeType != u"server_match") return refused(QStringLiteral("Not a server match entry"));
@@ -42,7 +42,18 @@ RevertOutcome ServerMatchRevertService::putBack(const TrackRecordEntry& entry) c
     target.title = change->prior.title.value_or(QString());
     target.tmdbId = change->prior.tmdbId;
     target.tvdbId = change->prior.tvdbId;
-    if (!(*connection)->fixMatch(change->itemId, target)) return refused(change->serverName + u" refused the change");
+    switch ((*connection)->fixMatch(change->itemId, target, limit_)) {
+        case servers::ServerMatchWrite::taken:
+            break;
+        case servers::ServerMatchWrite::refused:
+            return refused(change->serverName + u" refused the change");
+        case servers::ServerMatchWrite::noAnswer:
+            return refused(change->serverName + u" did not answer in time, so the match was not put back");
+        case servers::ServerMatchWrite::unconfirmed:
+            // Left unmarked: a second put-back after a re-check is safe, it sends the same match.
+            return refused(change->serverName +
+                           u" did not answer in time; the match may have been put back — re-check it before trying again");
+    }
     TrackRecordEntry undone = entry;
     undone.revertedAt = clock_.now();
     if (const auto saved = saveTrackRecordEntry(*database_, undone); !saved) {

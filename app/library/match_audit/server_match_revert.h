@@ -1,9 +1,11 @@
 #pragma once
 
 #include "app/db/tables/track_record_audit_log.h"
+#include "app/servers/media_server_connection.h"
 
 #include <QString>
 
+#include <chrono>
 #include <memory>
 #include <optional>
 
@@ -32,19 +34,24 @@ struct RevertOutcome {
 // does.
 class ServerMatchRevertService {
 public:
+    // `limit` bounds each put-back as a whole (see MediaServerConnection::fixMatch).
     ServerMatchRevertService(std::shared_ptr<LibraryDatabase> database,
-                             std::shared_ptr<const servers::SavedServerConnections> connections, const Clock& clock);
+                             std::shared_ptr<const servers::SavedServerConnections> connections, const Clock& clock,
+                             std::chrono::milliseconds limit = servers::kServerMatchWriteLimit);
 
     // Refused, in this order: not a server match entry, already put back,
     // details that do not say what the server had, a server that had no
-    // match before, the server no longer saved, the server refusing. On
-    // success the entry is stamped undone and saved.
+    // match before, the server no longer saved, the server refusing or not
+    // answering in time (then the entry stays as it was: the match may
+    // have been put back when the request had been sent). On success the
+    // entry is stamped undone and saved.
     RevertOutcome putBack(const TrackRecordEntry& entry) const;
 
 private:
     std::shared_ptr<LibraryDatabase> database_;
     std::shared_ptr<const servers::SavedServerConnections> connections_;
     const Clock& clock_;
+    std::chrono::milliseconds limit_;
 };
 
 }  // namespace vlx::match_audit

@@ -142,15 +142,14 @@ bool offersFixOnServer(const ReconciliationRow& row) {
            (row.localTmdbId || row.localTvdbId);
 }
 
-std::optional<QString> fixOnServerRefusal(const ReconciliationRow& row,
-                                          const std::vector<ReconciliationResult>& results) {
+Result<void> checkFixOnServerAllowed(const ReconciliationRow& row, const std::vector<ReconciliationResult>& results) {
     for (const ReconciliationResult& result : results) {
         if (result.serverName != row.serverName || result.serverType != row.serverType) continue;
-        if (result.serverInfo && result.serverInfo->isAdmin) return std::nullopt;
+        if (result.serverInfo && result.serverInfo->isAdmin) return {};
         break;
     }
-    return u"Admin access required on " + row.serverName +
-           u" to fix matches. Check your server account permissions.";
+    return tl::make_unexpected(u"Admin access required on " + row.serverName +
+                               u" to fix matches. Check your server account permissions.");
 }
 
 ServerMatchIssue reconciliationRowAsIssue(const ReconciliationRow& row) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/core/result.h"
 #include "app/db/tables/server_match_issues_audit_caches.h"
 #include "app/library/match_audit/reconciliation_run.h"
 
@@ -59,8 +60,8 @@ QString serverSyncRowFileName(const ReconciliationRow& row);
 bool offersFixOnServer(const ReconciliationRow& row);
 // Why "Fix on server" cannot go ahead for the row's own server: the
 // server's account is not an administrator there (or the server did not say).
-std::optional<QString> fixOnServerRefusal(const ReconciliationRow& row,
-                                          const std::vector<ReconciliationResult>& results);
+[[nodiscard]] Result<void> checkFixOnServerAllowed(const ReconciliationRow& row,
+                                                 const std::vector<ReconciliationResult>& results);
 
 // The row as a match issue of its server, for the fixes and the local fix
 // dialog: its path is the local one, else the server's; the title sent is the

@@ -140,7 +140,7 @@ Result<Json, MetadataCallError> MetadataTransport::callAction(const QString& act
                 QStringLiteral("bad_response"), unreadableMessage(status, QStringLiteral("too large")),
                 buildBackendError(journal_, status > 0 ? std::optional<int>(status) : std::nullopt, nullptr, {})});
         }
-        if (response.succeeded() && response.status > 0 && response.status < 500) {
+        if (response.succeeded() && isAcceptedHttpStatus(response.status)) {
             if (response.status == 401 && !renewed) {
                 tokens_.discardCachedToken(kAudience);
                 renewed = true;

@@ -155,7 +155,7 @@ Result<HttpResponse, NetworkFailure> SupportService::send(HttpRequest request, c
         return tl::unexpected(NetworkFailure{response.error,
                                              response.status > 0 ? std::optional<int>(response.status) : std::nullopt,
                                              {}, response.errorText});
-    if (response.status >= 500)
+    if (!isAcceptedHttpStatus(response.status))
         return tl::unexpected(NetworkFailure{HttpErrorKind::none, response.status, response.body, {}});
     return response;
 }

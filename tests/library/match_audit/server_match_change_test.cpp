@@ -3,6 +3,7 @@
 
 #include "app/library/match_audit/server_match_change.h"
 #include "app/db/tables/track_record_audit_log.h"
+#include "app/library/match_audit/server_match_fix_runs.h"
 #include "app/library/match_audit/server_match_fixes.h"
 #include "app/library/match_audit/server_match_revert.h"
 #include "tests/library/match_audit/match_audit_fixture.h"
@@ -135,6 +136,13 @@ protected:
             if (request.method == "PUT") puts.push_back(request);
         return puts;
     }
+    // The issue of the file after a full audit run (empty when there is none).
+    ServerMatchIssue auditedIssue(const QString& path) {
+        checker->runAudit(fullRun());
+        for (const ServerMatchIssue& issue : checker->state().issues)
+            if (issue.filePath == path) return issue;
+        return {};
+    }
     std::vector<TrackRecordEntry> entries() const {
         auto read = database->run([](DbSession& session) {
             return session.select<TrackRecordEntries>("SELECT * FROM track_record_entries ORDER BY id");
@@ -148,10 +156,7 @@ protected:
 };
 
 TEST_F(ServerMatchFixTest, AFixChangesOnlyTheIssuesItemOnItsServerAndIsPutBackThere) {
-    checker->runAudit(fullRun());
-    ServerMatchIssue ronin;
-    for (const ServerMatchIssue& issue : checker->state().issues)
-        if (issue.filePath == kRoninPath) ronin = issue;
+    const ServerMatchIssue ronin = auditedIssue(kRoninPath);
     ASSERT_EQ(ronin.serverGuid, u"102"_s);
 
     ServerMatchFixes fixes(database, connections, *checker, clock);
@@ -218,10 +223,7 @@ TEST_F(ServerMatchFixTest, AJellyfinShowFixRecordsTheSeriesMatchAndIsPutBackOnTh
                             {"ProviderIds", {{"Tvdb", "555001"}}}});
     jellyfin.setItem("s-lost",
                      {{"Id", "s-lost"}, {"Type", "Series"}, {"Name", "Lost"}, {"ProviderIds", {{"Tvdb", "73739"}}}});
-    checker->runAudit(fullRun());
-    ServerMatchIssue dark;
-    for (const ServerMatchIssue& issue : checker->state().issues)
-        if (issue.filePath == kDarkPath) dark = issue;
+    const ServerMatchIssue dark = auditedIssue(kDarkPath);
     ASSERT_EQ(dark.serverGuid, u"j1"_s);
     // Jellyfin gives no show ids with the episode.
     EXPECT_FALSE(dark.serverTvdbId);
@@ -244,6 +246,22 @@ TEST_F(ServerMatchFixTest, AJellyfinShowFixRecordsTheSeriesMatchAndIsPutBackOnTh
     EXPECT_EQ(change->prior, (ServerMatchSide{u"Lost"_s, std::nullopt, 73739}));
     EXPECT_EQ(revert->putBack(recorded[0]), (RevertOutcome{true, std::nullopt}));
     EXPECT_EQ(seriesWrites(), (std::vector<std::string>{R"({"Tvdb":"334824"})", R"({"Tvdb":"73739"})"}));
+}
+
+TEST_F(ServerMatchFixTest, APutBackWithoutAnAnswerInTimeLeavesTheEntryToPutBackAgain) {
+    const ServerMatchIssue ronin = auditedIssue(kRoninPath);
+    ASSERT_EQ(ServerMatchFixes(database, connections, *checker, clock).fixAuditIssue(ronin).status,
+              IssueFixStatus::fixed);
+    const std::vector<TrackRecordEntry> recorded = entries();
+    ASSERT_EQ(recorded.size(), 1u);
+    plex.holdAnswersTo("PUT", "/match");
+
+    const ServerMatchRevertService late(database, connections, clock, std::chrono::milliseconds(300));
+    EXPECT_EQ(late.putBack(recorded[0]),
+              (RevertOutcome{false, u"Den did not answer in time; the match may have been put back — re-check it "
+                                    u"before trying again"_s}));
+    EXPECT_EQ(matchPuts(plex).size(), 2u) << "the put-back was not sent";
+    EXPECT_FALSE(entries()[0].revertedAt) << "marked undone without an answer";
 }
 
 struct PutBackRefusal {
@@ -287,6 +305,62 @@ INSTANTIATE_TEST_SUITE_P(
                           "ServerRefuses", "server_match", false,
                           R"({"serverType":"plex","serverName":"Den","itemId":"102","prior":{"tmdbId":777}})",
                           "Den refused the change"}));
+
+struct LateFix {
+    const char* name;
+    const char* heldMethod;
+    const char* heldPathEnd;
+    std::size_t writesSent;
+    const char* message;
+};
+
+void PrintTo(const LateFix& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class LateFixes : public ServerMatchFixTest, public ::testing::WithParamInterface<LateFix> {};
+
+TEST_P(LateFixes, AreNeitherRecordedNorTakenOffTheListAndSayWhetherTheChangeWasSent) {
+    const ServerMatchIssue ronin = auditedIssue(kRoninPath);
+    ASSERT_EQ(ronin.serverGuid, u"102"_s);
+    plex.holdAnswersTo(GetParam().heldMethod, GetParam().heldPathEnd);
+
+    AuditFixServices services{database, connections, *checker, clock, nullptr, std::chrono::milliseconds(1000)};
+    const AuditFixOutcome outcome = autoFixAuditIssues(services, {ronin});
+
+    EXPECT_EQ(outcome.fixed, 0);
+    EXPECT_EQ(outcome.results,
+              (std::vector<IssueFixResult>{{kRoninPath, false, QString::fromUtf8(GetParam().message)}}));
+    EXPECT_EQ(matchPuts(plex).size(), GetParam().writesSent);
+    EXPECT_TRUE(entries().empty());
+    EXPECT_EQ(keysOf(checker->state().issues), deliberateMismatches());
+    for (const auto& request : plex.requests()) EXPECT_EQ(request.path.find("/refresh"), std::string::npos);
+}
+
+TEST_F(ServerMatchFixTest, TheRescanAfterARunEndsAtItsLimit) {
+    const ServerMatchIssue ronin = auditedIssue(kRoninPath);
+    ASSERT_EQ(ronin.serverGuid, u"102"_s);
+    for (const char* section : {"1", "2"}) plex.setContainer(std::string("/library/sections/") + section + "/refresh", {});
+    plex.holdAnswersTo("GET", "/sections/1/refresh");
+
+    AuditFixServices services{database, connections, *checker, clock, nullptr};
+    services.refreshLimit = std::chrono::milliseconds(500);
+    const AuditFixOutcome outcome = autoFixAuditIssues(services, {ronin});
+
+    EXPECT_EQ(outcome.fixed, 1);
+    EXPECT_EQ(outcome.serversNotRefreshed, 1);
+    std::vector<std::string> asked;
+    for (const auto& request : plex.requests())
+        if (request.path.find("/refresh") != std::string::npos) asked.push_back(request.path);
+    EXPECT_EQ(asked, std::vector<std::string>{"/library/sections/1/refresh"}) << "asked for more after the limit";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LateFixes,
+    ::testing::Values(LateFix{"BeforeTheWrite", "GET", "/matches", 0, "The server did not answer within 1 seconds"},
+                      LateFix{"AfterTheWrite", "PUT", "/match", 1,
+                              "The server did not answer within 1 seconds. The change may have been applied — "
+                              "re-check the item before fixing it again"}));
 
 }  // namespace
 }  // namespace vlx::match_audit::test

@@ -348,6 +348,10 @@ void MatchCheckerView::tellFixOutcome(const ServerMatchIssue& issue, const Issue
         case IssueFixStatus::noConnection:
             showCheckerNotice(this, outcome.message.value_or(QString()), NoticeSeverity::Error);
             break;
+        case IssueFixStatus::noAnswer:
+        case IssueFixStatus::unconfirmed:
+            showCheckerNotice(this, outcome.message.value_or(QString()), NoticeSeverity::Warning);
+            break;
         case IssueFixStatus::needsManualMatch:
             showCheckerNotice(this, QStringLiteral("This item needs a manual match on the server"),
                               NoticeSeverity::Warning);

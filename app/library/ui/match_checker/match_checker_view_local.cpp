@@ -333,6 +333,10 @@ void MatchCheckerView::fixOnServer(const ServerMatchIssue& issue, std::function<
                 case IssueFixStatus::noConnection:
                     showCheckerNotice(this, outcome.message.value_or(QString()), NoticeSeverity::Error);
                     break;
+                case IssueFixStatus::noAnswer:
+                case IssueFixStatus::unconfirmed:
+                    showCheckerNotice(this, outcome.message.value_or(QString()), NoticeSeverity::Warning);
+                    break;
                 case IssueFixStatus::needsManualMatch:
                     showCheckerNotice(this, QStringLiteral("Cannot fix: no local TVDB/TMDB ID available"),
                                       NoticeSeverity::Warning);

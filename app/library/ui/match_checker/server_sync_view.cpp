@@ -394,8 +394,8 @@ void ServerSyncView::setFilter(ReconciliationFilter filter) {
 
 void ServerSyncView::fixOnServer(const ReconciliationRow& row) {
     if (!match_audit::offersFixOnServer(row)) return;
-    if (const auto refusal = match_audit::fixOnServerRefusal(row, results_)) {
-        showCheckerNotice(this, *refusal, NoticeSeverity::Warning, QString(), kSyncNoticeTime);
+    if (const auto allowed = match_audit::checkFixOnServerAllowed(row, results_); !allowed) {
+        showCheckerNotice(this, allowed.error(), NoticeSeverity::Warning, QString(), kSyncNoticeTime);
         return;
     }
     const QPointer<QWidget> page(this);
@@ -411,6 +411,9 @@ void ServerSyncView::fixOnServer(const ReconciliationRow& row) {
                 showCheckerNotice(this, QStringLiteral("Match fixed on server"), NoticeSeverity::Warning,
                                   QStringLiteral("The change could not be written to the Track Record, so it cannot "
                                                  "be put back from there."),
+                                  kSyncNoticeTime);
+            } else if (outcome.status == IssueFixStatus::noAnswer || outcome.status == IssueFixStatus::unconfirmed) {
+                showCheckerNotice(this, outcome.message.value_or(QString()), NoticeSeverity::Warning, QString(),
                                   kSyncNoticeTime);
             } else if (outcome.status == IssueFixStatus::noConnection) {
                 showTextNotice(this, QStringLiteral("Could not change the match on the server"),
