@@ -111,6 +111,8 @@ QuickTranscodeDialog::QuickTranscodeDialog(QuickTranscodeInputs inputs, QWidget*
 void QuickTranscodeDialog::takeFacts(QuickTranscodeFacts facts) {
     facts_ = std::move(facts);
     const auto& profiles = facts_->profiles;
+    // The pick follows the opener's order (the user's own profiles first), not
+    // the cards' order by saving.
     const auto byDefault = std::find_if(profiles.begin(), profiles.end(),
                                         [&](const TranscodeProfile& p) { return defaultId_ && p.id == *defaultId_; });
     if (byDefault != profiles.end()) {
