@@ -77,7 +77,7 @@ QuickTranscodeDialog::QuickTranscodeDialog(QuickTranscodeInputs inputs, QWidget*
     nameLine_ = toneLabel({}, 11, TextTone::Primary, 400, this);
     nameLine_->setObjectName(QStringLiteral("quick-transcode-name"));
     layout->addWidget(nameLine_);
-    tagProblem_ = toneLabel({}, 11, TextTone::Accent, 400, this);
+    tagProblem_ = toneLabel({}, 11, TextTone::Warning, 400, this);
     layout->addWidget(tagProblem_);
     layout->addWidget(toneLabel(QStringLiteral("The file joins the Shrink & Convert queue. Follow it or cancel it in "
                                                "Corvanta, under Shrink & Convert."),
