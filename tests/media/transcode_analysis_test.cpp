@@ -4,6 +4,8 @@
 #include "app/db/tables/library_media_items.h"
 #include "app/db/tables/library_movies.h"
 #include "app/db/tables/preserved_originals.h"
+#include "app/library/maintenance/stale_index_guard.h"
+#include "app/library/scan/scan_file_system.h"
 #include "app/media/transcode/learned_factors.h"
 #include "app/media/transcode/transcode_analysis_cache.h"
 #include "app/media/transcode/transcode_analysis_controller.h"
@@ -191,9 +193,26 @@ protected:
         ASSERT_TRUE(saveLibraryEpisodes(*database, rows));
     }
 
+    // The controller's services over the fixture's library, probe, sample
+    // cache and gate.
+    TranscodeAnalysisServices servicesWith(const GpuCapabilityReport& capabilities,
+                                           const TranscodeSampleService* sampler) {
+        TranscodeAnalysisServices services;
+        services.database = database;
+        services.probe = &probe;
+        services.capabilities = [capabilities] { return capabilities; };
+        services.sampleCache = &samples;
+        services.sampler = sampler;
+        services.gate = &gate;
+        services.cacheFile = dir.filePath(kTranscodeAnalysisCacheFileName);
+        return services;
+    }
+
     QTemporaryDir dir;
     std::shared_ptr<LibraryDatabase> database;
     CountingProbe probe;
+    TranscodeSampleCache samples{dir.filePath(kTranscodeSamplesFileName)};
+    BackgroundWorkGate gate;
 };
 
 TEST_F(TranscodeAnalysisTest, TheWalkReadsEveryPageLeavesOutOriginalsAndProbesHomeVideos) {
@@ -283,18 +302,9 @@ TEST_F(TranscodeAnalysisTest, AScanPublishesSortedCandidatesWritesTheCacheAndMea
 
     const ProcessRunner runner;
     const TranscodeSampleService sampler(runner, [ffmpeg] { return std::optional<QString>(ffmpeg); });
-    TranscodeSampleCache samples(dir.filePath(kTranscodeSamplesFileName));
-    BackgroundWorkGate gate;
     GpuCapabilityReport capabilities = GpuCapabilityReport::empty();
     capabilities.softwareEncoders = {QStringLiteral("libx265"), QStringLiteral("libx264")};
-    TranscodeAnalysisServices services;
-    services.database = database;
-    services.probe = &probe;
-    services.capabilities = [capabilities] { return capabilities; };
-    services.sampleCache = &samples;
-    services.sampler = &sampler;
-    services.gate = &gate;
-    services.cacheFile = dir.filePath(kTranscodeAnalysisCacheFileName);
+    TranscodeAnalysisServices services = servicesWith(capabilities, &sampler);
     TranscodeAnalysisController controller(services);
 
     controller.scan();
@@ -329,6 +339,30 @@ TEST_F(TranscodeAnalysisTest, AScanPublishesSortedCandidatesWritesTheCacheAndMea
     EXPECT_FALSE(controller.isWalking());
 }
 
+// An index whose files' folders are all gone on disk is not measured: the
+// walk stops with the guard's sentence and leaves no cache behind.
+TEST_F(TranscodeAnalysisTest, AStaleIndexStopsTheWalkWithItsNoticeAndWritesNoCache) {
+    saveEpisodes({episode(1, dir.filePath(u"Gone/A/B"_s)), episode(2, dir.filePath(u"Gone/A/B"_s))});
+    TranscodeAnalysisServices services = servicesWith(GpuCapabilityReport::empty(), nullptr);
+    services.staleIndexNotice = [this]() -> std::optional<QString> {
+        const auto message =
+            database->run([](DbSession& session) { return staleIndexMessage(session, localFileSystem()); });
+        return message ? *message : std::nullopt;
+    };
+    TranscodeAnalysisController controller(services);
+
+    controller.scan();
+    ASSERT_TRUE(waitUntil([&] { return controller.state().notice && !controller.isWalking(); }));
+    const TranscodeAnalysisState stopped = controller.state();
+    EXPECT_EQ(*stopped.notice, u"The folders that held your indexed files are missing on disk, but the index still "
+                               u"lists 2 files. Run Smart Purge or rescan to reconcile before measuring savings."_s);
+    EXPECT_FALSE(stopped.isScanning);
+    EXPECT_TRUE(stopped.candidates.empty());
+    EXPECT_FALSE(stopped.lastScanAt);
+    EXPECT_EQ(probe.calls, 0);
+    EXPECT_FALSE(QFile::exists(services.cacheFile));
+}
+
 TEST_F(TranscodeAnalysisTest, TheAutomaticPassTakesTheFiveLargestAndMeasureSavingsTakesEveryOne) {
     std::vector<LibraryEpisode> rows;
     for (int i = 0; i < 8; ++i) {
@@ -343,19 +377,10 @@ TEST_F(TranscodeAnalysisTest, TheAutomaticPassTakesTheFiveLargestAndMeasureSavin
 
     const ProcessRunner runner;
     const TranscodeSampleService sampler(runner, [] { return std::optional<QString>(); });
-    TranscodeSampleCache samples(dir.filePath(kTranscodeSamplesFileName));
-    BackgroundWorkGate gate;
     GpuCapabilityReport capabilities = GpuCapabilityReport::empty();
     capabilities.softwareEncoders = {QStringLiteral("libx265"), QStringLiteral("libx264")};
     std::atomic<int> queueAsked{0};
-    TranscodeAnalysisServices services;
-    services.database = database;
-    services.probe = &probe;
-    services.capabilities = [capabilities] { return capabilities; };
-    services.sampleCache = &samples;
-    services.sampler = &sampler;
-    services.gate = &gate;
-    services.cacheFile = dir.filePath(kTranscodeAnalysisCacheFileName);
+    TranscodeAnalysisServices services = servicesWith(capabilities, &sampler);
     // The transcode queue converts for the first two questions.
     services.queueBusy = [&] { return ++queueAsked <= 2; };
     services.queueRetry = std::chrono::milliseconds(20);
@@ -383,16 +408,7 @@ TEST_F(TranscodeAnalysisTest, AWalkAskedFromAWorkerIsWaitedFor) {
     saveEpisodes({episode(1), episode(2)});
     const ProcessRunner runner;
     const TranscodeSampleService sampler(runner, [] { return std::optional<QString>(); });
-    TranscodeSampleCache samples(dir.filePath(kTranscodeSamplesFileName));
-    BackgroundWorkGate gate;
-    TranscodeAnalysisServices services;
-    services.database = database;
-    services.probe = &probe;
-    services.capabilities = [] { return GpuCapabilityReport::empty(); };
-    services.sampleCache = &samples;
-    services.sampler = &sampler;
-    services.gate = &gate;
-    services.cacheFile = dir.filePath(kTranscodeAnalysisCacheFileName);
+    TranscodeAnalysisServices services = servicesWith(GpuCapabilityReport::empty(), &sampler);
     TranscodeAnalysisController controller(services);
 
     std::atomic<bool> returned{false};

@@ -445,6 +445,38 @@ TEST_F(TranscodeQueueServiceTest, CancellingARunningJobStopsFfmpegAndLeavesNothi
     EXPECT_TRUE(QTest::qWaitFor([&] { return storedStatus(*job->dbId) == QStringLiteral("cancelled"); }, 10000));
 }
 
+// The program closes mid-conversion: an ffmpeg that ignores the terminate
+// signal is killed, nothing takes the new version's name, and the next start
+// converts the file again from the beginning.
+TEST_F(TranscodeQueueServiceTest, ClosingMidConversionStopsFfmpegAndTheNextStartConvertsAgain) {
+    auto queue = service(scriptEngine(kStubbornFfmpeg));
+    const auto job = added(queue->enqueue(request(TranscodeOutputMode::spawnVersion, QStringLiteral("small"))));
+    ASSERT_TRUE(job);
+    const QString work = QDir(media).filePath(QStringLiteral("clip [small]_transcoding.mkv"));
+    const QString version = QDir(media).filePath(QStringLiteral("clip [small].mkv"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo(work).size() > 0; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return storedStatus(*job->dbId) == QStringLiteral("running"); }, 10000));
+
+    queue.reset();
+    EXPECT_TRUE(children.trackedProcessIds().isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(version));
+    EXPECT_EQ(hashOf(clip), originalHash);
+
+    auto reopened = service(systemEngine(), 300ms);
+    auto loaded = reopened->loadFromDb();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return loaded.isFinished(); }, 10000));
+    EXPECT_FALSE(QFileInfo::exists(work));
+    const std::vector<TranscodeJob> restored = reopened->snapshot();
+    ASSERT_EQ(restored.size(), 1u);
+    EXPECT_EQ(restored[0].status, TranscodeStatus::queued);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return hasEnded(*reopened, restored[0].jobNumber); }, 60000));
+    const TranscodeJob ended = *jobNumbered(*reopened, restored[0].jobNumber);
+    EXPECT_EQ(ended.status, TranscodeStatus::completed) << ended.errorMessage.value_or(QString()).toStdString();
+    EXPECT_EQ(ended.outputPath, version);
+    EXPECT_EQ(firstCodec(version), QStringLiteral("h264"));
+    EXPECT_EQ(hashOf(clip), originalHash);
+}
+
 TEST_F(TranscodeQueueServiceTest, AJobLeftRunningIsRepairedAtStartAndResumedAfterTheDelay) {
     const auto row = [&](const QString& status, const QDateTime& queuedAt) {
         TranscodeQueueItem item;

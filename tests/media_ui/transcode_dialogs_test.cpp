@@ -1,5 +1,6 @@
 #include "app/core/settings_store.h"
 #include "app/media/ui/transcode/queue_transcode_dialog.h"
+#include "app/media/ui/transcode/profile_estimate_card.h"
 #include "app/media/ui/transcode/quick_transcode_dialog.h"
 
 #include <QLabel>
@@ -105,6 +106,41 @@ TEST(QuickTranscodeDialog, TagsNamesAndTheDefaultProfile) {
     EXPECT_EQ(dialog.choice()->profile.id, -8);
     EXPECT_EQ(dialog.choice()->versionTag, std::nullopt);
     EXPECT_EQ(dialog.choice()->displayName, u"Film.mp4"_s);
+}
+
+// Cards are ordered by saving, but without a stored default the pick is the
+// first profile the opener offered (the user's own profiles come first there).
+TEST(QuickTranscodeDialog, WithoutADefaultTheFirstOfferedProfileIsPickedWhereverItsCardSits) {
+    MediaQualityReport film;
+    film.videoCodec = u"h264"_s;
+    film.sizeBytes = 3600LL * 1000 * 1000;
+    film.bitrateKbps = 8000;
+    film.durationSeconds = 3600;
+    film.width = 1920;
+    film.height = 1080;
+    film.resolution = u"1080p"_s;
+    QuickTranscodeFacts facts;
+    facts.profiles = {*builtInProfileById(-8), *builtInProfileById(-2)};
+    facts.report = processorOnly();
+    facts.quality = film;
+    QuickTranscodeInputs inputs;
+    inputs.path = u"/m/Film.mp4"_s;
+    inputs.facts = QtFuture::makeReadyFuture(facts);
+
+    QuickTranscodeDialog dialog(inputs);
+    auto* add = dialog.findChild<QPushButton*>(u"quick-transcode-add"_s);
+    ASSERT_NE(add, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return add->isEnabled(); }, 10000));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const QList<ProfileEstimateCard*> cards = dialog.findChildren<ProfileEstimateCard*>();
+    ASSERT_EQ(cards.size(), 2);
+    QStringList firstCardTexts;
+    for (const QLabel* label : cards.front()->findChildren<QLabel*>()) firstCardTexts << label->text();
+    EXPECT_TRUE(firstCardTexts.contains(u"Space Saver"_s)) << firstCardTexts.join(u'|').toStdString();
+    EXPECT_EQ(dialog.findChild<QLabel*>(u"quick-transcode-name"_s)->text(), u"Saves as: Film [Remux-to-MKV].mkv"_s);
+    add->click();
+    ASSERT_TRUE(dialog.choice());
+    EXPECT_EQ(dialog.choice()->profile.id, -8);
 }
 
 // The dialog is up before the GPU report, the profiles and the probe are known,

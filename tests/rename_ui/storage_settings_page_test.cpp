@@ -3,6 +3,7 @@
 #include "app/rename/ui/originals/storage_settings_page.h"
 
 #include "app/core/formatters.h"
+#include "app/rename/originals/library_cleanup_service.h"
 #include "app/rename/trash_settings.h"
 #include "app/rename/ui/originals/retention_row.h"
 #include "tests/rename_ui/originals_ui_fixture.h"
@@ -12,6 +13,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSlider>
+#include <QSpinBox>
 
 namespace vlx::test {
 namespace {
@@ -107,6 +109,62 @@ TEST_F(StorageSettingsPageTest, ResetClearsEveryRetentionAndQuestionAfterConfirm
     freshWindow();
     open();
     EXPECT_FALSE(find<QPushButton>(u"storage-reset-prompts"_s)->isEnabled());
+}
+
+// The switch of the automatic _originals clean-up: on only past the lock
+// check, then the age it keeps is the one the clean-up itself reads.
+TEST_F(StorageSettingsPageTest, TheOriginalsCleanUpIsSwitchedOnPastTheLockCheckAndThenRemovesOldFiles) {
+    open();
+    auto* on = find<QCheckBox>(u"storage-originals-cleanup"_s);
+    auto* days = find<QSpinBox>(u"storage-originals-cleanup-days"_s);
+    ASSERT_TRUE(on && days);
+    EXPECT_FALSE(on->isChecked());
+    EXPECT_FALSE(days->isEnabled());
+    EXPECT_EQ(days->value(), 30);
+
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        bool allow;
+        bool asked;
+        bool storedOn;
+        int storedDays;
+    };
+    const Step steps[] = {
+        {"switched on, refused", [&] { on->click(); }, false, true, false, 30},
+        {"switched on, allowed", [&] { on->click(); }, true, true, true, 30},
+        {"a shorter age", [&] { days->setValue(14); }, false, false, true, 14},
+        {"switched off", [&] { on->click(); }, false, false, false, 14},
+        {"on again at the shorter age", [&] { on->click(); }, true, true, true, 14},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        credentialChecks.clear();
+        credentialAnswer = step.allow;
+        step.change();
+        if (step.asked) {
+            ASSERT_EQ(credentialChecks.size(), 1);
+            EXPECT_EQ(credentialChecks[0],
+                      u"Deleting originals automatically after %1 days needs your PIN or password."_s.arg(
+                          step.storedDays));
+        } else {
+            EXPECT_TRUE(credentialChecks.isEmpty());
+        }
+        EXPECT_EQ(on->isChecked(), step.storedOn);
+        EXPECT_EQ(days->isEnabled(), step.storedOn);
+        const OriginalsCleanupSettings stored = originalsCleanupSettings(*settings);
+        EXPECT_EQ(stored.enabled, step.storedOn);
+        EXPECT_EQ(stored.days, step.storedDays);
+    }
+
+    const QString old = writeFile(root, u"_originals/Old.mkv"_s, "old");
+    ManualClock later(QDateTime::currentDateTime());
+    later.advance(std::chrono::hours(24 * 20));
+    LibraryCleanupService cleanup(*database(), *settings, {}, later);
+    const Result<int> removed = cleanup.autoCleanupExpiredOriginals();
+    ASSERT_TRUE(removed) << removed.error().toStdString();
+    EXPECT_EQ(*removed, 1);
+    EXPECT_FALSE(QFileInfo::exists(old));
 }
 
 TEST_F(StorageSettingsPageTest, ShowsTheOriginalsOnDiskAndSetsTheTrash) {

@@ -7,7 +7,8 @@
 # "_originals"; its delete button and the confirmation move it to the trash.
 # The "Trash" tab lists it, and its restore button puts it back. Passes only
 # when the file is back at its place with its content and the trash holds no
-# file. Takes a picture of the window at each step when given a file name
+# file, and the Storage & Backups settings store the originals clean-up and
+# trash switches. Takes a picture of the window at each step when given a file name
 # ($2): <name>-1-preserved.xwd, -2-trash.xwd, -3-restored.xwd,
 # -4-storage-settings.xwd.
 set -euo pipefail
@@ -47,12 +48,18 @@ if ! wait_for 20 restored; then
 fi
 picture 3-restored "$window"
 
-# Settings → Storage & Backups: the trash is switched off and on again.
+# Settings → Storage & Backups: the automatic clean-up of "_originals" is
+# switched on (no app lock is set, so nothing is asked), and the trash is
+# switched off and on again.
 tab_until "Settings"
 press space
 focus_window "Settings"
 tab_to "Storage & Backups"
 press space
+tab_to "storage-originals-cleanup"
+press space
+wait_for 20 grep -q '"cleanup_originals_retention_enabled": true' "$settings" ||
+  fail "switching the originals clean-up on was not stored"
 tab_to "storage-trash-enabled"
 press space
 wait_for 20 grep -q '"trash_enabled": false' "$settings" || fail "switching the trash off was not stored"
@@ -60,4 +67,4 @@ press space
 wait_for 20 grep -q '"trash_enabled": true' "$settings" || fail "switching the trash on was not stored"
 picture 4-storage-settings "$(find_window "Settings")"
 kill -0 "$app_pid" 2>/dev/null || fail "the program ended during the walkthrough"
-echo "walkthrough: the preserved original went to the trash and came back to its place; the trash setting was stored"
+echo "walkthrough: the preserved original went to the trash and came back to its place; the clean-up and trash settings were stored"

@@ -99,6 +99,10 @@ OriginalsCleanupSettings originalsCleanupSettings(const SettingsStore& settings)
     return read;
 }
 
+void saveOriginalsCleanupSettings(SettingsStore& settings, const OriginalsCleanupSettings& rules) {
+    settings.apply(SettingsChanges().setBool(kEnabledKey, rules.enabled).setInt(kDaysKey, rules.days));
+}
+
 LibraryCleanupService::LibraryCleanupService(LibraryDatabase& database, SettingsStore& settings,
                                              KeptOriginalsNotifier notifier, const Clock& clock,
                                              const ScanFileSystem* disk)

@@ -20,13 +20,14 @@ class SettingsStore;
 
 // "cleanup_originals_retention_enabled" (off when absent) and
 // "cleanup_originals_retention_days" (30 when absent; 0 or less never runs).
-// No control writes them: the automatic clean-up runs only where the settings
-// already hold the switch on.
+// The Storage & Backups settings switch the automatic clean-up on and set the
+// age.
 struct OriginalsCleanupSettings {
     bool enabled = false;
     int days = 30;
 };
 OriginalsCleanupSettings originalsCleanupSettings(const SettingsStore& settings);
+void saveOriginalsCleanupSettings(SettingsStore& settings, const OriginalsCleanupSettings& rules);
 
 // A video file directly inside an `_originals` folder of a library root. Its
 // age counts from the later of its last-modified and status-change times: a

@@ -3,7 +3,8 @@
 #include "app/core/path_helpers.h"
 #include "app/core/process_runner.h"
 #include "app/db/tables/transcode_queue_items.h"
-#include "app/library/integrity/integrity_check.h"
+#include "app/library/integrity/structure_probe.h"
+#include "app/library/scan/probe_runner.h"
 #include "app/library/storage/drive_facts.h"
 #include "app/media/transcode/codec_vocabulary.h"
 #include "app/media/transcode/originals/original_swap.h"
@@ -263,9 +264,12 @@ bool JobRun::outputPassesChecks(const TranscodeProfile& profile, const std::opti
         recordPartialOutput();
         return false;
     }
-    const IntegrityResult integrity = IntegrityService(env_.locator).checkNow(ProcessRunner(), workPath_);
-    if (integrity.status == IntegrityStatus::structuralError) {
-        fail(QStringLiteral("Output failed structural integrity check: ") + integrity.detail.value_or(QString()));
+    // Only the container's soundness matters here: the converted file gets its
+    // fingerprint when the library next checks it, so none is computed now.
+    const StructureVerdict structure =
+        probeStructureNow(ProcessRunner(), env_.locator.ffprobePath(), workPath_, kProbeTimeLimit);
+    if (structure.status == IntegrityStatus::structuralError) {
+        fail(QStringLiteral("Output failed structural integrity check: ") + structure.detail.value_or(QString()));
         recordPartialOutput();
         return false;
     }

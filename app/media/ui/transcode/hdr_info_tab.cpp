@@ -162,8 +162,7 @@ void HdrInfoTab::drawControls(const QString& path) {
             break;
         }
         case SdrPreviewStatus::failed: {
-            QLabel* mark = toneLabel(QStringLiteral("⚠"), 13, TextTone::Primary, 700, controls, false);
-            mark->setStyleSheet(QStringLiteral("color: %1;").arg(paletteOf(controls).errorTextColor().name()));
+            QLabel* mark = toneLabel(QStringLiteral("⚠"), 13, TextTone::Error, 700, controls, false);
             line->addWidget(mark);
             auto* why = secondaryButton(QStringLiteral("Why it failed"), controls);
             why->setObjectName(QStringLiteral("sdr-why-") + path);

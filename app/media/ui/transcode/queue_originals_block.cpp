@@ -1,6 +1,5 @@
 #include "app/media/ui/transcode/queue_originals_block.h"
 
-#include "app/ui_kit/app_palette.h"
 #include "app/ui_kit/basic_controls.h"
 #include "app/ui_kit/choice_controls.h"
 #include "app/ui_kit/ui_scope.h"
@@ -122,8 +121,7 @@ QueueOriginalsBlock::QueueOriginalsBlock(QueueOriginalsServices services, QWidge
     layout->addWidget(keepStructure_);
 
     deleteWarning_ = toneLabel(QStringLiteral("Warning: The original file will be permanently deleted after transcoding."),
-                               11, TextTone::Primary, 600, this);
-    deleteWarning_->setStyleSheet(QStringLiteral("color: %1;").arg(paletteOf(this).dangerTextColor().name()));
+                               11, TextTone::Error, 600, this);
     layout->addWidget(deleteWarning_);
 
     if (services_.loadDestinations) destinations_ = services_.loadDestinations();

@@ -77,7 +77,7 @@ QuickTranscodeDialog::QuickTranscodeDialog(QuickTranscodeInputs inputs, QWidget*
     nameLine_ = toneLabel({}, 11, TextTone::Primary, 400, this);
     nameLine_->setObjectName(QStringLiteral("quick-transcode-name"));
     layout->addWidget(nameLine_);
-    tagProblem_ = toneLabel({}, 11, TextTone::Accent, 400, this);
+    tagProblem_ = toneLabel({}, 11, TextTone::Warning, 400, this);
     layout->addWidget(tagProblem_);
     layout->addWidget(toneLabel(QStringLiteral("The file joins the Shrink & Convert queue. Follow it or cancel it in "
                                                "Corvanta, under Shrink & Convert."),
@@ -111,6 +111,8 @@ QuickTranscodeDialog::QuickTranscodeDialog(QuickTranscodeInputs inputs, QWidget*
 void QuickTranscodeDialog::takeFacts(QuickTranscodeFacts facts) {
     facts_ = std::move(facts);
     const auto& profiles = facts_->profiles;
+    // The pick follows the opener's order (the user's own profiles first), not
+    // the cards' order by saving.
     const auto byDefault = std::find_if(profiles.begin(), profiles.end(),
                                         [&](const TranscodeProfile& p) { return defaultId_ && p.id == *defaultId_; });
     if (byDefault != profiles.end()) {

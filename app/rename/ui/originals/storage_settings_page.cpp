@@ -4,7 +4,9 @@
 #include "app/core/guarded_continuation.h"
 #include "app/db/library_database.h"
 #include "app/db/tables/preserved_originals.h"
+#include "app/rename/originals/library_cleanup_service.h"
 #include "app/rename/originals/preserved_originals_service.h"
+#include "app/rename/originals/preserved_originals_texts.h"
 #include "app/rename/trash/trash_service.h"
 #include "app/rename/trash_settings.h"
 #include "app/rename/ui/duplicates/duplicate_reviews_section.h"
@@ -18,7 +20,9 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QSlider>
+#include <QSpinBox>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -30,6 +34,9 @@ struct CountAndSize {
     int count = 0;
     qint64 bytes = 0;
 };
+
+// Ten years: past that a clean-up would never find anything.
+constexpr int kLongestCleanupAgeDays = 3650;
 
 int daysShown(const std::optional<std::chrono::days>& retention) {
     return retention ? static_cast<int>(retention->count()) : -1;
@@ -136,6 +143,8 @@ QWidget* StorageSettingsPage::originalsSection() {
         children << row;
     }
 
+    children << originalsCleanupRows();
+
     auto* scan = secondaryButton(QStringLiteral("Scan _originals/ folders now"));
     scan->setObjectName(QStringLiteral("storage-scan-originals"));
     connect(scan, &QPushButton::clicked, this, [this] { scanNow(); });
@@ -158,6 +167,45 @@ QWidget* StorageSettingsPage::originalsSection() {
                                          "per-row in Cleanup → Preserved originals."),
                           12, TextTone::Muted);
     return new SettingsSectionCard(SettingsSectionCard::Variant::A, QStringLiteral("Preserved originals"), children);
+}
+
+QList<QWidget*> StorageSettingsPage::originalsCleanupRows() {
+    const OriginalsCleanupSettings stored = originalsCleanupSettings(services_.settings);
+    cleanupOn_ = new QCheckBox(QStringLiteral("Clean up _originals/ folders automatically"));
+    cleanupOn_->setObjectName(QStringLiteral("storage-originals-cleanup"));
+    cleanupOn_->setChecked(stored.enabled);
+    cleanupDays_ = new QSpinBox;
+    cleanupDays_->setObjectName(QStringLiteral("storage-originals-cleanup-days"));
+    cleanupDays_->setRange(1, kLongestCleanupAgeDays);
+    cleanupDays_->setSuffix(QStringLiteral(" days"));
+    cleanupDays_->setValue(std::clamp(stored.days, 1, kLongestCleanupAgeDays));
+    // A typed number is stored once it is finished, not digit by digit.
+    cleanupDays_->setKeyboardTracking(false);
+    cleanupDays_->setEnabled(stored.enabled);
+    connect(cleanupOn_, &QCheckBox::toggled, this, [this](bool on) { switchOriginalsCleanup(on); });
+    connect(cleanupDays_, &QSpinBox::valueChanged, this, [this](int days) {
+        saveOriginalsCleanupSettings(services_.settings, {cleanupOn_->isChecked(), days});
+    });
+    return {cleanupOn_, settingRow(QStringLiteral("Remove files older than"), cleanupDays_),
+            toneLabel(QStringLiteral("When the Corvanta hub opens, at most once a day, the video files inside "
+                                     "_originals/ folders that are older than this go to the trash (or are deleted "
+                                     "when the trash is off). A copy listed above goes only once its own retention "
+                                     "has passed too."),
+                      12, TextTone::Secondary)};
+}
+
+void StorageSettingsPage::switchOriginalsCleanup(bool on) {
+    const QPointer<StorageSettingsPage> self(this);
+    // Switching on deletes originals without asking again: the lock check comes first.
+    if (on && !dialogs_.credential(this, retentionChangeCredential(cleanupDays_->value()), {})) {
+        if (!self) return;
+        const QSignalBlocker quiet(cleanupOn_);
+        cleanupOn_->setChecked(false);
+        return;
+    }
+    if (!self) return;
+    cleanupDays_->setEnabled(on);
+    saveOriginalsCleanupSettings(services_.settings, {on, cleanupDays_->value()});
 }
 
 void StorageSettingsPage::reloadCount() {

@@ -16,6 +16,7 @@ class QCheckBox;
 class QLabel;
 class QPushButton;
 class QSlider;
+class QSpinBox;
 
 namespace vlx {
 
@@ -40,8 +41,9 @@ struct StorageSettingsServices {
 };
 
 // The "Storage & Backups" settings: the preserved originals (how many there
-// are, how long each feature's are kept, the scan of _originals folders and
-// the reset of the first-use questions), the trash (on or off, how many days
+// are, how long each feature's are kept, the automatic clean-up of
+// _originals folders, the scan of those folders and the reset of the
+// first-use questions), the trash (on or off, how many days
 // it keeps files), the duplicate reviews and the backup sections handed in.
 class StorageSettingsPage : public QWidget {
     Q_OBJECT
@@ -56,6 +58,8 @@ public:
 private:
     QWidget* trashSection();
     QWidget* originalsSection();
+    QList<QWidget*> originalsCleanupRows();
+    void switchOriginalsCleanup(bool on);
     void reloadCount();
     void changeFeatureRetention(const QString& feature, int days);
     void resetRetentionPrompts();
@@ -72,6 +76,8 @@ private:
     QPushButton* reset_ = nullptr;
     QCheckBox* trashOn_ = nullptr;
     QSlider* trashDays_ = nullptr;
+    QCheckBox* cleanupOn_ = nullptr;
+    QSpinBox* cleanupDays_ = nullptr;
 };
 
 QWidget* makeStorageSettingsPage(StorageSettingsServices services,
