@@ -79,6 +79,35 @@ void setLabelTone(QLabel* label, TextTone tone, std::optional<int> weight) {
     restyleToneLabel(label);
 }
 
+namespace {
+
+constexpr char kTextColourHookName[] = "vlxTextColourHook";
+
+void followTextColour(QWidget* widget, PaletteColour colourOf) {
+    // One hook per widget: hooks restyle in turn, so an older one would win.
+    delete widget->findChild<RestyleHook*>(QLatin1StringView(kTextColourHookName), Qt::FindDirectChildrenOnly);
+    auto* hook = new RestyleHook(widget, [widget, colourOf = std::move(colourOf)] {
+        setTextColour(widget, colourOf(paletteOf(widget)));
+    });
+    hook->setObjectName(QLatin1StringView(kTextColourHookName));
+}
+
+}  // namespace
+
+void setTextTone(QWidget* widget, TextTone tone) {
+    if (auto* label = qobject_cast<QLabel*>(widget); label != nullptr && label->property(kSizeProperty).isValid()) {
+        setLabelTone(label, tone);
+        return;
+    }
+    followTextColour(widget, [tone](const AppPalette& palette) { return toneColour(palette, tone); });
+}
+
+void setTextTone(QWidget* widget, PaletteColour colour) {
+    // A tone label restyles itself to its tone; it changes through `setLabelTone`.
+    Q_ASSERT(!widget->property(kSizeProperty).isValid());
+    followTextColour(widget, std::move(colour));
+}
+
 QLabel* toneIconLabel(const QIcon& icon, int size, TextTone tone, QWidget* parent) {
     auto* label = new QLabel(parent);
     new RestyleHook(label, [label, icon, size, tone] {
