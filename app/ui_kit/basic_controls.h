@@ -35,9 +35,9 @@ void setLabelTone(QLabel* label, TextTone tone, std::optional<int> weight = std:
 // `&AppPalette::successColor`, or one worked out from several.
 using PaletteColour = std::function<QColor(const AppPalette& palette)>;
 // Draws the text of any widget (a plain label, a button, a check box) in a
-// palette role, now and at every later theme change; a later call replaces
-// the earlier one. A tone label takes only a tone (and keeps its size and
-// weight).
+// palette role, now and at every later theme change; a later call (or a
+// `setLabelTone`) replaces the earlier one. A tone label keeps its size and
+// weight.
 void setTextTone(QWidget* widget, TextTone tone);
 void setTextTone(QWidget* widget, PaletteColour colour);
 // An icon `size` pixels square in the colour of a palette role, kept in step

@@ -147,14 +147,18 @@ TEST(TextTone, PlainWidgetsFollowTheirRoleAndTheLastOneGivenWins) {
     auto* remove = new QToolButton;
     remove->setText(QStringLiteral("Delete"));
     QLabel* tone = vlx::toneLabel(QStringLiteral("Step 2"), 12, vlx::TextTone::Primary, 600);
+    QLabel* ownColour = vlx::toneLabel(QStringLiteral("deprecated"), 11, vlx::TextTone::Primary, 600);
     column->addWidget(plain);
     column->addWidget(remove);
     column->addWidget(tone);
+    column->addWidget(ownColour);
     vlx::setTextTone(plain, vlx::TextTone::Warning);
     vlx::setTextTone(plain, &vlx::AppPalette::successColor);
     vlx::setTextTone(remove, vlx::TextTone::Accent);
     vlx::setTextTone(remove, vlx::TextTone::Error);
+    vlx::setTextTone(tone, &vlx::AppPalette::successColor);
     vlx::setTextTone(tone, vlx::TextTone::Muted);
+    vlx::setTextTone(ownColour, &vlx::AppPalette::amberAccentColor);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     for (const vlx::ThemeMode mode : {vlx::ThemeMode::Dark, vlx::ThemeMode::Light, vlx::ThemeMode::Dark}) {
@@ -166,7 +170,8 @@ TEST(TextTone, PlainWidgetsFollowTheirRoleAndTheLastOneGivenWins) {
         EXPECT_EQ(plain->palette().color(QPalette::WindowText), palette.successColor());
         EXPECT_EQ(remove->palette().color(QPalette::ButtonText), palette.errorTextColor());
         EXPECT_EQ(tone->palette().color(QPalette::WindowText), palette.textMutedColor());
-        EXPECT_EQ(tone->font().weight(), QFont::DemiBold);
+        EXPECT_EQ(ownColour->palette().color(QPalette::WindowText), palette.amberAccentColor());
+        for (QLabel* label : {tone, ownColour}) EXPECT_EQ(label->font().weight(), QFont::DemiBold);
     }
 }
 

@@ -142,7 +142,7 @@ QWidget* AsrConfidencePanel::segmentRow(const GeneratedSegment& segment, double 
     auto* line = new QHBoxLayout(row);
     line->setContentsMargins(6, 2, 6, 2);
     QLabel* chip = toneLabel(confidencePercentText(segment.confidence), 9, TextTone::Primary, 600, row, false);
-    chip->setStyleSheet(QStringLiteral("color: %1;").arg(markColour(palette, mark).name()));
+    setTextTone(chip, [mark](const AppPalette& colours) { return markColour(colours, mark); });
     line->addWidget(chip);
     QLabel* times = toneLabel(cueClockText(static_cast<double>(segment.startMs) / 1000.0) + QStringLiteral(" → ") +
                                   cueClockText(static_cast<double>(segment.endMs) / 1000.0),
@@ -181,8 +181,7 @@ void AsrConfidencePanel::showState() {
     const bool filtering = model.lowConfidenceOnly();
     filter_->setToolTip(filtering ? QStringLiteral("Showing low-confidence segments only — tap to show all")
                                   : QStringLiteral("Show only segments below the confidence threshold"));
-    filter_->setStyleSheet(QStringLiteral("color: %1;").arg(
-        (filtering ? palette.cautionTintColor() : palette.textMutedColor()).name()));
+    setTextTone(filter_, filtering ? &AppPalette::cautionTintColor : &AppPalette::textMutedColor);
 
     while (QLayoutItem* item = rowsLayout_->takeAt(0)) {
         delete item->widget();
