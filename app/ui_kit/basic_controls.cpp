@@ -108,6 +108,19 @@ void setTextTone(QWidget* widget, PaletteColour colour) {
     followTextColour(widget, std::move(colour));
 }
 
+void setChipColours(QLabel* chip, PaletteColour ink, PaletteColour fill, int radius) {
+    // One hook per chip, as for text colours: an older one would win.
+    static constexpr char kChipHookName[] = "vlxChipColoursHook";
+    delete chip->findChild<RestyleHook*>(QLatin1StringView(kChipHookName), Qt::FindDirectChildrenOnly);
+    auto* hook = new RestyleHook(chip, [chip, ink = std::move(ink), fill = std::move(fill), radius] {
+        const AppPalette palette = paletteOf(chip);
+        chip->setStyleSheet(QStringLiteral("QLabel { color: %1; background: %2; border-radius: %3px; }")
+                                .arg(cssColor(ink(palette)), cssColor(fill(palette)))
+                                .arg(radius));
+    });
+    hook->setObjectName(QLatin1StringView(kChipHookName));
+}
+
 QLabel* toneIconLabel(const QIcon& icon, int size, TextTone tone, QWidget* parent) {
     auto* label = new QLabel(parent);
     new RestyleHook(label, [label, icon, size, tone] {

@@ -40,6 +40,10 @@ using PaletteColour = std::function<QColor(const AppPalette& palette)>;
 // weight.
 void setTextTone(QWidget* widget, TextTone tone);
 void setTextTone(QWidget* widget, PaletteColour colour);
+// Draws a label as a chip: its text in `ink` on a rounded `fill`, both taken
+// from the palette now and at every later theme change (the label's margins
+// are the chip's padding). A later call replaces the earlier one.
+void setChipColours(QLabel* chip, PaletteColour ink, PaletteColour fill, int radius = 9);
 // An icon `size` pixels square in the colour of a palette role, kept in step
 // with the theme (an icon drawn in black vanishes on the dark theme).
 QLabel* toneIconLabel(const QIcon& icon, int size, TextTone tone, QWidget* parent = nullptr);

@@ -175,6 +175,30 @@ TEST(TextTone, PlainWidgetsFollowTheirRoleAndTheLastOneGivenWins) {
     }
 }
 
+// A chip's fill is drawn in the palette of the theme of the moment, and the
+// last colours given are the ones it keeps.
+TEST(TextTone, AChipIsFilledFromTheCurrentPaletteAndTheLastColoursGivenWin) {
+    QTemporaryDir dir;
+    vlx::SettingsStore store(dir.filePath(QStringLiteral("settings.json")));
+    vlx::ThemeState theme(store);
+    QWidget window;
+    vlx::installUiScope(&window, &theme, nullptr);
+    auto* column = new QVBoxLayout(&window);
+    auto* chip = new QLabel;
+    chip->setFixedSize(60, 24);
+    column->addWidget(chip);
+    vlx::setChipColours(chip, &vlx::AppPalette::errorTextColor, &vlx::AppPalette::errorBackgroundColor);
+    vlx::setChipColours(chip, &vlx::AppPalette::successColor, &vlx::AppPalette::successBackgroundColor);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    for (const vlx::ThemeMode mode : {vlx::ThemeMode::Light, vlx::ThemeMode::Dark}) {
+        SCOPED_TRACE(mode == vlx::ThemeMode::Dark ? "dark" : "light");
+        theme.setThemeMode(mode);
+        const vlx::AppPalette& palette = mode == vlx::ThemeMode::Dark ? theme.darkPalette() : theme.lightPalette();
+        EXPECT_EQ(QColor(chip->grab().toImage().pixel(30, 12)).rgb(), palette.successBackgroundColor().rgb());
+    }
+}
+
 // A side panel's close: its glyph follows the window's scale, it says
 // "Close", and pressing it runs the panel's close.
 TEST(PanelCloseButton, SaysCloseRunsItsActionAndScalesItsGlyph) {

@@ -237,7 +237,6 @@ QWidget* RunCard::makePreview(const RunQueueItem& item, QWidget* parent) {
 }
 
 QWidget* RunCard::makeRow(const RunQueueItem& item, int position, bool) {
-    const AppPalette palette = paletteOf(this);
     auto* row = new QFrame(rowsArea_);
     row->setObjectName(rowKey("queue-row-", position));
     row->setProperty("queueItemId", item.id);
@@ -256,11 +255,13 @@ QWidget* RunCard::makeRow(const RunQueueItem& item, int position, bool) {
     connect(chevron, &QToolButton::clicked, this, [this, itemId] { model_.toggleExpanded(itemId); });
     line->addWidget(chevron, 0, Qt::AlignTop);
     const RunChip chip = runQueueChip(item);
-    const auto [fill, ink] = chipColours(chip.look, palette);
     auto* chipLabel = new QLabel(chip.text, row);
     chipLabel->setObjectName(rowKey("queue-row-chip-", position));
-    chipLabel->setStyleSheet(
-        QStringLiteral("background: %1; color: %2; border-radius: 9px; padding: 1px 8px;").arg(fill.name(), ink.name()));
+    chipLabel->setContentsMargins(8, 1, 8, 1);
+    const RunChipLook look = chip.look;
+    setChipColours(
+        chipLabel, [look](const AppPalette& colours) { return chipColours(look, colours).second; },
+        [look](const AppPalette& colours) { return chipColours(look, colours).first; });
     line->addWidget(chipLabel, 0, Qt::AlignTop);
     auto* texts = new QVBoxLayout;
     QLabel* name = toneLabel(QFileInfo(item.path).fileName(), 13, TextTone::Primary, 500, row);
