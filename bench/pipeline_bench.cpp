@@ -10,6 +10,8 @@
 // triggers' sink, timed from the first file written to the last one handled;
 // BM_PipelineFileChangesOnly is the floor: the same renames and moves made
 // directly, one after another, without executor, queue or run rows.
+// BM_PipelineRunEntriesFullQueue is the Processing Center's read of a full
+// queue (5,000 items, three running): its summary and the one entry.
 #include "app/automation/pipelines/pipeline_executor.h"
 #include "app/automation/pipelines/pipeline_lanes.h"
 #include "app/automation/pipelines/pipeline_run_queue.h"
@@ -18,6 +20,7 @@
 #include "app/automation/pipelines/steps/lookup_rename_steps.h"
 #include "app/automation/pipelines/steps/move_to_library_step.h"
 #include "app/automation/pipelines/steps/pipeline_file_changes.h"
+#include "app/automation/processing/live_job_entries.h"
 #include "app/automation/triggers/watchfolder_service.h"
 #include "app/core/settings_store.h"
 #include "app/db/library_database.h"
@@ -259,6 +262,23 @@ void BM_PipelineFileChangesOnly(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_PipelineFileChangesOnly)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+
+void BM_PipelineRunEntriesFullQueue(benchmark::State& state) {
+    std::vector<RunQueueItem> queue;
+    for (int i = 0; i < PipelineRunQueue::kMaxItems; ++i) {
+        RunQueueItem item;
+        item.id = i + 1;
+        item.path = QStringLiteral("/media/Downloads/Some.Show.S01E%1.1080p.WEB-DL.mkv").arg(i, 4, 10, QLatin1Char('0'));
+        item.pathKey = item.path;
+        item.templateId = 7;
+        item.startedBy = QStringLiteral("Watch folder: Downloads");
+        item.status = i < 3 ? RunQueueStatus::Running : RunQueueStatus::Pending;
+        item.queuePosition = i;
+        queue.push_back(std::move(item));
+    }
+    for (auto _ : state) benchmark::DoNotOptimize(pipelineRunEntries(runQueueSummary(queue, {})));
+}
+BENCHMARK(BM_PipelineRunEntriesFullQueue)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace vlx::pipeline_bench

@@ -51,7 +51,7 @@ std::vector<ProcessingJob> transcodeEntries(const TranscodeQueueService& queue) 
 // one read of the job list is posted at a time and takes every change made
 // until it runs.
 void addPipelineRunSource(ProcessingJobsState& jobs, PipelineRunQueue& queue) {
-    jobs.addLiveSource([&queue] { return pipelineRunEntries(queue.snapshot()); });
+    jobs.addLiveSource([&queue] { return pipelineRunEntries(queue.summary()); });
     auto posted = std::make_shared<std::atomic_bool>(false);
     queue.listen([post = GuardedPost(&jobs), posted, &jobs] {
         if (posted->exchange(true)) return;

@@ -53,11 +53,24 @@ QColor toneColour(const AppPalette& palette, TextTone tone) {
 constexpr char kToneProperty[] = "vlxTextTone";
 constexpr char kWeightProperty[] = "vlxTextWeight";
 constexpr char kSizeProperty[] = "vlxTextSize";
+// Set while a tone label's colour comes from `setTextTone` with a palette colour.
+constexpr char kOwnColourProperty[] = "vlxTextOwnColour";
+constexpr char kTextColourHookName[] = "vlxTextColourHook";
+
+void followTextColour(QWidget* widget, PaletteColour colourOf) {
+    // One hook per widget: hooks restyle in turn, so an older one would win.
+    delete widget->findChild<RestyleHook*>(QLatin1StringView(kTextColourHookName), Qt::FindDirectChildrenOnly);
+    if (!colourOf) return;
+    auto* hook = new RestyleHook(widget, [widget, colourOf = std::move(colourOf)] {
+        setTextColour(widget, colourOf(paletteOf(widget)));
+    });
+    hook->setObjectName(QLatin1StringView(kTextColourHookName));
+}
 
 void restyleToneLabel(QLabel* label) {
     const auto tone = static_cast<TextTone>(label->property(kToneProperty).toInt());
     label->setFont(fontOfSize(label->property(kSizeProperty).toDouble(), label->property(kWeightProperty).toInt()));
-    setTextColour(label, toneColour(paletteOf(label), tone));
+    if (!label->property(kOwnColourProperty).toBool()) setTextColour(label, toneColour(paletteOf(label), tone));
 }
 
 }  // namespace
@@ -76,7 +89,36 @@ void setLabelTone(QLabel* label, TextTone tone, std::optional<int> weight) {
     Q_ASSERT(label->property(kSizeProperty).isValid());
     label->setProperty(kToneProperty, static_cast<int>(tone));
     if (weight) label->setProperty(kWeightProperty, *weight);
+    label->setProperty(kOwnColourProperty, false);
+    followTextColour(label, {});
     restyleToneLabel(label);
+}
+
+void setTextTone(QWidget* widget, TextTone tone) {
+    if (auto* label = qobject_cast<QLabel*>(widget); label != nullptr && label->property(kSizeProperty).isValid()) {
+        setLabelTone(label, tone);
+        return;
+    }
+    followTextColour(widget, [tone](const AppPalette& palette) { return toneColour(palette, tone); });
+}
+
+void setTextTone(QWidget* widget, PaletteColour colour) {
+    // A tone label keeps its size and weight and leaves the colour to the hook.
+    if (widget->property(kSizeProperty).isValid()) widget->setProperty(kOwnColourProperty, true);
+    followTextColour(widget, std::move(colour));
+}
+
+void setChipColours(QLabel* chip, PaletteColour ink, PaletteColour fill, int radius) {
+    // One hook per chip, as for text colours: an older one would win.
+    static constexpr char kChipHookName[] = "vlxChipColoursHook";
+    delete chip->findChild<RestyleHook*>(QLatin1StringView(kChipHookName), Qt::FindDirectChildrenOnly);
+    auto* hook = new RestyleHook(chip, [chip, ink = std::move(ink), fill = std::move(fill), radius] {
+        const AppPalette palette = paletteOf(chip);
+        chip->setStyleSheet(QStringLiteral("QLabel { color: %1; background: %2; border-radius: %3px; }")
+                                .arg(cssColor(ink(palette)), cssColor(fill(palette)))
+                                .arg(radius));
+    });
+    hook->setObjectName(QLatin1StringView(kChipHookName));
 }
 
 QLabel* toneIconLabel(const QIcon& icon, int size, TextTone tone, QWidget* parent) {

@@ -16,6 +16,8 @@ class QWidget;
 
 namespace vlx {
 
+class AppPalette;
+
 // The small building blocks that every area's screens are made of.
 
 // The palette role a text is drawn in.
@@ -29,6 +31,19 @@ QLabel* toneLabel(const QString& text, double size, TextTone tone, int weight = 
 // and at every later theme change. A colour set on it by hand would be put
 // back to its first tone by the label's own restyle.
 void setLabelTone(QLabel* label, TextTone tone, std::optional<int> weight = std::nullopt);
+// A colour taken from the current palette: a role such as
+// `&AppPalette::successColor`, or one worked out from several.
+using PaletteColour = std::function<QColor(const AppPalette& palette)>;
+// Draws the text of any widget (a plain label, a button, a check box) in a
+// palette role, now and at every later theme change; a later call (or a
+// `setLabelTone`) replaces the earlier one. A tone label keeps its size and
+// weight.
+void setTextTone(QWidget* widget, TextTone tone);
+void setTextTone(QWidget* widget, PaletteColour colour);
+// Draws a label as a chip: its text in `ink` on a rounded `fill`, both taken
+// from the palette now and at every later theme change (the label's margins
+// are the chip's padding). A later call replaces the earlier one.
+void setChipColours(QLabel* chip, PaletteColour ink, PaletteColour fill, int radius = 9);
 // An icon `size` pixels square in the colour of a palette role, kept in step
 // with the theme (an icon drawn in black vanishes on the dark theme).
 QLabel* toneIconLabel(const QIcon& icon, int size, TextTone tone, QWidget* parent = nullptr);

@@ -4,9 +4,14 @@
 #include <QHelpEvent>
 #include <QListView>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QToolTip>
 
 namespace vlx {
+
+void StatusBadgeIcon::paint(QPainter& painter) const {
+    painter.drawPixmap(rect, icon, QRectF(icon.rect()));
+}
 
 QString HitRegionDelegate::tooltipAt(const QStyleOptionViewItem& option, const QModelIndex& index, QPointF at) {
     const ItemHits hits = hitsOf(option, index);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPixmap>
 #include <QPoint>
 #include <QRectF>
 #include <QString>
@@ -9,6 +10,7 @@
 #include <vector>
 
 class QListView;
+class QPainter;
 
 namespace vlx {
 
@@ -34,6 +36,19 @@ struct HitRegion {
     RegionAction action;
     QString tooltip;
     bool available = true;
+};
+
+// A status badge of a painted item: an icon already drawn at the badge's size
+// in its colour, the square it is painted in, and the tooltip shown while the
+// pointer rests on it. Painting and hit-testing take the same badges, so the
+// tooltip is always where the icon is.
+struct StatusBadgeIcon {
+    QPixmap icon;
+    QRectF rect;
+    QString tooltip;
+
+    void paint(QPainter& painter) const;
+    [[nodiscard]] HitRegion region() const { return {rect, {}, tooltip}; }
 };
 
 // What the pointer can do over one item. The first region under the pointer

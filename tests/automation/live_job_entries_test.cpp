@@ -69,17 +69,20 @@ TEST(LiveJobEntries, ThePipelineRunQueueShowsTheFilesUnderWayOrHowManyWait) {
         entry.status = status;
         return entry;
     };
+    const auto entriesOf = [](const RunQueueSnapshot& queue) {
+        return pipelineRunEntries(runQueueSummary(queue.items, queue.counters));
+    };
     RunQueueSnapshot queue;
-    EXPECT_TRUE(pipelineRunEntries(queue).empty());
+    EXPECT_TRUE(entriesOf(queue).empty());
     queue.items = {item("/in/a.mkv", RunQueueStatus::Failed), item("/in/b.mkv", RunQueueStatus::Review)};
-    EXPECT_TRUE(pipelineRunEntries(queue).empty()) << "nothing runs or waits";
+    EXPECT_TRUE(entriesOf(queue).empty()) << "nothing runs or waits";
 
     // "Pending" counts as written; the others are under way or ended.
     queue.items = {item("/in/a.mkv", RunQueueStatus::Pending), item("/in/b.mkv", RunQueueStatus::Failed),
                    item("/in/c.mkv", RunQueueStatus::Pending)};
     queue.counters = {4, 1, 1};
     EXPECT_EQ(pendingRunCount(queue), 2);
-    auto entries = pipelineRunEntries(queue);
+    auto entries = entriesOf(queue);
     ASSERT_EQ(entries.size(), 1u);
     EXPECT_EQ(entries[0].id, QStringLiteral("pipeline_run"));
     EXPECT_EQ(entries[0].title, QStringLiteral("Pipeline run"));
@@ -89,12 +92,12 @@ TEST(LiveJobEntries, ThePipelineRunQueueShowsTheFilesUnderWayOrHowManyWait) {
     EXPECT_EQ(entries[0].total, 7);
 
     queue.items[0].status = RunQueueStatus::Running;
-    entries = pipelineRunEntries(queue);
+    entries = entriesOf(queue);
     EXPECT_EQ(entries[0].state, ProcessingState::Running);
     EXPECT_EQ(entries[0].step, QStringLiteral("a.mkv"));
     queue.items[2].status = RunQueueStatus::Running;
     queue.items.push_back(item("/in/d.mkv", RunQueueStatus::Running));
-    EXPECT_EQ(pipelineRunEntries(queue)[0].step, QStringLiteral("a.mkv and 2 more"));
+    EXPECT_EQ(entriesOf(queue)[0].step, QStringLiteral("a.mkv and 2 more"));
 }
 
 }  // namespace

@@ -6,7 +6,9 @@
 
 #include <QPainter>
 #include <QSignalSpy>
+#include <QHelpEvent>
 #include <QTest>
+#include <QToolTip>
 
 namespace {
 
@@ -119,6 +121,29 @@ TEST_F(FilmCardDelegateTest, ClicksAskForWhatWasClicked) {
     EXPECT_EQ(menu[0][1].toPoint(), grid->viewport()->mapToGlobal(regions.poster.center().toPoint()));
     EXPECT_EQ(toggled.size(), 1);
     EXPECT_EQ(opened.size(), 1);
+}
+
+// Each attention badge of a card says what it means where it is drawn, as
+// on the rows.
+TEST_F(FilmCardDelegateTest, AttentionBadgesSayWhatTheyMeanWhereTheyAreDrawn) {
+    LibraryMovie movie = film(1, QStringLiteral("Arrival"), QStringLiteral("2016"));
+    movie.hasSubtitle = false;
+    addFilm(movie);
+    showGrid();
+    model.setData(model.index(0, 0), true, movie_roles::ShrinkCandidate);
+    const FilmCardRegions regions = regionsOf(0);
+    ASSERT_FALSE(regions.attention.isEmpty());
+    const double side = regions.attention.height();
+    const auto tooltipAt = [&](QPointF point) {
+        QHelpEvent event(QEvent::ToolTip, point.toPoint(), grid->viewport()->mapToGlobal(point.toPoint()));
+        grid->cardDelegate()->helpEvent(&event, grid, optionFor(0), model.index(0, 0));
+        return QToolTip::text();
+    };
+    const QPointF first(regions.attention.left() + side / 2, regions.attention.center().y());
+    const QPointF last(regions.attention.right() - side / 2, regions.attention.center().y());
+    EXPECT_EQ(tooltipAt(first), QStringLiteral("No subtitles"));
+    EXPECT_EQ(tooltipAt(last), QStringLiteral("Could be made smaller"));
+    EXPECT_NE(pixelAt(first), pixelAt(regions.attention.topLeft() - QPointF(1, 0))) << "an icon is drawn there";
 }
 
 TEST_F(FilmCardDelegateTest, TheGridLinesCardsUpInColumnsOfAtMostTheCardWidth) {

@@ -123,5 +123,30 @@ TEST_F(CompareFilesDialogTest, ASideMovedAloneBecomesTheOffsetAndResetTakesTheMo
     dialog.reject();
 }
 
+// At the dialog's smallest width the offset controls wrap onto further lines:
+// every nudge of both sides stays inside the dialog, none hidden off to the side.
+TEST_F(CompareFilesDialogTest, EveryOffsetControlIsInSightAtTheSmallestWidth) {
+    CompareFilesDialog dialog(PlayerFile::fromPath(dir.filePath(QStringLiteral("A.mkv"))),
+                              PlayerFile::fromPath(dir.filePath(QStringLiteral("B.mkv"))));
+    dialog.resize(dialog.minimumSize());
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    QStringList names{QStringLiteral("compareOffset"), QStringLiteral("compareSyncPoint"),
+                      QStringLiteral("compareReset")};
+    for (const int step : {-1000, -100, -10, 10, 100, 1000})
+        names << QStringLiteral("compareScrubA%1").arg(step) << QStringLiteral("compareNudge%1").arg(step);
+    for (const QString& name : names) {
+        SCOPED_TRACE(name.toStdString());
+        auto* control = dialog.findChild<QWidget*>(name);
+        ASSERT_NE(control, nullptr);
+        EXPECT_FALSE(control->visibleRegion().isEmpty());
+        const QRect onDialog(control->mapTo(&dialog, QPoint(0, 0)), control->size());
+        EXPECT_TRUE(dialog.rect().contains(onDialog)) << onDialog.x() << "," << onDialog.y() << " "
+                                                      << onDialog.width() << "x" << onDialog.height();
+        EXPECT_EQ(control->visibleRegion().boundingRect(), control->rect());
+    }
+    dialog.reject();
+}
+
 }  // namespace
 }  // namespace vlx

@@ -154,4 +154,31 @@ TEST_F(PatternAssistSettingsPageTest, OfflineModeDisablesTheSectionsUntilTurnedO
     EXPECT_TRUE(box("endpoint")->isEnabled());
 }
 
+// The online flag is read at once, beside the settings load rather than after
+// it; a page closed while the settings are still being read is not touched by
+// their late answer.
+TEST_F(PatternAssistSettingsPageTest, OnlineModeShowsBeforeTheSettingsAndALateAnswerFindsNoPage) {
+    settings->setBool(QStringLiteral("use_online_mode"), false);
+    ASSERT_TRUE(saveAgentAiSettings(*settings, *secrets,
+                                    {QStringLiteral("Keep the year"), {}, {}, {}}));
+    std::vector<std::function<void(std::stop_token)>> held;
+    PatternAssistSettingsServices services;
+    services.settings = settings.get();
+    services.secrets = secrets.get();
+    services.runInBackground = [&held](std::function<void(std::stop_token)> work) { held.push_back(std::move(work)); };
+    auto* page = new PatternAssistSettingsPage(std::move(services));
+    show(page);
+    ASSERT_EQ(held.size(), 1U);
+    EXPECT_TRUE(find<QWidget>(QStringLiteral("pattern-assist-loading"))->isVisible());
+    EXPECT_TRUE(find<QWidget>(QStringLiteral("pattern-assist-offline-warning"))->isVisible());
+    EXPECT_FALSE(box("endpoint")->isEnabled());
+
+    // The answer posted after the close must be dropped, not delivered to freed memory.
+    delete page;
+    workers.emplace_back([work = std::move(held.front())] { work({}); });
+    workers.back().join();
+    workers.pop_back();
+    QCoreApplication::processEvents();
+}
+
 }  // namespace

@@ -134,6 +134,71 @@ TEST(ToneLabel, WarningsAndErrorsReadOnThePageInEitherTheme) {
     }
 }
 
+// Any widget's text follows a palette role through theme changes and through
+// being shown, and a second colour given replaces the first for good.
+TEST(TextTone, PlainWidgetsFollowTheirRoleAndTheLastOneGivenWins) {
+    QTemporaryDir dir;
+    vlx::SettingsStore store(dir.filePath(QStringLiteral("settings.json")));
+    vlx::ThemeState theme(store);
+    QWidget window;
+    vlx::installUiScope(&window, &theme, nullptr);
+    auto* column = new QVBoxLayout(&window);
+    auto* plain = new QLabel(QStringLiteral("3 analyzed"));
+    auto* remove = new QToolButton;
+    remove->setText(QStringLiteral("Delete"));
+    QLabel* tone = vlx::toneLabel(QStringLiteral("Step 2"), 12, vlx::TextTone::Primary, 600);
+    QLabel* ownColour = vlx::toneLabel(QStringLiteral("deprecated"), 11, vlx::TextTone::Primary, 600);
+    column->addWidget(plain);
+    column->addWidget(remove);
+    column->addWidget(tone);
+    column->addWidget(ownColour);
+    vlx::setTextTone(plain, vlx::TextTone::Warning);
+    vlx::setTextTone(plain, &vlx::AppPalette::successColor);
+    vlx::setTextTone(remove, vlx::TextTone::Accent);
+    vlx::setTextTone(remove, vlx::TextTone::Error);
+    vlx::setTextTone(tone, &vlx::AppPalette::successColor);
+    vlx::setTextTone(tone, vlx::TextTone::Muted);
+    vlx::setTextTone(ownColour, &vlx::AppPalette::amberAccentColor);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    for (const vlx::ThemeMode mode : {vlx::ThemeMode::Dark, vlx::ThemeMode::Light, vlx::ThemeMode::Dark}) {
+        SCOPED_TRACE(mode == vlx::ThemeMode::Dark ? "dark" : "light");
+        theme.setThemeMode(mode);
+        const vlx::AppPalette& palette = mode == vlx::ThemeMode::Dark ? theme.darkPalette() : theme.lightPalette();
+        window.hide();
+        window.show();
+        EXPECT_EQ(plain->palette().color(QPalette::WindowText), palette.successColor());
+        EXPECT_EQ(remove->palette().color(QPalette::ButtonText), palette.errorTextColor());
+        EXPECT_EQ(tone->palette().color(QPalette::WindowText), palette.textMutedColor());
+        EXPECT_EQ(ownColour->palette().color(QPalette::WindowText), palette.amberAccentColor());
+        for (QLabel* label : {tone, ownColour}) EXPECT_EQ(label->font().weight(), QFont::DemiBold);
+    }
+}
+
+// A chip's fill is drawn in the palette of the theme of the moment, and the
+// last colours given are the ones it keeps.
+TEST(TextTone, AChipIsFilledFromTheCurrentPaletteAndTheLastColoursGivenWin) {
+    QTemporaryDir dir;
+    vlx::SettingsStore store(dir.filePath(QStringLiteral("settings.json")));
+    vlx::ThemeState theme(store);
+    QWidget window;
+    vlx::installUiScope(&window, &theme, nullptr);
+    auto* column = new QVBoxLayout(&window);
+    auto* chip = new QLabel;
+    chip->setFixedSize(60, 24);
+    column->addWidget(chip);
+    vlx::setChipColours(chip, &vlx::AppPalette::errorTextColor, &vlx::AppPalette::errorBackgroundColor);
+    vlx::setChipColours(chip, &vlx::AppPalette::successColor, &vlx::AppPalette::successBackgroundColor);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    for (const vlx::ThemeMode mode : {vlx::ThemeMode::Light, vlx::ThemeMode::Dark}) {
+        SCOPED_TRACE(mode == vlx::ThemeMode::Dark ? "dark" : "light");
+        theme.setThemeMode(mode);
+        const vlx::AppPalette& palette = mode == vlx::ThemeMode::Dark ? theme.darkPalette() : theme.lightPalette();
+        EXPECT_EQ(QColor(chip->grab().toImage().pixel(30, 12)).rgb(), palette.successBackgroundColor().rgb());
+    }
+}
+
 // A side panel's close: its glyph follows the window's scale, it says
 // "Close", and pressing it runs the panel's close.
 TEST(PanelCloseButton, SaysCloseRunsItsActionAndScalesItsGlyph) {

@@ -44,10 +44,19 @@ bool belongsToManualRun(const RunQueueItem& item) {
     return item.startedBy == QLatin1StringView(kManualRunStartedBy);
 }
 
+RunQueueSummary runQueueSummary(const std::vector<RunQueueItem>& items, const RunQueueCounters& counters) {
+    RunQueueSummary summary;
+    summary.items = static_cast<int>(items.size());
+    summary.counters = counters;
+    for (const RunQueueItem& item : items) {
+        if (item.status == RunQueueStatus::Pending) ++summary.pending;
+        if (item.status == RunQueueStatus::Running) summary.running << QFileInfo(item.path).fileName();
+    }
+    return summary;
+}
+
 int pendingRunCount(const RunQueueSnapshot& snapshot) {
-    return static_cast<int>(std::count_if(snapshot.items.begin(), snapshot.items.end(), [](const RunQueueItem& item) {
-        return item.status == RunQueueStatus::Pending;
-    }));
+    return runQueueSummary(snapshot.items, snapshot.counters).pending;
 }
 
 PipelineRunQueue::PipelineRunQueue(Dependencies dependencies) : deps_(std::move(dependencies)) {
@@ -429,6 +438,11 @@ void PipelineRunQueue::persistLocked() const {
 RunQueueSnapshot PipelineRunQueue::snapshot() const {
     std::lock_guard lock(mutex_);
     return {items_, counters_, stopping_, manualTemplate_};
+}
+
+RunQueueSummary PipelineRunQueue::summary() const {
+    std::lock_guard lock(mutex_);
+    return runQueueSummary(items_, counters_);
 }
 
 int PipelineRunQueue::listen(std::function<void()> listener) {

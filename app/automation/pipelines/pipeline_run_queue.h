@@ -66,6 +66,16 @@ struct RunQueueSnapshot {
     std::optional<qint64> templateId;  // of the last manual run
 };
 
+// What the Processing Center shows of the queue: read under the queue's lock
+// without copying its items, which a full queue makes costly at every change.
+struct RunQueueSummary {
+    QStringList running;  // the file names of the items under way, in queue order
+    int pending = 0;      // items waiting for their run to start
+    int items = 0;
+    RunQueueCounters counters;
+};
+RunQueueSummary runQueueSummary(const std::vector<RunQueueItem>& items, const RunQueueCounters& counters);
+
 // How many of the queue's items wait for their run to start.
 int pendingRunCount(const RunQueueSnapshot& snapshot);
 
@@ -129,6 +139,7 @@ public:
     void cancelRun(qint64 itemId);
 
     RunQueueSnapshot snapshot() const;
+    RunQueueSummary summary() const;
     int listen(std::function<void()> listener);
     void unlisten(int id);
     // Called on the worker when a file's run has ended, with the item as it

@@ -77,12 +77,9 @@ std::vector<ProcessingJob> yardLookupEntries(const SwitchingYardState& yard, con
     return entries;
 }
 
-std::vector<ProcessingJob> pipelineRunEntries(const RunQueueSnapshot& queue) {
-    QStringList underWay;
-    for (const RunQueueItem& item : queue.items) {
-        if (item.status == RunQueueStatus::Running) underWay << QFileInfo(item.path).fileName();
-    }
-    const int pending = pendingRunCount(queue);
+std::vector<ProcessingJob> pipelineRunEntries(const RunQueueSummary& queue) {
+    const QStringList& underWay = queue.running;
+    const int pending = queue.pending;
     if (underWay.isEmpty() && pending < 1) return {};
     ProcessingJob job;
     job.id = QStringLiteral("pipeline_run");
@@ -97,7 +94,7 @@ std::vector<ProcessingJob> pipelineRunEntries(const RunQueueSnapshot& queue) {
     }
     // Clean successes leave the list; their count comes with the counters.
     job.done = queue.counters.done + queue.counters.failed + queue.counters.handled;
-    job.total = queue.counters.done + static_cast<qint64>(queue.items.size());
+    job.total = queue.counters.done + static_cast<qint64>(queue.items);
     return {job};
 }
 

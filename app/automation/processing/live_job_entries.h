@@ -8,7 +8,7 @@ namespace vlx {
 
 class EnrichmentProgress;
 class LibraryScanState;
-struct RunQueueSnapshot;
+struct RunQueueSummary;
 class SwitchingYardState;
 
 // The live entries of the Processing Center's job list that the library and
@@ -25,6 +25,6 @@ std::vector<ProcessingJob> yardLookupEntries(const SwitchingYardState& yard, con
 // "pipeline_run", "Pipeline run", while the pipeline run queue runs a file or
 // holds one waiting: the files under way (or how many wait), and how many of
 // the listed files have ended.
-std::vector<ProcessingJob> pipelineRunEntries(const RunQueueSnapshot& queue);
+std::vector<ProcessingJob> pipelineRunEntries(const RunQueueSummary& queue);
 
 }  // namespace vlx

@@ -105,11 +105,7 @@ void LanguagePicker::rebuild() {
     add_->setEnabled(!addable.empty());
     const LanguagePickerHelp help = languagePickerHelp(chosen_, helpText_, kindWord_);
     help_->setText(help.text);
-    if (help.warning) {
-        help_->setStyleSheet(QStringLiteral("QLabel { color: %1; }").arg(cssColor(paletteOf(this).warningTextColor())));
-    } else {
-        help_->setStyleSheet(QString());
-    }
+    setTextTone(help_, help.warning ? TextTone::Warning : TextTone::Primary);
 }
 
 }  // namespace vlx

@@ -109,25 +109,25 @@ void EditAlignCueRow::showTimes(const EditorCue& cue, double offset, bool runsIn
     out_->setText(formatCueTime(end));
     duration_->setText(QString::number(std::max(0.0, end - start), 'f', 2) + u's');
     lowConfidence_ = cue.confidence && *cue.confidence < kLowConfidence;
-    const AppPalette palette = paletteOf(this);
     if (cue.confidence) {
         confidence_->setText(QString::number(std::lround(*cue.confidence * 100)) + u'%');
         confidence_->setToolTip(lowConfidence_ ? QStringLiteral("Low generator confidence — check this line")
                                                : QStringLiteral("Generator confidence"));
-        confidence_->setStyleSheet(lowConfidence_ ? QStringLiteral("color: %1; font-weight: bold;")
-                                                        .arg(palette.warningTextColor().name())
-                                                  : QString());
+        setTextTone(confidence_, lowConfidence_ ? TextTone::Warning : TextTone::Primary);
+        QFont weight = confidence_->font();
+        weight.setBold(lowConfidence_);
+        confidence_->setFont(weight);
         confidence_->show();
     } else {
         confidence_->hide();
     }
     if (cue.error) {
         problem_->setText(*cue.error);
-        problem_->setStyleSheet(QStringLiteral("color: %1;").arg(palette.dangerTextColor().name()));
+        setTextTone(problem_, TextTone::Error);
         problem_->show();
     } else if (runsIntoNext) {
         problem_->setText(QStringLiteral("Runs into the next cue — both will be on screen together."));
-        problem_->setStyleSheet(QStringLiteral("color: %1;").arg(palette.warningTextColor().name()));
+        setTextTone(problem_, TextTone::Warning);
         problem_->show();
     } else {
         problem_->hide();

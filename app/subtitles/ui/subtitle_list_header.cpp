@@ -27,12 +27,11 @@ SubtitleListHeader::SubtitleListHeader(SubtitleListHeaderActions actions, QWidge
     row_ = new QWidget(this);
     auto* rowLayout = new QHBoxLayout(row_);
     rowLayout->setContentsMargins(0, 0, 0, 0);
-    const AppPalette palette = paletteOf(this);
     count_ = new QLabel(row_);
     analyzed_ = new QLabel(row_);
-    analyzed_->setStyleSheet(QStringLiteral("color: %1;").arg(palette.successColor().name()));
+    setTextTone(analyzed_, &AppPalette::successColor);
     needSync_ = new QLabel(row_);
-    needSync_->setStyleSheet(QStringLiteral("color: %1;").arg(palette.amberAccentColor().name()));
+    setTextTone(needSync_, &AppPalette::amberAccentColor);
     progress_ = new QLabel(row_);
     ring_ = new ProgressRing(14, 2, row_);
     trackRecord_ = secondaryButton(QStringLiteral("Open Track Record"), row_);

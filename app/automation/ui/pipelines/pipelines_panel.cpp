@@ -295,7 +295,7 @@ QWidget* PipelinesPanel::makeHeader(const PipelineTemplate& pipeline, bool busy)
                                   [this, pipeline] {
                                       askDeleteTemplate(this, pipeline, [this, pipeline] { model_->deleteTemplate(pipeline); });
                                   });
-        remove->setStyleSheet(QStringLiteral("color: %1;").arg(paletteOf(this).dangerTextColor().name()));
+        setTextTone(remove, TextTone::Error);
     }
     column->addLayout(row);
     if (!pipeline.description.isEmpty()) {

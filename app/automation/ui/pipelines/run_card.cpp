@@ -6,6 +6,7 @@
 #include "app/automation/ui/pipelines/pipeline_widget_parts.h"
 #include "app/ui_kit/basic_controls.h"
 #include "app/ui_kit/notices.h"
+#include "app/ui_kit/painted_panel.h"
 #include "app/ui_kit/ui_scope.h"
 
 #include <QDragEnterEvent>
@@ -195,7 +196,6 @@ bool RunCard::eventFilter(QObject* watched, QEvent* event) {
 }
 
 QWidget* RunCard::makePreview(const RunQueueItem& item, QWidget* parent) {
-    const AppPalette palette = paletteOf(this);
     auto* preview = new QWidget(parent);
     auto* column = new QVBoxLayout(preview);
     column->setContentsMargins(28, 2, 0, 4);
@@ -206,24 +206,37 @@ QWidget* RunCard::makePreview(const RunQueueItem& item, QWidget* parent) {
         auto* text = new QLabel(line.label.isEmpty() ? line.value : line.label + QStringLiteral(":  ") + line.value, preview);
         text->setTextFormat(Qt::PlainText);
         text->setWordWrap(true);
-        QString style;
-        if (line.look == RunPreviewLine::Look::Note)
-            style = QStringLiteral("font-style: italic; color: %1;").arg(palette.textMutedColor().name());
-        if (line.look == RunPreviewLine::Look::FinalName)
-            style = QStringLiteral("font-weight: 700; color: %1;").arg(palette.accentColor().name());
-        if (line.branchOf) {
-            text->setObjectName(rowKey("preview-branch-", static_cast<int>(i) - 1));
-            text->setContentsMargins(16, 0, 0, 0);
-            style += QStringLiteral(" border-left: 3px solid %1;").arg(palette.amberAccentColor().name());
+        QFont font = text->font();
+        if (line.look == RunPreviewLine::Look::Note) {
+            font.setItalic(true);
+            setTextTone(text, TextTone::Muted);
         }
-        text->setStyleSheet(style);
-        column->addWidget(text);
+        if (line.look == RunPreviewLine::Look::FinalName) {
+            font.setBold(true);
+            setTextTone(text, TextTone::Accent);
+        }
+        text->setFont(font);
+        if (!line.branchOf) {
+            column->addWidget(text);
+            continue;
+        }
+        // A fallback's line hangs off its step behind an amber bar.
+        auto* branch = new QWidget(preview);
+        branch->setObjectName(rowKey("preview-branch-", static_cast<int>(i) - 1));
+        auto* row = new QHBoxLayout(branch);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(13);
+        auto* bar = new PaintedPanel(branch);
+        bar->setFixedWidth(3);
+        new RestyleHook(bar, [bar] { bar->setFill(paletteOf(bar).amberAccentColor()); });
+        row->addWidget(bar);
+        row->addWidget(text, 1);
+        column->addWidget(branch);
     }
     return preview;
 }
 
 QWidget* RunCard::makeRow(const RunQueueItem& item, int position, bool) {
-    const AppPalette palette = paletteOf(this);
     auto* row = new QFrame(rowsArea_);
     row->setObjectName(rowKey("queue-row-", position));
     row->setProperty("queueItemId", item.id);
@@ -242,11 +255,13 @@ QWidget* RunCard::makeRow(const RunQueueItem& item, int position, bool) {
     connect(chevron, &QToolButton::clicked, this, [this, itemId] { model_.toggleExpanded(itemId); });
     line->addWidget(chevron, 0, Qt::AlignTop);
     const RunChip chip = runQueueChip(item);
-    const auto [fill, ink] = chipColours(chip.look, palette);
     auto* chipLabel = new QLabel(chip.text, row);
     chipLabel->setObjectName(rowKey("queue-row-chip-", position));
-    chipLabel->setStyleSheet(
-        QStringLiteral("background: %1; color: %2; border-radius: 9px; padding: 1px 8px;").arg(fill.name(), ink.name()));
+    chipLabel->setContentsMargins(8, 1, 8, 1);
+    const RunChipLook look = chip.look;
+    setChipColours(
+        chipLabel, [look](const AppPalette& colours) { return chipColours(look, colours).second; },
+        [look](const AppPalette& colours) { return chipColours(look, colours).first; });
     line->addWidget(chipLabel, 0, Qt::AlignTop);
     auto* texts = new QVBoxLayout;
     QLabel* name = toneLabel(QFileInfo(item.path).fileName(), 13, TextTone::Primary, 500, row);

@@ -101,7 +101,9 @@ StepCard::StepCard(Facts facts, PipelinesPanelModel& model, std::function<void(i
             TextTone::Warning, stepKey("step-continue-cleared-", i), this));
     }
     column->addWidget(makeControls(model, std::move(editSettings)));
-    if (!step.enabled) setStyleSheet(styleSheet() + QStringLiteral(" QLabel { color: %1; }").arg(palette.textMutedColor().name()));
+    if (!step.enabled) {
+        for (QLabel* label : findChildren<QLabel*>()) setTextTone(label, TextTone::Muted);
+    }
 }
 
 QWidget* StepCard::makeControls(PipelinesPanelModel& model, std::function<void(int)> editSettings) {
@@ -140,7 +142,7 @@ QWidget* StepCard::makeControls(PipelinesPanelModel& model, std::function<void(i
         connect(down, &QToolButton::clicked, this, [&model, pipeline, i] { model.moveStepTo(pipeline, i, i + 1); });
         QToolButton* remove =
             flatTextButton(QStringLiteral("✕"), QStringLiteral("Remove this step"), stepKey("step-remove-", i), controls);
-        remove->setStyleSheet(QStringLiteral("color: %1;").arg(paletteOf(this).dangerTextColor().name()));
+        setTextTone(remove, TextTone::Error);
         remove->setEnabled(idle);
         connect(remove, &QToolButton::clicked, this, [&model, pipeline, i] { model.removeStepAt(pipeline, i); });
         row->addWidget(up);

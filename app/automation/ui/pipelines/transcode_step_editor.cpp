@@ -276,9 +276,8 @@ void TranscodeStepEditor::refresh() {
     tierRow_->setVisible(choices_.moveTo == QLatin1StringView("tier"));
     sourceRow_->setVisible(choices_.moveTo == QLatin1StringView("source"));
     folderRow_->setVisible(choices_.moveTo == QLatin1StringView("folder"));
-    const AppPalette palette = paletteOf(this);
     const bool deletesForGood = !facts_.trash.enabled && after == QLatin1StringView("trash");
-    trashNote_->setStyleSheet(deletesForGood ? QStringLiteral("color: %1;").arg(palette.dangerTextColor().name()) : QString());
+    setTextTone(trashNote_, deletesForGood ? TextTone::Error : TextTone::Primary);
     const TranscodeProfile* chosen = nullptr;
     for (const TranscodeProfile& profile : facts_.profiles) {
         if (choices_.profileId == profile.id) chosen = &profile;

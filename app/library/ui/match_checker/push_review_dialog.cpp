@@ -21,7 +21,7 @@ PushReviewDialog::PushReviewDialog(std::vector<ServerMatchIssue> open, Push push
     auto* layout = new QVBoxLayout(this);
     intro_ = toneLabel(QString(), 13, TextTone::Secondary);
     named_ = toneLabel(QString(), 12, TextTone::Primary);
-    named_->setStyleSheet(u"color: " + QColor(paletteOf(this).isDark() ? 0xFDE047 : 0x854D0E).name() + u';');
+    setTextTone(named_, &AppPalette::contrastWarningColor);
     notYet_ = toneLabel(QString(), 12, TextTone::Muted);
     all_ = new QCheckBox;
     all_->setObjectName(QStringLiteral("pushReviewSelectAll"));

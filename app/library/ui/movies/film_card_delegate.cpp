@@ -83,7 +83,8 @@ FilmCardRegions FilmCardDelegate::regions(const QStyleOptionViewItem& option, co
     if (flags.anySet()) {
         const double side = m.metaRowHeight * 0.8;
         const auto count = static_cast<double>(attentionIcons(flags, paletteFor(option)).size());
-        x += m.metaGap + count * side + (count - 1) * side / 4;
+        r.attention = QRectF(x + m.metaGap, r.metaRow.center().y() - side / 2, count * side + (count - 1) * side / 4, side);
+        x = r.attention.right();
     }
     const double warningSide = m.metaRowHeight * 0.9;
     const bool episodeClue = looksLikeEpisode(film);
@@ -146,11 +147,9 @@ void FilmCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
                           *film.year);
         x += width;
     }
-    const AttentionFlags flags = flagsOf(index, film);
-    if (flags.anySet()) {
-        const double side = m.metaRowHeight * 0.8;
-        paintAttentionIcons(*painter, QPointF(x + m.metaGap, r.metaRow.center().y() - side / 2), side, flags, palette);
-    }
+    for (const StatusBadgeIcon& badge :
+         attentionBadges(r.attention.topLeft(), r.attention.height(), flagsOf(index, film), palette, ratio))
+        badge.paint(*painter);
     if (!r.duplicateChip.isEmpty()) {
         const QString text =
             QFontMetricsF(smallFont).elidedText(duplicateBadgeText(index.data(movie_roles::DuplicateCopies).toInt()),
@@ -193,6 +192,10 @@ ItemHits FilmCardDelegate::hitsOf(const QStyleOptionViewItem& option, const QMod
                                                   matchBadgeExplanation(film.matchNotes))});
     }
     hits.regions.push_back({r.episodeWarning, {}, QStringLiteral("Looks like a TV episode — might need to move.")});
+    for (const StatusBadgeIcon& badge :
+         attentionBadges(r.attention.topLeft(), r.attention.height(), flagsOf(index, filmOf(index)), paletteFor(option),
+                         option.widget != nullptr ? option.widget->devicePixelRatioF() : 1.0))
+        hits.regions.push_back(badge.region());
     if (!r.duplicateChip.isEmpty()) {
         hits.regions.push_back({r.duplicateChip, duplicatesAction(index),
                                 duplicateBadgeText(index.data(movie_roles::DuplicateCopies).toInt())});

@@ -39,6 +39,7 @@ struct FilmCardRegions {
     QRectF checkBox;
     QRectF badge;
     QRectF metaRow;
+    QRectF attention;  // the attention badges, side by side
     QRectF duplicateChip;
     QRectF episodeWarning;
     QRectF title;

@@ -137,20 +137,17 @@ std::vector<AttentionIcon> attentionIcons(const AttentionFlags& flags, const App
     return icons;
 }
 
-double paintAttentionIcons(QPainter& painter, QPointF topLeft, double side, const AttentionFlags& flags,
-                           const AppPalette& palette) {
-    const qreal ratio = painter.device() != nullptr ? painter.device()->devicePixelRatioF() : 1.0;
+std::vector<StatusBadgeIcon> attentionBadges(QPointF topLeft, double side, const AttentionFlags& flags,
+                                             const AppPalette& palette, qreal devicePixelRatio) {
     const int whole = std::max(1, int(std::lround(side)));
+    std::vector<StatusBadgeIcon> badges;
     double x = topLeft.x();
-    bool first = true;
     for (const AttentionIcon& icon : attentionIcons(flags, palette)) {
-        if (!first) x += side / 4;
-        first = false;
-        const QPixmap pixmap = filmIconPixmap(icon.icon, icon.colour, whole, ratio);
-        painter.drawPixmap(QRectF(x, topLeft.y(), side, side), pixmap, QRectF(pixmap.rect()));
-        x += side;
+        badges.push_back({filmIconPixmap(icon.icon, icon.colour, whole, devicePixelRatio),
+                          QRectF(x, topLeft.y(), side, side), icon.tooltip});
+        x += side * 1.25;
     }
-    return x - topLeft.x();
+    return badges;
 }
 
 FilmIcon filmStatusIconImage(FilmStatusIcon kind) {

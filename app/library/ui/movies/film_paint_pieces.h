@@ -4,6 +4,7 @@
 #include "app/library/movies/film_chips.h"
 #include "app/library/movies/film_details_text.h"
 #include "app/ui_kit/app_palette.h"
+#include "app/ui_kit/hit_region_delegate.h"
 #include "app/ui_kit/ui_scope.h"
 
 #include <QColor>
@@ -50,10 +51,10 @@ struct AttentionIcon {
     QString tooltip;
 };
 std::vector<AttentionIcon> attentionIcons(const AttentionFlags& flags, const AppPalette& palette);
-// Draws them side by side from `topLeft`, `side` square each with a quarter
-// of a side between them; returns the width taken.
-double paintAttentionIcons(QPainter& painter, QPointF topLeft, double side, const AttentionFlags& flags,
-                           const AppPalette& palette);
+// Their badges side by side from `topLeft`, `side` square each with a quarter
+// of a side between them, for painting and for their tooltips.
+std::vector<StatusBadgeIcon> attentionBadges(QPointF topLeft, double side, const AttentionFlags& flags,
+                                             const AppPalette& palette, qreal devicePixelRatio);
 
 // The icon of a film's identification state and the colour it is drawn in:
 // the status colours green, amber and red of the theme, the secondary text

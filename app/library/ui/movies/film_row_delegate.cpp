@@ -118,9 +118,9 @@ void FilmRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
                                                 std::max(1, int(std::lround(m.icon))), ratio);
     painter->drawPixmap(r.statusIcon, statusPixmap, QRectF(statusPixmap.rect()));
     const AttentionFlags flags = flagsOf(index, film);
-    if (flags.anySet())
-        paintAttentionIcons(*painter, QPointF(r.statusIcon.right() + m.gap, r.statusIcon.top()), m.icon, flags,
-                            palette);
+    for (const StatusBadgeIcon& badge :
+         attentionBadges(QPointF(r.statusIcon.right() + m.gap, r.statusIcon.top()), m.icon, flags, palette, ratio))
+        badge.paint(*painter);
     const QFont pathFont = sizedFont(base, m.pathSize);
     if (!r.duplicateChip.isEmpty()) {
         paintChip(*painter, r.duplicateChip, duplicateBadgeText(index.data(movie_roles::DuplicateCopies).toInt()),
@@ -187,12 +187,11 @@ ItemHits FilmRowDelegate::hitsOf(const QStyleOptionViewItem& option, const QMode
         hits.regions.push_back({r.duplicateChip, duplicatesAction(index),
                                 duplicateBadgeText(index.data(movie_roles::DuplicateCopies).toInt())});
     }
-    const double side = r.statusIcon.width();
-    double x = r.statusIcon.right() + detailRowMetrics(scaleOf(option)).gap;
-    for (const AttentionIcon& icon : attentionIcons(flagsOf(index, film), paletteOf(option.widget))) {
-        hits.regions.push_back({QRectF(x, r.statusIcon.top(), side, side), {}, icon.tooltip});
-        x += side * 1.25;
-    }
+    const QPointF badgesAt(r.statusIcon.right() + detailRowMetrics(scaleOf(option)).gap, r.statusIcon.top());
+    for (const StatusBadgeIcon& badge : attentionBadges(badgesAt, r.statusIcon.width(), flagsOf(index, film),
+                                                        paletteOf(option.widget),
+                                                        option.widget != nullptr ? option.widget->devicePixelRatioF() : 1.0))
+        hits.regions.push_back(badge.region());
     answerOpenAndMenu(hits, index);
     return hits;
 }

@@ -70,9 +70,7 @@ ReviewDetailsPanel::ReviewDetailsPanel(const ReviewItem& item, const std::option
     for (const QString& reason : text.reasons) {
         QLabel* line = toneLabel(reason, 12, TextTone::Primary);
         line->setObjectName(QStringLiteral("reviewDetailsReason"));
-        new RestyleHook(line, [line] {
-            line->setStyleSheet(QStringLiteral("color: %1;").arg(cssColor(paletteOf(line).contrastWarningColor())));
-        });
+        setTextTone(line, &AppPalette::contrastWarningColor);
         bodyColumn->addWidget(line);
     }
     section(QStringLiteral("The file"), text.file, bodyColumn);

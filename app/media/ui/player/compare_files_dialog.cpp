@@ -9,6 +9,7 @@
 #include "app/media/ui/player/player_icons.h"
 #include "app/media/ui/player/vlx_player_surface.h"
 #include "app/ui_kit/basic_controls.h"
+#include "app/ui_kit/wrapping_row_layout.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -108,16 +109,17 @@ CompareFilesDialog::CompareFilesDialog(PlayerFile a, PlayerFile b, bool offerDel
     CompareAnalysisRun::Tools tools;
     tools.decodeFrame = &decodeFramePicture;
     analysis_ = new CompareAnalysisRun(a_.path(), b_.path(), *frames_, std::move(tools), this);
-    // Each row keeps its controls whole and scrolls sideways when narrow.
-    for (QWidget* row : {transportRow(), offsetRow()}) {
-        auto* sideways = new QScrollArea(this);
-        sideways->setWidget(row);
-        sideways->setWidgetResizable(true);
-        sideways->setFrameShape(QFrame::NoFrame);
-        sideways->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        sideways->setFixedHeight(row->sizeHint().height() + sideways->horizontalScrollBar()->sizeHint().height());
-        column->addWidget(sideways);
-    }
+    // The transport keeps its controls whole and scrolls sideways when narrow;
+    // the offset controls wrap onto further lines instead.
+    QWidget* transport = transportRow();
+    auto* sideways = new QScrollArea(this);
+    sideways->setWidget(transport);
+    sideways->setWidgetResizable(true);
+    sideways->setFrameShape(QFrame::NoFrame);
+    sideways->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    sideways->setFixedHeight(transport->sizeHint().height() + sideways->horizontalScrollBar()->sizeHint().height());
+    column->addWidget(sideways);
+    column->addWidget(offsetRow());
     panel_ = new CompareAnalysisPanel(*analysis_, a_, b_, this);
     panel_->setVisible(false);
     column->addWidget(panel_);
@@ -187,54 +189,64 @@ QWidget* CompareFilesDialog::transportRow() {
 }
 
 QWidget* CompareFilesDialog::offsetRow() {
+    // Four groups that wrap as wholes: A's moves, the offset, sync point and
+    // reset, B's nudges.
     auto* row = new QWidget(this);
-    auto* line = new QHBoxLayout(row);
-    line->addWidget(new QLabel(QStringLiteral("A"), row));
+    auto* line = new WrappingRowLayout(row);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->setItemSpacing(12);
+    const auto addGroup = [row, line] {
+        auto* group = new QWidget(row);
+        auto* groupLine = new QHBoxLayout(group);
+        groupLine->setContentsMargins(0, 0, 0, 0);
+        line->addWidget(group);
+        return std::pair{group, groupLine};
+    };
+    const auto [movesA, movesALine] = addGroup();
+    movesALine->addWidget(new QLabel(QStringLiteral("A"), movesA));
     for (const qint64 step : {-1000LL, -100LL, -10LL, 10LL, 100LL, 1000LL}) {
-        auto* move = new QPushButton(nudgeLabel(step), row);
+        auto* move = new QPushButton(nudgeLabel(step), movesA);
         move->setObjectName(QStringLiteral("compareScrubA%1").arg(step));
         move->setToolTip(sideScrubTooltip(step));
         connect(move, &QPushButton::clicked, this, [this, step] { scrubSideAndCount(true, step); });
-        line->addWidget(move);
+        movesALine->addWidget(move);
     }
-    auto* group = new QWidget(row);
-    group->setToolTip(
+    const auto [offset, offsetLine] = addGroup();
+    offset->setToolTip(
         QStringLiteral("How far B leads A. Type a value in milliseconds and press Enter, use the per-side "
                        "nudges to find the same frame on each side then hit \"Set sync point\", or nudge "
                        "the offset with the buttons."));
-    auto* groupLine = new QHBoxLayout(group);
-    groupLine->setContentsMargins(0, 0, 0, 0);
-    groupLine->addWidget(new QLabel(QStringLiteral("B offset:"), group));
-    offsetBox_ = new QLineEdit(QStringLiteral("0"), group);
+    offsetLine->addWidget(new QLabel(QStringLiteral("B offset:"), offset));
+    offsetBox_ = new QLineEdit(QStringLiteral("0"), offset);
     offsetBox_->setObjectName(QStringLiteral("compareOffset"));
     offsetBox_->setFixedWidth(84);
     connect(offsetBox_, &QLineEdit::editingFinished, this, &CompareFilesDialog::applyTypedOffset);
-    groupLine->addWidget(offsetBox_);
-    groupLine->addWidget(new QLabel(QStringLiteral("ms"), group));
-    offsetSeconds_ = new QLabel(offsetSecondsText(0), group);
+    offsetLine->addWidget(offsetBox_);
+    offsetLine->addWidget(new QLabel(QStringLiteral("ms"), offset));
+    offsetSeconds_ = new QLabel(offsetSecondsText(0), offset);
     offsetSeconds_->setObjectName(QStringLiteral("compareOffsetSeconds"));
-    groupLine->addWidget(offsetSeconds_);
-    line->addWidget(group);
-    auto* capture = new QPushButton(QStringLiteral("Set sync point"), row);
+    offsetLine->addWidget(offsetSeconds_);
+    const auto [sync, syncLine] = addGroup();
+    auto* capture = new QPushButton(QStringLiteral("Set sync point"), sync);
     capture->setObjectName(QStringLiteral("compareSyncPoint"));
     capture->setToolTip(QStringLiteral("Lock current B − A as the offset"));
     connect(capture, &QPushButton::clicked, this, &CompareFilesDialog::clearScrubsAndCapture);
-    auto* reset = new QPushButton(QStringLiteral("Reset"), row);
+    auto* reset = new QPushButton(QStringLiteral("Reset"), sync);
     reset->setObjectName(QStringLiteral("compareReset"));
     reset->setToolTip(QStringLiteral("Clear offset and snap B back to A"));
     connect(reset, &QPushButton::clicked, this, &CompareFilesDialog::undoScrubsAndReset);
-    line->addWidget(capture);
-    line->addWidget(reset);
-    line->addWidget(new QLabel(QStringLiteral("B"), row));
+    syncLine->addWidget(capture);
+    syncLine->addWidget(reset);
+    const auto [nudgesB, nudgesBLine] = addGroup();
+    nudgesBLine->addWidget(new QLabel(QStringLiteral("B"), nudgesB));
     for (const qint64 change : {-1000LL, -100LL, -10LL, 10LL, 100LL, 1000LL}) {
-        auto* nudge = new QPushButton(nudgeLabel(change), row);
+        auto* nudge = new QPushButton(nudgeLabel(change), nudgesB);
         nudge->setObjectName(QStringLiteral("compareNudge%1").arg(change));
         nudge->setToolTip(offsetNudgeTooltip(change));
         connect(nudge, &QPushButton::clicked, this,
                 [this, change] { (void)controller_->setOffsetMs(controller_->offsetMs() + change); });
-        line->addWidget(nudge);
+        nudgesBLine->addWidget(nudge);
     }
-    line->addStretch(1);
     return row;
 }
 

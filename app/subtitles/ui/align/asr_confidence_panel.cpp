@@ -4,6 +4,7 @@
 #include "app/subtitles/sync/align/segment_confidence.h"
 #include "app/subtitles/sync/align/subtitle_manual_align_controller.h"
 #include "app/ui_kit/basic_controls.h"
+#include "app/ui_kit/color_math.h"
 #include "app/ui_kit/kit_style.h"
 #include "app/ui_kit/ui_scope.h"
 
@@ -78,6 +79,7 @@ AsrConfidencePanel::AsrConfidencePanel(SubtitleManualAlignController& controller
     header->addWidget(toneLabel(QStringLiteral("ASR confidence"), 11, TextTone::Primary, 600, this, false));
     average_ = toneLabel(QString(), 10, TextTone::Primary, 600, this, false);
     average_->setObjectName(QStringLiteral("asr-confidence-average"));
+    average_->setContentsMargins(6, 1, 6, 1);
     header->addWidget(average_);
     header->addStretch();
     legendOkDot_ = legendDot(ConfidenceMark::ok, QStringLiteral("asr-legend-ok-dot"), this);
@@ -142,7 +144,7 @@ QWidget* AsrConfidencePanel::segmentRow(const GeneratedSegment& segment, double 
     auto* line = new QHBoxLayout(row);
     line->setContentsMargins(6, 2, 6, 2);
     QLabel* chip = toneLabel(confidencePercentText(segment.confidence), 9, TextTone::Primary, 600, row, false);
-    chip->setStyleSheet(QStringLiteral("color: %1;").arg(markColour(palette, mark).name()));
+    setTextTone(chip, [mark](const AppPalette& colours) { return markColour(colours, mark); });
     line->addWidget(chip);
     QLabel* times = toneLabel(cueClockText(static_cast<double>(segment.startMs) / 1000.0) + QStringLiteral(" → ") +
                                   cueClockText(static_cast<double>(segment.endMs) / 1000.0),
@@ -164,8 +166,9 @@ void AsrConfidencePanel::showState() {
     if (const std::optional<double> average = model.averageConfidence()) {
         const ConfidenceMark mark = confidenceMark(average, threshold);
         average_->setText(QStringLiteral("avg ") + confidencePercentText(average));
-        average_->setStyleSheet(QStringLiteral("color: %1; background: %2; border-radius: 8px; padding: 1px 6px;")
-                                    .arg(markColour(palette, mark).name(), rgba(markColour(palette, mark), 0.15)));
+        setChipColours(
+            average_, [mark](const AppPalette& colours) { return markColour(colours, mark); },
+            [mark](const AppPalette& colours) { return withOpacity(markColour(colours, mark), 0.15); }, 8);
         average_->show();
     } else {
         average_->hide();
@@ -181,8 +184,7 @@ void AsrConfidencePanel::showState() {
     const bool filtering = model.lowConfidenceOnly();
     filter_->setToolTip(filtering ? QStringLiteral("Showing low-confidence segments only — tap to show all")
                                   : QStringLiteral("Show only segments below the confidence threshold"));
-    filter_->setStyleSheet(QStringLiteral("color: %1;").arg(
-        (filtering ? palette.cautionTintColor() : palette.textMutedColor()).name()));
+    setTextTone(filter_, filtering ? &AppPalette::cautionTintColor : &AppPalette::textMutedColor);
 
     while (QLayoutItem* item = rowsLayout_->takeAt(0)) {
         delete item->widget();

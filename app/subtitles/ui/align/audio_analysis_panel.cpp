@@ -37,8 +37,7 @@ AudioAnalysisPanel::AudioAnalysisPanel(QWidget* parent) : QWidget(parent) {
     header->addWidget(analyze_);
     column->addLayout(header);
 
-    error_ = toneLabel(QString(), 10, TextTone::Primary, 400, this);
-    error_->setStyleSheet(QStringLiteral("color: %1;").arg(paletteOf(this).dangerTextColor().name()));
+    error_ = toneLabel(QString(), 10, TextTone::Error, 400, this);
     column->addWidget(error_);
 
     detail_ = new QWidget(this);

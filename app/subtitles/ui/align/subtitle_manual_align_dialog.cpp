@@ -264,7 +264,6 @@ QWidget* SubtitleManualAlignDialog::buildSeekAndOffsetPanel() {
 void SubtitleManualAlignDialog::rebuild() {
     if (closed_) return;
     const SubtitleManualAlignController& model = *controller_;
-    const AppPalette palette = paletteOf(this);
     const double offset = model.offsetSeconds();
     const bool ready = model.isAboveApplyThreshold();
     {
@@ -274,10 +273,10 @@ void SubtitleManualAlignDialog::rebuild() {
     slider_->setToolTip(alignmentOffsetText(offset));
     slider_->setEnabled(!busy_);
     readOut_->setText(alignmentOffsetText(offset));
-    readOut_->setStyleSheet(
-        u"color: %1;"_s.arg((ready ? palette.successColor() : palette.textMutedColor()).name()));
+    const PaletteColour readiness = ready ? &AppPalette::successColor : &AppPalette::textMutedColor;
+    setTextTone(readOut_, readiness);
     status_->setText(ready ? u"Ready to apply"_s : u"Move past ±0.5 s to enable Apply"_s);
-    status_->setStyleSheet(u"color: %1;"_s.arg((ready ? palette.successColor() : palette.textMutedColor()).name()));
+    setTextTone(status_, readiness);
     if (reset_) reset_->setEnabled(!busy_);
     for (QWidget* button : seekButtons_) button->setEnabled(!busy_);
     close_->setEnabled(!busy_);
@@ -298,10 +297,13 @@ void SubtitleManualAlignDialog::rebuild() {
                                        [](const DriftSegment& band) { return band.needsCorrection(); }));
     if (const std::optional<SubtitleCue> cue = model.cueAt(position)) {
         cueText_->setText(cue->text + u"  "_s + cueClockText(cue->start) + u" → "_s + cueClockText(cue->end));
+        setLabelTone(cueText_, TextTone::Primary);
         cueText_->setStyleSheet(QString());
     } else {
         cueText_->setText(u"— no cue at this position —"_s);
-        cueText_->setStyleSheet(u"font-style: italic; color: %1;"_s.arg(palette.textMutedColor().name()));
+        setLabelTone(cueText_, TextTone::Muted);
+        // A style sheet's slant outlasts the label's restyle of its font.
+        cueText_->setStyleSheet(u"font-style: italic;"_s);
     }
     if (confidence_) confidence_->showState();
     analysisPanel_->showState(analysis_, busy_);

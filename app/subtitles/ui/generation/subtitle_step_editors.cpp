@@ -174,7 +174,7 @@ SubtitleTranslateStepEditor::SubtitleTranslateStepEditor(const Json& settings, Q
     });
     column->addWidget(stepEditorRow(QStringLiteral("Target"), target_));
     missing_ = colouredLabel(QStringLiteral("Choose the language to translate into."), 12,
-                             paletteOf(this).errorTextColor());
+                             &AppPalette::errorTextColor);
     missing_->hide();
     column->addWidget(missing_);
     column->addWidget(divider());

@@ -22,9 +22,10 @@ namespace {
 // Cards are made this many at a time, the next batch when the list nears its end.
 constexpr int kVerifyCardBatch = 30;
 
-void paintVerifyChip(QLabel* chip, const QColor& text, const QColor& background) {
-    chip->setStyleSheet(QStringLiteral("color: %1; background: %2; border-radius: 9px;")
-                            .arg(text.name(), background.name()));
+// A count chip in its role's colours while it counts something, muted at 0.
+void paintVerifyChip(QLabel* chip, bool counts, PaletteColour text, PaletteColour background) {
+    setChipColours(chip, counts ? std::move(text) : PaletteColour(&AppPalette::textMutedColor),
+                   counts ? std::move(background) : PaletteColour(&AppPalette::subtleSurfaceColor));
 }
 
 }  // namespace
@@ -103,13 +104,11 @@ void EpisodeVerifyTab::scheduleShow() {
 
 void EpisodeVerifyTab::showState() {
     const EpisodeVerifyCounts counts = state_.counts();
-    const AppPalette palette = paletteOf(this);
     verifiedChip_->setText(verifiedChipText(counts.verified));
-    paintVerifyChip(verifiedChip_, counts.verified > 0 ? palette.successColor() : palette.textMutedColor(),
-                    counts.verified > 0 ? palette.successBackgroundColor() : palette.subtleSurfaceColor());
+    paintVerifyChip(verifiedChip_, counts.verified > 0, &AppPalette::successColor, &AppPalette::successBackgroundColor);
     mismatchChip_->setText(mismatchChipText(counts.mismatches));
-    paintVerifyChip(mismatchChip_, counts.mismatches > 0 ? palette.errorTextColor() : palette.textMutedColor(),
-                    counts.mismatches > 0 ? palette.errorBackgroundColor() : palette.subtleSurfaceColor());
+    paintVerifyChip(mismatchChip_, counts.mismatches > 0, &AppPalette::errorTextColor,
+                    &AppPalette::errorBackgroundColor);
     const bool running = state_.busy() && state_.runTotal() > 0;
     progress_->setVisible(running);
     progress_->setText(QStringLiteral("Verifying %1 of %2…").arg(state_.runDone()).arg(state_.runTotal()));

@@ -52,11 +52,10 @@ QLabel* verdictMark(SyncVerdictMark mark, QWidget* row) {
     return label;
 }
 
-QLabel* countChip(QWidget* parent, const QColor& text, const QColor& background) {
+QLabel* countChip(QWidget* parent, PaletteColour text, PaletteColour background) {
     QLabel* chip = toneLabel(QString(), 12, TextTone::Primary, 600, parent, false);
     chip->setContentsMargins(8, 2, 8, 2);
-    chip->setStyleSheet(QStringLiteral("color: %1; background: %2; border-radius: 9px;")
-                            .arg(text.name(), background.name()));
+    setChipColours(chip, std::move(text), std::move(background));
     return chip;
 }
 
@@ -118,9 +117,8 @@ void SubtitleSyncTab::buildToolbar(QWidget* parent, QVBoxLayout* column) {
     auto* bar = new QHBoxLayout;
     count_ = toneLabel(QString(), 13, TextTone::Primary, 600, parent, false);
     bar->addWidget(count_);
-    const AppPalette palette = paletteOf(parent);
-    analysedChip_ = countChip(parent, palette.successColor(), palette.successBackgroundColor());
-    needSyncChip_ = countChip(parent, palette.warningTextColor(), palette.warningBackgroundColor());
+    analysedChip_ = countChip(parent, &AppPalette::successColor, &AppPalette::successBackgroundColor);
+    needSyncChip_ = countChip(parent, &AppPalette::warningTextColor, &AppPalette::warningBackgroundColor);
     bar->addWidget(analysedChip_);
     bar->addWidget(needSyncChip_);
     progress_ = new QWidget(parent);

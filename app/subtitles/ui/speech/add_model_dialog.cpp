@@ -184,7 +184,7 @@ QWidget* AddModelDialog::card(const ModelProfile& profile, const GpuSummary& gpu
     if (profile.isWhisperFamily()) {
         const ModelHardwareNote note = asrHardwareFit(gpu, id, recommended);
         if (note.fit == ModelHardwareFit::slow || note.fit == ModelHardwareFit::verySlow)
-            left->addWidget(colouredLabel(note.text, 11, palette.amberAccentColor()));
+            left->addWidget(colouredLabel(note.text, 11, &AppPalette::amberAccentColor));
     }
     if (active) left->addWidget(progressBlock(status ? status->latest : std::nullopt));
     if (status != nullptr && status->phase == AddModelPhase::cancelled) {
@@ -242,7 +242,7 @@ QWidget* AddModelDialog::failureBlock(const ModelProfile& profile, const ModelDo
     auto* column = new QVBoxLayout(block);
     column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(colouredLabel(downloadFailureTitle(failure.kind, profile.displayName), 12,
-                                    paletteOf(this).dangerTextColor(), 600));
+                                    &AppPalette::dangerTextColor, 600));
     column->addWidget(toneLabel(downloadFailureHint(failure.kind), 11, TextTone::Secondary));
     QString detail = failure.text;
     const QStringList lines = detail.split(u'\n');

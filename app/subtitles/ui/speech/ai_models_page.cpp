@@ -65,18 +65,15 @@ QWidget* hardwareNoteLine(const ModelHardwareNote& note, const QString& profileI
     line->setObjectName(QStringLiteral("model-fit-") + profileId);
     auto* row = new QHBoxLayout(line);
     row->setContentsMargins(0, 0, 0, 0);
-    const AppPalette palette = paletteOf(line);
-    QColor colour = palette.contrastOkColor();
-    Glyph glyph = Glyph::Check;
-    if (note.fit == ModelHardwareFit::verySlow) {
-        colour = palette.dangerTextColor();
-        glyph = Glyph::Warning;
-    } else if (note.fit == ModelHardwareFit::slow) {
-        colour = palette.amberAccentColor();
-        glyph = Glyph::Warning;
-    }
+    const ModelHardwareFit fit = note.fit;
+    const PaletteColour colour = [fit](const AppPalette& palette) {
+        if (fit == ModelHardwareFit::verySlow) return palette.dangerTextColor();
+        if (fit == ModelHardwareFit::slow) return palette.amberAccentColor();
+        return palette.contrastOkColor();
+    };
+    const Glyph glyph = fit == ModelHardwareFit::verySlow || fit == ModelHardwareFit::slow ? Glyph::Warning : Glyph::Check;
     auto* icon = new QLabel;
-    icon->setPixmap(glyphPixmap(glyph, colour, 14, line->devicePixelRatioF()));
+    icon->setPixmap(glyphPixmap(glyph, colour(paletteOf(line)), 14, line->devicePixelRatioF()));
     row->addWidget(icon, 0, Qt::AlignTop);
     row->addWidget(colouredLabel(note.text, 11, colour), 1);
     return line;
@@ -252,7 +249,7 @@ QWidget* AiModelsPage::modelRow(const ModelProfile& profile) {
         title->addWidget(words);
     }
     if (profile.deprecatedAt) {
-        title->addWidget(colouredLabel(QStringLiteral("deprecated"), 11, paletteOf(row).amberAccentColor()));
+        title->addWidget(colouredLabel(QStringLiteral("deprecated"), 11, &AppPalette::amberAccentColor));
     }
     title->addStretch(1);
     left->addLayout(title);

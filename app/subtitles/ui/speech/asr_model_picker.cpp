@@ -70,7 +70,7 @@ void AsrModelPicker::rebuild() {
     if (offered_.empty()) {
         column_->addWidget(colouredLabel(QStringLiteral("No ASR profiles available in the catalog. Lumaquill needs "
                                                         "at least one ASR model to be configured."),
-                                         12, palette.amberAccentColor()));
+                                         12, &AppPalette::amberAccentColor));
         return;
     }
     if (!overview_) {
@@ -92,7 +92,7 @@ void AsrModelPicker::rebuild() {
     if (installed.empty()) {
         column_->addWidget(colouredLabel(QStringLiteral("No speech-recognition model is installed yet, so there is "
                                                         "nothing to generate with."),
-                                         12, palette.amberAccentColor()));
+                                         12, &AppPalette::amberAccentColor));
         QPushButton* add = secondaryButton(QStringLiteral("Add a model…"));
         add->setObjectName(QStringLiteral("asr-model-add"));
         connect(add, &QPushButton::clicked, this, &AsrModelPicker::addModel);

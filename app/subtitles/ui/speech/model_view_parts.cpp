@@ -21,9 +21,9 @@ QWidget* modelLicenceLink(const ModelProfile& profile) {
     return link;
 }
 
-QLabel* colouredLabel(const QString& text, double size, const QColor& colour, int weight) {
+QLabel* colouredLabel(const QString& text, double size, PaletteColour colour, int weight) {
     QLabel* label = toneLabel(text, size, TextTone::Primary, weight);
-    label->setStyleSheet(QStringLiteral("color: %1;").arg(colour.name()));
+    setTextTone(label, std::move(colour));
     return label;
 }
 

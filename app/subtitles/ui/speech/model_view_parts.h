@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/ui_kit/basic_controls.h"
+
 #include <QString>
 
 class QColor;
@@ -13,6 +15,6 @@ struct ModelProfile;
 // "Licence: MIT", a link to the licence when the profile names one.
 QWidget* modelLicenceLink(const ModelProfile& profile);
 // A text in one colour of the palette (amber notes, error titles).
-QLabel* colouredLabel(const QString& text, double size, const QColor& colour, int weight = 400);
+QLabel* colouredLabel(const QString& text, double size, PaletteColour colour, int weight = 400);
 
 }  // namespace vlx

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/ui_kit/app_palette.h"
+#include "app/ui_kit/basic_controls.h"
 
 #include <QColor>
 #include <QIcon>
@@ -10,9 +11,6 @@
 class QLabel;
 
 namespace vlx {
-
-// The colour a piece of the dashboard takes from the current palette.
-using PaletteColour = std::function<QColor(const AppPalette& palette)>;
 
 // Keeps a label's font (a design size, scaled with the window) and colour in
 // step with the theme and the UI scale.

@@ -2,6 +2,7 @@
 
 #include "app/library/ui/send_selection_dialog.h"
 #include "app/ui_kit/basic_controls.h"
+#include "app/ui_kit/color_math.h"
 #include "app/ui_kit/elided_label.h"
 #include "app/ui_kit/ui_scope.h"
 #include "app/views/dashboard/compliance/compliance_figures.h"
@@ -97,8 +98,10 @@ QWidget* flaggedRow(DashboardSectionContext& context, const IntegrityFigures& in
     line->addWidget(toneLabel(QStringLiteral("Flagged files"), 13, TextTone::Primary, 600));
     auto* pill = new QLabel(QString::number(integrity.issues));
     pill->setObjectName(QStringLiteral("FlaggedPill"));
-    pill->setStyleSheet(QStringLiteral("color: %1; background: %2; border-radius: 8px; padding: 1px 8px;")
-                            .arg(critical.name(), statusTintCss(HealthTone::critical, paletteOf(context.view), 0.15)));
+    pill->setContentsMargins(8, 1, 8, 1);
+    setChipColours(
+        pill, [](const AppPalette& palette) { return statusColour(HealthTone::critical, palette); },
+        [](const AppPalette& palette) { return withOpacity(statusColour(HealthTone::critical, palette), 0.15); }, 8);
     line->addWidget(pill);
     line->addStretch(1);
     auto* send = secondaryButton(QStringLiteral("Send flagged to Switching Yard"));
