@@ -53,15 +53,6 @@ double quantileOf(const std::vector<double>& sorted, double p) {
     return sorted[below] + (sorted[above] - sorted[below]) * (x - std::floor(x));
 }
 
-std::vector<TranscodeProfile> profilesForJobs(DbSession& session) {
-    std::vector<TranscodeProfile> profiles = builtInTranscodeProfiles();
-    const auto rows = allTranscodeProfiles(session);
-    if (rows) {
-        for (const TranscodeProfileRow& row : *rows) profiles.push_back(profileFromRow(row));
-    }
-    return profiles;
-}
-
 }  // namespace
 
 LearnedFactors summarizeLearnedValues(const std::vector<std::pair<QString, double>>& values) {
@@ -159,7 +150,7 @@ LearnedFactors loadLearnedFactors(DbSession& session, const TranscodeSamples& sa
     LearnedFactors factors;
     const auto jobs = allTranscodeQueueItems(session);
     if (jobs) {
-        const std::vector<TranscodeProfile> profiles = profilesForJobs(session);
+        const std::vector<TranscodeProfile> profiles = transcodeProfilesWithBuiltIns(session);
         factors = calibrationFactorsFromJobs(*jobs, profiles);
         factors.merge(ratioFactorsFromJobs(*jobs, profiles));
     } else {

@@ -195,6 +195,14 @@ std::optional<TranscodeProfile> builtInProfileById(qint64 id) {
     return std::nullopt;
 }
 
+std::vector<TranscodeProfile> transcodeProfilesWithBuiltIns(DbSession& session) {
+    std::vector<TranscodeProfile> profiles = builtInTranscodeProfiles();
+    if (const auto rows = allTranscodeProfiles(session)) {
+        for (const TranscodeProfileRow& row : *rows) profiles.push_back(profileFromRow(row));
+    }
+    return profiles;
+}
+
 TranscodeProfile copyPlanFor(const QString& inputPath, const QString& name) {
     TranscodeProfile plan = adHocPlan(copyPlanId, name);
     plan.targetVideoCodec = QStringLiteral("copy");

@@ -9,6 +9,8 @@
 
 namespace vlx {
 
+class DbSession;
+
 struct TranscodeProfileRow;
 
 // An unknown stored handling text reads as `copy`.
@@ -59,6 +61,9 @@ inline constexpr qint64 kSdrToneMapProfileId = -7;
 // The fourteen built-ins, fresh records in their list order.
 std::vector<TranscodeProfile> builtInTranscodeProfiles();
 std::optional<TranscodeProfile> builtInProfileById(qint64 id);
+// The built-ins, then the profiles the user saved; the saved ones are left
+// out when they cannot be read.
+std::vector<TranscodeProfile> transcodeProfilesWithBuiltIns(DbSession& session);
 
 // A stream copy of every track, for track surgery; the container is the
 // input's extension (lower case, empty without one).

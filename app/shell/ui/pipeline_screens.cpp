@@ -131,11 +131,8 @@ StepSettingsEditor transcodeStepEditor(AppProviders& providers) {
         auto reading = resultOnRunner<TranscodeStepEditorFacts>(
             runner, [database = providers.db().databaseHandle()](std::stop_token) {
                 TranscodeStepEditorFacts facts;
-                facts.profiles = builtInTranscodeProfiles();
                 const auto read = database->run([&facts](DbSession& session) -> DbResult<void> {
-                    if (const auto rows = allTranscodeProfiles(session)) {
-                        for (const TranscodeProfileRow& row : *rows) facts.profiles.push_back(profileFromRow(row));
-                    }
+                    facts.profiles = transcodeProfilesWithBuiltIns(session);
                     if (auto tiers = allStorageTiers(session)) facts.tiers = std::move(*tiers);
                     if (auto sources = allStorageSourceConfigs(session)) facts.sources = std::move(*sources);
                     return {};
@@ -143,6 +140,7 @@ StepSettingsEditor transcodeStepEditor(AppProviders& providers) {
                 if (!read) {
                     qWarning().noquote() << QStringLiteral("PipelinesPanel: could not read the transcode choices: ") +
                                                 read.error().message;
+                    if (facts.profiles.empty()) facts.profiles = builtInTranscodeProfiles();
                 }
                 return facts;
             });
