@@ -23,6 +23,7 @@ SearchHitRecord searchHitRecordOf(const Json& hit) {
     SearchHitRecord record;
     record.tvdbId = wholeNumberOf(fieldOf(hit, "tvdb_id"));
     record.tvdbIdAnySpelling = wholeNumberOf(firstFieldOf(hit, {"tvdb_id", "tvdbId"}));
+    record.imageUrl = trimmedTextOf(fieldOf(hit, "image_url"));
     record.names = searchHitNamesOf(hit);
     return record;
 }

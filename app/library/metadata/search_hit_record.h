@@ -30,6 +30,7 @@ struct SearchHitRecord {
     // "tvdb_id", or "tvdbId" when the hit has no "tvdb_id": the spelling the
     // Switching Yard's series candidates also accept.
     std::optional<qint64> tvdbIdAnySpelling;
+    QString imageUrl;  // "image_url", trimmed; empty without one
     SearchHitNames names;
 };
 
