@@ -24,6 +24,8 @@ SearchHitRecord searchHitRecordOf(const Json& hit) {
     record.tvdbId = wholeNumberOf(fieldOf(hit, "tvdb_id"));
     record.tvdbIdAnySpelling = wholeNumberOf(firstFieldOf(hit, {"tvdb_id", "tvdbId"}));
     record.imageUrl = trimmedTextOf(fieldOf(hit, "image_url"));
+    record.overview = trimmedTextOf(fieldOf(hit, "overview"));
+    if (const auto year = wholeNumberOf(fieldOf(hit, "year"))) record.year = static_cast<int>(*year);
     record.names = searchHitNamesOf(hit);
     return record;
 }

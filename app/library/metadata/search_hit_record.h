@@ -31,6 +31,8 @@ struct SearchHitRecord {
     // Switching Yard's series candidates also accept.
     std::optional<qint64> tvdbIdAnySpelling;
     QString imageUrl;  // "image_url", trimmed; empty without one
+    QString overview;  // trimmed
+    std::optional<int> year;  // "year" as a whole number
     SearchHitNames names;
 };
 
