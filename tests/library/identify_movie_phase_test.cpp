@@ -77,9 +77,9 @@ TEST_F(IdentifyMoviePhaseTest, OverviewAndYearAreReadFromTheMatchedFilmOnly) {
     runPhase();
     EXPECT_EQ(film(id).tvdbId, 5002);
     EXPECT_EQ(film(id).overview, QStringLiteral("The voice returns."));
-    const std::vector<Json> results{
-        Json{{"tvdb_id", 7001}, {"id", 5002}, {"overview", "Wrong film."}, {"year", 1950}},
-        filmHit(5002, "Northern Signal", 2011, "The voice returns.")};
+    const std::vector<SearchHitRecord> results =
+        searchHitRecordsOf({Json{{"tvdb_id", 7001}, {"id", 5002}, {"overview", "Wrong film."}, {"year", 1950}},
+                            filmHit(5002, "Northern Signal", 2011, "The voice returns.")});
     EXPECT_EQ(matchedOverview(results, 5002), QStringLiteral("The voice returns."));
     EXPECT_EQ(matchedYear(results, 5002), 2011);
 }
@@ -90,10 +90,12 @@ TEST_F(IdentifyMoviePhaseTest, AResultMoreThanAYearFromTheFileIsRejected) {
         bool accepted;
     };
     for (const Case c : {Case{1986, false}, Case{1994, true}, Case{1995, true}, Case{1996, true}, Case{1997, false}}) {
-        const auto pick = pickMovieStrict(QStringLiteral("Heat"), 1995, {filmHit(77, "Heat", c.resultYear)});
+        const auto pick =
+            pickMovieStrict(QStringLiteral("Heat"), 1995, {searchHitRecordOf(filmHit(77, "Heat", c.resultYear))});
         EXPECT_EQ(pick.has_value(), c.accepted) << c.resultYear;
     }
-    EXPECT_TRUE(pickMovieStrict(QStringLiteral("Heat"), std::nullopt, {filmHit(77, "Heat", 1986)}).has_value());
+    EXPECT_TRUE(pickMovieStrict(QStringLiteral("Heat"), std::nullopt, {searchHitRecordOf(filmHit(77, "Heat", 1986))})
+                    .has_value());
 }
 
 TEST_F(IdentifyMoviePhaseTest, AMissIsRecordedWithBackOffMarkedAndRoutedAndNotSearchedAgainBeforeItIsDue) {
@@ -205,7 +207,9 @@ TEST_F(IdentifyMoviePhaseTest, VariantCandidatesTooCloseToCallPickNothing) {
     const auto pick = pickVariantCandidate(ranked, 100.0, {{1, 60}, {2, 101}});
     ASSERT_TRUE(pick.has_value());
     EXPECT_EQ(pick->filmId, 2);
-    EXPECT_TRUE(rankVariantCandidates(QStringLiteral("Heat"), std::nullopt, {filmHit(1, "Heat Wave", std::nullopt)}).empty());
+    EXPECT_TRUE(rankVariantCandidates(QStringLiteral("Heat"), std::nullopt,
+                                      {searchHitRecordOf(filmHit(1, "Heat Wave", std::nullopt))})
+                    .empty());
 }
 
 TEST_F(IdentifyMoviePhaseTest, AFilmsRunningTimeIsItsWholeMinutesAskedOnlyWithTheFilesOwn) {

@@ -3,6 +3,7 @@
 #include "app/library/metadata/metadata_language.h"
 #include "app/library/metadata/record_names.h"
 #include "app/library/metadata/record_readers.h"
+#include "app/library/metadata/search_hit_record.h"
 
 #include <gtest/gtest.h>
 
@@ -424,9 +425,30 @@ TEST(RecordNames, KeepCachedNameOnlyWithoutAnyUsableName) {
     EXPECT_EQ(cachedSeriesTitle(heading(R"({"title":" T "})"), NamingSettings{}), QStringLiteral("T"));
 }
 
+// The sibling groups also take a hit's "tvdbId"; every other reader only its "tvdb_id".
+TEST(SearchHitRecords, ReadTheIdUnderEachReadersSpellings) {
+    struct Case {
+        const char* hit;
+        std::optional<qint64> tvdbId;
+        std::optional<qint64> anySpelling;
+    };
+    const Case cases[] = {
+        {R"({"tvdb_id":" 12 ","tvdbId":7})", 12, 12},
+        {R"({"tvdbId":7})", std::nullopt, 7},
+        {R"({"tvdb_id":null,"tvdbId":"7"})", std::nullopt, 7},
+        {R"({"tvdb_id":"12a","tvdbId":7})", std::nullopt, std::nullopt},
+        {R"({"id":5})", std::nullopt, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const SearchHitRecord record = searchHitRecordOf(json(c.hit));
+        EXPECT_EQ(record.tvdbId, c.tvdbId) << c.hit;
+        EXPECT_EQ(record.tvdbIdAnySpelling, c.anySpelling) << c.hit;
+    }
+}
+
 TEST(RecordNames, NameSearchHitsInTheClientLanguage) {
-    const Json hit = json(R"({"name":"Last Summer","primary_name":"Last Summer","primary_language":"fra",
-        "translations":{"fra":"L'Été Dernier","eng":"Last Summer","deu":"Letzter Sommer"}})");
+    const SearchHitNames hit = searchHitNamesOf(json(R"({"name":"Last Summer","primary_name":"Last Summer",
+        "primary_language":"fra","translations":{"fra":"L'Été Dernier","eng":"Last Summer","deu":"Letzter Sommer"}})"));
     EXPECT_EQ(localizedRecordName(hit, NamingSettings{QStringLiteral("deu"), false}), QStringLiteral("Letzter Sommer"));
     EXPECT_EQ(localizedRecordName(hit, NamingSettings{QStringLiteral("ita"), false}), QStringLiteral("Last Summer"));
     EXPECT_EQ(localizedRecordName(hit, NamingSettings{QStringLiteral("deu"), true}), QStringLiteral("Last Summer"));

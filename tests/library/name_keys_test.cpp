@@ -102,15 +102,20 @@ TEST(NameKeys, TidySuggestedName) {
 }
 
 TEST(NameKeys, BestCandidateScoreAndTitle) {
-    const Json candidates =
-        Json::parse(R"j([{"name":"The Office (US)"},{"name":"Office Space","aliases":["The Office"]},
+    const auto hits = [](const char* text) {
+        std::vector<SearchHitRecord> records;
+        for (const Json& hit : Json::parse(text)) records.push_back(searchHitRecordOf(hit));
+        return records;
+    };
+    const std::vector<SearchHitRecord> candidates =
+        hits(R"j([{"name":"The Office (US)"},{"name":"Office Space","aliases":["The Office"]},
         {"title":""}])j");
     EXPECT_EQ(bestCandidateScore(QStringLiteral("The Office"), candidates), 100);
     EXPECT_EQ(bestCandidateTitle(QStringLiteral("The Office"), candidates), QStringLiteral("The Office"));
-    EXPECT_EQ(bestCandidateScore(QStringLiteral("x"), Json::array()), 0);
-    EXPECT_EQ(bestCandidateTitle(QStringLiteral("x"), Json::array()), std::nullopt);
+    EXPECT_EQ(bestCandidateScore(QStringLiteral("x"), {}), 0);
+    EXPECT_EQ(bestCandidateTitle(QStringLiteral("x"), {}), std::nullopt);
     // 70 is not enough for a title.
-    const Json close = Json::parse(R"j([{"name":"Law Order Special Unit"}])j");
+    const std::vector<SearchHitRecord> close = hits(R"j([{"name":"Law Order Special Unit"}])j");
     EXPECT_EQ(bestCandidateScore(QStringLiteral("Law Order Special Victims"), close), 70);
     EXPECT_EQ(bestCandidateTitle(QStringLiteral("Law Order Special Victims"), close), std::nullopt);
     EXPECT_EQ(bestCandidateTitle(QStringLiteral("Office"), candidates), QStringLiteral("The Office (US)"));

@@ -66,32 +66,36 @@ TEST(TitleSimilarity, EditHelpers) {
 TEST(TitleSimilarity, RecordNamesInOrderWithoutRepeats) {
     const Json record = Json::parse(R"j({"name":" Foo ","title":"Bar","primary_name":"Foo","year":2001,
         "translations":{"deu":"Fu","fra":"Bar"},"aliases":["foo",{"name":"Foo"},{"other":1},42]})j");
-    EXPECT_EQ(recordNames(record), (QStringList{QStringLiteral("Foo"), QStringLiteral("Bar"), QStringLiteral("Fu"),
-                                                QStringLiteral("foo"), QStringLiteral("42")}));
-    EXPECT_TRUE(recordNames(Json::parse(R"j({"translations":["x"],"aliases":{"name":"y"}})j")).isEmpty());
-    EXPECT_TRUE(recordNames(Json::array()).isEmpty());
+    EXPECT_EQ(recordNames(searchHitNamesOf(record)),
+              (QStringList{QStringLiteral("Foo"), QStringLiteral("Bar"), QStringLiteral("Fu"), QStringLiteral("foo"),
+                           QStringLiteral("42")}));
+    EXPECT_TRUE(
+        recordNames(searchHitNamesOf(Json::parse(R"j({"translations":["x"],"aliases":{"name":"y"}})j"))).isEmpty());
+    EXPECT_TRUE(recordNames(searchHitNamesOf(Json::array())).isEmpty());
 }
 
 TEST(TitleSimilarity, RecordPrimaryName) {
-    EXPECT_EQ(recordPrimaryName(Json::parse(R"j({"primary_name":" P ","name":"N"})j")), QStringLiteral("P"));
-    EXPECT_EQ(recordPrimaryName(Json::parse(R"j({"primary_name":"","name":"N","title":"T"})j")), QStringLiteral("N"));
-    EXPECT_EQ(recordPrimaryName(Json::parse(R"j({"name":"","title":"T"})j")), QStringLiteral("T"));
-    EXPECT_EQ(recordPrimaryName(Json::parse(R"j({"title":"T"})j")), QStringLiteral("T"));
+    EXPECT_EQ(recordPrimaryName(searchHitNamesOf(Json::parse(R"j({"primary_name":" P ","name":"N"})j"))),
+              QStringLiteral("P"));
+    EXPECT_EQ(recordPrimaryName(searchHitNamesOf(Json::parse(R"j({"primary_name":"","name":"N","title":"T"})j"))),
+              QStringLiteral("N"));
+    EXPECT_EQ(recordPrimaryName(searchHitNamesOf(Json::parse(R"j({"name":"","title":"T"})j"))), QStringLiteral("T"));
+    EXPECT_EQ(recordPrimaryName(searchHitNamesOf(Json::parse(R"j({"title":"T"})j"))), QStringLiteral("T"));
 }
 
 TEST(TitleSimilarity, BestTitleMatchKeepsTheEarlierNameOnATie) {
     const Json record = Json::parse(R"j({"name":"The Office (US)","title":"The Office",
         "translations":{"fra":"Le Bureau"},"aliases":["The Office"]})j");
-    const TitleMatch match = bestTitleMatch(QStringLiteral("the office"), record);
+    const TitleMatch match = bestTitleMatch(QStringLiteral("the office"), searchHitNamesOf(record));
     EXPECT_EQ(match.score, 100);
     EXPECT_EQ(match.name, QStringLiteral("The Office"));
-    const TitleMatch bureau = bestTitleMatch(QStringLiteral("Le Bureau"), record);
+    const TitleMatch bureau = bestTitleMatch(QStringLiteral("Le Bureau"), searchHitNamesOf(record));
     EXPECT_EQ(bureau.score, 100);
     EXPECT_EQ(bureau.name, QStringLiteral("Le Bureau"));
-    const TitleMatch tie = bestTitleMatch(QStringLiteral("Office"), record);
+    const TitleMatch tie = bestTitleMatch(QStringLiteral("Office"), searchHitNamesOf(record));
     EXPECT_EQ(tie.score, 80);
     EXPECT_EQ(tie.name, QStringLiteral("The Office (US)"));
-    const TitleMatch none = bestTitleMatch(QStringLiteral("Office"), Json::parse(R"j({"year":1})j"));
+    const TitleMatch none = bestTitleMatch(QStringLiteral("Office"), searchHitNamesOf(Json::parse(R"j({"year":1})j")));
     EXPECT_EQ(none.score, 0);
     EXPECT_EQ(none.name, QString());
 }

@@ -115,8 +115,8 @@ TEST_F(YardSiblingGroupsTest, AFailedSearchIsLoggedAndKeepsItsGroupApart) {
         {QStringLiteral("example show"), {tvFile(2, QStringLiteral("Example Show S01E02.mkv"))}},
         {QStringLiteral("example show (uk)"), {tvFile(4, QStringLiteral("Example Show (UK) S01E01.mkv"))}},
     };
-    const SeriesSearch failing = [&](const QString& name) -> Lookup<std::vector<Json>> {
-        if (name == QStringLiteral("Example Show")) return stack.proxy->searchSeries(name);
+    const SeriesSearch failing = [&](const QString& name) -> Lookup<std::vector<SearchHitRecord>> {
+        if (name == QStringLiteral("Example Show")) return stack.proxy->seriesSearchHits(name);
         NetworkFailure failure;
         failure.text = QStringLiteral("connection refused");
         return tl::make_unexpected(failure);

@@ -13,12 +13,6 @@ namespace {
 // A decisive score: a title match this good or better, and better than the other kind's.
 constexpr int kDecisiveScore = 80;
 
-Json asArray(const std::vector<Json>& results) {
-    Json list = Json::array();
-    for (const Json& result : results) list.push_back(result);
-    return list;
-}
-
 }  // namespace
 
 MetadataKindVerifier::MetadataKindVerifier(VlxProxy& proxy) : proxy_(proxy) {}
@@ -26,17 +20,17 @@ MetadataKindVerifier::MetadataKindVerifier(VlxProxy& proxy) : proxy_(proxy) {}
 MediaKindAnswer MetadataKindVerifier::verifyKind(const QString& showName, MediaKind currentKind, bool skipFilmSearch,
                                                  bool skipSeriesSearch) {
     try {
-        Json series = Json::array();
+        std::vector<SearchHitRecord> series;
         if (!skipSeriesSearch) {
-            auto found = proxy_.searchSeries(showName);
+            auto found = proxy_.seriesSearchHits(showName);
             if (!found) throw std::runtime_error(found.error().text.toStdString());
-            series = asArray(*found);
+            series = std::move(*found);
         }
-        Json films = Json::array();
+        std::vector<SearchHitRecord> films;
         if (!skipFilmSearch) {
-            auto found = proxy_.searchMovies(showName);
+            auto found = proxy_.filmSearchHits(showName);
             if (!found) throw std::runtime_error(found.error().text.toStdString());
-            films = asArray(*found);
+            films = std::move(*found);
         }
         const int seriesScore = bestCandidateScore(showName, series);
         const int filmScore = bestCandidateScore(showName, films);

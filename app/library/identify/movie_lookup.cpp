@@ -23,22 +23,15 @@ constexpr double kVariantScoreFloor = 0.85;
 constexpr double kTooCloseToCall = 0.02;
 constexpr int kMinimumVariantKeyLength = 6;
 
-std::optional<int> wholeYear(const std::optional<qint64>& value) {
-    if (!value) return std::nullopt;
-    return static_cast<int>(*value);
-}
-
-std::optional<int> resultYear(const Json& result) { return wholeYear(wholeNumberOf(fieldOf(result, "year"))); }
-
 bool yearsClash(std::optional<int> fileYear, std::optional<int> resultYear) {
     return fileYear && resultYear && std::abs(*fileYear - *resultYear) > 1;
 }
 
 QStringList wordsOf(const QString& text) { return text.split(QLatin1Char(' '), Qt::SkipEmptyParts); }
 
-const Json* resultWithFilmId(const std::vector<Json>& results, qint64 filmId) {
-    for (const Json& result : results)
-        if (resultTvdbId(result) == filmId) return &result;
+const SearchHitRecord* resultWithFilmId(const std::vector<SearchHitRecord>& results, qint64 filmId) {
+    for (const SearchHitRecord& result : results)
+        if (result.tvdbId == filmId) return &result;
     return nullptr;
 }
 
@@ -60,37 +53,38 @@ MovieLookupName movieLookupName(const LibraryMovie& row) {
 }
 
 std::optional<MoviePick> pickMovieStrict(const QString& name, std::optional<int> year,
-                                         const std::vector<Json>& results) {
+                                         const std::vector<SearchHitRecord>& results) {
     const QString key = withoutSpaces(seriesMatchKey(name));
     if (key.isEmpty()) return std::nullopt;
-    for (const Json& result : results) {
-        const QStringList names = recordNames(result);
+    for (const SearchHitRecord& result : results) {
+        const QStringList names = recordNames(result.names);
         const bool named = std::any_of(names.begin(), names.end(), [&key](const QString& candidate) {
             return withoutSpaces(seriesMatchKey(candidate)) == key;
         });
-        if (!named || yearsClash(year, resultYear(result))) continue;
-        const auto id = resultTvdbId(result);
+        if (!named || yearsClash(year, result.year)) continue;
+        const auto id = result.tvdbId;
         if (!id || *id == 0) continue;
-        return MoviePick{resultImageUrl(result), *id};
+        return MoviePick{result.imageUrl, *id};
     }
     if (results.size() != 1) return std::nullopt;
-    const Json& lone = results.front();
-    const auto id = resultTvdbId(lone);
-    if (!id || *id == 0 || yearsClash(year, resultYear(lone))) return std::nullopt;
-    const QStringList names = recordNames(lone);
+    const SearchHitRecord& lone = results.front();
+    const auto id = lone.tvdbId;
+    if (!id || *id == 0 || yearsClash(year, lone.year)) return std::nullopt;
+    const QStringList names = recordNames(lone.names);
     const bool agrees = std::any_of(names.begin(), names.end(),
                                     [&name](const QString& candidate) { return dressedTitlesAgree(name, candidate); });
     if (!agrees) return std::nullopt;
-    return MoviePick{resultImageUrl(lone), *id};
+    return MoviePick{lone.imageUrl, *id};
 }
 
 std::optional<MoviePick> pickMovieWithFallback(const QString& name, std::optional<int> year,
-                                               const std::vector<Json>& results, const NativeRecordFetch& fetch) {
+                                               const std::vector<SearchHitRecord>& results,
+                                               const NativeRecordFetch& fetch) {
     if (auto strict = pickMovieStrict(name, year, results)) return strict;
     if (!hasNonLatinLetter(name)) return std::nullopt;
-    Json fitting = Json::array();
-    for (const Json& result : results)
-        if (!yearsClash(year, resultYear(result))) fitting.push_back(result);
+    std::vector<SearchHitRecord> fitting;
+    for (const SearchHitRecord& result : results)
+        if (!yearsClash(year, result.year)) fitting.push_back(result);
     const auto confirmed =
         pickByNativeLanguage(name, fitting, nativeNameScore(static_cast<int>(fitting.size())), fetch, 100);
     if (!confirmed) return std::nullopt;
@@ -121,23 +115,23 @@ double tokenSimilarity(const QString& a, const QString& b) {
 }
 
 std::vector<MovieCandidate> rankVariantCandidates(const QString& name, std::optional<int> year,
-                                                  const std::vector<Json>& results) {
+                                                  const std::vector<SearchHitRecord>& results) {
     const QString stripped = strippedTitleKey(name);
     const QString key = withoutSpaces(stripped);
     if (key.size() < kMinimumVariantKeyLength) return {};
     std::vector<MovieCandidate> candidates;
     std::vector<qint64> seen;
-    for (const Json& result : results) {
-        if (yearsClash(year, resultYear(result))) continue;
-        const auto id = resultTvdbId(result);
+    for (const SearchHitRecord& result : results) {
+        if (yearsClash(year, result.year)) continue;
+        const auto id = result.tvdbId;
         if (!id || *id == 0 || std::find(seen.begin(), seen.end(), *id) != seen.end()) continue;
         seen.push_back(*id);
         double score = 0;
-        for (const QString& candidate : recordNames(result)) {
+        for (const QString& candidate : recordNames(result.names)) {
             const QString other = strippedTitleKey(candidate);
             score = std::max({score, editSimilarity(key, withoutSpaces(other)), tokenSimilarity(stripped, other)});
         }
-        if (score >= kVariantScoreFloor) candidates.push_back({resultImageUrl(result), score, *id});
+        if (score >= kVariantScoreFloor) candidates.push_back({result.imageUrl, score, *id});
     }
     std::stable_sort(candidates.begin(), candidates.end(),
                      [](const MovieCandidate& a, const MovieCandidate& b) { return a.score > b.score; });
@@ -169,14 +163,14 @@ std::optional<MovieCandidate> pickVariantCandidate(const std::vector<MovieCandid
     return rated.front().candidate;
 }
 
-QString matchedOverview(const std::vector<Json>& results, qint64 filmId) {
-    const Json* result = resultWithFilmId(results, filmId);
-    return result ? trimmedTextOf(fieldOf(*result, "overview")) : QString();
+QString matchedOverview(const std::vector<SearchHitRecord>& results, qint64 filmId) {
+    const SearchHitRecord* result = resultWithFilmId(results, filmId);
+    return result ? result->overview : QString();
 }
 
-std::optional<int> matchedYear(const std::vector<Json>& results, qint64 filmId) {
-    const Json* result = resultWithFilmId(results, filmId);
-    return result ? resultYear(*result) : std::nullopt;
+std::optional<int> matchedYear(const std::vector<SearchHitRecord>& results, qint64 filmId) {
+    const SearchHitRecord* result = resultWithFilmId(results, filmId);
+    return result ? result->year : std::nullopt;
 }
 
 std::optional<qint64> MovieMatcher::filmRuntime(qint64 filmId, std::optional<double> fileMinutes) {
@@ -219,8 +213,8 @@ MovieLookupOutcome MovieMatcher::matchMovie(const QString& name, std::optional<i
         return *record;
     };
     for (const Query& query : queries) {
-        const auto found = query.withYear ? proxy_.searchMovies(query.text, year) : proxy_.searchMovies(query.text);
-        const std::vector<Json> results = found ? *found : std::vector<Json>();
+        const auto found = query.withYear ? proxy_.filmSearchHits(query.text, year) : proxy_.filmSearchHits(query.text);
+        const std::vector<SearchHitRecord> results = found ? *found : std::vector<SearchHitRecord>();
         if (!results.empty()) {
             if (auto pick = pickMovieWithFallback(name, year, results, fetch)) {
                 outcome.match = pick;

@@ -35,7 +35,7 @@ struct MovieLookupOutcome {
     std::optional<QString> failureCode;  // a search failed: neither a match nor a miss
     bool fromVariants = false;           // picked by the ranking of shortened names
     std::optional<MoviePick> match;
-    std::vector<Json> results;           // the search results the outcome refers to
+    std::vector<SearchHitRecord> results;  // the search results the outcome refers to
     std::optional<qint64> filmMinutes;   // the picked film's running time
 };
 
@@ -52,17 +52,18 @@ MovieLookupName movieLookupName(const LibraryMovie& row);
 // the file's year when both are known; else the lone result whose name agrees
 // once dressed.
 std::optional<MoviePick> pickMovieStrict(const QString& name, std::optional<int> year,
-                                         const std::vector<Json>& results);
+                                         const std::vector<SearchHitRecord>& results);
 
 // `pickMovieStrict`, else, for a name in a non-Latin script, a result
 // confirmed by its name fetched in that script's languages.
 std::optional<MoviePick> pickMovieWithFallback(const QString& name, std::optional<int> year,
-                                               const std::vector<Json>& results, const NativeRecordFetch& fetch);
+                                               const std::vector<SearchHitRecord>& results,
+                                               const NativeRecordFetch& fetch);
 
 // Results whose names are at least 0.85 alike the name (by letters or by
 // words), best first; none for a name whose stripped key is shorter than 6.
 std::vector<MovieCandidate> rankVariantCandidates(const QString& name, std::optional<int> year,
-                                                  const std::vector<Json>& results);
+                                                  const std::vector<SearchHitRecord>& results);
 
 // How alike two texts are word by word, weighted by word length (0 to 1).
 double tokenSimilarity(const QString& a, const QString& b);
@@ -76,8 +77,8 @@ std::optional<MovieCandidate> pickVariantCandidate(const std::vector<MovieCandid
 
 // The overview and year of the matched film, both read from the one result
 // that carries the film id (read as the pick reads it).
-QString matchedOverview(const std::vector<Json>& results, qint64 filmId);
-std::optional<int> matchedYear(const std::vector<Json>& results, qint64 filmId);
+QString matchedOverview(const std::vector<SearchHitRecord>& results, qint64 filmId);
+std::optional<int> matchedYear(const std::vector<SearchHitRecord>& results, qint64 filmId);
 
 // Looks a film up by its name: the name, its spelling variants, the name with
 // its year, then shortened forms; the first query that decides ends the

@@ -108,14 +108,18 @@ NativeNameScorer nativeNameScore(int resultCount) {
     };
 }
 
-std::optional<NativeConfirmation> pickByNativeLanguage(const QString& fileName, const Json& results,
-                                                       const NativeNameScorer& scorer, const NativeRecordFetch& fetch,
-                                                       int threshold) {
+namespace {
+
+// The confirmation over the ids of the results, in their order.
+std::optional<NativeConfirmation> pickByNativeLanguageOfIds(const QString& fileName,
+                                                            const std::vector<std::optional<qint64>>& ids,
+                                                            const NativeNameScorer& scorer,
+                                                            const NativeRecordFetch& fetch, int threshold) {
     const QStringList languages = languagesForScript(fileName).mid(0, kNativeLanguages);
-    if (languages.isEmpty() || !results.is_array()) return std::nullopt;
+    if (languages.isEmpty()) return std::nullopt;
     std::optional<NativeConfirmation> best;
-    for (std::size_t index = 0; index < results.size() && index < kNativeResults; ++index) {
-        const std::optional<qint64> id = resultId(results[index]);
+    for (std::size_t index = 0; index < ids.size() && index < kNativeResults; ++index) {
+        const std::optional<qint64> id = ids[index];
         if (!id || *id == 0) continue;
         for (const QString& language : languages) {
             std::optional<Json> record;
@@ -139,16 +143,46 @@ std::optional<NativeConfirmation> pickByNativeLanguage(const QString& fileName, 
     return best;
 }
 
-QString chooseDisplayName(const Json& record, const QString& matchedName, const QString& language,
+}  // namespace
+
+std::optional<NativeConfirmation> pickByNativeLanguage(const QString& fileName,
+                                                       const std::vector<SearchHitRecord>& results,
+                                                       const NativeNameScorer& scorer, const NativeRecordFetch& fetch,
+                                                       int threshold) {
+    std::vector<std::optional<qint64>> ids;
+    for (const SearchHitRecord& hit : results) ids.push_back(hit.tvdbIdAnySpelling);
+    return pickByNativeLanguageOfIds(fileName, ids, scorer, fetch, threshold);
+}
+
+std::optional<NativeConfirmation> pickByNativeLanguage(const QString& fileName, const Json& results,
+                                                       const NativeNameScorer& scorer, const NativeRecordFetch& fetch,
+                                                       int threshold) {
+    if (!results.is_array()) return std::nullopt;
+    std::vector<std::optional<qint64>> ids;
+    for (const Json& result : results) ids.push_back(resultId(result));
+    return pickByNativeLanguageOfIds(fileName, ids, scorer, fetch, threshold);
+}
+
+QString chooseDisplayName(const SearchHitNames& record, const QString& matchedName, const QString& language,
                           bool ownLanguageTitles) {
     return bestRecordName(record, language, ownLanguageTitles, matchedName);
 }
 
-QString displayNameOrFallback(const Json& record, const QString& matchedName, const QString& fileName,
+QString chooseDisplayName(const Json& record, const QString& matchedName, const QString& language,
+                          bool ownLanguageTitles) {
+    return chooseDisplayName(searchHitNamesOf(record), matchedName, language, ownLanguageTitles);
+}
+
+QString displayNameOrFallback(const SearchHitNames& record, const QString& matchedName, const QString& fileName,
                               const QString& language, bool ownLanguageTitles) {
     const QString chosen = chooseDisplayName(record, matchedName, language, ownLanguageTitles);
     if (!chosen.isEmpty()) return chosen;
     return matchedName.isEmpty() ? fileName : matchedName;
+}
+
+QString displayNameOrFallback(const Json& record, const QString& matchedName, const QString& fileName,
+                              const QString& language, bool ownLanguageTitles) {
+    return displayNameOrFallback(searchHitNamesOf(record), matchedName, fileName, language, ownLanguageTitles);
 }
 
 }  // namespace vlx

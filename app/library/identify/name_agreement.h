@@ -1,11 +1,13 @@
 #pragma once
 
 #include "app/core/json_fields.h"
+#include "app/library/metadata/search_hit_record.h"
 
 #include <QString>
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace vlx {
 
@@ -54,6 +56,11 @@ using NativeRecordFetch = std::function<std::optional<Json>(qint64 id, const QSt
 // language scores is not fetched again. A fetch that throws counts as no
 // name. Nothing when the name's script has no languages or nothing scores.
 // Blocking when the fetch is.
+std::optional<NativeConfirmation> pickByNativeLanguage(const QString& fileName,
+                                                       const std::vector<SearchHitRecord>& results,
+                                                       const NativeNameScorer& scorer, const NativeRecordFetch& fetch,
+                                                       int threshold = 60);
+// The same over hits not yet read into records.
 std::optional<NativeConfirmation> pickByNativeLanguage(const QString& fileName, const Json& results,
                                                        const NativeNameScorer& scorer, const NativeRecordFetch& fetch,
                                                        int threshold = 60);
@@ -62,10 +69,14 @@ std::optional<NativeConfirmation> pickByNativeLanguage(const QString& fileName, 
 // shown in their own language; else its translation in `language`; else the
 // matched name when the primary name is only a third language's translation
 // and the matched name is not; else the primary name. Possibly empty.
+QString chooseDisplayName(const SearchHitNames& record, const QString& matchedName, const QString& language,
+                          bool ownLanguageTitles);
 QString chooseDisplayName(const Json& record, const QString& matchedName, const QString& language,
                           bool ownLanguageTitles);
 
 // `chooseDisplayName`, else the matched name, else the file's name.
+QString displayNameOrFallback(const SearchHitNames& record, const QString& matchedName, const QString& fileName,
+                              const QString& language, bool ownLanguageTitles);
 QString displayNameOrFallback(const Json& record, const QString& matchedName, const QString& fileName,
                               const QString& language, bool ownLanguageTitles);
 

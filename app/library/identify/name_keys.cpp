@@ -162,19 +162,17 @@ QString tidySuggestedName(const QString& suggestedName) {
     return sanitizeFileName(suggestedName).replace(whiteRuns, QStringLiteral(" "));
 }
 
-int bestCandidateScore(const QString& name, const nlohmann::ordered_json& candidates) {
+int bestCandidateScore(const QString& name, const std::vector<SearchHitRecord>& candidates) {
     int best = 0;
-    if (!candidates.is_array()) return best;
-    for (const auto& record : candidates) best = std::max(best, bestTitleMatch(name, record).score);
+    for (const SearchHitRecord& hit : candidates) best = std::max(best, bestTitleMatch(name, hit.names).score);
     return best;
 }
 
-std::optional<QString> bestCandidateTitle(const QString& name, const nlohmann::ordered_json& candidates) {
+std::optional<QString> bestCandidateTitle(const QString& name, const std::vector<SearchHitRecord>& candidates) {
     constexpr int kAcceptAbove = 79;
-    if (!candidates.is_array()) return std::nullopt;
     std::optional<TitleMatch> best;
-    for (const auto& record : candidates) {
-        const TitleMatch match = bestTitleMatch(name, record);
+    for (const SearchHitRecord& hit : candidates) {
+        const TitleMatch match = bestTitleMatch(name, hit.names);
         if (match.name.isEmpty()) continue;
         if (!best || match.score > best->score) best = match;
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/library/metadata/search_hit_record.h"
+
 #include <QRegularExpression>
 #include <QString>
 #include <QStringList>
@@ -48,8 +50,8 @@ QString tidySuggestedName(const QString& suggestedName);
 
 // The best title score of a name against a list of search records (0 for none), and the best
 // matching title when it scores above 79.
-int bestCandidateScore(const QString& name, const nlohmann::ordered_json& candidates);
-std::optional<QString> bestCandidateTitle(const QString& name, const nlohmann::ordered_json& candidates);
+int bestCandidateScore(const QString& name, const std::vector<SearchHitRecord>& candidates);
+std::optional<QString> bestCandidateTitle(const QString& name, const std::vector<SearchHitRecord>& candidates);
 
 // The last stand-alone year (1900 to 2099, not joined to other digits) in a text, or none.
 std::optional<int> yearInText(const std::optional<QString>& text);

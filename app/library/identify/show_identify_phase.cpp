@@ -189,8 +189,8 @@ void identifyShows(const LookupPhaseServices& services, const ShowMissRouting& r
             plan.lookups.size(),
             [&](std::size_t index) {
                 const ShowLookup& lookup = plan.lookups[index];
-                const auto found = proxy.searchSeries(lookup.name);
-                const std::vector<Json> results = found ? *found : std::vector<Json>();
+                const auto found = proxy.seriesSearchHits(lookup.name);
+                const std::vector<SearchHitRecord> results = found ? *found : std::vector<SearchHitRecord>();
                 run.addChecked(1);
                 if (results.empty()) {
                     const auto code = found ? proxy.searchFailure(QStringLiteral("ss:") + lookup.name.toLower().trimmed())

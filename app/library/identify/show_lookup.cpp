@@ -28,7 +28,7 @@ bool keyMatches(const QString& key, const QString& candidateName) {
     return withoutSpaces(seriesMatchKey(candidateName)) == key;
 }
 
-QString displayNameFor(const Json& result, const QString& matchedName, const QString& showName,
+QString displayNameFor(const SearchHitNames& result, const QString& matchedName, const QString& showName,
                        const NamingSettings& naming) {
     return displayNameOrFallback(result, matchedName, showName, naming.language, naming.originalLanguageTitles);
 }
@@ -63,17 +63,18 @@ std::vector<LocalEpisodeFact> localEpisodeFacts(const std::vector<LibraryEpisode
     return facts;
 }
 
-std::vector<SeriesCandidate> seriesCandidatesFromSearch(const QString& name, const std::vector<Json>& results,
+std::vector<SeriesCandidate> seriesCandidatesFromSearch(const QString& name,
+                                                        const std::vector<SearchHitRecord>& results,
                                                         const NamingSettings& naming) {
     const QString key = withoutSpaces(seriesMatchKey(name));
     if (key.isEmpty()) return {};
     std::vector<SeriesCandidate> candidates;
     std::set<qint64> taken;
     for (std::size_t i = 0; i < std::min(results.size(), kCandidateResults); ++i) {
-        const Json& result = results[i];
-        const auto id = resultTvdbId(result);
+        const SearchHitRecord& result = results[i];
+        const auto id = result.tvdbId;
         if (!id || *id == 0 || taken.count(*id)) continue;
-        const QStringList names = recordNames(result);
+        const QStringList names = recordNames(result.names);
         std::optional<std::pair<NameAgreement, QString>> agreed;
         for (const QString& candidate : names) {
             if (keyMatches(key, candidate)) {
@@ -91,49 +92,49 @@ std::vector<SeriesCandidate> seriesCandidatesFromSearch(const QString& name, con
         }
         if (!agreed) continue;
         taken.insert(*id);
-        QString display = chooseDisplayName(result, agreed->second, naming.language, naming.originalLanguageTitles);
+        QString display =
+            chooseDisplayName(result.names, agreed->second, naming.language, naming.originalLanguageTitles);
         if (display.isEmpty()) display = agreed->second.isEmpty() ? name : agreed->second;
-        candidates.push_back({agreed->first, resultImageUrl(result), display, *id});
+        candidates.push_back({agreed->first, result.imageUrl, display, *id});
     }
     return candidates;
 }
 
-std::optional<SeriesCandidate> pickSingleSeries(const QString& name, const std::vector<Json>& results,
+std::optional<SeriesCandidate> pickSingleSeries(const QString& name, const std::vector<SearchHitRecord>& results,
                                                 const NamingSettings& naming) {
     const QString key = withoutSpaces(seriesMatchKey(name));
     if (key.isEmpty()) return std::nullopt;
-    for (const Json& result : results) {
-        const auto id = resultTvdbId(result);
+    for (const SearchHitRecord& result : results) {
+        const auto id = result.tvdbId;
         if (!id || *id == 0) continue;
-        for (const QString& candidate : recordNames(result)) {
+        for (const QString& candidate : recordNames(result.names)) {
             if (keyMatches(key, candidate))
-                return SeriesCandidate{NameAgreement::Exact, resultImageUrl(result),
-                                       displayNameFor(result, candidate, name, naming), *id};
+                return SeriesCandidate{NameAgreement::Exact, result.imageUrl,
+                                       displayNameFor(result.names, candidate, name, naming), *id};
         }
     }
     if (results.size() != 1) return std::nullopt;
-    const Json& lone = results.front();
-    const auto id = resultTvdbId(lone);
+    const SearchHitRecord& lone = results.front();
+    const auto id = lone.tvdbId;
     if (!id || *id == 0) return std::nullopt;
-    for (const QString& candidate : recordNames(lone)) {
+    for (const QString& candidate : recordNames(lone.names)) {
         if (dressedTitlesAgree(name, candidate))
-            return SeriesCandidate{NameAgreement::Exact, resultImageUrl(lone),
-                                   displayNameFor(lone, candidate, name, naming), *id};
+            return SeriesCandidate{NameAgreement::Exact, lone.imageUrl,
+                                   displayNameFor(lone.names, candidate, name, naming), *id};
     }
     return std::nullopt;
 }
 
-std::optional<SeriesCandidate> pickSeriesFallback(const QString& name, const std::vector<Json>& results,
+std::optional<SeriesCandidate> pickSeriesFallback(const QString& name, const std::vector<SearchHitRecord>& results,
                                                   const NamingSettings& naming, const NativeRecordFetch& fetch) {
     if (auto single = pickSingleSeries(name, results, naming)) return single;
     if (!hasNonLatinLetter(name)) return std::nullopt;
-    Json list = Json::array();
-    for (const Json& result : results) list.push_back(result);
     const auto confirmed =
-        pickByNativeLanguage(name, list, nativeNameScore(static_cast<int>(results.size())), fetch, 100);
+        pickByNativeLanguage(name, results, nativeNameScore(static_cast<int>(results.size())), fetch, 100);
     if (!confirmed) return std::nullopt;
     return SeriesCandidate{NameAgreement::Exact, resultImageUrl(confirmed->record),
-                           displayNameFor(confirmed->record, confirmed->fetchedName, name, naming), confirmed->id};
+                           displayNameFor(searchHitNamesOf(confirmed->record), confirmed->fetchedName, name, naming),
+                           confirmed->id};
 }
 
 std::vector<LocalEpisodeFact> sampleEpisodeTitles(const std::vector<LocalEpisodeFact>& facts) {

@@ -57,15 +57,16 @@ std::vector<LocalEpisodeFact> localEpisodeFacts(const std::vector<LibraryEpisode
 
 // The first 8 results whose names agree with the show name (by look-up key:
 // exact; once dressed: dressed), each series once, in result order.
-std::vector<SeriesCandidate> seriesCandidatesFromSearch(const QString& name, const std::vector<Json>& results,
+std::vector<SeriesCandidate> seriesCandidatesFromSearch(const QString& name,
+                                                        const std::vector<SearchHitRecord>& results,
                                                         const NamingSettings& naming);
 // One result for a show name no candidate came from: a result with the
 // name's key, else the lone result that agrees once dressed.
-std::optional<SeriesCandidate> pickSingleSeries(const QString& name, const std::vector<Json>& results,
+std::optional<SeriesCandidate> pickSingleSeries(const QString& name, const std::vector<SearchHitRecord>& results,
                                                 const NamingSettings& naming);
 // `pickSingleSeries`, else, for a name in a non-Latin script, a result
 // confirmed by its name fetched in that script's languages.
-std::optional<SeriesCandidate> pickSeriesFallback(const QString& name, const std::vector<Json>& results,
+std::optional<SeriesCandidate> pickSeriesFallback(const QString& name, const std::vector<SearchHitRecord>& results,
                                                   const NamingSettings& naming, const NativeRecordFetch& fetch);
 
 // At most 12 facts with a usable episode title, taken round-robin over the

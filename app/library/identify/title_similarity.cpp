@@ -33,19 +33,6 @@ QSet<QString> wordSet(const QString& text) {
     return words;
 }
 
-QString jsonText(const nlohmann::ordered_json& value) {
-    if (value.is_null()) return {};
-    if (value.is_string()) return QString::fromStdString(value.get<std::string>());
-    if (value.is_boolean()) return value.get<bool>() ? QStringLiteral("true") : QStringLiteral("false");
-    return QString::fromStdString(value.dump());
-}
-
-QString fieldText(const nlohmann::ordered_json& record, const char* key) {
-    if (!record.is_object()) return {};
-    const auto it = record.find(key);
-    return it == record.end() ? QString() : jsonText(*it).trimmed();
-}
-
 }  // namespace
 
 int titleSimilarity(const QString& a, const QString& b) {
@@ -116,36 +103,38 @@ int editDistance(const QString& s, const QString& t) {
     return previous.back();
 }
 
-QStringList recordNames(const nlohmann::ordered_json& record) {
+QStringList recordNames(const SearchHitNames& hit) {
     QStringList names;
     QSet<QString> seen;
-    const auto add = [&](const QString& raw) {
-        const QString name = raw.trimmed();
+    const auto add = [&](const QString& name) {
         if (name.isEmpty() || seen.contains(name)) return;
         seen.insert(name);
         names << name;
     };
-    if (!record.is_object()) return names;
-    add(fieldText(record, "name"));
-    add(fieldText(record, "title"));
-    add(fieldText(record, "primary_name"));
-    if (const auto it = record.find("translations"); it != record.end() && it->is_object()) {
-        for (const auto& item : it->items()) add(jsonText(item.value()));
-    }
-    if (const auto it = record.find("aliases"); it != record.end() && it->is_array()) {
-        for (const auto& alias : *it) add(alias.is_object() ? fieldText(alias, "name") : jsonText(alias));
-    }
+    add(hit.name);
+    add(hit.title);
+    add(hit.primaryName);
+    for (const auto& translation : hit.translations) add(translation.second);
+    for (const QString& alias : hit.aliases) add(alias);
     return names;
 }
 
-TitleMatch bestTitleMatch(const QString& text, const nlohmann::ordered_json& record) {
-    TitleMatch best{-1, recordPrimaryName(record)};
-    for (const QString& name : recordNames(record)) {
+QStringList recordNames(const nlohmann::ordered_json& record) {
+    return recordNames(searchHitNamesOf(record));
+}
+
+TitleMatch bestTitleMatch(const QString& text, const SearchHitNames& hit) {
+    TitleMatch best{-1, recordPrimaryName(hit)};
+    for (const QString& name : recordNames(hit)) {
         const int score = titleSimilarity(text, name);
         if (score > best.score) best = {score, name};
     }
     if (best.score < 0) best.score = 0;
     return best;
+}
+
+TitleMatch bestTitleMatch(const QString& text, const nlohmann::ordered_json& record) {
+    return bestTitleMatch(text, searchHitNamesOf(record));
 }
 
 }  // namespace vlx

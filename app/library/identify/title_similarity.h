@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/library/metadata/search_hit_record.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -17,10 +19,14 @@ struct TitleMatch {
     int score = 0;
     QString name;
 };
-TitleMatch bestTitleMatch(const QString& text, const nlohmann::ordered_json& record);
+TitleMatch bestTitleMatch(const QString& text, const SearchHitNames& hit);
 
-// The distinct non-empty names of a record: name, title, primary_name, the values of
-// translations, then aliases (texts or objects with a name), in that order.
+// The distinct non-empty names of a hit: name, title, primary name, the
+// translations, then the aliases, in that order.
+QStringList recordNames(const SearchHitNames& hit);
+
+// The same over a reply not yet read into its names.
+TitleMatch bestTitleMatch(const QString& text, const nlohmann::ordered_json& record);
 QStringList recordNames(const nlohmann::ordered_json& record);
 
 // Levenshtein distance over UTF-16 code units.

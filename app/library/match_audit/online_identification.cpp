@@ -12,11 +12,6 @@ using servers::ServerMediaItem;
 
 namespace {
 
-std::optional<qint64> onlineRecordId(const Json& record) {
-    if (auto id = wholeNumberOf(fieldOf(record, "id"))) return id;
-    return wholeNumberOf(fieldOf(record, "tvdb_id"));
-}
-
 QString onlineFailureText(const NetworkFailure& failure) {
     return failure.text.isEmpty() ? QStringLiteral("the metadata service did not answer") : failure.text;
 }
@@ -35,18 +30,18 @@ Result<std::optional<FileIdentification>> OnlineIdentifier::identify(const Serve
     const QString name = parsed.showName.trimmed();
     if (name.isEmpty()) return std::optional<FileIdentification>();
 
-    auto hits = parsed.isTv() ? proxy_.searchSeries(name) : proxy_.searchMovies(name);
+    auto hits = parsed.isTv() ? proxy_.seriesSearchHits(name) : proxy_.filmSearchHits(name);
     if (!hits) return tl::make_unexpected(onlineFailureText(hits.error()));
     if (hits->empty()) return std::optional<FileIdentification>();
-    const Json& record = hits->front();
-    const QString display = localizedRecordName(record, proxy_.naming());
+    const SearchHitRecord& hit = hits->front();
+    const QString display = localizedRecordName(hit.names, proxy_.naming());
     if (display.isEmpty()) return std::optional<FileIdentification>();
 
     FileIdentification identification;
     identification.name = display;
-    identification.aliases = recordNames(record);
-    identification.tvdbId = onlineRecordId(record);
-    identification.score = bestTitleMatch(name, record).score;
+    identification.aliases = recordNames(hit.names);
+    identification.tvdbId = hit.tvdbId;
+    identification.score = bestTitleMatch(name, hit.names).score;
     identification.kind = parsed.isTv() ? FileIdentification::Kind::tv : FileIdentification::Kind::movie;
     if (parsed.isTv() || identification.score < kSureIdentificationScore || !identification.tvdbId)
         return std::optional(identification);

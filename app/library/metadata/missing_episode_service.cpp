@@ -409,14 +409,13 @@ Result<std::optional<CachedSeriesTableData>> MissingEpisodeService::ensureSeries
 }
 
 Lookup<std::optional<SeriesMatch>> MissingEpisodeService::searchSeriesId(const QString& showName) {
-    auto results = c_.proxy.searchSeries(showName);
+    auto results = c_.proxy.seriesSearchHits(showName);
     if (!results) return tl::make_unexpected(results.error());
     std::optional<SeriesMatch> best;
-    for (const Json& result : *results) {
-        const Json* id = fieldOf(result, "id");
-        if (!id || !id->is_number_integer() || id->get<qint64>() < 1) continue;
-        const int score = bestTitleMatch(showName, result).score;
-        if (!best || score > best->confidence) best = SeriesMatch{id->get<qint64>(), score};
+    for (const SearchHitRecord& hit : *results) {
+        if (!hit.tvdbId || *hit.tvdbId < 1) continue;
+        const int score = bestTitleMatch(showName, hit.names).score;
+        if (!best || score > best->confidence) best = SeriesMatch{*hit.tvdbId, score};
     }
     if (!best || best->confidence < 80) return std::nullopt;
     return best;

@@ -69,39 +69,35 @@ QString cachedSeriesTitle(const RecordHeading& series, const NamingSettings& nam
     return series.nameOrTitle;
 }
 
-QString recordPrimaryName(const Json& hit) {
-    if (const QString primary = trimmedTextOf(fieldOf(hit, "primary_name")); !primary.isEmpty()) return primary;
-    return recordNameOrTitle(hit);
+QString recordPrimaryName(const SearchHitNames& hit) {
+    if (!hit.primaryName.isEmpty()) return hit.primaryName;
+    return hit.name.isEmpty() ? hit.title : hit.name;
 }
 
-std::optional<QString> translationIn(const Json& hit, const QString& language) {
-    const Json* translations = fieldOf(hit, "translations");
-    if (!translations || !translations->is_object()) return std::nullopt;
-    const QString name = trimmedTextOf(fieldOf(*translations, toStdString(language)));
-    if (name.isEmpty()) return std::nullopt;
-    return name;
-}
-
-std::optional<QString> otherLanguageWithName(const Json& hit, const QString& name, const QString& language) {
-    const Json* translations = fieldOf(hit, "translations");
-    if (!translations || !translations->is_object()) return std::nullopt;
-    const QString primaryLanguage = trimmedTextOf(fieldOf(hit, "primary_language"));
-    for (const auto& [key, value] : translations->items()) {
-        const QString code = toQString(key);
-        if (code == language || code == primaryLanguage) continue;
-        if (trimmedTextOf(&value) == name) return code;
+std::optional<QString> translationIn(const SearchHitNames& hit, const QString& language) {
+    for (const auto& [code, name] : hit.translations) {
+        if (code != language) continue;
+        if (name.isEmpty()) return std::nullopt;
+        return name;
     }
     return std::nullopt;
 }
 
-bool primaryNameLooksTranslated(const Json& hit, const QString& language) {
-    const QString primary = recordPrimaryName(hit);
-    const QString primaryLanguage = trimmedTextOf(fieldOf(hit, "primary_language"));
-    if (!otherLanguageWithName(hit, primary, language) || primaryLanguage.isEmpty()) return false;
-    return translationIn(hit, primaryLanguage).value_or(QString()) != primary;
+std::optional<QString> otherLanguageWithName(const SearchHitNames& hit, const QString& name, const QString& language) {
+    for (const auto& [code, translated] : hit.translations) {
+        if (code == language || code == hit.primaryLanguage) continue;
+        if (translated == name) return code;
+    }
+    return std::nullopt;
 }
 
-QString bestRecordName(const Json& hit, const QString& language, bool originalLanguageTitles,
+bool primaryNameLooksTranslated(const SearchHitNames& hit, const QString& language) {
+    const QString primary = recordPrimaryName(hit);
+    if (!otherLanguageWithName(hit, primary, language) || hit.primaryLanguage.isEmpty()) return false;
+    return translationIn(hit, hit.primaryLanguage).value_or(QString()) != primary;
+}
+
+QString bestRecordName(const SearchHitNames& hit, const QString& language, bool originalLanguageTitles,
                        const std::optional<QString>& hint) {
     const QString primary = recordPrimaryName(hit);
     if (originalLanguageTitles) return primary;
@@ -113,8 +109,17 @@ QString bestRecordName(const Json& hit, const QString& language, bool originalLa
     return primary;
 }
 
-QString localizedRecordName(const Json& hit, const NamingSettings& naming) {
+QString bestRecordName(const Json& hit, const QString& language, bool originalLanguageTitles,
+                       const std::optional<QString>& hint) {
+    return bestRecordName(searchHitNamesOf(hit), language, originalLanguageTitles, hint);
+}
+
+QString localizedRecordName(const SearchHitNames& hit, const NamingSettings& naming) {
     return bestRecordName(hit, naming.language, naming.originalLanguageTitles);
+}
+
+QString localizedRecordName(const Json& hit, const NamingSettings& naming) {
+    return localizedRecordName(searchHitNamesOf(hit), naming);
 }
 
 }  // namespace vlx

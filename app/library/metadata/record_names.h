@@ -2,6 +2,7 @@
 
 #include "app/core/json_fields.h"
 #include "app/library/metadata/detail_records.h"
+#include "app/library/metadata/search_hit_record.h"
 
 #include <optional>
 
@@ -34,16 +35,20 @@ bool lacksUsableName(const RecordHeading& record, const QString& language);
 // Whether the series cache keeps the name it has instead of the service's.
 bool keepsCachedName(const RecordHeading& record, const NamingSettings& naming);
 
-// Search-hit helpers.
-QString recordPrimaryName(const Json& hit);
-std::optional<QString> translationIn(const Json& hit, const QString& language);
-std::optional<QString> otherLanguageWithName(const Json& hit, const QString& name, const QString& language);
-bool primaryNameLooksTranslated(const Json& hit, const QString& language);
+// The naming rules of a search hit.
+QString recordPrimaryName(const SearchHitNames& hit);
+std::optional<QString> translationIn(const SearchHitNames& hit, const QString& language);
+std::optional<QString> otherLanguageWithName(const SearchHitNames& hit, const QString& name, const QString& language);
+bool primaryNameLooksTranslated(const SearchHitNames& hit, const QString& language);
 // The name to show for a hit; a hint (a name the caller already holds) wins
 // when the hit's primary name is only another language's translation.
-QString bestRecordName(const Json& hit, const QString& language, bool originalLanguageTitles,
+QString bestRecordName(const SearchHitNames& hit, const QString& language, bool originalLanguageTitles,
                        const std::optional<QString>& hint = std::nullopt);
 // The name of a search hit in the client's language.
+QString localizedRecordName(const SearchHitNames& hit, const NamingSettings& naming);
+// The same rules over a reply not yet read into its names.
+QString bestRecordName(const Json& hit, const QString& language, bool originalLanguageTitles,
+                       const std::optional<QString>& hint = std::nullopt);
 QString localizedRecordName(const Json& hit, const NamingSettings& naming);
 
 }  // namespace vlx

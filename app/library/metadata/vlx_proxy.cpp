@@ -190,6 +190,14 @@ Lookup<std::vector<Json>> VlxProxy::searchMovies(const QString& query, std::opti
     return search("search_movie", QStringLiteral("sm:"), "searchMovies", query, kept);
 }
 
+Lookup<std::vector<SearchHitRecord>> VlxProxy::seriesSearchHits(const QString& query) {
+    return searchSeries(query).map(searchHitRecordsOf);
+}
+
+Lookup<std::vector<SearchHitRecord>> VlxProxy::filmSearchHits(const QString& query, std::optional<int> year) {
+    return searchMovies(query, year).map(searchHitRecordsOf);
+}
+
 Lookup<std::optional<LocalizedSeriesText>> VlxProxy::localizedSeriesText(qint64 seriesId,
                                                                          const std::optional<QString>& language) {
     const auto lang = metadataLanguageParam(language);

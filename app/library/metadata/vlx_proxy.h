@@ -1,12 +1,13 @@
 #pragma once
 
 #include "app/core/clock.h"
+#include "app/core/json_fields.h"
 #include "app/core/result.h"
 #include "app/library/metadata/backend_error.h"
 #include "app/library/metadata/detail_records.h"
-#include "app/core/json_fields.h"
 #include "app/library/metadata/episode_record.h"
 #include "app/library/metadata/record_names.h"
+#include "app/library/metadata/search_hit_record.h"
 
 #include <QStringList>
 
@@ -59,6 +60,9 @@ public:
                                                   FractionalMinutes fractions = FractionalMinutes::refused);
     Lookup<std::vector<Json>> searchSeries(const QString& query);
     Lookup<std::vector<Json>> searchMovies(const QString& query, std::optional<int> year = std::nullopt);
+    // The same searches, each hit read into its typed record.
+    Lookup<std::vector<SearchHitRecord>> seriesSearchHits(const QString& query);
+    Lookup<std::vector<SearchHitRecord>> filmSearchHits(const QString& query, std::optional<int> year = std::nullopt);
     Lookup<std::optional<LocalizedSeriesText>> localizedSeriesText(qint64 seriesId,
                                                                    const std::optional<QString>& language);
     Lookup<std::optional<PreferredTitle>> movieTitleById(qint64 filmId);

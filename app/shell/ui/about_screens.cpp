@@ -80,7 +80,7 @@ QWidget* connectivityCard(AppProviders& providers) {
             std::make_shared<const servers::SavedServerConnections>(services.database, secrets, providers.core().clock());
         services.onlineModeOn = [&providers] { return readUseOnlineMode(providers.core().settings()); };
         services.onlineLookupAnswers = [&providers] {
-            const auto found = providers.library().metadataClient().searchSeries(QStringLiteral("world"));
+            const auto found = providers.library().metadataClient().seriesSearchHits(QStringLiteral("world"));
             return found.has_value() && !found->empty();
         };
         return servers::buildServerStatusReport(services);

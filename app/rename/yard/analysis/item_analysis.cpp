@@ -99,7 +99,7 @@ struct ContestSearch {
 
 // The title score of the first result of one contest search; none when the
 // search failed (logged) or found nothing. An answer sets the answered mark.
-std::optional<int> firstResultScore(const ContestSearch& texts, const Lookup<std::vector<Json>>& results,
+std::optional<int> firstResultScore(const ContestSearch& texts, const Lookup<std::vector<SearchHitRecord>>& results,
                                     const QString& text, Contest& contest, QStringList& log) {
     if (!results) {
         log << texts.errorLine.arg(results.error().text);
@@ -107,7 +107,7 @@ std::optional<int> firstResultScore(const ContestSearch& texts, const Lookup<std
     }
     if (results->empty()) return std::nullopt;
     contest.answered = true;
-    const TitleMatch match = bestTitleMatch(text, results->front());
+    const TitleMatch match = bestTitleMatch(text, results->front().names);
     log << texts.topLine.arg(match.name).arg(match.score);
     return match.score;
 }
@@ -119,7 +119,7 @@ void scoreSeriesSearch(VlxProxy& client, const QString& showName, const TypeEvid
                                      QStringLiteral("TVDB found series: %1 (Score: %2)")};
     log << texts.startLine;
     if (progress) progress(texts.stage);
-    const std::optional<int> score = firstResultScore(texts, client.searchSeries(showName), showName, contest, log);
+    const std::optional<int> score = firstResultScore(texts, client.seriesSearchHits(showName), showName, contest, log);
     if (!score) return;
     // A weak answer is still a series that exists under a like name, so it
     // counts for more than a middling one (a rule the scores were tuned with).
@@ -135,7 +135,7 @@ void scoreFilmSearch(VlxProxy& client, const QString& filmTitle, Contest& contes
         QStringLiteral("TVDB movie scoring error: %1"), QStringLiteral("TVDB Movie Top: %1 (Score: %2)")};
     log << texts.startLine;
     if (progress) progress(texts.stage);
-    const std::optional<int> score = firstResultScore(texts, client.searchMovies(filmTitle), filmTitle, contest, log);
+    const std::optional<int> score = firstResultScore(texts, client.filmSearchHits(filmTitle), filmTitle, contest, log);
     if (!score) return;
     contest.film += filmBandPoints(*score);
     contest.filmLookupScore = *score;

@@ -20,20 +20,6 @@
 namespace vlx {
 namespace {
 
-// The series id of the first search result: its "tvdb_id", else its "id", a
-// whole number or a text holding one.
-qint64 seriesIdOf(const Json& record) {
-    const Json* field = nullptr;
-    if (record.contains("tvdb_id"))
-        field = &record["tvdb_id"];
-    else if (record.contains("id"))
-        field = &record["id"];
-    if (!field) return 0;
-    if (field->is_number_integer()) return field->get<qint64>();
-    if (field->is_string()) return QString::fromStdString(field->get<std::string>()).trimmed().toLongLong();
-    return 0;
-}
-
 // The show searches of one pre-fetch, shared by its four workers.
 class ShowSearches {
 public:
@@ -59,8 +45,8 @@ private:
     void search(const QString& key) {
         // The film search only fills the client's cache for the items' own
         // look-ups; its answer is not needed here.
-        auto films = std::async(std::launch::async, [this, &key] { return client_.searchMovies(key); });
-        const auto series = client_.searchSeries(key);
+        auto films = std::async(std::launch::async, [this, &key] { return client_.filmSearchHits(key); });
+        const auto series = client_.seriesSearchHits(key);
         const auto filmResults = films.get();
         if (!series) {
             qWarning().noquote()
@@ -72,7 +58,7 @@ private:
                                         .arg(key, filmResults.error().text);
         }
         if (series->empty()) return;
-        const qint64 id = seriesIdOf(series->front());
+        const qint64 id = series->front().tvdbId.value_or(0);
         if (id <= 0) return;
         std::lock_guard lock(mutex_);
         seriesIds_[key] = id;

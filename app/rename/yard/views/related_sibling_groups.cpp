@@ -47,21 +47,21 @@ std::optional<qint64> seriesOfGroup(const KeyedSiblingGroup& group, const Series
     if (group.key == kOtherKey || group.items.empty()) return std::nullopt;
     const QString name = siblingShowName(group.items.front());
     if (name.isEmpty()) return std::nullopt;
-    const Lookup<std::vector<Json>> results = searchSeries(name);
+    const Lookup<std::vector<SearchHitRecord>> results = searchSeries(name);
     if (!results) {
         qWarning().noquote() << QStringLiteral("Detected-show-version TVDB search failed for \"%1\": %2")
                                     .arg(name, results.error().text);
         return std::nullopt;
     }
     if (results->empty()) return std::nullopt;
-    return seriesResultId(results->front());
+    return results->front().tvdbIdAnySpelling;
 }
 
 }  // namespace
 
 SeriesSearch seriesSearchOf(VlxProxy& proxy, const SettingsStore& settings) {
     if (!settings.getBool(QString::fromLatin1(kUseTvdbKey)).value_or(false)) return {};
-    return [&proxy](const QString& showName) { return proxy.searchSeries(showName); };
+    return [&proxy](const QString& showName) { return proxy.seriesSearchHits(showName); };
 }
 
 QString siblingGroupKey(const QString& showName) {

@@ -31,7 +31,7 @@ struct KeyedSiblingGroup {
 
 // Asks the metadata service for the series of a show name. Empty when no
 // service may be asked (series look-ups are off).
-using SeriesSearch = std::function<Lookup<std::vector<Json>>(const QString& showName)>;
+using SeriesSearch = std::function<Lookup<std::vector<SearchHitRecord>>(const QString& showName)>;
 // The search of `proxy` while the setting "use_tvdb" is on, else none.
 SeriesSearch seriesSearchOf(VlxProxy& proxy, const SettingsStore& settings);
 
