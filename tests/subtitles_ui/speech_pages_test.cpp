@@ -27,6 +27,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace {
 
 class SpeechPages : public ::testing::Test {
@@ -42,6 +44,13 @@ protected:
         services.catalogue = &vlx::CuratedModels::shipped();
     }
     ~SpeechPages() override { pool.waitForDone(30000); }
+
+    // A catalogue of the given models for the pages; it stays until the
+    // page's background reads of it have ended, after the test's own locals.
+    void useCatalogue(std::vector<vlx::ModelProfile> profiles) {
+        catalogue.emplace(std::move(profiles));
+        services.catalogue = &*catalogue;
+    }
 
     QComboBox* defaultModelPicker(QWidget& page) {
         QComboBox* picker = nullptr;
@@ -59,6 +68,7 @@ protected:
     vlx::SettingsStore settings;
     QThreadPool pool;
     vlx::SpeechPageServices services;
+    std::optional<vlx::CuratedModels> catalogue;
 };
 
 TEST_F(SpeechPages, TheLumaquillDefaultModelListsTheInstalledModel) {
@@ -119,11 +129,9 @@ TEST_F(SpeechPages, AiModelsRowsCarryTheRecommendationAndTheHardwareFit) {
     // machine without a card.
     if (vlx::readGpuFingerprint().fingerprint != QStringLiteral("unknown"))
         GTEST_SKIP() << "a graphics card is present";
-    const vlx::CuratedModels catalogue(
-        {vlx::CuratedModels::shipped().profiles().front(),
-         shippedWhisper(QStringLiteral("whisper-small"), QStringLiteral("Whisper small")),
-         shippedWhisper(QStringLiteral("whisper-large-v3"), QStringLiteral("Whisper large v3"))});
-    services.catalogue = &catalogue;
+    useCatalogue({vlx::CuratedModels::shipped().profiles().front(),
+                  shippedWhisper(QStringLiteral("whisper-small"), QStringLiteral("Whisper small")),
+                  shippedWhisper(QStringLiteral("whisper-large-v3"), QStringLiteral("Whisper large v3"))});
     vlx::AiModelsPage page(services);
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
@@ -143,9 +151,8 @@ TEST_F(SpeechPages, AiModelsRowsCarryTheRecommendationAndTheHardwareFit) {
 }
 
 TEST_F(SpeechPages, ADownloadedModelIsRemovedOnlyOnceTheQuestionIsAnsweredRemove) {
-    const vlx::CuratedModels catalogue({vlx::CuratedModels::shipped().profiles().front(),
-                                        shippedWhisper(QStringLiteral("whisper-small"), QStringLiteral("Whisper small"))});
-    services.catalogue = &catalogue;
+    useCatalogue({vlx::CuratedModels::shipped().profiles().front(),
+                  shippedWhisper(QStringLiteral("whisper-small"), QStringLiteral("Whisper small"))});
     const QString file = folder.filePath(QStringLiteral("ai/models/whisper-small/model.bin"));
     ASSERT_TRUE(QDir().mkpath(QFileInfo(file).absolutePath()));
     QFile written(file);
@@ -182,9 +189,8 @@ TEST_F(SpeechPages, ADownloadedModelIsRemovedOnlyOnceTheQuestionIsAnsweredRemove
 // A removal the disk refuses keeps the model and says so in a notice over
 // the page, with the advice; no dialog stops the user.
 TEST_F(SpeechPages, ARemovalThatFailsKeepsTheModelAndSaysWhyInANotice) {
-    const vlx::CuratedModels catalogue({vlx::CuratedModels::shipped().profiles().front(),
-                                        shippedWhisper(QStringLiteral("whisper-small"), QStringLiteral("Whisper small"))});
-    services.catalogue = &catalogue;
+    useCatalogue({vlx::CuratedModels::shipped().profiles().front(),
+                  shippedWhisper(QStringLiteral("whisper-small"), QStringLiteral("Whisper small"))});
     const QString models = folder.filePath(QStringLiteral("ai/models"));
     const QString file = models + QStringLiteral("/whisper-small/model.bin");
     ASSERT_TRUE(QDir().mkpath(QFileInfo(file).absolutePath()));
