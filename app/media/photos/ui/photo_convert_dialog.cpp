@@ -85,7 +85,7 @@ PhotoConvertDialog::PhotoConvertDialog(PhotoConvertRequest request, PhotoConvert
         notes_.emplace_back(note, label);
         layout->addWidget(label);
     }
-    message_ = toneLabel(QString(), 12, TextTone::Primary, 600, this);
+    message_ = toneLabel(QString(), 12, TextTone::Warning, 600, this);
     message_->setObjectName(QStringLiteral("photo-convert-message"));
     message_->setWordWrap(true);
     layout->addWidget(message_);
@@ -353,7 +353,6 @@ void PhotoConvertDialog::refresh() {
     for (const auto& [note, label] : notes_) label->setVisible(!note.jpegOnly || format == PhotoFormat::jpeg);
     const Result<void> checked = checkConvertForm(form_, job_.state().running);
     message_->setVisible(!checked);
-    message_->setStyleSheet(QStringLiteral("color: %1").arg(paletteOf(this).warningTextColor().name()));
     message_->setText(checked ? QString() : checked.error());
     convert_->setEnabled(checked && spec);
     refreshing_ = false;

@@ -40,11 +40,9 @@ QWidget* deviceLine(const DeviceCompatibilityRow& device, QWidget* parent) {
     auto* line = new QWidget(parent);
     auto* row = new QHBoxLayout(line);
     row->setContentsMargins(0, 0, 0, 0);
-    const AppPalette palette = paletteOf(parent);
     QLabel* mark = toneLabel(device.supported ? QStringLiteral("✓") : QStringLiteral("⚠"), 12, TextTone::Primary, 700,
                              line, false);
-    mark->setStyleSheet(QStringLiteral("color: %1;").arg(
-        (device.supported ? palette.positiveTintColor() : palette.cautionIconColor()).name()));
+    setTextTone(mark, device.supported ? &AppPalette::positiveTintColor : &AppPalette::cautionIconColor);
     row->addWidget(mark);
     row->addWidget(toneLabel(device.device, 11, TextTone::Primary, 600, line, false));
     row->addWidget(toneLabel(device.note, 11, TextTone::Secondary, 400, line), 1);

@@ -87,8 +87,7 @@ void ProfileEstimateCard::restyle() {
     const AppPalette palette = paletteOf(this);
     setFill(selected_ ? palette.backgroundColor() : palette.subtleSurfaceColor());
     setBorder(selected_ ? palette.accentColor() : palette.borderColor(), selected_ ? 2 : 1);
-    star_->setStyleSheet(QStringLiteral("color: %1;").arg(
-        (isDefault_ ? palette.accentColor() : palette.textMutedColor()).name()));
+    setTextTone(star_, isDefault_ ? &AppPalette::accentColor : &AppPalette::textMutedColor);
 }
 
 }  // namespace vlx

@@ -136,7 +136,7 @@ QWidget* TranscodeProfilesTab::customRow(const TranscodeProfileRow& row) {
     remove->setObjectName(QStringLiteral("custom-profile-delete"));
     remove->setText(QStringLiteral("✕"));
     remove->setToolTip(QStringLiteral("Delete"));
-    remove->setStyleSheet(QStringLiteral("color: %1;").arg(paletteOf(this).dangerTextColor().name()));
+    setTextTone(remove, &AppPalette::dangerTextColor);
     connect(remove, &QToolButton::clicked, this, [this, row] { confirmDelete(row); });
     layout->addWidget(edit);
     layout->addWidget(remove);

@@ -164,7 +164,7 @@ QWidget* makeDetailsTab(const MediaItem& item, ItemDetailsSession& session, Deta
     remove->setIcon(glyphIcon(Glyph::Close, paletteOf(parent).dangerTextColor(), 14));
     remove->setToolTip(
         QStringLiteral("Remove this item from the Switching Yard (asks first). The file is not deleted."));
-    remove->setStyleSheet(QStringLiteral("color: %1;").arg(paletteOf(parent).dangerTextColor().name()));
+    setTextTone(remove, &AppPalette::dangerTextColor);
     QObject::connect(remove, &QPushButton::clicked, content, calls.removeItem);
     column->addWidget(remove, 0, Qt::AlignLeft);
     column->addStretch(1);

@@ -49,10 +49,9 @@ ItemMatchTab::ItemMatchTab(const MediaItem& item, ItemDetailsSession& session, M
     }
     if (item.errorLog && !item.errorLog->trimmed().isEmpty()) {
         QVBoxLayout* body = section(column, QStringLiteral("Last error"), this);
-        QLabel* error = toneLabel(item.errorLog->trimmed(), 12, TextTone::Primary, 400, this);
+        QLabel* error = toneLabel(item.errorLog->trimmed(), 12, TextTone::Error, 400, this);
         error->setObjectName(QStringLiteral("match-last-error"));
         error->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        error->setStyleSheet(QStringLiteral("color: %1;").arg(paletteOf(this).errorTextColor().name()));
         body->addWidget(error);
     }
     if (item.type == YardItemType::Unknown) {
