@@ -15,17 +15,16 @@ bool isSubtitleChange(const QString& type) {
     return type == u"subtitle_offset" || type == u"subtitle_replace" || type == u"nfo_replace";
 }
 
-// A file of the program's own that undo takes to the trash unless it changed.
-bool isSavedFile(const QString& type) {
-    return type == u"subtitle_rescue" || type == u"nfo_write" || type == u"transcode-extract-subtitle" ||
-           type == u"subtitle_generate";
-}
-
 bool isPhotoChange(const QString& type) {
     return type == u"photo_shrink" || type == u"photo_convert";
 }
 
 }  // namespace
+
+bool isSavedFile(const QString& type) {
+    return type == u"subtitle_rescue" || type == u"nfo_write" || type == u"transcode-extract-subtitle" ||
+           type == u"subtitle_generate";
+}
 
 FileProductUndo refusedUndo(const TrackRecordEntry& entry, const QString& reason) {
     return {QStringLiteral("%1: %2").arg(entry.originalFileName, reason), {}};

@@ -49,6 +49,11 @@ namespace vlx {
 class LaterChangesIndex;
 class LibraryDatabase;
 
+// Whether the entry's change saved a new file of the program's own (a
+// generated, approved, rescued or extracted subtitle, a written NFO), which
+// its undo takes to the trash unless it changed since.
+bool isSavedFile(const QString& type);
+
 // Whether undoing an entry of this type is one of the undos below.
 bool undoesAFileProduct(const TrackRecordEntry& entry, const std::vector<TrackRecordEntry>& all);
 
