@@ -53,14 +53,14 @@ bool undoesAFileProduct(const TrackRecordEntry& entry, const std::vector<TrackRe
 
 FileProductUndo undoFileProductOf(LibraryDatabase& database, const LaterChangesIndex& laterChanges,
                                   TrackRecordEntry& entry, std::optional<int> trashRetentionDays,
-                                  const SubtitleTrashedHook& subtitleTrashed) {
+                                  const SubtitleLinkHooks& subtitleLinks) {
     const auto entries = loadTrackRecordEntries(database);
     if (!entries) {
         return {QStringLiteral("%1: the Track Record could not be read: %2")
                     .arg(entry.originalFileName, entries.error().message),
                 {}};
     }
-    const FileProductUndoContext context{database, laterChanges, *entries, trashRetentionDays, subtitleTrashed};
+    const FileProductUndoContext context{database, laterChanges, *entries, trashRetentionDays, subtitleLinks};
     FileProductUndo undone;
     const QString& type = entry.changeType;
     if (isSubtitleChange(type)) {

@@ -37,7 +37,7 @@
 //   library media item.
 
 #include "app/db/tables/track_record_audit_log.h"
-#include "app/rename/track_record/subtitle_trashed_hook.h"
+#include "app/rename/track_record/subtitle_link_hooks.h"
 
 #include <QString>
 
@@ -66,10 +66,10 @@ struct FileProductUndo {
 };
 // Undoes one such entry, reading the entries afresh (earlier undos of the
 // run count) and naming the trash's keeping time in a refusal when it is
-// given; a saved subtitle taken to the trash is handed to `subtitleTrashed`.
+// given; a saved subtitle taken to the trash is handed to `subtitleLinks.trashed`.
 // Blocking.
 FileProductUndo undoFileProductOf(LibraryDatabase& database, const LaterChangesIndex& laterChanges,
                                   TrackRecordEntry& entry, std::optional<int> trashRetentionDays,
-                                  const SubtitleTrashedHook& subtitleTrashed);
+                                  const SubtitleLinkHooks& subtitleLinks);
 
 }  // namespace vlx
