@@ -105,6 +105,7 @@ press space
 tab_until "track-record.revert"
 press space
 focus_window "Remove the saved file[?]"
+picture 6-remove-question "$(find_window "Remove the saved file[?]")"
 tab_to "track-record-question-confirm"
 press Return
 sidecar_gone() { [ ! -e "$sidecar" ]; }
