@@ -180,9 +180,22 @@ TEST(UndoOfferTest, EachKindHasItsOwnMenuItemAndQuestion) {
          u"Put it back"_s},
         {u"subtitle_rescue"_s, UndoEntryKind::rescuedSubtitle, u"Remove the saved subtitle…"_s,
          u"Remove the saved subtitle?"_s,
-         u"Delete \"new 1.mkv\" from /lib/Films? It was saved there from \"old 1.mkv\" before that copy went to the "
-         "trash."_s,
+         u"Move \"new 1.mkv\" from /lib/Films to the VLX trash? It was saved there from \"old 1.mkv\" before that "
+         "copy went to the trash."_s,
          u"Undo"_s},
+        {u"subtitle_generate"_s, UndoEntryKind::savedFile, u"Remove the saved file…"_s, u"Remove the saved file?"_s,
+         u"Move \"new 1.mkv\" from /lib/Films to the VLX trash? VLX saved it there; if it has changed since, it "
+         "stays."_s,
+         u"Remove"_s},
+        {u"transcode-extract-subtitle"_s, UndoEntryKind::savedFile, u"Remove the saved file…"_s,
+         u"Remove the saved file?"_s,
+         u"Move \"new 1.mkv\" from /lib/Films to the VLX trash? VLX saved it there; if it has changed since, it "
+         "stays."_s,
+         u"Remove"_s},
+        {u"nfo_write"_s, UndoEntryKind::savedFile, u"Remove the saved file…"_s, u"Remove the saved file?"_s,
+         u"Move \"new 1.mkv\" from /lib/Films to the VLX trash? VLX saved it there; if it has changed since, it "
+         "stays."_s,
+         u"Remove"_s},
         {u"photo_shrink"_s, UndoEntryKind::shrunkPhoto, u"Put the original photo back…"_s,
          u"Put the original photo back?"_s,
          u"Put \"old 1.mkv\" back as it was? The smaller \"new 1.mkv\" goes to the trash."_s, u"Put it back"_s},

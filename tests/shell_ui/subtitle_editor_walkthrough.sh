@@ -104,7 +104,8 @@ tab_until "track-record-select-all"
 press space
 tab_until "track-record.revert"
 press space
-focus_window "Undo this change[?]"
+focus_window "Remove the saved file[?]"
+picture 6-remove-question "$(find_window "Remove the saved file[?]")"
 tab_to "track-record-question-confirm"
 press Return
 sidecar_gone() { [ ! -e "$sidecar" ]; }

@@ -203,7 +203,8 @@ TEST_F(SubtitleRescueTest, Mp4TextTrackIsConvertedAndTheUndoTakesItAway) {
     const auto rows = rescueRows();
     ASSERT_EQ(rows.size(), 1u);
     const TrackRecordUndoResult undone =
-        undoTrackRecordEntries(database, nullptr, {rows.front().id}, false, std::nullopt, nullptr, &relinkAfterUndo)
+        undoTrackRecordEntries(database, nullptr, {rows.front().id}, false, std::nullopt, nullptr,
+                               SubtitleLinkHooks{&relinkAfterUndo, {}})
             .result();
     EXPECT_EQ(undone.undone, 1) << undone.messages.join(u"; "_s).toStdString();
     EXPECT_FALSE(QFile::exists(saved));

@@ -126,7 +126,8 @@ public:
         ScanExclusions exclusions(settings, clock);
         auto removal = std::make_shared<LibraryRemoval>(database, exclusions, clock);
         QFuture<TrackRecordUndoResult> run =
-            undoTrackRecordEntries(database, removal, {id}, false, std::nullopt, nullptr, &relinkAfterUndo);
+            undoTrackRecordEntries(database, removal, {id}, false, std::nullopt, nullptr,
+                                   SubtitleLinkHooks{&relinkAfterUndo, &relinkAfterRejectionUndone});
         EXPECT_TRUE(QTest::qWaitFor([&] { return run.isFinished(); }, 10000));
         return run.result();
     }
@@ -312,6 +313,10 @@ TEST_F(SubtitleReviewServiceTest, RejectionTrashesTheFileRelinksTheFilmAndItsUnd
     EXPECT_EQ(test::readFile(sidecar), kGenerated);
     EXPECT_EQ(item(id).status, u"Pending"_s);
     EXPECT_FALSE(item(id).reviewedAt.has_value());
+    // The film names the subtitle that came back, as before the rejection.
+    EXPECT_EQ(movieRow().subtitlePath, sidecar);
+    EXPECT_EQ(movieRow().subtitleLanguage, u"en"_s);
+    EXPECT_TRUE(movieRow().hasSubtitle);
 }
 
 TEST_F(SubtitleReviewServiceTest, RejectionLeavesARowThatNamesAnotherSubtitleAndClearsOneWithNoOther) {
@@ -330,6 +335,24 @@ TEST_F(SubtitleReviewServiceTest, RejectionLeavesARowThatNamesAnotherSubtitleAnd
     ASSERT_TRUE(service->rejectReviewItem(second));
     EXPECT_FALSE(movieRow().hasSubtitle);
     EXPECT_FALSE(movieRow().subtitlePath.has_value());
+
+    // Undoing the first rejection, which the row never followed, leaves the
+    // row as it is; the second's gives the row its subtitle back.
+    const std::vector<TrackRecordEntry> trashed = entries(u"trash"_s);
+    ASSERT_EQ(trashed.size(), 2u);
+    movie = movieRow();
+    movie.hasSubtitle = true;
+    movie.subtitlePath = u"/elsewhere/Film.srt"_s;
+    ASSERT_TRUE(saveLibraryMovie(*database, movie));
+    ASSERT_EQ(undo(trashed[0].id).undone, 1);
+    EXPECT_EQ(movieRow().subtitlePath, u"/elsewhere/Film.srt"_s);
+    QFile::remove(sidecar);
+    movie.hasSubtitle = false;
+    movie.subtitlePath.reset();
+    ASSERT_TRUE(saveLibraryMovie(*database, movie));
+    ASSERT_EQ(undo(trashed[1].id).undone, 1);
+    EXPECT_EQ(movieRow().subtitlePath, sidecar);
+    EXPECT_TRUE(movieRow().hasSubtitle);
 }
 
 TEST_F(SubtitleReviewServiceTest, ATagThatNamesAFolderPartNamesNoFile) {

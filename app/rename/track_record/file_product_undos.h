@@ -12,7 +12,7 @@ struct FileProductUndoContext {
     const LaterChangesIndex& laterChanges;
     const std::vector<TrackRecordEntry>& entries;  // read at the start of this undo
     std::optional<int> trashRetentionDays;
-    const SubtitleTrashedHook& subtitleTrashed;  // may be empty
+    const SubtitleLinkHooks& subtitleLinks;  // may be empty
 };
 
 // "subtitle_offset", "subtitle_replace" and "nfo_replace".

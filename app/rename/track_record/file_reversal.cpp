@@ -51,13 +51,13 @@ std::optional<QString> moveBack(const QString& current, const QString& target, b
 // A trashed file that came back: its note in the trash would otherwise list
 // it as still trashed, and its library row comes back.
 void settleTrashUndo(LibraryDatabase& database, const TrackRecordEntry& entry, const QString& trashedPath,
-                     const QString& restored) {
+                     const QString& restored, const SubtitleLinkHooks& subtitleLinks) {
     const RemovalResult removed = removeFile(trashedPath + QStringLiteral(".meta.json"));
     if (removed.outcome == RemovalOutcome::Failed) {
         qWarning().noquote() << "TrackRecord: trash note of" << trashedPath << "stays:" << removed.message;
     }
     if (entry.details) (void)TrashedLibraryRow::restore(database, *entry.details, restored);
-    reopenRejectedReview(database, entry);
+    reopenRejectedReview(database, entry, restored, subtitleLinks);
 }
 
 // Whether the folder is gone now; a failure is logged.
@@ -130,7 +130,8 @@ QString placeToRestoreTo(const TrackRecordEntry& entry) {
 }
 
 std::optional<QString> reverseFileChange(LibraryDatabase& database, const LaterChangesIndex& index,
-                                         TrackRecordEntry& entry, const QSet<QString>& madeByItsBatch) {
+                                         TrackRecordEntry& entry, const QSet<QString>& madeByItsBatch,
+                                         const SubtitleLinkHooks& subtitleLinks) {
     const FollowedPlace place = index.follow(entry.targetPath, entry.id);
     if (place.refusal) return place.refusal;
     const QString& current = place.path;
@@ -186,7 +187,7 @@ std::optional<QString> reverseFileChange(LibraryDatabase& database, const LaterC
     if (auto recorded = change.record(undoStepRecord(entry.id)); !recorded) {
         return QStringLiteral("%1: %2").arg(entry.originalFileName, recorded.error().message);
     }
-    if (entry.changeType == u"trash") settleTrashUndo(database, entry, current, target);
+    if (entry.changeType == u"trash") settleTrashUndo(database, entry, current, target, subtitleLinks);
     removeFoldersTheChangeMade(entry);
     removeFoldersTheBatchMade(current, madeByItsBatch);
     return std::nullopt;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/db/tables/track_record_audit_log.h"
+#include "app/rename/track_record/subtitle_link_hooks.h"
 
 #include <QHash>
 #include <QSet>
@@ -44,14 +45,16 @@ QStringList foldersMadeBy(const TrackRecordEntry& entry);
 // entry says it was: found through the later changes of the index, checked to
 // still be a plain file, never put over anything that holds the name, across
 // volumes when it must. The disk step is journalled first; the library rows
-// follow it, a trashed file gets its kept library row back and its trash note
-// removed, the folders the change made (kMadeFoldersDetailsKey) go while they
+// follow it, a trashed file gets its kept library row back (a rejected review
+// subtitle's rows through `subtitleLinks`) and its trash note removed, the
+// folders the change made (kMadeFoldersDetailsKey) go while they
 // are empty, deepest first, and so do the folders above the file's old place
 // that `madeByItsBatch` names, from the file's folder up to the first that
 // holds anything; the entry is marked undone. None when it was put back,
 // otherwise the sentence for the user. Blocking.
 std::optional<QString> reverseFileChange(LibraryDatabase& database, const LaterChangesIndex& index,
-                                         TrackRecordEntry& entry, const QSet<QString>& madeByItsBatch = {});
+                                         TrackRecordEntry& entry, const QSet<QString>& madeByItsBatch = {},
+                                         const SubtitleLinkHooks& subtitleLinks = {});
 
 // Where an entry's file goes back to: its old path, spelled as its old name
 // was when only the letter case of that name differs.

@@ -161,8 +161,8 @@ FileProductUndo undoSubtitleRescue(const FileProductUndoContext& context, const 
         return refused(name, trashed.error().text());
     }
     if (!*trashed) return gone;
-    if (context.subtitleTrashed && !isNfoEntry(entry)) {
-        if (auto followed = context.subtitleTrashed(context.database, current); !followed) {
+    if (context.subtitleLinks.trashed && !isNfoEntry(entry)) {
+        if (auto followed = context.subtitleLinks.trashed(context.database, current); !followed) {
             qWarning().noquote() << QStringLiteral("SubtitleRescueService: %1 is in the trash, but the library rows "
                                                    "that named it were not updated: %2")
                                         .arg(current, followed.error().message);

@@ -105,7 +105,7 @@ void undoServerMatch(const match_audit::ServerMatchRevertService* serverMatches,
 TrackRecordUndoResult undoNow(LibraryDatabase& database, LibraryRemoval* libraryRemoval,
                               const match_audit::ServerMatchRevertService* serverMatches, const QList<qint64>& ids,
                               bool renamesOnly, std::optional<int> trashRetentionDays,
-                              const SubtitleTrashedHook& subtitleTrashed) {
+                              const SubtitleLinkHooks& subtitleLinks) {
     TrackRecordUndoResult result;
     if (ids.isEmpty()) return result;
     const auto entries = loadTrackRecordEntries(database);
@@ -145,7 +145,7 @@ TrackRecordUndoResult undoNow(LibraryDatabase& database, LibraryRemoval* library
         }
         if (undoesAFileProduct(entry, *entries)) {
             const FileProductUndo undone =
-                undoFileProductOf(database, laterChanges, entry, trashRetentionDays, subtitleTrashed);
+                undoFileProductOf(database, laterChanges, entry, trashRetentionDays, subtitleLinks);
             if (undone.refusal) {
                 result.messages << *undone.refusal;
                 continue;
@@ -162,7 +162,7 @@ TrackRecordUndoResult undoNow(LibraryDatabase& database, LibraryRemoval* library
             continue;
         }
         if (std::optional<QString> refused =
-                reverseFileChange(database, laterChanges, entry, batchFolders.madeBefore(entry))) {
+                reverseFileChange(database, laterChanges, entry, batchFolders.madeBefore(entry), subtitleLinks)) {
             result.messages << *refused;
             continue;
         }
@@ -178,13 +178,13 @@ TrackRecordUndoResult undoNow(LibraryDatabase& database, LibraryRemoval* library
 QFuture<TrackRecordUndoResult> undoTrackRecordEntries(
     std::shared_ptr<LibraryDatabase> database, std::shared_ptr<LibraryRemoval> libraryRemoval, const QList<qint64>& ids,
     bool renamesOnly, std::optional<int> trashRetentionDays,
-    std::shared_ptr<const match_audit::ServerMatchRevertService> serverMatches, SubtitleTrashedHook subtitleTrashed) {
+    std::shared_ptr<const match_audit::ServerMatchRevertService> serverMatches, SubtitleLinkHooks subtitleLinks) {
     return QtConcurrent::run(
         &undoQueue(), [database = std::move(database), libraryRemoval = std::move(libraryRemoval),
-                       serverMatches = std::move(serverMatches), subtitleTrashed = std::move(subtitleTrashed), ids,
+                       serverMatches = std::move(serverMatches), subtitleLinks = std::move(subtitleLinks), ids,
                        renamesOnly, trashRetentionDays]() mutable {
             TrackRecordUndoResult result = undoNow(*database, libraryRemoval.get(), serverMatches.get(), ids,
-                                                   renamesOnly, trashRetentionDays, subtitleTrashed);
+                                                   renamesOnly, trashRetentionDays, subtitleLinks);
             // Let go of the library before the result is reported: the caller
             // may close it and end the program the moment it has the result,
             // and the last reference must not go on this thread meanwhile.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/rename/track_record/subtitle_trashed_hook.h"
+#include "app/rename/track_record/subtitle_link_hooks.h"
 
 #include <QFuture>
 #include <QList>
@@ -38,12 +38,13 @@ struct TrackRecordUndoResult {
 // found gone from the trash. A match changed on a media server
 // ("server_match") is put back on that server through `serverMatches`
 // (without it the entry is left as it is, with a message). A subtitle the
-// program saved that goes to the trash is handed to `subtitleTrashed` (without
-// it the library rows keep naming it).
+// program saved that goes to the trash, and a rejected review subtitle that
+// comes back from it, are handed to `subtitleLinks` (without them the library
+// rows stay as they are).
 QFuture<TrackRecordUndoResult> undoTrackRecordEntries(
     std::shared_ptr<LibraryDatabase> database, std::shared_ptr<LibraryRemoval> libraryRemoval, const QList<qint64>& ids,
     bool renamesOnly = false, std::optional<int> trashRetentionDays = std::nullopt,
     std::shared_ptr<const match_audit::ServerMatchRevertService> serverMatches = nullptr,
-    SubtitleTrashedHook subtitleTrashed = {});
+    SubtitleLinkHooks subtitleLinks = {});
 
 }  // namespace vlx

@@ -15,17 +15,16 @@ bool isSubtitleChange(const QString& type) {
     return type == u"subtitle_offset" || type == u"subtitle_replace" || type == u"nfo_replace";
 }
 
-// A file of the program's own that undo takes to the trash unless it changed.
-bool isSavedFile(const QString& type) {
-    return type == u"subtitle_rescue" || type == u"nfo_write" || type == u"transcode-extract-subtitle" ||
-           type == u"subtitle_generate";
-}
-
 bool isPhotoChange(const QString& type) {
     return type == u"photo_shrink" || type == u"photo_convert";
 }
 
 }  // namespace
+
+bool isSavedFile(const QString& type) {
+    return type == u"subtitle_rescue" || type == u"nfo_write" || type == u"transcode-extract-subtitle" ||
+           type == u"subtitle_generate";
+}
 
 FileProductUndo refusedUndo(const TrackRecordEntry& entry, const QString& reason) {
     return {QStringLiteral("%1: %2").arg(entry.originalFileName, reason), {}};
@@ -54,14 +53,14 @@ bool undoesAFileProduct(const TrackRecordEntry& entry, const std::vector<TrackRe
 
 FileProductUndo undoFileProductOf(LibraryDatabase& database, const LaterChangesIndex& laterChanges,
                                   TrackRecordEntry& entry, std::optional<int> trashRetentionDays,
-                                  const SubtitleTrashedHook& subtitleTrashed) {
+                                  const SubtitleLinkHooks& subtitleLinks) {
     const auto entries = loadTrackRecordEntries(database);
     if (!entries) {
         return {QStringLiteral("%1: the Track Record could not be read: %2")
                     .arg(entry.originalFileName, entries.error().message),
                 {}};
     }
-    const FileProductUndoContext context{database, laterChanges, *entries, trashRetentionDays, subtitleTrashed};
+    const FileProductUndoContext context{database, laterChanges, *entries, trashRetentionDays, subtitleLinks};
     FileProductUndo undone;
     const QString& type = entry.changeType;
     if (isSubtitleChange(type)) {

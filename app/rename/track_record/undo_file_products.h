@@ -37,7 +37,7 @@
 //   library media item.
 
 #include "app/db/tables/track_record_audit_log.h"
-#include "app/rename/track_record/subtitle_trashed_hook.h"
+#include "app/rename/track_record/subtitle_link_hooks.h"
 
 #include <QString>
 
@@ -48,6 +48,11 @@ namespace vlx {
 
 class LaterChangesIndex;
 class LibraryDatabase;
+
+// Whether the entry's change saved a new file of the program's own (a
+// generated, approved, rescued or extracted subtitle, a written NFO), which
+// its undo takes to the trash unless it changed since.
+bool isSavedFile(const QString& type);
 
 // Whether undoing an entry of this type is one of the undos below.
 bool undoesAFileProduct(const TrackRecordEntry& entry, const std::vector<TrackRecordEntry>& all);
@@ -61,10 +66,10 @@ struct FileProductUndo {
 };
 // Undoes one such entry, reading the entries afresh (earlier undos of the
 // run count) and naming the trash's keeping time in a refusal when it is
-// given; a saved subtitle taken to the trash is handed to `subtitleTrashed`.
+// given; a saved subtitle taken to the trash is handed to `subtitleLinks.trashed`.
 // Blocking.
 FileProductUndo undoFileProductOf(LibraryDatabase& database, const LaterChangesIndex& laterChanges,
                                   TrackRecordEntry& entry, std::optional<int> trashRetentionDays,
-                                  const SubtitleTrashedHook& subtitleTrashed);
+                                  const SubtitleLinkHooks& subtitleLinks);
 
 }  // namespace vlx

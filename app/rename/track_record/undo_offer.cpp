@@ -9,6 +9,7 @@
 #include "app/rename/track_record/move_change_types.h"
 #include "app/rename/track_record/sidecar_entries.h"
 #include "app/rename/track_record/track_record_store.h"
+#include "app/rename/track_record/undo_file_products.h"
 
 #include <QStringList>
 
@@ -131,6 +132,7 @@ UndoEntryKind undoEntryKind(const TrackRecordEntry& entry, const std::vector<Tra
     if (type == "trash"_L1) return UndoEntryKind::trash;
     if (type == "server_match"_L1) return UndoEntryKind::serverMatch;
     if (type == "subtitle_rescue"_L1) return UndoEntryKind::rescuedSubtitle;
+    if (isSavedFile(type)) return UndoEntryKind::savedFile;
     if (type == "photo_shrink"_L1) return UndoEntryKind::shrunkPhoto;
     if (type == "photo_convert"_L1) return UndoEntryKind::convertedPhoto;
     if (type == "library_remove"_L1) return UndoEntryKind::libraryRemoval;
@@ -207,9 +209,18 @@ UndoConfirmation undoConfirmation(const TrackRecordEntry& entry, const std::vect
             asked = {kind,
                      u"Remove the saved subtitle…"_s,
                      u"Remove the saved subtitle?"_s,
-                     u"Delete %1 from %2? It was saved there from %3 before that copy went to the trash."_s.arg(
-                         fresh, folder, original),
+                     u"Move %1 from %2 to the VLX trash? It was saved there from %3 before that copy went to the "
+                     "trash."_s.arg(fresh, folder, original),
                      u"Undo"_s,
+                     false};
+            break;
+        case UndoEntryKind::savedFile:
+            asked = {kind,
+                     u"Remove the saved file…"_s,
+                     u"Remove the saved file?"_s,
+                     u"Move %1 from %2 to the VLX trash? VLX saved it there; if it has changed since, it stays."_s.arg(
+                         fresh, folder),
+                     u"Remove"_s,
                      false};
             break;
         case UndoEntryKind::shrunkPhoto:

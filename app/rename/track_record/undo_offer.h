@@ -25,6 +25,7 @@ enum class UndoEntryKind {
     trash,
     serverMatch,
     rescuedSubtitle,
+    savedFile,
     shrunkPhoto,
     convertedPhoto,
     libraryRemoval,

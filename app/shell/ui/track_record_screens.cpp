@@ -30,7 +30,7 @@ QWidget* makeTrackRecordScreen(ShellContext& shell, const QString& source, const
         providers.db().auditLog(),
         providers.core().settings(),
         providers.library().matchChecker().revert(),
-        &relinkAfterUndo,
+        SubtitleLinkHooks{&relinkAfterUndo, &relinkAfterRejectionUndone},
     };
     auto* screen = new TrackRecordScreen(services, TrackRecordScreenFilters{source, changeType});
     QObject::connect(screen, &TrackRecordScreen::backRequested, screen, std::move(back));

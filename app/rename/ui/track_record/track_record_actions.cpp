@@ -95,7 +95,7 @@ void runUndo(const QPointer<QWidget>& screen, const TrackRecordScreenServices& s
     continueOnThreadOf(&activity,
                        undoTrackRecordEntries(services.database, services.libraryRemoval, ids, renamesOnly,
                                               trashRetentionDays(services.settings), services.serverMatches,
-                                              services.subtitleTrashed),
+                                              services.subtitleLinks),
                        [screen, tell = std::move(tell), &activity](const TrackRecordUndoResult& result) {
                            activity.end();
                            if (screen) tell(screen, result);

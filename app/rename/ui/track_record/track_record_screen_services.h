@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/rename/track_record/subtitle_trashed_hook.h"
+#include "app/rename/track_record/subtitle_link_hooks.h"
 
 #include <QString>
 
@@ -34,7 +34,7 @@ struct TrackRecordScreenServices {
     std::shared_ptr<const match_audit::ServerMatchRevertService> serverMatches = nullptr;
     // Lets the library rows that named a saved subtitle follow when its undo
     // takes it to the trash.
-    SubtitleTrashedHook subtitleTrashed = {};
+    SubtitleLinkHooks subtitleLinks = {};
 };
 
 // The filters the screen opens with: "All" unless a caller presets one (the

@@ -23,6 +23,8 @@ DbResult<std::optional<QByteArray>> tableOfVideo(DbSession& session, const QStri
     return std::optional<QByteArray>{};
 }
 
+constexpr const char* kRowNamedItKey = "libraryRowNamedIt";
+
 SqlValue optionalSqlText(const std::optional<QString>& text) { return text ? SqlValue{*text} : SqlValue{}; }
 
 // The video's row records the subtitle; with `condition`, only where it holds.
@@ -95,6 +97,38 @@ DbResult<void> relinkAfterUndo(LibraryDatabase& database, const QString& removed
         if (auto relinked = relinkAfterReject(database, video, removedPath); !relinked) return relinked;
     }
     return {};
+}
+
+DbResult<void> noteRowNamingRejected(LibraryDatabase& database, const QString& videoPath,
+                                     const QString& subtitlePath, nlohmann::ordered_json& details) {
+    return database.run([&](DbSession& session) -> DbResult<void> {
+        auto table = tableOfVideo(session, videoPath);
+        if (!table) return tl::make_unexpected(table.error());
+        if (!*table) return {};
+        return session.query("SELECT subtitle_language FROM " + **table + " WHERE id = (SELECT id FROM " + **table +
+                                 " WHERE file_path = ? ORDER BY id LIMIT 1) AND subtitle_path = ?",
+                             {videoPath, subtitlePath}, [&](const ResultRow& row) {
+                                 nlohmann::ordered_json named{{"videoPath", videoPath.toStdString()}};
+                                 named["language"] = row.isNull(0) ? nlohmann::ordered_json()
+                                                                   : nlohmann::ordered_json(row.text(0).toStdString());
+                                 details[kRowNamedItKey] = std::move(named);
+                                 return false;
+                             });
+    });
+}
+
+DbResult<void> relinkAfterRejectionUndone(LibraryDatabase& database, const QString& details,
+                                          const QString& restoredPath) {
+    const auto parsed = nlohmann::json::parse(details.toStdString(), nullptr, false);
+    if (!parsed.is_object() || !parsed.contains(kRowNamedItKey)) return {};
+    const auto& named = parsed[kRowNamedItKey];
+    if (!named.is_object() || !named.contains("videoPath") || !named["videoPath"].is_string()) return {};
+    const QString video = QString::fromStdString(named["videoPath"].get<std::string>());
+    std::optional<QString> language;
+    if (named.contains("language") && named["language"].is_string()) {
+        language = QString::fromStdString(named["language"].get<std::string>());
+    }
+    return linkApprovedSubtitle(database, video, language, restoredPath);
 }
 
 }  // namespace vlx

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <nlohmann/json.hpp>
+
 #include <optional>
 
 namespace vlx {
@@ -32,5 +34,17 @@ DbResult<void> relinkAfterReject(LibraryDatabase& database, const QString& video
 // rejection. The undo knows the file, not its video, so the rows are found by
 // the path they name.
 DbResult<void> relinkAfterUndo(LibraryDatabase& database, const QString& removedPath);
+
+// Before a rejection takes the subtitle at `subtitlePath` away: when the
+// video's library row names it, `details` (those of the trash entry) keep the
+// row's video and language, so that undoing the rejection can name it again.
+DbResult<void> noteRowNamingRejected(LibraryDatabase& database, const QString& videoPath,
+                                     const QString& subtitlePath, nlohmann::ordered_json& details);
+
+// After the Track Record's undo brought a rejected subtitle back to
+// `restoredPath`: a row that named it before the rejection (as `details`
+// kept) names it again; any other row stays as it is.
+DbResult<void> relinkAfterRejectionUndone(LibraryDatabase& database, const QString& details,
+                                          const QString& restoredPath);
 
 }  // namespace vlx

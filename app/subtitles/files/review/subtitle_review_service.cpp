@@ -246,6 +246,9 @@ Result<RejectionOutcome> SubtitleReviewService::rejectReviewItem(qint64 itemId) 
         TrashMoveOptions options;
         options.source = kReviewRecordSource;
         options.extraDetails = nlohmann::ordered_json{{"reviewItemId", itemId}};
+        if (auto noted = noteRowNamingRejected(database_, item.videoPath, *generated, options.extraDetails); !noted) {
+            return tl::make_unexpected(noted.error().message);
+        }
         auto trashed = moveToTrash(database_, *generated, options);
         if (!trashed) return tl::make_unexpected(trashed.error().text());
         if (*trashed) {
