@@ -42,6 +42,10 @@ QColor toneColour(const AppPalette& palette, TextTone tone) {
             return statusOnCanvas(palette, palette.warningTextColor(), palette.warningBackgroundColor());
         case TextTone::Error:
             return statusOnCanvas(palette, palette.errorTextColor(), palette.errorBackgroundColor());
+        case TextTone::Success:
+            // The palettes' success green is made for chips and marks; the
+            // contrast-safe green reads as text where it stands out more.
+            return statusOnCanvas(palette, palette.successColor(), palette.contrastOkColor());
         case TextTone::Accent:
             break;
     }

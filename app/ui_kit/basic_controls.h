@@ -21,7 +21,7 @@ class AppPalette;
 // The small building blocks that every area's screens are made of.
 
 // The palette role a text is drawn in.
-enum class TextTone { Primary, Secondary, Muted, Accent, Warning, Error };
+enum class TextTone { Primary, Secondary, Muted, Accent, Warning, Error, Success };
 
 // A plain-text label at a design size and weight in a palette role, kept in
 // step with the theme. Wraps unless told otherwise.

@@ -105,7 +105,7 @@ TEST(ToneLabel, AChangedToneLastsThroughEveryThemeChange) {
 
 // A warning or an error written on the page reads against the canvas in
 // either theme (the dark palettes pair their bright fills with dark text).
-TEST(ToneLabel, WarningsAndErrorsReadOnThePageInEitherTheme) {
+TEST(ToneLabel, StatusTonesReadOnThePageInEitherTheme) {
     QTemporaryDir dir;
     vlx::SettingsStore store(dir.filePath(QStringLiteral("settings.json")));
     vlx::ThemeState theme(store);
@@ -114,8 +114,10 @@ TEST(ToneLabel, WarningsAndErrorsReadOnThePageInEitherTheme) {
     auto* column = new QVBoxLayout(&window);
     QLabel* warning = vlx::toneLabel(QStringLiteral("Drive triggers wait"), 12, vlx::TextTone::Warning, 400);
     QLabel* error = vlx::toneLabel(QStringLiteral("The folder is gone"), 12, vlx::TextTone::Error, 400);
+    QLabel* success = vlx::toneLabel(QStringLiteral("Ready to apply"), 12, vlx::TextTone::Success, 400);
     column->addWidget(warning);
     column->addWidget(error);
+    column->addWidget(success);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     const auto contrast = [](const QColor& one, const QColor& other) {
@@ -127,7 +129,7 @@ TEST(ToneLabel, WarningsAndErrorsReadOnThePageInEitherTheme) {
         SCOPED_TRACE(mode == vlx::ThemeMode::Dark ? "dark" : "light");
         theme.setThemeMode(mode);
         const vlx::AppPalette& palette = mode == vlx::ThemeMode::Dark ? theme.darkPalette() : theme.lightPalette();
-        for (QLabel* label : {warning, error}) {
+        for (QLabel* label : {warning, error, success}) {
             SCOPED_TRACE(label->text().toStdString());
             EXPECT_GE(contrast(label->palette().color(QPalette::WindowText), palette.canvasColor()), 4.5);
         }

@@ -29,7 +29,7 @@ SubtitleListHeader::SubtitleListHeader(SubtitleListHeaderActions actions, QWidge
     rowLayout->setContentsMargins(0, 0, 0, 0);
     count_ = new QLabel(row_);
     analyzed_ = new QLabel(row_);
-    setTextTone(analyzed_, &AppPalette::successColor);
+    setTextTone(analyzed_, TextTone::Success);
     needSync_ = new QLabel(row_);
     setTextTone(needSync_, &AppPalette::amberAccentColor);
     progress_ = new QLabel(row_);

@@ -273,7 +273,7 @@ void SubtitleManualAlignDialog::rebuild() {
     slider_->setToolTip(alignmentOffsetText(offset));
     slider_->setEnabled(!busy_);
     readOut_->setText(alignmentOffsetText(offset));
-    const PaletteColour readiness = ready ? &AppPalette::successColor : &AppPalette::textMutedColor;
+    const TextTone readiness = ready ? TextTone::Success : TextTone::Muted;
     setTextTone(readOut_, readiness);
     status_->setText(ready ? u"Ready to apply"_s : u"Move past ±0.5 s to enable Apply"_s);
     setTextTone(status_, readiness);
