@@ -82,18 +82,22 @@ find_window() { timeout 5 xdotool search --onlyvisible --name "^$1\$" | head -n 
 # to that one, which takes it away as it goes, and is not told again: the
 # keyboard then goes to the screen itself and the window is asked once more.
 take_keyboard() {
-  local deadline=$((SECONDS + 20)) title asked_again=false
+  local title asked_again=false
   title="$(timeout 5 xdotool getwindowname "$1" 2>/dev/null || true)"
   while :; do
-    until [ "$(timeout 5 xdotool getwindowfocus 2>/dev/null)" = "$1" ]; do
-      [ "$SECONDS" -ge "$deadline" ] && fail "$2 could not take the keyboard"
-      timeout 5 xdotool windowfocus "$1" >/dev/null 2>&1 || true
-      sleep 0.1
-    done
+    wait_for 20 focused_or_asked "$1" || fail "$2 could not take the keyboard"
     if [ -z "$title" ] || wait_for 3 keyboard_is_in "$title" || $asked_again; then return 0; fi
     asked_again=true
     timeout 5 xdotool windowfocus "$(xwininfo -root | awk '/Window id:/ { print $4 }')" >/dev/null 2>&1 || true
   done
+}
+
+# True when the X server reports the window $1 as the one with the keyboard;
+# otherwise asks it to focus that window and is false.
+focused_or_asked() {
+  [ "$(timeout 5 xdotool getwindowfocus 2>/dev/null)" = "$1" ] && return 0
+  timeout 5 xdotool windowfocus "$1" >/dev/null 2>&1 || true
+  return 1
 }
 
 # The title of the window the program last said its keyboard went to (the
