@@ -4,6 +4,8 @@
 #include "app/core/process_runner.h"
 #include "tests/support/fixtures.h"
 
+#include <algorithm>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -131,8 +133,12 @@ TEST_F(FfmpegEngineTest, ARealConversionReportsGrowingProgressAndWritesAPlayable
         EXPECT_GE(report.fraction, lastFraction);
         lastFraction = report.fraction;
     }
-    EXPECT_GT(reports.front().fraction, 0.0);
-    EXPECT_LT(reports.front().fraction, 0.9);
+    // The first block may come before the encoder has written anything
+    // (fraction 0 on a busy machine); what matters is a report in between.
+    const auto midway = std::find_if(reports.begin(), reports.end(),
+                                     [](const FfmpegProgress& report) { return report.fraction > 0.0; });
+    ASSERT_NE(midway, reports.end());
+    EXPECT_LT(midway->fraction, 0.9);
     EXPECT_GE(lastFraction, 0.9);
     EXPECT_GT(reports.back().frame, 50);
 
