@@ -50,9 +50,9 @@ TEST_F(YardTvAnalysisTest, EpisodeTitlesChooseASeriesOnlyWithAClearLead) {
             QStringLiteral("Episode-title verification: chose 'Harbour Lights' — 'The Keeper' scored 105.")}));
 
     // Names are put into the log as they stand, even with "%1" in them.
-    const std::vector<vlx::SearchHitRecord> oddNames =
-        vlx::searchHitRecordsOf({Json{{"tvdb_id", 81189}, {"name", "Harbour %1 Lights"}},
-                                 Json{{"tvdb_id", 81190}, {"name", "Harbour %2"}}});
+    const std::vector<vlx::SearchHitRecord> oddNames{
+        vlx::searchHitRecordOf(Json{{"tvdb_id", 81189}, {"name", "Harbour %1 Lights"}}),
+        vlx::searchHitRecordOf(Json{{"tvdb_id", 81190}, {"name", "Harbour %2"}})};
     log.clear();
     ASSERT_TRUE(vlx::verifyEpisodeTitles(*stack.proxy, QStringLiteral("The Keeper"), oddNames, 1, 1, log).has_value());
     EXPECT_EQ(

@@ -66,11 +66,4 @@ SearchHitRecord searchHitRecordOf(const Json& hit) {
     return record;
 }
 
-std::vector<SearchHitRecord> searchHitRecordsOf(const std::vector<Json>& hits) {
-    std::vector<SearchHitRecord> records;
-    records.reserve(hits.size());
-    for (const Json& hit : hits) records.push_back(searchHitRecordOf(hit));
-    return records;
-}
-
 }  // namespace vlx

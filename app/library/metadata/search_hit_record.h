@@ -66,6 +66,5 @@ struct SearchHitRecord {
 
 SearchHitNames searchHitNamesOf(const Json& hit);
 SearchHitRecord searchHitRecordOf(const Json& hit);
-std::vector<SearchHitRecord> searchHitRecordsOf(const std::vector<Json>& hits);
 
 }  // namespace vlx
