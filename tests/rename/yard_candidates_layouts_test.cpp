@@ -50,6 +50,10 @@ TEST(YardCandidates, FilmLayoutsKeepTheirKeyOrder) {
                   R"({"id":5003,"name":"Last Summer","first_air_date":"1998-06-01","image_url":"","_tvdbOnly":true})"));
     EXPECT_EQ(compact(vlx::filmSearchCandidate(vlx::searchHitRecordOf(Json::parse(R"({"name":"A"})")), english)),
               QStringLiteral(R"({"id":null,"title":"A","release_date":null})"));
+    // Values that are not texts are copied as the service wrote them too.
+    EXPECT_EQ(compact(vlx::filmSearchCandidate(
+                  vlx::searchHitRecordOf(Json::parse(R"({"tvdb_id":5001,"name":"B","release_date":1979.5})")), english)),
+              QStringLiteral(R"({"id":5001,"title":"B","release_date":1979.5})"));
     EXPECT_EQ(compact(vlx::userFilmCandidate(5001, QStringLiteral(" Northern Signal "), QStringLiteral("1979"), true)),
               QStringLiteral(R"({"id":5001,"title":"Northern Signal","release_date":"1979","_userMatch":true})"));
     EXPECT_EQ(compact(vlx::userFilmCandidate(5001, QStringLiteral("N"), QString(), false)),
