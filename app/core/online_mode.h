@@ -10,7 +10,8 @@ inline constexpr auto kUseOnlineModeKey = "use_online_mode";
 // Whether online mode is on; an unset switch counts as on. Every read of the
 // switch goes through here, so that all of them agree on that default.
 bool readUseOnlineMode(const SettingsStore& settings);
-// Turns the switch on or off; the one place it is written.
+// Turns the switch on or off by itself; only the General settings page writes
+// it otherwise, in one change with its other choices.
 void writeUseOnlineMode(SettingsStore& settings, bool on);
 
 }  // namespace vlx

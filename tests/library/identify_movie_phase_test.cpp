@@ -77,9 +77,9 @@ TEST_F(IdentifyMoviePhaseTest, OverviewAndYearAreReadFromTheMatchedFilmOnly) {
     runPhase();
     EXPECT_EQ(film(id).tvdbId, 5002);
     EXPECT_EQ(film(id).overview, QStringLiteral("The voice returns."));
-    const std::vector<SearchHitRecord> results =
-        searchHitRecordsOf({Json{{"tvdb_id", 7001}, {"id", 5002}, {"overview", "Wrong film."}, {"year", 1950}},
-                            filmHit(5002, "Northern Signal", 2011, "The voice returns.")});
+    const std::vector<SearchHitRecord> results{
+        searchHitRecordOf(Json{{"tvdb_id", 7001}, {"id", 5002}, {"overview", "Wrong film."}, {"year", 1950}}),
+        searchHitRecordOf(filmHit(5002, "Northern Signal", 2011, "The voice returns."))};
     EXPECT_EQ(matchedOverview(results, 5002), QStringLiteral("The voice returns."));
     EXPECT_EQ(matchedYear(results, 5002), 2011);
 }

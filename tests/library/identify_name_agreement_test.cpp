@@ -82,27 +82,34 @@ TEST(NameAgreementKeys, NativeScoresNeedEqualKeysOrASingleDressedResult) {
     EXPECT_EQ(nativeNameScore(1)(str("!!!"), str("!!!")), 0);
 }
 
-// A record fetch that answers from a table and lists what it was asked.
+// A record fetch that answers from a table of replies and lists what it was asked.
 struct ScriptedFetch {
     std::map<std::pair<qint64, QString>, Json> records;
     std::set<std::pair<qint64, QString>> failing;
     std::vector<QString> asked;
 
     NativeRecordFetch fetch() {
-        return [this](qint64 id, const QString& language) -> std::optional<Json> {
+        return [this](qint64 id, const QString& language) -> std::optional<NativeRecord> {
             asked.push_back(QStringLiteral("%1:%2").arg(id).arg(language));
             if (failing.contains({id, language})) throw std::runtime_error("service unreachable");
             const auto found = records.find({id, language});
             if (found == records.end()) return std::nullopt;
-            return found->second;
+            return nativeRecordOf(found->second);
         };
     }
 };
 
+// The search hits' ids as the Switching Yard reads them ("tvdb_id", "id" or "tvdbId").
+std::vector<std::optional<qint64>> anyIdsOf(const Json& hits) {
+    std::vector<std::optional<qint64>> ids;
+    for (const Json& hit : hits) ids.push_back(searchHitRecordOf(hit).anyId.wholeNumber());
+    return ids;
+}
+
 TEST(NativeLanguageConfirmation, TheFirstResultWhoseNameScoresWinsWithoutFurtherLanguages) {
     const QString name = str("Мастер и Маргарита");
-    const Json results =
-        Json::array({Json{{"tvdb_id", 11}}, Json{{"id", "12"}}, Json{{"tvdbId", 13}}, Json{{"tvdb_id", 14}}});
+    const auto results =
+        anyIdsOf(Json::array({Json{{"tvdb_id", 11}}, Json{{"id", "12"}}, Json{{"tvdbId", 13}}, Json{{"tvdb_id", 14}}}));
     ScriptedFetch service;
     service.records[{11, str("rus")}] = Json{{"name", "Другое"}};
     service.records[{12, str("rus")}] = Json{{"title", " Мастер и Маргарита "}};
@@ -123,7 +130,7 @@ TEST(NativeLanguageConfirmation, TheFirstResultWhoseNameScoresWinsWithoutFurther
 }
 
 TEST(NativeLanguageConfirmation, FailingFetchesAndLatinNamesConfirmNothing) {
-    const Json results = Json::array({Json{{"tvdb_id", 21}}, Json{{"tvdb_id", 0}}, Json{{"name", "no id"}}});
+    const auto results = anyIdsOf(Json::array({Json{{"tvdb_id", 21}}, Json{{"tvdb_id", 0}}, Json{{"name", "no id"}}}));
     ScriptedFetch service;
     service.failing = {{21, str("jpn")}};
     service.records[{21, str("zho")}] = Json{{"name", "港の夜"}};
@@ -163,10 +170,11 @@ TEST(DisplayNames, TheMetadataLanguageThenTheMatchedNameWhenThePrimaryIsBorrowed
         {"no matched name", &borrowed, "  ", false, "Kaze no Machi"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(chooseDisplayName(*c.record, str(c.matched), QStringLiteral("eng"), c.ownLanguage), str(c.expected))
+        EXPECT_EQ(chooseDisplayName(searchHitNamesOf(*c.record), str(c.matched), QStringLiteral("eng"), c.ownLanguage),
+                  str(c.expected))
             << c.what;
 
-    const Json nameless = Json::object();
+    const SearchHitNames nameless = searchHitNamesOf(Json::object());
     EXPECT_EQ(chooseDisplayName(nameless, {}, QStringLiteral("eng"), false), QString());
     EXPECT_EQ(displayNameOrFallback(nameless, str("Matched"), str("File"), QStringLiteral("eng"), false), str("Matched"));
     EXPECT_EQ(displayNameOrFallback(nameless, {}, str("File"), QStringLiteral("eng"), false), str("File"));

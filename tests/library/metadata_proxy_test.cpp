@@ -79,47 +79,48 @@ TEST(VlxProxy, PassesNetworkFailuresToTheCaller) {
     const auto series = stack.proxy->getSeries(81189);
     ASSERT_FALSE(series.has_value());
     EXPECT_EQ(series.error().transportError, HttpErrorKind::connection);
-    const auto search = stack.proxy->searchSeries(QStringLiteral("harbour"));
+    const auto search = stack.proxy->seriesSearchHits(QStringLiteral("harbour"));
     ASSERT_FALSE(search.has_value());
 }
 
 TEST(VlxProxy, SearchesSeriesAndCachesTheResultsForThirtyMinutes) {
     MetadataStack stack;
-    const auto hits = stack.proxy->searchSeries(QStringLiteral("  Harbour Lights "));
+    const auto hits = stack.proxy->seriesSearchHits(QStringLiteral("  Harbour Lights "));
     ASSERT_TRUE(hits.has_value());
     ASSERT_EQ(hits->size(), 2u);  // two shows of the same name
     EXPECT_EQ(stack.service.requests().at(0).params, (Json{{"query", "  Harbour Lights "}}));
-    EXPECT_EQ((*hits)[0]["id"], 81189);
-    EXPECT_EQ((*hits)[0]["firstAired"], "2004-01-01");
-    EXPECT_EQ((*hits)[1]["id"], 81190);  // the service sent this id as text
-    EXPECT_EQ((*hits)[1]["tvdb_id"], "81190");
+    EXPECT_EQ((*hits)[0].tvdbId, 81189);
+    EXPECT_EQ((*hits)[0].firstAired, QStringLiteral("2004-01-01"));
+    EXPECT_EQ((*hits)[1].tvdbId, 81190);  // the service sent this id as text
+    EXPECT_TRUE((*hits)[1].anyId.isText);
+    EXPECT_EQ((*hits)[1].anyId.text, QStringLiteral("81190"));
     EXPECT_EQ(stack.proxy->lastTriedLanguages(), (QStringList{QStringLiteral("eng"), QStringLiteral("fra")}));
 
     stack.proxy->clearTriedLanguages();
-    ASSERT_TRUE(stack.proxy->searchSeries(QStringLiteral("harbour lights")));
+    ASSERT_TRUE(stack.proxy->seriesSearchHits(QStringLiteral("harbour lights")));
     EXPECT_EQ(stack.service.requestCount("search_series"), 1u);
     EXPECT_EQ(stack.proxy->lastTriedLanguages().size(), 2);
 
     stack.clock.advance(30min);
-    ASSERT_TRUE(stack.proxy->searchSeries(QStringLiteral("harbour lights")));
+    ASSERT_TRUE(stack.proxy->seriesSearchHits(QStringLiteral("harbour lights")));
     EXPECT_EQ(stack.service.requestCount("search_series"), 2u);
 
-    const auto accented = stack.proxy->searchSeries(QStringLiteral("ÉCLATS"));
+    const auto accented = stack.proxy->seriesSearchHits(QStringLiteral("ÉCLATS"));
     ASSERT_TRUE(accented.has_value());
     ASSERT_EQ(accented->size(), 1u);
-    EXPECT_EQ((*accented)[0]["name"], "Les Éclats du Café");
+    EXPECT_EQ((*accented)[0].names.name, QStringLiteral("Les Éclats du Café"));
 }
 
 TEST(VlxProxy, SendsNoSearchWithoutLettersOrDigits) {
     MetadataStack stack;
-    const auto hits = stack.proxy->searchSeries(QStringLiteral("???"));
+    const auto hits = stack.proxy->seriesSearchHits(QStringLiteral("???"));
     ASSERT_TRUE(hits.has_value());
     EXPECT_TRUE(hits->empty());
     EXPECT_TRUE(stack.service.requests().empty());
 
     stack.service.queueServiceError(400, "query_has_no_letters", "No letters.", "search_series");
     LogCapture log;
-    const auto refused = stack.proxy->searchSeries(QStringLiteral("x"));
+    const auto refused = stack.proxy->seriesSearchHits(QStringLiteral("x"));
     ASSERT_TRUE(refused.has_value());
     EXPECT_TRUE(refused->empty());
     EXPECT_FALSE(stack.proxy->lastSearchErrorCode().has_value());
@@ -129,14 +130,14 @@ TEST(VlxProxy, SendsNoSearchWithoutLettersOrDigits) {
 TEST(VlxProxy, RemembersAFailedSearchWithoutCachingIt) {
     MetadataStack stack;
     stack.service.queueServiceError(429, "rate_limited", "Slow down.", "search_series");
-    const auto failed = stack.proxy->searchSeries(QStringLiteral("The Office"));
+    const auto failed = stack.proxy->seriesSearchHits(QStringLiteral("The Office"));
     ASSERT_TRUE(failed.has_value());
     EXPECT_TRUE(failed->empty());
     EXPECT_EQ(stack.proxy->lastSearchErrorCode(), QStringLiteral("rate_limited"));
     EXPECT_EQ(stack.proxy->searchFailure(QStringLiteral("ss:the office")), QStringLiteral("rate_limited"));
     EXPECT_TRUE(stack.proxy->lastTriedLanguages().isEmpty());
 
-    ASSERT_TRUE(stack.proxy->searchSeries(QStringLiteral("the office")));
+    ASSERT_TRUE(stack.proxy->seriesSearchHits(QStringLiteral("the office")));
     EXPECT_EQ(stack.service.requestCount("search_series"), 2u);
     EXPECT_FALSE(stack.proxy->lastSearchErrorCode().has_value());
     EXPECT_FALSE(stack.proxy->searchFailure(QStringLiteral("ss:the office")).has_value());
@@ -144,20 +145,20 @@ TEST(VlxProxy, RemembersAFailedSearchWithoutCachingIt) {
 
 TEST(VlxProxy, SearchesFilmsWithAYearOnlyWhenItIsPlausible) {
     MetadataStack stack;
-    const auto anyYear = stack.proxy->searchMovies(QStringLiteral("Northern Signal"), 1850);
+    const auto anyYear = stack.proxy->filmSearchHits(QStringLiteral("Northern Signal"), 1850);
     ASSERT_TRUE(anyYear.has_value());
     EXPECT_EQ(anyYear->size(), 2u);
     EXPECT_EQ(stack.service.requests().at(0).params, (Json{{"query", "Northern Signal"}}));
 
-    const auto in1979 = stack.proxy->searchMovies(QStringLiteral("Northern Signal"), 1979);
+    const auto in1979 = stack.proxy->filmSearchHits(QStringLiteral("Northern Signal"), 1979);
     ASSERT_TRUE(in1979.has_value());
     ASSERT_EQ(in1979->size(), 1u);
-    EXPECT_EQ((*in1979)[0]["id"], 5001);
-    EXPECT_EQ((*in1979)[0]["firstAired"], "1979-01-01");
+    EXPECT_EQ((*in1979)[0].tvdbId, 5001);
+    EXPECT_EQ((*in1979)[0].firstAired, QStringLiteral("1979-01-01"));
     EXPECT_EQ(stack.service.requests().at(1).params, (Json{{"query", "Northern Signal"}, {"year", 1979}}));
 
-    ASSERT_TRUE(stack.proxy->searchMovies(QStringLiteral("northern signal"), 1850));
-    ASSERT_TRUE(stack.proxy->searchMovies(QStringLiteral("northern signal"), 1979));
+    ASSERT_TRUE(stack.proxy->filmSearchHits(QStringLiteral("northern signal"), 1850));
+    ASSERT_TRUE(stack.proxy->filmSearchHits(QStringLiteral("northern signal"), 1979));
     EXPECT_EQ(stack.service.requestCount("search_movie"), 2u);
 }
 

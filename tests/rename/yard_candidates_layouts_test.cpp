@@ -29,7 +29,7 @@ TEST(YardCandidates, SeriesSearchCandidatesReadTheIdentifierAndDatesInOrder) {
          R"({"id":44,"_tvdbOnly":true,"name":"N","firstAired":"1998","image_url":"u"})"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(compact(vlx::seriesSearchCandidate(Json::parse(c.result), QStringLiteral("N"))),
+        EXPECT_EQ(compact(vlx::seriesSearchCandidate(vlx::searchHitRecordOf(Json::parse(c.result)), QStringLiteral("N"))),
                   QString::fromUtf8(c.expected))
             << c.result;
     }
@@ -37,8 +37,9 @@ TEST(YardCandidates, SeriesSearchCandidatesReadTheIdentifierAndDatesInOrder) {
 
 TEST(YardCandidates, FilmLayoutsKeepTheirKeyOrder) {
     const vlx::NamingSettings english;
-    const Json hit = Json::parse(R"({"id":"5003","name":"L'Été Dernier","primary_name":"L'Été Dernier",
-        "translations":{"fra":"L'Été Dernier","eng":"Last Summer"},"firstAired":"1998-06-01","year":1998})");
+    const vlx::SearchHitRecord hit =
+        vlx::searchHitRecordOf(Json::parse(R"({"id":"5003","name":"L'Été Dernier","primary_name":"L'Été Dernier",
+        "translations":{"fra":"L'Été Dernier","eng":"Last Summer"},"firstAired":"1998-06-01","year":1998})"));
     EXPECT_EQ(compact(vlx::filmSearchCandidate(hit, english)),
               QStringLiteral(R"({"id":"5003","title":"Last Summer","release_date":"1998-06-01"})"));
     EXPECT_EQ(
@@ -47,8 +48,12 @@ TEST(YardCandidates, FilmLayoutsKeepTheirKeyOrder) {
     EXPECT_EQ(compact(vlx::seriesCandidateFromSearch(hit, english)),
               QStringLiteral(
                   R"({"id":5003,"name":"Last Summer","first_air_date":"1998-06-01","image_url":"","_tvdbOnly":true})"));
-    EXPECT_EQ(compact(vlx::filmSearchCandidate(Json::parse(R"({"name":"A"})"), english)),
+    EXPECT_EQ(compact(vlx::filmSearchCandidate(vlx::searchHitRecordOf(Json::parse(R"({"name":"A"})")), english)),
               QStringLiteral(R"({"id":null,"title":"A","release_date":null})"));
+    // Values that are not texts are copied as the service wrote them too.
+    EXPECT_EQ(compact(vlx::filmSearchCandidate(
+                  vlx::searchHitRecordOf(Json::parse(R"({"tvdb_id":5001,"name":"B","release_date":1979.5})")), english)),
+              QStringLiteral(R"({"id":5001,"title":"B","release_date":1979.5})"));
     EXPECT_EQ(compact(vlx::userFilmCandidate(5001, QStringLiteral(" Northern Signal "), QStringLiteral("1979"), true)),
               QStringLiteral(R"({"id":5001,"title":"Northern Signal","release_date":"1979","_userMatch":true})"));
     EXPECT_EQ(compact(vlx::userFilmCandidate(5001, QStringLiteral("N"), QString(), false)),
@@ -58,10 +63,10 @@ TEST(YardCandidates, FilmLayoutsKeepTheirKeyOrder) {
 // The series hits of the real client: one of them carries its identifier as text.
 TEST(YardCandidates, ManualSearchCandidatesFromTheServiceHaveNumericIdentifiers) {
     vlx::test::MetadataStack stack;
-    const auto hits = stack.proxy->searchSeries(QStringLiteral("Harbour Lights"));
+    const auto hits = stack.proxy->seriesSearchHits(QStringLiteral("Harbour Lights"));
     ASSERT_TRUE(hits.has_value());
     std::vector<Json> candidates;
-    for (const Json& hit : *hits) candidates.push_back(vlx::seriesCandidateFromSearch(hit, stack.proxy->naming()));
+    for (const vlx::SearchHitRecord& hit : *hits) candidates.push_back(vlx::seriesCandidateFromSearch(hit, stack.proxy->naming()));
     ASSERT_EQ(candidates.size(), 2u);
     EXPECT_EQ(vlx::candidatesText(candidates),
               QStringLiteral(R"([{"id":81189,"name":"Harbour Lights","first_air_date":"2004-01-01",)"
@@ -112,14 +117,15 @@ TEST(YardCandidates, ListHelpersFilterByYearIdentifierAndSlug) {
     EXPECT_FALSE(vlx::candidateHasId(undated));
     EXPECT_TRUE(vlx::candidateIdIn(later, {QStringLiteral("2")}));
 
-    const Json hit = Json::parse(R"({"id":7,"tvdb_id":"81189","slug":"Harbour-Lights"})");
+    const vlx::SearchHitRecord hit =
+        vlx::searchHitRecordOf(Json::parse(R"({"id":7,"tvdb_id":"81189","slug":"Harbour-Lights"})"));
     EXPECT_EQ(vlx::filmResultIdText(hit), QStringLiteral("81189"));
-    EXPECT_EQ(vlx::filmResultIdText(Json::parse(R"({"tvdbId":3})")), QString());
-    EXPECT_EQ(vlx::seriesResultIdText(Json::parse(R"({"tvdbId":3})")), QStringLiteral("3"));
+    EXPECT_EQ(vlx::filmResultIdText(vlx::searchHitRecordOf(Json::parse(R"({"tvdbId":3})"))), QString());
+    EXPECT_EQ(vlx::seriesResultIdText(vlx::searchHitRecordOf(Json::parse(R"({"tvdbId":3})"))), QStringLiteral("3"));
     EXPECT_FALSE(vlx::notInYearResults(hit, {QStringLiteral("81189")}));
     EXPECT_TRUE(vlx::notInYearResults(hit, {QStringLiteral("7")}));
     EXPECT_TRUE(vlx::slugMatches(hit, QStringLiteral("harbour-lights")));
-    EXPECT_FALSE(vlx::slugMatches(Json::parse(R"({"id":7})"), QStringLiteral("harbour-lights")));
+    EXPECT_FALSE(vlx::slugMatches(vlx::searchHitRecordOf(Json::parse(R"({"id":7})")), QStringLiteral("harbour-lights")));
 
     vlx::MatchIdText link;
     EXPECT_EQ(vlx::linkSlugQuery(link), QString());

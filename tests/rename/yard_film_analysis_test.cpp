@@ -139,8 +139,9 @@ TEST_F(FilmAnalysisTest, WithoutAUsableMatchTheFileNameGivesTheNameForReview) {
 
 TEST_F(FilmAnalysisTest, AWeakTitleMatchWaitsForReview) {
     const std::string hit = R"({"ok":true,"results":[{"tvdb_id":5002,"name":"Signal North","year":2011}]})";
-    ASSERT_LT(bestTitleMatch(u"Northern Signal"_s, Json::parse(hit)["results"][0]).score, 70);
-    ASSERT_GE(bestTitleMatch(u"Northern Signal"_s, Json::parse(hit)["results"][0]).score, 40);
+    const SearchHitNames names = searchHitNamesOf(Json::parse(hit)["results"][0]);
+    ASSERT_LT(bestTitleMatch(u"Northern Signal"_s, names).score, 70);
+    ASSERT_GE(bestTitleMatch(u"Northern Signal"_s, names).score, 40);
     stack.service.queueReply(FakeMetadataService::Reply{200, hit}, "search_movie");
     const MediaItem item = analysed(u"Northern.Signal.mkv"_s, stack.proxy.get());
     SCOPED_TRACE(item.matchDebugLog.value_or(QString()).toStdString());

@@ -29,11 +29,11 @@ TEST_F(YardTvAnalysisTest, SiblingsAreTheItemsDirectlyInTheSameFolder) {
     save(at(QStringLiteral("/media/a_b%/percent.mkv"), tv));
 
     const QString path = QStringLiteral("/media/a_b/new.mkv");
-    EXPECT_EQ(pathsOf(vlx::folderSiblingItems(*database, path, tv, std::nullopt)),
+    EXPECT_EQ(pathsOf(vlx::folderSiblingItems(*database, path, vlx::YardItemType::Tv, std::nullopt)),
               QStringList{QStringLiteral("/media/a_b/one.mkv")});
     EXPECT_EQ(pathsOf(vlx::folderSiblingItems(*database, path, std::nullopt, std::nullopt)),
               (QStringList{QStringLiteral("/media/a_b/film.mkv"), QStringLiteral("/media/a_b/one.mkv")}));
-    EXPECT_TRUE(vlx::folderSiblingItems(*database, path, tv, first).empty());
+    EXPECT_TRUE(vlx::folderSiblingItems(*database, path, vlx::YardItemType::Tv, first).empty());
 }
 
 struct ConsensusCase {

@@ -35,12 +35,13 @@ TEST_F(YardTvAnalysisTest, EpisodesAreFoundByTitleAcrossTheSeasons) {
 }
 
 TEST_F(YardTvAnalysisTest, EpisodeTitlesChooseASeriesOnlyWithAClearLead) {
-    const auto hit = [](qint64 id) { return Json{{"tvdb_id", id}, {"name", "Harbour Lights"}}; };
-    const std::vector<Json> bothSeries{hit(81190), hit(81189)};
+    const auto hit = [](qint64 id) { return vlx::searchHitRecordOf(Json{{"tvdb_id", id}, {"name", "Harbour Lights"}}); };
+    const std::vector<vlx::SearchHitRecord> bothSeries{hit(81190), hit(81189)};
     QStringList log;
     const auto chosen = vlx::verifyEpisodeTitles(*stack.proxy, QStringLiteral(" The Keeper "), bothSeries, 1, 1, log);
     ASSERT_TRUE(chosen.has_value());
-    EXPECT_EQ(chosen->result, hit(81189));
+    ASSERT_LT(chosen->resultIndex, bothSeries.size());
+    EXPECT_EQ(bothSeries[chosen->resultIndex].tvdbId, 81189);
     EXPECT_EQ(episodeCode(chosen->episode), QStringLiteral("S1E1 The Keeper"));
     EXPECT_EQ(
         log,
@@ -49,8 +50,9 @@ TEST_F(YardTvAnalysisTest, EpisodeTitlesChooseASeriesOnlyWithAClearLead) {
             QStringLiteral("Episode-title verification: chose 'Harbour Lights' — 'The Keeper' scored 105.")}));
 
     // Names are put into the log as they stand, even with "%1" in them.
-    const std::vector<Json> oddNames{Json{{"tvdb_id", 81189}, {"name", "Harbour %1 Lights"}},
-                                     Json{{"tvdb_id", 81190}, {"name", "Harbour %2"}}};
+    const std::vector<vlx::SearchHitRecord> oddNames{
+        vlx::searchHitRecordOf(Json{{"tvdb_id", 81189}, {"name", "Harbour %1 Lights"}}),
+        vlx::searchHitRecordOf(Json{{"tvdb_id", 81190}, {"name", "Harbour %2"}})};
     log.clear();
     ASSERT_TRUE(vlx::verifyEpisodeTitles(*stack.proxy, QStringLiteral("The Keeper"), oddNames, 1, 1, log).has_value());
     EXPECT_EQ(
@@ -61,7 +63,7 @@ TEST_F(YardTvAnalysisTest, EpisodeTitlesChooseASeriesOnlyWithAClearLead) {
 
     const struct {
         const char* label;
-        std::vector<Json> results;
+        std::vector<vlx::SearchHitRecord> results;
         QString title;
     } refusals[] = {
         {"a tie", {hit(81189), hit(81189)}, QStringLiteral("The Keeper")},
@@ -77,13 +79,14 @@ TEST_F(YardTvAnalysisTest, EpisodeTitlesChooseASeriesOnlyWithAClearLead) {
 }
 
 TEST_F(YardTvAnalysisTest, CandidateNamesComeFromTheResultOrTheSeriesInTheLanguage) {
-    const Json withTranslations{{"tvdb_id", 81189},
-                                {"name", "Harbour Lights"},
-                                {"primary_name", "Harbour Lights"},
-                                {"translations", {{"eng", "Harbour Lights"}, {"fra", "Les Feux du Port"}}}};
+    const vlx::SearchHitRecord withTranslations =
+        vlx::searchHitRecordOf(Json{{"tvdb_id", 81189},
+                                    {"name", "Harbour Lights"},
+                                    {"primary_name", "Harbour Lights"},
+                                    {"translations", {{"eng", "Harbour Lights"}, {"fra", "Les Feux du Port"}}}});
     EXPECT_EQ(vlx::seriesCandidateName(*stack.proxy, withTranslations, 81189, QStringLiteral("fra")),
               QStringLiteral("Les Feux du Port"));
-    const Json bare{{"tvdb_id", 81189}, {"name", "Harbour Lights"}};
+    const vlx::SearchHitRecord bare = vlx::searchHitRecordOf(Json{{"tvdb_id", 81189}, {"name", "Harbour Lights"}});
     EXPECT_EQ(vlx::seriesCandidateName(*stack.proxy, bare, 81189, QStringLiteral("fra")),
               QStringLiteral("Les Feux du Port"));
     EXPECT_EQ(vlx::seriesCandidateName(*stack.proxy, bare, std::nullopt, QStringLiteral("fra")),

@@ -88,7 +88,7 @@ std::optional<MoviePick> pickMovieWithFallback(const QString& name, std::optiona
     const auto confirmed =
         pickByNativeLanguage(name, fitting, nativeNameScore(static_cast<int>(fitting.size())), fetch, 100);
     if (!confirmed) return std::nullopt;
-    return MoviePick{resultImageUrl(confirmed->record), confirmed->id};
+    return MoviePick{confirmed->record.imageUrl, confirmed->id};
 }
 
 double weightedTokenMatch(const QStringList& words, const QStringList& otherWords) {
@@ -207,10 +207,11 @@ MovieLookupOutcome MovieMatcher::matchMovie(const QString& name, std::optional<i
         queries.push_back({drop, false, true});
     }
 
-    const NativeRecordFetch fetch = [this](qint64 id, const QString& language) -> std::optional<Json> {
+    const NativeRecordFetch fetch = [this](qint64 id, const QString& language) -> std::optional<NativeRecord> {
         const auto record = proxy_.getMovie(id, language);
         if (!record) throw std::runtime_error(record.error().text.toStdString());
-        return *record;
+        if (!*record) return std::nullopt;
+        return nativeRecordOf(**record);
     };
     for (const Query& query : queries) {
         const auto found = query.withYear ? proxy_.filmSearchHits(query.text, year) : proxy_.filmSearchHits(query.text);

@@ -5,8 +5,6 @@
 #include "app/library/identify/title_normalization.h"
 #include "app/library/metadata/metadata_language.h"
 #include "app/library/metadata/record_names.h"
-#include "app/library/metadata/record_readers.h"
-#include "app/library/metadata/search_hit.h"
 
 #include <QDebug>
 #include <QRegularExpression>
@@ -58,12 +56,9 @@ QString withoutFirstMatch(QString text, const QRegularExpression& pattern) {
     return text;
 }
 
-std::optional<qint64> resultId(const Json& result) {
-    return wholeNumberOf(searchHitOf(result).id);
-}
-
-QString fetchedNameOf(const std::optional<Json>& record) {
-    return record ? recordNameOrTitle(*record) : QString();
+QString fetchedNameOf(const std::optional<NativeRecord>& record) {
+    if (!record) return {};
+    return record->names.name.isEmpty() ? record->names.title : record->names.name;
 }
 
 }  // namespace
@@ -108,21 +103,22 @@ NativeNameScorer nativeNameScore(int resultCount) {
     };
 }
 
-namespace {
+NativeRecord nativeRecordOf(const Json& reply) {
+    return NativeRecord{searchHitNamesOf(reply), trimmedTextOf(fieldOf(reply, "image_url"))};
+}
 
-// The confirmation over the ids of the results, in their order.
-std::optional<NativeConfirmation> pickByNativeLanguageOfIds(const QString& fileName,
-                                                            const std::vector<std::optional<qint64>>& ids,
-                                                            const NativeNameScorer& scorer,
-                                                            const NativeRecordFetch& fetch, int threshold) {
+std::optional<NativeConfirmation> pickByNativeLanguage(const QString& fileName,
+                                                       const std::vector<std::optional<qint64>>& resultIds,
+                                                       const NativeNameScorer& scorer, const NativeRecordFetch& fetch,
+                                                       int threshold) {
     const QStringList languages = languagesForScript(fileName).mid(0, kNativeLanguages);
     if (languages.isEmpty()) return std::nullopt;
     std::optional<NativeConfirmation> best;
-    for (std::size_t index = 0; index < ids.size() && index < kNativeResults; ++index) {
-        const std::optional<qint64> id = ids[index];
+    for (std::size_t index = 0; index < resultIds.size() && index < kNativeResults; ++index) {
+        const std::optional<qint64> id = resultIds[index];
         if (!id || *id == 0) continue;
         for (const QString& language : languages) {
-            std::optional<Json> record;
+            std::optional<NativeRecord> record;
             try {
                 record = fetch(*id, language);
             } catch (const std::exception& error) {
@@ -143,24 +139,13 @@ std::optional<NativeConfirmation> pickByNativeLanguageOfIds(const QString& fileN
     return best;
 }
 
-}  // namespace
-
 std::optional<NativeConfirmation> pickByNativeLanguage(const QString& fileName,
                                                        const std::vector<SearchHitRecord>& results,
                                                        const NativeNameScorer& scorer, const NativeRecordFetch& fetch,
                                                        int threshold) {
     std::vector<std::optional<qint64>> ids;
     for (const SearchHitRecord& hit : results) ids.push_back(hit.tvdbIdAnySpelling);
-    return pickByNativeLanguageOfIds(fileName, ids, scorer, fetch, threshold);
-}
-
-std::optional<NativeConfirmation> pickByNativeLanguage(const QString& fileName, const Json& results,
-                                                       const NativeNameScorer& scorer, const NativeRecordFetch& fetch,
-                                                       int threshold) {
-    if (!results.is_array()) return std::nullopt;
-    std::vector<std::optional<qint64>> ids;
-    for (const Json& result : results) ids.push_back(resultId(result));
-    return pickByNativeLanguageOfIds(fileName, ids, scorer, fetch, threshold);
+    return pickByNativeLanguage(fileName, ids, scorer, fetch, threshold);
 }
 
 QString chooseDisplayName(const SearchHitNames& record, const QString& matchedName, const QString& language,
@@ -168,21 +153,11 @@ QString chooseDisplayName(const SearchHitNames& record, const QString& matchedNa
     return bestRecordName(record, language, ownLanguageTitles, matchedName);
 }
 
-QString chooseDisplayName(const Json& record, const QString& matchedName, const QString& language,
-                          bool ownLanguageTitles) {
-    return chooseDisplayName(searchHitNamesOf(record), matchedName, language, ownLanguageTitles);
-}
-
 QString displayNameOrFallback(const SearchHitNames& record, const QString& matchedName, const QString& fileName,
                               const QString& language, bool ownLanguageTitles) {
     const QString chosen = chooseDisplayName(record, matchedName, language, ownLanguageTitles);
     if (!chosen.isEmpty()) return chosen;
     return matchedName.isEmpty() ? fileName : matchedName;
-}
-
-QString displayNameOrFallback(const Json& record, const QString& matchedName, const QString& fileName,
-                              const QString& language, bool ownLanguageTitles) {
-    return displayNameOrFallback(searchHitNamesOf(record), matchedName, fileName, language, ownLanguageTitles);
 }
 
 }  // namespace vlx

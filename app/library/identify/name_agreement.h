@@ -38,30 +38,40 @@ using NativeNameScorer = std::function<int(const QString& fileName, const QStrin
 // result, when the names agree once dressed; otherwise 0.
 NativeNameScorer nativeNameScore(int resultCount);
 
+// What a record fetched in another language gives the confirmation.
+struct NativeRecord {
+    SearchHitNames names;
+    QString imageUrl;  // "image_url", trimmed; empty without one
+};
+// A detail reply of the service read into what the confirmation keeps of it.
+NativeRecord nativeRecordOf(const Json& reply);
+
 // A search result confirmed by its name in a language of the file name's script.
 struct NativeConfirmation {
     qint64 id = 0;
     QString language;
     QString fetchedName;
-    Json record;
+    NativeRecord record;
     int score = 0;
 };
 
 // Fetches a record in a language; nothing when the service has none. May throw.
-using NativeRecordFetch = std::function<std::optional<Json>(qint64 id, const QString& language)>;
+using NativeRecordFetch = std::function<std::optional<NativeRecord>(qint64 id, const QString& language)>;
 
-// Confirms one of the first 3 results by fetching it in the first 2 languages
-// of the file name's script and scoring the fetched name; the first result
-// with the best score of at least `threshold` wins, and a result whose first
-// language scores is not fetched again. A fetch that throws counts as no
-// name. Nothing when the name's script has no languages or nothing scores.
-// Blocking when the fetch is.
+// Confirms one of the first 3 results, given by their ids in order, by
+// fetching it in the first 2 languages of the file name's script and scoring
+// the fetched name ("name", else "title"); the first result with the best
+// score of at least `threshold` wins, and a result whose first language
+// scores is not fetched again. A fetch that throws counts as no name. Nothing
+// when the name's script has no languages or nothing scores. Blocking when
+// the fetch is.
 std::optional<NativeConfirmation> pickByNativeLanguage(const QString& fileName,
-                                                       const std::vector<SearchHitRecord>& results,
+                                                       const std::vector<std::optional<qint64>>& resultIds,
                                                        const NativeNameScorer& scorer, const NativeRecordFetch& fetch,
                                                        int threshold = 60);
-// The same over hits not yet read into records.
-std::optional<NativeConfirmation> pickByNativeLanguage(const QString& fileName, const Json& results,
+// The same over search hits, by their `tvdbIdAnySpelling`.
+std::optional<NativeConfirmation> pickByNativeLanguage(const QString& fileName,
+                                                       const std::vector<SearchHitRecord>& results,
                                                        const NativeNameScorer& scorer, const NativeRecordFetch& fetch,
                                                        int threshold = 60);
 
@@ -71,13 +81,9 @@ std::optional<NativeConfirmation> pickByNativeLanguage(const QString& fileName, 
 // and the matched name is not; else the primary name. Possibly empty.
 QString chooseDisplayName(const SearchHitNames& record, const QString& matchedName, const QString& language,
                           bool ownLanguageTitles);
-QString chooseDisplayName(const Json& record, const QString& matchedName, const QString& language,
-                          bool ownLanguageTitles);
 
 // `chooseDisplayName`, else the matched name, else the file's name.
 QString displayNameOrFallback(const SearchHitNames& record, const QString& matchedName, const QString& fileName,
-                              const QString& language, bool ownLanguageTitles);
-QString displayNameOrFallback(const Json& record, const QString& matchedName, const QString& fileName,
                               const QString& language, bool ownLanguageTitles);
 
 }  // namespace vlx

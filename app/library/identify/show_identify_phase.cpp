@@ -165,13 +165,13 @@ void identifyShows(const LookupPhaseServices& services, const ShowMissRouting& r
     const IdentifyAttemptBackoff backoff = valueOrThrow(database.run([&now](DbSession& session) {
         return IdentifyAttemptBackoff::load(session, IdentifyAttemptBackoff::Kind::Show, now);
     }));
-    const NativeRecordFetch fetch = [&proxy](qint64 id, const QString& language) -> std::optional<Json> {
+    const NativeRecordFetch fetch = [&proxy](qint64 id, const QString& language) -> std::optional<NativeRecord> {
         const auto text = proxy.localizedSeriesText(id, language);
         if (!text) throw std::runtime_error(text.error().text.toStdString());
         if (!*text) return std::nullopt;
-        return Json{{"name", toStdString((*text)->name)},
-                    {"overview", toStdString((*text)->overview)},
-                    {"language", toStdString((*text)->language)}};
+        NativeRecord record;
+        record.names.name = (*text)->name.trimmed();
+        return record;
     };
 
     QString cursor;

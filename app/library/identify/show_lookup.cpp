@@ -132,8 +132,8 @@ std::optional<SeriesCandidate> pickSeriesFallback(const QString& name, const std
     const auto confirmed =
         pickByNativeLanguage(name, results, nativeNameScore(static_cast<int>(results.size())), fetch, 100);
     if (!confirmed) return std::nullopt;
-    return SeriesCandidate{NameAgreement::Exact, resultImageUrl(confirmed->record),
-                           displayNameFor(searchHitNamesOf(confirmed->record), confirmed->fetchedName, name, naming),
+    return SeriesCandidate{NameAgreement::Exact, confirmed->record.imageUrl,
+                           displayNameFor(confirmed->record.names, confirmed->fetchedName, name, naming),
                            confirmed->id};
 }
 

@@ -4,7 +4,6 @@
 
 #include "app/library/identify/identify_regex.h"
 
-#include <nlohmann/json.hpp>
 
 #include <QSet>
 
@@ -119,10 +118,6 @@ QStringList recordNames(const SearchHitNames& hit) {
     return names;
 }
 
-QStringList recordNames(const nlohmann::ordered_json& record) {
-    return recordNames(searchHitNamesOf(record));
-}
-
 TitleMatch bestTitleMatch(const QString& text, const SearchHitNames& hit) {
     TitleMatch best{-1, recordPrimaryName(hit)};
     for (const QString& name : recordNames(hit)) {
@@ -131,10 +126,6 @@ TitleMatch bestTitleMatch(const QString& text, const SearchHitNames& hit) {
     }
     if (best.score < 0) best.score = 0;
     return best;
-}
-
-TitleMatch bestTitleMatch(const QString& text, const nlohmann::ordered_json& record) {
-    return bestTitleMatch(text, searchHitNamesOf(record));
 }
 
 }  // namespace vlx

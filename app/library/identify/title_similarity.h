@@ -5,8 +5,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <nlohmann/json_fwd.hpp>
-
 namespace vlx {
 
 // How alike two titles are, on a coarse scale: 100 (same letters and digits), 85, 80
@@ -24,10 +22,6 @@ TitleMatch bestTitleMatch(const QString& text, const SearchHitNames& hit);
 // The distinct non-empty names of a hit: name, title, primary name, the
 // translations, then the aliases, in that order.
 QStringList recordNames(const SearchHitNames& hit);
-
-// The same over a reply not yet read into its names.
-TitleMatch bestTitleMatch(const QString& text, const nlohmann::ordered_json& record);
-QStringList recordNames(const nlohmann::ordered_json& record);
 
 // Levenshtein distance over UTF-16 code units.
 int editDistance(const QString& s, const QString& t);

@@ -5,8 +5,6 @@
 #include "app/library/identify/search_text_variants.h"
 #include "app/library/metadata/detail_records.h"
 #include "app/library/metadata/metadata_transport.h"
-#include "app/library/metadata/record_readers.h"
-#include "app/library/metadata/search_hit.h"
 #include "app/library/metadata/vlx_proxy.h"
 
 #include <QDebug>
@@ -23,34 +21,29 @@ using Found = Result<T, NetworkFailure>;
 constexpr int kFirstSearchYear = 1870;
 constexpr int kLastSearchYear = 2100;
 
-QString idText(const Json& record) {
-    return textOf(searchHitOf(record).listedId);
-}
-
 // A candidate in the shape the screens read; none without an id.
-std::optional<MatchCandidate> candidateOf(const Json& record, bool film, const NamingSettings& naming) {
-    const SearchHit hit = searchHitOf(record);
-    const auto id = wholeNumberOf(hit.id);
+std::optional<MatchCandidate> candidateOf(const SearchHitRecord& hit, bool film, const NamingSettings& naming) {
+    const auto id = hit.anyId.wholeNumber();
     if (!id) return std::nullopt;
     MatchCandidate candidate = Json::object();
     candidate["id"] = *id;
     if (film) {
-        candidate["title"] = toStdString(localizedRecordName(record, naming));
-        candidate["release_date"] = toStdString(textOf(hit.released));
+        candidate["title"] = toStdString(localizedRecordName(hit.names, naming));
+        candidate["release_date"] = toStdString(hit.released);
     } else {
-        candidate["name"] = toStdString(localizedRecordName(record, naming));
-        candidate["first_air_date"] = toStdString(textOf(hit.firstAired));
+        candidate["name"] = toStdString(localizedRecordName(hit.names, naming));
+        candidate["first_air_date"] = toStdString(hit.aired.text);
     }
-    candidate["image_url"] = toStdString(trimmedTextOf(hit.imageUrl));
+    candidate["image_url"] = toStdString(hit.pictureUrl);
     candidate["_tvdbOnly"] = true;
-    const QString overview = recordOverview(record).trimmed();
-    if (!overview.isEmpty()) candidate["overview"] = toStdString(overview);
+    if (!hit.overview.isEmpty()) candidate["overview"] = toStdString(hit.overview);
     return candidate;
 }
 
-std::vector<MatchCandidate> candidatesOf(const std::vector<Json>& records, bool film, const NamingSettings& naming) {
+std::vector<MatchCandidate> candidatesOf(const std::vector<SearchHitRecord>& records, bool film,
+                                         const NamingSettings& naming) {
     std::vector<MatchCandidate> candidates;
-    for (const Json& record : records) {
+    for (const SearchHitRecord& record : records) {
         if (auto candidate = candidateOf(record, film, naming)) candidates.push_back(std::move(*candidate));
     }
     return candidates;
@@ -58,7 +51,7 @@ std::vector<MatchCandidate> candidatesOf(const std::vector<Json>& records, bool 
 
 // The first spelling variant that finds anything, trying the text itself no more.
 template <typename Search>
-std::vector<Json> searchVariants(const QString& query, Search search) {
+std::vector<SearchHitRecord> searchVariants(const QString& query, Search search) {
     for (const QString& variant : searchTextVariants(query)) {
         if (variant == query) continue;
         auto records = search(variant);
@@ -188,14 +181,15 @@ ManualSearchAnswer ManualSearch::answerManualSearch(const QString& query, const 
     }
 }
 
-std::vector<Json> ManualSearch::seriesRecords(Run& run, const QString& query) {
-    auto records = orThrow(client_.searchSeries(query));
+std::vector<SearchHitRecord> ManualSearch::seriesRecords(Run& run, const QString& query) {
+    auto records = orThrow(client_.seriesSearchHits(query));
     if (!run.failure) run.failure = client_.searchError(QStringLiteral("ss:") + query.toLower().trimmed());
     return records;
 }
 
-std::vector<Json> ManualSearch::filmRecords(Run& run, const QString& query, std::optional<int> year) {
-    auto records = orThrow(client_.searchMovies(query, year));
+std::vector<SearchHitRecord> ManualSearch::filmRecords(Run& run, const QString& query,
+                                                      std::optional<int> year) {
+    auto records = orThrow(client_.filmSearchHits(query, year));
     // The client keys a failure by the text it sent, with the year it kept.
     QString key = QStringLiteral("sm:") + query.toLower().trimmed();
     if (year && *year >= kFirstSearchYear && *year <= kLastSearchYear) key += QStringLiteral(" @%1").arg(*year);
@@ -218,10 +212,10 @@ std::vector<MatchCandidate> ManualSearch::searchFilmCandidates(Run& run, const Q
         const auto yearRecords = filmRecords(run, query, year);
         if (!yearRecords.empty()) {
             QStringList yearIds;
-            for (const Json& record : yearRecords) yearIds << idText(record);
-            std::vector<Json> merged = yearRecords;
-            for (const Json& record : records) {
-                if (!yearIds.contains(idText(record))) merged.push_back(record);
+            for (const SearchHitRecord& record : yearRecords) yearIds << record.listedId.text;
+            std::vector<SearchHitRecord> merged = yearRecords;
+            for (const SearchHitRecord& record : records) {
+                if (!yearIds.contains(record.listedId.text)) merged.push_back(record);
             }
             records = std::move(merged);
         }
@@ -255,9 +249,8 @@ std::optional<std::vector<MatchCandidate>> ManualSearch::lookupByMatchId(Run& ru
         const QString text = QString(*parsed.slug).replace(u'-', u' ').trimmed();
         const auto records = film ? filmRecords(run, text) : seriesRecords(run, text);
         QStringList ids;
-        for (const Json& record : records) {
-            const SearchHit hit = searchHitOf(record);
-            if (textOf(hit.slug).toLower() == *parsed.slug) ids << textOf(hit.id);
+        for (const SearchHitRecord& hit : records) {
+            if (hit.slug.toLower() == *parsed.slug) ids << hit.anyId.text;
         }
         if (ids.isEmpty()) {
             if (!showSearchPauseMessage(run)) {
@@ -280,7 +273,7 @@ std::optional<std::vector<MatchCandidate>> ManualSearch::lookupByMatchId(Run& ru
         if (film) {
             if (const auto title = orThrow(client_.movieTitleById(id))) name = title->title;
         }
-        if (name.isEmpty()) name = localizedRecordName(*record, client_.naming()).trimmed();
+        if (name.isEmpty()) name = localizedRecordName(searchHitNamesOf(*record), client_.naming()).trimmed();
         if (name.isEmpty()) name = heading.writtenName;
         MatchCandidate candidate = Json::object();
         candidate["id"] = id;

@@ -2,6 +2,7 @@
 
 #include "app/library/metadata/backend_error.h"
 #include "app/library/metadata/match_id_text.h"
+#include "app/library/metadata/search_hit_record.h"
 #include "app/core/json_fields.h"
 
 #include <QObject>
@@ -76,8 +77,8 @@ private:
         std::optional<MetadataServiceError> failure;
     };
 
-    std::vector<Json> seriesRecords(Run& run, const QString& query);
-    std::vector<Json> filmRecords(Run& run, const QString& query, std::optional<int> year = std::nullopt);
+    std::vector<SearchHitRecord> seriesRecords(Run& run, const QString& query);
+    std::vector<SearchHitRecord> filmRecords(Run& run, const QString& query, std::optional<int> year = std::nullopt);
     std::vector<MatchCandidate> searchTvCandidates(Run& run, const QString& query);
     std::vector<MatchCandidate> searchFilmCandidates(Run& run, const QString& query, std::optional<int> year);
     // None when the text should be searched as a name instead.

@@ -95,7 +95,7 @@ Result<QUrl, MetadataServiceError> metadataServiceEndpoint(const SettingsStore& 
 }
 
 std::optional<QString> hostedLookUpsUnavailable(const SettingsStore& settings) {
-    if (!settings.getBool(QString::fromLatin1(kUseOnlineModeKey)).value_or(true))
+    if (!readUseOnlineMode(settings))
         return QStringLiteral("Online mode is off (Settings → General → Connectivity).");
     if (auto endpoint = metadataServiceEndpoint(settings); !endpoint) return endpoint.error().message;
     return std::nullopt;

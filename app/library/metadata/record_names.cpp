@@ -109,17 +109,8 @@ QString bestRecordName(const SearchHitNames& hit, const QString& language, bool 
     return primary;
 }
 
-QString bestRecordName(const Json& hit, const QString& language, bool originalLanguageTitles,
-                       const std::optional<QString>& hint) {
-    return bestRecordName(searchHitNamesOf(hit), language, originalLanguageTitles, hint);
-}
-
 QString localizedRecordName(const SearchHitNames& hit, const NamingSettings& naming) {
     return bestRecordName(hit, naming.language, naming.originalLanguageTitles);
-}
-
-QString localizedRecordName(const Json& hit, const NamingSettings& naming) {
-    return localizedRecordName(searchHitNamesOf(hit), naming);
 }
 
 }  // namespace vlx

@@ -46,9 +46,4 @@ QString bestRecordName(const SearchHitNames& hit, const QString& language, bool 
                        const std::optional<QString>& hint = std::nullopt);
 // The name of a search hit in the client's language.
 QString localizedRecordName(const SearchHitNames& hit, const NamingSettings& naming);
-// The same rules over a reply not yet read into its names.
-QString bestRecordName(const Json& hit, const QString& language, bool originalLanguageTitles,
-                       const std::optional<QString>& hint = std::nullopt);
-QString localizedRecordName(const Json& hit, const NamingSettings& naming);
-
 }  // namespace vlx

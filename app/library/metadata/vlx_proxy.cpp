@@ -127,14 +127,15 @@ Lookup<std::optional<FilmRecord>> VlxProxy::filmDetails(qint64 filmId, Fractiona
     return std::optional<FilmRecord>(filmRecordOf(**record, fractions));
 }
 
-Lookup<std::vector<Json>> VlxProxy::search(const char* action, const QString& prefix, const char* logName,
-                                           const QString& query, std::optional<int> keptYear) {
+Lookup<std::vector<SearchHitRecord>> VlxProxy::search(const char* action, const QString& prefix,
+                                                      const char* logName, const QString& query,
+                                                      std::optional<int> keptYear) {
     const QString q = query.toLower().trimmed();
     {
         std::lock_guard lock(mutex_);
         lastSearchErrorCode_.reset();
     }
-    if (q.isEmpty()) return std::vector<Json>();
+    if (q.isEmpty()) return std::vector<SearchHitRecord>();
     const QString text = keptYear ? QStringLiteral("%1 @%2").arg(q).arg(*keptYear) : q;
     const QString cacheKey = prefix + u"eng:" + text;
     {
@@ -142,7 +143,7 @@ Lookup<std::vector<Json>> VlxProxy::search(const char* action, const QString& pr
         searchFailures_.erase(prefix + text);
         if (!hasLetterOrDigit(q)) {
             lastTriedLanguages_.clear();
-            return std::vector<Json>();
+            return std::vector<SearchHitRecord>();
         }
         if (const auto it = searchCache_.find(cacheKey);
             it != searchCache_.end() && clock_.steadyNow() < it->second.expiresAt) {
@@ -164,12 +165,12 @@ Lookup<std::vector<Json>> VlxProxy::search(const char* action, const QString& pr
             lastSearchErrorCode_ = error.code;
             searchFailures_[prefix + text] = error;
         }
-        return std::vector<Json>();
+        return std::vector<SearchHitRecord>();
     }
-    std::vector<Json> results;
+    std::vector<SearchHitRecord> results;
     if (const Json* list = fieldOf(*reply, "results"); list && list->is_array()) {
         for (const Json& hit : *list) {
-            if (hit.is_object()) results.push_back(searchResultObject(hit));
+            if (hit.is_object()) results.push_back(searchHitRecordOf(searchResultObject(hit)));
         }
     }
     const QStringList tried = triedLanguagesOf(*reply);
@@ -181,21 +182,13 @@ Lookup<std::vector<Json>> VlxProxy::search(const char* action, const QString& pr
     return results;
 }
 
-Lookup<std::vector<Json>> VlxProxy::searchSeries(const QString& query) {
+Lookup<std::vector<SearchHitRecord>> VlxProxy::seriesSearchHits(const QString& query) {
     return search("search_series", QStringLiteral("ss:"), "searchSeries", query, std::nullopt);
 }
 
-Lookup<std::vector<Json>> VlxProxy::searchMovies(const QString& query, std::optional<int> year) {
+Lookup<std::vector<SearchHitRecord>> VlxProxy::filmSearchHits(const QString& query, std::optional<int> year) {
     const std::optional<int> kept = year && *year >= 1870 && *year <= 2100 ? year : std::nullopt;
     return search("search_movie", QStringLiteral("sm:"), "searchMovies", query, kept);
-}
-
-Lookup<std::vector<SearchHitRecord>> VlxProxy::seriesSearchHits(const QString& query) {
-    return searchSeries(query).map(searchHitRecordsOf);
-}
-
-Lookup<std::vector<SearchHitRecord>> VlxProxy::filmSearchHits(const QString& query, std::optional<int> year) {
-    return searchMovies(query, year).map(searchHitRecordsOf);
 }
 
 Lookup<std::optional<LocalizedSeriesText>> VlxProxy::localizedSeriesText(qint64 seriesId,

@@ -58,9 +58,8 @@ public:
     // same cached reply; fractional running times are read as `fractions` says.
     Lookup<std::optional<FilmRecord>> filmDetails(qint64 filmId,
                                                   FractionalMinutes fractions = FractionalMinutes::refused);
-    Lookup<std::vector<Json>> searchSeries(const QString& query);
-    Lookup<std::vector<Json>> searchMovies(const QString& query, std::optional<int> year = std::nullopt);
-    // The same searches, each hit read into its typed record.
+    // The series and film searches, each hit read once into its typed record;
+    // a film year outside 1870-2100 is not sent.
     Lookup<std::vector<SearchHitRecord>> seriesSearchHits(const QString& query);
     Lookup<std::vector<SearchHitRecord>> filmSearchHits(const QString& query, std::optional<int> year = std::nullopt);
     Lookup<std::optional<LocalizedSeriesText>> localizedSeriesText(qint64 seriesId,
@@ -96,7 +95,7 @@ private:
         std::chrono::steady_clock::time_point expiresAt;
     };
     struct TimedSearch {
-        std::vector<Json> results;
+        std::vector<SearchHitRecord> results;
         QStringList triedLanguages;
         std::chrono::steady_clock::time_point expiresAt;
     };
@@ -111,8 +110,8 @@ private:
     Lookup<std::optional<Json>> getRecord(const char* action, const char* replyField, const char* logName,
                                           std::map<QString, TimedRecord>& cache, qint64 id,
                                           const std::optional<QString>& language);
-    Lookup<std::vector<Json>> search(const char* action, const QString& prefix, const char* logName,
-                                     const QString& query, std::optional<int> keptYear);
+    Lookup<std::vector<SearchHitRecord>> search(const char* action, const QString& prefix, const char* logName,
+                                                const QString& query, std::optional<int> keptYear);
     Lookup<QString> seasonLanguage(qint64 seriesId, const std::optional<QString>& language);
     SeasonResult fetchSeason(qint64 seriesId, int season, const QString& language);
     void saveSeason(qint64 seriesId, int season, const QString& language, const std::vector<Json>& episodes,

@@ -1,13 +1,11 @@
 #include "app/rename/yard/analysis/film_analysis.h"
 
-#include "app/library/identify/lookup_results.h"
 #include "app/library/identify/media_name_parser.h"
 #include "app/library/identify/name_agreement.h"
 #include "app/library/identify/search_text_variants.h"
 #include "app/library/identify/search_title_variants.h"
 #include "app/library/identify/title_similarity.h"
 #include "app/library/metadata/detail_records.h"
-#include "app/library/metadata/record_readers.h"
 #include "app/library/metadata/vlx_proxy.h"
 #include "app/rename/engine/generated_name.h"
 #include "app/rename/naming/folder_layouts.h"
@@ -106,20 +104,21 @@ bool confirmUserFilm(MediaItem& item, qint64 id, const ParsedContext& parse, con
 
 // The plain search's best kept while the search with the file's year runs.
 struct SearchBest {
-    Json best;
-    std::vector<Json> results;
+    SearchHitRecord best;
+    std::vector<SearchHitRecord> results;
     int score = 0;
     QString displayName;
 };
 
-std::optional<SearchBest> bestOf(const std::vector<Json>& results, const QString& title, const NamingSettings& naming) {
+std::optional<SearchBest> bestOf(const std::vector<SearchHitRecord>& results, const QString& title,
+                                 const NamingSettings& naming) {
     std::optional<SearchBest> found;
     for (std::size_t i = 0; i < results.size() && i < kResultsCompared; ++i) {
-        const int score = bestTitleMatch(title, results[i]).score;
+        const int score = bestTitleMatch(title, results[i].names).score;
         if (score > (found ? found->score : 0)) found = SearchBest{results[i], results, score, QString()};
     }
     if (found)
-        found->displayName = chooseDisplayName(found->best, QString(), naming.language, naming.originalLanguageTitles);
+        found->displayName = chooseDisplayName(found->best.names, QString(), naming.language, naming.originalLanguageTitles);
     return found;
 }
 
@@ -146,11 +145,11 @@ bool searchFilm(MediaItem& item, const QString& title, const QStringList& querie
     bool yearSearched = false;
     std::optional<SearchBest> plainBest;
     for (const auto& [query, year] : attempts) {
-        std::optional<SearchBest> found = bestOf(lookedUp(client.searchMovies(query, year)), title, naming);
+        std::optional<SearchBest> found = bestOf(lookedUp(client.filmSearchHits(query, year)), title, naming);
         if (year) yearSearched = true;
         const bool confident = found && found->score >= kConfidentScore;
         if (confident && !year && !yearSearched && fileYear) {
-            const std::optional<int> bestYear = wholeYear(recordReleaseDate(found->best));
+            const std::optional<int> bestYear = wholeYear(found->best.releaseYear);
             if (bestYear && std::abs(*bestYear - *fileYear) > 1) {
                 log << QStringLiteral("TVDB movie search: best is from %1, not %2; asking for %2 first.")
                            .arg(*bestYear)
@@ -165,21 +164,21 @@ bool searchFilm(MediaItem& item, const QString& title, const QStringList& querie
         }
         if (year) plainBest.reset();
         if (!found || found->score < kConfidentScore) continue;
-        const std::optional<qint64> id = resultTvdbId(found->best);
+        const std::optional<qint64> id = found->best.listedId.wholeNumber();
         if (!id) continue;
 
         item.tvdbId = *id;
         item.tmdbId.reset();
         const std::optional<FilmRecord> film = lookedUp(client.filmDetails(*id));
         const QString name = filmTitle(client, *id, film, found->displayName);
-        const QString releaseYear = film ? film->heading.releaseYear : recordReleaseDate(found->best);
+        const QString releaseYear = film ? film->heading.releaseYear : found->best.releaseYear;
         log << QStringLiteral("TVDB movie match: %1 (%2) - Score: %3").arg(name, releaseYear).arg(found->score);
         std::vector<Json> candidates;
         for (std::size_t i = 0; i < found->results.size() && i < kCandidatesKept; ++i)
             candidates.push_back(filmSearchCandidate(found->results[i], naming));
         item.candidatesJson = candidatesText(candidates);
         std::optional<QString> genre = film ? film->firstGenre : std::nullopt;
-        if (!genre) genre = firstGenreName(&found->best);
+        if (!genre) genre = found->best.firstGenre;
         applyFilmMatch(item, name, releaseYear, genre, nonEmpty(parse.film.edition), settings);
         item.status = found->score < kReadyScore ? YardStatus::Review : YardStatus::Ready;
         log << yearTip(settings);

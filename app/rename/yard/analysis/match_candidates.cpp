@@ -1,50 +1,44 @@
 #include "app/rename/yard/analysis/match_candidates.h"
 
-#include "app/library/metadata/search_hit.h"
-
 #include <QDebug>
 
 namespace vlx {
 
 namespace {
 
-// A whole number as it is, a text read as one, null when that fails.
-Json wholeNumberOrNull(const Json* value) {
-    if (const auto number = wholeNumberOf(value)) return *number;
+Json wholeNumberOrNull(const SearchHitValue& value) {
+    if (const auto number = value.wholeNumber()) return *number;
     return nullptr;
+}
+
+// The value as the service wrote it; null when it gave none.
+Json writtenJson(const SearchHitValue& value) {
+    if (!value.given) return nullptr;
+    if (value.isText) return toStdString(value.text);
+    return Json::parse(toStdString(value.text));
 }
 
 Json jsonText(const QString& text) {
     return toStdString(text);
 }
 
-Json imageUrlOf(const SearchHit& hit) {
-    return jsonText(trimmedTextOf(hit.imageUrl));
-}
-
 }  // namespace
 
-std::optional<qint64> seriesResultId(const Json& result) {
-    return wholeNumberOf(searchHitOf(result).id);
-}
-
-Json seriesSearchCandidate(const Json& result, const QString& name) {
-    const SearchHit hit = searchHitOf(result);
+Json seriesSearchCandidate(const SearchHitRecord& hit, const QString& name) {
     Json candidate = Json::object();
-    candidate["id"] = hit.id ? wholeNumberOrNull(hit.id) : Json(0);
+    candidate["id"] = hit.anyId.given ? wholeNumberOrNull(hit.anyId) : Json(0);
     candidate["_tvdbOnly"] = true;
     candidate["name"] = jsonText(name);
-    candidate["firstAired"] = jsonText(textOf(hit.firstAired ? hit.firstAired : hit.year));
-    candidate["image_url"] = imageUrlOf(hit);
+    candidate["firstAired"] = jsonText(hit.aired.given ? hit.aired.text : hit.yearText);
+    candidate["image_url"] = jsonText(hit.pictureUrl);
     return candidate;
 }
 
-Json filmSearchCandidate(const Json& result, const NamingSettings& naming) {
-    const SearchHit hit = searchHitOf(result);
+Json filmSearchCandidate(const SearchHitRecord& hit, const NamingSettings& naming) {
     Json candidate = Json::object();
-    candidate["id"] = hit.listedId ? *hit.listedId : Json(nullptr);
-    candidate["title"] = jsonText(localizedRecordName(result, naming));
-    candidate["release_date"] = hit.dated ? *hit.dated : Json(nullptr);
+    candidate["id"] = writtenJson(hit.listedId);
+    candidate["title"] = jsonText(localizedRecordName(hit.names, naming));
+    candidate["release_date"] = writtenJson(hit.dated);
     return candidate;
 }
 
@@ -57,24 +51,22 @@ Json userFilmCandidate(qint64 id, const QString& title, const QString& releaseYe
     return candidate;
 }
 
-Json filmCandidateFromSearch(const Json& result, const NamingSettings& naming) {
-    const SearchHit hit = searchHitOf(result);
+Json filmCandidateFromSearch(const SearchHitRecord& hit, const NamingSettings& naming) {
     Json candidate = Json::object();
-    candidate["id"] = wholeNumberOrNull(hit.id);
-    candidate["title"] = jsonText(localizedRecordName(result, naming));
-    candidate["release_date"] = jsonText(textOf(hit.released));
-    candidate["image_url"] = imageUrlOf(hit);
+    candidate["id"] = wholeNumberOrNull(hit.anyId);
+    candidate["title"] = jsonText(localizedRecordName(hit.names, naming));
+    candidate["release_date"] = jsonText(hit.released);
+    candidate["image_url"] = jsonText(hit.pictureUrl);
     candidate["_tvdbOnly"] = true;
     return candidate;
 }
 
-Json seriesCandidateFromSearch(const Json& result, const NamingSettings& naming) {
-    const SearchHit hit = searchHitOf(result);
+Json seriesCandidateFromSearch(const SearchHitRecord& hit, const NamingSettings& naming) {
     Json candidate = Json::object();
-    candidate["id"] = wholeNumberOrNull(hit.id);
-    candidate["name"] = jsonText(localizedRecordName(result, naming));
-    candidate["first_air_date"] = hit.firstAired ? *hit.firstAired : Json("");
-    candidate["image_url"] = imageUrlOf(hit);
+    candidate["id"] = wholeNumberOrNull(hit.anyId);
+    candidate["name"] = jsonText(localizedRecordName(hit.names, naming));
+    candidate["first_air_date"] = hit.aired.given ? writtenJson(hit.aired) : Json("");
+    candidate["image_url"] = jsonText(hit.pictureUrl);
     candidate["_tvdbOnly"] = true;
     return candidate;
 }
@@ -112,24 +104,24 @@ bool candidateHasId(const Json& candidate) {
     return fieldOf(candidate, "id") != nullptr;
 }
 
-QString filmResultIdText(const Json& result) {
-    return textOf(searchHitOf(result).listedId);
+QString filmResultIdText(const SearchHitRecord& hit) {
+    return hit.listedId.text;
 }
 
-QString seriesResultIdText(const Json& result) {
-    return textOf(searchHitOf(result).id);
+QString seriesResultIdText(const SearchHitRecord& hit) {
+    return hit.anyId.text;
 }
 
-bool notInYearResults(const Json& result, const QSet<QString>& yearResultIds) {
-    return !yearResultIds.contains(filmResultIdText(result));
+bool notInYearResults(const SearchHitRecord& hit, const QSet<QString>& yearResultIds) {
+    return !yearResultIds.contains(filmResultIdText(hit));
 }
 
 bool candidateIdIn(const Json& candidate, const QSet<QString>& ids) {
     return ids.contains(textOf(fieldOf(candidate, "id")));
 }
 
-bool slugMatches(const Json& result, const QString& slug) {
-    return textOf(searchHitOf(result).slug).toLower() == slug;
+bool slugMatches(const SearchHitRecord& hit, const QString& slug) {
+    return hit.slug.toLower() == slug;
 }
 
 QString linkSlugQuery(const MatchIdText& link) {

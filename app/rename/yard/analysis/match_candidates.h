@@ -19,18 +19,14 @@ namespace vlx {
 // readers look for the exact texts "\"_userMatch\":true" and "\"_tvdbOnly\":true".
 // The flags "_tvdbOnly" and "_userMatch" are written only as true.
 
-// The series identifier of a search result: "tvdb_id", else "id", else
-// "tvdbId"; a text is read as a whole number. Nothing when absent or unreadable.
-std::optional<qint64> seriesResultId(const Json& result);
-
 // The series search layout {"id", "_tvdbOnly", "name", "firstAired", "image_url"}:
-// "id" is 0 for a result without any identifier key and null for one that is
-// not a number; `name` is the display name the caller chose.
-Json seriesSearchCandidate(const Json& result, const QString& name);
+// "id" (the hit's `anyId`) is 0 for a hit without any identifier key and null
+// for one that is not a number; `name` is the display name the caller chose.
+Json seriesSearchCandidate(const SearchHitRecord& hit, const QString& name);
 
 // The film search layout {"id", "title", "release_date"}: the identifier and the
 // release date as the service gave them, the title in the client's language.
-Json filmSearchCandidate(const Json& result, const NamingSettings& naming);
+Json filmSearchCandidate(const SearchHitRecord& hit, const NamingSettings& naming);
 
 // The layout of a film the user matched, looked up again: {"id", "title",
 // "release_date" (a four-digit year or "")}, and "_userMatch" when the choice
@@ -39,8 +35,8 @@ Json userFilmCandidate(qint64 id, const QString& title, const QString& releaseYe
 
 // The manual-search layouts: {"id", "title", "release_date", "image_url",
 // "_tvdbOnly"} and {"id", "name", "first_air_date", "image_url", "_tvdbOnly"}.
-Json filmCandidateFromSearch(const Json& result, const NamingSettings& naming);
-Json seriesCandidateFromSearch(const Json& result, const NamingSettings& naming);
+Json filmCandidateFromSearch(const SearchHitRecord& hit, const NamingSettings& naming);
+Json seriesCandidateFromSearch(const SearchHitRecord& hit, const NamingSettings& naming);
 
 // The list as the compact text stored in `candidates_json`.
 QString candidatesText(const std::vector<Json>& candidates);
@@ -56,16 +52,16 @@ void storeTopCandidates(MediaItem& item, const QString& name);
 bool candidateHasYear(const Json& candidate, std::optional<int> year);
 // Whether the candidate's "id" is present and not null.
 bool candidateHasId(const Json& candidate);
-// "tvdb_id", else "id", as text ("" when absent).
-QString filmResultIdText(const Json& result);
-// "tvdb_id", else "id", else "tvdbId", as text ("" when absent).
-QString seriesResultIdText(const Json& result);
+// The hit's `listedId` as text ("" when absent).
+QString filmResultIdText(const SearchHitRecord& hit);
+// The hit's `anyId` as text ("" when absent).
+QString seriesResultIdText(const SearchHitRecord& hit);
 // Whether a plain-search result is missing from the results of the year search.
-bool notInYearResults(const Json& result, const QSet<QString>& yearResultIds);
+bool notInYearResults(const SearchHitRecord& hit, const QSet<QString>& yearResultIds);
 // Whether the candidate's "id" as text is one of `ids`.
 bool candidateIdIn(const Json& candidate, const QSet<QString>& ids);
 // Whether the result's lower-cased "slug" is the wanted one.
-bool slugMatches(const Json& result, const QString& slug);
+bool slugMatches(const SearchHitRecord& hit, const QString& slug);
 // The search text of a pasted link without an identifier: its slug with every
 // "-" made a space, trimmed; "" without a slug.
 QString linkSlugQuery(const MatchIdText& link);

@@ -24,11 +24,6 @@ constexpr size_t kStoredCandidates = 10;
 constexpr size_t kVerifiedResults = 4;
 constexpr int kHighestTitleSeason = 30;
 
-// "name", else "title", of a record or result.
-QString nameOrTitle(const Json& record) {
-    return textOf(firstFieldOf(record, {"name", "title"}));
-}
-
 QString recordNumberText(std::optional<qint64> number) {
     return number ? QString::number(*number) : QString();
 }
@@ -42,12 +37,12 @@ QString withoutLeadingThe(const QString& text) {
     return QString(text).remove(leadingThe).trimmed();
 }
 
-std::vector<Json> searchWithVariants(VlxProxy& client, const QString& showName) {
-    std::vector<Json> results = lookedUp(client.searchSeries(showName));
+std::vector<SearchHitRecord> searchWithVariants(VlxProxy& client, const QString& showName) {
+    std::vector<SearchHitRecord> results = lookedUp(client.seriesSearchHits(showName));
     if (!results.empty()) return results;
     for (const QString& variant : searchTextVariants(showName)) {
         if (variant == showName) continue;
-        results = lookedUp(client.searchSeries(variant));
+        results = lookedUp(client.seriesSearchHits(variant));
         if (!results.empty()) break;
     }
     return results;
@@ -55,21 +50,21 @@ std::vector<Json> searchWithVariants(VlxProxy& client, const QString& showName) 
 
 // The index of the result whose series details fit the path hints best (then
 // the one whose names fit the show name best); the first when none could be read.
-size_t disambiguateByPath(VlxProxy& client, const std::vector<Json>& results, const PathHints& hints,
+size_t disambiguateByPath(VlxProxy& client, const std::vector<SearchHitRecord>& results, const PathHints& hints,
                           const QString& showName, const AnalysisProgress& progress, QStringList& log) {
     const size_t pool = results.size() < 6 ? results.size() : 5;
     size_t bestIndex = 0;
     int bestHint = -1;
     int bestTitle = -1;
     for (size_t index = 0; index < pool; ++index) {
-        const std::optional<qint64> id = seriesResultId(results[index]);
+        const std::optional<qint64> id = results[index].anyId.wholeNumber();
         if (!id) continue;
         reportStage(progress, QStringLiteral("TVDB series details (disambiguation)"));
         std::optional<SeriesRecord> series = lookedUp(client.seriesDetails(*id));
         if (!series) continue;
-        const TitleMatch match = bestTitleMatch(showName, results[index]);
+        const TitleMatch match = bestTitleMatch(showName, results[index].names);
         const SeriesPathFacts facts{match.name.isEmpty() ? series->nameAsWritten : match.name,
-                                    series->airedOn.value_or(textOf(fieldOf(results[index], "firstAired"))),
+                                    series->airedOn.value_or(results[index].firstAired),
                                     std::move(series->studioNames)};
         const int hint = pathHintScore(hints, facts);
         if (hint > bestHint || (hint == bestHint && match.score > bestTitle)) {
@@ -80,16 +75,16 @@ size_t disambiguateByPath(VlxProxy& client, const std::vector<Json>& results, co
     }
     if (bestHint > 0) {
         log << QStringLiteral("TVDB path-hint disambiguation: chose %1 (score %2)")
-                   .arg(nameOrTitle(results[bestIndex]), QString::number(bestHint));
+                   .arg(results[bestIndex].writtenName, QString::number(bestHint));
     }
     return bestIndex;
 }
 
-void storeSeriesCandidates(MediaItem& item, VlxProxy& client, const std::vector<Json>& results,
+void storeSeriesCandidates(MediaItem& item, VlxProxy& client, const std::vector<SearchHitRecord>& results,
                            const QString& language) {
     std::vector<Json> candidates;
     for (size_t index = 0; index < results.size() && index < kStoredCandidates; ++index) {
-        std::optional<qint64> id = seriesResultId(results[index]);
+        std::optional<qint64> id = results[index].anyId.wholeNumber();
         if (id == 0) id.reset();
         candidates.push_back(
             seriesSearchCandidate(results[index], seriesCandidateName(client, results[index], id, language)));
@@ -99,7 +94,7 @@ void storeSeriesCandidates(MediaItem& item, VlxProxy& client, const std::vector<
 
 // The chosen series, its identifier and its score against the show name.
 struct ChosenSeries {
-    Json result;
+    SearchHitRecord result;
     qint64 id = 0;
     int score = 0;
 };
@@ -107,22 +102,28 @@ struct ChosenSeries {
 // Looks the series up again in the languages of the show name's script and
 // takes the result whose name there fits.
 std::optional<ChosenSeries> confirmInOwnScript(VlxProxy& client, const ChosenSeries& chosen,
-                                               const std::vector<Json>& results, size_t chosenIndex,
+                                               const std::vector<SearchHitRecord>& results, size_t chosenIndex,
                                                const QString& showName, QStringList& log) {
-    Json list = Json::array({chosen.result});
+    std::vector<const SearchHitRecord*> list{&chosen.result};
     for (size_t index = 0; index < results.size(); ++index) {
-        if (index != chosenIndex) list.push_back(results[index]);
+        if (index != chosenIndex) list.push_back(&results[index]);
     }
+    std::vector<std::optional<qint64>> ids;
+    for (const SearchHitRecord* result : list) ids.push_back(result->anyId.wholeNumber());
     const auto pick = pickByNativeLanguage(
-        showName, list, [](const QString& a, const QString& b) { return titleSimilarity(a, b); },
-        [&client](qint64 id, const QString& language) { return lookedUp(client.getSeries(id, language)); });
+        showName, ids, [](const QString& a, const QString& b) { return titleSimilarity(a, b); },
+        [&client](qint64 id, const QString& language) -> std::optional<NativeRecord> {
+            const std::optional<Json> reply = lookedUp(client.getSeries(id, language));
+            if (!reply) return std::nullopt;
+            return nativeRecordOf(*reply);
+        });
     if (!pick) return std::nullopt;
-    const auto picked =
-        std::find_if(list.begin(), list.end(), [&](const Json& result) { return seriesResultId(result) == pick->id; });
-    if (picked == list.end()) return std::nullopt;
+    const auto picked = std::find(ids.begin(), ids.end(), std::optional<qint64>(pick->id));
+    if (picked == ids.end()) return std::nullopt;
+    const SearchHitRecord& result = *list[static_cast<size_t>(picked - ids.begin())];
     log << QStringLiteral("TVDB '%1' is '%2' in %3: score %4 against '%5'.")
-               .arg(nameOrTitle(*picked), pick->fetchedName, pick->language, QString::number(pick->score), showName);
-    return ChosenSeries{*picked, pick->id, pick->score};
+               .arg(result.writtenName, pick->fetchedName, pick->language, QString::number(pick->score), showName);
+    return ChosenSeries{result, pick->id, pick->score};
 }
 
 // The episode to apply: by its number, else by the file's episode title;
@@ -164,7 +165,8 @@ std::optional<SeasonEpisodeRecord> lookUpEpisode(VlxProxy& client, qint64 id, in
     return byTitle;
 }
 
-void applySeriesMatch(const EpisodeSeriesSearch& search, const ChosenSeries& chosen, const std::vector<Json>& results) {
+void applySeriesMatch(const EpisodeSeriesSearch& search, const ChosenSeries& chosen,
+                      const std::vector<SearchHitRecord>& results) {
     auto& [item, parse, showName, season, episode, client, settings, log, progress] = search;
     reportStage(progress, QStringLiteral("TVDB episode lookup"));
     const QString language = languageCode3(settings.language);
@@ -187,9 +189,9 @@ void applySeriesMatch(const EpisodeSeriesSearch& search, const ChosenSeries& cho
     QString episodeName = found->writtenName;
     if (episodeName.isEmpty()) episodeName = QStringLiteral("Episode %1").arg(episodeNumber);
 
-    QString show = nameOrTitle(chosen.result);
+    QString show = chosen.result.writtenName;
     if (show.isEmpty()) show = showName;
-    const QString matchedName = bestTitleMatch(showName, chosen.result).name;
+    const QString matchedName = bestTitleMatch(showName, chosen.result.names).name;
     if (const auto own = seriesNameInLanguage(client, chosen.id, language, matchedName)) {
         show = own->second;
         if (own->first != language)
@@ -218,7 +220,7 @@ bool searchAndMatchSeries(const EpisodeSeriesSearch& search) {
     auto& [item, parse, showName, season, episode, client, settings, log, progress] = search;
     reportStage(progress, QStringLiteral("TVDB series search"));
     log << QStringLiteral("Querying TVDB for episode determination...");
-    const std::vector<Json> results = searchWithVariants(client, showName);
+    const std::vector<SearchHitRecord> results = searchWithVariants(client, showName);
     if (results.empty()) {
         log << QStringLiteral("TVDB search returned no results.");
         return false;
@@ -236,16 +238,14 @@ bool searchAndMatchSeries(const EpisodeSeriesSearch& search) {
     std::optional<size_t> chosenIndex;
     if (results.size() >= 2 && !fileTitle.isEmpty()) {
         reportStage(progress, QStringLiteral("Checking episode titles"));
-        if (const auto check = verifyEpisodeTitles(client, fileTitle, results, episode, season, log)) {
-            chosenIndex =
-                static_cast<size_t>(std::find(results.begin(), results.end(), check->result) - results.begin());
-        }
+        if (const auto check = verifyEpisodeTitles(client, fileTitle, results, episode, season, log))
+            chosenIndex = check->resultIndex;
     }
     if (!chosenIndex) chosenIndex = hintMode ? disambiguateByPath(client, results, hints, showName, progress, log) : 0;
 
-    const std::optional<qint64> id = seriesResultId(results[*chosenIndex]);
+    const std::optional<qint64> id = results[*chosenIndex].anyId.wholeNumber();
     if (!id) return false;
-    const TitleMatch match = bestTitleMatch(showName, results[*chosenIndex]);
+    const TitleMatch match = bestTitleMatch(showName, results[*chosenIndex].names);
     ChosenSeries chosen{results[*chosenIndex], *id, match.score};
     if (chosen.score < kAcceptedSeriesScore) {
         reportStage(progress, QStringLiteral("TVDB titles in the file name's script"));
@@ -269,35 +269,35 @@ bool searchAndMatchSeries(const EpisodeSeriesSearch& search) {
 }
 
 std::optional<EpisodeTitleCheck> verifyEpisodeTitles(VlxProxy& client, const QString& title,
-                                                     const std::vector<Json>& results, int episode, int season,
-                                                     QStringList& log) {
+                                                     const std::vector<SearchHitRecord>& results, int episode,
+                                                     int season, QStringList& log) {
     const QString wanted = title.trimmed();
     if (results.size() < 2 || wanted.isEmpty()) return std::nullopt;
     struct Fit {
-        const Json* result;
+        size_t index;
         std::optional<SeasonEpisodeRecord> episode;
         int score;
     };
     std::vector<Fit> fits;
     for (size_t index = 0; index < results.size() && index < kVerifiedResults; ++index) {
-        const Json& result = results[index];
-        const std::optional<qint64> id = seriesResultId(result);
+        const SearchHitRecord& result = results[index];
+        const std::optional<qint64> id = result.anyId.wholeNumber();
         if (!id) continue;
         std::vector<SeasonEpisodeRecord> episodes;
         if (auto fetched = client.seasonEpisodes(*id, season)) {
             episodes = std::move(*fetched);
         } else {
             log << QStringLiteral("Episode-title verification: season fetch failed for '%1' — %2")
-                       .arg(nameOrTitle(result), fetched.error().text);
+                       .arg(result.writtenName, fetched.error().text);
         }
-        Fit fit{&result, std::nullopt, 0};
+        Fit fit{index, std::nullopt, 0};
         for (const SeasonEpisodeRecord& candidate : episodes) {
             const QString name = candidate.fields.name.value_or(QString());
             if (name.isEmpty()) continue;
             // A number sent as text is no evidence of the same episode.
             const bool sameNumber = candidate.byKind.episodeNumber == episode;
             const int score = titleFit(wanted, name) + (sameNumber ? 5 : 0);
-            if (score > fit.score) fit = Fit{&result, candidate, score};
+            if (score > fit.score) fit = Fit{index, candidate, score};
         }
         fits.push_back(std::move(fit));
     }
@@ -305,15 +305,16 @@ std::optional<EpisodeTitleCheck> verifyEpisodeTitles(VlxProxy& client, const QSt
     std::stable_sort(fits.begin(), fits.end(), [](const Fit& a, const Fit& b) { return a.score > b.score; });
     QStringList entries;
     for (const Fit& fit : fits)
-        entries << QStringLiteral("%1=%2").arg(nameOrTitle(*fit.result), QString::number(fit.score));
+        entries << QStringLiteral("%1=%2").arg(results[fit.index].writtenName, QString::number(fit.score));
     log << QStringLiteral("Episode-title verification (S%1 E%2 \"%3\"): ").arg(season).arg(episode).arg(wanted) +
                entries.join(QStringLiteral(", "));
     const Fit& top = fits.front();
     const int second = fits.size() > 1 ? fits[1].score : 0;
     if (top.score < 70 || top.score - second < 15 || !top.episode) return std::nullopt;
     log << QStringLiteral("Episode-title verification: chose '%1' — '%2' scored %3.")
-               .arg(nameOrTitle(*top.result), top.episode->fields.name.value_or(QString()), QString::number(top.score));
-    return EpisodeTitleCheck{*top.result, *top.episode};
+               .arg(results[top.index].writtenName, top.episode->fields.name.value_or(QString()),
+                    QString::number(top.score));
+    return EpisodeTitleCheck{top.index, *top.episode};
 }
 
 std::optional<SeasonEpisodeRecord> findEpisodeByTitle(VlxProxy& client, qint64 seriesId, const QString& title,
@@ -364,13 +365,12 @@ std::optional<SeasonEpisodeRecord> findEpisodeByTitle(VlxProxy& client, qint64 s
     return std::nullopt;
 }
 
-QString seriesCandidateName(VlxProxy& client, const Json& result, std::optional<qint64> seriesId,
+QString seriesCandidateName(VlxProxy& client, const SearchHitRecord& result, std::optional<qint64> seriesId,
                             const QString& language) {
     const bool ownLanguageTitles = client.naming().originalLanguageTitles;
-    const Json* translations = fieldOf(result, "translations");
-    if ((translations && translations->is_object()) || ownLanguageTitles)
-        return chooseDisplayName(result, QString(), language, ownLanguageTitles);
-    QString name = nameOrTitle(result);
+    if (result.translationsListed || ownLanguageTitles)
+        return chooseDisplayName(result.names, QString(), language, ownLanguageTitles);
+    QString name = result.writtenName;
     if (seriesId) {
         if (const auto localized = lookedUp(client.localizedSeriesText(*seriesId, language))) {
             if (!localized->name.isEmpty()) name = localized->name;

@@ -39,15 +39,16 @@ struct EpisodeSeriesSearch {
 };
 bool searchAndMatchSeries(const EpisodeSeriesSearch& search);
 
-// The series search result and its episode that the file's episode title
-// chose, when one of the first 4 results clearly fits better than the others.
+// The series search result (its index in the results) and its episode that
+// the file's episode title chose, when one of the first 4 results clearly fits
+// better than the others.
 struct EpisodeTitleCheck {
-    Json result;
+    size_t resultIndex = 0;
     SeasonEpisodeRecord episode;
 };
 std::optional<EpisodeTitleCheck> verifyEpisodeTitles(VlxProxy& client, const QString& title,
-                                                     const std::vector<Json>& results, int episode, int season,
-                                                     QStringList& log);
+                                                     const std::vector<SearchHitRecord>& results, int episode,
+                                                     int season, QStringList& log);
 
 // The episode of a series whose name fits `title` best (score 50 or more),
 // season by season from season 1 until one fits with 90 or more.
@@ -59,7 +60,7 @@ std::optional<SeasonEpisodeRecord> findEpisodeByTitle(VlxProxy& client, qint64 s
 int titleFit(const QString& title, const QString& name);
 
 // The name a series search result is stored under as a candidate.
-QString seriesCandidateName(VlxProxy& client, const Json& result, std::optional<qint64> seriesId,
+QString seriesCandidateName(VlxProxy& client, const SearchHitRecord& result, std::optional<qint64> seriesId,
                             const QString& language);
 
 }  // namespace vlx

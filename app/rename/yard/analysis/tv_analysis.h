@@ -48,6 +48,6 @@ std::optional<qint64> consensusSeriesId(LibraryDatabase& database, const MediaIt
 // The Switching Yard items directly in the folder of `path` (of `type` when
 // given), without the one whose id is `leaveOut`.
 std::vector<MediaItem> folderSiblingItems(LibraryDatabase& database, const QString& path,
-                                          const std::optional<QString>& type, std::optional<qint64> leaveOut);
+                                          std::optional<YardItemType> type, std::optional<qint64> leaveOut);
 
 }  // namespace vlx

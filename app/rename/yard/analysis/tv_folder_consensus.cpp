@@ -27,7 +27,7 @@ bool isUsersMatch(const MediaItem& item) {
 }  // namespace
 
 std::vector<MediaItem> folderSiblingItems(LibraryDatabase& database, const QString& path,
-                                          const std::optional<QString>& type, std::optional<qint64> leaveOut) {
+                                          std::optional<YardItemType> type, std::optional<qint64> leaveOut) {
     const QString folder = parentPath(path);
     // The folder test of every query of rows under a folder: exact paths in the
     // POSIX style, so "_" and "%" in folder names are no wildcards.
@@ -55,7 +55,7 @@ std::optional<qint64> consensusSeriesId(LibraryDatabase& database, const MediaIt
     if (hint && !fitsFolderHint(item.fileName, item.originalPath, *hint)) return std::nullopt;
 
     std::vector<MediaItem> siblings =
-        folderSiblingItems(database, item.originalPath, QStringLiteral("TV"), std::nullopt);
+        folderSiblingItems(database, item.originalPath, YardItemType::Tv, std::nullopt);
     if (hint) {
         std::erase_if(siblings, [&](const MediaItem& sibling) {
             return !fitsFolderHint(sibling.fileName, sibling.originalPath, *hint);

@@ -141,7 +141,7 @@ RelatedSiblingGrouping relatedSiblingGroups(LibraryDatabase& database, qint64 it
     }
     if (!*item) return {};
     const std::vector<MediaItem> siblings =
-        folderSiblingItems(database, (*item)->originalPath, QStringLiteral("TV"), (*item)->id);
+        folderSiblingItems(database, (*item)->originalPath, YardItemType::Tv, (*item)->id);
     return groupRelatedSiblings(**item, siblings, matchedName, searchSeries);
 }
 
