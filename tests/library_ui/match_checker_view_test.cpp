@@ -154,6 +154,41 @@ TEST_F(MatchCheckerViewTest, AutoFixAllFixesEveryFixableIssueOnItsServerInOneBat
     EXPECT_FALSE(checker->state().fixing);
 }
 
+TEST_F(MatchCheckerViewTest, SectionsAndServerBlocksFoldApartAndOpenAgain) {
+    ASSERT_EQ(checker->runAudit(fullRun()).issues, 4);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return buttonIn(u"matchIssue-Ronin.1998.mkv"_s, u"Fix on server"_s); }, 5000));
+    const auto toggle = [&](const QString& name) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        auto* button = view->findChild<QPushButton*>(name);
+        ASSERT_NE(button, nullptr) << name.toStdString();
+        button->click();
+    };
+    const auto cards = [&] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QStringList names;
+        for (const QWidget* card : view->findChildren<QWidget*>(Qt::FindChildrenRecursively))
+            if (card->objectName().startsWith(u"matchIssue-"_s)) names << card->objectName().mid(11);
+        names.sort();
+        return names;
+    };
+    const QStringList all{u"Collateral.2004.mkv"_s, u"Dark.S01E01.mkv"_s, u"Ronin.1998.mkv"_s, u"zzqx.mkv"_s};
+    ASSERT_EQ(cards(), all);
+
+    // Den's "Wrong match" folds alone: Attic's section of the same title stays open.
+    toggle(u"auditSectionFold-Den|Wrong match"_s);
+    EXPECT_EQ(cards(), (QStringList{u"Collateral.2004.mkv"_s, u"Dark.S01E01.mkv"_s, u"zzqx.mkv"_s}));
+    EXPECT_EQ(shownTexts().count(u"Wrong match (1)"_s), 2) << "a folded section lost its header";
+
+    toggle(u"auditServerFold-Attic"_s);
+    EXPECT_EQ(cards(), (QStringList{u"Collateral.2004.mkv"_s, u"zzqx.mkv"_s})) << "Attic's episode stayed";
+    EXPECT_TRUE(shownTexts().contains(u"Attic  (1)"_s));
+    EXPECT_EQ(shownTexts().count(u"Wrong match (1)"_s), 1) << "a folded server still showed its sections";
+
+    toggle(u"auditSectionFold-Den|Wrong match"_s);
+    toggle(u"auditServerFold-Attic"_s);
+    EXPECT_EQ(cards(), all);
+}
+
 TEST_F(MatchCheckerViewTest, TheMediaFilterShowsFilmsOrEpisodesWithTheirCounts) {
     // Only film issues: the Jellyfin episode is matched right.
     jellyfin.setLibraryItems("lib1", {});
