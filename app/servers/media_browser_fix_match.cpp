@@ -238,6 +238,12 @@ ServerMatchWrite MediaBrowserConnection::embyFixMatch(const QString& itemKey, co
         if (!item) return failed(item.error());
         if (!*item) return ServerMatchWrite::refused;
     }
+    // A change sent earlier without an answer may have landed: a retry must
+    // not send it again.
+    if (holdsTargetIds(**item, target)) {
+        qInfo().noquote() << u"[EmbyConnection] fixMatch(" + itemKey + u"): server already on target id — skip";
+        return ServerMatchWrite::taken;
+    }
     changeSent = true;
     const auto written = request_.post(u"/Items/" + itemSegment(key), {}, withTargetIds(**item, target, false));
     if (!written) return failed(written.error());

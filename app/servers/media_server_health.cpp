@@ -6,6 +6,7 @@
 #include "app/servers/server_connection_factory.h"
 
 #include <QDebug>
+#include <QStringList>
 
 namespace vlx::servers {
 namespace {
@@ -79,6 +80,11 @@ void MediaServerHealth::refresh() {
         if (!result.reachable) result.failure = classifyServerFailure((*connection)->lastError(), QUrl(row.url));
         results.push_back(std::move(result));
     }
+    QStringList said;
+    for (const HealthResult& result : results)
+        said << result.name + (result.reachable ? QStringLiteral(" reachable") : QStringLiteral(" unreachable"));
+    qInfo().noquote() << QStringLiteral("[MediaServerHealth] checked %1 server(s)").arg(results.size()) +
+                             (said.isEmpty() ? QString() : u": " + said.join(u", "));
     const QDateTime now = clock_.now();
     publish([&](MediaServerHealthState& state) {
         for (const HealthResult& result : results) {

@@ -237,7 +237,11 @@ std::optional<QString> PlexConnection::plexShowKey(const QString& itemKey) const
 
 std::optional<QString> PlexConnection::plexLibraryAgent(const QString& itemKey) const {
     const std::optional<Json> metadata = firstMetadataOf(itemKey);
-    const auto section = metadata ? serverJsonText(&*metadata, "librarySectionID") : std::nullopt;
+    return metadata ? plexSectionAgent(*metadata) : std::nullopt;
+}
+
+std::optional<QString> PlexConnection::plexSectionAgent(const Json& metadata) const {
+    const auto section = serverJsonText(metadata, "librarySectionID");
     if (!section) return std::nullopt;
     const auto sections = request_.get(QStringLiteral("/library/sections"));
     if (!sections) return std::nullopt;

@@ -71,7 +71,8 @@ public:
 
 protected:
     // A TheTVDB id (TV, on the show) or TMDB id (film) turned into the
-    // library agent's guid and sent as the item's "/match".
+    // library agent's guid and sent as the item's "/match", unless the item
+    // already carries that id.
     ServerMatchWrite writeMatch(const QString& itemKey, const ServerMatchTarget& target) override;
 
 private:
@@ -85,6 +86,8 @@ private:
     // Every Metadata entry of a list endpoint, in pages of 500.
     Result<std::vector<Json>, ServerRequestError> fetchAllPages(const QString& path, const ServerQuery& query) const;
     std::optional<Json> firstMetadataOf(const QString& itemKey) const;
+    // The agent of the library section an item's Metadata entry names.
+    std::optional<QString> plexSectionAgent(const Json& metadata) const;
 
     QString token_;
     ServerRequest request_;

@@ -11,6 +11,19 @@ void logPlexFix(const QString& line) {
     qInfo().noquote() << u"[PlexConnection] " + line;
 }
 
+// Whether a Plex item already carries the id a match would give it: a Guid
+// entry "tvdb://<id>" / "tmdb://<id>" (new agents), or the legacy agent's
+// guid "com.plexapp.agents.thetvdb://<id>?..." / "...themoviedb://<id>...".
+bool plexHoldsTargetId(const Json& metadata, bool isTv, const QString& id) {
+    const QString newAgentId = (isTv ? u"tvdb://" : u"tmdb://") + id;
+    for (const Json* guid : serverJsonObjects(&metadata, "Guid")) {
+        if (serverJsonText(guid, "id") == newAgentId) return true;
+    }
+    const QString legacy = (isTv ? u"com.plexapp.agents.thetvdb://" : u"com.plexapp.agents.themoviedb://") + id;
+    const QString held = serverJsonText(metadata, "guid").value_or(QString());
+    return held == legacy || held.startsWith(legacy + u'?');
+}
+
 // The guid of the first result when it is a "plex://" guid.
 std::optional<QString> plexGuidOf(const Json& result) {
     const std::optional<QString> guid = serverJsonText(result, "guid");
@@ -66,7 +79,14 @@ ServerMatchWrite PlexConnection::writeMatch(const QString& itemKey, const Server
     const QString id = QString::number(*targetId);
     // An episode's match is its show's: the show is what the agent matches.
     const QString key = isTv ? plexShowKey(itemKey).value_or(itemKey) : itemKey;
-    const std::optional<QString> agent = plexLibraryAgent(key);
+    // Read first: a change sent earlier without an answer may have landed,
+    // and a retry must not send it again.
+    const std::optional<Json> metadata = firstMetadataOf(key);
+    if (metadata && plexHoldsTargetId(*metadata, isTv, id)) {
+        logPlexFix(u"fixMatch(" + itemKey + u"): server already on target id — skip (no re-identify)");
+        return ServerMatchWrite::taken;
+    }
+    const std::optional<QString> agent = metadata ? plexSectionAgent(*metadata) : std::nullopt;
 
     QString guid;
     if (agent && agent->startsWith(u"com.plexapp.agents.")) {

@@ -33,7 +33,14 @@ LibraryIdentifyPhases ApplicationIdentification::phases() {
     phases.serverPrePass = [this](IdentifyRun& run) {
         const auto counts =
             servers_.ServerPrePass([&run](const QString& line) { run.setProgress(line); }, run.stopToken());
-        if (!counts) qWarning().noquote() << QStringLiteral("[LibraryIdentify] server pre-pass failed: ") + counts.error();
+        if (!counts) {
+            qWarning().noquote() << QStringLiteral("[LibraryIdentify] server pre-pass failed: ") + counts.error();
+        } else if (counts->episodesMatched > 0 || counts->filmsMatched > 0) {
+            qInfo().noquote() << QStringLiteral("[LibraryIdentify] server pre-pass: %1 episode(s) and %2 film(s) "
+                                                "took their media server's match")
+                                     .arg(counts->episodesMatched)
+                                     .arg(counts->filmsMatched);
+        }
     };
     phases.movies = [this](IdentifyRun& run) {
         identifyMovies(

@@ -2,6 +2,7 @@
 #include "app/db/queries/library_finders.h"
 #include "app/db/tables/server_connections.h"
 #include "app/library/identify/server_identify.h"
+#include "app/library/metadata/metadata_transport.h"
 #include "tests/library/metadata_fixture.h"
 #include "tests/library/qt_printing.h"
 #include "tests/library/scan_fixture.h"
@@ -218,6 +219,33 @@ TEST_P(ServerPrePassKinds, FilmsWithoutPosterTakeTheServerIdsAndTheServiceDetail
     EXPECT_EQ(movie(withPoster).tvdbId, std::nullopt);
     EXPECT_EQ(movie(withPoster).tmdbId, 77);
     EXPECT_EQ(movie(onlyTmdb).tmdbId, 77) << "a film known only by its TMDB id gets no details and is not written";
+}
+
+TEST_P(ServerPrePassKinds, WithoutAServiceEpisodesTakeTheServersShowWhenNamesAgreeAndFilmsItsIds) {
+    ASSERT_TRUE(stack.settings.setString(QString::fromLatin1(kMetadataServiceUrlKey), QString()));
+    FakeMediaServer& server = startServer(GetParam(), QStringLiteral("Den"));
+    server.addLibrary({"7",
+                       "TV",
+                       true,
+                       {episodeOf("/srv/tv/Harbour Lights/Season 1/E01.mkv", kHarbourLights, "Harbour Lights"),
+                        episodeOf("/srv/tv/Fox/E01.mkv", kNorthernSignal, "Northern Signal")}});
+    server.addLibrary({"3", "Films", false, {{"/films/Northern Signal (1979).mkv", "Northern Signal", 603, std::nullopt, ""}}});
+    const qint64 agrees =
+        addEpisode(QStringLiteral("/srv/tv/Harbour Lights/Season 1/E01.mkv"), QStringLiteral("Harbour Lights"));
+    const qint64 otherName = addEpisode(QStringLiteral("/srv/tv/Fox/E01.mkv"), QStringLiteral("The Fox Den"));
+    const qint64 film = addMovie(QStringLiteral("/films/Northern Signal (1979).mkv"), QStringLiteral("Northern Signal"));
+
+    const auto counts = run();
+
+    ASSERT_TRUE(counts) << counts.error().toStdString();
+    EXPECT_EQ(counts->episodesMatched, 1);
+    EXPECT_EQ(counts->filmsMatched, 1);
+    EXPECT_EQ(episode(agrees).seriesTvdbId, kHarbourLights);
+    EXPECT_EQ(episode(agrees).matchStatus, QStringLiteral("Matched"));
+    EXPECT_EQ(episode(otherName).seriesTvdbId, std::nullopt) << "a show of another name was taken";
+    EXPECT_EQ(movie(film).tmdbId, 603);
+    EXPECT_EQ(movie(film).matchStatus, QStringLiteral("Matched"));
+    EXPECT_EQ(stack.service.requestCount("get_series"), 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryServerType, ServerPrePassKinds, ::testing::Values(ServerKind::plex, ServerKind::jellyfin, ServerKind::emby),

@@ -38,7 +38,7 @@ protected:
     void SetUp() override {
         MatchAuditTest::SetUp();
         writeUseOnlineMode(*settings, true);
-        fixes = std::make_unique<ServerMatchFixes>(database, connections, *checker, clock);
+        fixes = std::make_unique<ServerMatchFixes>(database, connections, *checker, clock, nullptr, fixLimit());
         view = std::make_unique<MatchCheckerView>(MatchCheckerViewServices{
             *checker,
             *fixes,
@@ -87,6 +87,8 @@ protected:
     }
     // Whether the page is given the rename area's rename of an issue's file.
     virtual bool renamesFiles() const { return false; }
+    // How long one fix on a server may take.
+    virtual std::chrono::milliseconds fixLimit() const { return servers::kServerMatchWriteLimit; }
     // Stands for the Fix match dialog of "Identify" (not offered when empty).
     std::function<void(QWidget*, FixMatchRequest, std::function<void()>)> fixDialog;
     QStringList shownTexts() const {
@@ -106,10 +108,11 @@ protected:
             if (button->text() == text) return button;
         return nullptr;
     }
-    bool noticeShown(const QString& title) const {
+    bool noticeShown(const QString& title) const { return noticeSeverity(title).has_value(); }
+    std::optional<NoticeSeverity> noticeSeverity(const QString& title) const {
         for (const NoticeBar* bar : NoticeHost::of(view.get())->bars())
-            if (bar->title() == title) return true;
-        return false;
+            if (bar->title() == title) return bar->severity();
+        return std::nullopt;
     }
 
     vlx::test::BackgroundThreads threads;

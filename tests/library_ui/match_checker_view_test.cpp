@@ -154,6 +154,41 @@ TEST_F(MatchCheckerViewTest, AutoFixAllFixesEveryFixableIssueOnItsServerInOneBat
     EXPECT_FALSE(checker->state().fixing);
 }
 
+TEST_F(MatchCheckerViewTest, SectionsAndServerBlocksFoldApartAndOpenAgain) {
+    ASSERT_EQ(checker->runAudit(fullRun()).issues, 4);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return buttonIn(u"matchIssue-Ronin.1998.mkv"_s, u"Fix on server"_s); }, 5000));
+    const auto toggle = [&](const QString& name) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        auto* button = view->findChild<QPushButton*>(name);
+        ASSERT_NE(button, nullptr) << name.toStdString();
+        button->click();
+    };
+    const auto cards = [&] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QStringList names;
+        for (const QWidget* card : view->findChildren<QWidget*>(Qt::FindChildrenRecursively))
+            if (card->objectName().startsWith(u"matchIssue-"_s)) names << card->objectName().mid(11);
+        names.sort();
+        return names;
+    };
+    const QStringList all{u"Collateral.2004.mkv"_s, u"Dark.S01E01.mkv"_s, u"Ronin.1998.mkv"_s, u"zzqx.mkv"_s};
+    ASSERT_EQ(cards(), all);
+
+    // Den's "Wrong match" folds alone: Attic's section of the same title stays open.
+    toggle(u"auditSectionFold-Den|Wrong match"_s);
+    EXPECT_EQ(cards(), (QStringList{u"Collateral.2004.mkv"_s, u"Dark.S01E01.mkv"_s, u"zzqx.mkv"_s}));
+    EXPECT_EQ(shownTexts().count(u"Wrong match (1)"_s), 2) << "a folded section lost its header";
+
+    toggle(u"auditServerFold-Attic"_s);
+    EXPECT_EQ(cards(), (QStringList{u"Collateral.2004.mkv"_s, u"zzqx.mkv"_s})) << "Attic's episode stayed";
+    EXPECT_TRUE(shownTexts().contains(u"Attic  (1)"_s));
+    EXPECT_EQ(shownTexts().count(u"Wrong match (1)"_s), 1) << "a folded server still showed its sections";
+
+    toggle(u"auditSectionFold-Den|Wrong match"_s);
+    toggle(u"auditServerFold-Attic"_s);
+    EXPECT_EQ(cards(), all);
+}
+
 TEST_F(MatchCheckerViewTest, TheMediaFilterShowsFilmsOrEpisodesWithTheirCounts) {
     // Only film issues: the Jellyfin episode is matched right.
     jellyfin.setLibraryItems("lib1", {});
@@ -524,6 +559,66 @@ TEST_F(MatchCheckerDisagreeTest, APathMappingPickedOnTheCardPairsTheServersFiles
     EXPECT_EQ(ronin.localFilePath, kRoninPath);
     EXPECT_EQ(view->findChild<PathMappingCard*>(), nullptr);
 }
+
+// A single fix whose server answers too late, from the audit list and from
+// the disagreements list: a warning that says whether the change was sent.
+struct LateFixCase {
+    const char* name;
+    bool disagreements;
+    const char* heldMethod;
+    const char* heldPathEnd;
+    servers::ServerMatchWrite write;
+};
+
+void PrintTo(const LateFixCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class MatchCheckerLateFixTest : public MatchCheckerDisagreeTest, public ::testing::WithParamInterface<LateFixCase> {
+protected:
+    std::chrono::milliseconds fixLimit() const override { return std::chrono::milliseconds(300); }
+};
+
+TEST_P(MatchCheckerLateFixTest, AFixWithoutAnAnswerInTimeIsAWarningThatSaysWhetherItWasSent) {
+    const LateFixCase& c = GetParam();
+    plex.setMatches("102", "tmdb-8195", {{{"guid", "plex://movie/ronin"}, {"name", "Ronin"}}});
+    if (c.disagreements) {
+        view->findChild<QPushButton*>(u"matchCheckerModeLocal"_s)->click();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return shownTexts().contains(u"No match issues detected"_s); }, 5000));
+        for (QPushButton* button : view->findChildren<QPushButton*>())
+            if (button->text() == u"Scan servers"_s && button->isVisible()) button->click();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return openRowAt(kRoninPath).has_value(); }, 20000));
+        plex.holdAnswersTo(c.heldMethod, c.heldPathEnd);
+        QAction* fix = moreAction(*openRowAt(kRoninPath), u"Fix on Plex"_s);
+        ASSERT_NE(fix, nullptr);
+        fix->trigger();
+    } else {
+        ASSERT_EQ(checker->runAudit(fullRun()).issues, 4);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return buttonIn(u"matchIssue-Ronin.1998.mkv"_s, u"Fix on server"_s); }, 5000));
+        plex.holdAnswersTo(c.heldMethod, c.heldPathEnd);
+        buttonIn(u"matchIssue-Ronin.1998.mkv"_s, u"Fix on server"_s)->click();
+    }
+    const QString said = unansweredFixText(c.write, fixLimit());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return noticeShown(said); }, 20000)) << said.toStdString();
+    EXPECT_EQ(noticeSeverity(said), NoticeSeverity::Warning);
+    EXPECT_EQ(said.contains(u"may have been applied"_s), c.write == servers::ServerMatchWrite::unconfirmed);
+    EXPECT_FALSE(noticeShown(u"Match set on Plex server"_s));
+    EXPECT_FALSE(noticeShown(u"Match fixed on Plex server"_s));
+    if (c.disagreements) {
+        EXPECT_TRUE(openRowAt(kRoninPath).has_value()) << "an unanswered fix left the list";
+    } else {
+        EXPECT_NE(buttonIn(u"matchIssue-Ronin.1998.mkv"_s, u"Fix on server"_s), nullptr) << "an unanswered fix left the list";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MatchCheckerLateFixTest,
+    ::testing::Values(
+        LateFixCase{"auditListNotSent", false, "GET", "/matches", servers::ServerMatchWrite::noAnswer},
+        LateFixCase{"auditListSent", false, "PUT", "/match", servers::ServerMatchWrite::unconfirmed},
+        LateFixCase{"disagreementsNotSent", true, "GET", "/matches", servers::ServerMatchWrite::noAnswer},
+        LateFixCase{"disagreementsSent", true, "PUT", "/match", servers::ServerMatchWrite::unconfirmed}),
+    [](const ::testing::TestParamInfo<LateFixCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace vlx::match_audit::test

@@ -81,10 +81,11 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         return view->findChild<QPushButton*>(u"serverSyncFilter_" + label);
     }
-    bool noticeShown(const QString& title) const {
+    bool noticeShown(const QString& title) const { return noticeSeverity(title).has_value(); }
+    std::optional<NoticeSeverity> noticeSeverity(const QString& title) const {
         for (const NoticeBar* bar : NoticeHost::of(view.get())->bars())
-            if (bar->title() == title) return true;
-        return false;
+            if (bar->title() == title) return bar->severity();
+        return std::nullopt;
     }
     std::vector<std::string> plexPuts() const {
         std::vector<std::string> puts;
@@ -248,6 +249,45 @@ TEST(ServerSyncRules, CaptionsTitlesAndExplanations) {
     EXPECT_FALSE(offersFixOnServer(row));
     EXPECT_EQ(serverSyncRowExplanation(row), row.note);
 }
+
+// A fix whose server answers too late: a warning that says whether the
+// change was sent, and no "fixed".
+struct SyncLateFixCase {
+    const char* name;
+    const char* heldMethod;
+    const char* heldPathEnd;
+    servers::ServerMatchWrite write;
+};
+
+void PrintTo(const SyncLateFixCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ServerSyncLateFixTest : public ServerSyncViewTest, public ::testing::WithParamInterface<SyncLateFixCase> {};
+
+TEST_P(ServerSyncLateFixTest, AFixWithoutAnAnswerInTimeIsAWarningThatSaysWhetherItWasSent) {
+    const SyncLateFixCase& c = GetParam();
+    const std::chrono::milliseconds limit(300);
+    fixes = std::make_unique<ServerMatchFixes>(database, connections, *checker, clock, nullptr, limit);
+    plex.setMatches("102", "tmdb-8195", {{{"guid", "plex://movie/ronin"}, {"name", "Ronin"}}});
+    open();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return history.last().at.has_value() && settled(); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return buttonIn(u"serverSyncRow_Ronin.1998.mkv"_s, u"Fix on server"_s); }, 5000));
+    plex.holdAnswersTo(c.heldMethod, c.heldPathEnd);
+    buttonIn(u"serverSyncRow_Ronin.1998.mkv"_s, u"Fix on server"_s)->click();
+
+    const QString said = unansweredFixText(c.write, limit);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return noticeShown(said); }, 20000)) << said.toStdString();
+    EXPECT_EQ(noticeSeverity(said), NoticeSeverity::Warning);
+    EXPECT_EQ(said.contains(u"may have been applied"_s), c.write == servers::ServerMatchWrite::unconfirmed);
+    EXPECT_FALSE(noticeShown(u"Match fixed on server"_s));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ServerSyncLateFixTest,
+    ::testing::Values(SyncLateFixCase{"notSent", "GET", "/matches", servers::ServerMatchWrite::noAnswer},
+                      SyncLateFixCase{"sent", "PUT", "/match", servers::ServerMatchWrite::unconfirmed}),
+    [](const ::testing::TestParamInfo<SyncLateFixCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace vlx::match_audit::test

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 namespace {
 
 using vlx::servers::EmbyConnection;
@@ -223,7 +226,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(EmbyFixMatch, KeepsItsUserAndImdbIdAndRefreshesWithReplacement) {
     FakeMediaBrowserServer server(FakeMediaBrowserServer::Flavour::emby, kFixToken);
     ASSERT_TRUE(server.start());
-    holdEpisodeOfSeries(server, {{"Tmdb", "1399"}, {"Imdb", "tt1"}});
+    holdEpisodeOfSeries(server, {{"Tmdb", "1"}, {"Imdb", "tt1"}});
     EmbyConnection connection(server.baseUrl(), QString::fromLatin1(kFixToken));
 
     EXPECT_EQ(connection.fixMatch(QStringLiteral("ep1"), kShowTarget), ServerMatchWrite::taken);
@@ -232,8 +235,9 @@ TEST(EmbyFixMatch, KeepsItsUserAndImdbIdAndRefreshesWithReplacement) {
     EXPECT_EQ(server.requestsTo("/Users").size(), 1u) << "the user was looked up again";
     EXPECT_EQ(providerIds(server, "ser1"), (Ids{{"Tmdb", "1399"}, {"Imdb", "tt1"}, {"Tvdb", "81189"}}));
     EXPECT_EQ(providerIds(server, "ep1"), (Ids{{"Tvdb", "555"}, {"Tmdb", "777"}}));
+    EXPECT_EQ(postsTo(server, "/Items/ser1").size(), 1u) << "a series already on the target was written again";
     const auto refresh = postsTo(server, "/Items/ser1/Refresh");
-    ASSERT_EQ(refresh.size(), 2u);
+    ASSERT_EQ(refresh.size(), 1u);
     EXPECT_EQ(refresh.front().params.find("ReplaceAllMetadata")->second, "true");
 }
 
@@ -310,5 +314,76 @@ INSTANTIATE_TEST_SUITE_P(
                       LateAnswerCase{"embyUsers", "emby", "GET", "/Users", ServerMatchWrite::noAnswer},
                       LateAnswerCase{"embyIdsWrite", "emby", "POST", "/Items/ser1", ServerMatchWrite::unconfirmed}),
     [](const ::testing::TestParamInfo<LateAnswerCase>& info) { return std::string(info.param.name); });
+
+// A change sent without an answer in time and then landing late: the next
+// try reads the item first and sends nothing again.
+struct RetryCase {
+    const char* name;
+    const char* serverType;
+    const char* tvAgent;  // Plex only
+};
+
+void PrintTo(const RetryCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+// Whether the condition comes true within a few seconds.
+template <typename Condition>
+bool comesTrue(Condition condition) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > end) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+}
+
+class RetryAfterUnconfirmed : public ::testing::TestWithParam<RetryCase> {};
+
+TEST_P(RetryAfterUnconfirmed, ReadsTheItemAndDoesNotSendALandedChangeAgain) {
+    using namespace std::chrono_literals;
+    const RetryCase& c = GetParam();
+    const std::string type = c.serverType;
+    if (type == "plex") {
+        FakePlexServer server(kFixToken);
+        ASSERT_TRUE(server.start());
+        holdPlexItems(server, c.tvAgent, "tv.plex.agents.movie");
+        server.setMatches("500", "tvdb-81189",
+                          {{{"guid", "plex://show/5d9c"}, {"name", "The Show"}, {"Guid", {{{"id", "tvdb://81189"}}}}}});
+        server.holdAnswersTo("PUT", "/match");
+        PlexConnection connection(server.baseUrl(), QString::fromLatin1(kFixToken));
+        ASSERT_EQ(connection.fixMatch(QStringLiteral("501"), kShowTarget, 300ms), ServerMatchWrite::unconfirmed);
+        server.answerHeldNow();
+        ASSERT_TRUE(comesTrue([&] { return server.item("500")->contains("guid"); })) << "the late change never landed";
+
+        EXPECT_EQ(connection.fixMatch(QStringLiteral("501"), kShowTarget), ServerMatchWrite::taken);
+        EXPECT_EQ(plexRequestsTo(server, "PUT", "/match").size(), 1u) << "the landed change was sent again";
+        return;
+    }
+    FakeMediaBrowserServer server(
+        type == "emby" ? FakeMediaBrowserServer::Flavour::emby : FakeMediaBrowserServer::Flavour::jellyfin, kFixToken);
+    ASSERT_TRUE(server.start());
+    holdEpisodeOfSeries(server, {{"Tvdb", "1"}});
+    server.holdAnswersTo("POST", "/Items/ser1");
+    std::unique_ptr<vlx::servers::MediaServerConnection> connection;
+    if (type == "emby") {
+        connection = std::make_unique<EmbyConnection>(server.baseUrl(), QString::fromLatin1(kFixToken));
+    } else {
+        connection = std::make_unique<JellyfinConnection>(server.baseUrl(), QString::fromLatin1(kFixToken));
+    }
+    ASSERT_EQ(connection->fixMatch(QStringLiteral("ep1"), kShowTarget, 300ms), ServerMatchWrite::unconfirmed);
+    server.answerHeldNow();
+    ASSERT_TRUE(comesTrue([&] { return providerIds(server, "ser1")["Tvdb"] == "81189"; }))
+        << "the late change never landed";
+
+    EXPECT_EQ(connection->fixMatch(QStringLiteral("ep1"), kShowTarget), ServerMatchWrite::taken);
+    EXPECT_EQ(postsTo(server, "/Items/ser1").size(), 1u) << "the landed change was sent again";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RetryAfterUnconfirmed,
+                         ::testing::Values(RetryCase{"plexNewAgent", "plex", "tv.plex.agents.series"},
+                                           RetryCase{"plexLegacyAgent", "plex", "com.plexapp.agents.thetvdb"},
+                                           RetryCase{"jellyfin", "jellyfin", ""}, RetryCase{"emby", "emby", ""}),
+                         [](const ::testing::TestParamInfo<RetryCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -6,7 +6,8 @@
 # as worth fixing, with how far its dialogue is buried, and its "Scan now"
 # finds nothing left to measure. Then the
 # film's details page on "Movies" plays it in the application's player, which
-# shows its first frame and seeks with the keyboard. Passes on what the
+# shows its first frame and seeks with the keyboard. Last, the keyboard picks
+# the "Strict" sensitivity card of "Library roots". Passes on what the
 # program stored and said.
 set -euo pipefail
 
@@ -70,5 +71,15 @@ if [ -n "$shot" ]; then save_picture "$shot" "$player"; fi
 press Escape
 player_gone() { ! xdotool search --onlyvisible --name '^Heat$' >/dev/null; }
 wait_for 20 player_gone || fail "the player did not close"
+
+# The sensitivity cards of "Library roots": the keyboard picks "Strict".
+take_keyboard "$window" "the main window"
+tab_to "Library roots"
+press space
+tab_until "audioSensitivity-strict"
+press space
+strict_stored() { grep -q '"audio_balance_sensitivity": *"strict"' "$settings"; }
+wait_for 20 strict_stored || fail "the Strict card did not store its sensitivity"
+picture sensitivity "$window"
 kill -0 "$app_pid" 2>/dev/null || fail "the program ended during the walkthrough"
-echo "walkthrough: the film's buried dialogue was measured and listed, and it played and sought in the player"
+echo "walkthrough: the film's buried dialogue was measured and listed, it played and sought in the player, and the Strict card was picked"

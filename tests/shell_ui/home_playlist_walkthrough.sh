@@ -17,6 +17,7 @@ program="$1"
 jellyfin="$2"
 shot="${3:-}"
 source "$(dirname "${BASH_SOURCE[0]}")/walkthrough_session.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/server_walkthrough_steps.sh"
 
 media="$work/Home videos"
 mkdir -p "$media/Summer"
@@ -44,22 +45,7 @@ address="$(head -n 1 "$work/jellyfin_address")"
 start_program "$program"
 walk_first_run_setup
 close_whats_new
-# The media server, as in Settings → Server Integrations.
-tab_until "Settings"
-press space
-focus_window "Settings"
-tab_to "Server Integrations"
-press space
-tab_to "serverType"
-press Down   # Plex → Jellyfin
-tab_to "serverUrl"
-type_text "$address"
-tab_to "serverToken"
-type_text "$key"
-tab_to "Add server"
-press space
-await_log "AuditLog: server_connection_add" 30
-press Escape
+save_jellyfin_server "$address" "$key"
 
 take_keyboard "$window" "the main window"
 add_folder_through_library_roots "$media"

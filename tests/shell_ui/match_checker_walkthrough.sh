@@ -5,7 +5,8 @@
 # new user goes through first-run setup, adds the show's folder through
 # "Library roots" (identification names it "Harbour Lights"), saves the Plex
 # server in Settings → "Server Integrations", opens "Match Checker" and
-# presses "Audit servers": the episodes are listed as wrong matches. "Fix on
+# presses "Audit servers": the episodes are listed as wrong matches; their
+# section folds and opens again. "Fix on
 # server" on one of them, confirmed, sets the show's match on Plex; the
 # Track Record's undo puts the old match back. Then "Where VLX and your
 # server disagree" and "Scan servers" list both episodes as disagreements;
@@ -17,7 +18,7 @@
 # check then finds that Plex numbers the files as their names do.
 # Passes when the Plex server heard exactly those six matches, on the show,
 # in that order. Takes a picture at each step when given a file name ($4):
-# <name>-1-audit.xwd, -2-confirm.xwd (the dialog), -3-fixed.xwd,
+# <name>-1-audit.xwd, -1-folded.xwd (its section folded), -2-confirm.xwd (the dialog), -3-fixed.xwd,
 # -4-track-record.xwd, -5-undone.xwd, -6-disagree.xwd, -7-confirm-stored.xwd,
 # -8-fixed-stored.xwd, -9-undone-stored.xwd, -10-servers.xwd,
 # -11-confirm-servers.xwd, -12-fixed-servers.xwd, -13-undone-servers.xwd,
@@ -118,6 +119,16 @@ for _ in 1 2 3 4 5 6; do
 done
 [ -n "$found" ] || fail "the audit never listed the episodes as wrong matches"
 picture 1-audit "$window"
+
+# The section folds to its header and opens again, the keyboard staying on
+# its toggle.
+tab_to "auditSectionFold-PLEX Server|Wrong match"
+press space
+await_log 'MatchCheckerView: "auditSectionFold-PLEX Server|Wrong match" folded' 20
+picture 1-folded "$window"
+tab_to "auditSectionFold-PLEX Server|Wrong match"
+press space
+await_log 'MatchCheckerView: "auditSectionFold-PLEX Server|Wrong match" opened' 20
 
 tab_to "Fix on server"
 press space

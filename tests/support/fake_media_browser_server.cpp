@@ -37,6 +37,10 @@ void FakeMediaBrowserServer::holdAnswersTo(std::string method, std::string pathS
     state_->held.hold(std::move(method), std::move(pathSuffix));
 }
 
+void FakeMediaBrowserServer::answerHeldNow() {
+    state_->held.release();
+}
+
 bool FakeMediaBrowserServer::start(const SelfSignedCertificate* certificate) {
     httplib::Server& server = state_->peer.create(certificate);
     State* state = state_.get();

@@ -68,6 +68,8 @@ public:
     // Later requests of the method whose path ends so are recorded and then
     // answered late: only when the server goes (see HeldAnswers).
     void holdAnswersTo(std::string method, std::string pathSuffix);
+    // Answers the held requests now (a late answer lands) and holds no more.
+    void answerHeldNow();
     // Item writes fail with status 500 and this body; with `applied` the
     // written item is kept all the same, as a busy server may do.
     void failItemWrites(std::string body, bool applied);

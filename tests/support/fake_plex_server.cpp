@@ -19,6 +19,20 @@ struct FakePlexServer::State {
     HeldAnswers held;
     // Last, so that it stops serving before the state it serves goes.
     LoopbackHttpServer peer;
+
+    // A match taken as Plex does: the item at `itemPath` gets the guid and,
+    // when a match result of that guid names them, its "Guid" ids.
+    void takeMatch(const std::string& itemPath, const std::string& guid) {
+        const auto item = containers.find(itemPath);
+        if (item == containers.end() || !item->second.contains("Metadata") || item->second["Metadata"].empty()) return;
+        Json& entry = item->second["Metadata"][0];
+        entry["guid"] = guid;
+        for (const auto& [key, results] : matches) {
+            for (const Json& result : results) {
+                if (result.value("guid", "") == guid && result.contains("Guid")) entry["Guid"] = result["Guid"];
+            }
+        }
+    }
 };
 
 FakePlexServer::FakePlexServer(std::string token) : state_(std::make_unique<State>()) {
@@ -99,6 +113,7 @@ bool FakePlexServer::start(const SelfSignedCertificate* certificate) {
         }
         if (request.method == "PUT" || request.method == "POST") {
             const bool taken = request.method == "PUT" && request.path.rfind(metadata, 0) == 0 && endsWith("/match");
+            if (taken) state->takeMatch(request.path.substr(0, request.path.size() - 6), request.get_param_value("guid"));
             response.status = taken ? 200 : 404;
             return;
         }
@@ -146,6 +161,18 @@ bool FakePlexServer::start(const SelfSignedCertificate* certificate) {
 
 void FakePlexServer::holdAnswersTo(std::string method, std::string pathSuffix) {
     state_->held.hold(std::move(method), std::move(pathSuffix));
+}
+
+void FakePlexServer::answerHeldNow() {
+    state_->held.release();
+}
+
+std::optional<FakePlexServer::Json> FakePlexServer::item(const std::string& key) const {
+    std::lock_guard lock(state_->mutex);
+    const auto found = state_->containers.find("/library/metadata/" + key);
+    if (found == state_->containers.end() || !found->second.contains("Metadata") || found->second["Metadata"].empty())
+        return std::nullopt;
+    return found->second["Metadata"][0];
 }
 
 QString FakePlexServer::baseUrl() const {

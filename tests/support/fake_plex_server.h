@@ -7,6 +7,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,7 +23,8 @@ namespace vlx::test {
 // "-Size" (query items), where "type" 4 lists a section's episodes and no
 // type its top-level entries. Requests without the "X-Plex-Token" it was
 // given get 401. The match search "/library/metadata/<key>/matches" answers
-// the results set for its "title" term, and PUT ".../<key>/match" is taken.
+// the results set for its "title" term, and PUT ".../<key>/match" is taken:
+// the item gets the guid and the "Guid" ids its result names, if any.
 // Playlists: POST "/playlists" makes one (rating keys 9001, 9002, ...) of the
 // items of its "uri", GET "/playlists/<key>" answers it, DELETE and PUT
 // "/playlists/<key>/items" empty it and add the items of a "uri". It records
@@ -57,10 +59,14 @@ public:
     // Later requests of the method whose path ends so are recorded and then
     // answered late: only when the server goes (see HeldAnswers).
     void holdAnswersTo(std::string method, std::string pathSuffix);
+    // Answers the held requests now (a late answer lands) and holds no more.
+    void answerHeldNow();
     // The "SearchResult" entries of the match search of an item for a term.
     void setMatches(const std::string& key, const std::string& term, std::vector<Json> results);
 
     std::vector<Request> requests() const;
+    // The first Metadata entry of "/library/metadata/<key>", as it is now.
+    std::optional<Json> item(const std::string& key) const;
 
     // A playlist the server holds already (written by someone else); its key.
     std::string addPlaylist(const std::string& title, const std::vector<std::string>& items);

@@ -1,5 +1,7 @@
 #include "app/library/identify/server_identify.h"
 
+#include "app/library/metadata/metadata_transport.h"
+
 #include "app/core/background_work_gate.h"
 #include "app/core/online_mode.h"
 #include "app/db/library_database.h"
@@ -127,7 +129,8 @@ ServerItems ServerIdentify::readServerItems(const ServerProgress& progress, std:
                     ++number;
                     if (!item.path || item.path->isEmpty()) continue;
                     if (item.kind == ServerLibraryItem::Kind::tv) {
-                        if (isPositive(item.tvdbId)) gathered.shows.push_back({*item.tvdbId, *item.path});
+                        if (isPositive(item.tvdbId))
+                            gathered.shows.push_back({*item.tvdbId, *item.path, item.showTitle});
                     } else if (isPositive(item.tmdbId) || isPositive(item.tvdbId)) {
                         gathered.films.push_back({*item.path, item.title, item.tmdbId, item.tvdbId});
                     }
@@ -163,12 +166,22 @@ Result<int> ServerIdentify::matchServerShows(const std::vector<ServerShowRef>& s
     if (bySeries.isEmpty()) return 0;
 
     SeriesNames names;
+    // Without a service to ask, the server's own name of each series stands
+    // in for the service's, so the names-agree check still guards the match.
+    const bool serviceAsked = !hostedLookUpsUnavailable(c_.settings);
+    QHash<qint64, QString> serverNames;
+    for (const ServerShowRef& show : shows)
+        if (!show.showName.isEmpty() && !serverNames.contains(show.tvdbId)) serverNames.insert(show.tvdbId, show.showName);
     std::vector<qint64> toFetch;
     QSet<qint64> seen;
     for (const EpisodePathRef& episode : unmatched) {
         const auto series = bySeries.constFind(episode.id);
         if (series == bySeries.cend() || seen.contains(*series)) continue;
         seen.insert(*series);
+        if (!serviceAsked) {
+            if (const auto name = serverNames.constFind(*series); name != serverNames.cend()) names.insert(*series, *name);
+            continue;
+        }
         if (knownNotFound(*series)) continue;
         const auto cached =
             c_.database.run([id = *series](DbSession& session) { return cachedSeriesById(session, id); });
@@ -235,8 +248,14 @@ Result<int> ServerIdentify::matchServerMovies(const std::vector<ServerMovieRef>&
     }
     if (remembered.empty()) return 0;
 
+    // Without a service to ask, the server's ids are taken without details.
+    const bool serviceAsked = !hostedLookUpsUnavailable(c_.settings);
     const auto fetched = fetchInBatches<Remembered, ServerMovieDetails>(
-        remembered, [this](const Remembered& entry) { return fetchServerMovieDetails(entry.film); },
+        remembered,
+        [this, serviceAsked](const Remembered& entry) -> Result<std::optional<ServerMovieDetails>> {
+            if (!serviceAsked) return std::optional(ServerMovieDetails{});
+            return fetchServerMovieDetails(entry.film);
+        },
         [&](std::size_t done) {
             if (stop.stop_requested()) return false;
             report(progress, QStringLiteral("matching movies \u2014 %1/%2").arg(done).arg(remembered.size()));

@@ -13,6 +13,7 @@ namespace vlx {
 struct ServerShowRef {
     qint64 tvdbId = 0;
     QString path;
+    QString showName;  // the server's name of the show, empty when it gave none
 };
 
 // A film item of a media server; at least one id is present and not 0.

@@ -22,14 +22,25 @@ const QString kOfflineNote = QStringLiteral(
 const std::vector<AuditListSection>& auditListSections() {
     static const std::vector<AuditListSection> sections{
         {MatchIssueKind::wrongMatch, QStringLiteral("Wrong match"),
-         QStringLiteral("Server matched these to the wrong title"), false, QStringLiteral("a fix")},
+         QStringLiteral("Server matched these to the wrong title"), false, QStringLiteral("a fix"),
+         AuditSectionColour::red},
         {MatchIssueKind::noMatch, QStringLiteral("No match — VLX can identify"),
-         QStringLiteral("Unmatched on the server; the file name says what these are"), true, QStringLiteral("a fix")},
+         QStringLiteral("Unmatched on the server; the file name says what these are"), true, QStringLiteral("a fix"),
+         AuditSectionColour::orange},
         {MatchIssueKind::noMatchManual, QStringLiteral("Needs manual attention"),
          QStringLiteral("Couldn't identify these automatically — match them on the server"), true,
-         QStringLiteral("a manual match")},
+         QStringLiteral("a manual match"), AuditSectionColour::neutral},
     };
     return sections;
+}
+
+void AuditListFolds::toggleServer(const QString& serverName) {
+    if (!servers_.remove(serverName)) servers_.insert(serverName);
+}
+
+void AuditListFolds::toggleSection(const QString& serverName, const QString& sectionTitle) {
+    const QString key = sectionKey(serverName, sectionTitle);
+    if (!sections_.remove(key)) sections_.insert(key);
 }
 
 std::optional<AuditListEmptyState> auditListEmptyState(const MatchCheckerState& state) {

@@ -5,6 +5,7 @@
 #include "app/library/match_audit/match_issue.h"
 
 #include <QDateTime>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -18,6 +19,9 @@ struct AuditFixOutcome;
 // What the Match Checker page says in its server audit mode, decided
 // without the page.
 
+// The colour that marks a section's kind.
+enum class AuditSectionColour { red, orange, neutral };
+
 // One section of a server's block: the issues of one kind.
 struct AuditListSection {
     MatchIssueKind kind;
@@ -25,6 +29,7 @@ struct AuditListSection {
     QString subtitle;
     bool groupedByShow = false;
     QString noun;  // what a group of it needs
+    AuditSectionColour colour = AuditSectionColour::neutral;
 };
 // "Wrong match", "No match — VLX can identify", "Needs manual attention".
 const std::vector<AuditListSection>& auditListSections();
@@ -99,6 +104,26 @@ inline constexpr std::size_t kUngroupedShowIssues = 3;
 inline constexpr std::size_t kOpenGroupsUpTo = 200;
 // "<n> need(s) <noun>".
 QString groupCountText(int issues, const QString& noun);
+
+// What the user folded in the server audit list, kept for the page's life:
+// server blocks by name, sections by "<server name>|<section title>", so the
+// same section of two servers folds apart.
+class AuditListFolds {
+public:
+    bool serverFolded(const QString& serverName) const { return servers_.contains(serverName); }
+    void toggleServer(const QString& serverName);
+    bool sectionFolded(const QString& serverName, const QString& sectionTitle) const {
+        return sections_.contains(sectionKey(serverName, sectionTitle));
+    }
+    void toggleSection(const QString& serverName, const QString& sectionTitle);
+    static QString sectionKey(const QString& serverName, const QString& sectionTitle) {
+        return serverName + u'|' + sectionTitle;
+    }
+
+private:
+    QSet<QString> servers_;
+    QSet<QString> sections_;
+};
 
 // The issues of each server name, names in ascending order, list order kept.
 std::vector<std::pair<QString, std::vector<ServerMatchIssue>>> issuesByServer(

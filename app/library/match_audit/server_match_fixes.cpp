@@ -17,7 +17,7 @@ namespace vlx::match_audit {
 namespace {
 
 // A single fix the server did not take: refused, or no answer in time.
-IssueFixOutcome untakenFixOutcome(servers::ServerMatchWrite write) {
+IssueFixOutcome untakenFixOutcome(servers::ServerMatchWrite write, std::chrono::milliseconds limit) {
     IssueFixOutcome outcome;
     switch (write) {
         case servers::ServerMatchWrite::taken:
@@ -26,11 +26,11 @@ IssueFixOutcome untakenFixOutcome(servers::ServerMatchWrite write) {
             break;
         case servers::ServerMatchWrite::noAnswer:
             outcome.status = IssueFixStatus::noAnswer;
-            outcome.message = unansweredFixText(write, servers::kServerMatchWriteLimit);
+            outcome.message = unansweredFixText(write, limit);
             break;
         case servers::ServerMatchWrite::unconfirmed:
             outcome.status = IssueFixStatus::unconfirmed;
-            outcome.message = unansweredFixText(write, servers::kServerMatchWriteLimit);
+            outcome.message = unansweredFixText(write, limit);
             break;
     }
     return outcome;
@@ -96,12 +96,14 @@ std::vector<ServerMatchIssue> settledWithShow(const std::vector<ServerMatchIssue
 
 ServerMatchFixes::ServerMatchFixes(std::shared_ptr<LibraryDatabase> database,
                                    std::shared_ptr<const servers::SavedServerConnections> connections,
-                                   MatchChecker& checker, const Clock& clock, ProcessingCenter* center)
+                                   MatchChecker& checker, const Clock& clock, ProcessingCenter* center,
+                                   std::chrono::milliseconds fixLimit)
     : database_(std::move(database)),
       connections_(std::move(connections)),
       checker_(checker),
       clock_(clock),
-      center_(center) {}
+      center_(center),
+      fixLimit_(fixLimit) {}
 
 Result<std::unique_ptr<servers::MediaServerConnection>, IssueFixOutcome> ServerMatchFixes::connectionToFix(
     const ServerMatchIssue& issue) const {
@@ -125,8 +127,9 @@ IssueFixOutcome ServerMatchFixes::fixAuditIssue(const ServerMatchIssue& issue) {
     IssueFixOutcome outcome;
     const servers::ServerMatchTarget target = fixTargetOf(issue);
     const ServerMatchIssue before = withPriorOnServer(issue, **connection, target.kind == servers::ServerMatchKind::tv);
-    if (const auto write = (*connection)->fixMatch(*issue.serverGuid, target); write != servers::ServerMatchWrite::taken)
-        return untakenFixOutcome(write);
+    if (const auto write = (*connection)->fixMatch(*issue.serverGuid, target, fixLimit_);
+        write != servers::ServerMatchWrite::taken)
+        return untakenFixOutcome(write, fixLimit_);
     outcome.status = IssueFixStatus::fixed;
     outcome.recorded = recordServerMatchChange(*database_, issueFixChange(before, target.title, serverMatchKindWord(target.kind)),
                                                issue.filePath, clock_.now());
@@ -146,8 +149,9 @@ IssueFixOutcome ServerMatchFixes::fixOnItsServer(const ServerMatchIssue& issue, 
     servers::ServerMatchTarget target = fixTargetOf(issue);
     target.kind = tv ? servers::ServerMatchKind::tv : servers::ServerMatchKind::movie;
     const ServerMatchIssue before = withPriorOnServer(issue, **connection, tv);
-    if (const auto write = (*connection)->fixMatch(*issue.serverGuid, target); write != servers::ServerMatchWrite::taken) {
-        outcome = untakenFixOutcome(write);
+    if (const auto write = (*connection)->fixMatch(*issue.serverGuid, target, fixLimit_);
+        write != servers::ServerMatchWrite::taken) {
+        outcome = untakenFixOutcome(write, fixLimit_);
         const auto error = (*connection)->lastError();
         if (outcome.status == IssueFixStatus::refused && error) outcome.message = error->detail.trimmed();
         return outcome;
@@ -172,16 +176,16 @@ IssueFixOutcome ServerMatchFixes::fixReconciliationRow(const ReconciliationRow& 
 }
 
 AuditFixOutcome ServerMatchFixes::fixAuditIssues(const std::vector<ServerMatchIssue>& issues) {
-    return autoFixAuditIssues({database_, connections_, checker_, clock_, center_}, issues);
+    return autoFixAuditIssues({database_, connections_, checker_, clock_, center_, fixLimit_}, issues);
 }
 
 AuditFixOutcome ServerMatchFixes::fixOpenIssues(const std::vector<ServerMatchIssue>& issues) {
-    return autoFixOpenIssues({database_, connections_, checker_, clock_, center_}, issues);
+    return autoFixOpenIssues({database_, connections_, checker_, clock_, center_, fixLimit_}, issues);
 }
 
 IssueFixRun ServerMatchFixes::pushStagedMatches(const std::vector<ServerMatchIssue>& issues,
                                                 const std::function<void(int done, int total)>& progress) {
-    IssueFixRun run = pushIssueFixes({database_, connections_, checker_, clock_, center_}, issues, progress, nullptr);
+    IssueFixRun run = pushIssueFixes({database_, connections_, checker_, clock_, center_, fixLimit_}, issues, progress, nullptr);
     if (run.fixed > 0) refreshChangedServers(run);
     return run;
 }

@@ -94,7 +94,8 @@ class ServerMatchFixes {
 public:
     ServerMatchFixes(std::shared_ptr<LibraryDatabase> database,
                      std::shared_ptr<const servers::SavedServerConnections> connections, MatchChecker& checker,
-                     const Clock& clock, ProcessingCenter* center = nullptr);
+                     const Clock& clock, ProcessingCenter* center = nullptr,
+                     std::chrono::milliseconds fixLimit = servers::kServerMatchWriteLimit);
 
     // Fixes an issue of the server audit's list: the server is told the
     // local ids and title; on success the change is recorded, the server
@@ -140,6 +141,8 @@ private:
     MatchChecker& checker_;
     const Clock& clock_;
     ProcessingCenter* center_;
+    // How long one change may take before it counts as unanswered.
+    std::chrono::milliseconds fixLimit_;
 };
 
 }  // namespace vlx::match_audit

@@ -50,11 +50,12 @@ public:
     // The series first (an episode names its series, whose ids it carries),
     // then the films and episodes.
     ServerReply<void> getLibraryItems(const QString& libraryId, const ServerLibraryPageSink& onPage) const override {
-        std::map<QString, Ids> seriesIds;
+        std::map<QString, std::pair<Ids, QString>> seriesIds;  // id -> its ids and name
         const auto series = readPages(libraryId, QStringLiteral("Series"), QStringLiteral("ProviderIds"),
                                       [&](const std::vector<const Json*>& items, qint64) {
                                           for (const Json* item : items)
-                                              seriesIds[trimmedTextOf(fieldOf(*item, "Id"))] = idsOf(*item);
+                                              seriesIds[trimmedTextOf(fieldOf(*item, "Id"))] = {
+                                                  idsOf(*item), trimmedTextOf(fieldOf(*item, "Name"))};
                                           return true;
                                       });
         if (!series) return series;
@@ -69,7 +70,10 @@ public:
                                  if (textOf(fieldOf(*item, "Type")) == u"Episode") {
                                      read.kind = ServerLibraryItem::Kind::tv;
                                      const auto owner = seriesIds.find(trimmedTextOf(fieldOf(*item, "SeriesId")));
-                                     if (owner != seriesIds.end()) std::tie(read.tmdbId, read.tvdbId) = owner->second;
+                                     if (owner != seriesIds.end()) {
+                                         std::tie(read.tmdbId, read.tvdbId) = owner->second.first;
+                                         read.showTitle = owner->second.second;
+                                     }
                                  } else {
                                      std::tie(read.tmdbId, read.tvdbId) = idsOf(*item);
                                  }

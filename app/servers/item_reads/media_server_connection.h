@@ -46,6 +46,7 @@ struct ServerLibraryItem {
     Kind kind = Kind::movie;
     std::optional<qint64> tmdbId;
     std::optional<qint64> tvdbId;
+    QString showTitle;  // an episode: its show's name on the server, empty when unknown
 };
 
 // One page of a library listing and the number of items the whole listing holds.

@@ -56,10 +56,11 @@ public:
     // a film section its films.
     ServerReply<void> getLibraryItems(const QString& libraryId, const ServerLibraryPageSink& onPage) const override {
         const QString path = u"/library/sections/" + encodedPathSegment(libraryId) + u"/all";
-        std::map<QString, Ids> showIds;
+        std::map<QString, std::pair<Ids, QString>> showIds;  // rating key -> its ids and title
         bool showSection = false;
         const auto shows = readPages(path, kShowType, [&](const std::vector<const Json*>& items, qint64) {
-            for (const Json* item : items) showIds[trimmedTextOf(fieldOf(*item, "ratingKey"))] = idsOf(*item);
+            for (const Json* item : items)
+                showIds[trimmedTextOf(fieldOf(*item, "ratingKey"))] = {idsOf(*item), trimmedTextOf(fieldOf(*item, "title"))};
             showSection = showSection || !items.empty();
             return true;
         });
@@ -70,7 +71,10 @@ public:
                 for (const Json* item : items) {
                     ServerLibraryItem read = fileItemOf(*item, ServerLibraryItem::Kind::tv);
                     const auto show = showIds.find(trimmedTextOf(fieldOf(*item, "grandparentRatingKey")));
-                    if (show != showIds.end()) std::tie(read.tmdbId, read.tvdbId) = show->second;
+                    if (show != showIds.end()) {
+                        std::tie(read.tmdbId, read.tvdbId) = show->second.first;
+                        read.showTitle = show->second.second;
+                    }
                     page.items.push_back(std::move(read));
                 }
                 return onPage(page);

@@ -5,7 +5,8 @@
 // answers until it is sent SIGTERM or SIGINT. Given a folder as its third
 // argument, it holds every file under it as a library item of one
 // administrator, and at the end also lists the playlists it was given, each
-// as "PLAYLIST <name>: <file>, <file>".
+// as "PLAYLIST <name>: <file>, <file>". Given also a show's name and TheTVDB
+// id, the files are that show's episodes in a TV library, matched to it.
 #include "tests/support/fake_media_browser_server.h"
 #include "tests/support/helper/stand_in_program.h"
 
@@ -18,8 +19,9 @@
 #include <cstdio>
 
 int main(int argc, char** argv) {
-    if (argc != 3 && argc != 4) {
-        std::fprintf(stderr, "usage: vlx_fake_jellyfin <file for the base address> <api key> [media folder]\n");
+    if (argc != 3 && argc != 4 && argc != 6) {
+        std::fprintf(stderr, "usage: vlx_fake_jellyfin <file for the base address> <api key> [media folder "
+                             "[show name, TheTVDB id]]\n");
         return 2;
     }
     const sigset_t stopSignals = vlx::test::blockStopSignals();
@@ -32,18 +34,28 @@ int main(int argc, char** argv) {
     }
     server.setDocument("/System/Info", {{"ServerName", "Living room"}, {"Version", "10.9.0"}, {"Id", "walk"}});
     std::map<std::string, std::string> files;  // item id -> file
-    if (argc == 4) {
-        server.setDocument("/Users", FakeMediaBrowserServer::Json::array(
+    if (argc >= 4) {
+        using Json = FakeMediaBrowserServer::Json;
+        server.setDocument("/Users", Json::array(
                                          {{{"Id", "walker"}, {"Name", "Walker"}, {"Policy", {{"IsAdministrator", true}}}}}));
-        std::vector<FakeMediaBrowserServer::Json> items;
+        const bool show = argc == 6;
+        std::vector<Json> items;
+        if (show)
+            items.push_back({{"Id", "show-1"}, {"Type", "Series"}, {"Name", argv[4]}, {"ProviderIds", {{"Tvdb", argv[5]}}}});
         QDirIterator walk(QString::fromLocal8Bit(argv[3]), QDir::Files, QDirIterator::Subdirectories);
         while (walk.hasNext()) {
             const QString path = QFileInfo(walk.next()).absoluteFilePath();
             const std::string id = "item-" + std::to_string(items.size() + 1);
             files[id] = path.toStdString();
-            items.push_back({{"Id", id}, {"Type", "Movie"}, {"Path", path.toStdString()}});
+            Json item{{"Id", id}, {"Type", show ? "Episode" : "Movie"}, {"Path", path.toStdString()}};
+            if (show) item["SeriesId"] = "show-1";
+            items.push_back(std::move(item));
         }
-        server.setLibraryItems("home", std::move(items));
+        const std::string library = show ? "tv" : "home";
+        if (show)
+            server.setDocument("/Library/MediaFolders",
+                               {{"Items", Json::array({{{"Id", library}, {"Name", "TV"}, {"CollectionType", "tvshows"}}})}});
+        server.setLibraryItems(library, std::move(items));
     }
     if (!vlx::test::writeWholeFile(QString::fromLocal8Bit(argv[1]), server.baseUrl().toUtf8() + '\n')) {
         std::fprintf(stderr, "vlx_fake_jellyfin: the address file could not be written\n");

@@ -453,6 +453,10 @@ void MatchCheckerView::rebuildList() {
             auto* header = new QWidget;
             auto* line = new QHBoxLayout(header);
             line->setContentsMargins(0, 6, 0, 0);
+            const bool folded = folds_.serverFolded(serverName);
+            line->addWidget(foldToggle(u"auditServerFold-" + serverName, folded,
+                                       QStringLiteral("Show this server's issues"), QStringLiteral("Fold this server"),
+                                       [this, name = serverName] { folds_.toggleServer(name); }));
             line->addWidget(toneLabel(QStringLiteral("%1  (%2)").arg(serverName).arg(issues.size()), 14,
                                       TextTone::Primary, 700, nullptr, false));
             QPushButton* recheck = secondaryButton(QStringLiteral("Re-check"));
@@ -463,6 +467,7 @@ void MatchCheckerView::rebuildList() {
             line->addWidget(recheck);
             line->addStretch(1);
             list_->addWidget(header);
+            if (folded) continue;
         }
         if (match_audit::unmatchedIssueCount(issues) >= match_audit::kUnmatchedHintThreshold)
             list_->addWidget(unmatchedHint(serverName, issues, state.scanning));

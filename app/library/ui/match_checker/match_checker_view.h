@@ -158,6 +158,13 @@ private:
     // them and fixes them at once. `shown` counts the cards.
     void addSection(const match_audit::AuditListSection& section, const std::vector<ServerMatchIssue>& issues,
                     bool busy, std::size_t& shown);
+    // The header of a section: its fold toggle, colour mark, title with its
+    // count and subtitle on one line.
+    QWidget* sectionHeader(const QString& serverName, const match_audit::AuditListSection& section, std::size_t issues,
+                           bool folded);
+    // A chevron that changes a fold and lays the list out again.
+    QPushButton* foldToggle(const QString& name, bool folded, const QString& openTip, const QString& foldTip,
+                            std::function<void()> toggle);
     QWidget* groupHeader(const QString& groupKey, const QString& show, const std::vector<ServerMatchIssue>& issues,
                          const match_audit::AuditListSection& section, bool open, bool busy);
     // The hint and scan buttons of a server with many unmatched items.
@@ -204,6 +211,8 @@ private:
     QSet<QString> watchedServers_;
     // Show groups the user folded or opened ("<server>|<section>|<show>").
     QHash<QString, bool> showGroupFold_;
+    // Server blocks and sections the user folded.
+    match_audit::AuditListFolds folds_;
 };
 
 }  // namespace vlx

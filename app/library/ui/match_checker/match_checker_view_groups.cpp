@@ -7,7 +7,9 @@
 #include "app/servers/server_records.h"
 #include "app/ui_kit/basic_controls.h"
 #include "app/ui_kit/clipboard_copy.h"
+#include "app/ui_kit/elided_label.h"
 
+#include <QDebug>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -17,12 +19,65 @@
 
 namespace vlx {
 
+namespace {
+
+TextTone auditSectionTone(match_audit::AuditSectionColour colour) {
+    switch (colour) {
+        case match_audit::AuditSectionColour::red:
+            return TextTone::Error;
+        case match_audit::AuditSectionColour::orange:
+            return TextTone::Warning;
+        case match_audit::AuditSectionColour::neutral:
+            break;
+    }
+    return TextTone::Muted;
+}
+
+}  // namespace
+
+QPushButton* MatchCheckerView::foldToggle(const QString& name, bool folded, const QString& openTip,
+                                          const QString& foldTip, std::function<void()> toggle) {
+    QPushButton* button = secondaryButton(folded ? QStringLiteral("▸") : QStringLiteral("▾"));
+    button->setObjectName(name);
+    button->setToolTip(folded ? openTip : foldTip);
+    button->setAccessibleName(folded ? openTip : foldTip);
+    connect(button, &QPushButton::clicked, this, [this, button, name, folded, toggle = std::move(toggle)] {
+        toggle();
+        qInfo().noquote() << u"MatchCheckerView: \"" + name + (folded ? u"\" opened" : u"\" folded");
+        const bool hadKeyboard = button->hasFocus();
+        rebuild();
+        // The list is made again: the keyboard stays on the same toggle.
+        if (!hadKeyboard) return;
+        for (QPushButton* again : findChildren<QPushButton*>(name))
+            if (again != button) again->setFocus(Qt::TabFocusReason);
+    });
+    return button;
+}
+
+QWidget* MatchCheckerView::sectionHeader(const QString& serverName, const match_audit::AuditListSection& section,
+                                         std::size_t issues, bool folded) {
+    auto* header = new QWidget;
+    auto* row = new QHBoxLayout(header);
+    row->setContentsMargins(0, 4, 0, 0);
+    row->addWidget(foldToggle(u"auditSectionFold-" + match_audit::AuditListFolds::sectionKey(serverName, section.title),
+                              folded, QStringLiteral("Show this section"), QStringLiteral("Fold this section"),
+                              [this, serverName, title = section.title] { folds_.toggleSection(serverName, title); }));
+    row->addWidget(toneLabel(QStringLiteral("●"), 12, auditSectionTone(section.colour), 400, nullptr, false));
+    row->addWidget(toneLabel(QStringLiteral("%1 (%2)").arg(section.title).arg(issues), 13, TextTone::Primary, 600,
+                             nullptr, false));
+    auto* subtitle = new ElidedLabel(section.subtitle, 1);
+    setTextTone(subtitle, TextTone::Muted);
+    row->addWidget(subtitle, 1);
+    return header;
+}
+
 void MatchCheckerView::addSection(const match_audit::AuditListSection& section,
                                   const std::vector<ServerMatchIssue>& issues, bool busy, std::size_t& shown) {
     if (issues.empty()) return;
-    list_->addWidget(
-        toneLabel(QStringLiteral("%1 (%2)").arg(section.title).arg(issues.size()), 13, TextTone::Primary, 600));
-    list_->addWidget(toneLabel(section.subtitle, 11, TextTone::Muted, 400, nullptr, false));
+    const QString& serverName = issues.front().serverName;
+    const bool folded = folds_.sectionFolded(serverName, section.title);
+    list_->addWidget(sectionHeader(serverName, section, issues.size(), folded));
+    if (folded) return;
     const auto addCard = [&](const ServerMatchIssue& issue) {
         if (shown++ < kShownCards) list_->addWidget(issueCard(issue, busy));
     };

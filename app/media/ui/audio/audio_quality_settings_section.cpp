@@ -2,7 +2,7 @@
 
 #include "app/media/audio/audio_balance_settings.h"
 #include "app/ui_kit/basic_controls.h"
-#include "app/ui_kit/choice_controls.h"
+#include "app/media/ui/audio/sensitivity_option_card.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -12,15 +12,8 @@
 namespace vlx {
 namespace {
 
-const AudioBalanceSensitivity kChoices[] = {AudioBalanceSensitivity::lenient, AudioBalanceSensitivity::standard,
+const AudioBalanceSensitivity kSensitivityChoices[] = {AudioBalanceSensitivity::lenient, AudioBalanceSensitivity::standard,
                                             AudioBalanceSensitivity::strict};
-
-int choiceIndex(AudioBalanceSensitivity value) {
-    for (int i = 0; i < 3; ++i) {
-        if (kChoices[i] == value) return i;
-    }
-    return 1;
-}
 
 }  // namespace
 
@@ -48,13 +41,24 @@ AudioQualitySettingsSection::AudioQualitySettingsSection(AudioBalanceSettings& s
                                                "their original verdict until re-analyzed; the \"Scan now\" button on "
                                                "the Stats Dashboard re-measures every file."),
                                 12, TextTone::Secondary, 400, this));
-    sensitivity_ = new ChoiceBar(
-        choiceIndex(settings_.sensitivity()),
-        {QStringLiteral("Lenient\nOnly flagrant cases"), QStringLiteral("Standard\nTV / film defaults"),
-         QStringLiteral("Strict\nCatch subtler imbalances")},
-        [this](int index) { settings_.setSensitivity(kChoices[std::clamp(index, 0, 2)]); }, this);
-    sensitivity_->setObjectName(QStringLiteral("audioSensitivityChoice"));
-    column->addWidget(sensitivity_);
+    struct Choice {
+        QString title;
+        QString description;
+    };
+    const Choice choices[] = {{QStringLiteral("Lenient"), QStringLiteral("Only flagrant cases")},
+                              {QStringLiteral("Standard"), QStringLiteral("TV / film defaults")},
+                              {QStringLiteral("Strict"), QStringLiteral("Catch subtler imbalances")}};
+    auto* cards = new QHBoxLayout;
+    cards->setSpacing(8);
+    for (std::size_t i = 0; i < sensitivity_.size(); ++i) {
+        const AudioBalanceSensitivity value = kSensitivityChoices[i];
+        sensitivity_[i] = new SensitivityOptionCard(choices[i].title, choices[i].description,
+                                                    settings_.sensitivity() == value,
+                                                    [this, value] { settings_.setSensitivity(value); }, this);
+        sensitivity_[i]->setObjectName(u"audioSensitivity-" + audioBalanceSensitivityName(value));
+        cards->addWidget(sensitivity_[i], 1);
+    }
+    column->addLayout(cards);
     connect(autoScan_, &QCheckBox::toggled, this, [this](bool on) { settings_.setAutoScan(on); });
     connect(&settings_, &AudioBalanceSettings::changed, this, &AudioQualitySettingsSection::refresh);
     refresh();
@@ -63,7 +67,7 @@ AudioQualitySettingsSection::AudioQualitySettingsSection(AudioBalanceSettings& s
 void AudioQualitySettingsSection::refresh() {
     const QSignalBlocker quiet(autoScan_);
     autoScan_->setChecked(settings_.autoScan());
-    sensitivity_->setSelected(choiceIndex(settings_.sensitivity()));
+    for (std::size_t i = 0; i < sensitivity_.size(); ++i) sensitivity_[i]->setSelected(settings_.sensitivity() == kSensitivityChoices[i]);
 }
 
 }  // namespace vlx

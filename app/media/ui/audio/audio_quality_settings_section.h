@@ -2,12 +2,14 @@
 
 #include <QWidget>
 
+#include <array>
+
 class QCheckBox;
 
 namespace vlx {
 
 class AudioBalanceSettings;
-class ChoiceBar;
+class SensitivityOptionCard;
 
 // "Audio Quality" of the Library settings: whether newly indexed files are
 // measured after a scan, and how readily a file is flagged.
@@ -18,14 +20,15 @@ public:
     explicit AudioQualitySettingsSection(AudioBalanceSettings& settings, QWidget* parent = nullptr);
 
     QCheckBox* autoScanSwitch() const { return autoScan_; }
-    ChoiceBar* sensitivityChoice() const { return sensitivity_; }
+    // Lenient, Standard and Strict, in that order.
+    const std::array<SensitivityOptionCard*, 3>& sensitivityCards() const { return sensitivity_; }
 
 private:
     void refresh();
 
     AudioBalanceSettings& settings_;
     QCheckBox* autoScan_;
-    ChoiceBar* sensitivity_;
+    std::array<SensitivityOptionCard*, 3> sensitivity_{};
 };
 
 }  // namespace vlx
