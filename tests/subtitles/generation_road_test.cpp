@@ -140,20 +140,31 @@ TEST_F(GenerationRoadTest, TheRealEngineTurnsSpeechIntoSubRipAndLeavesTheJobRunn
     EXPECT_TRUE(service.runningJobIds().isEmpty());
 }
 
-TEST_F(GenerationRoadTest, TheSilencePassRunsBesideTheChunksOfAPlanItCannotChangeAndDecidesTheOthers) {
-    // An ffmpeg whose silence pass waits on a pipe until a writer comes and goes (20 s at most).
+TEST_F(GenerationRoadTest, TheSilencePassRunsBesideTheRoadEndsWithItAndDecidesTheCutsItCanMove) {
+    // An ffmpeg whose silence pass waits on a pipe until a writer comes and
+    // goes (20 s at most), and notes that it went on.
     QTemporaryDir tools;
     ASSERT_TRUE(tools.isValid() && QDir(tools.path()).mkpath(u"ffmpeg"_s));
     const QByteArray gate = QFile::encodeName(tools.filePath(u"gate"_s));
+    const QString passed = tools.filePath(u"passed"_s);
     ASSERT_EQ(::mkfifo(gate.constData(), 0600), 0);
     QFile wrapper(tools.filePath(u"ffmpeg/ffmpeg"_s));
     ASSERT_TRUE(wrapper.open(QIODevice::WriteOnly));
-    wrapper.write("#!/bin/sh\ncase \"$*\" in *silencedetect*) timeout 20 cat '" + gate +
-                  "' > /dev/null ;; esac\nexec /usr/bin/ffmpeg \"$@\"\n");
+    wrapper.write("#!/bin/sh\ncase \"$*\" in *silencedetect*) timeout 20 cat '" + gate + "' > /dev/null; : > '" +
+                  QFile::encodeName(passed) + "' ;; esac\nexec /usr/bin/ffmpeg \"$@\"\n");
     wrapper.close();
     ASSERT_TRUE(wrapper.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
 
+    // A road that ends early ends the pass it no longer needs.
     auto engine = std::make_shared<ScriptedRoadEngine>();
+    engine->loadError = u"The model is broken."_s;
+    SubtitleGenService failing(*database, SystemClock::instance(), FfmpegLocator(tools.path()), engine);
+    const std::vector<SubtitleGenEvent> failed = generate(failing, runFor(roadSettings()));
+    ASSERT_FALSE(failed.empty());
+    EXPECT_EQ(failed.back().kind, SubtitleGenEventKind::failed);
+    EXPECT_FALSE(QFile::exists(passed)) << "the silence pass outlived its road";
+    engine->loadError.reset();
+
     bool detectorWaited = false;
     engine->onTranscribe = [&] {
         if (engine->transcribed > 1) return;
