@@ -2,7 +2,9 @@
 // length probe, silence detection, planning, span decoding by FFmpeg, the
 // speech engine on its worker, the job store on an encrypted library,
 // stitching, cleaning and the SRT text), against the engine's bare
-// transcription of the same audio in the same 30 s pieces. Reports the
+// transcription of the same audio in the pieces of the job's stored plan. The
+// library is open before the clock starts, as it is in the application when a
+// job begins. Reports the
 // real-time factor of each (wall time over audio time) and the job's overhead
 // over the bare transcription. Pin the run to two cores (`taskset -c 0,1`)
 // for the figures in bench/README.md.
@@ -50,12 +52,12 @@ vlx::InferenceEnvironment benchEnvironment() {
     return environment;
 }
 
-// The engine alone over the clip's audio, decoded beforehand in 30 s pieces.
-double bareTranscriptionSeconds(vlx::GenerationEngine& engine, const QString& path) {
+// The engine alone over the clip's audio, decoded beforehand in the plan's sub chunks.
+double bareTranscriptionSeconds(vlx::GenerationEngine& engine, const QString& path, const vlx::ChunkPlan& plan) {
     const vlx::FfmpegLocator locator(std::nullopt);
     std::vector<std::vector<float>> pieces;
-    for (qint64 at = 0; at < static_cast<qint64>(kClipSeconds * 1000); at += 30000)
-        pieces.push_back(vlx::decodeSpanSamples(locator, path, {at, at + 30000}));
+    for (const vlx::SuperChunk& chunk : plan.superChunks)
+        for (const vlx::SubChunk& sub : chunk.subChunks) pieces.push_back(vlx::decodeSpanSamples(locator, path, sub));
     const auto started = std::chrono::steady_clock::now();
     for (const std::vector<float>& piece : pieces)
         (void)engine.transcribe(benchProfile(), QString::fromLatin1(kBenchModel), piece, {}, {});
@@ -79,25 +81,31 @@ void BM_GenerateSubtitlesForSpokenClip(benchmark::State& state) {
     for (auto _ : state) {
         QTemporaryDir dir;
         const auto database = vlx::test::openTestDatabase(dir.filePath(u"appdata"_s));
+        if (!database->run([](vlx::DbSession&) { return vlx::DbResult<void>(); })) {
+            state.SkipWithError("the library did not open");
+            return;
+        }
         vlx::SubtitleGenService service(*database, vlx::SystemClock::instance(), vlx::FfmpegLocator(std::nullopt),
                                         engine);
         vlx::SubtitleGenSettings settings;
         settings.modelProfileId = benchProfile().profileId;
         settings.transcribe.language = u"en"_s;
         const vlx::SubtitleGenRun run{clip->path, 1, QString::fromLatin1(kBenchModel), benchProfile(), settings, {}};
-        bool completed = false;
+        std::optional<qint64> completedJob;
         const auto started = std::chrono::steady_clock::now();
         const auto ended = service.generate(run, [&](const vlx::SubtitleGenEvent& event) {
-            completed = completed || event.kind == vlx::SubtitleGenEventKind::completed;
+            if (event.kind == vlx::SubtitleGenEventKind::completed) completedJob = event.jobId;
             return true;
         });
         jobSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        const auto plan = completedJob ? service.store().storedPlan(*completedJob, settings.chunkPlan)
+                                       : vlx::DbResult<std::optional<vlx::ChunkPlan>>();
         (void)vlx::closeLibraryDatabase(database);
-        if (!ended || !completed) {
+        if (!ended || !completedJob || !plan || !*plan) {
             state.SkipWithError("the generation did not complete");
             return;
         }
-        bareSeconds += bareTranscriptionSeconds(*engine, clip->path);
+        bareSeconds += bareTranscriptionSeconds(*engine, clip->path, **plan);
         ++runs;
     }
     const double audio = kClipSeconds * runs;

@@ -63,6 +63,37 @@ TEST(GenerationChunks, CutsLandInTheNearestSilenceWithinTheSlackElseAtTheTarget)
     }
 }
 
+TEST(GenerationChunks, SilencesMatterToAPlanOnlyWhenACutCanFallBeforeTheEnd) {
+    // Silences everywhere, also past the file's end, for the cases they must not change.
+    const auto everywhere = [](qint64 total) {
+        std::vector<SilenceSpan> silences;
+        for (qint64 at = 0; at < total + 600000; at += 1000) silences.push_back({at, at + 400});
+        return silences;
+    };
+    const ChunkPlanOptions usual;
+    ChunkPlanOptions noSlack = usual;
+    noSlack.slackMs = -1;
+    const struct Case {
+        const char* name;
+        ChunkPlanOptions options;
+        qint64 total;
+        std::vector<SilenceSpan> silences;
+        bool depends;
+    } cases[] = {
+        {"no longer than the shortest super chunk", usual, 60000, everywhere(60000), false},
+        {"the first cut's window beyond the end", usual, 60046, everywhere(60046), false},
+        {"the window opening at the end", usual, 330000, everywhere(330000), false},
+        {"a negative slack", noSlack, 1000000, everywhere(1000000), false},
+        {"a cut a silence can move", usual, 330001, {{329700, 330300}}, true},
+        {"a long file", usual, 1000000, {{400000, 401000}}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(planDependsOnSilences(c.options, c.total), c.depends);
+        EXPECT_EQ(planChunks(c.options, c.silences, c.total) != planChunks(c.options, {}, c.total), c.depends);
+    }
+}
+
 TEST(GenerationChunks, SubChunksCoverTheAudioWithTheOverlapBeforeLaterChunks) {
     const ChunkPlanOptions options;
     const SuperChunk first = makeSuperChunk(65000, 0, options, 0);

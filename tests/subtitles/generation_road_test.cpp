@@ -3,16 +3,23 @@
 // against the stored plan, cancelling, and one road per job.
 #include "app/core/clock.h"
 #include "app/db/library_database.h"
+#include "app/subtitles/generation/generation_audio.h"
 #include "app/subtitles/generation/subtitle_gen_service.h"
 #include "tests/library/test_database.h"
 #include "tests/subtitles/spoken_media.h"
 
+#include <QDir>
+#include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <condition_variable>
 #include <future>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -131,6 +138,60 @@ TEST_F(GenerationRoadTest, TheRealEngineTurnsSpeechIntoSubRipAndLeavesTheJobRunn
     EXPECT_EQ(job.status, SubtitleJobStatus::Running) << "completed only once the caller saved it";
     EXPECT_EQ(job.totalSuperChunks, 1);
     EXPECT_TRUE(service.runningJobIds().isEmpty());
+}
+
+TEST_F(GenerationRoadTest, TheSilencePassRunsBesideTheRoadEndsWithItAndDecidesTheCutsItCanMove) {
+    // An ffmpeg whose silence pass waits on a pipe until a writer comes and
+    // goes (20 s at most), and notes that it went on.
+    QTemporaryDir tools;
+    ASSERT_TRUE(tools.isValid() && QDir(tools.path()).mkpath(u"ffmpeg"_s));
+    const QByteArray gate = QFile::encodeName(tools.filePath(u"gate"_s));
+    const QString passed = tools.filePath(u"passed"_s);
+    ASSERT_EQ(::mkfifo(gate.constData(), 0600), 0);
+    QFile wrapper(tools.filePath(u"ffmpeg/ffmpeg"_s));
+    ASSERT_TRUE(wrapper.open(QIODevice::WriteOnly));
+    wrapper.write("#!/bin/sh\ncase \"$*\" in *silencedetect*) timeout 20 cat '" + gate + "' > /dev/null; : > '" +
+                  QFile::encodeName(passed) + "' ;; esac\nexec /usr/bin/ffmpeg \"$@\"\n");
+    wrapper.close();
+    ASSERT_TRUE(wrapper.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+
+    // A road that ends early ends the pass it no longer needs.
+    auto engine = std::make_shared<ScriptedRoadEngine>();
+    engine->loadError = u"The model is broken."_s;
+    SubtitleGenService failing(*database, SystemClock::instance(), FfmpegLocator(tools.path()), engine);
+    const std::vector<SubtitleGenEvent> failed = generate(failing, runFor(roadSettings()));
+    ASSERT_FALSE(failed.empty());
+    EXPECT_EQ(failed.back().kind, SubtitleGenEventKind::failed);
+    EXPECT_FALSE(QFile::exists(passed)) << "the silence pass outlived its road";
+    engine->loadError.reset();
+
+    bool detectorWaited = false;
+    engine->onTranscribe = [&] {
+        if (engine->transcribed > 1) return;
+        int writer = -1;
+        detectorWaited = QTest::qWaitFor([&] { return (writer = ::open(gate.constData(), O_WRONLY | O_NONBLOCK)) >= 0; },
+                                         10000);
+        if (writer >= 0) ::close(writer);
+    };
+    SubtitleGenService gated(*database, SystemClock::instance(), FfmpegLocator(tools.path()), engine);
+    const std::vector<SubtitleGenEvent> events = generate(gated, runFor(roadSettings()));
+    EXPECT_TRUE(detectorWaited) << "the first chunk waited for the silence pass";
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events.back().kind, SubtitleGenEventKind::completed);
+    ASSERT_TRUE(gated.markCompleted(events.back().jobId));
+
+    // Cuts the silences can move wait for them; a wide slack reaches the clip's pauses.
+    SubtitleGenService service(*database, SystemClock::instance(), locator, engine);
+    SubtitleGenSettings small = smallChunkSettings();
+    small.chunkPlan.slackMs = 3500;
+    const std::vector<SubtitleGenEvent> cut = generate(service, runFor(small));
+    ASSERT_FALSE(cut.empty());
+    const auto stored = service.store().storedPlan(cut.back().jobId, small.chunkPlan);
+    ASSERT_TRUE(stored && *stored);
+    const ChunkPlan expected = planChunks(small.chunkPlan, detectSilences(locator, clip_->path),
+                                          probeDurationMs(locator, clip_->path).durationMs);
+    ASSERT_NE(expected, planChunks(small.chunkPlan, {}, expected.totalMs)) << "the clip's silences move a cut";
+    EXPECT_EQ(**stored, expected);
 }
 
 TEST_F(GenerationRoadTest, EveryWaitOnABusySpeechWorkerEndsAtAStop) {

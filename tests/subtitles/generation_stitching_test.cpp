@@ -3,6 +3,9 @@
 #include "app/subtitles/generation/chunk_transcription.h"
 #include "app/subtitles/generation/generated_srt.h"
 
+#include <condition_variable>
+#include <mutex>
+
 #include <gtest/gtest.h>
 
 namespace vlx {
@@ -67,6 +70,36 @@ TEST(GenerationStitching, EmptyAudioAndTwiceFailedEngineLeaveUnintelligibleStret
     int asked = 0;
     EXPECT_FALSE(transcribeSuperChunk(chunk, {}, decode, engine, [&asked] { return ++asked > 1; }));
     EXPECT_EQ(asked, 2) << "cancelling is checked before each sub chunk";
+}
+
+TEST(GenerationStitching, TheNextSubChunkIsDecodedWhileTheEngineHearsThisOne) {
+    const SuperChunk chunk = chunkOf(0, 0, 90000, 0, {{0, 30000}, {30000, 60000}, {60000, 90000}});
+    std::mutex mutex;
+    std::condition_variable decodedMore;
+    std::size_t decoded = 0;
+    // Each sub chunk's samples are as many as its number, so answers show their order.
+    const SpanDecoder decode = [&](const SubChunk& sub) {
+        const std::lock_guard lock(mutex);
+        ++decoded;
+        decodedMore.notify_all();
+        return std::vector<float>(static_cast<std::size_t>(sub.startMs / 30000 + 1), 0.1f);
+    };
+    std::vector<bool> overlapped;
+    const SampleTranscriber engine = [&](const std::vector<float>& samples, const TranscribeOptions&)
+        -> Result<std::vector<GeneratedSegment>> {
+        if (samples.size() < chunk.subChunks.size()) {
+            std::unique_lock lock(mutex);
+            overlapped.push_back(decodedMore.wait_for(lock, std::chrono::seconds(10),
+                                                      [&] { return decoded > samples.size(); }));
+        }
+        return std::vector{spoken(0, 10, QString::number(samples.size()))};
+    };
+    const auto transcript = transcribeSuperChunk(chunk, {}, decode, engine, [] { return false; });
+    ASSERT_TRUE(transcript);
+    EXPECT_EQ(overlapped, (std::vector{true, true})) << "the engine waited for the next decode to begin";
+    ASSERT_EQ(transcript->segments.size(), 3u);
+    EXPECT_EQ(transcript->segments[0].text + transcript->segments[1].text + transcript->segments[2].text, u"123"_s);
+    EXPECT_EQ(transcript->segments[2].startMs, 60000);
 }
 
 TEST(GenerationStitching, SpeechHeardTwiceInTheOverlapIsKeptOnce) {

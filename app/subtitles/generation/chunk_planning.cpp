@@ -68,6 +68,13 @@ SuperChunk makeSuperChunk(qint64 endMs, int index, const ChunkPlanOptions& optio
     return chunk;
 }
 
+bool planDependsOnSilences(const ChunkPlanOptions& options, qint64 totalMs) {
+    // A negative slack lets no silence move a cut; else one only moves it to
+    // within the slack of its target.
+    if (totalMs <= options.minSuperChunkMs || options.slackMs < 0) return false;
+    return std::clamp<qint64>(options.targetSuperChunkMs - options.slackMs, 1, totalMs) < totalMs;
+}
+
 ChunkPlan planChunks(const ChunkPlanOptions& options, const std::vector<SilenceSpan>& silences, qint64 totalMs) {
     if (totalMs < 1) return {};
     std::vector<SilenceSpan> usable;

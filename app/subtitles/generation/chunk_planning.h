@@ -62,6 +62,11 @@ std::vector<SilenceSpan> parseSilenceLog(const QString& log);
 // to the middle of the nearest usable silence within the slack.
 ChunkPlan planChunks(const ChunkPlanOptions& options, const std::vector<SilenceSpan>& silences, qint64 totalMs);
 
+// Whether silences can move a cut in the plan of a file `totalMs` long: not
+// when the earliest cut any silence could give is the file's end, which makes
+// the plan one super chunk whatever they are.
+bool planDependsOnSilences(const ChunkPlanOptions& options, qint64 totalMs);
+
 // The super chunk from `startMs` to `endMs` with its sub chunks.
 SuperChunk makeSuperChunk(qint64 endMs, int index, const ChunkPlanOptions& options, qint64 startMs);
 

@@ -1,6 +1,8 @@
 #include "app/subtitles/generation/chunk_transcription.h"
 
 #include <algorithm>
+#include <functional>
+#include <future>
 #include <map>
 
 namespace vlx {
@@ -55,9 +57,15 @@ std::optional<ChunkTranscript> transcribeSuperChunk(const SuperChunk& chunk, con
                                                     const std::function<bool()>& cancelled) {
     std::vector<std::optional<std::vector<GeneratedSegment>>> results;
     results.reserve(chunk.subChunks.size());
-    for (const SubChunk& sub : chunk.subChunks) {
+    // The next sub chunk is decoded while the engine hears this one, so after
+    // the first the engine never waits for FFmpeg.
+    std::future<std::vector<float>> next;
+    for (std::size_t i = 0; i < chunk.subChunks.size(); ++i) {
+        const SubChunk& sub = chunk.subChunks[i];
         if (cancelled()) return std::nullopt;
-        const std::vector<float> samples = decode(sub);
+        const std::vector<float> samples = next.valid() ? next.get() : decode(sub);
+        if (i + 1 < chunk.subChunks.size())
+            next = std::async(std::launch::async, decode, std::cref(chunk.subChunks[i + 1]));
         if (samples.empty()) {
             results.emplace_back();
             continue;

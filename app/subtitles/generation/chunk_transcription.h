@@ -25,9 +25,11 @@ Result<std::vector<GeneratedSegment>> transcribeWithRetry(const SampleTranscribe
                                                           const TranscribeOptions& options,
                                                           const std::vector<float>& samples);
 
-// The super chunk transcribed sub chunk by sub chunk, one sub chunk's samples
-// held at a time. `cancelled` is asked before each sub chunk: none when it
-// said yes. A sub chunk that decodes to nothing or fails twice becomes an
+// The super chunk transcribed sub chunk by sub chunk, the next sub chunk
+// decoded (on a thread of its own, so `decode` must allow that) while the
+// engine hears this one: at most two sub chunks' samples are held at a time.
+// `cancelled` is asked before each sub chunk: none when it said yes, once a
+// decode in flight has ended (the decoder's stop should end it at once). A sub chunk that decodes to nothing or fails twice becomes an
 // "[unintelligible]" stretch, never a failure of the super chunk.
 std::optional<ChunkTranscript> transcribeSuperChunk(const SuperChunk& chunk, const TranscribeOptions& options,
                                                     const SpanDecoder& decode, const SampleTranscriber& transcriber,

@@ -6,6 +6,8 @@
 
 #include <QStringList>
 
+#include <future>
+
 namespace vlx {
 namespace {
 
@@ -56,6 +58,8 @@ public:
           cancelRequested_(std::move(cancelRequested)) {}
 
     ~Road() {
+        // A silence pass still running is not needed any more.
+        stop_.request_stop();
         if (!jobId_) return;
         const std::lock_guard lock(service_.mutex_);
         service_.running_.erase(*jobId_);
@@ -72,9 +76,12 @@ public:
         if (auto halted = halt()) return *halted;
 
         emit(SubtitleGenEventKind::phase, QString::fromUtf8(kListeningPhase));
-        const std::vector<SilenceSpan> silences =
-            detectSilences(service_.locator_, run_.videoPath, stop_.get_token());
-        auto plan = planFor(silences, probe.durationMs);
+        // The detector reads the whole file: it runs beside the road, waited
+        // for only by a plan its silences can change and by the clean-up.
+        silences_ = std::async(std::launch::async, [this, stop = stop_.get_token()] {
+                        return detectSilences(service_.locator_, run_.videoPath, stop);
+                    }).share();
+        auto plan = planFor(probe.durationMs);
         if (!plan) return tl::make_unexpected(storeError(plan));
         if (auto halted = halt()) return *halted;
         emit(SubtitleGenEventKind::planned, {}, static_cast<int>(plan->superChunks.size()));
@@ -101,7 +108,7 @@ public:
             if (auto halted = transcribe(chunk, kept)) return *halted;
         }
         if (auto halted = halt()) return *halted;
-        return finish(*plan, kept, silences);
+        return finish(*plan, kept);
     }
 
 private:
@@ -140,16 +147,18 @@ private:
     }
 
     // The job's stored plan when it has one, so stored transcripts always
-    // meet the span they were made for; else the plan of these silences,
-    // stored.
-    DbResult<ChunkPlan> planFor(const std::vector<SilenceSpan>& silences, qint64 durationMs) {
+    // meet the span they were made for; else the plan of the file's
+    // silences, stored.
+    DbResult<ChunkPlan> planFor(qint64 durationMs) {
         const SubtitleGenJobStore& store = service_.store_;
         const std::optional<SubtitleGenSettings> stored = parseSubtitleGenSettings(job_.settingsJson);
         const ChunkPlanOptions options = stored ? stored->chunkPlan : run_.settings.chunkPlan;
         auto kept = store.storedPlan(job_.id, options);
         if (!kept) return tl::make_unexpected(kept.error());
         if (*kept) return std::move(**kept);
-        ChunkPlan plan = planChunks(options, silences, durationMs);
+        ChunkPlan plan = planChunks(
+            options, planDependsOnSilences(options, durationMs) ? silences_.get() : std::vector<SilenceSpan>(),
+            durationMs);
         const auto size = static_cast<qint64>(plan.superChunks.size());
         if (auto totals = store.setPlanTotals(job_.id, durationMs, size); !totals) return tl::make_unexpected(totals.error());
         if (auto rows = store.insertPlannedChunks(job_.id, plan); !rows) return tl::make_unexpected(rows.error());
@@ -196,11 +205,10 @@ private:
         return std::nullopt;
     }
 
-    Result<void> finish(const ChunkPlan& plan, const std::vector<ChunkTranscript>& kept,
-                        const std::vector<SilenceSpan>& silences) {
+    Result<void> finish(const ChunkPlan& plan, const std::vector<ChunkTranscript>& kept) {
         auto stitched = stitchFile(fillMissingChunks(plan, kept));
         if (!stitched) return tl::make_unexpected(stitched.error());
-        const CleanedTranscript cleaned = cleanupTranscript(*stitched, silences);
+        const CleanedTranscript cleaned = cleanupTranscript(*stitched, silences_.get());
         if (cleaned.report.changedSomething()) {
             qInfo().noquote() << QStringLiteral("[SubtitleGen] cleanup: ") +
                                      cleanupSummaryLines(cleaned.report).join(QStringLiteral("; "));
@@ -248,6 +256,8 @@ private:
     std::optional<qint64> jobId_;
     SubtitleGenJob job_;
     bool listening_ = true;
+    // Last, so that it is waited for while everything its pass uses still stands.
+    std::shared_future<std::vector<SilenceSpan>> silences_;
 };
 
 SubtitleGenService::SubtitleGenService(LibraryDatabase& database, const Clock& clock, FfmpegLocator locator,
