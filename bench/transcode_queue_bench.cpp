@@ -1,10 +1,13 @@
 // A conversion through the transcode queue against the bare ffmpeg command
-// it runs, on the same generated clip, in turn. The queue's share: the add (its
+// it runs, on the same generated clip, in turn: a new version beside the
+// clip, and a replace of a fresh copy of it. The queue's share: the add (its
 // probe and stored row), the run's stream probes, the work file, the
-// progress reports and row writes, the checks of the result (structure
-// probe, tracks read back) and the journalled move into place.
+// progress reports and row writes, the checks of the result (its probe, the
+// tracks read back for a replace) and the journalled move into place (for a
+// replace with the original's move into "_originals").
 #include "app/core/guarded_continuation.h"
 #include "app/core/process_runner.h"
+#include "app/core/settings_store.h"
 #include "app/db/library_database.h"
 #include "app/db/tables/transcode_profiles.h"
 #include "app/media/transcode/queue/transcode_queue_service.h"
@@ -140,24 +143,29 @@ std::optional<Measured> queuedConversion(TranscodeQueueService& queue, const Tra
 
 // The two in turn, bare then queued, so a drift of the machine's speed falls
 // on both; the counters are the medians of each and of the pairs' ratios,
-// of wall time and of processor time.
+// of wall time and of processor time. The second argument: 0 a new version,
+// 1 a replace (of a copy of the clip made for each pair, outside the timing).
 void BM_QueuedConversionAgainstBareFfmpeg(benchmark::State& state) {
     ConversionRig& r = rig(static_cast<int>(state.range(0)));
+    const bool replace = state.range(1) == 1;
     (void)bench::application();  // the queue's calls come back through its event loop
     QThreadPool threads;
+    const SettingsStore settings(r.dir.filePath(QStringLiteral("settings.json")));
     TranscodeQueueService::Dependencies deps;
     deps.database = r.database.get();
     deps.threads = &threads;
+    deps.settings = &settings;
     deps.capabilities = [&r] { return r.report; };
     deps.hdrFormatOf = [](const QString&) { return std::optional<QString>(QStringLiteral("none")); };
     TranscodeQueueService queue(std::move(deps));
+    const QDir films(QFileInfo(r.clip).path());
     TranscodeEnqueueRequest request;
-    request.inputPath = r.clip;
+    request.inputPath = replace ? films.filePath(QStringLiteral("Replaced.mkv")) : r.clip;
     request.profile = r.profile;
-    request.outputMode = TranscodeOutputMode::spawnVersion;
-    request.versionTag = QStringLiteral("queued");
+    request.outputMode = replace ? TranscodeOutputMode::replaceOriginal : TranscodeOutputMode::spawnVersion;
+    if (!replace) request.versionTag = QStringLiteral("queued");
 
-    const QString bareOutput = QDir(QFileInfo(r.clip).path()).filePath(QStringLiteral("Clip [bare].mkv"));
+    const QString bareOutput = films.filePath(QStringLiteral("Clip [bare].mkv"));
     const std::optional<TrackProbe> probe = readTrackProbe(FfmpegLocator(), r.clip);
     const QStringList arguments =
         buildTranscodeArgs(r.profile, r.clip, bareOutput, r.report,
@@ -167,8 +175,13 @@ void BM_QueuedConversionAgainstBareFfmpeg(benchmark::State& state) {
     std::vector<double> ratios;
     std::vector<double> cpuRatios;
     for (auto _ : state) {
+        if (replace && !QFile::copy(r.clip, request.inputPath)) {
+            state.SkipWithError("the clip could not be copied");
+            break;
+        }
         const std::optional<Measured> plain = bareConversion(arguments, bareOutput);
         const std::optional<Measured> through = queuedConversion(queue, request);
+        if (replace) QFile::remove(films.filePath(QStringLiteral("_originals/Replaced.mkv")));
         if (!plain || !through) {
             state.SkipWithError("a conversion did not complete");
             break;
@@ -190,9 +203,11 @@ void BM_QueuedConversionAgainstBareFfmpeg(benchmark::State& state) {
     state.counters["cpu_ratio"] = median(cpuRatios);
 }
 
-// A 30 s clip (about 3 s to encode here) and a 180 s one (about 20 s).
-BENCHMARK(BM_QueuedConversionAgainstBareFfmpeg)->Arg(30)->Unit(benchmark::kMillisecond)->Iterations(7)->UseRealTime();
-BENCHMARK(BM_QueuedConversionAgainstBareFfmpeg)->Arg(180)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+// A 30 s clip (about 4.5 s to encode on two processors) and a 180 s one
+// (about 25 s); the replace on the short clip, where the checks weigh most.
+BENCHMARK(BM_QueuedConversionAgainstBareFfmpeg)->Args({30, 0})->Unit(benchmark::kMillisecond)->Iterations(7)->UseRealTime();
+BENCHMARK(BM_QueuedConversionAgainstBareFfmpeg)->Args({30, 1})->Unit(benchmark::kMillisecond)->Iterations(7)->UseRealTime();
+BENCHMARK(BM_QueuedConversionAgainstBareFfmpeg)->Args({180, 0})->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 }  // namespace
 }  // namespace vlx::transcode_queue_bench

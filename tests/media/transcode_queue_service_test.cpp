@@ -129,6 +129,20 @@ protected:
         return path;
     }
 
+    // A stored libx264 "ultrafast" profile that writes MP4.
+    TranscodeProfile savedMp4Profile(const QString& name, std::optional<QString> extraArgs = std::nullopt) {
+        TranscodeProfileRow row;
+        row.name = name;
+        row.targetVideoCodec = QStringLiteral("h264");
+        row.videoCodecKey = QStringLiteral("libx264");
+        row.presetKey = QStringLiteral("ultrafast");
+        row.useGpuAcceleration = false;
+        row.outputContainer = QStringLiteral("mp4");
+        row.extraArgs = std::move(extraArgs);
+        EXPECT_TRUE(saveTranscodeProfile(*database, row));
+        return profileFromRow(row);
+    }
+
     static QByteArray hashOf(const QString& path) {
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly)) return {};
@@ -301,14 +315,7 @@ TEST_F(TranscodeQueueServiceTest, AReplaceKeepsTheOriginalAsChosenMovesTheRowAnd
     root.path = media;
     root.type = QStringLiteral("Movies");
     ASSERT_TRUE(saveLibraryRoot(*database, root));
-    TranscodeProfileRow row;
-    row.name = QStringLiteral("Quick MP4");
-    row.targetVideoCodec = QStringLiteral("h264");
-    row.videoCodecKey = QStringLiteral("libx264");
-    row.presetKey = QStringLiteral("ultrafast");
-    row.useGpuAcceleration = false;
-    row.outputContainer = QStringLiteral("mp4");
-    ASSERT_TRUE(saveTranscodeProfile(*database, row));
+    const TranscodeProfile mp4 = savedMp4Profile(QStringLiteral("Quick MP4"));
     const struct Case {
         const char* folder;
         OriginalHandling handling;
@@ -331,7 +338,7 @@ TEST_F(TranscodeQueueServiceTest, AReplaceKeepsTheOriginalAsChosenMovesTheRowAnd
         ASSERT_TRUE(saveLibraryMovie(*database, movie));
         TranscodeEnqueueRequest asked = request(TranscodeOutputMode::replaceOriginal);
         asked.inputPath = original;
-        asked.profile = profileFromRow(row);
+        asked.profile = mp4;
         asked.originalHandling.kind = c.handling;
         const auto job = added(queue->enqueue(asked));
         ASSERT_TRUE(job) << job.error().message.toStdString();
@@ -358,6 +365,32 @@ TEST_F(TranscodeQueueServiceTest, AReplaceKeepsTheOriginalAsChosenMovesTheRowAnd
         EXPECT_FALSE(QFileInfo::exists(converted));
         EXPECT_TRUE(movieAt(original));
         EXPECT_FALSE(movieAt(converted));
+    }
+}
+
+// The checks of a finished replace read the converted file back: one that
+// lost the sound the profile keeps (dropped here by its extra arguments)
+// never takes the original's place, and goes to the trash.
+TEST_F(TranscodeQueueServiceTest, AReplaceWhoseConversionLostTheSoundKeepsTheOriginal) {
+    const TranscodeProfile silent = savedMp4Profile(QStringLiteral("Silent H264"), QStringLiteral("-an"));
+    TranscodeEnqueueRequest asked = request(TranscodeOutputMode::replaceOriginal);
+    asked.profile = silent;
+    auto queue = service(systemEngine());
+    const auto job = added(queue->enqueue(asked));
+    ASSERT_TRUE(job) << job.error().message.toStdString();
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return hasEnded(*queue, job->jobNumber); }, 60000));
+    const TranscodeJob ended = *jobNumbered(*queue, job->jobNumber);
+    ASSERT_EQ(ended.status, TranscodeStatus::failed);
+    EXPECT_TRUE(ended.errorMessage.value_or(QString()).startsWith(
+        QStringLiteral("Kept your original: the converted file is missing only 0 of 1 audio")))
+        << ended.errorMessage.value_or(QString()).toStdString();
+    EXPECT_EQ(hashOf(clip), originalHash);
+    EXPECT_TRUE(ended.partialOutputPath.value_or(QString()).contains(QStringLiteral(".vlx-trash")))
+        << ended.partialOutputPath.value_or(QString()).toStdString();
+    for (const QString& file : mediaFiles()) {
+        EXPECT_TRUE(file == QStringLiteral("clip.mkv") || file.startsWith(QStringLiteral(".vlx-trash/")))
+            << file.toStdString();
     }
 }
 
@@ -786,17 +819,10 @@ TEST_F(TranscodeQueueServiceTest, AnAddThatWouldSilentlyLoseHdrIsRefusedUnlessTh
 // Two replace jobs of one file that change its container: the second finds
 // the file where the first put it and converts that.
 TEST_F(TranscodeQueueServiceTest, ASecondReplaceFollowsTheFileTheFirstOneMoved) {
-    TranscodeProfileRow row;
-    row.name = QStringLiteral("Quick MP4");
-    row.targetVideoCodec = QStringLiteral("h264");
-    row.videoCodecKey = QStringLiteral("libx264");
-    row.presetKey = QStringLiteral("ultrafast");
-    row.useGpuAcceleration = false;
-    row.outputContainer = QStringLiteral("mp4");
-    ASSERT_TRUE(saveTranscodeProfile(*database, row));
+    const TranscodeProfile mp4 = savedMp4Profile(QStringLiteral("Quick MP4"));
     auto queue = service(systemEngine());
     TranscodeEnqueueRequest toMp4 = request(TranscodeOutputMode::replaceOriginal);
-    toMp4.profile = profileFromRow(row);
+    toMp4.profile = mp4;
     const auto first = added(queue->enqueue(toMp4));
     const auto second = added(queue->enqueue(request(TranscodeOutputMode::replaceOriginal)));
     ASSERT_TRUE(first && second);
@@ -951,17 +977,10 @@ TEST_F(TranscodeQueueServiceTest, APictureSubtitleAnMp4CannotHoldIsSavedBesideTh
     ASSERT_EQ(tracksOfKind(probed->inventory, QStringLiteral("subtitle")).front().codec,
               QStringLiteral("hdmv_pgs_subtitle"));
 
-    TranscodeProfileRow row;
-    row.name = QStringLiteral("Small MP4");
-    row.targetVideoCodec = QStringLiteral("h264");
-    row.videoCodecKey = QStringLiteral("libx264");
-    row.presetKey = QStringLiteral("ultrafast");
-    row.useGpuAcceleration = false;
-    row.outputContainer = QStringLiteral("mp4");
-    ASSERT_TRUE(saveTranscodeProfile(*database, row));
+    const TranscodeProfile mp4 = savedMp4Profile(QStringLiteral("Small MP4"));
     TranscodeEnqueueRequest asked = request(TranscodeOutputMode::spawnVersion, QStringLiteral("small"));
     asked.inputPath = film;
-    asked.profile = profileFromRow(row);
+    asked.profile = mp4;
     auto queue = service(systemEngine());
     const auto job = added(queue->enqueue(asked));
     ASSERT_TRUE(job) << job.error().message.toStdString();

@@ -10,6 +10,8 @@
 #include <QSet>
 #include <QStringList>
 
+#include <nlohmann/json.hpp>
+
 namespace vlx {
 namespace {
 
@@ -84,19 +86,28 @@ StructureVerdict probeStructureNow(const ProcessRunner& runner, const std::optio
                                    const QString& path, std::chrono::milliseconds timeLimit, std::stop_token stop) {
     if (!ffprobe) return {};
     const auto run = runProbeNow(runner, *ffprobe, structureProbeArguments(path), timeLimit, std::move(stop));
+    if (std::optional<StructureVerdict> hindered = probeHindrance(run, path)) return *hindered;
+    return parseStructureProbe(run->exitCode, sizeOnDisk(path), path, run->standardError, run->standardOutput);
+}
+
+std::optional<StructureVerdict> probeHindrance(const Result<ProbeResult>& run, const QString& path) {
     if (!run) {
         qWarning().noquote()
             << QStringLiteral("IntegrityService: FFprobe could not run on %1: %2").arg(path, run.error());
-        return {run.error(), IntegrityStatus::ok, CheckHindrance::probeNotRun};
+        return StructureVerdict{run.error(), IntegrityStatus::ok, CheckHindrance::probeNotRun};
     }
     if (run->timedOut()) {
         qWarning().noquote() << QStringLiteral("IntegrityService: FFprobe timed out on ") + path;
-        return {QStringLiteral("The media probe ran out of time; the file will be checked again later."),
-                IntegrityStatus::ok, CheckHindrance::probeTimedOut};
+        return StructureVerdict{
+            QStringLiteral("The media probe ran out of time; the file will be checked again later."),
+            IntegrityStatus::ok, CheckHindrance::probeTimedOut};
     }
+    return std::nullopt;
+}
+
+std::optional<qint64> sizeOnDisk(const QString& path) {
     const QFileInfo info(path);
-    const std::optional<qint64> size = info.isFile() ? std::optional<qint64>(info.size()) : std::nullopt;
-    return parseStructureProbe(run->exitCode, size, path, run->standardError, run->standardOutput);
+    return info.isFile() ? std::optional<qint64>(info.size()) : std::nullopt;
 }
 
 StructureVerdict parseStructureProbe(int exitCode, std::optional<qint64> size, const QString& path,
@@ -117,6 +128,38 @@ StructureVerdict parseStructureProbe(int exitCode, std::optional<qint64> size, c
             if (parsed && value > 0 && (!duration || value > *duration)) duration = value;
         } else if (line.startsWith(QLatin1String("format_name="))) {
             formatName = line.mid(12);
+        }
+    }
+    return diagnoseStructure(duration, exitCode, size, formatName, hasVideo, path, standardError);
+}
+
+StructureVerdict parseStructureProbeJson(int exitCode, std::optional<qint64> size, const QString& path,
+                                         const std::optional<QString>& standardError,
+                                         const nlohmann::ordered_json& probe) {
+    bool hasVideo = false;
+    std::optional<double> duration;
+    std::optional<QString> formatName;
+    // ffprobe writes a duration as a text; "N/A" or nothing leaves it unknown.
+    const auto takeDuration = [&duration](const nlohmann::ordered_json& object) {
+        const auto found = object.find("duration");
+        if (found == object.end() || !found->is_string()) return;
+        bool parsed = false;
+        const double value = QString::fromStdString(found->get<std::string>()).toDouble(&parsed);
+        if (parsed && value > 0 && (!duration || value > *duration)) duration = value;
+    };
+    if (probe.is_object()) {
+        if (const auto streams = probe.find("streams"); streams != probe.end() && streams->is_array()) {
+            for (const nlohmann::ordered_json& stream : *streams) {
+                if (!stream.is_object() || stream.value("codec_type", std::string()) != "video") continue;
+                hasVideo = true;
+                takeDuration(stream);
+                break;
+            }
+        }
+        if (const auto format = probe.find("format"); format != probe.end() && format->is_object()) {
+            if (const auto name = format->find("format_name"); name != format->end() && name->is_string())
+                formatName = QString::fromStdString(name->get<std::string>());
+            takeDuration(*format);
         }
     }
     return diagnoseStructure(duration, exitCode, size, formatName, hasVideo, path, standardError);

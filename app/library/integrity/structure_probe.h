@@ -1,8 +1,11 @@
 #pragma once
 
 #include "app/library/integrity/integrity_status.h"
+#include "app/library/scan/probe_runner.h"
 
 #include <QString>
+
+#include <nlohmann/json_fwd.hpp>
 
 #include <chrono>
 #include <optional>
@@ -46,10 +49,26 @@ QStringList structureProbeArguments(const QString& path);
 StructureVerdict probeStructureNow(const ProcessRunner& runner, const std::optional<QString>& ffprobe,
                                    const QString& path, std::chrono::milliseconds timeLimit, std::stop_token stop = {});
 
+// The verdict on a probe that could not judge the file (it could not start or
+// ran past its limit), logged; none when it ran to its end.
+std::optional<StructureVerdict> probeHindrance(const Result<ProbeResult>& run, const QString& path);
+
+// The size of the file at `path`, none when no file is there: the size the
+// rules weigh against the stated duration.
+std::optional<qint64> sizeOnDisk(const QString& path);
+
 // Reads the probe's key=value lines and diagnoses them.
 StructureVerdict parseStructureProbe(int exitCode, std::optional<qint64> size, const QString& path,
                                      const std::optional<QString>& standardError,
                                      const std::optional<QString>& standardOutput);
+
+// Reads the same facts from ffprobe's JSON of the format and streams (the
+// probe that also lists the tracks: the first video stream's type and
+// duration, the container's duration and format name) and diagnoses them. An
+// unreadable document counts as a probe that printed nothing.
+StructureVerdict parseStructureProbeJson(int exitCode, std::optional<qint64> size, const QString& path,
+                                         const std::optional<QString>& standardError,
+                                         const nlohmann::ordered_json& probe);
 
 // The first rule that finds damage: a failed probe, a container that reads as
 // a bare stream, an error the probe printed, a video file without a video

@@ -1,10 +1,8 @@
 #include "app/media/transcode/queue/transcode_job_run.h"
 
 #include "app/core/path_helpers.h"
-#include "app/core/process_runner.h"
 #include "app/db/tables/transcode_queue_items.h"
 #include "app/library/integrity/structure_probe.h"
-#include "app/library/scan/probe_runner.h"
 #include "app/library/storage/drive_facts.h"
 #include "app/media/transcode/codec_vocabulary.h"
 #include "app/media/transcode/originals/original_swap.h"
@@ -266,15 +264,15 @@ bool JobRun::outputPassesChecks(const TranscodeProfile& profile, const std::opti
     }
     // Only the container's soundness matters here: the converted file gets its
     // fingerprint when the library next checks it, so none is computed now.
-    const StructureVerdict structure =
-        probeStructureNow(ProcessRunner(), env_.locator.ffprobePath(), workPath_, kProbeTimeLimit);
-    if (structure.status == IntegrityStatus::structuralError) {
-        fail(QStringLiteral("Output failed structural integrity check: ") + structure.detail.value_or(QString()));
+    // The same probe lists the tracks the checks below read back.
+    const ConvertedOutputProbe probed = probeConvertedOutput(env_.locator, workPath_);
+    if (probed.structure.status == IntegrityStatus::structuralError) {
+        fail(QStringLiteral("Output failed structural integrity check: ") + probed.structure.detail.value_or(QString()));
         recordPartialOutput();
         return false;
     }
+    const std::optional<TrackProbe>& converted = probed.tracks;
     if (plan) {
-        const std::optional<TrackProbe> converted = readTrackProbe(env_.locator, workPath_);
         const Result<void> checked = converted ? checkSurgeryResult(*converted, *plan, *source)
                                                : tl::make_unexpected(QStringLiteral("could not be read back"));
         if (!checked) {
@@ -297,7 +295,6 @@ bool JobRun::outputPassesChecks(const TranscodeProfile& profile, const std::opti
                       QStringLiteral("the source could not be probed"));
         return false;
     }
-    const std::optional<TrackProbe> converted = readTrackProbe(env_.locator, workPath_);
     if (!converted) return true;
     if (const std::optional<QString> clause =
             missingTracksText(source->inventory, converted->inventory, profile, static_cast<int>(sidecars_.size()))) {

@@ -58,16 +58,18 @@ std::optional<TranscodeProfile> profileForJob(LibraryDatabase& database, const T
     return profileFromRow(**row);
 }
 
-std::optional<nlohmann::ordered_json> probeSourceJson(const FfmpegLocator& locator, const QString& path,
-                                                      std::chrono::milliseconds timeLimit) {
-    const std::optional<QString> ffprobe = locator.ffprobePath();
-    if (!ffprobe) return std::nullopt;
-    const Result<ProbeResult> ran =
-        runProbeNow(ProcessRunner(), *ffprobe,
-                    localInputsOnly() + QStringList{QStringLiteral("-v"), QStringLiteral("error"),
-                                                    QStringLiteral("-show_format"), QStringLiteral("-show_streams"),
-                                                    QStringLiteral("-of"), QStringLiteral("json"), path},
-                    timeLimit);
+namespace {
+
+Result<ProbeResult> runJsonProbe(const QString& ffprobe, const QString& path, std::chrono::milliseconds timeLimit) {
+    return runProbeNow(ProcessRunner(), ffprobe,
+                       localInputsOnly() + QStringList{QStringLiteral("-v"), QStringLiteral("error"),
+                                                       QStringLiteral("-show_format"), QStringLiteral("-show_streams"),
+                                                       QStringLiteral("-of"), QStringLiteral("json"), path},
+                       timeLimit);
+}
+
+// The JSON object of a probe that ran to a good end; none otherwise.
+std::optional<nlohmann::ordered_json> jsonOfProbe(const Result<ProbeResult>& ran, const QString& path) {
     if (!ran || ran->timedOut() || ran->exitCode != 0) return std::nullopt;
     try {
         auto json = parseUntrustedJson<nlohmann::ordered_json>(ran->standardOutput.toUtf8());
@@ -78,6 +80,28 @@ std::optional<nlohmann::ordered_json> probeSourceJson(const FfmpegLocator& locat
             << QStringLiteral("TranscodeQueueService: could not read the probe of %1: %2").arg(path, QString::fromUtf8(error.what()));
         return std::nullopt;
     }
+}
+
+}  // namespace
+
+std::optional<nlohmann::ordered_json> probeSourceJson(const FfmpegLocator& locator, const QString& path,
+                                                      std::chrono::milliseconds timeLimit) {
+    const std::optional<QString> ffprobe = locator.ffprobePath();
+    if (!ffprobe) return std::nullopt;
+    return jsonOfProbe(runJsonProbe(*ffprobe, path, timeLimit), path);
+}
+
+ConvertedOutputProbe probeConvertedOutput(const FfmpegLocator& locator, const QString& path) {
+    const std::optional<QString> ffprobe = locator.ffprobePath();
+    if (!ffprobe) return {};
+    const Result<ProbeResult> ran = runJsonProbe(*ffprobe, path, kProbeTimeLimit);
+    if (std::optional<StructureVerdict> hindered = probeHindrance(ran, path)) return {*hindered, std::nullopt};
+    const std::optional<nlohmann::ordered_json> json = jsonOfProbe(ran, path);
+    ConvertedOutputProbe read;
+    read.structure = parseStructureProbeJson(ran->exitCode, sizeOnDisk(path), path, ran->standardError,
+                                             json.value_or(nlohmann::ordered_json()));
+    if (json) read.tracks = trackProbeOfJson(*json, path);
+    return read;
 }
 
 std::optional<TrackProbe> trackProbeOfJson(const nlohmann::ordered_json& probe, const QString& path) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/library/integrity/structure_probe.h"
 #include "app/library/scan/ffmpeg_tools.h"
 #include "app/platform/file_ops/file_identity.h"
 #include "app/library/scan/track_inventory.h"
@@ -48,6 +49,18 @@ std::optional<TrackProbe> trackProbeOfJson(const nlohmann::ordered_json& probe, 
 // ffprobe is missing, fails or answers with something else than a JSON object.
 // Blocking.
 std::optional<TrackProbe> readTrackProbe(const FfmpegLocator& locator, const QString& path);
+
+// What one ffprobe run over a converted file says, read twice: its structure
+// (as the integrity check's structure probe judges it) and its tracks, so the
+// checks of a finished run start ffprobe once. No ffprobe: a sound structure
+// and no tracks, as each check has it alone; `tracks` is also none when the
+// probe failed or overran.
+struct ConvertedOutputProbe {
+    StructureVerdict structure;
+    std::optional<TrackProbe> tracks;
+};
+// Blocking (30 s limit).
+ConvertedOutputProbe probeConvertedOutput(const FfmpegLocator& locator, const QString& path);
 
 // A job's input tracks as its add read them, and the file then.
 struct AddedSourceTracks {
