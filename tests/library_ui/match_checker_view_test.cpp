@@ -13,6 +13,7 @@
 #include "app/library/ui/match_checker/disagreements_panel.h"
 #include "app/library/ui/match_checker/path_mapping_card.h"
 #include "app/db/tables/library_roots_ignored_files.h"
+#include "app/ui_kit/basic_controls.h"
 #include "app/ui_kit/choice_controls.h"
 #include "app/library/scan/path_access_guard.h"
 #include "app/library/ui/match_checker/push_review_dialog.h"
@@ -67,6 +68,22 @@ TEST_F(MatchCheckerViewTest, AnAuditListsEachServersIssuesByKindAndAFixReachesOn
     ASSERT_TRUE(
         QTest::qWaitFor([&] { return buttonIn(u"matchIssue-Ronin.1998.mkv"_s, u"Fix on server"_s) == nullptr; }, 5000));
     EXPECT_FALSE(checker->state().fixing);
+}
+
+TEST_F(MatchCheckerViewTest, TheTitleAndEveryButtonShowWholeInANarrowWindow) {
+    // 900 wide is less than the page gets in the smallest window.
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+    QTest::qWait(0);
+    EXPECT_EQ(view->width(), 900);
+    for (const QLabel* label : view->findChildren<QLabel*>()) {
+        if (label->text() == u"Match Checker"_s) {
+            EXPECT_GE(label->width(), label->sizeHint().width());
+        }
+    }
+    for (const QPushButton* button : view->findChildren<QPushButton*>()) {
+        if (!button->isVisibleTo(view.get())) continue;
+        EXPECT_GE(button->width(), button->sizeHint().width()) << shownText(button->text()).toStdString();
+    }
 }
 
 TEST_F(MatchCheckerViewTest, AnIssueWithoutLocalIdsIsNotSentAndOfflineModeStartsNoAudit) {
@@ -442,10 +459,10 @@ TEST_F(MatchCheckerDisagreeTest, ThePushReviewSendsTheTickedIssuesToTheirServers
     ASSERT_TRUE(QTest::qWaitFor([&] { return view->disagreements()->openIssues().size() == 2; }, 5000));
     QPushButton* review = nullptr;
     for (QPushButton* button : view->findChildren<QPushButton*>())
-        if (button->text().startsWith(u"Review & push"_s)) review = button;
+        if (shownText(button->text()).startsWith(u"Review & push"_s)) review = button;
     ASSERT_NE(review, nullptr);
     // Ronin and Dark can both be pushed; Dark's titles differ.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return review->text() == u"Review & push (2)"_s; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shownText(review->text()) == u"Review & push (2)"_s; }, 5000));
     review->click();
     auto* dialog = view->findChild<PushReviewDialog*>();
     ASSERT_NE(dialog, nullptr);

@@ -76,7 +76,10 @@ MatchCheckerView::MatchCheckerView(MatchCheckerViewServices services, QWidget* p
 
     auto* header = new QHBoxLayout;
     header->addWidget(toneLabel(QStringLiteral("Match Checker"), 20, TextTone::Primary, 700, nullptr, false));
-    addModeControls(header);
+    // The two modes sit on a row of their own: beside the title and the
+    // actions they were cut at the window's smallest width.
+    auto* modes = new QHBoxLayout;
+    addModeControls(modes);
     progress_ = toneLabel(QString(), 12, TextTone::Secondary);
     progress_->setObjectName(QStringLiteral("matchCheckerProgress"));
     header->addWidget(progress_, 1);
@@ -109,6 +112,7 @@ MatchCheckerView::MatchCheckerView(MatchCheckerViewServices services, QWidget* p
     header->addWidget(pull_);
     header->addWidget(review_);
     outer->addLayout(header);
+    outer->addLayout(modes);
     description_ = toneLabel(QString(), 12, TextTone::Muted);
     outer->addWidget(description_);
     outer->addWidget(divider());

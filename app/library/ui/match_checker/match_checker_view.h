@@ -147,7 +147,7 @@ protected:
 private:
     void rebuild();
     // The mode selector, the last-scan line and the ignored toggle.
-    void addModeControls(QHBoxLayout* header);
+    void addModeControls(QHBoxLayout* modes);
     DisagreementsPanel* makeLocalBody();
     // What each mode shows and enables.
     void applyMode(const match_audit::MatchCheckerState& state);

@@ -63,9 +63,8 @@ bool confirmStoredFix(QWidget* parent, const ServerMatchIssue& issue) {
 
 }  // namespace
 
-void MatchCheckerView::addModeControls(QHBoxLayout* header) {
+void MatchCheckerView::addModeControls(QHBoxLayout* modes) {
     lastScan_ = toneLabel(QString(), 11, TextTone::Muted, 400, nullptr, false);
-    header->addWidget(lastScan_);
     auditMode_ = secondaryButton(QStringLiteral("Your server's own matches"));
     localMode_ = secondaryButton(QStringLiteral("Where VLX and your server disagree"));
     auditMode_->setObjectName(QStringLiteral("matchCheckerModeAudit"));
@@ -77,9 +76,11 @@ void MatchCheckerView::addModeControls(QHBoxLayout* header) {
             services_.checker.setMode(mode);
             rebuild();
         });
-        header->addWidget(button);
+        modes->addWidget(button);
     }
-    review_ = secondaryButton(QStringLiteral("Review & push"));
+    modes->addWidget(lastScan_);
+    modes->addStretch(1);
+    review_ = secondaryButton(literalAmpersands(QStringLiteral("Review & push")));
     review_->setToolTip(
         QStringLiteral("Review the local match changes that are ahead of your servers, then push the ones you choose."));
     connect(review_, &QPushButton::clicked, this, &MatchCheckerView::openPushReview);
@@ -149,8 +150,8 @@ void MatchCheckerView::applyMode(const match_audit::MatchCheckerState& state) {
                                                   : QStringLiteral("Ignored (%1)").arg(ignored));
     review_->setVisible(!local);
     review_->setEnabled(!busy);
-    review_->setText(
-        match_audit::reviewAndPushLabel(static_cast<int>(match_audit::pushableIssues(local_->openIssues()).size())));
+    const int pushable = static_cast<int>(match_audit::pushableIssues(local_->openIssues()).size());
+    review_->setText(literalAmpersands(match_audit::reviewAndPushLabel(pushable)));
     auditBody_->setVisible(!local);
     local_->setVisible(local);
     if (local) local_->refresh();
