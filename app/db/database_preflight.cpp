@@ -3,9 +3,11 @@
 #include "app/db/database_files.h"
 
 #include "app/core/clock.h"
+#include "app/db/keyed_file_open.h"
 #include "app/db/library_database.h"
 #include "app/db/library_folder_lock.h"
 #include "app/db/open_time_work.h"
+#include "app/db/page_size_migration.h"
 #include "app/db/plaintext_encryption.h"
 #include "app/db/sqlite_connection.h"
 
@@ -34,18 +36,20 @@ std::optional<QString> unlockedFolder(const PreflightContext& context) {
 
 }  // namespace
 
-Result<int, DbPreflightFailure> testOpenDatabase(const QString& path, const QByteArray& keyHex) {
+Result<TestOpenedDatabase, DbPreflightFailure> testOpenDatabaseFile(const QString& path, const QByteArray& keyHex) {
     // SQLite would take a missing or empty file for a new database and pass.
     const QFileInfo file(path);
     if (!file.isFile()) return tl::make_unexpected(openFailed(QStringLiteral("the database file is missing")));
     if (file.size() == 0) return tl::make_unexpected(openFailed(QStringLiteral("the database file is empty")));
-    auto opened = SqliteConnection::open(path);
+    auto opened = openKeyedFile(path, keyHex, SqliteConnection::FileCreation::existingOnly);
     if (!opened) return tl::make_unexpected(openFailed(opened.error().message));
-    SqliteConnection& connection = **opened;
-    if (auto keyed = connection.applyKey(keyHex); !keyed) return tl::make_unexpected(openFailed(keyed.error().message));
-    auto counted = connection.queryValue("SELECT count(*) FROM sqlite_master;");
-    if (!counted) return tl::make_unexpected(openFailed(counted.error().message));
-    return readUserVersion(connection);
+    return TestOpenedDatabase{readUserVersion(**opened), (*opened)->cipherPageSize()};
+}
+
+Result<int, DbPreflightFailure> testOpenDatabase(const QString& path, const QByteArray& keyHex) {
+    return testOpenDatabaseFile(path, keyHex).map([](const TestOpenedDatabase& opened) {
+        return opened.schemaVersion;
+    });
 }
 
 Result<CheckedDatabase, DatabaseStartupFailure> preflightDatabase(const PreflightContext& context) {
@@ -74,14 +78,22 @@ Result<CheckedDatabase, DatabaseStartupFailure> preflightDatabase(const Prefligh
                 return tl::make_unexpected(DatabaseStartupFailure(converted.error()));
             }
         }
-        auto version = testOpenDatabase(databaseFile, keyHex);
-        if (!version) return tl::make_unexpected(DatabaseStartupFailure(version.error()));
-        if (*version > kSchemaVersion) {
+        removeRepagingLeftovers(databaseFile);
+        auto opened = testOpenDatabaseFile(databaseFile, keyHex);
+        if (!opened) return tl::make_unexpected(DatabaseStartupFailure(opened.error()));
+        const int version = opened->schemaVersion;
+        if (version > kSchemaVersion) {
             return tl::make_unexpected(DatabaseStartupFailure(DbPreflightFailure{
                 DbPreflightFailure::kNewerSchema, QStringLiteral("The database was written by a newer version of VLX."),
                 QStringLiteral("its schema version is %1; this version reads up to %2")
-                    .arg(*version)
+                    .arg(version)
                     .arg(kSchemaVersion)}));
+        }
+        if (opened->pages == CipherPageSize::legacy) {
+            if (auto moved = moveToStandardPages(databaseFile, keyHex); !moved) {
+                qWarning().noquote() << "[db-pages] the database stays in its pages of"
+                                     << static_cast<int>(CipherPageSize::legacy) << "bytes:" << moved.error();
+            }
         }
         purgePreEncryptionBackup(databaseFile, *context.clock);
     }

@@ -3,6 +3,7 @@
 #include "app/db/database_key.h"
 #include "app/db/database_location.h"
 #include "app/db/database_startup_failure.h"
+#include "app/db/sqlite_connection.h"
 
 #include <QByteArray>
 #include <QString>
@@ -33,15 +34,24 @@ struct CheckedDatabase {
     QByteArray key;
 };
 
-// Opens the existing file with the key on a direct connection, reads the
-// schema table and yields the file's schema version. A missing or empty file
-// is refused and never created. Any failure is "open-failed".
+// Opens the existing file with the key on a direct connection (in the page
+// size it was written with), reads the schema table and yields the file's
+// schema version. A missing or empty file is refused and never created. Any
+// failure is "open-failed".
 Result<int, DbPreflightFailure> testOpenDatabase(const QString& path, const QByteArray& keyHex);
+
+struct TestOpenedDatabase {
+    int schemaVersion = 0;
+    CipherPageSize pages = CipherPageSize::standard;
+};
+// The same, also telling the page size that read the file.
+Result<TestOpenedDatabase, DbPreflightFailure> testOpenDatabaseFile(const QString& path, const QByteArray& keyHex);
 
 // Everything before the database may open: find (or carry forward) the file,
 // load the key, finish an interrupted conversion, convert a plaintext file,
 // prove that the key opens the file and that its schema is not newer than
-// this program's, purge an old plaintext backup, and remove old key files.
+// this program's, move a file in legacy pages to standard pages (a failed
+// move is logged, and the file stays in use as it was), purge an old plaintext backup, and remove old key files.
 // Runs only under the folder lock.
 Result<CheckedDatabase, DatabaseStartupFailure> preflightDatabase(const PreflightContext& context);
 

@@ -1,6 +1,7 @@
 #include "app/db/open_time_work.h"
 
 #include "app/db/file_op_journal.h"
+#include "app/db/keyed_file_open.h"
 #include "app/db/ladder/schema_repairs.h"
 #include "app/db/library_database.h"
 #include "app/db/schema.h"
@@ -64,14 +65,11 @@ int readUserVersion(SqliteConnection& connection) {
 
 DbResult<std::unique_ptr<SqliteConnection>> openLibraryFile(const QString& path, const QByteArray& keyHex,
                                                             const SchemaUpgrade& upgrade) {
-    auto opened = SqliteConnection::open(path);
+    // The first read proves the key: a wrong one fails here. A file whose
+    // move to standard pages failed at start-up opens in its legacy pages.
+    auto opened = openKeyedFile(path, keyHex);
     if (!opened) return opened;
     std::unique_ptr<SqliteConnection> connection = std::move(*opened);
-    if (auto keyed = connection->applyKey(keyHex); !keyed) return tl::make_unexpected(keyed.error());
-
-    // The first read proves the key: a wrong one fails here.
-    auto stored = connection->queryValue("PRAGMA user_version;");
-    if (!stored) return tl::make_unexpected(stored.error());
     const int version = readUserVersion(*connection);
     if (version > kSchemaVersion) {
         return dbFailure(DbError::Kind::SchemaTooNew,

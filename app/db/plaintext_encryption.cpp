@@ -2,6 +2,9 @@
 
 #include "app/db/database_files.h"
 
+#include "app/db/database_copy.h"
+#include "app/db/keyed_file_open.h"
+
 #include "app/core/clock.h"
 #include "app/db/database_preflight.h"
 #include "app/db/open_time_work.h"
@@ -48,7 +51,7 @@ QStringList preEncryptionBackups(const QString& databaseFile) {
 }
 
 Result<void, DbPreflightFailure> migrationFailed(const QString& tempPath, const QString& message,
-                                                       const QString& cause) {
+                                                 const QString& cause) {
     if (QFileInfo::exists(tempPath)) QFile::remove(tempPath);
     qWarning().noquote() << "[db-migrate] FAILED — original left untouched:" << cause;
     return tl::make_unexpected(DbPreflightFailure{DbPreflightFailure::kMigrationFailed, message, cause});
@@ -57,56 +60,10 @@ Result<void, DbPreflightFailure> migrationFailed(const QString& tempPath, const 
 const QString kGenericMigrationMessage =
     QStringLiteral("Migrating the unencrypted database to encrypted storage failed.");
 
-// The name and row count of every table of an open file, schema tables aside.
-Result<QMap<QString, qint64>> tableRowCounts(SqliteConnection& connection) {
-    QStringList tables;
-    auto listed = connection.query("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%';",
-                                   {}, [&](const ResultRow& row) {
-                                       tables << row.text(0);
-                                       return true;
-                                   });
-    if (!listed) return tl::make_unexpected(listed.error().message);
-    QMap<QString, qint64> counts;
-    for (const QString& table : tables) {
-        QString quoted = table;
-        quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-        qint64 rows = 0;
-        auto counted =
-            connection.query("SELECT count(*) FROM \"" + quoted.toUtf8() + "\";", {}, [&rows](const ResultRow& row) {
-                rows = row.integer(0);
-                return false;
-            });
-        if (!counted) return tl::make_unexpected(counted.error().message);
-        counts.insert(table, rows);
-    }
-    return counts;
-}
-
 Result<QMap<QString, qint64>> tableRowCounts(const QString& path, const QByteArray& keyHex) {
-    auto opened = SqliteConnection::open(path);
+    auto opened = keyHex.isEmpty() ? SqliteConnection::open(path) : openKeyedFile(path, keyHex);
     if (!opened) return tl::make_unexpected(opened.error().message);
-    if (!keyHex.isEmpty()) {
-        if (auto keyed = (*opened)->applyKey(keyHex); !keyed) return tl::make_unexpected(keyed.error().message);
-    }
     return tableRowCounts(**opened);
-}
-
-// Why the copy does not hold what the original holds; nothing when it does.
-std::optional<QString> contentDifference(const QMap<QString, qint64>& original, const QMap<QString, qint64>& copy) {
-    if (original.keys() != copy.keys()) {
-        return QStringLiteral("the encrypted copy holds %1 tables where the original holds %2")
-            .arg(copy.size())
-            .arg(original.size());
-    }
-    for (auto table = original.cbegin(); table != original.cend(); ++table) {
-        if (copy.value(table.key()) != table.value()) {
-            return QStringLiteral("the encrypted copy holds %1 rows of %2 where the original holds %3")
-                .arg(copy.value(table.key()))
-                .arg(table.key())
-                .arg(table.value());
-        }
-    }
-    return std::nullopt;
 }
 
 }  // namespace
@@ -119,8 +76,7 @@ QString preEncryptionBackupPath(const QString& databaseFile) {
     return databaseFile + QStringLiteral(".pre-encryption.bak");
 }
 
-Result<void> exportEncryptedCopy(const QString& databaseFile, const QString& tempPath,
-                                                const QByteArray& keyHex) {
+Result<void> exportEncryptedCopy(const QString& databaseFile, const QString& tempPath, const QByteArray& keyHex) {
     qInfo().noquote() << "[db-migrate] step 1/4: opening plaintext DB (no key)";
     auto opened = SqliteConnection::open(databaseFile);
     if (!opened) return tl::make_unexpected(opened.error().message);
@@ -129,19 +85,7 @@ Result<void> exportEncryptedCopy(const QString& databaseFile, const QString& tem
     qInfo().noquote() << "[db-migrate] source schema version:" << version;
 
     qInfo().noquote() << "[db-migrate] step 2/4: sqlcipher_export →" << tempPath;
-    QString rawKey = QStringLiteral("x'") + QString::fromLatin1(keyHex) + QLatin1Char('\'');
-    auto attached = plain.execute("ATTACH DATABASE ? AS encrypted KEY ?", {tempPath, rawKey});
-    rawKey.fill(QLatin1Char('0'));
-    if (!attached) return tl::make_unexpected(attached.error().message);
-    const QByteArray statements[] = {
-        QByteArrayLiteral("SELECT sqlcipher_export('encrypted');"),
-        QByteArray("PRAGMA encrypted.user_version = " + QByteArray::number(version) + ';'),
-        QByteArrayLiteral("DETACH DATABASE encrypted;"),
-    };
-    for (const QByteArray& sql : statements) {
-        if (auto done = plain.execute(sql); !done) return tl::make_unexpected(done.error().message);
-    }
-    return {};
+    return exportKeyedCopy(plain, tempPath, keyHex);
 }
 
 bool isPlaintextDatabase(const QString& path) {
@@ -157,8 +101,7 @@ bool isPlaintextDatabase(const QString& path) {
 }
 
 Result<void, DbPreflightFailure> encryptPlaintextDatabase(const QString& databaseFile, const QByteArray& keyHex,
-                                                                const Clock& clock,
-                                                                const EncryptedCopyWriter& writeCopy) {
+                                                          const Clock& clock, const EncryptedCopyWriter& writeCopy) {
     const QString tempPath = encryptingTempPath(databaseFile);
     qInfo().noquote() << "[db-migrate] plaintext legacy DB detected at" << databaseFile
                       << "— starting in-place encryption migration";
@@ -184,7 +127,7 @@ Result<void, DbPreflightFailure> encryptPlaintextDatabase(const QString& databas
     if (!original) return migrationFailed(tempPath, kGenericMigrationMessage, original.error());
     const auto copied = tableRowCounts(tempPath, keyHex);
     if (!copied) return migrationFailed(tempPath, kGenericMigrationMessage, copied.error());
-    if (const auto difference = contentDifference(*original, *copied)) {
+    if (const auto difference = copyDifference(*original, *copied)) {
         return migrationFailed(tempPath, kGenericMigrationMessage, *difference);
     }
 
@@ -221,8 +164,7 @@ bool encryptionWasInterrupted(const QString& databaseFile) {
            !preEncryptionBackups(databaseFile).isEmpty();
 }
 
-Result<void, DbPreflightFailure> recoverInterruptedEncryption(const QString& databaseFile,
-                                                                    const QByteArray& keyHex) {
+Result<void, DbPreflightFailure> recoverInterruptedEncryption(const QString& databaseFile, const QByteArray& keyHex) {
     const QString tempPath = encryptingTempPath(databaseFile);
     if (testOpenDatabase(tempPath, keyHex)) {
         if (auto placed = renameFile(tempPath, databaseFile); !placed) {

@@ -130,11 +130,15 @@ DbResult<std::unique_ptr<SqliteConnection>> SqliteConnection::open(const QString
     return std::unique_ptr<SqliteConnection>(new SqliteConnection(db));
 }
 
-DbResult<void> SqliteConnection::applyKey(const QByteArray& keyHex) {
+DbResult<void> SqliteConnection::applyKey(const QByteArray& keyHex, CipherPageSize pages) {
     QByteArray rawKey = QByteArrayLiteral("x'") + keyHex + QByteArrayLiteral("'");
     const int rc = sqlite3_key(db_, rawKey.constData(), static_cast<int>(rawKey.size()));
     rawKey.fill('\0');
     if (rc != SQLITE_OK) return tl::make_unexpected(lastError(rc));
+    if (auto sized = execute("PRAGMA cipher_page_size = " + QByteArray::number(static_cast<int>(pages))); !sized) {
+        return sized;
+    }
+    pages_ = pages;
     return {};
 }
 
@@ -167,7 +171,7 @@ namespace {
 // otherwise the checkpointer is told how long it is.
 int afterCommit(void* checkpointer, sqlite3* db, const char* name, int frames) {
     auto* copier = static_cast<WalCheckpointer*>(checkpointer);
-    if (frames >= WalCheckpointer::kFramesBeforeCheckpointInLine) {
+    if (frames >= copier->framesBeforeCopyInLine()) {
         copier->copyInLine([&] { sqlite3_wal_checkpoint_v2(db, name, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr); });
     } else {
         copier->noteLogFrames(frames);
@@ -179,7 +183,7 @@ int afterCommit(void* checkpointer, sqlite3* db, const char* name, int frames) {
 
 void SqliteConnection::checkpointInBackground(const QString& path, const QByteArray& keyHex) {
     if (checkpointer_) return;
-    checkpointer_ = std::make_unique<WalCheckpointer>(path, keyHex);
+    checkpointer_ = std::make_unique<WalCheckpointer>(path, keyHex, pages_);
     // Replaces SQLite's automatic checkpoint, which is a hook of the same kind.
     sqlite3_wal_hook(db_, afterCommit, checkpointer_.get());
 }

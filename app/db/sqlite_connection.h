@@ -24,6 +24,12 @@ namespace vlx {
 
 class WalCheckpointer;
 
+// The size of the cipher's pages. Files are written with the standard size;
+// files of earlier builds have the smaller legacy size, SQLCipher 3's default,
+// until the start-up moves them over. Every connection to a file must use the
+// size it was written with, or its first read fails as a wrong key does.
+enum class CipherPageSize { standard = 4096, legacy = 1024 };
+
 // Called for each result row; return false to stop reading.
 using RowCallback = std::function<bool(const ResultRow&)>;
 
@@ -41,9 +47,11 @@ public:
     static DbResult<std::unique_ptr<SqliteConnection>> open(const QString& path,
                                                             FileCreation creation = FileCreation::createWhenMissing);
 
-    // Unlocks the file with a raw 256-bit key given as 64 hex digits. The key
-    // goes through the key function, never through statement text.
-    DbResult<void> applyKey(const QByteArray& keyHex);
+    // Unlocks the file with a raw 256-bit key given as 64 hex digits, read in
+    // pages of `pages`. The key goes through the key function, never through
+    // statement text. Must come before the first read.
+    DbResult<void> applyKey(const QByteArray& keyHex, CipherPageSize pages = CipherPageSize::standard);
+    CipherPageSize cipherPageSize() const { return pages_; }
 
     // Runs a statement to its end, ignoring rows it returns.
     DbResult<void> execute(const QByteArray& sql, const SqlParams& params = {});
@@ -54,8 +62,8 @@ public:
     DbResult<std::optional<SqlValue>> queryValue(const QByteArray& sql, const SqlParams& params = {});
 
     // From now on the write-ahead log is copied back by a checkpointer of its
-    // own (`WalCheckpointer`, with a connection opened from `path` and the
-    // key), and by this connection only when the log has grown long.
+    // own (`WalCheckpointer`, with a connection opened from `path` with the
+    // key and this connection's page size), and by this connection only when the log has grown long.
     void checkpointInBackground(const QString& path, const QByteArray& keyHex);
 
     struct LogCopy {
@@ -99,6 +107,7 @@ private:
     std::map<std::string, quint64, std::less<>>::iterator lastChangedTable_ = rowChangeMarks_.end();
     quint64 openedMark_;
     bool marksLost_ = false;
+    CipherPageSize pages_ = CipherPageSize::standard;
 };
 
 // A message of SQLite for logs and error details: the part that quotes the

@@ -12,9 +12,12 @@
 
 namespace vlx {
 
-WalCheckpointer::WalCheckpointer(QString path, QByteArray keyHex)
+WalCheckpointer::WalCheckpointer(QString path, QByteArray keyHex, CipherPageSize pages)
     : path_(std::move(path)),
       keyHex_(std::move(keyHex)),
+      pages_(pages),
+      framesPerCopy_(static_cast<int>(kLogBytesPerCopy / static_cast<int>(pages))),
+      framesBeforeCopyInLine_(static_cast<int>(kLogBytesBeforeCopyInLine / static_cast<int>(pages))),
       thread_([this](std::stop_token stop) { copyUntilStopped(std::move(stop)); }) {}
 
 WalCheckpointer::~WalCheckpointer() {
@@ -34,9 +37,9 @@ void WalCheckpointer::noteLogFrames(int frames) {
 }
 
 bool WalCheckpointer::copyDueLocked() const {
-    if (unavailable_ || inLine_ || logFrames_ < kFramesPerCopy) return false;
+    if (unavailable_ || inLine_ || logFrames_ < framesPerCopy_) return false;
     // A log shorter than what was copied has been restarted since.
-    return logFrames_ < copiedFrames_ || logFrames_ - copiedFrames_ >= kFramesPerCopy;
+    return logFrames_ < copiedFrames_ || logFrames_ - copiedFrames_ >= framesPerCopy_;
 }
 
 void WalCheckpointer::copyUntilStopped(std::stop_token stop) {
@@ -61,7 +64,7 @@ void WalCheckpointer::copyUntilStopped(std::stop_token stop) {
         if (copied) {
             // Frames that a reader still holds back are tried again after
             // the next commit, not at once.
-            copiedFrames_ = std::max(copied->copiedFrames, logFrames_ - kFramesPerCopy + 1);
+            copiedFrames_ = std::max(copied->copiedFrames, logFrames_ - framesPerCopy_ + 1);
         } else {
             // Busy while the worker's connection copies in line, or a passing
             // failure: the next commit that finds a copy due asks again.
@@ -87,7 +90,7 @@ bool WalCheckpointer::openConnection() {
     };
     if (!opened) return failed(opened.error().message);
     std::unique_ptr<SqliteConnection> connection = std::move(*opened);
-    auto keyed = connection->applyKey(keyHex_);
+    auto keyed = connection->applyKey(keyHex_, pages_);
     keyHex_.fill('\0');
     if (!keyed) return failed(keyed.error().message);
     // The first read proves the key and opens the log.

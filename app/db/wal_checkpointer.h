@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/db/sqlite_connection.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -11,34 +13,32 @@
 
 namespace vlx {
 
-class SqliteConnection;
-
 // Copies the write-ahead log back into the database file on a thread and a
 // connection of its own, so that the commits of the database worker never
-// wait for a checkpoint: on the 1 KiB pages of the encrypted file a checkpoint
-// reads and writes every page it copies and syncs both files, which inside a
-// commit stalled a large write for a quarter of a second.
+// wait for a checkpoint: a checkpoint reads and writes every page it copies
+// and syncs both files, which inside a commit stalled a large write for a
+// quarter of a second.
 //
 // The worker's connection reports the log's length after each commit
-// (`noteLogFrames`); once kFramesPerCopy frames wait that this thread has not
-// copied, it runs a passive checkpoint, which never blocks the writer. The
+// (`noteLogFrames`); once kLogBytesPerCopy of frames wait that this thread has
+// not copied, it runs a passive checkpoint, which never blocks the writer. The
 // log is restarted by the worker's next write after a complete copy; because
 // back-to-back writes leave no moment for that, the worker's connection still
-// runs a checkpoint itself past kFramesBeforeCheckpointInLine
-// (`copyInLine`), which then finds almost everything copied. Only one
-// checkpoint runs at a time, so that one first waits for a copy of this
-// thread under way: given up instead, a loaded machine whose thread was
-// always mid-copy at commit time let the log grow without end. The connection is opened (never creating
-// the file) on the thread when the first copy is due; a failure to open it is
-// logged once and leaves checkpoints to the worker's connection.
+// runs a checkpoint itself past kLogBytesBeforeCopyInLine (`copyInLine`), which then finds almost everything copied.
+// Only one checkpoint runs at a time, so that one first waits for a copy of this thread under way: given up instead, a
+// loaded machine whose thread was always mid-copy at commit time let the log grow without end. The connection is opened
+// (never creating the file) on the thread when the first copy is due; a failure to open it is logged once and leaves
+// checkpoints to the worker's connection.
 class WalCheckpointer {
 public:
-    static constexpr int kFramesPerCopy = 4096;
-    static constexpr int kFramesBeforeCheckpointInLine = 65536;
+    // Lengths of the log's pages, without their frame headers.
+    static constexpr qint64 kLogBytesPerCopy = 4LL * 1024 * 1024;
+    static constexpr qint64 kLogBytesBeforeCopyInLine = 64LL * 1024 * 1024;
     // The thread's name as the system lists it (at most 15 bytes).
     static constexpr const char* kThreadName = "vlx-wal-copy";
 
-    WalCheckpointer(QString path, QByteArray keyHex);
+    // `pages` is the page size of the connection that owns it.
+    WalCheckpointer(QString path, QByteArray keyHex, CipherPageSize pages);
     // Interrupts a copy under way and waits for the thread, which closes its
     // connection: the worker's connection must close last, so that it removes
     // the log and shared-memory files.
@@ -46,6 +46,7 @@ public:
     WalCheckpointer(const WalCheckpointer&) = delete;
     WalCheckpointer& operator=(const WalCheckpointer&) = delete;
 
+    int framesBeforeCopyInLine() const { return framesBeforeCopyInLine_; }
     // After a commit: the log now holds `frames` frames.
     void noteLogFrames(int frames);
     // On the worker's connection past the in-line bound: waits for a copy of
@@ -70,6 +71,9 @@ private:
 
     const QString path_;
     QByteArray keyHex_;  // wiped once the connection is open
+    const CipherPageSize pages_;
+    const int framesPerCopy_;
+    const int framesBeforeCopyInLine_;
     std::mutex mutex_;
     std::condition_variable_any wake_;
     std::condition_variable idle_;  // a copy of the thread has ended

@@ -35,8 +35,8 @@ protected:
         return std::move(*opened);
     }
 
-    // About `kib` KiB of new rows in one transaction: on 1 KiB pages, about
-    // as many log frames.
+    // About `kib` KiB of new rows in one transaction, about as many KiB of
+    // log frames.
     static void write(SqliteConnection& connection, int kib) {
         test::exec(connection, "BEGIN IMMEDIATE");
         const QString body(900, QLatin1Char('x'));
@@ -55,6 +55,9 @@ protected:
         return true;
     }
 
+    static constexpr int kCopyKib = static_cast<int>(WalCheckpointer::kLogBytesPerCopy / 1024);
+    static constexpr int kInLineKib = static_cast<int>(WalCheckpointer::kLogBytesBeforeCopyInLine / 1024);
+
     QTemporaryDir dir;
 };
 
@@ -64,20 +67,20 @@ TEST_F(WalCheckpointerTest, TheLogReachesTheFileWhileTheConnectionGoesOnWriting)
     const qint64 before = sizeOf({});
     // Well past one copy's worth, far below the length at which the
     // connection would copy in line: only the checkpointer can move it.
-    write(*connection, 2 * WalCheckpointer::kFramesPerCopy);
-    EXPECT_TRUE(within(20s, [&] { return sizeOf({}) - before >= qint64{WalCheckpointer::kFramesPerCopy} * 1024; }))
+    write(*connection, 2 * kCopyKib);
+    EXPECT_TRUE(within(20s, [&] { return sizeOf({}) - before >= WalCheckpointer::kLogBytesPerCopy; }))
         << "file grew by " << sizeOf({}) - before << " bytes";
     // The copied rows read back through the checkpointer's work as written.
     auto count = connection->queryValue("SELECT count(*) FROM filler");
     ASSERT_TRUE(count.has_value());
-    EXPECT_EQ(std::get<qint64>(**count), 2 * WalCheckpointer::kFramesPerCopy);
+    EXPECT_EQ(std::get<qint64>(**count), 2 * kCopyKib);
 }
 
 TEST_F(WalCheckpointerTest, TheLogStaysBoundedWhileWritesFollowEachOther) {
     auto connection = open();
     ASSERT_TRUE(connection);
-    const int perWrite = WalCheckpointer::kFramesPerCopy;
-    const int writes = WalCheckpointer::kFramesBeforeCheckpointInLine / perWrite + 8;
+    const int perWrite = kCopyKib;
+    const int writes = kInLineKib / perWrite + 8;
     qint64 longest = 0;
     for (int i = 0; i < writes; ++i) {
         write(*connection, perWrite);
@@ -86,8 +89,8 @@ TEST_F(WalCheckpointerTest, TheLogStaysBoundedWhileWritesFollowEachOther) {
     // A frame is a page and its 24-byte header. The log restarts after the
     // in-line copy, which a copy of the checkpointer under way can put off
     // by a write or two; without it the log would hold every write.
-    const qint64 frame = 1024 + 24;
-    EXPECT_LE(longest, (qint64{WalCheckpointer::kFramesBeforeCheckpointInLine} + 4 * perWrite) * frame);
+    const qint64 page = static_cast<int>(CipherPageSize::standard);
+    EXPECT_LE(longest, (qint64{kInLineKib} + 4 * perWrite) * 1024 / page * (page + 24));
     auto count = connection->queryValue("SELECT count(*) FROM filler");
     ASSERT_TRUE(count.has_value());
     EXPECT_EQ(std::get<qint64>(**count), qint64{writes} * perWrite);
@@ -97,7 +100,7 @@ TEST_F(WalCheckpointerTest, ClosingLeavesNeitherTheLogNorTheSharedMemoryFile) {
     auto connection = open();
     ASSERT_TRUE(connection);
     const qint64 before = sizeOf({});
-    write(*connection, 2 * WalCheckpointer::kFramesPerCopy);
+    write(*connection, 2 * kCopyKib);
     // The checkpointer has its connection open once it has copied.
     ASSERT_TRUE(within(20s, [&] { return sizeOf({}) > before; }));
     connection.reset();
@@ -108,7 +111,7 @@ TEST_F(WalCheckpointerTest, ClosingLeavesNeitherTheLogNorTheSharedMemoryFile) {
     ASSERT_TRUE(reopened);
     auto count = reopened->queryValue("SELECT count(*) FROM filler");
     ASSERT_TRUE(count.has_value());
-    EXPECT_EQ(std::get<qint64>(**count), 2 * WalCheckpointer::kFramesPerCopy);
+    EXPECT_EQ(std::get<qint64>(**count), 2 * kCopyKib);
 }
 
 }  // namespace
