@@ -130,9 +130,9 @@ TEST(ServerMatchKeys, PathTailsNamesAndFoldersFollowTheirRules) {
     EXPECT_FALSE(serverNamesAgree(QStringLiteral("!!!"), QStringLiteral("!!!")));
 
     // Two series share a tail: neither is used for it.
-    const auto byTail = seriesIdByPathTail({{1, QStringLiteral("/a/Season 1/E01.mkv")},
-                                            {2, QStringLiteral("/b/Season 1/E01.mkv")},
-                                            {1, QStringLiteral("/a/Season 1/E02.mkv")}});
+    const auto byTail = seriesIdByPathTail({{1, QStringLiteral("/a/Season 1/E01.mkv"), QString()},
+                                            {2, QStringLiteral("/b/Season 1/E01.mkv"), QString()},
+                                            {1, QStringLiteral("/a/Season 1/E02.mkv"), QString()}});
     EXPECT_EQ(byTail.value(QStringLiteral("season 1/e01.mkv"), 5), std::nullopt);
     EXPECT_EQ(byTail.value(QStringLiteral("season 1/e02.mkv")), 1);
 

@@ -58,7 +58,7 @@ Result<PulledMatches> pullServerMatches(LibraryDatabase& database, const servers
                 // Only the show's own id names a series; the episode's is not one.
                 if (!nonZero(item.showTvdbId)) continue;
                 showIdByPath.insert(path, *item.showTvdbId);
-                shows.push_back({*item.showTvdbId, path});
+                shows.push_back({*item.showTvdbId, path, QString()});
             } else if (nonZero(item.tmdbId) || nonZero(item.tvdbId)) {
                 filmByPath.insert(path, {item.title, nonZero(item.tmdbId) ? item.tmdbId : std::nullopt,
                                          nonZero(item.tvdbId) ? item.tvdbId : std::nullopt});
