@@ -29,6 +29,9 @@ const QMap<QString, QString>& ownFilesAllowList() {
          QStringLiteral("removes the stale database-key bridge files it wrote in older versions")},
         {QStringLiteral("app/db/plaintext_encryption.cpp"),
          QStringLiteral("removes the temporary and backup database files of the in-place encryption")},
+        {QStringLiteral("app/db/page_size_migration.cpp"),
+         QStringLiteral("puts the database's checked copy in larger pages in place of the file, and removes the "
+                        "leftovers of a move that was cut short")},
         {QStringLiteral("app/library/metadata/poster_art_cache.cpp"),
          QStringLiteral("deletes pictures of its own cache folder")},
         {QStringLiteral("app/media/photos/picture_caches.cpp"),
