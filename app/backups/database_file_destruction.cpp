@@ -60,7 +60,8 @@ QStringList databaseFileTargets(const QString& databaseFile) {
     const QStringList names =
         QDir(info.path()).entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
     for (const QString& name : names) {
-        if (name.startsWith(info.fileName()) && name.contains(QStringLiteral(".bak"))) {
+        if (name.startsWith(info.fileName()) &&
+            (name.contains(QStringLiteral(".bak")) || name.contains(QStringLiteral(".tmp")))) {
             targets << QDir(info.path()).filePath(name);
         }
     }

@@ -15,7 +15,8 @@ inline constexpr qint64 kOverwriteChunkBytes = 65536;
 // The files that belong to the database file `databaseFile`, in the order they
 // are destroyed: the file itself, its "-wal", "-shm" and "-journal", then
 // every file of the same folder whose name begins with the database file's
-// name and contains ".bak" (the set-aside and pre-encryption copies).
+// name and contains ".bak" (the set-aside and pre-encryption copies) or ".tmp"
+// (the copy of an encryption or page move that a kill cut short).
 QStringList databaseFileTargets(const QString& databaseFile);
 
 // Writes as many secure random bytes over the file as it holds, in place (the
