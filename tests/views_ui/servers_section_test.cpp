@@ -50,6 +50,7 @@ TEST_F(MetadataServersSection, ServerCardShowsTheAddressWithoutItsSecrets) {
     const QString shown = host.texts().join(QLatin1Char('\n'));
     EXPECT_FALSE(shown.contains(QStringLiteral("secret")));
     EXPECT_FALSE(shown.contains(QStringLiteral("abc")));
+    EXPECT_TRUE(host.texts().contains(QStringLiteral("Metadata & servers"))) << "the heading is written as shown";
     EXPECT_TRUE(shown.contains(QStringLiteral("Not checked")));
     EXPECT_TRUE(shown.contains(QStringLiteral("No watch history")));
     EXPECT_FALSE(host.shows(QStringLiteral("Check now"))) << "offered without a way to check";

@@ -166,7 +166,7 @@ QWidget* buildMetadataServersSection(DashboardSectionContext& context) {
     layout->setSpacing(px(12));
     layout->addWidget(new CollapsibleSectionHeader(context, kMetadataServersSectionId,
                                                    appIcon(QStringLiteral("server")),
-                                                   literalAmpersands(QStringLiteral("Metadata & servers")),
+                                                   QStringLiteral("Metadata & servers"),
                                                    QStringLiteral("Match status, server coverage, and activity")));
     if (context.isSectionCollapsed && context.isSectionCollapsed(kMetadataServersSectionId)) return section;
 
