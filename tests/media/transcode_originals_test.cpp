@@ -139,6 +139,28 @@ TEST_F(TranscodeOriginalsTest, TheSetAsideNameNeverTakesAFileLeftFromAnEarlierRu
     EXPECT_EQ(all[1].changeType, kTranscodeReplace);
 }
 
+// A kept original the user deleted by hand still has its row; the next
+// original kept under that free name replaces the stale row, and the change is
+// recorded.
+TEST_F(TranscodeOriginalsTest, AKeptOriginalDeletedByHandNeverBlocksTheNextOneUnderItsName) {
+    PreservedOriginal stale;
+    stale.sourceFeature = u"transcoder"_s;
+    stale.originalPath = path(u"heat.avi"_s);
+    stale.preservedPath = path(u"_originals/heat.avi"_s);
+    stale.createdAt = QDateTime::currentDateTime();
+    ASSERT_TRUE(database->run([&](DbSession& session) { return registerPreservedOriginal(session, stale); }));
+    const ReplacementFiles files = convert(u"heat.avi"_s, u"heat.mkv"_s);
+
+    const auto replaced = replaceOriginalWithConverted(*database, *settings, jobFor(files, {}), files);
+
+    ASSERT_TRUE(replaced) << replaced.error().sentence.toStdString();
+    EXPECT_EQ(test::readFile(path(u"_originals/heat.avi"_s)), kOriginal);
+    EXPECT_EQ(entries().size(), 2u) << "the replacement went unrecorded";
+    ASSERT_EQ(preserved().size(), 1u);
+    EXPECT_NE(preserved().front().id, stale.id);
+    EXPECT_EQ(preserved().front().preservedPath, path(u"_originals/heat.avi"_s));
+}
+
 // Another file holds the final name: nothing is replaced, the original is
 // back at its place, nothing of the attempt stays recorded, and the
 // converted copy is kept for the user to look at.

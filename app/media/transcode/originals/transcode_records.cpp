@@ -109,6 +109,15 @@ DbResult<void> registerTranscodeOriginalIn(DbSession& session, const SettingsSto
                                            std::optional<qint64> entryId) {
     PreservedOriginal row = transcodeOriginalRow(settings, job, original, archived, entryId,
                                                  QFileInfo(archived).size(), QDateTime::currentDateTime());
+    // The name was free when the original took it, so a row naming it is of
+    // a kept file deleted by hand; it would block this one's record.
+    auto stale = deletePreservedOriginalsOf(session, std::nullopt, archived);
+    if (!stale) return tl::make_unexpected(stale.error());
+    if (*stale > 0) {
+        qInfo().noquote() << QStringLiteral("TranscodeQueueService: the row of a kept original no longer at %1 gives "
+                                            "way to the original kept there now")
+                                 .arg(archived);
+    }
     if (auto saved = registerPreservedOriginal(session, row); !saved) return tl::make_unexpected(saved.error());
     return {};
 }
