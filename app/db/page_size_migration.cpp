@@ -8,12 +8,7 @@
 #include "app/platform/file_ops/rename_no_replace.h"
 
 #include <QDebug>
-#include <QFile>
 #include <QFileInfo>
-
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 
 namespace vlx {
 
@@ -92,10 +87,10 @@ void removeRepagingLeftovers(const QString& databaseFile) {
     for (const QString& suffix : kRepagingCompanions) {
         const QString leftover = tempPath + suffix;
         if (!QFileInfo::exists(leftover)) continue;
-        if (QFile::remove(leftover)) {
+        if (auto removed = removeOwnFileIfPresent(leftover); removed) {
             qInfo().noquote() << "[db-pages] removed the leftover" << leftover;
         } else {
-            qWarning().noquote() << "[db-pages] the leftover" << leftover << "could not be removed";
+            qWarning().noquote() << "[db-pages]" << removed.error();
         }
     }
 }
@@ -117,18 +112,14 @@ Result<void> moveToStandardPages(const QString& databaseFile, const QByteArray& 
     if (auto problem = copyProblem(tempPath, keyHex, *legacy)) return moveFailed(databaseFile, *problem);
     if (auto synced = syncFileToDisk(tempPath); !synced) return moveFailed(databaseFile, synced.error());
     for (const QString& suffix : databaseCompanionSuffixes()) {
-        if (QFileInfo::exists(databaseFile + suffix) && !QFile::remove(databaseFile + suffix)) {
-            return moveFailed(databaseFile, QStringLiteral("%1 could not be removed").arg(databaseFile + suffix));
-        }
+        if (auto removed = removeOwnFileIfPresent(databaseFile + suffix); !removed)
+            return moveFailed(databaseFile, removed.error());
     }
     syncFolderOf(databaseFile);
     crashPoint("repage-before-swap");
     // One rename replaces the file: a kill leaves either the old file or the
     // checked copy under its name.
-    if (std::rename(QFile::encodeName(tempPath).constData(), QFile::encodeName(databaseFile).constData()) != 0) {
-        return moveFailed(databaseFile, QStringLiteral("the copy could not take the file's name: ") +
-                                            QString::fromLocal8Bit(std::strerror(errno)));
-    }
+    if (auto placed = replaceFileWith(tempPath, databaseFile); !placed) return moveFailed(databaseFile, placed.error());
     syncFolderOf(databaseFile);
     crashPoint("repage-after-swap");
     removeRepagingLeftovers(databaseFile);

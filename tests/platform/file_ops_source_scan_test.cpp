@@ -25,13 +25,13 @@ const QMap<QString, QString>& ownFilesAllowList() {
         {QStringLiteral("app/db/database_location.cpp"),
          QStringLiteral("copies the database file and its companions to a new data folder, removes a failed copy, "
                         "and removes its one-time migration marker")},
+        {QStringLiteral("app/db/database_files.cpp"),
+         QStringLiteral("puts a checked copy of the database in place of the file, and removes the database's own "
+                        "leftover copies and companions")},
         {QStringLiteral("app/db/database_key.cpp"),
          QStringLiteral("removes the stale database-key bridge files it wrote in older versions")},
         {QStringLiteral("app/db/plaintext_encryption.cpp"),
          QStringLiteral("removes the temporary and backup database files of the in-place encryption")},
-        {QStringLiteral("app/db/page_size_migration.cpp"),
-         QStringLiteral("puts the database's checked copy in larger pages in place of the file, and removes the "
-                        "leftovers of a move that was cut short")},
         {QStringLiteral("app/library/metadata/poster_art_cache.cpp"),
          QStringLiteral("deletes pictures of its own cache folder")},
         {QStringLiteral("app/media/photos/picture_caches.cpp"),
