@@ -24,6 +24,11 @@ trap cleanup EXIT
 fail() {
   echo "walkthrough: $*" >&2
   [ -f "$work/app.log" ] && tail -n 30 "$work/app.log" >&2
+  # The whole log of a failed run, for faults that show only now and then.
+  if [ -n "${VLX_WALKTHROUGH_LOGS:-}" ] && [ -f "$work/app.log" ]; then
+    mkdir -p "$VLX_WALKTHROUGH_LOGS"
+    cp "$work/app.log" "$VLX_WALKTHROUGH_LOGS/$(basename "$0" .sh).$$.log"
+  fi
   exit 1
 }
 
