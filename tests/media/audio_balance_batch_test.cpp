@@ -230,14 +230,19 @@ TEST_F(AudioBalanceBatchTest, CancellingLetsTheFileInHandFinishAndStartsNoOther)
 
 TEST_F(AudioBalanceBatchTest, GoingAwayDuringARunStopsItsPassesWithoutWaitingForThem) {
     addFilm(QStringLiteral("Films/long.mkv"));
+    std::atomic<bool> passStarted{false};
     std::atomic<bool> passStopped{false};
     auto batch = controller([&](const QString&, const AudioBalanceThresholds&, std::stop_token stop) {
+        passStarted = true;
         while (!stop.stop_requested()) std::this_thread::sleep_for(10ms);
         passStopped = true;
         return std::optional<AudioBalanceReportDocument>();
     });
     batch->start();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return batch->state().status == AudioBalanceBatchStatus::running; }, 10000));
+    // "Running" is published before the first pass begins; a batch that goes
+    // before that starts no pass at all.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return passStarted.load() && batch->state().status == AudioBalanceBatchStatus::running; }, 10000));
     const auto began = std::chrono::steady_clock::now();
     batch.reset();
     EXPECT_LT(std::chrono::steady_clock::now() - began, 5s);

@@ -87,7 +87,10 @@ TEST_F(ServerIntegrationsPageTest, ANewUserAddsAServerSeesItListedAndRemovesIt) 
     QTest::keyClicks(form->tokenField(), QStringLiteral("key"));
     form->localSwitch()->click();
     QTest::mouseClick(form->addButton(), Qt::LeftButton);
-    ASSERT_TRUE(waitFor([this] { return shownRows() == 1; }));
+    // The list follows the stored rows and may show the new one before the
+    // save's own answer has come back and emptied the form; the button
+    // takes its text again with that answer.
+    ASSERT_TRUE(waitFor([this, form] { return shownRows() == 1 && form->addButton()->isEnabled(); }));
 
     EXPECT_EQ(page->serversSection()->titleLabel()->text(), QStringLiteral("Connected servers (1)"));
     ASSERT_NE(page->serversSection()->rescanAllButton(), nullptr);
