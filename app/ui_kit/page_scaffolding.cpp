@@ -8,6 +8,11 @@
 
 namespace vlx {
 
+QWidget* keyboardHolderOf(const QWidget* widget) {
+    const QWidget* window = widget->window();
+    return window->isActiveWindow() ? QApplication::focusWidget() : window->focusWidget();
+}
+
 void raiseImageCacheLimit() {
     if (QPixmapCache::cacheLimit() < kImageCacheLimitKiB) QPixmapCache::setCacheLimit(kImageCacheLimitKiB);
 }

@@ -8,14 +8,18 @@
 #include "app/library/ui/movies/genre_sections.h"
 #include "app/ui_kit/choice_controls.h"
 #include "app/ui_kit/filter_menu.h"
+#include "app/ui_kit/page_scaffolding.h"
 #include "app/ui_kit/ui_scope.h"
 #include "tests/library_ui/movies_page_fixture.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
@@ -172,6 +176,43 @@ TEST_F(MoviesPageTest, ANewListingKeepsTheFilmTheKeyboardWasOnSoReturnStillOpens
     QTest::keyClick(cards, Qt::Key_Return);
     EXPECT_TRUE(
         QTest::qWaitFor([&] { return page->findChild<QWidget*>(QStringLiteral("movies-details")) != nullptr; }, 5000));
+}
+
+TEST_F(MoviesPageTest, ANewListingUnderOpenDetailsLeavesTheKeyboardWhereTheUserTookIt) {
+    LibraryMovie alien = addFilm(QStringLiteral("Alien"));
+    addFilm(QStringLiteral("Heat"));
+    auto* navigation = new QLineEdit(window.get());  // the shell's navigation beside the page
+    MoviesPageParts parts;
+    // Details that take the keyboard as they are first shown, as the film details page does.
+    parts.details = [](QWidget* parent, const LibraryMovie&, std::function<void()> back) {
+        return new ShortcutPage(std::move(back), new QPushButton(QStringLiteral("Shrink & Convert")), {}, parent);
+    };
+    open(std::move(parts));
+    ASSERT_TRUE(waitForStatus(QStringLiteral("Showing 2 of 2 movies")));
+    QListView* cards = view("movies-cards");
+    QTest::mouseClick(cards->viewport(), Qt::LeftButton, {}, cards->visualRect(cards->model()->index(0, 0)).center());
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return page->findChild<QWidget*>(QStringLiteral("movies-details")) != nullptr; }, 5000));
+    QPointer<QWidget> details = page->findChild<QWidget*>(QStringLiteral("movies-details"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return details->hasFocus(); }, 5000)) << "opened details take the keyboard";
+    auto* action = details->findChild<QAbstractButton*>();
+    ASSERT_NE(action, nullptr);
+    // From a button of the details back along the focus chain onto the navigation.
+    action->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(action->hasFocus());
+    navigation->setFocus(Qt::BacktabFocusReason);
+    ASSERT_TRUE(navigation->hasFocus());
+
+    // A conversion finishing in the background lists the films again; the details are built anew.
+    alien.title = QStringLiteral("Zulu");
+    ASSERT_TRUE(saveLibraryMovie(*database, alien));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return details.isNull(); }, 10000));
+    QWidget* again = page->findChild<QWidget*>(QStringLiteral("movies-details"));
+    ASSERT_NE(again, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return again->isVisible(); }, 5000));
+    QCoreApplication::processEvents();  // the page's first-show turn
+    EXPECT_TRUE(navigation->hasFocus()) << "the keyboard went to "
+                                        << QApplication::focusWidget()->objectName().toStdString();
 }
 
 TEST_F(MoviesPageTest, PosterOfADrawnCardArrivesFromThePictureBesideTheFilm) {

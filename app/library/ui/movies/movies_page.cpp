@@ -20,6 +20,7 @@
 #include "app/library/ui/movies/movies_rows_model.h"
 #include "app/ui_kit/basic_controls.h"
 #include "app/ui_kit/cover_file_image.h"
+#include "app/ui_kit/page_scaffolding.h"
 #include "app/ui_kit/search_filter_bar.h"
 #include "app/ui_kit/ui_scope.h"
 
@@ -310,10 +311,18 @@ void MoviesPage::refreshContent() {
     if (open) {
         const LibraryMovie& movie = state_.entries()[static_cast<size_t>(*open)].movie;
         if (!details_ || detailsFor_ != movie.id) {
-            if (details_) details_->deleteLater();
+            // Details built again under a new listing (a conversion ending in
+            // the background) leave the keyboard where the user has it.
+            bool leaveKeyboard = false;
+            if (details_) {
+                const QWidget* holder = keyboardHolderOf(this);
+                leaveKeyboard = holder != details_ && !details_->isAncestorOf(holder);
+                details_->deleteLater();
+            }
             const auto back = [this] { state_.closeMovie(); };
             details_ = parts_.details ? parts_.details(content_, movie, back)
                                       : defaultDetails(content_, state_.entries()[static_cast<size_t>(*open)].displayTitle, back);
+            if (auto* page = qobject_cast<ShortcutPage*>(details_); page && leaveKeyboard) page->leaveKeyboardOnFirstShow();
             details_->setObjectName(QStringLiteral("movies-details"));
             content_->addWidget(details_);
             detailsFor_ = movie.id;

@@ -24,10 +24,10 @@
 #include "app/ui_kit/basic_controls.h"
 #include "app/ui_kit/feature_views.h"
 #include "app/ui_kit/filter_menu.h"
+#include "app/ui_kit/page_scaffolding.h"
 #include "app/ui_kit/search_filter_bar.h"
 #include "app/ui_kit/ui_scope.h"
 
-#include <QApplication>
 #include <QDesktopServices>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -162,11 +162,7 @@ void TvShowsPage::showEvent(QShowEvent* event) {
 
 void TvShowsPage::focusShows() {
     // Only while the keyboard is with the page itself, never taken from a control.
-    // The page goes on naming itself its focus child after the keyboard left it
-    // for the navigation, so the holder is asked of the application; a window
-    // not yet active is asked whom it will give the keyboard.
-    const QWidget* holder = window()->isActiveWindow() ? QApplication::focusWidget() : window()->focusWidget();
-    if (!isVisible() || holder != this) return;
+    if (!isVisible() || keyboardHolderOf(this) != this) return;
     auto* view = qobject_cast<QListView*>(content_->currentWidget());
     if (view == nullptr || shows_->rowCount() == 0) return;
     if (!view->currentIndex().isValid()) view->setCurrentIndex(shows_->index(0));
