@@ -206,6 +206,23 @@ TEST_F(MatchCheckerViewTest, SectionsAndServerBlocksFoldApartAndOpenAgain) {
     EXPECT_EQ(cards(), all);
 }
 
+TEST_F(MatchCheckerViewTest, AFoldToggleIsDrawnAsWideAsItsGlyphNotAsAWordedButton) {
+    ASSERT_EQ(checker->runAudit(fullRun()).issues, 4);
+    const auto shown = [&](const QString& name) {
+        auto* button = view->findChild<QPushButton*>(name);
+        return button && button->isVisible() ? button : nullptr;
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown(u"auditServerFold-Attic"_s) && shown(u"recheckServer-Attic"_s); },
+                                5000));
+    const QPushButton* recheck = shown(u"recheckServer-Attic"_s);
+    for (const QString& name : {u"auditServerFold-Attic"_s, u"auditSectionFold-Den|Wrong match"_s}) {
+        const QPushButton* fold = shown(name);
+        ASSERT_NE(fold, nullptr) << name.toStdString();
+        EXPECT_LT(fold->width(), recheck->width()) << name.toStdString();
+        EXPECT_GT(fold->width(), fold->fontMetrics().horizontalAdvance(fold->text())) << name.toStdString();
+    }
+}
+
 TEST_F(MatchCheckerViewTest, TheMediaFilterShowsFilmsOrEpisodesWithTheirCounts) {
     // Only film issues: the Jellyfin episode is matched right.
     jellyfin.setLibraryItems("lib1", {});

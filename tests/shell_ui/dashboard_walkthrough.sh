@@ -7,10 +7,11 @@
 # layout holds the hidden card, the Movies tile counts the two films and its
 # list opens titled with them; then "Add subtitles" of the next steps opens
 # "Generate AI subtitles", and does so again from a second visit of the
-# dashboard, the Subtitles page being kept. Takes a picture at each step when
+# dashboard, the Subtitles page being kept; last, the "Media Quality" tab's
+# resolution chip takes the keyboard. Takes a picture at each step when
 # given a file name ($2): <name>-1-customize.xwd, -2-home.xwd,
 # -3-dashboard.xwd, -4-drill-down.xwd, -5-generate.xwd, -6-audio-sync.xwd,
-# -7-generate-again.xwd.
+# -7-generate-again.xwd, -8-quality.xwd.
 set -euo pipefail
 
 program="$1"
@@ -76,5 +77,14 @@ focus_window "Generate AI subtitles"
 picture 7-generate-again "$(find_window "Generate AI subtitles")"
 press Escape
 await_window_gone "Generate AI subtitles"
+
+# The page's "Media Quality" tab breaks the films down by their streams.
+take_keyboard "$window" "the main window"
+go_to_navigation_entry "Dashboard"
+press space
+tab_to "Media Quality"
+press space
+tab_to "120p: 2"
+picture 8-quality "$window"
 kill -0 "$app_pid" 2>/dev/null || fail "the program ended during the walkthrough"
 echo "walkthrough: the dashboard counted the two scanned films, listed them and led to subtitle generation twice"

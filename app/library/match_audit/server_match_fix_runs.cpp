@@ -198,11 +198,11 @@ AuditFixOutcome autoFixAuditIssues(const AuditFixServices& services, const std::
             continue;
         }
         const servers::ServerMatchTarget target = fixTargetOf(issue);
-        const ServerMatchIssue before =
-            withPriorOnServer(issue, *connection, target.kind == servers::ServerMatchKind::tv);
-        if (const auto write = timedFixMatch(*connection, issue.serverGuid.value_or(QString()), target,
-                                             services.fixLimit, outcome.timing);
-            write != servers::ServerMatchWrite::taken) {
+        const ServerMatchIssue before = services.priors->before(issue, *connection, target);
+        const auto write =
+            timedFixMatch(*connection, issue.serverGuid.value_or(QString()), target, services.fixLimit, outcome.timing);
+        services.priors->settle(before, target, write);
+        if (write != servers::ServerMatchWrite::taken) {
             if (write != servers::ServerMatchWrite::refused)
                 qWarning().noquote() << u"Audit auto-fix: no answer for " + issue.filePath + u" within " +
                                             QString::number(services.fixLimit.count() / 1000) + u" s";
@@ -266,10 +266,10 @@ IssueFixRun pushIssueFixes(const AuditFixServices& services, const std::vector<S
             continue;
         }
         const servers::ServerMatchTarget target = fixTargetOf(issue);
-        const ServerMatchIssue before =
-            withPriorOnServer(issue, *connection, target.kind == servers::ServerMatchKind::tv);
-        if (const auto write = timedFixMatch(*connection, *issue.serverGuid, target, services.fixLimit, timed);
-            write != servers::ServerMatchWrite::taken) {
+        const ServerMatchIssue before = services.priors->before(issue, *connection, target);
+        const auto write = timedFixMatch(*connection, *issue.serverGuid, target, services.fixLimit, timed);
+        services.priors->settle(before, target, write);
+        if (write != servers::ServerMatchWrite::taken) {
             run.results.push_back({issue.filePath, false, untakenFixText(write, services.fixLimit)});
             continue;
         }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/db/tables/server_match_issues_audit_caches.h"
+#include "app/library/match_audit/unanswered_fix_priors.h"
 #include "app/servers/media_server_connection.h"
 
 #include <QString>
@@ -82,6 +83,9 @@ struct AuditFixServices {
     std::chrono::milliseconds fixLimit = servers::kServerMatchWriteLimit;
     // How long each changed server's rescan after the run may take.
     std::chrono::milliseconds refreshLimit = kFixRefreshLimit;
+    // What the servers had before changes left unanswered, for the Track
+    // Record of a retry; shared with the single fixes.
+    std::shared_ptr<UnansweredFixPriors> priors = std::make_shared<UnansweredFixPriors>();
 };
 
 // Fixes the server audit's issues group by group ("Auto-fix all"): one

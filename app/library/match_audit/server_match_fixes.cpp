@@ -126,10 +126,10 @@ IssueFixOutcome ServerMatchFixes::fixAuditIssue(const ServerMatchIssue& issue) {
     if (!connection) return connection.error();
     IssueFixOutcome outcome;
     const servers::ServerMatchTarget target = fixTargetOf(issue);
-    const ServerMatchIssue before = withPriorOnServer(issue, **connection, target.kind == servers::ServerMatchKind::tv);
-    if (const auto write = (*connection)->fixMatch(*issue.serverGuid, target, fixLimit_);
-        write != servers::ServerMatchWrite::taken)
-        return untakenFixOutcome(write, fixLimit_);
+    const ServerMatchIssue before = priors_->before(issue, **connection, target);
+    const auto write = (*connection)->fixMatch(*issue.serverGuid, target, fixLimit_);
+    priors_->settle(before, target, write);
+    if (write != servers::ServerMatchWrite::taken) return untakenFixOutcome(write, fixLimit_);
     outcome.status = IssueFixStatus::fixed;
     outcome.recorded = recordServerMatchChange(*database_, issueFixChange(before, target.title, serverMatchKindWord(target.kind)),
                                                issue.filePath, clock_.now());
@@ -148,9 +148,10 @@ IssueFixOutcome ServerMatchFixes::fixOnItsServer(const ServerMatchIssue& issue, 
     IssueFixOutcome outcome;
     servers::ServerMatchTarget target = fixTargetOf(issue);
     target.kind = tv ? servers::ServerMatchKind::tv : servers::ServerMatchKind::movie;
-    const ServerMatchIssue before = withPriorOnServer(issue, **connection, tv);
-    if (const auto write = (*connection)->fixMatch(*issue.serverGuid, target, fixLimit_);
-        write != servers::ServerMatchWrite::taken) {
+    const ServerMatchIssue before = priors_->before(issue, **connection, target);
+    const auto write = (*connection)->fixMatch(*issue.serverGuid, target, fixLimit_);
+    priors_->settle(before, target, write);
+    if (write != servers::ServerMatchWrite::taken) {
         outcome = untakenFixOutcome(write, fixLimit_);
         const auto error = (*connection)->lastError();
         if (outcome.status == IssueFixStatus::refused && error) outcome.message = error->detail.trimmed();
@@ -175,17 +176,23 @@ IssueFixOutcome ServerMatchFixes::fixReconciliationRow(const ReconciliationRow& 
     return fixOnItsServer(reconciliationRowAsIssue(row), row.localSeason || row.serverSeason);
 }
 
+AuditFixServices ServerMatchFixes::runServices() const {
+    AuditFixServices services{database_, connections_, checker_, clock_, center_, fixLimit_};
+    services.priors = priors_;
+    return services;
+}
+
 AuditFixOutcome ServerMatchFixes::fixAuditIssues(const std::vector<ServerMatchIssue>& issues) {
-    return autoFixAuditIssues({database_, connections_, checker_, clock_, center_, fixLimit_}, issues);
+    return autoFixAuditIssues(runServices(), issues);
 }
 
 AuditFixOutcome ServerMatchFixes::fixOpenIssues(const std::vector<ServerMatchIssue>& issues) {
-    return autoFixOpenIssues({database_, connections_, checker_, clock_, center_, fixLimit_}, issues);
+    return autoFixOpenIssues(runServices(), issues);
 }
 
 IssueFixRun ServerMatchFixes::pushStagedMatches(const std::vector<ServerMatchIssue>& issues,
                                                 const std::function<void(int done, int total)>& progress) {
-    IssueFixRun run = pushIssueFixes({database_, connections_, checker_, clock_, center_, fixLimit_}, issues, progress, nullptr);
+    IssueFixRun run = pushIssueFixes(runServices(), issues, progress, nullptr);
     if (run.fixed > 0) refreshChangedServers(run);
     return run;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/db/tables/server_match_issues_audit_caches.h"
+#include "app/library/match_audit/unanswered_fix_priors.h"
 #include "app/servers/media_server_connection.h"
 
 #include <QString>
@@ -25,6 +26,7 @@ namespace vlx::match_audit {
 
 class MatchChecker;
 struct AuditFixOutcome;
+struct AuditFixServices;
 struct ReconciliationRow;
 struct IssueFixRun;
 
@@ -129,6 +131,8 @@ public:
                                   const std::function<void(int done, int total)>& progress);
 
 private:
+    // The services of a run of several fixes, sharing these fixes' priors.
+    AuditFixServices runServices() const;
     // Tells the issue's own server the local match and records the change.
     IssueFixOutcome fixOnItsServer(const ServerMatchIssue& issue, bool tv);
     // The connection of the issue's server when the issue can be fixed
@@ -143,6 +147,7 @@ private:
     ProcessingCenter* center_;
     // How long one change may take before it counts as unanswered.
     std::chrono::milliseconds fixLimit_;
+    std::shared_ptr<UnansweredFixPriors> priors_ = std::make_shared<UnansweredFixPriors>();
 };
 
 }  // namespace vlx::match_audit

@@ -151,6 +151,15 @@ protected:
         return read.value_or(std::vector<TrackRecordEntry>{});
     }
 
+    // Jellyfin holds the Dark episode under the series "Lost" (TVDB 73739).
+    void setDarkUnderLost() {
+        jellyfin.setDocument("/Users", Json::array({{{"Id", "u-admin"}, {"Policy", {{"IsAdministrator", true}}}}}));
+        jellyfin.setItem("j1", {{"Id", "j1"}, {"Type", "Episode"}, {"SeriesId", "s-lost"}, {"Name", "Secrets"},
+                                {"ProviderIds", {{"Tvdb", "555001"}}}});
+        jellyfin.setItem("s-lost", {{"Id", "s-lost"}, {"Type", "Series"}, {"Name", "Lost"},
+                                    {"ProviderIds", {{"Tvdb", "73739"}}}});
+    }
+
     vlx::test::FakePlexServer loft{"loft-token"};
     std::shared_ptr<ServerMatchRevertService> revert;
 };
@@ -218,11 +227,7 @@ TEST_F(ServerMatchFixTest, AnIssueWithoutLocalIdsOrServerItemOrServerSendsNothin
 }
 
 TEST_F(ServerMatchFixTest, AJellyfinShowFixRecordsTheSeriesMatchAndIsPutBackOnTheSeries) {
-    jellyfin.setDocument("/Users", Json::array({{{"Id", "u-admin"}, {"Policy", {{"IsAdministrator", true}}}}}));
-    jellyfin.setItem("j1", {{"Id", "j1"}, {"Type", "Episode"}, {"SeriesId", "s-lost"}, {"Name", "Secrets"},
-                            {"ProviderIds", {{"Tvdb", "555001"}}}});
-    jellyfin.setItem("s-lost",
-                     {{"Id", "s-lost"}, {"Type", "Series"}, {"Name", "Lost"}, {"ProviderIds", {{"Tvdb", "73739"}}}});
+    setDarkUnderLost();
     const ServerMatchIssue dark = auditedIssue(kDarkPath);
     ASSERT_EQ(dark.serverGuid, u"j1"_s);
     // Jellyfin gives no show ids with the episode.
@@ -263,6 +268,91 @@ TEST_F(ServerMatchFixTest, APutBackWithoutAnAnswerInTimeLeavesTheEntryToPutBackA
     EXPECT_EQ(matchPuts(plex).size(), 2u) << "the put-back was not sent";
     EXPECT_FALSE(entries()[0].revertedAt) << "marked undone without an answer";
 }
+
+// A fix sent without an answer in time that lands late, then tried again:
+// the retry finds the server on the target already, and the Track Record
+// still keeps what the server had before the first try, so the put-back
+// restores it.
+struct RetriedFix {
+    const char* name;
+    const char* serverType;
+    bool retryByAutoFix;  // else by a single fix
+};
+
+void PrintTo(const RetriedFix& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class RetriedFixes : public ServerMatchFixTest, public ::testing::WithParamInterface<RetriedFix> {};
+
+TEST_P(RetriedFixes, RecordWhatTheServerHadBeforeTheFirstTry) {
+    const bool plexCase = std::string(GetParam().serverType) == "plex";
+    ServerMatchIssue issue;
+    std::function<bool()> landed;
+    ServerMatchSide prior;
+    std::function<std::vector<std::string>()> writes;
+    if (plexCase) {
+        issue = auditedIssue(kRoninPath);
+        // Plex gives a matched item the ids of its match.
+        plex.setMatches("102", "tmdb-8195",
+                        {{{"guid", "plex://movie/ronin"}, {"name", "Ronin"}, {"Guid", {{{"id", "tmdb://8195"}}}}}});
+        plex.setContainer("/library/metadata/102",
+                          {{"Metadata", Json::array({plexFilm("102", "The Score", kRoninPath, 10001)})}});
+        plex.holdAnswersTo("PUT", "/match");
+        landed = [this] { return plex.item("102")->value("guid", "") == "plex://movie/ronin"; };
+        prior = {u"The Score"_s, 10001, std::nullopt};
+        writes = [this] {
+            std::vector<std::string> guids;
+            for (const auto& request : matchPuts(plex)) guids.push_back(request.params.find("guid")->second);
+            return guids;
+        };
+    } else {
+        setDarkUnderLost();
+        issue = auditedIssue(kDarkPath);
+        jellyfin.holdAnswersTo("POST", "/Items/s-lost");
+        landed = [this] { return jellyfin.item("s-lost")->at("ProviderIds").value("Tvdb", "") == "334824"; };
+        prior = {u"Lost"_s, std::nullopt, 73739};
+        writes = [this] {
+            std::vector<std::string> bodies;
+            for (const auto& request : jellyfin.requestsTo("/Items/s-lost"))
+                if (request.method == "POST") bodies.push_back(Json::parse(request.body)["ProviderIds"].dump());
+            return bodies;
+        };
+    }
+    ServerMatchFixes fixes(database, connections, *checker, clock, nullptr, std::chrono::milliseconds(300));
+    ASSERT_EQ(fixes.fixAuditIssue(issue).status, IssueFixStatus::unconfirmed);
+    EXPECT_TRUE(entries().empty());
+    if (plexCase) {
+        plex.answerHeldNow();
+    } else {
+        jellyfin.answerHeldNow();
+    }
+    ASSERT_TRUE(QTest::qWaitFor(landed, 10000)) << "the late change never landed";
+    const std::size_t sent = writes().size();
+
+    if (GetParam().retryByAutoFix) {
+        ASSERT_EQ(fixes.fixAuditIssues({issue}).fixed, 1);
+    } else {
+        ASSERT_EQ(fixes.fixAuditIssue(issue).status, IssueFixStatus::fixed);
+    }
+    EXPECT_EQ(writes().size(), sent) << "the landed change was sent again";
+    const std::vector<TrackRecordEntry> recorded = entries();
+    ASSERT_EQ(recorded.size(), 1u);
+    const auto change = parseServerMatchChange(recorded[0].details);
+    ASSERT_TRUE(change);
+    EXPECT_EQ(change->prior, prior);
+
+    EXPECT_EQ(revert->putBack(recorded[0]), (RevertOutcome{true, std::nullopt}));
+    const std::vector<std::string> all = writes();
+    ASSERT_EQ(all.size(), sent + 1) << "nothing was put back";
+    EXPECT_EQ(all.back(), plexCase ? "plex://movie/the-score" : R"({"Tvdb":"73739"})");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RetriedFixes,
+                         ::testing::Values(RetriedFix{"PlexFilm", "plex", false},
+                                           RetriedFix{"JellyfinShow", "jellyfin", false},
+                                           RetriedFix{"JellyfinShowByAutoFix", "jellyfin", true}),
+                         [](const ::testing::TestParamInfo<RetriedFix>& info) { return std::string(info.param.name); });
 
 struct PutBackRefusal {
     const char* name;

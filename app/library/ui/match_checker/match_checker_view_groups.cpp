@@ -13,6 +13,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -20,6 +22,26 @@
 namespace vlx {
 
 namespace {
+
+// A fold toggle sized to its glyph, and square at the least. Styles give a
+// push button with text the least width of a worded one, which drew the
+// toggle as wide as the filter buttons; its size is asked as for a button
+// without text.
+class FoldToggleButton : public QPushButton {
+public:
+    using QPushButton::QPushButton;
+
+    QSize sizeHint() const override {
+        QStyleOptionButton option;
+        initStyleOption(&option);
+        const QSize glyph = fontMetrics().size(Qt::TextShowMnemonic, text());
+        option.text.clear();
+        const QSize natural = style()->sizeFromContents(QStyle::CT_PushButton, &option, glyph, this);
+        const int height = QPushButton::sizeHint().height();
+        return {std::max(natural.width(), height), height};
+    }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+};
 
 TextTone auditSectionTone(match_audit::AuditSectionColour colour) {
     switch (colour) {
@@ -37,7 +59,8 @@ TextTone auditSectionTone(match_audit::AuditSectionColour colour) {
 
 QPushButton* MatchCheckerView::foldToggle(const QString& name, bool folded, const QString& openTip,
                                           const QString& foldTip, std::function<void()> toggle) {
-    QPushButton* button = secondaryButton(folded ? QStringLiteral("▸") : QStringLiteral("▾"));
+    QPushButton* button = new FoldToggleButton(folded ? QStringLiteral("▸") : QStringLiteral("▾"));
+    button->setAutoDefault(true);
     button->setObjectName(name);
     button->setToolTip(folded ? openTip : foldTip);
     button->setAccessibleName(folded ? openTip : foldTip);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ui_kit/painted_panel.h"
+#include "app/ui_kit/tap_panel.h"
 
 #include <functional>
 
@@ -12,7 +12,7 @@ namespace vlx {
 // description. The selected card is tinted and bordered in the accent
 // colour. The whole card answers a click, and Space or Return once it has the
 // keyboard.
-class SensitivityOptionCard : public PaintedPanel {
+class SensitivityOptionCard : public TapPanel {
     Q_OBJECT
 public:
     SensitivityOptionCard(const QString& title, const QString& description, bool selected,
@@ -21,17 +21,10 @@ public:
     void setSelected(bool selected);
     bool isSelected() const { return selected_; }
 
-protected:
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    void focusInEvent(QFocusEvent* event) override;
-    void focusOutEvent(QFocusEvent* event) override;
-
 private:
     void restyle();
 
     bool selected_;
-    std::function<void()> onTap_;
 };
 
 }  // namespace vlx

@@ -19,6 +19,10 @@ void styleDashboardLabel(QLabel* label, double designSize, int weight, PaletteCo
 // Shows `icon` in a label, `designSize` square, in one colour of the palette.
 void styleDashboardIcon(QLabel* label, const QIcon& icon, double designSize, PaletteColour colour);
 
+// The frame of a stat tile or a breakdown chip, in pixels; their padding
+// lies inside it.
+inline constexpr int kDashboardFrameWidth = 1;
+
 // The fixed status colours of the dashboard figures, light or dark by theme.
 QColor dashboardSuccessGreen(const AppPalette& palette);
 QColor dashboardWarningAmber(const AppPalette& palette);

@@ -6,23 +6,16 @@
 #include "app/views/ui/dashboard/blocks/block_style.h"
 
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
-#include <QMouseEvent>
 
 namespace vlx {
 
 BreakdownChip::BreakdownChip(const QString& label, qint64 count, std::function<void()> onTap,
                              std::optional<QColor> colour, QWidget* parent)
-    : QFrame(parent),
-      onTap_(std::move(onTap)),
+    : TapPanel(std::move(onTap), parent),
       colour_(colour),
       text_(plainLabel(label + QStringLiteral(": ") + QString::number(count))) {
-    setCursor(Qt::PointingHandCursor);
-    if (onTap_) {
-        setFocusPolicy(Qt::StrongFocus);
-        setAccessibleName(text_->text());
-    }
+    if (opensSomething()) setAccessibleName(text_->text());
     auto* row = new QHBoxLayout(this);
     row->setSpacing(0);
     styleDashboardLabel(text_, 13, colour ? 600 : 400,
@@ -44,39 +37,11 @@ void BreakdownChip::restyle() {
         border = *colour_;
         border.setAlphaF(0.4F);
     }
-    if (hasFocus()) border = palette.accentColor();
-    setStyleSheet(QStringLiteral("vlx--BreakdownChip { background: %1; border: 1px solid %2; border-radius: %3px; }")
-                      .arg(cssColor(palette.subtleSurfaceColor()), cssColor(border))
-                      .arg(px(scale.scaledSpacing(16))));
-    layout()->setContentsMargins(px(scale.scaledSpacing(12)), px(scale.scaledSpacing(6)), px(scale.scaledSpacing(12)),
-                                 px(scale.scaledSpacing(6)));
-}
-
-void BreakdownChip::keyPressEvent(QKeyEvent* event) {
-    const int key = event->key();
-    if (onTap_ && (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter)) {
-        onTap_();
-        return;
-    }
-    QFrame::keyPressEvent(event);
-}
-
-void BreakdownChip::focusInEvent(QFocusEvent* event) {
-    restyle();
-    QFrame::focusInEvent(event);
-}
-
-void BreakdownChip::focusOutEvent(QFocusEvent* event) {
-    restyle();
-    QFrame::focusOutEvent(event);
-}
-
-void BreakdownChip::mouseReleaseEvent(QMouseEvent* event) {
-    if (onTap_ && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
-        onTap_();
-        return;
-    }
-    QFrame::mouseReleaseEvent(event);
+    setRadius(px(scale.scaledSpacing(16)));
+    setFrame(palette.subtleSurfaceColor(), border, kDashboardFrameWidth);
+    const int across = px(scale.scaledSpacing(12)) + kDashboardFrameWidth;
+    const int down = px(scale.scaledSpacing(6)) + kDashboardFrameWidth;
+    layout()->setContentsMargins(across, down, across, down);
 }
 
 }  // namespace vlx

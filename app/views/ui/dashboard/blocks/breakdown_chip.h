@@ -1,7 +1,8 @@
 #pragma once
 
+#include "app/ui_kit/tap_panel.h"
+
 #include <QColor>
-#include <QFrame>
 
 #include <functional>
 #include <optional>
@@ -13,7 +14,7 @@ namespace vlx {
 // One entry of a breakdown as a rounded chip, "<label>: <count>" and a
 // chevron; tapping it opens the files behind the entry. A coloured chip
 // reads in its colour and semi-bold, a plain one in the primary text colour.
-class BreakdownChip : public QFrame {
+class BreakdownChip : public TapPanel {
     Q_OBJECT
 public:
     BreakdownChip(const QString& label, qint64 count, std::function<void()> onTap,
@@ -21,18 +22,9 @@ public:
 
     QLabel* textLabel() const { return text_; }
 
-protected:
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    // A tile that opens something takes the keyboard: Space or Return opens
-    // it, and its border shows the focus.
-    void keyPressEvent(QKeyEvent* event) override;
-    void focusInEvent(QFocusEvent* event) override;
-    void focusOutEvent(QFocusEvent* event) override;
-
 private:
     void restyle();
 
-    std::function<void()> onTap_;
     std::optional<QColor> colour_;
     QLabel* text_;
 };

@@ -6,9 +6,7 @@
 #include "app/views/ui/dashboard/blocks/block_style.h"
 
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QVBoxLayout>
 
 namespace vlx::dashboard {
@@ -18,7 +16,7 @@ bool isRisingTrend(const QString& trend) {
 }
 
 StatTile::StatTile(StatTileContent content, QWidget* parent)
-    : QFrame(parent),
+    : TapPanel(content.onTap, parent),
       content_(std::move(content)),
       value_(plainLabel(content_.value)),
       caption_(plainLabel(content_.caption)) {
@@ -61,11 +59,7 @@ StatTile::StatTile(StatTileContent content, QWidget* parent)
     styleDashboardLabel(caption_, 11, 400, [](const AppPalette& p) { return p.textSecondaryColor(); });
     column->addWidget(caption_);
     column->setSpacing(0);
-    if (content_.onTap) {
-        setCursor(Qt::PointingHandCursor);
-        setFocusPolicy(Qt::StrongFocus);
-        setAccessibleName(content_.label + QStringLiteral(": ") + content_.value);
-    }
+    if (opensSomething()) setAccessibleName(content_.label + QStringLiteral(": ") + content_.value);
     new RestyleHook(this, [this] { restyle(); });
 }
 
@@ -77,40 +71,10 @@ void StatTile::restyle() {
         border = *content_.accent;
         border.setAlphaF(0.3F);
     }
-    if (hasFocus()) border = palette.accentColor();
-    setStyleSheet(
-        QStringLiteral("vlx--dashboard--StatTile { background: %1; border: 1px solid %2; border-radius: %3px; }")
-            .arg(cssColor(palette.surfaceColor()), cssColor(border))
-            .arg(px(scale.scaledSpacing(8))));
-    const int pad = px(scale.scaledSpacing(12));
+    setRadius(px(scale.scaledSpacing(8)));
+    setFrame(palette.surfaceColor(), border, kDashboardFrameWidth);
+    const int pad = px(scale.scaledSpacing(12)) + kDashboardFrameWidth;
     layout()->setContentsMargins(pad, pad, pad, pad);
-}
-
-void StatTile::keyPressEvent(QKeyEvent* event) {
-    const int key = event->key();
-    if (content_.onTap && (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter)) {
-        content_.onTap();
-        return;
-    }
-    QFrame::keyPressEvent(event);
-}
-
-void StatTile::focusInEvent(QFocusEvent* event) {
-    restyle();
-    QFrame::focusInEvent(event);
-}
-
-void StatTile::focusOutEvent(QFocusEvent* event) {
-    restyle();
-    QFrame::focusOutEvent(event);
-}
-
-void StatTile::mouseReleaseEvent(QMouseEvent* event) {
-    if (content_.onTap && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
-        content_.onTap();
-        return;
-    }
-    QFrame::mouseReleaseEvent(event);
 }
 
 QWidget* statTileRow(const std::vector<StatTile*>& tiles) {

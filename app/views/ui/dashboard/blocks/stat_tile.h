@@ -1,7 +1,8 @@
 #pragma once
 
+#include "app/ui_kit/tap_panel.h"
+
 #include <QColor>
-#include <QFrame>
 #include <QIcon>
 #include <QString>
 
@@ -31,7 +32,7 @@ struct StatTileContent {
 
 // One figure of a section: label, large value and caption on a framed panel.
 // Tiles of one row share its width equally (see `statTileRow`).
-class StatTile : public QFrame {
+class StatTile : public TapPanel {
     Q_OBJECT
 public:
     explicit StatTile(StatTileContent content, QWidget* parent = nullptr);
@@ -42,14 +43,6 @@ public:
     // Null when the tile has no trend text, or no chevron.
     QLabel* trendLabel() const { return trend_; }
     QLabel* chevronLabel() const { return chevron_; }
-
-protected:
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    // A tile that opens something takes the keyboard: Space or Return opens
-    // it, and its border shows the focus.
-    void keyPressEvent(QKeyEvent* event) override;
-    void focusInEvent(QFocusEvent* event) override;
-    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     void restyle();
