@@ -95,7 +95,8 @@ ConvertedOutputProbe probeConvertedOutput(const FfmpegLocator& locator, const QS
     const std::optional<QString> ffprobe = locator.ffprobePath();
     if (!ffprobe) return {};
     const Result<ProbeResult> ran = runJsonProbe(*ffprobe, path, kProbeTimeLimit);
-    if (std::optional<StructureVerdict> hindered = probeHindrance(ran, path)) return {*hindered, std::nullopt};
+    if (std::optional<StructureVerdict> hindered = probeHindrance(ran, path, u"TranscodeQueueService"))
+        return {*hindered, std::nullopt};
     const std::optional<nlohmann::ordered_json> json = jsonOfProbe(ran, path);
     ConvertedOutputProbe read;
     read.structure = parseStructureProbeJson(ran->exitCode, sizeOnDisk(path), path, ran->standardError,
