@@ -157,7 +157,6 @@ void BM_QueuedConversionAgainstBareFfmpeg(benchmark::State& state) {
     deps.threads = &threads;
     deps.settings = &settings;
     deps.capabilities = [&r] { return r.report; };
-    deps.hdrFormatOf = [](const QString&) { return std::optional<QString>(QStringLiteral("none")); };
     TranscodeQueueService queue(std::move(deps));
     const QDir films(QFileInfo(r.clip).path());
     TranscodeEnqueueRequest request;

@@ -115,18 +115,26 @@ protected:
         report.softwareEncoders = {QStringLiteral("libx264"), QStringLiteral("aac")};
     }
 
-    QString generatedClip(const QString& name) {
+    // `pictureTags`: more output options, such as the colour tags of HDR.
+    QString generatedClip(const QString& name, const QStringList& pictureTags = {}) {
         const QString path = QDir(media).filePath(name);
         ProcessRequest request(QStringLiteral("/usr/bin/ffmpeg"),
-                               {QStringLiteral("-hide_banner"), QStringLiteral("-y"), QStringLiteral("-f"),
-                                QStringLiteral("lavfi"), QStringLiteral("-i"),
-                                QStringLiteral("testsrc=duration=2:size=160x120:rate=25"), QStringLiteral("-f"),
-                                QStringLiteral("lavfi"), QStringLiteral("-i"), QStringLiteral("sine=duration=2"),
-                                QStringLiteral("-c:v"), QStringLiteral("mpeg4"), QStringLiteral("-c:a"),
-                                QStringLiteral("aac"), path},
+                               QStringList{QStringLiteral("-hide_banner"), QStringLiteral("-y"), QStringLiteral("-f"),
+                                           QStringLiteral("lavfi"), QStringLiteral("-i"),
+                                           QStringLiteral("testsrc=duration=2:size=160x120:rate=25"),
+                                           QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                                           QStringLiteral("sine=duration=2"), QStringLiteral("-c:v"),
+                                           QStringLiteral("mpeg4"), QStringLiteral("-c:a"), QStringLiteral("aac")}
+                                   << pictureTags << path,
                                60s);
         EXPECT_TRUE(ProcessRunner().run(request).succeeded());
         return path;
+    }
+    // A clip whose picture is tagged HDR10 (PQ transfer, BT.2020).
+    QString generatedHdrClip(const QString& name) {
+        return generatedClip(name, {QStringLiteral("-color_trc"), QStringLiteral("smpte2084"),
+                                    QStringLiteral("-color_primaries"), QStringLiteral("bt2020"),
+                                    QStringLiteral("-colorspace"), QStringLiteral("bt2020nc")});
     }
 
     // A stored libx264 "ultrafast" profile that writes MP4.
@@ -189,7 +197,7 @@ protected:
             if (capabilitiesGate) capabilitiesGate();
             return report;
         };
-        deps.hdrFormatOf = [](const QString&) { return std::optional<QString>(QStringLiteral("none")); };
+        deps.hdrFormatOf = [this](const QString&) { return storedHdrFormat; };
         deps.autoResumeDelay = resumeDelay;
         deps.settings = &settings;
         return std::make_unique<TranscodeQueueService>(std::move(deps));
@@ -279,6 +287,7 @@ protected:
     TranscodeProfile profile;
     GpuCapabilityReport report;
     std::function<void()> capabilitiesGate;  // runs on the worker before each add's capabilities are read
+    std::optional<QString> storedHdrFormat = QStringLiteral("none");  // what the library says of every file
 };
 
 TEST_F(TranscodeQueueServiceTest, AVersionIsConvertedBesideTheOriginalAndStoredCompleted) {
@@ -310,6 +319,25 @@ TEST_F(TranscodeQueueServiceTest, AVersionIsConvertedBesideTheOriginalAndStoredC
 // the original goes where the user chose, the film's row follows the
 // converted file, and the Track Record's undo gives the original back byte
 // for byte under its own name, with its row.
+// A file the library stores no HDR format for is tone-mapped by what the
+// add's probe read of it.
+TEST_F(TranscodeQueueServiceTest, AnHdrFileWithNoStoredFormatIsToneMappedByWhatTheAddRead) {
+    storedHdrFormat.reset();
+    const QString hdrClip = generatedHdrClip(QStringLiteral("hdr.mkv"));
+    auto queue = service(systemEngine());
+    test::LogCapture log;
+    TranscodeEnqueueRequest made = request(TranscodeOutputMode::spawnVersion, QStringLiteral("sdr"));
+    made.inputPath = hdrClip;
+    const auto job = added(queue->enqueue(made));
+    ASSERT_TRUE(job) << job.error().message.toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return hasEnded(*queue, job->jobNumber); }, 60000));
+    const TranscodeJob ended = *jobNumbered(*queue, job->jobNumber);
+    ASSERT_EQ(ended.status, TranscodeStatus::completed) << ended.errorMessage.value_or(QString()).toStdString();
+    EXPECT_TRUE(log.contains(QStringLiteral("tonemap=hable"))) << log.lines().join(QLatin1Char('\n')).toStdString();
+    const QJsonObject picture = probe(ended.outputPath)[QStringLiteral("streams")].toArray().first().toObject();
+    EXPECT_EQ(picture[QStringLiteral("color_transfer")].toString(), QStringLiteral("bt709"));
+}
+
 TEST_F(TranscodeQueueServiceTest, AReplaceKeepsTheOriginalAsChosenMovesTheRowAndUndoesByteForByte) {
     LibraryRoot root;
     root.path = media;
@@ -775,15 +803,20 @@ TEST_F(TranscodeQueueServiceTest, RemovingARestoredReplaceJobTrashesItsInProgres
 // Making a job: the HDR refusal and its consent, and a file that is gone.
 TEST_F(TranscodeQueueServiceTest, AnAddThatWouldSilentlyLoseHdrIsRefusedUnlessTheUserAgreed) {
     struct Case {
-        const char* hdr;
+        const char* hdr;  // the stored format; nullptr: none stored
+        bool hdrClip;     // the clip's picture is tagged HDR10
         bool accepted;
         std::optional<EnqueueRefusal> refusal;
         bool hdrLost;
     };
+    const QString hdrClip = generatedHdrClip(QStringLiteral("hdr.mkv"));
     const std::vector<Case> cases{
-        {"hdr10", false, EnqueueRefusal::hdrLossRefused, false},
-        {"hdr10", true, std::nullopt, true},
-        {"none", false, std::nullopt, false},
+        {"hdr10", false, false, EnqueueRefusal::hdrLossRefused, false},
+        {"hdr10", false, true, std::nullopt, true},
+        {"none", false, false, std::nullopt, false},
+        // Without a stored format the add's own probe tells it.
+        {nullptr, true, false, EnqueueRefusal::hdrLossRefused, false},
+        {nullptr, false, false, std::nullopt, false},
     };
     TranscodeProfile kvazaar = profile;  // an HEVC encoder that writes 8-bit SDR only
     kvazaar.targetVideoCodec = QStringLiteral("hevc");
@@ -792,19 +825,23 @@ TEST_F(TranscodeQueueServiceTest, AnAddThatWouldSilentlyLoseHdrIsRefusedUnlessTh
         TranscodeIntakeEnvironment environment;
         environment.locator = FfmpegLocator(std::nullopt, QStringLiteral("/usr/bin"));
         environment.capabilities = report;
-        environment.hdrFormatOf = [&](const QString&) { return std::optional<QString>(QString::fromLatin1(c.hdr)); };
+        environment.hdrFormatOf = [&](const QString&) {
+            return c.hdr ? std::optional<QString>(QString::fromLatin1(c.hdr)) : std::nullopt;
+        };
         TranscodeEnqueueRequest made = request(TranscodeOutputMode::spawnVersion, QStringLiteral("hevc"));
         made.profile = kvazaar;
         made.acceptHdrLoss = c.accepted;
+        if (c.hdrClip) made.inputPath = hdrClip;
+        SCOPED_TRACE(std::string(c.hdr ? c.hdr : "nothing stored") + (c.hdrClip ? ", HDR clip" : ", SDR clip"));
         const auto job = prepareTranscodeJob(made, environment);
         if (c.refusal) {
-            ASSERT_FALSE(job) << c.hdr;
+            ASSERT_FALSE(job);
             EXPECT_EQ(job.error().reason, *c.refusal);
             EXPECT_TRUE(job.error().message.startsWith(QStringLiteral("Keeping HDR needs a graphics card")));
             continue;
         }
         ASSERT_TRUE(job) << job.error().message.toStdString();
-        EXPECT_EQ(job->hdrLost, c.hdrLost) << c.hdr;
+        EXPECT_EQ(job->hdrLost, c.hdrLost);
         EXPECT_EQ(job->inputSizeBytes, QFileInfo(clip).size());
         EXPECT_EQ(job->sourceCodec, QStringLiteral("mpeg4"));
         EXPECT_GT(job->estimatedEncodeTime.value_or(std::chrono::seconds{0}).count(), 0);
