@@ -18,6 +18,8 @@
 #include "app/rename/trash_settings.h"
 #include "app/db/tables/transcode_profiles.h"
 #include "app/db/tables/transcode_queue_items.h"
+#include "app/media/transcode/originals/server_rescan.h"
+#include "app/media/transcode/originals/transcode_follow_ups.h"
 #include "app/media/transcode/queue/transcode_job_run.h"
 #include "app/media/transcode/queue/transcode_queue_service.h"
 #include "app/media/transcode/queue/transcode_run_inputs.h"
@@ -200,6 +202,7 @@ protected:
         deps.hdrFormatOf = [this](const QString&) { return storedHdrFormat; };
         deps.autoResumeDelay = resumeDelay;
         deps.settings = &settings;
+        deps.followUps = followUps;
         return std::make_unique<TranscodeQueueService>(std::move(deps));
     }
 
@@ -288,6 +291,7 @@ protected:
     GpuCapabilityReport report;
     std::function<void()> capabilitiesGate;  // runs on the worker before each add's capabilities are read
     std::optional<QString> storedHdrFormat = QStringLiteral("none");  // what the library says of every file
+    TranscodeFollowUps* followUps = nullptr;
 };
 
 TEST_F(TranscodeQueueServiceTest, AVersionIsConvertedBesideTheOriginalAndStoredCompleted) {
@@ -907,8 +911,9 @@ TEST_F(TranscodeQueueServiceTest, AnAdoptedRowIsTakenInOnceAndRun) {
 
 // The Tracks list end to end: a film whose row stores its tracks is listed
 // (a row whose inventory cannot be read is not), its plan keeps the English
-// audio only, the queued remux replaces the file with one audio track and
-// keeps the original, and a file gone meanwhile is refused by its path.
+// audio only, the queued remux replaces the file with one audio track, keeps
+// the original and stores the new track list in the row, and a file gone
+// meanwhile is refused by its path.
 TEST_F(TranscodeQueueServiceTest, ATrackRemuxFromTheTracksListDropsTheOtherLanguageAndAGoneFileIsRefused) {
     LibraryRoot root;
     root.path = media;
@@ -956,6 +961,9 @@ TEST_F(TranscodeQueueServiceTest, ATrackRemuxFromTheTracksListDropsTheOtherLangu
     EXPECT_EQ(listed.path, film);
     ASSERT_EQ(tracksRowKindOf(listed), TracksRowKind::runnable) << tracksRowStatusLine(listed).toStdString();
 
+    ServerRescanDebounce rescan([] {});
+    TranscodeFollowUps finished(*database, settings, rescan, {});
+    followUps = &finished;
     auto queue = service(systemEngine());
     const TracksTabRules rules;
     const auto gone = added(queue->enqueueTrackSurgery(QDir(media).filePath(QStringLiteral("Gone.mkv")),
@@ -977,6 +985,10 @@ TEST_F(TranscodeQueueServiceTest, ATrackRemuxFromTheTracksListDropsTheOtherLangu
     ASSERT_EQ(after->inventory.size(), 1u);
     EXPECT_EQ(after->inventory.front().language, QStringLiteral("eng"));
     EXPECT_EQ(filesHolding(filmBytes), QStringList{QStringLiteral("_originals/Two Voices.mkv")});
+    auto row = database->run([&](DbSession& session) { return libraryMovieByPath(session, film); });
+    ASSERT_TRUE(row && *row);
+    EXPECT_EQ(readTrackInventory((*row)->tracksJson), std::optional<TrackInventory>(after->inventory));
+    EXPECT_EQ((*row)->audioCodec, QStringLiteral("aac"));
 }
 
 // Two remuxes of one file asked at once each take their own work file name:

@@ -124,8 +124,8 @@ TranscodeQueueService& TranscodeProvider::transcodeQueue() {
         rescan_ = std::make_unique<ServerRescanDebounce>([database = db_.databaseHandle(), secrets = core_.secrets()] {
             if (secrets) rescanMediaServersAfterTranscode(*database, *secrets);
         });
-        followUps_ = std::make_unique<TranscodeFollowUps>(*db_.databaseHandle(), core_.settings(),
-                                                          library_.scannerProbe(), *rescan_, raiseTranscodeComplete());
+        followUps_ = std::make_unique<TranscodeFollowUps>(*db_.databaseHandle(), core_.settings(), *rescan_,
+                                                          raiseTranscodeComplete());
         deps.followUps = followUps_.get();
         return std::make_unique<TranscodeQueueService>(std::move(deps));
     });

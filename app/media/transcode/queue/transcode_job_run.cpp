@@ -76,6 +76,7 @@ private:
     QString workPath_;
     OutputSizeProjection projection_;
     QStringList sidecars_;  // picture subtitles saved beside the output
+    std::optional<MediaQualityReport> remuxed_;  // a track surgery's result as its check read it
 };
 
 // Picture subtitles an MP4 cannot hold are saved beside the output first. A
@@ -272,6 +273,7 @@ bool JobRun::outputPassesChecks(const TranscodeProfile& profile, const std::opti
     }
     const std::optional<TrackProbe>& converted = probed.tracks;
     if (plan) {
+        remuxed_ = probed.report;
         const Result<void> checked = converted ? checkSurgeryResult(*converted, *plan, *source)
                                                : tl::make_unexpected(QStringLiteral("could not be read back"));
         if (!checked) {
@@ -348,7 +350,7 @@ bool JobRun::placeOutput(const TranscodeProfile& profile) {
         return false;
     }
     job_.outputPath = target;
-    if (env_.followUps) env_.followUps->completeReplacement(job_, original_, target, *replaced);
+    if (env_.followUps) env_.followUps->completeReplacement(job_, original_, target, *replaced, remuxed_);
     return true;
 }
 

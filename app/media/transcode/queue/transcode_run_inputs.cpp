@@ -102,7 +102,9 @@ ConvertedOutputProbe probeConvertedOutput(const FfmpegLocator& locator, const QS
     ConvertedOutputProbe read;
     read.structure = parseStructureProbeJson(ran->exitCode, sizeOnDisk(path), path, ran->standardError,
                                              json.value_or(nlohmann::ordered_json()));
-    if (json) read.tracks = trackProbeOfJson(*json, path);
+    if (!json) return read;
+    read.tracks = trackProbeOfJson(*json, path);
+    if (Result<MediaQualityReport> report = parseFfprobeReport(ran->standardOutput.toUtf8())) read.report = *report;
     return read;
 }
 

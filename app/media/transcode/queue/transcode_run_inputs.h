@@ -2,6 +2,7 @@
 
 #include "app/library/integrity/structure_probe.h"
 #include "app/library/scan/ffmpeg_tools.h"
+#include "app/library/scan/media_probe.h"
 #include "app/platform/file_ops/file_identity.h"
 #include "app/library/scan/track_inventory.h"
 #include "app/media/transcode/queue/transcode_job.h"
@@ -50,14 +51,16 @@ std::optional<TrackProbe> trackProbeOfJson(const nlohmann::ordered_json& probe, 
 // Blocking.
 std::optional<TrackProbe> readTrackProbe(const FfmpegLocator& locator, const QString& path);
 
-// What one ffprobe run over a converted file says, read twice: its structure
-// (as the integrity check's structure probe judges it) and its tracks, so the
-// checks of a finished run start ffprobe once. No ffprobe: a sound structure
-// and no tracks, as each check has it alone; `tracks` is also none when the
-// probe failed or overran.
+// What one ffprobe run over a converted file says, read three ways: its
+// structure (as the integrity check's structure probe judges it), its tracks
+// and what a library row takes from it, so the checks of a finished run and
+// the row of a remuxed file start ffprobe once. No ffprobe: a sound
+// structure, no tracks and no report, as each check has it alone; `tracks`
+// and `report` are also none when the probe failed or overran.
 struct ConvertedOutputProbe {
     StructureVerdict structure;
     std::optional<TrackProbe> tracks;
+    std::optional<MediaQualityReport> report;
 };
 // Blocking (30 s limit).
 ConvertedOutputProbe probeConvertedOutput(const FfmpegLocator& locator, const QString& path);
