@@ -1,5 +1,5 @@
 // A conversion through the transcode queue against the bare ffmpeg command
-// it runs, on the same generated clip, in turn: a new version beside the
+// it runs, on the same generated clip, in pairs: a new version beside the
 // clip, and a replace of a fresh copy of it. The queue's share: the add (its
 // probe and stored row), the run's stream probes, the work file, the
 // progress reports and row writes, the checks of the result (its probe, the
@@ -141,10 +141,11 @@ std::optional<Measured> queuedConversion(TranscodeQueueService& queue, const Tra
     return Measured{took, cpu};
 }
 
-// The two in turn, bare then queued, so a drift of the machine's speed falls
-// on both; the counters are the medians of each and of the pairs' ratios,
-// of wall time and of processor time. The second argument: 0 a new version,
-// 1 a replace (of a copy of the clip made for each pair, outside the timing).
+// The two one right after the other, bare first in every other pair, so a
+// drift of the machine's speed falls on both; the counters are the medians
+// of each and of the pairs' ratios, of wall time and of processor time. The
+// second argument: 0 a new version, 1 a replace (of a copy of the clip made
+// for each pair, outside the timing).
 void BM_QueuedConversionAgainstBareFfmpeg(benchmark::State& state) {
     ConversionRig& r = rig(static_cast<int>(state.range(0)));
     const bool replace = state.range(1) == 1;
@@ -156,7 +157,6 @@ void BM_QueuedConversionAgainstBareFfmpeg(benchmark::State& state) {
     deps.threads = &threads;
     deps.settings = &settings;
     deps.capabilities = [&r] { return r.report; };
-    deps.hdrFormatOf = [](const QString&) { return std::optional<QString>(QStringLiteral("none")); };
     TranscodeQueueService queue(std::move(deps));
     const QDir films(QFileInfo(r.clip).path());
     TranscodeEnqueueRequest request;
@@ -174,13 +174,20 @@ void BM_QueuedConversionAgainstBareFfmpeg(benchmark::State& state) {
     std::vector<double> queued;
     std::vector<double> ratios;
     std::vector<double> cpuRatios;
+    int pair = 0;
     for (auto _ : state) {
         if (replace && !QFile::copy(r.clip, request.inputPath)) {
             state.SkipWithError("the clip could not be copied");
             break;
         }
-        const std::optional<Measured> plain = bareConversion(arguments, bareOutput);
-        const std::optional<Measured> through = queuedConversion(queue, request);
+        // Whichever runs second meets a warmer page cache and a drifted
+        // machine, so the order turns at every pair.
+        const bool bareFirst = pair++ % 2 == 0;
+        std::optional<Measured> plain;
+        std::optional<Measured> through;
+        if (bareFirst) plain = bareConversion(arguments, bareOutput);
+        through = queuedConversion(queue, request);
+        if (!bareFirst) plain = bareConversion(arguments, bareOutput);
         if (replace) QFile::remove(films.filePath(QStringLiteral("_originals/Replaced.mkv")));
         if (!plain || !through) {
             state.SkipWithError("a conversion did not complete");

@@ -4,6 +4,7 @@
 #include "app/core/process_runner.h"
 #include "app/library/integrity/structure_probe.h"
 #include "app/media/transcode/queue/transcode_run_inputs.h"
+#include "tests/support/fixtures.h"
 
 #include <QDir>
 #include <QFile>
@@ -92,6 +93,24 @@ TEST_F(ConvertedOutputProbeTest, WithoutFfprobeTheFileIsNotJudgedAndNoTracksAreR
         probeConvertedOutput(FfmpegLocator(std::nullopt, dir.filePath(QStringLiteral("none"))), sound);
     EXPECT_EQ(probed.structure, StructureVerdict{});
     EXPECT_FALSE(probed.tracks);
+}
+
+// An ffprobe that is there but cannot start (its interpreter is missing): the
+// file is not judged, and the log says the transcode queue asked.
+TEST_F(ConvertedOutputProbeTest, AProbeThatCannotStartJudgesNothingAndTheLogNamesTheQueue) {
+    const QString sound = made(QStringLiteral("sound.mkv"), {QStringLiteral("-c:v"), QStringLiteral("mpeg4")});
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("broken")));
+    const QString ffprobe = writtenAs(QStringLiteral("broken/ffprobe"), "#!/nonexistent/interpreter\n");
+    ASSERT_TRUE(QFile::setPermissions(ffprobe, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    test::LogCapture log;
+    const ConvertedOutputProbe probed =
+        probeConvertedOutput(FfmpegLocator(std::nullopt, dir.filePath(QStringLiteral("broken"))), sound);
+    EXPECT_EQ(probed.structure.hindrance, CheckHindrance::probeNotRun);
+    EXPECT_EQ(probed.structure.status, IntegrityStatus::ok);
+    EXPECT_FALSE(probed.tracks);
+    EXPECT_TRUE(log.contains(QStringLiteral("TranscodeQueueService: FFprobe could not run on ") + sound))
+        << log.lines().join(QLatin1Char('\n')).toStdString();
+    EXPECT_FALSE(log.contains(QStringLiteral("IntegrityService")));
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // What a finished conversion leaves behind besides its file: the Track Record
 // details undo reads, the preserved original's retention, the audit line, a
-// version's own library row, the track list read again after a track surgery,
+// version's own library row, the track list a track surgery's check read,
 // and one media-server rescan after a burst of finished jobs. A real
 // encrypted library.
 #include "app/core/formatters.h"
@@ -34,19 +34,14 @@ namespace {
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
 
-// The probe of a remuxed file: two audio tracks now.
-class RemuxedFileProbe final : public MediaProbe {
-public:
-    Result<MediaQualityReport> scoreFile(const QString& path, std::stop_token) override {
-        probed << path;
-        MediaQualityReport report;
-        report.audioCodec = u"opus"_s;
-        report.audioChannels = 6;
-        report.tracksJson = uR"({"schema":"vlx-track-inventory","version":1,"tracks":[]})"_s;
-        return report;
-    }
-    QStringList probed;
-};
+// What the check of a remuxed file read of it.
+MediaQualityReport remuxedFileReport() {
+    MediaQualityReport report;
+    report.audioCodec = u"opus"_s;
+    report.audioChannels = 6;
+    report.tracksJson = uR"({"schema":"vlx-track-inventory","version":1,"tracks":[]})"_s;
+    return report;
+}
 
 TranscodeJob finishedJob(const QString& input, const QString& output) {
     TranscodeJob job;
@@ -132,15 +127,13 @@ public:
         settings = std::make_unique<SettingsStore>(dir.filePath(u"settings.json"_s));
         rescan = std::make_unique<ServerRescanDebounce>([this] { ++rescans; }, 200ms);
         followUps = std::make_unique<TranscodeFollowUps>(
-            *database, *settings, probe, *rescan,
-            [this](const QString& file, TranscodeJobKind) { notices << file; });
+            *database, *settings, *rescan, [this](const QString& file, TranscodeJobKind) { notices << file; });
     }
     void TearDown() override { (void)closeLibraryDatabase(database); }
 
     QTemporaryDir dir;
     std::shared_ptr<LibraryDatabase> database;
     std::unique_ptr<SettingsStore> settings;
-    RemuxedFileProbe probe;
     std::atomic<int> rescans{0};
     std::unique_ptr<ServerRescanDebounce> rescan;
     std::unique_ptr<TranscodeFollowUps> followUps;
@@ -196,10 +189,9 @@ TEST_F(TranscodeFollowUpsTest, ATrackSurgeryStoresTheNewTrackListOfTheFile) {
     TranscodeJob job = finishedJob(movie.filePath, u"/films/heat.vlx-work.mkv"_s);
     job.kind = TranscodeJobKind::trackSurgery;
 
-    followUps->completeReplacement(job, movie.filePath, movie.filePath, ReplacementResult{});
+    followUps->completeReplacement(job, movie.filePath, movie.filePath, ReplacementResult{}, remuxedFileReport());
 
     EXPECT_EQ(job.outputPath, movie.filePath);
-    EXPECT_EQ(probe.probed, QStringList{movie.filePath});
     auto row = database->run([&](DbSession& session) { return libraryMovieByPath(session, movie.filePath); });
     ASSERT_TRUE(row && *row);
     EXPECT_EQ((*row)->audioCodec, u"opus"_s);

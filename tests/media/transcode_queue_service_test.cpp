@@ -18,6 +18,8 @@
 #include "app/rename/trash_settings.h"
 #include "app/db/tables/transcode_profiles.h"
 #include "app/db/tables/transcode_queue_items.h"
+#include "app/media/transcode/originals/server_rescan.h"
+#include "app/media/transcode/originals/transcode_follow_ups.h"
 #include "app/media/transcode/queue/transcode_job_run.h"
 #include "app/media/transcode/queue/transcode_queue_service.h"
 #include "app/media/transcode/queue/transcode_run_inputs.h"
@@ -115,18 +117,26 @@ protected:
         report.softwareEncoders = {QStringLiteral("libx264"), QStringLiteral("aac")};
     }
 
-    QString generatedClip(const QString& name) {
+    // `pictureTags`: more output options, such as the colour tags of HDR.
+    QString generatedClip(const QString& name, const QStringList& pictureTags = {}) {
         const QString path = QDir(media).filePath(name);
         ProcessRequest request(QStringLiteral("/usr/bin/ffmpeg"),
-                               {QStringLiteral("-hide_banner"), QStringLiteral("-y"), QStringLiteral("-f"),
-                                QStringLiteral("lavfi"), QStringLiteral("-i"),
-                                QStringLiteral("testsrc=duration=2:size=160x120:rate=25"), QStringLiteral("-f"),
-                                QStringLiteral("lavfi"), QStringLiteral("-i"), QStringLiteral("sine=duration=2"),
-                                QStringLiteral("-c:v"), QStringLiteral("mpeg4"), QStringLiteral("-c:a"),
-                                QStringLiteral("aac"), path},
+                               QStringList{QStringLiteral("-hide_banner"), QStringLiteral("-y"), QStringLiteral("-f"),
+                                           QStringLiteral("lavfi"), QStringLiteral("-i"),
+                                           QStringLiteral("testsrc=duration=2:size=160x120:rate=25"),
+                                           QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                                           QStringLiteral("sine=duration=2"), QStringLiteral("-c:v"),
+                                           QStringLiteral("mpeg4"), QStringLiteral("-c:a"), QStringLiteral("aac")}
+                                   << pictureTags << path,
                                60s);
         EXPECT_TRUE(ProcessRunner().run(request).succeeded());
         return path;
+    }
+    // A clip whose picture is tagged HDR10 (PQ transfer, BT.2020).
+    QString generatedHdrClip(const QString& name) {
+        return generatedClip(name, {QStringLiteral("-color_trc"), QStringLiteral("smpte2084"),
+                                    QStringLiteral("-color_primaries"), QStringLiteral("bt2020"),
+                                    QStringLiteral("-colorspace"), QStringLiteral("bt2020nc")});
     }
 
     // A stored libx264 "ultrafast" profile that writes MP4.
@@ -189,9 +199,10 @@ protected:
             if (capabilitiesGate) capabilitiesGate();
             return report;
         };
-        deps.hdrFormatOf = [](const QString&) { return std::optional<QString>(QStringLiteral("none")); };
+        deps.hdrFormatOf = [this](const QString&) { return storedHdrFormat; };
         deps.autoResumeDelay = resumeDelay;
         deps.settings = &settings;
+        deps.followUps = followUps;
         return std::make_unique<TranscodeQueueService>(std::move(deps));
     }
 
@@ -279,6 +290,8 @@ protected:
     TranscodeProfile profile;
     GpuCapabilityReport report;
     std::function<void()> capabilitiesGate;  // runs on the worker before each add's capabilities are read
+    std::optional<QString> storedHdrFormat = QStringLiteral("none");  // what the library says of every file
+    TranscodeFollowUps* followUps = nullptr;
 };
 
 TEST_F(TranscodeQueueServiceTest, AVersionIsConvertedBesideTheOriginalAndStoredCompleted) {
@@ -310,6 +323,25 @@ TEST_F(TranscodeQueueServiceTest, AVersionIsConvertedBesideTheOriginalAndStoredC
 // the original goes where the user chose, the film's row follows the
 // converted file, and the Track Record's undo gives the original back byte
 // for byte under its own name, with its row.
+// A file the library stores no HDR format for is tone-mapped by what the
+// add's probe read of it.
+TEST_F(TranscodeQueueServiceTest, AnHdrFileWithNoStoredFormatIsToneMappedByWhatTheAddRead) {
+    storedHdrFormat.reset();
+    const QString hdrClip = generatedHdrClip(QStringLiteral("hdr.mkv"));
+    auto queue = service(systemEngine());
+    test::LogCapture log;
+    TranscodeEnqueueRequest made = request(TranscodeOutputMode::spawnVersion, QStringLiteral("sdr"));
+    made.inputPath = hdrClip;
+    const auto job = added(queue->enqueue(made));
+    ASSERT_TRUE(job) << job.error().message.toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return hasEnded(*queue, job->jobNumber); }, 60000));
+    const TranscodeJob ended = *jobNumbered(*queue, job->jobNumber);
+    ASSERT_EQ(ended.status, TranscodeStatus::completed) << ended.errorMessage.value_or(QString()).toStdString();
+    EXPECT_TRUE(log.contains(QStringLiteral("tonemap=hable"))) << log.lines().join(QLatin1Char('\n')).toStdString();
+    const QJsonObject picture = probe(ended.outputPath)[QStringLiteral("streams")].toArray().first().toObject();
+    EXPECT_EQ(picture[QStringLiteral("color_transfer")].toString(), QStringLiteral("bt709"));
+}
+
 TEST_F(TranscodeQueueServiceTest, AReplaceKeepsTheOriginalAsChosenMovesTheRowAndUndoesByteForByte) {
     LibraryRoot root;
     root.path = media;
@@ -775,15 +807,20 @@ TEST_F(TranscodeQueueServiceTest, RemovingARestoredReplaceJobTrashesItsInProgres
 // Making a job: the HDR refusal and its consent, and a file that is gone.
 TEST_F(TranscodeQueueServiceTest, AnAddThatWouldSilentlyLoseHdrIsRefusedUnlessTheUserAgreed) {
     struct Case {
-        const char* hdr;
+        const char* hdr;  // the stored format; nullptr: none stored
+        bool hdrClip;     // the clip's picture is tagged HDR10
         bool accepted;
         std::optional<EnqueueRefusal> refusal;
         bool hdrLost;
     };
+    const QString hdrClip = generatedHdrClip(QStringLiteral("hdr.mkv"));
     const std::vector<Case> cases{
-        {"hdr10", false, EnqueueRefusal::hdrLossRefused, false},
-        {"hdr10", true, std::nullopt, true},
-        {"none", false, std::nullopt, false},
+        {"hdr10", false, false, EnqueueRefusal::hdrLossRefused, false},
+        {"hdr10", false, true, std::nullopt, true},
+        {"none", false, false, std::nullopt, false},
+        // Without a stored format the add's own probe tells it.
+        {nullptr, true, false, EnqueueRefusal::hdrLossRefused, false},
+        {nullptr, false, false, std::nullopt, false},
     };
     TranscodeProfile kvazaar = profile;  // an HEVC encoder that writes 8-bit SDR only
     kvazaar.targetVideoCodec = QStringLiteral("hevc");
@@ -792,19 +829,23 @@ TEST_F(TranscodeQueueServiceTest, AnAddThatWouldSilentlyLoseHdrIsRefusedUnlessTh
         TranscodeIntakeEnvironment environment;
         environment.locator = FfmpegLocator(std::nullopt, QStringLiteral("/usr/bin"));
         environment.capabilities = report;
-        environment.hdrFormatOf = [&](const QString&) { return std::optional<QString>(QString::fromLatin1(c.hdr)); };
+        environment.hdrFormatOf = [&](const QString&) {
+            return c.hdr ? std::optional<QString>(QString::fromLatin1(c.hdr)) : std::nullopt;
+        };
         TranscodeEnqueueRequest made = request(TranscodeOutputMode::spawnVersion, QStringLiteral("hevc"));
         made.profile = kvazaar;
         made.acceptHdrLoss = c.accepted;
+        if (c.hdrClip) made.inputPath = hdrClip;
+        SCOPED_TRACE(std::string(c.hdr ? c.hdr : "nothing stored") + (c.hdrClip ? ", HDR clip" : ", SDR clip"));
         const auto job = prepareTranscodeJob(made, environment);
         if (c.refusal) {
-            ASSERT_FALSE(job) << c.hdr;
+            ASSERT_FALSE(job);
             EXPECT_EQ(job.error().reason, *c.refusal);
             EXPECT_TRUE(job.error().message.startsWith(QStringLiteral("Keeping HDR needs a graphics card")));
             continue;
         }
         ASSERT_TRUE(job) << job.error().message.toStdString();
-        EXPECT_EQ(job->hdrLost, c.hdrLost) << c.hdr;
+        EXPECT_EQ(job->hdrLost, c.hdrLost);
         EXPECT_EQ(job->inputSizeBytes, QFileInfo(clip).size());
         EXPECT_EQ(job->sourceCodec, QStringLiteral("mpeg4"));
         EXPECT_GT(job->estimatedEncodeTime.value_or(std::chrono::seconds{0}).count(), 0);
@@ -870,8 +911,9 @@ TEST_F(TranscodeQueueServiceTest, AnAdoptedRowIsTakenInOnceAndRun) {
 
 // The Tracks list end to end: a film whose row stores its tracks is listed
 // (a row whose inventory cannot be read is not), its plan keeps the English
-// audio only, the queued remux replaces the file with one audio track and
-// keeps the original, and a file gone meanwhile is refused by its path.
+// audio only, the queued remux replaces the file with one audio track, keeps
+// the original and stores the new track list in the row, and a file gone
+// meanwhile is refused by its path.
 TEST_F(TranscodeQueueServiceTest, ATrackRemuxFromTheTracksListDropsTheOtherLanguageAndAGoneFileIsRefused) {
     LibraryRoot root;
     root.path = media;
@@ -919,6 +961,9 @@ TEST_F(TranscodeQueueServiceTest, ATrackRemuxFromTheTracksListDropsTheOtherLangu
     EXPECT_EQ(listed.path, film);
     ASSERT_EQ(tracksRowKindOf(listed), TracksRowKind::runnable) << tracksRowStatusLine(listed).toStdString();
 
+    ServerRescanDebounce rescan([] {});
+    TranscodeFollowUps finished(*database, settings, rescan, {});
+    followUps = &finished;
     auto queue = service(systemEngine());
     const TracksTabRules rules;
     const auto gone = added(queue->enqueueTrackSurgery(QDir(media).filePath(QStringLiteral("Gone.mkv")),
@@ -940,6 +985,10 @@ TEST_F(TranscodeQueueServiceTest, ATrackRemuxFromTheTracksListDropsTheOtherLangu
     ASSERT_EQ(after->inventory.size(), 1u);
     EXPECT_EQ(after->inventory.front().language, QStringLiteral("eng"));
     EXPECT_EQ(filesHolding(filmBytes), QStringList{QStringLiteral("_originals/Two Voices.mkv")});
+    auto row = database->run([&](DbSession& session) { return libraryMovieByPath(session, film); });
+    ASSERT_TRUE(row && *row);
+    EXPECT_EQ(readTrackInventory((*row)->tracksJson), std::optional<TrackInventory>(after->inventory));
+    EXPECT_EQ((*row)->audioCodec, QStringLiteral("aac"));
 }
 
 // Two remuxes of one file asked at once each take their own work file name:

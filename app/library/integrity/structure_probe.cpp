@@ -86,18 +86,17 @@ StructureVerdict probeStructureNow(const ProcessRunner& runner, const std::optio
                                    const QString& path, std::chrono::milliseconds timeLimit, std::stop_token stop) {
     if (!ffprobe) return {};
     const auto run = runProbeNow(runner, *ffprobe, structureProbeArguments(path), timeLimit, std::move(stop));
-    if (std::optional<StructureVerdict> hindered = probeHindrance(run, path)) return *hindered;
+    if (std::optional<StructureVerdict> hindered = probeHindrance(run, path, u"IntegrityService")) return *hindered;
     return parseStructureProbe(run->exitCode, sizeOnDisk(path), path, run->standardError, run->standardOutput);
 }
 
-std::optional<StructureVerdict> probeHindrance(const Result<ProbeResult>& run, const QString& path) {
+std::optional<StructureVerdict> probeHindrance(const Result<ProbeResult>& run, const QString& path, QStringView asker) {
     if (!run) {
-        qWarning().noquote()
-            << QStringLiteral("IntegrityService: FFprobe could not run on %1: %2").arg(path, run.error());
+        qWarning().noquote() << QStringLiteral("%1: FFprobe could not run on %2: %3").arg(asker, path, run.error());
         return StructureVerdict{run.error(), IntegrityStatus::ok, CheckHindrance::probeNotRun};
     }
     if (run->timedOut()) {
-        qWarning().noquote() << QStringLiteral("IntegrityService: FFprobe timed out on ") + path;
+        qWarning().noquote() << QStringLiteral("%1: FFprobe timed out on %2").arg(asker, path);
         return StructureVerdict{
             QStringLiteral("The media probe ran out of time; the file will be checked again later."),
             IntegrityStatus::ok, CheckHindrance::probeTimedOut};

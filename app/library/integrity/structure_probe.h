@@ -50,8 +50,9 @@ StructureVerdict probeStructureNow(const ProcessRunner& runner, const std::optio
                                    const QString& path, std::chrono::milliseconds timeLimit, std::stop_token stop = {});
 
 // The verdict on a probe that could not judge the file (it could not start or
-// ran past its limit), logged; none when it ran to its end.
-std::optional<StructureVerdict> probeHindrance(const Result<ProbeResult>& run, const QString& path);
+// ran past its limit), logged under the name of the service that asked
+// (`asker`, as "IntegrityService"); none when it ran to its end.
+std::optional<StructureVerdict> probeHindrance(const Result<ProbeResult>& run, const QString& path, QStringView asker);
 
 // The size of the file at `path`, none when no file is there: the size the
 // rules weigh against the stated duration.

@@ -119,24 +119,13 @@ TranscodeQueueService& TranscodeProvider::transcodeQueue() {
         deps.database = db_.databaseHandle().get();
         deps.threads = &core_.backgroundThreads();
         deps.capabilities = [this] { return gpuCapabilities().getGpuCapabilities().result(); };
-        // The stored format of a library file, else a measurement of the file.
-        deps.hdrFormatOf = [this](const QString& path) -> std::optional<QString> {
-            if (std::optional<QString> stored = storedHdrFormatOf(*db_.databaseHandle(), path)) return stored;
-            const Result<MediaQualityReport> measured = library_.scannerProbe().scoreFile(path, {});
-            if (!measured) {
-                qWarning().noquote() << QStringLiteral("TranscodeQueueService: HDR format unavailable for %1: %2")
-                                            .arg(path, measured.error());
-                return std::nullopt;
-            }
-            return hdrFormatName(measured->hdr);
-        };
         deps.hardwareEncoderProven = [this](const QString& encoder) { gpuCapabilities().promoteGpuCapability(encoder); };
         deps.settings = &core_.settings();
         rescan_ = std::make_unique<ServerRescanDebounce>([database = db_.databaseHandle(), secrets = core_.secrets()] {
             if (secrets) rescanMediaServersAfterTranscode(*database, *secrets);
         });
-        followUps_ = std::make_unique<TranscodeFollowUps>(*db_.databaseHandle(), core_.settings(),
-                                                          library_.scannerProbe(), *rescan_, raiseTranscodeComplete());
+        followUps_ = std::make_unique<TranscodeFollowUps>(*db_.databaseHandle(), core_.settings(), *rescan_,
+                                                          raiseTranscodeComplete());
         deps.followUps = followUps_.get();
         return std::make_unique<TranscodeQueueService>(std::move(deps));
     });

@@ -115,28 +115,23 @@ DbResult<ConvertedRowKind> addVersionRows(LibraryDatabase& database, const Trans
     });
 }
 
-void refreshTracksAfterSurgery(LibraryDatabase& database, MediaProbe& probe, const QString& path) {
-    const auto report = probe.scoreFile(path);
-    if (!report) {
-        logRowFailure(QStringLiteral("track refresh failed for %1: %2").arg(path, report.error()));
-        return;
-    }
+void refreshTracksAfterSurgery(LibraryDatabase& database, const MediaQualityReport& report, const QString& path) {
     auto saved = database.run([&](DbSession& session) -> DbResult<void> {
         auto episode = libraryEpisodeByPath(session, convertedRowPath(path));
         if (!episode) return tl::make_unexpected(episode.error());
         if (*episode) {
-            (*episode)->tracksJson = report->tracksJson;
-            (*episode)->audioCodec = report->audioCodec.isEmpty() ? std::nullopt : std::optional(report->audioCodec);
-            (*episode)->audioChannels = report->audioChannels;
+            (*episode)->tracksJson = report.tracksJson;
+            (*episode)->audioCodec = report.audioCodec.isEmpty() ? std::nullopt : std::optional(report.audioCodec);
+            (*episode)->audioChannels = report.audioChannels;
             if (auto done = saveLibraryEpisode(session, **episode); !done) return tl::make_unexpected(done.error());
             return {};
         }
         auto movie = libraryMovieByPath(session, convertedRowPath(path));
         if (!movie) return tl::make_unexpected(movie.error());
         if (!*movie) return {};
-        (*movie)->tracksJson = report->tracksJson;
-        (*movie)->audioCodec = report->audioCodec.isEmpty() ? std::nullopt : std::optional(report->audioCodec);
-        (*movie)->audioChannels = report->audioChannels;
+        (*movie)->tracksJson = report.tracksJson;
+        (*movie)->audioCodec = report.audioCodec.isEmpty() ? std::nullopt : std::optional(report.audioCodec);
+        (*movie)->audioChannels = report.audioChannels;
         if (auto done = saveLibraryMovie(session, **movie); !done) return tl::make_unexpected(done.error());
         return {};
     });

@@ -11,7 +11,7 @@ namespace vlx {
 
 class DbSession;
 class LibraryDatabase;
-class MediaProbe;
+struct MediaQualityReport;
 
 // Which library row a conversion's file belongs to.
 enum class ConvertedRowKind { episode, movie, none };
@@ -28,8 +28,9 @@ DbResult<ConvertedRowKind> moveRowsToConvertedFileIn(DbSession& session, const Q
 // title, year, ids, artwork) and everything read from a file left empty.
 DbResult<ConvertedRowKind> addVersionRows(LibraryDatabase& database, const TranscodeJob& job);
 
-// After a track surgery: the file is probed again and its row takes the new
-// track list and audio facts. A failure is logged. Blocking (runs ffprobe).
-void refreshTracksAfterSurgery(LibraryDatabase& database, MediaProbe& probe, const QString& path);
+// After a track surgery: the row of the file at `path` takes the new track
+// list and audio facts from `report`, the probe that checked the remuxed
+// file before it took its place. A failure is logged.
+void refreshTracksAfterSurgery(LibraryDatabase& database, const MediaQualityReport& report, const QString& path);
 
 }  // namespace vlx

@@ -19,15 +19,25 @@ TranscodeCompleteNotice raiseTranscodeComplete() {
     };
 }
 
-TranscodeFollowUps::TranscodeFollowUps(LibraryDatabase& database, const SettingsStore& settings, MediaProbe& probe,
+TranscodeFollowUps::TranscodeFollowUps(LibraryDatabase& database, const SettingsStore& settings,
                                        ServerRescanDebounce& rescan, TranscodeCompleteNotice notice)
-    : database_(database), settings_(settings), probe_(probe), rescan_(rescan), notice_(std::move(notice)) {}
+    : database_(database), settings_(settings), rescan_(rescan), notice_(std::move(notice)) {}
 
 void TranscodeFollowUps::completeReplacement(TranscodeJob& job, const QString& original, const QString& target,
                                              const ReplacementResult& replaced,
+                                             const std::optional<MediaQualityReport>& placed,
                                              const QStringList& extractedSubtitles) {
     job.outputPath = target;
-    if (job.kind == TranscodeJobKind::trackSurgery) refreshTracksAfterSurgery(database_, probe_, target);
+    if (job.kind == TranscodeJobKind::trackSurgery) {
+        if (placed) {
+            refreshTracksAfterSurgery(database_, *placed, target);
+        } else {
+            qWarning().noquote() << QStringLiteral(
+                                        "TranscodeQueueService: the track list of %1 was not read, so its "
+                                        "row keeps the old one until the next scan")
+                                        .arg(target);
+        }
+    }
     rowsChanged(replaced.rows);
     if (notice_) notice_(job.outputPath, job.kind);
     recordTranscodeAudit(database_, job, original, extractedSubtitles);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/library/scan/media_probe.h"
 #include "app/media/transcode/originals/original_swap.h"
 #include "app/media/transcode/queue/transcode_job.h"
 
@@ -11,7 +12,6 @@
 namespace vlx {
 
 class LibraryDatabase;
-class MediaProbe;
 class ServerRescanDebounce;
 class SettingsStore;
 
@@ -23,19 +23,24 @@ using TranscodeCompleteNotice = std::function<void(const QString& file, Transcod
 TranscodeCompleteNotice raiseTranscodeComplete();
 
 // The follow-ups of a job whose converted file is in place: the track list of
-// a track surgery read again, the library row of a new version, the
-// notice, the server rescan and the audit entry (a version's
-// "transcode-create" entry is its placement's own record, `placeNewVersion`). Each is best effort: it logs its own failure and the job still
-// completes. Blocking: call it on the run's worker.
+// a track surgery stored, the library row of a new version, the notice, the
+// server rescan and the audit entry (a version's "transcode-create" entry is
+// its placement's own record, `placeNewVersion`). Each is best effort: it
+// logs its own failure and the job still completes. Blocking: call it on the
+// run's worker.
 class TranscodeFollowUps {
 public:
-    TranscodeFollowUps(LibraryDatabase& database, const SettingsStore& settings, MediaProbe& probe,
-                       ServerRescanDebounce& rescan, TranscodeCompleteNotice notice);
+    TranscodeFollowUps(LibraryDatabase& database, const SettingsStore& settings, ServerRescanDebounce& rescan,
+                       TranscodeCompleteNotice notice);
 
     // After `replaceOriginalWithConverted` (which moved the row and wrote the
-    // "transcode-replace" entry): `job.outputPath` becomes the final path.
+    // "transcode-replace" entry): `job.outputPath` becomes the final path. A
+    // track surgery's row takes its tracks from `placed`, the probe that
+    // checked the file before it took its place (none: the row keeps them).
     void completeReplacement(TranscodeJob& job, const QString& original, const QString& target,
-                             const ReplacementResult& replaced, const QStringList& extractedSubtitles = {});
+                             const ReplacementResult& replaced,
+                             const std::optional<MediaQualityReport>& placed = std::nullopt,
+                             const QStringList& extractedSubtitles = {});
     // After a new version was written beside its original at `job.outputPath`.
     void completeVersion(const TranscodeJob& job, const QString& original, const QStringList& extractedSubtitles = {});
 
@@ -48,7 +53,6 @@ private:
 
     LibraryDatabase& database_;
     const SettingsStore& settings_;
-    MediaProbe& probe_;
     ServerRescanDebounce& rescan_;
     TranscodeCompleteNotice notice_;
 };

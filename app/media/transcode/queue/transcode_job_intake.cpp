@@ -123,14 +123,18 @@ Result<TranscodeJob, EnqueueError> prepareTranscodeJob(const TranscodeEnqueueReq
         return tl::make_unexpected(EnqueueError{EnqueueRefusal::missingInput,
                                                 QStringLiteral("Input file does not exist: %1").arg(request.inputPath)});
     }
-    // One probe for the facts here and the run's track list: the run takes
-    // the tracks while the file is still this one.
+    // One probe for the facts here, the HDR format of a file the library has
+    // not stored one for, and the run's track list: the run takes what it
+    // read while the file is still this one.
     const std::optional<FileRecordFacts> before = fileRecordFacts(request.inputPath);
     const QDateTime modifiedBefore = input.lastModified();
     const std::optional<nlohmann::ordered_json> probe =
         probeSourceJson(environment.locator, request.inputPath, std::chrono::seconds{15});
     const TranscodeSourceFacts facts = probe ? sourceFactsFromProbe(*probe) : TranscodeSourceFacts{};
-    const std::optional<QString> hdr = environment.hdrFormatOf ? environment.hdrFormatOf(request.inputPath) : std::nullopt;
+    const std::shared_ptr<const AddedSourceTracks> added =
+        addedSourceTracks(probe, request.inputPath, before, modifiedBefore);
+    std::optional<QString> hdr = environment.hdrFormatOf ? environment.hdrFormatOf(request.inputPath) : std::nullopt;
+    if (!hdr && probe) hdr = added ? added->read.hdrFormat : hdrFormatOfProbe(*probe);
     const QString plannedEncoder = encoderForProfile(request.profile, environment.capabilities);
     const QString verifiedEncoder = runnableEncoderFor(request.profile, environment.capabilities);
     if (hdrEncoderWarning(verifiedEncoder, request.profile, hdr) && !request.acceptHdrLoss) {
@@ -159,7 +163,7 @@ Result<TranscodeJob, EnqueueError> prepareTranscodeJob(const TranscodeEnqueueReq
     job.sourceFps = facts.fps;
     job.sourceHeight = facts.height;
     job.kind = TranscodeJobKind::transcode;
-    job.addedTracks = addedSourceTracks(probe, request.inputPath, before, modifiedBefore);
+    job.addedTracks = added;
     job.hdrLost = hdrEncoderWarning(plannedEncoder, request.profile, hdr).has_value();
     job.displayName = QFileInfo(resolveOnDiskCase(request.inputPath)).fileName();
     if (facts.durationSec.value_or(0.0) > 0.0) {

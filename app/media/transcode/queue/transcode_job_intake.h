@@ -68,7 +68,8 @@ std::optional<QString> outputPathFor(const QString& sourcePath, const TranscodeP
 struct TranscodeIntakeEnvironment {
     FfmpegLocator locator;
     GpuCapabilityReport capabilities = GpuCapabilityReport::empty();
-    // The HDR format of a file ("hdr10", "dolbyVision", ... or "none"); none when unknown.
+    // The stored HDR format of a file ("hdr10", "dolbyVision", ... or "none");
+    // none when unknown, and the add's probe of the file then tells it.
     std::function<std::optional<QString>(const QString& path)> hdrFormatOf;
 };
 

@@ -61,7 +61,7 @@ private:
     bool claimWorkFile();
     FfmpegRunResult runFfmpeg(const QStringList& arguments);
     bool encode(const TranscodeProfile& profile, const std::optional<TrackInventory>& inventory,
-                const std::optional<TrackSurgeryPlan>& plan);
+                const std::optional<TrackSurgeryPlan>& plan, const std::optional<QString>& hdr);
     void noteHardwareSuccess(const TranscodeProfile& profile) const;
     bool outputPassesChecks(const TranscodeProfile& profile, const std::optional<TrackProbe>& source,
                             const std::optional<TrackSurgeryPlan>& plan);
@@ -76,6 +76,7 @@ private:
     QString workPath_;
     OutputSizeProjection projection_;
     QStringList sidecars_;  // picture subtitles saved beside the output
+    std::optional<MediaQualityReport> remuxed_;  // a track surgery's result as its check read it
 };
 
 // Picture subtitles an MP4 cannot hold are saved beside the output first. A
@@ -192,8 +193,7 @@ QString exitText(const FfmpegRunResult& ran) {
 // Runs the encode (and the one software retry of a failed graphics-card
 // encode); true when ffmpeg succeeded. Otherwise the job has its outcome.
 bool JobRun::encode(const TranscodeProfile& profile, const std::optional<TrackInventory>& inventory,
-                    const std::optional<TrackSurgeryPlan>& plan) {
-    const std::optional<QString> hdr = !plan && env_.hdrFormatOf ? env_.hdrFormatOf(job_.inputPath) : std::nullopt;
+                    const std::optional<TrackSurgeryPlan>& plan, const std::optional<QString>& hdr) {
     const auto argumentsFor = [&](const TranscodeProfile& recipe) {
         return buildTranscodeArgs(recipe, job_.inputPath, workPath_, env_.capabilities, inventory, hdr);
     };
@@ -273,6 +273,7 @@ bool JobRun::outputPassesChecks(const TranscodeProfile& profile, const std::opti
     }
     const std::optional<TrackProbe>& converted = probed.tracks;
     if (plan) {
+        remuxed_ = probed.report;
         const Result<void> checked = converted ? checkSurgeryResult(*converted, *plan, *source)
                                                : tl::make_unexpected(QStringLiteral("could not be read back"));
         if (!checked) {
@@ -349,7 +350,7 @@ bool JobRun::placeOutput(const TranscodeProfile& profile) {
         return false;
     }
     job_.outputPath = target;
-    if (env_.followUps) env_.followUps->completeReplacement(job_, original_, target, *replaced);
+    if (env_.followUps) env_.followUps->completeReplacement(job_, original_, target, *replaced, remuxed_);
     return true;
 }
 
@@ -410,7 +411,8 @@ TranscodeJob JobRun::run() {
         fail(noEncoderMessage(profile->targetVideoCodec));
         return job_;
     }
-    const std::optional<TrackProbe> source = sourceTracksOf(env_.locator, job_.inputPath, job_.addedTracks);
+    const std::optional<SourceTracks> read = sourceTracksOf(env_.locator, job_.inputPath, job_.addedTracks);
+    const std::optional<TrackProbe> source = read ? std::optional<TrackProbe>(read->probe) : std::nullopt;
     if (plan) {
         if (!source) {
             fail(QStringLiteral("VLX could not read the file's tracks just now, so nothing was changed. Check that the "
@@ -425,8 +427,15 @@ TranscodeJob JobRun::run() {
     const std::optional<TrackInventory> inventory =
         source ? std::optional<TrackInventory>(source->inventory) : std::nullopt;
     if (!plan && !keepPictureSubtitles(*profile, inventory)) return job_;
+    // A remux copies the picture as it is; a conversion tone-maps by the
+    // library's stored format, else by what the probe of the input read.
+    std::optional<QString> hdr;
+    if (!plan) {
+        hdr = env_.hdrFormatOf ? env_.hdrFormatOf(job_.inputPath) : std::nullopt;
+        if (!hdr && read) hdr = read->hdrFormat;
+    }
     if (!claimWorkFile()) return job_;
-    if (!encode(*profile, inventory, plan)) {
+    if (!encode(*profile, inventory, plan, hdr)) {
         recordPartialOutput();
         return job_;
     }

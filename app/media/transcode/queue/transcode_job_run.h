@@ -21,7 +21,8 @@ struct TranscodeRunEnvironment {
     const FfmpegEngine* engine = nullptr;
     FfmpegLocator locator;  // ffprobe for the stream checks
     GpuCapabilityReport capabilities = GpuCapabilityReport::empty();
-    // The HDR format of the input, for tone mapping; none when unknown. Blocking.
+    // The stored HDR format of the input, for tone mapping; none when unknown,
+    // and the probe of the input then tells it. Blocking.
     std::function<std::optional<QString>(const QString& path)> hdrFormatOf;
     // Hears a hardware encoder that has just converted a file successfully.
     std::function<void(const QString& encoder)> hardwareEncoderProven;

@@ -44,7 +44,9 @@ public:
         FfmpegEngine::Options engine;
         FfmpegLocator locator;
         std::function<GpuCapabilityReport()> capabilities;  // blocking; called on a worker
-        std::function<std::optional<QString>(const QString& path)> hdrFormatOf;  // blocking; none: the stored rows'
+        // The stored HDR format of a file (blocking; none: the library rows'); a
+        // file it gives none for is measured by the queue's own probe of it.
+        std::function<std::optional<QString>(const QString& path)> hdrFormatOf;
         const SettingsStore* settings = nullptr;  // required: the originals handling of a replace reads it
         TranscodeFollowUps* followUps = nullptr;  // none: a finished job has no follow-ups
         std::function<void(const QString& encoder)> hardwareEncoderProven;  // on a worker

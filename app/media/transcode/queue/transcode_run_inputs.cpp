@@ -6,6 +6,7 @@
 #include "app/core/untrusted_json.h"
 #include "app/db/library_database.h"
 #include "app/db/tables/transcode_profiles.h"
+#include "app/library/scan/media_probe.h"
 #include "app/library/scan/probe_runner.h"
 #include "app/platform/file_ops/target_path_registry.h"
 
@@ -95,12 +96,15 @@ ConvertedOutputProbe probeConvertedOutput(const FfmpegLocator& locator, const QS
     const std::optional<QString> ffprobe = locator.ffprobePath();
     if (!ffprobe) return {};
     const Result<ProbeResult> ran = runJsonProbe(*ffprobe, path, kProbeTimeLimit);
-    if (std::optional<StructureVerdict> hindered = probeHindrance(ran, path)) return {*hindered, std::nullopt};
+    if (std::optional<StructureVerdict> hindered = probeHindrance(ran, path, u"TranscodeQueueService"))
+        return {*hindered, std::nullopt};
     const std::optional<nlohmann::ordered_json> json = jsonOfProbe(ran, path);
     ConvertedOutputProbe read;
     read.structure = parseStructureProbeJson(ran->exitCode, sizeOnDisk(path), path, ran->standardError,
                                              json.value_or(nlohmann::ordered_json()));
-    if (json) read.tracks = trackProbeOfJson(*json, path);
+    if (!json) return read;
+    read.tracks = trackProbeOfJson(*json, path);
+    if (Result<MediaQualityReport> report = parseFfprobeReport(ran->standardOutput.toUtf8())) read.report = *report;
     return read;
 }
 
@@ -120,26 +124,46 @@ std::optional<TrackProbe> readTrackProbe(const FfmpegLocator& locator, const QSt
     return trackProbeOfJson(*probe, path);
 }
 
+std::optional<QString> hdrFormatOfProbe(const nlohmann::ordered_json& probe) {
+    // The library's own reading of the same document, so a file reads as the
+    // same HDR kind here as in its row.
+    const Result<MediaQualityReport> report = parseFfprobeReport(QByteArray::fromStdString(probe.dump()));
+    if (!report) return std::nullopt;
+    return hdrFormatName(report->hdr);
+}
+
+namespace {
+
+std::optional<SourceTracks> sourceTracksOfJson(const nlohmann::ordered_json& probe, const QString& path) {
+    std::optional<TrackProbe> tracks = trackProbeOfJson(probe, path);
+    if (!tracks) return std::nullopt;
+    return SourceTracks{std::move(*tracks), hdrFormatOfProbe(probe)};
+}
+
+}  // namespace
+
 std::shared_ptr<const AddedSourceTracks> addedSourceTracks(const std::optional<nlohmann::ordered_json>& probe,
                                                            const QString& path,
                                                            const std::optional<FileRecordFacts>& before,
                                                            const QDateTime& modifiedBefore) {
     if (!probe || !before || !modifiedBefore.isValid()) return nullptr;
-    std::optional<TrackProbe> tracks = trackProbeOfJson(*probe, path);
-    if (!tracks) return nullptr;
+    std::optional<SourceTracks> read = sourceTracksOfJson(*probe, path);
+    if (!read) return nullptr;
     return std::make_shared<const AddedSourceTracks>(
-        AddedSourceTracks{std::move(*tracks), before->identity, before->size, modifiedBefore});
+        AddedSourceTracks{std::move(*read), before->identity, before->size, modifiedBefore});
 }
 
-std::optional<TrackProbe> sourceTracksOf(const FfmpegLocator& locator, const QString& path,
-                                         const std::shared_ptr<const AddedSourceTracks>& added) {
+std::optional<SourceTracks> sourceTracksOf(const FfmpegLocator& locator, const QString& path,
+                                           const std::shared_ptr<const AddedSourceTracks>& added) {
     if (added) {
         const std::optional<FileRecordFacts> now = fileRecordFacts(path);
         const QDateTime modified = QFileInfo(path).lastModified();
         if (now && now->identity == added->identity && now->size == added->size && modified == added->modified)
-            return added->probe;
+            return added->read;
     }
-    return readTrackProbe(locator, path);
+    const std::optional<nlohmann::ordered_json> probe = probeSourceJson(locator, path, kProbeTimeLimit);
+    if (!probe) return std::nullopt;
+    return sourceTracksOfJson(*probe, path);
 }
 
 }  // namespace vlx

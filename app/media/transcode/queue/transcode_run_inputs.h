@@ -2,6 +2,7 @@
 
 #include "app/library/integrity/structure_probe.h"
 #include "app/library/scan/ffmpeg_tools.h"
+#include "app/library/scan/media_probe.h"
 #include "app/platform/file_ops/file_identity.h"
 #include "app/library/scan/track_inventory.h"
 #include "app/media/transcode/queue/transcode_job.h"
@@ -50,35 +51,49 @@ std::optional<TrackProbe> trackProbeOfJson(const nlohmann::ordered_json& probe, 
 // Blocking.
 std::optional<TrackProbe> readTrackProbe(const FfmpegLocator& locator, const QString& path);
 
-// What one ffprobe run over a converted file says, read twice: its structure
-// (as the integrity check's structure probe judges it) and its tracks, so the
-// checks of a finished run start ffprobe once. No ffprobe: a sound structure
-// and no tracks, as each check has it alone; `tracks` is also none when the
-// probe failed or overran.
+// What one ffprobe run over a converted file says, read three ways: its
+// structure (as the integrity check's structure probe judges it), its tracks
+// and what a library row takes from it, so the checks of a finished run and
+// the row of a remuxed file start ffprobe once. No ffprobe: a sound
+// structure, no tracks and no report, as each check has it alone; `tracks`
+// and `report` are also none when the probe failed or overran.
 struct ConvertedOutputProbe {
     StructureVerdict structure;
     std::optional<TrackProbe> tracks;
+    std::optional<MediaQualityReport> report;
 };
 // Blocking (30 s limit).
 ConvertedOutputProbe probeConvertedOutput(const FfmpegLocator& locator, const QString& path);
 
-// A job's input tracks as its add read them, and the file then.
-struct AddedSourceTracks {
+// The HDR format the first video stream of that JSON states, named as the
+// library stores it ("none" when it states none); none when the document
+// lists no audio or video stream.
+std::optional<QString> hdrFormatOfProbe(const nlohmann::ordered_json& probe);
+
+// What one probe of a job's input says: its tracks and the HDR format of its
+// picture (none when the probe could not tell), so that a file outside the
+// library is measured by the probe the queue runs anyway.
+struct SourceTracks {
     TrackProbe probe;
+    std::optional<QString> hdrFormat;
+};
+
+// A job's input as its add read it, and the file then.
+struct AddedSourceTracks {
+    SourceTracks read;
     FileIdentity identity;
     qint64 size = 0;
     QDateTime modified;
 };
-// The tracks read from `probe` with the facts of the file at `path` taken
+// What `probe` says of the file at `path`, with the facts of the file taken
 // before that probe ran; none when either is missing.
 std::shared_ptr<const AddedSourceTracks> addedSourceTracks(const std::optional<nlohmann::ordered_json>& probe,
                                                            const QString& path,
                                                            const std::optional<FileRecordFacts>& before,
                                                            const QDateTime& modifiedBefore);
-// The added tracks while the file at `path` is still the one they were read
-// from (same identity, size and modification time); else a fresh probe.
-// Blocking.
-std::optional<TrackProbe> sourceTracksOf(const FfmpegLocator& locator, const QString& path,
-                                         const std::shared_ptr<const AddedSourceTracks>& added);
+// The add's read while the file at `path` is still the one it was read from
+// (same identity, size and modification time); else a fresh probe. Blocking.
+std::optional<SourceTracks> sourceTracksOf(const FfmpegLocator& locator, const QString& path,
+                                           const std::shared_ptr<const AddedSourceTracks>& added);
 
 }  // namespace vlx
