@@ -336,7 +336,7 @@ TEST(DetailRecords, FractionalMinutesAreRefusedOrCutAsTheReaderAsks) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.reply);
         EXPECT_EQ(filmRecordOf(json(c.reply)).runtimeMinutes, c.refused);
-        EXPECT_EQ(filmRecordOf(json(c.reply), FractionalMinutes::truncated).runtimeMinutes, c.truncated);
+        EXPECT_EQ(filmRecordOf(json(c.reply)).truncatedRuntimeMinutes, c.truncated);
     }
 }
 

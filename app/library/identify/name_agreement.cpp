@@ -103,8 +103,8 @@ NativeNameScorer nativeNameScore(int resultCount) {
     };
 }
 
-NativeRecord nativeRecordOf(const Json& reply) {
-    return NativeRecord{searchHitNamesOf(reply), trimmedTextOf(fieldOf(reply, "image_url"))};
+NativeRecord nativeRecordOf(const RecordHeading& reply) {
+    return NativeRecord{reply.names, reply.imageUrlField};
 }
 
 std::optional<NativeConfirmation> pickByNativeLanguage(const QString& fileName,

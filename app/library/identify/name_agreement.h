@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/core/json_fields.h"
-#include "app/library/metadata/search_hit_record.h"
+#include "app/library/metadata/detail_records.h"
 
 #include <QString>
 
@@ -44,7 +44,7 @@ struct NativeRecord {
     QString imageUrl;  // "image_url", trimmed; empty without one
 };
 // A detail reply of the service read into what the confirmation keeps of it.
-NativeRecord nativeRecordOf(const Json& reply);
+NativeRecord nativeRecordOf(const RecordHeading& reply);
 
 // A search result confirmed by its name in a language of the file name's script.
 struct NativeConfirmation {

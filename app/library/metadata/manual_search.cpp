@@ -60,6 +60,12 @@ std::vector<SearchHitRecord> searchVariants(const QString& query, Search search)
     return {};
 }
 
+template <typename Record>
+std::optional<RecordHeading> headingOf(const std::optional<Record>& record) {
+    if (!record) return std::nullopt;
+    return record->heading;
+}
+
 // The look-ups below leave by throwing the network failure, which
 // searchManual turns into its message in one place.
 template <typename T>
@@ -265,15 +271,16 @@ std::optional<std::vector<MatchCandidate>> ManualSearch::lookupByMatchId(Run& ru
         return candidates;
     }
     const qint64 id = parsed.id.value_or(0);
-    const auto record = orThrow(film ? client_.getMovie(id) : client_.getSeries(id));
-    if (record) {
-        // Any reply with the id is offered, a series one with oddly typed fields too.
-        const RecordHeading heading = film ? filmRecordOf(*record).heading : seriesRecordOf(*record).heading;
+    // Any reply with the id is offered, a series one with oddly typed fields too.
+    const std::optional<RecordHeading> found = film ? headingOf(orThrow(client_.filmDetails(id)))
+                                                    : headingOf(orThrow(client_.seriesDetails(id)));
+    if (found) {
+        const RecordHeading& heading = *found;
         QString name;
         if (film) {
             if (const auto title = orThrow(client_.movieTitleById(id))) name = title->title;
         }
-        if (name.isEmpty()) name = localizedRecordName(searchHitNamesOf(*record), client_.naming()).trimmed();
+        if (name.isEmpty()) name = localizedRecordName(heading.names, client_.naming()).trimmed();
         if (name.isEmpty()) name = heading.writtenName;
         MatchCandidate candidate = Json::object();
         candidate["id"] = id;

@@ -3,6 +3,7 @@
 #include "app/db/tables/media_items.h"
 #include "app/core/json_fields.h"
 #include "app/library/metadata/backend_error.h"
+#include "app/library/metadata/detail_records.h"
 #include "app/library/metadata/episode_record.h"
 
 #include <QString>
@@ -37,8 +38,8 @@ struct MatchLookups {
     // "TV" searches TheTVDB shows (a name, a TheTVDB id or link), anything
     // else films; the year narrows film searches only.
     std::function<ShowSearchAnswer(const QString& query, const QString& kind, std::optional<int> year)> searchShows;
-    std::function<std::optional<Json>(qint64 seriesId)> seriesRecord;
-    std::function<std::optional<Json>(qint64 seriesId)> seriesExtended;
+    std::function<std::optional<SeriesRecord>(qint64 seriesId)> seriesRecord;
+    std::function<std::optional<SeriesRecord>(qint64 seriesId)> seriesExtended;
     std::function<Result<std::vector<SeasonEpisodeRecord>>(qint64 seriesId, int season)> seasonEpisodes;
     // Where the reads run; without one they run on the global thread pool.
     std::function<void(std::function<void(std::stop_token)>)> runInBackground;
