@@ -48,6 +48,47 @@ TEST_F(ManualSearchTest, ANameFindsTheSeriesAsCandidatesTheScreensRead) {
     EXPECT_EQ(message(), QStringLiteral("<none>"));
 }
 
+QString compactText(const std::vector<Json>& candidates) {
+    return vlx::toQString(Json(candidates).dump());
+}
+
+// Each kind's candidates have one layout with their keys in order, whichever
+// spelling the service gave the identifier in.
+TEST_F(ManualSearchTest, CandidatesHaveOneLayoutPerKindWithTheirKeysInOrder) {
+    const std::string hits = R"({"ok":true,"results":[{"tvdb_id":"5003","name":"L'Été Dernier",
+        "primary_name":"L'Été Dernier","translations":{"fra":"L'Été Dernier","eng":"Last Summer"},"year":1998},
+        {"tvdbId":3,"name":"B"}]})";
+    stack.service.queueReply({200, hits}, "search_movie");
+    stack.service.queueReply({200, hits}, "search_series");
+    EXPECT_EQ(compactText(search(QStringLiteral("Last Summer"), vlx::kManualSearchMovie)),
+              QStringLiteral(R"([{"id":5003,"title":"Last Summer","release_date":"1998","image_url":"","_tvdbOnly":true},)"
+                             R"({"id":3,"title":"B","release_date":"","image_url":"","_tvdbOnly":true}])"));
+    EXPECT_EQ(compactText(search(QStringLiteral("Last Summer"))),
+              QStringLiteral(R"([{"id":5003,"name":"Last Summer","first_air_date":"1998-01-01","image_url":"",)"
+                             R"("_tvdbOnly":true},{"id":3,"name":"B","first_air_date":"","image_url":"",)"
+                             R"("_tvdbOnly":true}])"));
+
+    // The service sends the second Harbour Lights' identifier as text.
+    const auto harbour = search(QStringLiteral("Harbour Lights"));
+    ASSERT_EQ(harbour.size(), 2u);
+    EXPECT_EQ(vlx::toQString(harbour.front().dump()),
+              QStringLiteral(R"({"id":81189,"name":"Harbour Lights","first_air_date":"2004-01-01",)"
+                             R"("image_url":"https://artworks.example/harbour-lights-2004.jpg","_tvdbOnly":true,)"
+                             R"("overview":"A lighthouse keeper's family guards the harbour and its secrets."})"));
+    EXPECT_EQ(harbour.back().at("id"), 81190);
+}
+
+// A pasted link's slug is searched with its dashes as spaces and keeps the
+// results whose slug it is, whatever their letter case.
+TEST_F(ManualSearchTest, ALinkKeepsTheResultsOfItsSlugInAnyLetterCase) {
+    stack.service.queueReply({200, R"({"ok":true,"results":[{"tvdb_id":7,"name":"Other"},
+        {"tvdb_id":"81189","name":"Harbour Lights","slug":"Harbour-Lights"}]})"},
+                             "search_series");
+    EXPECT_EQ(idsOf(search(QStringLiteral("https://thetvdb.com/series/harbour-lights"))),
+              (std::vector<qint64>{81189}));
+    EXPECT_EQ(stack.service.requests().at(0).params.at("query"), "harbour lights");
+}
+
 TEST_F(ManualSearchTest, AFilmYearPutsThatYearFirstAndDropsFilmsOfOtherYears) {
     EXPECT_EQ(idsOf(search(QStringLiteral("Northern Signal"), vlx::kManualSearchMovie)),
               (std::vector<qint64>{5001, 5002}));
