@@ -1,7 +1,7 @@
 #include "app/library/identify/movie_lookup.h"
 
 #include "app/library/identify/identify_run.h"
-#include "app/library/identify/lookup_results.h"
+#include "app/library/identify/name_agreement.h"
 #include "app/library/identify/match_confidence.h"
 #include "app/library/identify/media_name_parser.h"
 #include "app/library/identify/search_title_variants.h"

@@ -1,7 +1,6 @@
 #include "app/library/identify/name_agreement.h"
 
 #include "app/library/identify/identify_regex.h"
-#include "app/library/identify/lookup_results.h"
 #include "app/library/identify/title_normalization.h"
 #include "app/library/metadata/metadata_language.h"
 #include "app/library/metadata/record_names.h"
@@ -70,6 +69,8 @@ QString seriesMatchKey(const QString& text) {
     key.replace(separatorBetweenDigits(), QStringLiteral("\\1"));
     return titleWordsKey(key);
 }
+
+QString withoutSpaces(QString text) { return text.remove(QLatin1Char(' ')); }
 
 QString strippedTitleKey(const QString& text) {
     QString title = text.trimmed();

@@ -17,6 +17,9 @@ namespace vlx {
 // "greys anatomy").
 QString seriesMatchKey(const QString& text);
 
+// The text without its spaces: how look-up keys are compared.
+QString withoutSpaces(QString text);
+
 // `seriesMatchKey` without the dressing of a name: a parenthesised tail, a
 // trailing year (1900-2099), a leading article and a leading number of one to
 // three digits followed by more words ("The Office (US)" -> "office",
