@@ -107,7 +107,7 @@ TEST(FixDialogModel, FilmsEpisodesAndHomeVideosShowWhatTheRowHolds) {
     const auto filmRows = whatVlxHasRows(film, true);
     EXPECT_EQ(rowValue(filmRows, QStringLiteral("Year")), QStringLiteral("unknown"));
     EXPECT_EQ(rowValue(filmRows, QStringLiteral("Match id")), QStringLiteral("none"));
-    EXPECT_EQ(searchKindOf(film, true), QStringLiteral("Movie"));
+    EXPECT_EQ(searchKindOf(film, true), ManualSearchKind::film);
 
     FixMatchInputs episode;
     episode.kind = FixMatchKind::episode;
@@ -124,8 +124,8 @@ TEST(FixDialogModel, FilmsEpisodesAndHomeVideosShowWhatTheRowHolds) {
     EXPECT_EQ(fixDialogTitle(home), QStringLiteral("This is a TV show or movie — birthday"));
     EXPECT_EQ(rowValue(whatVlxHasRows(home, true), QStringLiteral("Why it is here")), QStringLiteral("<no row>"));
     EXPECT_EQ(rowValue(whatVlxHasRows(home, false), QStringLiteral("Going to")), QStringLiteral("Movies"));
-    EXPECT_EQ(searchKindOf(home, false), QStringLiteral("Movie"));
-    EXPECT_EQ(searchKindOf(home, true), QStringLiteral("TV"));
+    EXPECT_EQ(searchKindOf(home, false), ManualSearchKind::film);
+    EXPECT_EQ(searchKindOf(home, true), ManualSearchKind::series);
 }
 
 TEST(FixDialogModel, TheNotAShowAnswersFitTheTarget) {

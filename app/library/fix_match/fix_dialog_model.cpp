@@ -112,9 +112,9 @@ QString initialSearchText(const FixMatchInputs& inputs) {
     return query.isEmpty() ? subjectName(inputs) : query;
 }
 
-QString searchKindOf(const FixMatchInputs& inputs, bool homeVideosAsTv) {
+ManualSearchKind searchKindOf(const FixMatchInputs& inputs, bool homeVideosAsTv) {
     const bool film = inputs.kind == FixMatchKind::movie || (inputs.kind == FixMatchKind::homeVideo && !homeVideosAsTv);
-    return film ? QStringLiteral("Movie") : QStringLiteral("TV");
+    return film ? ManualSearchKind::film : ManualSearchKind::series;
 }
 
 QString matchIdText(std::optional<qint64> tvdbId, std::optional<qint64> tmdbId) {

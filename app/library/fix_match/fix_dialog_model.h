@@ -4,6 +4,7 @@
 #include "app/db/tables/library_media_items.h"
 #include "app/db/tables/library_movies.h"
 #include "app/library/fix_match/fix_match_types.h"
+#include "app/library/metadata/manual_search_kind.h"
 #include "app/core/json_fields.h"
 
 #include "app/core/result.h"
@@ -46,8 +47,7 @@ QString subjectName(const FixMatchInputs& inputs);
 QString fixDialogTitle(const FixMatchInputs& inputs);
 // The text the search starts with: the initial query, else the subject name.
 QString initialSearchText(const FixMatchInputs& inputs);
-// "TV" or "Movie".
-QString searchKindOf(const FixMatchInputs& inputs, bool homeVideosAsTv);
+ManualSearchKind searchKindOf(const FixMatchInputs& inputs, bool homeVideosAsTv);
 
 // One line of the "What VLX has" panel.
 struct PanelRow {

@@ -134,7 +134,7 @@ void ManualSearch::setMessage(Ticket ticket, std::optional<QString> text) {
     Q_EMIT messageChanged();
 }
 
-std::vector<MatchCandidate> ManualSearch::searchManual(const QString& query, const QString& kind,
+std::vector<MatchCandidate> ManualSearch::searchManual(const QString& query, ManualSearchKind kind,
                                                        std::optional<int> year) {
     return answerManualSearch(query, kind, year).candidates;
 }
@@ -146,7 +146,7 @@ ManualSearchAnswer ManualSearch::answerOf(const Run& run, std::vector<MatchCandi
     return answer;
 }
 
-ManualSearchAnswer ManualSearch::answerManualSearch(const QString& query, const QString& kind,
+ManualSearchAnswer ManualSearch::answerManualSearch(const QString& query, ManualSearchKind kind,
                                                    std::optional<int> year) {
     Run run{++latest_, std::nullopt};
     const Ticket ticket = run.ticket;
@@ -164,7 +164,7 @@ ManualSearchAnswer ManualSearch::answerManualSearch(const QString& query, const 
                    QStringLiteral("No metadata source is enabled. Turn on TheTVDB lookups in Settings → General → Connectivity to search."));
         return {};
     }
-    const bool tv = kind == QLatin1String(kManualSearchTv);
+    const bool tv = kind == ManualSearchKind::series;
     try {
         if (const auto parsed = parseMatchIdText(q)) {
             if (auto found = lookupByMatchId(run, *parsed, tv ? QStringLiteral("series") : QStringLiteral("movie")))

@@ -26,7 +26,7 @@ MatchLookups metadataMatchLookups(VlxProxy& client, std::shared_ptr<ManualSearch
     auto seriesCache = std::make_shared<SeriesTtlCache>(clock);
     auto reads = std::make_shared<MetadataLookupService>(client, *cache, *seriesCache);
     MatchLookups lookups;
-    lookups.searchShows = [search, &client](const QString& query, const QString& kind, std::optional<int> year) {
+    lookups.searchShows = [search, &client](const QString& query, ManualSearchKind kind, std::optional<int> year) {
         ShowSearchAnswer answer;
         ManualSearchAnswer found = search->answerManualSearch(query, kind, year);
         answer.results = std::move(found.candidates);
