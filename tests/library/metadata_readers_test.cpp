@@ -282,6 +282,52 @@ TEST(DetailRecords, ASeriesReplyGivesItsAirDateNameAndStudios) {
     EXPECT_EQ(seriesRecordOf(json(R"({"firstAired":null})")).airedOn, std::nullopt);
 }
 
+TEST(DetailRecords, ASeriesReplyGivesTheSeasonsItStatesAndLists) {
+    const struct {
+        const char* reply;
+        std::optional<int> count;
+    } counts[] = {
+        {R"({"seasonCount":0,"numberOfSeasons":"4","number_of_seasons":9})", 4},
+        {R"({"seasonCount":100001,"number_of_seasons":2})", 2},
+        {R"({"seasonCount":"many"})", std::nullopt},
+    };
+    for (const auto& c : counts) EXPECT_EQ(seriesRecordOf(json(c.reply)).seasonCount, c.count) << c.reply;
+
+    const SeriesRecord series = seriesRecordOf(json(R"({"seasons":[7,{"seasonNumber":"3","episodes":[
+        {"episodeNumber":"4","episodeName":"Low Water","air_date":"2020-01-01"},"x",{"episode":5}]},
+        {"number":1,"episodes":{}}]})"));
+    ASSERT_EQ(series.listedSeasons.size(), 2u);
+    EXPECT_EQ(series.listedSeasons[0].number, 3);
+    ASSERT_TRUE(series.listedSeasons[0].episodes.has_value());
+    ASSERT_EQ(series.listedSeasons[0].episodes->size(), 2u);
+    const ListedSeriesEpisode& lowWater = series.listedSeasons[0].episodes->front();
+    EXPECT_EQ(lowWater.number, 4);
+    EXPECT_EQ(lowWater.name, QStringLiteral("Low Water"));
+    EXPECT_EQ(lowWater.aired, QStringLiteral("2020-01-01"));
+    EXPECT_EQ(series.listedSeasons[0].episodes->back().name, std::nullopt);
+    EXPECT_FALSE(series.listedSeasons[1].episodes.has_value());
+    EXPECT_FALSE(series.emptyReply);
+    EXPECT_TRUE(seriesRecordOf(json("{}")).emptyReply);
+}
+
+TEST(DetailRecords, ALocalizedNameThatIsPresentWinsEvenWhenBlank) {
+    EXPECT_EQ(seriesRecordOf(json(R"({"name":" Harbour ","localized_name":" Port "})")).localizedNameOrName,
+              QStringLiteral("Port"));
+    EXPECT_EQ(seriesRecordOf(json(R"({"name":" Harbour ","localized_name":null})")).localizedNameOrName,
+              QStringLiteral("Harbour"));
+    EXPECT_EQ(seriesRecordOf(json(R"({"name":"Harbour","localized_name":""})")).localizedNameOrName, QString());
+}
+
+TEST(DetailRecords, AFilmReplyGivesItsOtherServiceIdAndItsPictureField) {
+    const FilmRecord film = filmRecordOf(json(R"({"remoteIds":[{"sourceName":"IMDB","id":"tt1"},
+        {"sourceName":"TheMovieDB.com","id":"603"}],"image":"https://a/p.jpg","image_url":" https://a/u.jpg ",
+        "name":"Northern Signal"})"));
+    EXPECT_EQ(film.tmdbId, 603);
+    EXPECT_EQ(film.heading.imageUrlField, QStringLiteral("https://a/u.jpg"));
+    EXPECT_EQ(film.heading.names.name, QStringLiteral("Northern Signal"));
+    EXPECT_EQ(filmRecordOf(json(R"({"remoteIds":{"sourceName":"TheMovieDB.com","id":1}})")).tmdbId, std::nullopt);
+}
+
 TEST(DetailRecords, AHeadingKeepsEachNameAsItsReadersTakeIt) {
     const struct {
         const char* reply;
