@@ -27,9 +27,13 @@ class ManualSearchTest : public ::testing::Test {
 protected:
     void SetUp() override { stack.settings.setBool(QStringLiteral("use_tvdb"), true); }
 
+    // The candidates in the form the Switching Yard stores.
     std::vector<Json> search(const QString& query, vlx::ManualSearchKind kind = vlx::ManualSearchKind::series,
                              std::optional<int> year = std::nullopt) {
-        return manual.searchManual(query, kind, year);
+        std::vector<Json> stored;
+        for (const vlx::MatchCandidate& candidate : manual.searchManual(query, kind, year))
+            stored.push_back(vlx::matchCandidateJson(candidate));
+        return stored;
     }
     QString message() const { return manual.message().value_or(QStringLiteral("<none>")); }
 

@@ -46,13 +46,7 @@ TEST(YearOf, ReadsNonOverlappingGroupsOfFourDigits) {
     EXPECT_EQ(yearOf(&number), QStringLiteral("1984"));
 }
 
-TEST(RecordReaders, ReadIdentifiersAndRuntimes) {
-    EXPECT_FALSE(recordIdentifier(json(R"({"id":0})")).has_value());
-    EXPECT_FALSE(recordIdentifier(json(R"({"id":"0"})")).has_value());
-    EXPECT_EQ(recordIdentifier(json(R"({"id":"123"})")), 123);
-    EXPECT_EQ(recordIdentifier(json(R"({"tvdb_id":" 77 "})")), 77);
-    EXPECT_FALSE(recordIdentifier(json(R"({"id":"12a"})")).has_value());
-
+TEST(RecordReaders, ReadRuntimes) {
     EXPECT_FALSE(recordRuntimeMinutes(json(R"({"runtime":"45 min"})")).has_value());
     EXPECT_EQ(recordRuntimeMinutes(json(R"({"runtime":0,"runtime_minutes":52})")), 52);
     EXPECT_EQ(recordRuntimeMinutes(json(R"({"runtimeMinutes":" 45 "})")), 45);
@@ -66,11 +60,9 @@ TEST(RecordReaders, ReadNamesOverviewsAndPictures) {
     EXPECT_EQ(recordDisplayName(json(R"({"title":" Northern Signal "})")), QStringLiteral("Northern Signal"));
     EXPECT_EQ(recordDisplayName(json(R"({"name":"A","title":"B"})")), QStringLiteral("A"));
     EXPECT_EQ(recordDisplayName(json(R"("A")")), QString());
-    EXPECT_EQ(recordOverview(json(R"({"overview":"  x "})")), QStringLiteral("x"));
 
-    EXPECT_EQ(searchRecordImageUrl(json(R"({"image_url":" https://img.example/a.jpg "})")),
-              QStringLiteral("https://img.example/a.jpg"));
-    EXPECT_FALSE(searchRecordImageUrl(json(R"({"image_url":"httpfoo"})")).has_value());
+    EXPECT_EQ(webAddressOf(QStringLiteral(" https://img.example/a.jpg ")), QStringLiteral("https://img.example/a.jpg"));
+    EXPECT_FALSE(webAddressOf(QStringLiteral("httpfoo")).has_value());
     EXPECT_EQ(recordImageUrl(json(R"({"image":"","poster":"http://img.example/p.png"})")),
               QStringLiteral("http://img.example/p.png"));
     EXPECT_FALSE(recordImageUrl(json(R"({"image_url":"file:///etc/passwd"})")).has_value());

@@ -21,23 +21,12 @@ using Found = Result<T, NetworkFailure>;
 constexpr int kFirstSearchYear = 1870;
 constexpr int kLastSearchYear = 2100;
 
-// A candidate in the shape the screens read; none without an id.
+// A hit as the screens list it; none without an id.
 std::optional<MatchCandidate> candidateOf(const SearchHitRecord& hit, bool film, const NamingSettings& naming) {
     const auto id = hit.anyId.wholeNumber();
     if (!id) return std::nullopt;
-    MatchCandidate candidate = Json::object();
-    candidate["id"] = *id;
-    if (film) {
-        candidate["title"] = toStdString(localizedRecordName(hit.names, naming));
-        candidate["release_date"] = toStdString(hit.released);
-    } else {
-        candidate["name"] = toStdString(localizedRecordName(hit.names, naming));
-        candidate["first_air_date"] = toStdString(hit.aired.text);
-    }
-    candidate["image_url"] = toStdString(hit.pictureUrl);
-    candidate["_tvdbOnly"] = true;
-    if (!hit.overview.isEmpty()) candidate["overview"] = toStdString(hit.overview);
-    return candidate;
+    return MatchCandidate{*id,          film, localizedRecordName(hit.names, naming), film ? hit.released : hit.aired.text,
+                          hit.pictureUrl, hit.overview};
 }
 
 std::vector<MatchCandidate> candidatesOf(const std::vector<SearchHitRecord>& records, bool film,
@@ -232,9 +221,7 @@ std::vector<MatchCandidate> ManualSearch::searchFilmCandidates(Run& run, const Q
     auto candidates = candidatesOf(records, true, client_.naming());
     if (year) {
         const QString digits = QString::number(*year);
-        std::erase_if(candidates, [&](const MatchCandidate& candidate) {
-            return !textOf(fieldOf(candidate, "release_date")).contains(digits);
-        });
+        std::erase_if(candidates, [&](const MatchCandidate& candidate) { return !candidate.date.contains(digits); });
     }
     return candidates;
 }
@@ -267,7 +254,7 @@ std::optional<std::vector<MatchCandidate>> ManualSearch::lookupByMatchId(Run& ru
         }
         auto candidates = film ? searchFilmCandidates(run, text, std::nullopt) : searchTvCandidates(run, text);
         std::erase_if(candidates,
-                      [&](const MatchCandidate& candidate) { return !ids.contains(textOf(fieldOf(candidate, "id"))); });
+                      [&](const MatchCandidate& candidate) { return !ids.contains(QString::number(candidate.id)); });
         return candidates;
     }
     const qint64 id = parsed.id.value_or(0);
@@ -282,13 +269,7 @@ std::optional<std::vector<MatchCandidate>> ManualSearch::lookupByMatchId(Run& ru
         }
         if (name.isEmpty()) name = localizedRecordName(heading.names, client_.naming()).trimmed();
         if (name.isEmpty()) name = heading.writtenName;
-        MatchCandidate candidate = Json::object();
-        candidate["id"] = id;
-        candidate[film ? "title" : "name"] = toStdString(name);
-        candidate[film ? "release_date" : "first_air_date"] = toStdString(heading.releaseYear);
-        candidate["image_url"] = toStdString(heading.pictureAsWritten);
-        candidate["_tvdbOnly"] = true;
-        return std::vector<MatchCandidate>{candidate};
+        return std::vector<MatchCandidate>{{id, film, name, heading.releaseYear, heading.pictureAsWritten, QString()}};
     }
     if (!parsed.kind) return std::nullopt;
     if (!showSearchPauseMessage(run))

@@ -2,6 +2,7 @@
 
 #include "app/library/metadata/backend_error.h"
 #include "app/library/metadata/manual_search_kind.h"
+#include "app/library/metadata/match_candidate.h"
 #include "app/library/metadata/match_id_text.h"
 #include "app/library/metadata/search_hit_record.h"
 #include "app/core/json_fields.h"
@@ -18,11 +19,6 @@ namespace vlx {
 
 class SettingsStore;
 class VlxProxy;
-
-// One candidate of a search by hand, as the screens list it: "id" (TheTVDB
-// id), "name" (series) or "title" (film), "first_air_date" or
-// "release_date", "image_url", "_tvdbOnly" and sometimes "overview".
-using MatchCandidate = Json;
 
 // The sentence shown when a search failed in a way the client did not expect.
 QString searchFailureText(const NetworkFailure& failure);

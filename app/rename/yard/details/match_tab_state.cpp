@@ -29,7 +29,7 @@ MatchLookups metadataMatchLookups(VlxProxy& client, std::shared_ptr<ManualSearch
     lookups.searchShows = [search, &client](const QString& query, ManualSearchKind kind, std::optional<int> year) {
         ShowSearchAnswer answer;
         ManualSearchAnswer found = search->answerManualSearch(query, kind, year);
-        answer.results = std::move(found.candidates);
+        for (const MatchCandidate& candidate : found.candidates) answer.results.push_back(matchCandidateJson(candidate));
         answer.serviceError = std::move(found.serviceError);
         answer.triedLanguages = client.lastTriedLanguages();
         answer.message = search->message();
