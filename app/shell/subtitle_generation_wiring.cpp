@@ -26,10 +26,10 @@ GeneratedReviewStatus rulesReviewStatus(std::shared_ptr<AutomationRulesEngine> r
                               {"track.source", Json("ai_generated")},
                               {"track.video_path", Json(videoPath.toStdString())}};
         const auto results = rules->fireAutomationEvent(QStringLiteral("subtitle.generation.completed"), facts);
-        if (!results) return ReviewStatus::pending;
+        if (!results) return ReviewStatus::Pending;
         for (const RuleActionResult& result : *results)
-            if (result.ok && result.type == QLatin1String("auto_approve")) return ReviewStatus::approved;
-        return ReviewStatus::pending;
+            if (result.ok && result.type == QLatin1String("auto_approve")) return ReviewStatus::Approved;
+        return ReviewStatus::Pending;
     };
 }
 

@@ -15,7 +15,7 @@ class SubtitleReviewTable : public vlx::test::FeatureDb {
 protected:
     qint64 generated(const QString& status) {
         GeneratedReviewItem item;
-        item.status = status;
+        item.status = StoredReviewStatus::fromText(status);
         item.language = QStringLiteral("en");
         item.segmentConfidenceJson = QStringLiteral(R"([{"start_ms":0,"confidence":0.9}])");
         item.sidecarFileName = QStringLiteral("Film.en.srt");
@@ -48,12 +48,12 @@ TEST_F(SubtitleReviewTable, SavingAnEditedItemKeepsItsConfidenceArray) {
     SubtitleReviewItem item = stored(generated(QStringLiteral("Pending")));
     item.subtitleContent = QStringLiteral("edited");
     item.segmentConfidenceJson = QStringLiteral("[]");
-    item.status = QStringLiteral("Approved");
+    item.status = ReviewStatus::Approved;
     item.reviewedAt = now;
     ASSERT_EQ(valueOf(saveSubtitleReviewItem(*session, item)).kind, SaveOutcome::Kind::Updated);
     const SubtitleReviewItem back = stored(item.id);
     EXPECT_EQ(back.subtitleContent, QStringLiteral("edited"));
-    EXPECT_EQ(back.status, QStringLiteral("Approved"));
+    EXPECT_EQ(back.status, ReviewStatus::Approved);
     EXPECT_EQ(back.segmentConfidenceJson, QStringLiteral(R"([{"start_ms":0,"confidence":0.9}])"));
     EXPECT_TRUE(SubtitleReviewItems::asCompanion(item).segmentConfidenceJson.isAbsent());
 }
@@ -71,11 +71,12 @@ TEST_F(SubtitleReviewTable, OnlyExactlyPendingRowsArePendingAndOnlyRejectionsAre
 
     EXPECT_FALSE(valueOf(undoReviewRejection(*session, approved)));
     EXPECT_TRUE(valueOf(undoReviewRejection(*session, rejected)));
-    EXPECT_EQ(stored(rejected).status, QStringLiteral("Pending"));
+    EXPECT_EQ(stored(rejected).status, ReviewStatus::Pending);
     EXPECT_FALSE(stored(rejected).reviewedAt.has_value());
     EXPECT_FALSE(valueOf(undoReviewRejection(*session, rejected)));
     EXPECT_EQ(valueOf(pendingReviewItems(*session)).size(), 2u);
-    EXPECT_EQ(stored(lowerCase).status, QStringLiteral("pending"));
+    EXPECT_EQ(stored(lowerCase).status.text(), QStringLiteral("pending"));
+    EXPECT_EQ(stored(lowerCase).status, ReviewStatus::Unrecognised);
 }
 
 TEST(SubtitleReviewOrigin, ASidecarOnlyForAPlainFileNameAndAHashOnlyWhenWellFormed) {

@@ -107,7 +107,7 @@ TEST(FixDialogModel, FilmsEpisodesAndHomeVideosShowWhatTheRowHolds) {
     const auto filmRows = whatVlxHasRows(film, true);
     EXPECT_EQ(rowValue(filmRows, QStringLiteral("Year")), QStringLiteral("unknown"));
     EXPECT_EQ(rowValue(filmRows, QStringLiteral("Match id")), QStringLiteral("none"));
-    EXPECT_EQ(searchKindOf(film, true), QStringLiteral("Movie"));
+    EXPECT_EQ(searchKindOf(film, true), ManualSearchKind::film);
 
     FixMatchInputs episode;
     episode.kind = FixMatchKind::episode;
@@ -124,8 +124,8 @@ TEST(FixDialogModel, FilmsEpisodesAndHomeVideosShowWhatTheRowHolds) {
     EXPECT_EQ(fixDialogTitle(home), QStringLiteral("This is a TV show or movie — birthday"));
     EXPECT_EQ(rowValue(whatVlxHasRows(home, true), QStringLiteral("Why it is here")), QStringLiteral("<no row>"));
     EXPECT_EQ(rowValue(whatVlxHasRows(home, false), QStringLiteral("Going to")), QStringLiteral("Movies"));
-    EXPECT_EQ(searchKindOf(home, false), QStringLiteral("Movie"));
-    EXPECT_EQ(searchKindOf(home, true), QStringLiteral("TV"));
+    EXPECT_EQ(searchKindOf(home, false), ManualSearchKind::film);
+    EXPECT_EQ(searchKindOf(home, true), ManualSearchKind::series);
 }
 
 TEST(FixDialogModel, TheNotAShowAnswersFitTheTarget) {
@@ -155,8 +155,8 @@ TEST(FixDialogModel, TheNotAShowAnswersFitTheTarget) {
 }
 
 TEST(FixDialogModel, ACandidateBecomesThePickOrSaysWhyItCannot) {
-    const Json candidate = Json::parse(
-        R"({"id": 81189, "name": "Harbour Lights", "first_air_date": "2004-09-12", "image_url": "https://a/b.jpg", "_tvdbOnly": true})");
+    const MatchCandidate candidate{81189, false, QStringLiteral("Harbour Lights"), QStringLiteral("2004-09-12"),
+                                   QStringLiteral("https://a/b.jpg"), QString()};
     const auto choice = matchChoiceOf(candidate);
     ASSERT_TRUE(choice);
     EXPECT_EQ(choice->provider, QStringLiteral("tvdb"));
@@ -165,7 +165,17 @@ TEST(FixDialogModel, ACandidateBecomesThePickOrSaysWhyItCannot) {
     EXPECT_EQ(choice->year, 2004);
     EXPECT_EQ(candidateHeading(candidate), QStringLiteral("Harbour Lights (2004)"));
     EXPECT_EQ(candidateSubline(candidate), QStringLiteral("TheTVDB"));
-    EXPECT_EQ(matchChoiceOf(Json::parse(R"({"name": "No id"})")).error(),
+    const auto described = matchChoiceOf(MatchCandidate{5001, true, QStringLiteral(" Northern Signal "),
+                                                        QStringLiteral("1979"), QStringLiteral(" https://img.example/a.jpg "),
+                                                        QStringLiteral("  x ")});
+    ASSERT_TRUE(described);
+    EXPECT_EQ(described->name, QStringLiteral("Northern Signal"));
+    EXPECT_EQ(described->overview, QStringLiteral("x"));
+    EXPECT_EQ(described->imageUrl, QStringLiteral("https://img.example/a.jpg"));
+    EXPECT_EQ(candidateSubline(MatchCandidate{5001, true, {}, {}, {}, QStringLiteral("  x ")}), QStringLiteral("x"));
+    EXPECT_FALSE(matchChoiceOf(MatchCandidate{5001, true, QStringLiteral("N"), {}, QStringLiteral("httpfoo"), {}})
+                     ->imageUrl.has_value());
+    EXPECT_EQ(matchChoiceOf(MatchCandidate{0, false, QStringLiteral("No id"), {}, {}, {}}).error(),
               QStringLiteral("That result has no provider id to match against."));
 }
 

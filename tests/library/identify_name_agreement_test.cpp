@@ -94,7 +94,7 @@ struct ScriptedFetch {
             if (failing.contains({id, language})) throw std::runtime_error("service unreachable");
             const auto found = records.find({id, language});
             if (found == records.end()) return std::nullopt;
-            return nativeRecordOf(found->second);
+            return nativeRecordOf(recordHeadingOf(found->second));
         };
     }
 };

@@ -27,9 +27,13 @@ class ManualSearchTest : public ::testing::Test {
 protected:
     void SetUp() override { stack.settings.setBool(QStringLiteral("use_tvdb"), true); }
 
-    std::vector<Json> search(const QString& query, const char* kind = vlx::kManualSearchTv,
+    // The candidates in the form the Switching Yard stores.
+    std::vector<Json> search(const QString& query, vlx::ManualSearchKind kind = vlx::ManualSearchKind::series,
                              std::optional<int> year = std::nullopt) {
-        return manual.searchManual(query, QString::fromLatin1(kind), year);
+        std::vector<Json> stored;
+        for (const vlx::MatchCandidate& candidate : manual.searchManual(query, kind, year))
+            stored.push_back(vlx::matchCandidateJson(candidate));
+        return stored;
     }
     QString message() const { return manual.message().value_or(QStringLiteral("<none>")); }
 
@@ -48,30 +52,71 @@ TEST_F(ManualSearchTest, ANameFindsTheSeriesAsCandidatesTheScreensRead) {
     EXPECT_EQ(message(), QStringLiteral("<none>"));
 }
 
+QString compactText(const std::vector<Json>& candidates) {
+    return vlx::toQString(Json(candidates).dump());
+}
+
+// Each kind's candidates have one layout with their keys in order, whichever
+// spelling the service gave the identifier in.
+TEST_F(ManualSearchTest, CandidatesHaveOneLayoutPerKindWithTheirKeysInOrder) {
+    const std::string hits = R"({"ok":true,"results":[{"tvdb_id":"5003","name":"L'Été Dernier",
+        "primary_name":"L'Été Dernier","translations":{"fra":"L'Été Dernier","eng":"Last Summer"},"year":1998},
+        {"tvdbId":3,"name":"B"}]})";
+    stack.service.queueReply({200, hits}, "search_movie");
+    stack.service.queueReply({200, hits}, "search_series");
+    EXPECT_EQ(compactText(search(QStringLiteral("Last Summer"), vlx::ManualSearchKind::film)),
+              QStringLiteral(R"([{"id":5003,"title":"Last Summer","release_date":"1998","image_url":"","_tvdbOnly":true},)"
+                             R"({"id":3,"title":"B","release_date":"","image_url":"","_tvdbOnly":true}])"));
+    EXPECT_EQ(compactText(search(QStringLiteral("Last Summer"))),
+              QStringLiteral(R"([{"id":5003,"name":"Last Summer","first_air_date":"1998-01-01","image_url":"",)"
+                             R"("_tvdbOnly":true},{"id":3,"name":"B","first_air_date":"","image_url":"",)"
+                             R"("_tvdbOnly":true}])"));
+
+    // The service sends the second Harbour Lights' identifier as text.
+    const auto harbour = search(QStringLiteral("Harbour Lights"));
+    ASSERT_EQ(harbour.size(), 2u);
+    EXPECT_EQ(vlx::toQString(harbour.front().dump()),
+              QStringLiteral(R"({"id":81189,"name":"Harbour Lights","first_air_date":"2004-01-01",)"
+                             R"("image_url":"https://artworks.example/harbour-lights-2004.jpg","_tvdbOnly":true,)"
+                             R"("overview":"A lighthouse keeper's family guards the harbour and its secrets."})"));
+    EXPECT_EQ(harbour.back().at("id"), 81190);
+}
+
+// A pasted link's slug is searched with its dashes as spaces and keeps the
+// results whose slug it is, whatever their letter case.
+TEST_F(ManualSearchTest, ALinkKeepsTheResultsOfItsSlugInAnyLetterCase) {
+    stack.service.queueReply({200, R"({"ok":true,"results":[{"tvdb_id":7,"name":"Other"},
+        {"tvdb_id":"81189","name":"Harbour Lights","slug":"Harbour-Lights"}]})"},
+                             "search_series");
+    EXPECT_EQ(idsOf(search(QStringLiteral("https://thetvdb.com/series/harbour-lights"))),
+              (std::vector<qint64>{81189}));
+    EXPECT_EQ(stack.service.requests().at(0).params.at("query"), "harbour lights");
+}
+
 TEST_F(ManualSearchTest, AFilmYearPutsThatYearFirstAndDropsFilmsOfOtherYears) {
-    EXPECT_EQ(idsOf(search(QStringLiteral("Northern Signal"), vlx::kManualSearchMovie)),
+    EXPECT_EQ(idsOf(search(QStringLiteral("Northern Signal"), vlx::ManualSearchKind::film)),
               (std::vector<qint64>{5001, 5002}));
-    const auto of2011 = search(QStringLiteral("Northern Signal"), vlx::kManualSearchMovie, 2011);
+    const auto of2011 = search(QStringLiteral("Northern Signal"), vlx::ManualSearchKind::film, 2011);
     ASSERT_EQ(idsOf(of2011), (std::vector<qint64>{5002}));
     EXPECT_EQ(of2011.front().at("title"), "Northern Signal");
     EXPECT_EQ(of2011.front().at("release_date"), "2011");
     // A year the service does not take still filters the list here.
-    EXPECT_TRUE(search(QStringLiteral("Northern Signal"), vlx::kManualSearchMovie, 1750).empty());
+    EXPECT_TRUE(search(QStringLiteral("Northern Signal"), vlx::ManualSearchKind::film, 1750).empty());
 }
 
 TEST_F(ManualSearchTest, TypedIdsAndPastedLinksFindTheirRecord) {
     struct Case {
         const char* typed;
-        const char* kind;
+        vlx::ManualSearchKind kind;
         std::vector<qint64> ids;
     };
     const Case cases[] = {
-        {"81189", vlx::kManualSearchTv, {81189}},
-        {"series-81190", vlx::kManualSearchTv, {81190}},
-        {"https://thetvdb.com/series/harbour-lights", vlx::kManualSearchTv, {81189}},
-        {"thetvdb.com/dereferrer/series/81189", vlx::kManualSearchTv, {81189}},
-        {"//www.thetvdb.com/?tab=series&id=81190", vlx::kManualSearchTv, {81190}},
-        {"https://thetvdb.com/dereferrer/movie/5002", vlx::kManualSearchMovie, {5002}},
+        {"81189", vlx::ManualSearchKind::series, {81189}},
+        {"series-81190", vlx::ManualSearchKind::series, {81190}},
+        {"https://thetvdb.com/series/harbour-lights", vlx::ManualSearchKind::series, {81189}},
+        {"thetvdb.com/dereferrer/series/81189", vlx::ManualSearchKind::series, {81189}},
+        {"//www.thetvdb.com/?tab=series&id=81190", vlx::ManualSearchKind::series, {81190}},
+        {"https://thetvdb.com/dereferrer/movie/5002", vlx::ManualSearchKind::film, {5002}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -86,7 +131,7 @@ TEST_F(ManualSearchTest, TypedIdsAndPastedLinksFindTheirRecord) {
 
 TEST_F(ManualSearchTest, ATypedIdTakesItsCandidateFromTheRecordAsTheServiceWritesIt) {
     struct Case {
-        const char* kind;
+        vlx::ManualSearchKind kind;
         const char* record;
         const char* name;
         const char* date;
@@ -94,16 +139,16 @@ TEST_F(ManualSearchTest, ATypedIdTakesItsCandidateFromTheRecordAsTheServiceWrite
     };
     const Case cases[] = {
         // The picture is taken as written, "image" before "image_url", whatever its address.
-        {vlx::kManualSearchMovie,
+        {vlx::ManualSearchKind::film,
          R"({"name": "Cold Harbour", "year": 2003, "image": " ftp://pictures.example/a.jpg ",
              "image_url": "https://pictures.example/b.jpg"})",
          "Cold Harbour", "2003", "ftp://pictures.example/a.jpg"},
         // A title stands in for a missing name; the first release gives the year.
-        {vlx::kManualSearchMovie,
+        {vlx::ManualSearchKind::film,
          R"({"title": "Cold Harbour", "releases": [{"date": "2004-02-01"}], "image_url": "https://pictures.example/b.jpg"})",
          "Cold Harbour", "2004", "https://pictures.example/b.jpg"},
         // A series whose slug, network and status are oddly written is still offered.
-        {vlx::kManualSearchTv,
+        {vlx::ManualSearchKind::series,
          R"({"name": "Cold Harbour", "firstAired": "2001-09-09", "slug": 7, "originalNetwork": {"name": 5},
              "status": {"name": [1]}, "seasons": "all"})",
          "Cold Harbour", "2001", ""},
@@ -111,7 +156,7 @@ TEST_F(ManualSearchTest, ATypedIdTakesItsCandidateFromTheRecordAsTheServiceWrite
     qint64 id = 7200;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.record);
-        const bool film = QString::fromLatin1(c.kind) == QString::fromLatin1(vlx::kManualSearchMovie);
+        const bool film = c.kind == vlx::ManualSearchKind::film;
         const char* field = film ? "movie" : "series";
         stack.service.queueReply({200, Json{{"ok", true}, {field, Json::parse(c.record)}}.dump()},
                                  film ? "get_movie" : "get_series");
@@ -137,33 +182,33 @@ TEST_F(ManualSearchTest, RefusalsAndFailuresEndInTheSharedMessage) {
         const char* name;
         std::function<void(MetadataStack&)> arrange;
         const char* typed;
-        const char* kind;
+        vlx::ManualSearchKind kind;
         QString message;
         const char* serviceError = nullptr;  // the hosted service's error code the screens show, if any
     };
     const Case cases[] = {
-        {"wrong kind of link", [](MetadataStack&) {}, "series-81189", vlx::kManualSearchMovie,
+        {"wrong kind of link", [](MetadataStack&) {}, "series-81189", vlx::ManualSearchKind::film,
          QStringLiteral("That TheTVDB link is for a TV show, and this is a movie. Paste the link to the movie page "
                         "instead.")},
-        {"slug nobody has", [](MetadataStack&) {}, "https://thetvdb.com/series/quiet-marsh", vlx::kManualSearchTv,
+        {"slug nobody has", [](MetadataStack&) {}, "https://thetvdb.com/series/quiet-marsh", vlx::ManualSearchKind::series,
          QStringLiteral("VLX could not find that TheTVDB page by its link. Open the page and paste the number shown "
                         "as its ID instead.")},
         {"offline", [](MetadataStack& s) { s.settings.setBool(QStringLiteral("use_online_mode"), false); },
-         "Harbour Lights", vlx::kManualSearchTv,
+         "Harbour Lights", vlx::ManualSearchKind::series,
          QStringLiteral("Offline mode is on, so online search is unavailable. Turn it on in Settings → General → "
                         "Connectivity.")},
         {"TheTVDB off", [](MetadataStack& s) { s.settings.setBool(QStringLiteral("use_tvdb"), false); },
-         "Harbour Lights", vlx::kManualSearchTv,
+         "Harbour Lights", vlx::ManualSearchKind::series,
          QStringLiteral("No metadata source is enabled. Turn on TheTVDB lookups in Settings → General → Connectivity to search.")},
         {"service error", [](MetadataStack& s) { s.service.queueServiceError(400, "bad_query", "no", "search_movie"); },
-         "Northern Signal", vlx::kManualSearchMovie,
+         "Northern Signal", vlx::ManualSearchKind::film,
          QStringLiteral("The metadata service could not answer that search (bad_query). Try again shortly."),
          "bad_query"},
         {"nothing listens",
          [](MetadataStack& s) {
              s.settings.setString(QString::fromLatin1(vlx::kMetadataServiceUrlKey), vlx::test::closedLocalAddress());
          },
-         "Quiet Marsh", vlx::kManualSearchTv, QStringLiteral("Search failed. Check your connection and try again."),
+         "Quiet Marsh", vlx::ManualSearchKind::series, QStringLiteral("Search failed. Check your connection and try again."),
          "unreachable"},
     };
     for (const Case& c : cases) {
@@ -174,13 +219,13 @@ TEST_F(ManualSearchTest, RefusalsAndFailuresEndInTheSharedMessage) {
         c.arrange(stack);
         QSignalSpy changed(&manual, &vlx::ManualSearch::messageChanged);
         const vlx::ManualSearchAnswer answer =
-            manual.answerManualSearch(QString::fromUtf8(c.typed), QString::fromLatin1(c.kind), std::nullopt);
+            manual.answerManualSearch(QString::fromUtf8(c.typed), c.kind, std::nullopt);
         EXPECT_TRUE(answer.candidates.empty());
         EXPECT_EQ(manual.message().value_or(QString()), c.message);
         EXPECT_EQ(answer.serviceError ? answer.serviceError->code : QString(), QString::fromLatin1(c.serviceError));
         EXPECT_FALSE(changed.isEmpty());
         // The next search starts without the old message.
-        manual.searchManual(QStringLiteral("   "), QString::fromLatin1(vlx::kManualSearchTv), std::nullopt);
+        manual.searchManual(QStringLiteral("   "), vlx::ManualSearchKind::series, std::nullopt);
         EXPECT_EQ(manual.message(), std::nullopt);
     }
 }
@@ -192,7 +237,7 @@ TEST_F(ManualSearchTest, ALateAnswerOfAnOlderSearchDoesNotOverwriteWhatTheNewerO
     slowFailure.delay = 600ms;
     stack.service.queueReply(slowFailure, "search_movie");
     auto older = std::async(std::launch::async, [this] {
-        return manual.searchManual(QStringLiteral("Northern Signal"), QString::fromLatin1(vlx::kManualSearchMovie),
+        return manual.searchManual(QStringLiteral("Northern Signal"), vlx::ManualSearchKind::film,
                                    std::nullopt);
     });
     const auto deadline = std::chrono::steady_clock::now() + 5s;

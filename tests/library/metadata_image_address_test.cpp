@@ -93,7 +93,7 @@ TEST(FetchPublicImage, NeverReachesALoopbackHostWhateverItsName) {
 TEST(FetchPublicImage, ReadersGiveOutOnlyWebAddresses) {
     const Json record = Json::parse(R"({"image_url":"file:///home/user/.ssh/id_rsa","poster":"/etc/passwd"})");
     EXPECT_FALSE(recordImageUrl(record).has_value());
-    EXPECT_FALSE(searchRecordImageUrl(record).has_value());
+    EXPECT_FALSE(webAddressOf(QStringLiteral("file:///home/user/.ssh/id_rsa")).has_value());
 }
 
 }  // namespace

@@ -16,7 +16,7 @@ class VlxProxySeriesLanguage : public ::testing::TestWithParam<LanguageCase> {};
 
 TEST_P(VlxProxySeriesLanguage, SendsOnlyAValidNonEnglishCode) {
     MetadataStack stack;
-    const auto series = stack.proxy->getSeries(81189, GetParam().language);
+    const auto series = stack.proxy->seriesDetails(81189, GetParam().language);
     ASSERT_TRUE(series.has_value());
     ASSERT_TRUE(series->has_value());
     const Json params = stack.service.requests().at(0).params;
@@ -37,38 +37,38 @@ INSTANTIATE_TEST_SUITE_P(Languages, VlxProxySeriesLanguage,
 
 TEST(VlxProxy, KeepsSeriesRecordsSixHoursPerLanguage) {
     MetadataStack stack;
-    ASSERT_TRUE(stack.proxy->getSeries(81189, QStringLiteral("ENG")));
-    const auto again = stack.proxy->getSeries(81189);
+    ASSERT_TRUE(stack.proxy->seriesDetails(81189, QStringLiteral("ENG")));
+    const auto again = stack.proxy->seriesDetails(81189);
     ASSERT_TRUE(again && *again);
-    EXPECT_EQ((**again)["name"], "Harbour Lights");
+    EXPECT_EQ((*again)->nameAsWritten, QStringLiteral("Harbour Lights"));
     EXPECT_EQ(stack.service.requestCount("get_series"), 1u);
 
-    const auto french = stack.proxy->getSeries(81189, QStringLiteral("fra"));
+    const auto french = stack.proxy->seriesDetails(81189, QStringLiteral("fra"));
     ASSERT_TRUE(french && *french);
-    EXPECT_EQ((**french)["localized_name"], "Les Feux du Port");
+    EXPECT_EQ((*french)->heading.localizedName, QStringLiteral("Les Feux du Port"));
     EXPECT_EQ(stack.service.requestCount("get_series"), 2u);
 
     stack.clock.advance(6h - 1s);
-    ASSERT_TRUE(stack.proxy->getSeries(81189));
+    ASSERT_TRUE(stack.proxy->seriesDetails(81189));
     EXPECT_EQ(stack.service.requestCount("get_series"), 2u);
     stack.clock.advance(1s);
-    ASSERT_TRUE(stack.proxy->getSeries(81189));
+    ASSERT_TRUE(stack.proxy->seriesDetails(81189));
     EXPECT_EQ(stack.service.requestCount("get_series"), 3u);
 }
 
 TEST(VlxProxy, AnswersNothingForMissingRecordsAndAsksAgainNextTime) {
     MetadataStack stack;
     LogCapture log;
-    const auto unknown = stack.proxy->getMovie(999);
+    const auto unknown = stack.proxy->filmDetails(999);
     ASSERT_TRUE(unknown.has_value());
     EXPECT_FALSE(unknown->has_value());
     EXPECT_TRUE(log.contains(QStringLiteral("[VlxProxy] getMovie(999) failed: not_found")));
 
     stack.service.queueReply(FakeMetadataService::Reply{200, R"({"ok":true})"}, "get_series");
-    const auto withoutRecord = stack.proxy->getSeries(81189);
+    const auto withoutRecord = stack.proxy->seriesDetails(81189);
     ASSERT_TRUE(withoutRecord.has_value());
     EXPECT_FALSE(withoutRecord->has_value());
-    const auto next = stack.proxy->getSeries(81189);
+    const auto next = stack.proxy->seriesDetails(81189);
     ASSERT_TRUE(next && *next);
     EXPECT_EQ(stack.service.requestCount("get_series"), 2u);
 }
@@ -76,7 +76,7 @@ TEST(VlxProxy, AnswersNothingForMissingRecordsAndAsksAgainNextTime) {
 TEST(VlxProxy, PassesNetworkFailuresToTheCaller) {
     MetadataStack stack;
     stack.service.stop();
-    const auto series = stack.proxy->getSeries(81189);
+    const auto series = stack.proxy->seriesDetails(81189);
     ASSERT_FALSE(series.has_value());
     EXPECT_EQ(series.error().transportError, HttpErrorKind::connection);
     const auto search = stack.proxy->seriesSearchHits(QStringLiteral("harbour"));
@@ -188,7 +188,7 @@ TEST(VlxProxy, OfflineModeGivesEmptyAnswersQuietly) {
     MetadataStack stack;
     stack.settings.setBool(QStringLiteral("use_online_mode"), false);
     LogCapture log;
-    const auto series = stack.proxy->getSeries(81189);
+    const auto series = stack.proxy->seriesDetails(81189);
     ASSERT_TRUE(series.has_value());
     EXPECT_FALSE(series->has_value());
     const auto season = stack.proxy->seasonEpisodes(81189, 1);

@@ -46,13 +46,7 @@ TEST(YearOf, ReadsNonOverlappingGroupsOfFourDigits) {
     EXPECT_EQ(yearOf(&number), QStringLiteral("1984"));
 }
 
-TEST(RecordReaders, ReadIdentifiersAndRuntimes) {
-    EXPECT_FALSE(recordIdentifier(json(R"({"id":0})")).has_value());
-    EXPECT_FALSE(recordIdentifier(json(R"({"id":"0"})")).has_value());
-    EXPECT_EQ(recordIdentifier(json(R"({"id":"123"})")), 123);
-    EXPECT_EQ(recordIdentifier(json(R"({"tvdb_id":" 77 "})")), 77);
-    EXPECT_FALSE(recordIdentifier(json(R"({"id":"12a"})")).has_value());
-
+TEST(RecordReaders, ReadRuntimes) {
     EXPECT_FALSE(recordRuntimeMinutes(json(R"({"runtime":"45 min"})")).has_value());
     EXPECT_EQ(recordRuntimeMinutes(json(R"({"runtime":0,"runtime_minutes":52})")), 52);
     EXPECT_EQ(recordRuntimeMinutes(json(R"({"runtimeMinutes":" 45 "})")), 45);
@@ -66,11 +60,9 @@ TEST(RecordReaders, ReadNamesOverviewsAndPictures) {
     EXPECT_EQ(recordDisplayName(json(R"({"title":" Northern Signal "})")), QStringLiteral("Northern Signal"));
     EXPECT_EQ(recordDisplayName(json(R"({"name":"A","title":"B"})")), QStringLiteral("A"));
     EXPECT_EQ(recordDisplayName(json(R"("A")")), QString());
-    EXPECT_EQ(recordOverview(json(R"({"overview":"  x "})")), QStringLiteral("x"));
 
-    EXPECT_EQ(searchRecordImageUrl(json(R"({"image_url":" https://img.example/a.jpg "})")),
-              QStringLiteral("https://img.example/a.jpg"));
-    EXPECT_FALSE(searchRecordImageUrl(json(R"({"image_url":"httpfoo"})")).has_value());
+    EXPECT_EQ(webAddressOf(QStringLiteral(" https://img.example/a.jpg ")), QStringLiteral("https://img.example/a.jpg"));
+    EXPECT_FALSE(webAddressOf(QStringLiteral("httpfoo")).has_value());
     EXPECT_EQ(recordImageUrl(json(R"({"image":"","poster":"http://img.example/p.png"})")),
               QStringLiteral("http://img.example/p.png"));
     EXPECT_FALSE(recordImageUrl(json(R"({"image_url":"file:///etc/passwd"})")).has_value());
@@ -282,6 +274,52 @@ TEST(DetailRecords, ASeriesReplyGivesItsAirDateNameAndStudios) {
     EXPECT_EQ(seriesRecordOf(json(R"({"firstAired":null})")).airedOn, std::nullopt);
 }
 
+TEST(DetailRecords, ASeriesReplyGivesTheSeasonsItStatesAndLists) {
+    const struct {
+        const char* reply;
+        std::optional<int> count;
+    } counts[] = {
+        {R"({"seasonCount":0,"numberOfSeasons":"4","number_of_seasons":9})", 4},
+        {R"({"seasonCount":100001,"number_of_seasons":2})", 2},
+        {R"({"seasonCount":"many"})", std::nullopt},
+    };
+    for (const auto& c : counts) EXPECT_EQ(seriesRecordOf(json(c.reply)).seasonCount, c.count) << c.reply;
+
+    const SeriesRecord series = seriesRecordOf(json(R"({"seasons":[7,{"seasonNumber":"3","episodes":[
+        {"episodeNumber":"4","episodeName":"Low Water","air_date":"2020-01-01"},"x",{"episode":5}]},
+        {"number":1,"episodes":{}}]})"));
+    ASSERT_EQ(series.listedSeasons.size(), 2u);
+    EXPECT_EQ(series.listedSeasons[0].number, 3);
+    ASSERT_TRUE(series.listedSeasons[0].episodes.has_value());
+    ASSERT_EQ(series.listedSeasons[0].episodes->size(), 2u);
+    const ListedSeriesEpisode& lowWater = series.listedSeasons[0].episodes->front();
+    EXPECT_EQ(lowWater.number, 4);
+    EXPECT_EQ(lowWater.name, QStringLiteral("Low Water"));
+    EXPECT_EQ(lowWater.aired, QStringLiteral("2020-01-01"));
+    EXPECT_EQ(series.listedSeasons[0].episodes->back().name, std::nullopt);
+    EXPECT_FALSE(series.listedSeasons[1].episodes.has_value());
+    EXPECT_FALSE(series.emptyReply);
+    EXPECT_TRUE(seriesRecordOf(json("{}")).emptyReply);
+}
+
+TEST(DetailRecords, ALocalizedNameThatIsPresentWinsEvenWhenBlank) {
+    EXPECT_EQ(seriesRecordOf(json(R"({"name":" Harbour ","localized_name":" Port "})")).localizedNameOrName,
+              QStringLiteral("Port"));
+    EXPECT_EQ(seriesRecordOf(json(R"({"name":" Harbour ","localized_name":null})")).localizedNameOrName,
+              QStringLiteral("Harbour"));
+    EXPECT_EQ(seriesRecordOf(json(R"({"name":"Harbour","localized_name":""})")).localizedNameOrName, QString());
+}
+
+TEST(DetailRecords, AFilmReplyGivesItsOtherServiceIdAndItsPictureField) {
+    const FilmRecord film = filmRecordOf(json(R"({"remoteIds":[{"sourceName":"IMDB","id":"tt1"},
+        {"sourceName":"TheMovieDB.com","id":"603"}],"image":"https://a/p.jpg","image_url":" https://a/u.jpg ",
+        "name":"Northern Signal"})"));
+    EXPECT_EQ(film.tmdbId, 603);
+    EXPECT_EQ(film.heading.imageUrlField, QStringLiteral("https://a/u.jpg"));
+    EXPECT_EQ(film.heading.names.name, QStringLiteral("Northern Signal"));
+    EXPECT_EQ(filmRecordOf(json(R"({"remoteIds":{"sourceName":"TheMovieDB.com","id":1}})")).tmdbId, std::nullopt);
+}
+
 TEST(DetailRecords, AHeadingKeepsEachNameAsItsReadersTakeIt) {
     const struct {
         const char* reply;
@@ -336,7 +374,7 @@ TEST(DetailRecords, FractionalMinutesAreRefusedOrCutAsTheReaderAsks) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.reply);
         EXPECT_EQ(filmRecordOf(json(c.reply)).runtimeMinutes, c.refused);
-        EXPECT_EQ(filmRecordOf(json(c.reply), FractionalMinutes::truncated).runtimeMinutes, c.truncated);
+        EXPECT_EQ(filmRecordOf(json(c.reply)).truncatedRuntimeMinutes, c.truncated);
     }
 }
 

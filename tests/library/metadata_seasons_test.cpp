@@ -210,7 +210,8 @@ TEST(VlxProxySeasons, TypedLookUpsReadEachEpisodeOnceInBothReadings) {
     EXPECT_FALSE(absent->has_value());
 
     RecordTtlCache cache(stack.clock);
-    MetadataLookupService lookups(*stack.proxy, cache);
+    SeriesTtlCache seriesCache(stack.clock);
+    MetadataLookupService lookups(*stack.proxy, cache, seriesCache);
     const auto cached = lookups.cachedSeasonEpisodes(81189, 2);
     ASSERT_TRUE(cached.has_value());
     ASSERT_EQ(cached->size(), 2u);
@@ -254,7 +255,8 @@ TEST(RecordTtlCache, EvictsTheLeastRecentlyUsedAndHidesEmptyValues) {
 TEST(MetadataLookupService, FallsBackToTheSeasonsInsideTheSeriesRecord) {
     MetadataStack stack;
     RecordTtlCache cache(stack.clock);
-    MetadataLookupService lookups(*stack.proxy, cache);
+    SeriesTtlCache seriesCache(stack.clock);
+    MetadataLookupService lookups(*stack.proxy, cache, seriesCache);
     stack.service.queueReply(
         FakeMetadataService::Reply{
             200, R"({"ok":true,"series":{"id":555,"name":"Quiet Bay","seasons":[{"seasonNumber":"3","episodes":[

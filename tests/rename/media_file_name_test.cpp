@@ -21,7 +21,7 @@ MediaFileNameInput episode(const QString& format = u"Plex"_s, const QString& pla
     in.extension = u".mkv"_s;
     in.format = format;
     in.platform = platform;
-    in.kind = u"TV"_s;
+    in.kind = MediaKind::TV;
     return in;
 }
 
@@ -32,7 +32,7 @@ MediaFileNameInput film(const QString& format = u"Plex"_s, const QString& platfo
     in.extension = u".mkv"_s;
     in.format = format;
     in.platform = platform;
-    in.kind = u"Movie"_s;
+    in.kind = MediaKind::Movie;
     return in;
 }
 

@@ -31,7 +31,7 @@ QString proposedName(const ParsedContext& parsed, const NamingPreset& preset) {
     in.extension = QStringLiteral(".mkv");
     in.format = preset.format;
     in.platform = preset.platform;
-    in.kind = QStringLiteral("TV");
+    in.kind = MediaKind::TV;
     return buildMediaFileName(in);
 }
 

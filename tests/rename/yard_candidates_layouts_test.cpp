@@ -1,6 +1,5 @@
 #include "app/rename/yard/analysis/episode_match.h"
 #include "app/rename/yard/analysis/match_candidates.h"
-#include "tests/library/metadata_fixture.h"
 #include "tests/support/fixtures.h"
 
 #include <gtest/gtest.h>
@@ -42,12 +41,6 @@ TEST(YardCandidates, FilmLayoutsKeepTheirKeyOrder) {
         "translations":{"fra":"L'Été Dernier","eng":"Last Summer"},"firstAired":"1998-06-01","year":1998})"));
     EXPECT_EQ(compact(vlx::filmSearchCandidate(hit, english)),
               QStringLiteral(R"({"id":"5003","title":"Last Summer","release_date":"1998-06-01"})"));
-    EXPECT_EQ(
-        compact(vlx::filmCandidateFromSearch(hit, english)),
-        QStringLiteral(R"({"id":5003,"title":"Last Summer","release_date":"1998","image_url":"","_tvdbOnly":true})"));
-    EXPECT_EQ(compact(vlx::seriesCandidateFromSearch(hit, english)),
-              QStringLiteral(
-                  R"({"id":5003,"name":"Last Summer","first_air_date":"1998-06-01","image_url":"","_tvdbOnly":true})"));
     EXPECT_EQ(compact(vlx::filmSearchCandidate(vlx::searchHitRecordOf(Json::parse(R"({"name":"A"})")), english)),
               QStringLiteral(R"({"id":null,"title":"A","release_date":null})"));
     // Values that are not texts are copied as the service wrote them too.
@@ -58,22 +51,6 @@ TEST(YardCandidates, FilmLayoutsKeepTheirKeyOrder) {
               QStringLiteral(R"({"id":5001,"title":"Northern Signal","release_date":"1979","_userMatch":true})"));
     EXPECT_EQ(compact(vlx::userFilmCandidate(5001, QStringLiteral("N"), QString(), false)),
               QStringLiteral(R"({"id":5001,"title":"N","release_date":""})"));
-}
-
-// The series hits of the real client: one of them carries its identifier as text.
-TEST(YardCandidates, ManualSearchCandidatesFromTheServiceHaveNumericIdentifiers) {
-    vlx::test::MetadataStack stack;
-    const auto hits = stack.proxy->seriesSearchHits(QStringLiteral("Harbour Lights"));
-    ASSERT_TRUE(hits.has_value());
-    std::vector<Json> candidates;
-    for (const vlx::SearchHitRecord& hit : *hits) candidates.push_back(vlx::seriesCandidateFromSearch(hit, stack.proxy->naming()));
-    ASSERT_EQ(candidates.size(), 2u);
-    EXPECT_EQ(vlx::candidatesText(candidates),
-              QStringLiteral(R"([{"id":81189,"name":"Harbour Lights","first_air_date":"2004-01-01",)"
-                             R"("image_url":"https://artworks.example/harbour-lights-2004.jpg","_tvdbOnly":true},)"
-                             R"({"id":81190,"name":"Harbour Lights","first_air_date":"2019-01-01","image_url":"",)"
-                             R"("_tvdbOnly":true}])"));
-    EXPECT_EQ(vlx::seriesResultIdText(hits->at(1)), QStringLiteral("81190"));
 }
 
 TEST(YardCandidates, StoringTheTopNameChangesOnlyAListWhoseFirstEntryIsAnObject) {
@@ -103,34 +80,6 @@ TEST(YardCandidates, StoringTheTopNameChangesOnlyAListWhoseFirstEntryIsAnObject)
         EXPECT_EQ(log.contains(QStringLiteral("_storeTopCandidates encoding failed:")), c.logged)
             << c.stored.value_or(QStringLiteral("(none)")).toStdString();
     }
-}
-
-TEST(YardCandidates, ListHelpersFilterByYearIdentifierAndSlug) {
-    const Json dated = Json::parse(R"({"id":1,"release_date":"1999-10-15"})");
-    const Json later = Json::parse(R"({"id":2,"release_date":"2000-01-01"})");
-    const Json undated = Json::parse(R"({"id":null})");
-    EXPECT_TRUE(vlx::candidateHasYear(dated, 1999));
-    EXPECT_FALSE(vlx::candidateHasYear(later, 1999));
-    EXPECT_FALSE(vlx::candidateHasYear(undated, 1999));
-    EXPECT_TRUE(vlx::candidateHasYear(undated, std::nullopt));
-    EXPECT_TRUE(vlx::candidateHasId(dated));
-    EXPECT_FALSE(vlx::candidateHasId(undated));
-    EXPECT_TRUE(vlx::candidateIdIn(later, {QStringLiteral("2")}));
-
-    const vlx::SearchHitRecord hit =
-        vlx::searchHitRecordOf(Json::parse(R"({"id":7,"tvdb_id":"81189","slug":"Harbour-Lights"})"));
-    EXPECT_EQ(vlx::filmResultIdText(hit), QStringLiteral("81189"));
-    EXPECT_EQ(vlx::filmResultIdText(vlx::searchHitRecordOf(Json::parse(R"({"tvdbId":3})"))), QString());
-    EXPECT_EQ(vlx::seriesResultIdText(vlx::searchHitRecordOf(Json::parse(R"({"tvdbId":3})"))), QStringLiteral("3"));
-    EXPECT_FALSE(vlx::notInYearResults(hit, {QStringLiteral("81189")}));
-    EXPECT_TRUE(vlx::notInYearResults(hit, {QStringLiteral("7")}));
-    EXPECT_TRUE(vlx::slugMatches(hit, QStringLiteral("harbour-lights")));
-    EXPECT_FALSE(vlx::slugMatches(vlx::searchHitRecordOf(Json::parse(R"({"id":7})")), QStringLiteral("harbour-lights")));
-
-    vlx::MatchIdText link;
-    EXPECT_EQ(vlx::linkSlugQuery(link), QString());
-    link.slug = QStringLiteral("-harbour-lights-");
-    EXPECT_EQ(vlx::linkSlugQuery(link), QStringLiteral("harbour lights"));
 }
 
 TEST(YardCandidates, OnlyTheCompactUserMarkOfAnOverriddenItemNamesTheUsersChoice) {

@@ -64,12 +64,14 @@ TEST(EpisodeChoiceTest, TheLanguageNoteNamesTheFirstLanguageTried) {
 }
 
 TEST(EpisodeChoiceTest, TheSeasonCountComesFromTheRecordElseFromTheListedSeasons) {
-    const Json extended = {{"seasons", Json::array({Json{{"number", 0}}, Json{{"seasonNumber", "2"}},
-                                                    Json{{"number", 5}}, Json("not a map")})}};
-    EXPECT_EQ(vlx::seasonCountOf(Json{{"seasonCount", "3"}}, extended), 3);
-    EXPECT_EQ(vlx::seasonCountOf(Json{{"number_of_seasons", 4}}, std::nullopt), 4);
-    EXPECT_EQ(vlx::seasonCountOf(Json{{"name", "Example Show"}}, extended), 5);
-    EXPECT_EQ(vlx::seasonCountOf(Json{{"name", "Example Show"}}, Json{{"seasons", Json::array()}}), std::nullopt);
+    const auto record = [](const Json& reply) { return vlx::seriesRecordOf(reply); };
+    const auto extended = record({{"seasons", Json::array({Json{{"number", 0}}, Json{{"seasonNumber", "2"}},
+                                                            Json{{"number", 5}}, Json("not a map")})}});
+    EXPECT_EQ(vlx::seasonCountOf(record({{"seasonCount", "3"}}), extended), 3);
+    EXPECT_EQ(vlx::seasonCountOf(record({{"number_of_seasons", 4}}), std::nullopt), 4);
+    EXPECT_EQ(vlx::seasonCountOf(record({{"name", "Example Show"}}), extended), 5);
+    EXPECT_EQ(vlx::seasonCountOf(record({{"name", "Example Show"}}), record({{"seasons", Json::array()}})),
+              std::nullopt);
     EXPECT_EQ(vlx::seasonCountOf(std::nullopt, std::nullopt), std::nullopt);
 }
 

@@ -39,7 +39,7 @@ public:
         subtitle = QFileInfo(video).path() + u"/Film.en.srt"_s;
         test::writeFile(QFileInfo(video).path(), u"Film.en.srt"_s, kGeneratedSubtitle);
         GeneratedReviewItem generated;
-        generated.status = u"Pending"_s;
+        generated.status = ReviewStatus::Pending;
         generated.language = u"en"_s;
         generated.sidecarFileName = u"Film.en.srt"_s;
         generated.subtitleContent = QString::fromUtf8(kGeneratedSubtitle);

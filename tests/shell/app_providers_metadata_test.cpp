@@ -60,13 +60,13 @@ TEST_F(MetadataProvidersTest, TheClientSendsTheSessionTokenFromTheSecureStoreAnd
     vlx::VlxProxy& client = providers->library().metadataClient();
     EXPECT_EQ(&client, &providers->library().metadataClient());
 
-    const auto series = client.getSeries(81189);
+    const auto series = client.seriesDetails(81189);
     ASSERT_TRUE(series && *series);
     EXPECT_EQ(service.requests().back().authorization, "Bearer session-1");
 
     service.queueUnauthorized("get_movie");
     service.queueUnauthorized("get_movie");
-    const auto film = client.getMovie(5001);
+    const auto film = client.filmDetails(5001);
     ASSERT_TRUE(film.has_value());
     EXPECT_FALSE(film->has_value());
     EXPECT_EQ(secrets->readSecret(QStringLiteral("vlx_auth_token_metadata")).value_or(QStringLiteral("error")),
@@ -92,7 +92,7 @@ TEST_F(MetadataProvidersTest, SeasonAnswersOutliveTheRunInTheDatabase) {
 TEST_F(MetadataProvidersTest, OfflineTheClientSendsNothing) {
     settings->setBool(QStringLiteral("use_online_mode"), false);
     const auto providers = makeProviders();
-    const auto series = providers->library().metadataClient().getSeries(81189);
+    const auto series = providers->library().metadataClient().seriesDetails(81189);
     ASSERT_TRUE(series.has_value());
     EXPECT_FALSE(series->has_value());
     EXPECT_TRUE(service.requests().empty());

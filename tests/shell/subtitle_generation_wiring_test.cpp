@@ -53,8 +53,8 @@ TEST_F(SubtitleGenerationWiringTest, ARuleThatAutoApprovesTheLanguageStartsItsSu
     const GenerationContext context = makeGenerationContext(providers->core(), providers->db(), [] { return nullptr; });
     ASSERT_TRUE(context.registration.reviewStatus);
     const QString video = dir.filePath(QStringLiteral("Film (2001).mkv"));
-    EXPECT_EQ(context.registration.reviewStatus(QStringLiteral("fr"), video), ReviewStatus::approved);
-    EXPECT_EQ(context.registration.reviewStatus(QStringLiteral("en"), video), ReviewStatus::pending);
+    EXPECT_EQ(context.registration.reviewStatus(QStringLiteral("fr"), video), ReviewStatus::Approved);
+    EXPECT_EQ(context.registration.reviewStatus(QStringLiteral("en"), video), ReviewStatus::Pending);
 }
 
 // The content check asks the user's media servers for a season's episodes in

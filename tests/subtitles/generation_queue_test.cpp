@@ -471,7 +471,7 @@ TEST_F(GenerationQueueTest, TheSaverRefusesPlaceholdersSilenceAndUnsafeLanguages
     SubtitleRegistration approving;
     approving.reviewStatus = [&](const QString& label, const QString&) {
         asked << label;
-        return ReviewStatus::approved;
+        return ReviewStatus::Approved;
     };
     const auto saved = saveGeneratedSubtitle(*database, service->store(), translated, std::nullopt, srt, approving);
     ASSERT_TRUE(saved) << saved.error().message.toStdString();
@@ -485,7 +485,7 @@ TEST_F(GenerationQueueTest, TheSaverRefusesPlaceholdersSilenceAndUnsafeLanguages
     const auto items = reviewItems();
     ASSERT_EQ(items.size(), 1u);
     EXPECT_EQ(items[0].language, u"unknown"_s);
-    EXPECT_EQ(items[0].status, u"Pending"_s);
+    EXPECT_EQ(items[0].status, ReviewStatus::Pending);
 }
 
 // The library learns of the new sidecar at once, as the sidecar sweep would

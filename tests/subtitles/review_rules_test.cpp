@@ -24,10 +24,10 @@ TEST(ReviewRulesTest, AGeneratedItemIsSrtWithNoReviewYet) {
     const QDateTime made = QDateTime(QDate(2026, 5, 1), QTime(8, 0), Qt::UTC);
     const SubtitleReviewItem item =
         newGeneratedReviewItem(u"/v/Film.mkv"_s, u"Film.mkv"_s, u"1\n..."_s, u"unknown"_s,
-                               u"lumaquill:Film.srt|sha256=ab"_s, ReviewStatus::approved, made, u"[]"_s);
+                               u"lumaquill:Film.srt|sha256=ab"_s, ReviewStatus::Approved, made, u"[]"_s);
     EXPECT_EQ(item.id, 0);
     EXPECT_EQ(item.format, u"srt"_s);
-    EXPECT_EQ(item.status, u"Approved"_s);
+    EXPECT_EQ(item.status, ReviewStatus::Approved);
     EXPECT_EQ(item.downloadedAt, made);
     EXPECT_FALSE(item.reviewedAt.has_value());
     EXPECT_FALSE(item.timeshiftOffset.has_value());

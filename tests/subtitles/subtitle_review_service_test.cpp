@@ -74,7 +74,7 @@ public:
     qint64 generatedItem(const std::optional<QByteArray>& onDisk = kGenerated) {
         if (onDisk) test::writeFile(QFileInfo(sidecar).path(), QFileInfo(sidecar).fileName(), *onDisk);
         GeneratedReviewItem item;
-        item.status = u"Pending"_s;
+        item.status = ReviewStatus::Pending;
         item.language = u" EN "_s;
         item.sidecarFileName = QFileInfo(sidecar).fileName();
         item.subtitleContent = QString::fromUtf8(kGenerated);
@@ -92,7 +92,7 @@ public:
         made.subtitleContent = QString::fromUtf8(kEdited);
         made.format = u"srt"_s;
         made.language = language;
-        made.status = u"Pending"_s;
+        made.status = ReviewStatus::Pending;
         EXPECT_TRUE(saveSubtitleReviewItem(*database, made));
         return made;
     }
@@ -156,7 +156,7 @@ TEST_F(SubtitleReviewServiceTest, ApprovingEditsBacksUpTheGeneratedFileAndTheUnd
     EXPECT_EQ(folderNames(), (QStringList{u"Film (2020).en.srt"_s, u"Film (2020).en.srt.bak"_s, u"Film (2020).mkv"_s}));
 
     const SubtitleReviewItem after = item(id);
-    EXPECT_EQ(after.status, u"Approved"_s);
+    EXPECT_EQ(after.status, ReviewStatus::Approved);
     EXPECT_TRUE(after.reviewedAt.has_value());
     const LibraryMovie movie = movieRow();
     EXPECT_TRUE(movie.hasSubtitle);
@@ -222,7 +222,7 @@ TEST_F(SubtitleReviewServiceTest, ApprovalWritesOnlyWhatTheFileAndTheReviewCallF
         if (c.backup) {
             EXPECT_EQ((*approved)->changedSinceGeneration, c.changedSinceGeneration);
         }
-        EXPECT_EQ(item(id).status, u"Approved"_s);
+        EXPECT_EQ(item(id).status, ReviewStatus::Approved);
         EXPECT_EQ(movieRow().subtitlePath, sidecar);
     }
 }
@@ -252,7 +252,7 @@ TEST_F(SubtitleReviewServiceTest, AVideoThatMovedAwayIsRefusedAndNothingIsWritte
     ASSERT_FALSE(approved);
     EXPECT_TRUE(approved.error().contains(u"no longer at"_s)) << approved.error().toStdString();
     EXPECT_FALSE(QFileInfo::exists(sidecar));
-    EXPECT_EQ(item(id).status, u"Pending"_s);
+    EXPECT_EQ(item(id).status, ReviewStatus::Pending);
 }
 
 TEST_F(SubtitleReviewServiceTest, AGoneItemGivesNoOutcome) {
@@ -300,7 +300,7 @@ TEST_F(SubtitleReviewServiceTest, RejectionTrashesTheFileRelinksTheFilmAndItsUnd
     ASSERT_TRUE(rejected->trashPath.has_value());
     EXPECT_EQ(test::readFile(*rejected->trashPath), kGenerated);
     EXPECT_FALSE(QFileInfo::exists(sidecar));
-    EXPECT_EQ(item(id).status, u"Rejected"_s);
+    EXPECT_EQ(item(id).status, ReviewStatus::Rejected);
     EXPECT_EQ(movieRow().subtitlePath, other);
     EXPECT_EQ(movieRow().subtitleLanguage, u"fr"_s);
     EXPECT_TRUE(movieRow().hasSubtitle);
@@ -311,7 +311,7 @@ TEST_F(SubtitleReviewServiceTest, RejectionTrashesTheFileRelinksTheFilmAndItsUnd
     const TrackRecordUndoResult undone = undo(trashed[0].id);
     EXPECT_EQ(undone.undone, 1) << undone.messages.join(u'\n').toStdString();
     EXPECT_EQ(test::readFile(sidecar), kGenerated);
-    EXPECT_EQ(item(id).status, u"Pending"_s);
+    EXPECT_EQ(item(id).status, ReviewStatus::Pending);
     EXPECT_FALSE(item(id).reviewedAt.has_value());
     // The film names the subtitle that came back, as before the rejection.
     EXPECT_EQ(movieRow().subtitlePath, sidecar);

@@ -75,7 +75,7 @@ public:
     SubtitleReviewItem storedItem(const QString& content, const QString& format = u"srt"_s) {
         test::writeFile(QFileInfo(video).path(), u"Show S01E01.en.srt"_s, content.toUtf8());
         GeneratedReviewItem generated;
-        generated.status = u"Pending"_s;
+        generated.status = ReviewStatus::Pending;
         generated.language = u"en"_s;
         generated.sidecarFileName = u"Show S01E01.en.srt"_s;
         generated.subtitleContent = content;
@@ -261,7 +261,7 @@ TEST_F(EditAlignDialogTest, SaveAndApproveStoresTheShiftedCuesAndApproves) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog->isVisible(); }, 10000));
     EXPECT_EQ(dialog->editResult(), true);
     const SubtitleReviewItem saved = readItem(item.id);
-    EXPECT_EQ(saved.status, u"Approved"_s);
+    EXPECT_EQ(saved.status, ReviewStatus::Approved);
     const QString expected = u"1\n00:00:02,250 --> 00:00:03,250\nHello there!\n\n"
                              "2\n00:00:04,250 --> 00:00:05,250\nGeneral Kenobi\n\n"
                              "3\n00:00:06,250 --> 00:00:07,750\nYou are a bold one"_s;

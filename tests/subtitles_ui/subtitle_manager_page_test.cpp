@@ -69,7 +69,7 @@ public:
         const QString video = test::writeFile(dir.path(), u"Films/%1/%1.mkv"_s.arg(name), "video");
         test::writeFile(QFileInfo(video).path(), name + u".en.srt"_s, kManagerSubtitleText);
         GeneratedReviewItem generated;
-        generated.status = u"Pending"_s;
+        generated.status = ReviewStatus::Pending;
         generated.language = u"en"_s;
         generated.sidecarFileName = name + u".en.srt"_s;
         generated.subtitleContent = QString::fromUtf8(kManagerSubtitleText);
@@ -270,7 +270,7 @@ TEST_F(SubtitleManagerPageTest, AnApprovedCardLeavesTheQueue) {
     EXPECT_EQ(tabTexts()[0], u"Review queue (0)"_s);
     auto stored = database->run([&](DbSession& session) { return subtitleReviewItemById(session, id); });
     ASSERT_TRUE(stored && *stored);
-    EXPECT_EQ((*stored)->status, u"Approved"_s);
+    EXPECT_EQ((*stored)->status, ReviewStatus::Approved);
 }
 
 TEST_F(SubtitleManagerPageTest, RescanFindsASubtitleBesideAVideoAndListsIt) {

@@ -36,7 +36,7 @@ public:
         sidecar = QFileInfo(video).path() + u"/Film.en.srt"_s;
         test::writeFile(QFileInfo(video).path(), u"Film.en.srt"_s, kGeneratedText);
         GeneratedReviewItem generated;
-        generated.status = u"Pending"_s;
+        generated.status = ReviewStatus::Pending;
         generated.language = u"unknown"_s;
         generated.sidecarFileName = u"Film.en.srt"_s;
         generated.subtitleContent = QString::fromUtf8(kGeneratedText);

@@ -53,7 +53,7 @@ DbResult<std::vector<SubtitleReviewItem>> pendingReviewItems(DbSession& session)
 
 DbResult<bool> undoReviewRejection(DbSession& session, qint64 id) {
     SubtitleReviewItemsCompanion companion;
-    companion.status = QStringLiteral("Pending");
+    companion.status = StoredReviewStatus(ReviewStatus::Pending);
     companion.reviewedAt = std::nullopt;
     auto changed = updateRows(session, SubtitleReviewItems::definition(), SubtitleReviewItems::cells(companion),
                               "id = ? AND status = 'Rejected'", {id});

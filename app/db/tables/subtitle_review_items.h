@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/db/stored_word.h"
 #include "app/db/table_declaration.h"
 #include "app/db/tables/conventions.h"
 
@@ -11,8 +12,29 @@
 
 namespace vlx {
 
+// Where a subtitle of the review queue stands (subtitle_review_items.status).
+enum class ReviewStatus : quint8 {
+    Pending,
+    Approved,
+    Rejected,
+    // A text none of the others is, "pending" in lower case too: never pending.
+    Unrecognised,
+};
+
+inline constexpr std::pair<ReviewStatus, const char*> kReviewStatusWords[] = {
+    {ReviewStatus::Pending, "Pending"},
+    {ReviewStatus::Approved, "Approved"},
+    {ReviewStatus::Rejected, "Rejected"},
+};
+
+constexpr StoredWords<ReviewStatus> storedWords(ReviewStatus) {
+    return kReviewStatusWords;
+}
+
+using StoredReviewStatus = StoredWord<ReviewStatus>;
+
 // The review queue of subtitles: each row one subtitle with its whole text,
-// waiting for or past a person's decision. Status texts are capitalised.
+// waiting for or past a person's decision.
 // clang-format off
 #define VLX_SUBTITLE_REVIEW_ITEMS_COLUMNS(COL) \
     COL(id,                    "id",                      Integer,  NotNull,  AutoId,                 0,                         NoExtra) \
@@ -22,7 +44,7 @@ namespace vlx {
     COL(format,                "format",                  Text,     NotNull,  NoDefault,              {},                        NoExtra) \
     COL(language,              "language",                Text,     NotNull,  NoDefault,              {},                        NoExtra) \
     COL(providerFileId,        "provider_file_id",        Text,     Nullable, NoDefault,              {},                        NoExtra) \
-    COL(status,                "status",                  Text,     NotNull,  DefaultText("Pending"), QStringLiteral("Pending"), NoExtra) \
+    COL(status,                "status",                  TextAs(StoredReviewStatus), NotNull, DefaultText("Pending"), ReviewStatus::Pending, NoExtra) \
     COL(downloadedAt,          "downloaded_at",           DateTime, Nullable, NoDefault,              {},                        NoExtra) \
     COL(reviewedAt,            "reviewed_at",             DateTime, Nullable, NoDefault,              {},                        NoExtra) \
     COL(timeshiftOffset,       "timeshift_offset",        Real,     Nullable, NoDefault,              {},                        NoExtra) \
@@ -52,7 +74,7 @@ DbResult<bool> undoReviewRejection(DbSession& session, qint64 id);
 
 // A subtitle that generation wrote beside its video.
 struct GeneratedReviewItem {
-    QString status;  // "Approved" or "Pending"
+    StoredReviewStatus status;  // approved or pending
     QString language;
     std::optional<QString> segmentConfidenceJson;
     QString sidecarFileName;

@@ -59,7 +59,7 @@ QStringList targetPaths(const FixMatchInputs& inputs) {
 }
 
 FixActionResult applyChosenResult(const FixActionServices& services, const FixMatchInputs& inputs,
-                                  const Json& candidate, bool homeVideosAsTv) {
+                                  const MatchCandidate& candidate, bool homeVideosAsTv) {
     const auto choice = matchChoiceOf(candidate);
     if (!choice) return tl::unexpected(choice.error());
     const QDateTime now = services.clock.now();

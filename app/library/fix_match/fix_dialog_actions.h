@@ -57,7 +57,7 @@ QStringList targetPaths(const FixMatchInputs& inputs);
 // The chosen search candidate becomes the target's match (a show group, a
 // film, or home videos joining TV or Movies).
 FixActionResult applyChosenResult(const FixActionServices& services, const FixMatchInputs& inputs,
-                                  const Json& candidate, bool homeVideosAsTv);
+                                  const MatchCandidate& candidate, bool homeVideosAsTv);
 
 // What the episode pane holds.
 struct EpisodeChoice {

@@ -112,9 +112,9 @@ QString initialSearchText(const FixMatchInputs& inputs) {
     return query.isEmpty() ? subjectName(inputs) : query;
 }
 
-QString searchKindOf(const FixMatchInputs& inputs, bool homeVideosAsTv) {
+ManualSearchKind searchKindOf(const FixMatchInputs& inputs, bool homeVideosAsTv) {
     const bool film = inputs.kind == FixMatchKind::movie || (inputs.kind == FixMatchKind::homeVideo && !homeVideosAsTv);
-    return film ? QStringLiteral("Movie") : QStringLiteral("TV");
+    return film ? ManualSearchKind::film : ManualSearchKind::series;
 }
 
 QString matchIdText(std::optional<qint64> tvdbId, std::optional<qint64> tmdbId) {
@@ -275,30 +275,28 @@ QStringList otherShowNames(const std::map<QString, LibraryEpisode>& showsByName,
     return names;
 }
 
-Result<MatchChoice> matchChoiceOf(const Json& candidate) {
-    const auto id = recordIdentifier(candidate);
-    if (!id) return tl::unexpected(QStringLiteral("That result has no provider id to match against."));
-    const Json* tvdbOnly = fieldOf(candidate, "_tvdbOnly");
+Result<MatchChoice> matchChoiceOf(const MatchCandidate& candidate) {
+    if (candidate.id == 0) return tl::unexpected(QStringLiteral("That result has no provider id to match against."));
+    // Every candidate of the search by hand is known by its TheTVDB id.
     MatchChoice choice;
-    choice.provider =
-        tvdbOnly && tvdbOnly->is_boolean() && tvdbOnly->get<bool>() ? QStringLiteral("tvdb") : QStringLiteral("tmdb");
-    choice.providerId = *id;
-    choice.name = recordDisplayName(candidate);
-    const QString overview = recordOverview(candidate).trimmed();
+    choice.provider = QStringLiteral("tvdb");
+    choice.providerId = candidate.id;
+    choice.name = candidate.name.trimmed();
+    const QString overview = candidate.overview.trimmed();
     if (!overview.isEmpty()) choice.overview = overview;
-    choice.imageUrl = searchRecordImageUrl(candidate);
-    const QString year = recordReleaseDate(candidate);
+    choice.imageUrl = webAddressOf(candidate.imageUrl);
+    const QString year = yearOf(candidate.date);
     if (!year.isEmpty()) choice.year = year.toInt();
     return choice;
 }
 
-QString candidateHeading(const Json& candidate) {
-    const QString year = recordReleaseDate(candidate);
-    return recordDisplayName(candidate) + (year.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(year));
+QString candidateHeading(const MatchCandidate& candidate) {
+    const QString year = yearOf(candidate.date);
+    return candidate.name.trimmed() + (year.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(year));
 }
 
-QString candidateSubline(const Json& candidate) {
-    const QString overview = textOf(fieldOf(candidate, "overview")).trimmed();
+QString candidateSubline(const MatchCandidate& candidate) {
+    const QString overview = candidate.overview.trimmed();
     return overview.isEmpty() ? QStringLiteral("TheTVDB") : overview;
 }
 

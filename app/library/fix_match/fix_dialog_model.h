@@ -4,6 +4,8 @@
 #include "app/db/tables/library_media_items.h"
 #include "app/db/tables/library_movies.h"
 #include "app/library/fix_match/fix_match_types.h"
+#include "app/library/metadata/manual_search_kind.h"
+#include "app/library/metadata/match_candidate.h"
 #include "app/core/json_fields.h"
 
 #include "app/core/result.h"
@@ -46,8 +48,7 @@ QString subjectName(const FixMatchInputs& inputs);
 QString fixDialogTitle(const FixMatchInputs& inputs);
 // The text the search starts with: the initial query, else the subject name.
 QString initialSearchText(const FixMatchInputs& inputs);
-// "TV" or "Movie".
-QString searchKindOf(const FixMatchInputs& inputs, bool homeVideosAsTv);
+ManualSearchKind searchKindOf(const FixMatchInputs& inputs, bool homeVideosAsTv);
 
 // One line of the "What VLX has" panel.
 struct PanelRow {
@@ -84,11 +85,11 @@ std::optional<QString> notAShowBlockedNote(const FixMatchInputs& inputs, NotASho
 QStringList otherShowNames(const std::map<QString, LibraryEpisode>& showsByName, const QString& ownName);
 
 // The pick of a search candidate; fails with the sentence the dialog shows.
-Result<MatchChoice> matchChoiceOf(const Json& candidate);
+Result<MatchChoice> matchChoiceOf(const MatchCandidate& candidate);
 // First line of a candidate row: the name and " (year)" when it has one.
-QString candidateHeading(const Json& candidate);
+QString candidateHeading(const MatchCandidate& candidate);
 // Second line: the overview, else "TheTVDB".
-QString candidateSubline(const Json& candidate);
+QString candidateSubline(const MatchCandidate& candidate);
 
 // The messages of the fixes.
 QString showMatchMessage(const QString& name, int episodes, const QStringList& dropped);

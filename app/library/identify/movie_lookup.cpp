@@ -1,7 +1,7 @@
 #include "app/library/identify/movie_lookup.h"
 
 #include "app/library/identify/identify_run.h"
-#include "app/library/identify/lookup_results.h"
+#include "app/library/identify/name_agreement.h"
 #include "app/library/identify/match_confidence.h"
 #include "app/library/identify/media_name_parser.h"
 #include "app/library/identify/search_title_variants.h"
@@ -175,9 +175,9 @@ std::optional<int> matchedYear(const std::vector<SearchHitRecord>& results, qint
 
 std::optional<qint64> MovieMatcher::filmRuntime(qint64 filmId, std::optional<double> fileMinutes) {
     if (!fileMinutes) return std::nullopt;
-    const auto film = proxy_.filmDetails(filmId, FractionalMinutes::truncated);
+    const auto film = proxy_.filmDetails(filmId);
     if (!film || !*film) return std::nullopt;
-    return (*film)->runtimeMinutes;
+    return (*film)->truncatedRuntimeMinutes;
 }
 
 MovieLookupOutcome MovieMatcher::matchMovie(const QString& name, std::optional<int> year,
@@ -208,10 +208,10 @@ MovieLookupOutcome MovieMatcher::matchMovie(const QString& name, std::optional<i
     }
 
     const NativeRecordFetch fetch = [this](qint64 id, const QString& language) -> std::optional<NativeRecord> {
-        const auto record = proxy_.getMovie(id, language);
+        const auto record = proxy_.filmDetails(id, language);
         if (!record) throw std::runtime_error(record.error().text.toStdString());
         if (!*record) return std::nullopt;
-        return nativeRecordOf(**record);
+        return nativeRecordOf((*record)->heading);
     };
     for (const Query& query : queries) {
         const auto found = query.withYear ? proxy_.filmSearchHits(query.text, year) : proxy_.filmSearchHits(query.text);

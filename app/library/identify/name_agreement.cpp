@@ -1,7 +1,6 @@
 #include "app/library/identify/name_agreement.h"
 
 #include "app/library/identify/identify_regex.h"
-#include "app/library/identify/lookup_results.h"
 #include "app/library/identify/title_normalization.h"
 #include "app/library/metadata/metadata_language.h"
 #include "app/library/metadata/record_names.h"
@@ -71,6 +70,8 @@ QString seriesMatchKey(const QString& text) {
     return titleWordsKey(key);
 }
 
+QString withoutSpaces(QString text) { return text.remove(QLatin1Char(' ')); }
+
 QString strippedTitleKey(const QString& text) {
     QString title = text.trimmed();
     title = withoutFirstMatch(title, trailingParenthesis());
@@ -103,8 +104,8 @@ NativeNameScorer nativeNameScore(int resultCount) {
     };
 }
 
-NativeRecord nativeRecordOf(const Json& reply) {
-    return NativeRecord{searchHitNamesOf(reply), trimmedTextOf(fieldOf(reply, "image_url"))};
+NativeRecord nativeRecordOf(const RecordHeading& reply) {
+    return NativeRecord{reply.names, reply.imageUrlField};
 }
 
 std::optional<NativeConfirmation> pickByNativeLanguage(const QString& fileName,

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/core/json_fields.h"
-#include "app/library/metadata/search_hit_record.h"
+#include "app/library/metadata/detail_records.h"
 
 #include <QString>
 
@@ -16,6 +16,9 @@ namespace vlx {
 // ("9/11" -> "911"), then the lower-cased words ("Grey's Anatomy" ->
 // "greys anatomy").
 QString seriesMatchKey(const QString& text);
+
+// The text without its spaces: how look-up keys are compared.
+QString withoutSpaces(QString text);
 
 // `seriesMatchKey` without the dressing of a name: a parenthesised tail, a
 // trailing year (1900-2099), a leading article and a leading number of one to
@@ -44,7 +47,7 @@ struct NativeRecord {
     QString imageUrl;  // "image_url", trimmed; empty without one
 };
 // A detail reply of the service read into what the confirmation keeps of it.
-NativeRecord nativeRecordOf(const Json& reply);
+NativeRecord nativeRecordOf(const RecordHeading& reply);
 
 // A search result confirmed by its name in a language of the file name's script.
 struct NativeConfirmation {

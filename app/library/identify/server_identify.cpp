@@ -293,14 +293,14 @@ Result<int> ServerIdentify::matchServerMovies(const std::vector<ServerMovieRef>&
 }
 
 Result<std::optional<QString>> ServerIdentify::fetchServerSeriesName(qint64 seriesId) {
-    const auto record = c_.proxy.getSeries(seriesId);
+    const auto record = c_.proxy.seriesDetails(seriesId);
     if (!record) return tl::make_unexpected(lookupFailureText(record.error()));
     if (!*record) {
         rememberNotFound(seriesId);
         return std::nullopt;
     }
-    const QString name = trimmedTextOf(fieldOf(**record, "name"));
-    if (const std::optional<QString> poster = recordImageUrl(**record)) {
+    const QString name = (*record)->nameAsWritten.trimmed();
+    if (const std::optional<QString>& poster = (*record)->imageUrl) {
         CachedSeriesTableData series;
         series.tvdbId = seriesId;
         series.name = name.isEmpty() ? QStringLiteral("Series %1").arg(seriesId) : name;

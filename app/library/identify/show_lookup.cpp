@@ -1,6 +1,6 @@
 #include "app/library/identify/show_lookup.h"
 
-#include "app/library/identify/lookup_results.h"
+#include "app/library/identify/name_agreement.h"
 #include "app/library/identify/title_normalization.h"
 #include "app/library/identify/title_similarity.h"
 #include "app/library/metadata/episode_record.h"

@@ -42,9 +42,10 @@ PlexOrderCheck& MatchCheckerParts::plexOrderCheck() {
 
 Result<PulledMatches> MatchCheckerParts::pullServerMatches() {
     return match_audit::pullServerMatches(*database_, *connections_, [this](qint64 id) -> std::optional<QString> {
-        auto series = proxy_.getSeries(id);
+        auto series = proxy_.seriesDetails(id);
         if (!series || !*series) return std::nullopt;
-        return nonEmptyTextOf(fieldOf(**series, "name"));
+        const QString name = (*series)->nameAsWritten.trimmed();
+        return name.isEmpty() ? std::nullopt : std::optional<QString>(name);
     });
 }
 

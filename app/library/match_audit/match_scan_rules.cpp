@@ -122,7 +122,7 @@ std::optional<ServerMatchFinding> compareFilm(const ScanContext& context, const 
             facts.title = localTitle;
             facts.year = row.year;
             facts.extension = row.extension;
-            facts.kind = QStringLiteral("Movie");
+            facts.kind = MediaKind::Movie;
             verdict.suggested = suggestedName(context, facts);
         }
     }
@@ -167,7 +167,7 @@ std::optional<ServerMatchFinding> compareEpisode(const ScanContext& context, con
             facts.episode = item.episode;
             facts.episodeTitle = row.episodeTitle;
             facts.extension = row.extension;
-            facts.kind = QStringLiteral("TV");
+            facts.kind = MediaKind::TV;
             verdict.suggested = suggestedName(context, facts);
         }
     }

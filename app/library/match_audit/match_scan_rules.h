@@ -2,6 +2,7 @@
 
 #include "app/db/tables/library_episodes.h"
 #include "app/db/tables/library_movies.h"
+#include "app/library/identify/parsed_context.h"
 #include "app/library/match_audit/match_issue.h"
 #include "app/servers/server_records.h"
 
@@ -27,7 +28,7 @@ struct SuggestedNameFacts {
     std::optional<QString> episodeTitle;
     std::optional<QString> year;
     QString extension;  // with its dot
-    QString kind;       // "TV" or "Movie"
+    MediaKind kind = MediaKind::TV;
     QString format;
     QString platform;
     QString wordCapitalization;

@@ -51,10 +51,9 @@ Result<std::optional<FileIdentification>> OnlineIdentifier::identify(const Serve
         identification.tmdbId = remembered.tmdbId;
         return std::optional(identification);
     }
-    auto film = proxy_.getMovie(*identification.tvdbId);
+    auto film = proxy_.filmDetails(*identification.tvdbId);
     if (film && *film) {
-        const Json* remoteIds = fieldOf(**film, "remoteIds");
-        identification.tmdbId = remoteIds ? tmdbIdOf(*remoteIds) : std::nullopt;
+        identification.tmdbId = (*film)->tmdbId;
         tmdbIds_.recordTmdbId(*identification.tvdbId, identification.tmdbId);
     }
     return std::optional(identification);

@@ -37,6 +37,44 @@ std::optional<QString> readOrNote(Result<std::optional<QString>> read, std::opti
     return std::nullopt;
 }
 
+// The biggest number of seasons or episodes a reply is believed on.
+constexpr qint64 kLargestCount = 100000;
+
+std::optional<int> statedSeasonCount(const Json& series) {
+    for (const char* key : {"seasonCount", "numberOfSeasons", "number_of_seasons"}) {
+        const std::optional<qint64> count = wholeNumberOf(fieldOf(series, key));
+        if (count && *count > 0 && *count <= kLargestCount) return static_cast<int>(*count);
+    }
+    return std::nullopt;
+}
+
+ListedSeriesEpisode listedEpisodeOf(const Json& episode) {
+    ListedSeriesEpisode listed;
+    listed.number = wholeNumberOf(firstFieldOf(episode, {"number", "episodeNumber", "episode"})).value_or(0);
+    if (const Json* name = firstFieldOf(episode, {"name", "episodeName"})) listed.name = textOf(name);
+    listed.aired = textOf(firstFieldOf(episode, {"firstAired", "air_date"}));
+    return listed;
+}
+
+std::vector<ListedSeason> listedSeasonsOf(const Json& series) {
+    std::vector<ListedSeason> seasons;
+    const Json* list = fieldOf(series, "seasons");
+    if (!list || !list->is_array()) return seasons;
+    for (const Json& entry : *list) {
+        if (!entry.is_object()) continue;
+        ListedSeason season;
+        season.number = wholeNumberOf(firstFieldOf(entry, {"number", "seasonNumber"}));
+        if (const Json* episodes = fieldOf(entry, "episodes"); episodes && episodes->is_array()) {
+            season.episodes.emplace();
+            for (const Json& episode : *episodes) {
+                if (episode.is_object()) season.episodes->push_back(listedEpisodeOf(episode));
+            }
+        }
+        seasons.push_back(std::move(season));
+    }
+    return seasons;
+}
+
 SeriesRecord seriesRecordReading(const Json& series) {
     SeriesRecord record;
     std::optional<QString>& odd = record.oddlyTypedField;
@@ -58,6 +96,12 @@ SeriesRecord seriesRecordReading(const Json& series) {
     record.nameAsWritten = textOf(fieldOf(series, "name"));
     record.studioNames = studioNamesOf(series);
     record.posterUrl = textOf(fieldOf(series, "image"));
+    record.imageUrl = recordImageUrl(series);
+    const Json* localizedName = fieldOf(series, "localized_name");
+    record.localizedNameOrName = trimmedTextOf(localizedName ? localizedName : fieldOf(series, "name"));
+    record.seasonCount = statedSeasonCount(series);
+    record.listedSeasons = listedSeasonsOf(series);
+    record.emptyReply = series.is_object() && series.empty();
     record.genresJson = seriesGenresJson(series);
     if (const Json* remoteIds = fieldOf(series, "remoteIds"); remoteIds && remoteIds->is_array())
         record.remoteIds = SeriesRemoteIds{tmdbIdOf(*remoteIds), imdbIdOf(*remoteIds)};
@@ -89,14 +133,17 @@ RecordHeading recordHeadingOf(const Json& record) {
     }
     heading.releaseYear = recordReleaseDate(record);
     heading.pictureAsWritten = trimmedTextOf(firstFieldOf(record, {"image", "image_url"}));
+    heading.imageUrlField = trimmedTextOf(fieldOf(record, "image_url"));
+    heading.names = searchHitNamesOf(record);
     return heading;
 }
 
-FilmRecord filmRecordOf(const Json& film, FractionalMinutes fractions) {
+FilmRecord filmRecordOf(const Json& film) {
     FilmRecord record;
     record.overview = recordOverviewText(film);
-    record.runtimeMinutes =
-        fractions == FractionalMinutes::truncated ? runtimeMinutesOf(&film) : recordRuntimeMinutes(film);
+    record.runtimeMinutes = recordRuntimeMinutes(film);
+    record.truncatedRuntimeMinutes = runtimeMinutesOf(&film);
+    if (const Json* remoteIds = fieldOf(film, "remoteIds")) record.tmdbId = tmdbIdOf(*remoteIds);
     record.genresJson = recordGenres(film);
     record.firstGenre = firstGenreName(&film);
     record.imageUrl = recordImageUrl(film);

@@ -2,6 +2,7 @@
 
 #include "app/core/result.h"
 #include "app/core/json_fields.h"
+#include "app/library/metadata/search_hit_record.h"
 
 #include <QStringList>
 
@@ -37,27 +38,29 @@ struct RecordHeading {
     std::vector<QString> nameTranslations;
     QString releaseYear;               // see recordReleaseDate; empty when none
     QString pictureAsWritten;          // "image", else "image_url", trimmed, whatever the address
+    QString imageUrlField;             // "image_url" alone, trimmed
+    // The names read as a search hit's are, for the rules that match a
+    // fetched name against a file's.
+    SearchHitNames names;
 };
 
 RecordHeading recordHeadingOf(const Json& record);
 
-// How a running time given as a fractional number of minutes is read.
-enum class FractionalMinutes {
-    refused,    // nothing, 42.0 too
-    truncated,  // its whole minutes, when at least one
-};
-
 // A film's details. Never fails: what is absent, null or unusable is nothing.
 struct FilmRecord {
     QString overview;                      // trimmed; empty when none
-    std::optional<qint64> runtimeMinutes;  // positive minutes (see recordRuntimeMinutes)
+    std::optional<qint64> runtimeMinutes;  // positive minutes; a fractional number gives nothing, 42.0 too
+    // The same, with a fractional number of minutes cut to its whole minutes
+    // when at least one (see runtimeMinutesOf).
+    std::optional<qint64> truncatedRuntimeMinutes;
+    std::optional<qint64> tmdbId;          // from its "remoteIds"
     std::optional<QString> genresJson;     // the genre names as a JSON array text
     std::optional<QString> firstGenre;     // the first genre with a name
     std::optional<QString> imageUrl;       // an http or https address only
     RecordHeading heading;
 };
 
-FilmRecord filmRecordOf(const Json& film, FractionalMinutes fractions = FractionalMinutes::refused);
+FilmRecord filmRecordOf(const Json& film);
 
 // The ids a series reply gives for it on other services.
 struct SeriesRemoteIds {
@@ -65,7 +68,21 @@ struct SeriesRemoteIds {
     std::optional<QString> imdbId;
 };
 
-// A series' details as the series cache stores them.
+// An episode listed inside a series reply's season.
+struct ListedSeriesEpisode {
+    qint64 number = 0;            // "number", else "episodeNumber", else "episode"; 0 when none
+    std::optional<QString> name;  // "name", else "episodeName", as text
+    QString aired;                // "firstAired", else "air_date", as text
+};
+
+// A season object of a series reply's "seasons" list.
+struct ListedSeason {
+    std::optional<qint64> number;  // "number", else "seasonNumber", as a whole number
+    // Its episode objects, in order; nothing when "episodes" is not a list.
+    std::optional<std::vector<ListedSeriesEpisode>> episodes;
+};
+
+// A series' details as the library reads them.
 struct SeriesRecord {
     std::vector<int> airedSeasons;  // 1 and up, ascending, no repeats
     std::optional<QString> slug;
@@ -80,6 +97,15 @@ struct SeriesRecord {
     // text or an object's "name"; other entries are passed over.
     QStringList studioNames;
     QString posterUrl;   // the reply's "image", as written
+    std::optional<QString> imageUrl;  // an http or https address only
+    // "localized_name" when present, else "name", trimmed.
+    QString localizedNameOrName;
+    // The first of "seasonCount", "numberOfSeasons", "number_of_seasons" that
+    // is a whole number from 1 to 100000.
+    std::optional<int> seasonCount;
+    // The object entries of "seasons"; none when it is not a list.
+    std::vector<ListedSeason> listedSeasons;
+    bool emptyReply = false;  // the reply was an empty object
     std::optional<QString> genresJson;
     // Nothing when the reply has no list of remote ids, so that a reply
     // without one does not count as checked.

@@ -21,23 +21,12 @@ using Found = Result<T, NetworkFailure>;
 constexpr int kFirstSearchYear = 1870;
 constexpr int kLastSearchYear = 2100;
 
-// A candidate in the shape the screens read; none without an id.
+// A hit as the screens list it; none without an id.
 std::optional<MatchCandidate> candidateOf(const SearchHitRecord& hit, bool film, const NamingSettings& naming) {
     const auto id = hit.anyId.wholeNumber();
     if (!id) return std::nullopt;
-    MatchCandidate candidate = Json::object();
-    candidate["id"] = *id;
-    if (film) {
-        candidate["title"] = toStdString(localizedRecordName(hit.names, naming));
-        candidate["release_date"] = toStdString(hit.released);
-    } else {
-        candidate["name"] = toStdString(localizedRecordName(hit.names, naming));
-        candidate["first_air_date"] = toStdString(hit.aired.text);
-    }
-    candidate["image_url"] = toStdString(hit.pictureUrl);
-    candidate["_tvdbOnly"] = true;
-    if (!hit.overview.isEmpty()) candidate["overview"] = toStdString(hit.overview);
-    return candidate;
+    return MatchCandidate{*id,          film, localizedRecordName(hit.names, naming), film ? hit.released : hit.aired.text,
+                          hit.pictureUrl, hit.overview};
 }
 
 std::vector<MatchCandidate> candidatesOf(const std::vector<SearchHitRecord>& records, bool film,
@@ -58,6 +47,12 @@ std::vector<SearchHitRecord> searchVariants(const QString& query, Search search)
         if (!records.empty()) return records;
     }
     return {};
+}
+
+template <typename Record>
+std::optional<RecordHeading> headingOf(const std::optional<Record>& record) {
+    if (!record) return std::nullopt;
+    return record->heading;
 }
 
 // The look-ups below leave by throwing the network failure, which
@@ -128,7 +123,7 @@ void ManualSearch::setMessage(Ticket ticket, std::optional<QString> text) {
     Q_EMIT messageChanged();
 }
 
-std::vector<MatchCandidate> ManualSearch::searchManual(const QString& query, const QString& kind,
+std::vector<MatchCandidate> ManualSearch::searchManual(const QString& query, ManualSearchKind kind,
                                                        std::optional<int> year) {
     return answerManualSearch(query, kind, year).candidates;
 }
@@ -140,7 +135,7 @@ ManualSearchAnswer ManualSearch::answerOf(const Run& run, std::vector<MatchCandi
     return answer;
 }
 
-ManualSearchAnswer ManualSearch::answerManualSearch(const QString& query, const QString& kind,
+ManualSearchAnswer ManualSearch::answerManualSearch(const QString& query, ManualSearchKind kind,
                                                    std::optional<int> year) {
     Run run{++latest_, std::nullopt};
     const Ticket ticket = run.ticket;
@@ -158,7 +153,7 @@ ManualSearchAnswer ManualSearch::answerManualSearch(const QString& query, const 
                    QStringLiteral("No metadata source is enabled. Turn on TheTVDB lookups in Settings → General → Connectivity to search."));
         return {};
     }
-    const bool tv = kind == QLatin1String(kManualSearchTv);
+    const bool tv = kind == ManualSearchKind::series;
     try {
         if (const auto parsed = parseMatchIdText(q)) {
             if (auto found = lookupByMatchId(run, *parsed, tv ? QStringLiteral("series") : QStringLiteral("movie")))
@@ -226,9 +221,7 @@ std::vector<MatchCandidate> ManualSearch::searchFilmCandidates(Run& run, const Q
     auto candidates = candidatesOf(records, true, client_.naming());
     if (year) {
         const QString digits = QString::number(*year);
-        std::erase_if(candidates, [&](const MatchCandidate& candidate) {
-            return !textOf(fieldOf(candidate, "release_date")).contains(digits);
-        });
+        std::erase_if(candidates, [&](const MatchCandidate& candidate) { return !candidate.date.contains(digits); });
     }
     return candidates;
 }
@@ -261,27 +254,22 @@ std::optional<std::vector<MatchCandidate>> ManualSearch::lookupByMatchId(Run& ru
         }
         auto candidates = film ? searchFilmCandidates(run, text, std::nullopt) : searchTvCandidates(run, text);
         std::erase_if(candidates,
-                      [&](const MatchCandidate& candidate) { return !ids.contains(textOf(fieldOf(candidate, "id"))); });
+                      [&](const MatchCandidate& candidate) { return !ids.contains(QString::number(candidate.id)); });
         return candidates;
     }
     const qint64 id = parsed.id.value_or(0);
-    const auto record = orThrow(film ? client_.getMovie(id) : client_.getSeries(id));
-    if (record) {
-        // Any reply with the id is offered, a series one with oddly typed fields too.
-        const RecordHeading heading = film ? filmRecordOf(*record).heading : seriesRecordOf(*record).heading;
+    // Any reply with the id is offered, a series one with oddly typed fields too.
+    const std::optional<RecordHeading> found = film ? headingOf(orThrow(client_.filmDetails(id)))
+                                                    : headingOf(orThrow(client_.seriesDetails(id)));
+    if (found) {
+        const RecordHeading& heading = *found;
         QString name;
         if (film) {
             if (const auto title = orThrow(client_.movieTitleById(id))) name = title->title;
         }
-        if (name.isEmpty()) name = localizedRecordName(searchHitNamesOf(*record), client_.naming()).trimmed();
+        if (name.isEmpty()) name = localizedRecordName(heading.names, client_.naming()).trimmed();
         if (name.isEmpty()) name = heading.writtenName;
-        MatchCandidate candidate = Json::object();
-        candidate["id"] = id;
-        candidate[film ? "title" : "name"] = toStdString(name);
-        candidate[film ? "release_date" : "first_air_date"] = toStdString(heading.releaseYear);
-        candidate["image_url"] = toStdString(heading.pictureAsWritten);
-        candidate["_tvdbOnly"] = true;
-        return std::vector<MatchCandidate>{candidate};
+        return std::vector<MatchCandidate>{{id, film, name, heading.releaseYear, heading.pictureAsWritten, QString()}};
     }
     if (!parsed.kind) return std::nullopt;
     if (!showSearchPauseMessage(run))

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "app/library/metadata/backend_error.h"
+#include "app/library/metadata/manual_search_kind.h"
+#include "app/library/metadata/match_candidate.h"
 #include "app/library/metadata/match_id_text.h"
 #include "app/library/metadata/search_hit_record.h"
 #include "app/core/json_fields.h"
@@ -17,15 +19,6 @@ namespace vlx {
 
 class SettingsStore;
 class VlxProxy;
-
-// One candidate of a search by hand, as the screens list it: "id" (TheTVDB
-// id), "name" (series) or "title" (film), "first_air_date" or
-// "release_date", "image_url", "_tvdbOnly" and sometimes "overview".
-using MatchCandidate = Json;
-
-// The search kinds: "TV" searches series, anything else films.
-inline constexpr auto kManualSearchTv = "TV";
-inline constexpr auto kManualSearchMovie = "Movie";
 
 // The sentence shown when a search failed in a way the client did not expect.
 QString searchFailureText(const NetworkFailure& failure);
@@ -58,9 +51,9 @@ public:
 
     // Never fails: a refusal or failure gives an empty list and, where the
     // user should know why, the message.
-    std::vector<MatchCandidate> searchManual(const QString& query, const QString& kind, std::optional<int> year);
+    std::vector<MatchCandidate> searchManual(const QString& query, ManualSearchKind kind, std::optional<int> year);
     // The same search, with the service's error for the screen to show.
-    ManualSearchAnswer answerManualSearch(const QString& query, const QString& kind, std::optional<int> year);
+    ManualSearchAnswer answerManualSearch(const QString& query, ManualSearchKind kind, std::optional<int> year);
 
     std::optional<QString> message() const;
 

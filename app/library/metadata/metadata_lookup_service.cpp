@@ -4,31 +4,28 @@ namespace vlx {
 namespace {
 
 // The season of that number inside a series record's "seasons" list.
-const Json* seasonIn(const Json& series, int season) {
-    const Json* seasons = fieldOf(series, "seasons");
-    if (!seasons || !seasons->is_array()) return nullptr;
-    for (const Json& entry : *seasons) {
-        if (entry.is_object() && wholeNumberOf(firstFieldOf(entry, {"number", "seasonNumber"})) == season)
-            return &entry;
+const ListedSeason* seasonIn(const SeriesRecord& series, int season) {
+    for (const ListedSeason& entry : series.listedSeasons) {
+        if (entry.number == season) return &entry;
     }
     return nullptr;
 }
 
-Json episodeFromSeriesRecord(const Json& record, int season) {
-    const qint64 number = wholeNumberOf(firstFieldOf(record, {"number", "episodeNumber", "episode"})).value_or(0);
-    const Json* name = firstFieldOf(record, {"name", "episodeName"});
-    const Json* aired = firstFieldOf(record, {"firstAired", "air_date"});
+// The episode object, in the shape a season look-up gives, that the season
+// cache keeps.
+Json episodeFromSeriesRecord(const ListedSeriesEpisode& record, int season) {
     Json episode;
     episode["season_number"] = season;
-    episode["episode_number"] = number;
-    episode["name"] = toStdString(name ? textOf(name) : QStringLiteral("Episode %1").arg(number));
-    episode["air_date"] = toStdString(textOf(aired));
+    episode["episode_number"] = record.number;
+    episode["name"] = toStdString(record.name.value_or(QStringLiteral("Episode %1").arg(record.number)));
+    episode["air_date"] = toStdString(record.aired);
     return episode;
 }
 
 }  // namespace
 
-MetadataLookupService::MetadataLookupService(VlxProxy& proxy, RecordTtlCache& cache) : proxy_(proxy), cache_(cache) {}
+MetadataLookupService::MetadataLookupService(VlxProxy& proxy, RecordTtlCache& episodes, SeriesTtlCache& series)
+    : proxy_(proxy), cache_(episodes), series_(series) {}
 
 Lookup<std::vector<Json>> MetadataLookupService::seasonEpisodeObjects(qint64 seriesId, int season) {
     const QString key = QStringLiteral("tvdb:%1:s%2").arg(seriesId).arg(season);
@@ -44,22 +41,19 @@ Lookup<std::vector<Json>> MetadataLookupService::seasonEpisodeObjects(qint64 ser
 
     const auto series = seriesExtendedCached(seriesId);
     if (!series) return tl::unexpected(series.error());
-    const Json* entry = *series ? seasonIn(**series, season) : nullptr;
-    const Json* list = entry ? fieldOf(*entry, "episodes") : nullptr;
-    if (!list || !list->is_array()) return std::vector<Json>();
+    const ListedSeason* entry = *series ? seasonIn(**series, season) : nullptr;
+    if (!entry || !entry->episodes) return std::vector<Json>();
     std::vector<Json> fromRecord;
-    for (const Json& record : *list) {
-        if (record.is_object()) fromRecord.push_back(episodeFromSeriesRecord(record, season));
-    }
+    for (const ListedSeriesEpisode& record : *entry->episodes) fromRecord.push_back(episodeFromSeriesRecord(record, season));
     cache_.put(key, Json(fromRecord));
     return fromRecord;
 }
 
-Lookup<std::optional<Json>> MetadataLookupService::seriesUnder(const QString& key, qint64 seriesId) {
-    if (auto cached = cache_.get(key)) return std::optional<Json>(std::move(*cached));
-    const auto series = proxy_.getSeries(seriesId);
+Lookup<std::optional<SeriesRecord>> MetadataLookupService::seriesUnder(const QString& key, qint64 seriesId) {
+    if (auto cached = series_.get(key)) return std::optional<SeriesRecord>(std::move(*cached));
+    const auto series = proxy_.seriesDetails(seriesId);
     if (!series) return tl::unexpected(series.error());
-    if (*series) cache_.put(key, **series);
+    if (*series) series_.put(key, **series);
     return *series;
 }
 
@@ -69,11 +63,11 @@ Lookup<std::vector<SeasonEpisodeRecord>> MetadataLookupService::cachedSeasonEpis
     return seasonEpisodeRecordsOf(*episodes);
 }
 
-Lookup<std::optional<Json>> MetadataLookupService::seriesExtendedCached(qint64 seriesId) {
+Lookup<std::optional<SeriesRecord>> MetadataLookupService::seriesExtendedCached(qint64 seriesId) {
     return seriesUnder(QStringLiteral("tvdb:%1:ext").arg(seriesId), seriesId);
 }
 
-Lookup<std::optional<Json>> MetadataLookupService::seriesRecordCached(qint64 seriesId) {
+Lookup<std::optional<SeriesRecord>> MetadataLookupService::seriesRecordCached(qint64 seriesId) {
     return seriesUnder(QStringLiteral("tvdb:%1").arg(seriesId), seriesId);
 }
 

@@ -62,10 +62,6 @@ QString recordNameOrTitle(const Json& record) {
     return trimmedTextOf(fieldOf(record, "title"));
 }
 
-QString recordOverview(const Json& hit) {
-    return trimmedTextOf(fieldOf(hit, "overview"));
-}
-
 QString recordOverviewText(const Json& film) {
     return trimmedTextOf(fieldOf(film, "overview"));
 }
@@ -107,8 +103,8 @@ QString recordReleaseDate(const Json& record) {
     return {};
 }
 
-std::optional<QString> searchRecordImageUrl(const Json& hit) {
-    const QString url = trimmedTextOf(fieldOf(hit, "image_url"));
+std::optional<QString> webAddressOf(const QString& text) {
+    const QString url = text.trimmed();
     if (!isWebAddress(url)) return std::nullopt;
     return url;
 }
@@ -119,13 +115,6 @@ std::optional<QString> recordImageUrl(const Json& record) {
         if (!url.isEmpty() && isWebAddress(url)) return url;
     }
     return std::nullopt;
-}
-
-std::optional<qint64> recordIdentifier(const Json& hit) {
-    const Json* value = fieldOf(hit, "id");
-    if (!value) value = fieldOf(hit, "tvdb_id");
-    const auto id = wholeNumberOf(value);
-    return id && *id != 0 ? id : std::nullopt;
 }
 
 std::optional<qint64> recordRuntimeMinutes(const Json& record) {

@@ -17,7 +17,6 @@ namespace vlx {
 QString recordDisplayName(const Json& value);
 // The trimmed "name", else the trimmed "title" when the name is empty.
 QString recordNameOrTitle(const Json& record);
-QString recordOverview(const Json& hit);
 QString recordOverviewText(const Json& film);
 
 // A four-digit year from the date keys, "year" or the first of "releases"; empty when none.
@@ -27,11 +26,9 @@ QString yearOf(const Json* value);
 QString yearOf(const QString& text);
 
 // Picture addresses: only http and https addresses are given out.
-std::optional<QString> searchRecordImageUrl(const Json& hit);
+std::optional<QString> webAddressOf(const QString& text);  // trimmed
 std::optional<QString> recordImageUrl(const Json& record);
 
-// "id", else "tvdb_id", as a non-zero whole number.
-std::optional<qint64> recordIdentifier(const Json& hit);
 // The first of "runtime", "runtime_minutes", "runtimeMinutes" that is a
 // positive whole number (a text is read as decimal digits; 42.0 gives nothing).
 std::optional<qint64> recordRuntimeMinutes(const Json& record);

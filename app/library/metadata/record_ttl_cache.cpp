@@ -4,10 +4,22 @@ namespace vlx {
 
 using namespace std::chrono_literals;
 
-RecordTtlCache::RecordTtlCache(const Clock& clock, qsizetype capacity) : clock_(clock), capacity_(capacity) {}
+namespace {
 
-void RecordTtlCache::put(const QString& key, Json value) {
-    const bool empty = value.is_null() || ((value.is_array() || value.is_object()) && value.empty());
+bool isEmptyRecord(const Json& value) {
+    return value.is_null() || ((value.is_array() || value.is_object()) && value.empty());
+}
+
+bool isEmptyRecord(const SeriesRecord& series) { return series.emptyReply; }
+
+}  // namespace
+
+template <typename Record>
+TtlCache<Record>::TtlCache(const Clock& clock, qsizetype capacity) : clock_(clock), capacity_(capacity) {}
+
+template <typename Record>
+void TtlCache<Record>::put(const QString& key, Record value) {
+    const bool empty = isEmptyRecord(value);
     std::lock_guard lock(mutex_);
     if (const auto it = index_.find(key); it != index_.end()) {
         order_.erase(it.value());
@@ -23,14 +35,15 @@ void RecordTtlCache::put(const QString& key, Json value) {
     }
 }
 
-std::optional<Json> RecordTtlCache::get(const QString& key) {
+template <typename Record>
+std::optional<Record> TtlCache<Record>::get(const QString& key) {
     std::lock_guard lock(mutex_);
     const auto it = index_.find(key);
     if (it == index_.end()) {
         ++misses_;
         return std::nullopt;
     }
-    const Order::iterator entry = it.value();
+    const typename Order::iterator entry = it.value();
     if (clock_.steadyNow() >= entry->expiresAt) {
         order_.erase(entry);
         index_.erase(it);
@@ -43,7 +56,8 @@ std::optional<Json> RecordTtlCache::get(const QString& key) {
     return entry->value;
 }
 
-std::optional<Json> RecordTtlCache::remove(const QString& key) {
+template <typename Record>
+std::optional<Record> TtlCache<Record>::remove(const QString& key) {
     std::lock_guard lock(mutex_);
     const auto it = index_.find(key);
     if (it == index_.end()) return std::nullopt;
@@ -54,7 +68,8 @@ std::optional<Json> RecordTtlCache::remove(const QString& key) {
     return std::move(entry.value);
 }
 
-QStringList RecordTtlCache::keys() const {
+template <typename Record>
+QStringList TtlCache<Record>::keys() const {
     std::lock_guard lock(mutex_);
     const auto now = clock_.steadyNow();
     QStringList live;
@@ -64,26 +79,33 @@ QStringList RecordTtlCache::keys() const {
     return live;
 }
 
-void RecordTtlCache::clear() {
+template <typename Record>
+void TtlCache<Record>::clear() {
     std::lock_guard lock(mutex_);
     order_.clear();
     index_.clear();
     hits_ = misses_ = evictions_ = 0;
 }
 
-int RecordTtlCache::hits() const {
+template <typename Record>
+int TtlCache<Record>::hits() const {
     std::lock_guard lock(mutex_);
     return hits_;
 }
 
-int RecordTtlCache::misses() const {
+template <typename Record>
+int TtlCache<Record>::misses() const {
     std::lock_guard lock(mutex_);
     return misses_;
 }
 
-int RecordTtlCache::evictions() const {
+template <typename Record>
+int TtlCache<Record>::evictions() const {
     std::lock_guard lock(mutex_);
     return evictions_;
 }
+
+template class TtlCache<Json>;
+template class TtlCache<SeriesRecord>;
 
 }  // namespace vlx

@@ -75,15 +75,16 @@ NamingSettings VlxProxy::naming() const {
     return naming_;
 }
 
-Lookup<std::optional<Json>> VlxProxy::getRecord(const char* action, const char* replyField, const char* logName,
-                                                std::map<QString, TimedRecord>& cache, qint64 id,
-                                                const std::optional<QString>& language) {
+template <typename Record>
+Lookup<std::optional<Record>> VlxProxy::getRecord(const char* action, const char* replyField, const char* logName,
+                                                  Record (*decode)(const Json&), RecordCache<Record>& cache,
+                                                  qint64 id, const std::optional<QString>& language) {
     const std::optional<QString> lang = metadataLanguageParam(language);
     const QString key = QStringLiteral("%1:%2").arg(id).arg(lang.value_or(QStringLiteral("eng")));
     {
         std::lock_guard lock(mutex_);
         if (const auto it = cache.find(key); it != cache.end() && clock_.steadyNow() < it->second.expiresAt)
-            return std::optional<Json>(it->second.value);
+            return std::optional<Record>(it->second.value);
     }
     const auto reply = transport_.callAction(QString::fromLatin1(action), withLanguage(Json{{"tvdb_id", id}}, lang));
     if (!reply) {
@@ -94,37 +95,24 @@ Lookup<std::optional<Json>> VlxProxy::getRecord(const char* action, const char* 
                                         .arg(QLatin1String(logName))
                                         .arg(id)
                                         .arg(error.code, error.message);
-        return std::optional<Json>();
+        return std::optional<Record>();
     }
-    const Json* record = fieldOf(*reply, replyField);
-    if (!record || !record->is_object()) return std::optional<Json>();
+    const Json* detail = fieldOf(*reply, replyField);
+    if (!detail || !detail->is_object()) return std::optional<Record>();
+    Record record = decode(*detail);
     std::lock_guard lock(mutex_);
     const auto now = clock_.steadyNow();
     keepWithinBound(cache, now);
-    cache[key] = TimedRecord{*record, now + 6h};
-    return std::optional<Json>(*record);
-}
-
-Lookup<std::optional<Json>> VlxProxy::getSeries(qint64 seriesId, const std::optional<QString>& language) {
-    return getRecord("get_series", "series", "getSeries", seriesCache_, seriesId, language);
-}
-
-Lookup<std::optional<Json>> VlxProxy::getMovie(qint64 filmId, const std::optional<QString>& language) {
-    return getRecord("get_movie", "movie", "getMovie", movieCache_, filmId, language);
+    cache[key] = TimedRecord<Record>{record, now + 6h};
+    return std::optional<Record>(std::move(record));
 }
 
 Lookup<std::optional<SeriesRecord>> VlxProxy::seriesDetails(qint64 seriesId, const std::optional<QString>& language) {
-    const auto record = getSeries(seriesId, language);
-    if (!record) return tl::unexpected(record.error());
-    if (!*record) return std::optional<SeriesRecord>();
-    return std::optional<SeriesRecord>(seriesRecordOf(**record));
+    return getRecord("get_series", "series", "getSeries", &seriesRecordOf, seriesCache_, seriesId, language);
 }
 
-Lookup<std::optional<FilmRecord>> VlxProxy::filmDetails(qint64 filmId, FractionalMinutes fractions) {
-    const auto record = getMovie(filmId);
-    if (!record) return tl::unexpected(record.error());
-    if (!*record) return std::optional<FilmRecord>();
-    return std::optional<FilmRecord>(filmRecordOf(**record, fractions));
+Lookup<std::optional<FilmRecord>> VlxProxy::filmDetails(qint64 filmId, const std::optional<QString>& language) {
+    return getRecord("get_movie", "movie", "getMovie", &filmRecordOf, movieCache_, filmId, language);
 }
 
 Lookup<std::vector<SearchHitRecord>> VlxProxy::search(const char* action, const QString& prefix,
@@ -195,25 +183,21 @@ Lookup<std::optional<LocalizedSeriesText>> VlxProxy::localizedSeriesText(qint64 
                                                                          const std::optional<QString>& language) {
     const auto lang = metadataLanguageParam(language);
     if (!lang) return std::optional<LocalizedSeriesText>();
-    const auto record = getSeries(seriesId, lang);
+    const auto record = seriesDetails(seriesId, lang);
     if (!record) return tl::unexpected(record.error());
     if (!*record) return std::optional<LocalizedSeriesText>();
-    const Json& series = **record;
-    const Json* name = fieldOf(series, "localized_name");
-    const Json* overview = fieldOf(series, "localized_overview");
-    const LocalizedSeriesText text{trimmedTextOf(name ? name : fieldOf(series, "name")),
-                                   trimmedTextOf(overview ? overview : fieldOf(series, "overview")), *lang};
+    const SeriesRecord& series = **record;
+    const LocalizedSeriesText text{series.localizedNameOrName, series.overview.trimmed(), *lang};
     if (text.name.isEmpty() && text.overview.isEmpty()) return std::optional<LocalizedSeriesText>();
     return std::optional<LocalizedSeriesText>(text);
 }
 
 Lookup<std::optional<PreferredTitle>> VlxProxy::movieTitleById(qint64 filmId) {
     const NamingSettings settings = naming();
-    const auto record = getMovie(filmId, settings.language);
+    const auto record = filmDetails(filmId, settings.language);
     if (!record) return tl::unexpected(record.error());
     if (!*record) return std::optional<PreferredTitle>();
-    const RecordHeading heading = recordHeadingOf(**record);
-    return preferredTitle(&heading, settings.language, settings.originalLanguageTitles);
+    return preferredTitle(&(*record)->heading, settings.language, settings.originalLanguageTitles);
 }
 
 QStringList VlxProxy::lastTriedLanguages() const {

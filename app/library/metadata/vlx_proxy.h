@@ -48,16 +48,11 @@ public:
     void setTitleOriginalLanguage(bool on);
     NamingSettings naming() const;
 
-    Lookup<std::optional<Json>> getSeries(qint64 seriesId, const std::optional<QString>& language = std::nullopt);
-    Lookup<std::optional<Json>> getMovie(qint64 filmId, const std::optional<QString>& language = std::nullopt);
-    // The series' details, read once into a typed record from the same cached
-    // reply as getSeries (`seriesRecordOf`).
+    // A series' or film's details, read once into a typed record as the reply
+    // arrives; the records are kept 6 hours per language.
     Lookup<std::optional<SeriesRecord>> seriesDetails(qint64 seriesId,
                                                       const std::optional<QString>& language = std::nullopt);
-    // The film's English details, read once into a typed record from the
-    // same cached reply; fractional running times are read as `fractions` says.
-    Lookup<std::optional<FilmRecord>> filmDetails(qint64 filmId,
-                                                  FractionalMinutes fractions = FractionalMinutes::refused);
+    Lookup<std::optional<FilmRecord>> filmDetails(qint64 filmId, const std::optional<QString>& language = std::nullopt);
     // The series and film searches, each hit read once into its typed record;
     // a film year outside 1870-2100 is not sent.
     Lookup<std::vector<SearchHitRecord>> seriesSearchHits(const QString& query);
@@ -90,10 +85,13 @@ private:
     // The review screens' look-ups keep the season's episode objects in their
     // own record cache.
     friend class MetadataLookupService;
+    template <typename Record>
     struct TimedRecord {
-        Json value;
+        Record value;
         std::chrono::steady_clock::time_point expiresAt;
     };
+    template <typename Record>
+    using RecordCache = std::map<QString, TimedRecord<Record>>;
     struct TimedSearch {
         std::vector<SearchHitRecord> results;
         QStringList triedLanguages;
@@ -107,9 +105,10 @@ private:
     // Keyed "<series id>:<season>".
     Lookup<std::map<QString, std::vector<Json>>> seasonObjectsBatch(const std::vector<std::pair<qint64, int>>& pairs);
 
-    Lookup<std::optional<Json>> getRecord(const char* action, const char* replyField, const char* logName,
-                                          std::map<QString, TimedRecord>& cache, qint64 id,
-                                          const std::optional<QString>& language);
+    template <typename Record>
+    Lookup<std::optional<Record>> getRecord(const char* action, const char* replyField, const char* logName,
+                                            Record (*decode)(const Json&), RecordCache<Record>& cache, qint64 id,
+                                            const std::optional<QString>& language);
     Lookup<std::vector<SearchHitRecord>> search(const char* action, const QString& prefix, const char* logName,
                                                 const QString& query, std::optional<int> keptYear);
     Lookup<QString> seasonLanguage(qint64 seriesId, const std::optional<QString>& language);
@@ -124,8 +123,8 @@ private:
 
     mutable std::mutex mutex_;
     NamingSettings naming_;
-    std::map<QString, TimedRecord> seriesCache_;
-    std::map<QString, TimedRecord> movieCache_;
+    RecordCache<SeriesRecord> seriesCache_;
+    RecordCache<FilmRecord> movieCache_;
     std::map<QString, TimedSearch> searchCache_;
     QStringList lastTriedLanguages_;
     std::optional<QString> lastSearchErrorCode_;

@@ -83,10 +83,10 @@ Lookup<QString> VlxProxy::seasonLanguage(qint64 seriesId, const std::optional<QS
     QString lang = metadataLanguageParam(language).value_or(
         metadataLanguageParam(settings.language).value_or(QStringLiteral("eng")));
     if (!settings.originalLanguageTitles) return lang;
-    const auto series = getSeries(seriesId);
+    const auto series = seriesDetails(seriesId);
     if (!series) return tl::unexpected(series.error());
     if (*series) {
-        if (const auto original = metadataLanguageParam(textOf(fieldOf(**series, "originalLanguage"))))
+        if (const auto original = metadataLanguageParam((*series)->heading.originalLanguage))
             lang = *original;
     }
     return lang;

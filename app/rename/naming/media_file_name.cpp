@@ -154,7 +154,7 @@ QString capitalizeName(const QString& text, const QString& format, const QString
 }
 
 QString buildMediaFileName(const MediaFileNameInput& input) {
-    const bool film = input.kind == u"Movie";
+    const bool film = input.kind == MediaKind::Movie;
     QString title = input.title;
     if (!film && !title.trimmed().isEmpty()) title = withoutEpisodeMarker(title);
     title = sanitizeFileName(capitalizeName(title, input.format, input.language, input.wordCapitalization));
@@ -178,7 +178,7 @@ QString buildNameFromSettings(const SettingsNameInput& input, const NamingSettin
     in.language = settings.language;
     in.wordCapitalization = settings.wordCapitalization;
     const bool film = !input.season && !input.episode;
-    in.kind = film ? QStringLiteral("Movie") : QStringLiteral("TV");
+    in.kind = film ? MediaKind::Movie : MediaKind::TV;
     if (film && !settings.moviesIncludeYear) in.year.reset();
     const bool multiEpisode = input.episode && input.episodeEnd && *input.episode < *input.episodeEnd;
     if (multiEpisode && settings.multiEpisodeTitleMode == u"none") in.episodeTitle.reset();

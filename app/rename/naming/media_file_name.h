@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/library/identify/parsed_context.h"
 #include "app/rename/settings/naming_settings.h"
 
 #include <QString>
@@ -10,8 +11,8 @@ namespace vlx {
 
 // The facts of a matched episode or film and the naming form they are written in. Naming
 // values are compared exactly: format "Plex", "Scene" or "Windows"; platform "Plex",
-// "Jellyfin", "Emby" or "Kodi"; kind "TV" or "Movie"; word capitalisation "as_matched",
-// "title_case", "upper" or "lower".
+// "Jellyfin", "Emby" or "Kodi"; word capitalisation "as_matched", "title_case", "upper"
+// or "lower". Any kind but Movie is named as an episode.
 struct MediaFileNameInput {
     QString title;  // the show or film name; may be empty
     std::optional<int> season;
@@ -23,7 +24,7 @@ struct MediaFileNameInput {
     std::optional<int> part;
     QString format;
     QString platform;
-    QString kind;
+    MediaKind kind = MediaKind::TV;
     QString language = QStringLiteral("en");
     QString wordCapitalization = QStringLiteral("as_matched");
     std::optional<QString> edition;

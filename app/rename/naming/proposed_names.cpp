@@ -41,7 +41,7 @@ bool proposeFilm(MediaItem& item, const std::optional<QString>& chosen, const st
     in.extension = item.extension;
     in.format = options.format;
     in.platform = options.platform;
-    in.kind = QStringLiteral("Movie");
+    in.kind = MediaKind::Movie;
     in.language = parts->language;
     in.wordCapitalization = options.wordCapitalization;
     in.edition = parts->edition;
@@ -109,7 +109,7 @@ void nameEpisodeFile(MediaItem& item, const QString& show, const ProposeOptions&
     in.part = item.part;
     in.format = options.format;
     in.platform = options.platform;
-    in.kind = QStringLiteral("TV");
+    in.kind = MediaKind::TV;
     in.wordCapitalization = options.wordCapitalization;
     item.newName = buildMediaFileName(in);
     item.destinationPath = layoutFolderName(show, options.format, options.layoutText, item.season);

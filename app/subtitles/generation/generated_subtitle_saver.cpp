@@ -78,8 +78,8 @@ tl::expected<QString, SubtitleSaveFailure> saveGeneratedSubtitle(LibraryDatabase
                            .arg(saved.error().trimmed()));
     }
     const bool approved = registration.reviewStatus &&
-                          registration.reviewStatus(label, request.videoPath) == ReviewStatus::approved;
-    GeneratedReviewItem item{reviewStatusText(approved ? ReviewStatus::approved : ReviewStatus::pending),
+                          registration.reviewStatus(label, request.videoPath) == ReviewStatus::Approved;
+    GeneratedReviewItem item{approved ? ReviewStatus::Approved : ReviewStatus::Pending,
                              label,
                              confidenceJson(store, jobId),
                              QFileInfo(*saved).fileName(),

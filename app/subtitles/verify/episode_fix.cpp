@@ -94,7 +94,7 @@ std::optional<EpisodeFix> planEpisodeFix(const LibraryEpisode& row, const Episod
     input.extension = suffix.isEmpty() ? QString() : QLatin1Char('.') + suffix;
     input.format = naming.format;
     input.platform = naming.platform;
-    input.kind = QStringLiteral("TV");
+    input.kind = MediaKind::TV;
     fix.newName = buildMediaFileName(input);
     return fix;
 }

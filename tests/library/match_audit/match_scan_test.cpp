@@ -270,7 +270,7 @@ LibraryMovie scanFilm(const char* title, std::optional<qint64> tmdb) {
 ScanContext namingContext() {
     return ScanContext{QStringLiteral("Plex"), QStringLiteral("Plex"), QStringLiteral("as_matched"),
                        [](const SuggestedNameFacts& facts) -> QString {
-                           if (facts.kind == u"Movie") return facts.title + u" (" + *facts.year + u')' + facts.extension;
+                           if (facts.kind == MediaKind::Movie) return facts.title + u" (" + *facts.year + u')' + facts.extension;
                            return facts.title + QStringLiteral(" - S%1E%2").arg(*facts.season, 2, 10, QLatin1Char('0'))
                                                     .arg(*facts.episode, 2, 10, QLatin1Char('0')) +
                                   facts.extension;

@@ -55,7 +55,7 @@ int generate(LibraryDatabase& database, const QString& video, const QString& srt
     const auto written = SubtitleReviewService(database).writeGeneratedSidecar(video, language, text);
     if (!written) return failWith(written.error());
     GeneratedReviewItem item;
-    item.status = reviewStatusText(ReviewStatus::pending);
+    item.status = ReviewStatus::Pending;
     item.language = language;
     item.sidecarFileName = QFileInfo(*written).fileName();
     item.subtitleContent = text;
@@ -78,7 +78,7 @@ int report(LibraryDatabase& database, const QString& video) {
     });
     if (!items) return failWith(items.error().message);
     QTextStream out(stdout);
-    out << "status " << (items->empty() ? QStringLiteral("none") : items->front().status) << '\n';
+    out << "status " << (items->empty() ? QStringLiteral("none") : items->front().status.text()) << '\n';
     auto episodes = database.run(
         [&](DbSession& session) { return selectWhere<LibraryEpisodes>(session, "WHERE file_path = ?", {video}); });
     auto movies = database.run(

@@ -54,15 +54,15 @@ CandidateList::CandidateList(std::shared_ptr<PosterArtLookups> posters, bool fil
     setUniformItemSizes(true);
 }
 
-void CandidateList::setCandidates(const std::vector<Json>& candidates) {
+void CandidateList::setCandidates(const std::vector<MatchCandidate>& candidates) {
     const quint64 generation = ++generation_;
     clear();
     const QIcon placeholder = appIcon(films_ ? QStringLiteral("movie") : QStringLiteral("tv"));
-    for (const Json& candidate : candidates) {
+    for (const MatchCandidate& candidate : candidates) {
         auto* item =
             new QListWidgetItem(placeholder, candidateHeading(candidate) + u'\n' + candidateSubline(candidate), this);
         item->setToolTip(candidateSubline(candidate));
-        const QString image = textOf(fieldOf(candidate, "image_url")).trimmed();
+        const QString image = candidate.imageUrl.trimmed();
         if (!posters_ || !image.startsWith(u"http")) continue;
         const int row = count() - 1;
         QPointer<CandidateList> self(this);

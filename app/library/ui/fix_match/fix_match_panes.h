@@ -32,7 +32,7 @@ class CandidateList : public QListWidget {
     Q_OBJECT
 public:
     CandidateList(std::shared_ptr<PosterArtLookups> posters, bool films, QWidget* parent = nullptr);
-    void setCandidates(const std::vector<Json>& candidates);
+    void setCandidates(const std::vector<MatchCandidate>& candidates);
 
 private:
     std::shared_ptr<PosterArtLookups> posters_;

@@ -373,7 +373,7 @@ void FixMatchWindow::runFixSearch() {
     bool yearOk = false;
     const int yearValue = yearField_->text().trimmed().toInt(&yearOk);
     const std::optional<int> year = yearOk ? std::optional<int>(yearValue) : std::nullopt;
-    const QString kind = searchKindOf(inputs_, homeVideosAsTv_);
+    const ManualSearchKind kind = searchKindOf(inputs_, homeVideosAsTv_);
     const quint64 generation = ++searchGeneration_;
     refresh();
     calls_.run<ManualSearchAnswer>(

@@ -69,7 +69,7 @@ private:
     FixMatchInputs inputs_;
 
     // State.
-    std::vector<Json> results_;
+    std::vector<MatchCandidate> results_;
     std::optional<int> selectedIndex_;
     bool searching_ = false;
     bool searched_ = false;

@@ -47,7 +47,7 @@ QString filmFileName(const MediaItem& item, const QString& title, const std::opt
     input.extension = item.extension;
     input.format = settings.format;
     input.platform = settings.platform;
-    input.kind = QStringLiteral("Movie");
+    input.kind = MediaKind::Movie;
     input.language = settings.language;
     input.wordCapitalization = settings.wordCapitalization;
     input.edition = edition;

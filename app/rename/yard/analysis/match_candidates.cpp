@@ -51,26 +51,6 @@ Json userFilmCandidate(qint64 id, const QString& title, const QString& releaseYe
     return candidate;
 }
 
-Json filmCandidateFromSearch(const SearchHitRecord& hit, const NamingSettings& naming) {
-    Json candidate = Json::object();
-    candidate["id"] = wholeNumberOrNull(hit.anyId);
-    candidate["title"] = jsonText(localizedRecordName(hit.names, naming));
-    candidate["release_date"] = jsonText(hit.released);
-    candidate["image_url"] = jsonText(hit.pictureUrl);
-    candidate["_tvdbOnly"] = true;
-    return candidate;
-}
-
-Json seriesCandidateFromSearch(const SearchHitRecord& hit, const NamingSettings& naming) {
-    Json candidate = Json::object();
-    candidate["id"] = wholeNumberOrNull(hit.anyId);
-    candidate["name"] = jsonText(localizedRecordName(hit.names, naming));
-    candidate["first_air_date"] = hit.aired.given ? writtenJson(hit.aired) : Json("");
-    candidate["image_url"] = jsonText(hit.pictureUrl);
-    candidate["_tvdbOnly"] = true;
-    return candidate;
-}
-
 QString candidatesText(const std::vector<Json>& candidates) {
     Json list = Json::array();
     for (const Json& candidate : candidates) list.push_back(candidate);
@@ -93,40 +73,6 @@ void storeTopCandidates(MediaItem& item, const QString& name) {
     if (list.empty() || !list.front().is_object()) return;
     list.front()["name"] = jsonText(name);
     item.candidatesJson = toQString(list.dump());
-}
-
-bool candidateHasYear(const Json& candidate, std::optional<int> year) {
-    if (!year) return true;
-    return textOf(fieldOf(candidate, "release_date")).contains(QString::number(*year));
-}
-
-bool candidateHasId(const Json& candidate) {
-    return fieldOf(candidate, "id") != nullptr;
-}
-
-QString filmResultIdText(const SearchHitRecord& hit) {
-    return hit.listedId.text;
-}
-
-QString seriesResultIdText(const SearchHitRecord& hit) {
-    return hit.anyId.text;
-}
-
-bool notInYearResults(const SearchHitRecord& hit, const QSet<QString>& yearResultIds) {
-    return !yearResultIds.contains(filmResultIdText(hit));
-}
-
-bool candidateIdIn(const Json& candidate, const QSet<QString>& ids) {
-    return ids.contains(textOf(fieldOf(candidate, "id")));
-}
-
-bool slugMatches(const SearchHitRecord& hit, const QString& slug) {
-    return hit.slug.toLower() == slug;
-}
-
-QString linkSlugQuery(const MatchIdText& link) {
-    if (!link.slug) return {};
-    return QString(*link.slug).replace(u'-', u' ').trimmed();
 }
 
 }  // namespace vlx

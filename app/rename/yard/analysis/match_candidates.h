@@ -1,11 +1,9 @@
 #pragma once
 
 #include "app/db/tables/media_items.h"
-#include "app/library/metadata/match_id_text.h"
 #include "app/core/json_fields.h"
 #include "app/library/metadata/record_names.h"
 
-#include <QSet>
 #include <QString>
 
 #include <optional>
@@ -33,11 +31,6 @@ Json filmSearchCandidate(const SearchHitRecord& hit, const NamingSettings& namin
 // is to stay marked as the user's.
 Json userFilmCandidate(qint64 id, const QString& title, const QString& releaseYear, bool keepUserMark);
 
-// The manual-search layouts: {"id", "title", "release_date", "image_url",
-// "_tvdbOnly"} and {"id", "name", "first_air_date", "image_url", "_tvdbOnly"}.
-Json filmCandidateFromSearch(const SearchHitRecord& hit, const NamingSettings& naming);
-Json seriesCandidateFromSearch(const SearchHitRecord& hit, const NamingSettings& naming);
-
 // The list as the compact text stored in `candidates_json`.
 QString candidatesText(const std::vector<Json>& candidates);
 
@@ -46,24 +39,5 @@ QString candidatesText(const std::vector<Json>& candidates);
 // when it is empty, an empty list, or a list whose first element is not an
 // object; a text that is not a JSON list is logged and left alone too.
 void storeTopCandidates(MediaItem& item, const QString& name);
-
-// List helpers of the manual search.
-// With a year, whether the candidate's "release_date" text holds it; without, true.
-bool candidateHasYear(const Json& candidate, std::optional<int> year);
-// Whether the candidate's "id" is present and not null.
-bool candidateHasId(const Json& candidate);
-// The hit's `listedId` as text ("" when absent).
-QString filmResultIdText(const SearchHitRecord& hit);
-// The hit's `anyId` as text ("" when absent).
-QString seriesResultIdText(const SearchHitRecord& hit);
-// Whether a plain-search result is missing from the results of the year search.
-bool notInYearResults(const SearchHitRecord& hit, const QSet<QString>& yearResultIds);
-// Whether the candidate's "id" as text is one of `ids`.
-bool candidateIdIn(const Json& candidate, const QSet<QString>& ids);
-// Whether the result's lower-cased "slug" is the wanted one.
-bool slugMatches(const SearchHitRecord& hit, const QString& slug);
-// The search text of a pasted link without an identifier: its slug with every
-// "-" made a space, trimmed; "" without a slug.
-QString linkSlugQuery(const MatchIdText& link);
 
 }  // namespace vlx

@@ -113,9 +113,9 @@ std::optional<ChosenSeries> confirmInOwnScript(VlxProxy& client, const ChosenSer
     const auto pick = pickByNativeLanguage(
         showName, ids, [](const QString& a, const QString& b) { return titleSimilarity(a, b); },
         [&client](qint64 id, const QString& language) -> std::optional<NativeRecord> {
-            const std::optional<Json> reply = lookedUp(client.getSeries(id, language));
+            const std::optional<SeriesRecord> reply = lookedUp(client.seriesDetails(id, language));
             if (!reply) return std::nullopt;
-            return nativeRecordOf(*reply);
+            return nativeRecordOf(reply->heading);
         });
     if (!pick) return std::nullopt;
     const auto picked = std::find(ids.begin(), ids.end(), std::optional<qint64>(pick->id));

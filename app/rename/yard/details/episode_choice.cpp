@@ -16,10 +16,6 @@ std::optional<int> positiveNumber(std::optional<qint64> number) {
     return static_cast<int>(*number);
 }
 
-std::optional<int> positiveNumber(const Json* value) {
-    return positiveNumber(wholeNumberOf(value));
-}
-
 std::optional<int> episodeNumberIn(const EpisodeRecord& record) {
     const std::optional<qint64> number = record.episodeNumber;
     if (!number || *number < 0 || *number > 100000) return std::nullopt;
@@ -93,20 +89,13 @@ std::optional<QString> searchLanguageNote(const QStringList& triedLanguages) {
     return QStringLiteral("No matches in %1, so English was searched too.").arg(language);
 }
 
-std::optional<int> seasonCountOf(const std::optional<Json>& record, const std::optional<Json>& extended) {
-    if (record) {
-        for (const char* key : {"seasonCount", "numberOfSeasons", "number_of_seasons"}) {
-            if (const std::optional<int> count = positiveNumber(fieldOf(*record, key))) return count;
-        }
-    }
+std::optional<int> seasonCountOf(const std::optional<SeriesRecord>& record,
+                                 const std::optional<SeriesRecord>& extended) {
+    if (record && record->seasonCount) return record->seasonCount;
     if (!extended) return std::nullopt;
-    const Json* seasons = fieldOf(*extended, "seasons");
-    if (!seasons || !seasons->is_array()) return std::nullopt;
     int largest = 0;
-    for (const Json& season : *seasons) {
-        if (!season.is_object()) continue;
-        largest = std::max(largest, positiveNumber(firstFieldOf(season, {"number", "seasonNumber"})).value_or(0));
-    }
+    for (const ListedSeason& season : extended->listedSeasons)
+        largest = std::max(largest, positiveNumber(season.number).value_or(0));
     if (largest < 1) return std::nullopt;
     return largest;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/core/json_fields.h"
+#include "app/library/metadata/detail_records.h"
 #include "app/library/metadata/episode_record.h"
 
 #include <QString>
@@ -57,7 +58,8 @@ std::optional<QString> searchLanguageNote(const QStringList& triedLanguages);
 // The number of seasons of a TheTVDB show from its series record ("seasonCount",
 // "numberOfSeasons" or "number_of_seasons"), else from the seasons its
 // extended record lists; none when neither tells.
-std::optional<int> seasonCountOf(const std::optional<Json>& record, const std::optional<Json>& extended);
+std::optional<int> seasonCountOf(const std::optional<SeriesRecord>& record,
+                                 const std::optional<SeriesRecord>& extended);
 
 // The first four-digit year between 1870 and 2200 in a date text, or "".
 QString plausibleYearIn(const QString& date);

@@ -136,7 +136,7 @@ void ItemDetailsSession::fillNameFromSeasonEpisode(const MediaItem& item, const 
     in.part = boxNumber(part);
     in.format = options.format;
     in.platform = options.platform;
-    in.kind = QStringLiteral("TV");
+    in.kind = MediaKind::TV;
     newName = buildMediaFileName(in);
     selectTab(DetailsTab::Rename);
 }

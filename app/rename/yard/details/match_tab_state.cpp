@@ -23,22 +23,23 @@ constexpr int kSeasonProbeLimit = 50;
 MatchLookups metadataMatchLookups(VlxProxy& client, std::shared_ptr<ManualSearch> search, const Clock& clock,
                                   std::function<void(std::function<void(std::stop_token)>)> runInBackground) {
     auto cache = std::make_shared<RecordTtlCache>(clock);
-    auto reads = std::make_shared<MetadataLookupService>(client, *cache);
+    auto seriesCache = std::make_shared<SeriesTtlCache>(clock);
+    auto reads = std::make_shared<MetadataLookupService>(client, *cache, *seriesCache);
     MatchLookups lookups;
-    lookups.searchShows = [search, &client](const QString& query, const QString& kind, std::optional<int> year) {
+    lookups.searchShows = [search, &client](const QString& query, ManualSearchKind kind, std::optional<int> year) {
         ShowSearchAnswer answer;
         ManualSearchAnswer found = search->answerManualSearch(query, kind, year);
-        answer.results = std::move(found.candidates);
+        for (const MatchCandidate& candidate : found.candidates) answer.results.push_back(matchCandidateJson(candidate));
         answer.serviceError = std::move(found.serviceError);
         answer.triedLanguages = client.lastTriedLanguages();
         answer.message = search->message();
         return answer;
     };
-    lookups.seriesRecord = [cache, reads](qint64 id) { return reads->seriesRecordCached(id).value_or(std::nullopt); };
-    lookups.seriesExtended = [cache, reads](qint64 id) {
+    lookups.seriesRecord = [cache, seriesCache, reads](qint64 id) { return reads->seriesRecordCached(id).value_or(std::nullopt); };
+    lookups.seriesExtended = [cache, seriesCache, reads](qint64 id) {
         return reads->seriesExtendedCached(id).value_or(std::nullopt);
     };
-    lookups.seasonEpisodes = [cache, reads](qint64 id, int season) -> Result<std::vector<SeasonEpisodeRecord>> {
+    lookups.seasonEpisodes = [cache, seriesCache, reads](qint64 id, int season) -> Result<std::vector<SeasonEpisodeRecord>> {
         auto episodes = reads->cachedSeasonEpisodes(id, season);
         if (!episodes) return tl::make_unexpected(episodes.error().text);
         return *episodes;
@@ -70,10 +71,10 @@ MatchTabState matchTabStartingState(const MediaItem& item) {
 }
 
 std::optional<ShowSeasons> loadShowSeasons(const MatchLookups& lookups, qint64 showId) {
-    const std::optional<Json> record = lookups.seriesRecord ? lookups.seriesRecord(showId) : std::nullopt;
+    const std::optional<SeriesRecord> record = lookups.seriesRecord ? lookups.seriesRecord(showId) : std::nullopt;
     if (!record) return std::nullopt;
     ShowSeasons seasons;
-    if (QString name = recordNameOrTitle(*record); !name.isEmpty()) seasons.name = name;
+    if (QString name = record->heading.nameOrTitle; !name.isEmpty()) seasons.name = name;
     std::optional<int> count = seasonCountOf(record, std::nullopt);
     if (!count && lookups.seriesExtended) count = seasonCountOf(std::nullopt, lookups.seriesExtended(showId));
     if (!count && lookups.seasonEpisodes) {

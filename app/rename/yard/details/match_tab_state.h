@@ -3,7 +3,9 @@
 #include "app/db/tables/media_items.h"
 #include "app/core/json_fields.h"
 #include "app/library/metadata/backend_error.h"
+#include "app/library/metadata/detail_records.h"
 #include "app/library/metadata/episode_record.h"
+#include "app/library/metadata/manual_search_kind.h"
 
 #include <QString>
 #include <QStringList>
@@ -34,11 +36,11 @@ struct ShowSearchAnswer {
 // The metadata reads of the Match tab. Each blocks: the tab calls them off
 // the UI thread. An empty one reads nothing.
 struct MatchLookups {
-    // "TV" searches TheTVDB shows (a name, a TheTVDB id or link), anything
-    // else films; the year narrows film searches only.
-    std::function<ShowSearchAnswer(const QString& query, const QString& kind, std::optional<int> year)> searchShows;
-    std::function<std::optional<Json>(qint64 seriesId)> seriesRecord;
-    std::function<std::optional<Json>(qint64 seriesId)> seriesExtended;
+    // Shows are searched by a name, a TheTVDB id or link; the year narrows
+    // film searches only.
+    std::function<ShowSearchAnswer(const QString& query, ManualSearchKind kind, std::optional<int> year)> searchShows;
+    std::function<std::optional<SeriesRecord>(qint64 seriesId)> seriesRecord;
+    std::function<std::optional<SeriesRecord>(qint64 seriesId)> seriesExtended;
     std::function<Result<std::vector<SeasonEpisodeRecord>>(qint64 seriesId, int season)> seasonEpisodes;
     // Where the reads run; without one they run on the global thread pool.
     std::function<void(std::function<void(std::stop_token)>)> runInBackground;

@@ -70,7 +70,7 @@ void proposeFromFirstCandidate(const EnrichmentParts& parts, MediaItem& item) {
     input.part = narrow(item.part);
     input.format = settings.format;
     input.platform = settings.platform;
-    input.kind = wordText(YardItemType::Tv);
+    input.kind = MediaKind::TV;
     input.wordCapitalization = settings.wordCapitalization;
     item.newName = buildMediaFileName(input);
     item.destinationPath = layoutFolderName(show, settings.format, settings.organiseKey, narrow(item.season));

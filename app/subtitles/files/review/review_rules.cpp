@@ -6,18 +6,6 @@
 
 namespace vlx {
 
-QString reviewStatusText(ReviewStatus status) {
-    switch (status) {
-        case ReviewStatus::pending:
-            return QStringLiteral("Pending");
-        case ReviewStatus::approved:
-            return QStringLiteral("Approved");
-        case ReviewStatus::rejected:
-            return QStringLiteral("Rejected");
-    }
-    return QStringLiteral("Pending");
-}
-
 std::optional<QString> reviewLanguage(const QString& language) {
     const QString code = language.trimmed().toLower();
     if (code.isEmpty() || code == u"unknown" || code == u"auto") return std::nullopt;
@@ -43,7 +31,7 @@ SubtitleReviewItem newGeneratedReviewItem(const QString& videoPath, const QStrin
     item.format = QStringLiteral("srt");
     item.language = language;
     item.providerFileId = providerFileId;
-    item.status = reviewStatusText(status);
+    item.status = status;
     item.downloadedAt = madeAt;
     item.segmentConfidenceJson = confidenceJson;
     return item;

@@ -10,10 +10,6 @@
 
 namespace vlx {
 
-// The review statuses as stored.
-enum class ReviewStatus { pending, approved, rejected };
-QString reviewStatusText(ReviewStatus status);
-
 // What an approval did to the file beside the video.
 struct ApprovalOutcome {
     QString writtenPath;

@@ -147,7 +147,7 @@ Result<std::optional<ApprovalOutcome>> SubtitleReviewService::approveReviewItem(
     // text a second time at the next approval.
     item.subtitleContent = content;
     item.timeshiftOffset.reset();
-    item.status = reviewStatusText(ReviewStatus::approved);
+    item.status = ReviewStatus::Approved;
     item.reviewedAt = QDateTime::currentDateTimeUtc();
     if (auto saved = saveReviewItem(database_, item); !saved) return tl::make_unexpected(saved.error());
     if (auto linked = linkApprovedSubtitle(database_, item.videoPath, reviewLanguage(item.language),
@@ -259,7 +259,7 @@ Result<RejectionOutcome> SubtitleReviewService::rejectReviewItem(qint64 itemId) 
             }
         }
     }
-    item.status = reviewStatusText(ReviewStatus::rejected);
+    item.status = ReviewStatus::Rejected;
     item.reviewedAt = QDateTime::currentDateTimeUtc();
     if (auto saved = saveReviewItem(database_, item); !saved) return tl::make_unexpected(saved.error());
     return outcome;

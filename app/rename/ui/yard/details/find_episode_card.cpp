@@ -60,7 +60,7 @@ FindEpisodeCard::FindEpisodeCard(const MediaItem& item, const MatchTabState& sta
       lookups_(std::move(lookups)),
       unavailable_(std::move(unavailable)),
       calls_(std::move(calls)),
-      itemType_(item.type.text()),
+      searchKind_(item.type == YardItemType::Tv ? ManualSearchKind::series : ManualSearchKind::film),
       show_(start.currentShow),
       selectedSeason_(start.selectedSeason) {
     setObjectName(QStringLiteral("match-find-episode"));
@@ -164,7 +164,7 @@ void FindEpisodeCard::runShowSearch() {
     const quint64 generation = ++searchGeneration_;
     auto future = answerInBackground<ShowSearchAnswer>(
         lookups_.runInBackground,
-        [search = lookups_.searchShows, query, kind = itemType_, year] { return search(query, kind, year); });
+        [search = lookups_.searchShows, query, kind = searchKind_, year] { return search(query, kind, year); });
     continueOnThreadOf(this, future, [this, generation](const ShowSearchAnswer& answer) {
         if (generation != searchGeneration_) return;
         searchRunning_ = false;

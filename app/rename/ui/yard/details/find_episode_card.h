@@ -60,7 +60,7 @@ private:
     MatchLookups lookups_;
     std::optional<QString> unavailable_;
     FindEpisodeCardCalls calls_;
-    QString itemType_;
+    ManualSearchKind searchKind_;
 
     std::optional<CurrentShow> show_;
     int selectedSeason_ = 1;

@@ -80,7 +80,7 @@ void NoMatchSearchPanel::runNoMatchSearch() {
     const quint64 generation = ++generation_;
     auto future = answerInBackground<ShowSearchAnswer>(
         lookups_.runInBackground,
-        [search = lookups_.searchShows, query] { return search(query, QStringLiteral("TV"), std::nullopt); });
+        [search = lookups_.searchShows, query] { return search(query, ManualSearchKind::series, std::nullopt); });
     continueOnThreadOf(this, future, [this, generation](const ShowSearchAnswer& answer) {
         if (generation != generation_) return;
         searching_ = false;
