@@ -85,7 +85,7 @@ protected:
         return path;
     }
 
-    TranscodeProfile savedProfile(const QString& name, const QString& preset) {
+    TranscodeProfile savedProfile(const QString& name, const QString& preset, const QString& extraArgs = {}) {
         TranscodeProfileRow row;
         row.name = name;
         row.targetVideoCodec = QStringLiteral("h264");
@@ -94,9 +94,19 @@ protected:
         row.qualityValue = 18;
         row.useGpuAcceleration = false;
         row.outputContainer = QStringLiteral("mkv");
+        if (!extraArgs.isEmpty()) row.extraArgs = extraArgs;
         EXPECT_TRUE(saveTranscodeProfile(*database, row));
         savedRows.push_back(row);
         return profileFromRow(row);
+    }
+
+    // A conversion of the long clip that runs for minutes yet writes from its
+    // first frames, however loaded the machine: the slowest preset, but every
+    // frame a keyframe and nothing looked ahead, so each frame reaches the
+    // file as soon as it is encoded. The tests act on it while it runs.
+    TranscodeProfile longRunningProfile() {
+        return savedProfile(QStringLiteral("Slow"), QStringLiteral("veryslow"),
+                            QStringLiteral("-tune zerolatency -g 1"));
     }
 
     int queued(const QString& input, const TranscodeProfile& profile) {
@@ -135,7 +145,7 @@ TEST_F(TranscodeQueueTabTest, AJobRunsAndFinishesInItsOwnRowAndARunningOneIsStop
     const QString longClip =
         generatedClip(QStringLiteral("long.mkv"), QStringLiteral("testsrc2=duration=60:size=1280x720:rate=30"));
     const TranscodeProfile quickProfile = savedProfile(QStringLiteral("Quick"), QStringLiteral("ultrafast"));
-    const TranscodeProfile slowProfile = savedProfile(QStringLiteral("Slow"), QStringLiteral("veryslow"));
+    const TranscodeProfile slowProfile = longRunningProfile();
     QStringList revealed;
     TranscodeQueueTab tab({queue.get(), [this] { return std::optional(savedRows); },
                            [&revealed](const QString& path) {
@@ -231,7 +241,7 @@ TEST_F(TranscodeQueueTabTest, SelectionSkipsRunningJobsAndUnfinishedFilesAreAske
     TranscodeQueueTab tab({queue.get(), {}, [](const QString&) { return true; }, {}});
     tab.resize(1000, 700);
     tab.show();
-    const int slow = queued(longClip, savedProfile(QStringLiteral("Slow"), QStringLiteral("veryslow")));
+    const int slow = queued(longClip, longRunningProfile());
     const int quick = queued(quickClip, savedProfile(QStringLiteral("Quick"), QStringLiteral("ultrafast")));
     TranscodeQueueRow* slowRow = tab.rowOf(slow);
     TranscodeQueueRow* quickRow = tab.rowOf(quick);

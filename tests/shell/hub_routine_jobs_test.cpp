@@ -80,7 +80,7 @@ TEST_F(HubRoutineJobsTest, EachJobRunsOnlyWhenItsOwnRuleSaysItIsDue) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TearDown();
-        dir.remove();
+        ASSERT_TRUE(dir.remove());
         ASSERT_TRUE(dir.isValid());
         SetUp();
         for (const auto& [key, value] : c.stored) {

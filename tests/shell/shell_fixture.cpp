@@ -24,9 +24,15 @@ void ShellFixture::SetUp() {
     setCurrentDatabase(database);
 }
 
+// A test may remove the folder and set up again in it: nothing of this case
+// may still write there then. The database worker is waited for however
+// loaded the machine, and the settings written behind are written now (a
+// case that made the file unwritable on purpose cannot, and is not judged
+// on it here).
 void ShellFixture::TearDown() {
-    if (database) (void)closeLibraryDatabase(database);
+    if (database) EXPECT_TRUE(closeLibraryDatabase(database, kDatabaseWaitLimit).has_value());
     setCurrentDatabase(nullptr);
+    if (settings) (void)settings->flush();
 }
 
 }  // namespace vlx::test
