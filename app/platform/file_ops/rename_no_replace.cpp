@@ -1,5 +1,7 @@
 #include "app/platform/file_ops/rename_no_replace.h"
 
+#include "app/platform/file_ops/clean_paths.h"
+
 #include "app/platform/file_ops/file_identity.h"
 #include "app/platform/file_ops/file_system_calls.h"
 #include "app/platform/file_ops/path_access_check.h"
@@ -29,7 +31,7 @@ void noteRenamedFolders(const QString& source, const QString& target);
 namespace {
 
 QString folderOf(const QString& path) {
-    return QFileInfo(QDir::cleanPath(path)).absolutePath();
+    return cleanFolderOf(path);
 }
 
 RenameResult failed(int error, const QString& source, const QString& target) {
