@@ -1,5 +1,7 @@
 #include "app/core/storage_problem.h"
 
+#include "app/platform/file_ops/clean_paths.h"
+
 #include <QDir>
 #include <QRegularExpression>
 
@@ -43,7 +45,7 @@ QString canonicalizeInStyle(const QString& path, PathStyle style) {
     if (style == PathStyle::Windows) return canonicalWindowsPath(path);
     // Only a relative path needs the working folder: asking for it costs a
     // system call, and path keys are made for every file a batch touches.
-    if (QDir::isAbsolutePath(path)) return QDir::cleanPath(path);
+    if (QDir::isAbsolutePath(path)) return cleanedPath(path);
     return QDir::cleanPath(QDir::current().absoluteFilePath(path));
 }
 

@@ -32,4 +32,22 @@ TEST(JsonText, OnlyStringMembersAreTextUnlessNumbersAreAskedFor) {
     EXPECT_EQ(jsonTextOrNumberMember(Json("name"), "name"), std::nullopt);
 }
 
+// The small objects written without a Json value are the text Json writes:
+// quotes, backslashes, every control character, and text beyond ASCII.
+TEST(JsonText, TextMembersAreWrittenAsJsonWritesThem) {
+    QString controls;
+    for (char16_t unit = 0; unit < 0x20; ++unit) controls += QChar(unit);
+    controls += QChar(0x7f);
+    for (const QString& text : {QString(), QStringLiteral("/srv/Show/Show - S01E01.mkv"),
+                                QStringLiteral("say \"hi\" C:\\films\\"), controls,
+                                QStringLiteral("Am\u00e9lie \u65e5\u672c/\U0001F3AC.mkv")}) {
+        SCOPED_TRACE(text.toStdString());
+        const Json one{{"subtitleOf", text.toStdString()}};
+        EXPECT_EQ(textMembersJson({{"subtitleOf", text}}).toStdString(), one.dump());
+        const Json two{{"from", text.toStdString()}, {"changeType", "rename"}};
+        EXPECT_EQ(textMembersJson({{"from", text}, {"changeType", u"rename"}}).toStdString(), two.dump());
+    }
+    EXPECT_EQ(textMembersJson({}), QStringLiteral("{}"));
+}
+
 }  // namespace

@@ -10,7 +10,9 @@
 
 #include <unistd.h>
 #include <array>
+#include <atomic>
 #include <cerrno>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -54,6 +56,38 @@ TEST_F(RenameNoReplaceTest, SyncsTheFoldersOfBothNamesAfterARename) {
     ASSERT_TRUE(writeTestFile(source_, "another episode"));
     ASSERT_EQ(renameNoReplace(source_, target).outcome, RenameOutcome::Taken);
     EXPECT_EQ(calls.syncedFolders(), bothFolders);
+}
+
+std::jthread startOneFolderSyncThreadThenRefuse(std::function<void()> work) {
+    static std::atomic<int> started{0};
+    if (started++ > 0) throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+    return std::jthread(std::move(work));
+}
+
+// The folder syncs of deferred renames run on helper threads; when the system
+// gives no more threads, the end of the scope still syncs every folder (in its
+// own thread) instead of ending the program between the renames and their
+// records.
+TEST_F(RenameNoReplaceTest, DeferredSyncsStillSyncEveryFolderWhenNoThreadStarts) {
+    ScriptedFileCalls calls;
+    const ScopedFileSystemCalls installed(calls);
+    const ScopedFolderSyncThreadStart refusing(&startOneFolderSyncThreadThenRefuse);
+    QStringList folders;
+    {
+        const DeferredFolderSyncs deferred;
+        for (int i = 1; i <= 4; ++i) {
+            const QString folder = dir_.filePath(QStringLiteral("Season %1").arg(i));
+            ASSERT_TRUE(QDir().mkpath(folder));
+            const QString episode = folder + QStringLiteral("/e.mkv");
+            ASSERT_TRUE(writeTestFile(episode, "episode"));
+            ASSERT_EQ(renameNoReplace(episode, folder + QStringLiteral("/E01.mkv")).outcome, RenameOutcome::Done);
+            folders << folder;
+        }
+        EXPECT_TRUE(calls.syncedFolders().isEmpty());
+    }
+    QStringList synced = calls.syncedFolders();
+    synced.sort();
+    EXPECT_EQ(synced, folders);
 }
 
 // Whatever holds the name — a file, a folder, a link that points nowhere —

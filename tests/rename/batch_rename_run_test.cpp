@@ -222,8 +222,9 @@ TEST_F(BatchRenameRunTest, ABatchWithRenamesAndFailuresRaisesBothNotificationsWi
 
 TEST_F(BatchRenameRunTest, EachChunksRecordsWaitForItsOwnFoldersToBeSynced) {
     QList<qint64> ids;
-    const int chunk = static_cast<int>(vlx::kRenameChunkItems);
-    const int count = chunk + 6;
+    const int count = static_cast<int>(vlx::kRenameChunkItems) + 6;
+    // The first chunk's files in one folder, the second's in another.
+    const int chunk = static_cast<int>(vlx::renameChunkEnd(0, static_cast<std::size_t>(count)));
     for (int n = 1; n <= count; ++n) {
         const QString folder = n <= chunk ? u"first"_s : u"second"_s;
         ids << save(readyItem(u"%1/e%2.mkv"_s.arg(folder).arg(n), u"E%1.mkv"_s.arg(n)));
@@ -417,9 +418,11 @@ TEST_F(BatchRenameRunTest, ARecordThatCannotBeWrittenLeavesTheFileRenamedAndList
 // E02, take it for a stale row and remove it. Both are then recorded item by
 // item in the run's order, so each row follows its own file.
 TEST_F(BatchRenameRunTest, AChainAcrossTheChunksTwoRecordsKeepsEveryRowWithItsFile) {
-    const int early = static_cast<int>(vlx::kRenameChunkItems / vlx::ChunkRecords::kEarlyRecordShare);
+    const int count = static_cast<int>(vlx::kRenameChunkItems) + 2;
+    const int early = static_cast<int>(vlx::renameChunkEnd(0, static_cast<std::size_t>(count)) /
+                                       vlx::ChunkRecords::kEarlyRecordShare);
     QList<qint64> ids;
-    for (int n = 0; n < static_cast<int>(vlx::kRenameChunkItems) + 2; ++n) {
+    for (int n = 0; n < count; ++n) {
         if (n == early - 1) ids << save(readyItem(u"in/e02.mkv"_s, u"e03.mkv"_s));
         if (n == early) ids << save(readyItem(u"in/e01.mkv"_s, u"e02.mkv"_s));
         if (n == early - 1 || n == early) continue;

@@ -166,7 +166,8 @@ TEST_P(RenameKillTest, RecoveryLeavesASoundTreeTheWorkFinishesAndUndoPutsItBack)
 // records follow it.
 // Enough more items that a batch runs into its second chunk of records.
 constexpr int kSecondChunk = static_cast<int>(kRenameChunkItems) + 20;
-static_assert(kRenameChunkItems == 512, "the second chunk's kill points count on chunks of 512 items");
+static_assert(renameChunkEnd(0, kSecondChunk) < 525 && renameChunkEnd(0, kSecondChunk) >= 128,
+              "the second chunk's kill points count on the 525th item being in the second chunk");
 
 INSTANTIATE_TEST_SUITE_P(
     Runs, RenameKillTest,

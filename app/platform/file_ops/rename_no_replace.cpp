@@ -1,5 +1,7 @@
 #include "app/platform/file_ops/rename_no_replace.h"
 
+#include "app/platform/file_ops/clean_paths.h"
+
 #include "app/platform/file_ops/file_identity.h"
 #include "app/platform/file_ops/file_system_calls.h"
 #include "app/platform/file_ops/path_access_check.h"
@@ -15,6 +17,7 @@
 #include <atomic>
 #include <cerrno>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -28,7 +31,7 @@ void noteRenamedFolders(const QString& source, const QString& target);
 namespace {
 
 QString folderOf(const QString& path) {
-    return QFileInfo(QDir::cleanPath(path)).absolutePath();
+    return cleanFolderOf(path);
 }
 
 RenameResult failed(int error, const QString& source, const QString& target) {
@@ -49,6 +52,12 @@ thread_local DeferredFolderSyncs* deferredSyncs = nullptr;
 
 // The most folder syncs a DeferredFolderSyncs has under way at once.
 constexpr qsizetype kFolderSyncsAtOnce = 8;
+
+std::jthread startSystemThread(std::function<void()> work) {
+    return std::jthread(std::move(work));
+}
+
+std::atomic<FolderSyncThreadStart> folderSyncThreadStart{&startSystemThread};
 
 void syncFolder(const QString& folder) {
     const int synced = fileSystemCalls().syncFolder(QFile::encodeName(folder));
@@ -136,8 +145,26 @@ void DeferredFolderSyncs::syncNow() {
     };
     std::vector<std::jthread> helpers;
     const qsizetype threads = std::min<qsizetype>(kFolderSyncsAtOnce, folders.size());
-    for (qsizetype i = 1; i < threads; ++i) helpers.emplace_back(syncSome);
+    const FolderSyncThreadStart start = folderSyncThreadStart.load();
+    for (qsizetype i = 1; i < threads; ++i) {
+        // Called from a destructor, between renames and their records: a
+        // thread the system refuses must not end the program there, so this
+        // thread syncs what no helper takes.
+        try {
+            helpers.push_back(start(syncSome));
+        } catch (const std::system_error& refused) {
+            qWarning().noquote() << "FileOps: folder syncs go on in one thread:" << refused.what();
+            break;
+        }
+    }
     syncSome();
+}
+
+ScopedFolderSyncThreadStart::ScopedFolderSyncThreadStart(FolderSyncThreadStart start)
+    : previous_(folderSyncThreadStart.exchange(start)) {}
+
+ScopedFolderSyncThreadStart::~ScopedFolderSyncThreadStart() {
+    folderSyncThreadStart.store(previous_);
 }
 
 QString nameTakenMessage(const QString& name) {

@@ -3,6 +3,9 @@
 #include <QSet>
 #include <QString>
 
+#include <functional>
+#include <thread>
+
 namespace vlx {
 
 enum class RenameOutcome {
@@ -51,6 +54,23 @@ private:
     friend void noteRenamedFolders(const QString& source, const QString& target);
     QSet<QString> folders_;
     DeferredFolderSyncs* outer_;
+};
+
+// How a DeferredFolderSyncs starts each thread it syncs on; throws
+// std::system_error when the system gives no thread, as std::jthread does.
+using FolderSyncThreadStart = std::jthread (*)(std::function<void()> work);
+
+// Installs `start` for the lifetime of this object (tests that make the start
+// of a thread fail).
+class ScopedFolderSyncThreadStart {
+public:
+    explicit ScopedFolderSyncThreadStart(FolderSyncThreadStart start);
+    ~ScopedFolderSyncThreadStart();
+    ScopedFolderSyncThreadStart(const ScopedFolderSyncThreadStart&) = delete;
+    ScopedFolderSyncThreadStart& operator=(const ScopedFolderSyncThreadStart&) = delete;
+
+private:
+    FolderSyncThreadStart previous_;
 };
 
 // "Another file is already called "<name>" in that folder, so nothing was renamed."

@@ -1,5 +1,7 @@
 #include "app/platform/file_ops/target_path_registry.h"
 
+#include "app/platform/file_ops/clean_paths.h"
+
 #include <QDir>
 
 #include <utility>
@@ -45,7 +47,7 @@ TargetPathRegistry& TargetPathRegistry::instance() {
 
 QString TargetPathRegistry::keyOf(const QString& path) {
     // The working folder (a system call) only for a relative path.
-    return QDir::cleanPath(QDir::isAbsolutePath(path) ? path : QDir::current().absoluteFilePath(path));
+    return QDir::isAbsolutePath(path) ? cleanedPath(path) : QDir::cleanPath(QDir::current().absoluteFilePath(path));
 }
 
 std::optional<TargetPathReservation> TargetPathRegistry::reserve(const QString& target) {

@@ -181,7 +181,7 @@ void BatchRenameRun::afterRun(const RenameRunContext& run, int renamed) {
 std::size_t BatchRenameRun::renameChunk(RenameRunContext& run, std::vector<MediaItem>& items,
                                         const std::vector<bool>& clashes, std::size_t start, quint64 ticket,
                                         ChunkRecords& records, int& renamed) {
-    const std::size_t end = std::min(items.size(), start + kRenameChunkItems);
+    const std::size_t end = renameChunkEnd(start, items.size());
     const int total = static_cast<int>(items.size());
     std::vector<ItemPlan> plans;
     plans.reserve(end - start);

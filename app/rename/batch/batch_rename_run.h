@@ -27,6 +27,18 @@ struct RenameRunContext;
 // A commit costs far more than the rows in it (every page it touches is
 // encrypted and written again), so chunks are large.
 inline constexpr std::size_t kRenameChunkItems = 512;
+// Nothing overlaps the records of a run's last chunk: they are the one wait
+// at its end, so a run ends with a chunk of at most this many items.
+inline constexpr std::size_t kLastRenameChunkItems = 128;
+// Where the chunk that begins at item `start` of a run of `total` ends:
+// `kRenameChunkItems` further, except that the last chunk is kept short (the
+// one before it gives it the rest).
+constexpr std::size_t renameChunkEnd(std::size_t start, std::size_t total) {
+    const std::size_t left = total - start;
+    if (left > kRenameChunkItems + kLastRenameChunkItems) return start + kRenameChunkItems;
+    if (left > kLastRenameChunkItems) return total - kLastRenameChunkItems;
+    return total;
+}
 class ReviewDismissalStore;
 class SwitchingYardState;
 

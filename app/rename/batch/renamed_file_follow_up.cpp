@@ -2,7 +2,7 @@
 
 #include "app/core/clock.h"
 #include "app/core/error_handlers.h"
-#include "app/core/json.h"
+#include "app/core/json_text.h"
 #include "app/db/audit_log.h"
 #include "app/db/file_op_journal.h"
 #include "app/db/library_database.h"
@@ -22,8 +22,6 @@
 #include <QFuture>
 #include <QHash>
 
-#include <nlohmann/json.hpp>
-
 #include <exception>
 #include <span>
 
@@ -38,7 +36,7 @@ QString errorText(const std::exception_ptr& failure) {
 }
 
 QString detailsOf(const char* key, const QString& videoPath) {
-    return QString::fromStdString(Json{{key, videoPath.toStdString()}}.dump());
+    return textMembersJson({{key, videoPath}});
 }
 
 // The names of the video's folder as the chunk keeps them; none when the
@@ -136,13 +134,13 @@ void carryReviewDecision(RenameRunContext& run, const QString& oldPath, const QS
 // The audit entry of one moved file.
 struct MoveAudit {
     QString to;
-    Json details;
+    QString details;  // JSON text
 };
 
 // The group's audit entries: its video, then each subtitle.
 std::vector<MoveAudit> auditsOf(const RenamedGroup& group) {
     const auto audit = [](const QString& from, const QString& to, const QString& changeType) {
-        return MoveAudit{to, Json{{"from", from.toStdString()}, {"changeType", changeType.toStdString()}}};
+        return MoveAudit{to, textMembersJson({{"from", from}, {"changeType", changeType}})};
     };
     std::vector<MoveAudit> audits{
         audit(group.oldPath, group.newPath, trackRecordChangeType(group.oldPath, group.newPath))};
@@ -158,7 +156,7 @@ const QString kAuditOperation = QStringLiteral("rename");
 // that failed.
 void addAudits(std::vector<AuditLog::Request>& audits, const RenamedGroup& group) {
     for (const MoveAudit& audit : auditsOf(group)) {
-        audits.push_back({kAuditOperation, audit.to, QString::fromStdString(audit.details.dump())});
+        audits.push_back({kAuditOperation, audit.to, audit.details});
     }
 }
 

@@ -57,10 +57,15 @@ using SidecarStep = std::optional<SidecarLeft> (*)(const QString& path, const QS
                                                    const SidecarCopyHook& copyMade);
 
 std::optional<SidecarLeft> moveOneSidecar(const QString& path, const QString& target, const SidecarCopyHook& copyMade) {
-    const QFileInfo from(path);
-    const QFileInfo to(target);
-    const bool caseOnly = from.absolutePath() == to.absolutePath() && from.fileName() != to.fileName() &&
-                          from.fileName().compare(to.fileName(), Qt::CaseInsensitive) == 0;
+    // Only paths that differ in letter case alone can be a case change: the
+    // look at their parts is spared for every other sidecar.
+    const auto caseChange = [&] {
+        const QFileInfo from(path);
+        const QFileInfo to(target);
+        return from.absolutePath() == to.absolutePath() && from.fileName() != to.fileName() &&
+               from.fileName().compare(to.fileName(), Qt::CaseInsensitive) == 0;
+    };
+    const bool caseOnly = path.compare(target, Qt::CaseInsensitive) == 0 && caseChange();
     // The file system decides whether a case change names another file; a
     // different file under the new spelling is Taken, never replaced.
     if (caseOnly) return leftFor(path, target, renameCaseSafe(path, target));

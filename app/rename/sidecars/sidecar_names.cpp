@@ -1,5 +1,6 @@
 #include "app/rename/sidecars/sidecar_names.h"
 
+#include "app/platform/file_ops/clean_paths.h"
 #include "app/platform/file_ops/file_system_calls.h"
 
 #include <QDir>
@@ -17,24 +18,6 @@
 namespace vlx {
 
 namespace {
-
-// Whether `path` is absolute and already as QDir::cleanPath leaves it (no
-// empty, "." or ".." part, no "/" at the end), so its parts can be read from
-// the text: a batch takes tens of thousands of such paths apart, so the text
-// is read once.
-bool isCleanAbsolutePath(QStringView path) {
-    if (path.size() < 2 || path.front() != QLatin1Char('/') || path.back() == QLatin1Char('/')) return false;
-    // Each part runs from just after a "/" to the next "/" or the end.
-    qsizetype start = 1;
-    while (start <= path.size()) {
-        qsizetype end = path.indexOf(QLatin1Char('/'), start);
-        if (end < 0) end = path.size();
-        const QStringView part = path.sliced(start, end - start);
-        if (part.isEmpty() || part == QLatin1String(".") || part == QLatin1String("..")) return false;
-        start = end + 1;
-    }
-    return true;
-}
 
 // The order of `FolderNames::names`: letter case aside, then the exact name.
 bool comesBeforeInFolder(const QString& a, const QString& b) {
@@ -85,10 +68,7 @@ VideoName videoNameOf(const QString& path) {
 }
 
 QString videoFolderOf(const QString& path) {
-    if (isCleanAbsolutePath(path)) {
-        const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
-        return slash == 0 ? QStringLiteral("/") : path.left(slash);
-    }
+    if (isCleanAbsolutePath(path)) return cleanFolderOf(path);
     return videoNameOf(path).folder;
 }
 

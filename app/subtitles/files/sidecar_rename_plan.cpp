@@ -1,6 +1,7 @@
 #include "app/subtitles/files/sidecar_rename_plan.h"
 
 #include "app/library/scan/path_access_guard.h"
+#include "app/platform/file_ops/clean_paths.h"
 #include "app/rename/path_parts.h"
 #include "app/rename/sidecars/sidecar_names.h"
 #include "app/subtitles/files/sidecar_name_grammar.h"
@@ -146,8 +147,8 @@ std::vector<SidecarRenameOutcome> planSidecarRenames(const QStringList& candidat
             continue;
         }
         // Letter case makes two names here: targets are compared exactly.
-        const QString target = QDir::cleanPath(newFolder + QLatin1Char('/') + *newName);
-        const QString source = QDir::cleanPath(sidecar.path);
+        const QString target = cleanedPath(newFolder + QLatin1Char('/') + *newName);
+        const QString source = cleanedPath(sidecar.path);
         if (target == source) continue;
         if (claimed.contains(target)) {
             outcomes.push_back(
