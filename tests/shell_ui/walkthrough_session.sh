@@ -85,14 +85,16 @@ find_window() { timeout 5 xdotool search --onlyvisible --name "^$1\$" | head -n 
 # once the program's last word on it is of this window (or it said none yet).
 # A window given the keyboard while one over it was still closing hands it
 # to that one, which takes it away as it goes, and is not told again: the
-# keyboard then goes to the screen itself and the window is asked once more.
+# keyboard then goes to the screen itself and the window is asked again, up
+# to four times (a loaded machine can take seconds to finish closing a
+# picker, and every ask within that time is lost the same way).
 take_keyboard() {
-  local title asked_again=false
+  local title asks=0
   title="$(timeout 5 xdotool getwindowname "$1" 2>/dev/null || true)"
   while :; do
     wait_for 20 focused_or_asked "$1" || fail "$2 could not take the keyboard"
-    if [ -z "$title" ] || wait_for 3 keyboard_is_in "$title" || $asked_again; then return 0; fi
-    asked_again=true
+    if [ -z "$title" ] || wait_for 3 keyboard_is_in "$title" || [ "$asks" -ge 4 ]; then return 0; fi
+    asks=$((asks + 1))
     timeout 5 xdotool windowfocus "$(xwininfo -root | awk '/Window id:/ { print $4 }')" >/dev/null 2>&1 || true
   done
 }
