@@ -45,6 +45,9 @@ endfunction()
 # one per case, and a failing shard's output names the cases that failed. The
 # shard count follows the number of cases the sources declare. XVFB (with GUI)
 # runs each shard on a private X server, for widgets that draw with OpenGL.
+# A case's limit is also the shard's COST: before CTest has timed a run (a
+# clean clone) it starts the costliest tests first, so a long one is not left
+# running alone at the end.
 function(vlx_add_test_area name)
   cmake_parse_arguments(ARG "GUI;XVFB" "TIMEOUT" "LIBS" ${ARGN})
   if(NOT ARG_TIMEOUT)
@@ -86,6 +89,7 @@ function(vlx_add_test_area name)
     add_test(NAME ${test_name} COMMAND ${command})
     set_tests_properties(${test_name} PROPERTIES
       TIMEOUT ${shard_timeout}
+      COST ${ARG_TIMEOUT}
       ENVIRONMENT "GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${index};QT_QPA_PLATFORM=${platform};VLX_TEST_HELPERS=$<TARGET_FILE_DIR:vlx_test_helper>")
   endforeach()
 endfunction()
