@@ -45,6 +45,9 @@ endfunction()
 # one per case, and a failing shard's output names the cases that failed. The
 # shard count follows the number of cases the sources declare. XVFB (with GUI)
 # runs each shard on a private X server, for widgets that draw with OpenGL.
+# A case's limit is also the shard's COST: before CTest has timed a run (a
+# clean clone) it starts the costliest tests first, so a long one is not left
+# running alone at the end.
 function(vlx_add_test_area name)
   cmake_parse_arguments(ARG "GUI;XVFB" "TIMEOUT" "LIBS" ${ARGN})
   if(NOT ARG_TIMEOUT)
@@ -53,6 +56,10 @@ function(vlx_add_test_area name)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   set(exe vlx_tests_${name})
   add_executable(${exe} ${sources})
+  # A test batch emits again every inline and template function its sources
+  # use, from the headers they share with the other batches; twice as many
+  # sources to a batch cost about a fifth less processor time.
+  set_target_properties(${exe} PROPERTIES UNITY_BUILD_BATCH_SIZE ${VLX_TEST_UNITY_BATCH_SIZE})
   vlx_refresh_autogen_on_new_files(${exe} "${sources}")
   if(ARG_GUI)
     target_link_libraries(${exe} PRIVATE vlx_test_main_gui)
@@ -86,6 +93,7 @@ function(vlx_add_test_area name)
     add_test(NAME ${test_name} COMMAND ${command})
     set_tests_properties(${test_name} PROPERTIES
       TIMEOUT ${shard_timeout}
+      COST ${ARG_TIMEOUT}
       ENVIRONMENT "GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${index};QT_QPA_PLATFORM=${platform};VLX_TEST_HELPERS=$<TARGET_FILE_DIR:vlx_test_helper>")
   endforeach()
 endfunction()

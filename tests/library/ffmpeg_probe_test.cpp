@@ -18,7 +18,7 @@ namespace {
 using ProbeOutcome = Result<ProbeResult>;
 
 // Writes a file with the given mode bits; the folders above it are made.
-void writeFile(const QString& path, const QByteArray& content, QFile::Permissions permissions) {
+void writeFileWithMode(const QString& path, const QByteArray& content, QFile::Permissions permissions) {
     QDir().mkpath(QFileInfo(path).path());
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -53,12 +53,12 @@ TEST_F(FfmpegLocatorTest, EachToolIsFoundBesideTheProgramOrInTheSystemFolderAndJ
     EXPECT_EQ(resultOf(locator.findLocalFfprobe()), std::nullopt);
 
     // Nothing is cached: a tool put in place later is seen at the next call.
-    writeFile(tool(QStringLiteral("ffprobe")), "#!/bin/sh\n", kRunnable);
+    writeFileWithMode(tool(QStringLiteral("ffprobe")), "#!/bin/sh\n", kRunnable);
     EXPECT_EQ(resultOf(locator.findLocalFfprobe()), tool(QStringLiteral("ffprobe")));
     EXPECT_EQ(resultOf(locator.findLocalFfmpeg()), std::nullopt);
 
-    writeFile(system() + QStringLiteral("/ffmpeg"), "#!/bin/sh\n", kRunnable);
-    writeFile(system() + QStringLiteral("/ffprobe"), "#!/bin/sh\n", kRunnable);
+    writeFileWithMode(system() + QStringLiteral("/ffmpeg"), "#!/bin/sh\n", kRunnable);
+    writeFileWithMode(system() + QStringLiteral("/ffprobe"), "#!/bin/sh\n", kRunnable);
     EXPECT_EQ(locator.ffmpegPath(), system() + QStringLiteral("/ffmpeg"));
     // The copy beside the program wins over the system's.
     EXPECT_EQ(locator.ffprobePath(), tool(QStringLiteral("ffprobe")));
@@ -68,7 +68,7 @@ TEST_F(FfmpegLocatorTest, EachToolIsFoundBesideTheProgramOrInTheSystemFolderAndJ
 }
 
 TEST_F(FfmpegLocatorTest, SomethingThatCannotRunIsNotATool) {
-    writeFile(tool(QStringLiteral("ffmpeg")), "#!/bin/sh\n", kNotRunnable);
+    writeFileWithMode(tool(QStringLiteral("ffmpeg")), "#!/bin/sh\n", kNotRunnable);
     ASSERT_TRUE(QDir().mkpath(tool(QStringLiteral("ffprobe"))));
     const FfmpegLocator locator(program(), QString());
     EXPECT_EQ(locator.ffmpegPath(), std::nullopt);
@@ -87,7 +87,7 @@ protected:
     // A stand-in tool: a shell script with the given body.
     QString fakeTool(const QString& name, const QByteArray& body) {
         const QString path = dir.filePath(name);
-        writeFile(path, "#!/bin/sh\n" + body + "\n", kRunnable);
+        writeFileWithMode(path, "#!/bin/sh\n" + body + "\n", kRunnable);
         return path;
     }
 
@@ -159,14 +159,15 @@ TEST_F(ProbeRunnerTest, AProgramThatCannotStartFailsTheProbe) {
     ASSERT_FALSE(missing.has_value());
     EXPECT_FALSE(missing.error().isEmpty());
 
-    writeFile(dir.filePath(QStringLiteral("locked")), "#!/bin/sh\n", kNotRunnable);
+    writeFileWithMode(dir.filePath(QStringLiteral("locked")), "#!/bin/sh\n", kNotRunnable);
     EXPECT_FALSE(resultOf(runProbe(dir.filePath(QStringLiteral("locked")), {})).has_value());
 }
 
 TEST_F(ProbeRunnerTest, APlaylistAmongTheMediaCannotMakeTheProbeOpenANetworkAddress) {
     const QString playlist = dir.filePath(QStringLiteral("list.m3u8"));
-    writeFile(playlist, "#EXTM3U\n#EXT-X-TARGETDURATION:1\n#EXTINF:1,\nhttp://127.0.0.1:9/a.ts\n#EXT-X-ENDLIST\n",
-              kNotRunnable);
+    writeFileWithMode(playlist,
+                      "#EXTM3U\n#EXT-X-TARGETDURATION:1\n#EXTINF:1,\nhttp://127.0.0.1:9/a.ts\n#EXT-X-ENDLIST\n",
+                      kNotRunnable);
     const ProcessRunner runner;
     const auto report = FfprobeMediaProbe(runner).scoreFile(playlist);
     ASSERT_FALSE(report.has_value());

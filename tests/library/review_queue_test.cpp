@@ -12,7 +12,7 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-struct EpisodeValues {
+struct QueuedEpisodeValues {
     QString path;
     std::optional<QString> show;
     std::optional<qint64> season = 1;
@@ -23,7 +23,7 @@ struct EpisodeValues {
     std::optional<QDateTime> addedAt = std::nullopt;
 };
 
-LibraryEpisode episodeRow(const EpisodeValues& values) {
+LibraryEpisode episodeRow(const QueuedEpisodeValues& values) {
     LibraryEpisode row;
     row.filePath = values.path;
     row.fileName = values.path.section(u'/', -1);
@@ -60,13 +60,13 @@ LibraryMovie filmRow(const FilmValues& values) {
     return row;
 }
 
-std::vector<LibraryEpisode> episodes(const std::vector<EpisodeValues>& values) {
+std::vector<LibraryEpisode> episodes(const std::vector<QueuedEpisodeValues>& values) {
     std::vector<LibraryEpisode> rows;
-    for (const EpisodeValues& value : values) rows.push_back(episodeRow(value));
+    for (const QueuedEpisodeValues& value : values) rows.push_back(episodeRow(value));
     return rows;
 }
 
-ReviewQueue queueOf(const std::vector<EpisodeValues>& shows, const std::vector<FilmValues>& films = {},
+ReviewQueue queueOf(const std::vector<QueuedEpisodeValues>& shows, const std::vector<FilmValues>& films = {},
                     const QSet<QString>& decided = {}) {
     std::vector<LibraryMovie> filmRows;
     for (const FilmValues& film : films) filmRows.push_back(filmRow(film));
@@ -122,7 +122,7 @@ TEST(ReviewQueueTest, AFilmEntersOnlyWhenItsMatchNeedsADecision) {
 }
 
 TEST(ReviewQueueTest, OneSuspectEpisodePutsEveryUndecidedEpisodeOfItsShowInTheList) {
-    std::vector<EpisodeValues> rows;
+    std::vector<QueuedEpisodeValues> rows;
     for (int number = 1; number <= 50; ++number)
         rows.push_back({u"/tv/Lost/Season 1/Lost.S01E%1.mkv"_s.arg(number, 2, 10, QChar(u'0')), u"Lost"_s, 1, number});
     rows.push_back({u"/tv/Lost/Season 1/Lost.S01E51.mkv"_s, u"Lost"_s, 1, 51, u"Suspect"_s, std::nullopt});

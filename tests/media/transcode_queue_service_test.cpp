@@ -50,7 +50,7 @@ using namespace vlx;
 using namespace std::chrono_literals;
 
 // Writes a little, then ignores SIGTERM and never ends by itself.
-const QByteArray kStubbornFfmpeg =
+const QByteArray kStubbornHalfEncodeFfmpeg =
     "for last; do :; done\n"
     "echo 'Duration: 00:01:00.00, start: 0.000000' >&2\n"
     "printf 'half an encode' > \"$last\"\n"
@@ -427,7 +427,7 @@ TEST_F(TranscodeQueueServiceTest, AReplaceWhoseConversionLostTheSoundKeepsTheOri
 }
 
 TEST_F(TranscodeQueueServiceTest, AFileAlreadyBeingConvertedTheSameWayIsRefusedAnotherTagIsNot) {
-    auto queue = service(scriptEngine(kStubbornFfmpeg));
+    auto queue = service(scriptEngine(kStubbornHalfEncodeFfmpeg));
     auto first = queue->enqueue(request(TranscodeOutputMode::spawnVersion, QStringLiteral("a")));
     const auto whileAdding = added(queue->enqueue(request(TranscodeOutputMode::spawnVersion, QStringLiteral("a"))));
     ASSERT_FALSE(whileAdding);
@@ -487,7 +487,7 @@ TEST_F(TranscodeQueueServiceTest, AnAddStillBeingReadWhenTheQueueGoesEndsWithout
 }
 
 TEST_F(TranscodeQueueServiceTest, CancellingARunningJobStopsFfmpegAndLeavesNothingUnderARealName) {
-    auto queue = service(scriptEngine(kStubbornFfmpeg));
+    auto queue = service(scriptEngine(kStubbornHalfEncodeFfmpeg));
     const auto job = added(queue->enqueue(request(TranscodeOutputMode::spawnVersion, QStringLiteral("small"))));
     ASSERT_TRUE(job);
     const QString work = QDir(media).filePath(QStringLiteral("clip [small]_transcoding.mkv"));
@@ -514,7 +514,7 @@ TEST_F(TranscodeQueueServiceTest, CancellingARunningJobStopsFfmpegAndLeavesNothi
 // signal is killed, nothing takes the new version's name, and the next start
 // converts the file again from the beginning.
 TEST_F(TranscodeQueueServiceTest, ClosingMidConversionStopsFfmpegAndTheNextStartConvertsAgain) {
-    auto queue = service(scriptEngine(kStubbornFfmpeg));
+    auto queue = service(scriptEngine(kStubbornHalfEncodeFfmpeg));
     const auto job = added(queue->enqueue(request(TranscodeOutputMode::spawnVersion, QStringLiteral("small"))));
     ASSERT_TRUE(job);
     const QString work = QDir(media).filePath(QStringLiteral("clip [small]_transcoding.mkv"));

@@ -69,7 +69,7 @@ struct RuleCase {
     qint64 counter = 1;
 };
 
-const QDateTime kFileDate(QDate(2026, 3, 20), QTime(14, 30, 52));
+const QDateTime kRuleFileDate(QDate(2026, 3, 20), QTime(14, 30, 52));
 
 TEST(RuleEngine, EachRuleGivesTheNameItsTypeAndScopeMake) {
     using T = RenameRuleType;
@@ -134,7 +134,7 @@ TEST(RuleEngine, EachRuleGivesTheNameItsTypeAndScopeMake) {
         {"numeric condition", upperWhen(u"{name}"_s, u"gt"_s, u"100"_s), u"1080p.mkv"_s, u"1080P.mkv"_s},
     };
     for (const RuleCase& c : cases) {
-        EXPECT_EQ(applyRenameRule(c.rule, c.name, c.counter, std::nullopt, kFileDate), c.expected) << c.what;
+        EXPECT_EQ(applyRenameRule(c.rule, c.name, c.counter, std::nullopt, kRuleFileDate), c.expected) << c.what;
     }
 }
 

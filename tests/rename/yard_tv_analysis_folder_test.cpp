@@ -36,7 +36,7 @@ TEST_F(YardTvAnalysisTest, SiblingsAreTheItemsDirectlyInTheSameFolder) {
     EXPECT_TRUE(vlx::folderSiblingItems(*database, path, vlx::YardItemType::Tv, first).empty());
 }
 
-struct ConsensusCase {
+struct FolderConsensusCase {
     const char* label;
     QString folder;
     // Siblings: file name, series, candidate name ("" for none), chosen by the user.
@@ -51,7 +51,7 @@ TEST_F(YardTvAnalysisTest, TheFolderAgreesOnASeriesOnlyWhenItsNamesFit) {
     const auto sibling = [&](const char* name, qint64 id, const QString& candidate, bool user = false) {
         return std::make_tuple(QString::fromUtf8(name), id, candidate, user);
     };
-    const ConsensusCase cases[] = {
+    const FolderConsensusCase cases[] = {
         {"the most common series",
          showFolder,
          {sibling("Harbour.Lights.S01E01.mkv", 81189, harbour), sibling("Harbour.Lights.S01E03.mkv", 81190, harbour),
@@ -90,7 +90,7 @@ TEST_F(YardTvAnalysisTest, TheFolderAgreesOnASeriesOnlyWhenItsNamesFit) {
          QStringLiteral("Harbour.Lights.S02E02.mkv"),
          81189},
     };
-    for (const ConsensusCase& c : cases) {
+    for (const FolderConsensusCase& c : cases) {
         ASSERT_TRUE(
             database->run([](vlx::DbSession& session) { return session.write("DELETE FROM media_items", {}, {}); }));
         for (const auto& [name, id, candidate, user] : c.siblings) {
