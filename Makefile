@@ -2,10 +2,9 @@
 # what is missing, configures, builds, then starts the app or runs every test.
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
-# A test spends much of its time waiting (for child programs, timers, the
-# private X server of a walkthrough): two to a core left a fifth of two cores
-# idle, four to a core keeps them nine tenths busy.
-TEST_JOBS ?= $(shell echo $$(( $$(nproc) * 4 )))
+# Most test time is spent waiting (for child programs, timers, the private X
+# server of a walkthrough), so tests run two to a core.
+TEST_JOBS ?= $(shell echo $$(( $$(nproc) * 2 )))
 CMAKE_FLAGS ?=
 ifeq ($(CI),true)
   CMAKE_FLAGS += -DVLX_WERROR=ON
