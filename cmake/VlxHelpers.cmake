@@ -56,10 +56,6 @@ function(vlx_add_test_area name)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   set(exe vlx_tests_${name})
   add_executable(${exe} ${sources})
-  # A test batch emits again every inline and template function its sources
-  # use, from the headers they share with the other batches; twice as many
-  # sources to a batch cost about a fifth less processor time.
-  set_target_properties(${exe} PROPERTIES UNITY_BUILD_BATCH_SIZE ${VLX_TEST_UNITY_BATCH_SIZE})
   vlx_refresh_autogen_on_new_files(${exe} "${sources}")
   if(ARG_GUI)
     target_link_libraries(${exe} PRIVATE vlx_test_main_gui)
