@@ -30,7 +30,9 @@ void ShellFixture::SetUp() {
 // case that made the file unwritable on purpose cannot, and is not judged
 // on it here).
 void ShellFixture::TearDown() {
-    if (database) EXPECT_TRUE(closeLibraryDatabase(database, kDatabaseWaitLimit).has_value());
+    if (database) {
+        EXPECT_TRUE(closeLibraryDatabase(database, kDatabaseWaitLimit).has_value());
+    }
     setCurrentDatabase(nullptr);
     if (settings) (void)settings->flush();
 }

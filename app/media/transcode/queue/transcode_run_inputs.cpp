@@ -97,7 +97,7 @@ ConvertedOutputProbe probeConvertedOutput(const FfmpegLocator& locator, const QS
     if (!ffprobe) return {};
     const Result<ProbeResult> ran = runJsonProbe(*ffprobe, path, kProbeTimeLimit);
     if (std::optional<StructureVerdict> hindered = probeHindrance(ran, path, u"TranscodeQueueService"))
-        return {*hindered, std::nullopt};
+        return {*hindered, std::nullopt, std::nullopt};
     const std::optional<nlohmann::ordered_json> json = jsonOfProbe(ran, path);
     ConvertedOutputProbe read;
     read.structure = parseStructureProbeJson(ran->exitCode, sizeOnDisk(path), path, ran->standardError,
