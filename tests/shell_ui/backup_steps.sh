@@ -43,11 +43,24 @@ back_up_encrypted() {
   press space
   wait_for 10 grep -q '"backup_auto_encrypt": true' "$settings" || fail "automatic encryption was not switched on"
 
-  # "Back up now" into the chosen folder.
+  # "Back up now" into the chosen folder. The schedule, on since setup, may
+  # be making its own backup right then: the program says to wait a moment,
+  # and once the schedule has recorded its run the button is pressed again.
   focus_window "Settings"
-  tab_to "backup-now"
-  press space
-  await_log 'Notice: "Backup saved"' 60
+  local tries=0
+  while :; do
+    tab_to "backup-now"
+    press space
+    wait_for 60 backup_answered || fail "\"Back up now\" gave no answer"
+    if tail -n +"$((log_used + 1))" "$work/app.log" | grep -qF 'Notice: "Backup saved"'; then
+      await_log 'Notice: "Backup saved"'
+      break
+    fi
+    await_log 'Notice: "Wait a moment"'
+    tries=$((tries + 1))
+    [ "$tries" -lt 5 ] || fail "a backup was still being made after five tries of \"Back up now\""
+    wait_for 60 grep -q '"backup_schedule_last_run"' "$settings" || fail "the schedule's own backup never ended"
+  done
   backup_file="$(find "$backups" -name library_export.vlx.enc | head -n 1)"
   [ -n "$backup_file" ] || fail "no encrypted backup was written"
   # The schedule, on since setup, may have made a plain backup of its own
@@ -55,6 +68,12 @@ back_up_encrypted() {
   [ -e "$(dirname "$backup_file")/library_export.json" ] && fail "a plain copy was kept beside the encrypted backup"
   grep -qF "$clear_word" "$backup_file" && fail "the encrypted backup shows the library in the clear"
   picture 2-backed-up "$(find_window "Settings")"
+}
+
+# True once "Back up now" was answered: the backup saved, or a wait for the
+# one being made.
+backup_answered() {
+  tail -n +"$((log_used + 1))" "$work/app.log" | grep -qF -e 'Notice: "Backup saved"' -e 'Notice: "Wait a moment"'
 }
 
 # From the Settings window: the factory reset, which ends the program; the
