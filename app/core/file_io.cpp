@@ -108,10 +108,15 @@ Result<void> writeFileAtomicallyInParts(const QString& path,
     if (synced != 0 || closed != 0) {
         return fail(QStringLiteral("Could not flush %1: %2"), synced != 0 ? syncError : errno);
     }
-    if (std::rename(temp.constData(), nativePath.constData()) != 0) {
-        const int error = errno;
-        ::unlink(temp.constData());
-        return tl::make_unexpected(QStringLiteral("Could not replace %1: %2").arg(path, systemErrorText(error)));
+    auto placed = replaceOwnFile(tempPath, path);
+    if (!placed && QFile::exists(tempPath)) ::unlink(temp.constData());
+    return placed;
+}
+
+Result<void> replaceOwnFile(const QString& finished, const QString& path) {
+    const QByteArray nativePath = QFile::encodeName(path);
+    if (std::rename(QFile::encodeName(finished).constData(), nativePath.constData()) != 0) {
+        return tl::make_unexpected(QStringLiteral("Could not replace %1: %2").arg(path, systemErrorText(errno)));
     }
     if (const int error = syncFolder(folderOf(nativePath)); error != 0) {
         return tl::make_unexpected(

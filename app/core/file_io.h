@@ -37,6 +37,13 @@ Result<void> writeFileAtomicallyInParts(const QString& path,
                                         const std::function<bool(const FilePartWriter& write)>& produce,
                                         unsigned mode = kOwnerOnlyFileMode);
 
+// Puts the program's own finished file `finished` in place of `path` with
+// one rename, replacing what is there, and flushes the folder: a kill leaves
+// one or the other under the name, and the new one survives a power cut.
+// Only for the program's own files: a user's file goes through
+// app/platform/file_ops. The error is a plain sentence naming `path`.
+Result<void> replaceOwnFile(const QString& finished, const QString& path);
+
 // Reads a whole file. A missing file is an error too; callers that treat it as
 // "nothing stored" use readFileIfPresent, which tells it apart from a file
 // that could not be looked at.

@@ -1,11 +1,9 @@
 #include "app/db/database_files.h"
 
+#include "app/platform/file_ops/file_removal.h"
+
 #include <QFile>
 #include <QFileInfo>
-
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 
 namespace vlx {
 
@@ -23,18 +21,10 @@ Result<void> renameFile(const QString& from, const QString& to) {
     return {};
 }
 
-Result<void> replaceFileWith(const QString& from, const QString& to) {
-    // QFile's rename never replaces, and falls back to copy and delete.
-    if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0) {
-        return tl::make_unexpected(QStringLiteral("%1 could not take the place of %2: %3")
-                                       .arg(from, to, QString::fromLocal8Bit(std::strerror(errno))));
-    }
-    return {};
-}
-
 Result<void> removeOwnFileIfPresent(const QString& path) {
-    if (!QFileInfo::exists(path) || QFile::remove(path)) return {};
-    return tl::make_unexpected(QStringLiteral("%1 could not be removed").arg(path));
+    const RemovalResult removed = removeFile(path);
+    if (removed.outcome == RemovalOutcome::Removed || removed.outcome == RemovalOutcome::Absent) return {};
+    return tl::make_unexpected(QStringLiteral("%1 could not be removed: %2").arg(path, removed.message));
 }
 
 Result<void> moveCompanions(const QString& from, const QString& to) {

@@ -14,11 +14,8 @@ const QStringList& databaseCompanionSuffixes();
 // Renames one file; the error names both paths.
 Result<void> renameFile(const QString& from, const QString& to);
 
-// Puts `from` in place of `to` in one rename, replacing it: a kill leaves
-// one or the other under the name. The error names both paths.
-Result<void> replaceFileWith(const QString& from, const QString& to);
-
-// Removes a file of the database's own when it is there; the error names it.
+// Removes a file of the database's own when it is there (a folder in its
+// place is refused) and flushes its folder; the error names it.
 Result<void> removeOwnFileIfPresent(const QString& path);
 
 // Moves the "-wal" and "-shm" of `from` to those of `to`; on failure moves

@@ -1,11 +1,11 @@
 #include "app/db/page_size_migration.h"
 
+#include "app/core/file_io.h"
 #include "app/db/database_copy.h"
 #include "app/db/database_files.h"
 #include "app/db/keyed_file_open.h"
 #include "app/db/open_time_work.h"
 #include "app/platform/crash_points.h"
-#include "app/platform/file_ops/rename_no_replace.h"
 
 #include <QDebug>
 #include <QFileInfo>
@@ -111,16 +111,15 @@ Result<void> moveToStandardPages(const QString& databaseFile, const QByteArray& 
     }
     if (auto problem = copyProblem(tempPath, keyHex, *legacy)) return moveFailed(databaseFile, *problem);
     if (auto synced = syncFileToDisk(tempPath); !synced) return moveFailed(databaseFile, synced.error());
+    // Each removal and the swap flush the folder themselves.
     for (const QString& suffix : databaseCompanionSuffixes()) {
         if (auto removed = removeOwnFileIfPresent(databaseFile + suffix); !removed)
             return moveFailed(databaseFile, removed.error());
     }
-    syncFolderOf(databaseFile);
     crashPoint("repage-before-swap");
     // One rename replaces the file: a kill leaves either the old file or the
     // checked copy under its name.
-    if (auto placed = replaceFileWith(tempPath, databaseFile); !placed) return moveFailed(databaseFile, placed.error());
-    syncFolderOf(databaseFile);
+    if (auto placed = replaceOwnFile(tempPath, databaseFile); !placed) return moveFailed(databaseFile, placed.error());
     crashPoint("repage-after-swap");
     removeRepagingLeftovers(databaseFile);
     qInfo().noquote() << "[db-pages] the database now has pages of" << static_cast<int>(CipherPageSize::standard)

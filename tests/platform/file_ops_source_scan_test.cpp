@@ -25,9 +25,6 @@ const QMap<QString, QString>& ownFilesAllowList() {
         {QStringLiteral("app/db/database_location.cpp"),
          QStringLiteral("copies the database file and its companions to a new data folder, removes a failed copy, "
                         "and removes its one-time migration marker")},
-        {QStringLiteral("app/db/database_files.cpp"),
-         QStringLiteral("puts a checked copy of the database in place of the file, and removes the database's own "
-                        "leftover copies and companions")},
         {QStringLiteral("app/db/database_key.cpp"),
          QStringLiteral("removes the stale database-key bridge files it wrote in older versions")},
         {QStringLiteral("app/db/plaintext_encryption.cpp"),
