@@ -53,4 +53,22 @@ TEST_F(CorvantaHubBadgesTest, TheMatchCheckerEntryCountsTheOpenIssues) {
     EXPECT_EQ(badge->text(), u"2"_s);
 }
 
+// Every page of the home shell is one entry of the hub; its Maintenance entry
+// carries the count of housekeeping jobs whose last run failed.
+TEST_F(CorvantaHubBadgesTest, EachPageIsOneEntryAndMaintenanceCarriesTheFailedJobsCount) {
+    completeOnboarding();
+    vlx::ShellScreens registered = screens();
+    vlx::CorvantaHub* hub = vlx::makeCorvantaHub(*shell, registered.pages, {});
+    showInWindow(hub);
+    QStringList names;
+    for (const auto& [index, entry] : hub->entries()) names << entry->text();
+    QList<QPushButton*> maintenance;
+    for (QPushButton* entry : hub->findChildren<QPushButton*>()) {
+        if (entry->text() == u"Maintenance"_s) maintenance << entry;
+    }
+    ASSERT_EQ(maintenance.size(), 1) << names.join(u", "_s).toStdString();
+    EXPECT_TRUE(names.contains(u"Maintenance"_s));
+    EXPECT_NE(maintenance.front()->findChild<QLabel*>(u"hubBadge"_s), nullptr);
+}
+
 }  // namespace

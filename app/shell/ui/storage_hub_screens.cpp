@@ -1,7 +1,6 @@
 #include "app/shell/ui/storage_hub_screens.h"
 
 #include "app/backups/library/scheduled_backup.h"
-#include "app/core/clock.h"
 #include "app/core/core_provider.h"
 #include "app/core/guarded_continuation.h"
 #include "app/core/settings_store.h"
@@ -27,7 +26,7 @@
 #include "app/shell/ui/background_runner.h"
 #include "app/storage_hub/ui/corvanta_backups_section.h"
 #include "app/storage_hub/ui/corvanta_hub.h"
-#include "app/storage_hub/ui/maintenance_status_page.h"
+#include "app/storage_hub/maintenance_status_rows.h"
 #include "app/shell/page_navigation.h"
 #include "app/ui_kit/basic_controls.h"
 #include "app/ui_kit/notices.h"
@@ -76,27 +75,21 @@ std::vector<CorvantaHubPage> hubPages(ShellContext& shell, const ShellPageRegist
                 followSummaryCount(shell.providers().views().statsSummary(), entry, std::move(show), &openMatchIssues);
             };
             hubPage.badgeStyle = {HubBadgeTone::caution, true};
+        } else if (index == navigationIndexOfPage(QStringLiteral("Maintenance"))) {
+            // The housekeeping jobs whose last run failed.
+            hubPage.followBadge = [&shell](QWidget* entry, std::function<void(qint64)> show) {
+                BackgroundMaintenanceScheduler& scheduler = shell.providers().shell().maintenanceScheduler();
+                const SettingsStore& settings = shell.providers().core().settings();
+                const auto publish = [&scheduler, &settings, show] {
+                    show(static_cast<qint64>(failingJobs(readMaintenanceJobStatuses(scheduler, settings)).size()));
+                };
+                QObject::connect(&scheduler, &BackgroundMaintenanceScheduler::revisionChanged, entry, publish);
+                publish();
+            };
+            hubPage.badgeStyle = {HubBadgeTone::error, false};
         }
         pages.push_back(std::move(hubPage));
     }
-    // The housekeeping jobs have no page of the home shell; the hub shows
-    // them, with the number whose last run failed beside the entry.
-    BackgroundMaintenanceScheduler& scheduler = shell.providers().shell().maintenanceScheduler();
-    const SettingsStore& settings = shell.providers().core().settings();
-    const Clock& clock = shell.providers().core().clock();
-    pages.push_back(
-        {kHubPageCount - 1,
-         QStringLiteral("Maintenance"),
-         appIcon(QStringLiteral("sync")),
-         [&scheduler, &settings, &clock] { return new MaintenanceStatusPage(scheduler, settings, clock); },
-         [&scheduler, &settings](QWidget* entry, std::function<void(qint64)> show) {
-             const auto publish = [&scheduler, &settings, show] {
-                 show(static_cast<qint64>(failingJobs(readMaintenanceJobStatuses(scheduler, settings)).size()));
-             };
-             QObject::connect(&scheduler, &BackgroundMaintenanceScheduler::revisionChanged, entry, publish);
-             publish();
-         },
-         {HubBadgeTone::error, false}});
     return pages;
 }
 
