@@ -33,6 +33,7 @@
 #include "app/ui_kit/glyphs.h"
 #include "app/ui_kit/kit_style.h"
 #include "app/ui_kit/navigation_arrow_keys.h"
+#include "app/ui_kit/navigation_entry.h"
 #include "app/ui_kit/painted_panel.h"
 #include "app/ui_kit/scroll_pane.h"
 #include "app/ui_kit/ui_scope.h"
@@ -57,41 +58,10 @@
 namespace vlx {
 namespace {
 
-QPushButton* navigationEntry(const QString& label, const QIcon& icon) {
-    auto* entry = new QPushButton(literalAmpersands(label));
-    entry->setCheckable(true);
-    entry->setFlat(true);
-    entry->setAutoDefault(true);
-    entry->setCursor(Qt::PointingHandCursor);
-    new RestyleHook(entry, [entry, icon] {
-        const AppPalette palette = paletteOf(entry);
-        entry->setIcon(QIcon(tintedPixmap(icon, palette.textSecondaryColor(), 16, entry->devicePixelRatioF())));
-        entry->setStyleSheet(QStringLiteral("QPushButton { text-align: left; padding: 7px 10px; border: none; "
-                                            "border-radius: 4px; color: %1; }"
-                                            "QPushButton:checked { background: %2; font-weight: 600; }"
-                                            "QPushButton:hover:!checked { background: %3; }")
-                                 .arg(cssColor(palette.textPrimaryColor()), cssColor(palette.surfaceVariantColor()),
-                                      cssColor(palette.hoverSurfaceColor())));
-    });
-    return entry;
-}
-
 // The count at the right end of a navigation entry, hidden at 0.
-void addNavigationBadge(QPushButton* entry, const ShellPage& page, ShellContext& shell) {
-    auto* badge = new QLabel;
-    badge->setObjectName(QStringLiteral("navigationBadge"));
-    badge->setAlignment(Qt::AlignCenter);
-    badge->hide();
-    auto* row = new QHBoxLayout(entry);
-    row->setContentsMargins(0, 0, 8, 0);
-    row->addStretch(1);
-    row->addWidget(badge, 0, Qt::AlignVCenter);
-    new RestyleHook(badge, [badge] {
-        const AppPalette palette = paletteOf(badge);
-        badge->setStyleSheet(
-            QStringLiteral("QLabel { background: %1; color: %2; border-radius: 8px; padding: 0 6px; "
-                           "font-size: 11px; font-weight: 600; }")
-                .arg(cssColor(palette.warningBackgroundColor()), cssColor(palette.warningTextColor())));
+void followNavigationBadge(QPushButton* entry, const ShellPage& page, ShellContext& shell) {
+    QLabel* badge = addNavigationBadge(entry, QStringLiteral("navigationBadge"), [](const AppPalette& palette) {
+        return std::pair{palette.warningBackgroundColor(), palette.warningTextColor()};
     });
     page.badge(shell, entry, [badge](int count) {
         badge->setText(QString::number(count));
@@ -260,7 +230,7 @@ void AppShell::buildNavigation(QVBoxLayout* pane) {
             pane->addWidget(label);
         }
         QPushButton* entry = navigationEntry(page->name, page->icon);
-        if (page->badge) addNavigationBadge(entry, *page, shell_);
+        if (page->badge) followNavigationBadge(entry, *page, shell_);
         entries_[index] = entry;
         arrows->add(entry);
         group->addButton(entry);

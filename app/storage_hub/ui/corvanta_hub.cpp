@@ -6,6 +6,7 @@
 #include "app/ui_kit/glyphs.h"
 #include "app/ui_kit/kit_style.h"
 #include "app/ui_kit/navigation_arrow_keys.h"
+#include "app/ui_kit/navigation_entry.h"
 #include "app/ui_kit/painted_panel.h"
 #include "app/ui_kit/scroll_pane.h"
 #include "app/ui_kit/ui_scope.h"
@@ -45,25 +46,6 @@ QToolButton* commandButton(const QString& icon, const QString& name, const QStri
     return button;
 }
 
-QPushButton* paneEntry(const QString& label, const QIcon& icon) {
-    auto* entry = new QPushButton(label);
-    entry->setCheckable(true);
-    entry->setFlat(true);
-    entry->setAutoDefault(true);
-    entry->setCursor(Qt::PointingHandCursor);
-    new RestyleHook(entry, [entry, icon] {
-        const AppPalette palette = paletteOf(entry);
-        entry->setIcon(QIcon(tintedPixmap(icon, palette.textSecondaryColor(), 16, entry->devicePixelRatioF())));
-        entry->setStyleSheet(QStringLiteral("QPushButton { text-align: left; padding: 7px 10px; border: none; "
-                                            "border-radius: 4px; color: %1; }"
-                                            "QPushButton:checked { background: %2; font-weight: 600; }"
-                                            "QPushButton:hover:!checked { background: %3; }")
-                                 .arg(cssColor(palette.textPrimaryColor()), cssColor(palette.surfaceVariantColor()),
-                                      cssColor(palette.hoverSurfaceColor())));
-    });
-    return entry;
-}
-
 std::pair<QColor, QColor> badgeColours(const AppPalette& palette, HubBadgeTone tone) {
     switch (tone) {
         case HubBadgeTone::error:
@@ -76,21 +58,10 @@ std::pair<QColor, QColor> badgeColours(const AppPalette& palette, HubBadgeTone t
     return {palette.warningBackgroundColor(), palette.warningTextColor()};
 }
 
-void addBadge(QPushButton* entry, const CorvantaHubPage& page) {
-    auto* badge = new QLabel;
-    badge->setObjectName(QStringLiteral("hubBadge"));
-    badge->setAlignment(Qt::AlignCenter);
-    badge->hide();
-    auto* row = new QHBoxLayout(entry);
-    row->setContentsMargins(0, 0, 8, 0);
-    row->addStretch(1);
-    row->addWidget(badge, 0, Qt::AlignVCenter);
+void followBadge(QPushButton* entry, const CorvantaHubPage& page) {
     const HubBadgeStyle style = page.badgeStyle;
-    new RestyleHook(badge, [badge, style] {
-        const auto [background, text] = badgeColours(paletteOf(badge), style.tone);
-        badge->setStyleSheet(QStringLiteral("QLabel { background: %1; color: %2; border-radius: 8px; padding: 0 6px; "
-                                            "font-size: 11px; font-weight: 600; }")
-                                 .arg(cssColor(background), cssColor(text)));
+    QLabel* badge = addNavigationBadge(entry, QStringLiteral("hubBadge"), [tone = style.tone](const AppPalette& palette) {
+        return badgeColours(palette, tone);
     });
     page.followBadge(entry, [badge, style, name = page.name](qint64 count) {
         badge->setText(formatBadgeCount(count, style.capped));
@@ -206,8 +177,8 @@ QWidget* CorvantaHub::navigationPane() {
             heading->setContentsMargins(10, 10, 0, 4);
             column->addWidget(heading);
         }
-        QPushButton* entry = paneEntry(page->name, page->icon);
-        if (page->followBadge) addBadge(entry, *page);
+        QPushButton* entry = navigationEntry(page->name, page->icon);
+        if (page->followBadge) followBadge(entry, *page);
         entries_[page->index] = entry;
         arrows->add(entry);
         group_->addButton(entry);
