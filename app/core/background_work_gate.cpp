@@ -69,25 +69,30 @@ BackgroundWorkGate& BackgroundWorkGate::instance() {
 
 bool BackgroundWorkGate::waitIfPaused(std::stop_token stop) {
     std::unique_lock lock(mutex_);
+    if (closed_) return false;
     if (!blockedLocked()) return true;
     const quint64 seen = pauseRelease_;
     ++pauseWaiters_;
-    const bool released = wakeUp_.wait(lock, stop, [&] { return pauseRelease_ != seen; });
+    const bool released = wakeUp_.wait(lock, stop, [&] { return pauseRelease_ != seen || closed_; });
     --pauseWaiters_;
-    return released;
+    return released && !closed_;
 }
 
 BackgroundWorkGate::RunSlot BackgroundWorkGate::acquireRunSlot(std::stop_token stop) {
     std::unique_lock lock(mutex_);
+    if (closed_) return RunSlot();
     if (runningCount_ < kRunSlots) {
         ++runningCount_;
         return RunSlot(this);
     }
     auto waiter = std::make_shared<SlotWaiter>();
     slotWaiters_.push_back(waiter);
-    // A slot handed over by releaseSlot keeps runningCount_ as it is.
-    if (wakeUp_.wait(lock, stop, [&] { return waiter->granted; })) return RunSlot(this);
-    slotWaiters_.erase(std::find(slotWaiters_.begin(), slotWaiters_.end(), waiter));
+    // A slot handed over by releaseSlot keeps runningCount_ as it is; close()
+    // empties the line, so a waiter it sent away is no longer in it.
+    if (wakeUp_.wait(lock, stop, [&] { return waiter->granted || closed_; }) && waiter->granted) return RunSlot(this);
+    if (const auto found = std::find(slotWaiters_.begin(), slotWaiters_.end(), waiter); found != slotWaiters_.end()) {
+        slotWaiters_.erase(found);
+    }
     return RunSlot();
 }
 
@@ -119,6 +124,17 @@ void BackgroundWorkGate::releasePauseWaitersLocked() {
     if (blockedLocked()) return;
     ++pauseRelease_;
     wakeUp_.notify_all();
+}
+
+void BackgroundWorkGate::close() {
+    {
+        std::lock_guard lock(mutex_);
+        if (closed_) return;
+        closed_ = true;
+        slotWaiters_.clear();
+        wakeUp_.notify_all();
+    }
+    Q_EMIT changed();
 }
 
 void BackgroundWorkGate::setPaused(bool paused) {

@@ -87,6 +87,12 @@ public:
     // was not held, or when `stop` fired while queueing again.
     bool yieldRunSlot(RunSlot& slot, std::stop_token stop = {});
 
+    // For the application's close: every wait at the gate, under way or to
+    // come, ends as if its stop had fired (no run slot is handed out any
+    // more), so no job waits for a gate that nobody opens again. Jobs already
+    // running go on. There is no opening a closed gate.
+    void close();
+
     void setPaused(bool paused);
     void togglePause();
     bool isPaused() const;
@@ -145,6 +151,7 @@ private:
     int holdCount_ = 0;
     int pauseWaiters_ = 0;
     bool paused_ = false;
+    bool closed_ = false;
     // Raised whenever the pause waiters are released: a waiter that saw it
     // change goes on even if the gate closed again before it woke up.
     quint64 pauseRelease_ = 0;

@@ -70,9 +70,13 @@ BackgroundMaintenanceScheduler::BackgroundMaintenanceScheduler(SettingsStore& se
 }
 
 BackgroundMaintenanceScheduler::~BackgroundMaintenanceScheduler() {
+    requestStop();
+    workers_->waitForDone();
+}
+
+void BackgroundMaintenanceScheduler::requestStop() {
     stopScheduler();
     stop_.request_stop();
-    workers_->waitForDone();
 }
 
 void BackgroundMaintenanceScheduler::registerMaintenanceJob(MaintenanceJob job) {
@@ -176,8 +180,8 @@ BackgroundMaintenanceScheduler::JobStart BackgroundMaintenanceScheduler::runJobN
     return JobStart::started;
 }
 
-void BackgroundMaintenanceScheduler::runMaintenanceJob(const QString& id) {
-    if (std::optional<MaintenanceJob> reserved = reserve(id)) runReserved(*reserved);
+void BackgroundMaintenanceScheduler::runMaintenanceJob(const QString& id, std::stop_token caller) {
+    if (std::optional<MaintenanceJob> reserved = reserve(id)) runReserved(*reserved, std::move(caller));
 }
 
 std::optional<MaintenanceJob> BackgroundMaintenanceScheduler::reserve(const QString& id) {
@@ -188,13 +192,16 @@ std::optional<MaintenanceJob> BackgroundMaintenanceScheduler::reserve(const QStr
     return it->second;
 }
 
-void BackgroundMaintenanceScheduler::runReserved(const MaintenanceJob& job) {
+void BackgroundMaintenanceScheduler::runReserved(const MaintenanceJob& job, std::stop_token caller) {
     bumpRevision();
     if (hook_) hook_(job.id, job.title, QStringLiteral("start"), {});
 
     MaintenanceRunRecord record;
     record.startedMs = clock_.now().toMSecsSinceEpoch();
-    const std::stop_token stop = stop_.get_token();
+    std::stop_source stopping;
+    const std::stop_callback schedulerStops(stop_.get_token(), [&stopping] { stopping.request_stop(); });
+    const std::stop_callback callerStops(caller, [&stopping] { stopping.request_stop(); });
+    const std::stop_token stop = stopping.get_token();
     try {
         if (job.skipsRunSlot) {
             if (!gate_.waitIfPaused(stop)) throw BackgroundJobCancelled();

@@ -92,8 +92,14 @@ public:
     // and an unknown id does nothing. The job counts as running from the
     // moment this returns `started`.
     JobStart runJobNow(const QString& id);
-    // Runs one job on the calling thread through the run step.
-    void runMaintenanceJob(const QString& id);
+    // Runs one job on the calling thread through the run step; its body is
+    // asked to stop (and a wait at a paused gate ends) when the scheduler
+    // stops or `caller` asks.
+    void runMaintenanceJob(const QString& id, std::stop_token caller = {});
+    // Stops the timers and asks every running body to stop, without waiting
+    // (`waitForIdle` waits): the application's close, before the database
+    // goes. A body started afterwards is asked to stop from its start.
+    void requestStop();
 
     bool isRunning(const QString& id) const;
     int revision() const;
@@ -114,7 +120,7 @@ private:
     // Marks a registered job that is not running as running and gives it.
     std::optional<MaintenanceJob> reserve(const QString& id);
     // Runs a job that reserve() gave, then marks it as no longer running.
-    void runReserved(const MaintenanceJob& job);
+    void runReserved(const MaintenanceJob& job, std::stop_token caller = {});
     // The run joins the job's history, and a successful one becomes its last
     // run, in one change of the settings.
     void recordRun(const QString& id, const MaintenanceRunRecord& record);

@@ -73,7 +73,7 @@ Shutdown::Shutdown(ShutdownSteps steps, std::chrono::milliseconds forcedExitAfte
 void Shutdown::run() {
     if (started_) return;
     started_ = true;
-    if (steps_.pauseBackgroundWork) guarded("pausing background work", steps_.pauseBackgroundWork);
+    if (steps_.closeBackgroundWorkGate) guarded("closing the background-work gate", steps_.closeBackgroundWorkGate);
     if (steps_.stopChildProcesses) {
         guarded("stopping child processes",
                 [this] {

@@ -26,7 +26,7 @@ RunningWorkQuestion runningWorkQuestion(const std::vector<ProcessingJob>& runnin
 // The steps of the shutdown, supplied by whoever owns each piece. A missing
 // step is skipped.
 struct ShutdownSteps {
-    std::function<void()> pauseBackgroundWork;
+    std::function<void()> closeBackgroundWorkGate;
     std::function<int()> stopChildProcesses;  // yields how many were still registered
     std::function<void()> hideWindow;
     // Stops the work on the application's background threads and waits for

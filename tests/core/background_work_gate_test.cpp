@@ -360,6 +360,52 @@ TEST_F(BackgroundWorkGateTest, CancelledWaitersLeaveTheLine) {
     EXPECT_FALSE(pausedWait.get());
 }
 
+// The application's close: every job at the gate, waiting for the pause to
+// end or in line for a slot, gives up as if its stop had fired, a job that
+// arrives afterwards too, and a running job keeps its slot until it ends.
+TEST_F(BackgroundWorkGateTest, AClosedGateSendsEveryWaiterAwayNowAndLater) {
+    const auto cancelledJob = [this](const char* label) {
+        return spawn([this, label] {
+            try {
+                gate.runBackgroundJob([] { return 1; }, QString::fromLatin1(label));
+                return false;
+            } catch (const BackgroundJobCancelled&) {
+                return true;
+            }
+        });
+    };
+    Door a, b;
+    auto jobA = startJob("A", a, 1);
+    auto jobB = startJob("B", b, 2);
+    ASSERT_TRUE(eventually([&] { return gate.runningJobLabels().size() == 2; }));
+    auto inLine = cancelledJob("C");
+    ASSERT_TRUE(eventually([&] { return gate.slotWaiterCount() == 1; }));
+    gate.setPaused(true);
+    auto paused = cancelledJob("D");
+    auto pausedWait = spawn([this] { return gate.waitIfPaused(); });
+    ASSERT_TRUE(eventually([&] { return gate.pauseWaiterCount() == 2; }));
+
+    gate.close();
+    ASSERT_TRUE(ready(inLine) && ready(paused) && ready(pausedWait));
+    EXPECT_TRUE(inLine.get());
+    EXPECT_TRUE(paused.get());
+    EXPECT_FALSE(pausedWait.get());
+    EXPECT_TRUE(gate.waitingJobLabels().isEmpty());
+    EXPECT_EQ(gate.slotWaiterCount(), 0);
+
+    gate.setPaused(false);
+    auto late = cancelledJob("E");
+    ASSERT_TRUE(ready(late));
+    EXPECT_TRUE(late.get());
+    EXPECT_FALSE(gate.acquireRunSlot().held());
+
+    a.open();
+    b.open();
+    ASSERT_TRUE(ready(jobA) && ready(jobB));
+    EXPECT_EQ(jobA.get() + jobB.get(), 3);
+    EXPECT_EQ(gate.runSlotsInUse(), 0);
+}
+
 TEST_F(BackgroundWorkGateTest, StalePlaybackHoldIsLoggedAndCleared) {
     vlx::test::LogCapture log;
     gate.takePlaybackHold();

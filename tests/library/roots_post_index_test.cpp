@@ -10,6 +10,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -232,6 +233,23 @@ TEST_F(PostIndexJobsTest, HookStartsAPassWithoutWaiting) {
     postIndexHookFor(jobs)(QStringLiteral("/m/TV"), 5);
     ASSERT_TRUE(jobs.waitForIdle(10s));
     EXPECT_TRUE(bodyRuns.contains(QStringLiteral("file_data")));
+}
+
+// A pass whose scheduled job waits at a paused gate (as every job does once
+// the application starts to close) ends when the jobs go away, without
+// waiting for the gate to open again.
+TEST_F(PostIndexJobsTest, GoingAwayEndsAPassWaitingAtAPausedGateInAScheduledJob) {
+    auto jobs = std::make_unique<PostIndexJobs>(services(), recordingBodies());
+    gate.setPaused(true);
+    jobs->runPostIndexJobs(1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return scheduler.isRunning(QStringLiteral("duplicate_scan")); }, 10000));
+    auto gone = std::async(std::launch::async, [&jobs] { jobs.reset(); });
+    const bool ended = gone.wait_for(10s) == std::future_status::ready;
+    // Lets a pass that did not end go on, so that the test itself can end.
+    gate.setPaused(false);
+    gone.wait();
+    EXPECT_TRUE(ended);
+    EXPECT_FALSE(scheduledRuns.contains(QStringLiteral("duplicate_scan")));
 }
 
 }  // namespace

@@ -97,7 +97,7 @@ TEST(Shutdown, StepsRunInOrderOnceAndATrackedChildIsGone) {
     QStringList order;
     int forced = 0;
     vlx::ShutdownSteps steps;
-    steps.pauseBackgroundWork = [&] { order << QStringLiteral("pause"); };
+    steps.closeBackgroundWorkGate = [&] { order << QStringLiteral("pause"); };
     steps.stopChildProcesses = [&] {
         order << QStringLiteral("children");
         return children.stopChildProcesses();

@@ -28,7 +28,7 @@ protected:
 
     vlx::AppRoot* makeRoot() {
         vlx::AppRoot::Options options;
-        options.shutdown.pauseBackgroundWork = [this] { steps << QStringLiteral("pause"); };
+        options.shutdown.closeBackgroundWorkGate = [this] { steps << QStringLiteral("pause"); };
         options.shutdown.exitApplication = [this] { steps << QStringLiteral("exit"); };
         options.askAboutRunningWork = [this](const vlx::RunningWorkQuestion& q, QWidget*) {
             questions << q.title;

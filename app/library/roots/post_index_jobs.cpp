@@ -70,9 +70,11 @@ PostIndexJobs::PostIndexJobs(PostIndexServices services, PostIndexJobBodies bodi
 }
 
 PostIndexJobs::~PostIndexJobs() {
-    stop_.request_stop();
+    requestStop();
     threads_->waitForDone();
 }
+
+void PostIndexJobs::requestStop() { stop_.request_stop(); }
 
 bool PostIndexJobs::isRunning() const {
     std::lock_guard lock(mutex_);
@@ -154,11 +156,12 @@ void PostIndexJobs::runRequests(std::vector<std::optional<QString>> roots, int n
 PostIndexJobBody PostIndexJobs::scheduledJob(const QString& id) const {
     BackgroundMaintenanceScheduler* scheduler = services_.scheduler;
     if (!scheduler || !scheduler->job(id)) return orNotInThisBuild({});
-    return [scheduler, id](PostIndexJobRun&) { scheduler->runMaintenanceJob(id); };
+    return [scheduler, id](PostIndexJobRun& run) { scheduler->runMaintenanceJob(id, run.stopToken()); };
 }
 
 void PostIndexJobs::runJob(const QString& id, const QString& label, const PostIndexPass& pass,
                            const std::optional<QString>& skipNote, const PostIndexJobBody& body) {
+    if (stop_.stop_requested()) return;
     ProcessingCenter& center = services_.center;
     center.startProcessingJob(id, label);
     if (skipNote) {

@@ -124,6 +124,9 @@ public:
 
     bool isRunning() const;
     bool waitForIdle(std::chrono::milliseconds limit) const;
+    // Asks the running pass to stop, without waiting (`waitForIdle` waits):
+    // its jobs not begun are left out, and the running ones are asked to end.
+    void requestStop();
 
 private:
     void runRequests(std::vector<std::optional<QString>> roots, int newFiles);

@@ -9,6 +9,7 @@
 #include "app/core/error_journal.h"
 #include "app/core/guarded_continuation.h"
 #include "app/core/log.h"
+#include "app/core/maintenance_scheduler.h"
 #include "app/core/process_hooks.h"
 #include "app/core/secure_storage.h"
 #include "app/core/settings_store.h"
@@ -72,6 +73,8 @@
 #include <QStandardPaths>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include <algorithm>
+#include <chrono>
 #include <cstring>
 
 #include <unistd.h>
@@ -300,7 +303,7 @@ void ApplicationStartup::closeInOrder(int signalNumber) {
 
 ShutdownSteps ApplicationStartup::shutdownSteps() {
     ShutdownSteps steps;
-    steps.pauseBackgroundWork = [] { BackgroundWorkGate::instance().setPaused(true); };
+    steps.closeBackgroundWorkGate = [] { BackgroundWorkGate::instance().close(); };
     steps.stopChildProcesses = [] { return ChildProcesses::instance().stopChildProcesses(); };
     steps.hideWindow = [this] { window_.hide(); };
     // The dashboard's runs and the other work of the background threads read the
@@ -309,7 +312,20 @@ ShutdownSteps ApplicationStartup::shutdownSteps() {
         providers_->pipelines().aboutToShutdown();
         // A speech model still loading is ended by the close, not by a crash.
         recordInterruptedLoads();
-        return providers_->core().stopBackgroundWork(kBackgroundStopLimit);
+        // The maintenance jobs and the pass after a scan read the database
+        // too: they are asked to end, and waited for, before it closes.
+        BackgroundMaintenanceScheduler& scheduler = providers_->shell().maintenanceScheduler();
+        scheduler.requestStop();
+        if (postIndexJobs_) postIndexJobs_->requestStop();
+        const auto deadline = std::chrono::steady_clock::now() + kBackgroundStopLimit;
+        const auto left = [deadline] {
+            return std::max(std::chrono::milliseconds::zero(), std::chrono::duration_cast<std::chrono::milliseconds>(
+                                                                   deadline - std::chrono::steady_clock::now()));
+        };
+        const bool coreStopped = providers_->core().stopBackgroundWork(left());
+        const bool jobsStopped = scheduler.waitForIdle(left());
+        const bool passStopped = !postIndexJobs_ || postIndexJobs_->waitForIdle(left());
+        return coreStopped && jobsStopped && passStopped;
     };
     steps.closeDatabase = [this]() -> QString {
         const std::shared_ptr<LibraryDatabase>& database = providers_->db().databaseHandle();
@@ -434,10 +450,10 @@ void ApplicationStartup::showRootView(const FileOpRecoveryReport& recovered) {
         folderSuggestions.scanFolderNames().waitForFinished();
     };
     postIndexBodies.folderNamesStored = [&folderSuggestions] { return folderSuggestions.hasCheckedResult(); };
-    auto* postIndexJobs = new PostIndexJobs({providers_->core().processingCenter(), providers_->core().settings(),
+    postIndexJobs_ = new PostIndexJobs({providers_->core().processingCenter(), providers_->core().settings(),
                                              providers_->core().gate(), &providers_->shell().maintenanceScheduler()},
-                                            std::move(postIndexBodies), this);
-    processHooks().postIndexHook.install(postIndexHookFor(*postIndexJobs));
+                                       std::move(postIndexBodies), this);
+    processHooks().postIndexHook.install(postIndexHookFor(*postIndexJobs_));
     if (!recovered.unresolved.isEmpty()) {
         TextNoticeOptions options;
         options.error = recovered.unresolved.join(QLatin1Char('\n'));

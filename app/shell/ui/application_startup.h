@@ -29,6 +29,7 @@ class AppProviders;
 class AppThemeApplier;
 class DatabaseRecoveryService;
 class LibraryFolderLock;
+class PostIndexJobs;
 class ThemeState;
 class UiScaleState;
 class UiStallWatchdog;
@@ -91,6 +92,8 @@ private:
     std::unique_ptr<PhotoScreenHooks> photoScreens_;
     AppThemeApplier* themeApplier_ = nullptr;
     UiStallWatchdog* watchdog_ = nullptr;
+    // A child of this object, stopped by the close before the database goes.
+    PostIndexJobs* postIndexJobs_ = nullptr;
     DatabaseRecoveryService* recovery_ = nullptr;
     bool closeRequested_ = false;
 };
