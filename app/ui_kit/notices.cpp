@@ -26,26 +26,6 @@ namespace {
 constexpr int kHostMargin = 16;
 constexpr int kMaxBarWidth = 560;
 
-struct SeverityLook {
-    QColor fill;
-    QColor text;
-    Glyph glyph;
-};
-
-SeverityLook lookOf(NoticeSeverity severity, const AppPalette& palette) {
-    switch (severity) {
-        case NoticeSeverity::Warning:
-            return {palette.warningBackgroundColor(), palette.warningTextColor(), Glyph::Warning};
-        case NoticeSeverity::Error:
-            return {palette.errorBackgroundColor(), palette.errorTextColor(), Glyph::Error};
-        case NoticeSeverity::Success:
-            return {palette.successBackgroundColor(), textColorOn(palette.successBackgroundColor()), Glyph::Success};
-        case NoticeSeverity::Info:
-            break;
-    }
-    return {palette.infoBackgroundColor(), palette.infoTextColor(), Glyph::Info};
-}
-
 void defaultScheduler(std::chrono::milliseconds delay, QObject* context, std::function<void()> fire) {
     QTimer::singleShot(delay, context, std::move(fire));
 }
@@ -93,6 +73,20 @@ private:
 };
 
 }  // namespace
+
+NoticeLook noticeLook(NoticeSeverity severity, const AppPalette& palette) {
+    switch (severity) {
+        case NoticeSeverity::Warning:
+            return {palette.warningBackgroundColor(), palette.warningTextColor(), Glyph::Warning};
+        case NoticeSeverity::Error:
+            return {palette.errorBackgroundColor(), palette.errorTextColor(), Glyph::Error};
+        case NoticeSeverity::Success:
+            return {palette.successBackgroundColor(), textColorOn(palette.successBackgroundColor()), Glyph::Success};
+        case NoticeSeverity::Info:
+            break;
+    }
+    return {palette.infoBackgroundColor(), palette.infoTextColor(), Glyph::Info};
+}
 
 NoticeBar::NoticeBar(const NoticeSpec& spec, std::function<void()> close, QWidget* parent)
     : QFrame(parent), severity_(spec.severity), longContent_(spec.longContent), content_(spec.content) {
@@ -142,7 +136,7 @@ void NoticeBar::colourContentText(const QColor& colour) {
 void NoticeBar::restyle() {
     const AppPalette palette = paletteOf(this);
     const ResponsiveScale scale = responsiveScaleOf(this);
-    const SeverityLook look = lookOf(severity_, palette);
+    const NoticeLook look = noticeLook(severity_, palette);
     setStyleSheet(QStringLiteral("#vlxNoticeBar { background: %1; border-radius: 6px; }").arg(cssColor(look.fill)));
     const int iconSize = px(scale.scaleByBlend(18));
     icon_->setPixmap(glyphPixmap(look.glyph, look.text, iconSize, devicePixelRatioF()));

@@ -1,5 +1,9 @@
 #pragma once
 
+#include "app/ui_kit/app_palette.h"
+#include "app/ui_kit/glyphs.h"
+
+#include <QColor>
 #include <QFrame>
 #include <QHash>
 #include <QPointer>
@@ -19,6 +23,15 @@ namespace vlx {
 class ElidedLabel;
 
 enum class NoticeSeverity { Info, Warning, Error, Success };
+
+// The fill, text colour and icon of a severity, for a notice bar and for a
+// framed message on a page alike: the text reads on the fill in every palette.
+struct NoticeLook {
+    QColor fill;
+    QColor text;
+    Glyph glyph;
+};
+NoticeLook noticeLook(NoticeSeverity severity, const AppPalette& palette);
 
 // What a notice bar shows. Titles are shown as plain text.
 struct NoticeSpec {

@@ -168,14 +168,14 @@ QWidget* SecuritySettingsScreen::credentialCards() {
               sectionLine(QStringLiteral("Use Windows Hello, Touch ID, or fingerprint as an alternative to "
                                          "your PIN or password. Requires at least one other method enabled."))});
 
-    methodsBox_ = messageBox(QStringLiteral("security-methods"), MessageBoxTone::Warning, QString());
+    methodsBox_ = messageBox(QStringLiteral("security-methods"), NoticeSeverity::Warning, QString());
     methodsText_ = messageBoxText(methodsBox_);
-    backupWarning_ = messageBox(QStringLiteral("security-backup-warning"), MessageBoxTone::Warning,
+    backupWarning_ = messageBox(QStringLiteral("security-backup-warning"), NoticeSeverity::Warning,
                                 QStringLiteral("Create a backup before enabling protection. If you forget your "
                                                "credentials and need to factory reset, a backup ensures you can "
                                                "restore your library data."));
     QWidget* lockedOut = messageBox(
-        QStringLiteral("security-locked-out-info"), MessageBoxTone::Information,
+        QStringLiteral("security-locked-out-info"), NoticeSeverity::Info,
         QStringLiteral("Locked out? \"Forgot PIN / Locked out?\" on the lock screen offers a factory reset: it erases "
                        "VLX's library and settings on this computer and removes the lock, and it never touches your "
                        "media files. Anyone at this computer can do the same, so the lock guards what is in VLX, not "
@@ -371,7 +371,7 @@ void SecuritySettingsScreen::render() {
 
     const int methods = unlockMethodCount(c.pinSet, c.passwordSet, c.biometricEnabled && c.biometricAvailable);
     methodsText_->setText(unlockMethodsText(methods));
-    setMessageBoxTone(methodsBox_, methods < 2 ? MessageBoxTone::Warning : MessageBoxTone::Confirmation);
+    setMessageBoxTone(methodsBox_, methods < 2 ? NoticeSeverity::Warning : NoticeSeverity::Success);
     backupWarning_->setVisible(methods >= 1 && !c.backupDone);
     attempts_->setCredentialSet(credentialSet());
 

@@ -32,30 +32,18 @@ const char kToneProperty[] = "vlxMessageTone";
 
 void restyleMessageBox(PaintedPanel* box) {
     const AppPalette palette = paletteOf(box);
-    const auto tone = static_cast<MessageBoxTone>(box->property(kToneProperty).toInt());
-    QColor fill = palette.infoBackgroundColor();
-    QColor text = palette.infoTextColor();
-    Glyph glyph = Glyph::Info;
-    if (tone == MessageBoxTone::Warning) {
-        fill = palette.warningBackgroundColor();
-        text = palette.warningTextColor();
-        glyph = Glyph::Warning;
-    } else if (tone == MessageBoxTone::Confirmation) {
-        fill = palette.successBackgroundColor();
-        text = palette.successColor();
-        glyph = Glyph::Success;
-    }
-    box->setFill(fill);
-    box->setBorder(text.lighter(110), 1);
+    const NoticeLook look = noticeLook(static_cast<NoticeSeverity>(box->property(kToneProperty).toInt()), palette);
+    box->setFill(look.fill);
+    box->setBorder(look.text.lighter(110), 1);
     if (auto* icon = box->findChild<QLabel*>(QStringLiteral("message-box-icon"))) {
-        icon->setPixmap(glyphPixmap(glyph, text, 18, box->devicePixelRatioF()));
+        icon->setPixmap(glyphPixmap(look.glyph, look.text, 18, box->devicePixelRatioF()));
     }
-    if (QLabel* label = messageBoxText(box)) setTextColour(label, palette.textPrimaryColor());
+    if (QLabel* label = messageBoxText(box)) setTextColour(label, look.text);
 }
 
 }  // namespace
 
-PaintedPanel* messageBox(const QString& objectName, MessageBoxTone tone, const QString& text) {
+PaintedPanel* messageBox(const QString& objectName, NoticeSeverity tone, const QString& text) {
     auto* box = new PaintedPanel;
     box->setObjectName(objectName);
     box->setRadius(8);
@@ -75,7 +63,7 @@ PaintedPanel* messageBox(const QString& objectName, MessageBoxTone tone, const Q
     return box;
 }
 
-void setMessageBoxTone(PaintedPanel* box, MessageBoxTone tone) {
+void setMessageBoxTone(PaintedPanel* box, NoticeSeverity tone) {
     box->setProperty(kToneProperty, static_cast<int>(tone));
     restyleMessageBox(box);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/ui_kit/notices.h"
+
 #include <QString>
 
 class QLabel;
@@ -9,15 +11,12 @@ namespace vlx {
 
 class PaintedPanel;
 
-// The tone of a framed message on the page: a warning, a confirmation or a
-// piece of information, each with its icon and colours.
-enum class MessageBoxTone { Warning, Confirmation, Information };
-
-// A framed message: the tone's icon beside the text. The tone can change
-// later (`setMessageBoxTone`); the text label is the box's only QLabel with
-// the object name "<name>-text".
-PaintedPanel* messageBox(const QString& objectName, MessageBoxTone tone, const QString& text);
-void setMessageBoxTone(PaintedPanel* box, MessageBoxTone tone);
+// A framed message: the severity's icon and colours (those of the kit's
+// notices) with the text. The severity can change later
+// (`setMessageBoxTone`); the text label is the box's only QLabel with the
+// object name "<name>-text".
+PaintedPanel* messageBox(const QString& objectName, NoticeSeverity tone, const QString& text);
+void setMessageBoxTone(PaintedPanel* box, NoticeSeverity tone);
 QLabel* messageBoxText(PaintedPanel* box);
 
 // A section heading of the page and the muted line under it.
