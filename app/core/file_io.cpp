@@ -1,5 +1,6 @@
 #include "app/core/file_io.h"
 
+#include "app/platform/file_ops/file_system_calls.h"
 #include "app/platform/system_error_text.h"
 
 #include <QFile>
@@ -61,11 +62,7 @@ bool writeAll(int fd, QByteArrayView data) {
 // Flushes the folder's entries, so that the rename survives a power cut.
 // Yields the errno, or 0.
 int syncFolder(const QByteArray& folder) {
-    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return errno;
-    const int synced = ::fsync(fd);
-    const int error = synced == 0 ? 0 : errno;
-    ::close(fd);
+    const int error = fileSystemCalls().syncFolder(folder);
     // Some file systems cannot flush a folder at all; the rename is as safe there as it gets.
     return error == EINVAL ? 0 : error;
 }

@@ -18,12 +18,10 @@
 #include <array>
 #include <cerrno>
 #include <condition_variable>
-#include <cstdio>
 #include <mutex>
 #include <thread>
 #include <utility>
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -260,35 +258,16 @@ struct VlxSecureStorage::Impl {
         const auto sealed = transforms.protect(QByteArray(text.data(), static_cast<qsizetype>(text.size())));
         if (!sealed) return fail(sealed.error().kind, sealed.error().message, storePath);
 
-        const QString tempPath = storePath + QStringLiteral(".tmp");
-        const QByteArray nativeTemp = QFile::encodeName(tempPath);
-        const int fd = ::open(nativeTemp.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-        if (fd < 0) {
-            return fail(SecureStoreErrorKind::FileSystem,
-                        QStringLiteral("Could not create %1: %2").arg(tempPath, lastSystemErrorText()), storePath);
-        }
-        qsizetype written = 0;
-        while (written < sealed->size()) {
-            const ssize_t n = ::write(fd, sealed->constData() + written, static_cast<size_t>(sealed->size() - written));
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) break;
-            written += n;
-        }
-        const bool flushed = written == sealed->size() && ::fsync(fd) == 0;
-        if (::close(fd) != 0 || !flushed) {
-            return fail(SecureStoreErrorKind::FileSystem,
-                        QStringLiteral("Could not write %1: %2").arg(tempPath, lastSystemErrorText()), storePath);
-        }
-
-        const QByteArray nativeStore = QFile::encodeName(storePath);
-        QString renameError;
+        // A passing fault of the file system is tried again, each time with a
+        // whole new copy written beside the store and put in its place.
+        QString writeError;
         for (int attempt = 0; attempt < kStoreAttempts; ++attempt) {
             if (attempt > 0) wait(kRetryDelays[static_cast<size_t>(attempt - 1)]);
-            if (std::rename(nativeTemp.constData(), nativeStore.constData()) == 0) return {};
-            renameError = lastSystemErrorText();
+            const auto written = writeFileAtomically(storePath, *sealed);
+            if (written) return {};
+            writeError = written.error();
         }
-        return fail(SecureStoreErrorKind::FileSystem,
-                    QStringLiteral("Could not replace %1: %2").arg(storePath, renameError), storePath);
+        return fail(SecureStoreErrorKind::FileSystem, writeError, storePath);
     }
 };
 

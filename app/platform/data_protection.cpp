@@ -1,5 +1,6 @@
 #include "app/platform/data_protection.h"
 
+#include "app/platform/file_ops/rename_no_replace.h"
 #include "app/platform/keyring.h"
 #include "app/platform/owner_only.h"
 #include "app/platform/system_error_text.h"
@@ -47,8 +48,10 @@ tl::unexpected<ProtectionError> fail(ProtectionFailure failure, QString message)
     return tl::make_unexpected(ProtectionError{failure, std::move(message)});
 }
 
-// Writes a small file through "<path>.tmp" with mode 0600 and flushes it. With
-// `keepExisting`, an existing file is left alone and reported as EEXIST.
+// Writes a small file through "<path>.tmp" with mode 0600, flushes it, puts it
+// in place and flushes the folder, so the key and its marker survive a power
+// cut together. With `keepExisting`, an existing file is left alone and
+// reported as EEXIST.
 Result<void> writeSmallFile(const QString& path, const QByteArray& data, bool keepExisting) {
     if (!makePrivateFolder(QFileInfo(path).absolutePath())) {
         return tl::make_unexpected(QStringLiteral("Could not create the folder of %1").arg(path));
@@ -71,6 +74,7 @@ Result<void> writeSmallFile(const QString& path, const QByteArray& data, bool ke
         errno = placeError;
         return tl::make_unexpected(QStringLiteral("Could not place %1: %2").arg(path, lastSystemErrorText()));
     }
+    syncFolderOf(path);
     return {};
 }
 

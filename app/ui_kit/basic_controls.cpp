@@ -158,6 +158,14 @@ QPushButton* secondaryButton(const QString& label, QWidget* parent) {
     return button;
 }
 
+QPushButton* foldHeaderButton(const QString& label, QWidget* parent) {
+    auto* button = new QPushButton(label, parent);
+    button->setFlat(true);
+    // A push button centres its text; only a style sheet puts it at the left.
+    button->setStyleSheet(QStringLiteral("text-align: left; font-weight: 600;"));
+    return button;
+}
+
 ComboOption comboOption(const QString& value, const QString& label, std::optional<QString> description,
                         QList<QColor> swatches) {
     ComboOption option;

@@ -62,6 +62,10 @@ private:
 // A standard button that answers Return as well as Space.
 QPushButton* secondaryButton(const QString& label, QWidget* parent = nullptr);
 
+// The header of a group that folds: a flat button, its semi-bold text at the
+// left, that folds or unfolds the group when pressed (the caller connects it).
+QPushButton* foldHeaderButton(const QString& label, QWidget* parent = nullptr);
+
 // One choice of a drop-down.
 ComboOption comboOption(const QString& value, const QString& label, std::optional<QString> description = {},
                         QList<QColor> swatches = {});

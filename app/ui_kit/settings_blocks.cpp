@@ -8,7 +8,6 @@
 
 #include <QBoxLayout>
 #include <QLabel>
-#include <QMouseEvent>
 
 namespace vlx {
 
@@ -156,7 +155,7 @@ void SettingsBulletLine::restyle() {
 
 SettingsCategoryEntry::SettingsCategoryEntry(const SettingsCategoryRecord& category, bool selected,
                                              std::function<void()> onTap, QWidget* parent)
-    : PaintedPanel(parent), category_(category), selected_(selected), onTap_(std::move(onTap)) {
+    : TapPanel(std::move(onTap), parent), category_(category), selected_(selected) {
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(8, 6, 8, 6);
     row->setSpacing(10);
@@ -169,9 +168,6 @@ SettingsCategoryEntry::SettingsCategoryEntry(const SettingsCategoryRecord& categ
         row->addWidget(pill_);
         if (!category.hint.isEmpty()) setToolTip(category.hint);
     }
-    setCursor(Qt::PointingHandCursor);
-    // Reached with Tab and chosen with Space or Return, as a button would be.
-    setFocusPolicy(Qt::StrongFocus);
     setAccessibleName(category.label);
     setRadius(4);
     new RestyleHook(this, [this] { restyle(); });
@@ -179,8 +175,7 @@ SettingsCategoryEntry::SettingsCategoryEntry(const SettingsCategoryRecord& categ
 
 void SettingsCategoryEntry::restyle() {
     const AppPalette palette = paletteOf(this);
-    setFill(selected_ ? palette.surfaceVariantColor() : QColor(Qt::transparent));
-    setBorder(hasFocus() ? palette.accentColor() : QColor(Qt::transparent), hasFocus() ? 1.5 : 0);
+    setFrame(selected_ ? palette.surfaceVariantColor() : QColor(Qt::transparent), Qt::transparent, 0);
     icon_->setPixmap(tintedPixmap(category_.icon, selected_ ? palette.accentColor() : palette.textSecondaryColor(), 16,
                                   devicePixelRatioF()));
     label_->setFont(fontOfSize(13, selected_ ? QFont::DemiBold : QFont::Normal));
@@ -191,35 +186,6 @@ void SettingsCategoryEntry::restyle() {
             QStringLiteral("QLabel { color: %1; background: %2; border-radius: 8px; padding: 1px 6px; }")
                 .arg(cssColor(palette.warningTextColor()), cssColor(palette.warningBackgroundColor())));
     }
-}
-
-void SettingsCategoryEntry::mousePressEvent(QMouseEvent* event) {
-    event->accept();
-}
-
-void SettingsCategoryEntry::keyPressEvent(QKeyEvent* event) {
-    const int key = event->key();
-    if ((key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter) && onTap_) {
-        event->accept();
-        onTap_();
-        return;
-    }
-    PaintedPanel::keyPressEvent(event);
-}
-
-void SettingsCategoryEntry::focusInEvent(QFocusEvent* event) {
-    PaintedPanel::focusInEvent(event);
-    restyle();
-}
-
-void SettingsCategoryEntry::focusOutEvent(QFocusEvent* event) {
-    PaintedPanel::focusOutEvent(event);
-    restyle();
-}
-
-void SettingsCategoryEntry::mouseReleaseEvent(QMouseEvent* event) {
-    event->accept();
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && onTap_) onTap_();
 }
 
 QWidget* settingsPageHeader(const QString& title, const QString& subtitle, TintedPixmapMaker icon) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/ui_kit/painted_panel.h"
+#include "app/ui_kit/tap_panel.h"
 
 #include <QIcon>
 #include <QList>
@@ -108,9 +109,10 @@ struct SettingsCategoryRecord {
     QString hint;
 };
 
-// One entry of the settings category list. A category that is coming later
-// shows a "soon" pill and its hint as tooltip, and can still be clicked.
-class SettingsCategoryEntry : public PaintedPanel {
+// One entry of the settings category list, opened as a `TapPanel` is. A
+// category that is coming later shows a "soon" pill and its hint as tooltip,
+// and can still be clicked.
+class SettingsCategoryEntry : public TapPanel {
     Q_OBJECT
 public:
     SettingsCategoryEntry(const SettingsCategoryRecord& category, bool selected, std::function<void()> onTap,
@@ -119,19 +121,11 @@ public:
     ElidedLabel* textLabel() const { return label_; }
     QLabel* soonPill() const { return pill_; }
 
-protected:
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    void focusInEvent(QFocusEvent* event) override;
-    void focusOutEvent(QFocusEvent* event) override;
-
 private:
     void restyle();
 
     SettingsCategoryRecord category_;
     bool selected_;
-    std::function<void()> onTap_;
     QLabel* icon_;
     ElidedLabel* label_;
     QLabel* pill_ = nullptr;

@@ -24,6 +24,8 @@ void TapPanel::drawFrame() {
     const QColor accent = paletteOf(this).accentColor();
     if (!hasFocus()) {
         setBorder(restingBorder_, restingWidth_);
+    } else if (restingWidth_ <= 0) {
+        setBorder(accent, kFocusFrameWidth);
     } else {
         setBorder(accent, restingBorder_ == accent ? restingWidth_ + 1 : restingWidth_);
     }

@@ -2,6 +2,7 @@
 // race for one file, names that look like a temporary, and failures that
 // must leave the file as it was.
 #include "app/core/file_io.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/fixtures.h"
 
 #include <QDir>
@@ -11,13 +12,11 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <functional>
 #include <latch>
 #include <optional>
 #include <thread>
 
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 namespace vlx {
@@ -94,28 +93,6 @@ TEST_F(WriteFileAtomicallyTest, WhatLiesAtATemporaryLookingNameIsNeitherReplaced
     }
 }
 
-// Writes past a file size limit fail with EFBIG once SIGXFSZ is ignored; both
-// are put back when the scope ends.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-        ::getrlimit(RLIMIT_FSIZE, &old_);
-        const rlimit lowered{bytes, old_.rlim_max};
-        ::setrlimit(RLIMIT_FSIZE, &lowered);
-    }
-    ~FileSizeLimit() {
-        ::setrlimit(RLIMIT_FSIZE, &old_);
-        std::signal(SIGXFSZ, oldHandler_);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-private:
-    rlimit old_{};
-    void (*oldHandler_)(int) = nullptr;
-};
-
 TEST_F(WriteFileAtomicallyTest, TheFileLandsWithTheAskedModeWhateverTheUmask) {
     const mode_t previousMask = ::umask(077);
     struct Case {
@@ -149,7 +126,7 @@ TEST_F(WriteFileAtomicallyTest, AFailedWriteLeavesTheFileAsItWasAndNoTemporary) 
     const Case cases[] = {
         {"the disk takes only part of it",
          [&] {
-             const FileSizeLimit limit(64 * 1024);
+             const test::FileSizeLimit limit(64 * 1024);
              return writeFileAtomically(document, QByteArray(256 * 1024, 'x'));
          },
          [&] { EXPECT_EQ(test::readFile(document), "as it was"); }},

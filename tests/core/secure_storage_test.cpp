@@ -1,7 +1,9 @@
 #include "app/core/secure_storage.h"
 #include "app/platform/data_protection.h"
 #include "tests/platform/fake_keyring.h"
+#include "tests/platform/file_ops_fake_calls.h"
 #include "tests/support/environment_override.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/fixtures.h"
 
 #include <QDir>
@@ -340,6 +342,31 @@ TEST_F(SecureStoreTest, AFailedWriteDoesNotBlockTheNextOperation) {
     const QMap<QString, QString> expected{{QStringLiteral("a"), QStringLiteral("1")},
                                           {QStringLiteral("c"), QStringLiteral("3")}};
     EXPECT_EQ(secrets->readAllSecrets().value(), expected);
+}
+
+TEST_F(SecureStoreTest, AWriteTheDiskRefusesLeavesTheStoreAsItWasAndNothingBesideIt) {
+    auto secrets = store(identityTransforms());
+    ASSERT_TRUE(secrets->writeSecret(QStringLiteral("a"), QStringLiteral("1")).has_value());
+    const QByteArray before = vlx::test::readFile(storePath());
+    const auto entries = [this] {
+        return QDir(supportFolder()).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name).join(u", ");
+    };
+    const QString entriesBefore = entries();
+    {
+        const vlx::test::FileSizeLimit full(4);
+        const auto failed = secrets->writeSecret(QStringLiteral("b"), QString(64, QLatin1Char('x')));
+        ASSERT_FALSE(failed.has_value());
+        EXPECT_EQ(failed.error().kind, SecureStoreErrorKind::FileSystem);
+    }
+    EXPECT_EQ(vlx::test::readFile(storePath()), before);
+    EXPECT_EQ(entries().toStdString(), entriesBefore.toStdString());
+}
+
+TEST_F(SecureStoreTest, AWrittenStoreIsFlushedIntoItsFolder) {
+    vlx::test::ScriptedFileCalls calls;
+    const vlx::ScopedFileSystemCalls installed(calls);
+    ASSERT_TRUE(store(identityTransforms())->writeSecret(QStringLiteral("a"), QStringLiteral("1")).has_value());
+    EXPECT_TRUE(calls.syncedFolders().contains(supportFolder())) << calls.syncedFolders().join(u", ").toStdString();
 }
 
 TEST_F(SecureStoreTest, TheStoreOfTheCurrentUserFallsBackToTheKeyFileWithoutAKeyring) {

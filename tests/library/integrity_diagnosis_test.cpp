@@ -3,6 +3,7 @@
 #include "tests/support/fixtures.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 namespace vlx {
 namespace {
@@ -64,7 +65,7 @@ TEST(IntegrityDiagnosisTest, ProbeOutputIsDiagnosedByTheFirstRuleThatFindsDamage
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(parseStructureProbe(c.exitCode, c.size, QString::fromUtf8(c.path), QString::fromUtf8(c.standardError),
-                                      QString::fromUtf8(c.standardOutput)),
+                                      QString::fromUtf8(c.standardOutput), u"IntegrityService"),
                   c.expected);
     }
 }
@@ -98,13 +99,26 @@ TEST(IntegrityDiagnosisTest, AMissingIndexIsExplainedAsAStoppedDownload) {
 TEST(IntegrityDiagnosisTest, TheProbesOwnWordsGoToTheLogAndNeverToTheUser) {
     test::LogCapture log;
     const QString said = QStringLiteral("file:/m/Film.mkv: Invalid data found when processing input");
-    const StructureVerdict verdict = parseStructureProbe(1, 4096, QStringLiteral("/m/Film.mkv"), said, QString());
+    const StructureVerdict verdict =
+        parseStructureProbe(1, 4096, QStringLiteral("/m/Film.mkv"), said, QString(), u"IntegrityService");
     ASSERT_TRUE(verdict.detail);
     EXPECT_FALSE(verdict.detail->contains(QStringLiteral("Invalid data")));
     EXPECT_TRUE(log.contains(QStringLiteral(
         "IntegrityService: the media probe on /m/Film.mkv said: Invalid data found when processing input")));
     EXPECT_EQ(readErrorExplanation(said), QStringLiteral("What the file holds does not read as video: it is damaged, "
                                                          "or it is not a video file at all."));
+}
+
+// The converted file's check reads the same words, and logs them as its own.
+TEST(IntegrityDiagnosisTest, TheProbesOwnWordsAreLoggedUnderTheNameOfWhoAsked) {
+    test::LogCapture log;
+    const QString said = QStringLiteral("file:/m/Out.mkv: Invalid data found when processing input");
+    const StructureVerdict verdict = parseStructureProbeJson(1, 4096, QStringLiteral("/m/Out.mkv"), said,
+                                                             nlohmann::ordered_json::object(), u"TranscodeQueueService");
+    EXPECT_EQ(verdict.status, IntegrityStatus::structuralError);
+    EXPECT_TRUE(log.contains(QStringLiteral(
+        "TranscodeQueueService: the media probe on /m/Out.mkv said: Invalid data found when processing input")));
+    EXPECT_FALSE(log.contains(QStringLiteral("IntegrityService")));
 }
 
 }  // namespace

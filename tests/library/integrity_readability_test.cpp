@@ -69,6 +69,22 @@ TEST(ReadabilityVerdictTest, IndexingStampsOnlyWhatTheReportCanTell) {
     EXPECT_EQ(readabilityVerdictFromReport(nullptr, mkv, kFingerprint, filmSize), std::nullopt);
 }
 
+// What the probe said of a damaged file goes to the log under the scan's own
+// name: the integrity scan never ran on it.
+TEST(ReadabilityVerdictTest, TheProbesOwnWordsAreLoggedUnderTheScansName) {
+    LogCapture log;
+    const QString said = QStringLiteral("file:/m/Film.mkv: Invalid data found when processing input");
+    const MediaQualityReport failed = probedReport(1, {}, {}, said);
+    ASSERT_NE(readabilityVerdictFromReport(&failed, QStringLiteral("/m/Film.mkv"), kFingerprint, 4096), std::nullopt);
+    ASSERT_NE(readabilityVerdictFromFailedProbe(said, QStringLiteral("/m/Other.mkv"), 4096), std::nullopt);
+    for (const char* path : {"/m/Film.mkv", "/m/Other.mkv"}) {
+        EXPECT_TRUE(log.contains(QStringLiteral("scan: the media probe on %1 said: Invalid data found when processing input")
+                                     .arg(QString::fromUtf8(path))))
+            << path;
+    }
+    EXPECT_FALSE(log.contains(QStringLiteral("IntegrityService")));
+}
+
 class ScanReadabilityTest : public ScanTest {
 protected:
     // A headerless film: the bare video stream written under a container's name.

@@ -1,5 +1,6 @@
 #include "app/platform/data_protection.h"
 #include "tests/platform/fake_keyring.h"
+#include "tests/platform/file_ops_fake_calls.h"
 #include "tests/support/fixtures.h"
 
 #include <QFile>
@@ -130,6 +131,18 @@ TEST_F(UserDataProtectionTest, WithoutAKeyringServiceTheKeyFileIsUsedAndLogged) 
     ASSERT_FALSE(opened.has_value());
     EXPECT_EQ(opened.error().failure, ProtectionFailure::KeyUnavailable);
     EXPECT_FALSE(QFileInfo::exists(keyFile()));
+}
+
+// The new key file and the marker that names it are on disk once protect
+// returns: their folders are flushed, not only the files.
+TEST_F(UserDataProtectionTest, ANewKeyFileAndItsMarkerAreFlushedIntoTheirFolders) {
+    vlx::test::ScriptedFileCalls calls;
+    const vlx::ScopedFileSystemCalls installed(calls);
+    keyring.setStatus(KeyringStatus::Unavailable);
+    ASSERT_TRUE(fresh()->protect(QByteArrayLiteral("payload")).has_value());
+    const QStringList synced = calls.syncedFolders();
+    EXPECT_TRUE(synced.contains(QFileInfo(keyFile()).absolutePath())) << synced.join(u", ").toStdString();
+    EXPECT_TRUE(synced.contains(QFileInfo(marker()).absolutePath())) << synced.join(u", ").toStdString();
 }
 
 TEST_F(UserDataProtectionTest, AKeyReplacedByAnotherProcessIsReadAgain) {

@@ -18,8 +18,6 @@ const QMap<QString, QString>& ownFilesAllowList() {
         {QStringLiteral("app/core/file_io.cpp"),
          QStringLiteral("puts the program's own documents in place from their temporary file, and sets aside an "
                         "unreadable document of its own")},
-        {QStringLiteral("app/core/secure_storage.cpp"),
-         QStringLiteral("replaces the encrypted secret store with its freshly written temporary file")},
         {QStringLiteral("app/platform/data_protection.cpp"),
          QStringLiteral("puts the small key files of data protection in place from their temporary file")},
         {QStringLiteral("app/db/database_location.cpp"),

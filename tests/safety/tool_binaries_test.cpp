@@ -6,6 +6,7 @@
 #include "app/safety/tools/tool_install.h"
 #include "app/core/error_wording.h"
 #include "app/core/settings_store.h"
+#include "tests/platform/file_ops_fake_calls.h"
 #include "tests/support/release_fixture/release_fixture.h"
 #include "tests/support/fixtures.h"
 
@@ -243,6 +244,25 @@ TEST_F(ToolBinariesTest, AnUpdateKeepsThePreviousVersionAndTheSwitchGoesBackAndF
     EXPECT_TRUE(forward.forward);
     EXPECT_EQ(runTool(u"ffmpeg"_s), "ffmpeg 7.1\n");
     EXPECT_FALSE(settings->contains(u"vlx_binary_blocked_ffmpeg"_s));
+}
+
+// The copy kept by an update, the copy set aside by going back and the
+// folder it is kept in again are each flushed, so a power cut loses none.
+TEST_F(ToolBinariesTest, EveryFolderAnUpdateOrASwitchChangesIsFlushed) {
+    publish("7.0", tools("7.0"));
+    ToolBinariesService service(config());
+    ASSERT_EQ(service.forceInstall(u"ffmpeg"_s), true);
+    test::ScriptedFileCalls calls;
+    const ScopedFileSystemCalls installed(calls);
+    publish("7.1", tools("7.1"));
+    ASSERT_EQ(service.checkAndApplyUpdates(), QStringList{u"ffmpeg"_s});
+    ASSERT_TRUE(service.rollBack(u"ffmpeg"_s).ok);
+    const QStringList synced = calls.syncedFolders();
+    for (const QString& folder : {u"ffmpeg"_s, u"ffmpeg/.previous/7.0"_s, u"ffmpeg/.previous/.swap"_s,
+                                  u"ffmpeg/.previous"_s}) {
+        EXPECT_TRUE(synced.contains(program.filePath(folder))) << folder.toStdString() << " in "
+                                                               << synced.join(u", ").toStdString();
+    }
 }
 
 TEST_F(ToolBinariesTest, AKeptCopyChangedByHandIsNotPutBack) {

@@ -52,7 +52,7 @@ press space
 await_focus "Add folder"
 tab_until "Scan all"
 press space
-await_log_both "IntegrityService: the media probe on $changed said:" "scan: $changed changed on disk" 120
+await_log_both "scan: the media probe on $changed said:" "scan: $changed changed on disk" 120
 
 go_to_navigation_entry "Cleanup"
 press space

@@ -39,18 +39,31 @@ TEST(TapPanel, WithoutAnActionItIsAPlainFramedPanel) {
     EXPECT_NE(panel.cursor().shape(), Qt::PointingHandCursor);
 }
 
-TEST(TapPanel, TheKeyboardsPanelIsFramedInTheAccentAndAnAccentFrameOneUnitWider) {
+// A panel above a field in a shown window, for moving the keyboard between them.
+struct PanelAboveAField {
+    PanelAboveAField() {
+        auto* column = new QVBoxLayout(&window);
+        column->addWidget(panel);
+        column->addWidget(other);
+    }
+    bool shown() {
+        window.show();
+        window.activateWindow();
+        return QTest::qWaitForWindowActive(&window);
+    }
+
     QWidget window;
-    auto* column = new QVBoxLayout(&window);
-    auto* panel = new TapPanel([] {});
-    auto* other = new QLineEdit;
-    column->addWidget(panel);
-    column->addWidget(other);
+    TapPanel* panel = new TapPanel([] {});
+    QLineEdit* other = new QLineEdit;
+};
+
+TEST(TapPanel, TheKeyboardsPanelIsFramedInTheAccentAndAnAccentFrameOneUnitWider) {
+    PanelAboveAField shown;
+    TapPanel* panel = shown.panel;
+    QLineEdit* other = shown.other;
     const QColor rest(10, 120, 200, 100);
     panel->setFrame(Qt::white, rest, 1.5);
-    window.show();
-    window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_TRUE(shown.shown());
     other->setFocus();
     ASSERT_TRUE(QTest::qWaitFor([&] { return other->hasFocus(); }, 2000));
     EXPECT_EQ(panel->fill(), QColor(Qt::white));
@@ -74,6 +87,22 @@ TEST(TapPanel, TheKeyboardsPanelIsFramedInTheAccentAndAnAccentFrameOneUnitWider)
     ASSERT_TRUE(QTest::qWaitFor([&] { return !panel->hasFocus(); }, 2000));
     EXPECT_EQ(panel->borderColour(), accent);
     EXPECT_EQ(panel->borderWidth(), 1);
+}
+
+TEST(TapPanel, APanelWithoutAFrameAtRestIsFramedWhileItHasTheKeyboard) {
+    PanelAboveAField shown;
+    TapPanel* panel = shown.panel;
+    QLineEdit* other = shown.other;
+    panel->setFrame(Qt::white, Qt::transparent, 0);
+    ASSERT_TRUE(shown.shown());
+    panel->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return panel->hasFocus(); }, 2000));
+    EXPECT_EQ(panel->borderColour(), paletteOf(panel).accentColor());
+    EXPECT_EQ(panel->borderWidth(), TapPanel::kFocusFrameWidth);
+
+    other->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !panel->hasFocus(); }, 2000));
+    EXPECT_EQ(panel->borderWidth(), 0);
 }
 
 }  // namespace

@@ -16,6 +16,9 @@ std::optional<double> longestStatedDuration(const MediaQualityReport& report) {
     return longest;
 }
 
+// Indexing reads the file, not the integrity scan: its log lines say so.
+constexpr QStringView kScanAsker = u"scan";
+
 std::optional<QString> textOrNone(const QString& text) {
     return text.isEmpty() ? std::nullopt : std::optional<QString>(text);
 }
@@ -31,14 +34,14 @@ std::optional<StoredReadabilityVerdict> readabilityVerdictFromReport(const Media
     const std::optional<QString> standardError = textOrNone(report->probeStderr);
     std::optional<StructureVerdict> verdict;
     if (exitCode != 0) {
-        verdict = diagnoseStructure(std::nullopt, exitCode, size, std::nullopt, false, path, standardError);
+        verdict = diagnoseStructure(std::nullopt, exitCode, size, std::nullopt, false, path, standardError, kScanAsker);
     } else if (!report->videoCodec.isEmpty()) {
         if (hash && isContentFingerprint(*hash)) {
             verdict = diagnoseStructure(longestStatedDuration(*report), 0, size, textOrNone(report->formatName), true,
-                                        path, standardError);
+                                        path, standardError, kScanAsker);
         }
     } else if (!report->formatName.isEmpty()) {
-        verdict = diagnoseStructure(std::nullopt, 0, size, report->formatName, false, path, standardError);
+        verdict = diagnoseStructure(std::nullopt, 0, size, report->formatName, false, path, standardError, kScanAsker);
     }
     if (!verdict) return std::nullopt;
     return StoredReadabilityVerdict{verdict->detail, storedStatusText(verdict->status)};
@@ -47,7 +50,7 @@ std::optional<StoredReadabilityVerdict> readabilityVerdictFromReport(const Media
 std::optional<StoredReadabilityVerdict> readabilityVerdictFromFailedProbe(const QString& error, const QString& path,
                                                                           std::optional<qint64> size) {
     if (probeCouldNotJudge(error)) return std::nullopt;
-    const StructureVerdict verdict = diagnoseStructure(std::nullopt, 1, size, std::nullopt, false, path, error);
+    const StructureVerdict verdict = diagnoseStructure(std::nullopt, 1, size, std::nullopt, false, path, error, kScanAsker);
     return StoredReadabilityVerdict{verdict.detail, storedStatusText(verdict.status)};
 }
 

@@ -24,6 +24,9 @@ const QStringList& damageMarkers() {
     return markers;
 }
 
+// The name the integrity scan's own probe logs under.
+constexpr QStringView kIntegrityAsker = u"IntegrityService";
+
 // Below this average rate a file cannot hold the video it claims to.
 constexpr double kLeastPlausibleBitsPerSecond = 16'000.0;
 
@@ -60,10 +63,10 @@ StructureVerdict damaged(QString detail) {
 
 // Damage the probe named in its own words: those go to the log, and the user
 // reads what they mean.
-StructureVerdict damagedAsProbeSaid(const QString& standardError, const QString& path) {
+StructureVerdict damagedAsProbeSaid(const QString& standardError, const QString& path, QStringView asker) {
     if (standardError.trimmed().isEmpty()) return damaged(summarizeProbeErrors(standardError));
-    qInfo().noquote() << QStringLiteral("IntegrityService: the media probe on %1 said: %2")
-                             .arg(path, summarizeProbeErrors(standardError));
+    qInfo().noquote() << QStringLiteral("%1: the media probe on %2 said: %3")
+                             .arg(asker, path, summarizeProbeErrors(standardError));
     return damaged(readErrorExplanation(standardError, path));
 }
 
@@ -86,8 +89,9 @@ StructureVerdict probeStructureNow(const ProcessRunner& runner, const std::optio
                                    const QString& path, std::chrono::milliseconds timeLimit, std::stop_token stop) {
     if (!ffprobe) return {};
     const auto run = runProbeNow(runner, *ffprobe, structureProbeArguments(path), timeLimit, std::move(stop));
-    if (std::optional<StructureVerdict> hindered = probeHindrance(run, path, u"IntegrityService")) return *hindered;
-    return parseStructureProbe(run->exitCode, sizeOnDisk(path), path, run->standardError, run->standardOutput);
+    if (std::optional<StructureVerdict> hindered = probeHindrance(run, path, kIntegrityAsker)) return *hindered;
+    return parseStructureProbe(run->exitCode, sizeOnDisk(path), path, run->standardError, run->standardOutput,
+                               kIntegrityAsker);
 }
 
 std::optional<StructureVerdict> probeHindrance(const Result<ProbeResult>& run, const QString& path, QStringView asker) {
@@ -111,7 +115,7 @@ std::optional<qint64> sizeOnDisk(const QString& path) {
 
 StructureVerdict parseStructureProbe(int exitCode, std::optional<qint64> size, const QString& path,
                                      const std::optional<QString>& standardError,
-                                     const std::optional<QString>& standardOutput) {
+                                     const std::optional<QString>& standardOutput, QStringView asker) {
     bool hasVideo = false;
     std::optional<double> duration;
     std::optional<QString> formatName;
@@ -129,12 +133,12 @@ StructureVerdict parseStructureProbe(int exitCode, std::optional<qint64> size, c
             formatName = line.mid(12);
         }
     }
-    return diagnoseStructure(duration, exitCode, size, formatName, hasVideo, path, standardError);
+    return diagnoseStructure(duration, exitCode, size, formatName, hasVideo, path, standardError, asker);
 }
 
 StructureVerdict parseStructureProbeJson(int exitCode, std::optional<qint64> size, const QString& path,
                                          const std::optional<QString>& standardError,
-                                         const nlohmann::ordered_json& probe) {
+                                         const nlohmann::ordered_json& probe, QStringView asker) {
     bool hasVideo = false;
     std::optional<double> duration;
     std::optional<QString> formatName;
@@ -161,19 +165,19 @@ StructureVerdict parseStructureProbeJson(int exitCode, std::optional<qint64> siz
             takeDuration(*format);
         }
     }
-    return diagnoseStructure(duration, exitCode, size, formatName, hasVideo, path, standardError);
+    return diagnoseStructure(duration, exitCode, size, formatName, hasVideo, path, standardError, asker);
 }
 
 StructureVerdict diagnoseStructure(std::optional<double> durationSeconds, int exitCode, std::optional<qint64> size,
                                    const std::optional<QString>& formatName, bool hasVideo, const QString& path,
-                                   const std::optional<QString>& standardError) {
-    if (exitCode != 0) return damagedAsProbeSaid(standardError.value_or(QString()), path);
+                                   const std::optional<QString>& standardError, QStringView asker) {
+    if (exitCode != 0) return damagedAsProbeSaid(standardError.value_or(QString()), path, asker);
     if (std::optional<QString> bare = bareStreamDamage(formatName, path)) return damaged(*bare);
     const QString trimmedError = standardError.value_or(QString()).trimmed();
     if (!trimmedError.isEmpty()) {
         const QString lower = trimmedError.toLower();
         for (const QString& marker : damageMarkers()) {
-            if (lower.contains(marker)) return damagedAsProbeSaid(trimmedError, path);
+            if (lower.contains(marker)) return damagedAsProbeSaid(trimmedError, path, asker);
         }
     }
     // An audio file has no picture by nature; only a video file must have one.

@@ -58,10 +58,12 @@ std::optional<StructureVerdict> probeHindrance(const Result<ProbeResult>& run, c
 // rules weigh against the stated duration.
 std::optional<qint64> sizeOnDisk(const QString& path);
 
-// Reads the probe's key=value lines and diagnoses them.
+// Reads the probe's key=value lines and diagnoses them. What the probe said
+// of damage is logged under the name of whoever asked (`asker`, as in
+// `probeHindrance`), here and in the two below.
 StructureVerdict parseStructureProbe(int exitCode, std::optional<qint64> size, const QString& path,
                                      const std::optional<QString>& standardError,
-                                     const std::optional<QString>& standardOutput);
+                                     const std::optional<QString>& standardOutput, QStringView asker);
 
 // Reads the same facts from ffprobe's JSON of the format and streams (the
 // probe that also lists the tracks: the first video stream's type and
@@ -69,7 +71,7 @@ StructureVerdict parseStructureProbe(int exitCode, std::optional<qint64> size, c
 // unreadable document counts as a probe that printed nothing.
 StructureVerdict parseStructureProbeJson(int exitCode, std::optional<qint64> size, const QString& path,
                                          const std::optional<QString>& standardError,
-                                         const nlohmann::ordered_json& probe);
+                                         const nlohmann::ordered_json& probe, QStringView asker);
 
 // The first rule that finds damage: a failed probe, a container that reads as
 // a bare stream, an error the probe printed, a video file without a video
@@ -77,7 +79,7 @@ StructureVerdict parseStructureProbeJson(int exitCode, std::optional<qint64> siz
 // sentence for the user; what the probe printed goes to the log.
 StructureVerdict diagnoseStructure(std::optional<double> durationSeconds, int exitCode, std::optional<qint64> size,
                                    const std::optional<QString>& formatName, bool hasVideo, const QString& path,
-                                   const std::optional<QString>& standardError);
+                                   const std::optional<QString>& standardError, QStringView asker);
 
 // The message for a container file (by its extension) whose probe reports a
 // bare audio or video stream: its header is gone. None otherwise.

@@ -2,6 +2,7 @@
 
 #include "app/core/file_hash.h"
 #include "app/core/settings_store.h"
+#include "app/platform/file_ops/rename_no_replace.h"
 #include "app/platform/system_error_text.h"
 #include "app/safety/tools/tool_install.h"
 #include "app/safety/updates/version_order.h"
@@ -291,6 +292,8 @@ SwitchResult ToolBinariesService::rollBackLocked(const QString& key) {
         }
         movedOut.append(name);
     }
+    // Each folder is flushed once its names are set, before the record says so.
+    if (!movedOut.isEmpty()) syncFolderOf(QDir(swap).filePath(movedOut.first()));
     if (error.isEmpty()) {
         for (const auto& [name, hash] : kept->record.files) {
             if (!renameFile(QDir(kept->folder).filePath(name), QDir(*folder).filePath(name))) {
@@ -299,6 +302,7 @@ SwitchResult ToolBinariesService::rollBackLocked(const QString& key) {
             }
             movedIn.append(name);
         }
+        if (!movedIn.isEmpty()) syncFolderOf(QDir(*folder).filePath(movedIn.first()));
     }
     if (error.isEmpty()) {
         setInstalledVersion(versions, key, keptLabel);
@@ -312,6 +316,10 @@ SwitchResult ToolBinariesService::rollBackLocked(const QString& key) {
             restored = (movedOut.contains(*name) ? renameFile(QDir(swap).filePath(*name), target)
                                                  : QFile::remove(target)) &&
                        restored;
+        }
+        if (!movedIn.isEmpty()) {
+            syncFolderOf(QDir(*folder).filePath(movedIn.first()));
+            syncFolderOf(QDir(kept->folder).filePath(movedIn.first()));
         }
         if (restored) QDir(swap).removeRecursively();
         qWarning().noquote() << QStringLiteral("[BinaryUpdate] rollBack(%1) failed (restored: %2): %3")
@@ -348,9 +356,13 @@ SwitchResult ToolBinariesService::rollBackLocked(const QString& key) {
             }
         }
     }
-    if (keepError.isEmpty() && !movedOut.isEmpty() &&
-        !renameFile(swap, QDir(previous).filePath(toolFolderToken(currentLabel)))) {
-        keepError = systemErrorText(errno);
+    if (keepError.isEmpty() && !movedOut.isEmpty()) {
+        const QString keptAgain = QDir(previous).filePath(toolFolderToken(currentLabel));
+        if (renameFile(swap, keptAgain)) {
+            syncFolderOf(keptAgain);
+        } else {
+            keepError = systemErrorText(errno);
+        }
     }
     if (!keepError.isEmpty()) {
         qWarning().noquote() << QStringLiteral("[BinaryUpdate] rollBack(%1): could not keep %2 for going back again: %3")

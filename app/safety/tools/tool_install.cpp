@@ -4,6 +4,7 @@
 #include "app/core/file_io.h"
 #include "app/core/json.h"
 #include "app/core/untrusted_json.h"
+#include "app/platform/file_ops/rename_no_replace.h"
 #include "app/platform/system_error_text.h"
 #include "app/safety/tools/kept_versions.h"
 
@@ -23,17 +24,20 @@ namespace {
 QString recordPath(const QString& folder) { return QDir(folder).filePath(QLatin1String(kInstalledRecordName)); }
 
 // Links the current target into the kept folder; when the file system has no
-// hard links, moves it there (the new content follows at once).
+// hard links, moves it there (the new content follows at once). The kept
+// folder is flushed, so the copy to go back to survives a power cut.
 Result<void> keepCurrent(const QString& target, const QString& kept) {
     const QByteArray from = QFile::encodeName(target);
     const QByteArray to = QFile::encodeName(kept);
-    if (::link(from.constData(), to.constData()) == 0) return {};
-    const int linkError = errno;
-    if (linkError != EPERM && linkError != EXDEV && linkError != ENOTSUP) {
-        return tl::make_unexpected(systemErrorText(linkError));
+    if (::link(from.constData(), to.constData()) != 0) {
+        const int linkError = errno;
+        if (linkError != EPERM && linkError != EXDEV && linkError != ENOTSUP) {
+            return tl::make_unexpected(systemErrorText(linkError));
+        }
+        if (std::rename(from.constData(), to.constData()) != 0) return tl::make_unexpected(systemErrorText(errno));
     }
-    if (std::rename(from.constData(), to.constData()) == 0) return {};
-    return tl::make_unexpected(systemErrorText(errno));
+    syncFolderOf(kept);
+    return {};
 }
 
 }  // namespace
@@ -131,8 +135,7 @@ Result<bool> installPackage(const QString& key, const BinaryAsset& asset, const 
                                         .arg(key, member.name, written.error());
             failed = true;
             // A moved-aside file goes back; a linked one never left.
-            if (kept && !QFileInfo::exists(target) &&
-                std::rename(QFile::encodeName(keptPath).constData(), QFile::encodeName(target).constData()) != 0) {
+            if (kept && !QFileInfo::exists(target) && !replaceOwnFile(keptPath, target)) {
                 qWarning().noquote() << QStringLiteral("[BinaryUpdate] %1: could not put %2 back after a failed swap")
                                             .arg(key, member.name);
             }

@@ -213,12 +213,9 @@ QWidget* PipelinesPanel::makeGroupHeader(const QString& key, const QString& labe
     auto* row = new QHBoxLayout(header);
     row->setContentsMargins(0, 6, 0, 2);
     const bool folded = model_->isFolded(key);
-    auto* fold = new QPushButton(QStringLiteral("%1  %2  %3").arg(folded ? QStringLiteral("▸") : QStringLiteral("▾"), label)
-                                     .arg(count),
-                                 header);
+    QPushButton* fold = foldHeaderButton(
+        QStringLiteral("%1  %2  %3").arg(folded ? QStringLiteral("▸") : QStringLiteral("▾"), label).arg(count), header);
     fold->setObjectName(QStringLiteral("rail-fold-") + key);
-    fold->setFlat(true);
-    fold->setStyleSheet(QStringLiteral("text-align: left; font-weight: 600;"));
     fold->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     connect(fold, &QPushButton::clicked, this, [this, key] { model_->toggleFolded(key); });
     row->addWidget(fold, 1);

@@ -61,6 +61,9 @@ std::optional<TranscodeProfile> profileForJob(LibraryDatabase& database, const T
 
 namespace {
 
+// What the queue's own probes find is logged under its name.
+constexpr QStringView kTranscodeAsker = u"TranscodeQueueService";
+
 Result<ProbeResult> runJsonProbe(const QString& ffprobe, const QString& path, std::chrono::milliseconds timeLimit) {
     return runProbeNow(ProcessRunner(), ffprobe,
                        localInputsOnly() + QStringList{QStringLiteral("-v"), QStringLiteral("error"),
@@ -96,12 +99,12 @@ ConvertedOutputProbe probeConvertedOutput(const FfmpegLocator& locator, const QS
     const std::optional<QString> ffprobe = locator.ffprobePath();
     if (!ffprobe) return {};
     const Result<ProbeResult> ran = runJsonProbe(*ffprobe, path, kProbeTimeLimit);
-    if (std::optional<StructureVerdict> hindered = probeHindrance(ran, path, u"TranscodeQueueService"))
+    if (std::optional<StructureVerdict> hindered = probeHindrance(ran, path, kTranscodeAsker))
         return {*hindered, std::nullopt, std::nullopt};
     const std::optional<nlohmann::ordered_json> json = jsonOfProbe(ran, path);
     ConvertedOutputProbe read;
     read.structure = parseStructureProbeJson(ran->exitCode, sizeOnDisk(path), path, ran->standardError,
-                                             json.value_or(nlohmann::ordered_json()));
+                                             json.value_or(nlohmann::ordered_json()), kTranscodeAsker);
     if (!json) return read;
     read.tracks = trackProbeOfJson(*json, path);
     if (Result<MediaQualityReport> report = parseFfprobeReport(ran->standardOutput.toUtf8())) read.report = *report;

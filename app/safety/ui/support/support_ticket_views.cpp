@@ -4,12 +4,11 @@
 #include "app/ui_kit/elided_label.h"
 #include "app/ui_kit/kit_style.h"
 #include "app/ui_kit/notices.h"
+#include "app/ui_kit/tap_panel.h"
 #include "app/ui_kit/ui_scope.h"
 
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -45,50 +44,20 @@ NoticeSeverity severityOf(SupportBannerTone tone) {
     return NoticeSeverity::Error;
 }
 
-// A card that opens something when clicked or when Return or Space is
-// pressed on it.
-class SupportClickableCard : public PaintedPanel {
-public:
-    SupportClickableCard(std::function<void()> activated, bool selected = false)
-        : activated_(std::move(activated)), selected_(selected) {
-        setFocusPolicy(Qt::StrongFocus);
-        setCursor(Qt::PointingHandCursor);
-        setRadius(6);
-        new RestyleHook(this, [this] { restyle(); });
-    }
-
-protected:
-    void mouseReleaseEvent(QMouseEvent* event) override {
-        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) activated_();
-    }
-    void keyPressEvent(QKeyEvent* event) override {
-        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space) {
-            activated_();
-            return;
-        }
-        PaintedPanel::keyPressEvent(event);
-    }
-    void focusInEvent(QFocusEvent* event) override {
-        PaintedPanel::focusInEvent(event);
-        restyle();
-    }
-    void focusOutEvent(QFocusEvent* event) override {
-        PaintedPanel::focusOutEvent(event);
-        restyle();
-    }
-
-private:
-    void restyle() {
-        const AppPalette palette = paletteOf(this);
+// A card that opens something (the kit's `TapPanel`), tinted and framed in
+// the accent while chosen.
+TapPanel* supportClickableCard(std::function<void()> activated, bool selected = false) {
+    auto* card = new TapPanel(std::move(activated));
+    card->setRadius(6);
+    new RestyleHook(card, [card, selected] {
+        const AppPalette palette = paletteOf(card);
         QColor tint = palette.accentColor();
         tint.setAlphaF(0.12);
-        setFill(selected_ ? tint : palette.surfaceColor());
-        setBorder(hasFocus() || selected_ ? palette.accentColor() : palette.borderColor(), selected_ ? 2 : 1);
-    }
-
-    std::function<void()> activated_;
-    bool selected_;
-};
+        card->setFrame(selected ? tint : palette.surfaceColor(), selected ? palette.accentColor() : palette.borderColor(),
+                       selected ? 2 : 1);
+    });
+    return card;
+}
 
 }  // namespace
 
@@ -134,7 +103,7 @@ QWidget* supportResultBannerWidget(const SupportResultBanner& banner) {
 }
 
 QWidget* supportChoiceCard(const QString& title, const QString& text, bool selected, std::function<void()> chosen) {
-    auto* card = new SupportClickableCard(std::move(chosen), selected);
+    TapPanel* card = supportClickableCard(std::move(chosen), selected);
     card->setAccessibleName(title);
     auto* column = new QVBoxLayout(card);
     column->setContentsMargins(14, 12, 14, 12);
@@ -145,7 +114,7 @@ QWidget* supportChoiceCard(const QString& title, const QString& text, bool selec
 }
 
 QWidget* supportTicketRow(const SupportTicket& ticket, const QDateTime& now, std::function<void()> open) {
-    auto* card = new SupportClickableCard(std::move(open));
+    TapPanel* card = supportClickableCard(std::move(open));
     card->setObjectName(QStringLiteral("support-ticket-row"));
     card->setAccessibleName(ticket.title);
     auto* row = new QHBoxLayout(card);

@@ -305,9 +305,7 @@ QWidget* SubtitleSyncTab::makeGroupHeader(const SyncListRow& header) {
     line->addWidget(fold);
     auto* text = new QVBoxLayout;
     text->setSpacing(0);
-    auto* label = new QPushButton(header.group.label, row);
-    label->setFlat(true);
-    label->setStyleSheet(QStringLiteral("text-align: left; font-weight: 600;"));
+    QPushButton* label = foldHeaderButton(header.group.label, row);
     connect(label, &QPushButton::clicked, this, [this, key] { state_.toggleGroupFolded(key); });
     text->addWidget(label);
     text->addWidget(toneLabel(syncGroupCountLine(static_cast<int>(items.size()), needSync, notAnalysed), 11,
