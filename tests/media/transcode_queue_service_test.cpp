@@ -716,8 +716,13 @@ TEST_F(TranscodeQueueServiceTest, AFailedGraphicsCardEncodeIsRetriedOnceInSoftwa
         environment.capabilities = report;
         QStringList proven;
         environment.hardwareEncoderProven = [&](const QString& encoder) { proven << encoder; };
+        std::vector<bool> onGpu;  // as the row's readout saw it while the job ran
+        environment.changed = [&](const TranscodeJob& now) {
+            if (now.encodesOnGpu && (onGpu.empty() || onGpu.back() != *now.encodesOnGpu)) onGpu.push_back(*now.encodesOnGpu);
+        };
         const TranscodeJob ended = runQueueJob(job, environment, {});
         EXPECT_EQ(ended.status, c.status) << c.script;
+        EXPECT_EQ(onGpu, (std::vector<bool>{true, false})) << c.script;
         EXPECT_EQ(ended.errorMessage, c.message) << c.script;
         EXPECT_TRUE(proven.isEmpty());  // the card never converted anything
         EXPECT_EQ(QFileInfo::exists(job.outputPath), c.status == TranscodeStatus::completed);

@@ -165,6 +165,19 @@ TEST(TranscodeQueueView, TheLoadReadoutNeedsARunningJobAndAProfileStillKnown) {
     ASSERT_TRUE(verdict.has_value());
     EXPECT_EQ(verdict->shortText(), QStringLiteral("Limited by CPU encoding"));
 
+    // A profile that asks for the graphics card judged by the encoder the run
+    // really took: the processor's, on a machine without a card's encoder.
+    std::vector<TranscodeProfileRow> gpuRows = rows;
+    gpuRows.front().useGpuAcceleration = true;
+    TranscodeJob onProcessor = running;
+    onProcessor.encodesOnGpu = false;
+    EXPECT_EQ(transcodeJobLoadVerdict(onProcessor, transcodeJobProfile(onProcessor, gpuRows))->shortText(),
+              QStringLiteral("Limited by CPU encoding"));
+    TranscodeJob onCard = running;
+    onCard.encodesOnGpu = true;
+    EXPECT_EQ(transcodeJobLoadVerdict(onCard, transcodeJobProfile(onCard, gpuRows))->shortText(),
+              QStringLiteral("Limited by the hardware encoder"));
+
     const TranscodeProfile builtIn = builtInTranscodeProfiles().front();
     TranscodeJob onBuiltIn = running;
     onBuiltIn.profileId = builtIn.id;

@@ -91,6 +91,9 @@ struct TranscodeJob {
     std::optional<QString> note;
     std::optional<int> encoderLoadPercent;
     std::optional<int> decoderLoadPercent;
+    // While it runs: whether the encoder of the run is a graphics card's (a
+    // profile that asks for the card may run on the processor). Not stored.
+    std::optional<bool> encodesOnGpu;
     bool inputOnNetworkShare = false;
     // The input's tracks as the add read them, with the file they were read
     // from. Not stored: the run takes them instead of probing again only

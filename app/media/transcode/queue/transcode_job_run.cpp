@@ -197,6 +197,11 @@ bool JobRun::encode(const TranscodeProfile& profile, const std::optional<TrackIn
     const auto argumentsFor = [&](const TranscodeProfile& recipe) {
         return buildTranscodeArgs(recipe, job_.inputPath, workPath_, env_.capabilities, inventory, hdr);
     };
+    if (!plan) {
+        job_.encodesOnGpu =
+            profile.useGpuAcceleration && isTableHardwareEncoder(encoderForProfile(profile, env_.capabilities));
+        tell();
+    }
     FfmpegRunResult ran =
         runFfmpeg(plan ? trackSurgeryArgs(job_.inputPath, workPath_, *plan) : argumentsFor(profile));
     if (stop_.stop_requested() || ran.outcome == FfmpegRunOutcome::cancelled) {
@@ -236,6 +241,7 @@ bool JobRun::encode(const TranscodeProfile& profile, const std::optional<TrackIn
     projection_.reset();
     TranscodeProfile software = profile;
     software.useGpuAcceleration = false;
+    job_.encodesOnGpu = false;
     if (hdrEncoderWarning(encoderForProfile(software, env_.capabilities), software, hdr)) job_.hdrLost = true;
     tell();
     const FfmpegRunResult retried = runFfmpeg(argumentsFor(software));

@@ -89,7 +89,7 @@ std::optional<EncoderLoadVerdict> transcodeJobLoadVerdict(const TranscodeJob& jo
     EncoderLoadFacts facts;
     facts.encoderLoadPercent = job.encoderLoadPercent;
     facts.decoderLoadPercent = job.decoderLoadPercent;
-    facts.profileUsesGpu = profile->useGpuAcceleration;
+    facts.profileUsesGpu = job.encodesOnGpu.value_or(profile->useGpuAcceleration);
     facts.durationSeconds = job.probedDurationSec;
     facts.inputSizeBytes = job.inputSizeBytes;
     facts.inputOnNetworkShare = job.inputOnNetworkShare;
