@@ -198,6 +198,16 @@ TEST_F(DuplicatesPageTest, RefillingTheOverviewLeavesNoOldTileBehind) {
     EXPECT_EQ(strayWindows, QStringList{});
 }
 
+TEST_F(DuplicatesPageTest, AScanThatFindsNothingSaysSoOnOneWholeLine) {
+    ASSERT_TRUE(database->run([](DbSession& session) { return session.execute("DELETE FROM library_movies"); }));
+    scanAndWait();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown(u"dup-none-found"_s); }, kWaitMs));
+    auto* none = find<QLabel>(u"dup-none-found"_s);
+    EXPECT_EQ(none->text(), u"No duplicates found!"_s);
+    EXPECT_GE(none->contentsRect().width(), none->fontMetrics().horizontalAdvance(none->text()));
+    EXPECT_GE(none->contentsRect().height(), none->fontMetrics().height());
+}
+
 TEST_F(DuplicatesPageTest, TypeFilterSearchAndSortNarrowAndOrderTheCards) {
     scanAndWait();
     const QString heatKey = u"hash:h1"_s;

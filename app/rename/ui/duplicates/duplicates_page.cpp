@@ -346,7 +346,8 @@ void DuplicatesPage::showMessage() {
         auto* mark = new QLabel;
         mark->setPixmap(glyphPixmap(Glyph::Success, paletteOf(this).positiveTintColor(), 40, devicePixelRatioF()));
         message_->addWidget(mark, 0, Qt::AlignHCenter);
-        auto* none = toneLabel(u"No duplicates found!"_s, 16, TextTone::Primary, 600);
+        // One short line, centred: a wrapping label would take a narrow guess at its width here.
+        auto* none = toneLabel(u"No duplicates found!"_s, 16, TextTone::Primary, 600, nullptr, false);
         none->setObjectName(u"dup-none-found"_s);
         message_->addWidget(none, 0, Qt::AlignHCenter);
     }
