@@ -135,6 +135,10 @@ TEST_F(DuplicateDetectionTest, CopiesGroupByContentNameOrMatchAndNearMissesDoNot
          {film(u"/lib/Heat.mkv"_s, u"Heat"_s, u"1995"_s, u"h1"_s),
           film(u"/lib/old/Heat copy.mkv"_s, u"Heat copy"_s, {}, u"h1"_s)},
          {u"contentDuplicate hash:h1 [/lib/Heat.mkv, /lib/old/Heat copy.mkv]"_s}},
+        {"copies listed in path order, whatever order their rows were added in",
+         {film(u"/lib/old/Heat.mkv"_s, u"Heat"_s, u"1995"_s, u"h1"_s),
+          film(u"/lib/Heat.mkv"_s, u"Heat"_s, u"1995"_s, u"h1"_s)},
+         {u"both hash:h1 [/lib/Heat.mkv, /lib/old/Heat.mkv]"_s}},
         {"three copies of one episode are one group of both kinds",
          {ep(u"/lib/a/Show.S01E02.mkv"_s, u"Show"_s, 1, 2, u"h"_s),
           ep(u"/lib/b/Show.S01E02.mkv"_s, u"Show"_s, 1, 2, u"h"_s),
@@ -143,7 +147,7 @@ TEST_F(DuplicateDetectionTest, CopiesGroupByContentNameOrMatchAndNearMissesDoNot
         {"two copies of one name with different contents",
          {ep(u"/lib/Show.S01E02.720p.mkv"_s, u"Show"_s, 1, 2, u"x"_s),
           ep(u"/lib/Show.S01E02.1080p.mkv"_s, u"Show"_s, 1, 2, u"y"_s)},
-         {u"namingDuplicate name:show|s1e2 [/lib/Show.S01E02.720p.mkv, /lib/Show.S01E02.1080p.mkv]"_s}},
+         {u"namingDuplicate name:show|s1e2 [/lib/Show.S01E02.1080p.mkv, /lib/Show.S01E02.720p.mkv]"_s}},
         {"files whose tags name other episodes",
          {matched(ep(u"/lib/Show.S01E02.mkv"_s, u"Show"_s, 1, 2, u"x"_s), 7),
           matched(ep(u"/lib/Show.S01E03.mkv"_s, u"Show"_s, 1, 2, u"y"_s), 7)},
@@ -173,7 +177,7 @@ TEST_F(DuplicateDetectionTest, CopiesGroupByContentNameOrMatchAndNearMissesDoNot
          {matched(film(u"/lib/Alien.mkv"_s, u"Alien"_s, u"1979"_s), 10),
           matched(film(u"/lib/Alien.DC.mkv"_s, u"Alien Special Edition"_s, u"2003"_s), 10),
           film(u"/lib/Alien2.mkv"_s, u"Alien Special Edition"_s, u"2004"_s)},
-         {u"sameMatch match:movie:tvdb:10 [/lib/Alien.mkv, /lib/Alien.DC.mkv]"_s}},
+         {u"sameMatch match:movie:tvdb:10 [/lib/Alien.DC.mkv, /lib/Alien.mkv]"_s}},
         {"several versions of one film",
          {tagged(film(u"/lib/Blade.Runner.DC.mkv"_s, u"Blade Runner"_s, u"1982"_s, u"x"_s), "Director's Cut"),
           tagged(film(u"/lib/Blade.Runner.mkv"_s, u"Blade Runner"_s, u"1982"_s, u"y"_s), "Theatrical")},
@@ -234,9 +238,9 @@ TEST_F(DuplicateDetectionTest, LargeNameGroupsNeedATitleOnEveryFile) {
         five.push_back(ep(u"/lib/"_s + name, u"Show"_s, 1, 2));
     const QStringList fiveGroups = detect(five);
     ASSERT_EQ(fiveGroups.size(), 1);
-    EXPECT_TRUE(fiveGroups.front().startsWith(u"namingDuplicate name:show|s1e2 [/lib/Show.S01E02.Pilot.mkv, "_s))
+    EXPECT_TRUE(fiveGroups.front().startsWith(u"namingDuplicate name:show|s1e2 [/lib/S01E02.mkv, "_s))
         << fiveGroups.front().toStdString();
-    EXPECT_TRUE(fiveGroups.front().endsWith(u"/lib/S01E02.mkv]"_s)) << fiveGroups.front().toStdString();
+    EXPECT_TRUE(fiveGroups.front().endsWith(u"/lib/Show.S01E02.Pilot.x264.mkv]"_s)) << fiveGroups.front().toStdString();
 
     std::vector<Row> six = five;
     six.push_back(ep(u"/lib/Show.S01E02.Pilot.HDTV.mkv"_s, u"Show"_s, 1, 2));

@@ -201,10 +201,10 @@ TEST_F(DuplicateScanCacheTest, ScansReportGroupsWhoseCopiesWereNotSeenLately) {
     addFilm(u"/lib/b/Heat.mkv"_s, u"Heat"_s);
     addFilm(u"/lib/a/Alien.mkv"_s, u"Alien"_s);
     addFilm(u"/lib/b/Alien.mkv"_s, u"Alien"_s);
-    EXPECT_EQ(newKeys(), (QStringList{u"name:heat|1995"_s, u"name:alien|1995"_s}));
+    EXPECT_EQ(newKeys(), (QStringList{u"name:alien|1995"_s, u"name:heat|1995"_s}));
     EXPECT_EQ(recommended, 2);
     EXPECT_EQ(cache.current().recommendations.size(), 1u);
-    EXPECT_EQ(cache.current().recommendations.at(0).keep.path, u"/lib/a/Heat.mkv"_s);
+    EXPECT_EQ(cache.current().recommendations.at(1).keep.path, u"/lib/a/Heat.mkv"_s);
     EXPECT_EQ(snapshotRows().size(), 1u);
 
     now = now.addSecs(3600);

@@ -21,6 +21,7 @@
 #include "tests/library/test_database.h"
 #include "tests/support/fixtures.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -177,6 +178,34 @@ TEST_F(DuplicatesPageTest, StartPanelBeforeAScanThenOneCardPerGroupWithTheirCoun
     EXPECT_TRUE(shown(u"dup-reclaimable"_s));
     EXPECT_FALSE(shown(u"dup-showing"_s));
     EXPECT_EQ(text(u"dup-last-scan"_s), u"Last scan: just now"_s);
+}
+
+TEST_F(DuplicatesPageTest, RefillingTheOverviewLeavesNoOldTileBehind) {
+    scanAndWait();
+    auto* search = find<QLineEdit>(u"dup-search"_s);
+    ASSERT_TRUE(search);
+    search->setText(u"heat"_s);
+    search->clear();
+    QCoreApplication::processEvents();
+    for (const QString& tile : {u"dup-tile-content"_s, u"dup-tile-naming"_s, u"dup-tile-both"_s, u"dup-tile-total"_s}) {
+        int visible = 0;
+        for (auto* frame : page->findChildren<QWidget*>(tile)) visible += frame->isVisible() ? 1 : 0;
+        EXPECT_EQ(visible, 1) << tile.toStdString();
+    }
+    QStringList strayWindows;
+    for (auto* window : QApplication::topLevelWidgets())
+        if (window != page.get() && window->isVisible()) strayWindows.append(window->objectName());
+    EXPECT_EQ(strayWindows, QStringList{});
+}
+
+TEST_F(DuplicatesPageTest, AScanThatFindsNothingSaysSoOnOneWholeLine) {
+    ASSERT_TRUE(database->run([](DbSession& session) { return session.execute("DELETE FROM library_movies"); }));
+    scanAndWait();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown(u"dup-none-found"_s); }, kWaitMs));
+    auto* none = find<QLabel>(u"dup-none-found"_s);
+    EXPECT_EQ(none->text(), u"No duplicates found!"_s);
+    EXPECT_GE(none->contentsRect().width(), none->fontMetrics().horizontalAdvance(none->text()));
+    EXPECT_GE(none->contentsRect().height(), none->fontMetrics().height());
 }
 
 TEST_F(DuplicatesPageTest, TypeFilterSearchAndSortNarrowAndOrderTheCards) {

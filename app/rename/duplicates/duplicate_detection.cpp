@@ -79,7 +79,7 @@ DbResult<std::vector<DuplicateGroupMember>> loadDuplicateCandidates(DbSession& s
     std::vector<DuplicateGroupMember> members;
     const QByteArray episodes = QByteArray("SELECT ") + kSharedColumns +
                                 ", show_name, season, episode, series_tmdb_id, series_tvdb_id "
-                                "FROM library_episodes WHERE is_missing = 0";
+                                "FROM library_episodes WHERE is_missing = 0 ORDER BY file_path";
     auto readEpisodes = session.query(episodes, {}, [&](const ResultRow& row) {
         DuplicateGroupMember m;
         m.kind = QStringLiteral("episode");
@@ -93,8 +93,9 @@ DbResult<std::vector<DuplicateGroupMember>> loadDuplicateCandidates(DbSession& s
         return true;
     });
     if (!readEpisodes) return tl::make_unexpected(readEpisodes.error());
-    const QByteArray films = QByteArray("SELECT ") + kSharedColumns +
-                             ", title, year, tmdb_id, tvdb_id FROM library_movies WHERE is_missing = 0";
+    const QByteArray films =
+        QByteArray("SELECT ") + kSharedColumns +
+        ", title, year, tmdb_id, tvdb_id FROM library_movies WHERE is_missing = 0 ORDER BY file_path";
     auto readFilms = session.query(films, {}, [&](const ResultRow& row) {
         DuplicateGroupMember m;
         m.kind = QStringLiteral("movie");

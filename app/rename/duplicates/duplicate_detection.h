@@ -15,9 +15,11 @@ class DbSession;
 class LibraryDatabase;
 class SettingsStore;
 
-// Every present episode row, then every present film row, as duplicate
-// candidates (their match key computed, no version tag, no other paths);
-// rows inside the trash or an originals folder are left out.
+// Every present episode row, then every present film row, each table in path
+// order, as duplicate candidates (their match key computed, no version tag, no
+// other paths); rows inside the trash or an originals folder are left out.
+// The order decides which copy comes first in a group, and so which of two
+// equal copies is recommended, whatever order the scan stored the rows in.
 DbResult<std::vector<DuplicateGroupMember>> loadDuplicateCandidates(DbSession& session);
 
 // The `version_tag` of the Home media rows whose original path is one of

@@ -38,7 +38,9 @@ constexpr std::size_t kCardBatch = 20;
 
 enum DuplicatesBodyPage { busyPage, messagePage, listPage };
 
-void clearLayout(QLayout* layout) {
+// Named for this page alone: a unity batch joins this file with others whose
+// own layout helpers would otherwise be picked for a QVBoxLayout argument.
+void emptyPageLayout(QLayout* layout) {
     while (QLayoutItem* item = layout->takeAt(0)) {
         // Later: the widget may be the one whose signal is being handled.
         // Out of the page at once, so that nothing finds it meanwhile.
@@ -47,7 +49,7 @@ void clearLayout(QLayout* layout) {
             widget->setParent(nullptr);
             widget->deleteLater();
         } else if (QLayout* inner = item->layout()) {
-            clearLayout(inner);
+            emptyPageLayout(inner);
         }
         delete item;
     }
@@ -326,7 +328,7 @@ QWidget* DuplicatesPage::errorBar(bool listKept) const {
 
 void DuplicatesPage::showMessage() {
     const DuplicatesState& state = controller_.state();
-    clearLayout(message_);
+    emptyPageLayout(message_);
     message_->addStretch();
     if (state.scanError) {
         message_->addWidget(errorBar(false));
@@ -344,7 +346,8 @@ void DuplicatesPage::showMessage() {
         auto* mark = new QLabel;
         mark->setPixmap(glyphPixmap(Glyph::Success, paletteOf(this).positiveTintColor(), 40, devicePixelRatioF()));
         message_->addWidget(mark, 0, Qt::AlignHCenter);
-        auto* none = toneLabel(u"No duplicates found!"_s, 16, TextTone::Primary, 600);
+        // One short line, centred: a wrapping label would take a narrow guess at its width here.
+        auto* none = toneLabel(u"No duplicates found!"_s, 16, TextTone::Primary, 600, nullptr, false);
         none->setObjectName(u"dup-none-found"_s);
         message_->addWidget(none, 0, Qt::AlignHCenter);
     }
@@ -367,7 +370,7 @@ void DuplicatesPage::showList(const std::vector<DuplicateGroupRow>& rows) {
     showing_->setVisible(showing.has_value());
 
     cardsExpanded_ = cardsStartExpanded(focus_.has_value(), static_cast<int>(shown_.size()));
-    clearLayout(cards_);
+    emptyPageLayout(cards_);
     cardsBuilt_ = 0;
     buildMoreCards();
     body_->setCurrentIndex(listPage);
@@ -376,7 +379,7 @@ void DuplicatesPage::showList(const std::vector<DuplicateGroupRow>& rows) {
 void DuplicatesPage::fillOverview(const std::vector<DuplicateGroupRow>& rows, int shownCount) {
     const DuplicatesState& state = controller_.state();
     const AppPalette palette = paletteOf(this);
-    clearLayout(overview_);
+    emptyPageLayout(overview_);
     if (state.scanError) overview_->addWidget(errorBar(true));
     if (focus_) {
         auto* content = new QWidget;
