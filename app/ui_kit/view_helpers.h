@@ -12,8 +12,10 @@ class QLayout;
 
 namespace vlx {
 
-// Empties a layout whose rows are drawn again: each widget is hidden at once
-// and deleted later, so a button of a row may run the action that redraws it.
+// Empties a layout whose rows are drawn again, nested layouts included: each
+// widget is hidden and taken out of its window at once (nothing finds it
+// meanwhile) and deleted later, so a button of a row may run the action that
+// redraws it.
 void clearLayoutLater(QLayout* layout);
 
 // Symmetric insets: left and right `horizontal`, top and bottom `vertical`,

@@ -9,6 +9,7 @@
 #include "app/ui_kit/glyphs.h"
 #include "app/ui_kit/scroll_pane.h"
 #include "app/ui_kit/ui_scope.h"
+#include "app/ui_kit/view_helpers.h"
 #include "app/ui_kit/wrapping_row_layout.h"
 
 #include <QDebug>
@@ -61,13 +62,6 @@ QVBoxLayout* bareColumn(QWidget* holder, const QString& heading = {}) {
     column->setContentsMargins(0, 0, 0, 0);
     if (!heading.isEmpty()) column->addWidget(toneLabel(heading, 13, TextTone::Primary));
     return column;
-}
-
-void clearLayout(QVBoxLayout* layout) {
-    while (QLayoutItem* item = layout->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
 }
 
 void markSelected(QPushButton* button, bool selected) {
@@ -362,7 +356,7 @@ void PatternAssistDialog::selectCategory(PatternCategory category) {
     category_ = category;
     for (const auto& [entry, chip] : chips_) markSelected(chip, entry == category);
     categoryText_->setText(patternCategoryDescription(category));
-    clearLayout(browseCards_);
+    clearLayoutLater(browseCards_);
     const QList<RuleSuggestion> entries = browsePatterns(category);
     if (entries.isEmpty()) {
         QLabel* none = toneLabel(QStringLiteral("No patterns in this category."), 12, TextTone::Muted);
@@ -543,7 +537,7 @@ void PatternAssistDialog::refresh() {
 }
 
 void PatternAssistDialog::showSuggestions() {
-    clearLayout(cards_);
+    clearLayoutLater(cards_);
     const bool shown = tab_ != PatternAssistTab::Browse && !suggestions_.isEmpty();
     suggestionsHead_->setVisible(shown);
     if (!shown) return;

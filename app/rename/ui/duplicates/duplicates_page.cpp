@@ -10,6 +10,7 @@
 #include "app/ui_kit/kit_style.h"
 #include "app/ui_kit/notices.h"
 #include "app/ui_kit/ui_scope.h"
+#include "app/ui_kit/view_helpers.h"
 #include "app/ui_kit/wrapping_row_layout.h"
 
 #include <QCheckBox>
@@ -37,23 +38,6 @@ namespace {
 constexpr std::size_t kCardBatch = 20;
 
 enum DuplicatesBodyPage { busyPage, messagePage, listPage };
-
-// Named for this page alone: a unity batch joins this file with others whose
-// own layout helpers would otherwise be picked for a QVBoxLayout argument.
-void emptyPageLayout(QLayout* layout) {
-    while (QLayoutItem* item = layout->takeAt(0)) {
-        // Later: the widget may be the one whose signal is being handled.
-        // Out of the page at once, so that nothing finds it meanwhile.
-        if (QWidget* widget = item->widget()) {
-            widget->hide();
-            widget->setParent(nullptr);
-            widget->deleteLater();
-        } else if (QLayout* inner = item->layout()) {
-            emptyPageLayout(inner);
-        }
-        delete item;
-    }
-}
 
 QLabel* wrapped(const QString& text, double size, int weight = 400) {
     auto* label = new QLabel(text);
@@ -328,7 +312,7 @@ QWidget* DuplicatesPage::errorBar(bool listKept) const {
 
 void DuplicatesPage::showMessage() {
     const DuplicatesState& state = controller_.state();
-    emptyPageLayout(message_);
+    clearLayoutLater(message_);
     message_->addStretch();
     if (state.scanError) {
         message_->addWidget(errorBar(false));
@@ -370,7 +354,7 @@ void DuplicatesPage::showList(const std::vector<DuplicateGroupRow>& rows) {
     showing_->setVisible(showing.has_value());
 
     cardsExpanded_ = cardsStartExpanded(focus_.has_value(), static_cast<int>(shown_.size()));
-    emptyPageLayout(cards_);
+    clearLayoutLater(cards_);
     cardsBuilt_ = 0;
     buildMoreCards();
     body_->setCurrentIndex(listPage);
@@ -379,7 +363,7 @@ void DuplicatesPage::showList(const std::vector<DuplicateGroupRow>& rows) {
 void DuplicatesPage::fillOverview(const std::vector<DuplicateGroupRow>& rows, int shownCount) {
     const DuplicatesState& state = controller_.state();
     const AppPalette palette = paletteOf(this);
-    emptyPageLayout(overview_);
+    clearLayoutLater(overview_);
     if (state.scanError) overview_->addWidget(errorBar(true));
     if (focus_) {
         auto* content = new QWidget;
