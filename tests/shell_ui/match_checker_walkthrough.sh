@@ -14,8 +14,9 @@
 # both episodes off the list, and the Track Record puts it back again, which
 # lists both again. Last, "Servers" compares Plex's files with the
 # library's by itself: both episodes are the same files under another show;
-# "Fix on server" on the first, confirmed, sets the library's show on Plex,
-# and the Track Record puts Plex's own back a third time. The numbering
+# "Fix on server" on the first, confirmed, sets the library's show on Plex
+# and both rows leave the list, and the Track Record puts Plex's own back a
+# third time. The numbering
 # check then finds that Plex numbers the files as their names do.
 # Passes when the Plex server heard exactly those six matches, on the show,
 # in that order. Takes a picture at each step when given a file name ($4):
@@ -197,7 +198,7 @@ focus_window "Fix match on server"
 picture 11-confirm-servers "$(find_window "Fix match on server")"
 tab_to "Fix on server"
 press space
-await_log 'MatchCheckerView: notice "Match fixed on server"' 60
+await_log_both 'MatchCheckerView: notice "Match fixed on server"' "ServerSyncView: 0 row(s) need a decision after the fix" 60
 picture 12-fixed-servers "$window"
 
 undo_newest_match "Showing 1 of 3" 13-undone-servers
