@@ -59,7 +59,8 @@ int WrappingRowLayout::heightForWidth(int width) const {
 }
 
 QSize WrappingRowLayout::minimumSize() const {
-    QSize size;
+    // Zero, not an invalid size, while there is nothing to lay out.
+    QSize size(0, 0);
     for (const QLayoutItem* item : items_) {
         if (!item->isEmpty()) size = size.expandedTo(item->minimumSize());
     }

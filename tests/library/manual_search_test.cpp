@@ -202,8 +202,12 @@ TEST_F(ManualSearchTest, RefusalsAndFailuresEndInTheSharedMessage) {
          QStringLiteral("No metadata source is enabled. Turn on TheTVDB lookups in Settings → General → Connectivity to search.")},
         {"service error", [](MetadataStack& s) { s.service.queueServiceError(400, "bad_query", "no", "search_movie"); },
          "Northern Signal", vlx::ManualSearchKind::film,
-         QStringLiteral("The metadata service could not answer that search (bad_query). Try again shortly."),
-         "bad_query"},
+         QStringLiteral("The metadata service could not answer that search. Try again shortly."), "bad_query"},
+        {"clock refused", [](MetadataStack& s) { s.service.queueServiceError(400, "clock_skew", "no", "search_movie"); },
+         "Northern Signal", vlx::ManualSearchKind::film,
+         QStringLiteral("Your computer's clock looks wrong, so the request was refused. Fix the date and time, then "
+                        "try again."),
+         "clock_skew"},
         {"nothing listens",
          [](MetadataStack& s) {
              s.settings.setString(QString::fromLatin1(vlx::kMetadataServiceUrlKey), vlx::test::closedLocalAddress());

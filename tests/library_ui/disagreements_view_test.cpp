@@ -1,13 +1,18 @@
 // The disagreements list under a theme switch: the kinds' tints are drawn
-// into style sheets, so the list is drawn again in the other theme's tints.
+// into style sheets, so the list is drawn again in the other theme's tints;
+// and the cards' id links, which stay inside their card.
 #include "app/library/ui/match_checker/disagreements_view.h"
+#include "app/library/ui/fix_match/match_id_links_row.h"
 #include "app/core/settings_store.h"
 #include "app/ui_kit/theme_state.h"
 #include "app/ui_kit/ui_scope.h"
+#include "app/ui_kit/wrapping_row_layout.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QFrame>
 #include <QTemporaryDir>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -48,6 +53,70 @@ TEST(DisagreementsViewTheme, TheCardsTintFollowsASwitchBetweenLightAndDark) {
     EXPECT_NE(dark, light);
     theme.setThemeMode(ThemeMode::Light);
     EXPECT_EQ(cardStyle(), light);
+}
+
+// Notes every links row that is shown as a window of its own.
+class LinkRowWindowWatch : public QObject {
+public:
+    QStringList shownAlone;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* row = qobject_cast<MatchIdLinksRow*>(watched);
+        if (event->type() == QEvent::Show && row && row->isWindow()) shownAlone << row->objectName();
+        return false;
+    }
+};
+
+TEST(DisagreementsViewLinks, TheIdLinksOfACardShowInsideItNeverAsAWindowOfTheirOwn) {
+    QTemporaryDir dir;
+    SettingsStore store(dir.filePath(u"settings.json"_s));
+    ThemeState theme(store);
+    QWidget window;
+    installUiScope(&window, &theme, nullptr);
+    window.resize(900, 600);
+    window.show();
+    auto* view = new DisagreementsView(store, {}, &window);
+    ServerMatchIssue issue;
+    issue.id = 8;
+    issue.filePath = u"/media/tv/Harbour.Lights.S01E01.mkv"_s;
+    issue.serverType = u"plex"_s;
+    issue.serverName = u"Den"_s;
+    issue.serverTitle = u"Harbor Light Saga"_s;
+    issue.serverTvdbId = 81190;
+    issue.serverSeason = 1;
+    issue.serverEpisode = 1;
+    issue.localTitle = u"Harbour Lights"_s;
+    issue.localTvdbId = 81189;
+    issue.localSeason = 1;
+    issue.localEpisode = 1;
+    issue.issueType = u"wrong_match"_s;
+    LinkRowWindowWatch watch;
+    qApp->installEventFilter(&watch);
+    view->setIssues({issue});
+    view->show();
+    QCoreApplication::processEvents();
+    qApp->removeEventFilter(&watch);
+    EXPECT_TRUE(watch.shownAlone.isEmpty()) << watch.shownAlone.join(u", ").toStdString();
+    const auto* card = view->findChild<QFrame*>(u"disagreementCard-8"_s);
+    ASSERT_NE(card, nullptr);
+    const QList<MatchIdLinksRow*> rows = card->findChildren<MatchIdLinksRow*>();
+    ASSERT_EQ(rows.size(), 2);
+    for (const MatchIdLinksRow* row : rows) {
+        EXPECT_FALSE(row->isWindow());
+        EXPECT_TRUE(row->isVisible());
+    }
+    // The copy buttons carry a drawn icon, not a sign a font may lack.
+    const auto* copy = card->findChild<QToolButton*>(u"match-id-copy-TVDB-81189"_s);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_TRUE(copy->text().isEmpty());
+    EXPECT_FALSE(copy->icon().isNull());
+}
+
+TEST(WrappingRowLayoutSize, AnEmptyRowAsksForNoRoomRatherThanAnInvalidSize) {
+    QWidget holder;
+    auto* layout = new WrappingRowLayout(&holder);
+    EXPECT_EQ(layout->minimumSize(), QSize(0, 0));
 }
 
 }  // namespace

@@ -267,7 +267,8 @@ TEST_F(FixMatchDialogTest, AnAnswerOfAnOverriddenSearchNeverReachesTheList) {
 }
 
 // A search the hosted service refuses raises its error notice over the
-// dialog, with the incident the user can copy for support.
+// dialog, with the incident the user can copy for support, until a later
+// search gets through.
 TEST_F(FixMatchDialogTest, ASearchTheServiceRefusesShowsItsErrorNoticeWithTheIncident) {
     const LibraryEpisode episode = addEpisode(QStringLiteral("Quiet Marsh"), QStringLiteral("Quiet Marsh"), 1, 1);
     FakeMetadataService::Reply refused;
@@ -297,13 +298,14 @@ TEST_F(FixMatchDialogTest, ASearchTheServiceRefusesShowsItsErrorNoticeWithTheInc
     copy->click();
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("incident INC-4471"));
 
-    // A search the service answers raises no notice of its own.
+    // A search the service answers takes the refusal's notice away and
+    // raises none of its own.
     auto* name = part<QLineEdit>(dialog, "fix-match-name");
     name->setText(QStringLiteral("81189"));
     QTest::keyClick(name, Qt::Key_Return);
     auto* candidates = part<QListWidget>(dialog, "fix-match-candidates");
     ASSERT_TRUE(QTest::qWaitFor([&] { return candidates->count() == 1; }, 5000));
-    EXPECT_EQ(host->bars().size(), 1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return host->bars().isEmpty(); }, 5000));
     dialog->reject();
 }
 

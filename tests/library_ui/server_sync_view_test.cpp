@@ -135,6 +135,12 @@ TEST_F(ServerSyncViewTest, OpeningComparesAndTheRowsOfferTheirActions) {
     EXPECT_EQ(asked.last(), u"Den|Ronin");
     EXPECT_EQ(plexPuts(), std::vector<std::string>{"/library/metadata/102/match"});
     for (const auto& request : jellyfin.requests()) EXPECT_NE(request.method, "POST") << request.path;
+    // The fixed row waits for no decision any more, here or on a page opened soon after.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return filterButton(u"Mismatches"_s)->text() == u"Mismatches (1)"; }, 5000));
+    EXPECT_EQ(view->findChild<QWidget*>(u"serverSyncRow_Ronin.1998.mkv"_s), nullptr);
+    open();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return filterButton(u"Mismatches"_s) != nullptr; }, 5000));
+    EXPECT_EQ(filterButton(u"Mismatches"_s)->text(), u"Mismatches (1)");
 }
 
 TEST_F(ServerSyncViewTest, AServerWithoutAdminRightsIsNotAskedToChangeAMatch) {

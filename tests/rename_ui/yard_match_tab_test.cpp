@@ -201,7 +201,7 @@ TEST_F(MatchTabTest, ASearchTheServiceTurnsAwayRaisesItsErrorNotice) {
     EXPECT_EQ(body->text(),
               QStringLiteral("The service asked us to slow down. Wait a minute and try again.\n\nIncident: INC-88"));
     EXPECT_EQ(find<QLabel>(QStringLiteral("no-match-message"))->text(),
-              QStringLiteral("The metadata service could not answer that search (rate_limited). Try again shortly."));
+              QStringLiteral("The service asked us to slow down. Wait a minute and try again."));
 }
 
 TEST_F(MatchTabTest, AShowFoundByNameBecomesTheCurrentShowAndAnEmptySeasonTakesTypedNumbers) {

@@ -10,11 +10,13 @@
 # server" on one of them, confirmed, sets the show's match on Plex; the
 # Track Record's undo puts the old match back. Then "Where VLX and your
 # server disagree" and "Scan servers" list both episodes as disagreements;
-# "Fix on Plex" from a row's More menu sets the show again, and the Track
-# Record puts it back again. Last, "Servers" compares Plex's files with the
+# "Fix on Plex" from a row's More menu sets the show again, which takes
+# both episodes off the list, and the Track Record puts it back again, which
+# lists both again. Last, "Servers" compares Plex's files with the
 # library's by itself: both episodes are the same files under another show;
-# "Fix on server" on the first, confirmed, sets the library's show on Plex,
-# and the Track Record puts Plex's own back a third time. The numbering
+# "Fix on server" on the first, confirmed, sets the library's show on Plex
+# and both rows leave the list, and the Track Record puts Plex's own back a
+# third time. The numbering
 # check then finds that Plex numbers the files as their names do.
 # Passes when the Plex server heard exactly those six matches, on the show,
 # in that order. Takes a picture at each step when given a file name ($4):
@@ -178,8 +180,9 @@ picture 7-confirm-stored "$(find_window "Fix match on server")"
 tab_to "Fix on server"
 press space
 await_log 'MatchCheckerView: notice "Match fixed on Plex server"' 60
-wait_for 20 grep -q -F "MatchCheckerView: 1 disagreement(s) listed, 1 to fix on the server" "$work/app.log" ||
-  fail "the fixed episode stayed on the disagree list"
+# Plex takes the match for the whole show, so both episodes leave the list.
+wait_for 20 grep -q -F "MatchCheckerView: 0 disagreement(s) listed, 0 to fix on the server" "$work/app.log" ||
+  fail "an episode of the fixed show stayed on the disagree list"
 picture 8-fixed-stored "$window"
 
 undo_newest_match "Showing 1 of 2" 9-undone-stored
@@ -195,7 +198,7 @@ focus_window "Fix match on server"
 picture 11-confirm-servers "$(find_window "Fix match on server")"
 tab_to "Fix on server"
 press space
-await_log 'MatchCheckerView: notice "Match fixed on server"' 60
+await_log_both 'MatchCheckerView: notice "Match fixed on server"' "ServerSyncView: 0 row(s) need a decision after the fix" 60
 picture 12-fixed-servers "$window"
 
 undo_newest_match "Showing 1 of 3" 13-undone-servers
@@ -208,6 +211,9 @@ press space
 tab_to "plexOrderCheckStart"
 press space
 await_log "[PlexOrderCheck] checked 1 server(s), 0 show(s) need a look" 60
+# The put-back gave Plex its own show again: both episodes disagree again.
+wait_for 20 test "$(grep -c -F "MatchCheckerView: 2 disagreement(s) listed, 2 to fix on the server" "$work/app.log")" -ge 2 ||
+  fail "the episodes of the put-back show did not come back to the disagree list"
 picture 14-numbering "$window"
 
 kill "$plex_pid"

@@ -2,12 +2,35 @@
 
 #include "app/db/library_database.h"
 #include "app/db/tables/table_helpers.h"
+#include "app/library/match_audit/server_match_fixes.h"
+
+#include <QSet>
 
 namespace vlx::match_audit {
 
+namespace {
+
+// Saves each of the issues again with the status; yields how many were stored.
+DbResult<int> storeIssueStatus(DbSession& session, const std::vector<ServerMatchIssue>& issues,
+                               MatchIssueStatus status) {
+    int changed = 0;
+    for (ServerMatchIssue issue : issues) {
+        issue.status = matchIssueStatusText(status);
+        auto saved = saveServerMatchIssue(session, issue);
+        if (!saved) return tl::make_unexpected(saved.error());
+        if (saved->stored()) ++changed;
+    }
+    return changed;
+}
+
+}  // namespace
+
+DbResult<std::vector<ServerMatchIssue>> serverMatchIssuesWithStatus(DbSession& session, MatchIssueStatus status) {
+    return selectWhere<ServerMatchIssues>(session, "WHERE \"status\" = ?", {matchIssueStatusText(status)});
+}
+
 DbResult<std::vector<ServerMatchIssue>> ignoredServerMatchIssues(DbSession& session) {
-    return selectWhere<ServerMatchIssues>(session, "WHERE \"status\" = ?",
-                                          {matchIssueStatusText(MatchIssueStatus::ignored)});
+    return serverMatchIssuesWithStatus(session, MatchIssueStatus::ignored);
 }
 
 MatchIssueStore::MatchIssueStore(std::shared_ptr<LibraryDatabase> database) : database_(std::move(database)) {}
@@ -23,6 +46,46 @@ Result<bool> MatchIssueStore::setIssueStatus(qint64 id, MatchIssueStatus status)
         auto saved = saveServerMatchIssue(session, issue);
         if (!saved) return tl::make_unexpected(saved.error());
         return saved->stored();
+    });
+    if (!changed) return tl::make_unexpected(changed.error().message);
+    return *changed;
+}
+
+Result<int> MatchIssueStore::markFixedWithShow(const ServerMatchIssue& fixed) const {
+    auto changed = database_->run([&fixed](DbSession& session) -> DbResult<int> {
+        return session.transaction([&]() -> DbResult<int> {
+            auto open = serverMatchIssuesWithStatus(session, MatchIssueStatus::open);
+            if (!open) return tl::make_unexpected(open.error());
+            std::vector<ServerMatchIssue> settled = settledWithShow(*open, fixed);
+            for (const ServerMatchIssue& issue : *open)
+                if (issue.id == fixed.id) settled.push_back(issue);
+            return storeIssueStatus(session, settled, MatchIssueStatus::fixedOnServer);
+        });
+    });
+    if (!changed) return tl::make_unexpected(changed.error().message);
+    return *changed;
+}
+
+Result<int> MatchIssueStore::reopenPutBack(const QString& serverName, const QString& serverType,
+                                           const QString& itemId) const {
+    auto changed = database_->run([&](DbSession& session) -> DbResult<int> {
+        return session.transaction([&]() -> DbResult<int> {
+            auto fixed = serverMatchIssuesWithStatus(session, MatchIssueStatus::fixedOnServer);
+            if (!fixed) return tl::make_unexpected(fixed.error());
+            QSet<qint64> ids;
+            std::vector<ServerMatchIssue> reopened;
+            const auto reopen = [&](const ServerMatchIssue& issue) {
+                if (!ids.contains(issue.id)) reopened.push_back(issue);
+                ids.insert(issue.id);
+            };
+            for (const ServerMatchIssue& issue : *fixed) {
+                if (issue.serverName != serverName || issue.serverType != serverType || issue.serverGuid != itemId)
+                    continue;
+                reopen(issue);
+                for (const ServerMatchIssue& sibling : settledWithShow(*fixed, issue)) reopen(sibling);
+            }
+            return storeIssueStatus(session, reopened, MatchIssueStatus::open);
+        });
     });
     if (!changed) return tl::make_unexpected(changed.error().message);
     return *changed;

@@ -82,6 +82,11 @@ void ReconciliationHistory::remember(const QDateTime& at, std::vector<Reconcilia
     last_.results = std::move(results);
 }
 
+void ReconciliationHistory::keepResults(std::vector<ReconciliationResult> results) {
+    std::lock_guard lock(mutex_);
+    last_.results = std::move(results);
+}
+
 void ReconciliationHistory::rememberFilter(ReconciliationFilter filter) {
     std::lock_guard lock(mutex_);
     last_.filter = filter;

@@ -60,6 +60,9 @@ public:
     Last last() const;
     // The results of a run that ended at `at`; the filter stays.
     void remember(const QDateTime& at, std::vector<ReconciliationResult> results);
+    // The same run's results as the screen holds them now (a fixed row has
+    // left them); the time stays.
+    void keepResults(std::vector<ReconciliationResult> results);
     // The filter the screen shows now.
     void rememberFilter(ReconciliationFilter filter);
 

@@ -108,8 +108,9 @@ public:
 
     // Fixes a stored issue of the match scan ("Fix on <server>" of the
     // disagreements list): the server is told the local ids and title (a
-    // show when either side has a season); on success the row becomes
-    // "fixed_on_server" and the change is recorded. The server is not asked
+    // show when either side has a season); on success the row, with the rows
+    // of the show's other episodes the change settles (`settledWithShow`),
+    // becomes "fixed_on_server" and the change is recorded. The server is not asked
     // to rescan. A refusal carries the server's own error as its message.
     IssueFixOutcome fixStoredIssue(const ServerMatchIssue& issue);
 

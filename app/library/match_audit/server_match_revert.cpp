@@ -2,6 +2,7 @@
 
 #include "app/core/clock.h"
 #include "app/db/library_database.h"
+#include "app/library/match_audit/match_issue_store.h"
 #include "app/library/match_audit/server_match_change.h"
 #include "app/servers/saved_server_connections.h"
 
@@ -61,6 +62,11 @@ RevertOutcome ServerMatchRevertService::putBack(const TrackRecordEntry& entry) c
         // a second put-back would send the same match once more.
         qWarning().noquote() << u"ServerMatchRevertService: could not mark the entry undone - " + saved.error().message;
     }
+    // The stored issues this change had settled disagree again.
+    if (const auto reopened = MatchIssueStore(database_).reopenPutBack(change->serverName, change->serverType,
+                                                                       change->itemId);
+        !reopened)
+        qWarning().noquote() << u"ServerMatchRevertService: the settled issues stay closed - " + reopened.error();
     qInfo().noquote() << u"ServerMatchRevertService: put back " + change->itemId + u" on " + change->serverName;
     return RevertOutcome{true, std::nullopt};
 }

@@ -44,7 +44,8 @@ public:
     // match before, the server no longer saved, the server refusing or not
     // answering in time (then the entry stays as it was: the match may
     // have been put back when the request had been sent). On success the
-    // entry is stamped undone and saved.
+    // entry is stamped undone and saved, and the stored issues the change had
+    // settled are open again (`MatchIssueStore::reopenPutBack`).
     RevertOutcome putBack(const TrackRecordEntry& entry) const;
 
 private:

@@ -1,6 +1,11 @@
 #include "app/library/match_audit/server_sync_rules.h"
 
 #include "app/library/match_audit/reconciliation_dismissals.h"
+#include "app/library/match_audit/server_match_fixes.h"
+
+#include <QSet>
+
+#include <algorithm>
 
 namespace vlx::match_audit {
 namespace {
@@ -170,6 +175,26 @@ ServerMatchIssue reconciliationRowAsIssue(const ReconciliationRow& row) {
     issue.localTvdbId = row.localTvdbId;
     issue.localFilePath = row.localPath;
     return issue;
+}
+
+void settleFixedServerSyncRow(std::vector<ReconciliationResult>& results, const ReconciliationRow& fixed) {
+    const ServerMatchIssue fixedIssue = reconciliationRowAsIssue(fixed);
+    for (ReconciliationResult& result : results) {
+        if (result.serverName != fixed.serverName || result.serverType != fixed.serverType) continue;
+        std::vector<ServerMatchIssue> mismatches;
+        for (const ReconciliationRow& row : result.rows)
+            if (row.kind == ReconciliationKind::mismatch) mismatches.push_back(reconciliationRowAsIssue(row));
+        QSet<QString> settledItems{fixed.serverGuid.value_or(QString())};
+        for (const ServerMatchIssue& sibling : settledWithShow(mismatches, fixedIssue))
+            settledItems.insert(sibling.serverGuid.value_or(QString()));
+        const auto gone = std::remove_if(result.rows.begin(), result.rows.end(), [&](const ReconciliationRow& row) {
+            return row.kind == ReconciliationKind::mismatch && row.serverGuid && settledItems.contains(*row.serverGuid);
+        });
+        const int settled = static_cast<int>(std::distance(gone, result.rows.end()));
+        result.rows.erase(gone, result.rows.end());
+        result.mismatchCount = std::max(0, result.mismatchCount - settled);
+        result.matchedCount += settled;
+    }
 }
 
 }  // namespace vlx::match_audit

@@ -68,4 +68,9 @@ bool offersFixOnServer(const ReconciliationRow& row);
 // local one, else the server's.
 ServerMatchIssue reconciliationRowAsIssue(const ReconciliationRow& row);
 
+// The server took a fix of this mismatch row: the row, with the rows of the
+// show's other episodes that the same change settles (`settledWithShow`),
+// leaves its server's result and counts as matched there.
+void settleFixedServerSyncRow(std::vector<ReconciliationResult>& results, const ReconciliationRow& fixed);
+
 }  // namespace vlx::match_audit

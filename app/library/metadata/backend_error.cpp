@@ -155,7 +155,7 @@ BackendError backendErrorFromNetworkError(const ErrorReporter& journal, const Ne
     return buildBackendError(journal, std::nullopt, nullptr, networkErrorText(failure), QStringLiteral("client_error"));
 }
 
-std::pair<QString, QString> backendErrorTitleAndMessage(const BackendError& envelope) {
+std::optional<std::pair<QString, QString>> knownBackendErrorTexts(const QString& code) {
     static const std::map<QString, std::pair<QString, QString>> known = {
         {QStringLiteral("rate_limited"),
          {QStringLiteral("Too many requests"),
@@ -179,7 +179,12 @@ std::pair<QString, QString> backendErrorTitleAndMessage(const BackendError& enve
           QStringLiteral("Something went wrong talking to the service. Try again; if it keeps happening, copy the "
                          "details into a support request.")}},
     };
-    if (const auto it = known.find(envelope.code); it != known.end()) return it->second;
+    if (const auto it = known.find(code); it != known.end()) return it->second;
+    return std::nullopt;
+}
+
+std::pair<QString, QString> backendErrorTitleAndMessage(const BackendError& envelope) {
+    if (auto known = knownBackendErrorTexts(envelope.code)) return *known;
     if (envelope.userMessage) return {QStringLiteral("Service problem"), *envelope.userMessage};
     static const QRegularExpression clientStatus(QStringLiteral("^http_4\\d\\d$"));
     if (clientStatus.match(envelope.code).hasMatch())

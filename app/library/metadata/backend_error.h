@@ -85,6 +85,9 @@ struct BackendErrorNotice {
     std::chrono::seconds displayTime{4};
 };
 
+// The title and message the service's error table gives a code; none for a
+// code it does not know.
+std::optional<std::pair<QString, QString>> knownBackendErrorTexts(const QString& code);
 // The title and message of the envelope's code, with the fallbacks for codes
 // the table does not know.
 std::pair<QString, QString> backendErrorTitleAndMessage(const BackendError& envelope);

@@ -72,7 +72,9 @@ QString searchPauseText(const QString& code) {
             "Lookups are paused for a moment after repeated failures reaching the metadata service. Try again "
             "shortly.");
     }
-    return QStringLiteral("The metadata service could not answer that search (%1). Try again shortly.").arg(code);
+    // The code itself is the service's key, not words for the user.
+    if (const auto known = knownBackendErrorTexts(code)) return known->second;
+    return QStringLiteral("The metadata service could not answer that search. Try again shortly.");
 }
 
 namespace {

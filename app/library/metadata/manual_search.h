@@ -22,7 +22,8 @@ class VlxProxy;
 
 // The sentence shown when a search failed in a way the client did not expect.
 QString searchFailureText(const NetworkFailure& failure);
-// The sentence for the client's last search error code.
+// The sentence for the client's last search error code: the service's own
+// words for a code it documents, never the bare code.
 QString searchPauseText(const QString& code);
 
 // What one search by hand gave: the candidates, and the hosted service's

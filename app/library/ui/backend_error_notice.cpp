@@ -38,8 +38,11 @@ QPointer<NoticeBar> showBackendErrorNotice(QWidget* context, const BackendErrorN
     return NoticeHost::of(context)->show(spec, notice.displayTime);
 }
 
-void showBackendErrorOver(QWidget* context, const BackendError& envelope) {
-    showBackendError(envelope, [context](const BackendErrorNotice& notice) { showBackendErrorNotice(context, notice); });
+QPointer<NoticeBar> showBackendErrorOver(QWidget* context, const BackendError& envelope) {
+    QPointer<NoticeBar> shown;
+    showBackendError(envelope,
+                     [context, &shown](const BackendErrorNotice& notice) { shown = showBackendErrorNotice(context, notice); });
+    return shown;
 }
 
 }  // namespace vlx

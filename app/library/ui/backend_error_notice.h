@@ -15,7 +15,7 @@ class NoticeBar;
 // something to copy.
 QPointer<NoticeBar> showBackendErrorNotice(QWidget* context, const BackendErrorNotice& notice);
 
-// showBackendError presented over `context`'s window.
-void showBackendErrorOver(QWidget* context, const BackendError& envelope);
+// showBackendError presented over `context`'s window; yields the bar shown.
+QPointer<NoticeBar> showBackendErrorOver(QWidget* context, const BackendError& envelope);
 
 }  // namespace vlx

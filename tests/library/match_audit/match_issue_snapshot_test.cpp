@@ -197,6 +197,53 @@ TEST_F(MatchAuditStoreTest, SetIssueStatusRewritesOnlyAStoredRow) {
     EXPECT_EQ(rows->front().notes, issue.notes);
 }
 
+// Plex takes a match for the whole show: fixing one episode's stored issue
+// settles its show's others on that server, and putting the change back
+// opens them all again.
+TEST_F(MatchAuditStoreTest, AShowFixSettlesItsEpisodesIssuesAndItsPutBackOpensThemAgain) {
+    const auto stored = [&](const char* server, const char* guid, const char* title, int episode) {
+        ServerMatchIssue issue;
+        issue.filePath = QStringLiteral("/tv/%1.S01E%2.mp4").arg(QLatin1String(title)).arg(episode);
+        issue.serverType = QStringLiteral("plex");
+        issue.serverName = QString::fromLatin1(server);
+        issue.serverTitle = QString::fromLatin1(title) + QStringLiteral(" Saga");
+        issue.serverTvdbId = 81190;
+        issue.serverGuid = QString::fromLatin1(guid);
+        issue.localTitle = QString::fromLatin1(title);
+        issue.localTvdbId = 81189;
+        issue.localSeason = issue.serverSeason = 1;
+        issue.localEpisode = issue.serverEpisode = episode;
+        issue.issueType = QStringLiteral("wrong_match");
+        issue.status = QStringLiteral("open");
+        issue.detectedAt = now;
+        EXPECT_TRUE(database->run([&](DbSession& session) { return saveServerMatchIssue(session, issue); }));
+        return issue;
+    };
+    const ServerMatchIssue first = stored("Den", "501", "Harbour", 1);
+    stored("Den", "502", "Harbour", 2);
+    stored("Den", "503", "Marsh", 1);
+    stored("Attic", "601", "Harbour", 1);
+    const auto statuses = [&] {
+        QStringList seen;
+        auto rows = database->run([](DbSession& session) { return allServerMatchIssues(session); });
+        EXPECT_TRUE(rows);
+        for (const ServerMatchIssue& row : rows.value_or(std::vector<ServerMatchIssue>{}))
+            seen << row.serverGuid.value_or(QString()) + u'=' + row.status;
+        return seen;
+    };
+    const MatchIssueStore store(database);
+
+    EXPECT_EQ(store.markFixedWithShow(first), Result<int>(2));
+    EXPECT_EQ(statuses(), (QStringList{QStringLiteral("501=fixed_on_server"), QStringLiteral("502=fixed_on_server"),
+                                       QStringLiteral("503=open"), QStringLiteral("601=open")}));
+    EXPECT_EQ(store.reopenPutBack(QStringLiteral("Attic"), QStringLiteral("plex"), QStringLiteral("501")),
+              Result<int>(0))
+        << "another server's put-back";
+    EXPECT_EQ(store.reopenPutBack(QStringLiteral("Den"), QStringLiteral("plex"), QStringLiteral("501")), Result<int>(2));
+    EXPECT_EQ(statuses(), (QStringList{QStringLiteral("501=open"), QStringLiteral("502=open"), QStringLiteral("503=open"),
+                                       QStringLiteral("601=open")}));
+}
+
 vlx::Result<ServerAuditCacheSnapshot> decodedOnWorker(const QString& json) {
     QFuture<vlx::Result<ServerAuditCacheSnapshot>> future = decodeServerAuditResult(json);
     future.waitForFinished();

@@ -209,6 +209,8 @@ TEST_F(MatchScanTest, FixingAStoredIssueChangesOnlyItsItemMarksTheRowAndCanBePut
     EXPECT_EQ(revert.putBack(entries->front()), (RevertOutcome{true, std::nullopt}));
     EXPECT_EQ(puts(), (std::vector<std::string>{"/library/metadata/102/match plex://movie/ronin",
                                                 "/library/metadata/102/match plex://movie/the-score"}));
+    // Den has the old match again, so the row disagrees again.
+    EXPECT_EQ(keysOf(open()), scanMismatches());
 
     // Without a local id nothing is sent.
     ServerMatchIssue unidentified = ronin;

@@ -7,6 +7,7 @@
 #include "app/library/match_audit/server_match_fixes.h"
 #include "app/library/match_audit/server_match_revert.h"
 #include "app/library/match_audit/server_path_translator.h"
+#include "app/library/match_audit/server_sync_rules.h"
 #include "app/db/tables/track_record_audit_log.h"
 #include "tests/library/match_audit/match_audit_fixture.h"
 
@@ -230,6 +231,55 @@ TEST(ReconciliationRules, MismatchTextsFollowTheirOrderAndNeverCompareAnEpisodes
         << "without the show's id the episode's own is not held against the series";
     EXPECT_EQ(episodeMismatchText(episode, episodeRow(u"/t/e.mkv"_s, "Lost", 1, 2)),
               u"Title mismatch: Server \"Dark\" vs Local \"Lost\""_s);
+}
+
+TEST(ReconciliationRules, AFixedShowRowSettlesItsSiblingEpisodesOnThatServerOnly) {
+    const auto mismatch = [](const char* server, const char* guid, const char* file, int episode) {
+        ReconciliationRow row;
+        row.kind = ReconciliationKind::mismatch;
+        row.serverType = u"plex"_s;
+        row.serverName = QString::fromLatin1(server);
+        row.serverGuid = QString::fromLatin1(guid);
+        row.localPath = u"/tv/"_s + QString::fromLatin1(file);
+        row.serverTitle = u"Harbor Light Saga"_s;
+        row.localTitle = u"Harbour Lights"_s;
+        row.localTvdbId = 81189;
+        row.serverTvdbId = 81190;
+        row.localSeason = row.serverSeason = 1;
+        row.localEpisode = row.serverEpisode = episode;
+        return row;
+    };
+    ReconciliationRow otherShow = mismatch("Den", "503", "Dark.S01E01.mkv", 1);
+    otherShow.serverTitle = u"Lost"_s;
+    ReconciliationRow serverOnly = mismatch("Den", "504", "zzqx.mkv", 1);
+    serverOnly.kind = ReconciliationKind::serverOnly;
+    ReconciliationResult den{u"Den"_s, u"plex"_s};
+    den.matchedCount = 4;
+    den.mismatchCount = 3;
+    den.rows = {mismatch("Den", "501", "E01.mkv", 1), mismatch("Den", "502", "E02.mkv", 2), otherShow, serverOnly};
+    ReconciliationResult attic{u"Attic"_s, u"plex"_s};
+    attic.mismatchCount = 1;
+    attic.rows = {mismatch("Attic", "601", "E01.mkv", 1)};
+    std::vector<ReconciliationResult> results{den, attic};
+
+    settleFixedServerSyncRow(results, den.rows.front());
+    EXPECT_EQ(results[0].rows, (std::vector<ReconciliationRow>{otherShow, serverOnly}));
+    EXPECT_EQ(results[0].mismatchCount, 1);
+    EXPECT_EQ(results[0].matchedCount, 6);
+    EXPECT_EQ(results[1].rows.size(), 1u) << "the same show on another server was not changed";
+    EXPECT_EQ(results[1].mismatchCount, 1);
+
+    // A film settles only itself.
+    ReconciliationRow film = mismatch("Den", "700", "Ronin.mkv", 1);
+    film.localSeason = film.serverSeason = film.localEpisode = film.serverEpisode = std::nullopt;
+    ReconciliationRow sameTitles = film;
+    sameTitles.serverGuid = u"701"_s;
+    results = {ReconciliationResult{u"Den"_s, u"plex"_s}};
+    results[0].mismatchCount = 2;
+    results[0].rows = {film, sameTitles};
+    settleFixedServerSyncRow(results, film);
+    EXPECT_EQ(results[0].rows, std::vector<ReconciliationRow>{sameTitles});
+    EXPECT_EQ(results[0].mismatchCount, 1);
 }
 
 TEST(ReconciliationRules, PrefixTranslationWantsALeadingPrefixAndWholeFolderNames) {

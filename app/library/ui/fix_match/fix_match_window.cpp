@@ -13,6 +13,7 @@
 #include "app/ui_kit/elided_label.h"
 #include "app/ui_kit/feature_views.h"
 #include "app/ui_kit/kit_style.h"
+#include "app/ui_kit/notices.h"
 
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -384,7 +385,9 @@ void FixMatchWindow::runFixSearch() {
             // An older search that finishes after a newer one started says nothing.
             if (generation != searchGeneration_) return;
             searching_ = false;
-            if (found.serviceError) showBackendErrorOver(this, *found.serviceError);
+            // A newer answer, refused or not, leaves the last refusal's notice behind.
+            if (serviceNotice_ && serviceNotice_->closeButton()) serviceNotice_->closeButton()->click();
+            if (found.serviceError) serviceNotice_ = showBackendErrorOver(this, *found.serviceError);
             results_ = found.candidates;
             selectedIndex_ = results_.size() == 1 ? std::optional<int>(0) : std::nullopt;
             candidates_->setCandidates(results_);

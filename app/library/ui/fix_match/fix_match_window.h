@@ -5,6 +5,7 @@
 #include "app/library/ui/fix_match/fix_match_dialog.h"
 
 #include <QDialog>
+#include <QPointer>
 
 #include <functional>
 #include <map>
@@ -22,6 +23,7 @@ namespace vlx {
 class AppComboBox;
 class CandidateList;
 class ChoiceBar;
+class NoticeBar;
 class ProgressRing;
 class WhatVlxHasPanel;
 
@@ -75,6 +77,8 @@ private:
     bool searched_ = false;
     bool busy_ = false;
     std::optional<QString> errorText_;
+    // The hosted service's refusal of the last search, while it is shown.
+    QPointer<NoticeBar> serviceNotice_;
     int segment_ = 0;
     NotAShowOption notAShowOption_ = NotAShowOption::otherShow;
     std::optional<QString> otherShowName_;

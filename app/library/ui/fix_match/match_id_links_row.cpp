@@ -1,8 +1,10 @@
 #include "app/library/ui/fix_match/match_id_links_row.h"
 
 #include "app/ui_kit/clipboard_copy.h"
+#include "app/ui_kit/glyphs.h"
 #include "app/ui_kit/link_button.h"
 #include "app/ui_kit/match_id_link.h"
+#include "app/ui_kit/ui_scope.h"
 #include "app/ui_kit/wrapping_row_layout.h"
 
 #include <QHBoxLayout>
@@ -38,7 +40,8 @@ void MatchIdLinksRow::setLinks(const std::vector<MatchIdLink>& links) {
         auto* copy = new QToolButton(pair);
         copy->setObjectName(QStringLiteral("match-id-copy-%1-%2").arg(shortLabel).arg(link.id));
         copy->setAutoRaise(true);
-        copy->setText(QStringLiteral("⧉"));
+        // Drawn, not a text glyph: not every font has a copy sign.
+        new RestyleHook(copy, [copy] { copy->setIcon(glyphIcon(Glyph::Copy, paletteOf(copy).textSecondaryColor(), 14)); });
         copy->setToolTip(QStringLiteral("Copy the %1 id").arg(shortLabel));
         copy->setAccessibleName(copy->toolTip());
         connect(copy, &QToolButton::clicked, this, [this, id = link.id, shortLabel] {

@@ -37,7 +37,8 @@ QWidget* centredMessage(const QString& icon, const QString& title, const QString
     auto* box = new QWidget;
     box->setObjectName(name);
     auto* layout = new QVBoxLayout(box);
-    layout->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    // Top only: a wrapped label held to its own width is given too few lines.
+    layout->setAlignment(Qt::AlignTop);
     QLabel* mark = toneLabel(icon, 28, TextTone::Accent, 400, nullptr, false);
     mark->setAlignment(Qt::AlignHCenter);
     layout->addWidget(mark);

@@ -274,7 +274,8 @@ QWidget* DisagreementsView::issueCard(const ServerMatchIssue& issue, Disagreemen
         auto* line = new QHBoxLayout;
         line->addWidget(toneLabel(caption + title.value_or(QStringLiteral("—")) + numbersText(season, episode), 13,
                                   TextTone::Primary, 400, nullptr, false));
-        auto* links = new MatchIdLinksRow(settings_);
+        // Made inside the card: a row without a parent would show as a window of its own.
+        auto* links = new MatchIdLinksRow(settings_, {}, card);
         links->setLinks(match_audit::issueLinks(issue, side));
         line->addWidget(links);
         line->addStretch(1);

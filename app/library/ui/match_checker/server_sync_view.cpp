@@ -402,8 +402,9 @@ void ServerSyncView::fixOnServer(const ReconciliationRow& row) {
     if (!services_.confirmFixOnServer(this, row) || !pageStillShown(page)) return;
     calls_.run<match_audit::IssueFixOutcome>(
         [&fixes = services_.fixes, row](std::stop_token) { return fixes.fixReconciliationRow(row); },
-        [this](const match_audit::IssueFixOutcome& outcome) {
+        [this, row](const match_audit::IssueFixOutcome& outcome) {
             using match_audit::IssueFixStatus;
+            if (outcome.status == IssueFixStatus::fixed) settleFixedRow(row);
             if (outcome.status == IssueFixStatus::fixed && outcome.recorded) {
                 showCheckerNotice(this, QStringLiteral("Match fixed on server"), NoticeSeverity::Success, QString(),
                                   kSyncNoticeTime);
@@ -424,6 +425,19 @@ void ServerSyncView::fixOnServer(const ReconciliationRow& row) {
                                   outcome.message.value_or(QString()), kSyncNoticeTime);
             }
         });
+}
+
+void ServerSyncView::settleFixedRow(const ReconciliationRow& row) {
+    // The server has the library's match now: the row no longer waits for a
+    // decision, here or when the page opens again before the next run.
+    match_audit::settleFixedServerSyncRow(results_, row);
+    if (!running_) services_.history.keepResults(results_);
+    qInfo().noquote() << u"ServerSyncView: " +
+                             QString::number(match_audit::visibleServerSyncRows(results_, dismissed_,
+                                                                                ReconciliationFilter::all)
+                                                 .size()) +
+                             u" row(s) need a decision after the fix";
+    rebuild();
 }
 
 void ServerSyncView::fixLocally(const ReconciliationRow& row) {

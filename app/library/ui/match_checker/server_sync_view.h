@@ -72,6 +72,7 @@ private:
     QWidget* rowCard(const match_audit::ReconciliationRow& row);
     void setFilter(match_audit::ReconciliationFilter filter);
     void fixOnServer(const match_audit::ReconciliationRow& row);
+    void settleFixedRow(const match_audit::ReconciliationRow& row);
     void fixLocally(const match_audit::ReconciliationRow& row);
     void ignore(const match_audit::ReconciliationRow& row);
     void reveal(const match_audit::ReconciliationRow& row);
