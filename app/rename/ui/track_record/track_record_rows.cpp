@@ -43,12 +43,18 @@ void addTimeAndSource(QHBoxLayout* line, const TrackRecordEntry& entry, const Tr
     line->addWidget(fixedCell(cellText(entry.source, 1, entry.source), widths.source));
 }
 
-// The type badge: a small rounded box, accent-tinted for moves.
-QLabel* typeBadge(const QString& changeType) {
+// The type badge: a small rounded box, accent-tinted for moves. A label
+// wider than its column ("subtitle replaced") goes on a second line rather
+// than being cut.
+QLabel* typeBadge(const QString& changeType, int columnWidth) {
     auto* badge = new QLabel(changeTypeBadgeLabel(changeType));
     badge->setObjectName(QStringLiteral("track-record-badge"));
     badge->setTextFormat(Qt::PlainText);
-    badge->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    QSizePolicy policy(QSizePolicy::Maximum, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    badge->setSizePolicy(policy);
+    badge->setWordWrap(true);
+    badge->setMaximumWidth(columnWidth);
     const bool accent = changeTypeBadgeIsAccent(changeType);
     new RestyleHook(badge, [badge, accent] {
         const AppPalette palette = paletteOf(badge);
@@ -132,7 +138,7 @@ TrackRecordEntryRowWidget::TrackRecordEntryRowWidget(const TrackRecordEntry& ent
     auto* badgeCell = new QWidget;
     auto* badgeLine = new QHBoxLayout(badgeCell);
     badgeLine->setContentsMargins(0, 0, 0, 0);
-    badgeLine->addWidget(typeBadge(entry.changeType), 0, Qt::AlignLeft | Qt::AlignVCenter);
+    badgeLine->addWidget(typeBadge(entry.changeType, widths.type), 0, Qt::AlignLeft | Qt::AlignVCenter);
     row->addWidget(fixedCell(badgeCell, widths.type));
     QWidget* mark = entry.revertedAt ? undoneMark(QStringLiteral("track-record-undone-%1").arg(entry.id),
                                                   QStringLiteral("Undone ") + formatTrackRecordTime(*entry.revertedAt))
@@ -188,7 +194,7 @@ TrackRecordGroupRowWidget::TrackRecordGroupRowWidget(const TrackRecordListRow& r
     badgeLine->setContentsMargins(0, 0, 0, 0);
     badgeLine->setSpacing(2);
     badgeLine->addStretch();
-    badgeLine->addWidget(typeBadge(first.changeType), 0, Qt::AlignLeft);
+    badgeLine->addWidget(typeBadge(first.changeType, widths.type), 0, Qt::AlignLeft);
     const QString undone = groupUndoneText(row.entries);
     const bool allUndone = std::all_of(row.entries.cbegin(), row.entries.cend(),
                                        [](const TrackRecordEntry& entry) { return entry.revertedAt.has_value(); });
