@@ -45,16 +45,12 @@ void addTimeAndSource(QHBoxLayout* line, const TrackRecordEntry& entry, const Tr
 
 // The type badge: a small rounded box, accent-tinted for moves. A label
 // wider than its column ("subtitle replaced") goes on a second line rather
-// than being cut.
+// than being cut; one that fits keeps to one line.
 QLabel* typeBadge(const QString& changeType, int columnWidth) {
     auto* badge = new QLabel(changeTypeBadgeLabel(changeType));
     badge->setObjectName(QStringLiteral("track-record-badge"));
     badge->setTextFormat(Qt::PlainText);
-    QSizePolicy policy(QSizePolicy::Maximum, QSizePolicy::Preferred);
-    policy.setHeightForWidth(true);
-    badge->setSizePolicy(policy);
-    badge->setWordWrap(true);
-    badge->setMaximumWidth(columnWidth);
+    badge->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     const bool accent = changeTypeBadgeIsAccent(changeType);
     new RestyleHook(badge, [badge, accent] {
         const AppPalette palette = paletteOf(badge);
@@ -63,6 +59,14 @@ QLabel* typeBadge(const QString& changeType, int columnWidth) {
                                             "font-size: 11px; }")
                                  .arg(fill.name(QColor::HexArgb)));
     });
+    badge->ensurePolished();
+    if (badge->sizeHint().width() > columnWidth) {
+        QSizePolicy wrapped(QSizePolicy::Fixed, QSizePolicy::Preferred);
+        wrapped.setHeightForWidth(true);
+        badge->setSizePolicy(wrapped);
+        badge->setWordWrap(true);
+        badge->setFixedWidth(columnWidth);
+    }
     return badge;
 }
 
