@@ -1,11 +1,13 @@
 // What the Track Record screen shows: filters, order, batch groups, cell
 // texts, the empty list and the selection gestures over the rows.
 #include "app/rename/track_record/track_record_view.h"
+#include "app/rename/track_record/recorded_change_types.h"
 #include "app/rename/track_record/track_record_selection.h"
 #include "tests/library/qt_printing.h"
 
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
 #include <QSignalSpy>
 
 namespace vlx {
@@ -213,10 +215,19 @@ TEST(TrackRecordCells, TimesAndBadges) {
         {u"title_override"_s, u"name"_s},
         {u"show_merge"_s, u"merged"_s},
         {u"film_to_tv"_s, u"to TV"_s},
-        {u"subtitle_offset"_s, u"subtitle_offset"_s},
+        {u"subtitle_offset"_s, u"subtitle shifted"_s},
+        {u"fix_match"_s, u"match fixed"_s},
+        {u"transcode-create"_s, u"converted copy"_s},
         {u"rename"_s, u"rename"_s},
     };
     for (const auto& [type, badge] : badges) EXPECT_EQ(changeTypeBadgeLabel(type), badge) << type.toStdString();
+    // A stored value is never shown as it is stored: every type the program
+    // records reads as words.
+    const QRegularExpression words(u"^[A-Za-z]+( [A-Za-z]+)*$"_s);
+    for (const QString& type : recordedChangeTypes()) {
+        const QString label = changeTypeBadgeLabel(type);
+        EXPECT_TRUE(words.match(label).hasMatch()) << type.toStdString() << " shows as " << label.toStdString();
+    }
     EXPECT_TRUE(changeTypeBadgeIsAccent(u"move"_s));
     EXPECT_TRUE(changeTypeBadgeIsAccent(u"watchfolder_move"_s));
     EXPECT_FALSE(changeTypeBadgeIsAccent(u"pipeline_move"_s));

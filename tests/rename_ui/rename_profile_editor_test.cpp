@@ -256,8 +256,17 @@ TEST_F(RenameProfileEditorTest, SwitchTypeAndScopeChangeOnlyTheirFieldOfTheRule)
     EXPECT_EQ(type->itemText(9), u"Rearrange"_s);
     type->setCurrentIndex(8);
     Q_EMIT type->activated(8);
+    // The scope reads as words in the picker and the header's chip; only the
+    // stored rule keeps the value name.
     auto* scope = find<QComboBox>(u"rule-scope-0"_s);
-    EXPECT_EQ(scope->currentText(), u"filenameOnly"_s);
+    ASSERT_EQ(scope->count(), 3);
+    EXPECT_EQ(scope->itemText(0), u"Full name"_s);
+    EXPECT_EQ(scope->currentText(), u"Name only"_s);
+    EXPECT_EQ(scope->itemText(2), u"Extension only"_s);
+    QStringList headerTexts;
+    for (const QLabel* label : find(u"rule-header-0"_s)->findChildren<QLabel*>()) headerTexts << label->text();
+    EXPECT_TRUE(headerTexts.contains(u"Name only"_s)) << headerTexts.join(u" | "_s).toStdString();
+    EXPECT_FALSE(headerTexts.contains(u"filenameOnly"_s));
     scope->setCurrentIndex(0);
     Q_EMIT scope->activated(0);
 

@@ -266,6 +266,8 @@ TEST_F(TrackRecordActionsTest, UndoOfTheSelectionSumsUpWhatHappened) {
     driver.expect({u"track-record-undo-selection-question"_s, kConfirm});
     undoSelectedEntries(screen, services());
     ASSERT_TRUE(waitForNotice(u"Undone"_s));
+    // The list shows what the notice says, without waiting for its next read.
+    EXPECT_TRUE(entry(a)->revertedAt && entry(b)->revertedAt) << "the rows still offer what was undone";
     EXPECT_EQ(lastNotice()->severity(), NoticeSeverity::Success);
     EXPECT_EQ(noticeBody(lastNotice()), u"All 2 changes were undone."_s);
     EXPECT_TRUE(selection.isEmpty());

@@ -233,6 +233,28 @@ TEST_F(TrackRecordScreenTest, ABatchShowsAsOneGroupWhoseChevronAndMenuShowAndHid
     EXPECT_EQ(shownRows(), QStringList{QString::number(batch[1])});
 }
 
+TEST_F(TrackRecordScreenTest, ATypeBadgeWiderThanItsColumnWrapsInsideIt) {
+    save(u"a.srt"_s, u"/m/a"_s, 1, u"subtitle_replace"_s);
+    save(u"b.srt"_s, u"/m/a"_s, 2, u"subtitle_generate"_s);
+    save(u"c.mkv"_s, u"/m/a"_s, 3, u"fix_match"_s);
+    for (int i = 0; i < 2; ++i) save(u"d%1.srt"_s.arg(i), u"/m/b"_s, 4 + i, u"subtitle_replace"_s, u"b1"_s);
+    open();
+    ASSERT_EQ(shownRows().size(), 4);
+    QList<QLabel*> badges;
+    for (int row = 0; row < 4; ++row) badges += list->builtRow(row)->findChildren<QLabel*>(u"track-record-badge"_s);
+    ASSERT_EQ(badges.size(), 4);
+    for (QLabel* badge : badges) {
+        const std::string text = badge->text().toStdString();
+        EXPECT_TRUE(badge->parentWidget()->rect().contains(badge->geometry())) << text;
+        EXPECT_GE(badge->height(), badge->heightForWidth(badge->width())) << text;
+        const QRect inside = badge->contentsRect();
+        for (const QString& word : badge->text().split(u' '))
+            EXPECT_LE(badge->fontMetrics().horizontalAdvance(word), inside.width()) << text;
+        // A label that fits its column keeps to one line.
+        if (badge->text() == u"match fixed") EXPECT_LT(badge->height(), 2 * badge->fontMetrics().lineSpacing());
+    }
+}
+
 TEST_F(TrackRecordScreenTest, TapsWithCtrlAndShiftAndTheCheckboxesSelectAsAFileListDoes) {
     QList<qint64> ids;  // shown newest first: ids[5] at row 0
     for (int i = 0; i < 6; ++i) ids << save(u"f%1.mkv"_s.arg(i), u"/m"_s, i);

@@ -19,8 +19,8 @@ program="$1"
 shot="${2:-}"
 source "$(dirname "${BASH_SOURCE[0]}")/walkthrough_session.sh"
 
-# The window titled $2 alone: the dialogs here use their own visuals, which a
-# picture of the whole screen shows black.
+# The window titled $2 alone: the dialog looked at, without the windows
+# under it.
 screenshot() {
   if [ -n "$shot" ]; then picture "$1" "$(find_window "$2")"; fi
 }

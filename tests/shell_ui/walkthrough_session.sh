@@ -414,16 +414,33 @@ keyboard_quiet() {
   [ -z "$said" ] || [ $(($(date +%s%3N) - $(date -d "$said" +%s%3N))) -ge 300 ]
 }
 
+# Takes one picture of the window $2 (its id, or "root") into the file $1.
+# ffmpeg, where there is one, reads the window's own pixels: xwd reads an
+# area that holds more than one colour map (a dialog over a dialog, the
+# whole screen) through its several-visuals path, which gives the program's
+# windows black.
+take_picture() {
+  if command -v ffmpeg >/dev/null; then
+    local window=(-window_id "$2")
+    [ "$2" = root ] && window=()
+    ffmpeg -loglevel error -nostdin -y -f x11grab "${window[@]}" -draw_mouse 0 -i "$DISPLAY" \
+      -frames:v 1 -c:v xwd "$1" 2>/dev/null
+  elif [ "$2" = root ]; then
+    xwd -root -silent >"$1" 2>/dev/null
+  else
+    xwd -id "$2" -silent >"$1" 2>/dev/null
+  fi
+}
+
 # Writes the picture of the window $2 (its id, or "root" for the whole
 # screen) to the file $1 once it holds still: two takes in a row alike, so
 # that what the program was last asked to draw is on the screen. At most 20
 # seconds; a spinner that never stops fails it.
 save_picture() {
-  local deadline=$((SECONDS + 20)) source=(-id "$2") taken="$work/picture-taken.xwd" before="$work/picture-before.xwd"
-  [ "$2" = root ] && source=(-root)
+  local deadline=$((SECONDS + 20)) taken="$work/picture-taken.xwd" before="$work/picture-before.xwd"
   rm -f "$before"
   while :; do
-    if xwd "${source[@]}" -silent >"$taken" 2>/dev/null; then
+    if take_picture "$taken" "$2"; then
       if [ -f "$before" ] && cmp -s "$taken" "$before"; then
         mv "$taken" "$1"
         return 0

@@ -52,6 +52,18 @@ QString renameRuleTypeLabel(RenameRuleType type) {
     return {};
 }
 
+QString renameRuleScopeLabel(RenameRuleScope scope) {
+    switch (scope) {
+        case RenameRuleScope::FullName:
+            return QStringLiteral("Full name");
+        case RenameRuleScope::FilenameOnly:
+            return QStringLiteral("Name only");
+        case RenameRuleScope::ExtensionOnly:
+            return QStringLiteral("Extension only");
+    }
+    return {};
+}
+
 QString summarizeRenameRule(const RenameRule& rule) {
     switch (rule.type) {
         case RenameRuleType::RegexReplace:

@@ -17,6 +17,11 @@ namespace vlx {
 // "Regex replace", "Counter", ... in the order of the type picker.
 QString renameRuleTypeLabel(RenameRuleType type);
 
+// "Full name", "Name only", "Extension only": the part of the file name a
+// rule works on, in the order of the scope picker. The stored value names
+// ("filenameOnly") are for files, not for people.
+QString renameRuleScopeLabel(RenameRuleScope scope);
+
 // The card header's summary: the pattern and its replacement, the template,
 // the case mode, or the position and count, with a stand-in for empty texts.
 QString summarizeRenameRule(const RenameRule& rule);

@@ -72,14 +72,20 @@ void TrackRecord::reload() {
     reloading_ = true;
     reloadRequested_ = false;
     lastReloadStart_ = clock_.steadyNow();
+    reloadThen([this] {
+        reloading_ = false;
+        if (reloadRequested_) scheduleReload();
+    });
+}
+
+void TrackRecord::reloadThen(std::function<void()> done) {
     auto read = database_->submit([](DbSession& session) { return loadTrackRecordEntries(session); });
-    continueOnThreadOf(this, read, [this](const DbResult<std::vector<TrackRecordEntry>>& loaded) {
+    continueOnThreadOf(this, read, [this, done = std::move(done)](const DbResult<std::vector<TrackRecordEntry>>& loaded) {
         if (loaded)
             replaceEntries(*loaded);
         else
             qWarning().noquote() << QStringLiteral("TrackRecord: reload failed: %1").arg(loaded.error().message);
-        reloading_ = false;
-        if (reloadRequested_) scheduleReload();
+        done();
     });
 }
 

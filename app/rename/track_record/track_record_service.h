@@ -42,6 +42,10 @@ public:
 
     // Reads the table again soon (see the class comment).
     void scheduleReload();
+    // Reads the table now, without waiting for the spacing, and then calls
+    // `done` (also when the read failed): for a flow that tells the user what
+    // it changed only once the list shows it.
+    void reloadThen(std::function<void()> done);
 
     // Removes the rows with these ids, then reads the table again. `done`
     // gets the number of rows removed, or the error (the list stays then).

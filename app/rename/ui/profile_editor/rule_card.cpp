@@ -163,8 +163,8 @@ QWidget* RuleCard::buildPickerRow(int index, int ruleCount) {
 
     QList<ComboOption> scopes;
     for (int i = 0; i < kRuleScopeCount; ++i) {
-        const QString name = renameRuleScopeName(static_cast<RenameRuleScope>(i));
-        scopes.append(comboOption(name, name));
+        const auto scope = static_cast<RenameRuleScope>(i);
+        scopes.append(comboOption(renameRuleScopeName(scope), renameRuleScopeLabel(scope)));
     }
     scopePicker_ = comboBox(
         renameRuleScopeName(rule_.scope), scopes,
@@ -204,7 +204,7 @@ void RuleCard::showRule(const RenameRule& rule) {
     typeLabel_->setText(renameRuleTypeLabel(rule_.type));
     summary_->setFullText(summarizeRenameRule(rule_));
     summary_->setToolTip(summarizeRenameRule(rule_));
-    scopeChip_->setText(renameRuleScopeName(rule_.scope));
+    scopeChip_->setText(renameRuleScopeLabel(rule_.scope));
     enableSwitch_->setToolTip(rule_.enabled ? QStringLiteral("Enabled") : QStringLiteral("Disabled"));
     restyle();
 }

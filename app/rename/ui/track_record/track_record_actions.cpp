@@ -87,18 +87,28 @@ void showUndoNotice(QWidget* screen, const UndoNoticeText& text) {
 
 // Hands `ids` to the undo queue and `tell`s the result while the screen is
 // shown. The run counts as at work until its result is in, screen or not.
+// The result is told once the list has read what the run marked, so the
+// notice never stands over rows that still offer what it says was undone.
 void runUndo(const QPointer<QWidget>& screen, const TrackRecordScreenServices& services, QList<qint64> ids,
              bool renamesOnly, std::function<void(QWidget*, const TrackRecordUndoResult&)> tell) {
     std::sort(ids.begin(), ids.end());
     TrackRecordUndoActivity& activity = TrackRecordUndoActivity::instance();
     activity.begin();
+    const QPointer<TrackRecord> record(&services.trackRecord);
     continueOnThreadOf(&activity,
                        undoTrackRecordEntries(services.database, services.libraryRemoval, ids, renamesOnly,
                                               trashRetentionDays(services.settings), services.serverMatches,
                                               services.subtitleLinks),
-                       [screen, tell = std::move(tell), &activity](const TrackRecordUndoResult& result) {
+                       [screen, record, tell = std::move(tell), &activity](const TrackRecordUndoResult& result) {
                            activity.end();
-                           if (screen) tell(screen, result);
+                           if (!screen) return;
+                           if (!record) {
+                               tell(screen, result);
+                               return;
+                           }
+                           record->reloadThen([screen, tell, result] {
+                               if (screen) tell(screen, result);
+                           });
                        });
 }
 

@@ -43,8 +43,10 @@ void addTimeAndSource(QHBoxLayout* line, const TrackRecordEntry& entry, const Tr
     line->addWidget(fixedCell(cellText(entry.source, 1, entry.source), widths.source));
 }
 
-// The type badge: a small rounded box, accent-tinted for moves.
-QLabel* typeBadge(const QString& changeType) {
+// The type badge: a small rounded box, accent-tinted for moves. A label
+// wider than its column ("subtitle replaced") goes on a second line rather
+// than being cut; one that fits keeps to one line.
+QLabel* typeBadge(const QString& changeType, int columnWidth) {
     auto* badge = new QLabel(changeTypeBadgeLabel(changeType));
     badge->setObjectName(QStringLiteral("track-record-badge"));
     badge->setTextFormat(Qt::PlainText);
@@ -57,6 +59,14 @@ QLabel* typeBadge(const QString& changeType) {
                                             "font-size: 11px; }")
                                  .arg(fill.name(QColor::HexArgb)));
     });
+    badge->ensurePolished();
+    if (badge->sizeHint().width() > columnWidth) {
+        QSizePolicy wrapped(QSizePolicy::Fixed, QSizePolicy::Preferred);
+        wrapped.setHeightForWidth(true);
+        badge->setSizePolicy(wrapped);
+        badge->setWordWrap(true);
+        badge->setFixedWidth(columnWidth);
+    }
     return badge;
 }
 
@@ -132,7 +142,7 @@ TrackRecordEntryRowWidget::TrackRecordEntryRowWidget(const TrackRecordEntry& ent
     auto* badgeCell = new QWidget;
     auto* badgeLine = new QHBoxLayout(badgeCell);
     badgeLine->setContentsMargins(0, 0, 0, 0);
-    badgeLine->addWidget(typeBadge(entry.changeType), 0, Qt::AlignLeft | Qt::AlignVCenter);
+    badgeLine->addWidget(typeBadge(entry.changeType, widths.type), 0, Qt::AlignLeft | Qt::AlignVCenter);
     row->addWidget(fixedCell(badgeCell, widths.type));
     QWidget* mark = entry.revertedAt ? undoneMark(QStringLiteral("track-record-undone-%1").arg(entry.id),
                                                   QStringLiteral("Undone ") + formatTrackRecordTime(*entry.revertedAt))
@@ -188,7 +198,7 @@ TrackRecordGroupRowWidget::TrackRecordGroupRowWidget(const TrackRecordListRow& r
     badgeLine->setContentsMargins(0, 0, 0, 0);
     badgeLine->setSpacing(2);
     badgeLine->addStretch();
-    badgeLine->addWidget(typeBadge(first.changeType), 0, Qt::AlignLeft);
+    badgeLine->addWidget(typeBadge(first.changeType, widths.type), 0, Qt::AlignLeft);
     const QString undone = groupUndoneText(row.entries);
     const bool allUndone = std::all_of(row.entries.cbegin(), row.entries.cend(),
                                        [](const TrackRecordEntry& entry) { return entry.revertedAt.has_value(); });
