@@ -8,8 +8,10 @@
 #include "app/db/library_database.h"
 #include "app/db/row_writes.h"
 #include "app/library/scan/file_kinds.h"
+#include "app/library/scan/path_access_guard.h"
 #include "app/platform/crash_points.h"
 #include "app/platform/file_ops/file_identity.h"
+#include "app/platform/file_ops/file_system_calls.h"
 #include "app/rename/batch/rename_records.h"
 #include "app/rename/naming/proposed_names.h"
 #include "app/rename/path_parts.h"
@@ -18,12 +20,15 @@
 #include "app/rename/yard/review_dismissal_store.h"
 
 #include <QDebug>
+#include <QFile>
 #include <QFileInfo>
 #include <QFuture>
 #include <QHash>
 
 #include <exception>
 #include <span>
+
+#include <sys/stat.h>
 
 namespace vlx {
 
@@ -47,23 +52,36 @@ const FolderNames* chunkFolderOf(const RenameRunContext& run, const QString& vid
     return &folder.value();
 }
 
+// The subtitles' outcomes: the chunk's names follow those that moved, the
+// group lists them, and the others are the run's sidecar issues.
+void followSubtitleOutcomes(RenameRunContext& run, RenamedGroup& group,
+                            const std::vector<SidecarRenameOutcome>& outcomes) {
+    for (const SidecarRenameOutcome& outcome : outcomes) {
+        if (!outcome.to) {
+            run.sidecarIssues.append(outcome);
+            continue;
+        }
+        followRenameInChunkFolders(run, outcome.from, *outcome.to);
+        group.subtitles.append(SidecarMove{outcome.from, *outcome.to});
+    }
+}
+
 void followSubtitles(RenameRunContext& run, const MediaItem& item, RenamedGroup& group) {
     if (!run.settings.renameSubtitlesWithVideo) return;
     try {
+        if (group.plannedFollowers) {
+            followSubtitleOutcomes(
+                run, group, group.change->renamePlannedSubtitles(group.plannedFollowers->subtitles,
+                                                                 group.details.subtitle));
+            return;
+        }
         const auto outcomes = group.change->renameSubtitles(group.oldPath, group.newPath, group.details.subtitle,
                                                             chunkFolderOf(run, group.oldPath));
         if (!outcomes) {
             qWarning().noquote() << "renameReady: subtitle sidecars for" << item.fileName + u':' << outcomes.error();
             return;
         }
-        for (const SidecarRenameOutcome& outcome : *outcomes) {
-            if (!outcome.to) {
-                run.sidecarIssues.append(outcome);
-                continue;
-            }
-            followRenameInChunkFolders(run, outcome.from, *outcome.to);
-            group.subtitles.append(SidecarMove{outcome.from, *outcome.to});
-        }
+        followSubtitleOutcomes(run, group, *outcomes);
     } catch (...) {
         qWarning().noquote() << "renameReady: subtitle sidecars for" << item.fileName + u':'
                              << errorText(std::current_exception());
@@ -72,8 +90,11 @@ void followSubtitles(RenameRunContext& run, const MediaItem& item, RenamedGroup&
 
 void followOtherSidecars(RenameRunContext& run, const MediaItem& item, RenamedGroup& group) {
     try {
-        const SidecarResult result = group.change->moveSidecars(group.oldPath, group.newPath, group.details.sidecar,
-                                                                false, {}, chunkFolderOf(run, group.oldPath));
+        const SidecarResult result =
+            group.plannedFollowers
+                ? group.change->movePlannedSidecars(group.plannedFollowers->others, group.details.sidecar)
+                : group.change->moveSidecars(group.oldPath, group.newPath, group.details.sidecar, false, {},
+                                             chunkFolderOf(run, group.oldPath));
         for (const SidecarMove& move : result.moved) followRenameInChunkFolders(run, move.from, move.to);
         for (const SidecarLeft& left : result.left) {
             qInfo().noquote() << "renameReady: sidecar" << left.path << "stayed:" << left.message;
@@ -82,6 +103,31 @@ void followOtherSidecars(RenameRunContext& run, const MediaItem& item, RenamedGr
         qWarning().noquote() << "renameReady: sidecars for" << item.fileName + u':'
                              << errorText(std::current_exception());
     }
+}
+
+// Whether every source of `followers` is still a regular file, and the one
+// the plan found where it noted which.
+bool stillOnDisk(const PlannedFollowers& followers) {
+    for (const auto& [path, identity] : followers.sources) {
+        struct stat info {};
+        if (fileSystemCalls().lstat(QFile::encodeName(path), info) != 0 || !S_ISREG(info.st_mode)) return false;
+        if (identity && !(*identity == FileIdentity{info.st_dev, info.st_ino})) return false;
+    }
+    return true;
+}
+
+// Whether a name among `touched` is one the followers' plan depended on: a
+// name beginning with their old or new stem (every candidate, sibling video
+// and target does), or a subtitle folder's.
+bool plannedFollowersDependOn(const PlannedFollowers& followers, const TouchedNames& touched) {
+    return touched.subtitleFolder || !touched.names.startingWith(followers.oldStem).empty() ||
+           !touched.names.startingWith(followers.newStem).empty();
+}
+
+void noteTouchedName(RenameRunContext& run, const QString& folder, const QString& name) {
+    TouchedNames& touched = run.chunkTouchedNames[folder];
+    touched.names.add(name);
+    if (isSubtitleFolderSegment(name)) touched.subtitleFolder = true;
 }
 
 DbResult<void> deleteItemRow(DbSession& session, qint64 id) {
@@ -286,11 +332,62 @@ void noteLookedAtSources(FolderNames& folder, const QString& folderPath, const Q
     }
 }
 
+std::optional<PlannedFollowers> plannedFollowersOf(const RenameRunContext& run, const QString& oldPath,
+                                                   const QString& newPath, const FolderNames& folder,
+                                                   const QList<FileOpIntent>& steps) {
+    const VideoName oldName = videoNameOf(oldPath);
+    const VideoName newName = videoNameOf(newPath);
+    if (folder.error != 0 || !folder.keptCurrent || newName.folder != oldName.folder ||
+        newName.stem.startsWith(oldName.stem, Qt::CaseInsensitive)) {
+        return std::nullopt;
+    }
+    const QString oldFileName = fileNameOf(oldPath);
+    for (const QString& name : folder.startingWith(oldName.stem)) {
+        if (name != oldFileName && isSafeVideoPath(name)) return std::nullopt;
+    }
+    for (const QString& name : folder.names) {
+        if (isSubtitleFolderSegment(name)) return std::nullopt;
+    }
+    PlannedFollowers followers{oldName.stem, newName.stem, {}, {}, {}};
+    if (run.settings.renameSubtitlesWithVideo) {
+        auto subtitles = planSubtitleSidecarRenames(newPath, oldPath, &folder, true);
+        if (!subtitles) return std::nullopt;
+        for (const SidecarRenameOutcome& outcome : *subtitles) {
+            std::optional<FileIdentity> identity;
+            if (outcome.to) {
+                const auto noted = folder.files.constFind(fileNameOf(outcome.from));
+                if (videoFolderOf(outcome.from) != oldName.folder || noted == folder.files.cend()) return std::nullopt;
+                identity = noted->identity;
+            }
+            followers.sources.emplace_back(outcome.from, identity);
+        }
+        followers.subtitles = std::move(*subtitles);
+    }
+    for (qsizetype i = 1; i < steps.size(); ++i) {
+        const FileOpIntent& step = steps[i];
+        if (isSubtitleSidecarName(fileNameOf(step.source))) continue;
+        if (!step.sourceFacts) return std::nullopt;
+        followers.others << SidecarMove{step.source, step.target};
+        followers.sources.emplace_back(step.source, step.sourceFacts->identity);
+    }
+    return followers;
+}
+
+const PlannedFollowers* followersStillPlanned(const RenameRunContext& run, const QString& folder,
+                                              const std::optional<PlannedFollowers>& followers) {
+    if (!followers) return nullptr;
+    const auto touched = run.chunkTouchedNames.constFind(folder);
+    if (touched != run.chunkTouchedNames.cend() && plannedFollowersDependOn(*followers, *touched)) return nullptr;
+    return &*followers;
+}
+
 void followRenameInChunkFolders(RenameRunContext& run, const QString& from, const QString& to) {
     const QString sourceFolder = videoFolderOf(from);
     const QString targetFolder = videoFolderOf(to);
     const QString fromName = fileNameOf(from);
     const QString name = fileNameOf(to);
+    noteTouchedName(run, sourceFolder, fromName);
+    noteTouchedName(run, targetFolder, name);
     std::optional<FileRecordFacts> facts;
     const auto source = run.chunkFolders.find(sourceFolder);
     if (source != run.chunkFolders.end()) {
@@ -310,6 +407,7 @@ void followRenameInChunkFolders(RenameRunContext& run, const QString& from, cons
 }
 
 void moveFollowersOf(RenameRunContext& run, const MediaItem& item, RenamedGroup& group) {
+    if (group.plannedFollowers && !stillOnDisk(*group.plannedFollowers)) group.plannedFollowers = nullptr;
     followSubtitles(run, item, group);
     followOtherSidecars(run, item, group);
 }

@@ -185,7 +185,8 @@ SidecarPlace sidecarPlace(const QString& sidecarPath, const QString& oldVideoFol
     return SidecarPlace::elsewhere;
 }
 
-Result<QStringList> collectSidecarCandidates(const QString& oldVideoPath, const FolderNames* oldFolder) {
+Result<QStringList> collectSidecarCandidates(const QString& oldVideoPath, const FolderNames* oldFolder,
+                                             bool beforeVideoRenamed) {
     const VideoName video = videoNameOf(oldVideoPath);
     const FolderNames read = oldFolder && oldFolder->error == 0 ? *oldFolder : folderEntryNames(video.folder);
     if (read.error == ENOENT || read.error == ENOTDIR) return QStringList();
@@ -203,11 +204,16 @@ Result<QStringList> collectSidecarCandidates(const QString& oldVideoPath, const 
     // Only subtitles and videos count for the plan: an NFO or a picture named
     // after the video is not looked at. A subtitle folder's name has no
     // extension, so no name is both.
+    const QString videoFileName = beforeVideoRenamed ? fileNameOf(oldVideoPath) : QString();
     for (const QString& name : read.startingWith(lowerStem)) {
         if (name == QLatin1String(".") || name == QLatin1String("..")) continue;
+        if (beforeVideoRenamed && name == videoFileName) continue;
         if (!isSubtitleSidecarName(name) && !isSafeVideoPath(name)) continue;
         const QString path = joinedPath(video.folder, name);
-        if (entryType(path) == FsEntryType::file) candidates << path;
+        // Before the rename the caller's look has just found a regular file
+        // under each name it noted.
+        const bool lookedAt = beforeVideoRenamed && read.files.contains(name);
+        if (lookedAt || entryType(path) == FsEntryType::file) candidates << path;
     }
     for (const QString& name : read.names) {
         if (!isSubtitleFolderSegment(name)) continue;
@@ -244,13 +250,11 @@ subtitleRenamePlannerHook() {
     return hook;
 }
 
-Result<std::vector<SidecarRenameOutcome>> renameSubtitleSidecars(const QString& newVideoPath,
-                                                                 const QString& oldVideoPath,
-                                                                 const SidecarIntentHook& beforeRename,
-                                                                 const FolderNames* oldFolder,
-                                                                 const SidecarCopyHook& copyMade,
-                                                                 const SidecarWrittenAhead& writtenAhead) {
-    auto candidates = collectSidecarCandidates(oldVideoPath, oldFolder);
+Result<std::vector<SidecarRenameOutcome>> planSubtitleSidecarRenames(const QString& newVideoPath,
+                                                                     const QString& oldVideoPath,
+                                                                     const FolderNames* oldFolder,
+                                                                     bool beforeVideoRenamed) {
+    auto candidates = collectSidecarCandidates(oldVideoPath, oldFolder, beforeVideoRenamed);
     if (!candidates) return tl::make_unexpected(candidates.error());
     // A target beside the old name is told by the names the caller keeps.
     const QString oldFolderPath = videoFolderOf(oldVideoPath);
@@ -259,13 +263,29 @@ Result<std::vector<SidecarRenameOutcome>> renameSubtitleSidecars(const QString& 
         if (target.folder == oldFolderPath) return hasEntry(target.folder, fileNameOf(path), oldFolder);
         return fileIdentity(path).has_value();
     };
-    std::vector<SidecarRenameOutcome> outcomes =
-        subtitleRenamePlannerHook()(*candidates, newVideoPath, exists, oldVideoPath);
+    return subtitleRenamePlannerHook()(*candidates, newVideoPath, exists, oldVideoPath);
+}
+
+std::vector<SidecarRenameOutcome> renamePlannedSubtitleSidecars(std::vector<SidecarRenameOutcome> outcomes,
+                                                                const SidecarIntentHook& beforeRename,
+                                                                const SidecarCopyHook& copyMade,
+                                                                const SidecarWrittenAhead& writtenAhead) {
     for (SidecarRenameOutcome& outcome : outcomes) {
         if (outcome.to) outcome = renameOneSubtitle(outcome.from, *outcome.to, beforeRename, copyMade, writtenAhead);
     }
     putBackLonelyHalves(outcomes);
     return outcomes;
+}
+
+Result<std::vector<SidecarRenameOutcome>> renameSubtitleSidecars(const QString& newVideoPath,
+                                                                 const QString& oldVideoPath,
+                                                                 const SidecarIntentHook& beforeRename,
+                                                                 const FolderNames* oldFolder,
+                                                                 const SidecarCopyHook& copyMade,
+                                                                 const SidecarWrittenAhead& writtenAhead) {
+    auto planned = planSubtitleSidecarRenames(newVideoPath, oldVideoPath, oldFolder);
+    if (!planned) return planned;
+    return renamePlannedSubtitleSidecars(std::move(*planned), beforeRename, copyMade, writtenAhead);
 }
 
 }  // namespace vlx
