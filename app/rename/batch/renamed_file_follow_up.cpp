@@ -124,8 +124,7 @@ bool plannedFollowersDependOn(const PlannedFollowers& followers, const TouchedNa
            !touched.names.startingWith(followers.newStem).empty();
 }
 
-void noteTouchedName(RenameRunContext& run, const QString& folder, const QString& name) {
-    TouchedNames& touched = run.chunkTouchedNames[folder];
+void noteTouchedName(TouchedNames& touched, const QString& name) {
     touched.names.add(name);
     if (isSubtitleFolderSegment(name)) touched.subtitleFolder = true;
 }
@@ -341,18 +340,19 @@ std::optional<PlannedFollowers> plannedFollowersOf(const RenameRunContext& run, 
         newName.stem.startsWith(oldName.stem, Qt::CaseInsensitive)) {
         return std::nullopt;
     }
-    const QString oldFileName = fileNameOf(oldPath);
-    for (const QString& name : folder.startingWith(oldName.stem)) {
-        if (name != oldFileName && isSafeVideoPath(name)) return std::nullopt;
-    }
-    for (const QString& name : folder.names) {
-        if (isSubtitleFolderSegment(name)) return std::nullopt;
-    }
     PlannedFollowers followers{oldName.stem, newName.stem, {}, {}, {}};
     if (run.settings.renameSubtitlesWithVideo) {
         auto subtitles = planSubtitleSidecarRenames(newPath, oldPath, &folder, true);
         if (!subtitles) return std::nullopt;
-        for (const SidecarRenameOutcome& outcome : *subtitles) {
+        // A file in a subtitle folder, or another video among the names
+        // (the plan lists some when the folder has subtitle folders), makes
+        // the plan hang on more than the names beginning with the stems.
+        for (const QString& candidate : std::as_const(subtitles->candidates)) {
+            if (videoFolderOf(candidate) != oldName.folder || isSafeVideoPath(fileNameOf(candidate))) {
+                return std::nullopt;
+            }
+        }
+        for (const SidecarRenameOutcome& outcome : subtitles->outcomes) {
             std::optional<FileIdentity> identity;
             if (outcome.to) {
                 const auto noted = folder.files.constFind(fileNameOf(outcome.from));
@@ -361,7 +361,13 @@ std::optional<PlannedFollowers> plannedFollowersOf(const RenameRunContext& run, 
             }
             followers.sources.emplace_back(outcome.from, identity);
         }
-        followers.subtitles = std::move(*subtitles);
+        followers.subtitles = std::move(subtitles->outcomes);
+    } else {
+        // Another video named after the old one owns some of its names.
+        const QString oldFileName = fileNameOf(oldPath);
+        for (const QString& name : folder.startingWith(oldName.stem)) {
+            if (name != oldFileName && isSafeVideoPath(name)) return std::nullopt;
+        }
     }
     for (qsizetype i = 1; i < steps.size(); ++i) {
         const FileOpIntent& step = steps[i];
@@ -384,26 +390,29 @@ const PlannedFollowers* followersStillPlanned(const RenameRunContext& run, const
 void followRenameInChunkFolders(RenameRunContext& run, const QString& from, const QString& to) {
     const QString sourceFolder = videoFolderOf(from);
     const QString targetFolder = videoFolderOf(to);
+    const bool sameFolder = sourceFolder == targetFolder;
     const QString fromName = fileNameOf(from);
     const QString name = fileNameOf(to);
-    noteTouchedName(run, sourceFolder, fromName);
-    noteTouchedName(run, targetFolder, name);
     std::optional<FileRecordFacts> facts;
+    // Only the chunk's own folders are sought in, so only theirs are followed;
+    // a rename inside one folder (nearly every one) looks it up once.
     const auto source = run.chunkFolders.find(sourceFolder);
     if (source != run.chunkFolders.end()) {
+        noteTouchedName(run.chunkTouchedNames[sourceFolder], fromName);
         source->remove(fromName);
         if (const auto noted = source->files.constFind(fromName); noted != source->files.cend()) {
             facts = noted.value();
             source->files.erase(noted);
         }
     }
-    const auto target = run.chunkFolders.find(targetFolder);
+    const auto target = sameFolder ? source : run.chunkFolders.find(targetFolder);
     if (target == run.chunkFolders.end()) return;
+    noteTouchedName(run.chunkTouchedNames[targetFolder], name);
     target->add(name);
     // A rename inside its folder keeps the file, so its facts follow; a move
     // elsewhere may have made a copy, which is looked at anew.
     target->files.remove(name);
-    if (facts && sourceFolder == targetFolder) target->files.insert(name, *facts);
+    if (facts && sameFolder) target->files.insert(name, *facts);
 }
 
 void moveFollowersOf(RenameRunContext& run, const MediaItem& item, RenamedGroup& group) {

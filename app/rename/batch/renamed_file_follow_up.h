@@ -40,8 +40,8 @@ void followRenameInChunkFolders(RenameRunContext& run, const QString& from, cons
 // its folder, with the facts the plan's look just noted) and `steps` (its
 // planned steps, the video first); none where its rename must work them out
 // again: a move to another folder, a new name that begins with the old one
-// (letter case aside), a folder with subtitle folders or another video named
-// after the old one, or a follower the plan has no identity for. Blocking.
+// (letter case aside), files in subtitle folders, another video named after
+// the old one, or a follower the plan has no identity for. Blocking.
 std::optional<PlannedFollowers> plannedFollowersOf(const RenameRunContext& run, const QString& oldPath,
                                                    const QString& newPath, const FolderNames& folder,
                                                    const QList<FileOpIntent>& steps);

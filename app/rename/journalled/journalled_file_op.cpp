@@ -259,8 +259,8 @@ Result<std::vector<SidecarRenameOutcome>> JournalledFileOp::renameSubtitles(cons
                                                                             const std::optional<QString>& details,
                                                                             const FolderNames* oldFolder) {
     auto planned = planSubtitleSidecarRenames(newVideo, oldVideo, oldFolder);
-    if (!planned) return planned;
-    return renamePlannedSubtitles(std::move(*planned), details);
+    if (!planned) return tl::make_unexpected(planned.error());
+    return renamePlannedSubtitles(std::move(planned->outcomes), details);
 }
 
 std::vector<SidecarRenameOutcome> JournalledFileOp::renamePlannedSubtitles(std::vector<SidecarRenameOutcome> planned,

@@ -65,6 +65,9 @@ QString takenReason(const QString& target) {
 }
 
 bool onlyCaseDiffers(const QString& from, const QString& to) {
+    // Paths that differ in more than letter case are told apart before
+    // either is taken apart, as almost every subtitle's are.
+    if (from.compare(to, Qt::CaseInsensitive) != 0) return false;
     const QFileInfo source(from);
     const QFileInfo target(to);
     return source.absolutePath() == target.absolutePath() &&
@@ -250,10 +253,8 @@ subtitleRenamePlannerHook() {
     return hook;
 }
 
-Result<std::vector<SidecarRenameOutcome>> planSubtitleSidecarRenames(const QString& newVideoPath,
-                                                                     const QString& oldVideoPath,
-                                                                     const FolderNames* oldFolder,
-                                                                     bool beforeVideoRenamed) {
+Result<SubtitleRenamePlan> planSubtitleSidecarRenames(const QString& newVideoPath, const QString& oldVideoPath,
+                                                      const FolderNames* oldFolder, bool beforeVideoRenamed) {
     auto candidates = collectSidecarCandidates(oldVideoPath, oldFolder, beforeVideoRenamed);
     if (!candidates) return tl::make_unexpected(candidates.error());
     // A target beside the old name is told by the names the caller keeps.
@@ -263,7 +264,9 @@ Result<std::vector<SidecarRenameOutcome>> planSubtitleSidecarRenames(const QStri
         if (target.folder == oldFolderPath) return hasEntry(target.folder, fileNameOf(path), oldFolder);
         return fileIdentity(path).has_value();
     };
-    return subtitleRenamePlannerHook()(*candidates, newVideoPath, exists, oldVideoPath);
+    std::vector<SidecarRenameOutcome> outcomes =
+        subtitleRenamePlannerHook()(*candidates, newVideoPath, exists, oldVideoPath);
+    return SubtitleRenamePlan{std::move(*candidates), std::move(outcomes)};
 }
 
 std::vector<SidecarRenameOutcome> renamePlannedSubtitleSidecars(std::vector<SidecarRenameOutcome> outcomes,
@@ -284,8 +287,8 @@ Result<std::vector<SidecarRenameOutcome>> renameSubtitleSidecars(const QString& 
                                                                  const SidecarCopyHook& copyMade,
                                                                  const SidecarWrittenAhead& writtenAhead) {
     auto planned = planSubtitleSidecarRenames(newVideoPath, oldVideoPath, oldFolder);
-    if (!planned) return planned;
-    return renamePlannedSubtitleSidecars(std::move(*planned), beforeRename, copyMade, writtenAhead);
+    if (!planned) return tl::make_unexpected(planned.error());
+    return renamePlannedSubtitleSidecars(std::move(planned->outcomes), beforeRename, copyMade, writtenAhead);
 }
 
 }  // namespace vlx

@@ -74,12 +74,16 @@ subtitleRenamePlannerHook();
 // copy's identity across volumes before it takes its name; `writtenAhead`
 // names the steps the caller wrote down before (see `SidecarWrittenAhead`).
 // Blocking.
-// The outcomes `renameSubtitleSidecars` starts from, nothing renamed: each
-// subtitle the plan looked at, with its new path or the reason it keeps its
-// name. `beforeVideoRenamed` as for `collectSidecarCandidates`: a plan made
-// before the video's own rename gives the outcomes the rename would.
-// Blocking.
-[[nodiscard]] Result<std::vector<SidecarRenameOutcome>> planSubtitleSidecarRenames(
+// What `renameSubtitleSidecars` starts from, nothing renamed: the files it
+// looked at (`collectSidecarCandidates`) and an outcome for each subtitle the
+// plan took, with its new path or the reason it keeps its name.
+// `beforeVideoRenamed` as for `collectSidecarCandidates`: a plan made before
+// the video's own rename gives the outcomes the rename would. Blocking.
+struct SubtitleRenamePlan {
+    QStringList candidates;
+    std::vector<SidecarRenameOutcome> outcomes;
+};
+[[nodiscard]] Result<SubtitleRenamePlan> planSubtitleSidecarRenames(
     const QString& newVideoPath, const QString& oldVideoPath, const FolderNames* oldFolder = nullptr,
     bool beforeVideoRenamed = false);
 
