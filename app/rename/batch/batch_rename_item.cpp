@@ -107,10 +107,9 @@ ItemRenameOutcome renameOnDisk(RenameRunContext& run, MediaItem& item, const Ite
     followRenameInChunkFolders(run, source, target);
     // The file is renamed whatever happens next: a failing follow-up is logged
     // and never turns it into a file that was "not renamed".
-    RenamedGroup group{&item,        source,        target, std::move(change), {}, std::move(reservation),
-                       plan.details, plannedFollowers};
+    RenamedGroup group{&item, source, target, std::move(change), {}, std::move(reservation), plan.details};
     try {
-        moveFollowersOf(run, item, group);
+        moveFollowersOf(run, item, group, plannedFollowers);
     } catch (const std::exception& failure) {
         qWarning().noquote() << "renameReady: follow-ups of" << item.fileName << "stopped:" << failure.what();
     }

@@ -68,9 +68,6 @@ struct RenamedGroup {
     QList<SidecarMove> subtitles;  // each gets an audit entry of its own
     std::optional<TargetPathReservation> reservation;
     FollowerDetails details = {};
-    // The plan's followers of the video, when nothing they depend on changed
-    // between the plan and the video's rename.
-    const PlannedFollowers* plannedFollowers = nullptr;
 };
 
 // What one rename run reads at its start and gathers as it goes. Belongs to

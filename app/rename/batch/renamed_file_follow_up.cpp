@@ -66,13 +66,13 @@ void followSubtitleOutcomes(RenameRunContext& run, RenamedGroup& group,
     }
 }
 
-void followSubtitles(RenameRunContext& run, const MediaItem& item, RenamedGroup& group) {
+void followSubtitles(RenameRunContext& run, const MediaItem& item, RenamedGroup& group,
+                     const PlannedFollowers* planned) {
     if (!run.settings.renameSubtitlesWithVideo) return;
     try {
-        if (group.plannedFollowers) {
-            followSubtitleOutcomes(
-                run, group, group.change->renamePlannedSubtitles(group.plannedFollowers->subtitles,
-                                                                 group.details.subtitle));
+        if (planned) {
+            followSubtitleOutcomes(run, group,
+                                   group.change->renamePlannedSubtitles(planned->subtitles, group.details.subtitle));
             return;
         }
         const auto outcomes = group.change->renameSubtitles(group.oldPath, group.newPath, group.details.subtitle,
@@ -88,13 +88,13 @@ void followSubtitles(RenameRunContext& run, const MediaItem& item, RenamedGroup&
     }
 }
 
-void followOtherSidecars(RenameRunContext& run, const MediaItem& item, RenamedGroup& group) {
+void followOtherSidecars(RenameRunContext& run, const MediaItem& item, RenamedGroup& group,
+                         const PlannedFollowers* planned) {
     try {
         const SidecarResult result =
-            group.plannedFollowers
-                ? group.change->movePlannedSidecars(group.plannedFollowers->others, group.details.sidecar)
-                : group.change->moveSidecars(group.oldPath, group.newPath, group.details.sidecar, false, {},
-                                             chunkFolderOf(run, group.oldPath));
+            planned ? group.change->movePlannedSidecars(planned->others, group.details.sidecar)
+                    : group.change->moveSidecars(group.oldPath, group.newPath, group.details.sidecar, false, {},
+                                                 chunkFolderOf(run, group.oldPath));
         for (const SidecarMove& move : result.moved) followRenameInChunkFolders(run, move.from, move.to);
         for (const SidecarLeft& left : result.left) {
             qInfo().noquote() << "renameReady: sidecar" << left.path << "stayed:" << left.message;
@@ -415,10 +415,11 @@ void followRenameInChunkFolders(RenameRunContext& run, const QString& from, cons
     if (facts && sameFolder) target->files.insert(name, *facts);
 }
 
-void moveFollowersOf(RenameRunContext& run, const MediaItem& item, RenamedGroup& group) {
-    if (group.plannedFollowers && !stillOnDisk(*group.plannedFollowers)) group.plannedFollowers = nullptr;
-    followSubtitles(run, item, group);
-    followOtherSidecars(run, item, group);
+void moveFollowersOf(RenameRunContext& run, const MediaItem& item, RenamedGroup& group,
+                     const PlannedFollowers* planned) {
+    if (planned && !stillOnDisk(*planned)) planned = nullptr;
+    followSubtitles(run, item, group, planned);
+    followOtherSidecars(run, item, group, planned);
 }
 
 void followRecordedGroups(RenameRunContext& run, std::vector<RenamedGroup>& groups,

@@ -56,11 +56,12 @@ const PlannedFollowers* followersStillPlanned(const RenameRunContext& run, const
 // `group.change`): its subtitles (when the settings say so) and its other
 // sidecars follow it through the same change, each step's intent durable
 // first (taken from the run's planned steps, or written then); the subtitles
-// that moved are listed in the group for their audit entries. The group's
-// planned followers are used when every source is still the file the plan
-// found; otherwise they are worked out again from the chunk's folder names.
-// Logs its failures; nothing here undoes the rename. Blocking.
-void moveFollowersOf(RenameRunContext& run, const MediaItem& item, RenamedGroup& group);
+// that moved are listed in the group for their audit entries. `planned`,
+// the video's planned followers, are used when every source is still the
+// file the plan found; otherwise they are worked out again from the chunk's
+// folder names. Logs its failures; nothing here undoes the rename. Blocking.
+void moveFollowersOf(RenameRunContext& run, const MediaItem& item, RenamedGroup& group,
+                     const PlannedFollowers* planned);
 
 // Records the groups' changes together (the library rows follow, the Track
 // Record entries are written: the video first, subtitles {"subtitleOf": ...},
