@@ -338,6 +338,29 @@ TEST_F(BatchRenameRunTest, AVideoStaysWithASidecarWhoseNewNameWouldBeTooLong) {
     EXPECT_TRUE(journalSteps().empty());
 }
 
+// A chain in one folder and one chunk: "b" leaves for "c" before "a" takes
+// the name "b". The plan saw "b.en.srt" in the way of a's subtitle; by a's
+// rename that name is free again, so a's subtitle and sidecar follow it and
+// nothing is reported left behind.
+TEST_F(BatchRenameRunTest, AChainInOneFolderMovesEachSidecarByTheNamesAsTheEarlierRenameLeftThem) {
+    for (const QString& name : {u"in/a.en.srt"_s, u"in/a.nfo"_s, u"in/b.en.srt"_s, u"in/b.nfo"_s}) makeFile(name);
+    const qint64 first = save(readyItem(u"in/b.mkv"_s, u"c.mkv"_s));
+    const qint64 second = save(readyItem(u"in/a.mkv"_s, u"b.mkv"_s));
+    auto run = makeRun();
+    EXPECT_EQ(runAndWait(*run, {first, second}), 2);
+
+    for (const auto& [now, was] : {std::pair{u"c.mkv"_s, "in/b.mkv"}, std::pair{u"c.en.srt"_s, "in/b.en.srt"},
+                                   std::pair{u"c.nfo"_s, "in/b.nfo"}, std::pair{u"b.mkv"_s, "in/a.mkv"},
+                                   std::pair{u"b.en.srt"_s, "in/a.en.srt"}, std::pair{u"b.nfo"_s, "in/a.nfo"}}) {
+        EXPECT_EQ(contentOf(u"in/"_s + now), QByteArray(was)) << now.toStdString();
+    }
+    for (const QString& gone : {u"in/a.mkv"_s, u"in/a.en.srt"_s, u"in/a.nfo"_s}) {
+        EXPECT_FALSE(QFileInfo::exists(path(gone))) << gone.toStdString();
+    }
+    EXPECT_TRUE(run->lastSidecarIssues().isEmpty());
+    EXPECT_EQ(trackRecord().size(), 6u);
+}
+
 // More videos in one folder than a chunk holds: each video and its sidecars
 // end under its new name with one entry each, and a sidecar that vanished
 // after its chunk was planned is neither moved nor reported, its step closed.

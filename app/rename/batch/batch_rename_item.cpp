@@ -86,6 +86,9 @@ ItemRenameOutcome renameOnDisk(RenameRunContext& run, MediaItem& item, const Ite
     }
     // The item id goes with each step: a recovered video rename takes its
     // item out of the Yard.
+    // Judged before the video's own rename: every name the chunk touched so
+    // far is another item's.
+    const PlannedFollowers* plannedFollowers = followersStillPlanned(run, videoFolderOf(source), plan.followers);
     auto change = std::make_unique<JournalledFileOp>(
         run.database, FileChangeOrigin{kYardRecordSource, run.batchId, item.id}, &run.planned);
     const RenameResult renamed = change->rename(kFileOpRename, source, target);
@@ -106,7 +109,7 @@ ItemRenameOutcome renameOnDisk(RenameRunContext& run, MediaItem& item, const Ite
     // and never turns it into a file that was "not renamed".
     RenamedGroup group{&item, source, target, std::move(change), {}, std::move(reservation), plan.details};
     try {
-        moveFollowersOf(run, item, group);
+        moveFollowersOf(run, item, group, plannedFollowers);
     } catch (const std::exception& failure) {
         qWarning().noquote() << "renameReady: follow-ups of" << item.fileName << "stopped:" << failure.what();
     }
@@ -186,6 +189,7 @@ void journalPlannedRenames(RenameRunContext& run, std::vector<ItemPlan>& plans) 
     // found of each file it is to rename.
     QHash<QString, FolderNames>& folders = run.chunkFolders;
     folders.clear();
+    run.chunkTouchedNames.clear();
     bool firstHandedOver = false;
     for (ItemPlan& plan : plans) {
         if (plan.status) continue;
@@ -211,6 +215,7 @@ void journalPlannedRenames(RenameRunContext& run, std::vector<ItemPlan>& plans) 
             plan.message = sidecarNameTooLongMessage(tooLong.first());
             continue;
         }
+        plan.followers = plannedFollowersOf(run, plan.source, plan.target, names, renameSteps);
         steps.append(renameSteps);
         videos.push_back(&plan);
         if (!firstHandedOver && videos.size() == kFirstPlannedItemsWrite) {

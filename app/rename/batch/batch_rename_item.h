@@ -35,6 +35,8 @@ struct ItemPlan {
     std::size_t piece = 0;
     // Of the files that follow the video, for their steps and records.
     FollowerDetails details = {};
+    // What the plan found of those files, when the rename may use it.
+    std::optional<PlannedFollowers> followers = std::nullopt;
 };
 
 // Decides an item's plan from the disk as it is now, with its name refreshed

@@ -33,6 +33,30 @@ struct FollowerDetails {
     QString sidecar;   // {"sidecarOf": the video's new path}
 };
 
+// What the plan found of the files that follow one video renamed inside its
+// folder, made once as its chunk is planned, so its rename need not work them
+// out again from the folder's names. Sound only while no rename of the chunk
+// added or removed a name of that folder the plan depended on
+// (`followersStillPlanned`).
+struct PlannedFollowers {
+    QString oldStem;
+    QString newStem;
+    // The subtitles' planned renames (none when subtitles stay).
+    std::vector<SidecarRenameOutcome> subtitles;
+    // The other sidecars' moves.
+    QList<SidecarMove> others;
+    // Every source of both, with the identity the plan found for each file
+    // that is to move; each is looked at again just before the moves.
+    std::vector<std::pair<QString, std::optional<FileIdentity>>> sources;
+};
+
+// The names a folder gained or lost by renames, kept in the folder's order
+// so the names beginning with a stem are found without reading them all.
+struct TouchedNames {
+    FolderNames names;
+    bool subtitleFolder = false;  // one of them is a subtitle folder's
+};
+
 // An item whose file and sidecars have their new names and whose records are
 // still to be written; its target stays reserved until they are.
 struct RenamedGroup {
@@ -69,6 +93,9 @@ struct RenameRunContext {
     // as the chunk is planned and kept current by the run's own renames, so
     // a video's sidecars are sought without reading its folder again.
     QHash<QString, FolderNames> chunkFolders = {};
+    // The names each of those folders gained or lost by the chunk's renames
+    // so far, in the folders' order.
+    QHash<QString, TouchedNames> chunkTouchedNames = {};
     // The real paths of the folders the current chunk's targets were checked
     // against, looked up once each as the chunk is planned.
     RealFolderCache realFolders = {};

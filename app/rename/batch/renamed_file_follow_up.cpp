@@ -8,8 +8,10 @@
 #include "app/db/library_database.h"
 #include "app/db/row_writes.h"
 #include "app/library/scan/file_kinds.h"
+#include "app/library/scan/path_access_guard.h"
 #include "app/platform/crash_points.h"
 #include "app/platform/file_ops/file_identity.h"
+#include "app/platform/file_ops/file_system_calls.h"
 #include "app/rename/batch/rename_records.h"
 #include "app/rename/naming/proposed_names.h"
 #include "app/rename/path_parts.h"
@@ -18,12 +20,15 @@
 #include "app/rename/yard/review_dismissal_store.h"
 
 #include <QDebug>
+#include <QFile>
 #include <QFileInfo>
 #include <QFuture>
 #include <QHash>
 
 #include <exception>
 #include <span>
+
+#include <sys/stat.h>
 
 namespace vlx {
 
@@ -47,33 +52,49 @@ const FolderNames* chunkFolderOf(const RenameRunContext& run, const QString& vid
     return &folder.value();
 }
 
-void followSubtitles(RenameRunContext& run, const MediaItem& item, RenamedGroup& group) {
+// The subtitles' outcomes: the chunk's names follow those that moved, the
+// group lists them, and the others are the run's sidecar issues.
+void followSubtitleOutcomes(RenameRunContext& run, RenamedGroup& group,
+                            const std::vector<SidecarRenameOutcome>& outcomes) {
+    for (const SidecarRenameOutcome& outcome : outcomes) {
+        if (!outcome.to) {
+            run.sidecarIssues.append(outcome);
+            continue;
+        }
+        followRenameInChunkFolders(run, outcome.from, *outcome.to);
+        group.subtitles.append(SidecarMove{outcome.from, *outcome.to});
+    }
+}
+
+void followSubtitles(RenameRunContext& run, const MediaItem& item, RenamedGroup& group,
+                     const PlannedFollowers* planned) {
     if (!run.settings.renameSubtitlesWithVideo) return;
     try {
+        if (planned) {
+            followSubtitleOutcomes(run, group,
+                                   group.change->renamePlannedSubtitles(planned->subtitles, group.details.subtitle));
+            return;
+        }
         const auto outcomes = group.change->renameSubtitles(group.oldPath, group.newPath, group.details.subtitle,
                                                             chunkFolderOf(run, group.oldPath));
         if (!outcomes) {
             qWarning().noquote() << "renameReady: subtitle sidecars for" << item.fileName + u':' << outcomes.error();
             return;
         }
-        for (const SidecarRenameOutcome& outcome : *outcomes) {
-            if (!outcome.to) {
-                run.sidecarIssues.append(outcome);
-                continue;
-            }
-            followRenameInChunkFolders(run, outcome.from, *outcome.to);
-            group.subtitles.append(SidecarMove{outcome.from, *outcome.to});
-        }
+        followSubtitleOutcomes(run, group, *outcomes);
     } catch (...) {
         qWarning().noquote() << "renameReady: subtitle sidecars for" << item.fileName + u':'
                              << errorText(std::current_exception());
     }
 }
 
-void followOtherSidecars(RenameRunContext& run, const MediaItem& item, RenamedGroup& group) {
+void followOtherSidecars(RenameRunContext& run, const MediaItem& item, RenamedGroup& group,
+                         const PlannedFollowers* planned) {
     try {
-        const SidecarResult result = group.change->moveSidecars(group.oldPath, group.newPath, group.details.sidecar,
-                                                                false, {}, chunkFolderOf(run, group.oldPath));
+        const SidecarResult result =
+            planned ? group.change->movePlannedSidecars(planned->others, group.details.sidecar)
+                    : group.change->moveSidecars(group.oldPath, group.newPath, group.details.sidecar, false, {},
+                                                 chunkFolderOf(run, group.oldPath));
         for (const SidecarMove& move : result.moved) followRenameInChunkFolders(run, move.from, move.to);
         for (const SidecarLeft& left : result.left) {
             qInfo().noquote() << "renameReady: sidecar" << left.path << "stayed:" << left.message;
@@ -82,6 +103,30 @@ void followOtherSidecars(RenameRunContext& run, const MediaItem& item, RenamedGr
         qWarning().noquote() << "renameReady: sidecars for" << item.fileName + u':'
                              << errorText(std::current_exception());
     }
+}
+
+// Whether every source of `followers` is still a regular file, and the one
+// the plan found where it noted which.
+bool stillOnDisk(const PlannedFollowers& followers) {
+    for (const auto& [path, identity] : followers.sources) {
+        struct stat info {};
+        if (fileSystemCalls().lstat(QFile::encodeName(path), info) != 0 || !S_ISREG(info.st_mode)) return false;
+        if (identity && !(*identity == FileIdentity{info.st_dev, info.st_ino})) return false;
+    }
+    return true;
+}
+
+// Whether a name among `touched` is one the followers' plan depended on: a
+// name beginning with their old or new stem (every candidate, sibling video
+// and target does), or a subtitle folder's.
+bool plannedFollowersDependOn(const PlannedFollowers& followers, const TouchedNames& touched) {
+    return touched.subtitleFolder || !touched.names.startingWith(followers.oldStem).empty() ||
+           !touched.names.startingWith(followers.newStem).empty();
+}
+
+void noteTouchedName(TouchedNames& touched, const QString& name) {
+    touched.names.add(name);
+    if (isSubtitleFolderSegment(name)) touched.subtitleFolder = true;
 }
 
 DbResult<void> deleteItemRow(DbSession& session, qint64 id) {
@@ -286,32 +331,95 @@ void noteLookedAtSources(FolderNames& folder, const QString& folderPath, const Q
     }
 }
 
+std::optional<PlannedFollowers> plannedFollowersOf(const RenameRunContext& run, const QString& oldPath,
+                                                   const QString& newPath, const FolderNames& folder,
+                                                   const QList<FileOpIntent>& steps) {
+    const VideoName oldName = videoNameOf(oldPath);
+    const VideoName newName = videoNameOf(newPath);
+    if (folder.error != 0 || !folder.keptCurrent || newName.folder != oldName.folder ||
+        newName.stem.startsWith(oldName.stem, Qt::CaseInsensitive)) {
+        return std::nullopt;
+    }
+    PlannedFollowers followers{oldName.stem, newName.stem, {}, {}, {}};
+    if (run.settings.renameSubtitlesWithVideo) {
+        auto subtitles = planSubtitleSidecarRenames(newPath, oldPath, &folder, true);
+        if (!subtitles) return std::nullopt;
+        // A file in a subtitle folder, or another video among the names
+        // (the plan lists some when the folder has subtitle folders), makes
+        // the plan hang on more than the names beginning with the stems.
+        for (const QString& candidate : std::as_const(subtitles->candidates)) {
+            if (videoFolderOf(candidate) != oldName.folder || isSafeVideoPath(fileNameOf(candidate))) {
+                return std::nullopt;
+            }
+        }
+        for (const SidecarRenameOutcome& outcome : subtitles->outcomes) {
+            std::optional<FileIdentity> identity;
+            if (outcome.to) {
+                const auto noted = folder.files.constFind(fileNameOf(outcome.from));
+                if (videoFolderOf(outcome.from) != oldName.folder || noted == folder.files.cend()) return std::nullopt;
+                identity = noted->identity;
+            }
+            followers.sources.emplace_back(outcome.from, identity);
+        }
+        followers.subtitles = std::move(subtitles->outcomes);
+    } else {
+        // Another video named after the old one owns some of its names.
+        const QString oldFileName = fileNameOf(oldPath);
+        for (const QString& name : folder.startingWith(oldName.stem)) {
+            if (name != oldFileName && isSafeVideoPath(name)) return std::nullopt;
+        }
+    }
+    for (qsizetype i = 1; i < steps.size(); ++i) {
+        const FileOpIntent& step = steps[i];
+        if (isSubtitleSidecarName(fileNameOf(step.source))) continue;
+        if (!step.sourceFacts) return std::nullopt;
+        followers.others << SidecarMove{step.source, step.target};
+        followers.sources.emplace_back(step.source, step.sourceFacts->identity);
+    }
+    return followers;
+}
+
+const PlannedFollowers* followersStillPlanned(const RenameRunContext& run, const QString& folder,
+                                              const std::optional<PlannedFollowers>& followers) {
+    if (!followers) return nullptr;
+    const auto touched = run.chunkTouchedNames.constFind(folder);
+    if (touched != run.chunkTouchedNames.cend() && plannedFollowersDependOn(*followers, *touched)) return nullptr;
+    return &*followers;
+}
+
 void followRenameInChunkFolders(RenameRunContext& run, const QString& from, const QString& to) {
     const QString sourceFolder = videoFolderOf(from);
     const QString targetFolder = videoFolderOf(to);
+    const bool sameFolder = sourceFolder == targetFolder;
     const QString fromName = fileNameOf(from);
     const QString name = fileNameOf(to);
     std::optional<FileRecordFacts> facts;
+    // Only the chunk's own folders are sought in, so only theirs are followed;
+    // a rename inside one folder (nearly every one) looks it up once.
     const auto source = run.chunkFolders.find(sourceFolder);
     if (source != run.chunkFolders.end()) {
+        noteTouchedName(run.chunkTouchedNames[sourceFolder], fromName);
         source->remove(fromName);
         if (const auto noted = source->files.constFind(fromName); noted != source->files.cend()) {
             facts = noted.value();
             source->files.erase(noted);
         }
     }
-    const auto target = run.chunkFolders.find(targetFolder);
+    const auto target = sameFolder ? source : run.chunkFolders.find(targetFolder);
     if (target == run.chunkFolders.end()) return;
+    noteTouchedName(run.chunkTouchedNames[targetFolder], name);
     target->add(name);
     // A rename inside its folder keeps the file, so its facts follow; a move
     // elsewhere may have made a copy, which is looked at anew.
     target->files.remove(name);
-    if (facts && sourceFolder == targetFolder) target->files.insert(name, *facts);
+    if (facts && sameFolder) target->files.insert(name, *facts);
 }
 
-void moveFollowersOf(RenameRunContext& run, const MediaItem& item, RenamedGroup& group) {
-    followSubtitles(run, item, group);
-    followOtherSidecars(run, item, group);
+void moveFollowersOf(RenameRunContext& run, const MediaItem& item, RenamedGroup& group,
+                     const PlannedFollowers* planned) {
+    if (planned && !stillOnDisk(*planned)) planned = nullptr;
+    followSubtitles(run, item, group, planned);
+    followOtherSidecars(run, item, group, planned);
 }
 
 void followRecordedGroups(RenameRunContext& run, std::vector<RenamedGroup>& groups,

@@ -35,13 +35,33 @@ void noteLookedAtSources(FolderNames& folder, const QString& folderPath, const Q
 // the run made from `from` to `to`.
 void followRenameInChunkFolders(RenameRunContext& run, const QString& from, const QString& to);
 
+// What the plan of a video renamed from `oldPath` to `newPath` found of the
+// files that follow it (see `PlannedFollowers`), from `folder` (the names of
+// its folder, with the facts the plan's look just noted) and `steps` (its
+// planned steps, the video first); none where its rename must work them out
+// again: a move to another folder, a new name that begins with the old one
+// (letter case aside), files in subtitle folders, another video named after
+// the old one, or a follower the plan has no identity for. Blocking.
+std::optional<PlannedFollowers> plannedFollowersOf(const RenameRunContext& run, const QString& oldPath,
+                                                   const QString& newPath, const FolderNames& folder,
+                                                   const QList<FileOpIntent>& steps);
+
+// `followers` while no rename of the chunk so far added or removed a name in
+// `folder` that begins with their old or new stem (letter case aside) or is
+// a subtitle folder's; otherwise none, and the rename works them out again.
+const PlannedFollowers* followersStillPlanned(const RenameRunContext& run, const QString& folder,
+                                              const std::optional<PlannedFollowers>& followers);
+
 // What follows on the disk the rename of one item's file (the first step of
 // `group.change`): its subtitles (when the settings say so) and its other
 // sidecars follow it through the same change, each step's intent durable
 // first (taken from the run's planned steps, or written then); the subtitles
-// that moved are listed in the group for their audit entries. Logs its
-// failures; nothing here undoes the rename. Blocking.
-void moveFollowersOf(RenameRunContext& run, const MediaItem& item, RenamedGroup& group);
+// that moved are listed in the group for their audit entries. `planned`,
+// the video's planned followers, are used when every source is still the
+// file the plan found; otherwise they are worked out again from the chunk's
+// folder names. Logs its failures; nothing here undoes the rename. Blocking.
+void moveFollowersOf(RenameRunContext& run, const MediaItem& item, RenamedGroup& group,
+                     const PlannedFollowers* planned);
 
 // Records the groups' changes together (the library rows follow, the Track
 // Record entries are written: the video first, subtitles {"subtitleOf": ...},

@@ -244,15 +244,31 @@ SidecarResult JournalledFileOp::moveSidecars(const QString& oldVideo, const QStr
     return result;
 }
 
+SidecarResult JournalledFileOp::movePlannedSidecars(const QList<SidecarMove>& moves,
+                                                   const std::optional<QString>& details) {
+    SidecarResult result = vlx::movePlannedSidecars(moves, sidecarIntentHook(details, {}), sidecarCopyHook(),
+                                                    writtenAhead());
+    QStringList moved;
+    for (const SidecarMove& move : std::as_const(result.moved)) moved << move.from;
+    settleSidecars(moved);
+    return result;
+}
+
 Result<std::vector<SidecarRenameOutcome>> JournalledFileOp::renameSubtitles(const QString& oldVideo,
                                                                             const QString& newVideo,
                                                                             const std::optional<QString>& details,
                                                                             const FolderNames* oldFolder) {
-    auto outcomes = renameSubtitleSidecars(newVideo, oldVideo, sidecarIntentHook(details, {}), oldFolder,
-                                           sidecarCopyHook(), writtenAhead());
-    if (!outcomes) return outcomes;
+    auto planned = planSubtitleSidecarRenames(newVideo, oldVideo, oldFolder);
+    if (!planned) return tl::make_unexpected(planned.error());
+    return renamePlannedSubtitles(std::move(planned->outcomes), details);
+}
+
+std::vector<SidecarRenameOutcome> JournalledFileOp::renamePlannedSubtitles(std::vector<SidecarRenameOutcome> planned,
+                                                                           const std::optional<QString>& details) {
+    std::vector<SidecarRenameOutcome> outcomes = renamePlannedSubtitleSidecars(
+        std::move(planned), sidecarIntentHook(details, {}), sidecarCopyHook(), writtenAhead());
     QStringList moved;
-    for (const SidecarRenameOutcome& outcome : *outcomes) {
+    for (const SidecarRenameOutcome& outcome : outcomes) {
         if (outcome.to) moved << outcome.from;
     }
     settleSidecars(moved);

@@ -130,6 +130,13 @@ public:
                                                                             const std::optional<QString>& details,
                                                                             const FolderNames* oldFolder = nullptr);
 
+    // The same two from a plan made before the video changed (see
+    // `movePlannedSidecars`, `renamePlannedSubtitleSidecars`), for a caller
+    // that knows nothing in the way changed since.
+    SidecarResult movePlannedSidecars(const QList<SidecarMove>& moves, const std::optional<QString>& details);
+    std::vector<SidecarRenameOutcome> renamePlannedSubtitles(std::vector<SidecarRenameOutcome> planned,
+                                                             const std::optional<QString>& details);
+
     // Gives the steps taken and not recorded yet back, newest first, each
     // renamed back in place without replacing anything and closed as never
     // done. Stops at the first that cannot go back: it and the older ones stay

@@ -299,10 +299,15 @@ SidecarPlan planSidecarMoves(const QString& oldVideoPath, const QString& newVide
 SidecarResult moveSidecarsWithVideo(const QString& oldVideoPath, const QString& newVideoPath, bool includeSubtitles,
                                     const SidecarIntentHook& beforeMove, const FolderNames* oldFolder,
                                     const SidecarCopyHook& copyMade, const SidecarWrittenAhead& writtenAhead) {
-    SidecarResult result;
     const QList<SidecarMove> moves = oldFolder
                                          ? plannedSidecarMoves(oldVideoPath, newVideoPath, includeSubtitles, *oldFolder)
                                          : plannedSidecarMoves(oldVideoPath, newVideoPath, includeSubtitles);
+    return movePlannedSidecars(moves, beforeMove, copyMade, writtenAhead);
+}
+
+SidecarResult movePlannedSidecars(const QList<SidecarMove>& moves, const SidecarIntentHook& beforeMove,
+                                  const SidecarCopyHook& copyMade, const SidecarWrittenAhead& writtenAhead) {
+    SidecarResult result;
     for (const SidecarMove& move : moves) {
         handleSidecar(move.from, move.to, moveOneSidecar, beforeMove, copyMade, result, writtenAhead);
     }

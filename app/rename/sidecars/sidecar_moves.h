@@ -83,6 +83,12 @@ SidecarResult moveSidecarsWithVideo(const QString& oldVideoPath, const QString& 
                                     const FolderNames* oldFolder = nullptr, const SidecarCopyHook& copyMade = {},
                                     const SidecarWrittenAhead& writtenAhead = {});
 
+// Carries out moves planned before (`planSidecarMoves`) as
+// `moveSidecarsWithVideo` does, each inside its reservation and told to
+// `beforeMove` just before its disk step. Blocking.
+SidecarResult movePlannedSidecars(const QList<SidecarMove>& moves, const SidecarIntentHook& beforeMove = {},
+                                  const SidecarCopyHook& copyMade = {}, const SidecarWrittenAhead& writtenAhead = {});
+
 // The sidecars `moveSidecarsWithVideo` would move now, with their targets, in
 // the order it would handle them; nothing is moved. A caller can write them
 // down before the video is renamed. Blocking.

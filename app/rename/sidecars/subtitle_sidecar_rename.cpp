@@ -65,6 +65,9 @@ QString takenReason(const QString& target) {
 }
 
 bool onlyCaseDiffers(const QString& from, const QString& to) {
+    // Paths that differ in more than letter case are told apart before
+    // either is taken apart, as almost every subtitle's are.
+    if (from.compare(to, Qt::CaseInsensitive) != 0) return false;
     const QFileInfo source(from);
     const QFileInfo target(to);
     return source.absolutePath() == target.absolutePath() &&
@@ -185,7 +188,8 @@ SidecarPlace sidecarPlace(const QString& sidecarPath, const QString& oldVideoFol
     return SidecarPlace::elsewhere;
 }
 
-Result<QStringList> collectSidecarCandidates(const QString& oldVideoPath, const FolderNames* oldFolder) {
+Result<QStringList> collectSidecarCandidates(const QString& oldVideoPath, const FolderNames* oldFolder,
+                                             bool beforeVideoRenamed) {
     const VideoName video = videoNameOf(oldVideoPath);
     const FolderNames read = oldFolder && oldFolder->error == 0 ? *oldFolder : folderEntryNames(video.folder);
     if (read.error == ENOENT || read.error == ENOTDIR) return QStringList();
@@ -203,11 +207,16 @@ Result<QStringList> collectSidecarCandidates(const QString& oldVideoPath, const 
     // Only subtitles and videos count for the plan: an NFO or a picture named
     // after the video is not looked at. A subtitle folder's name has no
     // extension, so no name is both.
+    const QString videoFileName = beforeVideoRenamed ? fileNameOf(oldVideoPath) : QString();
     for (const QString& name : read.startingWith(lowerStem)) {
         if (name == QLatin1String(".") || name == QLatin1String("..")) continue;
+        if (beforeVideoRenamed && name == videoFileName) continue;
         if (!isSubtitleSidecarName(name) && !isSafeVideoPath(name)) continue;
         const QString path = joinedPath(video.folder, name);
-        if (entryType(path) == FsEntryType::file) candidates << path;
+        // Before the rename the caller's look has just found a regular file
+        // under each name it noted.
+        const bool lookedAt = beforeVideoRenamed && read.files.contains(name);
+        if (lookedAt || entryType(path) == FsEntryType::file) candidates << path;
     }
     for (const QString& name : read.names) {
         if (!isSubtitleFolderSegment(name)) continue;
@@ -244,13 +253,9 @@ subtitleRenamePlannerHook() {
     return hook;
 }
 
-Result<std::vector<SidecarRenameOutcome>> renameSubtitleSidecars(const QString& newVideoPath,
-                                                                 const QString& oldVideoPath,
-                                                                 const SidecarIntentHook& beforeRename,
-                                                                 const FolderNames* oldFolder,
-                                                                 const SidecarCopyHook& copyMade,
-                                                                 const SidecarWrittenAhead& writtenAhead) {
-    auto candidates = collectSidecarCandidates(oldVideoPath, oldFolder);
+Result<SubtitleRenamePlan> planSubtitleSidecarRenames(const QString& newVideoPath, const QString& oldVideoPath,
+                                                      const FolderNames* oldFolder, bool beforeVideoRenamed) {
+    auto candidates = collectSidecarCandidates(oldVideoPath, oldFolder, beforeVideoRenamed);
     if (!candidates) return tl::make_unexpected(candidates.error());
     // A target beside the old name is told by the names the caller keeps.
     const QString oldFolderPath = videoFolderOf(oldVideoPath);
@@ -261,11 +266,29 @@ Result<std::vector<SidecarRenameOutcome>> renameSubtitleSidecars(const QString& 
     };
     std::vector<SidecarRenameOutcome> outcomes =
         subtitleRenamePlannerHook()(*candidates, newVideoPath, exists, oldVideoPath);
+    return SubtitleRenamePlan{std::move(*candidates), std::move(outcomes)};
+}
+
+std::vector<SidecarRenameOutcome> renamePlannedSubtitleSidecars(std::vector<SidecarRenameOutcome> outcomes,
+                                                                const SidecarIntentHook& beforeRename,
+                                                                const SidecarCopyHook& copyMade,
+                                                                const SidecarWrittenAhead& writtenAhead) {
     for (SidecarRenameOutcome& outcome : outcomes) {
         if (outcome.to) outcome = renameOneSubtitle(outcome.from, *outcome.to, beforeRename, copyMade, writtenAhead);
     }
     putBackLonelyHalves(outcomes);
     return outcomes;
+}
+
+Result<std::vector<SidecarRenameOutcome>> renameSubtitleSidecars(const QString& newVideoPath,
+                                                                 const QString& oldVideoPath,
+                                                                 const SidecarIntentHook& beforeRename,
+                                                                 const FolderNames* oldFolder,
+                                                                 const SidecarCopyHook& copyMade,
+                                                                 const SidecarWrittenAhead& writtenAhead) {
+    auto planned = planSubtitleSidecarRenames(newVideoPath, oldVideoPath, oldFolder);
+    if (!planned) return tl::make_unexpected(planned.error());
+    return renamePlannedSubtitleSidecars(std::move(planned->outcomes), beforeRename, copyMade, writtenAhead);
 }
 
 }  // namespace vlx

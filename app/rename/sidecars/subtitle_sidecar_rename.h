@@ -41,8 +41,13 @@ bool isSubtitleFolderSegment(const QString& name);
 // folders directly inside them, and enough of the folder's other videos to
 // tell whether the video is alone. Links are neither files nor folders here. Empty when the
 // folder is gone; a listing error is the error. `oldFolder`, when given,
-// holds the old folder's names as read before. Blocking.
-[[nodiscard]] Result<QStringList> collectSidecarCandidates(const QString& oldVideoPath, const FolderNames* oldFolder = nullptr);
+// holds the old folder's names as read before. `beforeVideoRenamed`: the
+// video is still at its old name, about to leave it, and the caller has just
+// looked at the files `oldFolder` notes: the video is left out as if gone,
+// and a noted file counts as the regular file the look found. Blocking.
+[[nodiscard]] Result<QStringList> collectSidecarCandidates(const QString& oldVideoPath,
+                                                           const FolderNames* oldFolder = nullptr,
+                                                           bool beforeVideoRenamed = false);
 
 // Decides from the candidates which subtitles follow the video and their new
 // paths, touching the disk only through `exists`: one outcome per subtitle
@@ -69,6 +74,27 @@ subtitleRenamePlannerHook();
 // copy's identity across volumes before it takes its name; `writtenAhead`
 // names the steps the caller wrote down before (see `SidecarWrittenAhead`).
 // Blocking.
+// What `renameSubtitleSidecars` starts from, nothing renamed: the files it
+// looked at (`collectSidecarCandidates`) and an outcome for each subtitle the
+// plan took, with its new path or the reason it keeps its name.
+// `beforeVideoRenamed` as for `collectSidecarCandidates`: a plan made before
+// the video's own rename gives the outcomes the rename would. Blocking.
+struct SubtitleRenamePlan {
+    QStringList candidates;
+    std::vector<SidecarRenameOutcome> outcomes;
+};
+[[nodiscard]] Result<SubtitleRenamePlan> planSubtitleSidecarRenames(
+    const QString& newVideoPath, const QString& oldVideoPath, const FolderNames* oldFolder = nullptr,
+    bool beforeVideoRenamed = false);
+
+// Carries out such outcomes as `renameSubtitleSidecars` does (each checked
+// again and told to `beforeRename` just before it, a lonely .idx/.sub half
+// put back); the outcomes as they ended. Blocking.
+std::vector<SidecarRenameOutcome> renamePlannedSubtitleSidecars(std::vector<SidecarRenameOutcome> outcomes,
+                                                                const SidecarIntentHook& beforeRename = {},
+                                                                const SidecarCopyHook& copyMade = {},
+                                                                const SidecarWrittenAhead& writtenAhead = {});
+
 [[nodiscard]] Result<std::vector<SidecarRenameOutcome>> renameSubtitleSidecars(
     const QString& newVideoPath, const QString& oldVideoPath, const SidecarIntentHook& beforeRename = {},
     const FolderNames* oldFolder = nullptr, const SidecarCopyHook& copyMade = {},

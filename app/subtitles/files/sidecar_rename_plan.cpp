@@ -6,7 +6,6 @@
 #include "app/rename/sidecars/sidecar_names.h"
 #include "app/subtitles/files/sidecar_name_grammar.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
@@ -63,13 +62,13 @@ QString pairKey(const TakenSidecar& sidecar) {
 std::vector<SidecarRenameOutcome> planSidecarRenames(const QStringList& candidates, const QString& newVideoPath,
                                                      const std::function<bool(const QString&)>& exists,
                                                      const QString& oldVideoPath) {
-    const QFileInfo oldVideo(oldVideoPath);
-    const QString oldFolder = QDir::cleanPath(oldVideo.absolutePath());
-    const QString oldStem = stemWithoutExtension(oldVideo.fileName());
+    // Asked for each video of a batch: a clean absolute path is taken apart
+    // by its text alone.
+    const QString oldFolder = videoFolderOf(oldVideoPath);
+    const QString oldStem = stemWithoutExtension(fileNameOf(oldVideoPath));
     const QString lowerStem = oldStem.toLower();
-    const QFileInfo newVideo(newVideoPath);
-    const QString newFolder = QDir::cleanPath(newVideo.absolutePath());
-    const QString newStem = stemWithoutExtension(newVideo.fileName());
+    const QString newFolder = videoFolderOf(newVideoPath);
+    const QString newStem = stemWithoutExtension(fileNameOf(newVideoPath));
 
     // Each candidate's folder and name, taken apart once.
     std::vector<CandidateParts> parts;
