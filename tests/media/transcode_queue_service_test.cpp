@@ -961,7 +961,7 @@ TEST_F(TranscodeQueueServiceTest, ATrackRemuxFromTheTracksListDropsTheOtherLangu
     EXPECT_EQ(listed.path, film);
     ASSERT_EQ(tracksRowKindOf(listed), TracksRowKind::runnable) << tracksRowStatusLine(listed).toStdString();
 
-    ServerRescanDebounce rescan([] {});
+    ServerRescanDebounce rescan([] {}, SystemClock::instance());
     TranscodeFollowUps finished(*database, settings, rescan, {});
     followUps = &finished;
     auto queue = service(systemEngine());
