@@ -262,6 +262,9 @@ TEST_F(TranscodeQueueTabTest, SelectionSkipsRunningJobsAndUnfinishedFilesAreAske
     TranscodeQueueTab tab({queue.get(), {}, [](const QString&) { return true; }, {}});
     tab.resize(1000, 700);
     tab.show();
+    // Held, the slow one cannot end before the quick one is chosen, however
+    // fast the machine is.
+    holdConversions();
     const int slow = queued(longClip, longRunningProfile());
     const int quick = queued(quickClip, savedProfile(QStringLiteral("Quick"), QStringLiteral("ultrafast")));
     TranscodeQueueRow* slowRow = tab.rowOf(slow);
@@ -277,6 +280,7 @@ TEST_F(TranscodeQueueTabTest, SelectionSkipsRunningJobsAndUnfinishedFilesAreAske
     quickRow->selectBox()->click();
     EXPECT_TRUE(tab.selectionBar()->showsSelection());
     EXPECT_TRUE(tab.selectionBar()->selectAllBox()->isChecked());
+    releaseConversions();
     ASSERT_TRUE(QTest::qWaitFor([&] { return workFileWritten(); }, 60000));
     ASSERT_TRUE(queue->cancelJob(slow));
     ASSERT_TRUE(QTest::qWaitFor([&] { return quickRow->cancelButton()->isVisible() ||
