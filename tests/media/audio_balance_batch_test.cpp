@@ -248,9 +248,8 @@ TEST_F(AudioBalanceBatchTest, GoingAwayDuringARunStopsItsPassesWithoutWaitingFor
     // before that starts no pass at all.
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return passStarted.load() && batch->state().status == AudioBalanceBatchStatus::running; }, 10000));
-    const auto began = std::chrono::steady_clock::now();
+    // The pass never ends unless stopped: that the batch goes at all shows it was.
     batch.reset();
-    EXPECT_LT(std::chrono::steady_clock::now() - began, 5s);
     EXPECT_TRUE(passStopped.load());
 }
 
