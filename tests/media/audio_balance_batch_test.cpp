@@ -26,6 +26,7 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <future>
 #include <thread>
 
 namespace {
@@ -214,18 +215,22 @@ TEST_F(AudioBalanceBatchTest, FortyEightFilesCalibrateAndAllAreMeasured) {
 TEST_F(AudioBalanceBatchTest, CancellingLetsTheFileInHandFinishAndStartsNoOther) {
     for (int i = 0; i < 6; ++i) addFilm(QStringLiteral("Films/s%1.mkv").arg(i));
     std::atomic<int> started{0};
+    // The file in hand is measured only once the test has cancelled.
+    std::promise<void> release;
+    const std::shared_future<void> released = release.get_future().share();
     auto batch = controller([&](const QString&, const AudioBalanceThresholds&, std::stop_token) {
         ++started;
-        std::this_thread::sleep_for(150ms);
+        released.wait();
         return std::optional(batchFakeReport(AudioBalanceSeverity::none));
     });
     batch->start();
     ASSERT_TRUE(QTest::qWaitFor([&] { return started.load() >= 1; }, 10000));
     batch->cancel();
+    release.set_value();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !batch->isRunning(); }, 10000));
     EXPECT_EQ(batch->state().status, AudioBalanceBatchStatus::cancelled);
-    EXPECT_LT(batch->state().done, 6);
-    EXPECT_EQ(batch->state().done, started.load());
+    EXPECT_EQ(batch->state().done, 1);
+    EXPECT_EQ(started.load(), 1);
 }
 
 TEST_F(AudioBalanceBatchTest, GoingAwayDuringARunStopsItsPassesWithoutWaitingForThem) {
@@ -243,9 +248,8 @@ TEST_F(AudioBalanceBatchTest, GoingAwayDuringARunStopsItsPassesWithoutWaitingFor
     // before that starts no pass at all.
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return passStarted.load() && batch->state().status == AudioBalanceBatchStatus::running; }, 10000));
-    const auto began = std::chrono::steady_clock::now();
+    // The pass never ends unless stopped: that the batch goes at all shows it was.
     batch.reset();
-    EXPECT_LT(std::chrono::steady_clock::now() - began, 5s);
     EXPECT_TRUE(passStopped.load());
 }
 

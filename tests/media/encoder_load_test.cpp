@@ -5,7 +5,6 @@
 #include "tests/support/fixtures.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -138,10 +137,8 @@ TEST_F(EncoderLoadToolTest, TheQueryAsksForBothFiguresAndGivesOnlyASuccessfulAns
     EXPECT_FALSE(queryEncoderLoad(runner, fakeNvidiaSmi("echo '45, 12'\nexit 9\n")).has_value());
     EXPECT_FALSE(queryEncoderLoad(runner, dir.filePath(QStringLiteral("absent"))).has_value());
 
-    QElapsedTimer elapsed;
-    elapsed.start();
+    // Left to end by itself, the tool would give its figures.
     EXPECT_FALSE(queryEncoderLoad(runner, fakeNvidiaSmi("trap '' TERM\necho '45, 12'\nsleep 30\n")).has_value());
-    EXPECT_LT(elapsed.elapsed(), 10000);
 }
 
 TEST_F(EncoderLoadToolTest, ACardWithoutFiguresMakesTheSamplerUnavailableForGood) {

@@ -6,7 +6,6 @@
 #include "tests/support/fixtures.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -142,14 +141,13 @@ TEST_F(HdrAnalysisTest, AStuckProbeIsStoppedAtItsLimitAndTheAnalysisStillReturns
     CannedMediaProbe probe(reportOf(HdrFormat::dolbyVision, 8));
     const FfmpegLocator tools = scriptLocator("trap '' TERM\nsleep 60\n");
     test::LogCapture log;
-    QElapsedTimer elapsed;
-    elapsed.start();
     const HdrAnalysis analysis =
         HdrSimulationService(probe, tools, ProcessRunner(SystemClock::instance(), registry), 500ms)
             .analyzeNow(QStringLiteral("/x.mkv"));
 
-    EXPECT_LT(elapsed.elapsed(), 20000);
+    // Left to end by itself, the probe would have ended without this line.
     EXPECT_TRUE(log.contains(QStringLiteral("HdrSimulationService.analyze error: ")));
+    EXPECT_TRUE(log.contains(QStringLiteral("did not finish within"))) << log.lines().join(u'\n').toStdString();
     EXPECT_FALSE(analysis.colorPrimaries.has_value());
     EXPECT_FALSE(analysis.maxCll.has_value());
     EXPECT_EQ(analysis.dolbyVisionProfile, 8);

@@ -17,11 +17,12 @@
 #include "tests/library/qt_printing.h"
 #include "tests/library/test_database.h"
 #include "tests/support/fake_media_browser_server.h"
+#include "tests/support/fixtures.h"
 #include "tests/support/recorded_notifications.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <QThreadPool>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -125,7 +126,7 @@ public:
         QDir().mkpath(dir.filePath(u"appdata"_s));
         database = test::openTestDatabase(dir.filePath(u"appdata"_s));
         settings = std::make_unique<SettingsStore>(dir.filePath(u"settings.json"_s));
-        rescan = std::make_unique<ServerRescanDebounce>([this] { ++rescans; }, 200ms);
+        rescan = std::make_unique<ServerRescanDebounce>([this] { ++rescans; }, clock, 200ms);
         followUps = std::make_unique<TranscodeFollowUps>(
             *database, *settings, *rescan, [this](const QString& file, TranscodeJobKind) { notices << file; });
     }
@@ -134,6 +135,7 @@ public:
     QTemporaryDir dir;
     std::shared_ptr<LibraryDatabase> database;
     std::unique_ptr<SettingsStore> settings;
+    test::ManualClock clock;
     std::atomic<int> rescans{0};
     std::unique_ptr<ServerRescanDebounce> rescan;
     std::unique_ptr<TranscodeFollowUps> followUps;
@@ -203,27 +205,38 @@ TEST_F(TranscodeFollowUpsTest, ATrackSurgeryStoresTheNewTrackListOfTheFile) {
 }
 
 // Three films finishing one after another give one rescan, a whole delay
-// after the last; with the setting off there is none.
+// after the last; with the setting off there is none. The test's clock
+// moves, not the wall's.
 TEST_F(TranscodeFollowUpsTest, ABurstOfFinishedFilmsGivesOneRescanAfterTheLast) {
     const ReplacementResult film{std::nullopt, std::nullopt, ConvertedRowKind::movie};
     TranscodeJob job = finishedJob(u"/films/a.avi"_s, u"/films/a.vlx-work.mkv"_s);
     followUps->completeReplacement(job, u"/films/a.avi"_s, u"/films/a.mkv"_s, film);
-    QTest::qWait(300);
-    EXPECT_EQ(rescans.load(), 0);
+    EXPECT_FALSE(rescan->isPending());
+    clock.advance(1h);
+    EXPECT_FALSE(rescan->rescanIfDue());
 
     settings->setBool(u"auto_rescan_servers_after_rename"_s, true);
-    QElapsedTimer sinceLast;
     for (int i = 0; i < 3; ++i) {
-        if (i > 0) QTest::qWait(100);
+        if (i > 0) clock.advance(100ms);
         followUps->completeReplacement(job, u"/films/a.avi"_s, u"/films/a.mkv"_s, film);
-        sinceLast.start();
     }
-    ASSERT_TRUE(QTest::qWaitFor([&] { return rescans.load() > 0; }, 5000));
-    // Counted from the last finish (the first was 200 ms before it); a
-    // coarse timer may fire up to 5 % early.
-    EXPECT_GE(sinceLast.elapsed(), 190);
-    QTest::qWait(400);
+    // A whole delay after the first finish is not enough: the wait started
+    // again at the last one.
+    clock.advance(199ms);
+    EXPECT_FALSE(rescan->rescanIfDue());
+    EXPECT_TRUE(rescan->isPending());
+    clock.advance(1ms);
+    EXPECT_TRUE(rescan->rescanIfDue());
+    QThreadPool::globalInstance()->waitForDone();
     EXPECT_EQ(rescans.load(), 1);
+    EXPECT_FALSE(rescan->isPending());
+    clock.advance(1h);
+    EXPECT_FALSE(rescan->rescanIfDue());
+
+    // Left alone, its timer starts the rescan once the clock says it is due.
+    followUps->completeReplacement(job, u"/films/a.avi"_s, u"/films/a.mkv"_s, film);
+    clock.advance(200ms);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return rescans.load() == 2; }, 5000));
 }
 
 // Each saved Jellyfin or Emby server with a stored token is asked to rescan;

@@ -595,9 +595,14 @@ TEST_F(TranscodeQueueServiceTest, OnlyOldJobsAfterAStartDoNotBeginTheQueue) {
 
     auto queue = service(systemEngine(), 100ms);
     auto loaded = queue->loadFromDb();
+    // Once the load is over, only the end of the resume delay publishes the jobs.
+    bool delayOver = false;
+    QObject::connect(queue.get(), &TranscodeQueueService::jobsChanged, queue.get(), [&] {
+        if (loaded.isFinished()) delayOver = true;
+    });
     ASSERT_TRUE(QTest::qWaitFor([&] { return loaded.isFinished(); }, 10000));
     EXPECT_FALSE(queue->isAutoResumePending());
-    QTest::qWait(400);  // past the resume delay
+    ASSERT_TRUE(QTest::qWaitFor([&] { return delayOver; }, 10000));
     EXPECT_EQ(queue->snapshot().at(0).status, TranscodeStatus::queued);
     EXPECT_FALSE(queue->isProcessing());
 }
@@ -966,7 +971,7 @@ TEST_F(TranscodeQueueServiceTest, ATrackRemuxFromTheTracksListDropsTheOtherLangu
     EXPECT_EQ(listed.path, film);
     ASSERT_EQ(tracksRowKindOf(listed), TracksRowKind::runnable) << tracksRowStatusLine(listed).toStdString();
 
-    ServerRescanDebounce rescan([] {});
+    ServerRescanDebounce rescan([] {}, SystemClock::instance());
     TranscodeFollowUps finished(*database, settings, rescan, {});
     followUps = &finished;
     auto queue = service(systemEngine());

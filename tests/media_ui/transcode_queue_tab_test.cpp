@@ -9,11 +9,14 @@
 #include "app/media/ui/transcode/transcode_queue_row.h"
 #include "app/media/ui/transcode/transcode_queue_tab.h"
 #include "tests/library/test_database.h"
+#include "tests/support/environment_override.h"
+#include "tests/support/fixtures.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMessageBox>
@@ -62,7 +65,15 @@ protected:
         TranscodeQueueService::Dependencies deps;
         deps.database = database.get();
         deps.threads = &threads;
-        deps.engine.locator = FfmpegLocator(std::nullopt, QStringLiteral("/usr/bin"));
+        // The runs' ffmpeg waits while the test holds conversions back.
+        const QString programs = dir.filePath(QStringLiteral("bin"));
+        ASSERT_FALSE(test::writeScript(programs, QStringLiteral("ffmpeg"),
+                                       QStringLiteral("while [ -e '%1' ]; do sleep 0.05; done\n"
+                                                      "exec /usr/bin/ffmpeg \"$@\"\n")
+                                           .arg(holdFile())
+                                           .toUtf8())
+                         .isEmpty());
+        deps.engine.locator = FfmpegLocator(std::nullopt, programs);
         deps.engine.registry = &children;
         deps.locator = FfmpegLocator(std::nullopt, QStringLiteral("/usr/bin"));
         deps.capabilities = [] {
@@ -122,6 +133,11 @@ protected:
         return added ? added->jobNumber : -1;
     }
 
+    // While held, a conversion that starts waits before its ffmpeg runs.
+    QString holdFile() const { return dir.filePath(QStringLiteral("hold-conversions")); }
+    void holdConversions() const { test::writeFile(dir.path(), QStringLiteral("hold-conversions"), "held"); }
+    void releaseConversions() const { ASSERT_TRUE(QFile::remove(holdFile())); }
+
     // The running conversion has put something into its work file.
     bool workFileWritten() const {
         const QFileInfoList files = QDir(media).entryInfoList({QStringLiteral("*_transcoding*")}, QDir::Files);
@@ -159,6 +175,9 @@ TEST_F(TranscodeQueueTabTest, AJobRunsAndFinishesInItsOwnRowAndARunningOneIsStop
     tab.show();
     EXPECT_TRUE(tab.emptyState()->isVisible());
 
+    // The quick one cannot finish before the slow one is in the queue, so
+    // the slow one is seen waiting however loaded the machine is.
+    holdConversions();
     const int quick = queued(quickClip, quickProfile);
     const int slow = queued(longClip, slowProfile);
     ASSERT_GT(quick, 0);
@@ -167,9 +186,11 @@ TEST_F(TranscodeQueueTabTest, AJobRunsAndFinishesInItsOwnRowAndARunningOneIsStop
     const QPointer<TranscodeQueueRow> quickRow = tab.rowOf(quick);
     const QPointer<TranscodeQueueRow> slowRow = tab.rowOf(slow);
     ASSERT_TRUE(quickRow && slowRow);
+    EXPECT_EQ(queue->snapshot()[0].status, TranscodeStatus::running);
     EXPECT_EQ(chipOf(slowRow), QStringLiteral("Queued"));
     EXPECT_TRUE(slowRow->removeButton()->isVisible());
     EXPECT_TRUE(slowRow->selectBox()->isVisible());
+    releaseConversions();
 
     // The quick one finishes and moves into the finished section, in the row it had.
     ASSERT_TRUE(QTest::qWaitFor([&] { return chipOf(tab.rowOf(quick)) == QStringLiteral("Done"); }, 60000));
@@ -241,6 +262,9 @@ TEST_F(TranscodeQueueTabTest, SelectionSkipsRunningJobsAndUnfinishedFilesAreAske
     TranscodeQueueTab tab({queue.get(), {}, [](const QString&) { return true; }, {}});
     tab.resize(1000, 700);
     tab.show();
+    // Held, the slow one cannot end before the quick one is chosen, however
+    // fast the machine is.
+    holdConversions();
     const int slow = queued(longClip, longRunningProfile());
     const int quick = queued(quickClip, savedProfile(QStringLiteral("Quick"), QStringLiteral("ultrafast")));
     TranscodeQueueRow* slowRow = tab.rowOf(slow);
@@ -256,6 +280,7 @@ TEST_F(TranscodeQueueTabTest, SelectionSkipsRunningJobsAndUnfinishedFilesAreAske
     quickRow->selectBox()->click();
     EXPECT_TRUE(tab.selectionBar()->showsSelection());
     EXPECT_TRUE(tab.selectionBar()->selectAllBox()->isChecked());
+    releaseConversions();
     ASSERT_TRUE(QTest::qWaitFor([&] { return workFileWritten(); }, 60000));
     ASSERT_TRUE(queue->cancelJob(slow));
     ASSERT_TRUE(QTest::qWaitFor([&] { return quickRow->cancelButton()->isVisible() ||

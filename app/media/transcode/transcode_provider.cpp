@@ -121,9 +121,10 @@ TranscodeQueueService& TranscodeProvider::transcodeQueue() {
         deps.capabilities = [this] { return gpuCapabilities().getGpuCapabilities().result(); };
         deps.hardwareEncoderProven = [this](const QString& encoder) { gpuCapabilities().promoteGpuCapability(encoder); };
         deps.settings = &core_.settings();
-        rescan_ = std::make_unique<ServerRescanDebounce>([database = db_.databaseHandle(), secrets = core_.secrets()] {
+        auto rescanServers = [database = db_.databaseHandle(), secrets = core_.secrets()] {
             if (secrets) rescanMediaServersAfterTranscode(*database, *secrets);
-        });
+        };
+        rescan_ = std::make_unique<ServerRescanDebounce>(std::move(rescanServers), core_.clock());
         followUps_ = std::make_unique<TranscodeFollowUps>(*db_.databaseHandle(), core_.settings(), *rescan_,
                                                           raiseTranscodeComplete());
         deps.followUps = followUps_.get();

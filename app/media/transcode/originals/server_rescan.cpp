@@ -1,5 +1,6 @@
 #include "app/media/transcode/originals/server_rescan.h"
 
+#include "app/core/clock.h"
 #include "app/core/secure_storage.h"
 #include "app/db/library_database.h"
 #include "app/db/tables/server_connections.h"
@@ -45,16 +46,34 @@ void rescanMediaServersAfterTranscode(LibraryDatabase& database, VlxSecureStorag
     }
 }
 
-ServerRescanDebounce::ServerRescanDebounce(std::function<void()> rescan, std::chrono::milliseconds delay,
-                                           QObject* parent)
-    : QObject(parent), rescan_(std::move(rescan)) {
+ServerRescanDebounce::ServerRescanDebounce(std::function<void()> rescan, const Clock& clock,
+                                           std::chrono::milliseconds delay, QObject* parent)
+    : QObject(parent), rescan_(std::move(rescan)), clock_(clock), delay_(delay) {
     timer_.setSingleShot(true);
-    timer_.setInterval(delay);
-    connect(&timer_, &QTimer::timeout, this, [this] { QThreadPool::globalInstance()->start(rescan_); });
+    connect(&timer_, &QTimer::timeout, this, [this] { (void)rescanIfDue(); });
 }
 
 void ServerRescanDebounce::schedule() {
-    QMetaObject::invokeMethod(&timer_, qOverload<>(&QTimer::start), Qt::AutoConnection);
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            due_ = clock_.steadyNow() + delay_;
+            timer_.start(delay_);
+        },
+        Qt::AutoConnection);
+}
+
+bool ServerRescanDebounce::rescanIfDue() {
+    if (!due_) return false;
+    const auto now = clock_.steadyNow();
+    if (now < *due_) {
+        timer_.start(std::chrono::ceil<std::chrono::milliseconds>(*due_ - now));
+        return false;
+    }
+    due_.reset();
+    timer_.stop();
+    QThreadPool::globalInstance()->start(rescan_);
+    return true;
 }
 
 }  // namespace vlx
