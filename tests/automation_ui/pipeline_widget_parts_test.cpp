@@ -1,11 +1,15 @@
-// The coloured lines of the pipeline cards (a failed file, a fallback, a
-// review, a drive trigger's warning) follow a theme switch.
+// The pipeline cards' parts: their coloured lines (a failed file, a fallback, a
+// review, a drive trigger's warning) follow a theme switch, and the run
+// card's drop zone answers the main button.
 #include "app/automation/ui/pipelines/pipeline_widget_parts.h"
+#include "app/automation/ui/pipelines/run_card.h"
 #include "app/core/settings_store.h"
 #include "app/ui_kit/theme_state.h"
 #include "app/ui_kit/ui_scope.h"
 
 #include <QLabel>
+#include <QSignalSpy>
+#include <QTest>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -39,6 +43,23 @@ TEST(PipelineWidgetParts, ToneLinesTakeTheColoursOfEitherTheme) {
         EXPECT_EQ(fallback->palette().color(QPalette::WindowText), warningColour);
         EXPECT_EQ(warning->palette().color(QPalette::WindowText), warningColour);
     }
+}
+
+// The drop zone opens the file picker on a click of the main button only: a
+// right or middle click opens nothing.
+TEST(PipelineWidgetParts, TheDropZoneOpensOnAClickOfTheMainButtonOnly) {
+    auto window = std::make_unique<QWidget>();
+    installUiScope(window.get(), nullptr, nullptr);
+    auto* zone = new QueueDropZone(window.get());
+    zone->resize(200, 80);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    QSignalSpy clicks(zone, &QueueDropZone::clicked);
+    QTest::mouseClick(zone, Qt::RightButton);
+    QTest::mouseClick(zone, Qt::MiddleButton);
+    EXPECT_EQ(clicks.count(), 0);
+    QTest::mouseClick(zone, Qt::LeftButton);
+    EXPECT_EQ(clicks.count(), 1);
 }
 
 }  // namespace

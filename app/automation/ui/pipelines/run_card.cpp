@@ -104,7 +104,8 @@ void QueueDropZone::dropEvent(QDropEvent* event) {
 
 void QueueDropZone::mouseReleaseEvent(QMouseEvent* event) {
     QFrame::mouseReleaseEvent(event);
-    if (rect().contains(event->position().toPoint())) Q_EMIT clicked();
+    // Only the main button opens the picker, as for any button.
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) Q_EMIT clicked();
 }
 
 void QueueDropZone::keyPressEvent(QKeyEvent* event) {
