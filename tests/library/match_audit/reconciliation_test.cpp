@@ -253,11 +253,17 @@ TEST(ReconciliationRules, AFixedShowRowSettlesItsSiblingEpisodesOnThatServerOnly
     otherShow.serverTitle = u"Lost"_s;
     ReconciliationRow serverOnly = mismatch("Den", "504", "zzqx.mkv", 1);
     serverOnly.kind = ReconciliationKind::serverOnly;
-    ReconciliationResult den{u"Den"_s, u"plex"_s};
+    const auto onPlex = [](const QString& server) {
+        ReconciliationResult result;
+        result.serverName = server;
+        result.serverType = u"plex"_s;
+        return result;
+    };
+    ReconciliationResult den = onPlex(u"Den"_s);
     den.matchedCount = 4;
     den.mismatchCount = 3;
     den.rows = {mismatch("Den", "501", "E01.mkv", 1), mismatch("Den", "502", "E02.mkv", 2), otherShow, serverOnly};
-    ReconciliationResult attic{u"Attic"_s, u"plex"_s};
+    ReconciliationResult attic = onPlex(u"Attic"_s);
     attic.mismatchCount = 1;
     attic.rows = {mismatch("Attic", "601", "E01.mkv", 1)};
     std::vector<ReconciliationResult> results{den, attic};
@@ -274,7 +280,7 @@ TEST(ReconciliationRules, AFixedShowRowSettlesItsSiblingEpisodesOnThatServerOnly
     film.localSeason = film.serverSeason = film.localEpisode = film.serverEpisode = std::nullopt;
     ReconciliationRow sameTitles = film;
     sameTitles.serverGuid = u"701"_s;
-    results = {ReconciliationResult{u"Den"_s, u"plex"_s}};
+    results = {onPlex(u"Den"_s)};
     results[0].mismatchCount = 2;
     results[0].rows = {film, sameTitles};
     settleFixedServerSyncRow(results, film);
