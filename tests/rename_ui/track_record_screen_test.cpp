@@ -251,7 +251,9 @@ TEST_F(TrackRecordScreenTest, ATypeBadgeWiderThanItsColumnWrapsInsideIt) {
         for (const QString& word : badge->text().split(u' '))
             EXPECT_LE(badge->fontMetrics().horizontalAdvance(word), inside.width()) << text;
         // A label that fits its column keeps to one line.
-        if (badge->text() == u"match fixed") EXPECT_LT(badge->height(), 2 * badge->fontMetrics().lineSpacing());
+        if (badge->text() == u"match fixed") {
+            EXPECT_LT(badge->height(), 2 * badge->fontMetrics().lineSpacing());
+        }
     }
 }
 
