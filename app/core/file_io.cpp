@@ -6,7 +6,6 @@
 #include <QFile>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 
 #include <fcntl.h>
@@ -85,7 +84,7 @@ Result<void> writeFileAtomicallyInParts(const QString& path,
     }
     const QString tempPath = QFile::decodeName(temp);
     const auto fail = [&](const QString& what, int error) {
-        ::unlink(temp.constData());
+        fileSystemCalls().unlink(temp);
         return tl::make_unexpected(what.arg(tempPath, systemErrorText(error)));
     };
     // mkostemps creates 0600; the bits are set exactly, whatever the umask.
@@ -106,14 +105,16 @@ Result<void> writeFileAtomicallyInParts(const QString& path,
         return fail(QStringLiteral("Could not flush %1: %2"), synced != 0 ? syncError : errno);
     }
     auto placed = replaceOwnFile(tempPath, path);
-    if (!placed && QFile::exists(tempPath)) ::unlink(temp.constData());
+    // A rename that failed leaves the temporary file behind; after one that
+    // happened, the name is gone and this finds nothing.
+    if (!placed) fileSystemCalls().unlink(temp);
     return placed;
 }
 
 Result<void> replaceOwnFile(const QString& finished, const QString& path) {
     const QByteArray nativePath = QFile::encodeName(path);
-    if (std::rename(QFile::encodeName(finished).constData(), nativePath.constData()) != 0) {
-        return tl::make_unexpected(QStringLiteral("Could not replace %1: %2").arg(path, systemErrorText(errno)));
+    if (const int error = fileSystemCalls().replacingRename(QFile::encodeName(finished), nativePath); error != 0) {
+        return tl::make_unexpected(QStringLiteral("Could not replace %1: %2").arg(path, systemErrorText(error)));
     }
     if (const int error = syncFolder(folderOf(nativePath)); error != 0) {
         return tl::make_unexpected(
@@ -167,8 +168,9 @@ QString setAsideStamp(const QDateTime& localTime) {
 
 Result<QString> setAsideUnreadable(const QString& path, const QDateTime& localTime) {
     const QString target = path + QStringLiteral(".unreadable-") + setAsideStamp(localTime);
-    if (std::rename(QFile::encodeName(path).constData(), QFile::encodeName(target).constData()) != 0) {
-        return tl::make_unexpected(QString::fromLocal8Bit(std::strerror(errno)));
+    if (const int error = fileSystemCalls().replacingRename(QFile::encodeName(path), QFile::encodeName(target));
+        error != 0) {
+        return tl::make_unexpected(QString::fromLocal8Bit(std::strerror(error)));
     }
     return target;
 }

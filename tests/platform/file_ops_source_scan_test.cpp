@@ -15,9 +15,6 @@ namespace {
 // that touches a user's files goes through app/platform/file_ops/.
 const QMap<QString, QString>& ownFilesAllowList() {
     static const QMap<QString, QString> list = {
-        {QStringLiteral("app/core/file_io.cpp"),
-         QStringLiteral("puts the program's own documents in place from their temporary file, and sets aside an "
-                        "unreadable document of its own")},
         {QStringLiteral("app/platform/data_protection.cpp"),
          QStringLiteral("puts the small key files of data protection in place from their temporary file")},
         {QStringLiteral("app/db/database_location.cpp"),
@@ -41,10 +38,6 @@ const QMap<QString, QString>& ownFilesAllowList() {
                         "folder once it was read")},
         {QStringLiteral("app/safety/tools/kept_versions.cpp"),
          QStringLiteral("empties the folder of the program's own kept tool binaries and deletes its write probe")},
-        {QStringLiteral("app/safety/tools/tool_install.cpp"),
-         QStringLiteral("puts the program's own tool binaries in place in its tools folder, and a kept version back")},
-        {QStringLiteral("app/safety/tools/tool_binaries_service.cpp"),
-         QStringLiteral("handles the program's own tool binaries in its tools folder")},
         {QStringLiteral("app/safety/updates/update_service.cpp"),
          QStringLiteral("deletes a skipped update package from its private download folder")},
         {QStringLiteral("app/safety/updates/release_download.cpp"),

@@ -19,8 +19,10 @@ public:
     virtual int renameNoReplace(const QByteArray& from, const QByteArray& to) = 0;
     virtual int link(const QByteArray& from, const QByteArray& to) = 0;
     virtual int unlink(const QByteArray& path) = 0;
-    // rename(2), which replaces an existing name: only ever called right after
-    // lstat found the target absent, on file systems that offer nothing safer.
+    // rename(2), which replaces an existing name: for a user's file only ever
+    // called right after lstat found the target absent, on file systems that
+    // offer nothing safer; the program's own files (replaceOwnFile, its tool
+    // binaries) take it to put a finished file in place of the old one.
     virtual int replacingRename(const QByteArray& from, const QByteArray& to) = 0;
     // lstat: a link is described, not followed.
     virtual int lstat(const QByteArray& path, struct stat& info) = 0;

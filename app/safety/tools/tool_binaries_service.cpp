@@ -2,6 +2,8 @@
 
 #include "app/core/file_hash.h"
 #include "app/core/settings_store.h"
+#include "app/platform/file_ops/file_removal.h"
+#include "app/platform/file_ops/file_system_calls.h"
 #include "app/platform/file_ops/rename_no_replace.h"
 #include "app/platform/system_error_text.h"
 #include "app/safety/tools/tool_install.h"
@@ -12,22 +14,25 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <cerrno>
-
-#include <unistd.h>
-
 namespace vlx::tools {
 
 namespace {
 
 QString blockedKey(const QString& key) { return u"vlx_binary_blocked_" + key; }
 
-bool linkFile(const QString& from, const QString& to) {
-    return ::link(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+// Each yields 0, or the errno of the failed call.
+int linkFile(const QString& from, const QString& to) {
+    return fileSystemCalls().link(QFile::encodeName(from), QFile::encodeName(to));
 }
 
-bool renameFile(const QString& from, const QString& to) {
-    return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+int renameFile(const QString& from, const QString& to) {
+    return fileSystemCalls().replacingRename(QFile::encodeName(from), QFile::encodeName(to));
+}
+
+// Whether nothing is left under `path`: removed now, or not there.
+bool ownFileGone(const QString& path) {
+    const RemovalOutcome outcome = removeFile(path).outcome;
+    return outcome == RemovalOutcome::Removed || outcome == RemovalOutcome::Absent;
 }
 
 }  // namespace
@@ -286,8 +291,8 @@ SwitchResult ToolBinariesService::rollBackLocked(const QString& key) {
     for (const auto& [name, hash] : kept->record.files) {
         const QString target = QDir(*folder).filePath(name);
         if (!QFileInfo::exists(target)) continue;
-        if (!linkFile(target, QDir(swap).filePath(name))) {
-            error = u"could not set " + name + u" aside: " + systemErrorText(errno);
+        if (const int linkError = linkFile(target, QDir(swap).filePath(name)); linkError != 0) {
+            error = u"could not set " + name + u" aside: " + systemErrorText(linkError);
             break;
         }
         movedOut.append(name);
@@ -296,8 +301,9 @@ SwitchResult ToolBinariesService::rollBackLocked(const QString& key) {
     if (!movedOut.isEmpty()) syncFolderOf(QDir(swap).filePath(movedOut.first()));
     if (error.isEmpty()) {
         for (const auto& [name, hash] : kept->record.files) {
-            if (!renameFile(QDir(kept->folder).filePath(name), QDir(*folder).filePath(name))) {
-                error = u"could not put " + name + u" in place: " + systemErrorText(errno);
+            if (const int moveError = renameFile(QDir(kept->folder).filePath(name), QDir(*folder).filePath(name));
+                moveError != 0) {
+                error = u"could not put " + name + u" in place: " + systemErrorText(moveError);
                 break;
             }
             movedIn.append(name);
@@ -312,9 +318,9 @@ SwitchResult ToolBinariesService::rollBackLocked(const QString& key) {
         bool restored = true;
         for (auto name = movedIn.crbegin(); name != movedIn.crend(); ++name) {
             const QString target = QDir(*folder).filePath(*name);
-            restored = linkFile(target, QDir(kept->folder).filePath(*name)) && restored;
-            restored = (movedOut.contains(*name) ? renameFile(QDir(swap).filePath(*name), target)
-                                                 : QFile::remove(target)) &&
+            restored = linkFile(target, QDir(kept->folder).filePath(*name)) == 0 && restored;
+            restored = (movedOut.contains(*name) ? renameFile(QDir(swap).filePath(*name), target) == 0
+                                                 : ownFileGone(target)) &&
                        restored;
         }
         if (!movedIn.isEmpty()) {
@@ -350,18 +356,18 @@ SwitchResult ToolBinariesService::rollBackLocked(const QString& key) {
     if (keepError.isEmpty()) {
         for (const QFileInfo& entry : QDir(previous).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)) {
             if (entry.fileName() == u".swap") continue;
-            if (entry.isDir() && !entry.isSymLink() ? !QDir(entry.filePath()).removeRecursively()
-                                                    : !QFile::remove(entry.filePath())) {
+            if (entry.isDir() && !entry.isSymLink() ? !removeFolderTree(entry.filePath()).complete
+                                                    : !ownFileGone(entry.filePath())) {
                 keepError = u"could not clear " + entry.fileName();
             }
         }
     }
     if (keepError.isEmpty() && !movedOut.isEmpty()) {
         const QString keptAgain = QDir(previous).filePath(toolFolderToken(currentLabel));
-        if (renameFile(swap, keptAgain)) {
+        if (const int moveError = renameFile(swap, keptAgain); moveError == 0) {
             syncFolderOf(keptAgain);
         } else {
-            keepError = systemErrorText(errno);
+            keepError = systemErrorText(moveError);
         }
     }
     if (!keepError.isEmpty()) {

@@ -4,6 +4,7 @@
 #include "app/core/file_io.h"
 #include "app/core/json.h"
 #include "app/core/untrusted_json.h"
+#include "app/platform/file_ops/file_system_calls.h"
 #include "app/platform/file_ops/rename_no_replace.h"
 #include "app/platform/system_error_text.h"
 #include "app/safety/tools/kept_versions.h"
@@ -29,12 +30,13 @@ QString recordPath(const QString& folder) { return QDir(folder).filePath(QLatin1
 Result<void> keepCurrent(const QString& target, const QString& kept) {
     const QByteArray from = QFile::encodeName(target);
     const QByteArray to = QFile::encodeName(kept);
-    if (::link(from.constData(), to.constData()) != 0) {
-        const int linkError = errno;
+    if (const int linkError = fileSystemCalls().link(from, to); linkError != 0) {
         if (linkError != EPERM && linkError != EXDEV && linkError != ENOTSUP) {
             return tl::make_unexpected(systemErrorText(linkError));
         }
-        if (std::rename(from.constData(), to.constData()) != 0) return tl::make_unexpected(systemErrorText(errno));
+        if (const int moveError = fileSystemCalls().replacingRename(from, to); moveError != 0) {
+            return tl::make_unexpected(systemErrorText(moveError));
+        }
     }
     syncFolderOf(kept);
     return {};
