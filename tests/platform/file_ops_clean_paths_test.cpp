@@ -15,6 +15,7 @@ TEST(CleanPaths, TextReadPathsAgreeWithTheCleanUp) {
           QStringLiteral("/srv/Show/"), QStringLiteral("//srv//Show/e.mkv"), QStringLiteral("/srv/./Show/e.mkv"),
           QStringLiteral("/srv/Other/../Show/e.mkv"), QStringLiteral("/srv/Show/.."), QStringLiteral("/srv/Show/."),
           QStringLiteral("/srv/.hidden/..e.mkv"), QStringLiteral("/srv/back\\slash/e.mkv"),
+          QStringLiteral("/srv/.../e.mkv"), QStringLiteral("/./e.mkv"), QStringLiteral("/.."), QStringLiteral("/e"),
           QStringLiteral("relative/e.mkv"), QStringLiteral("e.mkv"), QString()}) {
         SCOPED_TRACE(path.toStdString());
         EXPECT_EQ(vlx::cleanedPath(path), QDir::cleanPath(path));

@@ -28,6 +28,8 @@ public:
     PairHook onExchange;
     std::function<std::optional<int>(const QByteArray& path)> onUnlink;
     std::function<std::optional<int>(const QByteArray& name, int flags)> onUnlinkAt;
+    // Called before each folder sync (on the thread that syncs).
+    std::function<void(const QByteArray& folder)> beforeSyncFolder;
     bool caseInsensitive = false;
     bool storesLowerCase = false;
 
@@ -72,6 +74,7 @@ public:
     }
     int lstat(const QByteArray& path, struct stat& info) override { return real().lstat(onDisk(path), info); }
     int syncFolder(const QByteArray& folder) override {
+        if (beforeSyncFolder) beforeSyncFolder(folder);
         {
             const std::lock_guard lock(callsLock_);
             synced_ << QFile::decodeName(folder);

@@ -12,6 +12,8 @@
 #include <array>
 #include <atomic>
 #include <cerrno>
+#include <chrono>
+#include <future>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -85,6 +87,36 @@ TEST_F(RenameNoReplaceTest, DeferredSyncsStillSyncEveryFolderWhenNoThreadStarts)
         }
         EXPECT_TRUE(calls.syncedFolders().isEmpty());
     }
+    QStringList synced = calls.syncedFolders();
+    synced.sort();
+    EXPECT_EQ(synced, folders);
+}
+
+// Syncs handed on go on while the caller does other work: it is back while
+// they are held, and its wait returns once every folder noted is synced.
+TEST_F(RenameNoReplaceTest, SyncsHandedOnAreAllOverOnceTheirWaitReturns) {
+    ScriptedFileCalls calls;
+    std::promise<void> release;
+    const std::shared_future<void> released = release.get_future().share();
+    calls.beforeSyncFolder = [released](const QByteArray&) { released.wait_for(std::chrono::seconds(10)); };
+    const ScopedFileSystemCalls installed(calls);
+    QStringList folders;
+    FolderSyncsUnderWay underWay;
+    {
+        DeferredFolderSyncs deferred;
+        for (int i = 1; i <= 3; ++i) {
+            const QString folder = dir_.filePath(QStringLiteral("Season %1").arg(i));
+            ASSERT_TRUE(QDir().mkpath(folder));
+            ASSERT_TRUE(writeTestFile(folder + QStringLiteral("/e.mkv"), "episode"));
+            ASSERT_EQ(renameNoReplace(folder + QStringLiteral("/e.mkv"), folder + QStringLiteral("/E01.mkv")).outcome,
+                      RenameOutcome::Done);
+            folders << folder;
+        }
+        underWay = deferred.syncLater();
+    }
+    EXPECT_TRUE(calls.syncedFolders().isEmpty());
+    release.set_value();
+    underWay.wait();
     QStringList synced = calls.syncedFolders();
     synced.sort();
     EXPECT_EQ(synced, folders);

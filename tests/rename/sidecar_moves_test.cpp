@@ -163,10 +163,12 @@ TEST(VideoNameTest, FolderAndStemOfEachKindOfPath) {
 // reading of all the names gives.
 TEST_F(SidecarMovesTest, NamesReadBeforeAreFoundByTheirBeginningAsAReadingOfAllFindsThem) {
     makeFiles({"Show.S01E01.mkv", "show.s01e01.en.srt", "SHOW.S01E01.nfo", "Show.S01E010.mkv", "Showcase.mkv",
-               "Élan.mkv", "élan.fr.srt", "Zed.mkv", "subs.txt"});
+               "Élan.mkv", "élan.fr.srt", "Zed.mkv", "subs.txt", "Show_extra.mkv", "SHOW[1].mkv", "show^.nfo",
+               "ΣΟΦΙΑ.mkv", "σοφια.en.srt", "𐐀big.mkv", "𐐨big.srt"});
     FolderNames read = folderEntryNames(dir_.path());
     const auto expectAnswersOfAReading = [&read] {
-        for (const char* prefix : {"show.s01e01", "Show.S01E01.", "ÉLAN", "élan.", "z", "sub", "Missing", ""}) {
+        for (const char* prefix : {"show.s01e01", "Show.S01E01.", "ÉLAN", "élan.", "z", "sub", "Missing", "", "show_",
+                                   "SHOW[", "Show^", "show", "σοφια.", "ΣΟΦΙΑ", "𐐨BIG", "𐐀"}) {
             const QString wanted = QString::fromUtf8(prefix);
             QStringList byReading;
             for (const QString& name : read.names) {

@@ -6,15 +6,19 @@
 namespace vlx {
 
 bool isCleanAbsolutePath(QStringView path) {
-    if (path.size() < 2 || path.front() != QLatin1Char('/') || path.back() == QLatin1Char('/')) return false;
-    // Each part runs from just after a "/" to the next "/" or the end.
+    const qsizetype size = path.size();
+    if (size < 2 || path.front() != QLatin1Char('/') || path.back() == QLatin1Char('/')) return false;
+    // One pass: each part runs from just after a "/" to the next "/" or the
+    // end, and is neither empty, "." nor "..".
+    const QChar* text = path.data();
     qsizetype start = 1;
-    while (start <= path.size()) {
-        qsizetype end = path.indexOf(QLatin1Char('/'), start);
-        if (end < 0) end = path.size();
-        const QStringView part = path.sliced(start, end - start);
-        if (part.isEmpty() || part == QLatin1String(".") || part == QLatin1String("..")) return false;
-        start = end + 1;
+    for (qsizetype i = 1; i <= size; ++i) {
+        if (i < size && text[i] != QLatin1Char('/')) continue;
+        const qsizetype length = i - start;
+        if (length == 0) return false;
+        if (text[start] == QLatin1Char('.') && (length == 1 || (length == 2 && text[start + 1] == QLatin1Char('.'))))
+            return false;
+        start = i + 1;
     }
     return true;
 }

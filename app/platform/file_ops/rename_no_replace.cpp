@@ -134,30 +134,69 @@ DeferredFolderSyncs::~DeferredFolderSyncs() {
 }
 
 void DeferredFolderSyncs::syncNow() {
-    const QList<QString> folders = folders_.values();
+    // This thread syncs beside the helpers.
+    const qsizetype helpers = std::min<qsizetype>(kFolderSyncsAtOnce, folders_.size()) - 1;
+    FolderSyncsUnderWay::start(folders_.values(), helpers).wait();
     folders_.clear();
+}
+
+FolderSyncsUnderWay DeferredFolderSyncs::syncLater() {
+    FolderSyncsUnderWay underWay = FolderSyncsUnderWay::start(folders_.values(), kFolderSyncsAtOnce);
+    folders_.clear();
+    return underWay;
+}
+
+struct FolderSyncsUnderWay::Folders {
+    QList<QString> list;
+    std::atomic<qsizetype> next{0};
+
+    void syncSome() {
+        for (qsizetype i = next++; i < list.size(); i = next++) syncFolder(list[i]);
+    }
+};
+
+FolderSyncsUnderWay FolderSyncsUnderWay::start(QList<QString> folders, qsizetype threads) {
+    FolderSyncsUnderWay underWay;
+    if (folders.isEmpty()) return underWay;
+    underWay.folders_ = std::make_shared<Folders>();
+    underWay.folders_->list = std::move(folders);
     // Each sync waits for the file system's journal, which serves the syncs
     // waiting at one moment together: one after another, the 520 folders of
     // a 10,000-file batch took 1.5 s.
-    std::atomic<qsizetype> next{0};
-    const auto syncSome = [&] {
-        for (qsizetype i = next++; i < folders.size(); i = next++) syncFolder(folders[i]);
-    };
-    std::vector<std::jthread> helpers;
-    const qsizetype threads = std::min<qsizetype>(kFolderSyncsAtOnce, folders.size());
-    const FolderSyncThreadStart start = folderSyncThreadStart.load();
-    for (qsizetype i = 1; i < threads; ++i) {
-        // Called from a destructor, between renames and their records: a
-        // thread the system refuses must not end the program there, so this
-        // thread syncs what no helper takes.
+    const qsizetype wanted = std::min<qsizetype>(threads, underWay.folders_->list.size());
+    const FolderSyncThreadStart startThread = folderSyncThreadStart.load();
+    for (qsizetype i = 0; i < wanted; ++i) {
+        // Called between renames and their records, from a destructor too: a
+        // thread the system refuses must not end the program there, so the
+        // waiting thread syncs what no helper takes.
         try {
-            helpers.push_back(start(syncSome));
+            underWay.threads_.push_back(startThread([folders = underWay.folders_] { folders->syncSome(); }));
         } catch (const std::system_error& refused) {
             qWarning().noquote() << "FileOps: folder syncs go on in one thread:" << refused.what();
             break;
         }
     }
-    syncSome();
+    return underWay;
+}
+
+FolderSyncsUnderWay::~FolderSyncsUnderWay() {
+    wait();
+}
+
+FolderSyncsUnderWay& FolderSyncsUnderWay::operator=(FolderSyncsUnderWay&& other) noexcept {
+    if (this == &other) return *this;
+    wait();
+    folders_ = std::move(other.folders_);
+    threads_ = std::move(other.threads_);
+    return *this;
+}
+
+void FolderSyncsUnderWay::wait() {
+    if (!folders_) return;
+    folders_->syncSome();
+    for (std::jthread& thread : threads_) thread.join();
+    threads_.clear();
+    folders_.reset();
 }
 
 ScopedFolderSyncThreadStart::ScopedFolderSyncThreadStart(FolderSyncThreadStart start)

@@ -4,7 +4,9 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <thread>
+#include <vector>
 
 namespace vlx {
 
@@ -41,6 +43,7 @@ void syncFolderOf(const QString& path);
 // several at once (on threads of their own, so a test's file calls may hear
 // them from other threads). Other file steps (copies across volumes,
 // removals) still sync as they go.
+class FolderSyncsUnderWay;
 class DeferredFolderSyncs {
 public:
     DeferredFolderSyncs();
@@ -49,11 +52,41 @@ public:
     DeferredFolderSyncs& operator=(const DeferredFolderSyncs&) = delete;
 
     void syncNow();
+    // The syncs of the folders noted so far, started on threads of their own
+    // without waiting for them: for a caller with other work to do (work that
+    // records none of these renames) before it needs them on disk.
+    [[nodiscard]] FolderSyncsUnderWay syncLater();
 
 private:
     friend void noteRenamedFolders(const QString& source, const QString& target);
     QSet<QString> folders_;
     DeferredFolderSyncs* outer_;
+};
+
+// Folder syncs under way on threads of their own (`syncLater`): `wait`, and
+// the end of the object, return once every one is over; the waiting thread
+// takes the folders no thread has taken yet, all of them when the system
+// gave no thread.
+class FolderSyncsUnderWay {
+public:
+    FolderSyncsUnderWay() = default;
+    ~FolderSyncsUnderWay();
+    FolderSyncsUnderWay(FolderSyncsUnderWay&& other) noexcept = default;
+    // Waits for the syncs this one held first.
+    FolderSyncsUnderWay& operator=(FolderSyncsUnderWay&& other) noexcept;
+    FolderSyncsUnderWay(const FolderSyncsUnderWay&) = delete;
+    FolderSyncsUnderWay& operator=(const FolderSyncsUnderWay&) = delete;
+
+    void wait();
+
+private:
+    friend class DeferredFolderSyncs;
+    struct Folders;
+    // Syncs `folders` on up to `threads` threads of their own.
+    static FolderSyncsUnderWay start(QList<QString> folders, qsizetype threads);
+
+    std::shared_ptr<Folders> folders_;
+    std::vector<std::jthread> threads_;
 };
 
 // How a DeferredFolderSyncs starts each thread it syncs on; throws

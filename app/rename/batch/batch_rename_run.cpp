@@ -186,17 +186,21 @@ std::size_t BatchRenameRun::renameChunk(RenameRunContext& run, std::vector<Media
     std::vector<ItemPlan> plans;
     plans.reserve(end - start);
     run.realFolders.clear();
-    // The chunk before is recorded while this one is planned and renamed.
-    records.startEarlyShare();
     for (std::size_t i = start; i < end; ++i) plans.push_back(planItemRename(run, items[i], clashes[i]));
+    // The chunk before is recorded while this one is planned and renamed:
+    // its folders' syncs and its earlier records went on while the items
+    // were decided.
+    records.finishStarted();
+    records.startEarlyShare();
     journalPlannedRenames(run, plans);
     records.startWaiting();
     std::size_t reached = start;
     std::exception_ptr failure;
+    FolderSyncsUnderWay folderSyncs;
     {
         // The chunk's renames are all written down ahead; their folders need
         // to be on disk only before the records are.
-        const DeferredFolderSyncs folderSyncs;
+        DeferredFolderSyncs deferred;
         try {
             for (std::size_t i = start; i < end; ++i) {
                 // Stopping between two items leaves nothing half done: the
@@ -212,9 +216,9 @@ std::size_t BatchRenameRun::renameChunk(RenameRunContext& run, std::vector<Media
         } catch (...) {
             failure = std::current_exception();
         }
+        folderSyncs = deferred.syncLater();
     }
-    records.finishStarted();
-    records.chunkDone();
+    records.chunkDone(std::move(folderSyncs));
     if (failure) {
         records.finishAll();
         std::rethrow_exception(failure);

@@ -18,7 +18,8 @@ ChunkRecords::~ChunkRecords() {
     }
 }
 
-void ChunkRecords::chunkDone() {
+void ChunkRecords::chunkDone(FolderSyncsUnderWay folderSyncs) {
+    waitingSyncs_ = std::move(folderSyncs);
     run_.planned.closeUntaken();
     for (RenamedGroup& group : run_.renamedGroups) waiting_.push_back(std::move(group));
     run_.renamedGroups.clear();
@@ -26,6 +27,7 @@ void ChunkRecords::chunkDone() {
 
 void ChunkRecords::startRecord(std::size_t count) {
     if (count == 0) return;
+    waitingSyncs_.wait();
     auto started = std::make_unique<Started>();
     const auto end = waiting_.begin() + static_cast<std::ptrdiff_t>(count);
     started->groups.assign(std::make_move_iterator(waiting_.begin()), std::make_move_iterator(end));

@@ -2,6 +2,7 @@
 
 #include "app/db/audit_log.h"
 #include "app/db/db_error.h"
+#include "app/platform/file_ops/rename_no_replace.h"
 #include "app/rename/batch/rename_run_context.h"
 
 #include <QFuture>
@@ -17,10 +18,10 @@ namespace vlx {
 // The records of a rename run's chunks, written on the database's thread
 // while the run plans and renames the next chunk's files. A chunk's records
 // start only after its folders are synced (a record never claims a rename a
-// power cut could undo), in two transactions: the first share while the next
-// chunk is planned, ahead of its journal writes (the database's thread would
-// otherwise wait for the plan), the rest after those writes (so the next
-// chunk's renames never wait behind it). The run waits for the database only
+// power cut could undo; the syncs go on meanwhile), in two transactions: the
+// first share while the next chunk is planned, ahead of its journal writes
+// (the database's thread would otherwise wait for the plan), the rest after
+// those writes (so the next chunk's renames never wait behind it). The run waits for the database only
 // when it falls behind. At most two chunks are open at any moment: a kill
 // leaves their steps to the start-up recovery, which settles each by the
 // disk. Belongs to the run's thread.
@@ -32,10 +33,11 @@ public:
     ChunkRecords(const ChunkRecords&) = delete;
     ChunkRecords& operator=(const ChunkRecords&) = delete;
 
-    // The current chunk's disk steps are over and its folders synced: the
-    // planned steps no disk step took are closed as aborted, and its renamed
-    // items wait to be recorded.
-    void chunkDone();
+    // The current chunk's disk steps are over and `folderSyncs` are its
+    // folders' syncs: the planned steps no disk step took are closed as
+    // aborted, and its renamed items wait to be recorded, none of them before
+    // those syncs are over.
+    void chunkDone(FolderSyncsUnderWay folderSyncs);
     // The record transaction (`recordRenamedGroupsIn`, its audit entries
     // included) of the first `1 / kEarlyRecordShare` of the waiting chunk's
     // items starts on the database's thread.
@@ -69,6 +71,8 @@ private:
 
     RenameRunContext& run_;
     std::vector<RenamedGroup> waiting_;
+    // The syncs of the folders of `waiting_`'s renames.
+    FolderSyncsUnderWay waitingSyncs_;
     // In the order started; each stays in place while the database reads it.
     std::vector<std::unique_ptr<Started>> started_;
     // Set on the database's thread when a record of the chunk failed: its

@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstring>
 #include <utility>
+#include <vector>
 
 #include <dirent.h>
 #include <sys/stat.h>
@@ -19,39 +20,100 @@ namespace vlx {
 
 namespace {
 
-// The order of `FolderNames::names`: letter case aside, then the exact name.
-bool comesBeforeInFolder(const QString& a, const QString& b) {
-    const int folded = QString::compare(a, b, Qt::CaseInsensitive);
-    return folded != 0 ? folded < 0 : QString::compare(a, b, Qt::CaseSensitive) < 0;
+bool isAsciiUpper(char16_t unit) {
+    return unit >= u'A' && unit <= u'Z';
+}
+
+// The folding of the characters of `name` from `from` on, some of them
+// beyond ASCII, added to `folded`.
+void appendFoldedFrom(const QString& name, qsizetype from, QString& folded) {
+    const QChar* in = name.constData();
+    for (qsizetype i = from; i < name.size(); ++i) {
+        char32_t point = in[i].unicode();
+        if (in[i].isHighSurrogate() && i + 1 < name.size() && in[i + 1].isLowSurrogate()) {
+            point = QChar::surrogateToUcs4(in[i], in[i + 1]);
+            ++i;
+        }
+        const char32_t folding = QChar::toCaseFolded(point);
+        if (QChar::requiresSurrogates(folding)) {
+            folded.append(QChar(QChar::highSurrogate(folding)));
+            folded.append(QChar(QChar::lowSurrogate(folding)));
+        } else {
+            folded.append(QChar(static_cast<char16_t>(folding)));
+        }
+    }
 }
 
 }  // namespace
 
+QString foldedName(const QString& name) {
+    // Most names are ASCII without a capital until far in, or at all: the
+    // name itself is its folded form up to the first capital.
+    const QChar* in = name.constData();
+    const qsizetype size = name.size();
+    qsizetype plain = 0;
+    while (plain < size && in[plain].unicode() < 0x80 && !isAsciiUpper(in[plain].unicode())) ++plain;
+    if (plain == size) return name;
+    QString folded(size, Qt::Uninitialized);
+    QChar* out = folded.data();
+    std::copy(in, in + plain, out);
+    for (qsizetype i = plain; i < size; ++i) {
+        const char16_t unit = in[i].unicode();
+        if (unit >= 0x80) {
+            folded.truncate(i);
+            appendFoldedFrom(name, i, folded);
+            return folded;
+        }
+        out[i] = QChar(isAsciiUpper(unit) ? static_cast<char16_t>(unit + (u'a' - u'A')) : unit);
+    }
+    return folded;
+}
+
+qsizetype FolderNames::placeOf(const QString& folded, const QString& name) const {
+    // The order of `names`: by the folded names, then by the exact name.
+    qsizetype low = 0;
+    qsizetype high = names.size();
+    while (low < high) {
+        const qsizetype middle = low + (high - low) / 2;
+        const int byFolded = foldedNames[middle].compare(folded);
+        const bool before = byFolded != 0 ? byFolded < 0 : names[middle].compare(name) < 0;
+        if (before) {
+            low = middle + 1;
+        } else {
+            high = middle;
+        }
+    }
+    return low;
+}
+
 bool FolderNames::has(const QString& name) const {
-    const auto at = std::lower_bound(names.cbegin(), names.cend(), name, comesBeforeInFolder);
-    return at != names.cend() && *at == name;
+    const qsizetype at = placeOf(foldedName(name), name);
+    return at < names.size() && names[at] == name;
 }
 
 void FolderNames::add(const QString& name) {
-    const auto at = std::lower_bound(names.cbegin(), names.cend(), name, comesBeforeInFolder);
-    if (at == names.cend() || *at != name) names.insert(at - names.cbegin(), name);
+    const QString folded = foldedName(name);
+    const qsizetype at = placeOf(folded, name);
+    if (at < names.size() && names[at] == name) return;
+    names.insert(at, name);
+    foldedNames.insert(at, folded);
 }
 
 void FolderNames::remove(const QString& name) {
-    const auto at = std::lower_bound(names.cbegin(), names.cend(), name, comesBeforeInFolder);
-    if (at != names.cend() && *at == name) names.removeAt(at - names.cbegin());
+    const qsizetype at = placeOf(foldedName(name), name);
+    if (at >= names.size() || names[at] != name) return;
+    names.removeAt(at);
+    foldedNames.removeAt(at);
 }
 
 std::span<const QString> FolderNames::startingWith(const QString& prefix) const {
-    // In this order the names that begin with the prefix, letter case aside,
-    // follow one another from the first name not before it.
-    const auto before = [](const QString& name, const QString& key) {
-        return QString::compare(name, key, Qt::CaseInsensitive) < 0;
-    };
-    const auto first = std::lower_bound(names.cbegin(), names.cend(), prefix, before);
+    // In this order the names whose folded forms begin with the folded
+    // prefix follow one another from the first folded name not before it.
+    const QString folded = foldedName(prefix);
+    const auto first = std::lower_bound(foldedNames.cbegin(), foldedNames.cend(), folded);
     auto last = first;
-    while (last != names.cend() && last->startsWith(prefix, Qt::CaseInsensitive)) ++last;
-    return {names.constData() + (first - names.cbegin()), static_cast<std::size_t>(last - first)};
+    while (last != foldedNames.cend() && last->startsWith(folded)) ++last;
+    return {names.constData() + (first - foldedNames.cbegin()), static_cast<std::size_t>(last - first)};
 }
 
 VideoName videoNameOf(const QString& path) {
@@ -136,14 +198,22 @@ FolderNames folderEntryNames(const QString& folder) {
         read.error = errno;
         return read;
     }
+    std::vector<std::pair<QString, QString>> entries;  // folded, as read
     errno = 0;
     while (const dirent* entry = ::readdir(dir)) {
-        read.names << QFile::decodeName(QByteArray(entry->d_name));
+        QString name = QFile::decodeName(QByteArray(entry->d_name));
+        entries.emplace_back(foldedName(name), std::move(name));
         errno = 0;
     }
     read.error = errno;
     ::closedir(dir);
-    std::sort(read.names.begin(), read.names.end(), comesBeforeInFolder);
+    std::sort(entries.begin(), entries.end());
+    read.names.reserve(static_cast<qsizetype>(entries.size()));
+    read.foldedNames.reserve(static_cast<qsizetype>(entries.size()));
+    for (auto& [folded, name] : entries) {
+        read.foldedNames << std::move(folded);
+        read.names << std::move(name);
+    }
     return read;
 }
 

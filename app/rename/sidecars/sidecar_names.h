@@ -50,6 +50,10 @@ StemListing regularFilesNamedAfter(const QString& folder, const QString& stem);
 struct FolderNames {
     // In that order; changed only through `add` and `remove`.
     QStringList names;
+    // Each of `names` with its letter case folded (`foldedName`), at the same
+    // place: the order is kept by comparing these as they stand, which costs
+    // a fraction of comparing the names letter case aside every time.
+    QStringList foldedNames;
     int error = 0;  // errno when the folder could not be read
     // Set by a caller that keeps `names` current with its own renames: a
     // name missing then means no entry, with no look at the disk.
@@ -65,7 +69,15 @@ struct FolderNames {
     void remove(const QString& name);
     // The names that begin with `prefix`, letter case aside, in their order.
     std::span<const QString> startingWith(const QString& prefix) const;
+
+private:
+    // Where `name`, whose folded form is `folded`, is or would go.
+    qsizetype placeOf(const QString& folded, const QString& name) const;
 };
+// `name` with the case of each letter folded as a comparison letter case
+// aside folds it (simple folding, one character for one), so two names are
+// alike letter case aside exactly when their folded forms are equal.
+QString foldedName(const QString& name);
 FolderNames folderEntryNames(const QString& folder);
 // The same as above, from the names read before.
 StemListing regularFilesNamedAfter(const QString& folder, const QString& stem, const FolderNames& read);
