@@ -7,6 +7,7 @@
 #include "app/library/scan/file_kinds.h"
 #include "app/platform/crash_points.h"
 #include "app/platform/file_ops/case_safe_rename.h"
+#include "app/platform/file_ops/clean_paths.h"
 #include "app/platform/file_ops/file_identity.h"
 #include "app/platform/file_ops/folder_creation.h"
 #include "app/platform/file_ops/target_path_registry.h"
@@ -117,6 +118,28 @@ ItemRenameOutcome renameOnDisk(RenameRunContext& run, MediaItem& item, const Ite
     return ItemRenameOutcome::Renamed;
 }
 
+// The names of `folder` as the current chunk read them; read now when the
+// chunk has not yet.
+FolderNames& chunkFolderNames(RenameRunContext& run, const QString& folder) {
+    auto found = run.chunkFolders.find(folder);
+    if (found == run.chunkFolders.end()) {
+        found = run.chunkFolders.insert(folder, folderEntryNames(folder));
+        found->keptCurrent = true;
+    }
+    return found.value();
+}
+
+// Whether an item's file is there: by the chunk's reading of its folder,
+// which its plan reads anyway, or else by a look of its own (a name not
+// listed may still be found on a file system that ignores letter case).
+bool sourceIsThere(RenameRunContext& run, const QString& path) {
+    if (isCleanAbsolutePath(path)) {
+        const FolderNames& names = chunkFolderNames(run, cleanFolderOf(path));
+        if (names.error == 0 && names.has(path.mid(path.lastIndexOf(QLatin1Char('/')) + 1))) return true;
+    }
+    return fileIdentity(path).has_value();
+}
+
 ItemPlan leftWith(YardStatus status, std::optional<QString> message) {
     ItemPlan plan;
     plan.status = status;
@@ -127,7 +150,7 @@ ItemPlan leftWith(YardStatus status, std::optional<QString> message) {
 ItemPlan decidePlan(RenameRunContext& run, MediaItem& item, bool clashes) {
     if (clashes) return leftWith(YardStatus::Conflict, QString::fromLatin1(kBatchClashExplanation));
     try {
-        if (!fileIdentity(item.originalPath)) {
+        if (!sourceIsThere(run, item.originalPath)) {
             ItemPlan plan = leftWith(YardStatus::Error, missingSourceMessage(item.originalPath));
             plan.forgetName = true;
             return plan;
@@ -183,23 +206,15 @@ void journalPlannedRenames(RenameRunContext& run, std::vector<ItemPlan>& plans) 
         steps.clear();
         videos.clear();
     };
-    // Each folder is read once for the whole chunk: nothing in it has been
-    // renamed yet, so its names are the ones each video would see. The run
-    // keeps them current for the chunk's sidecar moves, with what the plan
-    // found of each file it is to rename.
-    QHash<QString, FolderNames>& folders = run.chunkFolders;
-    folders.clear();
-    run.chunkTouchedNames.clear();
+    // Each folder is read once for the whole chunk (most as its items were
+    // decided): nothing in it has been renamed yet, so its names are the ones
+    // each video would see. The run keeps them current for the chunk's
+    // sidecar moves, with what the plan found of each file it is to rename.
     bool firstHandedOver = false;
     for (ItemPlan& plan : plans) {
         if (plan.status) continue;
         const QString folder = videoFolderOf(plan.source);
-        auto found = folders.find(folder);
-        if (found == folders.end()) {
-            found = folders.insert(folder, folderEntryNames(folder));
-            found->keptCurrent = true;
-        }
-        FolderNames& names = found.value();
+        FolderNames& names = chunkFolderNames(run, folder);
         plan.details = followerDetailsOf(plan.target);
         const QList<FileOpIntent> renameSteps =
             plannedRenameSteps(run, plan.itemId, plan.source, plan.target, names, plan.details);

@@ -40,7 +40,9 @@ struct ItemPlan {
 };
 
 // Decides an item's plan from the disk as it is now, with its name refreshed
-// in memory; nothing is saved or touched.
+// in memory; nothing is saved or touched. Whether the item's file is there is
+// told by the chunk's reading of its folder (`RenameRunContext::chunkFolders`,
+// read here the first time), which its plan then takes.
 ItemPlan planItemRename(RenameRunContext& run, MediaItem& item, bool clashes);
 
 // Writes down the disk steps of a chunk's planned renames (each video and the

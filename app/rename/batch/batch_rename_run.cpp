@@ -186,6 +186,8 @@ std::size_t BatchRenameRun::renameChunk(RenameRunContext& run, std::vector<Media
     std::vector<ItemPlan> plans;
     plans.reserve(end - start);
     run.realFolders.clear();
+    run.chunkFolders.clear();
+    run.chunkTouchedNames.clear();
     for (std::size_t i = start; i < end; ++i) plans.push_back(planItemRename(run, items[i], clashes[i]));
     // The chunk before is recorded while this one is planned and renamed:
     // its folders' syncs and its earlier records went on while the items
