@@ -45,6 +45,23 @@ TEST(PipelineWidgetParts, ToneLinesTakeTheColoursOfEitherTheme) {
     }
 }
 
+// The drop zone's dashed border takes the border colour of the theme in use.
+TEST(PipelineWidgetParts, TheDropZonesBorderFollowsTheTheme) {
+    QTemporaryDir dir;
+    SettingsStore store(dir.filePath(u"look.json"_s));
+    ThemeState theme(store);
+    auto window = std::make_unique<QWidget>();
+    installUiScope(window.get(), &theme, nullptr);
+    auto* zone = new QueueDropZone(window.get());
+    window->show();
+    for (const ThemeMode mode : {ThemeMode::Dark, ThemeMode::Light}) {
+        SCOPED_TRACE(mode == ThemeMode::Dark ? "dark" : "light");
+        theme.setThemeMode(mode);
+        const AppPalette& palette = mode == ThemeMode::Dark ? theme.darkPalette() : theme.lightPalette();
+        EXPECT_TRUE(zone->styleSheet().contains(palette.borderColor().name())) << zone->styleSheet().toStdString();
+    }
+}
+
 // The drop zone opens the file picker on a click of the main button only: a
 // right or middle click opens nothing.
 TEST(PipelineWidgetParts, TheDropZoneOpensOnAClickOfTheMainButtonOnly) {

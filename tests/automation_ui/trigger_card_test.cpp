@@ -7,6 +7,8 @@
 #include "app/automation/triggers/pipeline_trigger_store.h"
 #include "app/automation/ui/pipelines/trigger_card.h"
 #include "app/core/settings_store.h"
+#include "app/ui_kit/theme_state.h"
+#include "app/ui_kit/ui_scope.h"
 #include "tests/library/test_database.h"
 #include "tests/support/fixtures.h"
 
@@ -34,12 +36,14 @@ protected:
         saved = *PipelineTemplateStore(*database, settings).savePipelineTemplate(pipeline);
         makeCard();
     }
-    void makeCard(std::function<std::vector<RemovableDrive>()> listDrives = {}, TriggerCard::DriveChooser chooseDrive = {}) {
+    void makeCard(std::function<std::vector<RemovableDrive>()> listDrives = {}, TriggerCard::DriveChooser chooseDrive = {},
+                  ThemeState* theme = nullptr) {
         card = std::make_unique<TriggerCard>(
             std::make_unique<PipelineTriggersModel>(
                 PipelineTriggersModel::Services{store, *database, clock, threads.runner(), {}, std::move(listDrives)},
                 saved.id),
             saved, TriggerCard::FolderPicker{}, std::move(chooseDrive));
+        if (theme) installUiScope(card.get(), theme, nullptr);
         card->show();
         ASSERT_TRUE(QTest::qWaitFor([&] { return card->model().loaded(); }, 5000));
     }
@@ -93,6 +97,21 @@ TEST_F(TriggerCardTest, ANewScheduleRunsAtThreeTheNextDayUntilSwitchedOff) {
     find<QAbstractButton>(u"trigger-delete-"_s + key)->click();
     EXPECT_TRUE(QTest::qWaitFor([&] { return listed() == 0; }, 5000));
     EXPECT_TRUE(store.loadTriggers()->empty());
+}
+
+// A trigger's frame takes the border colour of the theme in use, also after a switch.
+TEST_F(TriggerCardTest, ATriggersFrameFollowsTheTheme) {
+    const qint64 id = *store.saveTrigger(newScheduleTrigger(saved.id, clock.now()));
+    const QString frame = u"trigger-"_s + QString::number(id);
+    ThemeState theme(settings);
+    makeCard({}, {}, &theme);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return find(frame) != nullptr; }, 5000));
+    for (const ThemeMode mode : {ThemeMode::Dark, ThemeMode::Light}) {
+        SCOPED_TRACE(mode == ThemeMode::Dark ? "dark" : "light");
+        theme.setThemeMode(mode);
+        const AppPalette& palette = mode == ThemeMode::Dark ? theme.darkPalette() : theme.lightPalette();
+        EXPECT_TRUE(find(frame)->styleSheet().contains(palette.borderColor().name()));
+    }
 }
 
 TEST_F(TriggerCardTest, EightTriggersAreTheLimit) {

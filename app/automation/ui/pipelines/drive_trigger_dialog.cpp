@@ -166,10 +166,13 @@ QWidget* DriveTriggerDialog::driveRow(const RemovableDrive& drive, QWidget* pare
     const bool chosen = selected_ && driveKey(*selected_) == driveKey(drive);
     auto* row = new DriveChoiceRow([this, drive] { select(drive); }, parent);
     row->setObjectName(driveRowKey("drive-trigger-row-", drive));
-    row->setStyleSheet(QStringLiteral("QFrame#%1 { border: %2px solid %3; border-radius: 8px; }")
-                           .arg(row->objectName())
-                           .arg(chosen ? 2 : 1)
-                           .arg((chosen ? paletteOf(this).strongBorderColor() : paletteOf(this).borderColor()).name()));
+    new RestyleHook(row, [row, chosen] {
+        const AppPalette palette = paletteOf(row);
+        row->setStyleSheet(QStringLiteral("QFrame#%1 { border: %2px solid %3; border-radius: 8px; }")
+                               .arg(row->objectName())
+                               .arg(chosen ? 2 : 1)
+                               .arg((chosen ? palette.strongBorderColor() : palette.borderColor()).name()));
+    });
     auto* line = new QHBoxLayout(row);
     auto* mark = new QRadioButton(row);
     mark->setObjectName(driveRowKey("drive-trigger-mark-", drive));

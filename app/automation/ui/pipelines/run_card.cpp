@@ -60,7 +60,7 @@ QueueDropZone::QueueDropZone(QWidget* parent) : QFrame(parent), text_(new QLabel
     auto* row = new QHBoxLayout(this);
     text_->setAlignment(Qt::AlignCenter);
     row->addWidget(text_);
-    restyle();
+    new RestyleHook(this, [this] { restyle(); });
 }
 
 void QueueDropZone::setHasEntries(bool hasEntries) {

@@ -127,8 +127,10 @@ void TriggerCard::redraw() {
 QWidget* TriggerCard::makeRow(const PipelineTrigger& trigger) {
     auto* row = new QFrame;
     row->setObjectName(triggerKey("trigger-", trigger.id));
-    row->setStyleSheet(QStringLiteral("QFrame#%1 { border: 1px solid %2; border-radius: 8px; }")
-                           .arg(row->objectName(), paletteOf(this).borderColor().name()));
+    new RestyleHook(row, [row] {
+        row->setStyleSheet(QStringLiteral("QFrame#%1 { border: 1px solid %2; border-radius: 8px; }")
+                               .arg(row->objectName(), paletteOf(row).borderColor().name()));
+    });
     auto* column = new QVBoxLayout(row);
     auto* top = new QHBoxLayout;
     auto* enabled = new QCheckBox(row);
