@@ -69,15 +69,20 @@ void markClashesTogether(LibraryDatabase& database, std::vector<MediaItem>& item
 std::vector<MediaItem> readyItemsInOrder(LibraryDatabase& database, const QList<qint64>& ids) {
     auto rows = database.run([&ids](DbSession& session) { return readyYardItemsAmong(session, ids); });
     if (!rows) throw std::runtime_error(rows.error().message.toStdString());
-    std::vector<MediaItem> items = std::move(*rows);
     // Positions looked up once: a batch of thousands sorted by searching the
-    // id list at every comparison took seconds before the first rename.
+    // id list at every comparison took seconds before the first rename. The
+    // positions are sorted, and each item then moved once into its place: a
+    // sort of the items themselves moved each a dozen times.
     QHash<qint64, qsizetype> position;
     position.reserve(ids.size());
     for (qsizetype i = ids.size() - 1; i >= 0; --i) position.insert(ids[i], i);
-    std::stable_sort(items.begin(), items.end(), [&position](const MediaItem& a, const MediaItem& b) {
-        return position.value(a.id, -1) < position.value(b.id, -1);
-    });
+    std::vector<std::pair<qsizetype, std::size_t>> order;
+    order.reserve(rows->size());
+    for (std::size_t i = 0; i < rows->size(); ++i) order.emplace_back(position.value((*rows)[i].id, -1), i);
+    std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<MediaItem> items;
+    items.reserve(order.size());
+    for (const auto& [at, row] : order) items.push_back(std::move((*rows)[row]));
     return items;
 }
 
