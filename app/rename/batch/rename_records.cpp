@@ -250,6 +250,13 @@ constexpr std::size_t kValuesPerLookUp = 500;
 // each and handed to `take`.
 DbResult<void> rowsAmong(DbSession& session, const QString& table, const QByteArray& columns, const char* column,
                          const QStringList& values, const std::function<void(const ResultRow&)>& take) {
+    if (values.isEmpty()) return {};
+    // A table without rows has none among them: a new library's film or
+    // home-video table is not searched for every file a batch moves.
+    auto anyRow = session.queryValue("SELECT EXISTS (SELECT 1 FROM " + table.toUtf8() + ")");
+    if (!anyRow) return tl::make_unexpected(anyRow.error());
+    const qint64* rows = *anyRow ? std::get_if<qint64>(&**anyRow) : nullptr;
+    if (rows && *rows == 0) return {};
     for (qsizetype start = 0; start < values.size(); start += kValuesPerLookUp) {
         const QStringList piece = values.mid(start, kValuesPerLookUp);
         QByteArray marks;
