@@ -455,11 +455,13 @@ TEST_F(MatchCheckerDisagreeTest, TheDisagreeModeScansListsFixesOnTheServerAndIgn
     ASSERT_TRUE(QTest::qWaitFor([&] { return toggle->isVisible() && toggle->text() == u"Ignored (1)"_s; }, 5000));
     EXPECT_TRUE(shownTexts().contains(u"All items match your servers"_s));
     // The message under it gets the height its wrapped lines need.
+    const QLabel* message = nullptr;
     for (const QLabel* label : view->findChildren<QLabel*>()) {
-        if (!label->isVisibleTo(view.get()) || !label->text().startsWith(u"Last scan found zero mismatches"_s)) continue;
-        QCoreApplication::processEvents();
-        EXPECT_GE(label->height(), label->heightForWidth(label->width())) << label->width();
+        if (label->isVisibleTo(view.get()) && label->text().startsWith(u"Last scan found zero mismatches"_s)) message = label;
     }
+    ASSERT_NE(message, nullptr);
+    QCoreApplication::processEvents();
+    EXPECT_GE(message->height(), message->heightForWidth(message->width())) << message->width();
     toggle->click();
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return shownTexts().contains(u"Jellyfin said \"Lost\", VLX said \"Dark\""_s); }, 5000));

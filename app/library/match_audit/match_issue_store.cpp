@@ -54,7 +54,7 @@ Result<bool> MatchIssueStore::setIssueStatus(qint64 id, MatchIssueStatus status)
 Result<int> MatchIssueStore::markFixedWithShow(const ServerMatchIssue& fixed) const {
     auto changed = database_->run([&fixed](DbSession& session) -> DbResult<int> {
         return session.transaction([&]() -> DbResult<int> {
-            auto open = serverMatchIssuesWithStatus(session, MatchIssueStatus::open);
+            auto open = openServerMatchIssues(session);
             if (!open) return tl::make_unexpected(open.error());
             std::vector<ServerMatchIssue> settled = settledWithShow(*open, fixed);
             for (const ServerMatchIssue& issue : *open)

@@ -15,6 +15,7 @@
 #include "app/rename/batch/renamed_file_follow_up.h"
 #include "app/rename/journalled/journalled_file_op.h"
 #include "app/rename/naming/proposed_names.h"
+#include "app/rename/path_parts.h"
 #include "app/rename/sidecars/sidecar_moves.h"
 #include "app/rename/sidecars/sidecar_names.h"
 #include "app/rename/yard/media_item_status.h"
@@ -135,7 +136,7 @@ FolderNames& chunkFolderNames(RenameRunContext& run, const QString& folder) {
 bool sourceIsThere(RenameRunContext& run, const QString& path) {
     if (isCleanAbsolutePath(path)) {
         const FolderNames& names = chunkFolderNames(run, cleanFolderOf(path));
-        if (names.error == 0 && names.has(path.mid(path.lastIndexOf(QLatin1Char('/')) + 1))) return true;
+        if (names.error == 0 && names.has(fileNameOf(path))) return true;
     }
     return fileIdentity(path).has_value();
 }

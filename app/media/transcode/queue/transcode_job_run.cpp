@@ -198,8 +198,7 @@ bool JobRun::encode(const TranscodeProfile& profile, const std::optional<TrackIn
         return buildTranscodeArgs(recipe, job_.inputPath, workPath_, env_.capabilities, inventory, hdr);
     };
     if (!plan) {
-        job_.encodesOnGpu =
-            profile.useGpuAcceleration && isTableHardwareEncoder(encoderForProfile(profile, env_.capabilities));
+        job_.encodesOnGpu = encodePlaceOf(profile, env_.capabilities) != EncodePlace::cpu;
         tell();
     }
     FfmpegRunResult ran =
@@ -241,7 +240,8 @@ bool JobRun::encode(const TranscodeProfile& profile, const std::optional<TrackIn
     projection_.reset();
     TranscodeProfile software = profile;
     software.useGpuAcceleration = false;
-    job_.encodesOnGpu = false;
+    // A profile that names its encoder keeps it on the retry.
+    job_.encodesOnGpu = encodePlaceOf(software, env_.capabilities) != EncodePlace::cpu;
     if (hdrEncoderWarning(encoderForProfile(software, env_.capabilities), software, hdr)) job_.hdrLost = true;
     tell();
     const FfmpegRunResult retried = runFfmpeg(argumentsFor(software));

@@ -209,6 +209,7 @@ void TranscodeQueueService::finishRun(const TranscodeJobPtr& job, const Transcod
     *job = ended;
     job->encoderLoadPercent.reset();
     job->decoderLoadPercent.reset();
+    job->encodesOnGpu.reset();
     std::erase(running_, job);
     cancelTokens_.remove(job.get());
     runs_.remove(job.get());
