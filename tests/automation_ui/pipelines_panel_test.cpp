@@ -13,6 +13,7 @@
 #include "app/automation/ui/pipelines/pipelines_panel.h"
 #include "app/core/settings_store.h"
 #include "app/ui_kit/notices.h"
+#include "app/ui_kit/theme_state.h"
 #include "app/ui_kit/ui_scope.h"
 #include "tests/library/test_database.h"
 #include "tests/support/fixtures.h"
@@ -57,6 +58,7 @@ protected:
         queue = std::make_unique<PipelineRunQueue>(std::move(deps));
         PipelinesPanelServices services{{store, *queue, settings, threads.runner(), {}}, {}, {}, {}, {}, {}};
         panel = std::make_unique<PipelinesPanel>(std::move(services));
+        installUiScope(panel.get(), &theme, nullptr);
         panel->resize(1100, 800);
         panel->show();
         ASSERT_TRUE(QTest::qWaitFor([&] { return !panel->model().loading(); }, 10000));
@@ -100,6 +102,7 @@ protected:
     QTemporaryDir dir;
     std::shared_ptr<LibraryDatabase> database = test::openTestDatabase(dir.filePath(u"appdata"_s));
     SettingsStore settings{dir.filePath(u"settings.json"_s)};
+    ThemeState theme{settings};
     PipelineTemplateStore store{*database, settings};
     PipelineLanes lanes;
     PipelineExecutor executor{*database, {{u"lookup"_s, std::make_shared<NotingAdapter>()},
@@ -139,6 +142,21 @@ TEST_F(PipelinesPanelTest, ANewPipelineIsSelectedAndItsStepEditsAreSavedWhole) {
     press(u"step-switch-0"_s);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !storedSteps(id)[0].enabled; }, 5000));
     EXPECT_TRUE(QTest::qWaitFor([&] { return labelText(u"step-off-tag-0"_s) == u"Off"_s; }, 5000));
+}
+
+// The shown pipeline's tile and its step cards take the colours of the theme
+// in use, also after a switch.
+TEST_F(PipelinesPanelTest, TheSelectedTileAndTheStepCardsFollowTheTheme) {
+    ASSERT_TRUE(QTest::qWaitFor([&] { return find(u"step-card-0"_s) && find(u"pipeline-tile--1"_s); }, 5000));
+    for (const ThemeMode mode : {ThemeMode::Dark, ThemeMode::Light, ThemeMode::Dark}) {
+        SCOPED_TRACE(mode == ThemeMode::Dark ? "dark" : "light");
+        theme.setThemeMode(mode);
+        const AppPalette& palette = mode == ThemeMode::Dark ? theme.darkPalette() : theme.lightPalette();
+        const QString card = find(u"step-card-0"_s)->styleSheet();
+        const QString tile = find(u"pipeline-tile--1"_s)->styleSheet();
+        EXPECT_TRUE(card.contains(palette.borderColor().name())) << card.toStdString();
+        EXPECT_TRUE(tile.contains(palette.infoBackgroundColor().name())) << tile.toStdString();
+    }
 }
 
 TEST_F(PipelinesPanelTest, RenamingChecksTheNameAndDeletingForgetsTheSelection) {

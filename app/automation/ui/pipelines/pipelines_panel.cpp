@@ -234,11 +234,13 @@ QWidget* PipelinesPanel::makeTile(const PipelineTemplate& pipeline, bool selecte
     // Long names are cut by the column, never widen it past its buttons.
     tile->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     tile->setChecked(selected);
-    const AppPalette palette = paletteOf(this);
-    tile->setStyleSheet(QStringLiteral("QPushButton { text-align: left; padding: 6px 8px; border: none; border-radius: 6px; "
-                                       "font-weight: %1; background: %2; }")
-                            .arg(selected ? 600 : 400)
-                            .arg(selected ? palette.infoBackgroundColor().name() : QStringLiteral("transparent")));
+    new RestyleHook(tile, [tile, selected] {
+        tile->setStyleSheet(QStringLiteral("QPushButton { text-align: left; padding: 6px 8px; border: none; "
+                                           "border-radius: 6px; font-weight: %1; background: %2; }")
+                                .arg(selected ? 600 : 400)
+                                .arg(selected ? paletteOf(tile).infoBackgroundColor().name()
+                                              : QStringLiteral("transparent")));
+    });
     const qint64 id = pipeline.id;
     connect(tile, &QPushButton::clicked, this, [this, id] { model_->clickTemplateTile(id); });
     return tile;

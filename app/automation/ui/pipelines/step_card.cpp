@@ -50,14 +50,16 @@ StepCard::StepCard(Facts facts, PipelinesPanelModel& model, std::function<void(i
     : QFrame(parent), facts_(std::move(facts)) {
     const int i = facts_.index;
     const PipelineStep& step = facts_.steps[static_cast<std::size_t>(i)];
-    const AppPalette palette = paletteOf(this);
     setObjectName(stepKey("step-card-", i));
     setFrameShape(QFrame::StyledPanel);
     const bool fallback = watchedStepOf(facts_.steps, i).has_value();
-    setStyleSheet(QStringLiteral("#%1 { border: 1px solid %2; border-radius: 8px; %3 }")
-                      .arg(objectName(), palette.borderColor().name(),
-                           fallback ? QStringLiteral("border-left: 3px solid %1;").arg(palette.amberAccentColor().name())
-                                    : QString()));
+    new RestyleHook(this, [this, fallback] {
+        const AppPalette palette = paletteOf(this);
+        setStyleSheet(QStringLiteral("#%1 { border: 1px solid %2; border-radius: 8px; %3 }")
+                          .arg(objectName(), palette.borderColor().name(),
+                               fallback ? QStringLiteral("border-left: 3px solid %1;").arg(palette.amberAccentColor().name())
+                                        : QString()));
+    });
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(12, 10, 12, 10);
     column->setSpacing(6);
