@@ -1,5 +1,6 @@
 #include "app/platform/data_protection.h"
 
+#include "app/platform/file_ops/file_system_calls.h"
 #include "app/platform/file_ops/rename_no_replace.h"
 #include "app/platform/keyring.h"
 #include "app/platform/owner_only.h"
@@ -12,7 +13,6 @@
 
 #include <cerrno>
 #include <climits>
-#include <cstdio>
 #include <cstring>
 #include <mutex>
 
@@ -62,17 +62,17 @@ Result<void> writeSmallFile(const QString& path, const QByteArray& data, bool ke
     if (fd < 0) return tl::make_unexpected(QStringLiteral("Could not create %1: %2").arg(path, lastSystemErrorText()));
     const bool written = ::write(fd, data.constData(), static_cast<size_t>(data.size())) == data.size();
     const bool flushed = written && ::fsync(fd) == 0;
+    FileSystemCalls& calls = fileSystemCalls();
     if (::close(fd) != 0 || !flushed) {
-        ::unlink(temp.constData());
-        return tl::make_unexpected(QStringLiteral("Could not write %1: %2").arg(path, lastSystemErrorText()));
+        const int writeError = errno;
+        calls.unlink(temp);
+        return tl::make_unexpected(QStringLiteral("Could not write %1: %2").arg(path, systemErrorText(writeError)));
     }
-    const int placed =
-        keepExisting ? ::link(temp.constData(), target.constData()) : std::rename(temp.constData(), target.constData());
-    const int placeError = errno;
-    if (keepExisting) ::unlink(temp.constData());
-    if (placed != 0) {
-        errno = placeError;
-        return tl::make_unexpected(QStringLiteral("Could not place %1: %2").arg(path, lastSystemErrorText()));
+    const int placeError = keepExisting ? calls.link(temp, target) : calls.replacingRename(temp, target);
+    // A link leaves the temporary name behind, and a refused rename keeps it.
+    if (keepExisting || placeError != 0) calls.unlink(temp);
+    if (placeError != 0) {
+        return tl::make_unexpected(QStringLiteral("Could not place %1: %2").arg(path, systemErrorText(placeError)));
     }
     syncFolderOf(path);
     return {};

@@ -145,6 +145,35 @@ TEST_F(UserDataProtectionTest, ANewKeyFileAndItsMarkerAreFlushedIntoTheirFolders
     EXPECT_TRUE(synced.contains(QFileInfo(marker()).absolutePath())) << synced.join(u", ").toStdString();
 }
 
+// A key file or a marker the disk refuses to put in place is a failure that
+// leaves nothing beside where it should have been: no "<name>.tmp".
+TEST_F(UserDataProtectionTest, AFileTheDiskRefusesToPlaceLeavesNoTemporaryFileBehind) {
+    struct Case {
+        const char* name;
+        KeyringStatus keyring;
+        QString refused;
+    };
+    for (const Case& c : {Case{"marker", KeyringStatus::Ok, marker()}, Case{"key_file", KeyringStatus::Unavailable, keyFile()}}) {
+        SCOPED_TRACE(c.name);
+        vlx::test::ScriptedFileCalls calls;
+        const QByteArray refused = QFile::encodeName(c.refused);
+        const auto refuse = [&](const QByteArray&, const QByteArray& to) -> std::optional<int> {
+            if (to == refused) return EIO;
+            return std::nullopt;
+        };
+        calls.onLink = refuse;
+        calls.onReplacingRename = refuse;
+        const vlx::ScopedFileSystemCalls installed(calls);
+        keyring.setStatus(c.keyring);
+        const auto sealed = fresh()->protect(QByteArrayLiteral("payload"));
+        ASSERT_FALSE(sealed.has_value());
+        EXPECT_EQ(sealed.error().failure, ProtectionFailure::FileSystem);
+        EXPECT_TRUE(sealed.error().message.contains(u"Could not place")) << sealed.error().message.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(c.refused));
+        EXPECT_FALSE(QFileInfo::exists(c.refused + QStringLiteral(".tmp")));
+    }
+}
+
 TEST_F(UserDataProtectionTest, AKeyReplacedByAnotherProcessIsReadAgain) {
     auto protection = fresh();
     ASSERT_TRUE(protection->protect(QByteArrayLiteral("first")).has_value());

@@ -15,8 +15,6 @@ namespace {
 // that touches a user's files goes through app/platform/file_ops/.
 const QMap<QString, QString>& ownFilesAllowList() {
     static const QMap<QString, QString> list = {
-        {QStringLiteral("app/platform/data_protection.cpp"),
-         QStringLiteral("puts the small key files of data protection in place from their temporary file")},
         {QStringLiteral("app/db/database_location.cpp"),
          QStringLiteral("copies the database file and its companions to a new data folder, removes a failed copy, "
                         "and removes its one-time migration marker")},
