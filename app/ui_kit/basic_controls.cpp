@@ -16,18 +16,12 @@
 namespace vlx {
 namespace {
 
-double contrastWith(const QColor& one, const QColor& other) {
-    const double a = relativeLuminance(one);
-    const double b = relativeLuminance(other);
-    return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
-}
-
 // A status written on the page itself. A status role's text colour is made
 // for its own fill, and the dark palettes pair bright fills with dark text:
 // of the two, the one that stands out more from the canvas is taken.
 QColor statusOnCanvas(const AppPalette& palette, const QColor& text, const QColor& fill) {
     const QColor canvas = palette.canvasColor();
-    return contrastWith(text, canvas) >= contrastWith(fill, canvas) ? text : fill;
+    return contrastRatio(text, canvas) >= contrastRatio(fill, canvas) ? text : fill;
 }
 
 QColor toneColour(const AppPalette& palette, TextTone tone) {

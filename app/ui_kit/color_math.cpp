@@ -67,6 +67,12 @@ double relativeLuminance(const QColor& colour) {
     return 0.2126 * linear(colour.redF()) + 0.7152 * linear(colour.greenF()) + 0.0722 * linear(colour.blueF());
 }
 
+double contrastRatio(const QColor& one, const QColor& other) {
+    const double a = relativeLuminance(one);
+    const double b = relativeLuminance(other);
+    return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
+}
+
 QColor textColorOn(const QColor& fill) {
     return relativeLuminance(fill) > 0.1907 ? QColor(0x11, 0x11, 0x11) : QColor(0xFF, 0xFF, 0xFF);
 }

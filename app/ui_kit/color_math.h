@@ -28,6 +28,10 @@ QColor shiftLightness(const QColor& colour, double amount);
 // Relative luminance as WCAG defines it for sRGB.
 double relativeLuminance(const QColor& colour);
 
+// WCAG contrast ratio of two colours, 1 (the same) to 21 (black on white),
+// whichever is the lighter.
+double contrastRatio(const QColor& one, const QColor& other);
+
 // Text colour that reads on a fill: #111111 on light fills, white on dark.
 QColor textColorOn(const QColor& fill);
 

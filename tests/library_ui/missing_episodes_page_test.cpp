@@ -154,12 +154,6 @@ QColor inkOf(const QLabel* icon) {
     return ink;
 }
 
-double contrast(const QColor& a, const QColor& b) {
-    const double light = std::max(relativeLuminance(a), relativeLuminance(b));
-    const double dark = std::min(relativeLuminance(a), relativeLuminance(b));
-    return (light + 0.05) / (dark + 0.05);
-}
-
 // The warning signs of the headline and of a series that could not be checked
 // stand out from the page on either theme (3:1, as for any graphic that
 // carries meaning).
@@ -192,8 +186,8 @@ TEST_F(MissingEpisodesPageTest, WarningSignsReadOnBothThemes) {
         for (const QLabel* sign : signs) {
             const QColor ink = inkOf(sign);
             ASSERT_EQ(ink.alpha(), 255);
-            EXPECT_GE(contrast(ink, palette.backgroundColor()), 3.0) << ink.name().toStdString();
-            EXPECT_GE(contrast(ink, palette.surfaceColor()), 3.0) << ink.name().toStdString();
+            EXPECT_GE(vlx::contrastRatio(ink, palette.backgroundColor()), 3.0) << ink.name().toStdString();
+            EXPECT_GE(vlx::contrastRatio(ink, palette.surfaceColor()), 3.0) << ink.name().toStdString();
         }
     }
 }

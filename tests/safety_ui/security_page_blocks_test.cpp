@@ -14,15 +14,8 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 
 namespace {
-
-double contrast(const QColor& one, const QColor& other) {
-    const double a = vlx::relativeLuminance(one);
-    const double b = vlx::relativeLuminance(other);
-    return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
-}
 
 TEST(SecurityPageMessageBox, ItsTextReadsOnItsFillInEverySeverityAndTheme) {
     QTemporaryDir dir;
@@ -44,7 +37,7 @@ TEST(SecurityPageMessageBox, ItsTextReadsOnItsFillInEverySeverityAndTheme) {
             SCOPED_TRACE(static_cast<int>(severity));
             vlx::setMessageBoxTone(box, severity);
             const QColor text = vlx::messageBoxText(box)->palette().color(QPalette::WindowText);
-            EXPECT_GE(contrast(text, box->fill()), 4.5);
+            EXPECT_GE(vlx::contrastRatio(text, box->fill()), 4.5);
         }
     }
 }

@@ -120,18 +120,13 @@ TEST(ToneLabel, StatusTonesReadOnThePageInEitherTheme) {
     column->addWidget(success);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    const auto contrast = [](const QColor& one, const QColor& other) {
-        const double a = vlx::relativeLuminance(one);
-        const double b = vlx::relativeLuminance(other);
-        return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
-    };
     for (const vlx::ThemeMode mode : {vlx::ThemeMode::Dark, vlx::ThemeMode::Light}) {
         SCOPED_TRACE(mode == vlx::ThemeMode::Dark ? "dark" : "light");
         theme.setThemeMode(mode);
         const vlx::AppPalette& palette = mode == vlx::ThemeMode::Dark ? theme.darkPalette() : theme.lightPalette();
         for (QLabel* label : {warning, error, success}) {
             SCOPED_TRACE(label->text().toStdString());
-            EXPECT_GE(contrast(label->palette().color(QPalette::WindowText), palette.canvasColor()), 4.5);
+            EXPECT_GE(vlx::contrastRatio(label->palette().color(QPalette::WindowText), palette.canvasColor()), 4.5);
         }
     }
 }

@@ -73,12 +73,6 @@ TEST(MaintenanceSection, FollowsTheJobsAsTheyRunAndOpensIntoTheirDetails) {
     EXPECT_TRUE(scheduler.waitForIdle(std::chrono::seconds(5)));
 }
 
-double contrast(const QColor& a, const QColor& b) {
-    const double light = std::max(relativeLuminance(a), relativeLuminance(b));
-    const double dark = std::min(relativeLuminance(a), relativeLuminance(b));
-    return (light + 0.05) / (dark + 0.05);
-}
-
 // "All maintenance ran normally" reads on either theme's cards.
 TEST(MaintenanceSection, ARunThatWentWellReadsOnBothThemes) {
     QTemporaryDir dir;
@@ -103,7 +97,7 @@ TEST(MaintenanceSection, ARunThatWentWellReadsOnBothThemes) {
             [&] { return section->headlineLabel()->text() == QStringLiteral("All maintenance ran normally"); }, 5000));
         QCoreApplication::processEvents();
         const QColor text = section->headlineLabel()->palette().color(QPalette::WindowText);
-        EXPECT_GE(contrast(text, paletteOf(section).surfaceColor()), 4.5) << (mode == ThemeMode::Dark ? "dark" : "light");
+        EXPECT_GE(vlx::contrastRatio(text, paletteOf(section).surfaceColor()), 4.5) << (mode == ThemeMode::Dark ? "dark" : "light");
     }
 }
 
