@@ -65,6 +65,7 @@
 #include "app/ui_kit/ui_scale_state.h"
 #include "app/ui_kit/ui_scope.h"
 
+#include <QDeadlineTimer>
 #include <QDebug>
 #include <QDir>
 #include <QMainWindow>
@@ -73,7 +74,6 @@
 #include <QStandardPaths>
 #include <QtConcurrent/QtConcurrentRun>
 
-#include <algorithm>
 #include <chrono>
 #include <cstring>
 
@@ -317,10 +317,9 @@ ShutdownSteps ApplicationStartup::shutdownSteps() {
         BackgroundMaintenanceScheduler& scheduler = providers_->shell().maintenanceScheduler();
         scheduler.requestStop();
         if (postIndexJobs_) postIndexJobs_->requestStop();
-        const auto deadline = std::chrono::steady_clock::now() + kBackgroundStopLimit;
-        const auto left = [deadline] {
-            return std::max(std::chrono::milliseconds::zero(), std::chrono::duration_cast<std::chrono::milliseconds>(
-                                                                   deadline - std::chrono::steady_clock::now()));
+        const QDeadlineTimer deadline(kBackgroundStopLimit);
+        const auto left = [&deadline] {
+            return std::chrono::duration_cast<std::chrono::milliseconds>(deadline.remainingTimeAsDuration());
         };
         const bool coreStopped = providers_->core().stopBackgroundWork(left());
         const bool jobsStopped = scheduler.waitForIdle(left());
