@@ -266,9 +266,10 @@ TEST_F(FixMatchDialogTest, AnAnswerOfAnOverriddenSearchNeverReachesTheList) {
     dialog->reject();
 }
 
-// A search the hosted service refuses raises its error notice over the
-// dialog, with the incident the user can copy for support, until a later
-// search gets through.
+// A search the hosted service refuses says why under the empty list and
+// raises its error notice over the dialog, with the incident the user can
+// copy for support but not the same words again, until a later search gets
+// through.
 TEST_F(FixMatchDialogTest, ASearchTheServiceRefusesShowsItsErrorNoticeWithTheIncident) {
     const LibraryEpisode episode = addEpisode(QStringLiteral("Quiet Marsh"), QStringLiteral("Quiet Marsh"), 1, 1);
     FakeMetadataService::Reply refused;
@@ -289,10 +290,12 @@ TEST_F(FixMatchDialogTest, ASearchTheServiceRefusesShowsItsErrorNoticeWithTheInc
     NoticeBar* bar = host->bars().front();
     EXPECT_EQ(bar->title(), QStringLiteral("Check your date and time"));
     EXPECT_EQ(bar->severity(), NoticeSeverity::Warning);
+    EXPECT_EQ(part<QLabel>(dialog, "fix-match-result-message")->text(),
+              QStringLiteral("Your computer's clock looks wrong, so the request was refused. Fix the date and time, "
+                             "then try again."));
     auto* body = bar->findChild<QLabel*>(QStringLiteral("vlxBackendErrorBody"));
     ASSERT_NE(body, nullptr);
-    EXPECT_EQ(body->text(), QStringLiteral("Your computer's clock looks wrong, so the request was refused. Fix the date "
-                                           "and time, then try again.\n\nIncident: INC-4471"));
+    EXPECT_EQ(body->text(), QStringLiteral("Incident: INC-4471"));
     auto* copy = bar->findChild<QPushButton*>(QStringLiteral("vlxBackendErrorCopy"));
     ASSERT_NE(copy, nullptr);
     copy->click();

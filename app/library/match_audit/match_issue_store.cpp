@@ -23,6 +23,21 @@ DbResult<int> storeIssueStatus(DbSession& session, const std::vector<ServerMatch
     return changed;
 }
 
+// Issues gathered once each, in the order first met.
+class DistinctIssues {
+public:
+    void add(const ServerMatchIssue& issue) {
+        if (ids_.contains(issue.id)) return;
+        ids_.insert(issue.id);
+        issues_.push_back(issue);
+    }
+    const std::vector<ServerMatchIssue>& issues() const { return issues_; }
+
+private:
+    QSet<qint64> ids_;
+    std::vector<ServerMatchIssue> issues_;
+};
+
 }  // namespace
 
 DbResult<std::vector<ServerMatchIssue>> serverMatchIssuesWithStatus(DbSession& session, MatchIssueStatus status) {
@@ -51,15 +66,18 @@ Result<bool> MatchIssueStore::setIssueStatus(qint64 id, MatchIssueStatus status)
     return *changed;
 }
 
-Result<int> MatchIssueStore::markFixedWithShow(const ServerMatchIssue& fixed) const {
+Result<int> MatchIssueStore::markFixedWithShow(const std::vector<ServerMatchIssue>& fixed) const {
     auto changed = database_->run([&fixed](DbSession& session) -> DbResult<int> {
         return session.transaction([&]() -> DbResult<int> {
             auto open = openServerMatchIssues(session);
             if (!open) return tl::make_unexpected(open.error());
-            std::vector<ServerMatchIssue> settled = settledWithShow(*open, fixed);
-            for (const ServerMatchIssue& issue : *open)
-                if (issue.id == fixed.id) settled.push_back(issue);
-            return storeIssueStatus(session, settled, MatchIssueStatus::fixedOnServer);
+            DistinctIssues settled;
+            for (const ServerMatchIssue& each : fixed) {
+                for (const ServerMatchIssue& issue : *open)
+                    if (issue.id == each.id) settled.add(issue);
+                for (const ServerMatchIssue& sibling : settledWithShow(*open, each)) settled.add(sibling);
+            }
+            return storeIssueStatus(session, settled.issues(), MatchIssueStatus::fixedOnServer);
         });
     });
     if (!changed) return tl::make_unexpected(changed.error().message);
@@ -72,19 +90,14 @@ Result<int> MatchIssueStore::reopenPutBack(const QString& serverName, const QStr
         return session.transaction([&]() -> DbResult<int> {
             auto fixed = serverMatchIssuesWithStatus(session, MatchIssueStatus::fixedOnServer);
             if (!fixed) return tl::make_unexpected(fixed.error());
-            QSet<qint64> ids;
-            std::vector<ServerMatchIssue> reopened;
-            const auto reopen = [&](const ServerMatchIssue& issue) {
-                if (!ids.contains(issue.id)) reopened.push_back(issue);
-                ids.insert(issue.id);
-            };
+            DistinctIssues reopened;
             for (const ServerMatchIssue& issue : *fixed) {
                 if (issue.serverName != serverName || issue.serverType != serverType || issue.serverGuid != itemId)
                     continue;
-                reopen(issue);
-                for (const ServerMatchIssue& sibling : settledWithShow(*fixed, issue)) reopen(sibling);
+                reopened.add(issue);
+                for (const ServerMatchIssue& sibling : settledWithShow(*fixed, issue)) reopened.add(sibling);
             }
-            return storeIssueStatus(session, reopened, MatchIssueStatus::open);
+            return storeIssueStatus(session, reopened.issues(), MatchIssueStatus::open);
         });
     });
     if (!changed) return tl::make_unexpected(changed.error().message);

@@ -4,6 +4,7 @@
 #include "app/library/match_audit/match_issue.h"
 
 #include <memory>
+#include <vector>
 
 namespace vlx {
 class LibraryDatabase;
@@ -27,11 +28,12 @@ public:
     // Blocks on the database worker.
     Result<bool> setIssueStatus(qint64 id, MatchIssueStatus status) const;
 
-    // The server took the local match for this open issue: it becomes
-    // "fixed_on_server", and so do the open issues of the show's other
-    // episodes that the same change settles (`settledWithShow`). Yields how
-    // many rows changed. Blocks on the database worker.
-    Result<int> markFixedWithShow(const ServerMatchIssue& fixed) const;
+    // The server took the local match for these open issues: they become
+    // "fixed_on_server", and so do the open issues of their shows' other
+    // episodes that the same change settles (`settledWithShow`), in one
+    // transaction. Yields how many rows changed. Blocks on the database
+    // worker.
+    Result<int> markFixedWithShow(const std::vector<ServerMatchIssue>& fixed) const;
 
     // A change of the server's item `itemId` was put back there: the issues
     // of that item which were "fixed_on_server", with the show's other

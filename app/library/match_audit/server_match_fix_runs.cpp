@@ -63,6 +63,14 @@ private:
     std::map<std::pair<QString, QString>, QString> refusals_;
 };
 
+// The Plex show key of an issue's item, asked of the issue's own server.
+PlexShowKeyLookup plexShowKeys(IssueServerConnections& connections) {
+    return [&connections](const ServerMatchIssue& issue) -> std::optional<QString> {
+        const auto* plex = dynamic_cast<const servers::PlexConnection*>(connections.of(issue).get());
+        return plex ? plex->plexShowKey(*issue.serverGuid) : std::nullopt;
+    };
+}
+
 QString refreshDetail(std::size_t servers) {
     return servers == 1 ? QStringLiteral("asking the server to refresh") : QStringLiteral("asking the servers to refresh");
 }
@@ -174,12 +182,7 @@ AuditFixOutcome autoFixAuditIssues(const AuditFixServices& services, const std::
         services.center->startProcessingJob(kAuditJob, QStringLiteral("Fixing matches on your servers"));
     AuditFixOutcome outcome;
     IssueServerConnections connections(*services.connections);
-    const auto connectionOf = [&connections](const ServerMatchIssue& issue) { return connections.of(issue); };
-    const std::vector<IssueFixGroup> groups =
-        groupIssuesForFix(issues, [&](const ServerMatchIssue& issue) -> std::optional<QString> {
-            const auto* plex = dynamic_cast<const servers::PlexConnection*>(connectionOf(issue).get());
-            return plex ? plex->plexShowKey(*issue.serverGuid) : std::nullopt;
-        });
+    const std::vector<IssueFixGroup> groups = groupIssuesForFix(issues, plexShowKeys(connections));
     const std::optional<QString> batchId = groups.size() >= 2 ? std::optional(newOperationId()) : std::nullopt;
     std::vector<ServerMatchIssue> fixedIssues;
     const int total = static_cast<int>(groups.size());
@@ -188,7 +191,7 @@ AuditFixOutcome autoFixAuditIssues(const AuditFixServices& services, const std::
         if (services.center)
             services.center->updateProcessingJob(kAuditJob, fixItemDetail(j, total, outcome.timing), j, total);
         const ServerMatchIssue& issue = group.representative;
-        const auto connection = connectionOf(issue);
+        const auto connection = connections.of(issue);
         const auto failAll = [&](const QString& message) {
             for (const ServerMatchIssue& each : group.issues)
                 outcome.results.push_back({each.filePath, false, message});
@@ -254,15 +257,21 @@ IssueFixRun pushIssueFixes(const AuditFixServices& services, const std::vector<S
         if (isFixableOnServer(issue) && !issue.titlesDiffer()) fixable.push_back(issue);
     IssueFixRun run;
     run.total = static_cast<int>(fixable.size());
-    const std::optional<QString> batchId = run.total >= 2 ? std::optional(newOperationId()) : std::nullopt;
     IssueServerConnections connections(*services.connections);
+    const std::vector<IssueFixGroup> groups = groupIssuesForFix(fixable, plexShowKeys(connections));
+    const std::optional<QString> batchId = groups.size() >= 2 ? std::optional(newOperationId()) : std::nullopt;
     const MatchIssueStore store(services.database);
-    for (int i = 0; i < run.total; ++i) {
-        if (progress) progress(i, run.total);
-        const ServerMatchIssue& issue = fixable[static_cast<std::size_t>(i)];
+    int done = 0;
+    for (const IssueFixGroup& group : groups) {
+        if (progress) progress(done, run.total);
+        done += static_cast<int>(group.issues.size());
+        const ServerMatchIssue& issue = group.representative;
+        const auto endAll = [&](bool ok, const std::optional<QString>& message) {
+            for (const ServerMatchIssue& each : group.issues) run.results.push_back({each.filePath, ok, message});
+        };
         const auto connection = connections.of(issue);
         if (!connection) {
-            run.results.push_back({issue.filePath, false, connections.refusalOf(issue)});
+            endAll(false, connections.refusalOf(issue));
             continue;
         }
         const servers::ServerMatchTarget target = fixTargetOf(issue);
@@ -270,19 +279,19 @@ IssueFixRun pushIssueFixes(const AuditFixServices& services, const std::vector<S
         const auto write = timedFixMatch(*connection, *issue.serverGuid, target, services.fixLimit, timed);
         services.priors->settle(before, target, write);
         if (write != servers::ServerMatchWrite::taken) {
-            run.results.push_back({issue.filePath, false, untakenFixText(write, services.fixLimit)});
+            endAll(false, untakenFixText(write, services.fixLimit));
             continue;
         }
         QElapsedTimer recording;
         recording.start();
-        if (auto marked = store.setIssueStatus(issue.id, MatchIssueStatus::fixedOnServer); !marked)
-            qWarning().noquote() << u"Match checker: the fixed issue keeps its status: " + marked.error();
+        if (auto marked = store.markFixedWithShow(group.issues); !marked)
+            qWarning().noquote() << u"Match checker: the fixed issues keep their status: " + marked.error();
         const bool recorded =
             recordServerMatchChange(*services.database, issueFixChange(before, target.title, serverMatchKindWord(target.kind)),
                                     issue.filePath, services.clock.now(), batchId);
         timed.recordTime += elapsedOf(recording);
-        ++run.fixed;
-        run.results.push_back({issue.filePath, recorded, recorded ? std::nullopt : std::optional(kFixNotRecordedText)});
+        run.fixed += static_cast<int>(group.issues.size());
+        endAll(recorded, recorded ? std::nullopt : std::optional(kFixNotRecordedText));
         run.servers.insert({issue.serverName, issue.serverType});
     }
     if (progress) progress(run.total, run.total);

@@ -96,19 +96,21 @@ struct AuditFixServices {
 // on a worker.
 AuditFixOutcome autoFixAuditIssues(const AuditFixServices& services, const std::vector<ServerMatchIssue>& issues);
 
-// A push of stored issues, one fixMatch each.
+// A push of stored issues, one fixMatch for each group of them.
 struct IssueFixRun {
     int total = 0;  // issues attempted
-    int fixed = 0;  // accepted by their servers
+    int fixed = 0;  // settled by changes their servers accepted, every issue of a group counted
     std::vector<IssueFixResult> results;
     // The servers (name, type) that took a change, and the connections made.
     std::set<std::pair<QString, QString>> servers;
     std::map<std::pair<QString, QString>, std::shared_ptr<servers::MediaServerConnection>> connections;
 };
 // Pushes the stored issues that can be fixed and whose two titles agree to
-// their own servers, one after another: an accepted one becomes
-// "fixed_on_server" and is recorded (one batch id for two or more). Progress
-// is (done, total); `timing` is filled when given. Blocking: on a worker.
+// their own servers, one group (`groupIssuesForFix`) after another: an
+// accepted change is recorded once (one batch id for two groups or more) and
+// its issues, with the open issues of the show's other episodes it settles,
+// become "fixed_on_server". Progress is (issues done, total); `timing` is
+// filled when given. Blocking: on a worker.
 IssueFixRun pushIssueFixes(const AuditFixServices& services, const std::vector<ServerMatchIssue>& issues,
                            const std::function<void(int done, int total)>& progress, FixTiming* timing);
 // Asks every server that took a change in the push to rescan, each within

@@ -167,7 +167,7 @@ IssueFixOutcome ServerMatchFixes::fixOnItsServer(const ServerMatchIssue& issue, 
 IssueFixOutcome ServerMatchFixes::fixStoredIssue(const ServerMatchIssue& issue) {
     IssueFixOutcome outcome = fixOnItsServer(issue, issue.localSeason || issue.serverSeason);
     if (outcome.status != IssueFixStatus::fixed) return outcome;
-    if (auto marked = MatchIssueStore(database_).markFixedWithShow(issue); !marked)
+    if (auto marked = MatchIssueStore(database_).markFixedWithShow({issue}); !marked)
         qWarning().noquote() << u"Match checker: the fixed issue keeps its status: " + marked.error();
     return outcome;
 }

@@ -198,16 +198,18 @@ std::pair<QString, QString> backendErrorTitleAndMessage(const BackendError& enve
 BackendErrorNotice backendErrorNotice(const BackendError& envelope) {
     BackendErrorNotice notice;
     std::tie(notice.title, notice.message) = backendErrorTitleAndMessage(envelope);
-    notice.body = notice.message;
+    QStringList supportLines;
     QStringList copyLines;
     if (envelope.incident) {
-        notice.body += u"\n\nIncident: " + *envelope.incident;
+        supportLines << u"Incident: " + *envelope.incident;
         copyLines << u"incident " + *envelope.incident;
     }
     if (envelope.detail) {
-        notice.body += u"\n\nDetails: " + *envelope.detail;
+        supportLines << u"Details: " + *envelope.detail;
         copyLines << *envelope.detail;
     }
+    notice.supportText = supportLines.join(QStringLiteral("\n\n"));
+    notice.body = notice.supportText.isEmpty() ? notice.message : notice.message + u"\n\n" + notice.supportText;
     notice.copyText = copyLines.join(u'\n');
     notice.displayTime = envelope.retryable ? std::chrono::seconds(4) : std::chrono::seconds(45);
     return notice;

@@ -80,8 +80,9 @@ QString networkErrorText(const NetworkFailure& failure);
 struct BackendErrorNotice {
     QString title;
     QString message;
-    QString body;      // the message, then "Incident: ..." and "Details: ..." when known
-    QString copyText;  // for "Copy details for support"; empty when there is nothing to copy
+    QString body;         // the message, then the support lines
+    QString supportText;  // "Incident: ..." and "Details: ..." when known; empty when neither is
+    QString copyText;     // for "Copy details for support"; empty when there is nothing to copy
     std::chrono::seconds displayTime{4};
 };
 

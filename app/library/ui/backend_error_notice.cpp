@@ -17,11 +17,13 @@ QPointer<NoticeBar> showBackendErrorNotice(QWidget* context, const BackendErrorN
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(4);
-    QLabel* body = plainLabel(notice.body);
-    body->setObjectName(QStringLiteral("vlxBackendErrorBody"));
-    body->setWordWrap(true);
-    body->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    column->addWidget(body);
+    if (!notice.body.isEmpty()) {
+        QLabel* body = plainLabel(notice.body);
+        body->setObjectName(QStringLiteral("vlxBackendErrorBody"));
+        body->setWordWrap(true);
+        body->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        column->addWidget(body);
+    }
     if (!notice.copyText.isEmpty()) {
         QPushButton* copy = secondaryButton(QStringLiteral("Copy details for support"));
         copy->setObjectName(QStringLiteral("vlxBackendErrorCopy"));
@@ -38,10 +40,18 @@ QPointer<NoticeBar> showBackendErrorNotice(QWidget* context, const BackendErrorN
     return NoticeHost::of(context)->show(spec, notice.displayTime);
 }
 
-QPointer<NoticeBar> showBackendErrorOver(QWidget* context, const BackendError& envelope) {
+QPointer<NoticeBar> showBackendErrorOver(QWidget* context, const BackendError& envelope,
+                                         const std::optional<QString>& shownOnScreen) {
     QPointer<NoticeBar> shown;
-    showBackendError(envelope,
-                     [context, &shown](const BackendErrorNotice& notice) { shown = showBackendErrorNotice(context, notice); });
+    showBackendError(envelope, [context, &shown, &shownOnScreen](const BackendErrorNotice& notice) {
+        if (shownOnScreen != notice.message) {
+            shown = showBackendErrorNotice(context, notice);
+            return;
+        }
+        BackendErrorNotice withoutMessage = notice;
+        withoutMessage.body = notice.supportText;
+        shown = showBackendErrorNotice(context, withoutMessage);
+    });
     return shown;
 }
 

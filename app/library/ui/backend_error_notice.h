@@ -3,6 +3,9 @@
 #include "app/library/metadata/backend_error.h"
 
 #include <QPointer>
+#include <QString>
+
+#include <optional>
 
 class QWidget;
 
@@ -16,6 +19,10 @@ class NoticeBar;
 QPointer<NoticeBar> showBackendErrorNotice(QWidget* context, const BackendErrorNotice& notice);
 
 // showBackendError presented over `context`'s window; yields the bar shown.
-QPointer<NoticeBar> showBackendErrorOver(QWidget* context, const BackendError& envelope);
+// `shownOnScreen` is the sentence the screen itself shows about the same
+// failure: when it is the notice's message, the notice leaves it out and
+// keeps its title and support lines.
+QPointer<NoticeBar> showBackendErrorOver(QWidget* context, const BackendError& envelope,
+                                         const std::optional<QString>& shownOnScreen = std::nullopt);
 
 }  // namespace vlx

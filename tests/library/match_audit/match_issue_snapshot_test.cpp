@@ -233,7 +233,7 @@ TEST_F(MatchAuditStoreTest, AShowFixSettlesItsEpisodesIssuesAndItsPutBackOpensTh
     };
     const MatchIssueStore store(database);
 
-    EXPECT_EQ(store.markFixedWithShow(first), Result<int>(2));
+    EXPECT_EQ(store.markFixedWithShow({first}), Result<int>(2));
     EXPECT_EQ(statuses(), (QStringList{QStringLiteral("501=fixed_on_server"), QStringLiteral("502=fixed_on_server"),
                                        QStringLiteral("503=open"), QStringLiteral("601=open")}));
     EXPECT_EQ(store.reopenPutBack(QStringLiteral("Attic"), QStringLiteral("plex"), QStringLiteral("501")),

@@ -246,6 +246,154 @@ TEST_F(MatchScanTest, AutoFixPushesOnlyTheIssuesWhoseTitlesAgreeToTheirOwnServer
     EXPECT_FALSE(entries->front().batchId);
 }
 
+// Den holds the three SHIELD episodes under another show of the same name,
+// and Plex takes a match for the whole show.
+class PlexShowFixTest : public MatchScanTest {
+protected:
+    void SetUp() override {
+        MatchScanTest::SetUp();
+        std::vector<Json> episodes;
+        for (int n = 1; n <= 3; ++n) {
+            Json episode = plexShieldEpisode(n);
+            episode["grandparentTitle"] = "Agents of SHIELD";
+            episode["grandparentRatingKey"] = "200";
+            episode["grandparentGuid"] = Json::array({{{"id", "tvdb://263366"}}});
+            episodes.push_back(episode);
+            plex.setContainer("/library/metadata/" + std::to_string(200 + n), {{"Metadata", Json::array({episode})}});
+            numberLibraryEpisode(
+                QStringLiteral("/media/tv/Agents of SHIELD/Season 01/Agents.of.SHIELD.S01E0%1.mkv").arg(n), n);
+        }
+        plex.setSection("2", {{{"ratingKey", "200"}, {"type", "show"}, {"title", "Agents of SHIELD"}}}, episodes);
+        plex.setContainer("/library/metadata/200",
+                          {{"Metadata", Json::array({{{"ratingKey", "200"},
+                                                      {"type", "show"},
+                                                      {"title", "Agents of SHIELD"},
+                                                      {"librarySectionID", "2"},
+                                                      {"Guid", Json::array({{{"id", "tvdb://263366"}}})}}})}});
+        plex.setMatches("200", "tvdb-263365",
+                        {{{"guid", "plex://show/shield"}, {"name", "Agents of SHIELD"},
+                          {"Guid", Json::array({{{"id", "tvdb://263365"}}})}}});
+        plex.setMatches("200", "tvdb-263366",
+                        {{{"guid", "plex://show/other-shield"}, {"name", "Agents of SHIELD"},
+                          {"Guid", Json::array({{{"id", "tvdb://263366"}}})}}});
+        // Den holds Ronin under its own title but another film's id.
+        setPlexFilms(plexFilm("102", "Ronin", kRoninPath, 10001));
+        plex.setMatches("102", "tmdb-8195", {{{"guid", "plex://movie/ronin"}, {"name", "Ronin"}}});
+    }
+
+    void numberLibraryEpisode(const QString& path, int number) {
+        auto episodes = database->run([](DbSession& session) { return allLibraryEpisodes(session); });
+        ASSERT_TRUE(episodes);
+        for (LibraryEpisode episode : *episodes) {
+            if (episode.filePath != path) continue;
+            episode.season = 1;
+            episode.episode = number;
+            ASSERT_TRUE(saveLibraryEpisode(*database, episode));
+        }
+    }
+
+    std::vector<std::string> matchPuts() const {
+        std::vector<std::string> seen;
+        for (const auto& request : plex.requests())
+            if (request.method == "PUT") seen.push_back(request.path + " " + request.params.find("guid")->second);
+        return seen;
+    }
+    std::vector<TrackRecordEntry> entries() const {
+        auto read = database->run([](DbSession& session) {
+            return session.select<TrackRecordEntries>("SELECT * FROM track_record_entries ORDER BY id");
+        });
+        EXPECT_TRUE(read);
+        return read.value_or(std::vector<TrackRecordEntry>{});
+    }
+    static QString episodePath(int n) {
+        return QStringLiteral("/media/tv/Agents of SHIELD/Season 01/Agents.of.SHIELD.S01E0%1.mkv").arg(n);
+    }
+    std::set<QString> pathsWithStatus(const char* status) {
+        std::set<QString> paths;
+        for (const ServerMatchIssue& row : scanRowsWithStatus(*database, status)) paths.insert(row.filePath);
+        return paths;
+    }
+};
+
+// Which stored issues a run is given: every open one ("Auto-fix all"), or
+// those the user picked in the push review.
+struct ShowFixRun {
+    const char* name;
+    bool autoFixAll;
+    std::vector<int> pushedEpisodes;  // with Ronin's film, for the push review
+};
+
+void PrintTo(const ShowFixRun& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class PlexShowFixRuns : public PlexShowFixTest, public ::testing::WithParamInterface<ShowFixRun> {};
+
+TEST_P(PlexShowFixRuns, SendTheShowsMatchOnceRecordItOnceAndCloseEveryEpisodeItFixes) {
+    ASSERT_EQ(checker->runMatchScan().issues, 5);
+    const std::vector<ServerMatchIssue> opened = open();
+    std::vector<ServerMatchIssue> given;
+    std::vector<IssueFixResult> results;
+    ServerMatchFixes fixes(database, connections, *checker, clock);
+    if (GetParam().autoFixAll) {
+        given = opened;
+        const AuditFixOutcome outcome = fixes.fixOpenIssues(given);
+        EXPECT_EQ(outcome.fixed, 4);
+        EXPECT_EQ(outcome.timing.changes, 2);
+        results = outcome.results;
+    } else {
+        given.push_back(*scanRowAt(opened, kRoninPath));
+        for (int n : GetParam().pushedEpisodes) given.push_back(*scanRowAt(opened, episodePath(n)));
+        const IssueFixRun run = fixes.pushStagedMatches(given, {});
+        EXPECT_EQ(run.fixed, run.total);
+        results = run.results;
+    }
+    std::set<QString> fixedPaths;
+    for (const IssueFixResult& result : results) {
+        EXPECT_TRUE(result.ok) << result.filePath.toStdString();
+        fixedPaths.insert(result.filePath);
+    }
+    std::set<QString> wanted;
+    for (const ServerMatchIssue& issue : given)
+        if (issue.serverName == u"Den") wanted.insert(issue.filePath);
+    EXPECT_EQ(fixedPaths, wanted) << "one result for each issue given";
+
+    std::vector<std::string> sent = matchPuts();
+    std::sort(sent.begin(), sent.end());
+    EXPECT_EQ(sent, (std::vector<std::string>{"/library/metadata/102/match plex://movie/ronin",
+                                              "/library/metadata/200/match plex://show/shield"}));
+    // Every episode of the show is settled, also one the push left out.
+    EXPECT_EQ(pathsWithStatus("fixed_on_server"),
+              (std::set<QString>{kRoninPath, episodePath(1), episodePath(2), episodePath(3)}));
+    const std::vector<TrackRecordEntry> recorded = entries();
+    ASSERT_EQ(recorded.size(), 2u);
+    EXPECT_TRUE(recorded[0].batchId);
+    EXPECT_EQ(recorded[0].batchId, recorded[1].batchId);
+    const auto show = std::find_if(recorded.begin(), recorded.end(),
+                                   [](const TrackRecordEntry& entry) { return entry.sourcePath != kRoninPath; });
+    ASSERT_NE(show, recorded.end());
+    const auto change = parseServerMatchChange(show->details);
+    ASSERT_TRUE(change);
+    EXPECT_EQ(change->mediaType, QStringLiteral("TV"));
+    EXPECT_EQ(change->prior, (ServerMatchSide{QStringLiteral("Agents of SHIELD"), std::nullopt, 263366}));
+
+    // Putting the show back sends the old match once and opens every
+    // episode's issue again.
+    ServerMatchRevertService revert(database, connections, clock);
+    EXPECT_EQ(revert.putBack(*show), (RevertOutcome{true, std::nullopt}));
+    sent = matchPuts();
+    ASSERT_EQ(sent.size(), 3u);
+    EXPECT_EQ(sent.back(), "/library/metadata/200/match plex://show/other-shield");
+    EXPECT_EQ(pathsWithStatus("fixed_on_server"), std::set<QString>{kRoninPath});
+    EXPECT_EQ(pathsWithStatus("open"), (std::set<QString>{kDarkPath, episodePath(1), episodePath(2), episodePath(3)}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PlexShowFixRuns,
+                         ::testing::Values(ShowFixRun{"AutoFixAll", true, {}},
+                                           ShowFixRun{"PushOfOneEpisode", false, {2}},
+                                           ShowFixRun{"PushOfTwoEpisodes", false, {1, 3}}),
+                         [](const ::testing::TestParamInfo<ShowFixRun>& info) { return std::string(info.param.name); });
+
 // The two comparisons, case by case.
 
 ServerMediaItem scanItem(const char* type, const char* title) {

@@ -387,7 +387,9 @@ void FixMatchWindow::runFixSearch() {
             searching_ = false;
             // A newer answer, refused or not, leaves the last refusal's notice behind.
             if (serviceNotice_ && serviceNotice_->closeButton()) serviceNotice_->closeButton()->click();
-            if (found.serviceError) serviceNotice_ = showBackendErrorOver(this, *found.serviceError);
+            // The words under the empty list are not read a second time in the notice.
+            if (found.serviceError)
+                serviceNotice_ = showBackendErrorOver(this, *found.serviceError, services_.search->message());
             results_ = found.candidates;
             selectedIndex_ = results_.size() == 1 ? std::optional<int>(0) : std::nullopt;
             candidates_->setCandidates(results_);
