@@ -183,7 +183,7 @@ TEST_F(MatchTabTest, AFileWithoutMatchesSearchesForTheShowAndMakesThePickTheCurr
 }
 
 // A search the hosted service turns away raises the service's error notice
-// beside the tab's own sentence.
+// beside the tab's own sentence, which the notice does not say again.
 TEST_F(MatchTabTest, ASearchTheServiceTurnsAwayRaisesItsErrorNotice) {
     FakeMetadataService::Reply limited;
     limited.status = 429;
@@ -198,8 +198,7 @@ TEST_F(MatchTabTest, ASearchTheServiceTurnsAwayRaisesItsErrorNotice) {
     EXPECT_EQ(bar->title(), QStringLiteral("Too many requests"));
     auto* body = bar->findChild<QLabel*>(QStringLiteral("vlxBackendErrorBody"));
     ASSERT_NE(body, nullptr);
-    EXPECT_EQ(body->text(),
-              QStringLiteral("The service asked us to slow down. Wait a minute and try again.\n\nIncident: INC-88"));
+    EXPECT_EQ(body->text(), QStringLiteral("Incident: INC-88"));
     EXPECT_EQ(find<QLabel>(QStringLiteral("no-match-message"))->text(),
               QStringLiteral("The service asked us to slow down. Wait a minute and try again."));
 }

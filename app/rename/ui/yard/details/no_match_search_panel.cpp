@@ -84,7 +84,8 @@ void NoMatchSearchPanel::runNoMatchSearch() {
     continueOnThreadOf(this, future, [this, generation](const ShowSearchAnswer& answer) {
         if (generation != generation_) return;
         searching_ = false;
-        if (answer.serviceError) showBackendErrorOver(this, *answer.serviceError);
+        // The sentence under the empty list is not read a second time in the notice.
+        if (answer.serviceError) showBackendErrorOver(this, *answer.serviceError, answer.message);
         results_ = answer.results;
         message_ = answer.message;
         showResults();
