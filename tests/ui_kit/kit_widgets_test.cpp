@@ -1,5 +1,6 @@
 #include "app/ui_kit/basic_controls.h"
 #include "app/core/settings_store.h"
+#include "app/ui_kit/app_theme.h"
 #include "app/ui_kit/choice_controls.h"
 #include "app/ui_kit/color_math.h"
 #include "app/ui_kit/colour_dot.h"
@@ -25,8 +26,10 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPixmapCache>
 #include <QStandardItemModel>
+#include <QStyle>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -37,6 +40,7 @@
 
 #include <cmath>
 #include <limits>
+#include <memory>
 
 namespace {
 
@@ -530,6 +534,40 @@ INSTANTIATE_TEST_SUITE_P(
         ShortenCase{"unix_root_kept", QStringLiteral("/srv/") + numbered("dir", 0, 30, "/") + QStringLiteral("/a.mkv"),
                     QStringLiteral("/srv/…/") + numbered("dir", 14, 30, "/") + QStringLiteral("/a.mkv")}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Whether column x of a button's picture holds ink: a pixel well apart in
+// lightness from the button's face at the same height, read just inside its
+// left edge (the face is a gradient from top to bottom).
+bool holdsInk(const QImage& picture, int x) {
+    for (int y = 3; y < picture.height() - 3; ++y) {
+        if (std::abs(picture.pixelColor(x, y).lightness() - picture.pixelColor(2, y).lightness()) > 40) return true;
+    }
+    return false;
+}
+
+TEST(AppStyle, AMenuButtonsArrowStandsApartFromItsLabel) {
+    const std::unique_ptr<QStyle> style(vlx::createAppStyle());
+    for (const int pixelSize : {12, 20}) {
+        QToolButton button;
+        button.setStyle(style.get());
+        QFont font = button.font();
+        font.setPixelSize(pixelSize);
+        button.setFont(font);
+        button.setText(QStringLiteral("Apply metadata"));
+        button.setPopupMode(QToolButton::InstantPopup);
+        button.setMenu(new QMenu(&button));
+        button.resize(button.sizeHint());
+        const QImage picture = button.grab().toImage();
+        // From inside the right edge inward: the arrow, a gap, then the label's last letter.
+        int x = picture.width() - 3;
+        while (x > 2 && !holdsInk(picture, x)) --x;
+        while (x > 2 && holdsInk(picture, x)) --x;
+        const int arrowStart = x + 1;
+        while (x > 2 && !holdsInk(picture, x)) --x;
+        ASSERT_GT(x, 2) << "no label beside the arrow at " << pixelSize << " px";
+        EXPECT_GE(arrowStart - x - 1, 4) << "the arrow touches the label at " << pixelSize << " px";
+    }
+}
 
 TEST(KitWidgets, LabelsWithAnAmpersandShowItAndGetNoMnemonic) {
     using namespace Qt::StringLiterals;
