@@ -263,6 +263,24 @@ TEST(SettingsBlocks, SectionCardWithoutChildrenShowsOnlyItsTitle) {
     EXPECT_EQ(flush.layout()->contentsMargins().bottom(), 0);
 }
 
+TEST(SettingsBlocks, AnUntitledCardStartsWithItsFirstChildAndATitledOneBelowItsTitle) {
+    for (const QString& title : {QString(), QStringLiteral("PIN & credentials")}) {
+        auto* child = new QLabel(QStringLiteral("Lock the app with a PIN"));
+        vlx::SettingsSectionCard card(vlx::SettingsSectionCard::Variant::B, title, {child});
+        card.resize(480, card.sizeHint().height());
+        card.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&card));
+        const int inset = card.card()->layout()->contentsMargins().top();
+        const int titleBottom = card.titleLabel()->geometry().bottom();
+        if (title.isEmpty()) {
+            EXPECT_EQ(child->geometry().top(), inset);
+        } else {
+            EXPECT_GT(child->geometry().top(), titleBottom);
+        }
+        EXPECT_LE(child->geometry().bottom(), card.card()->height() - inset) << title.toStdString();
+    }
+}
+
 TEST(SettingsBlocks, NamingRowStacksBelow480) {
     vlx::LabelledSettingRow row(vlx::LabelledSettingRow::Variant::Naming, QStringLiteral("Format"), new QLabel);
     row.resize(480, 40);
