@@ -14,6 +14,7 @@
 #include "app/ui_kit/theme_state.h"
 #include "app/ui_kit/ui_scope.h"
 #include "app/ui_kit/view_helpers.h"
+#include "app/ui_kit/wrapping_row_layout.h"
 
 #include "tests/support/fixtures.h"
 #include "tests/ui_kit/colour_printing.h"
@@ -28,6 +29,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPixmapCache>
+#include <QRadioButton>
 #include <QStandardItemModel>
 #include <QStyle>
 #include <QTemporaryDir>
@@ -278,6 +280,39 @@ TEST(SettingsBlocks, AnUntitledCardStartsWithItsFirstChildAndATitledOneBelowItsT
             EXPECT_GT(child->geometry().top(), titleBottom);
         }
         EXPECT_LE(child->geometry().bottom(), card.card()->height() - inset) << title.toStdString();
+    }
+}
+
+// Tiles of one width, a choice over wrapped words, as the Organise dialog's
+// layouts: the words of each are shown whole and the choices line up, whether
+// the words take one line or two.
+TEST(WrappingRowLayout, TopAlignedTilesOfWrappedWordsLineUpAndShowTheirWordsWhole) {
+    QWidget holder;
+    auto* row = new vlx::WrappingRowLayout(&holder);
+    QList<QRadioButton*> choices;
+    QList<QLabel*> words;
+    for (const char* text : {"Show / Season NN / file", "Title (Year) / file",
+                             "no films in this selection, so no layout for films applies"}) {
+        auto* tile = new QWidget;
+        tile->setFixedWidth(170);
+        auto* column = new QVBoxLayout(tile);
+        choices << new QRadioButton(QStringLiteral("Layout"));
+        words << new QLabel(QString::fromUtf8(text));
+        words.last()->setWordWrap(true);
+        column->addWidget(choices.last());
+        column->addWidget(words.last());
+        row->addWidget(tile);
+        row->setAlignment(tile, Qt::AlignTop);
+    }
+    holder.resize(800, row->heightForWidth(800));
+    holder.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&holder));
+    for (int i = 0; i < choices.size(); ++i) {
+        QLabel* label = words[i];
+        EXPECT_EQ(choices[i]->mapTo(&holder, QPoint(0, 0)).y(), choices[0]->mapTo(&holder, QPoint(0, 0)).y())
+            << label->text().toStdString();
+        EXPECT_GE(label->height(), label->heightForWidth(label->width())) << label->text().toStdString();
+        EXPECT_LE(label->mapTo(&holder, label->rect().bottomLeft()).y(), holder.height()) << label->text().toStdString();
     }
 }
 
