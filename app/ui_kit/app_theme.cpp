@@ -4,10 +4,61 @@
 #include "app/ui_kit/theme_state.h"
 
 #include <QApplication>
+#include <QProxyStyle>
 #include <QStyle>
 #include <QStyleFactory>
+#include <QStyleOptionToolButton>
 
 namespace vlx {
+namespace {
+
+bool opensMenuOnPress(const QStyleOption* option) {
+    const auto* button = qstyleoption_cast<const QStyleOptionToolButton*>(option);
+    return button != nullptr && button->features.testFlag(QStyleOptionToolButton::HasMenu) &&
+           !button->features.testFlag(QStyleOptionToolButton::MenuButtonPopup);
+}
+
+class MenuArrowRoomStyle final : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+
+    QSize sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& contents,
+                           const QWidget* widget) const override {
+        QSize size = QProxyStyle::sizeFromContents(type, option, contents, widget);
+        if (type == CT_ToolButton && opensMenuOnPress(option)) size.rwidth() += arrowRoom(option, widget);
+        return size;
+    }
+
+    void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
+                            const QWidget* widget) const override {
+        if (control != CC_ToolButton || !opensMenuOnPress(option)) {
+            QProxyStyle::drawComplexControl(control, option, painter, widget);
+            return;
+        }
+        const auto* button = static_cast<const QStyleOptionToolButton*>(option);
+        // Fusion's frame, focus and arrow without the label, then the label in the box beside the arrow.
+        QStyleOptionToolButton frame = *button;
+        frame.text.clear();
+        frame.icon = QIcon();
+        QProxyStyle::drawComplexControl(control, &frame, painter, widget);
+        QStyleOptionToolButton label = *button;
+        const int edge = pixelMetric(PM_DefaultFrameWidth, option, widget);
+        const QRect box = button->rect.adjusted(edge, edge, -edge - arrowRoom(option, widget), -edge);
+        label.rect = visualRect(button->direction, button->rect, box);
+        drawControl(CE_ToolButtonLabel, &label, painter, widget);
+    }
+
+private:
+    int arrowRoom(const QStyleOption* option, const QWidget* widget) const {
+        return pixelMetric(PM_MenuButtonIndicator, option, widget);
+    }
+};
+
+}  // namespace
+
+QStyle* createAppStyle() {
+    return new MenuArrowRoomStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+}
 
 QPalette qtPaletteFor(const AppPalette& palette, const AccentSwatch& themeAccent) {
     QPalette qt;
@@ -39,7 +90,7 @@ QPalette qtPaletteFor(const AppPalette& palette, const AccentSwatch& themeAccent
 }
 
 AppThemeApplier::AppThemeApplier(ThemeState& theme, QObject* parent) : QObject(parent), theme_(theme) {
-    if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion"))) QApplication::setStyle(fusion);
+    QApplication::setStyle(createAppStyle());
     connect(&theme_, &ThemeState::changed, this, &AppThemeApplier::apply);
     apply();
 }

@@ -6,6 +6,8 @@
 #include <QObject>
 #include <QPalette>
 
+class QStyle;
+
 namespace vlx {
 
 class ThemeState;
@@ -15,7 +17,12 @@ class ThemeState;
 // highlight and link colour.
 QPalette qtPaletteFor(const AppPalette& palette, const AccentSwatch& themeAccent);
 
-// Gives the whole application the Fusion style and the Qt palette of the
+// Fusion, with a tool button that opens its menu on a press made wide enough
+// for its arrow and its label drawn clear of it: plain Fusion sizes such a
+// button for the label alone and paints the arrow over its last letter.
+QStyle* createAppStyle();
+
+// Gives the whole application the app style (createAppStyle) and the Qt palette of the
 // theme's current palette, now and after every theme change.
 class AppThemeApplier : public QObject {
     Q_OBJECT

@@ -3,8 +3,11 @@
 #include "app/ui_kit/kit_style.h"
 #include "app/ui_kit/ui_scope.h"
 
+#include <QEvent>
 #include <QScrollBar>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace vlx {
 
@@ -18,6 +21,20 @@ ScrollPane::ScrollPane(QWidget* content, QWidget* parent) : QScrollArea(parent) 
     // The first check runs once the first layout is done.
     scheduleUpdate();
     new RestyleHook(this, [this] { restyle(); });
+}
+
+QSize ScrollPane::minimumSizeHint() const {
+    QSize size = QScrollArea::minimumSizeHint();
+    if (widget() == nullptr) return size;
+    const int content = widget()->minimumSizeHint().expandedTo(widget()->minimumSize()).width();
+    size.setWidth(std::max(size.width(), content + 2 * frameWidth() + verticalScrollBar()->sizeHint().width()));
+    return size;
+}
+
+bool ScrollPane::event(QEvent* event) {
+    // The content asks for another size: so may the pane, its smallest width following the content's.
+    if (event->type() == QEvent::LayoutRequest) updateGeometry();
+    return QScrollArea::event(event);
 }
 
 void ScrollPane::scheduleUpdate() {

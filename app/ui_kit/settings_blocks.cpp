@@ -23,9 +23,13 @@ SettingsSectionCard::SettingsSectionCard(Variant variant, const QString& title, 
     auto* header = new QHBoxLayout;
     header->setContentsMargins(0, 0, 0, 0);
     header->addWidget(title_, 1);
-    if (variant == Variant::C && trailing != nullptr) header->addWidget(trailing);
+    const bool withTrailing = variant == Variant::C && trailing != nullptr;
+    if (withTrailing) header->addWidget(trailing);
     column->addLayout(header);
-    if (!children.isEmpty()) column->addSpacing(12);
+    // A card without a title starts with its first child, not with an empty line.
+    const bool headed = !title.isEmpty() || withTrailing;
+    title_->setVisible(headed);
+    if (headed && !children.isEmpty()) column->addSpacing(12);
     for (QWidget* child : children) column->addWidget(child);
     setSizePolicy(variant == Variant::C ? QSizePolicy::Maximum : QSizePolicy::Expanding, QSizePolicy::Maximum);
     new RestyleHook(this, [this] { restyle(); });

@@ -5,6 +5,17 @@
 #include <algorithm>
 
 namespace vlx {
+namespace {
+
+// An item whose height follows its width (a tile holding wrapped text) at the
+// width it is given; its size hint guesses the height for some other width.
+QSize placedSize(const QLayoutItem* item) {
+    QSize size = item->sizeHint();
+    if (item->hasHeightForWidth()) size.setHeight(item->heightForWidth(size.width()));
+    return size;
+}
+
+}  // namespace
 
 WrappingRowLayout::WrappingRowLayout(QWidget* parent) : QLayout(parent) {
     setContentsMargins(0, 0, 0, 0);
@@ -96,8 +107,9 @@ int WrappingRowLayout::arrange(const QRect& rect, bool place) const {
         if (place) {
             int x = area.left();
             for (QLayoutItem* item : std::as_const(line)) {
-                const QSize size = item->sizeHint();
-                item->setGeometry(QRect(QPoint(x, top + (lineHeight - size.height()) / 2), size));
+                const QSize size = placedSize(item);
+                const int y = item->alignment().testFlag(Qt::AlignTop) ? top : top + (lineHeight - size.height()) / 2;
+                item->setGeometry(QRect(QPoint(x, y), size));
                 x += size.width() + itemSpacing_;
             }
         }
@@ -108,7 +120,7 @@ int WrappingRowLayout::arrange(const QRect& rect, bool place) const {
     };
     for (QLayoutItem* item : items_) {
         if (item->isEmpty()) continue;
-        const QSize size = item->sizeHint();
+        const QSize size = placedSize(item);
         const int needed = lineWidth + (line.isEmpty() ? 0 : itemSpacing_) + size.width();
         if (!line.isEmpty() && needed > area.width()) finishLine();
         lineWidth += (line.isEmpty() ? 0 : itemSpacing_) + size.width();

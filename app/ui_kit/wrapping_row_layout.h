@@ -6,7 +6,8 @@
 namespace vlx {
 
 // Lays its widgets out left to right and wraps them onto further lines when
-// the width runs out, each item centred on its line. Bars of controls (the
+// the width runs out, each item centred on its line (at its top when its
+// alignment says Qt::AlignTop) and as tall as its width needs. Bars of controls (the
 // selection bar, the quick-action bar, the search-and-filter bar) stand in
 // one, so that narrow windows keep every control.
 class WrappingRowLayout : public QLayout {

@@ -2,9 +2,12 @@
 #include "app/automation/ui/notice_card.h"
 #include "tests/support/fixtures.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QEnterEvent>
 #include <QLabel>
+#include <QPushButton>
+#include <QTest>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -129,6 +132,39 @@ TEST_F(NoticeOverlayTest, ErrorCardsTakeTheErrorColourAndReadAsTitleAndSummary) 
         << errorColour.name().toStdString();
     EXPECT_EQ(cards.at(1)->accessibleName(), QStringLiteral("Can't reach /srv/tv. Drive not connected."));
     EXPECT_EQ(cards.at(0)->accessibleName(), QStringLiteral("Library scan finished"));
+}
+
+// A control at the foot of the content that has the keyboard stays in sight:
+// the cards step up above it, and come back to the corner once it lets go.
+TEST(NoticeOverlayFocus, TheCardsStepUpAboveTheControlThatHasTheKeyboard) {
+    HandTimers timers;
+    InAppNoticeCenter centre{timers.delayedCall()};
+    auto* content = new QWidget;
+    auto* head = new QPushButton(QStringLiteral("Rescan"), content);
+    head->setGeometry(10, 10, 120, 30);
+    auto* foot = new QPushButton(QStringLiteral("Delete"), content);
+    foot->setGeometry(760, 540, 120, 30);
+    NoticeOverlay overlay(content, centre);
+    overlay.resize(900, 600);
+    overlay.show();
+    QApplication::setActiveWindow(&overlay);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&overlay));
+    centre.addNotice({centre.nextNoticeId(), E::libraryScanComplete, QStringLiteral("Library scan finished"),
+                      QStringLiteral("2 new items in Films"), false});
+    ASSERT_TRUE(test::flushDeferredWork());
+    ASSERT_EQ(overlay.cards().size(), 1);
+    NoticeCard* card = overlay.cards().first();
+    const auto cardRect = [&] { return QRect(card->mapTo(&overlay, QPoint(0, 0)), card->size()); };
+    const QRect footRect = foot->geometry();
+
+    foot->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return foot->hasFocus(); }, 2000));
+    EXPECT_FALSE(cardRect().intersects(footRect));
+    EXPECT_LT(cardRect().bottom(), footRect.top());
+
+    head->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return head->hasFocus(); }, 2000));
+    EXPECT_EQ(overlay.height() - cardRect().bottom() - 1, NoticeOverlay::kEdgeMargin);
 }
 
 }  // namespace

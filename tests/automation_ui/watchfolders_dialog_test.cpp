@@ -126,5 +126,36 @@ TEST_F(WatchfoldersDialogTest, AFolderIsRemovedOnlyOnceTheQuestionIsAccepted) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return !stored(); }, 5000));
 }
 
+// The card's pipeline box and its delete button lie inside the dialog, at
+// the size it opens with and at its smallest; a long folder path does not
+// widen the dialog past the size it opens with.
+TEST_F(WatchfoldersDialogTest, AFoldersCardFitsInsideTheDialog) {
+    WatchfolderConfig folder;
+    folder.sourcePath = dir.filePath(u"Downloads/"_s.repeated(30) + u"in"_s);
+    ASSERT_TRUE(saveWatchfolderConfig(*database, folder));
+    WatchfoldersDialog dialog({*service, threads.runner(), [this] { return routing.pipelineChoices(); }, {},
+                               [this](qint64 id, std::optional<qint64> pipeline) { return routing.routeTo(id, pipeline); }});
+    dialog.show();
+    const QString id = QString::number(folder.id);
+    QWidget* pipeline = nullptr;
+    QWidget* remove = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        pipeline = dialog.findChild<QComboBox*>(u"watchfolder-pipeline-"_s + id);
+        remove = dialog.findChild<QAbstractButton*>(u"watchfolder-delete-"_s + id);
+        return pipeline != nullptr && remove != nullptr && remove->isVisible();
+    }, 5000));
+    // The layout of the card just shown, as the next paint would have it.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    EXPECT_LE(dialog.minimumSizeHint().width(), 880);
+    for (const bool smallest : {false, true}) {
+        if (smallest) dialog.resize(dialog.minimumSizeHint());
+        for (QWidget* part : {pipeline, remove}) {
+            EXPECT_TRUE(QTest::qWaitFor([&] {
+                return dialog.rect().contains(QRect(part->mapTo(&dialog, QPoint(0, 0)), part->size()));
+            }, 2000)) << part->objectName().toStdString() << " at " << dialog.width() << " wide";
+        }
+    }
+}
+
 }  // namespace
 }  // namespace vlx

@@ -1,5 +1,6 @@
 #include "app/ui_kit/basic_controls.h"
 #include "app/core/settings_store.h"
+#include "app/ui_kit/app_theme.h"
 #include "app/ui_kit/choice_controls.h"
 #include "app/ui_kit/color_math.h"
 #include "app/ui_kit/colour_dot.h"
@@ -13,6 +14,7 @@
 #include "app/ui_kit/theme_state.h"
 #include "app/ui_kit/ui_scope.h"
 #include "app/ui_kit/view_helpers.h"
+#include "app/ui_kit/wrapping_row_layout.h"
 
 #include "tests/support/fixtures.h"
 #include "tests/ui_kit/colour_printing.h"
@@ -25,8 +27,11 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPixmapCache>
+#include <QRadioButton>
 #include <QStandardItemModel>
+#include <QStyle>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -37,6 +42,7 @@
 
 #include <cmath>
 #include <limits>
+#include <memory>
 
 namespace {
 
@@ -252,6 +258,57 @@ TEST(SettingsBlocks, SectionCardWithoutChildrenShowsOnlyItsTitle) {
     EXPECT_EQ(card.layout()->contentsMargins().bottom(), 12);
     vlx::SettingsSectionCard flush(vlx::SettingsSectionCard::Variant::B, QStringLiteral("t"), {new QLabel});
     EXPECT_EQ(flush.layout()->contentsMargins().bottom(), 0);
+}
+
+TEST(SettingsBlocks, AnUntitledCardStartsWithItsFirstChildAndATitledOneBelowItsTitle) {
+    for (const QString& title : {QString(), QStringLiteral("PIN & credentials")}) {
+        auto* child = new QLabel(QStringLiteral("Lock the app with a PIN"));
+        vlx::SettingsSectionCard card(vlx::SettingsSectionCard::Variant::B, title, {child});
+        card.resize(480, card.sizeHint().height());
+        card.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&card));
+        const int inset = card.card()->layout()->contentsMargins().top();
+        const int titleBottom = card.titleLabel()->geometry().bottom();
+        if (title.isEmpty()) {
+            EXPECT_EQ(child->geometry().top(), inset);
+        } else {
+            EXPECT_GT(child->geometry().top(), titleBottom);
+        }
+        EXPECT_LE(child->geometry().bottom(), card.card()->height() - inset) << title.toStdString();
+    }
+}
+
+// Tiles of one width, a choice over wrapped words, as the Organise dialog's
+// layouts: the words of each are shown whole and the choices line up, whether
+// the words take one line or two.
+TEST(WrappingRowLayout, TopAlignedTilesOfWrappedWordsLineUpAndShowTheirWordsWhole) {
+    QWidget holder;
+    auto* row = new vlx::WrappingRowLayout(&holder);
+    QList<QRadioButton*> choices;
+    QList<QLabel*> words;
+    for (const char* text : {"Show / Season NN / file", "Title (Year) / file",
+                             "no films in this selection, so no layout for films applies"}) {
+        auto* tile = new QWidget;
+        tile->setFixedWidth(170);
+        auto* column = new QVBoxLayout(tile);
+        choices << new QRadioButton(QStringLiteral("Layout"));
+        words << new QLabel(QString::fromUtf8(text));
+        words.last()->setWordWrap(true);
+        column->addWidget(choices.last());
+        column->addWidget(words.last());
+        row->addWidget(tile);
+        row->setAlignment(tile, Qt::AlignTop);
+    }
+    holder.resize(800, row->heightForWidth(800));
+    holder.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&holder));
+    for (int i = 0; i < choices.size(); ++i) {
+        QLabel* label = words[i];
+        EXPECT_EQ(choices[i]->mapTo(&holder, QPoint(0, 0)).y(), choices[0]->mapTo(&holder, QPoint(0, 0)).y())
+            << label->text().toStdString();
+        EXPECT_GE(label->height(), label->heightForWidth(label->width())) << label->text().toStdString();
+        EXPECT_LE(label->mapTo(&holder, label->rect().bottomLeft()).y(), holder.height()) << label->text().toStdString();
+    }
 }
 
 TEST(SettingsBlocks, NamingRowStacksBelow480) {
@@ -525,6 +582,40 @@ INSTANTIATE_TEST_SUITE_P(
         ShortenCase{"unix_root_kept", QStringLiteral("/srv/") + numbered("dir", 0, 30, "/") + QStringLiteral("/a.mkv"),
                     QStringLiteral("/srv/…/") + numbered("dir", 14, 30, "/") + QStringLiteral("/a.mkv")}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Whether column x of a button's picture holds ink: a pixel well apart in
+// lightness from the button's face at the same height, read just inside its
+// left edge (the face is a gradient from top to bottom).
+bool holdsInk(const QImage& picture, int x) {
+    for (int y = 3; y < picture.height() - 3; ++y) {
+        if (std::abs(picture.pixelColor(x, y).lightness() - picture.pixelColor(2, y).lightness()) > 40) return true;
+    }
+    return false;
+}
+
+TEST(AppStyle, AMenuButtonsArrowStandsApartFromItsLabel) {
+    const std::unique_ptr<QStyle> style(vlx::createAppStyle());
+    for (const int pixelSize : {12, 20}) {
+        QToolButton button;
+        button.setStyle(style.get());
+        QFont font = button.font();
+        font.setPixelSize(pixelSize);
+        button.setFont(font);
+        button.setText(QStringLiteral("Apply metadata"));
+        button.setPopupMode(QToolButton::InstantPopup);
+        button.setMenu(new QMenu(&button));
+        button.resize(button.sizeHint());
+        const QImage picture = button.grab().toImage();
+        // From inside the right edge inward: the arrow, a gap, then the label's last letter.
+        int x = picture.width() - 3;
+        while (x > 2 && !holdsInk(picture, x)) --x;
+        while (x > 2 && holdsInk(picture, x)) --x;
+        const int arrowStart = x + 1;
+        while (x > 2 && !holdsInk(picture, x)) --x;
+        ASSERT_GT(x, 2) << "no label beside the arrow at " << pixelSize << " px";
+        EXPECT_GE(arrowStart - x - 1, 4) << "the arrow touches the label at " << pixelSize << " px";
+    }
+}
 
 TEST(KitWidgets, LabelsWithAnAmpersandShowItAndGetNoMnemonic) {
     using namespace Qt::StringLiterals;

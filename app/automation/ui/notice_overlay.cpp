@@ -2,6 +2,7 @@
 
 #include "app/automation/ui/notice_card.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QVBoxLayout>
 
@@ -19,6 +20,7 @@ NoticeOverlay::NoticeOverlay(QWidget* content, InAppNoticeCenter& centre, QWidge
     columnLayout_->setSpacing(kCardSpacing);
     column_->hide();
     connect(&centre_, &InAppNoticeCenter::noticesChanged, this, &NoticeOverlay::sync);
+    connect(qApp, &QApplication::focusChanged, this, &NoticeOverlay::place);
     sync();
 }
 
@@ -71,8 +73,17 @@ void NoticeOverlay::place() {
     if (!column_->isVisibleTo(this)) return;
     column_->adjustSize();
     const QSize size = column_->sizeHint();
-    column_->setGeometry(width() - kEdgeMargin - size.width(), height() - kEdgeMargin - size.height(), size.width(),
-                         size.height());
+    QRect spot(width() - kEdgeMargin - size.width(), height() - kEdgeMargin - size.height(), size.width(),
+               size.height());
+    // The control the user is working with stays in sight: the cards step up
+    // above it while there is room, and the content never moves under the pointer.
+    const QWidget* focus = QApplication::focusWidget();
+    if (focus != nullptr && content_ && content_->isAncestorOf(focus) && focus->isVisible()) {
+        const QRect control(focus->mapTo(this, QPoint(0, 0)), focus->size());
+        const int bottom = control.top() - kCardSpacing - 1;
+        if (spot.intersects(control) && bottom - spot.height() + 1 >= kEdgeMargin) spot.moveBottom(bottom);
+    }
+    column_->setGeometry(spot);
     column_->raise();
 }
 

@@ -15,8 +15,9 @@ class NoticeCard;
 
 // Wraps the window's content and shows the centre's visible notices over it:
 // a column of cards 16 px from the right and bottom edges, 8 px apart, the
-// newest on top. Cards that stay visible are kept (a card under the pointer
-// keeps its hold) while others come and go.
+// newest on top, lifted above the content's control that has the keyboard
+// when they would cover it and there is room. Cards that stay visible are
+// kept (a card under the pointer keeps its hold) while others come and go.
 class NoticeOverlay : public QWidget {
     Q_OBJECT
 

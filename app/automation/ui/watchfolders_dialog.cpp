@@ -6,6 +6,7 @@
 #include "app/ui_kit/basic_controls.h"
 #include "app/ui_kit/choice_controls.h"
 #include "app/ui_kit/confirm_question.h"
+#include "app/ui_kit/elided_label.h"
 #include "app/ui_kit/kit_style.h"
 #include "app/ui_kit/notices.h"
 #include "app/ui_kit/scroll_pane.h"
@@ -45,7 +46,6 @@ WatchfoldersDialog::WatchfoldersDialog(WatchfoldersDialogServices services, QWid
     new RestyleHook(error_, [this] { setTextColour(error_, paletteOf(error_).errorTextColor()); });
     column->addWidget(error_);
     auto* body = new QWidget;
-    body->setMinimumWidth(880);
     cards_ = new QVBoxLayout(body);
     cards_->setContentsMargins(0, 0, 0, 0);
     column->addWidget(new ScrollPane(body), 1);
@@ -132,8 +132,12 @@ QWidget* WatchfoldersDialog::folderCard(const WatchfolderConfig& folder) {
     auto* top = new QHBoxLayout;
     top->addWidget(toneIconLabel(appIcon(QStringLiteral("folder")), 18,
                                  folder.enabled ? TextTone::Accent : TextTone::Muted, card));
-    QLabel* source = toneLabel(folder.sourcePath, 13, TextTone::Primary, 600, card, false);
-    source->setTextFormat(Qt::PlainText);
+    // A long folder path gives way in its middle instead of widening the card past the dialog.
+    auto* source = new ElidedLabel(folder.sourcePath, 1, card);
+    source->setElideMode(Qt::ElideMiddle);
+    source->setFont(fontOfSize(13, QFont::DemiBold));
+    source->setToolTip(folder.sourcePath);
+    setTextTone(source, TextTone::Primary);
     top->addWidget(source, 1);
     auto* toggle = new QCheckBox(card);
     toggle->setObjectName(QStringLiteral("watchfolder-switch-") + QString::number(id));

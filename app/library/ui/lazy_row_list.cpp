@@ -3,6 +3,7 @@
 #include "app/ui_kit/feature_views.h"
 
 #include <QAbstractListModel>
+#include <QResizeEvent>
 #include <QScrollBar>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -60,6 +61,10 @@ void LazyRowList::forEachBuiltRow(const std::function<void(int, QWidget*)>& visi
 
 void LazyRowList::resizeEvent(QResizeEvent* event) {
     QListView::resizeEvent(event);
+    // A list flowing down lays its rows out again only when its height
+    // changes: rows laid out before a narrowing (the scroll bar of the page
+    // around it showing) would keep their width and be cut at the right.
+    if (event->size().width() != event->oldSize().width()) scheduleDelayedItemsLayout();
     buildVisibleRows();
 }
 

@@ -108,6 +108,7 @@ void OrganiseDialog::buildChoices() {
         tileLayout->addWidget(under);
         tiles_->addButton(choice, static_cast<int>(layout));
         tileRow->addWidget(tile);
+        tileRow->setAlignment(tile, Qt::AlignTop);
     }
     connect(tiles_, &QButtonGroup::idClicked, this, [this](int id) { pickLayout(static_cast<OrganiseLayout>(id)); });
     layout->addWidget(tileBox);
