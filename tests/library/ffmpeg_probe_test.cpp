@@ -5,12 +5,15 @@
 #include "tests/library/scan_fixture.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/types.h>
+#include <cerrno>
 
 namespace vlx::test {
 namespace {
@@ -118,16 +121,22 @@ TEST_F(ProbeRunnerTest, RealFfprobeReportsAGeneratedClip) {
 
 TEST_F(ProbeRunnerTest, AHungToolIsKilledAtTheLimitEvenWhenItIgnoresAPoliteStop) {
     // The tool says something, then hangs with the polite stop signal ignored.
-    const QString hung = fakeTool(QStringLiteral("ffprobe"), "trap '' TERM\necho partial\nexec sleep 60");
-    QElapsedTimer clock;
-    clock.start();
+    const QString pidFile = dir.filePath(QStringLiteral("hung.pid"));
+    const QString hung = fakeTool(QStringLiteral("ffprobe"),
+                                  "echo $$ > '" + pidFile.toUtf8() + "'\ntrap '' TERM\necho partial\nexec sleep 60");
     const ProbeOutcome outcome = resultOf(runProbe(hung, {}, std::chrono::milliseconds(400)));
     ASSERT_TRUE(outcome.has_value());
     EXPECT_EQ(outcome->exitCode, kProbeTimedOutExitCode);
     EXPECT_EQ(outcome->standardError, QStringLiteral("timeout"));
     EXPECT_EQ(outcome->standardOutput, QStringLiteral("partial\n"));
     EXPECT_TRUE(outcome->timedOut());
-    EXPECT_LT(clock.elapsed(), 10000);
+    QFile pid(pidFile);
+    ASSERT_TRUE(pid.open(QIODevice::ReadOnly));
+    const pid_t tool = pid.readAll().trimmed().toInt();
+    ASSERT_GT(tool, 0);
+    // The probe hands back only once the tool is killed and reaped, not left asleep.
+    EXPECT_EQ(::kill(tool, 0), -1);
+    EXPECT_EQ(errno, ESRCH);
 }
 
 TEST_F(ProbeRunnerTest, ToolOutcomesAreHandedBackAsTheToolGaveThem) {

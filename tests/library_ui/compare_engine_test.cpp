@@ -87,7 +87,7 @@ TEST_F(CompareEngineTest, ASecondRunWhileOneIsUnderWayDoesNothing) {
     run->run();
     run->run();
     ASSERT_TRUE(runEnds(*run));
-    QTest::qWait(100);
+    ASSERT_TRUE(settleMeasurements()) << "past the end a second run would have had";
     EXPECT_EQ(finished.count(), 1);
     EXPECT_EQ(frames.framesTaken, 2);
 }
@@ -95,13 +95,15 @@ TEST_F(CompareEngineTest, ASecondRunWhileOneIsUnderWayDoesNothing) {
 TEST_F(CompareEngineTest, ARunWhoseDialogClosedTouchesThePlayersNoMore) {
     useGrabbedFrames();
     frames.playing = true;
-    auto run = runOn(clipPath(QStringLiteral("a.mp4")), clipPath(QStringLiteral("b.mkv")), tools());
+    const CompareAnalysisRun::Tools used = tools();
+    auto run = runOn(clipPath(QStringLiteral("a.mp4")), clipPath(QStringLiteral("b.mkv")), used);
     run->run();
     EXPECT_EQ(frames.pauses, 1);
     run.reset();
     // The probes still finish on their pool; the frames, due after the pause,
     // are never taken from players that may be gone with the dialog.
-    QTest::qWait(1500);
+    ASSERT_TRUE(settleMeasurements());
+    ASSERT_TRUE(test::waitPastTimersDueWithin(used.pauseSettle)) << "past the pause the frames would follow";
     EXPECT_EQ(frames.framesTaken, 0);
     EXPECT_EQ(frames.plays, 0);
 }

@@ -4,7 +4,9 @@
 // the player pair that hands out frames ffmpeg grabbed from those clips.
 #include "app/core/process_runner.h"
 #include "app/library/compare/compare_analysis_run.h"
+#include "app/library/scan/probe_runner.h"
 #include "app/library/ui/compare/frame_decoding.h"
+#include "tests/support/fixtures.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -90,6 +92,18 @@ protected:
     void useGrabbedFrames() {
         frames.frameA = bytesOf(clipPath(QStringLiteral("a.png")));
         frames.frameB = bytesOf(clipPath(QStringLiteral("b.png")));
+    }
+
+    // Lets every probe and frame count started before now end and hand back
+    // its answer, and so on down a run's chain, where an answer may start the
+    // next step; false when the pools were still busy at the limit.
+    bool settleMeasurements() {
+        for (int step = 0; step < 20; ++step) {
+            if (!probeThreadPool().waitForDone(20000) || !pool.waitForDone(20000) || !test::flushDeferredWork())
+                return false;
+            if (probeThreadPool().activeThreadCount() == 0 && pool.activeThreadCount() == 0) return true;
+        }
+        return false;
     }
 
     QThreadPool pool;

@@ -82,7 +82,7 @@ TEST_F(ComparePanelTest, ARunShowsTheRingThenTheTabsOverItsMeasurements) {
     QSignalSpy finished(run.get(), &CompareAnalysisRun::runFinished);
     press(QStringLiteral("compareRunAnalysisButton"));  // during a run: nothing more
     runToTheEnd();
-    QTest::qWait(50);
+    ASSERT_TRUE(settleMeasurements()) << "past the end a second run would have had";
     EXPECT_EQ(finished.count(), 1);
     EXPECT_TRUE(visible(QStringLiteral("compareRefreshButton")));
     EXPECT_FALSE(visible(QStringLiteral("compareBusyRing")));

@@ -258,8 +258,9 @@ TEST_F(FixMatchDialogTest, AnAnswerOfAnOverriddenSearchNeverReachesTheList) {
     QTest::keyClick(name, Qt::Key_Return);
     auto* candidates = part<QListWidget>(dialog, "fix-match-candidates");
     ASSERT_TRUE(QTest::qWaitFor([&] { return candidates->count() == 1; }, 5000));
-    // Long enough for the late answer to come back and be dropped.
-    QTest::qWait(2000);
+    // The searches run on the background threads, busy until the late answer
+    // has come back and been handed on.
+    ASSERT_TRUE(background.waitForDone() && flushDeferredWork());
     ASSERT_EQ(candidates->count(), 1);
     EXPECT_TRUE(candidates->item(0)->text().startsWith(QStringLiteral("Harbour Lights (2019)")));
     EXPECT_TRUE(part<QPushButton>(dialog, "fix-match-use")->isEnabled());

@@ -46,7 +46,7 @@ TEST_F(MatchCheckerViewTest, AnAuditListsEachServersIssuesByKindAndAFixReachesOn
     EXPECT_TRUE(shownTexts().contains(u"Audit your servers' matches"_s));
     view->runServerCheck(true);
     ASSERT_TRUE(QTest::qWaitFor([&] { return noticeShown(u"Found 4 match issues to review"_s); }, 20000));
-    QTest::qWait(0);
+    ASSERT_TRUE(vlx::test::flushDeferredWork());
     const QStringList texts = shownTexts();
     for (const QString& expected :
          {u"Attic  (1)"_s, u"Den  (3)"_s, u"Wrong match (1)"_s, u"No match — VLX can identify (1)"_s,
@@ -73,7 +73,7 @@ TEST_F(MatchCheckerViewTest, AnAuditListsEachServersIssuesByKindAndAFixReachesOn
 TEST_F(MatchCheckerViewTest, TheTitleAndEveryButtonShowWholeInANarrowWindow) {
     // 900 wide is less than the page gets in the smallest window.
     ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
-    QTest::qWait(0);
+    ASSERT_TRUE(vlx::test::flushDeferredWork()) << "the layout asked for at showing has run";
     EXPECT_EQ(view->width(), 900);
     for (const QLabel* label : view->findChildren<QLabel*>()) {
         if (label->text() == u"Match Checker"_s) {

@@ -105,7 +105,8 @@ TEST_F(MoveToShowTest, CancelMovesNothingAndALibraryOfOneShowSaysThereIsNoOther)
     MoveToShowDialog* dialog = openDialog();
     ASSERT_NE(dialog, nullptr);
     buttonNamed(dialog, u"Cancel"_s)->click();
-    QTest::qWait(100);
+    // A move would be asked for on the background threads.
+    ASSERT_TRUE(flushDeferredWork() && background.waitForDone() && flushDeferredWork());
     EXPECT_TRUE(asked.empty());
 }
 

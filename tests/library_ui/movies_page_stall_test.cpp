@@ -56,7 +56,7 @@ TEST_F(MoviesPageStallTest, TwentyThousandFilmsArriveWithoutFreezingTheWindow) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return status() == QStringLiteral("Showing 20,000 of 20,000 movies"); }, 60000))
         << status().toStdString();
     // A heartbeat held back by the last of the work runs once the loop is free again.
-    QTest::qWait(static_cast<int>(2 * UiStallWatchdog::kHeartbeatInterval.count()));
+    ASSERT_TRUE(waitPastTimersDueWithin(UiStallWatchdog::kHeartbeatInterval));
 
     ASSERT_TRUE(watchdog.waitForPendingWrites(std::chrono::seconds(10)));
     EXPECT_TRUE(readStallLog(watchdog.stallFilePath()).empty())

@@ -169,8 +169,7 @@ TEST_F(ServerSyncViewTest, IgnoredRowsStayHiddenOnANewPageUntilShownAgain) {
     const int requestsBefore = static_cast<int>(plex.requests().size());
     clock.advance(std::chrono::minutes(10));
     open();
-    QTest::qWait(0);
-    QCoreApplication::processEvents();
+    ASSERT_TRUE(vlx::test::flushDeferredWork()) << "past the turn a new run would start in";
     EXPECT_FALSE(view->running());
     EXPECT_EQ(static_cast<int>(plex.requests().size()), requestsBefore);
     EXPECT_EQ(filterButton(u"Mismatches"_s)->text(), u"Mismatches (1)");

@@ -15,6 +15,7 @@
 #include <QAbstractButton>
 #include <QDir>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QtConcurrent/QtConcurrentRun>
@@ -98,10 +99,10 @@ protected:
 TEST_F(SmartPurgeFlowTest, CancelEndsTheFlowWithoutARun) {
     putEpisode(u"Gone/ep.mkv"_s);
     runSmartPurgeFlow(page, flowServices());
-    auto* confirm = page->findChild<RootQuestionDialog*>(u"SmartPurgeConfirm"_s);
+    QPointer<RootQuestionDialog> confirm = page->findChild<RootQuestionDialog*>(u"SmartPurgeConfirm"_s);
     ASSERT_NE(confirm, nullptr);
     confirm->cancelButton()->click();
-    QTest::qWait(200);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return confirm.isNull(); }, 5000)) << "the flow has ended with its question";
     EXPECT_EQ(page->findChild<QDialog*>(u"SmartPurgeProgress"_s), nullptr);
     EXPECT_FALSE(settings->contains(QString::fromLatin1(kLastPurgeKey)));
 }
@@ -157,8 +158,8 @@ TEST_F(SmartPurgeFlowTest, ResultsDialogListsFindingsAndActsOnThem) {
 
     review->findChild<QPushButton*>(u"SmartPurgeAccept"_s)->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->reviewFindings().empty(); }, 5000));
-    QTest::qWait(50);
-    EXPECT_EQ(dialog->findChild<QWidget*>(u"SmartPurgeReview"_s), nullptr) << "the last row takes its section along";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return dialog->findChild<QWidget*>(u"SmartPurgeReview"_s) == nullptr; }, 5000))
+        << "the last row takes its section along";
     EXPECT_NE(dialog->findChild<QWidget*>(u"SmartPurgeMissing"_s), nullptr);
     auto rows = database()->run([](DbSession& session) {
         return session.select<LibraryEpisodes>("SELECT * FROM library_episodes WHERE file_name = 'Brand new name.mkv'");

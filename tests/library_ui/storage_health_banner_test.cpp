@@ -127,7 +127,8 @@ TEST_F(StorageHealthScreensTest, StartChecksSoonAndTheWindowRechecksAtMostOnceAM
 
     clock.advance(std::chrono::seconds(59));
     soon.maybeRecheckStorage();
-    QTest::qWait(50);
+    // A recheck would have started at once on the shared pool, which is busy until its probe ran.
+    ASSERT_TRUE(waitForSharedPoolWork());
     EXPECT_EQ(scripted.probesOf(kUsb), 1);
 
     clock.advance(std::chrono::seconds(2));

@@ -517,8 +517,7 @@ TEST_F(TvShowsPageTest, AnEpisodeListGroupedLateNeverReplacesANewerOne) {
     queued[0](std::stop_token());
     QSignalSpy delivered(page, &TvShowsPage::groupingDelivered);
     // The results of the late ones are posted like any other; after them the list still holds both shows.
-    QTest::qWait(0);
-    QCoreApplication::processEvents();
+    ASSERT_TRUE(flushDeferredWork());
     EXPECT_EQ(delivered.size(), 0);
     EXPECT_EQ(counts(), QStringLiteral("Showing 2 of 2 shows"));
 }

@@ -26,6 +26,8 @@
 #include <QThreadPool>
 #include <QTimer>
 
+#include <atomic>
+
 namespace vlx {
 namespace {
 
@@ -78,7 +80,10 @@ protected:
             const auto scanned = runDuplicateScan(DuplicateScanParts{*database(), *settings, cache, {}});
             return scanned ? std::nullopt : std::optional(scanned.error().message);
         };
-        services.credentialAccepted = [](const QString& credential) { return credential.isEmpty(); };
+        services.credentialAccepted = [this](const QString& credential) {
+            ++credentialChecks;
+            return credential.isEmpty();
+        };
         controller = std::make_unique<DuplicatesController>(std::move(services));
         const QFuture<void> scanned = controller->scan();
         ASSERT_TRUE(QTest::qWaitFor([&] { return scanned.isFinished(); }, 10000));
@@ -110,6 +115,16 @@ protected:
         return made;
     }
 
+    // Asks the controller to delete with a credential it refuses and waits for
+    // the refusal: the checks run one at a time in the order asked, so every
+    // request made before it has been checked and handed on by then.
+    bool waitPastEarlierDeleteRequests() {
+        const DuplicateGroup& group = controller->state().groups->front();
+        const QFuture<DuplicateDeleteResult> refused =
+            controller->requestDelete({{group.members[1], group, group.members[0], {}}}, u"refused"_s);
+        return QTest::qWaitFor([&] { return refused.isFinished(); }, 5000) && test::flushDeferredWork();
+    }
+
     bool waitForResult() {
         return QTest::qWaitFor([&] { return !results.empty(); }, 10000);
     }
@@ -128,6 +143,7 @@ protected:
     QStringList prompts;
     std::vector<DuplicateDeleteResult> results;
     int settingsOpened = 0;
+    std::atomic_int credentialChecks = 0;
 };
 
 TEST_F(DuplicateCleanupDialogsTest, ApplyingRecommendationsDeletesEveryOtherCopyAfterTheAnswers) {
@@ -167,9 +183,11 @@ TEST_F(DuplicateCleanupDialogsTest, NoAnswerButYesChangesNothing) {
         credential = test.credential;
         asked.clear();
         prompts.clear();
+        credentialChecks = 0;
         applyRecommendations(page, hooks(), allRows());
         ASSERT_TRUE(QTest::qWaitFor([&] { return !asked.empty(); }, 5000));
-        QTest::qWait(50);
+        ASSERT_TRUE(waitPastEarlierDeleteRequests());
+        EXPECT_EQ(credentialChecks, 1) << "no delete was asked for before the refused one";
         EXPECT_EQ(prompts.size(), test.prompts);
         EXPECT_TRUE(results.empty());
         EXPECT_TRUE(QFile::exists(root() + u"/old/Heat.mkv"_s));
@@ -198,7 +216,9 @@ TEST_F(DuplicateCleanupDialogsTest, AHiddenPageIsNotAskedAnything) {
     const DuplicateGroupRow row = allRows().front();
     applyRecommendations(page, hooks(), {row});
     page->hide();
-    QTest::qWait(200);
+    // The languages beside the kept copies are read on the pool; the
+    // question would follow their answer.
+    ASSERT_TRUE(pool.waitForDone(5000) && test::flushDeferredWork());
     EXPECT_TRUE(asked.empty());
     EXPECT_TRUE(QFile::exists(root() + u"/old/Heat.mkv"_s));
 }

@@ -279,7 +279,13 @@ TEST_F(FolderNamesViewTest, AHiddenViewLeavesTheProposalStoredAfterItsRename) {
     find<QPushButton>(u"folder-rename-"_s + lost)->click();
     view->hide();
     ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(root + u"/Lost (2004)"_s); }, 5000));
-    QTest::qWait(100);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            auto* rename = window->findChild<QPushButton*>(u"folder-rename-"_s + lost);
+            return rename == nullptr || rename->isEnabled();
+        },
+        5000))
+        << "the row leaves its renaming state when the result comes back";
     EXPECT_TRUE(noticeTexts(u"Renamed"_s).isEmpty());
     EXPECT_EQ(FolderSuggestionStore(storePath()).read()->suggestions, std::vector<FolderSuggestion>{lostYear()});
 }

@@ -285,7 +285,9 @@ TEST_F(OrganiseDialogTest, FilmsOpenFlatWhereTheyLiveAndOnlyTheLastOfTwoQuickLay
     in<QRadioButton>(dialog, u"organize-layout-genre"_s)->click();
     in<QRadioButton>(dialog, u"organize-layout-year"_s)->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog->checking(); }, 5000));
-    QTest::qWait(100);  // a late answer for the first change would land here
+    // The plans are worked out on the shared pool: once it is idle, a late
+    // answer for the first change has landed.
+    ASSERT_TRUE(test::waitForSharedPoolWork());
     ASSERT_TRUE(dialog->plan().has_value());
     EXPECT_EQ(dialog->plan()->layout, OrganiseLayout::Year);
     EXPECT_EQ(dialog->plan()->rows.first().targetPath, lib + u"/Films/1995/Heat (1995)/Heat.mkv"_s);

@@ -53,7 +53,10 @@ protected:
             [this](std::function<void(std::stop_token)> work) {
                 workers.emplace_back([work = std::move(work)](std::stop_token stop) { work(stop); });
             },
-            [this] { return compliance->loadCachedComplianceIfEmpty(); },
+            [this] {
+                cacheReads.push_back(compliance->loadCachedComplianceIfEmpty());
+                return cacheReads.back();
+            },
             [this] { return ignores->load(); },
             [this](QWidget*, const QString& folder, std::function<void()> afterwards) {
                 organised << folder;
@@ -118,6 +121,8 @@ protected:
     QStringList organised;
     QStringList opened;
     std::list<std::jthread> workers;
+    // Each read of the cached check the page asked for.
+    std::vector<QFuture<void>> cacheReads;
 };
 
 TEST_F(OrganizationPageTest, OpensOnTheFolderMapAndComesBackOnTheTabLastChosen) {
@@ -144,7 +149,8 @@ TEST_F(OrganizationPageTest, WithoutACheckOrACacheNamingSaysThereAreNoIssues) {
     OrganizationPage* page = openPage();
     ASSERT_NE(waitFor(u"naming-no-issues"_s), nullptr);
     // The page has asked for the cache once after its first frame, and found none.
-    QTest::qWait(200);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return cacheReads.size() == 1 && cacheReads.front().isFinished(); }, 5000));
+    ASSERT_TRUE(flushDeferredWork());
     EXPECT_EQ(state.value(), nullptr);
     EXPECT_TRUE(window->findChild<QWidget*>(u"naming-no-issues"_s)->isVisible());
     EXPECT_EQ(page->namingCount(), 0);

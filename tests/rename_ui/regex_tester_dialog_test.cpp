@@ -162,7 +162,7 @@ TEST_F(RegexTesterDialogTest, TestsRunOffTheUiThreadAfterTypingPausesAndOnlyTheL
     // The UI stays free while a run is held: typing goes on.
     pattern()->setText(u"abcd"_s);
     pattern()->setText(u"abcde"_s);
-    QTest::qWait(int(RegexTesterDialog::kSettleDelay.count()) * 2);
+    ASSERT_TRUE(test::waitPastTimersDueWithin(RegexTesterDialog::kSettleDelay)) << "past the pause after the typing";
     EXPECT_EQ(held->patterns(), QStringList{u"abc"_s}) << "one run at a time";
 
     held->release.release();

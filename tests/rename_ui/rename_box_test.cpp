@@ -104,7 +104,7 @@ TEST_F(RenameBoxTest, AnotherExtensionIsSavedOnlyAfterTheUserAgrees) {
     confirmAnswer = false;
     button(QStringLiteral("inspector-rename-apply"))->click();
     EXPECT_EQ(asked, QStringList{QStringLiteral(".mkv→.mp4")});
-    QTest::qWait(50);
+    ASSERT_TRUE(vlx::test::waitForQueuedDatabaseWork(*database())) << "past a save the click might have queued";
     EXPECT_FALSE(row(item.id).newName.has_value());
     EXPECT_FALSE(noticeTitles().contains(QStringLiteral("Name saved")));
     EXPECT_EQ(box->nameBox()->text(), QStringLiteral("clip.mp4"));
@@ -122,7 +122,7 @@ TEST_F(RenameBoxTest, UnusableTextSavesNothingAndSaysNothing) {
     EXPECT_EQ(find<QLabel>(QStringLiteral("inspector-rename-saved-as"))->text(), QStringLiteral("Will be saved as: "));
     ASSERT_TRUE(button(QStringLiteral("inspector-rename-apply"))->isEnabled());
     button(QStringLiteral("inspector-rename-apply"))->click();
-    QTest::qWait(50);
+    ASSERT_TRUE(vlx::test::waitForQueuedDatabaseWork(*database())) << "past a save the click might have queued";
     EXPECT_TRUE(noticeTitles().isEmpty());
     EXPECT_FALSE(row(item.id).newName.has_value());
 }
@@ -209,7 +209,7 @@ TEST_F(RenameBoxTest, TickingARuleStoresItOnceAndReproposesUntilTheUserTypesANam
     const int dateOnly = dateFormat->findData(QStringLiteral("dateOnly"));
     Q_EMIT dateFormat->activated(dateOnly);
     EXPECT_EQ(settings->getString(QStringLiteral("capture_date_format")), QStringLiteral("dateOnly"));
-    QTest::qWait(50);
+    ASSERT_TRUE(vlx::test::flushDeferredWork()) << "past the answer a new proposal would hand back";
     EXPECT_EQ(reproposals, 2);
     EXPECT_EQ(box->nameBox()->text(), QStringLiteral("Mine.jpg"));
 }

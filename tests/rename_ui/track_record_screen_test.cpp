@@ -618,7 +618,7 @@ TEST_F(TrackRecordScreenTest, TheScreenOpensWithTheKeyboardOnTheListAndSaysOnceT
     EXPECT_TRUE(find<QWidget>(u"track-record-list-area"_s)->hasFocus());
     screen->hide();
     screen->show();
-    QTest::qWait(50);
+    ASSERT_TRUE(flushDeferredWork()) << "past the frame a new first showing would follow";
     EXPECT_EQ(shown, 1);
     EXPECT_NE(find<QPushButton>(u"track-record.revert"_s), nullptr);
 }

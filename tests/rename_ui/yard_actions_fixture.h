@@ -111,6 +111,16 @@ protected:
         });
     }
 
+    // Lets the work the actions started before now end and hand back what it
+    // gives, before a test checks that something did not happen: the calls
+    // on the threads, then the rename runs they may have asked for (runs keep
+    // their order, so an empty run asked last ends after them).
+    bool settle() {
+        if (!threads.waitForDone() || !flushDeferredWork()) return false;
+        const QFuture<int> last = rename->renameReady({});
+        return QTest::qWaitFor([&] { return last.isFinished(); }, 5000) && flushDeferredWork();
+    }
+
     template <class T>
     T* waitFor(const QString& objectName) {
         T* found = nullptr;

@@ -62,7 +62,7 @@ TEST_F(YardRenameFlowTest, CancellingTheConfirmationRenamesNothingAndRemovesNoth
     actions->runYardRename({});
     ASSERT_NE(waitFor<YardRenameConfirmation>(u"yard-rename-confirmation"_s), nullptr);
     find<QPushButton>(u"rename-cancel"_s)->click();
-    QTest::qWait(200);
+    ASSERT_TRUE(settle());
 
     EXPECT_EQ(contentOf(u"in/film.mkv"_s), "in/film.mkv");
     EXPECT_EQ(row(film)->status, u"Ready"_s);
@@ -128,7 +128,7 @@ TEST_F(YardRenameFlowTest, AScreenLeftDuringTheRunShowsNoResultButTheRunStillEnd
     page->hide();
 
     ASSERT_TRUE(QTest::qWaitFor([&] { return row(clash)->status == u"Conflict"_s; }, 5000));
-    QTest::qWait(200);
+    ASSERT_TRUE(settle()) << "past the run's end, when its result would show";
     EXPECT_EQ(window->findChild<YardRenameResultDialog*>(), nullptr);
     EXPECT_EQ(contentOf(u"in/Taken.mkv"_s), "in/Taken.mkv");
 }

@@ -88,7 +88,7 @@ TEST_F(YardSelectionActionsTest, NothingTickedMeansNothingHappensAndNothingIsSho
     actions->renameSelected();
     actions->confirmRemoveSelected();
     actions->reprocessSelected();
-    QTest::qWait(200);
+    ASSERT_TRUE(settle());
     EXPECT_TRUE(noticeTitles().isEmpty());
     EXPECT_EQ(row(waiting)->status, u"Review"_s);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
@@ -104,7 +104,7 @@ TEST_F(YardSelectionActionsTest, RemovingAsksThenDropsTheShownSelectionFromTheLi
 
     answerNextQuestion(u"Cancel"_s);
     actions->confirmRemoveSelected();
-    QTest::qWait(100);
+    ASSERT_TRUE(settle());
     EXPECT_TRUE(row(first).has_value());
 
     state.setSelectedIds({first, second, hidden});

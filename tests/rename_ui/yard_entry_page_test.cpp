@@ -66,7 +66,7 @@ TEST_F(YardEntryPageTest, FirstVisitShowsTheIntroductionAndSkipShowsTheListOnEve
 
     freshWindow();
     open();
-    QTest::qWait(100);  // past the first frame, when the introduction would come up
+    ASSERT_TRUE(flushDeferredWork()) << "past the first frame, when the introduction would come up";
     EXPECT_EQ(shown(), QStringLiteral("smart-view"));
 
     press(QStringLiteral("yard-introduction-link"));
@@ -83,7 +83,7 @@ TEST_F(YardEntryPageTest, FirstShownComesOnceBeforeTheIntroductionAndNeverForAPa
     ASSERT_TRUE(waitUntilShown(QStringLiteral("yard-introduction")));
     frame->hide();
     frame->show();
-    QTest::qWait(50);
+    ASSERT_TRUE(flushDeferredWork()) << "past the frame a new first showing would follow";
     EXPECT_EQ(seen, QStringList{QStringLiteral("smart-view")});
 
     seen.clear();
@@ -93,7 +93,7 @@ TEST_F(YardEntryPageTest, FirstShownComesOnceBeforeTheIntroductionAndNeverForAPa
     window->layout()->addWidget(frame);
     window->show();  // the page is shown, and left before its first frame is drawn
     frame->hide();
-    QTest::qWait(100);
+    ASSERT_TRUE(flushDeferredWork()) << "past the first frame it was left before";
     EXPECT_TRUE(seen.isEmpty());
     EXPECT_EQ(shown(), QStringLiteral("smart-view"));
 }

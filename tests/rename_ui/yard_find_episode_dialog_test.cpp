@@ -136,7 +136,7 @@ TEST_F(FindEpisodeDialogTest, ASlowAnswerForTheSeasonShownBeforeIsDropped) {
     EXPECT_EQ(answered->load(), 1) << "the season 2 list must come before the slow season 1 answer";
 
     ASSERT_TRUE(QTest::qWaitFor([&] { return answered->load() == 2; }, 5000));
-    QTest::qWait(50);
+    ASSERT_TRUE(waitForSharedPoolWork()) << "the slow answer has been handed back";
     EXPECT_EQ(dialog->season(), 2);
     EXPECT_FALSE(row(9));
     ASSERT_TRUE(row(2));

@@ -54,7 +54,7 @@ TEST_F(YardListPointer, DraggingOverRowsSelectsThemAndCtrlAddsToThePressSelectio
     moveHeld(QPoint(200, rows()->viewport()->height() - 1));
     EXPECT_EQ(state.selectedIds(), idsOf({1, 2, 3, 4}));
     release(onRow(4));
-    QTest::qWait(300);
+    ASSERT_TRUE(flushDeferredWork());
     page->grab().save(QStringLiteral("/tmp/yard_list_dragged.png"));
 
     press(onRow(0));
@@ -141,7 +141,7 @@ TEST_F(YardListPointer, HoldingADragNearTheBottomKeepsScrollingAndSelecting) {
     EXPECT_GT(state.selectedIds().size(), before.size()) << "the next move reaches the rows scrolled in";
     release(nearBottom);
     const int stopped = bar->value();
-    QTest::qWait(200);
+    ASSERT_TRUE(waitPastTimersDueWithin(YardRowsView::kAutoScrollInterval)) << "the next step would have come";
     EXPECT_EQ(bar->value(), stopped) << "releasing the button stops the scrolling";
 }
 

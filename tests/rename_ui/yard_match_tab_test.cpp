@@ -152,8 +152,9 @@ TEST_F(MatchTabTest, ASlowAnswerForTheSeasonChosenBeforeIsDropped) {
     ASSERT_TRUE(waitForEpisodes());
     EXPECT_EQ(episodeButtons().value(0), QStringLiteral("find-episode-apply-s1e1"));
 
-    // Past the slow answer for season 2.
-    QTest::qWait(1800);
+    // The lookups run on the shared pool, which is busy until the slow answer
+    // for season 2 has come and been handed back.
+    ASSERT_TRUE(waitForSharedPoolWork());
     EXPECT_EQ(episodeButtons().value(0), QStringLiteral("find-episode-apply-s1e1"));
     EXPECT_FALSE(episodeButtons().contains(QStringLiteral("find-episode-apply-s2e9")));
 }

@@ -94,7 +94,7 @@ TEST_F(YardPage, ReadyOnlySelectionCanBeRenamedButNotApproved) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return progress->isVisible(); }, 5000)) << "the run's progress shows";
     state.endRename();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !progress->isVisible(); }, 5000));
-    QTest::qWait(300);
+    ASSERT_TRUE(flushDeferredWork());
     page->grab().save(QStringLiteral("/tmp/yard_page_ready_selected.png"));
 }
 

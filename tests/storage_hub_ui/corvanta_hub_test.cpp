@@ -64,20 +64,25 @@ protected:
 };
 
 TEST_F(CorvantaHubTest, TheRoutineStartsOnceWhenTheHubHasStayedOpenLongEnough) {
+    // Each check opens a later hub and waits for its routine: a routine the
+    // earlier opening would have started falls due before that one.
+    bool earlyOpened = false;
     {
-        auto early = shown(parts());
-        QTest::qWait(CorvantaHub::kRoutineDelayMs / 4);
+        CorvantaHubParts p = parts();
+        p.signalOpened = [&] { earlyOpened = true; };
+        auto early = shown(std::move(p));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return earlyOpened; }, 5000));
     }
-    QTest::qWait(2 * CorvantaHub::kRoutineDelayMs);
-    EXPECT_TRUE(handed.isEmpty()) << "a hub closed sooner starts nothing";
-
     auto hub = shown(parts());
     ASSERT_TRUE(QTest::qWaitFor([&] { return !handed.isEmpty(); }, 5000));
-    EXPECT_EQ(handed, QStringList{u"Stats snapshot"_s});
+    EXPECT_EQ(handed, QStringList{u"Stats snapshot"_s}) << "a hub closed sooner starts nothing";
+
     hub->hide();
     hub->show();
-    QTest::qWait(2 * CorvantaHub::kRoutineDelayMs);
-    EXPECT_EQ(handed, QStringList{u"Stats snapshot"_s}) << "showing it again is not a new opening";
+    auto later = shown(parts());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return handed.size() >= 2; }, 5000));
+    EXPECT_EQ(handed, (QStringList{u"Stats snapshot"_s, u"Stats snapshot"_s}))
+        << "showing it again is not a new opening";
 }
 
 TEST_F(CorvantaHubTest, TheBodyFollowsTheRootsAndTheCommandsComeWithThePane) {

@@ -298,7 +298,7 @@ TEST_F(EditAlignDialogTest, TheListFollowsTheVideoUntilTheUserScrollsAndPicksItU
         return row->y() + row->height() > top && row->y() < top + list->viewport()->height();
     };
     ASSERT_TRUE(QTest::qWaitFor(rowInView, 5000));
-    QTest::qWait(300);  // the list's own scroll ends
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog->isScrollingToCue(); }, 5000)) << "the list's own scroll ends";
     list->verticalScrollBar()->setValue(0);  // the user scrolls away
 
     ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog->isFollowing(); }, 2000));

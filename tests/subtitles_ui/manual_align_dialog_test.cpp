@@ -250,7 +250,8 @@ TEST_F(ManualAlignDialogTest, ABurstOfNudgesReachesThePlayerOnce) {
     for (int i = 0; i < 10; ++i) button(u"+0.1 s"_s)->click();
     EXPECT_TRUE(playback->previews.empty());
     ASSERT_TRUE(QTest::qWaitFor([&] { return !playback->previews.empty(); }, 2000));
-    QTest::qWait(200);
+    ASSERT_TRUE(test::waitPastTimersDueWithin(SubtitleManualAlignDialog::kPreviewDelay))
+        << "past the rest after the last nudge";
     ASSERT_EQ(playback->previews.size(), 1u);
     EXPECT_NEAR(playback->previews.front(), 1.0, 1e-9);
 }
@@ -384,7 +385,7 @@ TEST_F(ManualAlignDialogTest, TheHelpShowsByItselfOnTheFirstOpeningOnly) {
     EXPECT_EQ(settings.getBool(u"vlx_manual_align_help_seen"_s), std::optional(true));
     dialog.reset();
     open(0, {}, {}, &settings);
-    QTest::qWait(200);
+    ASSERT_TRUE(test::flushDeferredWork()) << "past the first frame, when the help would come up";
     EXPECT_EQ(asked, QStringList{u"How manual alignment works"_s});
 }
 

@@ -1,5 +1,6 @@
 // The head of the Subtitle Manager's list of library items with subtitles.
 #include "app/subtitles/ui/subtitle_list_header.h"
+#include "tests/support/fixtures.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -56,7 +57,7 @@ TEST(SubtitleListHeaderTest, EmptyCountsAndWhatCanBeDone) {
     // The saved results are loaded once, after the first frame with items.
     ASSERT_TRUE(QTest::qWaitFor([&] { return loads == 1; }, 2000));
     header.setState({13, 5, 0, std::nullopt, true});
-    QTest::qWait(50);
+    ASSERT_TRUE(test::flushDeferredWork()) << "past the frame a second load would follow";
     EXPECT_EQ(loads, 1);
 }
 

@@ -326,7 +326,9 @@ TEST_F(SubtitleManagerPageTest, AKeptVerdictIsShownAndItsFixWrittenOnlyAfterAppl
         button(u"Apply fix"_s)->click();
         EXPECT_EQ(asked, u"Apply subtitle offset?"_s);
         if (answer == u"Cancel"_s) {
-            QTest::qWait(100);
+            // An offset the answer let through would be in the lane until written.
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !lane->busy(); }, 10000));
+            ASSERT_TRUE(test::flushDeferredWork());
             EXPECT_EQ(test::readFile(subtitle), "1\n00:00:10,000 --> 00:00:11,000\nHello\n");
         }
     }

@@ -1,4 +1,5 @@
 #include "app/subtitles/ui/subtitle_tracks_panel.h"
+#include "tests/support/fixtures.h"
 
 #include <QLabel>
 #include <QPromise>
@@ -51,7 +52,7 @@ TEST(SubtitleTracksPanel, ShowsReadingThenTracksAndDropsAStaleLoad) {
     finish(u"/b.mkv"_s, TrackInventory{audio, subtitle});
     finish(u"/a.mkv"_s, TrackInventory{});  // older, finishing later: dropped
     QTRY_COMPARE(shownLines(panel).size(), 2);
-    QTest::qWait(20);
+    ASSERT_TRUE(test::flushDeferredWork()) << "the stale answer, handed back last, has been taken";
     const QStringList lines = shownLines(panel);
     ASSERT_EQ(lines.size(), 2);
     EXPECT_TRUE(lines[0].startsWith(u"A1 · AAC"_s)) << lines[0].toStdString();

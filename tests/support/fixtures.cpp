@@ -65,10 +65,22 @@ bool BackgroundThreads::waitForDone(std::chrono::milliseconds limit) {
 }
 
 bool flushDeferredWork(std::chrono::milliseconds limit) {
+    return waitPastTimersDueWithin(std::chrono::milliseconds::zero(), limit);
+}
+
+bool waitPastTimersDueWithin(std::chrono::milliseconds delay, std::chrono::milliseconds limit) {
     QObject context;
     bool fired = false;
-    QTimer::singleShot(0, &context, [&fired] { fired = true; });
-    return QTest::qWaitFor([&fired] { return fired; }, static_cast<int>(limit.count()));
+    // A coarse timer (a QTimer's default) may fall due up to 5% after its
+    // interval, so this one waits a tenth more on a precise timer of its own.
+    const std::chrono::milliseconds past =
+        delay.count() == 0 ? delay : delay + delay / 10 + std::chrono::milliseconds(1);
+    QTimer::singleShot(past, Qt::PreciseTimer, &context, [&fired] { fired = true; });
+    return QTest::qWaitFor([&fired] { return fired; }, static_cast<int>((past + limit).count()));
+}
+
+bool waitForSharedPoolWork(std::chrono::milliseconds limit) {
+    return QThreadPool::globalInstance()->waitForDone(static_cast<int>(limit.count())) && flushDeferredWork(limit);
 }
 
 LogCapture::LogCapture() {

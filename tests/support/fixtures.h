@@ -135,6 +135,17 @@ QByteArray readFile(const QString& path);
 // after everything deferred before it. False when it did not fire in time.
 bool flushDeferredWork(std::chrono::milliseconds limit = std::chrono::seconds(5));
 
+// The same for work put off by a timer of up to `delay`: timers on this
+// thread fire in the order they fall due, so one started now for `delay`
+// fires only after every timer due sooner. False when it did not fire in time.
+bool waitPastTimersDueWithin(std::chrono::milliseconds delay,
+                             std::chrono::milliseconds limit = std::chrono::seconds(5));
+
+// The same for work run on the shared thread pool (QtConcurrent::run without
+// a pool of its own): that work ends, then what it handed back to this thread
+// is taken. False when the pool was still busy at the limit.
+bool waitForSharedPoolWork(std::chrono::milliseconds limit = std::chrono::seconds(5));
+
 // The folder that holds the helper programs built for tests.
 QString helperProgram();
 

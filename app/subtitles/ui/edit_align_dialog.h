@@ -60,6 +60,8 @@ public:
     int revision() const { return revision_; }
     bool isBusy() const { return busy_; }
     bool isFollowing() const { return following_; }
+    // While the list scrolls to the cue by itself, which does not end following.
+    bool isScrollingToCue() const { return ownScroll_; }
 
     void setAlignmentOffset(double offset);
     void fixCommonProblems();

@@ -29,7 +29,6 @@ namespace {
 using namespace Qt::StringLiterals;
 
 constexpr int kSliderDivisions = 1200;  // 0.05 s a step over -30..+30
-constexpr std::chrono::milliseconds kPreviewDelay{120};
 
 int sliderValueOf(double offset) {
     return static_cast<int>(std::lround(std::clamp(offset, -kManualAlignOffsetLimit, kManualAlignOffsetLimit) /

@@ -64,6 +64,10 @@ struct ManualAlignDialogSetup {
 class SubtitleManualAlignDialog : public QDialog {
     Q_OBJECT
 public:
+    // How long the offset rests before the player is shown it, so a burst of
+    // nudges reaches the player once.
+    static constexpr std::chrono::milliseconds kPreviewDelay{120};
+
     SubtitleManualAlignDialog(ManualAlignDialogSetup setup, QWidget* parent = nullptr);
     ~SubtitleManualAlignDialog() override;
 

@@ -34,7 +34,7 @@ YardRowsView::YardRowsView(SwitchingYardState& state, YardScreenActions& actions
     setFocusPolicy(Qt::ClickFocus);
     setFrameShape(QFrame::NoFrame);
     verticalScrollBar()->setSingleStep(kAutoScrollStep);
-    autoScroll_.setInterval(50);
+    autoScroll_.setInterval(kAutoScrollInterval);
     connect(&autoScroll_, &QTimer::timeout, this, &YardRowsView::autoScroll);
 }
 

@@ -5,6 +5,7 @@
 #include <QSet>
 #include <QTimer>
 
+#include <chrono>
 #include <optional>
 
 namespace vlx {
@@ -25,6 +26,7 @@ public:
     static constexpr int kDragThreshold = 8;
     static constexpr int kAutoScrollBand = 50;
     static constexpr int kAutoScrollStep = 15;
+    static constexpr std::chrono::milliseconds kAutoScrollInterval{50};
 
     YardRowsView(SwitchingYardState& state, YardScreenActions& actions, QWidget* parent = nullptr);
 
