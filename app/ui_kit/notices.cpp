@@ -280,6 +280,10 @@ bool NoticeHost::eventFilter(QObject* watched, QEvent* event) {
     return false;
 }
 
+void closeNoticeBar(const QPointer<NoticeBar>& bar) {
+    if (bar && bar->closeButton()) bar->closeButton()->click();
+}
+
 void showClosableNotice(QWidget* context, const QString& title, const std::optional<QString>& text,
                         NoticeSeverity severity) {
     QLabel* body = nullptr;

@@ -135,6 +135,10 @@ QPointer<NoticeBar> showTextNotice(QWidget* context, const QString& title, const
 void showClosableNotice(QWidget* context, const QString& title, const std::optional<QString>& text,
                         NoticeSeverity severity);
 
+// Closes a shown notice as its close button does, so the host lets it go the
+// same way; a bar already gone or one without a close button is left alone.
+void closeNoticeBar(const QPointer<NoticeBar>& bar);
+
 // An icon button with the close glyph and the tooltip "Dismiss".
 QToolButton* dismissButton(std::function<void()> onPressed, QWidget* parent = nullptr);
 // The same button as the small "Close" of a side panel; pressing it runs `close`.

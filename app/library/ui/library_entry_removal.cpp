@@ -273,7 +273,7 @@ QWidget* LibraryEntryRemover::undoButton(std::vector<qint64> entryIds, const QSt
         button->setEnabled(false);
         for (QWidget* up = button->parentWidget(); up != nullptr; up = up->parentWidget()) {
             if (auto* bar = qobject_cast<NoticeBar*>(up); bar != nullptr && bar->closeButton() != nullptr) {
-                bar->closeButton()->click();
+                closeNoticeBar(bar);
                 break;
             }
         }

@@ -40,9 +40,7 @@ StorageNoticeSink storageNoticesIn(QWidget* window) {
         if (text.warning) warnings->append(bar);
     };
     sink.dismissUnreachable = [warnings] {
-        for (const QPointer<NoticeBar>& bar : std::as_const(*warnings)) {
-            if (bar && bar->closeButton()) bar->closeButton()->click();
-        }
+        for (const QPointer<NoticeBar>& bar : std::as_const(*warnings)) closeNoticeBar(bar);
         warnings->clear();
         InAppNoticeCenter::instance().removeNoticesWhere(isUnreachableFolderNotice);
     };

@@ -386,7 +386,7 @@ void FixMatchWindow::runFixSearch() {
             if (generation != searchGeneration_) return;
             searching_ = false;
             // A newer answer, refused or not, leaves the last refusal's notice behind.
-            if (serviceNotice_ && serviceNotice_->closeButton()) serviceNotice_->closeButton()->click();
+            closeNoticeBar(serviceNotice_);
             // The words under the empty list are not read a second time in the notice.
             if (found.serviceError)
                 serviceNotice_ = showBackendErrorOver(this, *found.serviceError, services_.search->message());

@@ -68,7 +68,7 @@ void showResultNotice(QWidget* page, const NameChooserServices& services, const 
     QObject::connect(undo, &QPushButton::clicked, page,
                      [page, notice, undoEntry = services.undoEntry, id = *result.trackRecordEntryId,
                       previous = result.previousName.value_or(QString())] {
-                         if (notice && notice->closeButton()) notice->closeButton()->click();
+                         closeNoticeBar(notice);
                          continueOnThreadOf(page, undoEntry(id), [page, previous](const NameUndoOutcome& outcome) {
                              showUndoOutcome(page, outcome, previous);
                          });

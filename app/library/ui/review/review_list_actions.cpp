@@ -97,7 +97,7 @@ void ReviewListPage::showDecisionNotice(const QStringList& paths, ReviewOutcome 
     QPointer<NoticeBar> bar = NoticeHost::of(this)->show(shown, text.duration);
     QPointer<ReviewListPage> page(this);
     connect(undo, &QPushButton::clicked, undo, [bar, page, paths] {
-        if (bar && bar->closeButton()) bar->closeButton()->click();
+        closeNoticeBar(bar);
         if (page) page->putBack(paths);
     });
 }

@@ -388,7 +388,7 @@ void AudioQualityPage::setIgnored(const QStringList& paths, bool ignored) {
                 auto* undo = textButton(QStringLiteral("Undo"), QStringLiteral("audioIgnoreUndo"), content);
                 row->addWidget(undo);
                 connect(undo, &QPushButton::clicked, this, [this, paths, bar = QPointer<NoticeBar>(bar)] {
-                    if (bar && bar->closeButton()) bar->closeButton()->click();
+                    closeNoticeBar(bar);
                     setIgnored(paths, false);
                 });
             }

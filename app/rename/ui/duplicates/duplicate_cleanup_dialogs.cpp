@@ -139,7 +139,7 @@ void markGroupIntentional(QWidget* page, const DuplicateCleanupHooks& hooks, con
     auto bar = std::make_shared<QPointer<NoticeBar>>();
     const QPointer<QWidget> guard(page);
     auto undo = [bar, controller, guard, key = group.key] {
-        if (*bar && (*bar)->closeButton()) (*bar)->closeButton()->click();
+        closeNoticeBar(*bar);
         if (!controller->unmarkIntentional(key) && guard)
             showTextNotice(guard, QStringLiteral("Could not undo the marking"),
                            nextStep(QStringLiteral("The setting could not be saved; the group stays marked.")));

@@ -290,7 +290,7 @@ void FolderNamesView::showRenameResult(const FolderRenameResult& result, const Q
     QPointer<NoticeBar> bar = NoticeHost::of(this)->show(spec, kRenameNoticeTime);
     QPointer<FolderNamesView> view(this);
     connect(undoButton, &QPushButton::clicked, undoButton, [bar, view, result] {
-        if (bar && bar->closeButton()) bar->closeButton()->click();
+        closeNoticeBar(bar);
         if (view) view->undo(result);
     });
 }

@@ -59,7 +59,7 @@ void showSyncActionNotice(QWidget* context, const SyncActionNotice& notice,
     if (text) setTextColour(text, content->palette().color(QPalette::WindowText));
     QPointer<NoticeBar> shown(bar);
     QObject::connect(link, &QPushButton::clicked, content, [shown, follow] {
-        if (shown) shown->closeButton()->click();
+        closeNoticeBar(shown);
         follow();
     });
 }

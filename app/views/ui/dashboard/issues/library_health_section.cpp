@@ -4,6 +4,7 @@
 #include "app/ui_kit/basic_controls.h"
 #include "app/ui_kit/color_math.h"
 #include "app/ui_kit/elided_label.h"
+#include "app/ui_kit/notices.h"
 #include "app/ui_kit/ui_scope.h"
 #include "app/views/dashboard/compliance/compliance_figures.h"
 #include "app/views/dashboard/dashboard_services.h"
@@ -62,7 +63,7 @@ void showNothingToRename(QWidget* view, const DashboardServices& services) {
         NoticeSpec{QStringLiteral("Nothing here can be renamed"), content, NoticeSeverity::Warning, true, true});
     QPointer<NoticeBar> shownBar(bar);
     QObject::connect(open, &QPushButton::clicked, open, [shownBar, go = cleanupTabOpener(services)] {
-        if (shownBar && shownBar->closeButton() != nullptr) shownBar->closeButton()->click();
+        closeNoticeBar(shownBar);
         go();
     });
 }
