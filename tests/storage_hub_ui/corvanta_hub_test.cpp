@@ -66,23 +66,31 @@ protected:
 TEST_F(CorvantaHubTest, TheRoutineStartsOnceWhenTheHubHasStayedOpenLongEnough) {
     // Each check opens a later hub and waits for its routine: a routine the
     // earlier opening would have started falls due before that one.
+    // Each hub's routine carries its own label, so a routine of the wrong hub
+    // cannot stand in for the one awaited.
+    const auto labelled = [this](const QString& label) {
+        CorvantaHubParts p = parts();
+        p.routineJobs = [label] { return std::vector<HubRoutineJob>{{label, [](std::stop_token) {}}}; };
+        return p;
+    };
     bool earlyOpened = false;
     {
-        CorvantaHubParts p = parts();
+        CorvantaHubParts p = labelled(u"early"_s);
         p.signalOpened = [&] { earlyOpened = true; };
         auto early = shown(std::move(p));
         ASSERT_TRUE(QTest::qWaitFor([&] { return earlyOpened; }, 5000));
     }
-    auto hub = shown(parts());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !handed.isEmpty(); }, 5000));
-    EXPECT_EQ(handed, QStringList{u"Stats snapshot"_s}) << "a hub closed sooner starts nothing";
+    auto hub = shown(labelled(u"hub"_s));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return handed.contains(u"hub"_s); }, 5000));
+    EXPECT_EQ(handed, QStringList{u"hub"_s}) << "a hub closed sooner starts nothing";
 
     hub->hide();
     hub->show();
-    auto later = shown(parts());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return handed.size() >= 2; }, 5000));
-    EXPECT_EQ(handed, (QStringList{u"Stats snapshot"_s, u"Stats snapshot"_s}))
-        << "showing it again is not a new opening";
+    auto later = shown(labelled(u"later"_s));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return handed.contains(u"later"_s); }, 5000));
+    // A routine the showing again started would have fallen due by now too.
+    ASSERT_TRUE(test::waitPastTimersDueWithin(std::chrono::milliseconds(CorvantaHub::kRoutineDelayMs)));
+    EXPECT_EQ(handed, (QStringList{u"hub"_s, u"later"_s})) << "showing it again is not a new opening";
 }
 
 TEST_F(CorvantaHubTest, TheBodyFollowsTheRootsAndTheCommandsComeWithThePane) {
