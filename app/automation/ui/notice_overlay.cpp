@@ -20,8 +20,14 @@ NoticeOverlay::NoticeOverlay(QWidget* content, InAppNoticeCenter& centre, QWidge
     columnLayout_->setSpacing(kCardSpacing);
     column_->hide();
     connect(&centre_, &InAppNoticeCenter::noticesChanged, this, &NoticeOverlay::sync);
-    connect(qApp, &QApplication::focusChanged, this, &NoticeOverlay::place);
+    focusWatch_ = connect(qApp, &QApplication::focusChanged, this, &NoticeOverlay::place);
     sync();
+}
+
+NoticeOverlay::~NoticeOverlay() {
+    // The content goes with the base class, and a control of it that had the
+    // keyboard moves the focus as it goes: by then this overlay is gone.
+    disconnect(focusWatch_);
 }
 
 QList<NoticeCard*> NoticeOverlay::cards() const {

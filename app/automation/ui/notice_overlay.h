@@ -23,6 +23,7 @@ class NoticeOverlay : public QWidget {
 
 public:
     NoticeOverlay(QWidget* content, InAppNoticeCenter& centre, QWidget* parent = nullptr);
+    ~NoticeOverlay() override;
 
     QWidget* content() const { return content_; }
     // The cards shown, top to bottom.
@@ -48,6 +49,7 @@ private:
     QVBoxLayout* columnLayout_;
     std::map<QString, NoticeCard*> cards_;
     bool held_ = false;
+    QMetaObject::Connection focusWatch_;
 };
 
 }  // namespace vlx
