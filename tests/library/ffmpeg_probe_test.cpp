@@ -5,6 +5,7 @@
 #include "tests/library/scan_fixture.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -124,7 +125,11 @@ TEST_F(ProbeRunnerTest, AHungToolIsKilledAtTheLimitEvenWhenItIgnoresAPoliteStop)
     const QString pidFile = dir.filePath(QStringLiteral("hung.pid"));
     const QString hung = fakeTool(QStringLiteral("ffprobe"),
                                   "echo $$ > '" + pidFile.toUtf8() + "'\ntrap '' TERM\necho partial\nexec sleep 60");
+    QElapsedTimer running;
+    running.start();
     const ProbeOutcome outcome = resultOf(runProbe(hung, {}, std::chrono::milliseconds(400)));
+    // Not a speed figure: a runner that waited for the tool would take its whole 60 s.
+    EXPECT_LT(running.elapsed(), 30000) << "the probe waited for the hung tool";
     ASSERT_TRUE(outcome.has_value());
     EXPECT_EQ(outcome->exitCode, kProbeTimedOutExitCode);
     EXPECT_EQ(outcome->standardError, QStringLiteral("timeout"));
