@@ -21,10 +21,10 @@ namespace vlx {
 // power cut could undo; the syncs go on meanwhile), in two transactions: the
 // first share while the next chunk is planned, ahead of its journal writes
 // (the database's thread would otherwise wait for the plan), the rest after
-// those writes (so the next chunk's renames never wait behind it). The run waits for the database only
-// when it falls behind. At most two chunks are open at any moment: a kill
-// leaves their steps to the start-up recovery, which settles each by the
-// disk. Belongs to the run's thread.
+// those writes (so the next chunk's renames never wait behind it). The run
+// waits for the database only when it falls behind. At most two chunks are
+// open at any moment: a kill leaves their steps to the start-up recovery,
+// which settles each by the disk. Belongs to the run's thread.
 class ChunkRecords {
 public:
     explicit ChunkRecords(RenameRunContext& run) : run_(run) {}

@@ -48,7 +48,9 @@ void appendFoldedFrom(const QString& name, qsizetype from, QString& folded) {
 
 QString foldedName(const QString& name) {
     // Most names are ASCII without a capital until far in, or at all: the
-    // name itself is its folded form up to the first capital.
+    // name itself is its folded form up to the first capital. The same
+    // folding as QString::toCaseFolded, which took about a tenth more of a
+    // 10,000-file batch's run thread (bench/README.md).
     const QChar* in = name.constData();
     const qsizetype size = name.size();
     qsizetype plain = 0;
