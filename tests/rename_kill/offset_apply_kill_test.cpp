@@ -1,7 +1,10 @@
 // A subtitle timing shift killed at each point of its file work: the
 // subtitle is then its old text or the shifted one, never a part of either;
-// the next start leaves no temporary file, and the Track Record's undo gives
-// the old text back. A real child process, files and encrypted library.
+// the next start leaves no temporary file, an active entry and a backup only
+// for a shift the subtitle shows, and the Track Record's undo gives the old
+// text back. A real child process, files and encrypted library.
+#include "app/db/tables/table_helpers.h"
+#include "app/db/tables/track_record_audit_log.h"
 #include "tests/library/test_database.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/rename_tree_fixture.h"
@@ -40,6 +43,17 @@ public:
     QStringList leftovers() const {
         return QDir(QFileInfo(video).path()).entryList({u".vlx*"_s, u"*.tmp"_s}, QDir::Files | QDir::Hidden);
     }
+    QStringList backups() const { return QDir(QFileInfo(video).path()).entryList({u"*.bak"_s}, QDir::Files); }
+    std::size_t activeShifts() const {
+        auto database = test::openTestDatabase(appData);
+        auto active = database->run([](DbSession& session) {
+            return selectWhere<TrackRecordEntries>(session,
+                                                   "WHERE change_type = 'subtitle_offset' AND reverted_at IS NULL");
+        });
+        EXPECT_TRUE(active);
+        (void)closeLibraryDatabase(database);
+        return active ? active->size() : 0;
+    }
 
     QTemporaryDir dir;
     QString appData;
@@ -57,17 +71,24 @@ TEST_P(OffsetApplyKillTest, TheSubtitleIsWholeAfterAKillAndTheUndoGivesTheOldTex
     ASSERT_TRUE(recovered.finished) << recovered.output.toStdString();
     EXPECT_TRUE(leftovers().isEmpty()) << leftovers().join(u", "_s).toStdString();
     EXPECT_EQ(test::readFile(subtitle), afterKill);
+    // The change is on the record, with its backup, exactly when the
+    // subtitle shows it.
+    const bool shifted = afterKill == kShifted;
+    EXPECT_EQ(activeShifts(), shifted ? 1u : 0u);
+    EXPECT_EQ(backups(), shifted ? QStringList{u"Film.en.srt.bak"_s} : QStringList{});
 
-    // A shift cut off before its backup was recorded has nothing to undo;
-    // either way the subtitle ends as it was.
-    (void)drive({u"undo"_s});
+    // A shift cut off before its rewrite has nothing to undo; either way the
+    // subtitle ends as it was.
+    const test::DriverRun undone = drive({u"undo"_s});
+    EXPECT_TRUE(undone.finished) << undone.output.toStdString();
     EXPECT_EQ(test::readFile(subtitle), kBefore);
     EXPECT_TRUE(leftovers().isEmpty()) << leftovers().join(u", "_s).toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Points, OffsetApplyKillTest,
-                         ::testing::Values("change-after-intent:1", "change-in-record:1", "offset-after-backup:1",
-                                           "change-after-intent:2", "content-before-swap:1", "content-after-swap:1"));
+                         ::testing::Values("change-after-intent:1", "change-after-intent:2", "subtitle-after-backup:1",
+                                           "content-before-swap:1", "content-after-swap:1", "change-in-record:1",
+                                           "change-in-record:2"));
 
 TEST(OffsetApplyDriverTest, AnUnkilledShiftWritesTheShiftedText) {
     QTemporaryDir dir;

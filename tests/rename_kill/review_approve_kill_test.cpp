@@ -1,11 +1,14 @@
 // An approval of a reviewed subtitle killed at each point of its file work:
 // the subtitle beside the film is then the generated text or the reviewed
-// one, never a part of either; the next start leaves no temporary file; an
+// one, never a part of either; the next start leaves no temporary file, and
+// an active entry and a backup only for an approval the subtitle shows; an
 // approval after it finishes the job, and the Track Record's undo gives the
 // generated text back. A real child process, files and encrypted library.
 #include "app/db/tables/library_movies.h"
 #include "app/db/tables/library_roots_ignored_files.h"
 #include "app/db/tables/subtitle_review_items.h"
+#include "app/db/tables/table_helpers.h"
+#include "app/db/tables/track_record_audit_log.h"
 #include "tests/library/test_database.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/rename_tree_fixture.h"
@@ -64,6 +67,17 @@ public:
     QStringList leftovers() const {
         return QDir(QFileInfo(video).path()).entryList({u".vlx*"_s}, QDir::Files | QDir::Hidden);
     }
+    QStringList backups() const { return QDir(QFileInfo(video).path()).entryList({u"*.bak"_s}, QDir::Files); }
+    std::size_t activeReplacements() const {
+        auto database = test::openTestDatabase(appData);
+        auto active = database->run([](DbSession& session) {
+            return selectWhere<TrackRecordEntries>(session,
+                                                   "WHERE change_type = 'subtitle_replace' AND reverted_at IS NULL");
+        });
+        EXPECT_TRUE(active);
+        (void)closeLibraryDatabase(database);
+        return active ? active->size() : 0;
+    }
 
     QTemporaryDir dir;
     QString appData;
@@ -82,21 +96,29 @@ TEST_P(ReviewApproveKillTest, TheSubtitleIsWholeAfterAKillAndTheNextApprovalFini
     ASSERT_TRUE(recovered.finished) << recovered.output.toStdString();
     EXPECT_TRUE(leftovers().isEmpty()) << leftovers().join(u", "_s).toStdString();
     EXPECT_EQ(test::readFile(subtitle), afterKill);
+    // The replacement is on the record, with its backup, exactly when the
+    // subtitle shows it.
+    const bool replaced = afterKill == kReviewedSubtitle;
+    EXPECT_EQ(activeReplacements(), replaced ? 1u : 0u);
+    EXPECT_EQ(backups(), replaced ? QStringList{u"Film.en.srt.bak"_s} : QStringList{});
 
     const test::DriverRun approved = drive(u"approve"_s);
     ASSERT_TRUE(approved.finished) << approved.output.toStdString();
     EXPECT_EQ(test::readFile(subtitle), kReviewedSubtitle);
     EXPECT_TRUE(leftovers().isEmpty()) << leftovers().join(u", "_s).toStdString();
 
-    // A replacement recorded but cut off before it wrote has nothing to undo,
-    // and its undo says so; the file ends as it was generated either way.
-    (void)drive(u"undo"_s);
+    // One replacement is on the record whatever the kill cut off, and its
+    // undo gives the generated text back.
+    EXPECT_EQ(activeReplacements(), 1u);
+    const test::DriverRun undone = drive(u"undo"_s);
+    EXPECT_TRUE(undone.finished) << undone.output.toStdString();
     EXPECT_EQ(test::readFile(subtitle), kGeneratedSubtitle);
 }
 
 INSTANTIATE_TEST_SUITE_P(Points, ReviewApproveKillTest,
-                         ::testing::Values("change-after-intent:1", "change-in-record:1", "review-after-backup:1",
-                                           "change-after-intent:2", "review-after-write:1"));
+                         ::testing::Values("change-after-intent:1", "change-after-intent:2", "subtitle-after-backup:1",
+                                           "content-before-swap:1", "content-after-swap:1", "change-in-record:1",
+                                           "change-in-record:2", "review-after-write:1"));
 
 }  // namespace
 }  // namespace vlx

@@ -7,6 +7,7 @@
 #include "app/core/clock.h"
 #include "app/core/settings_store.h"
 #include "app/db/audit_log.h"
+#include "app/db/file_op_journal.h"
 #include "app/db/tables/table_helpers.h"
 #include "app/db/tables/track_record_audit_log.h"
 #include "app/library/roots/library_removal.h"
@@ -14,6 +15,7 @@
 #include "app/rename/track_record/undo_dispatcher.h"
 #include "app/subtitles/files/subtitle_cues.h"
 #include "tests/library/test_database.h"
+#include "tests/platform/file_ops_fake_calls.h"
 #include "tests/support/fixtures.h"
 
 #include <QCryptographicHash>
@@ -287,6 +289,36 @@ TEST_F(SubtitleOffsetApplyTest, BackupNamesSkipWhatIsTakenAndAnUndoneEntryFreesI
     ASSERT_EQ(apply(request(subtitle, 2.0)).value_or(SubtitleOffsetOutcome::belowThreshold),
               SubtitleOffsetOutcome::applied);
     EXPECT_EQ(test::readFile(subtitle + u".2.bak"_s), twice);
+}
+
+TEST_F(SubtitleOffsetApplyTest, ARewriteThatFailsLeavesNeitherABackupNorAnEntry) {
+    const QString subtitle = test::writeFile(folder, u"Film (2020).en.srt"_s, kOffsetSrt);
+    {
+        // A full disk: the new text cannot take the subtitle's place.
+        test::ScriptedFileCalls full;
+        full.onExchange = [](const QByteArray&, const QByteArray&) -> std::optional<int> { return ENOSPC; };
+        const ScopedFileSystemCalls installed(full);
+        const auto outcome = apply(request(subtitle, 2.5));
+        ASSERT_FALSE(outcome);
+        EXPECT_TRUE(outcome.error().contains(u"No space left on device"_s)) << outcome.error().toStdString();
+    }
+    EXPECT_EQ(test::readFile(subtitle), kOffsetSrt);
+    EXPECT_EQ(folderNames(), (QStringList{u"Film (2020).en.srt"_s, u"Film (2020).mkv"_s}));
+    EXPECT_TRUE(entries().empty());
+    EXPECT_TRUE(audits().empty());
+    EXPECT_TRUE(forgotten.isEmpty());
+    const auto open = database->run([](DbSession& session) { return openFileOps(session); });
+    ASSERT_TRUE(open);
+    EXPECT_TRUE(open->empty());
+
+    // With room again the shift takes the first backup name and is undone.
+    ASSERT_EQ(apply(request(subtitle, 2.5)).value_or(SubtitleOffsetOutcome::belowThreshold),
+              SubtitleOffsetOutcome::applied);
+    EXPECT_EQ(test::readFile(subtitle + u".bak"_s), kOffsetSrt);
+    ASSERT_EQ(entries().size(), 1u);
+    const TrackRecordUndoResult undone = undo(entries()[0].id);
+    EXPECT_EQ(undone.undone, 1) << undone.messages.join(u"; "_s).toStdString();
+    EXPECT_EQ(test::readFile(subtitle), kOffsetSrt);
 }
 
 TEST_F(SubtitleOffsetApplyTest, AnUnreadableSubtitleIsAnErrorAndTouchesNothing) {

@@ -6,6 +6,7 @@
 // one item run at once.
 #include "app/core/clock.h"
 #include "app/core/settings_store.h"
+#include "app/db/file_op_journal.h"
 #include "app/db/tables/library_movies.h"
 #include "app/db/tables/library_roots_ignored_files.h"
 #include "app/db/tables/subtitle_review_items.h"
@@ -20,6 +21,7 @@
 #include "app/subtitles/files/review/subtitle_review_service.h"
 #include "app/subtitles/files/sidecar_names_beside.h"
 #include "tests/library/test_database.h"
+#include "tests/platform/file_ops_fake_calls.h"
 #include "tests/support/fixtures.h"
 
 #include <QCryptographicHash>
@@ -178,6 +180,27 @@ TEST_F(SubtitleReviewServiceTest, ApprovingEditsBacksUpTheGeneratedFileAndTheUnd
     EXPECT_EQ(undone.undone, 1) << undone.messages.join(u'\n').toStdString();
     EXPECT_EQ(test::readFile(sidecar), kGenerated);
     EXPECT_TRUE(entries(u"subtitle_replace"_s)[0].revertedAt.has_value());
+}
+
+TEST_F(SubtitleReviewServiceTest, AnApprovalWhoseRewriteFailsLeavesNeitherABackupNorAnEntry) {
+    const qint64 id = generatedItem();
+    ASSERT_TRUE(service->saveEditedContent(id, QString::fromUtf8(kEdited)));
+    {
+        // A full disk: the reviewed text cannot take the generated file's place.
+        test::ScriptedFileCalls full;
+        full.onExchange = [](const QByteArray&, const QByteArray&) -> std::optional<int> { return ENOSPC; };
+        const ScopedFileSystemCalls installed(full);
+        const auto approved = service->approveReviewItem(id);
+        ASSERT_FALSE(approved);
+        EXPECT_TRUE(approved.error().contains(u"No space left on device"_s)) << approved.error().toStdString();
+    }
+    EXPECT_EQ(test::readFile(sidecar), kGenerated);
+    EXPECT_EQ(folderNames(), (QStringList{u"Film (2020).en.srt"_s, u"Film (2020).mkv"_s}));
+    EXPECT_TRUE(entries(u"subtitle_replace"_s).empty());
+    EXPECT_EQ(item(id).status, ReviewStatus::Pending);
+    const auto open = database->run([](DbSession& session) { return openFileOps(session); });
+    ASSERT_TRUE(open);
+    EXPECT_TRUE(open->empty());
 }
 
 TEST_F(SubtitleReviewServiceTest, ApprovalWritesOnlyWhatTheFileAndTheReviewCallFor) {

@@ -54,4 +54,13 @@ DbResult<void> NewSidecarFile::record(
     return change_.record(closing);
 }
 
+bool NewSidecarFile::withdraw() {
+    if (!placed_) return true;
+    if (change_.unrecorded().empty() || change_.putBack().outcome != RenameOutcome::Done) return false;
+    placed_.reset();
+    (void)removeFile(temporary_);
+    temporary_.clear();
+    return true;
+}
+
 }  // namespace vlx

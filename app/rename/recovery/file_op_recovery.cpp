@@ -11,6 +11,7 @@
 #include "app/rename/folder_rename/folder_rename_record.h"
 #include "app/rename/journalled/carried_entry.h"
 #include "app/rename/journalled/journalled_file_op.h"
+#include "app/rename/recovery/journalled_content_replacement.h"
 #include "app/rename/sidecars/sidecar_moves.h"
 #include "app/rename/track_record/conversion_entries.h"
 #include "app/rename/track_record/undo_step.h"
@@ -246,17 +247,19 @@ FileOpRecoveryReport recoverUnfinishedFileOps(LibraryDatabase& database, bool su
         const Verdict verdict = rewrite ? settleContentRewrite(step) : settleOnDisk(step);
         switch (verdict.settled) {
             case Settled::Completed:
-                // A rewrite has no record of its own: its caller writes one.
+                // A rewrite's record is the entry it carries, when it has one.
                 if (!rewrite) {
                     completed.push_back(&step);
-                } else if (database.run([&](DbSession& session) { return markFileOpsDone(session, {step.id}); })) {
+                } else if (recordRecoveredRewrite(database, step)) {
                     ++report.completed;
                 }
                 break;
             case Settled::RolledBack:
                 // The finished temporary of a subtitle that never took its
-                // name is the program's own, of no use now.
+                // name is the program's own, of no use now, and so is a
+                // backup made for a rewrite that never happened.
                 if (namesProgramFile(step.op)) (void)removeFile(step.sourcePath);
+                if (rewrite) removeRewritePreparation(database, step);
                 if (markFileOpsAborted(database, {step.id})) ++report.rolledBack;
                 break;
             case Settled::Unresolved:

@@ -1,18 +1,69 @@
 #include "app/rename/recovery/journalled_content_replacement.h"
 
 #include "app/db/file_op_journal.h"
+#include "app/db/library_database.h"
+#include "app/db/tables/table_helpers.h"
+#include "app/platform/file_ops/file_identity.h"
+#include "app/platform/file_ops/file_removal.h"
+#include "app/rename/journalled/carried_entry.h"
 #include "app/rename/journalled/journalled_file_op.h"
 
 #include <QDebug>
 
+#include <nlohmann/json.hpp>
+
 namespace vlx {
+namespace {
+
+std::optional<QString> stepDetails(const ContentStepRecord& record) {
+    if (!record.entry && !record.preparedFile) return std::nullopt;
+    nlohmann::ordered_json details = nlohmann::ordered_json::object();
+    if (record.entry) details = nlohmann::ordered_json::parse(stepDetailsCarrying(*record.entry).toStdString());
+    if (record.preparedFile) details["preparedFile"] = record.preparedFile->toStdString();
+    return QString::fromStdString(details.dump());
+}
+
+std::optional<QString> preparedFileOf(const FileOpJournalEntry& step) {
+    const auto details = nlohmann::ordered_json::parse(step.details.value_or(QString()).toStdString(), nullptr, false);
+    if (!details.is_object()) return std::nullopt;
+    const auto prepared = details.find("preparedFile");
+    if (prepared == details.end() || !prepared->is_string()) return std::nullopt;
+    return QString::fromStdString(prepared->get<std::string>());
+}
+
+// Whether the file at `path` is the one a later step of the program's gave
+// that name: the journal's identity and size of what it renamed.
+bool placedByLaterStep(LibraryDatabase& database, const FileOpJournalEntry& step, const QString& path) {
+    const std::optional<FileRecordFacts> there = fileRecordFacts(path);
+    if (!there) return false;
+    const auto namers = database.run([&](DbSession& session) {
+        return selectWhere<FileOpJournal>(
+            session, "WHERE target_path = ? AND id > ? AND phase <> 'aborted' ORDER BY id", {path, step.id});
+    });
+    if (!namers) return false;
+    for (const FileOpJournalEntry& namer : *namers) {
+        if (!namesProgramFile(namer.op) || !namer.sourceDevice || !namer.sourceInode) continue;
+        const FileIdentity placed{static_cast<dev_t>(*namer.sourceDevice), static_cast<ino_t>(*namer.sourceInode)};
+        if (placed == there->identity && namer.sourceSize == there->size) return true;
+    }
+    return false;
+}
+
+}  // namespace
 
 ContentReplacementResult replaceJournalledFileContent(LibraryDatabase& database, const QString& path,
                                                       const QByteArray& data, const FileIdentity& expected,
-                                                      const QString& recordSource) {
-    JournalledFileOp change(database, FileChangeOrigin{recordSource, std::nullopt, std::nullopt});
+                                                      const QString& recordSource, const ContentStepRecord& record) {
+    const std::optional<QString> batch = record.entry ? record.entry->batchId : std::nullopt;
+    JournalledFileOp change(database, FileChangeOrigin{recordSource, batch, std::nullopt});
     std::optional<ContentReplacementResult> result;
-    const bool replaced = change.take(kFileOpContent, path, path, std::nullopt, [&] {
+    const bool replaced = change.take(kFileOpContent, path, path, stepDetails(record), [&] {
+        if (record.prepare) {
+            if (const Result<void> prepared = record.prepare(); !prepared) {
+                result = ContentReplacementResult{ContentReplacementOutcome::Failed, prepared.error()};
+                return false;
+            }
+        }
         result = replaceFileContent(path, data, expected);
         return result->outcome == ContentReplacementOutcome::Replaced;
     });
@@ -22,18 +73,42 @@ ContentReplacementResult replaceJournalledFileContent(LibraryDatabase& database,
                     .arg(path, change.journalError().value_or(QString()))};
     }
     if (!replaced) return *result;
-    // The caller records what the rewrite means; the step only closes here.
     FileChangeRecord closing{QDateTime::currentDateTimeUtc(), std::nullopt,
-                             [](DbSession&, std::vector<TrackRecordEntry>& entries) -> DbResult<void> {
+                             [&](DbSession&, std::vector<TrackRecordEntry>& entries) -> DbResult<void> {
                                  entries.clear();
+                                 if (record.entry) entries.push_back(*record.entry);
                                  return {};
                              },
                              false};
-    // Left open, the step only costs the next start a look at one folder.
+    // Left open, the step costs the next start a look at one folder, and its
+    // carried entry is written then.
     if (auto closed = change.record(closing); !closed) {
         qWarning().noquote() << "Journal: could not close the rewrite of" << path << ":" << closed.error().message;
     }
     return *result;
+}
+
+DbResult<void> recordRecoveredRewrite(LibraryDatabase& database, const FileOpJournalEntry& step) {
+    const std::optional<TrackRecordEntry> carried = entryCarriedBy(step);
+    return database.run([&](DbSession& session) {
+        return session.transaction([&]() -> DbResult<void> {
+            if (carried) {
+                TrackRecordEntry entry = *carried;
+                if (auto saved = saveTrackRecordEntry(session, entry); !saved)
+                    return tl::make_unexpected(saved.error());
+            }
+            return markFileOpsDone(session, {step.id});
+        });
+    });
+}
+
+void removeRewritePreparation(LibraryDatabase& database, const FileOpJournalEntry& step) {
+    const std::optional<QString> prepared = preparedFileOf(step);
+    if (!prepared || !placedByLaterStep(database, step, *prepared)) return;
+    if (const RemovalResult removed = removeFile(*prepared); removed.outcome == RemovalOutcome::Failed) {
+        qWarning().noquote() << "Recovery: could not remove" << *prepared
+                             << "of a rewrite that never happened:" << removed.message;
+    }
 }
 
 }  // namespace vlx

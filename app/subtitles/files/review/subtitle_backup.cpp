@@ -2,13 +2,18 @@
 
 #include "app/db/library_database.h"
 #include "app/db/tables/table_helpers.h"
+#include "app/platform/crash_points.h"
 #include "app/rename/journalled/new_sidecar_file.h"
+#include "app/rename/recovery/journalled_content_replacement.h"
 
 #include <QCryptographicHash>
+#include <QDebug>
 #include <QFile>
 #include <QFileInfo>
 
 #include <nlohmann/json.hpp>
+
+#include <optional>
 
 namespace vlx {
 namespace {
@@ -39,9 +44,10 @@ DbResult<QSet<QString>> reservedBackupPaths(DbSession& session, const QString& s
     return taken;
 }
 
-Result<SubtitleBackup> createSubtitleBackup(
-    LibraryDatabase& database, const QString& subtitlePath, const QByteArray& bytes, const QString& recordSource,
-    const std::function<void(const SubtitleBackup&, std::vector<TrackRecordEntry>&)>& records) {
+Result<SubtitleBackup> rewriteSubtitleKeepingBackup(
+    LibraryDatabase& database, const QString& subtitlePath, const QByteArray& before, const QByteArray& after,
+    const FileIdentity& expected, const QString& recordSource,
+    const std::function<TrackRecordEntry(const SubtitleBackup&)>& entryFor) {
     const auto inUse = database.run([&](DbSession& session) { return reservedBackupPaths(session, subtitlePath); });
     if (!inUse) return tl::make_unexpected(inUse.error().message);
     if (QFile::encodeName(QFileInfo(backupNameFor(subtitlePath, kLastBackupNumber)).fileName()).size() >
@@ -49,25 +55,47 @@ Result<SubtitleBackup> createSubtitleBackup(
         return tl::make_unexpected(
             QStringLiteral("The name of %1 is too long to keep a backup beside it.").arg(subtitlePath));
     }
-    NewSidecarFile backup(database, QFileInfo(subtitlePath).absolutePath(), bytes, recordSource);
+    const QString folder = QFileInfo(subtitlePath).absolutePath();
+    const QString sha256 = QString::fromLatin1(QCryptographicHash::hash(before, QCryptographicHash::Sha256).toHex());
     for (int n = 1; n <= kLastBackupNumber; ++n) {
         const QString candidate = backupNameFor(subtitlePath, n);
-        if (inUse->contains(candidate)) continue;
-        const PlacementOutcome placed = backup.placeAt(candidate);
-        if (placed == PlacementOutcome::Taken) continue;
-        if (placed == PlacementOutcome::Failed) return tl::make_unexpected(backup.message());
-        const SubtitleBackup made{
-            candidate, QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex()),
-            bytes.size()};
-        auto recorded = backup.record([&](DbSession&, std::vector<TrackRecordEntry>& entries) -> DbResult<void> {
-            if (records) records(made, entries);
+        if (inUse->contains(candidate) || fileIdentity(candidate)) continue;
+        const SubtitleBackup made{candidate, sha256, before.size()};
+        // Made within the rewrite's step, so that no kill leaves the backup
+        // behind without a step that tells the next start whose it is.
+        std::optional<NewSidecarFile> backup;
+        bool nameTaken = false;
+        ContentStepRecord record;
+        record.entry = entryFor(made);
+        record.preparedFile = candidate;
+        record.prepare = [&]() -> Result<void> {
+            backup.emplace(database, folder, before, recordSource);
+            const PlacementOutcome placed = backup->placeAt(candidate);
+            if (placed == PlacementOutcome::Taken) {
+                nameTaken = true;
+                return tl::make_unexpected(QStringLiteral("%1 was taken meanwhile").arg(candidate));
+            }
+            if (placed == PlacementOutcome::Failed) return tl::make_unexpected(backup->message());
+            crashPoint("subtitle-after-backup");
             return {};
-        });
-        if (!recorded) {
-            return tl::make_unexpected(QStringLiteral("The backup %1 was made, but could not be recorded: %2")
-                                           .arg(candidate, recorded.error().message));
+        };
+        const ContentReplacementResult replaced =
+            replaceJournalledFileContent(database, subtitlePath, after, expected, recordSource, record);
+        if (replaced.outcome == ContentReplacementOutcome::Replaced) {
+            // Left open, the backup's step is closed by the next start.
+            if (auto closed = backup->record({}); !closed) {
+                qWarning().noquote() << "Subtitle backup: the step of" << candidate
+                                     << "stays open:" << closed.error().message;
+            }
+            return made;
         }
-        return made;
+        if (backup && backup->placedPath() && !backup->withdraw()) {
+            return tl::make_unexpected(
+                QStringLiteral("%1 (%2 could not be taken away again; the next start removes it)")
+                    .arg(replaced.message, QFileInfo(candidate).fileName()));
+        }
+        if (nameTaken) continue;
+        return tl::make_unexpected(replaced.message);
     }
     return tl::make_unexpected(QStringLiteral("There are too many backups of %1 already.").arg(subtitlePath));
 }

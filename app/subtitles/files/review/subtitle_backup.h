@@ -3,13 +3,13 @@
 #include "app/core/result.h"
 #include "app/db/db_error.h"
 #include "app/db/tables/track_record_audit_log.h"
+#include "app/platform/file_ops/file_identity.h"
 
 #include <QByteArray>
 #include <QSet>
 #include <QString>
 
 #include <functional>
-#include <vector>
 
 namespace vlx {
 
@@ -28,13 +28,19 @@ struct SubtitleBackup {
 // "backupPath" of their details.
 DbResult<QSet<QString>> reservedBackupPaths(DbSession& session, const QString& subtitlePath);
 
-// Writes `bytes` (the subtitle as it is now) to the first backup name that
+// Rewrites the subtitle (`before`, as read from the file `expected` names)
+// with `after` and keeps `before` beside it under the first backup name that
 // neither exists nor is in use: the subtitle's path with ".bak", then ".2.bak"
-// up to ".9999.bak". `records` adds the Track Record entries of the change the
-// backup is for, saved in the same transaction that closes the backup's
-// step. Blocking.
-Result<SubtitleBackup> createSubtitleBackup(
-    LibraryDatabase& database, const QString& subtitlePath, const QByteArray& bytes, const QString& recordSource,
-    const std::function<void(const SubtitleBackup&, std::vector<TrackRecordEntry>&)>& records);
+// up to ".9999.bak". One change: the rewrite's step is written down first,
+// carrying the Track Record entry `entryFor` makes for the backup; the backup
+// takes its name within that step, the new bytes are swapped in, and the
+// entry is saved in the transaction that closes the step. A rewrite that
+// fails takes the backup away again, so a failure leaves neither a backup
+// nor an entry, and the start after a kill does the same for a rewrite that
+// never happened (or writes the entry for one that did). Blocking.
+Result<SubtitleBackup> rewriteSubtitleKeepingBackup(
+    LibraryDatabase& database, const QString& subtitlePath, const QByteArray& before, const QByteArray& after,
+    const FileIdentity& expected, const QString& recordSource,
+    const std::function<TrackRecordEntry(const SubtitleBackup&)>& entryFor);
 
 }  // namespace vlx

@@ -4,7 +4,6 @@
 #include "app/db/library_database.h"
 #include "app/platform/crash_points.h"
 #include "app/platform/file_ops/file_identity.h"
-#include "app/rename/recovery/journalled_content_replacement.h"
 #include "app/rename/trash/trash_service.h"
 #include "app/rename/journalled/new_sidecar_file.h"
 #include "app/subtitles/files/review/review_item_locks.h"
@@ -220,16 +219,11 @@ Result<ApprovalOutcome> SubtitleReviewService::replaceGenerated(const SubtitleRe
         outcome.keptAsIs = true;
         return outcome;
     }
-    auto backup = createSubtitleBackup(database_, target, *onDisk, kReviewRecordSource,
-                                     [&](const SubtitleBackup& made, std::vector<TrackRecordEntry>& entries) {
-                                         entries.push_back(replacementEntry(made, target, bytes));
-                                     });
+    auto backup =
+        rewriteSubtitleKeepingBackup(database_, target, *onDisk, bytes, *identity, kReviewRecordSource,
+                                     [&](const SubtitleBackup& made) { return replacementEntry(made, target, bytes); });
     if (!backup) return tl::make_unexpected(backup.error());
-    crashPoint("review-after-backup");
     outcome.backupPath = backup->path;
-    const ContentReplacementResult replaced =
-        replaceJournalledFileContent(database_, target, bytes, *identity, kReviewRecordSource);
-    if (replaced.outcome != ContentReplacementOutcome::Replaced) return tl::make_unexpected(replaced.message);
     return outcome;
 }
 

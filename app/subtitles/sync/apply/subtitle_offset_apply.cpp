@@ -3,9 +3,7 @@
 #include "app/core/file_io.h"
 #include "app/db/audit_log.h"
 #include "app/db/library_database.h"
-#include "app/platform/crash_points.h"
 #include "app/platform/file_ops/file_identity.h"
-#include "app/rename/recovery/journalled_content_replacement.h"
 #include "app/subtitles/files/review/subtitle_backup.h"
 #include "app/subtitles/files/subtitle_cues.h"
 #include "app/subtitles/files/subtitle_shift.h"
@@ -156,16 +154,11 @@ Result<SubtitleOffsetOutcome> applySubtitleOffset(LibraryDatabase& database, Aud
     if (shifted.changedLines == 0) return SubtitleOffsetOutcome::nothingToShift;
     const QByteArray after = writeSubtitleText(shifted.text, decoded.encoding);
 
-    const Result<SubtitleBackup> backup =
-        createSubtitleBackup(database, path, *before, kOffsetRecordSource,
-                             [&](const SubtitleBackup& made, std::vector<TrackRecordEntry>& entries) {
-                                 entries.push_back(offsetEntry(made, request, after, clock.now()));
-                             });
+    const QDateTime changedAt = clock.now();
+    const Result<SubtitleBackup> backup = rewriteSubtitleKeepingBackup(
+        database, path, *before, after, *identity, kOffsetRecordSource,
+        [&](const SubtitleBackup& made) { return offsetEntry(made, request, after, changedAt); });
     if (!backup) return tl::make_unexpected(backup.error());
-    crashPoint("offset-after-backup");
-    const ContentReplacementResult replaced =
-        replaceJournalledFileContent(database, path, after, *identity, kOffsetRecordSource);
-    if (replaced.outcome != ContentReplacementOutcome::Replaced) return tl::make_unexpected(replaced.message);
 
     recordOffsetAudit(audit, request, *backup);
     if (forget) {

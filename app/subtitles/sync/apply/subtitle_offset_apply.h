@@ -56,13 +56,13 @@ ShiftedSubtitleText subtitleTextAfterOffset(const QString& text, const QString& 
                                             const SubtitleOffsetRequest& request);
 
 // Shifts the subtitle's cue times by the request's offset (or retimes them by
-// its correction). Before the file is
-// touched its exact bytes are kept as the first free ".bak"/".<n>.bak" beside
-// it together with the "subtitle_offset" Track Record entry that undoes the
-// change (one transaction); the new text, in the encoding the file was read
-// in, then replaces the file through the journalled content replacement, so a
-// reader or a crash sees the old or the new text, never a part. The audit
-// entry and the forgotten verdict follow; their failures are logged only.
+// its correction). The new text, in the encoding the file was read in,
+// replaces the file through rewriteSubtitleKeepingBackup: its exact old bytes
+// are kept as the first free ".bak"/".<n>.bak" beside it, and the
+// "subtitle_offset" Track Record entry that undoes the change is saved with
+// the rewrite, so a reader or a crash sees the old or the new text, never a
+// part, and an entry and a backup only with the new one. The audit entry and
+// the forgotten verdict follow; their failures are logged only.
 // The Track Record entry is stamped with `clock`'s time.
 // Blocking; call it through SubtitleOffsetLane so no file is shifted twice at
 // once.
