@@ -87,6 +87,36 @@ TEST(SubtitleShift, MovesOnlyTheTimesOfTimedLines) {
     }
 }
 
+// 10^15 ms is 277,777,777 h 46:40.000; past it a time cannot be kept exact.
+TEST(SubtitleShift, ALineWithATimeOutOfRangeStaysAsItStands) {
+    const QString farAss = u"Dialogue: 0,1000000000:00:00.00,1000000000:00:01.00,D,,0,0,0,,Far\n"_s;
+    const QString farVtt = u"1000000000:00:00.000 --> 1000000000:00:01.000\nFar\n"_s;
+    const std::vector<ShiftCase> cases{
+        {"ass a billion hours on", u"ass"_s, farAss, 3600, {}, farAss, 0},
+        {"ass a billion hours back", u"ass"_s, farAss, -3600, {}, farAss, 0},
+        {"vtt a billion hours on", u"vtt"_s, farVtt, 3600, {}, farVtt, 0},
+        {"vtt an end out of range", u"vtt"_s, u"00:00:01.000 --> 300000000:00:00.000\n"_s, 1, {},
+         u"00:00:01.000 --> 300000000:00:00.000\n"_s, 0},
+        {"vtt moved past the limit", u"vtt"_s, u"277777777:00:00.000 --> 277777777:00:01.000\n"_s, 3600, {},
+         u"277777777:00:00.000 --> 277777777:00:01.000\n"_s, 0},
+        {"vtt the cues in range still move", u"vtt"_s, u"00:00:01.000 --> 00:00:02.000\n"_s + farVtt, 3600, {},
+         u"01:00:01.000 --> 01:00:02.000\n"_s + farVtt, 1},
+        {"vtt moved back into range", u"vtt"_s, u"277777778:00:00.000 --> 277777778:00:01.000\n"_s, -3600, {},
+         u"277777778:00:00.000 --> 277777778:00:01.000\n"_s, 0},
+    };
+    for (const ShiftCase& c : cases) {
+        EXPECT_EQ(shiftSubtitleText(c.text, c.extension, c.offset, c.window),
+                  (ShiftedSubtitleText{c.shifted, c.changed}))
+            << c.name;
+    }
+    // A retiming that would carry a time past the limit leaves its line too.
+    const QString near = u"00:00:01.000 --> 00:00:02.000\n"_s;
+    const auto retimed = retimeSubtitleText(near, u"vtt"_s, [](qint64 start, qint64 end) {
+        return std::optional(std::pair{start * 10'000'000'000'000, end});
+    });
+    EXPECT_EQ(retimed, (ShiftedSubtitleText{near, 0}));
+}
+
 TEST(SubtitleShift, WindowTestsTheStartOnly) {
     const QString text =
         u"00:01:00,000 --> 00:01:01,000\n00:01:59,900 --> 00:02:01,000\n"

@@ -16,11 +16,17 @@ namespace {
 using namespace subtitle_scan;
 using namespace Qt::StringLiterals;
 
-// Times far beyond any media are held at this, so the arithmetic stays exact.
+// The largest time (about 277 million hours) a shift writes: up to here the
+// arithmetic stays exact. A time read beyond it is held just past it, so it
+// is known as out of range.
 constexpr double kLargestMilliseconds = 1e15;
 
 qint64 toMilliseconds(double value) {
-    return static_cast<qint64>(std::min(value, kLargestMilliseconds));
+    return static_cast<qint64>(std::min(value, kLargestMilliseconds + 1));
+}
+
+bool inRange(qint64 ms) {
+    return ms <= static_cast<qint64>(kLargestMilliseconds);
 }
 
 // One timing found in a line: where it stands, the two times in
@@ -180,9 +186,11 @@ ShiftedSubtitleText retimeLines(const QString& text, const SubtitleRetiming& ret
     int changed = 0;
     for (QString& line : lines) {
         const auto match = find(line);
-        if (!match) continue;
+        // A time out of range, as it stands or once moved, leaves its line
+        // as it is: held at the limit, it would be written as another time.
+        if (!match || !inRange(match->start) || !inRange(match->end)) continue;
         const std::optional<std::pair<qint64, qint64>> moved = retime(match->start, match->end);
-        if (!moved) continue;
+        if (!moved || !inRange(moved->first) || !inRange(moved->second)) continue;
         const auto kept = [](qint64 ms) { return std::max<qint64>(0, ms); };
         QString shifted = line.left(match->from) + match->rewrite(kept(moved->first), kept(moved->second)) +
                           QStringView(line).mid(match->to);

@@ -25,7 +25,9 @@ struct ShiftedSubtitleText {
 
 // Every timing change of a subtitle text goes through here: each timed line
 // of an SRT, ASS/SSA or WebVTT text gets `offsetSeconds` (negative moves
-// earlier, a time below 0 is written as 0); everything else stays as it was.
+// earlier, a time below 0 is written as 0); everything else stays as it was,
+// and so does a timed line with a time beyond 10^15 ms (about 277 million
+// hours) as it stands or once moved.
 // An offset under half a second changes nothing, as does any other
 // extension (compared in any case, without the point).
 ShiftedSubtitleText shiftSubtitleText(const QString& text, const QString& extension, double offsetSeconds,
@@ -36,7 +38,8 @@ ShiftedSubtitleText shiftSubtitleText(const QString& text, const QString& extens
 using SubtitleRetiming = std::function<std::optional<std::pair<qint64, qint64>>(qint64 startMs, qint64 endMs)>;
 
 // Each timed line of an SRT, ASS/SSA or WebVTT text moved where `retime`
-// says (a time below 0 is written as 0), for changes that no single offset
+// says (a time below 0 is written as 0, a line with a time beyond 10^15 ms
+// before or after stays as it stands), for changes that no single offset
 // describes; any other extension changes nothing.
 ShiftedSubtitleText retimeSubtitleText(const QString& text, const QString& extension, const SubtitleRetiming& retime);
 
