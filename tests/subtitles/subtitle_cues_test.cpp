@@ -194,6 +194,37 @@ TEST(SubtitleFiles, RoundTripKeepsEveryCueAndTheEncoding) {
     EXPECT_FALSE(readSubtitleFile(dir.filePath(u"missing.srt"_s)).has_value());
 }
 
+// Files are made at their size with a hole, so nothing large is written.
+TEST(SubtitleFileText, AFileLargerThanAnySubtitleIsRefusedUnread) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const struct {
+        const char* name;
+        qint64 size;
+        bool read;
+    } cases[] = {
+        {"at the limit", kLargestSubtitleFileBytes, true},
+        {"one byte over", kLargestSubtitleFileBytes + 1, false},
+        {"200 MB", qint64{200} * 1000 * 1000, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = dir.filePath(QString::fromLatin1(c.name) + u".srt"_s);
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(file.resize(c.size));
+        file.close();
+        const auto bytes = readSubtitleBytes(path);
+        EXPECT_EQ(bytes.has_value(), c.read);
+        if (bytes) {
+            EXPECT_EQ(bytes->size(), c.size);
+        } else {
+            EXPECT_TRUE(bytes.error().contains(u"too large to be a subtitle"_s)) << bytes.error().toStdString();
+            EXPECT_FALSE(readSubtitleFile(path).has_value());
+        }
+    }
+}
+
 // A large file reads in one pass; a nested-group regular expression would
 // exhaust the stack here.
 TEST(SubtitleReaders, LargeFileReadsEveryCue) {

@@ -14,6 +14,7 @@
 #include "app/library/roots/scan_exclusions.h"
 #include "app/rename/track_record/undo_dispatcher.h"
 #include "app/subtitles/files/subtitle_cues.h"
+#include "app/subtitles/files/subtitle_file_text.h"
 #include "tests/library/test_database.h"
 #include "tests/platform/file_ops_fake_calls.h"
 #include "tests/support/fixtures.h"
@@ -319,6 +320,23 @@ TEST_F(SubtitleOffsetApplyTest, ARewriteThatFailsLeavesNeitherABackupNorAnEntry)
     const TrackRecordUndoResult undone = undo(entries()[0].id);
     EXPECT_EQ(undone.undone, 1) << undone.messages.join(u"; "_s).toStdString();
     EXPECT_EQ(test::readFile(subtitle), kOffsetSrt);
+}
+
+TEST_F(SubtitleOffsetApplyTest, ASubtitleTooLargeToReadIsRefusedAndTouchesNothing) {
+    // Real cues, then a hole that makes the file one byte too large without
+    // writing it.
+    const QString subtitle = test::writeFile(folder, u"Film (2020).en.srt"_s, kOffsetSrt);
+    {
+        QFile file(subtitle);
+        ASSERT_TRUE(file.resize(kLargestSubtitleFileBytes + 1));
+    }
+    const auto outcome = apply(request(subtitle, 2.5));
+    ASSERT_FALSE(outcome);
+    EXPECT_TRUE(outcome.error().contains(u"too large to be a subtitle"_s)) << outcome.error().toStdString();
+    EXPECT_EQ(QFileInfo(subtitle).size(), kLargestSubtitleFileBytes + 1);
+    EXPECT_EQ(folderNames(), (QStringList{u"Film (2020).en.srt"_s, u"Film (2020).mkv"_s}));
+    EXPECT_TRUE(entries().empty());
+    EXPECT_TRUE(audits().empty());
 }
 
 TEST_F(SubtitleOffsetApplyTest, AnUnreadableSubtitleIsAnErrorAndTouchesNothing) {

@@ -1,6 +1,5 @@
 #include "app/subtitles/files/review/subtitle_review_service.h"
 
-#include "app/core/file_io.h"
 #include "app/db/library_database.h"
 #include "app/platform/crash_points.h"
 #include "app/platform/file_ops/file_identity.h"
@@ -11,6 +10,7 @@
 #include "app/subtitles/files/review/review_content.h"
 #include "app/subtitles/files/review/review_sidecar_names.h"
 #include "app/subtitles/files/review/subtitle_backup.h"
+#include "app/subtitles/files/subtitle_file_text.h"
 
 #include <QCryptographicHash>
 #include <QFileInfo>
@@ -190,7 +190,7 @@ Result<ApprovalOutcome> SubtitleReviewService::writeUnderFreeName(const Subtitle
         if (there.isDir()) continue;
         if (anythingAtPath(*name)) {
             // A file that holds exactly this text already is this subtitle.
-            const auto held = readWholeFile(*name);
+            const auto held = readSubtitleBytes(*name);
             if (held && *held == bytes && there.isFile()) return ApprovalOutcome{*name, std::nullopt, false, false};
             continue;
         }
@@ -206,7 +206,7 @@ Result<ApprovalOutcome> SubtitleReviewService::writeUnderFreeName(const Subtitle
 Result<ApprovalOutcome> SubtitleReviewService::replaceGenerated(const SubtitleReviewItem& item, const QString& target,
                                                                 const QByteArray& bytes) {
     const std::optional<FileIdentity> identity = fileIdentity(target);
-    auto onDisk = readWholeFile(target);
+    auto onDisk = readSubtitleBytes(target);
     if (!onDisk || !identity) {
         return tl::make_unexpected(onDisk ? QStringLiteral("%1 could not be read").arg(target) : onDisk.error());
     }

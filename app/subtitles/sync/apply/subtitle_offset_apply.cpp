@@ -1,11 +1,11 @@
 #include "app/subtitles/sync/apply/subtitle_offset_apply.h"
 
-#include "app/core/file_io.h"
 #include "app/db/audit_log.h"
 #include "app/db/library_database.h"
 #include "app/platform/file_ops/file_identity.h"
 #include "app/subtitles/files/review/subtitle_backup.h"
 #include "app/subtitles/files/subtitle_cues.h"
+#include "app/subtitles/files/subtitle_file_text.h"
 #include "app/subtitles/files/subtitle_shift.h"
 
 #include <QCryptographicHash>
@@ -146,7 +146,7 @@ Result<SubtitleOffsetOutcome> applySubtitleOffset(LibraryDatabase& database, Aud
     // the very file whose bytes were shifted and kept.
     const std::optional<FileIdentity> identity = fileIdentity(path);
     if (!identity) return tl::make_unexpected(QStringLiteral("%1 could not be read").arg(path));
-    const Result<QByteArray> before = readWholeFile(path);
+    const Result<QByteArray> before = readSubtitleBytes(path);
     if (!before) return tl::make_unexpected(before.error());
     const DecodedSubtitleText decoded = decodeSubtitleBytes(*before);
 
