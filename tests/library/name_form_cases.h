@@ -225,6 +225,14 @@ inline const std::vector<NameFormCase> kGroupPrefixes{
     {"", "/dl/The.Quiet.Valley.2010.1080p.BluRay.x264-GRP/grp-the.quiet.valley.2010.1080p.bluray.x264.mkv",
      R"j({"type":"Movie","showName":"The Quiet Valley","year":"2010"})j"},
     {"", "/dl/sprnt-silver.coast.2004.720p.web.h264.mkv", R"j({"type":"Movie","showName":"silver coast","year":"2004"})j"},
+    {"", "/dl/SPRNT-silver.coast.2004.720p.web.h264.mkv", R"j({"type":"Movie","showName":"silver coast","year":"2004"})j"},
+    // Inside the release folder, the folder's own name with the group's code in front.
+    {"", "/dl/The.Quiet.Valley.2010.1080p.BluRay.x264-GRP/GRP-The.Quiet.Valley.2010.1080p.BluRay.x264.mkv",
+     R"j({"type":"Movie","showName":"The Quiet Valley","year":"2010"})j"},
+    {"", "/dl/Copper.Creek.S01E02.720p.HDTV.x264-GRP/GRP-Copper.Creek.S01E02.720p.HDTV.x264.mkv",
+     R"j({"type":"TV","showName":"Copper Creek","s":1,"e":2})j"},
+    {"", "/dl/Spider-Girl.2002.1080p.BluRay-GRP/Spider-Girl.2002.1080p.BluRay.mkv",
+     R"j({"type":"Movie","showName":"Spider-Girl","year":"2002"})j"},
     {"", "/dl/grp-copper.creek.s01e02.720p.hdtv.x264.mkv",
      R"j({"type":"TV","showName":"Copper Creek","s":1,"e":2,"candidateTitle":""})j"},
     {"", "/dl/spider-girl.2002.720p.bluray.x264.mkv", R"j({"type":"Movie","showName":"spider-girl","year":"2002"})j"},
@@ -291,6 +299,11 @@ inline const std::vector<NameFormCase> kFansubNumbers{
     {"", "/dl/[Grp] Iron Lantern 03 [BD 1080p].mkv",
      R"j({"type":"TV","showName":"Iron Lantern","e":3,"candidateTitle":""})j"},
     {"", "/dl/[Grp] Iron Lantern 12v2.mkv", R"j({"type":"TV","showName":"Iron Lantern","e":12})j"},
+    // Without the group's brackets, two digits set apart by dashes are an episode too.
+    {"", "/dl/Iron Lantern - 06 - The Long Walk.mkv",
+     R"j({"type":"TV","showName":"Iron Lantern","e":6,"candidateTitle":"The Long Walk"})j"},
+    {"", "/dl/Iron Lantern - 06.mkv", R"j({"type":"TV","showName":"Iron Lantern","e":6})j"},
+    {"", "/dl/Iron Lantern - 2010 - Extended.mkv", R"j({"type":"Movie","showName":"Iron Lantern","year":"2010"})j"},
     // A year or a resolution after the title is no episode.
     {"", "/dl/[Grp] Iron Lantern (2019) [1080p].mkv", R"j({"type":"Movie","showName":"Iron Lantern","year":"2019"})j"},
     {"", "/dl/[Grp] Iron Lantern 2049 [1080p].mkv", R"j({"e":null})j"},

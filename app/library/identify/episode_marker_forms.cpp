@@ -91,9 +91,9 @@ QString stripGroupTag(const QString& name) {
 }
 
 QString withoutGroupPrefix(const QString& name) {
-    // "grp-the.quiet.valley.2010.1080p.bluray.x264": a short lower-case code, a dash, then a
+    // "grp-the.quiet.valley.2010.1080p.bluray.x264": a short code, a dash, then a lower-case
     // dotted name with a year or an episode marker and at least one release word after it.
-    static const QRegularExpression prefix = compilePattern(u"^([a-z0-9]{2,12})-([a-z0-9][a-z0-9'&]*)\\.");
+    static const QRegularExpression prefix = compilePattern(u"^([A-Za-z0-9]{2,12})-([a-z0-9][a-z0-9'&]*)\\.");
     static const QRegularExpression marker = compilePattern(u"^s\\d{1,4}e\\d{1,4}");
     // Words that follow a dash inside a title ("spider-man", "x-ray", "sci-fi"): such a name
     // keeps its first word.
@@ -102,9 +102,10 @@ QString withoutGroupPrefix(const QString& name) {
         u"up",  u"in",   u"out",   u"on",    u"off",  u"over",  u"back",  u"ray",   u"rex",  u"fi",
         u"hop", u"star", u"time",  u"wing",  u"zone", u"files", u"force", u"bot",   u"bots", u"lo"};
     if (name.size() < 8 || name.contains(u' ') || !name.contains(u'-')) return name;
-    if (std::any_of(name.begin(), name.end(), [](QChar c) { return c.isUpper(); })) return name;
     const QRegularExpressionMatch m = prefix.match(name);
     if (!m.hasMatch()) return name;
+    const QStringView afterCode = QStringView(name).mid(m.capturedStart(2));
+    if (std::any_of(afterCode.begin(), afterCode.end(), [](QChar c) { return c.isUpper(); })) return name;
     const QStringView second = m.capturedView(2);
     const auto partner = [&](std::u16string_view word) { return second == QStringView(word); };
     if (std::any_of(kTitlePartners.begin(), kTitlePartners.end(), partner)) return name;
@@ -260,6 +261,9 @@ QString rewriteEpisodeMarkers(const QString& name) {
     static const QRegularExpression bareAbsoluteNumber =
         compilePattern(u"(?<=[\\p{L}\\)\\]!?])\\s+(\\d{2,4})(?:v\\d)?(?=\\s*[\\[(]|\\s*$)", MatchCase::Insensitive);
 
+    static const QRegularExpression dashedNumber =
+        compilePattern(u"\\s[-–—]\\s+(\\d{2})(?:v\\d)?(?=\\s*$|\\s*[\\[(]|\\s+[-–—]\\s)", MatchCase::Insensitive);
+
     QString text = stripGroupTag(name);
     // A fansub release ("[Group] Show - 12 [1080p]") numbers its episodes from the first one.
     if (text.size() != name.size()) {
@@ -273,6 +277,12 @@ QString rewriteEpisodeMarkers(const QString& name) {
                 return yearDigits.match(m.captured(1)).hasMatch() ? m.captured(0) : absolute(m);
             });
         }
+    } else if (text.contains(u" - ") || text.contains(u'–') || text.contains(u'—')) {
+        // Without a group tag, "Show - 06 - Title" and "Show - 06" still number an episode: two
+        // digits set apart by dashes (three are a season and an episode, four a year).
+        text = replaceEach(text, dashedNumber, [](const QRegularExpressionMatch& m) -> QString {
+            return QStringLiteral(" E") + twoDigits(m.captured(1).toInt()) + u' ';
+        });
     }
     text = wordForms(crossedForms(text));
     if (!text.contains(u'[') && !text.contains(u'(')) return text;

@@ -24,7 +24,7 @@ QString canonicalEpisodeMarkers(const QString& name);
 QString stripGroupTag(const QString& name);
 
 // The name without a release group's code joined to it by a dash, as scene files are often
-// named ("grp-the.quiet.valley.2010.1080p.bluray.x264"): only an all lower-case dotted name
+// named ("grp-the.quiet.valley.2010.1080p.bluray.x264"): only a lower-case dotted name
 // that goes on to a year or an episode marker and release words loses its first word, and
 // never a first word a title joins with a dash ("spider-man").
 QString withoutGroupPrefix(const QString& name);

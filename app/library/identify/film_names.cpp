@@ -235,21 +235,6 @@ bool isAbbreviatedReleaseName(const QString& name) {
     return pieces.size() == 1 && abbreviated.match(pieces.front()).hasMatch();
 }
 
-// The first folder above the file that is not a disc, part or season folder, when it is
-// named like a release: it holds a year or a release word.
-std::optional<QString> releaseFolderName(const QString& path) {
-    QStringList folders = pathSegments(path);
-    if (folders.isEmpty()) return std::nullopt;
-    folders.removeLast();
-    for (qsizetype i = folders.size() - 1; i >= 0; --i) {
-        const QString folder = folders[i].trimmed();
-        if (structureFolderPattern().match(folder).hasMatch()) continue;
-        if (firstYearIn(folder) || junkCutIndex(folder) < folder.size()) return folder;
-        return std::nullopt;
-    }
-    return std::nullopt;
-}
-
 // The first folder above the file that is not a disc, part or season folder.
 std::optional<QString> titleFolderName(const QString& path) {
     QStringList folders = pathSegments(path);
@@ -291,6 +276,31 @@ ParsedContext parseMovieTitle(const QString& fileName) {
     return parseMovieTitle(fileName, currentLocalYear());
 }
 
+std::optional<QString> releaseFolderName(const QString& path) {
+    QStringList folders = pathSegments(path);
+    if (folders.isEmpty()) return std::nullopt;
+    folders.removeLast();
+    for (qsizetype i = folders.size() - 1; i >= 0; --i) {
+        const QString folder = folders[i].trimmed();
+        if (structureFolderPattern().match(folder).hasMatch()) continue;
+        if (firstYearIn(folder) || junkCutIndex(folder) < folder.size()) return folder;
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+bool isFolderTitleWithGroupCode(const QString& fileTitle, const QString& folderTitle) {
+    // The group's code is one short word, joined by a dash or, once the dots are spaces, a space.
+    constexpr qsizetype kLongestCode = 12;
+    if (folderTitle.isEmpty() || fileTitle.size() <= folderTitle.size() + 1) return false;
+    const qsizetype cut = fileTitle.size() - folderTitle.size();
+    if (cut - 1 > kLongestCode || !fileTitle.endsWith(folderTitle, Qt::CaseInsensitive)) return false;
+    const QChar joint = fileTitle[cut - 1];
+    const QStringView code = QStringView(fileTitle).left(cut - 1);
+    return (joint == u'-' || joint == u' ') &&
+           std::all_of(code.begin(), code.end(), [](QChar c) { return c.isLetterOrNumber(); });
+}
+
 std::optional<QString> releaseFolderStandIn(const QString& fileName, const QString& path) {
     if (!isAbbreviatedReleaseName(withoutExtension(lastPathSegment(fileName)))) return std::nullopt;
     return releaseFolderName(path);
@@ -301,7 +311,14 @@ ParsedContext parseFilmName(const QString& fileName, const QString& path) {
     if (const std::optional<QString> folder = releaseFolderStandIn(fileName, path)) {
         return filmFromName(stripSiteTags(*folder).replace(u'_', u' '), currentYear);
     }
-    return withFolderSpelling(parseMovieTitle(fileName, currentYear), path, currentYear);
+    ParsedContext film = parseMovieTitle(fileName, currentYear);
+    if (film.showName.size() > 2 && film.showName.contains(u'-')) {
+        if (const std::optional<QString> folder = releaseFolderName(path)) {
+            ParsedContext fromFolder = filmFromName(stripSiteTags(*folder).replace(u'_', u' '), currentYear);
+            if (isFolderTitleWithGroupCode(film.showName, fromFolder.showName)) return fromFolder;
+        }
+    }
+    return withFolderSpelling(film, path, currentYear);
 }
 
 }  // namespace vlx

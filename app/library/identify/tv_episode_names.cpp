@@ -284,6 +284,19 @@ ParsedContext readTvName(const QString& fileName, const QString& path) {
 
 }  // namespace
 
+namespace {
+
+// Whether a name opens with a short code and a dash, before any dot or space ("GRP-Show…").
+bool startsWithDashedCode(const QString& name) {
+    constexpr qsizetype kLongestCode = 12;
+    const qsizetype dash = name.indexOf(u'-');
+    if (dash <= 0 || dash > kLongestCode) return false;
+    const QStringView code = QStringView(name).left(dash);
+    return std::all_of(code.begin(), code.end(), [](QChar c) { return c.isLetterOrNumber(); });
+}
+
+}  // namespace
+
 ParsedContext parseTvName(const QString& fileName, const QString& path) {
     ParsedContext result = readTvName(fileName, path);
     // A file named only by its release group's code holds its episode in the release folder's
@@ -295,6 +308,16 @@ ParsedContext parseTvName(const QString& fileName, const QString& path) {
             const QString extension = lastPathSegment(fileName).mid(withoutExtension(lastPathSegment(fileName)).size());
             ParsedContext fromFolder = readTvName(*folder + extension, path);
             if (fromFolder.tv.episode) return fromFolder;
+        }
+    } else if (startsWithDashedCode(withoutExtension(lastPathSegment(fileName)))) {
+        // "GRP-Show.S01E02…" in the release folder "Show.S01E02…-GRP": the folder's show.
+        if (const std::optional<QString> folder = releaseFolderName(path)) {
+            const QString extension = lastPathSegment(fileName).mid(withoutExtension(lastPathSegment(fileName)).size());
+            const ParsedContext fromFolder = readTvName(*folder + extension, path);
+            if (fromFolder.tv.episode == result.tv.episode &&
+                isFolderTitleWithGroupCode(result.showName, fromFolder.showName)) {
+                result.showName = fromFolder.showName;
+            }
         }
     }
     return result;
