@@ -217,12 +217,114 @@ inline const std::vector<NameFormCase> kQualifiers{
      R"j({"type":"Movie","showName":"Crouching Tiger, Hidden Dragon"})j"},
 };
 
+// A release group's code joined to the title by a dash, as scene files are named; a title that
+// joins its own first word with a dash keeps it.
+inline const std::vector<NameFormCase> kGroupPrefixes{
+    {"", "/dl/grp-the.quiet.valley.2010.1080p.bluray.x264.mkv",
+     R"j({"type":"Movie","showName":"the quiet valley","year":"2010"})j"},
+    {"", "/dl/The.Quiet.Valley.2010.1080p.BluRay.x264-GRP/grp-the.quiet.valley.2010.1080p.bluray.x264.mkv",
+     R"j({"type":"Movie","showName":"The Quiet Valley","year":"2010"})j"},
+    {"", "/dl/sprnt-silver.coast.2004.720p.web.h264.mkv", R"j({"type":"Movie","showName":"silver coast","year":"2004"})j"},
+    {"", "/dl/SPRNT-silver.coast.2004.720p.web.h264.mkv", R"j({"type":"Movie","showName":"silver coast","year":"2004"})j"},
+    // Inside the release folder, the folder's own name with the group's code in front.
+    {"", "/dl/The.Quiet.Valley.2010.1080p.BluRay.x264-GRP/GRP-The.Quiet.Valley.2010.1080p.BluRay.x264.mkv",
+     R"j({"type":"Movie","showName":"The Quiet Valley","year":"2010"})j"},
+    {"", "/dl/Copper.Creek.S01E02.720p.HDTV.x264-GRP/GRP-Copper.Creek.S01E02.720p.HDTV.x264.mkv",
+     R"j({"type":"TV","showName":"Copper Creek","s":1,"e":2})j"},
+    {"", "/dl/Spider-Girl.2002.1080p.BluRay-GRP/Spider-Girl.2002.1080p.BluRay.mkv",
+     R"j({"type":"Movie","showName":"Spider-Girl","year":"2002"})j"},
+    {"", "/dl/grp-copper.creek.s01e02.720p.hdtv.x264.mkv",
+     R"j({"type":"TV","showName":"Copper Creek","s":1,"e":2,"candidateTitle":""})j"},
+    {"", "/dl/spider-girl.2002.720p.bluray.x264.mkv", R"j({"type":"Movie","showName":"spider-girl","year":"2002"})j"},
+    {"", "/dl/sci-fi.lane.1999.720p.bluray.mkv", R"j({"type":"Movie","showName":"sci-fi lane","year":"1999"})j"},
+    // Without a year and release words after it, a dashed first word is the title's.
+    {"", "/dl/well-kept.secrets.mkv", R"j({"type":"Movie","showName":"well-kept secrets"})j"},
+    {"", "/dl/Anti-Hero.2011.1080p.BluRay.mkv", R"j({"type":"Movie","showName":"Anti-Hero","year":"2011"})j"},
+};
+
+// Release and edition words never stay in a title, wherever they stand: run-together rips,
+// scene notes, editions, disc counts, languages.
+inline const std::vector<NameFormCase> kReleaseWords{
+    {"", "/dl/Silver.Coast.2004.BDRipMux.720p.mkv", R"j({"type":"Movie","showName":"Silver Coast","year":"2004"})j"},
+    {"", "/dl/Silver.Coast.BRMux.mkv", R"j({"type":"Movie","showName":"Silver Coast"})j"},
+    {"", "/dl/Silver Coast CONVERT 1080p.mkv", R"j({"type":"Movie","showName":"Silver Coast"})j"},
+    {"", "/dl/Silver.Coast.STV.2004.DVDRip.mkv", R"j({"type":"Movie","showName":"Silver Coast","year":"2004"})j"},
+    {"", "/dl/Silver.Coast.NFOFiX.mkv", R"j({"type":"Movie","showName":"Silver Coast"})j"},
+    {"", "/dl/Silver.Coast.READNFO.XviD.avi", R"j({"type":"Movie","showName":"Silver Coast"})j"},
+    {"", "/dl/Silver.Coast.THEATRICAL.EDITION.2004.mkv",
+     R"j({"type":"Movie","showName":"Silver Coast","year":"2004","edition":"THEATRICAL EDITION"})j"},
+    {"", "/dl/Silver.Coast.SE.2004.DVDRip.mkv", R"j({"type":"Movie","showName":"Silver Coast","year":"2004"})j"},
+    {"", "/dl/Silver Coast Extended Cut (2004).mkv",
+     R"j({"type":"Movie","showName":"Silver Coast","year":"2004","edition":"Extended Cut"})j"},
+    {"", "/dl/Silver.Coast.2CD.XviD.avi", R"j({"type":"Movie","showName":"Silver Coast"})j"},
+    {"", "/dl/Silver.Coast.iTALiAN.2004.DVDRip.mkv", R"j({"type":"Movie","showName":"Silver Coast","year":"2004"})j"},
+    // The same words written as words of a title stay.
+    {"", "/dl/The Convert (2019).mkv", R"j({"type":"Movie","showName":"The Convert","year":"2019"})j"},
+    {"", "/dl/Que Se Vayan (2010).mkv", R"j({"type":"Movie","showName":"Que Se Vayan","year":"2010"})j"},
+};
+
+// A file whose own name says nothing, in a release folder that says everything.
+inline const std::vector<NameFormCase> kNamelessFiles{
+    {"", "/dl/Silver Coast (2004)/161219_06.mkv", R"j({"type":"Movie","showName":"Silver Coast","year":"2004"})j"},
+    {"", "/dl/Silver.Coast.2004.720p.BluRay.x264-GRP/VIDEO_TS-grp.mkv",
+     R"j({"type":"Movie","showName":"Silver Coast","year":"2004"})j"},
+    {"", "/dl/Silver.Coast.2004.1080p.BluRay.x264-GRP/abcd1234efgh.mkv",
+     R"j({"type":"Movie","showName":"Silver Coast","year":"2004"})j"},
+    {"", "/dl/Copper.Creek.S01E02.720p.HDTV.x264-GRP/VIDEO_TS-grp.mkv",
+     R"j({"type":"TV","showName":"Copper Creek","s":1,"e":2})j"},
+    {"", "/dl/Copper.Creek.S03E07.1080p.WEB.h264-GRP/20161219_0635.mkv",
+     R"j({"type":"TV","showName":"Copper Creek","s":3,"e":7})j"},
+    // A name that says something is read as it stands.
+    {"", "/dl/Silver Coast (2004)/terminus2.mkv", R"j({"type":"Movie","showName":"terminus2"})j"},
+};
+
+// A collection's date or zero-padded running number in front of a film's title.
+inline const std::vector<NameFormCase> kLeadingNumbering{
+    {"", "/dl/09.03.08.Silver.Coast.1991.DVDRip.mkv", R"j({"type":"Movie","showName":"Silver Coast","year":"1991"})j"},
+    {"", "/dl/09-03-2008 Silver Coast 1991.mkv", R"j({"type":"Movie","showName":"Silver Coast","year":"1991"})j"},
+    {"", "/dl/03.Silver.Coast.1991.DVDRip.mkv", R"j({"type":"Movie","showName":"Silver Coast","year":"1991"})j"},
+    {"Movie", "/dl/03 Silver Coast (1991).mkv", R"j({"showName":"Silver Coast","year":"1991"})j"},
+    // A title's own number stays.
+    {"", "/dl/12.Angry.Jurors.1957.720p.mkv", R"j({"type":"Movie","showName":"12 Angry Jurors","year":"1957"})j"},
+    {"", "/dl/09.03.08.mkv", R"j({"type":"Movie","showName":"09 03 08"})j"},
+};
+
+// A fansub group's brackets and an absolute episode number read as an episode without any
+// library kind; the brackets after the number never join a title.
+inline const std::vector<NameFormCase> kFansubNumbers{
+    {"", "/dl/[Grp] Iron Lantern II 06 (720p).mkv",
+     R"j({"type":"TV","showName":"Iron Lantern II","s":1,"e":6,"candidateTitle":""})j"},
+    {"", "/dl/[Grp]_Iron_Lantern_726_[VOSTFR]_[720p].mp4",
+     R"j({"type":"TV","showName":"Iron Lantern","e":726,"candidateTitle":""})j"},
+    {"", "/dl/[Grp] Iron Lantern 03 [BD 1080p].mkv",
+     R"j({"type":"TV","showName":"Iron Lantern","e":3,"candidateTitle":""})j"},
+    {"", "/dl/[Grp] Iron Lantern 12v2.mkv", R"j({"type":"TV","showName":"Iron Lantern","e":12})j"},
+    // Without the group's brackets, two digits set apart by dashes are an episode too.
+    {"", "/dl/Iron Lantern - 06 - The Long Walk.mkv",
+     R"j({"type":"TV","showName":"Iron Lantern","e":6,"candidateTitle":"The Long Walk"})j"},
+    {"", "/dl/Iron Lantern - 06.mkv", R"j({"type":"TV","showName":"Iron Lantern","e":6})j"},
+    {"", "/dl/Iron Lantern - 2010 - Extended.mkv", R"j({"type":"Movie","showName":"Iron Lantern","year":"2010"})j"},
+    // A year or a resolution after the title is no episode.
+    {"", "/dl/[Grp] Iron Lantern (2019) [1080p].mkv", R"j({"type":"Movie","showName":"Iron Lantern","year":"2019"})j"},
+    {"", "/dl/[Grp] Iron Lantern 2049 [1080p].mkv", R"j({"e":null})j"},
+    {"", "/dl/[Grp] Iron Lantern 1080p [x264].mkv", R"j({"type":"Movie"})j"},
+};
+
+// A picture size inside a name belongs to neither the show nor the title.
+inline const std::vector<NameFormCase> kPictureSizes{
+    {"", "/dl/Paper Cartoon 1444x866 The Long Walk.mkv", R"j({"type":"Movie","showName":"Paper Cartoon"})j"},
+    {"TV", "/dl/Paper Cartoon 1444x866 The Long Walk.mkv",
+     R"j({"showName":"Paper Cartoon","candidateTitle":"The Long Walk","s":null,"e":null})j"},
+    {"", "/dl/the.hundred.109.hdtv.mp4", R"j({"type":"TV","showName":"The Hundred","s":1,"e":9})j"},
+};
+
 // clang-format on
 
 // Every table above, for checks that run over all of them.
 inline const std::vector<const std::vector<NameFormCase>*> kAllTables{
-    &kYearSeasons, &kMultiEpisodes, &kAnime,        &kBareNumbers, &kSeasonPacks,
-    &kExtras,      &kJunkWords,     &kReleaseCodes, &kQualifiers,
+    &kYearSeasons,      &kMultiEpisodes, &kAnime,        &kBareNumbers,   &kSeasonPacks,  &kExtras,
+    &kJunkWords,        &kReleaseCodes,  &kQualifiers,   &kGroupPrefixes, &kReleaseWords, &kNamelessFiles,
+    &kLeadingNumbering, &kFansubNumbers, &kPictureSizes,
 };
 
 }  // namespace vlx::name_forms

@@ -36,5 +36,11 @@ INSTANTIATE_TEST_SUITE_P(Extras, NameForm, ::testing::ValuesIn(vlx::name_forms::
 INSTANTIATE_TEST_SUITE_P(JunkWords, NameForm, ::testing::ValuesIn(vlx::name_forms::kJunkWords));
 INSTANTIATE_TEST_SUITE_P(ReleaseCodes, NameForm, ::testing::ValuesIn(vlx::name_forms::kReleaseCodes));
 INSTANTIATE_TEST_SUITE_P(Qualifiers, NameForm, ::testing::ValuesIn(vlx::name_forms::kQualifiers));
+INSTANTIATE_TEST_SUITE_P(GroupPrefixes, NameForm, ::testing::ValuesIn(vlx::name_forms::kGroupPrefixes));
+INSTANTIATE_TEST_SUITE_P(ReleaseWords, NameForm, ::testing::ValuesIn(vlx::name_forms::kReleaseWords));
+INSTANTIATE_TEST_SUITE_P(NamelessFiles, NameForm, ::testing::ValuesIn(vlx::name_forms::kNamelessFiles));
+INSTANTIATE_TEST_SUITE_P(LeadingNumbering, NameForm, ::testing::ValuesIn(vlx::name_forms::kLeadingNumbering));
+INSTANTIATE_TEST_SUITE_P(FansubNumbers, NameForm, ::testing::ValuesIn(vlx::name_forms::kFansubNumbers));
+INSTANTIATE_TEST_SUITE_P(PictureSizes, NameForm, ::testing::ValuesIn(vlx::name_forms::kPictureSizes));
 
 }  // namespace

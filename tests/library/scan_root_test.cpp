@@ -82,6 +82,27 @@ TEST_F(ScanRootTest, FirstScanIndexesEachKindAndLeavesTheRestAlone) {
     EXPECT_GE(reports, 1);
 }
 
+TEST_F(ScanRootTest, AFileWhoseNameSaysNothingTakesItsReleaseFoldersTitle) {
+    put(QStringLiteral("Downloads/Silver.Coast.2004.1080p.BluRay.x264-GRP/abcd1234efgh.mkv"));
+    put(QStringLiteral("Downloads/Amber Road (1999)/161219_06.mkv"));
+    put(QStringLiteral("Downloads/Copper.Creek.S01E02.720p.HDTV.x264-GRP/VIDEO_TS-grp.mkv"));
+    const LibraryRoot root = addRoot(library() + QStringLiteral("/Downloads"), QStringLiteral("Media"));
+    ASSERT_EQ(scanner->scanLibraryRoot(root, {}).status, RootScanStatus::ran);
+
+    const auto films = movies();
+    ASSERT_EQ(films.size(), 2u);
+    EXPECT_EQ(films[0].title, QStringLiteral("Amber Road"));
+    EXPECT_EQ(films[0].year, QStringLiteral("1999"));
+    EXPECT_EQ(films[1].title, QStringLiteral("Silver Coast"));
+    EXPECT_EQ(films[1].year, QStringLiteral("2004"));
+    const auto shows = episodes();
+    ASSERT_EQ(shows.size(), 1u);
+    EXPECT_EQ(shows[0].showName, QStringLiteral("Copper Creek"));
+    EXPECT_EQ(shows[0].season, 1);
+    EXPECT_EQ(shows[0].episode, 2);
+    EXPECT_TRUE(mediaItems().empty());
+}
+
 TEST_F(ScanRootTest, RescanWithoutChangesWritesAndProbesNothing) {
     makeMixedTree();
     const LibraryRoot root = addRoot(mixed(), QStringLiteral("Media"));

@@ -4,7 +4,10 @@
 #include "app/library/identify/identify_regex.h"
 #include "app/library/identify/title_cleaners.h"
 
+#include <algorithm>
+#include <array>
 #include <functional>
+#include <string_view>
 
 namespace vlx {
 
@@ -85,6 +88,38 @@ QString stripGroupTag(const QString& name) {
     if (!name.trimmed().startsWith(u'[')) return name;
     const QRegularExpressionMatch m = groupTag.match(name);
     return m.hasMatch() ? name.mid(m.capturedEnd()) : name;
+}
+
+QString withoutGroupPrefix(const QString& name) {
+    // "grp-the.quiet.valley.2010.1080p.bluray.x264": a short code, a dash, then a lower-case
+    // dotted name with a year or an episode marker and at least one release word after it.
+    static const QRegularExpression prefix = compilePattern(u"^([A-Za-z0-9]{2,12})-([a-z0-9][a-z0-9'&]*)\\.");
+    static const QRegularExpression marker = compilePattern(u"^s\\d{1,4}e\\d{1,4}");
+    // Words that follow a dash inside a title ("spider-man", "x-ray", "sci-fi"): such a name
+    // keeps its first word.
+    static constexpr std::array<std::u16string_view, 30> kTitlePartners{
+        u"man", u"men",  u"woman", u"women", u"boy",  u"boys",  u"girl",  u"girls", u"day",  u"night",
+        u"up",  u"in",   u"out",   u"on",    u"off",  u"over",  u"back",  u"ray",   u"rex",  u"fi",
+        u"hop", u"star", u"time",  u"wing",  u"zone", u"files", u"force", u"bot",   u"bots", u"lo"};
+    if (name.size() < 8 || name.contains(u' ') || !name.contains(u'-')) return name;
+    const QRegularExpressionMatch m = prefix.match(name);
+    if (!m.hasMatch()) return name;
+    const QStringView afterCode = QStringView(name).mid(m.capturedStart(2));
+    if (std::any_of(afterCode.begin(), afterCode.end(), [](QChar c) { return c.isUpper(); })) return name;
+    const QStringView second = m.capturedView(2);
+    const auto partner = [&](std::u16string_view word) { return second == QStringView(word); };
+    if (std::any_of(kTitlePartners.begin(), kTitlePartners.end(), partner)) return name;
+    const QString rest = name.mid(m.capturedStart(2));
+    const QStringList pieces = rest.split(u'.');
+    bool anchor = false;
+    for (const QString& piece : pieces) {
+        if (!anchor) {
+            anchor = isYearWord(piece) || marker.match(piece).hasMatch();
+        } else if (isReleaseWord(piece) || isResolutionWord(piece)) {
+            return rest;
+        }
+    }
+    return name;
 }
 
 namespace {
@@ -221,10 +256,31 @@ QString rewriteEpisodeMarkers(const QString& name) {
     static const QRegularExpression bracketedNumber = compilePattern(u"[\\[(](\\d{3,4})[\\])]");
     static const QRegularExpression yearDigits = compilePattern(u"^(?:19|20)\\d{2}$");
 
+    // The same number without its dash ("[Group] Show II 06 (720p)", "[Group] Show 726
+    // [VOSTFR]"): right after a word and before the release's brackets or the end.
+    static const QRegularExpression bareAbsoluteNumber =
+        compilePattern(u"(?<=[\\p{L}\\)\\]!?])\\s+(\\d{2,4})(?:v\\d)?(?=\\s*[\\[(]|\\s*$)", MatchCase::Insensitive);
+
+    static const QRegularExpression dashedNumber =
+        compilePattern(u"\\s[-–—]\\s+(\\d{2})(?:v\\d)?(?=\\s*$|\\s*[\\[(]|\\s+[-–—]\\s)", MatchCase::Insensitive);
+
     QString text = stripGroupTag(name);
     // A fansub release ("[Group] Show - 12 [1080p]") numbers its episodes from the first one.
     if (text.size() != name.size()) {
-        text = replaceEach(text, absoluteNumber, [](const QRegularExpressionMatch& m) -> QString {
+        const auto absolute = [](const QRegularExpressionMatch& m) -> QString {
+            return QStringLiteral(" E") + twoDigits(m.captured(1).toInt()) + u' ';
+        };
+        if (absoluteNumber.match(text).hasMatch()) {
+            text = replaceEach(text, absoluteNumber, absolute);
+        } else {
+            text = replaceEach(text, bareAbsoluteNumber, [&](const QRegularExpressionMatch& m) -> QString {
+                return yearDigits.match(m.captured(1)).hasMatch() ? m.captured(0) : absolute(m);
+            });
+        }
+    } else if (text.contains(u" - ") || text.contains(u'–') || text.contains(u'—')) {
+        // Without a group tag, "Show - 06 - Title" and "Show - 06" still number an episode: two
+        // digits set apart by dashes (three are a season and an episode, four a year).
+        text = replaceEach(text, dashedNumber, [](const QRegularExpressionMatch& m) -> QString {
             return QStringLiteral(" E") + twoDigits(m.captured(1).toInt()) + u' ';
         });
     }

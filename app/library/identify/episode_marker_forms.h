@@ -23,6 +23,12 @@ QString canonicalEpisodeMarkers(const QString& name);
 // no letter follows it ("[REC] (2007)" keeps its title).
 QString stripGroupTag(const QString& name);
 
+// The name without a release group's code joined to it by a dash, as scene files are often
+// named ("grp-the.quiet.valley.2010.1080p.bluray.x264"): only a lower-case dotted name
+// that goes on to a year or an episode marker and release words loses its first word, and
+// never a first word a title joins with a dash ("spider-man").
+QString withoutGroupPrefix(const QString& name);
+
 // Whether a season number is a year (1900 to 2099), as daily and long-running shows number
 // their seasons ("S2009E02").
 bool isYearSeason(int season);

@@ -35,8 +35,12 @@ const QList<QRegularExpression>& filmJunkPatterns() {
         // Formats, rips and the language tags that only ever stand in a release's details.
         compilePattern(
             u"\\b(?:xvid|divx|dvdivx|dvdr|dvd[59]|dvdscr|screener|hdrip|brrip|hdtvrip|pdtv|sdtv|tvrip|satrip|"
-            u"vostfr|truefrench|subfrench)\\b",
+            u"vostfr|truefrench|subfrench|bdripmux|brmux|bdmux|dvdmux|nfofix|readnfo|dirfix|\\d{1,2}cd)\\b",
             MatchCase::Insensitive),
+        // A picture size ("1444x866") is never part of a title.
+        compilePattern(u"\\b[1-9]\\d{2,3}x[1-9]\\d{2,3}\\b", MatchCase::Insensitive),
+        // Scene notes shouted in capitals; as words of a title they are written otherwise.
+        compilePattern(u"\\b(?:CONVERT|STV|SE|READ[.]NFO)\\b"),
     };
     return patterns;
 }
@@ -45,7 +49,7 @@ const QRegularExpression& filmEditionPattern() {
     // Words of an edition may be joined by dots or underscores as well as spaces
     // ("The.Final.Cut", "Special_Edition").
     static const QRegularExpression re = compilePattern(
-        u"\\b(director'?s?.?cut|theatrical(?:[\\s._]*cut)?|final[\\s._]*cut|special[\\s._]*edition|"
+        u"\\b(director'?s?.?cut|theatrical(?:[\\s._]*(?:cut|edition))?|final[\\s._]*cut|special[\\s._]*edition|"
         u"imax(?:[\\s._]*edition)?|criterion|anniversary(?:[\\s._]*edition)?|collector'?s?(?:[\\s._]*edition)?|"
         u"ultimate(?:[\\s._]*cut|edition)?|limited[\\s._]*edition|diamond[\\s._]*edition|unrated(?:[\\s._]*cut)?|"
         u"extended[\\s._]*(?:cut|edition)|edition[\\s._]*collector)\\b",
@@ -103,11 +107,15 @@ QString withoutTrailingTags(const QString& title) {
         u"(?:[\\s._\\-]+sub(?:s|bed)?(?:[\\s._\\-]+(?:eng|en|fr|fre|de|ger|it|ita|es|spa|nl))?"
         u"|(?:-(?:eng|en|fr|fre|fra|de|ger|it|ita|es|spa|nl))+)|"
         u"multi|dual(?:[\\s._\\-]+audio)?|dl|vo|vost(?:fr)?|vf[f2qi]?|subbed|dubbed|"
-        u"director'?s?[\\s._\\-]*cut|theatrical(?:[\\s._\\-]*cut)?|final[\\s._\\-]*cut|unrated(?:[\\s._\\-]*cut)?|"
-        u"uncut|remastered|extended(?:[\\s._\\-]*(?:cut|edition))?|(?:special|limited|collector'?s?|ultimate|"
-        u"anniversary|diamond|imax|criterion)(?:[\\s._\\-]*edition)?|edition[\\s._\\-]*collector|"
+        u"director'?s?[\\s._\\-]*cut|theatrical(?:[\\s._\\-]*(?:cut|edition))?|final[\\s._\\-]*cut|"
+        u"unrated(?:[\\s._\\-]*cut)?|stv|uncut|remastered|extended(?:[\\s._\\-]*(?:cut|edition))?|"
+        u"(?:special|limited|collector'?s?|ultimate|anniversary|diamond|imax|criterion)(?:[\\s._\\-]*edition)?|"
+        u"edition[\\s._\\-]*collector|"
         u"3d|h?sbs|pal|ntsc|secam|dvd|bd|web)[\\s._\\-]*+$",
         MatchCase::Insensitive);
+    // Tags that are words of a title unless shouted: "SE" for a special edition, "CONVERT".
+    static const QRegularExpression shoutedTagAtEnd =
+        compilePattern(u"(?:^|(?<=[\\s._\\-]))(?:SE|CONVERT)[\\s._\\-]*+$");
     static const QRegularExpression loneArticle = compilePattern(u"^(?:the|a|an)?$", MatchCase::Insensitive);
     // A release carries a handful of tags; a name made of nothing else is no title to save.
     constexpr int kMostTags = 8;
@@ -117,7 +125,9 @@ QString withoutTrailingTags(const QString& title) {
     // searched.
     constexpr qsizetype kLongestTag = 48;
     const auto tagAt = [&](const QString& t) {
-        return tagAtEnd.match(t, std::max<qsizetype>(0, t.size() - kLongestTag));
+        const qsizetype from = std::max<qsizetype>(0, t.size() - kLongestTag);
+        QRegularExpressionMatch m = tagAtEnd.match(t, from);
+        return m.hasMatch() ? m : shoutedTagAtEnd.match(t, from);
     };
     for (QRegularExpressionMatch m = tagAt(text); m.hasMatch() && stripped++ < kMostTags; m = tagAt(text)) {
         const QString shorter = text.left(m.capturedStart());
@@ -127,9 +137,24 @@ QString withoutTrailingTags(const QString& title) {
     return text;
 }
 
+// The name without a date or a zero-padded running number that a collection put in front of
+// the title ("09.03.08.Some.Film.1991", "03 Some Film 1991"), when a year follows: a title of
+// its own that begins with a number ("12 Angry Men 1957") has no padding zero.
+QString withoutLeadingNumbering(const QString& name, int currentYear) {
+    static const QRegularExpression numbering = compilePattern(
+        u"^(?:\\d{2}[.\\-_ ]\\d{2}[.\\-_ ](?:\\d{4}|\\d{2})|(?:19|20)\\d{2}[.\\-_ ]\\d{2}[.\\-_ ]\\d{2}|0[1-9])"
+        u"[.\\-_ ]+(?=\\p{L})");
+    if (name.isEmpty() || name[0] < u'0' || name[0] > u'9') return name;
+    const QRegularExpressionMatch m = numbering.match(name);
+    if (!m.hasMatch()) return name;
+    const QString rest = name.mid(m.capturedEnd());
+    return filmYearIndex(rest, currentYear) >= 0 ? rest : name;
+}
+
 // The film reading of a prepared name (no extension, no site tag, "_" read as a space).
-ParsedContext filmFromName(const QString& name, int currentYear) {
+ParsedContext filmFromName(const QString& preparedName, int currentYear) {
     static const QRegularExpression joiners = compilePattern(u"[._]+");
+    const QString name = withoutLeadingNumbering(preparedName, currentYear);
 
     std::optional<QString> edition;
     // Every edition holds one of these words; most film names hold none and skip the pattern.
@@ -189,6 +214,14 @@ bool isAbbreviatedReleaseName(const QString& name) {
     static const QRegularExpression hexHash = compilePattern(u"^(?=[a-f]*\\d)(?=\\d*[a-f])[0-9a-f]{12,64}$");
     static const QRegularExpression mixedHash =
         compilePattern(u"^(?=(?:[a-z]*\\d){4})(?=(?:\\d*[a-z]){4})[a-z0-9]{16,64}$", MatchCase::Insensitive);
+    // Names that say nothing of the film: a disc's "VIDEO_TS" folder name, a camera's or a
+    // recorder's running stamp ("161219_06"), a short code of letters and digits.
+    static const QRegularExpression discFolderName = compilePattern(u"^video_ts(?![a-z0-9])", MatchCase::Insensitive);
+    static const QRegularExpression runningStamp = compilePattern(u"^\\d{4,8}[_\\-]\\d{1,4}$");
+    static const QRegularExpression shortCode =
+        compilePattern(u"^(?=(?:[a-z]*\\d){3})(?=(?:\\d*[a-z]){3})[a-z0-9]{10,15}$");
+    if (discFolderName.match(name).hasMatch() || runningStamp.match(name).hasMatch()) return true;
+    if (shortCode.match(name).hasMatch()) return true;
     // Release names are mostly written with spaces or capitals and dots: no code, and no need
     // to try the patterns.
     const bool capitals = std::any_of(name.begin(), name.end(), [](QChar c) { return c.isUpper(); });
@@ -200,21 +233,6 @@ bool isAbbreviatedReleaseName(const QString& name) {
         pieces.removeLast();
     }
     return pieces.size() == 1 && abbreviated.match(pieces.front()).hasMatch();
-}
-
-// The first folder above the file that is not a disc, part or season folder, when it is
-// named like a release: it holds a year or a release word.
-std::optional<QString> releaseFolderName(const QString& path) {
-    QStringList folders = pathSegments(path);
-    if (folders.isEmpty()) return std::nullopt;
-    folders.removeLast();
-    for (qsizetype i = folders.size() - 1; i >= 0; --i) {
-        const QString folder = folders[i].trimmed();
-        if (structureFolderPattern().match(folder).hasMatch()) continue;
-        if (firstYearIn(folder) || junkCutIndex(folder) < folder.size()) return folder;
-        return std::nullopt;
-    }
-    return std::nullopt;
 }
 
 // The first folder above the file that is not a disc, part or season folder.
@@ -258,6 +276,31 @@ ParsedContext parseMovieTitle(const QString& fileName) {
     return parseMovieTitle(fileName, currentLocalYear());
 }
 
+std::optional<QString> releaseFolderName(const QString& path) {
+    QStringList folders = pathSegments(path);
+    if (folders.isEmpty()) return std::nullopt;
+    folders.removeLast();
+    for (qsizetype i = folders.size() - 1; i >= 0; --i) {
+        const QString folder = folders[i].trimmed();
+        if (structureFolderPattern().match(folder).hasMatch()) continue;
+        if (firstYearIn(folder) || junkCutIndex(folder) < folder.size()) return folder;
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+bool isFolderTitleWithGroupCode(const QString& fileTitle, const QString& folderTitle) {
+    // The group's code is one short word, joined by a dash or, once the dots are spaces, a space.
+    constexpr qsizetype kLongestCode = 12;
+    if (folderTitle.isEmpty() || fileTitle.size() <= folderTitle.size() + 1) return false;
+    const qsizetype cut = fileTitle.size() - folderTitle.size();
+    if (cut - 1 > kLongestCode || !fileTitle.endsWith(folderTitle, Qt::CaseInsensitive)) return false;
+    const QChar joint = fileTitle[cut - 1];
+    const QStringView code = QStringView(fileTitle).left(cut - 1);
+    return (joint == u'-' || joint == u' ') &&
+           std::all_of(code.begin(), code.end(), [](QChar c) { return c.isLetterOrNumber(); });
+}
+
 std::optional<QString> releaseFolderStandIn(const QString& fileName, const QString& path) {
     if (!isAbbreviatedReleaseName(withoutExtension(lastPathSegment(fileName)))) return std::nullopt;
     return releaseFolderName(path);
@@ -268,7 +311,14 @@ ParsedContext parseFilmName(const QString& fileName, const QString& path) {
     if (const std::optional<QString> folder = releaseFolderStandIn(fileName, path)) {
         return filmFromName(stripSiteTags(*folder).replace(u'_', u' '), currentYear);
     }
-    return withFolderSpelling(parseMovieTitle(fileName, currentYear), path, currentYear);
+    ParsedContext film = parseMovieTitle(fileName, currentYear);
+    if (film.showName.size() > 2 && film.showName.contains(u'-')) {
+        if (const std::optional<QString> folder = releaseFolderName(path)) {
+            ParsedContext fromFolder = filmFromName(stripSiteTags(*folder).replace(u'_', u' '), currentYear);
+            if (isFolderTitleWithGroupCode(film.showName, fromFolder.showName)) return fromFolder;
+        }
+    }
+    return withFolderSpelling(film, path, currentYear);
 }
 
 }  // namespace vlx

@@ -33,9 +33,16 @@ ParsedContext parseMovieTitle(const QString& fileName);
 // first folder that is no disc, part or season folder, when it holds a year or a release word.
 // None for any other file.
 std::optional<QString> releaseFolderStandIn(const QString& fileName, const QString& path);
+// The first folder above a file that is no disc, part or season folder, when it is named like
+// a release: it holds a year or a release word.
+std::optional<QString> releaseFolderName(const QString& path);
+// Whether a title read from a file is the release folder's own title with the release group's
+// code in front of it ("GRP-The Quiet Valley", "GRP Copper Creek" beside "The Quiet Valley").
+bool isFolderTitleWithGroupCode(const QString& fileTitle, const QString& folderTitle);
 
 // The film reading of a file in its folder: a file named only by its release group's short
-// code takes its title and year from the release folder above it; a title read in lower case
+// code, or by the folder's own name with the group's code in front of it, takes its title and
+// year from the release folder above it; a title read in lower case
 // takes the spelling of the folder above when that folder reads as the same title.
 ParsedContext parseFilmName(const QString& fileName, const QString& path);
 

@@ -137,7 +137,8 @@ QString preparedBaseName(const QString& fileName) {
     thread_local QString lastFileName;
     thread_local QString lastPrepared;
     if (fileName != lastFileName || lastPrepared.isNull()) {
-        lastPrepared = stripSiteTags(withoutExtension(lastPathSegment(fileName))).replace(u'_', u' ');
+        lastPrepared =
+            withoutGroupPrefix(stripSiteTags(withoutExtension(lastPathSegment(fileName)))).replace(u'_', u' ');
         lastFileName = fileName;
     }
     return lastPrepared;

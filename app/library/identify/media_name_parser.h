@@ -31,8 +31,8 @@ QString stripSiteTag(const QString& name);
 // "Film [www.site.com]"), unless that would leave nothing.
 QString stripSiteTags(const QString& name);
 
-// The name the parsers work on: the last segment of fileName without its extension and site
-// tags, with "_" read as a space.
+// The name the parsers work on: the last segment of fileName without its extension, site
+// tags and a release group's dashed prefix, with "_" read as a space.
 QString preparedBaseName(const QString& fileName);
 
 }  // namespace vlx

@@ -144,7 +144,7 @@ QString cleanEpisodeTitle(const QString& text) {
     if (lead.hasMatch()) {
         QString inner = lead.captured(1).trimmed();
         if (inner.size() >= 2 && letter.match(inner).hasMatch() && !releaseInner.match(inner).hasMatch() &&
-            !isReleaseChecksum(inner)) {
+            !isReleaseChecksum(inner) && !isReleaseWord(inner)) {
             return collapsedWhiteSpace(inner);
         }
     }

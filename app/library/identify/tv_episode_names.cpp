@@ -150,6 +150,7 @@ ParsedContext parseFallback(QString name, const QString& path, bool tvFolderHint
     static const QRegularExpression moreEpisodes =
         compilePattern(u"^(?:[. \\-]*[eE]\\d{1,3})+", MatchCase::Insensitive);
     static const QRegularExpression episodeNumber = compilePattern(u"[eE](\\d{1,3})");
+    static const QRegularExpression pictureSize = compilePattern(u"\\b[1-9]\\d{2,3}x[1-9]\\d{2,3}\\b");
 
     std::optional<int> part;
     const QRegularExpressionMatch partMatch = partPattern.match(name);
@@ -198,6 +199,12 @@ ParsedContext parseFallback(QString name, const QString& path, bool tvFolderHint
         }
         titleText.truncate(cut);
         if (!episodeEnd) episodeEnd = lastEpisodeMarker(name, season, episode);
+    } else if (const QRegularExpressionMatch size = pictureSize.match(name);
+               size.hasMatch() && size.capturedStart() > 0) {
+        // "Show 1444x866 Episode Name": a picture size between the show and the episode's title
+        // belongs to neither.
+        show = withArticleFirst(withCountryBracketed(cleanTitleText(name.left(size.capturedStart()))));
+        titleText = name.mid(size.capturedEnd());
     }
 
     bool fromPath = false;
@@ -277,16 +284,40 @@ ParsedContext readTvName(const QString& fileName, const QString& path) {
 
 }  // namespace
 
+namespace {
+
+// Whether a name opens with a short code and a dash, before any dot or space ("GRP-Show…").
+bool startsWithDashedCode(const QString& name) {
+    constexpr qsizetype kLongestCode = 12;
+    const qsizetype dash = name.indexOf(u'-');
+    if (dash <= 0 || dash > kLongestCode) return false;
+    const QStringView code = QStringView(name).left(dash);
+    return std::all_of(code.begin(), code.end(), [](QChar c) { return c.isLetterOrNumber(); });
+}
+
+}  // namespace
+
 ParsedContext parseTvName(const QString& fileName, const QString& path) {
     ParsedContext result = readTvName(fileName, path);
     // A file named only by its release group's code holds its episode in the release folder's
-    // name ("Show.S01E02.720p-GRP/grp-show102.mkv").
-    if (!result.tv.episode) {
+    // name ("Show.S01E02.720p-GRP/grp-show102.mkv"); so does one named by a stamp, whose digits
+    // read at best as a bare number ("Show.S03E07.WEB-GRP/20161219_0635.mkv").
+    if (!result.tv.episode || result.tv.bareNumericSE) {
         if (const std::optional<QString> folder = releaseFolderStandIn(fileName, path)) {
             // The folder's name is read whole, as a file name with the file's own extension.
             const QString extension = lastPathSegment(fileName).mid(withoutExtension(lastPathSegment(fileName)).size());
             ParsedContext fromFolder = readTvName(*folder + extension, path);
             if (fromFolder.tv.episode) return fromFolder;
+        }
+    } else if (startsWithDashedCode(withoutExtension(lastPathSegment(fileName)))) {
+        // "GRP-Show.S01E02…" in the release folder "Show.S01E02…-GRP": the folder's show.
+        if (const std::optional<QString> folder = releaseFolderName(path)) {
+            const QString extension = lastPathSegment(fileName).mid(withoutExtension(lastPathSegment(fileName)).size());
+            const ParsedContext fromFolder = readTvName(*folder + extension, path);
+            if (fromFolder.tv.episode == result.tv.episode &&
+                isFolderTitleWithGroupCode(result.showName, fromFolder.showName)) {
+                result.showName = fromFolder.showName;
+            }
         }
     }
     return result;
