@@ -55,7 +55,8 @@ QString makeBackupFolder(const QDir& parent, const QString& name, const char* tr
     EXPECT_TRUE(QDir().mkpath(folder));
     writeText(QDir(folder).filePath(QStringLiteral("library_export.json")), "gzip");
     const Json manifest{{"createdAt", createdAt.toStdString()}, {"trigger", trigger}};
-    writeText(QDir(folder).filePath(QStringLiteral("backup_manifest.json")), QByteArray::fromStdString(manifest.dump()));
+    writeText(QDir(folder).filePath(QStringLiteral("backup_manifest.json")),
+              QByteArray::fromStdString(manifest.dump()));
     return folder;
 }
 
@@ -312,13 +313,12 @@ TEST(BackupPruning, KeepsTheTenNewestScheduledBackupsAndEverythingElse) {
 TEST(BackupPruning, TenPlantedFoldersDatedFarAheadNeverPushOutTheRealBackups) {
     struct Case {
         const char* what;
-        bool recorded;               // the program's record holds the real backups
+        bool recorded;              // the program's record holds the real backups
         QDateTime plantedModified;  // the time set on each planted folder
     };
     const Case cases[] = {
         {"recorded, planted folders modified far ahead", true, QDateTime(QDate(2400, 1, 1), QTime(0, 0), Qt::UTC)},
-        {"no record yet, planted folders modified long ago", false,
-         QDateTime(QDate(2001, 1, 1), QTime(0, 0), Qt::UTC)},
+        {"no record yet, planted folders modified long ago", false, QDateTime(QDate(2001, 1, 1), QTime(0, 0), Qt::UTC)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -1,4 +1,5 @@
 #include "app/safety/ui/security_page.h"
+#include "app/platform/data_protection.h"
 #include "app/safety/security_page_rules.h"
 #include "app/safety/ui/credential_editor.h"
 #include "app/safety/ui/protected_action_gate.h"
@@ -6,7 +7,6 @@
 #include "app/safety/ui/security_page_section.h"
 #include "app/ui_kit/choice_controls.h"
 #include "app/ui_kit/ui_scope.h"
-#include "app/platform/data_protection.h"
 #include "tests/platform/fake_keyring.h"
 #include "tests/safety_ui/gate_dialog_answerer.h"
 #include "tests/safety_ui/security_page_fixture.h"

@@ -1,6 +1,6 @@
+#include "app/servers/server_request.h"
 #include "app/servers/media_browser_connection.h"
 #include "app/servers/plex_connection.h"
-#include "app/servers/server_request.h"
 
 #include "tests/support/fake_media_browser_server.h"
 #include "tests/support/fixtures.h"
@@ -179,7 +179,8 @@ public:
         httplib::Server& server = loopback_.create();
         server.Get(".*", [this, endless](const httplib::Request&, httplib::Response& response) {
             if (!endless) {
-                std::string body = R"({"MediaContainer":{"size":1,"Metadata":[{"ratingKey":"1","type":"movie","title":")";
+                std::string body =
+                    R"({"MediaContainer":{"size":1,"Metadata":[{"ratingKey":"1","type":"movie","title":")";
                 body.append(std::size_t{12} * 1024 * 1024, 'x');
                 body += R"("}]}})";
                 sent_ += static_cast<qint64>(body.size());

@@ -96,7 +96,8 @@ std::vector<RecordedBackup> readScheduledBackupRecord(const SettingsStore& setti
         const auto folder = entry.find("folder");
         const auto at = entry.find("at");
         if (folder == entry.end() || !folder->is_string() || at == entry.end() || !at->is_string()) continue;
-        const QDateTime madeAt = QDateTime::fromString(QString::fromStdString(at->get<std::string>()), Qt::ISODateWithMs);
+        const QDateTime madeAt =
+            QDateTime::fromString(QString::fromStdString(at->get<std::string>()), Qt::ISODateWithMs);
         if (!madeAt.isValid()) continue;
         record.push_back({QString::fromStdString(folder->get<std::string>()), madeAt});
     }
