@@ -40,8 +40,8 @@ using SecureStoreTransform = std::function<Result<QByteArray, SecureStoreError>(
 struct SecureStoreTransforms {
     SecureStoreTransform protect;
     SecureStoreTransform unprotect;
-    // Whether the key behind them sits in a file beside the store (no keyring);
-    // none: it does not.
+    // Whether the key behind them is a file rather than a keyring entry; left
+    // unset where no such key exists.
     std::function<bool()> keyKeptInFile = {};
 };
 

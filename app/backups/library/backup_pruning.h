@@ -1,10 +1,10 @@
 #pragma once
 
 // Keeping a backup parent to the ten newest scheduled backups. Only folders
-// whose manifest says they were scheduled and dates them are candidates, and a folder is
-// removed only when it holds nothing but a backup's own files: manual and
-// before-restore backups, folders without a readable manifest and anything a
-// user put there are never touched. Blocking: off the UI thread.
+// whose manifest says they were scheduled and dates them are candidates, and
+// a folder is removed only when it holds nothing but a backup's own files:
+// manual and before-restore backups, folders without a readable manifest and
+// anything a user put there are never touched. Blocking: off the UI thread.
 
 #include <QDateTime>
 #include <QString>
