@@ -111,6 +111,7 @@ SecureStoreTransforms userProtectionTransforms(std::shared_ptr<platform::UserDat
     return SecureStoreTransforms{
         [protection, adapt](const QByteArray& plain) { return adapt(protection->protect(plain)); },
         [protection, adapt](const QByteArray& sealed) { return adapt(protection->unprotect(sealed)); },
+        [protection] { return protection->keyKeptInFile(); },
     };
 }
 
@@ -284,6 +285,10 @@ QString VlxSecureStorage::storeFileName() {
 
 QString VlxSecureStorage::storeFilePath() const {
     return impl_->storePath;
+}
+
+bool VlxSecureStorage::masterKeyKeptInFile() const {
+    return impl_->transforms.keyKeptInFile && impl_->transforms.keyKeptInFile();
 }
 
 Result<std::optional<QString>, SecureStoreError> VlxSecureStorage::readSecret(const QString& key) {

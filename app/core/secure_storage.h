@@ -40,6 +40,9 @@ using SecureStoreTransform = std::function<Result<QByteArray, SecureStoreError>(
 struct SecureStoreTransforms {
     SecureStoreTransform protect;
     SecureStoreTransform unprotect;
+    // Whether the key behind them is a file rather than a keyring entry; left
+    // unset where no such key exists.
+    std::function<bool()> keyKeptInFile = {};
 };
 
 // protect/unprotect through the current user's data protection.
@@ -97,6 +100,11 @@ public:
     Result<void, SecureStoreError> deleteSecret(const QString& key);
     // Deletes the store file when it exists.
     Result<void, SecureStoreError> deleteAllSecrets();
+
+    // Whether the store's master key is a file readable by anyone who can read
+    // the user's files, because no keyring service held it. Reads a small
+    // file: call it off the UI thread.
+    bool masterKeyKeptInFile() const;
 
     // The store as the running program uses it: data protection under a master
     // key from the desktop keyring, or from "vlx_master.key" in `configFolder`

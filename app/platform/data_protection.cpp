@@ -323,6 +323,14 @@ UserDataProtection::~UserDataProtection() {
     impl_->forgetKey();
 }
 
+bool UserDataProtection::keyKeptInFile() const {
+    std::lock_guard lock(impl_->mutex);
+    const auto source = impl_->readMarker();
+    if (!source) return false;
+    return *source == Impl::Source::KeyFile ||
+           (*source == Impl::Source::Unknown && QFileInfo::exists(impl_->keyFilePath));
+}
+
 QString UserDataProtection::keyringEntryName() {
     return QStringLiteral("vlx_master_key");
 }

@@ -56,6 +56,13 @@ public:
     Result<QByteArray, ProtectionError> protect(const QByteArray& plain);
     Result<QByteArray, ProtectionError> unprotect(const QByteArray& sealed);
 
+    // Whether the master key is the key file rather than a keyring entry (as
+    // the marker says, or, without one, because a key file is there): anyone
+    // who can read the user's files can then open what it protects. False
+    // while no key has been chosen or the marker cannot be read. Reads the
+    // marker; never asks the keyring.
+    bool keyKeptInFile() const;
+
     // The name of the master key's keyring entry.
     static QString keyringEntryName();
 

@@ -19,6 +19,9 @@ QString reasonText(ServerReadReason reason) {
             return QStringLiteral("the server could not be reached");
         case ServerReadReason::tooSlow:
             return QStringLiteral("the server took too long to answer");
+        case ServerReadReason::answerTooLarge:
+            return QStringLiteral("one of its answers was larger than the %1 MiB VLX reads at once")
+                .arg(kServerJsonAnswerLimitBytes / (1024 * 1024));
         case ServerReadReason::requestFailed:
             return QStringLiteral("the request failed");
         case ServerReadReason::unrecognisedForm:
@@ -40,6 +43,8 @@ ServerReadReason transportReason(HttpErrorKind kind) {
         case HttpErrorKind::sendTimeout:
         case HttpErrorKind::receiveTimeout:
             return ServerReadReason::tooSlow;
+        case HttpErrorKind::tooLarge:
+            return ServerReadReason::answerTooLarge;
         default:
             return ServerReadReason::requestFailed;
     }

@@ -21,6 +21,7 @@ enum class ServerReadReason {
     cancelled,
     unreachable,
     tooSlow,
+    answerTooLarge,  // one answer was larger than `kServerJsonAnswerLimitBytes`
     requestFailed,
     unrecognisedForm,
 };

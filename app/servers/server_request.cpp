@@ -10,7 +10,8 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr qint64 kServerAnswerLimitBytes = 64 * 1024 * 1024;
+// Raw bytes (pictures) are kept as they come, never parsed.
+constexpr qint64 kServerBytesLimitBytes = 64 * 1024 * 1024;
 constexpr qsizetype kKeptErrorBodyBytes = 4096;
 
 QUrl withoutOneTrailingSlash(const QString& address) {
@@ -82,14 +83,14 @@ QUrl ServerRequest::addressOf(const QString& path, const ServerQuery& query) con
 }
 
 Result<HttpResponse, ServerRequestError> ServerRequest::send(const QByteArray& method, const QUrl& url,
-                                                             const QByteArray& body) const {
+                                                             const QByteArray& body, qint64 maxAnswerBytes) const {
     HttpRequest request;
     request.method = method;
     request.url = url;
     request.body = body;
     request.limits = HttpTimeLimits{10s, 30s, 30s};
     request.deadline = tDeadline;
-    request.maxResponseBytes = kServerAnswerLimitBytes;
+    request.maxResponseBytes = maxAnswerBytes;
     request.maxRedirects = 0;
     const bool ownOrigin = url.scheme().toLower() == base_.scheme().toLower() &&
                            url.host().toLower() == base_.host().toLower() && portOrDefault(url) == portOrDefault(base_);
@@ -117,7 +118,7 @@ Result<HttpResponse, ServerRequestError> ServerRequest::send(const QByteArray& m
 }
 
 Result<ServerAnswer, ServerRequestError> ServerRequest::get(const QString& path, const ServerQuery& query) const {
-    const auto response = send(QByteArrayLiteral("GET"), addressOf(path, query), {});
+    const auto response = send(QByteArrayLiteral("GET"), addressOf(path, query), {}, kServerJsonAnswerLimitBytes);
     if (!response) return tl::make_unexpected(response.error());
     ServerAnswer answer{response->status, std::nullopt};
     if (isJsonAnswer(*response) && !response->body.trimmed().isEmpty()) {
@@ -130,7 +131,7 @@ Result<ServerAnswer, ServerRequestError> ServerRequest::get(const QString& path,
 
 Result<ServerAnswer, ServerRequestError> ServerRequest::write(const QByteArray& method, const QString& path,
                                                               const ServerQuery& query, const QByteArray& body) const {
-    const auto response = send(method, addressOf(path, query), body);
+    const auto response = send(method, addressOf(path, query), body, kServerJsonAnswerLimitBytes);
     if (!response) return tl::make_unexpected(response.error());
     ServerAnswer answer{response->status, std::nullopt};
     if (isJsonAnswer(*response) && !response->body.trimmed().isEmpty()) {
@@ -163,7 +164,7 @@ Result<QByteArray, ServerRequestError> ServerRequest::fetchBytes(const QString& 
         const QString path = address.startsWith(u'/') ? address : u'/' + address;
         url = QUrl(base_.toString(QUrl::FullyEncoded) + path, QUrl::TolerantMode);
     }
-    const auto response = send(QByteArrayLiteral("GET"), url, {});
+    const auto response = send(QByteArrayLiteral("GET"), url, {}, kServerBytesLimitBytes);
     if (!response) return tl::make_unexpected(response.error());
     return response->body;
 }

@@ -56,10 +56,18 @@ struct ServerAnswer {
 
 using ServerQuery = std::map<QString, QString>;
 
+// The largest answer of a server read as JSON, on every path that reads one
+// (this one and `item_reads/`): a document is parsed whole and its tree takes
+// many times its size in memory, and the HTTP client stops receiving past the
+// limit. One page of a listing, or a show's episodes, stays far below it.
+inline constexpr qint64 kServerJsonAnswerLimitBytes = 8 * 1024 * 1024;
+
 // The request path every server connection shares: a base address (one
 // trailing "/" removed), the server type's default headers, query items from a
 // map (each value encoded whole), JSON bodies, 10 s to connect and 30 s to
-// receive, no redirects followed and no retry. The headers that carry the
+// receive, answers up to `kServerJsonAnswerLimitBytes` (raw bytes up to
+// 64 MiB; a larger one fails as a transport error of kind `tooLarge`), no
+// redirects followed and no retry. The headers that carry the
 // token go only to the base address's own scheme, host and port, so a full
 // address elsewhere (a picture on another host) is asked for without them.
 // Blocking; call it from worker threads.
@@ -89,8 +97,8 @@ private:
     // A write whose answer is decoded when it is JSON and readable.
     Result<ServerAnswer, ServerRequestError> write(const QByteArray& method, const QString& path,
                                                    const ServerQuery& query, const QByteArray& body) const;
-    Result<HttpResponse, ServerRequestError> send(const QByteArray& method, const QUrl& url,
-                                                  const QByteArray& body) const;
+    Result<HttpResponse, ServerRequestError> send(const QByteArray& method, const QUrl& url, const QByteArray& body,
+                                                  qint64 maxAnswerBytes) const;
 
     QUrl base_;
     QList<HttpHeader> headers_;

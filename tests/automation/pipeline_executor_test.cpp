@@ -2,8 +2,8 @@
 // which steps run, what the run's row and its failure entries say.
 #include "app/automation/pipelines/pipeline_executor.h"
 #include "app/automation/pipelines/pipeline_lanes.h"
-#include "app/automation/pipelines/pipeline_step.h"
 #include "app/db/library_database.h"
+#include "app/db/tables/pipeline_step.h"
 #include "app/db/tables/track_record_audit_log.h"
 #include "tests/library/test_database.h"
 

@@ -1,10 +1,10 @@
 // The pipeline model, its document and the built-in templates' overrides:
 // untrusted JSON in, records and refusals out.
 #include "app/automation/pipelines/builtin_pipeline_templates.h"
-#include "app/automation/pipelines/pipeline_step.h"
-#include "app/automation/pipelines/pipeline_template_document.h"
 #include "app/automation/pipelines/steps/step_settings.h"
 #include "app/core/settings_store.h"
+#include "app/db/tables/pipeline_step.h"
+#include "app/db/tables/pipeline_template_document.h"
 #include "app/rename/originals/original_handling.h"
 #include "tests/support/refusal_text.h"
 

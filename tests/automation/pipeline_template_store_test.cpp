@@ -1,9 +1,9 @@
 // The template store over a real encrypted database and settings file.
-#include "app/automation/pipelines/builtin_pipeline_templates.h"
-#include "app/automation/pipelines/pipeline_step.h"
 #include "app/automation/pipelines/pipeline_template_store.h"
+#include "app/automation/pipelines/builtin_pipeline_templates.h"
 #include "app/core/settings_store.h"
 #include "app/db/library_database.h"
+#include "app/db/tables/pipeline_step.h"
 #include "app/db/tables/rename_profiles.h"
 #include "tests/library/test_database.h"
 

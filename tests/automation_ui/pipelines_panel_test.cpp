@@ -3,15 +3,15 @@
 // leaves a note): editing steps saves them whole, a built-in's edits become
 // its overrides, refused moves say why, and files queued from a folder run
 // through the template shown.
+#include "app/automation/ui/pipelines/pipelines_panel.h"
 #include "app/automation/pipeline_screens/template_list_rules.h"
 #include "app/automation/pipelines/builtin_pipeline_templates.h"
 #include "app/automation/pipelines/pipeline_executor.h"
 #include "app/automation/pipelines/pipeline_lanes.h"
 #include "app/automation/pipelines/pipeline_run_queue.h"
 #include "app/automation/pipelines/pipeline_template_store.h"
-#include "app/automation/pipelines/steps/step_settings.h"
-#include "app/automation/ui/pipelines/pipelines_panel.h"
 #include "app/core/settings_store.h"
+#include "app/db/tables/pipeline_step.h"
 #include "app/ui_kit/notices.h"
 #include "app/ui_kit/theme_state.h"
 #include "app/ui_kit/ui_scope.h"

@@ -1,12 +1,12 @@
 // The card "What starts this <noun>" offscreen over the real trigger store and
 // database: a new schedule, its switch and removal, the limit of eight, and a
 // drive trigger made from the Add menu, its status line and drive choice.
+#include "app/automation/ui/pipelines/trigger_card.h"
 #include "app/automation/pipeline_screens/trigger_card_rules.h"
-#include "app/automation/pipelines/pipeline_step.h"
 #include "app/automation/pipelines/pipeline_template_store.h"
 #include "app/automation/triggers/pipeline_trigger_store.h"
-#include "app/automation/ui/pipelines/trigger_card.h"
 #include "app/core/settings_store.h"
+#include "app/db/tables/pipeline_step.h"
 #include "app/ui_kit/theme_state.h"
 #include "app/ui_kit/ui_scope.h"
 #include "tests/library/test_database.h"

@@ -14,6 +14,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -23,6 +24,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include <fcntl.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 
@@ -45,6 +47,24 @@ void writeText(const QString& path, const QByteArray& text) {
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
     file.write(text);
+}
+
+// A folder as a backup leaves it: its export and a manifest naming the trigger and date.
+QString makeBackupFolder(const QDir& parent, const QString& name, const char* trigger, const QString& createdAt) {
+    const QString folder = parent.filePath(name);
+    EXPECT_TRUE(QDir().mkpath(folder));
+    writeText(QDir(folder).filePath(QStringLiteral("library_export.json")), "gzip");
+    const Json manifest{{"createdAt", createdAt.toStdString()}, {"trigger", trigger}};
+    writeText(QDir(folder).filePath(QStringLiteral("backup_manifest.json")),
+              QByteArray::fromStdString(manifest.dump()));
+    return folder;
+}
+
+// Sets a folder's modification time, as anyone who may write to it can.
+void setModified(const QString& folder, const QDateTime& at) {
+    const struct timespec times[2] = {{at.toSecsSinceEpoch(), 0}, {at.toSecsSinceEpoch(), 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(folder).constData(), times, AT_SYMLINK_NOFOLLOW), 0)
+        << std::strerror(errno);
 }
 
 class ScopedUmask {
@@ -258,20 +278,16 @@ TEST(BackupPruning, KeepsTheTenNewestScheduledBackupsAndEverythingElse) {
     ASSERT_TRUE(dir.isValid());
     const QDir parent(dir.path());
     const auto makeBackup = [&](const QString& name, const char* trigger, const QString& createdAt) {
-        const QString folder = parent.filePath(name);
-        EXPECT_TRUE(QDir().mkpath(folder));
-        writeText(QDir(folder).filePath(QStringLiteral("library_export.json")), "gzip");
-        const Json manifest{{"createdAt", createdAt.toStdString()}, {"trigger", trigger}};
-        writeText(QDir(folder).filePath(QStringLiteral("backup_manifest.json")),
-                  QByteArray::fromStdString(manifest.dump()));
-        return folder;
+        return makeBackupFolder(parent, name, trigger, createdAt);
     };
     // Twelve scheduled backups whose names sort in another order than their dates.
     QStringList scheduled;
+    std::vector<RecordedBackup> recorded;
     for (int hour = 1; hour <= 12; ++hour) {
         const QString createdAt = QStringLiteral("2026-03-14T%1:00:00.000").arg(hour, 2, 10, QLatin1Char('0'));
         scheduled << makeBackup(QStringLiteral("vlx_backup_2026-03-14T00-00-00_%1").arg(13 - hour), "scheduled",
                                 createdAt);
+        recorded.push_back({scheduled.last(), QDateTime::fromString(createdAt, Qt::ISODateWithMs)});
     }
     const QStringList manual{
         makeBackup(QStringLiteral("vlx_backup_2020-01-01T00-00-00"), "manual",
@@ -280,7 +296,7 @@ TEST(BackupPruning, KeepsTheTenNewestScheduledBackupsAndEverythingElse) {
                    QStringLiteral("2020-01-02T00:00:00.000")),
         makeBackup(QStringLiteral("vlx_backup_2020-01-03T00-00-00"), "scheduled", QStringLiteral("not a date"))};
 
-    EXPECT_EQ(pruneScheduledBackups(dir.path(), scheduled.last()), (QStringList{scheduled[1], scheduled[0]}));
+    EXPECT_EQ(pruneScheduledBackups(dir.path(), scheduled.last(), recorded), (QStringList{scheduled[1], scheduled[0]}));
     for (const QString& folder : manual) EXPECT_TRUE(QFileInfo(folder).isDir()) << folder.toStdString();
     for (int i = 2; i < scheduled.size(); ++i) EXPECT_TRUE(QFileInfo(scheduled[i]).isDir());
 
@@ -289,9 +305,47 @@ TEST(BackupPruning, KeepsTheTenNewestScheduledBackupsAndEverythingElse) {
                                          QStringLiteral("2019-01-01T00:00:00.000"));
     writeText(QDir(withNotes).filePath(QStringLiteral("notes.txt")), "mine");
     const test::LogCapture log;
-    EXPECT_TRUE(pruneScheduledBackups(dir.path(), scheduled.last()).isEmpty());
+    EXPECT_TRUE(pruneScheduledBackups(dir.path(), scheduled.last(), recorded).isEmpty());
     EXPECT_TRUE(QFileInfo::exists(QDir(withNotes).filePath(QStringLiteral("notes.txt"))));
     EXPECT_TRUE(log.contains(QStringLiteral("Backup prune: %1 holds other files; left in place").arg(withNotes)));
+}
+
+TEST(BackupPruning, TenPlantedFoldersDatedFarAheadNeverPushOutTheRealBackups) {
+    struct Case {
+        const char* what;
+        bool recorded;              // the program's record holds the real backups
+        QDateTime plantedModified;  // the time set on each planted folder
+    };
+    const Case cases[] = {
+        {"recorded, planted folders modified far ahead", true, QDateTime(QDate(2400, 1, 1), QTime(0, 0), Qt::UTC)},
+        {"no record yet, planted folders modified long ago", false, QDateTime(QDate(2001, 1, 1), QTime(0, 0), Qt::UTC)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        const QDir parent(dir.path());
+        QStringList real;
+        std::vector<RecordedBackup> recorded;
+        for (int day = 1; day <= 4; ++day) {
+            const QDateTime made(QDate(2026, 3, day), QTime(3, 0), Qt::UTC);
+            real << makeBackupFolder(parent, QStringLiteral("vlx_backup_2026-03-0%1T03-00-00").arg(day), "scheduled",
+                                     made.toString(Qt::ISODateWithMs));
+            setModified(real.last(), made);
+            if (c.recorded) recorded.push_back({real.last(), made});
+        }
+        QStringList planted;
+        for (int i = 1; i <= 10; ++i) {
+            planted << makeBackupFolder(parent, QStringLiteral("vlx_backup_9999-12-31T23-59-59_%1").arg(i), "scheduled",
+                                        QStringLiteral("9999-12-31T23:59:59.000Z"));
+            setModified(planted.last(), c.plantedModified);
+        }
+
+        const QStringList removed = pruneScheduledBackups(dir.path(), real.last(), recorded);
+        for (const QString& folder : real) EXPECT_TRUE(QFileInfo(folder).isDir()) << folder.toStdString();
+        EXPECT_EQ(removed.size(), 4);
+        for (const QString& folder : removed) EXPECT_TRUE(planted.contains(folder)) << folder.toStdString();
+    }
 }
 
 }  // namespace

@@ -13,6 +13,7 @@ namespace vlx {
 namespace {
 
 using namespace std::chrono_literals;
+using namespace Qt::StringLiterals;
 using ProblemJson = nlohmann::json;
 
 TEST(BackupDueRule, FollowsTheSwitchTheFolderAndTheIntervalSinceTheLastRun) {
@@ -51,11 +52,12 @@ protected:
             [this](const QString& folder) -> Result<QString> {
                 attempts << folder;
                 if (backupError) return tl::make_unexpected(*backupError);
-                return folder + QStringLiteral("/vlx_backup_new");
+                return folder + u'/' + madeName;
             },
             [this](const QString&, const QString& made) {
                 pruned << made;
-                return QStringList{};
+                recordWhenPruned = readScheduledBackupRecord(settings);
+                return removedByPrune;
             },
             [this](const QString&) -> Result<void> {
                 if (!reachable) return tl::make_unexpected(QStringLiteral("away"));
@@ -82,6 +84,9 @@ protected:
     test::ManualClock clock{QDateTime(QDate(2026, 3, 14), QTime(9, 0))};
     QStringList attempts;
     QStringList pruned;
+    QString madeName = QStringLiteral("vlx_backup_new");
+    QStringList removedByPrune;
+    std::vector<RecordedBackup> recordWhenPruned;
     std::optional<QString> backupError;
     bool reachable = true;
 };
@@ -155,6 +160,31 @@ TEST_F(ScheduledBackupTick, AFolderAwayOrMissingOrABusySlotMakesNoBackupAndCount
     EXPECT_EQ(tick(), false);
     EXPECT_EQ(lastProblem()["message"], "Automatic backups are on, but no backup folder is chosen. Choose one above.");
     EXPECT_TRUE(attempts.isEmpty());
+}
+
+// "folder made at", one line per recorded backup, oldest first.
+QStringList recordLines(const std::vector<RecordedBackup>& record) {
+    QStringList lines;
+    for (const RecordedBackup& backup : record) lines << backup.folder + u' ' + backup.madeAt.toString(Qt::ISODate);
+    return lines;
+}
+
+TEST_F(ScheduledBackupTick, NotesEachBackupItMadeBeforeThePruneAndForgetsTheOnesPruned) {
+    const QDateTime first = clock.now();
+    madeName = QStringLiteral("vlx_backup_a");
+    EXPECT_EQ(tick(), true);
+    const QStringList afterFirst{u"/srv/backups/vlx_backup_a "_s + first.toString(Qt::ISODate)};
+    EXPECT_EQ(recordLines(recordWhenPruned), afterFirst);
+    EXPECT_EQ(recordLines(readScheduledBackupRecord(settings)), afterFirst);
+
+    clock.advance(25h);
+    const QDateTime second = clock.now();
+    madeName = QStringLiteral("vlx_backup_b");
+    removedByPrune = {QStringLiteral("/srv/backups/vlx_backup_a")};
+    EXPECT_EQ(tick(), true);
+    const QString secondLine = u"/srv/backups/vlx_backup_b "_s + second.toString(Qt::ISODate);
+    EXPECT_EQ(recordLines(recordWhenPruned), afterFirst + QStringList{secondLine});
+    EXPECT_EQ(recordLines(readScheduledBackupRecord(settings)), QStringList{secondLine});
 }
 
 TEST(BackupScheduleSettings, TurningOffKeepsTheIntervalAndDefaultsHoldForMissingValues) {

@@ -41,7 +41,7 @@ inline DbResult<void> fillGeneratedLibrary(DbSession& session, int episodes) {
             "INSERT INTO rename_profiles (name, description, extension_filters, rules_json, auto_apply, is_built_in) "
             "VALUES ('Dots', 'dots to spaces', '[\"*.mkv\"]', '[]', 1, 0), ('Built in', '', '[\"*\"]', '[]', 0, 1)",
             "INSERT INTO pipeline_templates (id, name, description, steps_json, created_at, updated_at) VALUES (3, "
-            "'Tidy', 'rename then move', '[{\"kind\":\"move\",\"settings\":{}}]', 1700000600, 1700000700)",
+            "'Tidy', 'rename then move', '[{\"kind\":\"move_to_library\",\"settings\":{}}]', 1700000600, 1700000700)",
             "INSERT INTO watchfolder_configs (source_path, destination_root_path, enabled, pipeline_template_id) "
             "VALUES ('/media/Inbox', '/media/TV', 1, 3)",
             "INSERT INTO indexed_files (file_path, file_name, extension, category, tags_json) VALUES "

@@ -2,6 +2,8 @@
 #include "app/backups/library/library_export_writer.h"
 #include "app/backups/library/library_restore.h"
 #include "app/db/library_database.h"
+#include "app/db/tables/pipeline_step.h"
+#include "app/db/tables/pipeline_templates_triggers.h"
 #include "tests/backups/generated_library.h"
 #include "tests/library/test_database.h"
 #include "tests/support/fixtures.h"
@@ -404,6 +406,39 @@ TEST_F(LibraryBackupRestore, RenameRulesFromABackupMeetTheCheckOfImportedOnes) {
     EXPECT_TRUE(log.contains(QStringLiteral(
         "Restore: left out the rename profile \"Leaves the library\": [ERROR] \"Leaves the library\" rule #1 "
         "(destinationTemplate)")));
+}
+
+TEST_F(LibraryBackupRestore, TemplatesFromABackupMeetTheRulesOfImportedOnes) {
+    Json document = exportOf(*source);
+    const auto templateEntry = [](int id, const char* name, Json steps) {
+        return Json{
+            {"id", id},
+            {"template",
+             {{"schema", "vlx-pipeline-template"}, {"version", 7}, {"name", name}, {"steps", std::move(steps)}}}};
+    };
+    document["pipelineTemplates"] =
+        Json::array({templateEntry(21, "Shrink and trash",
+                                   Json::array({Json{{"kind", "transcode"}, {"settings", {{"originalAfter", "trash"}}}},
+                                                Json{{"kind", "move_to_library"}, {"settings", Json::object()}}})),
+                     templateEntry(22, "Unknown step",
+                                   Json::array({Json{{"kind", "wipe_folder"}, {"settings", Json::object()}}}))});
+    document["watchfolderConfigs"] = Json::array();
+    test::LogCapture log;
+    const auto restored = restoredFrom(document);
+    ASSERT_TRUE(restored) << restored.error().toStdString();
+
+    auto rows = target->run([](DbSession& session) {
+        return session.select<PipelineTemplates>("SELECT * FROM pipeline_templates ORDER BY id");
+    });
+    ASSERT_TRUE(rows);
+    ASSERT_EQ(rows->size(), 1u) << "a template with a step of no known kind came back";
+    EXPECT_EQ(rows->front().name, QStringLiteral("Shrink and trash"));
+    QStringList steps;
+    for (const PipelineStep& step : decodePipelineSteps(rows->front().stepsJson))
+        steps << step.kind + (step.enabled ? u" on" : u" off");
+    // A backup can come from anywhere: the step that would trash originals waits for the user's own edit.
+    EXPECT_EQ(steps, (QStringList{QStringLiteral("transcode off"), QStringLiteral("move_to_library on")}));
+    EXPECT_TRUE(log.contains(QStringLiteral("Restore: a pipeline in the backup could not be read")));
 }
 
 }  // namespace

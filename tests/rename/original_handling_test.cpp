@@ -1,10 +1,11 @@
 // What a transcode step does with the original it replaced, read from the
 // step's configuration, and the destinations its editor offers, read from a
 // real encrypted library.
-#include "app/core/json.h"
 #include "app/rename/originals/original_handling.h"
+#include "app/core/json.h"
 #include "app/core/settings_store.h"
 #include "app/db/library_database.h"
+#include "app/db/tables/pipeline_step.h"
 #include "app/rename/trash_settings.h"
 #include "tests/library/test_database.h"
 #include "tests/support/fixtures.h"

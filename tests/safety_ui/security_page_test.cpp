@@ -1,4 +1,5 @@
 #include "app/safety/ui/security_page.h"
+#include "app/platform/data_protection.h"
 #include "app/safety/security_page_rules.h"
 #include "app/safety/ui/credential_editor.h"
 #include "app/safety/ui/protected_action_gate.h"
@@ -6,6 +7,7 @@
 #include "app/safety/ui/security_page_section.h"
 #include "app/ui_kit/choice_controls.h"
 #include "app/ui_kit/ui_scope.h"
+#include "tests/platform/fake_keyring.h"
 #include "tests/safety_ui/gate_dialog_answerer.h"
 #include "tests/safety_ui/security_page_fixture.h"
 
@@ -19,6 +21,7 @@ namespace {
 
 using namespace vlx;
 using namespace vlx::test;
+using namespace Qt::StringLiterals;
 
 class SecuritySettingsScreenTest : public SecurityPageTest {
 protected:
@@ -35,6 +38,7 @@ protected:
             reasons << reason.value_or(QString());
             return promptAnswer && pins->verifyPinOrPassword(*promptAnswer).accepted();
         };
+        if (storeInUse) made.secrets = storeInUse;
         auto* screen = new SecuritySettingsScreen(std::move(made));
         show(screen);
         EXPECT_TRUE(QTest::qWaitFor([&] { return screen->isLoaded(); }, 5000));
@@ -62,6 +66,7 @@ protected:
         ASSERT_TRUE(threads.waitForDone());
     }
 
+    VlxSecureStorage* storeInUse = nullptr;  // instead of the fixture's store
     int pinSetUps = 0;
     int promptsShown = 0;
     QStringList reasons;
@@ -99,6 +104,32 @@ TEST_F(SecuritySettingsScreenTest, APinIsSetFromTheKeyboardAlone) {
     EXPECT_EQ(text("methods-text"),
               QStringLiteral("Only 1 unlock method configured. Add a second method (PIN, password, or biometric) so "
                              "you have a recovery path."));
+}
+
+TEST_F(SecuritySettingsScreenTest, WithoutAKeyringThePageSaysTheLibraryOpensWithoutThePin) {
+    for (const bool keyring : {true, false}) {
+        SCOPED_TRACE(keyring ? "a keyring holds the master key" : "no keyring service");
+        const QString folder = lock.dir.filePath(keyring ? u"with-keyring"_s : u"without-keyring"_s);
+        ASSERT_TRUE(QDir().mkpath(folder));
+        FakeKeyring ring;
+        if (!keyring) ring.setStatus(platform::KeyringStatus::Unavailable);
+        auto protection = std::make_shared<platform::UserDataProtection>(
+            ring, QDir(folder).filePath(u"vlx_master.key"_s), QDir(folder).filePath(u"store.keysource"_s));
+        VlxSecureStorage store(folder, userProtectionTransforms(protection));
+        ASSERT_TRUE(store.writeSecret(u"require_pin_for_delete"_s, u"false"_s));
+        storeInUse = &store;
+
+        SecuritySettingsScreen* screen = open();
+        auto* warning = find<QWidget>(u"security-key-file-warning"_s);
+        EXPECT_EQ(warning->isVisibleTo(screen), !keyring);
+        EXPECT_EQ(text("key-file-warning-text"),
+                  u"This computer has no keyring, so the key that unlocks VLX's library is kept in a file in your "
+                  u"home folder. Anyone who can read your files can open the library without your PIN or "
+                  u"password: the lock only stops someone using VLX on this computer."_s);
+        delete screen;
+        settle();
+        storeInUse = nullptr;
+    }
 }
 
 TEST_F(SecuritySettingsScreenTest, TurningAProtectionOffAsksAndOnlyTheRightAnswerTurnsItOff) {

@@ -51,6 +51,8 @@ TEST(ServerReadError, NamesTheReasonOfEachKindOfFailure) {
         {{ServerRequestErrorKind::transport, HttpErrorKind::receiveTimeout, 0, {}, {}},
          "Couldn't read a library from Plex: the server took too long to answer."},
         {{ServerRequestErrorKind::transport, HttpErrorKind::tooLarge, 0, {}, {}},
+         "Couldn't read a library from Plex: one of its answers was larger than the 8 MiB VLX reads at once."},
+        {{ServerRequestErrorKind::transport, HttpErrorKind::protocol, 0, {}, {}},
          "Couldn't read a library from Plex: the request failed."},
         {{ServerRequestErrorKind::format, HttpErrorKind::none, 0, {}, QStringLiteral("item page is not an object")},
          "Couldn't read a library from Plex: the server answered in a form VLX does not recognise."},

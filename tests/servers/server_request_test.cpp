@@ -1,13 +1,18 @@
-#include "app/servers/media_browser_connection.h"
 #include "app/servers/server_request.h"
+#include "app/servers/media_browser_connection.h"
+#include "app/servers/plex_connection.h"
 
 #include "tests/support/fake_media_browser_server.h"
 #include "tests/support/fixtures.h"
+#include "tests/support/loopback_http_server.h"
+
+#include <QFile>
 
 #include <httplib.h>
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <mutex>
 #include <thread>
 
@@ -164,6 +169,84 @@ INSTANTIATE_TEST_SUITE_P(
                       PinCase{"firstUse", true, false, false, true, vlx::TlsCertificateEvent::firstSeen},
                       PinCase{"selfSignedNotAllowed", false, false, false, false, std::nullopt}),
     [](const ::testing::TestParamInfo<PinCase>& info) { return std::string(info.param.name); });
+
+// A Plex server whose every answer is one section listing of well-formed JSON
+// far past the answer limit: sent whole with its length named, or as chunks
+// that go on until the client hangs up.
+class OversizedPlexServer {
+public:
+    explicit OversizedPlexServer(bool endless) {
+        httplib::Server& server = loopback_.create();
+        server.Get(".*", [this, endless](const httplib::Request&, httplib::Response& response) {
+            if (!endless) {
+                std::string body =
+                    R"({"MediaContainer":{"size":1,"Metadata":[{"ratingKey":"1","type":"movie","title":")";
+                body.append(std::size_t{12} * 1024 * 1024, 'x');
+                body += R"("}]}})";
+                sent_ += static_cast<qint64>(body.size());
+                response.set_content(body, "application/json");
+                return;
+            }
+            response.set_chunked_content_provider("application/json", [this](size_t, httplib::DataSink& sink) {
+                const std::string opening = R"({"MediaContainer":{"size":1,"Metadata":[)";
+                const std::string item = R"({"ratingKey":"1","type":"movie","title":"Film"},)";
+                std::string chunk = sent_ == 0 ? opening : std::string();
+                while (chunk.size() < 64 * 1024) chunk += item;
+                // Stops on its own well past any limit, so a client that reads on cannot hold the test.
+                if (sent_ > 256 * 1024 * 1024 || !sink.write(chunk.data(), chunk.size())) {
+                    hungUp_ = true;
+                    return false;
+                }
+                sent_ += static_cast<qint64>(chunk.size());
+                return true;
+            });
+        });
+        listening_ = loopback_.listen();
+    }
+    bool listening() const { return listening_; }
+    QString baseUrl() const { return loopback_.baseUrl(); }
+    qint64 sent() const { return sent_; }
+    bool waitForHangUp() const {
+        for (int i = 0; i < 1000 && !hungUp_; ++i) std::this_thread::sleep_for(10ms);
+        return hungUp_;
+    }
+
+private:
+    vlx::test::LoopbackHttpServer loopback_;
+    std::atomic<qint64> sent_{0};
+    std::atomic_bool hungUp_{false};
+    bool listening_ = false;
+};
+
+// The most the kernel may hold in one socket's buffer ("min default max"):
+// the sender gets that far ahead of a reader that has stopped.
+qint64 largestSocketBuffer(const char* name) {
+    QFile file(QStringLiteral("/proc/sys/net/ipv4/") + QLatin1String(name));
+    if (!file.open(QIODevice::ReadOnly)) return 0;
+    const QList<QByteArray> fields = file.readAll().simplified().split(' ');
+    return fields.size() == 3 ? fields[2].toLongLong() : 0;
+}
+
+TEST(ServerRequest, RefusesAListingPastTheAnswerLimitAndStopsReceivingThere) {
+    for (const bool endless : {false, true}) {
+        SCOPED_TRACE(endless ? "streamed without end" : "sent whole");
+        OversizedPlexServer server(endless);
+        ASSERT_TRUE(server.listening());
+        const auto items =
+            vlx::servers::PlexConnection(server.baseUrl(), QStringLiteral("tok")).getLibraryItems(QStringLiteral("3"));
+        ASSERT_FALSE(items.has_value()) << "the oversized listing was read";
+        EXPECT_EQ(items.error().reason, vlx::servers::ServerReadReason::answerTooLarge);
+        EXPECT_EQ(items.error().message().toStdString(),
+                  "Couldn't read a library from Plex: one of its answers was larger than the 8 MiB VLX reads at once.");
+        if (endless) {
+            ASSERT_TRUE(server.waitForHangUp());
+            const qint64 buffered = largestSocketBuffer("tcp_rmem") + largestSocketBuffer("tcp_wmem");
+            ASSERT_GT(buffered, 0);
+            EXPECT_LE(server.sent(), vlx::servers::kServerJsonAnswerLimitBytes + buffered + 1024 * 1024)
+                << "the client went on receiving past the limit";
+        }
+    }
+}
 
 TEST(ServerUrl, AcceptsOnlyFullHttpAddressesOfAHost) {
     struct Case {

@@ -1,7 +1,7 @@
 #include "app/automation/pipeline_screens/ai_pipeline_guide.h"
 
-#include "app/automation/pipelines/pipeline_template_document.h"
 #include "app/core/json.h"
+#include "app/db/tables/pipeline_template_document.h"
 
 #include <QStringList>
 

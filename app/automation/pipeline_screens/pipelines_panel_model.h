@@ -2,8 +2,8 @@
 
 #include "app/automation/pipeline_screens/step_summaries.h"
 #include "app/automation/pipelines/pipeline_run_queue.h"
-#include "app/automation/pipelines/pipeline_step.h"
 #include "app/core/guarded_continuation.h"
+#include "app/db/tables/pipeline_step.h"
 #include "app/db/tables/pipeline_templates_triggers.h"
 
 #include <QObject>

@@ -1,8 +1,8 @@
 #include "app/automation/pipeline_screens/run_queue_texts.h"
 
 #include "app/automation/pipeline_screens/rename_rule_preview.h"
-#include "app/automation/pipelines/pipeline_step.h"
 #include "app/core/counted_noun.h"
+#include "app/db/tables/pipeline_step.h"
 
 #include <QStringList>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/automation/pipelines/pipeline_step.h"
 #include "app/core/result.h"
+#include "app/db/tables/pipeline_step.h"
 #include "app/db/tables/pipeline_templates_triggers.h"
 
 #include <QString>

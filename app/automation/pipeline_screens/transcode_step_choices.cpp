@@ -1,6 +1,7 @@
 #include "app/automation/pipeline_screens/transcode_step_choices.h"
 
 #include "app/automation/pipelines/steps/step_settings.h"
+#include "app/db/tables/pipeline_step.h"
 #include "app/media/audio/speech_boost.h"
 #include "app/media/transcode/codec_vocabulary.h"
 #include "app/rename/originals/original_handling.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/automation/pipelines/pipeline_step.h"
+#include "app/db/tables/pipeline_step.h"
 #include "app/db/tables/pipeline_templates_triggers.h"
 
 #include <QString>

@@ -1,9 +1,9 @@
 #include "app/automation/pipelines/pipeline_template_store.h"
 
 #include "app/automation/pipelines/builtin_pipeline_templates.h"
-#include "app/automation/pipelines/pipeline_step.h"
 #include "app/core/settings_store.h"
 #include "app/db/library_database.h"
+#include "app/db/tables/pipeline_step.h"
 #include "app/db/tables/rename_profiles.h"
 #include "app/rename/routines/profile_as_template.h"
 

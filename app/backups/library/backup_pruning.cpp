@@ -8,12 +8,13 @@
 
 #include <nlohmann/json.hpp>
 
-#include <QDateTime>
 #include <QDebug>
 #include <QDir>
 #include <QFile>
 
 #include <algorithm>
+#include <map>
+#include <optional>
 #include <vector>
 
 #include <dirent.h>
@@ -26,8 +27,20 @@ namespace {
 
 struct Candidate {
     QString folder;
-    QDateTime createdAt;
+    bool recorded = false;
+    qint64 rankMs = 0;  // the recorded time, else the folder's own
 };
+
+qint64 msOf(const struct timespec& time) {
+    return static_cast<qint64>(time.tv_sec) * 1000 + time.tv_nsec / 1000000;
+}
+
+// The folder's own time; nothing when it cannot be read.
+std::optional<qint64> folderTimeMs(const QString& folder) {
+    struct stat info {};
+    if (::lstat(QFile::encodeName(folder).constData(), &info) != 0) return std::nullopt;
+    return std::min(msOf(info.st_mtim), msOf(info.st_ctim));
+}
 
 bool isBackupFileName(const QString& name) {
     const QString partial = QLatin1String(kPartialFileSuffix);
@@ -73,6 +86,10 @@ std::optional<QStringList> ownEntriesOf(const QString& folder, QString& error) {
 
 }  // namespace
 
+QString backupFolderKey(const QString& folder) {
+    return QDir::cleanPath(QDir(folder).absolutePath());
+}
+
 bool removeBackupFolder(const QString& folder) {
     QString error;
     const auto entries = ownEntriesOf(folder, error);
@@ -100,35 +117,46 @@ bool removeBackupFolder(const QString& folder) {
     return true;
 }
 
-QStringList pruneScheduledBackups(const QString& parentFolder, const QString& newBackupPath) {
+QStringList pruneScheduledBackups(const QString& parentFolder, const QString& newBackupPath,
+                                  const std::vector<RecordedBackup>& recorded) {
     const auto folders = listBackupFolders(parentFolder);
     if (!folders) {
         qWarning().noquote()
             << QStringLiteral("Backup prune: could not list %1: %2").arg(parentFolder, folders.error());
         return {};
     }
+    std::map<QString, qint64> recordedAt;
+    for (const RecordedBackup& backup : recorded) {
+        if (backup.madeAt.isValid()) recordedAt[backupFolderKey(backup.folder)] = backup.madeAt.toMSecsSinceEpoch();
+    }
     std::vector<Candidate> candidates;
     for (const QString& folder : *folders) {
         const auto manifest = readBackupManifest(folder);
         if (!manifest) continue;
+        // A manifest the program wrote names the trigger and a date; the date only
+        // tells such a manifest from another, it never ranks the folder.
         const auto trigger = manifest->find("trigger");
         const auto created = manifest->find("createdAt");
         if (trigger == manifest->end() || *trigger != "scheduled" || created == manifest->end() ||
-            !created->is_string()) {
+            !created->is_string() ||
+            !QDateTime::fromString(QString::fromStdString(created->get<std::string>()), Qt::ISODateWithMs).isValid())
             continue;
+        const QString path = backupFolderKey(folder);
+        if (const auto at = recordedAt.find(path); at != recordedAt.end()) {
+            candidates.push_back({folder, true, at->second});
+        } else if (const auto own = folderTimeMs(folder)) {
+            candidates.push_back({folder, false, *own});
         }
-        const QDateTime at =
-            QDateTime::fromString(QString::fromStdString(created->get<std::string>()), Qt::ISODateWithMs);
-        if (!at.isValid()) continue;
-        candidates.push_back({folder, at});
     }
-    std::stable_sort(candidates.begin(), candidates.end(),
-                     [](const Candidate& a, const Candidate& b) { return a.createdAt > b.createdAt; });
+    std::stable_sort(candidates.begin(), candidates.end(), [](const Candidate& a, const Candidate& b) {
+        if (a.recorded != b.recorded) return a.recorded;
+        return a.rankMs > b.rankMs;
+    });
     QStringList removed;
-    const QString keep = QDir::cleanPath(QDir(newBackupPath).absolutePath());
+    const QString keep = backupFolderKey(newBackupPath);
     for (std::size_t i = kKeptScheduledBackups; i < candidates.size(); ++i) {
         const QString& folder = candidates[i].folder;
-        if (QDir::cleanPath(QDir(folder).absolutePath()) == keep) continue;
+        if (backupFolderKey(folder) == keep) continue;
         if (removeBackupFolder(folder)) removed << folder;
     }
     return removed;

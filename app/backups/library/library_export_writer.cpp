@@ -1,7 +1,6 @@
 #include "app/backups/library/library_export_writer.h"
 
 #include "app/backups/library/gzip_stream.h"
-#include "app/backups/library/pipeline_template_document.h"
 #include "app/db/library_database.h"
 #include "app/db/tables/duplicate_scan_home_move_snapshots.h"
 #include "app/db/tables/identify_attempts_title_overrides.h"
@@ -11,6 +10,7 @@
 #include "app/db/tables/library_media_items.h"
 #include "app/db/tables/library_movies.h"
 #include "app/db/tables/library_roots_ignored_files.h"
+#include "app/db/tables/pipeline_template_document.h"
 #include "app/db/tables/pipeline_templates_triggers.h"
 #include "app/db/tables/playlists.h"
 #include "app/db/tables/rename_profiles.h"
@@ -132,7 +132,7 @@ DbResult<void> writeLists(DbSession& session, const QDateTime& exportedAt, Docum
         },
         [&] {
             return text.list<PipelineTemplates>(session, "pipelineTemplates", [&](const PipelineTemplate& row) {
-                return pipelineTemplateExportJson(row, pipelineTemplateDocument(row, exportedAt));
+                return pipelineTemplateExportJson(row, exportPipelineTemplate(row, exportedAt));
             });
         },
         [&] {

@@ -1,8 +1,7 @@
 #include "app/backups/library/library_restore.h"
 
-#include "app/backups/library/pipeline_template_document.h"
-#include "app/backups/library/restored_entry_checks.h"
 #include "app/backups/library/restore_row_batch.h"
+#include "app/backups/library/restored_entry_checks.h"
 #include "app/backups/library/restored_paths.h"
 #include "app/core/json_text.h"
 #include "app/core/text_sanitizer.h"
@@ -16,6 +15,7 @@
 #include "app/db/tables/library_media_items.h"
 #include "app/db/tables/library_movies.h"
 #include "app/db/tables/library_roots_ignored_files.h"
+#include "app/db/tables/pipeline_template_document.h"
 #include "app/db/tables/playlists.h"
 #include "app/db/tables/record_json.h"
 #include "app/db/tables/rename_profiles.h"
@@ -231,8 +231,11 @@ private:
         if (auto done = counted(restoreTranscodeProfiles(session_, transcodeProfiles, version, restored_)); !done) {
             return done;
         }
+        const PipelineTemplateReader readPipelineTemplate = [this](const Json& document) {
+            return importPipelineTemplate(document, now_);
+        };
         if (auto done = counted(restorePipelineTemplates(session_, gathered("pipelineTemplates"), version,
-                                                         &readPipelineTemplateDocument, now_, restored_));
+                                                         readPipelineTemplate, now_, restored_));
             !done) {
             return done;
         }

@@ -32,6 +32,17 @@ QString stampText(const QDateTime& time) {
     return time.toString(Qt::ISODateWithMs);
 }
 
+constexpr std::size_t kRecordedScheduledBackupsLimit = 64;
+
+void storeScheduledBackupRecord(SettingsStore& settings, std::vector<RecordedBackup> record) {
+    if (record.size() > kRecordedScheduledBackupsLimit)
+        record.erase(record.begin(), record.end() - static_cast<std::ptrdiff_t>(kRecordedScheduledBackupsLimit));
+    nlohmann::ordered_json list = nlohmann::ordered_json::array();
+    for (const RecordedBackup& backup : record)
+        list.push_back({{"folder", backup.folder.toStdString()}, {"at", stampText(backup.madeAt).toStdString()}});
+    settings.setString(QLatin1String(kBackupScheduleMadeKey), QString::fromStdString(list.dump()));
+}
+
 QString retryWords(std::chrono::hours delay) {
     if (delay == 1h) return QStringLiteral("an hour");
     return QStringLiteral("%1 hours").arg(delay.count());
@@ -74,6 +85,25 @@ QString readBackupFolder(const SettingsStore& settings) {
     return settings.getString(QLatin1String(kBackupFolderKey)).value_or(QString()).trimmed();
 }
 
+std::vector<RecordedBackup> readScheduledBackupRecord(const SettingsStore& settings) {
+    const auto text = settings.getString(QLatin1String(kBackupScheduleMadeKey));
+    if (!text) return {};
+    const auto list = nlohmann::ordered_json::parse(text->toStdString(), nullptr, false);
+    if (!list.is_array()) return {};
+    std::vector<RecordedBackup> record;
+    for (const auto& entry : list) {
+        if (!entry.is_object()) continue;
+        const auto folder = entry.find("folder");
+        const auto at = entry.find("at");
+        if (folder == entry.end() || !folder->is_string() || at == entry.end() || !at->is_string()) continue;
+        const QDateTime madeAt =
+            QDateTime::fromString(QString::fromStdString(at->get<std::string>()), Qt::ISODateWithMs);
+        if (!madeAt.isValid()) continue;
+        record.push_back({QString::fromStdString(folder->get<std::string>()), madeAt});
+    }
+    return record;
+}
+
 bool hasBackupScheduleSetting(const SettingsStore& settings) {
     return settings.contains(QLatin1String(kBackupScheduleEnabledKey));
 }
@@ -101,7 +131,9 @@ ScheduledBackupRunner scheduledBackupRunner(const BackupServices& services) {
         services.settings,
         services.clock,
         [services](const QString& folder) { return createBackup(services, folder, BackupTrigger::Scheduled); },
-        [](const QString& folder, const QString& made) { return pruneScheduledBackups(folder, made); },
+        [&settings = services.settings](const QString& folder, const QString& made) {
+            return pruneScheduledBackups(folder, made, readScheduledBackupRecord(settings));
+        },
         [&settings = services.settings](const QString& folder) { return checkBackupFolderReachable(settings, folder); },
     };
 }
@@ -152,10 +184,17 @@ Result<bool, ScheduledBackupProblem> runScheduledBackupTick(const ScheduledBacku
     changes.remove(QLatin1String(kBackupScheduleFailuresKey));
     changes.remove(QLatin1String(kBackupScheduleLastFailureKey));
     settings.apply(changes);
+    std::vector<RecordedBackup> record = readScheduledBackupRecord(settings);
+    record.push_back({backupFolderKey(*made), now});
+    storeScheduledBackupRecord(settings, record);
     const QStringList pruned = runner.prune(folder, *made);
     if (!pruned.isEmpty()) {
         qInfo().noquote()
             << QStringLiteral("ScheduledBackupRunner: pruned %1 old backups in %2").arg(pruned.size()).arg(folder);
+        QStringList gone;
+        for (const QString& path : pruned) gone << backupFolderKey(path);
+        std::erase_if(record, [&](const RecordedBackup& backup) { return gone.contains(backup.folder); });
+        storeScheduledBackupRecord(settings, std::move(record));
     }
     return true;
 }

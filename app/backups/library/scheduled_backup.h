@@ -6,6 +6,7 @@
 // storage page, backs off after failures and prunes old scheduled backups.
 
 #include "app/backups/library/backup_creation.h"
+#include "app/backups/library/backup_pruning.h"
 #include "app/core/maintenance_scheduler.h"
 
 #include <QDateTime>
@@ -16,6 +17,7 @@
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace vlx {
 
@@ -28,6 +30,7 @@ inline constexpr char kBackupScheduleLastRunKey[] = "backup_schedule_last_run";
 inline constexpr char kBackupScheduleFailuresKey[] = "backup_schedule_failures";
 inline constexpr char kBackupScheduleLastFailureKey[] = "backup_schedule_last_failure";
 inline constexpr char kBackupScheduleLastProblemKey[] = "backup_schedule_last_problem";
+inline constexpr char kBackupScheduleMadeKey[] = "backup_schedule_made";
 inline constexpr char kScheduledBackupJobId[] = "scheduled_backups";
 inline constexpr qint64 kDefaultBackupIntervalHours = 168;
 
@@ -45,6 +48,10 @@ enum class BackupDue : quint8 { Off, NoFolder, NotYet, Due };
 [[nodiscard]] qint64 readBackupIntervalHours(const SettingsStore& settings);
 [[nodiscard]] std::optional<QDateTime> readBackupLastRun(const SettingsStore& settings);
 [[nodiscard]] QString readBackupFolder(const SettingsStore& settings);
+// The scheduled backups the program made and has not pruned, oldest first, as
+// each run noted them ([{"folder", "at"}], the newest 64): the order pruning
+// trusts. An entry that cannot be read is passed over.
+[[nodiscard]] std::vector<RecordedBackup> readScheduledBackupRecord(const SettingsStore& settings);
 // Whether the switch was ever stored.
 [[nodiscard]] bool hasBackupScheduleSetting(const SettingsStore& settings);
 
@@ -72,10 +79,12 @@ struct ScheduledBackupRunner {
 };
 
 // The runner of the program: createBackup with the trigger "scheduled",
-// pruneScheduledBackups and the drive check.
+// pruneScheduledBackups by the record of scheduled backups, and the drive
+// check.
 [[nodiscard]] ScheduledBackupRunner scheduledBackupRunner(const BackupServices& services);
 
-// One look: true when a backup was made, false when none was due or it was
+// One look: true when a backup was made (and noted in the record before the
+// prune, which then drops the folders it removed), false when none was due or it was
 // skipped (another backup, export or restore holds the slot; within the
 // retry delay after a failure). Fails when the folder can't be reached
 // (the failure counter stays) or the backup failed (it goes up by one).

@@ -107,12 +107,12 @@ QString remapStepProfiles(const QString& stepsJson, const RestoredIds& restored)
 
 // The entry of the library export list "pipelineTemplates": "id",
 // "createdAt", "updatedAt" (ISO-8601 texts or null) and "template", the
-// template document that the pipeline engine writes.
+// template document `exportPipelineTemplate` writes.
 nlohmann::ordered_json pipelineTemplateExportJson(const PipelineTemplate& pipeline,
                                                   const nlohmann::ordered_json& templateDocument);
 
 // Reads a template document back into a template, or nothing when the
-// document cannot be read (the pipeline engine's reader).
+// document cannot be read (`importPipelineTemplate`).
 using PipelineTemplateReader = std::function<std::optional<PipelineTemplate>(const nlohmann::ordered_json&)>;
 
 // Restores the list "pipelineTemplates": from a document of version 4 on,

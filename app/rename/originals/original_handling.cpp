@@ -3,24 +3,13 @@
 #include "app/core/json_number.h"
 #include "app/core/json_text.h"
 #include "app/db/library_database.h"
+#include "app/db/tables/pipeline_step.h"
 #include "app/rename/trash/trash_service.h"
 #include "app/rename/trash_settings.h"
 
 #include <QDir>
 
 namespace vlx {
-
-std::optional<QString> transcodeOriginalAfter(const nlohmann::ordered_json& stepConfig) {
-    const std::optional<QString> after = jsonTextMember(stepConfig, "originalAfter");
-    if (after && !after->isEmpty()) {
-        static const QStringList known{QStringLiteral("keep"), QStringLiteral("version"), QStringLiteral("move"),
-                                       QStringLiteral("trash")};
-        if (!known.contains(*after)) return std::nullopt;
-        return after;
-    }
-    return jsonTextMember(stepConfig, "outputMode") == QStringLiteral("spawnVersion") ? QStringLiteral("version")
-                                                                                      : QStringLiteral("keep");
-}
 
 std::optional<OriginalHandlingChoice> parseOriginalHandling(const nlohmann::ordered_json& stepConfig) {
     const std::optional<QString> after = transcodeOriginalAfter(stepConfig);

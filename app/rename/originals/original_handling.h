@@ -32,11 +32,6 @@ struct OriginalHandlingChoice {
     friend bool operator==(const OriginalHandlingChoice&, const OriginalHandlingChoice&) = default;
 };
 
-// The step's "originalAfter": "keep", "version", "move" or "trash" as stored;
-// nothing for any other non-empty text; when it is absent or empty, "version"
-// for a step whose "outputMode" is "spawnVersion", else "keep".
-std::optional<QString> transcodeOriginalAfter(const nlohmann::ordered_json& stepConfig);
-
 // The choice a step's configuration makes. Nothing when it asks for a move
 // and names no usable place (an id that is not a number, a blank or relative
 // folder, an unknown "moveTo"). An unknown "originalAfter" keeps the original: a typo

@@ -41,6 +41,7 @@ struct LoadedPage {
     bool biometricEnabled = false;
     bool biometricAvailable = false;
     bool backupDone = false;
+    bool keyInFile = false;
     Result<SecurityPageSettings, SecureStoreError> settings;
 };
 
@@ -174,6 +175,12 @@ QWidget* SecuritySettingsScreen::credentialCards() {
                                 QStringLiteral("Create a backup before enabling protection. If you forget your "
                                                "credentials and need to factory reset, a backup ensures you can "
                                                "restore your library data."));
+    keyFileWarning_ = messageBox(
+        QStringLiteral("security-key-file-warning"), NoticeSeverity::Warning,
+        QStringLiteral("This computer has no keyring, so the key that unlocks VLX's library is kept in a file in your "
+                       "home folder. Anyone who can read your files can open the library without your PIN or "
+                       "password: the lock only stops someone using VLX on this computer."));
+    keyFileWarning_->hide();
     QWidget* lockedOut = messageBox(
         QStringLiteral("security-locked-out-info"), NoticeSeverity::Info,
         QStringLiteral("Locked out? \"Forgot PIN / Locked out?\" on the lock screen offers a factory reset: it erases "
@@ -201,6 +208,7 @@ QWidget* SecuritySettingsScreen::credentialCards() {
         sectionLine(QStringLiteral("Protect the app at launch with a numeric PIN, a text password, or "
                                    "both. Both are stored as secure hashes — they cannot be recovered "
                                    "if forgotten.")));
+    column->addWidget(keyFileWarning_);
     column->addWidget(credentialCard(pinSwitch_, changePin_, pinPanelSlot_));
     column->addWidget(credentialCard(passwordSwitch_, changePassword_, passwordPanelSlot_));
     column->addWidget(biometricCard_);
@@ -333,11 +341,12 @@ void SecuritySettingsScreen::loadSettings() {
                                 ? readSecurityPageSettings(*services.settings, *services.secrets)
                                 : tl::make_unexpected(noSecureStore());
             page.backupDone = services.settings->getBool(kBackupDoneKey).value_or(false);
+            page.keyInFile = services.secrets != nullptr && services.secrets->masterKeyKeptInFile();
             return page;
         },
         [this](const LoadedPage& page) {
-            credentials_ = {page.pinSet, page.passwordSet, page.biometricEnabled, page.biometricAvailable,
-                            page.backupDone};
+            credentials_ = {page.pinSet,     page.passwordSet, page.biometricEnabled, page.biometricAvailable,
+                            page.backupDone, page.keyInFile};
             loaded_ = page.settings.has_value();
             if (page.settings) {
                 values_ = *page.settings;
@@ -373,6 +382,7 @@ void SecuritySettingsScreen::render() {
     methodsText_->setText(unlockMethodsText(methods));
     setMessageBoxTone(methodsBox_, methods < 2 ? NoticeSeverity::Warning : NoticeSeverity::Success);
     backupWarning_->setVisible(methods >= 1 && !c.backupDone);
+    keyFileWarning_->setVisible(c.keyInFile);
     attempts_->setCredentialSet(credentialSet());
 
     sessionTimeout_->setValue(QString::number(values_.sessionMinutes));

@@ -56,6 +56,7 @@ private:
         bool biometricEnabled = false;
         bool biometricAvailable = false;
         bool backupDone = false;
+        bool keyInFile = false;  // the secure store's master key is a file, not a keyring entry
     };
     enum class Secret { Pin, Password };
 
@@ -105,6 +106,7 @@ private:
     PaintedPanel* methodsBox_ = nullptr;
     QLabel* methodsText_ = nullptr;
     QWidget* backupWarning_ = nullptr;
+    QWidget* keyFileWarning_ = nullptr;
     WrongAttemptSettingsCard* attempts_ = nullptr;
     AppComboBox* sessionTimeout_ = nullptr;
     QCheckBox* lockOnMinimize_ = nullptr;

@@ -5,6 +5,7 @@
 #include "app/core/untrusted_json.h"
 #include "app/db/tables/server_connections.h"
 #include "app/servers/item_reads/media_server_apis.h"
+#include "app/servers/server_request.h"
 
 #include <algorithm>
 #include <limits>
@@ -13,9 +14,6 @@ namespace vlx {
 namespace {
 
 using namespace std::chrono_literals;
-
-// Episode lists and searches stay far below this.
-constexpr qint64 kJsonAnswerLimitBytes = 8 * 1024 * 1024;
 
 QByteArray encodedQuery(const QList<std::pair<QString, QString>>& items) {
     QByteArray query;
@@ -135,7 +133,7 @@ ServerReply<Json> MediaServerConnection::getJson(const QString& path, const Quer
     url.setPath(address_.path(QUrl::FullyEncoded) + path, QUrl::TolerantMode);
     url.setQuery(QString::fromLatin1(encodedQuery(query)), QUrl::TolerantMode);
     const HttpResponse response = get(url, {{QByteArrayLiteral("Accept"), QByteArrayLiteral("application/json")}},
-                                      kJsonAnswerLimitBytes, nullptr);
+                                      servers::kServerJsonAnswerLimitBytes, nullptr);
     if (!response.succeeded())
         return tl::make_unexpected(httpErrorKindName(response.error) + u" (" + log::addressForLog(url) + u')');
     if (response.status < 200 || response.status > 299)

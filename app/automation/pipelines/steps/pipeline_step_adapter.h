@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/automation/pipelines/pipeline_cancel_token.h"
-#include "app/automation/pipelines/pipeline_step.h"
+#include "app/db/tables/pipeline_step.h"
 
 #include <QString>
 

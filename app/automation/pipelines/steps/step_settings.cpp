@@ -1,8 +1,6 @@
 #include "app/automation/pipelines/steps/step_settings.h"
 
-#include "app/automation/pipelines/pipeline_step.h"
 #include "app/core/json_number.h"
-#include "app/rename/originals/original_handling.h"
 
 namespace vlx {
 
@@ -24,15 +22,6 @@ std::optional<QString> settingText(const Json& settings, const char* key, bool t
 
 std::optional<qint64> settingWholeNumber(const Json& settings, const char* key) {
     return jsonWholeNumberMember(settings, key, JsonFraction::dropped);
-}
-
-bool stepListDeletesOriginals(const std::vector<PipelineStep>& steps) {
-    for (const PipelineStep& step : steps) {
-        if (step.enabled && step.kind == QLatin1StringView("transcode") &&
-            transcodeOriginalAfter(step.settings) == QStringLiteral("trash"))
-            return true;
-    }
-    return false;
 }
 
 }  // namespace vlx

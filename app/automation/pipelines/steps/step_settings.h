@@ -5,11 +5,8 @@
 #include <QString>
 
 #include <optional>
-#include <vector>
 
 namespace vlx {
-
-struct PipelineStep;
 
 // How every step reads its settings object.
 // A flag is on unless the key holds exactly false.
@@ -21,9 +18,5 @@ std::optional<QString> settingText(const Json& settings, const char* key, bool t
 // number with no whole part in range, is none. The screens and the steps
 // both read with it, so a screen shows what its step will use.
 std::optional<qint64> settingWholeNumber(const Json& settings, const char* key);
-
-// Whether the list holds a switched-on transcode step that trashes its
-// original (`transcodeOriginalAfter` is the originals area's reading).
-bool stepListDeletesOriginals(const std::vector<PipelineStep>& steps);
 
 }  // namespace vlx

@@ -4,6 +4,7 @@
 #include "app/automation/pipelines/steps/step_settings.h"
 #include "app/automation/pipelines/steps/transcode_job_port.h"
 #include "app/db/library_database.h"
+#include "app/db/tables/pipeline_step.h"
 #include "app/db/tables/transcode_profiles.h"
 #include "app/library/scan/path_access_guard.h"
 #include "app/media/transcode/transcode_profile.h"

@@ -8,6 +8,7 @@
 #include "app/automation/ui/pipelines/run_card.h"
 #include "app/automation/ui/pipelines/step_card.h"
 #include "app/automation/ui/pipelines/step_settings_dialogs.h"
+#include "app/db/tables/pipeline_step.h"
 #include "app/ui_kit/basic_controls.h"
 #include "app/ui_kit/notices.h"
 #include "app/ui_kit/ui_scope.h"

@@ -2,8 +2,8 @@
 
 #include "app/automation/pipeline_screens/run_queue_texts.h"
 #include "app/automation/pipeline_screens/template_list_rules.h"
-#include "app/automation/pipelines/pipeline_step.h"
 #include "app/automation/ui/pipelines/pipeline_widget_parts.h"
+#include "app/db/tables/pipeline_step.h"
 #include "app/ui_kit/basic_controls.h"
 #include "app/ui_kit/notices.h"
 #include "app/ui_kit/painted_panel.h"

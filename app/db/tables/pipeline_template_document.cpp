@@ -1,8 +1,7 @@
-#include "app/automation/pipelines/pipeline_template_document.h"
+#include "app/db/tables/pipeline_template_document.h"
 
-#include "app/automation/pipelines/pipeline_step.h"
-#include "app/automation/pipelines/steps/step_settings.h"
 #include "app/core/text_sanitizer.h"
+#include "app/db/tables/pipeline_step.h"
 
 namespace vlx {
 namespace {

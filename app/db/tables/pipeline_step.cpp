@@ -1,5 +1,6 @@
-#include "app/automation/pipelines/pipeline_step.h"
+#include "app/db/tables/pipeline_step.h"
 
+#include "app/core/json_text.h"
 #include "app/core/text_sanitizer.h"
 
 #include <QStringList>
@@ -350,6 +351,27 @@ QString describeStepInputs(const std::vector<std::vector<int>>& resolved) {
     for (std::size_t index = 0; index < resolved.size(); ++index)
         parts << QStringLiteral("step%1<-%2").arg(index).arg(bracketedList(resolved[index]));
     return parts.join(QStringLiteral(", "));
+}
+
+std::optional<QString> transcodeOriginalAfter(const Json& stepConfig) {
+    const std::optional<QString> after = jsonTextMember(stepConfig, "originalAfter");
+    if (after && !after->isEmpty()) {
+        static const QStringList known{QStringLiteral("keep"), QStringLiteral("version"), QStringLiteral("move"),
+                                       QStringLiteral("trash")};
+        if (!known.contains(*after)) return std::nullopt;
+        return after;
+    }
+    return jsonTextMember(stepConfig, "outputMode") == QStringLiteral("spawnVersion") ? QStringLiteral("version")
+                                                                                      : QStringLiteral("keep");
+}
+
+bool stepListDeletesOriginals(const std::vector<PipelineStep>& steps) {
+    for (const PipelineStep& step : steps) {
+        if (step.enabled && step.kind == QLatin1StringView("transcode") &&
+            transcodeOriginalAfter(step.settings) == QStringLiteral("trash"))
+            return true;
+    }
+    return false;
 }
 
 }  // namespace vlx

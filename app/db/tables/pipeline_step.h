@@ -63,6 +63,14 @@ QString encodePipelineSteps(const std::vector<PipelineStep>& steps);
 std::vector<PipelineStep> decodePipelineSteps(const QString& text);
 void setTemplateSteps(PipelineTemplate& pipeline, const std::vector<PipelineStep>& steps);
 
+// A transcode step's "originalAfter": "keep", "version", "move" or "trash" as
+// stored; nothing for any other non-empty text; when it is absent or empty,
+// "version" for a step whose "outputMode" is "spawnVersion", else "keep". The
+// originals area reads a step's choice through it too.
+std::optional<QString> transcodeOriginalAfter(const Json& stepConfig);
+// Whether the list holds a switched-on transcode step that trashes its original.
+bool stepListDeletesOriginals(const std::vector<PipelineStep>& steps);
+
 // Whether the list runs top to bottom; it refuses with the first broken
 // ordering rule as a sentence for the user.
 [[nodiscard]] Result<void> checkStepOrder(const std::vector<PipelineStep>& steps);
