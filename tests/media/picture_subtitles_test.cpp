@@ -3,6 +3,8 @@
 // into its messages when tracks go missing.
 #include "app/media/transcode/surgery/picture_subtitles.h"
 
+#include "app/core/media_tool_input.h"
+
 #include <QSet>
 
 #include <gtest/gtest.h>
@@ -85,9 +87,10 @@ TEST(PictureSubtitles, SidecarsAreNumberedBesideTheOutputAndOnlyALanguageCodeRea
                   u"/out/Heat.1995."_s + QString::fromLatin1(tag) + u".mks"_s);
     }
     EXPECT_EQ(pictureSubtitleSidecarPath(input, output, english, [](const QString&) { return true; }), std::nullopt);
-    EXPECT_EQ(pictureSubtitleExtractArgs(input, 4, u"/out/Heat.1995.und.mks"_s),
-              (QStringList{u"-hide_banner"_s, u"-nostdin"_s, u"-y"_s, u"-i"_s, input, u"-map"_s, u"0:4"_s, u"-c"_s,
-                           u"copy"_s, u"-f"_s, u"matroska"_s, u"/out/Heat.1995.und.mks"_s}));
+    EXPECT_EQ(
+        pictureSubtitleExtractArgs(input, 4, u"/out/Heat.1995.und.mks"_s),
+        (QStringList{u"-hide_banner"_s, u"-nostdin"_s, u"-y"_s} + localInput(input) +
+         QStringList{u"-map"_s, u"0:4"_s, u"-c"_s, u"copy"_s, u"-f"_s, u"matroska"_s, u"/out/Heat.1995.und.mks"_s}));
 }
 
 TEST(PictureSubtitles, UnsavedAndMissingTracksAreNamedByTheirShortfall) {

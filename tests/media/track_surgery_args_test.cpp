@@ -1,6 +1,8 @@
 // The remux that carries out a track plan, and the check of its result
 // against the plan and the source.
 #include "app/media/transcode/surgery/surgery_args.h"
+
+#include "app/core/media_tool_input.h"
 #include "tests/support/refusal_text.h"
 
 #include <gtest/gtest.h>
@@ -37,7 +39,7 @@ TEST(TrackSurgeryArgs, KeptTracksAreMappedInPlanOrderAndEachGetsExplicitFlags) {
                               u"-disposition:a:0"_s, u"-default"_s, u"-disposition:a:1"_s, u"+default"_s,
                               u"-disposition:s:0"_s, u"-default-forced"_s, u"-disposition:s:1"_s,
                               u"+default+forced"_s};
-    const QStringList head = {u"-hide_banner"_s, u"-nostdin"_s, u"-y"_s, u"-i"_s, u"/m/in.mkv"_s};
+    const QStringList head = QStringList{u"-hide_banner"_s, u"-nostdin"_s, u"-y"_s} + localInput(u"/m/in.mkv"_s);
     const QStringList maps = {u"-map"_s, u"0:2"_s, u"-map"_s, u"0:1"_s, u"-map"_s, u"0:4"_s, u"-map"_s, u"0:5"_s};
     struct Case {
         QString output;

@@ -1,3 +1,4 @@
+#include "app/core/media_tool_input.h"
 #include "app/core/process_runner.h"
 #include "app/library/scan/ffmpeg_tools.h"
 #include "app/media/transcode/tone_map_filter.h"
@@ -39,7 +40,7 @@ QString valueAfter(const QStringList& args, const QString& option) {
 TEST(TranscodeArgs, RemuxCopiesEveryStreamAndOnlyMkvCarriesAttachments) {
     TranscodeProfile mkv = *builtInProfileById(-8);
     const QStringList args = argsFor(mkv, reportWith(GpuVendor::none, {}));
-    EXPECT_EQ(args.mid(0, 4), (QStringList{u"-hide_banner"_s, u"-y"_s, u"-i"_s, u"/in/a.mkv"_s}));
+    EXPECT_EQ(args.mid(0, 6), QStringList({u"-hide_banner"_s, u"-y"_s}) + localInput(u"/in/a.mkv"_s));
     EXPECT_EQ(valueAfter(args, u"-map"_s), u"0:V"_s);
     EXPECT_EQ(valueAfter(args, u"-c:v"_s), u"copy"_s);
     EXPECT_FALSE(args.contains(u"-crf"_s));
@@ -89,7 +90,8 @@ TEST(TranscodeArgs, HdrIsToneMappedWhereTheEncoderCannotCarryIt) {
 TEST(TranscodeArgs, HardwareDecodingFollowsTheVendorAndKeepsFramesOnTheCardOnlyWhenItCan) {
     TranscodeProfile hevc = *builtInProfileById(-2);
     const QStringList cuda = argsFor(hevc, reportWith(GpuVendor::nvidia, {kHevcNvenc, kH264Nvenc}));
-    EXPECT_TRUE(cuda.join(u' ').contains(u"-hwaccel cuda -hwaccel_output_format cuda -i"_s));
+    EXPECT_TRUE(cuda.join(u' ').contains(u"-hwaccel cuda -hwaccel_output_format cuda "_s +
+                                         localInput(u"/in/a.mkv"_s).join(u' ')));
     EXPECT_EQ(valueAfter(cuda, u"-c:v"_s), u"hevc_nvenc"_s);
     EXPECT_EQ(cuda.join(u' ').contains(u"-cq 28 -qmin 28 -preset p5"_s), true);
 

@@ -4,6 +4,7 @@
 // terminate signal for the cancel.
 #include "app/core/child_processes.h"
 #include "app/core/clock.h"
+#include "app/core/media_tool_input.h"
 #include "app/core/process_runner.h"
 #include "app/core/settings_store.h"
 #include "app/db/library_database.h"
@@ -644,7 +645,7 @@ TEST_F(TranscodeQueueServiceTest, TheRunTakesTheTracksTheAddReadUnlessTheInputCh
     const FfmpegLocator logged(std::nullopt, folder);
     const auto probesOfClip = [&] {
         const QStringList lines = QString::fromUtf8(test::readFile(log)).split(u'\n', Qt::SkipEmptyParts);
-        return lines.count(clip);
+        return lines.count(mediaInputArgument(clip));
     };
     const FfmpegEngine engine(systemEngine());
     TranscodeRunEnvironment environment;

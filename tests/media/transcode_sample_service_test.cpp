@@ -177,7 +177,8 @@ TEST_F(TranscodeSampleServiceTest, SixFullClipsGiveTheirMeanVideoBitrate) {
     ASSERT_TRUE(measured);
     EXPECT_EQ(*measured, (SampleMeasurement{1024, 90, 6, QStringLiteral("libx265")}));
     EXPECT_EQ(ffmpeg.calls().size(), 6);
-    EXPECT_TRUE(ffmpeg.calls().front().startsWith(QStringLiteral("-nostdin -hide_banner -y -ss 448.750 -i")));
+    EXPECT_TRUE(ffmpeg.calls().front().startsWith(
+        QStringLiteral("-nostdin -hide_banner -y -protocol_whitelist file,pipe -ss 448.750 -i file:")));
     EXPECT_EQ(leftoverSampleFolders(), foldersBefore);
 }
 

@@ -23,9 +23,10 @@ namespace {
 // silent ("-inf") floor, and the given silence ends when asked for a
 // silence pass of that threshold. It notes its filters in "filters.txt".
 QString fakeFfmpeg(const QString& folder, int bursts, int strictEnds, int permissiveEnds, bool hang = false) {
-    QString body = QStringLiteral("printf '%s\\n' \"$9\" >> '%1/filters.txt'\n").arg(folder);
+    QString body = QStringLiteral("f=; while [ $# -gt 0 ]; do [ \"$1\" = -af ] && f=$2; shift; done\n");
+    body += QStringLiteral("printf '%s\\n' \"$f\" >> '%1/filters.txt'\n").arg(folder);
     body += QStringLiteral("echo 'Duration: 00:01:40.00, start: 0' >&2\n");
-    body += QStringLiteral("case \"$9\" in\n*astats*)\n");
+    body += QStringLiteral("case \"$f\" in\n*astats*)\n");
     body += QStringLiteral("  i=0; while [ $i -lt 1000 ]; do\n"
                            "    echo \"frame:$i pts:$i pts_time:$((i / 10)).$((i % 10))\" >&2\n"
                            "    if [ $((i % 40)) -eq 5 ] && [ $((i / 40)) -lt %1 ]; then l=-30.5; else l=-inf; fi\n"

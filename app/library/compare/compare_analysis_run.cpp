@@ -83,9 +83,8 @@ void CompareAnalysisRun::measurementEnded() {
 QFuture<ProbeOutcomeOf> CompareAnalysisRun::probe(const QString& ffprobe, const QStringList& selection,
                                                   const QString& path) const {
     const QStringList arguments =
-        localInputsOnly() + QStringList{QStringLiteral("-hide_banner"), QStringLiteral("-v"), QStringLiteral("quiet")} +
-        selection +
-        QStringList{QStringLiteral("-of"), QStringLiteral("default=noprint_wrappers=1"), mediaInputArgument(path)};
+        QStringList{QStringLiteral("-hide_banner"), QStringLiteral("-v"), QStringLiteral("quiet")} + selection +
+        QStringList{QStringLiteral("-of"), QStringLiteral("default=noprint_wrappers=1")} + localInput(path);
     return runProbe(ffprobe, arguments, tools_.probeLimit);
 }
 

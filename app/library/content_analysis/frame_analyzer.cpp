@@ -70,10 +70,10 @@ std::optional<int> probeDurationSeconds(const FfmpegLocator& tools, const QStrin
     const ProcessRunner runner;
     const auto run =
         runProbeNow(runner, *ffprobe,
-                    localInputsOnly() +
-                        QStringList{QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-show_entries"),
-                                    QStringLiteral("format=duration"), QStringLiteral("-of"),
-                                    QStringLiteral("default=noprint_wrappers=1:nokey=1"), mediaInputArgument(filePath)},
+                    QStringList{QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-show_entries"),
+                                QStringLiteral("format=duration"), QStringLiteral("-of"),
+                                QStringLiteral("default=noprint_wrappers=1:nokey=1")} +
+                        localInput(filePath),
                     kProbeTimeLimit, std::move(stop));
     if (!run) {
         log << QStringLiteral("[FrameAnalyzer] Could not get duration: ") + run.error();

@@ -73,16 +73,16 @@ StructureVerdict damagedAsProbeSaid(const QString& standardError, const QString&
 }  // namespace
 
 QStringList structureProbeArguments(const QString& path) {
-    return localInputsOnly() + QStringList{QStringLiteral("-hide_banner"),
-                                           QStringLiteral("-v"),
-                                           QStringLiteral("error"),
-                                           QStringLiteral("-select_streams"),
-                                           QStringLiteral("v:0"),
-                                           QStringLiteral("-show_entries"),
-                                           QStringLiteral("stream=codec_type,duration:format=duration,format_name"),
-                                           QStringLiteral("-of"),
-                                           QStringLiteral("default=noprint_wrappers=1"),
-                                           QStringLiteral("file:") + QFileInfo(path).absoluteFilePath()};
+    return QStringList{QStringLiteral("-hide_banner"),
+                       QStringLiteral("-v"),
+                       QStringLiteral("error"),
+                       QStringLiteral("-select_streams"),
+                       QStringLiteral("v:0"),
+                       QStringLiteral("-show_entries"),
+                       QStringLiteral("stream=codec_type,duration:format=duration,format_name"),
+                       QStringLiteral("-of"),
+                       QStringLiteral("default=noprint_wrappers=1")} +
+           localInput(path);
 }
 
 StructureVerdict probeStructureNow(const ProcessRunner& runner, const std::optional<QString>& ffprobe,

@@ -233,13 +233,11 @@ Result<MediaQualityReport> FfprobeMediaProbe::scoreFile(const QString& path, std
     }
     const std::optional<QString> ffprobe = program_.isEmpty() ? FfmpegLocator().ffprobePath() : program_;
     if (!ffprobe) return tl::make_unexpected(QLatin1String(kFfprobeMissing));
-    // A name that begins with "-" would read as an option.
-    const QString input = path.startsWith(QLatin1Char('/')) ? path : QStringLiteral("file:") + path;
     const auto result = runProbeNow(
         runner_, *ffprobe,
-        localInputsOnly() + QStringList{QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-print_format"),
-                                        QStringLiteral("json"), QStringLiteral("-show_format"),
-                                        QStringLiteral("-show_streams"), input},
+        QStringList{QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-print_format"),
+                    QStringLiteral("json"), QStringLiteral("-show_format"), QStringLiteral("-show_streams")} +
+            localInput(path),
         timeLimit_, std::move(stop));
     if (!result) return tl::make_unexpected(QLatin1String(kFfprobeDidNotRun) + result.error());
     if (result->timedOut()) {

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "app/core/media_tool_input.h"
 #include "app/core/result.h"
 
 #include <chrono>
@@ -33,12 +34,6 @@ struct ProbeResult {
 inline constexpr int kProbeTimedOutExitCode = 124;
 inline constexpr auto kProbeTimedOutText = "timeout";
 inline constexpr std::chrono::seconds kProbeTimeLimit{30};
-
-// The options that keep a probed file (a playlist among the media) from
-// making the tool open network addresses; they go before the input.
-inline QStringList localInputsOnly() {
-    return {QStringLiteral("-protocol_whitelist"), QStringLiteral("file,pipe")};
-}
 
 // Runs one short invocation of a tool (ffprobe in practice) directly, not
 // through a shell, on the calling worker thread, and waits for it: at most

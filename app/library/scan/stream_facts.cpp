@@ -1,10 +1,10 @@
 #include "app/library/scan/stream_facts.h"
 
 #include "app/core/json.h"
+#include "app/core/media_tool_input.h"
 #include "app/core/process_runner.h"
 
 #include <QDebug>
-#include <QFileInfo>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -105,15 +105,13 @@ std::optional<double> frameRateFromFrameTimes(const QByteArray& output) {
 }
 
 std::optional<double> measureFrameRate(const ProcessRunner& runner, const QString& ffprobe, const QString& path) {
-    // "file:" keeps a name with a colon or a leading "-" from reading as a
-    // protocol or an option; the whitelist keeps a playlist from fetching URLs.
-    const QString input = QStringLiteral("file:") + QFileInfo(path).absoluteFilePath();
     const ProcessRequest request(
         ffprobe,
-        {QStringLiteral("-v"), QStringLiteral("quiet"), QStringLiteral("-protocol_whitelist"),
-         QStringLiteral("file,pipe"), QStringLiteral("-select_streams"), QStringLiteral("v:0"),
-         QStringLiteral("-read_intervals"), QStringLiteral("%+3"), QStringLiteral("-show_entries"),
-         QStringLiteral("frame=pts_time"), QStringLiteral("-of"), QStringLiteral("csv=p=0"), input},
+        QStringList{QStringLiteral("-v"), QStringLiteral("quiet"), QStringLiteral("-select_streams"),
+                    QStringLiteral("v:0"), QStringLiteral("-read_intervals"), QStringLiteral("%+3"),
+                    QStringLiteral("-show_entries"), QStringLiteral("frame=pts_time"), QStringLiteral("-of"),
+                    QStringLiteral("csv=p=0")} +
+            localInput(path),
         kMeasureTimeLimit);
     const ProcessResult result = runner.run(request);
     if (!result.succeeded()) {

@@ -1,8 +1,8 @@
 #include "app/media/audio/audio_balance_measurement.h"
 
+#include "app/core/media_tool_input.h"
 #include "app/core/process_runner.h"
 #include "app/library/scan/ffmpeg_tools.h"
-#include "app/library/scan/probe_runner.h"
 
 #include <QFileInfo>
 
@@ -24,8 +24,7 @@ QStringList audioBalanceArguments(const QString& sourcePath, qint64 offsetSecond
                           QString::number(offsetSeconds),
                           QStringLiteral("-t"),
                           QString::number(kAudioBalanceSampleSeconds.count())};
-    arguments << localInputsOnly();
-    arguments << QStringLiteral("-i") << sourcePath << QStringLiteral("-vn") << QStringLiteral("-filter_complex")
+    arguments << localInput(sourcePath) << QStringLiteral("-vn") << QStringLiteral("-filter_complex")
               << QStringLiteral(
                      "[0:a]asplit=3[a1][a2][a3]; [a1]ebur128=peak=sample,anullsink; "
                      "[a2]volumedetect@mix,anullsink; "

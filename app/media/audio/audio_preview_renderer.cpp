@@ -1,6 +1,6 @@
 #include "app/media/audio/audio_preview_renderer.h"
 
-#include "app/library/scan/probe_runner.h"
+#include "app/core/media_tool_input.h"
 
 #include <QDateTime>
 #include <QDebug>
@@ -36,9 +36,8 @@ QStringList audioPreviewArguments(const QString& sourcePath, qint64 windowStartS
                           QString::number(windowStartSeconds),
                           QStringLiteral("-t"),
                           QString::number(AudioPreviewRenderer::kWindowSeconds)};
-    arguments << localInputsOnly() << QStringLiteral("-i") << sourcePath << QStringLiteral("-map")
-              << QStringLiteral("0:v:0?") << QStringLiteral("-map") << QStringLiteral("0:a:0?") << QStringLiteral("-sn")
-              << QStringLiteral("-dn");
+    arguments << localInput(sourcePath) << QStringLiteral("-map") << QStringLiteral("0:v:0?") << QStringLiteral("-map")
+              << QStringLiteral("0:a:0?") << QStringLiteral("-sn") << QStringLiteral("-dn");
     if (copyVideo) {
         arguments << QStringLiteral("-c:v") << QStringLiteral("copy");
     } else {
@@ -154,11 +153,10 @@ bool AudioPreviewRenderer::hasSound(const QString& path) const {
     if (!ffprobe) return QFileInfo(path).size() > 0;
     const ProcessRequest request(
         *ffprobe,
-        localInputsOnly() + QStringList{QStringLiteral("-v"), QStringLiteral("quiet"),
-                                        QStringLiteral("-select_streams"), QStringLiteral("a:0"),
-                                        QStringLiteral("-count_packets"), QStringLiteral("-show_entries"),
-                                        QStringLiteral("stream=nb_read_packets"), QStringLiteral("-of"),
-                                        QStringLiteral("csv=p=0"), path},
+        QStringList{QStringLiteral("-v"), QStringLiteral("quiet"), QStringLiteral("-select_streams"),
+                    QStringLiteral("a:0"), QStringLiteral("-count_packets"), QStringLiteral("-show_entries"),
+                    QStringLiteral("stream=nb_read_packets"), QStringLiteral("-of"), QStringLiteral("csv=p=0")} +
+            localInput(path),
         std::chrono::seconds(20));
     const ProcessResult result = runner_.run(request);
     return result.succeeded() && QString::fromUtf8(result.standardOutput).trimmed().toLongLong() > 0;
@@ -167,12 +165,12 @@ bool AudioPreviewRenderer::hasSound(const QString& path) const {
 std::optional<qint64> AudioPreviewRenderer::probeDuration(const QString& path) const {
     const std::optional<QString> ffprobe = locator_.ffprobePath();
     if (!ffprobe) return std::nullopt;
-    ProcessRequest request(
-        *ffprobe,
-        localInputsOnly() + QStringList{QStringLiteral("-v"), QStringLiteral("quiet"), QStringLiteral("-show_entries"),
-                                        QStringLiteral("format=duration"), QStringLiteral("-of"),
-                                        QStringLiteral("default=noprint_wrappers=1:nokey=1"), path},
-        std::chrono::seconds(20));
+    ProcessRequest request(*ffprobe,
+                           QStringList{QStringLiteral("-v"), QStringLiteral("quiet"), QStringLiteral("-show_entries"),
+                                       QStringLiteral("format=duration"), QStringLiteral("-of"),
+                                       QStringLiteral("default=noprint_wrappers=1:nokey=1")} +
+                               localInput(path),
+                           std::chrono::seconds(20));
     const ProcessResult result = runner_.run(request);
     if (!result.succeeded()) {
         if (result.status != ProcessStatus::Finished) {

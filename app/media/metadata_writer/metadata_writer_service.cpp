@@ -1,5 +1,6 @@
 #include "app/media/metadata_writer/metadata_writer_service.h"
 
+#include "app/core/media_tool_input.h"
 #include "app/core/path_helpers.h"
 #include "app/db/file_op_journal.h"
 #include "app/db/library_database.h"
@@ -67,11 +68,12 @@ MetadataWriterService::MetadataWriterService(LibraryDatabase& database, FfmpegLo
 std::optional<int> MetadataWriterService::countStreams(const QString& path) const {
     const std::optional<QString> ffprobe = tools_.ffprobePath();
     if (!ffprobe) return std::nullopt;
-    const ProcessResult result = runner_.run(ProcessRequest(
-        *ffprobe,
-        {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-show_entries"), QStringLiteral("stream=index"),
-         QStringLiteral("-of"), QStringLiteral("csv=p=0"), path},
-        kEmbedProbeTimeLimit));
+    const ProcessResult result = runner_.run(
+        ProcessRequest(*ffprobe,
+                       QStringList{QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-show_entries"),
+                                   QStringLiteral("stream=index"), QStringLiteral("-of"), QStringLiteral("csv=p=0")} +
+                           localInput(path),
+                       kEmbedProbeTimeLimit));
     if (!result.succeeded()) return std::nullopt;
     int count = 0;
     for (const QByteArray& line : result.standardOutput.split('\n')) {
@@ -85,8 +87,9 @@ std::optional<double> MetadataWriterService::durationSeconds(const QString& path
     if (!ffprobe) return std::nullopt;
     const ProcessResult result = runner_.run(ProcessRequest(
         *ffprobe,
-        {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-show_entries"),
-         QStringLiteral("format=duration"), QStringLiteral("-of"), QStringLiteral("csv=p=0"), path},
+        QStringList{QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-show_entries"),
+                    QStringLiteral("format=duration"), QStringLiteral("-of"), QStringLiteral("csv=p=0")} +
+            localInput(path),
         kEmbedProbeTimeLimit));
     if (!result.succeeded()) return std::nullopt;
     bool ok = false;

@@ -1,5 +1,7 @@
 #include "app/media/metadata_writer/tag_embedding.h"
 
+#include "app/core/media_tool_input.h"
+
 #include <QFileInfo>
 
 namespace vlx {
@@ -30,10 +32,12 @@ bool acceptsEmbedding(const QString& path) {
 }
 
 QStringList embedArguments(const QString& input, const EmbedTags& tags, const QString& muxer, const QString& output) {
-    QStringList arguments{QStringLiteral("-hide_banner"), QStringLiteral("-nostdin"), QStringLiteral("-i"), input,
-                          QStringLiteral("-y"), QStringLiteral("-map"), QStringLiteral("0"),
-                          QStringLiteral("-map_metadata"), QStringLiteral("0"), QStringLiteral("-map_chapters"),
-                          QStringLiteral("0"), QStringLiteral("-c"), QStringLiteral("copy")};
+    QStringList arguments = QStringList{QStringLiteral("-hide_banner"), QStringLiteral("-nostdin")} +
+                            localInput(input) + QStringList{QStringLiteral("-y"),  QStringLiteral("-map"),
+                                                            QStringLiteral("0"),   QStringLiteral("-map_metadata"),
+                                                            QStringLiteral("0"),   QStringLiteral("-map_chapters"),
+                                                            QStringLiteral("0"),   QStringLiteral("-c"),
+                                                            QStringLiteral("copy")};
     const auto add = [&](const char* key, const std::optional<QString>& value, bool freeText) {
         if (!value) return;
         arguments << QStringLiteral("-metadata")

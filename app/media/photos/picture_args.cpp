@@ -1,5 +1,7 @@
 #include "app/media/photos/picture_args.h"
 
+#include "app/core/media_tool_input.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -106,7 +108,7 @@ QStringList iconArgs(const PictureArgsInput& input, const QStringList& base) {
 QStringList buildPictureArgs(const PictureArgsInput& input) {
     QStringList args{u"-hide_banner"_s, u"-loglevel"_s, u"error"_s, u"-nostdin"_s, u"-y"_s};
     if (!input.autoRotate) args << u"-noautorotate"_s;
-    args << u"-i"_s << input.inputPath;
+    args << localInput(input.inputPath);
     QStringList base{u"sidedata=mode=delete:type=DISPLAYMATRIX"_s, u"sidedata=mode=delete:type=31"_s};
     if (!input.autoRotate) base << orientationFilters(input.orientation);
     const PhotoFormat format = input.spec.format;

@@ -1,6 +1,7 @@
 #include "app/media/photos/picture_caches.h"
 
 #include "app/core/background_work_gate.h"
+#include "app/core/media_tool_input.h"
 #include "app/db/library_database.h"
 #include "app/media/photos/heif_decoder.h"
 
@@ -197,12 +198,14 @@ std::optional<QString> PictureCaches::renderWithFfmpeg(const QString& path, Rend
     const bool thumb = rendition == Rendition::thumb;
     const QString filter = thumb ? QStringLiteral("scale='if(gte(iw,ih),-2,min(480,iw))':'if(gte(iw,ih),min(480,ih),-2)'")
                                  : QStringLiteral("scale='min(4096,iw)':'min(4096,ih)':force_original_aspect_ratio=decrease");
-    ProcessRequest request(*ffmpeg,
-                           {QStringLiteral("-hide_banner"), QStringLiteral("-loglevel"), QStringLiteral("error"),
-                            QStringLiteral("-i"), input, QStringLiteral("-frames:v"), QStringLiteral("1"),
-                            QStringLiteral("-vf"), filter, QStringLiteral("-q:v"), thumb ? QStringLiteral("4") : QStringLiteral("3"),
-                            QStringLiteral("-update"), QStringLiteral("1"), QStringLiteral("-y"), part},
-                           thumb ? std::chrono::seconds(60) : std::chrono::seconds(120));
+    ProcessRequest request(
+        *ffmpeg,
+        QStringList{QStringLiteral("-hide_banner"), QStringLiteral("-loglevel"), QStringLiteral("error")} +
+            localInput(input) +
+            QStringList{QStringLiteral("-frames:v"), QStringLiteral("1"), QStringLiteral("-vf"), filter,
+                        QStringLiteral("-q:v"), thumb ? QStringLiteral("4") : QStringLiteral("3"),
+                        QStringLiteral("-update"), QStringLiteral("1"), QStringLiteral("-y"), part},
+        thumb ? std::chrono::seconds(60) : std::chrono::seconds(120));
     request.tracked = true;
     request.stopToken = stop;
     const ProcessResult result = runner_.run(request);

@@ -1,6 +1,7 @@
 #include "app/media/photos/video_thumbnails.h"
 
 #include "app/core/background_work_gate.h"
+#include "app/core/media_tool_input.h"
 #include "app/db/library_database.h"
 #include "app/library/scan/file_kinds.h"
 #include "app/media/photos/picture_caches.h"
@@ -49,10 +50,12 @@ std::optional<QString> VideoThumbnails::existingPoster(const QString& path) cons
 std::optional<qint64> VideoThumbnails::readDurationMs(const QString& path, std::stop_token stop) const {
     const std::optional<QString> ffprobe = locator_.ffprobePath();
     if (!ffprobe) return std::nullopt;
-    ProcessRequest request(*ffprobe,
-                           {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-show_entries"),
-                            QStringLiteral("format=duration"), QStringLiteral("-of"), QStringLiteral("csv=p=0"), path},
-                           std::chrono::seconds(15));
+    ProcessRequest request(
+        *ffprobe,
+        QStringList{QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-show_entries"),
+                    QStringLiteral("format=duration"), QStringLiteral("-of"), QStringLiteral("csv=p=0")} +
+            localInput(path),
+        std::chrono::seconds(15));
     request.stopToken = stop;
     request.tracked = true;
     const ProcessResult result = runner_.run(request);
@@ -72,11 +75,12 @@ std::optional<QString> VideoThumbnails::grabFrame(const QString& path, const QSt
     if (!work.isValid()) return std::nullopt;
     const QString frame = work.filePath(QStringLiteral("frame.jpg"));
     ProcessRequest request(*ffmpeg,
-                           {QStringLiteral("-hide_banner"), QStringLiteral("-loglevel"), QStringLiteral("error"),
-                            QStringLiteral("-ss"), position, QStringLiteral("-i"), path, QStringLiteral("-frames:v"),
-                            QStringLiteral("1"), QStringLiteral("-vf"),
-                            QStringLiteral("scale=480:480:force_original_aspect_ratio=decrease"), QStringLiteral("-q:v"),
-                            quality, QStringLiteral("-y"), frame},
+                           QStringList{QStringLiteral("-hide_banner"), QStringLiteral("-loglevel"),
+                                       QStringLiteral("error"), QStringLiteral("-ss"), position} +
+                               localInput(path) +
+                               QStringList{QStringLiteral("-frames:v"), QStringLiteral("1"), QStringLiteral("-vf"),
+                                           QStringLiteral("scale=480:480:force_original_aspect_ratio=decrease"),
+                                           QStringLiteral("-q:v"), quality, QStringLiteral("-y"), frame},
                            limit);
     request.stopToken = stop;
     request.tracked = true;

@@ -1,8 +1,8 @@
 #include "app/media/player/ad_break_detection.h"
 
+#include "app/core/media_tool_input.h"
 #include "app/db/library_database.h"
 #include "app/db/tables/media_item_segments.h"
-#include "app/library/scan/probe_runner.h"
 
 #include <QDateTime>
 
@@ -98,8 +98,7 @@ Result<std::vector<Silence>> AdBreakDetector::runPass(const QString& path, const
     const std::optional<QString> ffmpeg = locator_.ffmpegPath();
     if (!ffmpeg) return std::vector<Silence>{};
     QStringList arguments{QStringLiteral("-hide_banner"), QStringLiteral("-nostats")};
-    arguments << localInputsOnly() << QStringLiteral("-i") << path << filter << QStringLiteral("-f")
-              << QStringLiteral("null") << QStringLiteral("-");
+    arguments << localInput(path) << filter << QStringLiteral("-f") << QStringLiteral("null") << QStringLiteral("-");
     ProcessRequest request(*ffmpeg, arguments, kPassTimeLimit);
     request.tracked = true;
     request.stopToken = stop;

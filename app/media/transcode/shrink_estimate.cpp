@@ -1,5 +1,6 @@
 #include "app/media/transcode/shrink_estimate.h"
 
+#include "app/core/media_tool_input.h"
 #include "app/media/transcode/codec_vocabulary.h"
 #include "app/media/transcode/shrink_convert_texts.h"
 #include "app/media/transcode/size_model.h"
@@ -99,10 +100,11 @@ QString estimateEncodeTimeText(const ProcessRunner& runner, const std::optional<
                                const TranscodeProfile& profile, const GpuCapabilityReport& capabilities) {
     if (!ffprobe) return {};
     ProcessRequest request(*ffprobe,
-                           {QStringLiteral("-v"), QStringLiteral("quiet"), QStringLiteral("-print_format"),
-                            QStringLiteral("default=noprint_wrappers=1"), QStringLiteral("-show_entries"),
-                            QStringLiteral("format=duration:stream=height"), QStringLiteral("-select_streams"),
-                            QStringLiteral("v:0"), path},
+                           QStringList{QStringLiteral("-v"), QStringLiteral("quiet"), QStringLiteral("-print_format"),
+                                       QStringLiteral("default=noprint_wrappers=1"), QStringLiteral("-show_entries"),
+                                       QStringLiteral("format=duration:stream=height"),
+                                       QStringLiteral("-select_streams"), QStringLiteral("v:0")} +
+                               localInput(path),
                            std::chrono::seconds(10));
     request.tracked = true;
     const ProcessResult result = runner.run(request);

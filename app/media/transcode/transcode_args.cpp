@@ -1,5 +1,6 @@
 #include "app/media/transcode/transcode_args.h"
 
+#include "app/core/media_tool_input.h"
 #include "app/media/transcode/codec_vocabulary.h"
 #include "app/media/transcode/extra_transcode_arguments.h"
 #include "app/media/transcode/surgery/picture_subtitles.h"
@@ -143,7 +144,7 @@ QStringList buildTranscodeArgs(const TranscodeProfile& profile, const QString& i
             if (method == QLatin1String("cuda") && !cpuFrames) args << QStringLiteral("-hwaccel_output_format") << QStringLiteral("cuda");
         }
     }
-    args << QStringLiteral("-i") << inputPath;
+    args << localInput(inputPath);
     // A capital V leaves out attached pictures such as cover art.
     args << QStringLiteral("-map") << (copying ? (mp4 ? QStringLiteral("0:v") : QStringLiteral("0:V")) : QStringLiteral("0:v:0"));
     if (profile.audioHandling != AudioHandling::strip) args << QStringLiteral("-map") << QStringLiteral("0:a?");

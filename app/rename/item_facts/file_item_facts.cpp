@@ -101,16 +101,13 @@ ItemFacts probeItemFacts(const ProcessRunner& runner, const QString& path, const
     if (isBlockedExtension(fileExtension(path))) return {};
     const std::optional<QString> ffprobe = program.isEmpty() ? FfmpegLocator().ffprobePath() : program;
     if (!ffprobe) return {};
-    // A name that begins with "-" would read as an option.
-    const QString input = path.startsWith(QLatin1Char('/')) ? path : QStringLiteral("file:") + path;
     const auto result =
         runProbeNow(runner, *ffprobe,
-                    localInputsOnly() +
-                        QStringList{QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-print_format"),
-                                    QStringLiteral("json"), QStringLiteral("-show_entries"),
-                                    QStringLiteral("format=size:format_tags:stream=codec_type,codec_name,width,height:"
-                                                   "stream_disposition=attached_pic:stream_tags"),
-                                    input});
+                    QStringList{QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-print_format"),
+                                QStringLiteral("json"), QStringLiteral("-show_entries"),
+                                QStringLiteral("format=size:format_tags:stream=codec_type,codec_name,width,height:"
+                                               "stream_disposition=attached_pic:stream_tags")} +
+                        localInput(path));
     if (!result || result->exitCode != 0) {
         const QString reason = result ? result->standardError.trimmed() : result.error();
         qWarning().noquote() << QStringLiteral("ItemFacts: ffprobe could not read ") + path + QStringLiteral(" — ") +

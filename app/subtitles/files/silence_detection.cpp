@@ -1,5 +1,6 @@
 #include "app/subtitles/files/silence_detection.h"
 
+#include "app/core/media_tool_input.h"
 #include "app/core/process_runner.h"
 
 #include <QRegularExpression>
@@ -32,11 +33,12 @@ std::vector<SilentStretch> silencesFromLog(const QByteArray& log) {
 Result<std::vector<SilentStretch>> measureSilences(const std::optional<QString>& ffmpeg, const QString& mediaPath,
                                                    std::chrono::seconds timeLimit, std::stop_token stop) {
     if (!ffmpeg) return tl::make_unexpected(QStringLiteral("FFmpeg is not installed"));
-    ProcessRequest request(*ffmpeg,
-                           {QStringLiteral("-i"), mediaPath, QStringLiteral("-vn"), QStringLiteral("-af"),
-                            QStringLiteral("silencedetect=n=-35.0dB:d=0.3"), QStringLiteral("-f"),
-                            QStringLiteral("null"), QStringLiteral("-")},
-                           std::chrono::duration_cast<std::chrono::milliseconds>(timeLimit));
+    ProcessRequest request(
+        *ffmpeg,
+        localInput(mediaPath) + QStringList{QStringLiteral("-vn"), QStringLiteral("-af"),
+                                            QStringLiteral("silencedetect=n=-35.0dB:d=0.3"), QStringLiteral("-f"),
+                                            QStringLiteral("null"), QStringLiteral("-")},
+        std::chrono::duration_cast<std::chrono::milliseconds>(timeLimit));
     request.stopToken = std::move(stop);
     request.tracked = true;
     const ProcessResult run = ProcessRunner().run(request);

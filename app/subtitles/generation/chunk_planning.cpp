@@ -1,5 +1,6 @@
 #include "app/subtitles/generation/chunk_planning.h"
 
+#include "app/core/media_tool_input.h"
 #include "app/core/process_runner.h"
 #include "app/library/scan/ffmpeg_tools.h"
 
@@ -44,11 +45,12 @@ std::vector<SilenceSpan> detectSilences(const FfmpegLocator& locator, const QStr
                                         std::chrono::seconds limit) {
     const std::optional<QString> ffmpeg = locator.ffmpegPath();
     if (!ffmpeg) return {};
-    ProcessRequest request(*ffmpeg,
-                           {QStringLiteral("-i"), videoPath, QStringLiteral("-vn"), QStringLiteral("-af"),
-                            QStringLiteral("silencedetect=n=-35.0dB:d=0.3"), QStringLiteral("-f"),
-                            QStringLiteral("null"), QStringLiteral("-")},
-                           limit);
+    ProcessRequest request(
+        *ffmpeg,
+        localInput(videoPath) + QStringList{QStringLiteral("-vn"), QStringLiteral("-af"),
+                                            QStringLiteral("silencedetect=n=-35.0dB:d=0.3"), QStringLiteral("-f"),
+                                            QStringLiteral("null"), QStringLiteral("-")},
+        limit);
     request.tracked = true;
     request.stopToken = std::move(stop);
     const ProcessResult ran = ProcessRunner().run(request);

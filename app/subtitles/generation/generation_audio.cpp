@@ -1,6 +1,7 @@
 #include "app/subtitles/generation/generation_audio.h"
 
 #include "app/core/json.h"
+#include "app/core/media_tool_input.h"
 #include "app/core/process_runner.h"
 #include "app/core/untrusted_json.h"
 #include "app/library/scan/ffmpeg_tools.h"
@@ -46,8 +47,9 @@ DurationProbe probeDurationMs(const FfmpegLocator& locator, const QString& video
         return probe;
     }
     ProcessRequest request(*ffprobe,
-                           {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-print_format"),
-                            QStringLiteral("json"), QStringLiteral("-show_format"), videoPath},
+                           QStringList{QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-print_format"),
+                                       QStringLiteral("json"), QStringLiteral("-show_format")} +
+                               localInput(videoPath),
                            std::chrono::seconds(30));
     request.stopToken = std::move(stop);
     const ProcessResult ran = ProcessRunner().run(request);
@@ -80,13 +82,15 @@ std::vector<float> decodeSpanSamples(const FfmpegLocator& locator, const QString
                                      std::stop_token stop) {
     const std::optional<QString> ffmpeg = locator.ffmpegPath();
     if (!ffmpeg || span.endMs <= span.startMs) return {};
-    ProcessRequest request(*ffmpeg,
-                           {QStringLiteral("-ss"), secondsText(span.startMs), QStringLiteral("-t"),
-                            secondsText(span.endMs - span.startMs), QStringLiteral("-i"), videoPath,
-                            QStringLiteral("-vn"), QStringLiteral("-ac"), QStringLiteral("1"), QStringLiteral("-ar"),
-                            QStringLiteral("16000"), QStringLiteral("-f"), QStringLiteral("f32le"),
-                            QStringLiteral("-acodec"), QStringLiteral("pcm_f32le"), QStringLiteral("-")},
-                           std::chrono::seconds(300));
+    ProcessRequest request(
+        *ffmpeg,
+        QStringList{QStringLiteral("-ss"), secondsText(span.startMs), QStringLiteral("-t"),
+                    secondsText(span.endMs - span.startMs)} +
+            localInput(videoPath) +
+            QStringList{QStringLiteral("-vn"), QStringLiteral("-ac"), QStringLiteral("1"), QStringLiteral("-ar"),
+                        QStringLiteral("16000"), QStringLiteral("-f"), QStringLiteral("f32le"),
+                        QStringLiteral("-acodec"), QStringLiteral("pcm_f32le"), QStringLiteral("-")},
+        std::chrono::seconds(300));
     request.tracked = true;
     request.stopToken = std::move(stop);
     const ProcessResult ran = ProcessRunner().run(request);

@@ -1,5 +1,6 @@
 #include "app/subtitles/sync/speech_onsets.h"
 
+#include "app/core/media_tool_input.h"
 #include "app/core/process_runner.h"
 #include "app/subtitles/sync/sync_log_text.h"
 
@@ -60,9 +61,10 @@ struct DurationReader {
 };
 
 QStringList passArguments(const QString& videoPath, const QString& filter) {
-    return {QStringLiteral("-threads"), QStringLiteral("0"), QStringLiteral("-i"), videoPath,
-            QStringLiteral("-vn"),      QStringLiteral("-map"), QStringLiteral("0:a:0?"), QStringLiteral("-af"),
-            filter,                     QStringLiteral("-f"), QStringLiteral("null"), QStringLiteral("-")};
+    return QStringList{QStringLiteral("-threads"), QStringLiteral("0")} + localInput(videoPath) +
+           QStringList{
+               QStringLiteral("-vn"), QStringLiteral("-map"), QStringLiteral("0:a:0?"), QStringLiteral("-af"), filter,
+               QStringLiteral("-f"),  QStringLiteral("null"), QStringLiteral("-")};
 }
 
 // The exit code a pass reports: a pass stopped at its limit counts as exit 1.

@@ -1,5 +1,6 @@
 #include "app/subtitles/sync/subtitle_audio_sync.h"
 
+#include "app/core/media_tool_input.h"
 #include "app/core/process_runner.h"
 #include "app/subtitles/files/subtitle_cues.h"
 #include "app/subtitles/files/subtitle_file_text.h"
@@ -57,9 +58,10 @@ AudioSyncResult failedSyncResult(const QString& log, const QString& failure, con
 
 std::optional<double> probeDurationSeconds(const QString& ffprobePath, const QString& videoPath) {
     ProcessRequest request(ffprobePath,
-                           {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-show_entries"),
-                            QStringLiteral("format=duration"), QStringLiteral("-of"),
-                            QStringLiteral("default=noprint_wrappers=1:nokey=1"), videoPath},
+                           QStringList{QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-show_entries"),
+                                       QStringLiteral("format=duration"), QStringLiteral("-of"),
+                                       QStringLiteral("default=noprint_wrappers=1:nokey=1")} +
+                               localInput(videoPath),
                            kProbeLimit);
     const ProcessResult result = ProcessRunner().run(request);
     if (!result.succeeded()) return std::nullopt;

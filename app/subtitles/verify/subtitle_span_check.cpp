@@ -40,10 +40,13 @@ void addPairs(const Rows& rows, std::vector<SubtitleSpanCheck>& pairs) {
 std::optional<double> probeDurationSeconds(const QString& videoPath, const SpanCheckTools& tools) {
     const std::optional<QString> ffprobe = tools.ffmpeg.ffprobePath();
     if (!ffprobe) return std::nullopt;
-    QStringList arguments = localInputsOnly();
-    arguments << QStringLiteral("-v") << QStringLiteral("error") << QStringLiteral("-show_entries")
-              << QStringLiteral("format=duration") << QStringLiteral("-of")
-              << QStringLiteral("default=noprint_wrappers=1:nokey=1") << mediaInputArgument(videoPath);
+    QStringList arguments{QStringLiteral("-v"),
+                          QStringLiteral("error"),
+                          QStringLiteral("-show_entries"),
+                          QStringLiteral("format=duration"),
+                          QStringLiteral("-of"),
+                          QStringLiteral("default=noprint_wrappers=1:nokey=1")};
+    arguments << localInput(videoPath);
     ProcessRequest request(*ffprobe, arguments, tools.probeTimeLimit);
     request.tracked = true;
     const ProcessResult run = ProcessRunner().run(request);

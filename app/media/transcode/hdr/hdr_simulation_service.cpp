@@ -1,5 +1,6 @@
 #include "app/media/transcode/hdr/hdr_simulation_service.h"
 
+#include "app/core/media_tool_input.h"
 #include "app/library/scan/probe_runner.h"
 #include "app/media/transcode/hdr/hdr_probe_output.h"
 
@@ -59,10 +60,12 @@ QFuture<HdrAnalysis> HdrSimulationService::analyze(const QString& path) const {
 bool HdrSimulationService::readColourTags(const QString& ffprobe, HdrAnalysis& analysis, std::stop_token stop) const {
     const ProcessResult result = runFfprobe(
         ffprobe,
-        {QStringLiteral("-select_streams"), QStringLiteral("v:0"), QStringLiteral("-show_entries"),
-         QStringLiteral("stream=color_primaries,color_transfer,color_space,codec_tag_string,profile"),
-         QStringLiteral("-show_entries"), QStringLiteral("frame=side_data_list"), QStringLiteral("-read_intervals"),
-         QStringLiteral("%+1"), QStringLiteral("-of"), QStringLiteral("default=noprint_wrappers=1"), analysis.path},
+        QStringList{QStringLiteral("-select_streams"), QStringLiteral("v:0"), QStringLiteral("-show_entries"),
+                    QStringLiteral("stream=color_primaries,color_transfer,color_space,codec_tag_string,profile"),
+                    QStringLiteral("-show_entries"), QStringLiteral("frame=side_data_list"),
+                    QStringLiteral("-read_intervals"), QStringLiteral("%+1"), QStringLiteral("-of"),
+                    QStringLiteral("default=noprint_wrappers=1")} +
+            localInput(analysis.path),
         stop);
     if (!hdrProbeEndedOnItsOwn(result)) {
         return false;
@@ -78,9 +81,10 @@ bool HdrSimulationService::readColourTags(const QString& ffprobe, HdrAnalysis& a
 void HdrSimulationService::readLightLevels(const QString& ffprobe, HdrAnalysis& analysis, std::stop_token stop) const {
     const ProcessResult result = runFfprobe(
         ffprobe,
-        {QStringLiteral("-select_streams"), QStringLiteral("v:0"), QStringLiteral("-show_frames"),
-         QStringLiteral("-read_intervals"), QStringLiteral("%+1"), QStringLiteral("-show_entries"),
-         QStringLiteral("frame=side_data_list"), QStringLiteral("-of"), QStringLiteral("json"), analysis.path},
+        QStringList{QStringLiteral("-select_streams"), QStringLiteral("v:0"), QStringLiteral("-show_frames"),
+                    QStringLiteral("-read_intervals"), QStringLiteral("%+1"), QStringLiteral("-show_entries"),
+                    QStringLiteral("frame=side_data_list"), QStringLiteral("-of"), QStringLiteral("json")} +
+            localInput(analysis.path),
         stop);
     if (!hdrProbeEndedOnItsOwn(result) || result.exitCode != 0) {
         return;

@@ -1,5 +1,6 @@
 #include "app/media/transcode/hdr/sdr_preview.h"
 
+#include "app/core/media_tool_input.h"
 #include "app/media/transcode/tone_map_filter.h"
 #include "app/platform/file_ops/empty_folder_removal.h"
 #include "app/platform/file_ops/file_removal.h"
@@ -27,17 +28,18 @@ int sdrPreviewStart(double durationSeconds, int clipSeconds) {
 QStringList sdrPreviewArgs(const QString& hdrKindName, const QString& inputPath, const QString& outputPath,
                            int clipSeconds, int startSeconds) {
     const QString chain = toneMapFilter(hdrKindName).value_or(*toneMapFilter(QStringLiteral("hdr10")));
-    return {QStringLiteral("-hide_banner"), QStringLiteral("-y"), QStringLiteral("-nostdin"),
-            QStringLiteral("-progress"),    QStringLiteral("pipe:1"), QStringLiteral("-nostats"),
-            QStringLiteral("-ss"),          QString::number(startSeconds), QStringLiteral("-t"),
-            QString::number(clipSeconds),   QStringLiteral("-i"),     inputPath,
-            QStringLiteral("-map"),         QStringLiteral("0:v:0"),  QStringLiteral("-map"),
-            QStringLiteral("0:a:0?"),       QStringLiteral("-vf"),    chain,
-            QStringLiteral("-c:v"),         QStringLiteral("libvpx-vp9"), QStringLiteral("-deadline"),
-            QStringLiteral("realtime"),     QStringLiteral("-cpu-used"), QStringLiteral("8"),
-            QStringLiteral("-b:v"),         QStringLiteral("0"),      QStringLiteral("-crf"),
-            QStringLiteral("28"),           QStringLiteral("-c:a"),   QStringLiteral("aac"),
-            QStringLiteral("-b:a"),         QStringLiteral("128k"),   outputPath};
+    return QStringList{QStringLiteral("-hide_banner"), QStringLiteral("-y"),          QStringLiteral("-nostdin"),
+                       QStringLiteral("-progress"),    QStringLiteral("pipe:1"),      QStringLiteral("-nostats"),
+                       QStringLiteral("-ss"),          QString::number(startSeconds), QStringLiteral("-t"),
+                       QString::number(clipSeconds)} +
+           localInput(inputPath) +
+           QStringList{QStringLiteral("-map"),     QStringLiteral("0:v:0"),      QStringLiteral("-map"),
+                       QStringLiteral("0:a:0?"),   QStringLiteral("-vf"),        chain,
+                       QStringLiteral("-c:v"),     QStringLiteral("libvpx-vp9"), QStringLiteral("-deadline"),
+                       QStringLiteral("realtime"), QStringLiteral("-cpu-used"),  QStringLiteral("8"),
+                       QStringLiteral("-b:v"),     QStringLiteral("0"),          QStringLiteral("-crf"),
+                       QStringLiteral("28"),       QStringLiteral("-c:a"),       QStringLiteral("aac"),
+                       QStringLiteral("-b:a"),     QStringLiteral("128k"),       outputPath};
 }
 
 std::optional<double> parseProgressSeconds(const QString& line) {

@@ -66,9 +66,9 @@ constexpr QStringView kTranscodeAsker = u"TranscodeQueueService";
 
 Result<ProbeResult> runJsonProbe(const QString& ffprobe, const QString& path, std::chrono::milliseconds timeLimit) {
     return runProbeNow(ProcessRunner(), ffprobe,
-                       localInputsOnly() + QStringList{QStringLiteral("-v"), QStringLiteral("error"),
-                                                       QStringLiteral("-show_format"), QStringLiteral("-show_streams"),
-                                                       QStringLiteral("-of"), QStringLiteral("json"), path},
+                       QStringList{QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-show_format"),
+                                   QStringLiteral("-show_streams"), QStringLiteral("-of"), QStringLiteral("json")} +
+                           localInput(path),
                        timeLimit);
 }
 

@@ -1,5 +1,6 @@
 #include "app/media/transcode/surgery/picture_subtitles.h"
 
+#include "app/core/media_tool_input.h"
 #include "app/media/transcode/surgery/surgery_args.h"
 
 #include <QDir>
@@ -69,10 +70,15 @@ std::optional<QString> pictureSubtitleSidecarPath(const QString& inputPath, cons
 }
 
 QStringList pictureSubtitleExtractArgs(const QString& inputPath, int streamIndex, const QString& sidecarPath) {
-    return {QStringLiteral("-hide_banner"), QStringLiteral("-nostdin"), QStringLiteral("-y"),
-            QStringLiteral("-i"),           inputPath,                  QStringLiteral("-map"),
-            QStringLiteral("0:%1").arg(streamIndex), QStringLiteral("-c"),  QStringLiteral("copy"),
-            QStringLiteral("-f"),           QStringLiteral("matroska"), sidecarPath};
+    return QStringList{QStringLiteral("-hide_banner"), QStringLiteral("-nostdin"), QStringLiteral("-y")} +
+           localInput(inputPath) +
+           QStringList{QStringLiteral("-map"),
+                       QStringLiteral("0:%1").arg(streamIndex),
+                       QStringLiteral("-c"),
+                       QStringLiteral("copy"),
+                       QStringLiteral("-f"),
+                       QStringLiteral("matroska"),
+                       sidecarPath};
 }
 
 std::optional<QString> unsavedPictureSubtitlesText(int lost, int saved) {

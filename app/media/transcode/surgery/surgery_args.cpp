@@ -1,5 +1,7 @@
 #include "app/media/transcode/surgery/surgery_args.h"
 
+#include "app/core/media_tool_input.h"
+
 #include <QFileInfo>
 
 #include <algorithm>
@@ -33,8 +35,8 @@ bool isMp4FamilyExtension(const QString& extension) {
 
 QStringList trackSurgeryArgs(const QString& inputPath, const QString& outputPath, const TrackSurgeryPlan& plan) {
     const bool mp4Family = isMp4FamilyExtension(QFileInfo(outputPath).suffix());
-    QStringList args = {QStringLiteral("-hide_banner"), QStringLiteral("-nostdin"), QStringLiteral("-y"),
-                        QStringLiteral("-i"), inputPath};
+    QStringList args = {QStringLiteral("-hide_banner"), QStringLiteral("-nostdin"), QStringLiteral("-y")};
+    args << localInput(inputPath);
     // A capital V leaves cover art out; MP4 muxers keep theirs as a video stream.
     args << QStringLiteral("-map") << (mp4Family ? QStringLiteral("0:v") : QStringLiteral("0:V"));
     for (const TrackInventory* kept : {&plan.keptAudio, &plan.keptSubtitles}) {
