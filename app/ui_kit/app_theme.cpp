@@ -4,10 +4,13 @@
 #include "app/ui_kit/theme_state.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QProxyStyle>
+#include <QPushButton>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QStyleOptionToolButton>
+#include <QToolButton>
 
 namespace vlx {
 namespace {
@@ -18,9 +21,43 @@ bool opensMenuOnPress(const QStyleOption* option) {
            !button->features.testFlag(QStyleOptionToolButton::MenuButtonPopup);
 }
 
+// Space opens a menu button's menu; Return and Enter, the keys that press every other
+// button of the program, open it too.
+class MenuButtonKeys final : public QObject {
+public:
+    using QObject::QObject;
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress) return false;
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key != Qt::Key_Return && key != Qt::Key_Enter) return false;
+        if (auto* tool = qobject_cast<QToolButton*>(watched); tool != nullptr && tool->menu() != nullptr) {
+            if (tool->isEnabled()) tool->showMenu();
+            return true;
+        }
+        if (auto* push = qobject_cast<QPushButton*>(watched); push != nullptr && push->menu() != nullptr) {
+            if (push->isEnabled()) push->showMenu();
+            return true;
+        }
+        return false;
+    }
+};
+
 class MenuArrowRoomStyle final : public QProxyStyle {
 public:
     using QProxyStyle::QProxyStyle;
+
+    void polish(QWidget* widget) override {
+        QProxyStyle::polish(widget);
+        if (qobject_cast<QToolButton*>(widget) != nullptr || qobject_cast<QPushButton*>(widget) != nullptr) {
+            widget->installEventFilter(&menuKeys_);
+        }
+    }
+
+    void unpolish(QWidget* widget) override {
+        widget->removeEventFilter(&menuKeys_);
+        QProxyStyle::unpolish(widget);
+    }
 
     QSize sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& contents,
                            const QWidget* widget) const override {
@@ -52,6 +89,8 @@ private:
     int arrowRoom(const QStyleOption* option, const QWidget* widget) const {
         return pixelMetric(PM_MenuButtonIndicator, option, widget);
     }
+
+    MenuButtonKeys menuKeys_;
 };
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include "app/db/library_database.h"
 #include "app/db/tables/server_connections.h"
+#include "app/ui_kit/basic_controls.h"
 #include "tests/library/test_database.h"
 #include "tests/shell_ui/shell_ui_fixture.h"
 #include "tests/support/fake_media_browser_server.h"
@@ -38,6 +39,7 @@ TEST_F(SetupServerStep, ATestedServerIsReadyForFinishAndAnEditTakesTheTestBack) 
     form.chooseType(QStringLiteral("jellyfin"));
     auto* step = new vlx::MediaServersStep(form, {});
     showInWindow(step);
+    EXPECT_EQ(vlx::shownText(step->testButton()->text()), QStringLiteral("Test connection & check admin"));
 
     const QUrl address(den.baseUrl());
     step->portField()->clear();

@@ -617,6 +617,31 @@ TEST(AppStyle, AMenuButtonsArrowStandsApartFromItsLabel) {
     }
 }
 
+TEST(AppStyle, ReturnAndEnterOpenAFocusedMenuButtonsMenuAsSpaceDoes) {
+    const std::unique_ptr<QStyle> style(vlx::createAppStyle());
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}) {
+        QWidget window;
+        auto* button = new QToolButton(&window);
+        button->setStyle(style.get());
+        button->setText(QStringLiteral("More"));
+        button->setPopupMode(QToolButton::InstantPopup);
+        auto* menu = new QMenu(button);
+        menu->addAction(QStringLiteral("Rename"));
+        button->setMenu(menu);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        button->setFocus();
+        // The menu runs its own loop while it is open: close it as soon as it shows.
+        bool opened = false;
+        QObject::connect(menu, &QMenu::aboutToShow, menu, [&] {
+            opened = true;
+            QMetaObject::invokeMethod(menu, &QMenu::close, Qt::QueuedConnection);
+        });
+        QTest::keyClick(button, key);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return opened; }, 2000)) << "key " << key;
+    }
+}
+
 TEST(KitWidgets, LabelsWithAnAmpersandShowItAndGetNoMnemonic) {
     using namespace Qt::StringLiterals;
     const QString labels[] = {u"Shrink & Convert"_s, u"Law & Order"_s, u"&"_s, u"AT&&T"_s, u"Plain"_s};

@@ -85,7 +85,7 @@ QuickConnectCard::QuickConnectCard(Connect onConnect, QWidget* parent)
     column->addWidget(token_);
     column->addWidget(tokenHelp_);
     auto* actions = new QHBoxLayout;
-    save_ = new PrimaryButton(QStringLiteral("Test & save"));
+    save_ = new PrimaryButton(literalAmpersands(QStringLiteral("Test & save")));
     ring_ = new ProgressRing(16, 2);
     actions->addWidget(ring_);
     actions->addWidget(save_);

@@ -68,7 +68,7 @@ MediaServersStep::MediaServersStep(servers::SetupServerForm& form, SetupServerSt
       discoverRing_(new ProgressRing(16, 2)),
       discoveryStatus_(toneLabel({}, 12, TextTone::Secondary)),
       discoveredRows_(new QVBoxLayout),
-      test_(new PrimaryButton(QStringLiteral("Test connection & check admin"))),
+      test_(new PrimaryButton(literalAmpersands(QStringLiteral("Test connection & check admin")))),
       testRing_(new ProgressRing(16, 2)),
       verified_(toneLabel({}, 12, TextTone::Muted)),
       message_(toneLabel({}, 12, TextTone::Primary)),

@@ -70,7 +70,8 @@ RetentionPromptDialog::RetentionPromptDialog(const QString& feature, std::functi
     auto* text = toneLabel(retentionPromptText(feature), 13, TextTone::Secondary);
     text->setObjectName(QStringLiteral("retention-prompt-text"));
     column->addWidget(text);
-    auto* link = new LinkButton(QStringLiteral("You can change this any time in Settings → Storage & Backups."));
+    auto* link = new LinkButton(
+        literalAmpersands(QStringLiteral("You can change this any time in Settings → Storage & Backups.")));
     link->setObjectName(QStringLiteral("retention-settings-link"));
     connect(link, &QPushButton::clicked, this, [this, open = std::move(openStorageSettings)] {
         if (open) open(this);

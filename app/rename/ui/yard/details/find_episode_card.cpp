@@ -339,7 +339,7 @@ void FindEpisodeCard::showSeasons() {
         return;
     }
     if (seasonCount_ < 1 && !loadingEpisodes_) {
-        auto* load = new PrimaryButton(QStringLiteral("Load seasons & episodes"), seasonsArea_);
+        auto* load = new PrimaryButton(literalAmpersands(QStringLiteral("Load seasons & episodes")), seasonsArea_);
         load->setObjectName(QStringLiteral("find-episode-load-seasons"));
         load->setEnabled(!unavailable_);
         connect(load, &QPushButton::clicked, this, [this] {
