@@ -94,7 +94,7 @@ INSTANTIATE_TEST_SUITE_P(Statuses, TranscodeRestartStatus,
                                            RestartCase{"failed", nullptr}, RestartCase{"cancelled", nullptr}),
                          [](const auto& info) { return std::string(info.param.stored); });
 
-TEST_F(TranscodeQueueTable, AnInterruptedRunRemovesOnlyItsWorkFileNeverAFinishedOutput) {
+TEST_F(TranscodeQueueTable, AnInterruptedRunNamesOnlyItsWorkFileNeverAFinishedOutput) {
     // A spawned version whose row still says "running" although its output was finished.
     const QString finished = test::writeFile(dir.path(), QStringLiteral("Film [small].mkv"), "finished output");
     const QString inProgress = test::writeFile(dir.path(), QStringLiteral("Film_transcoding (2).mkv"), "partial");
@@ -112,13 +112,6 @@ TEST_F(TranscodeQueueTable, AnInterruptedRunRemovesOnlyItsWorkFileNeverAFinished
     EXPECT_EQ(jobs[2].interruptedWorkFile, workCopy);
     EXPECT_FALSE(jobs[3].interruptedWorkFile.has_value());  // not interrupted: it never ran
 
-    test::LogCapture log;
-    removeInterruptedWorkFiles(jobs);
-    EXPECT_TRUE(QFileInfo::exists(finished));
-    EXPECT_FALSE(QFileInfo::exists(inProgress));
-    EXPECT_FALSE(QFileInfo::exists(workCopy));
-    EXPECT_TRUE(log.contains(QStringLiteral("TranscodeQueueService: deleted the interrupted output at ") + inProgress +
-                             QStringLiteral("; the job runs again from the start.")));
     // The rows keep "running" until the queue writes the jobs again.
     EXPECT_EQ(count("SELECT COUNT(*) FROM transcode_queue_items WHERE status = 'running'"), 3);
 }

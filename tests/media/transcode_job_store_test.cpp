@@ -2,6 +2,7 @@
 // jobs in transcode_queue_items and reads them back after a restart.
 #include "app/media/transcode/queue/transcode_job_store.h"
 #include "app/db/library_database.h"
+#include "app/db/tables/file_op_journal.h"
 #include "tests/library/test_database.h"
 #include "tests/support/fixtures.h"
 
@@ -203,6 +204,17 @@ TEST_F(TranscodeJobStoreTest, AnInterruptedRunComesBackQueuedAndOnlyItsWorkFileI
     EXPECT_EQ(test::readFile(version.outputPath), QByteArray("finished"));
     EXPECT_FALSE(QFileInfo::exists(replace.outputPath));
     EXPECT_TRUE(log.contains(QStringLiteral("deleted the interrupted output at %1").arg(replace.outputPath)));
+    // Through the journalled delete, which held the work file's identity
+    // while it removed it; nothing is journalled for the finished output.
+    const auto steps = database->run([](DbSession& session) {
+        return session.select<FileOpJournal>("SELECT * FROM file_op_journal ORDER BY id");
+    });
+    ASSERT_TRUE(steps);
+    ASSERT_EQ(steps->size(), 1u);
+    EXPECT_EQ(steps->front().op, QStringLiteral("delete"));
+    EXPECT_EQ(steps->front().sourcePath, replace.outputPath);
+    EXPECT_EQ(steps->front().phase, QStringLiteral("done"));
+    EXPECT_TRUE(steps->front().sourceInode.has_value());
     EXPECT_EQ(rows()[0].status, QStringLiteral("running")) << "the row changes only when the job is next written";
 }
 

@@ -38,6 +38,15 @@ const QMap<QString, QString>& ownFilesAllowList() {
          QStringLiteral("empties the folder of the program's own kept tool binaries and deletes its write probe")},
         {QStringLiteral("app/safety/updates/update_service.cpp"),
          QStringLiteral("deletes a skipped update package from its private download folder")},
+        {QStringLiteral("app/subtitles/speech/installed_models.cpp"),
+         QStringLiteral("deletes a speech model's file and its unfinished download in the program's own models "
+                        "folder")},
+        {QStringLiteral("app/views/dashboard/stats/stats_cache_service.cpp"),
+         QStringLiteral("deletes the dashboard's own statistics cache file")},
+        {QStringLiteral("app/db/database_files.cpp"),
+         QStringLiteral("renames the database file and its companions of the program's data folder")},
+        {QStringLiteral("app/core/app_paths.cpp"),
+         QStringLiteral("copies the program's own data folder into a new data folder")},
         {QStringLiteral("app/safety/updates/release_download.cpp"),
          QStringLiteral("writes a release package into the program's private download folder and deletes one that "
                         "failed its checks")},
@@ -47,11 +56,39 @@ const QMap<QString, QString>& ownFilesAllowList() {
 
 // The calls that move, copy or delete a file without the checks of the file
 // operations layer (QFile's rename even falls back to copy and delete). A
-// class's own method called rename is not the C library's.
+// class's own method called rename is not the C library's; std::filesystem
+// is reached under any alias.
 const QRegularExpression& plainFileCalls() {
     static const QRegularExpression pattern(QStringLiteral(
-        R"(QFile::(rename|copy|remove)\s*\(|(\bstd|(?<!\w))::rename\s*\(|std::filesystem::(rename|copy\w*|remove\w*)\s*\(|\bfs::(rename|copy\w*|remove\w*)\s*\()"));
+        R"(QFile::(rename|copy|remove|moveToTrash)\s*\(|(\bstd|(?<!\w))::rename\s*\(|)"
+        R"((\bstd::(experimental::)?filesystem|\b\w*fs)::(rename|copy\w*|remove\w*)\s*\(|)"
+        R"(\busing\s+(std::)?(experimental::)?filesystem::(rename|copy|remove))"));
     return pattern;
+}
+
+// The same calls on a QFile itself: a temporary (`QFile(path).remove()`), or
+// a variable the file declares as one (`QFile file(path); file.remove()`).
+QList<qsizetype> plainFileCallLines(const QString& text) {
+    static const QRegularExpression declared(QStringLiteral(R"(\bQFile\b\s*(?:[*&]\s*|>\s*)?(\w+)\s*[({;=])"));
+    static const QRegularExpression temporary(
+        QStringLiteral(R"(\bQFile\s*[({][^;]*[)}]\s*\.\s*(remove|rename|copy|moveToTrash)\s*\()"));
+    QStringList names;
+    for (auto match = declared.globalMatch(text); match.hasNext();)
+        names << QRegularExpression::escape(match.next().captured(1));
+    names.removeDuplicates();
+    const QRegularExpression onVariable(
+        names.isEmpty() ? QStringLiteral("(?!)")
+                        : QStringLiteral(R"(\b(%1)\s*(\.|->)\s*(remove|rename|copy|moveToTrash)\s*\()")
+                              .arg(names.join(QLatin1Char('|'))));
+    QList<qsizetype> found;
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QString& line = lines[i];
+        if (plainFileCalls().match(line).hasMatch() || temporary.match(line).hasMatch() ||
+            onVariable.match(line).hasMatch())
+            found << i;
+    }
+    return found;
 }
 
 QString programFolder() {
@@ -73,9 +110,9 @@ TEST(FileOpsSourceScanTest, OnlyTheFileOpsLayerAndListedProgramFilesUsePlainFile
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << relative.toStdString();
         ++scanned;
-        const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
-        for (qsizetype i = 0; i < lines.size(); ++i) {
-            if (!plainFileCalls().match(lines[i]).hasMatch()) continue;
+        const QString text = QString::fromUtf8(file.readAll());
+        const QStringList lines = text.split(QLatin1Char('\n'));
+        for (const qsizetype i : plainFileCallLines(text)) {
             if (relative.startsWith(QStringLiteral("app/platform/file_ops/"))) continue;
             if (ownFilesAllowList().contains(relative)) {
                 listedAndUsing.insert(relative);
@@ -100,22 +137,34 @@ TEST(FileOpsSourceScanTest, RecognisesEveryPlainFileCall) {
         QStringLiteral("if (!QFile::rename(a, b))"),
         QStringLiteral("QFile::copy (a, b);"),
         QStringLiteral("return QFile::remove(path);"),
+        QStringLiteral("QFile::moveToTrash(path);"),
         QStringLiteral("std::rename(from, to)"),
         QStringLiteral("::rename(from, to);"),
         QStringLiteral("std::filesystem::rename(a, b);"),
         QStringLiteral("std::filesystem::copy_file(a, b)"),
         QStringLiteral("std::filesystem::remove_all(dir);"),
+        QStringLiteral("std::experimental::filesystem::remove(p);"),
         QStringLiteral("fs::remove(p);"),
+        QStringLiteral("stdfs::remove_all(p);"),
+        QStringLiteral("using std::filesystem::remove;"),
+        QStringLiteral("QFile(path).remove();"),
+        QStringLiteral("if (!QFile{path}.rename(to))"),
+        QStringLiteral("QFile f(p);\nif (f.exists()) f.remove();"),
+        QStringLiteral("QFile work(path);\nwork.copy(to);"),
+        QStringLiteral("QFile* file = new QFile(path);\nfile->remove();"),
+        QStringLiteral("std::unique_ptr<QFile> file;\nfile->rename(to);"),
     };
-    for (const QString& use : uses) EXPECT_TRUE(plainFileCalls().match(use).hasMatch()) << use.toStdString();
+    for (const QString& use : uses) EXPECT_FALSE(plainFileCallLines(use).isEmpty()) << use.toStdString();
     const QStringList others = {
         QStringLiteral("image.copy(x, y, w, h)"),
         QStringLiteral("renameNoReplace(source, target)"),
         QStringLiteral("list.remove(3);"),
         QStringLiteral("QFile::exists(path)"),
         QStringLiteral("RenameResult JournalledFileOp::rename(QLatin1StringView op,"),
+        QStringLiteral("QFile file(path);\nnames.remove(3);\nfile.open(QIODevice::ReadOnly);"),
+        QStringLiteral("QFile(path).exists()"),
     };
-    for (const QString& other : others) EXPECT_FALSE(plainFileCalls().match(other).hasMatch()) << other.toStdString();
+    for (const QString& other : others) EXPECT_TRUE(plainFileCallLines(other).isEmpty()) << other.toStdString();
 }
 
 // Where a step of a change to a user's file is written down before it is

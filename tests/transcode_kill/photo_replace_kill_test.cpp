@@ -28,6 +28,7 @@ const QByteArray kPhotoSmaller = "the smaller photo";
 struct PhotoKillCase {
     const char* mode;  // "replace" or "copy"
     const char* point;
+    bool trashed = false;  // the start leaves the original in the trash, as the replace asked
 };
 
 class PhotoPlacementKillTest : public ::testing::TestWithParam<PhotoKillCase> {
@@ -80,6 +81,9 @@ TEST_P(PhotoPlacementKillTest, TheOriginalIsWholeOnceTheNewPictureIsRecordedAndU
     const QStringList places = photoPlaces();
     const QStringList originals = photosHolding(kPhotoOriginal);
     ASSERT_EQ(originals.size(), 1) << originals.join(u", "_s).toStdString();
+    if (GetParam().trashed) {
+        EXPECT_TRUE(originals.front().contains(u"/.vlx-trash/"_s)) << originals.front().toStdString();
+    }
     if (originals.front() != picture) {
         EXPECT_TRUE(places.contains(originals.front())) << originals.front().toStdString() << " is not recorded";
     }
@@ -104,8 +108,10 @@ INSTANTIATE_TEST_SUITE_P(
                       PhotoKillCase{"replace", "photo-after-original-moved:1"},
                       PhotoKillCase{"replace", "change-after-intent:2"}, PhotoKillCase{"replace", "photo-after-swap:1"},
                       PhotoKillCase{"replace", "change-in-record:1"}, PhotoKillCase{"replace", "photo-after-record:1"},
-                      PhotoKillCase{"replace", "change-after-intent:3"}, PhotoKillCase{"replace", "trash-after-move:1"},
-                      PhotoKillCase{"replace", "trash-after-note:1"}, PhotoKillCase{"replace", "change-in-record:2"},
+                      PhotoKillCase{"replace", "change-after-intent:3", true},
+                      PhotoKillCase{"replace", "trash-after-move:1", true},
+                      PhotoKillCase{"replace", "trash-after-note:1", true},
+                      PhotoKillCase{"replace", "change-in-record:2", true},
                       PhotoKillCase{"copy", "change-after-intent:1"}, PhotoKillCase{"copy", "change-in-record:1"}),
     [](const auto& info) {
         std::string name = std::string(info.param.mode) + "_" + info.param.point;

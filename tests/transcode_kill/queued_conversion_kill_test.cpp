@@ -34,6 +34,7 @@ struct QueuedKillCase {
     const char* mode;      // "version" or "replace"
     const char* original;  // a replace's original: "keep" (in "_originals") or "trash"
     const char* point;
+    const char* recoveryPoint = nullptr;  // where the next start is killed as well, settling the first kill
 };
 
 class QueuedConversionKillTest : public ::testing::TestWithParam<QueuedKillCase> {
@@ -131,28 +132,40 @@ TEST_P(QueuedConversionKillTest, TheOriginalStaysWholeAndNoPartialOutputTakesARe
     const test::DriverRun killed = drive(QString::fromLatin1(GetParam().point));
     ASSERT_TRUE(killed.killed) << killed.output.toStdString();
     EXPECT_EQ(problems(true), QStringList()) << killed.output.toStdString();
+    if (GetParam().recoveryPoint) {
+        const test::DriverRun cut = drive(QString::fromLatin1(GetParam().recoveryPoint));
+        ASSERT_TRUE(cut.killed) << cut.output.toStdString();
+        EXPECT_EQ(problems(true), QStringList()) << cut.output.toStdString();
+    }
 
     // The next start settles the file steps, repairs the job left running and
-    // runs the queue again. An original set aside for the trash gets its name
-    // back when the kill came before the conversion took its place, so the
-    // rerun converts it; one already moved into "_originals" stays there,
-    // recorded, and the rerun finds no input.
+    // runs the queue again. An original set aside, or moved to "_originals",
+    // gets its name back when the kill came before the conversion took its
+    // place, so the rerun converts it.
     const test::DriverRun next = drive();
-    ASSERT_FALSE(next.killed || next.timedOut) << next.output.toStdString();
+    ASSERT_TRUE(next.finished) << next.output.toStdString();
     EXPECT_EQ(problems(false), QStringList()) << next.output.toStdString();
     const bool replace = QString::fromLatin1(GetParam().mode) == u"replace"_s;
-    const bool archived = QFileInfo::exists(QDir(media).filePath(u"_originals/Film.mkv"_s));
-    if (next.finished) {
-        EXPECT_TRUE(isCompleteConversion(replace ? original : QDir(media).filePath(u"Film [h264].mkv"_s)))
-            << next.output.toStdString();
-        // A kill after the conversion took its place never converts it again.
-        EXPECT_EQ(conversionsPlaced(), 1) << next.output.toStdString();
-    } else {
-        EXPECT_TRUE(replace && archived) << next.output.toStdString();
-        EXPECT_TRUE(next.output.contains(u"Input file no longer exists"_s)) << next.output.toStdString();
-    }
-    if (replace && QString::fromLatin1(GetParam().original) == u"trash"_s) {
-        EXPECT_TRUE(next.finished) << next.output.toStdString();
+    EXPECT_TRUE(isCompleteConversion(replace ? original : QDir(media).filePath(u"Film [h264].mkv"_s)))
+        << next.output.toStdString();
+    // A kill after the conversion took its place never converts it again.
+    EXPECT_EQ(conversionsPlaced(), 1) << next.output.toStdString();
+    // What the Track Record holds gives the original back byte for byte, and
+    // no file under a real name beside it. A conversion whose placement the
+    // start recorded from the disk is undone as the rename it was, back to
+    // its work name.
+    if (!replace || QString::fromLatin1(GetParam().original) == u"keep"_s) {
+        const test::DriverRun undone =
+            test::runRenameDriver(QStringLiteral(VLX_TRANSCODE_KILL_DRIVER), {appData, u"undo"_s});
+        ASSERT_TRUE(undone.finished) << undone.output.toStdString();
+        EXPECT_EQ(hashOf(original), originalHash) << undone.output.toStdString();
+        QStringList left;
+        QDirIterator it(media, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            if (!isTranscodeWorkFile(path)) left << QDir(media).relativeFilePath(path);
+        }
+        EXPECT_EQ(left, QStringList{u"Film.mkv"_s}) << undone.output.toStdString();
     }
 }
 
@@ -168,8 +181,12 @@ INSTANTIATE_TEST_SUITE_P(
                       QueuedKillCase{"replace", "keep", "change-after-intent:1"},
                       QueuedKillCase{"replace", "keep", "transcode-after-original-moved:1"},
                       QueuedKillCase{"replace", "keep", "change-after-intent:2"},
+                      QueuedKillCase{"replace", "keep", "transcode-after-original-moved:1", "change-after-intent:1"},
+                      QueuedKillCase{"replace", "keep", "transcode-after-original-moved:1", "change-in-record:1"},
+                      QueuedKillCase{"replace", "keep", "change-after-intent:2", "change-after-intent:1"},
                       QueuedKillCase{"replace", "keep", "transcode-after-swap:1"},
                       QueuedKillCase{"replace", "keep", "change-in-record:1"},
+                      QueuedKillCase{"replace", "keep", "transcode-after-record:1"},
                       QueuedKillCase{"replace", "keep", "transcode-after-place:1"},
                       QueuedKillCase{"replace", "trash", "change-after-intent:1"},
                       QueuedKillCase{"replace", "trash", "transcode-after-original-moved:1"},
@@ -181,6 +198,7 @@ INSTANTIATE_TEST_SUITE_P(
                       QueuedKillCase{"replace", "trash", "transcode-after-place:1"}),
     [](const auto& info) {
         std::string name = std::string(info.param.mode) + "_" + info.param.original + "_" + info.param.point;
+        if (info.param.recoveryPoint) name += std::string("_then_") + info.param.recoveryPoint;
         for (char& c : name) {
             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
         }

@@ -116,6 +116,42 @@ INSTANTIATE_TEST_SUITE_P(
                       std::tuple{"tier", "copy-after:1"}, std::tuple{"tier", "copy-after-unlink:1"},
                       std::tuple{"tier", "transcode-after-swap:1"}));
 
+// Killed once the trash move or the delete of the set-aside original was
+// written down, before it was taken: the next start carries out the user's
+// choice instead of leaving the original under its set-aside name.
+class SetAsideDisposalKillTest : public TranscodeKillTest {};
+
+TEST_P(SetAsideDisposalKillTest, TheNextStartCarriesOutTheTrashOrTheDelete) {
+    const QString handling = QString::fromLatin1(std::get<0>(GetParam()));
+    const test::DriverRun killed =
+        drive({u"replace"_s, handling, original, converted, target}, QString::fromLatin1(std::get<1>(GetParam())));
+    ASSERT_TRUE(killed.killed) << killed.output.toStdString();
+    ASSERT_EQ(filesHolding(kOriginal), QStringList{original + u".vlx_replaced"_s});
+
+    const test::DriverRun recovered = drive({u"recover"_s});
+    ASSERT_TRUE(recovered.finished) << recovered.output.toStdString();
+    EXPECT_EQ(openSteps(), 0);
+    EXPECT_EQ(test::readFile(target), kConverted);
+    const QStringList originals = filesHolding(kOriginal);
+    if (handling == u"delete"_s) {
+        EXPECT_TRUE(originals.isEmpty()) << originals.join(u", "_s).toStdString();
+        return;
+    }
+    ASSERT_EQ(originals.size(), 1);
+    EXPECT_TRUE(originals.front().contains(u"/.vlx-trash/"_s)) << originals.front().toStdString();
+    EXPECT_TRUE(recordedPlaces().contains(originals.front())) << originals.front().toStdString();
+
+    const test::DriverRun undone = drive({u"undo"_s});
+    EXPECT_TRUE(undone.finished) << undone.output.toStdString();
+    EXPECT_EQ(filesHolding(kOriginal), QStringList{original});
+    EXPECT_FALSE(QFileInfo::exists(target));
+    EXPECT_EQ(openSteps(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Points, SetAsideDisposalKillTest,
+                         ::testing::Values(std::tuple{"trash", "change-after-intent:3"},
+                                           std::tuple{"delete", "change-after-intent:3"}));
+
 TEST(TranscodeKillDriverTest, AnUninterruptedReplacementKeepsTheOriginalAndUndoesWhole) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());

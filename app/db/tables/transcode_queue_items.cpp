@@ -3,9 +3,7 @@
 #include "app/db/library_database.h"
 #include "app/db/tables/table_helpers.h"
 
-#include <QDebug>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 
@@ -88,23 +86,6 @@ DbResult<std::vector<RestartedTranscodeJob>> restartableTranscodeJobs(DbSession&
         jobs.push_back(std::move(job));
     }
     return jobs;
-}
-
-void removeInterruptedWorkFiles(const std::vector<RestartedTranscodeJob>& jobs) {
-    for (const RestartedTranscodeJob& job : jobs) {
-        if (!job.interruptedWorkFile || !QFileInfo::exists(*job.interruptedWorkFile)) continue;
-        QFile file(*job.interruptedWorkFile);
-        if (file.remove()) {
-            qInfo().noquote() << QStringLiteral(
-                                     "TranscodeQueueService: deleted the interrupted output at %1; the job runs again "
-                                     "from the start.")
-                                     .arg(*job.interruptedWorkFile);
-        } else {
-            qWarning().noquote() << QStringLiteral(
-                                        "TranscodeQueueService: could not delete the interrupted output at %1: %2")
-                                        .arg(*job.interruptedWorkFile, file.errorString());
-        }
-    }
 }
 
 DbResult<std::vector<TranscodeQueueItem>> adoptableTranscodeQueueItems(DbSession& session,

@@ -94,9 +94,6 @@ bool isTranscodeWorkFile(const QString& path);
 // the path itself when it already names a work file (a replace's in-progress
 // name), else "<base>_transcoding.<extension>" beside it.
 QString transcodeWorkPathFor(const QString& outputPath);
-// Deletes the work files of interrupted runs that are still on disk, logging
-// each deletion or failure.
-void removeInterruptedWorkFiles(const std::vector<RestartedTranscodeJob>& jobs);
 
 // The rows other features queued for adoption: status exactly "queued" and
 // an id the queue does not hold yet.

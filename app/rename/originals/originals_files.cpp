@@ -60,8 +60,8 @@ QString findFreeFileName(const QString& path) {
     }
 }
 
-Result<QString> moveIntoOriginalsFolder(JournalledFileOp& change, const QString& filePath,
-                                                       const QString& name) {
+Result<QString> moveIntoOriginalsFolder(JournalledFileOp& change, const QString& filePath, const QString& name,
+                                        const std::optional<QString>& stepDetails) {
     if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..") || name.contains(QLatin1Char('/')))
         return tl::make_unexpected(
             QStringLiteral("\"%1\" is not a file name, so the file was left where it is.").arg(name));
@@ -89,7 +89,7 @@ Result<QString> moveIntoOriginalsFolder(JournalledFileOp& change, const QString&
 
     QString target = findFreeFileName(QDir(folder).filePath(name));
     for (int attempt = 0; attempt < kRenameAttempts; ++attempt) {
-        const RenameResult moved = change.rename(kFileOpMove, filePath, target);
+        const RenameResult moved = change.rename(kFileOpMove, filePath, target, stepDetails);
         switch (moved.outcome) {
             case RenameOutcome::Done:
                 removeMadeFolder.dismiss();

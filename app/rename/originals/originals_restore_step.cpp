@@ -13,6 +13,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <QDebug>
 #include <QFileInfo>
 
 namespace vlx {
@@ -55,6 +56,29 @@ DbResult<void> recordRecoveredSetAside(LibraryDatabase& database, const FileOpJo
         return dbFailure(DbError::Kind::Failed,
                          QStringLiteral("the file set aside as \"%1\" could not go to the trash").arg(step.targetPath));
     return closeStep(database, step.id, true);
+}
+
+// An original moved away for a replacement, with nothing recorded yet. Cut
+// off before the replacement took its place, the move is undone: the
+// original gets its name back and the replacement is made again. Its way
+// back, cut off after it took place, has nothing left to do.
+std::optional<DbResult<void>> recordRecoveredArchiveForReplacement(LibraryDatabase& database,
+                                                                   const FileOpJournalEntry& step) {
+    const nlohmann::ordered_json details = stepObject(step.details);
+    if (details.value("putBack", false)) return closeStep(database, step.id, true);
+    if (!details.contains("replacedBy") || !details["replacedBy"].is_string()) return std::nullopt;
+    // The replacement left its own name only by taking the original's place.
+    if (!fileIdentity(QString::fromStdString(details["replacedBy"].get<std::string>()))) return std::nullopt;
+    JournalledFileOp back(database, FileChangeOrigin{step.recordSource, step.batchId, step.itemId});
+    MoveStepFacts facts;
+    facts.videoDetails = putBackStepDetails();
+    if (auto moved = back.move(step.targetPath, step.sourcePath, facts, false); !moved) {
+        qWarning().noquote() << QStringLiteral("Recovery: %1 stays at %2, where its entry says it is (%3)")
+                                    .arg(step.sourcePath, step.targetPath, moved.error().message);
+        return std::nullopt;
+    }
+    if (auto closed = back.record(unrecordedChange()); !closed) return closed;
+    return closeStep(database, step.id, false);
 }
 
 DbResult<void> recordRecoveredRestore(LibraryDatabase& database, const FileOpJournalEntry& step) {
@@ -108,6 +132,10 @@ std::optional<OriginalRestoreFacts> originalRestoreFactsOf(const std::optional<Q
     return facts;
 }
 
+QString archivedForReplacementStepDetails(const QString& replacement) {
+    return QString::fromStdString(nlohmann::ordered_json{{"replacedBy", replacement.toStdString()}}.dump());
+}
+
 QString putBackStepDetails() {
     return QStringLiteral(R"({"putBack":true})");
 }
@@ -141,6 +169,7 @@ FileChangeRecord unrecordedChange() {
 std::optional<DbResult<void>> recordRecoveredOriginalsStep(LibraryDatabase& database, const FileOpJournalEntry& step) {
     if (step.op == kFileOpSetAside) return recordRecoveredSetAside(database, step);
     if (step.op == kFileOpOriginalRestore) return recordRecoveredRestore(database, step);
+    if (step.op == kFileOpMove) return recordRecoveredArchiveForReplacement(database, step);
     return std::nullopt;
 }
 

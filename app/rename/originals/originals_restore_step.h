@@ -29,6 +29,10 @@ std::optional<OriginalRestoreFacts> originalRestoreFactsOf(const std::optional<Q
 // The details of a set-aside file's way back when the copy could not come in.
 QString putBackStepDetails();
 
+// The details of an original's move to where it is kept while `replacement`,
+// a finished file still under a name of the program's, is to take its place.
+QString archivedForReplacementStepDetails(const QString& replacement);
+
 // How steps that leave nothing in the Track Record are closed: a file set
 // aside and its way back.
 FileChangeRecord unrecordedChange();
@@ -41,7 +45,10 @@ TrackRecordEntry originalRestoreEntry(const QString& preservedPath, const QStrin
 // done. A copy back in its place is recorded as the restore would have (the
 // file set aside for it goes to the trash, the row goes); a file set aside
 // whose copy never came gets its place back, or goes to the trash when its
-// place is taken. Nothing for a step of another kind. Blocking.
+// place is taken. An original moved away for a replacement that never took
+// its place (the replacement still under its own name) is moved back, and
+// nothing is recorded; one whose way back cannot be taken is recorded as the
+// move it is. Nothing for a step of another kind. Blocking.
 std::optional<DbResult<void>> recordRecoveredOriginalsStep(LibraryDatabase& database, const FileOpJournalEntry& step);
 
 }  // namespace vlx

@@ -111,9 +111,9 @@ QString findFreeFileName(const QString& path);
 // Moves the file into the `_originals` folder beside it under `name`, or the
 // next free variant of it, as a "move" step of `change` (the caller records
 // it with its own records); never copies, never replaces, never through a
-// link named `_originals`. The path it now has, or why it stayed where it
-// was. Blocking.
-Result<QString> moveIntoOriginalsFolder(JournalledFileOp& change, const QString& filePath,
-                                                       const QString& name);
+// link named `_originals`; `stepDetails` are the step's journalled details.
+// The path it now has, or why it stayed where it was. Blocking.
+Result<QString> moveIntoOriginalsFolder(JournalledFileOp& change, const QString& filePath, const QString& name,
+                                        const std::optional<QString>& stepDetails = std::nullopt);
 
 }  // namespace vlx

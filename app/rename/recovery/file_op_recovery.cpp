@@ -86,6 +86,8 @@ Verdict settleContentRewrite(const FileOpJournalEntry& step) {
 // the copy's for a move across volumes. What any other file at either name
 // looks like (its device, its bytes) never makes it the step's file.
 Verdict settleOnDisk(const FileOpJournalEntry& step) {
+    // A disposal a recorded change waits for is taken before it is judged.
+    finishCutOffDisposal(step);
     // A file removed for good has no new name to be found at.
     if (const auto removal = removalStepFate(step))
         return {*removal == RemovalStepFate::Removed ? Settled::Completed : Settled::RolledBack, {}};

@@ -21,6 +21,7 @@ nlohmann::ordered_json parsedObject(const std::optional<QString>& text) {
 QString trashMoveStepDetails(const TrashMoveFacts& facts) {
     nlohmann::ordered_json details{{"note", facts.note}, {"entry", facts.entryDetails}};
     if (facts.keptBy) details["keptBy"] = *facts.keptBy;
+    if (facts.finishAfterKill) details["finishAfterKill"] = true;
     return QString::fromStdString(details.dump());
 }
 
@@ -34,6 +35,7 @@ std::optional<TrashMoveFacts> trashMoveFactsOf(const std::optional<QString>& ste
     if (originalPathInNote(facts.note).isEmpty()) return std::nullopt;
     const auto keptBy = details.find("keptBy");
     if (keptBy != details.end() && keptBy->is_number_integer()) facts.keptBy = keptBy->get<qint64>();
+    facts.finishAfterKill = details.value("finishAfterKill", false);
     return facts;
 }
 
@@ -70,6 +72,7 @@ std::optional<TrashRestoreFacts> trashRestoreFactsOf(const std::optional<QString
 QString deleteStepDetails(const DeleteStepFacts& facts) {
     nlohmann::ordered_json details{{"inTrash", facts.inTrash}};
     if (facts.libraryRow.is_object()) details["libraryRow"] = facts.libraryRow;
+    if (facts.finishAfterKill) details["finishAfterKill"] = true;
     return QString::fromStdString(details.dump());
 }
 
@@ -80,6 +83,8 @@ DeleteStepFacts deleteStepFactsOf(const std::optional<QString>& stepDetails) {
     if (const auto inTrash = details.find("inTrash"); inTrash != details.end() && inTrash->is_boolean())
         facts.inTrash = inTrash->get<bool>();
     if (const auto row = details.find("libraryRow"); row != details.end() && row->is_object()) facts.libraryRow = *row;
+    if (const auto finish = details.find("finishAfterKill"); finish != details.end() && finish->is_boolean())
+        facts.finishAfterKill = finish->get<bool>();
     return facts;
 }
 

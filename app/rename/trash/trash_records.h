@@ -24,6 +24,10 @@ struct TrashMoveFacts {
     // trashed path from the moment the move is recorded, live or at the next
     // start.
     std::optional<qint64> keptBy = std::nullopt;
+    // A move a recorded change waits for (the trash of an original set aside
+    // for its replacement): cut off before it was taken, the next start takes
+    // it rather than leave the file where the change put it.
+    bool finishAfterKill = false;
 };
 QString trashMoveStepDetails(const TrashMoveFacts& facts);
 std::optional<TrashMoveFacts> trashMoveFactsOf(const std::optional<QString>& stepDetails);
@@ -47,6 +51,9 @@ std::optional<TrashRestoreFacts> trashRestoreFactsOf(const std::optional<QString
 struct DeleteStepFacts {
     bool inTrash = false;
     nlohmann::ordered_json libraryRow;
+    // A delete a recorded change waits for, taken at the next start when a
+    // kill cut it off before it was (see `TrashMoveFacts`).
+    bool finishAfterKill = false;
 };
 QString deleteStepDetails(const DeleteStepFacts& facts);
 DeleteStepFacts deleteStepFactsOf(const std::optional<QString>& stepDetails);

@@ -188,7 +188,7 @@ Result<std::optional<TrashedFile>> journalledTrashMove(LibraryDatabase& database
     JournalledFileOp change(database, FileChangeOrigin{source, batchId, options.itemId});
     const nlohmann::ordered_json details = compactDetails(options);
     TrashMoveFacts facts{nlohmann::ordered_json::object(), withEntry ? details : nlohmann::ordered_json(),
-                         options.keptByEntry};
+                         options.keptByEntry, options.finishAfterKill};
     const auto journalledMove = [&](const QString& from, const QString& to, const QString& original,
                                     const QDateTime& moment) {
         facts.note = trashNote(original, moment, options.itemId);
@@ -271,6 +271,8 @@ Result<std::optional<QString>> writeTrashSidecar(LibraryDatabase& database, cons
     options.originalPath = originalPath;
     options.clock = clock;
     options.keptByEntry = keptByEntry;
+    // An entry that names the trashed file is a change already recorded.
+    options.finishAfterKill = keptByEntry.has_value();
     auto moved = journalledTrashMove(database, canonicalPath(path), rootPaths, options, false);
     if (!moved) return tl::make_unexpected(moved.error());
     if (!*moved) return std::nullopt;
@@ -299,7 +301,8 @@ Result<std::optional<TrashedFile>, TrashMoveError> trashOrDelete(LibraryDatabase
         const FileChangeOrigin origin{options.source.isEmpty() ? QStringLiteral("Trash") : options.source, batchId,
                                       options.itemId};
         const PermanentDeleteResult deleted =
-            deleteForGood(database, path, DeleteStepFacts{false, keptLibraryRow(options.extraDetails)}, origin);
+            deleteForGood(database, path,
+                          DeleteStepFacts{false, keptLibraryRow(options.extraDetails), options.finishAfterKill}, origin);
         switch (deleted.removal.outcome) {
             case RemovalOutcome::Removed:
                 return TrashedFile{path, FileDeleteMode::permanent, deleted.recorded};

@@ -38,6 +38,9 @@ struct TrashMoveOptions {
     // The Track Record entry whose "trashPath" names the file (a move without
     // an entry of its own): it names the trashed path once the move is recorded.
     std::optional<qint64> keptByEntry = std::nullopt;
+    // The move (or the delete, with the trash off) is one a recorded change
+    // waits for: the start after a kill that cut it off takes it.
+    bool finishAfterKill = false;
 };
 
 struct TrashedFile {

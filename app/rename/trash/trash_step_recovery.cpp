@@ -5,6 +5,7 @@
 #include "app/db/library_database.h"
 #include "app/platform/file_ops/file_identity.h"
 #include "app/platform/file_ops/file_removal.h"
+#include "app/platform/file_ops/rename_no_replace.h"
 #include "app/rename/journalled/journalled_file_op.h"
 #include "app/rename/originals/originals_restore_step.h"
 #include "app/rename/recovery/subtitle_rescue_recovery.h"
@@ -121,6 +122,26 @@ DbResult<void> recordRecoveredDelete(LibraryDatabase& database, const FileOpJour
 }
 
 }  // namespace
+
+void finishCutOffDisposal(const FileOpJournalEntry& step) {
+    const std::optional<TrashMoveFacts> trashed =
+        step.op == kFileOpTrash ? trashMoveFactsOf(step.details) : std::nullopt;
+    const bool marked = (step.op == kFileOpDelete && deleteStepFactsOf(step.details).finishAfterKill) ||
+                        (trashed && trashed->finishAfterKill);
+    if (!marked || !step.sourceDevice || !step.sourceInode) return;
+    const FileIdentity journalled{static_cast<dev_t>(*step.sourceDevice), static_cast<ino_t>(*step.sourceInode)};
+    const std::optional<FileRecordFacts> now = fileRecordFacts(step.sourcePath);
+    if (!now || now->identity != journalled || (step.sourceSize && now->size != *step.sourceSize)) return;
+    if (step.op == kFileOpDelete) {
+        const RemovalResult removed = removeFile(step.sourcePath);
+        if (removed.outcome != RemovalOutcome::Removed)
+            qWarning().noquote() << "Recovery: could not delete" << step.sourcePath << ":" << removed.message;
+        return;
+    }
+    const RenameResult moved = renameNoReplace(step.sourcePath, step.targetPath);
+    if (moved.outcome != RenameOutcome::Done)
+        qWarning().noquote() << "Recovery: could not move" << step.sourcePath << "to the trash:" << moved.message;
+}
 
 std::optional<RemovalStepFate> removalStepFate(const FileOpJournalEntry& step) {
     if (step.op != kFileOpDelete) return std::nullopt;

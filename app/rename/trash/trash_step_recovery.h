@@ -17,6 +17,13 @@ class LibraryDatabase;
 enum class RemovalStepFate { Removed, NotRemoved };
 std::optional<RemovalStepFate> removalStepFate(const FileOpJournalEntry& step);
 
+// A trash move or a delete that a recorded change waits for (its details
+// say "finishAfterKill"), cut off before its disk step while its file is
+// still the journalled one (identity and size), is taken now, through the
+// file layer and never replacing anything, so the step settles as done
+// with its records; any other step is left as it is. Blocking.
+void finishCutOffDisposal(const FileOpJournalEntry& step);
+
 // At start-up, settles a step of the trash, or of the services that move
 // files through it (preserved-originals restores, duplicates' subtitle
 // rescues), that a kill cut off once the disk shows it done: a file moved

@@ -5,6 +5,7 @@
 #include "app/platform/crash_points.h"
 #include "app/platform/file_ops/file_identity.h"
 #include "app/rename/journalled/journalled_file_op.h"
+#include "app/rename/originals/originals_restore_step.h"
 #include "app/rename/originals/preserved_originals_service.h"
 #include "app/media/transcode/originals/archive_place.h"
 #include "app/media/transcode/originals/set_aside_disposal.h"
@@ -187,13 +188,19 @@ Result<ReplacementResult, TranscodeUserError> replaceWithSetAside(OriginalSwap& 
 Result<QString, TranscodeUserError> archiveOriginal(OriginalSwap& swap, const ArchivePlace& place) {
     const QString& original = swap.files.original;
     const QString name = QFileInfo(original).fileName();
+    // Named in the step, the converted file lets the start after a kill tell
+    // whether it took the original's place: while it has not, the original
+    // is moved back.
+    const QString details = archivedForReplacementStepDetails(swap.files.converted);
     if (place.kind == ArchiveKind::originalsFolder) {
-        auto moved = moveIntoOriginalsFolder(swap.change, original, name);
+        auto moved = moveIntoOriginalsFolder(swap.change, original, name, details);
         if (!moved) return tl::make_unexpected(TranscodeUserError{moved.error()});
         return *moved;
     }
     const QString archived = findFreeFileName(QDir(place.folder).filePath(name));
-    auto moved = swap.change.move(original, archived, MoveStepFacts{}, false);
+    MoveStepFacts facts;
+    facts.videoDetails = details;
+    auto moved = swap.change.move(original, archived, facts, false);
     if (moved) return archived;
     if (place.kind == ArchiveKind::remoteSource) return tl::make_unexpected(TranscodeUserError{moved.error().message});
     logSwap(QStringLiteral("could not archive %1 to %2 (%3)").arg(swap.job.inputPath, archived, moved.error().message));
@@ -208,7 +215,9 @@ QString rollBackArchivedOriginal(OriginalSwap& swap, const QString& archived) {
         recordSwap(swap, SwapRecord{});
         return fileIdentity(original) ? convertedCopyNotPlacedSentence() : originalWhereTrackRecordSaysSentence();
     }
-    auto back = swap.change.move(archived, original, MoveStepFacts{}, false);
+    MoveStepFacts facts;
+    facts.videoDetails = putBackStepDetails();
+    auto back = swap.change.move(archived, original, facts, false);
     if (!back) {
         logSwap(QStringLiteral("could not move %1 back (%2)").arg(archived, back.error().message));
         // The original stays archived, with its entry and register row.

@@ -26,7 +26,10 @@ OriginalOutcome recordDeleted(LibraryDatabase& database, const TranscodeJob& job
 std::optional<OriginalOutcome> deleteSetAside(LibraryDatabase& database, const TranscodeJob& job,
                                               const SetAsideOriginal& file) {
     const FileChangeOrigin origin{jobSourceLabel(job), std::nullopt, std::nullopt};
-    const PermanentDeleteResult deleted = deleteForGood(database, file.aside, DeleteStepFacts{}, origin);
+    // The replacement is recorded: a kill before the delete leaves it to the next start.
+    DeleteStepFacts facts;
+    facts.finishAfterKill = true;
+    const PermanentDeleteResult deleted = deleteForGood(database, file.aside, facts, origin);
     switch (deleted.removal.outcome) {
         case RemovalOutcome::Removed:
             return recordDeleted(database, job, file.original);
@@ -70,6 +73,7 @@ std::optional<OriginalOutcome> trashSetAside(LibraryDatabase& database, const Se
     TrashMoveOptions options;
     options.originalPath = file.original;
     options.source = jobSourceLabel(job);
+    options.finishAfterKill = true;
     const auto trashed = trashOrDelete(database, settings, file.aside, options);
     if (!trashed) {
         logDisposal(QStringLiteral("the trash could not take %1 (%2); keeping it in _originals instead")

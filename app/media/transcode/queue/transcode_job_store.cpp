@@ -5,6 +5,10 @@
 #include "app/db/tables/table_helpers.h"
 #include "app/db/tables/track_record_audit_log.h"
 #include "app/media/transcode/originals/transcode_records.h"
+#include "app/platform/file_ops/file_identity.h"
+#include "app/rename/journalled/journalled_file_op.h"
+#include "app/rename/trash/permanent_delete.h"
+#include "app/rename/trash/trash_records.h"
 
 #include <QDebug>
 #include <QFileInfo>
@@ -80,6 +84,33 @@ DbResult<std::vector<RestartedTranscodeJob>> restartableJobsIn(DbSession& sessio
     return left;
 }
 
+// The work files interrupted runs left go for good, each as a journalled
+// delete: the step holds the file's identity, so the next start settles a
+// kill by it, never by the name alone.
+void removeInterruptedWorkFiles(LibraryDatabase& database, const std::vector<RestartedTranscodeJob>& jobs) {
+    for (const RestartedTranscodeJob& job : jobs) {
+        if (!job.interruptedWorkFile || !fileIdentity(*job.interruptedWorkFile)) continue;
+        const QString& path = *job.interruptedWorkFile;
+        const FileChangeOrigin origin{jobSourceLabel(transcodeJobFromRow(job.item)), std::nullopt, std::nullopt};
+        const PermanentDeleteResult deleted = deleteForGood(database, path, DeleteStepFacts{}, origin);
+        switch (deleted.removal.outcome) {
+            case RemovalOutcome::Absent:
+                break;
+            case RemovalOutcome::Removed:
+                qInfo().noquote() << QStringLiteral("TranscodeQueueService: deleted the interrupted output at %1; the "
+                                                    "job runs again from the start.")
+                                         .arg(path);
+                break;
+            case RemovalOutcome::NotAFile:
+            case RemovalOutcome::Failed:
+                qWarning().noquote()
+                    << QStringLiteral("TranscodeQueueService: could not delete the interrupted output at %1: %2")
+                           .arg(path, deleted.removal.message);
+                break;
+        }
+    }
+}
+
 }  // namespace
 
 std::vector<TranscodeJob> TranscodeJobStore::loadFromDb() {
@@ -91,7 +122,7 @@ std::vector<TranscodeJob> TranscodeJobStore::loadFromDb() {
             << QStringLiteral("TranscodeQueueService: loadFromDb failed: %1").arg(restarted.error().message);
         return {};
     }
-    removeInterruptedWorkFiles(*restarted);
+    removeInterruptedWorkFiles(database_, *restarted);
     std::vector<TranscodeJob> jobs;
     jobs.reserve(restarted->size());
     for (const RestartedTranscodeJob& entry : *restarted) jobs.push_back(jobFromStoredRow(entry.item));
