@@ -1,8 +1,9 @@
 // How long the integrity scan takes to plan a pass over an unchanged library
 // of 100,000 rows (50,000 episodes, 50,000 films, every row "OK" and checked
 // after its last change), so that it probes nothing: reading the rows, the
-// storage and exclusion tests and the change rule per row, the summary and
-// the Processing Center entry. Beside it, the floor: reading the same six
+// storage and exclusion tests, the change rule and the look at the file on
+// disk per row (the rows name no real files, so each look finds none), the
+// summary and the Processing Center entry. Beside it, the floor: reading the same six
 // columns of the same rows and nothing else.
 #include "app/core/background_work_gate.h"
 #include "app/core/clock.h"

@@ -99,6 +99,14 @@ protected:
 
     // A file that is not media at all: ffprobe cannot read it.
     QString writeJunk(const QString& relative) { return writeFile(media, relative, QByteArray(4096, 'x')); }
+    // The same, last modified at `modifiedAt` (seconds), as a row indexed then says.
+    QString writeJunkDated(const QString& relative, qint64 modifiedAt) {
+        const QString path = writeJunk(relative);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::ReadWrite));
+        EXPECT_TRUE(file.setFileTime(QDateTime::fromSecsSinceEpoch(modifiedAt), QFileDevice::FileModificationTime));
+        return path;
+    }
 
     const ProcessRunner runner;
     IntegrityService checker;

@@ -46,7 +46,8 @@ TEST_F(ReadabilitySweepTest, ChecksTheBacklogAndStampsWhatItFound) {
     const qint64 changed =
         addRow("library_movies", writeJunk(QStringLiteral("changed.mkv")), QStringLiteral("OK"), kLongAgo, kLater);
     const qint64 current =
-        addRow("library_movies", writeJunk(QStringLiteral("current.mkv")), QStringLiteral("OK"), kLater, kLongAgo);
+        addRow("library_movies", writeJunkDated(QStringLiteral("current.mkv"), kLongAgo), QStringLiteral("OK"), kLater,
+               kLongAgo);
     const qint64 missing = addRow("library_episodes", QDir(media).filePath(QStringLiteral("missing.mkv")),
                                   QStringLiteral("Unknown"), std::nullopt, std::nullopt, true);
 

@@ -26,7 +26,7 @@ TEST_F(IntegrityScanTest, ChecksNewChangedAndFlaggedRowsSkipsUnchangedAndPurgesG
     const QString junk = writeJunk(QStringLiteral("Show/junk.mkv"));
     const qint64 fresh = addRow("library_episodes", good);
     const qint64 damaged = addRow("library_movies", junk, QStringLiteral("OK"), kLongAgo, kLater);
-    const qint64 unchanged = addRow("library_episodes", writeJunk(QStringLiteral("Show/unchanged.mkv")),
+    const qint64 unchanged = addRow("library_episodes", writeJunkDated(QStringLiteral("Show/unchanged.mkv"), kLongAgo),
                                     QStringLiteral("OK"), kLater, kLongAgo);
     const qint64 gone = addRow("library_movies", QDir(media).filePath(QStringLiteral("gone.mkv")), QStringLiteral("OK"),
                                kLongAgo, kLater, true);

@@ -5,6 +5,7 @@
 // be written says so.
 #include "app/core/json.h"
 #include "app/rename/organise/organise_run.h"
+#include "app/rename/organise/organise_dialog_texts.h"
 
 #include "app/db/file_op_journal.h"
 #include "app/db/tables/library_roots_ignored_files.h"
@@ -305,6 +306,79 @@ TEST_F(OrganiseRunTest, AMoveToAnotherFileSystemIsCopiedAndItsAuditLineSaysSo) {
     EXPECT_EQ(Json::parse(audits.front().details.value_or(QString()).toStdString())["crossVolume"], true);
     EXPECT_EQ(trackRecord().size(), 1u);
     EXPECT_TRUE(journalSettled());
+}
+
+TEST_F(OrganiseRunTest, AFileThatCouldNotFollowIsNamedOnceWithItsReasonAndLeavesNoOpenStep) {
+    // The video moves; the last disk step of a file that belongs with it
+    // finds no room on the target drive, as on a nearly full one.
+    struct Case {
+        const char* name;
+        bool crossVolume;  // a copy to another file system whose placement fails, else a rename
+        bool film;         // "movie.mkv" leaving its folder: its "movie.nfo" is a sidecar and folder artwork alike
+    };
+    for (const Case& given : {Case{"episode copied", true, false}, Case{"episode renamed", false, false},
+                              Case{"film renamed", false, true}}) {
+        SCOPED_TRACE(given.name);
+        const QString folder = u"Incoming %1"_s.arg(QString::fromLatin1(given.name));
+        OrganiseItem item;
+        QString follower;
+        OrganisePlan confirmed;
+        if (given.film) {
+            item.kind = OrganiseKind::Movie;
+            item.path = put(folder + u"/movie.mkv"_s, "film");
+            item.fileName = u"movie.mkv"_s;
+            item.title = u"Night Ferry"_s;
+            item.year = u"2001"_s;
+            item.genre = u"Drama"_s;
+            follower = put(folder + u"/movie.nfo"_s, "nfo");
+            LibraryMovie film;
+            film.filePath = item.path;
+            film.displayPath = item.path;
+            film.fileName = item.fileName;
+            film.title = item.title;
+            item.id = addFilm(film);
+            confirmed = buildOrganisePlan({{item}, OrganiseLayout::GenreFiles, root, at(u"Films"_s), {root}, false});
+        } else {
+            const int number = given.crossVolume ? 1 : 2;
+            item = episode(folder + u"/Quiet.Marsh.S01E0%1.mkv"_s.arg(number), u"Quiet Marsh"_s, 1, number);
+            follower = put(folder + u"/Quiet.Marsh.S01E0%1.en.srt"_s.arg(number), "subtitle");
+            execute("UPDATE library_episodes SET subtitle_path = ? WHERE id = ?", {follower, item.id});
+            confirmed = plan({item});
+        }
+        test::ScriptedFileCalls calls;
+        calls.onRenameNoReplace = [&](const QByteArray& from, const QByteArray& to) -> std::optional<int> {
+            const QString source = QFile::decodeName(from);
+            const bool toFollower = QFileInfo(QFile::decodeName(to)).suffix() == QFileInfo(follower).suffix();
+            if (!given.crossVolume) return source == follower ? std::optional(ENOSPC) : std::nullopt;
+            if (QFileInfo(source).path() == at(folder)) return EXDEV;
+            if (toFollower && QFileInfo(source).fileName().startsWith(u".vlx-partial-"_s)) return ENOSPC;
+            return std::nullopt;
+        };
+        const ScopedFileSystemCalls installed(calls);
+
+        const OrganiseRunResult result = runOrganisePlan(*database, confirmed);
+
+        const QString target = given.film ? at(u"Films/Drama/movie.mkv"_s)
+                                          : at(u"Quiet Marsh/Season 01/"_s + item.fileName);
+        EXPECT_EQ(result.moved, 1) << result.failures.join(u"; "_s).toStdString();
+        EXPECT_EQ(test::readFile(target), given.film ? "film" : item.path.mid(root.size() + 1).toUtf8());
+        EXPECT_TRUE(QFileInfo::exists(follower));
+        ASSERT_EQ(result.sidecarsLeft.size(), 1) << result.sidecarsLeft.join(u"; "_s).toStdString();
+        EXPECT_TRUE(result.sidecarsLeft.front().startsWith(QFileInfo(follower).fileName() + u": "_s))
+            << result.sidecarsLeft.front().toStdString();
+        EXPECT_TRUE(result.sidecarsLeft.front().contains(u"No space left on device"_s))
+            << result.sidecarsLeft.front().toStdString();
+        const OrganiseRunSummary summary = organiseRunSummary(result);
+        EXPECT_TRUE(summary.problem);
+        EXPECT_TRUE(summary.line.contains(u"1 file that belongs with them stayed where it was"_s))
+            << summary.line.toStdString();
+        EXPECT_TRUE(summary.detail.contains(result.sidecarsLeft.front())) << summary.detail.toStdString();
+        EXPECT_TRUE(journalSettled());
+        if (!given.film) {
+            EXPECT_EQ(row(item.id).filePath, target);
+            EXPECT_EQ(row(item.id).subtitlePath, follower);
+        }
+    }
 }
 
 TEST_F(OrganiseRunTest, EmptiedFoldersGoButALibraryRootNeverDoes) {

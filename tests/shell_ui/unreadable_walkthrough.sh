@@ -6,12 +6,13 @@
 # its "Unreadable files" tab, which lists the cut film as the scan flagged it
 # when it indexed it, and where "Check now" says that no file was waiting
 # rather than "Checked 0 files". Then the other film is overwritten with
-# random bytes, "Scan all" reads it again, and the tab lists both films. The
-# films lie under the temporary folder, so under a folder named "tmp", which
-# the checks must not take for a download folder. Passes when the view lists
-# exactly the cut film, then exactly the two films. Takes a picture of the
-# window at each step when given a file name ($2): <name>-1-before.xwd,
-# -2-checked.xwd, -3-changed.xwd.
+# random bytes: "Check now" checks it and the tab lists both films; "Scan all"
+# reads it again, and the tab still lists both. The films lie under the
+# temporary folder, so under a folder named "tmp", which the checks must not
+# take for a download folder. Passes when the view lists exactly the cut film,
+# then the two films. Takes a picture of the window at each step when given a
+# file name ($2): <name>-1-before.xwd, -2-checked.xwd, -3-checked-changed.xwd,
+# -4-changed.xwd.
 set -euo pipefail
 
 program="$1"
@@ -44,9 +45,17 @@ await_log "Library: notice \"No file was waiting to be checked\"" 120
 await_log "UnreadableFilesView: listed 1 file: Alien.1979.mp4" 30
 picture 2-checked "$window"
 
-# The user's other film is overwritten: its size and time change.
+# The user's other film is overwritten: its size and time change, while its
+# row still says it was checked since it was indexed. "Check now" reads it.
 changed="$media/Heat (1995)/Heat.1995.mp4"
 head -c 20000 /dev/urandom >"$changed"
+tab_until "unreadable-check-now"
+press space
+await_log "Library: notice \"Checked 1 file\"" 120
+await_log "UnreadableFilesView: listed 2 files: " 30
+picture 3-checked-changed "$window"
+listed="$(grep "UnreadableFilesView: listed 2 files: " "$work/app.log" | tail -n 1)"
+grep -q "Heat.1995.mp4" <<<"$listed" || fail "\"Check now\" did not list the overwritten film: $listed"
 tab_to "Library roots"
 press space
 await_focus "Add folder"
@@ -61,7 +70,7 @@ press space
 tab_until "unreadable-check-now"
 press space
 await_log "UnreadableFilesView: listed 2 files: " 60
-picture 3-changed "$window"
+picture 4-changed "$window"
 listed="$(grep "UnreadableFilesView: listed 2 files: " "$work/app.log" | tail -n 1)"
 grep -q "Heat.1995.mp4" <<<"$listed" && grep -q "Alien.1979.mp4" <<<"$listed" ||
   fail "the view does not list the two damaged films: $listed"

@@ -2,8 +2,12 @@
 #include "app/subtitles/speech/backend_prober.h"
 #include "app/subtitles/speech/gpu_facts.h"
 
+#include "app/core/process_runner.h"
+#include "tests/support/environment_override.h"
+
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -66,6 +70,22 @@ TEST(GpuFacts, TheFingerprintFollowsCardsAndDriversNotTheirOrder) {
     EXPECT_NE(first.fingerprint, vlx::readGpuFingerprint(two.path()).fingerprint);
     QTemporaryDir none;
     EXPECT_EQ(vlx::readGpuFingerprint(none.path()).fingerprint, QStringLiteral("unknown"));
+}
+
+TEST(GpuFacts, AnNvidiaSmiEarlierInPathIsNeverRun) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString marker = dir.filePath(QStringLiteral("ran"));
+    const QString bin = dir.filePath(QStringLiteral("bin"));
+    ASSERT_FALSE(vlx::test::writeScript(bin, QStringLiteral("nvidia-smi"),
+                                        "echo ran > '" + QFile::encodeName(marker) + "'\necho 987654\n")
+                     .isEmpty());
+    const vlx::test::EnvironmentOverride path("PATH", QFile::encodeName(bin));
+
+    const std::optional<int> memory = vlx::readVideoMemoryMb(vlx::ProcessRunner());
+
+    EXPECT_FALSE(QFileInfo::exists(marker));
+    EXPECT_NE(memory, 987654);
 }
 
 }  // namespace

@@ -100,8 +100,8 @@ TEST(ModelRecommendation, FollowsTheUsableCardAndItsVideoMemory) {
     EXPECT_FALSE(vlx::effectiveGpuInfo(overview).hasGpu) << "a backend the crash guard blocks is not usable";
 }
 
-// The dialogs' pre-selection asks nvidia-smi (here a script on the PATH) how
-// much video memory the card has.
+// The dialogs' pre-selection asks nvidia-smi (here a script in the folder it
+// is taken from) how much video memory the card has.
 TEST(ModelRecommendation, TheDialogsPreselectWhatTheCardsMemoryRecommendsWhenItIsListed) {
     QTemporaryDir tools;
     const QStringList offered{QStringLiteral("whisper-small"), QStringLiteral("whisper-large-v3-turbo")};
@@ -117,8 +117,8 @@ TEST(ModelRecommendation, TheDialogsPreselectWhatTheCardsMemoryRecommendsWhenItI
     };
     for (const auto& c : cases) {
         ASSERT_FALSE(vlx::test::writeScript(tools.path(), QStringLiteral("nvidia-smi"), c.script).isEmpty());
-        const vlx::test::EnvironmentOverride path("PATH", tools.path().toUtf8() + ":/usr/bin:/bin");
-        EXPECT_EQ(vlx::recommendedModelIfListed(c.ids, vlx::ProcessRunner()), c.chosen) << c.script.constData();
+        EXPECT_EQ(vlx::recommendedModelIfListed(c.ids, vlx::ProcessRunner(), {tools.path()}), c.chosen)
+            << c.script.constData();
     }
 }
 

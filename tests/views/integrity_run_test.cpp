@@ -34,6 +34,13 @@ TEST(IntegrityRunTexts, TitleSeverityAndRunningLabel) {
         EXPECT_EQ(integrityNoticeTitle(c.outcome.flagged), c.title);
         EXPECT_EQ(integrityNoticeIsWarning(c.outcome), c.warning) << c.title.toStdString();
     }
+    EXPECT_EQ(integrityNoticeText({0, std::nullopt}), std::nullopt);
+    EXPECT_EQ(integrityNoticeText({0, std::nullopt, 7}),
+              QStringLiteral("7 skipped as unchanged since their last check."));
+    EXPECT_EQ(integrityNoticeText({1, QStringLiteral("2 files in /mnt/tv were not checked because drive not connected."), 7}),
+              QStringLiteral("7 skipped as unchanged since their last check.\n"
+                             "2 files in /mnt/tv were not checked because drive not connected."));
+    EXPECT_FALSE(integrityNoticeIsWarning({0, std::nullopt, 7})) << "files left alone as unchanged are no warning";
     EXPECT_EQ(integrityRunningLabel(0, 0), QStringLiteral("Starting…"));
     EXPECT_EQ(integrityRunningLabel(12, 500), QStringLiteral("Scanning 12 / 500…"));
 }
@@ -147,6 +154,26 @@ TEST_F(IntegrityRunTest, RowsUnderAnEmptyMountFolderAreKeptAndTheNoticeNamesIt) 
     ASSERT_TRUE(outcome.skippedNote.has_value());
     EXPECT_TRUE(outcome.skippedNote->contains(mountFolder)) << outcome.skippedNote->toStdString();
     EXPECT_EQ(settings->getInt(QString::fromLatin1(kLastIntegrityScanFileCountKey)), 2);
+}
+
+TEST_F(IntegrityRunTest, TheNoticeCountsTheFilesLeftAloneAsUnchanged) {
+    for (const char* name : {"a.mkv", "b.mkv"}) {
+        addRow("library_episodes", writeJunkDated(QString::fromLatin1(name), test::kLongAgo), QStringLiteral("OK"),
+               test::kLater, test::kLongAgo);
+    }
+    addRow("library_episodes", writeJunk(QStringLiteral("new.mkv")));
+    IntegrityRun run(&owner);
+    run.start(runClock, settings.get());
+    QSignalSpy finished(&run, &IntegrityRun::finished);
+
+    ASSERT_TRUE(run.run(dashboardServices()));
+    ASSERT_TRUE(waitIdle(run));
+
+    ASSERT_EQ(finished.count(), 1);
+    const auto outcome = finished.front().front().value<IntegrityScanOutcome>();
+    EXPECT_EQ(outcome.flagged, 1);
+    EXPECT_EQ(outcome.unchanged, 2);
+    EXPECT_EQ(integrityNoticeText(outcome), QStringLiteral("2 skipped as unchanged since their last check."));
 }
 
 }  // namespace

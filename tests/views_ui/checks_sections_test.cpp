@@ -100,6 +100,16 @@ protected:
         }
         return false;
     }
+    // A shown notice titled `title` has a line that reads `text`.
+    bool noticeSays(const QString& title, const QString& text) {
+        for (NoticeBar* bar : NoticeHost::of(&view)->bars()) {
+            if (bar->title() != title) continue;
+            for (const QLabel* label : bar->findChildren<QLabel*>()) {
+                if (label->text() == text) return true;
+            }
+        }
+        return false;
+    }
 
     QTemporaryDir dir;
     std::unique_ptr<SettingsStore> settings;
@@ -310,13 +320,15 @@ TEST_F(SectionHarness, TheIntegrityScanFromTheHeaderEndsWithItsNoticeAndRecord) 
     figures.summary.episodeCount = 5;
     services.runIntegrityScan = [](const IntegrityScanOptions& options, std::stop_token) -> Result<int> {
         if (options.onProgress) options.onProgress(5, 5);
+        if (options.counts) options.counts->unchanged = 4;
         return 1;
     };
     draw(QStringLiteral("library_health"));
     button(QStringLiteral("Run integrity scan"))->click();
 
-    ASSERT_TRUE(
-        QTest::qWaitFor([&] { return noticeShown(QStringLiteral("Integrity scan complete — 1 issue found")); }, 5000));
+    const QString title = QStringLiteral("Integrity scan complete — 1 issue found");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return noticeShown(title); }, 5000));
+    EXPECT_TRUE(noticeSays(title, QStringLiteral("4 skipped as unchanged since their last check.")));
     EXPECT_EQ(settings->getInt(QStringLiteral("cvn_last_integrity_scan_ms")), clock.now().toMSecsSinceEpoch());
     EXPECT_EQ(settings->getInt(QStringLiteral("cvn_last_integrity_scan_file_count")), 5);
 }

@@ -43,21 +43,23 @@ struct ScanRow {
     // into local date-times would cost a time-zone look-up each.
     std::optional<qint64> checkedAt;
     std::optional<qint64> modifiedAt;
+    std::optional<qint64> size;  // as indexed
 };
 
-std::optional<qint64> optionalSeconds(const ResultRow& row, int column) {
+std::optional<qint64> optionalInteger(const ResultRow& row, int column) {
     if (row.isNull(column)) return std::nullopt;
     return row.integer(column);
 }
 
 DbResult<void> readRowsOf(DbSession& session, const char* table, bool isEpisode, std::vector<ScanRow>& rows) {
     return session.query(QByteArrayLiteral("SELECT id, file_path, integrity_hash, integrity_status, "
-                                           "integrity_checked_at, file_modified_at FROM ") +
+                                           "integrity_checked_at, file_modified_at, file_size FROM ") +
                              table + " ORDER BY id",
                          {}, [&](const ResultRow& row) {
                              rows.push_back({row.integer(0), isEpisode, row.text(1),
                                              row.isNull(2) ? std::nullopt : std::optional<QString>(row.text(2)),
-                                             row.text(3), optionalSeconds(row, 4), optionalSeconds(row, 5)});
+                                             row.text(3), optionalInteger(row, 4), optionalInteger(row, 5),
+                                             optionalInteger(row, 6)});
                              return true;
                          });
 }
@@ -71,11 +73,20 @@ DbResult<std::vector<ScanRow>> readScanRows(DbSession& session) {
     return rows;
 }
 
-// Never checked, no modification time, not "OK", or changed since the check.
+// Never checked, no modification time, not "OK", or changed since the check,
+// as the row tells.
 bool needsCheck(const ScanRow& row) {
     if (!row.checkedAt || !row.modifiedAt) return true;
     if (row.status != QLatin1String("OK")) return true;
     return *row.modifiedAt > *row.checkedAt;
+}
+
+// A stamp is only as current as the file is: one rewritten since it was
+// indexed (another size or time) is changed, whatever its stamp says.
+bool unchangedOnDisk(const ScanRow& row) {
+    const std::optional<QDateTime> indexed =
+        row.modifiedAt ? std::optional(QDateTime::fromSecsSinceEpoch(*row.modifiedAt, Qt::UTC)) : std::nullopt;
+    return !changedSinceIndexed(localFileSystem(), row.path, row.size, indexed);
 }
 
 // Counts rows done and tells the listener and the Processing Center entry.
@@ -148,6 +159,10 @@ private:
 
 struct WorkItem {
     std::size_t row;  // position in the rows read at the start
+    // The row's stamp is current: only a file that differs from what was
+    // indexed is checked. The look at the disk is the workers', so a slow
+    // drive is looked at four files at a time.
+    bool stampCurrent = false;
 };
 
 // The checks of one scan: four workers on one shared cursor, results held
@@ -171,6 +186,7 @@ public:
 
     int flagged() const { return flagged_.load(); }
     int unjudged() const { return unjudged_.load(); }
+    int unchanged() const { return unchanged_.load(); }
     // The rows this scan found gone.
     std::vector<std::size_t> notFound() const { return notFound_; }
 
@@ -180,7 +196,12 @@ private:
             while (!stop_.stop_requested() && !failed_.load()) {
                 const std::size_t next = cursor_.fetch_add(1);
                 if (next >= items_.size()) return;
-                checkRow(rows_[items_[next].row], items_[next].row);
+                const WorkItem& item = items_[next];
+                if (item.stampCurrent && unchangedOnDisk(rows_[item.row])) {
+                    ++unchanged_;
+                } else {
+                    checkRow(rows_[item.row], item.row);
+                }
                 progress_.advance();
             }
         } catch (const std::exception& error) {
@@ -241,6 +262,7 @@ private:
     std::atomic<std::size_t> cursor_{0};
     std::atomic<int> flagged_{0};
     std::atomic<int> unjudged_{0};
+    std::atomic<int> unchanged_{0};
     std::atomic<bool> failed_{false};
     std::mutex mutex_;
     std::vector<IntegrityStampRecord> episodes_;
@@ -276,10 +298,8 @@ Result<int> IntegrityScan::runIntegrityScan(const IntegrityScanOptions& options,
     const int total = static_cast<int>(rows.size());
     ScanProgress progress(processing, services_.clock, options.onProgress, total);
 
-    // Plan: rows out of reach, excluded or unchanged are done at once. An
-    // excluded file is counted apart: it was neither checked nor found
-    // unchanged.
-    int skipped = 0;
+    // Plan: rows out of reach or excluded are done at once. An excluded file
+    // is counted apart: it was neither checked nor found unchanged.
     int excluded = 0;
     std::vector<WorkItem> items;
     for (std::size_t i = 0; i < rows.size(); ++i) {
@@ -288,10 +308,8 @@ Result<int> IntegrityScan::runIntegrityScan(const IntegrityScanOptions& options,
             report.add(*problem);
         } else if (folders.excludes(row.path)) {
             ++excluded;
-        } else if (!needsCheck(row)) {
-            ++skipped;
         } else {
-            items.push_back({i});
+            items.push_back({i, !needsCheck(row)});
             continue;
         }
         progress.advance();
@@ -330,6 +348,7 @@ Result<int> IntegrityScan::runIntegrityScan(const IntegrityScanOptions& options,
         if (!deleted) return failed(deleted.error().message);
     }
 
+    const int skipped = checks.unchanged();
     const int checked = total - skipped - excluded - unreachable;
     const int flagged = checks.flagged();
     if (const std::optional<QString> unreachableText = describeUnreachableFolders(report)) {
@@ -353,6 +372,7 @@ Result<int> IntegrityScan::runIntegrityScan(const IntegrityScanOptions& options,
                              .arg(unreachable)
                              .arg(flagged)
                              .arg(purged);
+    if (options.counts != nullptr) *options.counts = {checked, skipped, excluded, unreachable, flagged, purged};
     if (services_.refreshStatsCache) services_.refreshStatsCache();
     if (flagged > 0) {
         raiseNotification(QStringLiteral("integrityFlagged"),

@@ -67,6 +67,14 @@ bool readFileDates(const ScanFileSystem& fileSystem, Row& row) {
 template bool readFileDates<LibraryEpisode>(const ScanFileSystem&, LibraryEpisode&);
 template bool readFileDates<LibraryMovie>(const ScanFileSystem&, LibraryMovie&);
 
+bool changedSinceIndexed(const ScanFileSystem& fileSystem, const QString& path,
+                         const std::optional<qint64>& indexedSize, const std::optional<QDateTime>& indexedModified) {
+    if (!indexedSize && !indexedModified) return false;
+    const std::optional<FileFacts> facts = fileSystem.fileFacts(path);
+    if (!facts) return false;
+    return !isUnchangedSinceIndexed(indexedSize.value_or(facts->size), indexedModified, *facts);
+}
+
 IntegrityFolderExclusion integrityExclusionMatcher(const SettingsStore& settings, const QStringList& libraryRoots) {
     return IntegrityFolderExclusion(
         settings.getString(QStringLiteral("cvn_integrity_exclude_dirs")).value_or(QString()), libraryRoots);

@@ -48,6 +48,13 @@ QDateTime stampTimeCovering(const QDateTime& checkedAt, const std::optional<QDat
 template <class Row>
 bool readFileDates(const ScanFileSystem& fileSystem, Row& row);
 
+// The file at `path` is there and differs in size or time from what was
+// indexed of it, so a stamp of its row is about another file, whatever it
+// says. Only the facts that were indexed are compared; a file that is not
+// there is not judged here (a drive may be away).
+bool changedSinceIndexed(const ScanFileSystem& fileSystem, const QString& path,
+                         const std::optional<qint64>& indexedSize, const std::optional<QDateTime>& indexedModified);
+
 // The folders the integrity passes leave alone, as the setting
 // "cvn_integrity_exclude_dirs" reads now, with the built-in download folders,
 // looked for below the given library roots.

@@ -7,6 +7,7 @@
 #include "app/db/library_database.h"
 #include "app/db/queries/folder_scope.h"
 #include "app/db/tables/table_helpers.h"
+#include "app/library/scan/scan_file_system.h"
 #include "app/library/scan/scan_storage.h"
 
 #include <QDebug>
@@ -66,13 +67,14 @@ DbResult<SqlCondition> inExcludedFolder(DbSession& session, const QSet<QString>&
     return test;
 }
 
-// The backlog condition with the excluded folders left out; the sweep's own
-// exclusion test still judges every row it reads.
-DbResult<SqlCondition> backlogCondition(DbSession& session, const BacklogFilter& filter) {
-    SqlCondition condition{
-        "(integrity_checked_at IS NULL OR file_modified_at > integrity_checked_at) AND "
-        "is_missing = 0",
-        {}};
+constexpr char kBacklogStamp[] = "(integrity_checked_at IS NULL OR file_modified_at > integrity_checked_at)";
+constexpr char kCurrentStamp[] =
+    "integrity_checked_at IS NOT NULL AND (file_modified_at IS NULL OR file_modified_at <= integrity_checked_at)";
+
+// Present rows whose stamp passes `stampTest`, with the excluded folders left
+// out; the sweep's own exclusion test still judges every row it reads.
+DbResult<SqlCondition> presentRowsCondition(DbSession& session, const BacklogFilter& filter, const char* stampTest) {
+    SqlCondition condition{QByteArray(stampTest) + " AND is_missing = 0", {}};
     if (filter.excludedNames.isEmpty()) return condition;
     auto excluded = inExcludedFolder(session, filter.excludedNames);
     if (!excluded) return tl::make_unexpected(excluded.error());
@@ -81,9 +83,65 @@ DbResult<SqlCondition> backlogCondition(DbSession& session, const BacklogFilter&
     return condition;
 }
 
+DbResult<SqlCondition> backlogCondition(DbSession& session, const BacklogFilter& filter) {
+    return presentRowsCondition(session, filter, kBacklogStamp);
+}
+
 void append(SqlCondition& condition, const SqlCondition& more) {
     condition.sql += " AND " + more.sql;
     condition.params.insert(condition.params.end(), more.params.begin(), more.params.end());
+}
+
+void leaveOutUnreachable(SqlCondition& condition, const BacklogFilter& filter) {
+    if (filter.unreachableFolders.isEmpty() || filter.unreachableFolders.size() > kMaxFoldersPerCondition) return;
+    SqlCondition under = underFolders(filter.unreachableFolders);
+    under.sql = "NOT " + under.sql;
+    append(condition, under);
+}
+
+// A present row whose stamp is current by its own dates, as the look at its
+// file needs it.
+struct StampedRow {
+    qint64 id = 0;
+    QString filePath;
+    std::optional<QString> integrityHash;
+    std::optional<QDateTime> fileModifiedAt;
+    std::optional<qint64> fileSize;
+};
+
+template <LibraryFileTable Table>
+DbResult<std::vector<StampedRow>> selectCurrentlyStamped(DbSession& session, const BacklogFilter& filter) {
+    auto current = presentRowsCondition(session, filter, kCurrentStamp);
+    if (!current) return tl::make_unexpected(current.error());
+    SqlCondition condition = std::move(*current);
+    leaveOutUnreachable(condition, filter);
+    std::vector<StampedRow> rows;
+    auto read = session.query("SELECT id, file_path, integrity_hash, file_modified_at, file_size FROM \"" +
+                                  Table::definition().sqlName().toUtf8() + "\" WHERE " + condition.sql +
+                                  " ORDER BY id",
+                              condition.params, [&](const ResultRow& row) {
+                                  rows.push_back(
+                                      {row.integer(0), row.text(1),
+                                       row.isNull(2) ? std::nullopt : std::optional(row.text(2)),
+                                       row.isNull(3) ? std::nullopt
+                                                     : std::optional(QDateTime::fromSecsSinceEpoch(row.integer(3),
+                                                                                                   Qt::UTC)),
+                                       row.isNull(4) ? std::nullopt : std::optional(row.integer(4))});
+                                  return true;
+                              });
+    if (!read) return tl::make_unexpected(read.error());
+    return rows;
+}
+
+// The rows whose file is no longer what was indexed, at most `limit`.
+std::vector<StampedRow> changedOnDisk(std::vector<StampedRow> rows, int limit) {
+    std::vector<StampedRow> changed;
+    for (StampedRow& row : rows) {
+        if (static_cast<int>(changed.size()) >= limit) break;
+        if (changedSinceIndexed(localFileSystem(), row.filePath, row.fileSize, row.fileModifiedAt))
+            changed.push_back(std::move(row));
+    }
+    return changed;
 }
 
 }  // namespace
@@ -93,11 +151,7 @@ RowsOf<Table> selectIntegrityBacklog(DbSession& session, int limit, qint64 after
     auto backlog = backlogCondition(session, filter);
     if (!backlog) return tl::make_unexpected(backlog.error());
     SqlCondition condition = std::move(*backlog);
-    if (!filter.unreachableFolders.isEmpty() && filter.unreachableFolders.size() <= kMaxFoldersPerCondition) {
-        SqlCondition under = underFolders(filter.unreachableFolders);
-        under.sql = "NOT " + under.sql;
-        append(condition, under);
-    }
+    leaveOutUnreachable(condition, filter);
     condition.sql = "WHERE id > ? AND " + condition.sql + " ORDER BY id LIMIT ?";
     condition.params.insert(condition.params.begin(), afterId);
     condition.params.push_back(qint64{limit});
@@ -161,6 +215,9 @@ Result<SweepCounts> ReadabilitySweep::sweepBatch(int batchSize, UnreachableFiles
     }
     std::vector<LibraryEpisode> episodes;
     std::vector<LibraryMovie> films;
+    std::vector<StampedRow> stampedEpisodes;
+    std::vector<StampedRow> stampedFilms;
+    const bool firstBatch = cursor.afterEpisodeId == 0 && cursor.afterFilmId == 0;
     try {
         const BacklogFilter filter{exclusion.names(), unreachableRoots};
         auto read = services_.database->run([&](DbSession& session) -> DbResult<void> {
@@ -171,8 +228,15 @@ Result<SweepCounts> ReadabilitySweep::sweepBatch(int batchSize, UnreachableFiles
             if (!filmRows) return tl::make_unexpected(filmRows.error());
             episodes = std::move(*episodeRows);
             films = std::move(*filmRows);
-            // The first batch of a run counts what the folders out of reach hold.
-            if (cursor.afterEpisodeId != 0 || cursor.afterFilmId != 0) return {};
+            // The first batch of a run also looks at the files whose stamps
+            // are current, and counts what the folders out of reach hold.
+            if (!firstBatch) return {};
+            auto stamped = selectCurrentlyStamped<LibraryEpisodes>(session, filter);
+            if (!stamped) return tl::make_unexpected(stamped.error());
+            stampedEpisodes = std::move(*stamped);
+            stamped = selectCurrentlyStamped<LibraryMovies>(session, filter);
+            if (!stamped) return tl::make_unexpected(stamped.error());
+            stampedFilms = std::move(*stamped);
             for (const QString& folder : filter.unreachableFolders) {
                 auto inEpisodes = countIntegrityBacklogUnder<LibraryEpisodes>(session, folder, filter);
                 if (!inEpisodes) return tl::make_unexpected(inEpisodes.error());
@@ -192,6 +256,9 @@ Result<SweepCounts> ReadabilitySweep::sweepBatch(int batchSize, UnreachableFiles
     counts.moreLeft = static_cast<int>(episodes.size()) >= batchSize || static_cast<int>(films.size()) >= batchSize;
     if (!episodes.empty()) cursor.afterEpisodeId = episodes.back().id;
     if (!films.empty()) cursor.afterFilmId = films.back().id;
+    // Off the database's thread: a look at every file may take a while on a slow drive.
+    const std::vector<StampedRow> changedEpisodes = changedOnDisk(std::move(stampedEpisodes), batchSize);
+    const std::vector<StampedRow> changedFilms = changedOnDisk(std::move(stampedFilms), batchSize);
     std::vector<IntegrityStampRecord> episodeStamps;
     std::vector<IntegrityStampRecord> filmStamps;
     // Rows excluded or out of reach are never stamped; a file that could not
@@ -212,6 +279,8 @@ Result<SweepCounts> ReadabilitySweep::sweepBatch(int batchSize, UnreachableFiles
     };
     std::optional<QString> failure;
     try {
+        for (const StampedRow& episode : changedEpisodes) checkBacklogRow(episode, episodeStamps);
+        for (const StampedRow& film : changedFilms) checkBacklogRow(film, filmStamps);
         for (const LibraryEpisode& episode : episodes) checkBacklogRow(episode, episodeStamps);
         for (const LibraryMovie& film : films) checkBacklogRow(film, filmStamps);
     } catch (const std::exception& error) {

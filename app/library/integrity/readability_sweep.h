@@ -51,8 +51,11 @@ struct SweepCounts {
 
 // The readability sweep: checks, one file at a time, a batch of the rows
 // never checked or changed since their check, and writes their stamps in one
-// write at the end. Runs on the calling worker thread and waits whenever the
-// background-work gate is paused.
+// write at the end. The first batch of a run also looks at the files of the
+// rows whose stamps are current and checks (up to a batch per table) those
+// that are there but differ in size or time from what was indexed. Runs on
+// the calling worker thread and waits whenever the background-work gate is
+// paused.
 class ReadabilitySweep {
 public:
     static constexpr int kDefaultBatch = 200;

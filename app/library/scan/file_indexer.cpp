@@ -49,9 +49,7 @@ const QRegularExpression& filmFolderPattern() {
 }  // namespace
 
 bool isUnchangedSinceIndexed(const ExistingRowSnapshot& snapshot, const FileFacts& facts) {
-    if (!snapshot.fileSize || *snapshot.fileSize != facts.size) return false;
-    if (!snapshot.fileModifiedAt) return true;
-    return std::llabs(snapshot.fileModifiedAt->msecsTo(facts.modified)) < 2000;
+    return isUnchangedSinceIndexed(snapshot.fileSize, snapshot.fileModifiedAt, facts);
 }
 
 QString stripEpisodeSuffix(const QString& text) {

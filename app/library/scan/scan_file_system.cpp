@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 
 namespace vlx {
@@ -102,6 +103,13 @@ public:
 };
 
 }  // namespace
+
+bool isUnchangedSinceIndexed(const std::optional<qint64>& storedSize, const std::optional<QDateTime>& storedModified,
+                             const FileFacts& facts) {
+    if (!storedSize || *storedSize != facts.size) return false;
+    if (!storedModified) return true;
+    return std::llabs(storedModified->msecsTo(facts.modified)) < 2000;
+}
 
 const ScanFileSystem& localFileSystem() {
     static const LocalFileSystem fileSystem;

@@ -34,6 +34,13 @@ struct FileFacts {
     std::optional<ScannedFileIdentity> identity;
 };
 
+// The stored size equals the file's, and the stored date (when there is one)
+// lies less than 2 s from the file's (stored dates keep whole seconds): the
+// file is as the library indexed it. Another size or time is a change,
+// whatever else agrees.
+bool isUnchangedSinceIndexed(const std::optional<qint64>& storedSize, const std::optional<QDateTime>& storedModified,
+                             const FileFacts& facts);
+
 // The file-system calls of the scan, behind one layer so that tests can make a
 // folder unreadable. Every call is safe from any thread and never follows a
 // symbolic link in the last component.

@@ -81,8 +81,13 @@ void moveFilesThatFollow(const FileMover& mover, bool moveCompanions, const File
         result.companions << sidecars.moved;
         result.left << sidecars.left;
         if (moveCompanions) {
-            const CompanionMoves companions =
-                mover.moveFolderCompanions(result.source, result.target, controls.beforeMove, controls.copyMade);
+            // A sidecar that stayed is told once, with the reason of its own
+            // try: a second try under another role would journal a second
+            // step for the same file.
+            QSet<QString> stayed;
+            for (const SidecarLeft& left : sidecars.left) stayed.insert(left.path);
+            const CompanionMoves companions = mover.moveFolderCompanions(result.source, result.target,
+                                                                         controls.beforeMove, controls.copyMade, stayed);
             result.companions << companions.moved;
             result.left << companions.left;
         }
@@ -202,7 +207,8 @@ Result<bool, FileMoveError> FileMover::moveFileSafely(const QString& file, const
 }
 
 CompanionMoves FileMover::moveFolderCompanions(const QString& source, const QString& target,
-                                               const FileMoveStepHook& beforeMove, const FileCopyHook& copyMade) const {
+                                               const FileMoveStepHook& beforeMove, const FileCopyHook& copyMade,
+                                               const QSet<QString>& triedAsSidecars) const {
     CompanionMoves result;
     const QString sourceFolder = QFileInfo(absoluteCleanPath(source)).path();
     const QFileInfo targetInfo(absoluteCleanPath(target));
@@ -218,7 +224,7 @@ CompanionMoves FileMover::moveFolderCompanions(const QString& source, const QStr
         const auto newName = companionFileName(name.toLower(), targetInfo.completeBaseName());
         if (!newName) continue;
         const QString path = sourceFolder + QLatin1Char('/') + name;
-        if (QFileInfo(path).isSymLink()) continue;
+        if (triedAsSidecars.contains(path) || QFileInfo(path).isSymLink()) continue;
         const QString newPath = targetInfo.path() + QLatin1Char('/') + *newName;
         if (newPath == path) continue;
         auto reservation = reserveTargetPath(newPath);

@@ -5,6 +5,7 @@
 
 #include <QFuture>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -103,10 +104,12 @@ public:
     // its own reservation. Nothing moves when that folder holds another video.
     // A companion whose new name is taken or in use, or whose move fails or is
     // refused by `beforeMove` (asked after every check that can refuse) or by
-    // `copyMade`, stays and is listed in `left`. Blocking.
+    // `copyMade`, stays and is listed in `left`. The files in `triedAsSidecars`
+    // (a "movie.nfo" beside "movie.mkv" is both) had their one try already and
+    // are left alone. Blocking.
     CompanionMoves moveFolderCompanions(const QString& source, const QString& target,
-                                        const FileMoveStepHook& beforeMove = {},
-                                        const FileCopyHook& copyMade = {}) const;
+                                        const FileMoveStepHook& beforeMove = {}, const FileCopyHook& copyMade = {},
+                                        const QSet<QString>& triedAsSidecars = {}) const;
 };
 
 // "Could not record the move, so the file was left where it was."

@@ -189,6 +189,15 @@ OrganiseRunSummary organiseRunSummary(const OrganiseRunResult& result) {
                       .arg(result.removedFolders == 1 ? QStringLiteral("folder") : QStringLiteral("folders"));
     }
     details << result.failures;
+    if (!result.sidecarsLeft.isEmpty()) {
+        const bool one = result.sidecarsLeft.size() == 1;
+        summary.line += QStringLiteral(" %1 that %2 with them stayed where %3.")
+                            .arg(organiseFileCountText(result.sidecarsLeft.size()),
+                                 one ? QStringLiteral("belongs") : QStringLiteral("belong"),
+                                 one ? QStringLiteral("it was") : QStringLiteral("they were"));
+        summary.problem = true;
+        details << result.sidecarsLeft;
+    }
     if (!result.notRecorded.isEmpty()) {
         // A moved file without its Track Record entry cannot be undone from there: say so plainly.
         summary.line += QStringLiteral(" %1 moved, not recorded: Undo in Track Record cannot put %2 back.")

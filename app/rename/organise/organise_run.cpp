@@ -18,6 +18,7 @@
 
 #include <QDateTime>
 #include <QDebug>
+#include <QFileInfo>
 #include <QHash>
 #include <QPromise>
 #include <QSet>
@@ -107,6 +108,11 @@ bool moveRow(LibraryDatabase& database, const OrganisePlanRow& row, const RunRec
         return false;
     }
     ++result.moved;
+    for (const SidecarLeft& left : moved->left) {
+        const QString line = QStringLiteral("%1: %2").arg(QFileInfo(left.path).fileName(), left.message);
+        qWarning().noquote() << "Organise: beside" << moved->target << "a file stayed:" << line;
+        result.sidecarsLeft << line;
+    }
     crashPoint("organise-after-move");
     AuditLogEntry audit = moveAudit(*moved, run);
     const FileChangeRecord record{QDateTime::currentDateTime(), QStringLiteral("move"),

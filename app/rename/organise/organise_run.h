@@ -23,6 +23,7 @@ struct OrganiseRunResult {
     int moved = 0;
     QStringList failures;     // "<file name>: <reason>", one per file that did not move
     QStringList notRecorded;  // "<file name>: moved, not recorded (<error>)", moved but without a Track Record entry
+    QStringList sidecarsLeft;  // "<file name>: <reason>", a sidecar or companion of a moved file that stayed
     int removedFolders = 0;   // folders the run left empty and deleted
     bool stopped = false;     // the caller stopped the run before its last file
 };
@@ -41,7 +42,9 @@ struct OrganiseRunControls {
 // Moves the plan's Ok rows in plan order (at most `count` of them, all when
 // negative) through the file mover, never replacing anything: each file with
 // its sidecars (and, for a film that loses its own folder, that folder's
-// artwork and NFO). Every disk step is journalled first; the library row's
+// artwork and NFO); one of those that stays (its name taken, its disk step
+// refused, as by a full drive) is listed in `sidecarsLeft` with its reason,
+// and its journal step is closed. Every disk step is journalled first; the library row's
 // paths, the Track Record entries (one batch id for the whole run) and the
 // closing of the journal steps land in one transaction right after the move.
 // When that transaction fails the file stays moved, the library row still

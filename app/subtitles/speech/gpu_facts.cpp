@@ -52,9 +52,12 @@ QString gpuFingerprintText() {
     return text;
 }
 
-std::optional<int> readVideoMemoryMb(const ProcessRunner& runner) {
+std::optional<int> readVideoMemoryMb(const ProcessRunner& runner, const QStringList& folders) {
+    // The driver installs it in a system folder; one found through PATH could be anyone's.
+    const std::optional<QString> nvidiaSmi = platform::systemProgramPath(QStringLiteral("nvidia-smi"), folders);
+    if (!nvidiaSmi) return std::nullopt;
     const ProcessResult result = runner.run(
-        ProcessRequest(QStringLiteral("nvidia-smi"),
+        ProcessRequest(*nvidiaSmi,
                        {QStringLiteral("--query-gpu=memory.total"), QStringLiteral("--format=csv,noheader,nounits")},
                        std::chrono::seconds(5)));
     if (!result.succeeded()) return std::nullopt;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/platform/system_programs.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -23,8 +25,10 @@ GpuFingerprint readGpuFingerprint(const QString& drmRoot = QStringLiteral("/sys/
 QString gpuFingerprintText();
 
 // The first card's video memory in MiB as nvidia-smi reports it (5 s), or
-// none. Blocks: called on a worker thread.
-std::optional<int> readVideoMemoryMb(const ProcessRunner& runner);
+// none; nvidia-smi is run only from `folders`, never found through PATH.
+// Blocks: called on a worker thread.
+std::optional<int> readVideoMemoryMb(const ProcessRunner& runner,
+                                     const QStringList& folders = platform::systemProgramFolders());
 
 struct GpuSummary {
     std::optional<int> videoMemoryMb;

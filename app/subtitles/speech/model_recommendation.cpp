@@ -32,9 +32,10 @@ std::optional<QString> recommendedAsrModelAmong(const QStringList& candidates, c
     return recommended;
 }
 
-std::optional<QString> recommendedModelIfListed(const QStringList& ids, const ProcessRunner& runner) {
+std::optional<QString> recommendedModelIfListed(const QStringList& ids, const ProcessRunner& runner,
+                                                const QStringList& folders) {
     GpuSummary gpu;
-    gpu.videoMemoryMb = readVideoMemoryMb(runner);
+    gpu.videoMemoryMb = readVideoMemoryMb(runner, folders);
     gpu.hasGpu = gpu.videoMemoryMb.has_value();
     return recommendedAsrModelAmong(ids, gpu);
 }

@@ -31,10 +31,11 @@ QStringList recommendedAsrProfileIds(std::optional<int> videoMemoryMb);
 // The recommended model when it is one of `candidates`, else none: what the
 // generation dialogs pre-select when no default applies.
 std::optional<QString> recommendedAsrModelAmong(const QStringList& candidates, const GpuSummary& effective);
-// The same for the video memory nvidia-smi reports now (5 s; none without
-// it): what a generation dialog pre-selects when no saved model applies.
-// Blocks: call it off the UI thread.
-std::optional<QString> recommendedModelIfListed(const QStringList& ids, const ProcessRunner& runner);
+// The same for the video memory nvidia-smi (from `folders`) reports now (5 s;
+// none without it): what a generation dialog pre-selects when no saved model
+// applies. Blocks: call it off the UI thread.
+std::optional<QString> recommendedModelIfListed(const QStringList& ids, const ProcessRunner& runner,
+                                                const QStringList& folders = platform::systemProgramFolders());
 
 enum class WhisperWeight { light, medium, heavy };
 WhisperWeight whisperWeightClass(const QString& profileId);

@@ -12,6 +12,16 @@ QString integrityNoticeTitle(int flagged) {
            (flagged == 1 ? QString() : QStringLiteral("s")) + QStringLiteral(" found");
 }
 
+std::optional<QString> integrityNoticeText(const IntegrityScanOutcome& outcome) {
+    QStringList lines;
+    if (outcome.unchanged > 0) {
+        lines << QString::number(outcome.unchanged) + QStringLiteral(" skipped as unchanged since their last check.");
+    }
+    if (outcome.skippedNote) lines << *outcome.skippedNote;
+    if (lines.isEmpty()) return std::nullopt;
+    return lines.join(u'\n');
+}
+
 bool integrityNoticeIsWarning(const IntegrityScanOutcome& outcome) {
     return outcome.flagged >= 1 || outcome.skippedNote.has_value();
 }
@@ -48,6 +58,8 @@ bool IntegrityRun::run(const IntegrityRunServices& services) {
                 post([run, done, total, nowMs] { run->onProgress(done, total, nowMs); });
             };
             options.report = &skipped;
+            IntegrityScanCounts counts;
+            options.counts = &counts;
             Result<int> flagged = tl::make_unexpected(QString());
             try {
                 flagged = services.runIntegrityScan(options, stop);
@@ -60,7 +72,7 @@ bool IntegrityRun::run(const IntegrityRunServices& services) {
                 return tl::make_unexpected(flagged.error());
             }
             const CheckRunRecord record = recordFinish(*services.clock, services.settings, keys, *fileCount);
-            return Finished{record, {*flagged, describeUnreachableFolders(skipped)}};
+            return Finished{record, {*flagged, describeUnreachableFolders(skipped), counts.unchanged}};
         });
     continueOnThreadOf(this, scanned, [this, reload = services.reloadStatistics](const Outcome& ended) {
         if (!ended) {

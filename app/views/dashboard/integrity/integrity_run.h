@@ -41,9 +41,13 @@ struct IntegrityRunServices {
 struct IntegrityScanOutcome {
     int flagged = 0;
     std::optional<QString> skippedNote;  // files left alone because their folders cannot be reached
+    int unchanged = 0;                   // files not checked: unchanged since their last check
 };
 // "Integrity scan complete — <n> issue(s) found".
 QString integrityNoticeTitle(int flagged);
+// What the notice says under its title: "<n> skipped as unchanged since their
+// last check." and the skipped folders' note; none when neither applies.
+std::optional<QString> integrityNoticeText(const IntegrityScanOutcome& outcome);
 // A clean scan is a success; flagged files or skipped folders a warning.
 bool integrityNoticeIsWarning(const IntegrityScanOutcome& outcome);
 // "Starting…" before the first report, then "Scanning <done> / <total>…".

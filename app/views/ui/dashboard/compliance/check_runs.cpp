@@ -82,7 +82,7 @@ IntegrityRun& integrityRunOf(DashboardSectionContext& context) {
         QPointer<QWidget> view(context.view);
         QObject::connect(&run, &IntegrityRun::finished, context.view, [view](const IntegrityScanOutcome& outcome) {
             if (!view) return;
-            showClosableNotice(view, integrityNoticeTitle(outcome.flagged), outcome.skippedNote,
+            showClosableNotice(view, integrityNoticeTitle(outcome.flagged), integrityNoticeText(outcome),
                                integrityNoticeIsWarning(outcome) ? NoticeSeverity::Warning : NoticeSeverity::Success);
         });
         QObject::connect(&run, &IntegrityRun::failed, context.view, [view](const QString& error) {
