@@ -90,6 +90,16 @@ QString stripGroupTag(const QString& name) {
     return m.hasMatch() ? name.mid(m.capturedEnd()) : name;
 }
 
+bool startsWithDashedCode(QStringView name) {
+    constexpr qsizetype kLongestCode = 12;
+    const qsizetype dash = name.indexOf(u'-');
+    if (dash < 2 || dash > kLongestCode) return false;
+    const QStringView code = name.left(dash);
+    return std::all_of(code.begin(), code.end(), [](QChar c) {
+        return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9');
+    });
+}
+
 QString withoutGroupPrefix(const QString& name) {
     // "grp-the.quiet.valley.2010.1080p.bluray.x264": a short code, a dash, then a lower-case
     // dotted name with a year or an episode marker and at least one release word after it.
@@ -101,7 +111,7 @@ QString withoutGroupPrefix(const QString& name) {
         u"man", u"men",  u"woman", u"women", u"boy",  u"boys",  u"girl",  u"girls", u"day",  u"night",
         u"up",  u"in",   u"out",   u"on",    u"off",  u"over",  u"back",  u"ray",   u"rex",  u"fi",
         u"hop", u"star", u"time",  u"wing",  u"zone", u"files", u"force", u"bot",   u"bots", u"lo"};
-    if (name.size() < 8 || name.contains(u' ') || !name.contains(u'-')) return name;
+    if (name.size() < 8 || !startsWithDashedCode(name) || name.contains(u' ')) return name;
     const QRegularExpressionMatch m = prefix.match(name);
     if (!m.hasMatch()) return name;
     const QStringView afterCode = QStringView(name).mid(m.capturedStart(2));

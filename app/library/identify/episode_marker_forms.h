@@ -29,6 +29,10 @@ QString stripGroupTag(const QString& name);
 // never a first word a title joins with a dash ("spider-man").
 QString withoutGroupPrefix(const QString& name);
 
+// Whether a name opens with a short code of letters and digits and a dash, before any dot or
+// space ("GRP-Show…", "grp-the.quiet…"): the shape a release group's prefix takes.
+bool startsWithDashedCode(QStringView name);
+
 // Whether a season number is a year (1900 to 2099), as daily and long-running shows number
 // their seasons ("S2009E02").
 bool isYearSeason(int season);

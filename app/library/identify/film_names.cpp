@@ -127,7 +127,16 @@ QString withoutTrailingTags(const QString& title) {
     const auto tagAt = [&](const QString& t) {
         const qsizetype from = std::max<qsizetype>(0, t.size() - kLongestTag);
         QRegularExpressionMatch m = tagAtEnd.match(t, from);
-        return m.hasMatch() ? m : shoutedTagAtEnd.match(t, from);
+        if (m.hasMatch()) return m;
+        // Most titles end otherwise: the pattern runs only on one that ends in such a word.
+        qsizetype end = t.size();
+        while (end > 0 &&
+               (isPatternWhiteSpace(t[end - 1]) || t[end - 1] == u'.' || t[end - 1] == u'_' || t[end - 1] == u'-')) {
+            --end;
+        }
+        const QStringView last = QStringView(t).left(end);
+        if (!last.endsWith(u"SE") && !last.endsWith(u"CONVERT")) return m;
+        return shoutedTagAtEnd.match(t, from);
     };
     for (QRegularExpressionMatch m = tagAt(text); m.hasMatch() && stripped++ < kMostTags; m = tagAt(text)) {
         const QString shorter = text.left(m.capturedStart());
@@ -204,6 +213,35 @@ int currentLocalYear() {
     return known.year;
 }
 
+// Names that say nothing of the film: a disc's "VIDEO_TS" folder name, a camera's or a
+// recorder's running stamp ("161219_06"), a short code of letters and digits ("abcd1234efgh").
+// Every file name is asked, so the shapes are told by hand before any pattern runs.
+bool saysNothingOfTheFilm(const QString& name) {
+    static const QRegularExpression runningStamp = compilePattern(u"^\\d{4,8}[_\\-]\\d{1,4}$");
+    constexpr QLatin1StringView kDiscFolder("video_ts");
+    if (name.startsWith(kDiscFolder, Qt::CaseInsensitive)) {
+        return name.size() == kDiscFolder.size() || !name[kDiscFolder.size()].isLetterOrNumber();
+    }
+    if (name.isEmpty()) return false;
+    if (name[0] >= u'0' && name[0] <= u'9' && runningStamp.match(name).hasMatch()) return true;
+    constexpr qsizetype kShortest = 10;
+    constexpr qsizetype kLongest = 15;
+    constexpr int kEachAtLeast = 3;
+    if (name.size() < kShortest || name.size() > kLongest) return false;
+    int digits = 0;
+    int letters = 0;
+    for (const QChar c : name) {
+        if (c >= u'0' && c <= u'9') {
+            ++digits;
+        } else if (c >= u'a' && c <= u'z') {
+            ++letters;
+        } else {
+            return false;
+        }
+    }
+    return digits >= kEachAtLeast && letters >= kEachAtLeast;
+}
+
 // A scene release often names its file only by the group and a short code ("dmd-aw.avi",
 // "grp-mt1080p.mkv", "i-smwhr.avi", "arw-repack-greenberg.dvdrip.xvid.avi") and puts the film's
 // name on the folder. The file name is then all lower case, made of short dash-joined words
@@ -214,14 +252,7 @@ bool isAbbreviatedReleaseName(const QString& name) {
     static const QRegularExpression hexHash = compilePattern(u"^(?=[a-f]*\\d)(?=\\d*[a-f])[0-9a-f]{12,64}$");
     static const QRegularExpression mixedHash =
         compilePattern(u"^(?=(?:[a-z]*\\d){4})(?=(?:\\d*[a-z]){4})[a-z0-9]{16,64}$", MatchCase::Insensitive);
-    // Names that say nothing of the film: a disc's "VIDEO_TS" folder name, a camera's or a
-    // recorder's running stamp ("161219_06"), a short code of letters and digits.
-    static const QRegularExpression discFolderName = compilePattern(u"^video_ts(?![a-z0-9])", MatchCase::Insensitive);
-    static const QRegularExpression runningStamp = compilePattern(u"^\\d{4,8}[_\\-]\\d{1,4}$");
-    static const QRegularExpression shortCode =
-        compilePattern(u"^(?=(?:[a-z]*\\d){3})(?=(?:\\d*[a-z]){3})[a-z0-9]{10,15}$");
-    if (discFolderName.match(name).hasMatch() || runningStamp.match(name).hasMatch()) return true;
-    if (shortCode.match(name).hasMatch()) return true;
+    if (saysNothingOfTheFilm(name)) return true;
     // Release names are mostly written with spaces or capitals and dots: no code, and no need
     // to try the patterns.
     const bool capitals = std::any_of(name.begin(), name.end(), [](QChar c) { return c.isUpper(); });
@@ -312,7 +343,7 @@ ParsedContext parseFilmName(const QString& fileName, const QString& path) {
         return filmFromName(stripSiteTags(*folder).replace(u'_', u' '), currentYear);
     }
     ParsedContext film = parseMovieTitle(fileName, currentYear);
-    if (film.showName.size() > 2 && film.showName.contains(u'-')) {
+    if (startsWithDashedCode(withoutExtension(lastPathSegment(fileName)))) {
         if (const std::optional<QString> folder = releaseFolderName(path)) {
             ParsedContext fromFolder = filmFromName(stripSiteTags(*folder).replace(u'_', u' '), currentYear);
             if (isFolderTitleWithGroupCode(film.showName, fromFolder.showName)) return fromFolder;

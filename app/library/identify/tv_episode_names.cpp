@@ -284,19 +284,6 @@ ParsedContext readTvName(const QString& fileName, const QString& path) {
 
 }  // namespace
 
-namespace {
-
-// Whether a name opens with a short code and a dash, before any dot or space ("GRP-Show…").
-bool startsWithDashedCode(const QString& name) {
-    constexpr qsizetype kLongestCode = 12;
-    const qsizetype dash = name.indexOf(u'-');
-    if (dash <= 0 || dash > kLongestCode) return false;
-    const QStringView code = QStringView(name).left(dash);
-    return std::all_of(code.begin(), code.end(), [](QChar c) { return c.isLetterOrNumber(); });
-}
-
-}  // namespace
-
 ParsedContext parseTvName(const QString& fileName, const QString& path) {
     ParsedContext result = readTvName(fileName, path);
     // A file named only by its release group's code holds its episode in the release folder's
