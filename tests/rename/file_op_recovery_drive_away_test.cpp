@@ -149,5 +149,46 @@ TEST_F(FileOpRecoveryDriveAwayTest, ARenameOnTheBareMountPointOfAnUnpluggedDrive
     EXPECT_EQ(recorded[0].targetPath, renamed);
 }
 
+// Steps that say nothing of a file that is not there while its folder is
+// away: a removal, a rewrite in place, and a file of the program's own being
+// made. Taken away here by renaming the folder, which is the same to them.
+TEST_F(FileOpRecoveryDriveAwayTest, AStepWhoseFileIsNotThereWaitsWhileItsFolderIsAway) {
+    struct Case {
+        QLatin1StringView op;
+        const char* phaseOnceBack;
+    };
+    const Case cases[] = {{kFileOpDelete, "aborted"}, {kFileOpContent, "aborted"}, {kFileOpPartialFile, "aborted"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.op.data());
+        const QString folder = dir.filePath(u"media/Away"_s);
+        ASSERT_TRUE(QDir().mkpath(folder));
+        const QString file = folder + u"/Film.mkv"_s;
+        ASSERT_TRUE(writeTestFile(file, "film"));
+        const QString named = c.op == kFileOpPartialFile ? folder : file;
+        const qint64 step = journal(QString(c.op), named, named, std::nullopt);
+        const QString partial = folder + u"/.vlx-partial-Ab12Cd"_s;
+        if (c.op == kFileOpPartialFile) {
+            ASSERT_TRUE(writeTestFile(partial, "half"));
+        }
+        ASSERT_TRUE(moveOnDisk(folder, dir.filePath(u"media/Elsewhere"_s)));
+
+        const FileOpRecoveryReport away = recoverUnfinishedFileOps(*database);
+
+        EXPECT_EQ(away.completed + away.rolledBack, 0);
+        EXPECT_EQ(away.waiting.size(), 1);
+        EXPECT_TRUE(away.waiting.value(0).startsWith(u"\"%1\""_s.arg(folder))) << away.waiting.value(0).toStdString();
+        EXPECT_EQ(phaseOf(step), u"intent"_s);
+
+        ASSERT_TRUE(moveOnDisk(dir.filePath(u"media/Elsewhere"_s), folder));
+        const FileOpRecoveryReport back = recoverUnfinishedFileOps(*database);
+
+        EXPECT_TRUE(back.waiting.isEmpty());
+        EXPECT_EQ(phaseOf(step), QString::fromLatin1(c.phaseOnceBack));
+        EXPECT_EQ(testFileContent(file), "film");
+        EXPECT_FALSE(QFileInfo::exists(partial));
+        ASSERT_TRUE(QDir(folder).removeRecursively());
+    }
+}
+
 }  // namespace
 }  // namespace vlx::test
