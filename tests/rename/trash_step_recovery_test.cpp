@@ -192,7 +192,8 @@ const RecoveryCase kCases[] = {
      },
      [](TrashStepRecoveryTest& t) {
          EXPECT_EQ(t.phase(t.first), u"done"_s);
-         EXPECT_EQ(t.tree(), (QMap<QString, QByteArray>{{kInTrash, "heat"}, {kInTrash + kTrashSidecarSuffix, "sidecar"}}));
+         EXPECT_EQ(t.tree(),
+                   (QMap<QString, QByteArray>{{kInTrash, "heat"}, {kInTrash + kTrashSidecarSuffix, "sidecar"}}));
          EXPECT_EQ(readFile(t.path(kInTrash + kTrashSidecarSuffix)),
                    trashNoteText(trashNote(t.path(kOriginal), t.clock.now(), 5)));
          const std::vector<TrashEntry> listed = listTrash({t.filesDir.path()});

@@ -48,7 +48,7 @@ protected:
         if (GetParam().startWithDriveAway) {
             // The whole tree lies on the drive, with no mount below it.
             if (const auto refused = treeDrive.plugIn(dir.filePath(QStringLiteral("drive contents")),
-                                                  dir.filePath(QStringLiteral("drive"))))
+                                                      dir.filePath(QStringLiteral("drive"))))
                 GTEST_SKIP() << "The machine refuses a bind mount, so no drive can be unplugged here: "
                              << refused->toStdString();
             root = dir.filePath(QStringLiteral("drive/tree"));

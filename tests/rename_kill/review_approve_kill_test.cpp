@@ -96,8 +96,7 @@ TEST_P(ReviewApproveKillTest, TheSubtitleIsWholeAfterAKillAndTheNextApprovalFini
 
 INSTANTIATE_TEST_SUITE_P(Points, ReviewApproveKillTest,
                          ::testing::Values("partial-file-made:1", "change-after-intent:1", "change-in-record:1",
-                                           "review-after-backup:1",
-                                           "change-after-intent:2", "review-after-write:1"));
+                                           "review-after-backup:1", "change-after-intent:2", "review-after-write:1"));
 
 }  // namespace
 }  // namespace vlx

@@ -100,7 +100,8 @@ TEST_P(PhotoPlacementKillTest, TheOriginalIsWholeOnceTheNewPictureIsRecordedAndU
 
 INSTANTIATE_TEST_SUITE_P(
     Points, PhotoPlacementKillTest,
-    ::testing::Values(PhotoKillCase{"replace", "partial-file-made:1"}, PhotoKillCase{"replace", "change-after-intent:1"},
+    ::testing::Values(PhotoKillCase{"replace", "partial-file-made:1"},
+                      PhotoKillCase{"replace", "change-after-intent:1"},
                       PhotoKillCase{"replace", "photo-after-original-moved:1"},
                       PhotoKillCase{"replace", "change-after-intent:2"}, PhotoKillCase{"replace", "photo-after-swap:1"},
                       PhotoKillCase{"replace", "change-in-record:1"}, PhotoKillCase{"replace", "photo-after-record:1"},

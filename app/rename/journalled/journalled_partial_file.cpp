@@ -10,12 +10,11 @@
 
 namespace vlx {
 
-JournalledPartialFile::JournalledPartialFile(LibraryDatabase& database, const QString& folder,
-                                             const QByteArray& bytes, const QString& recordSource,
-                                             const QString& suffix)
+JournalledPartialFile::JournalledPartialFile(LibraryDatabase& database, const QString& folder, const QByteArray& bytes,
+                                             const QString& recordSource, const QString& suffix)
     : database_(database) {
-    const FileOpIntent intent{QString(kFileOpPartialFile), folder,       folder,      recordSource,
-                              std::nullopt,                std::nullopt, std::nullopt};
+    const FileOpIntent intent{
+        QString(kFileOpPartialFile), folder, folder, recordSource, std::nullopt, std::nullopt, std::nullopt};
     const DbResult<qint64> id = journalFileOpIntent(database, intent);
     if (!id) {
         written_ = tl::make_unexpected(QStringLiteral("no file could be made in %1: its step could not be written "

@@ -165,10 +165,9 @@ QString waitingLine(const QString& folder, const QList<const FileOpJournalEntry*
     const FileOpJournalEntry& first = *steps.front();
     const QString change = QStringLiteral("\"%1\" (to be renamed to \"%2\")")
                                .arg(QFileInfo(first.sourcePath).fileName(), QFileInfo(first.targetPath).fileName());
-    const QString changes = steps.size() == 1 ? change + QStringLiteral(" waits")
-                                              : QStringLiteral("%1 and %2 more file changes wait")
-                                                    .arg(change)
-                                                    .arg(steps.size() - 1);
+    const QString changes = steps.size() == 1
+                                ? change + QStringLiteral(" waits")
+                                : QStringLiteral("%1 and %2 more file changes wait").arg(change).arg(steps.size() - 1);
     return QStringLiteral("\"%1\" cannot be found; its drive may be unplugged. %2 for it.").arg(folder, changes);
 }
 
@@ -351,8 +350,8 @@ FileOpRecoveryReport recoverUnfinishedFileOps(LibraryDatabase& database, bool su
     }
     if (report.completed + report.rolledBack + report.unresolved.size() + report.waiting.size() > 0) {
         qInfo().noquote() << "Recovery of file changes:" << report.completed << "finished," << report.rolledBack
-                          << "rolled back," << report.unresolved.size() << "left for the user,"
-                          << report.waiting.size() << "folders away";
+                          << "rolled back," << report.unresolved.size() << "left for the user," << report.waiting.size()
+                          << "folders away";
     }
     return report;
 }

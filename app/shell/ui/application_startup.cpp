@@ -469,8 +469,9 @@ void ApplicationStartup::showRootView(const FileOpRecoveryReport& recovered) {
         TextNoticeOptions options;
         options.error = recovered.waiting.join(QLatin1Char('\n'));
         options.duration = std::chrono::minutes(5);
-        options.next = QStringLiteral("These files were left as they are. Connect the drive and start the program "
-                                      "again: the changes are finished then.");
+        options.next = QStringLiteral(
+            "These files were left as they are. Connect the drive and start the program "
+            "again: the changes are finished then.");
         showTextNotice(&window_,
                        recovered.waiting.size() == 1
                            ? QStringLiteral("File changes stopped by a crash wait for a folder that cannot be found")
