@@ -160,11 +160,18 @@ Verdict settleOnDisk(const FileOpJournalEntry& step) {
     return unresolved(step, QStringLiteral("the file is at neither name."));
 }
 
+// A waiting step as the user knows it.
+QString changeText(const FileOpJournalEntry& step) {
+    if (step.op == kFileOpPartialFile) return QStringLiteral("a file the program was writing");
+    const QString from = QFileInfo(step.sourcePath).fileName();
+    const QString to = QFileInfo(step.targetPath).fileName();
+    if (from == to) return QStringLiteral("\"%1\"").arg(from);
+    return QStringLiteral("\"%1\" (to be renamed to \"%2\")").arg(from, to);
+}
+
 // What the user is told of the steps that wait for `folder`, oldest first.
 QString waitingLine(const QString& folder, const QList<const FileOpJournalEntry*>& steps) {
-    const FileOpJournalEntry& first = *steps.front();
-    const QString change = QStringLiteral("\"%1\" (to be renamed to \"%2\")")
-                               .arg(QFileInfo(first.sourcePath).fileName(), QFileInfo(first.targetPath).fileName());
+    const QString change = changeText(*steps.front());
     const QString changes = steps.size() == 1
                                 ? change + QStringLiteral(" waits")
                                 : QStringLiteral("%1 and %2 more file changes wait").arg(change).arg(steps.size() - 1);
