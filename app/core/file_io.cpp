@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <optional>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -19,22 +20,45 @@ namespace {
 // The longest name a folder entry may have (NAME_MAX on Linux file systems).
 constexpr qsizetype kMaxEntryNameBytes = 255;
 
-// "<folder>/.<name>.XXXXXX.tmp" as bytes for mkostemps, the name cut on a
-// character boundary so that the whole stays one folder entry.
-QByteArray temporaryTemplate(const QByteArray& nativePath) {
-    static constexpr char kUnique[] = ".XXXXXX";
-    static constexpr char kSuffix[] = ".tmp";
-    const qsizetype slash = nativePath.lastIndexOf('/');
-    const QByteArray folder = nativePath.left(slash + 1);
-    QByteArray name = nativePath.mid(slash + 1);
-    const qsizetype room = kMaxEntryNameBytes - 1 - qsizetype(sizeof kUnique - 1) - qsizetype(sizeof kSuffix - 1);
-    if (name.size() > room) {
-        qsizetype cut = room;
+constexpr char kUnique[] = ".XXXXXX";
+constexpr char kTemporarySuffix[] = ".tmp";
+constexpr qsizetype kUniqueBytes = qsizetype(sizeof kUnique - 1);
+constexpr qsizetype kTemporarySuffixBytes = qsizetype(sizeof kTemporarySuffix - 1);
+// The most of the final name a temporary's name holds.
+constexpr qsizetype kTemporaryNameRoom = kMaxEntryNameBytes - 1 - kUniqueBytes - kTemporarySuffixBytes;
+
+// The final name as a temporary's name holds it: cut on a character boundary
+// so that the whole stays one folder entry.
+QByteArray nameInTemporary(QByteArray name) {
+    if (name.size() > kTemporaryNameRoom) {
+        qsizetype cut = kTemporaryNameRoom;
         // Never inside a UTF-8 sequence: continuation bytes are 10xxxxxx.
         while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80) --cut;
         name.truncate(cut);
     }
-    return folder + '.' + name + kUnique + kSuffix;
+    return name;
+}
+
+// "<folder>/.<name>.XXXXXX.tmp" as bytes for mkostemps.
+QByteArray temporaryTemplate(const QByteArray& nativePath) {
+    const qsizetype slash = nativePath.lastIndexOf('/');
+    const QByteArray folder = nativePath.left(slash + 1);
+    return folder + '.' + nameInTemporary(nativePath.mid(slash + 1)) + kUnique + kTemporarySuffix;
+}
+
+// The final name a temporary's name holds, when `name` has that form (the
+// six characters mkostemps gives are letters and digits).
+std::optional<QByteArray> finalNameInTemporary(const QString& name) {
+    const QByteArray bytes = QFile::encodeName(name);
+    const qsizetype tail = kUniqueBytes + kTemporarySuffixBytes;
+    if (bytes.size() <= 1 + tail || !bytes.startsWith('.') || !bytes.endsWith(kTemporarySuffix)) return std::nullopt;
+    const qsizetype unique = bytes.size() - tail;
+    if (bytes[unique] != '.') return std::nullopt;
+    for (qsizetype i = unique + 1; i < unique + kUniqueBytes; ++i) {
+        const char c = bytes[i];
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) return std::nullopt;
+    }
+    return bytes.mid(1, unique - 1);
 }
 
 // The folder that holds `nativePath`, as a path open() takes.
@@ -67,6 +91,19 @@ int syncFolder(const QByteArray& folder) {
 }
 
 }  // namespace
+
+bool isAtomicWriteTemporaryOf(const QString& name, const QString& finalName) {
+    const std::optional<QByteArray> held = finalNameInTemporary(name);
+    return held && *held == nameInTemporary(QFile::encodeName(finalName));
+}
+
+bool isAtomicWriteTemporaryEndingWith(const QString& name, const QString& suffix) {
+    const std::optional<QByteArray> held = finalNameInTemporary(name);
+    if (!held) return false;
+    // A cut name lost its end: only its length, within the last character's
+    // bytes of the room, tells it.
+    return held->endsWith(QFile::encodeName(suffix)) || held->size() > kTemporaryNameRoom - 4;
+}
 
 Result<void> writeFileAtomically(const QString& path, const QByteArray& data, unsigned mode) {
     return writeFileAtomicallyInParts(path, [&data](const FilePartWriter& write) { return write(data); }, mode);

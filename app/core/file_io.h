@@ -27,6 +27,15 @@ namespace vlx {
 inline constexpr unsigned kOwnerOnlyFileMode = 0600;
 Result<void> writeFileAtomically(const QString& path, const QByteArray& data, unsigned mode = kOwnerOnlyFileMode);
 
+// Whether `name`, a folder entry's name, is that of a temporary file the
+// writes above make beside `finalName` in the same folder
+// (".<finalName>.XXXXXX.tmp", the name cut to fit): a kill before it took
+// its name leaves it behind.
+bool isAtomicWriteTemporaryOf(const QString& name, const QString& finalName);
+// The same for any final name ending with `suffix` (a final name cut to fit
+// counts whatever it ended with).
+bool isAtomicWriteTemporaryEndingWith(const QString& name, const QString& suffix);
+
 // Writes one part of a file's content; false when it could not be written.
 using FilePartWriter = std::function<bool(QByteArrayView part)>;
 // The same for content made part by part, so a large text is never held

@@ -47,6 +47,9 @@ inline constexpr QLatin1StringView kFileOpPhotoCopy{"photo_copy"};
 inline bool namesProgramFile(QStringView op) {
     return op == kFileOpSubtitleWrite || op == kFileOpNfoWrite || op == kFileOpTaggedCopy || op == kFileOpPhotoCopy;
 }
+// A file of the program's own (".vlx-partial-…") being made in a folder (source and target: the folder),
+// written down before the file is made and open while it may be there under that name.
+inline constexpr QLatin1StringView kFileOpPartialFile{"partial_file"};
 // A file removed for good (source and target alike); its details name what leaves with it.
 inline constexpr QLatin1StringView kFileOpDelete{"delete"};
 

@@ -1,5 +1,6 @@
 #include "app/platform/file_ops/interrupted_steps.h"
 
+#include "app/platform/file_ops/file_identity.h"
 #include "tests/platform/file_ops_test_files.h"
 
 #include <QTemporaryDir>
@@ -92,6 +93,41 @@ TEST(InterruptedSteps, OnlyPartialCopiesAreClearedFromAFolder) {
 
     EXPECT_EQ(removeLeftoverPartialCopies(dir.path()), 2);
     EXPECT_EQ(folderEntries(dir.path()), (QStringList{u".vlx-partial-folder"_s, u"Movie.mkv"_s, u"vlx-partial-c3"_s}));
+}
+
+// A folder a drive took with it is away; so is the bare mount point it left,
+// an empty folder on another file system than the step's file. A folder that
+// is there is never away, whatever is missing in it.
+TEST(InterruptedSteps, AFolderIsAwayOnlyWhenItOrTheDriveUnderItIsGone) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkpath(u"Library/Films"_s));
+    ASSERT_TRUE(QDir(dir.path()).mkpath(u"Mount point"_s));
+    ASSERT_TRUE(writeTestFile(dir.filePath(u"Library/Films/film.mkv"_s), "film"));
+    const qint64 here = static_cast<qint64>(fileIdentity(dir.filePath(u"Library/Films/film.mkv"_s))->device);
+    const qint64 elsewhere = here + 1;
+    struct Case {
+        const char* label;
+        QString folder;
+        std::optional<qint64> device;
+        std::optional<QString> away;
+    };
+    const Case cases[] = {
+        {"a folder that is there", dir.filePath(u"Library/Films"_s), here, std::nullopt},
+        {"a folder that is there, device unknown", dir.filePath(u"Library/Films"_s), std::nullopt, std::nullopt},
+        {"a missing folder below one that is there", dir.filePath(u"Library/Shows/Season 1"_s), here,
+         dir.filePath(u"Library/Shows"_s)},
+        {"a missing folder below a bare mount point", dir.filePath(u"Mount point/Films/A"_s), std::nullopt,
+         dir.filePath(u"Mount point/Films"_s)},
+        {"an empty folder on another file system", dir.filePath(u"Mount point"_s), elsewhere,
+         dir.filePath(u"Mount point"_s)},
+        {"an empty folder on the file's own file system", dir.filePath(u"Mount point"_s), here, std::nullopt},
+        {"a folder with files on another file system", dir.filePath(u"Library/Films"_s), elsewhere, std::nullopt},
+        {"a file where the folder was", dir.filePath(u"Library/Films/film.mkv"_s), here, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        EXPECT_EQ(unreachableFolder(c.folder, c.device), c.away);
+    }
 }
 
 }  // namespace

@@ -177,6 +177,8 @@ const QMap<QString, QString>& intentWritersList() {
          QStringLiteral("the one journalled operation")},
         {QStringLiteral("app/rename/journalled/planned_file_steps.cpp"),
          QStringLiteral("the steps the journalled operation takes, written ahead a chunk at a time")},
+        {QStringLiteral("app/rename/journalled/journalled_partial_file.cpp"),
+         QStringLiteral("a folder where a file of the program's own is made, no person's file")},
     };
     return list;
 }

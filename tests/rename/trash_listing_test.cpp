@@ -62,6 +62,26 @@ TEST_F(TrashListingTest, ListsEveryTrashedFileNewestFirstWithItsSidecar) {
     EXPECT_EQ(entries[2].deletedAt, QDateTime(QDate(2020, 1, 1), QTime(0, 0)));
 }
 
+// A kill while a note was written leaves the write's temporary file beside
+// it: the program's own, never a trashed file of unknown origin. Files of
+// the user's that only look alike are listed.
+TEST_F(TrashListingTest, ANotesLeftOverTemporaryIsNotListedAsATrashedFile) {
+    const QString film = trashed(QStringLiteral("2024-03-05"), QStringLiteral("Film.mkv"),
+                                 sidecar(root() + QStringLiteral("/Films/Film.mkv")));
+    writeFile(trash(), QStringLiteral("2024-03-05/.Film.mkv.meta.json.Ab12Cd.tmp"), "{\n  \"sch");
+    // A note's name too long for the temporary's name is cut to fit.
+    const QString longName = QString(236, u'x') + QStringLiteral(".mkv");
+    writeFile(trash(), QStringLiteral("2024-03-05/.") + longName + QStringLiteral(".me.Zz9yX8.tmp"), "{");
+    const QString lookAlike = writeFile(trash(), QStringLiteral("2024-03-05/.notes.meta.json.draft.tmp"), "mine");
+    const QString hidden = writeFile(trash(), QStringLiteral("2024-03-05/.Film.mkv.Ab12Cd.tmp"), "mine too");
+
+    QStringList listed;
+    for (const TrashEntry& entry : listTrash({root()})) listed << entry.path;
+    listed.sort();
+
+    EXPECT_EQ(listed, (QStringList{hidden, lookAlike, film}));
+}
+
 TEST_F(TrashListingTest, NestedAndRepeatedRootsListEachTrashOnceAndFollowNoLink) {
     const QString file = trashed(QStringLiteral("2024-03-05"), QStringLiteral("a.mkv"), {});
     const QString anime = root() + QStringLiteral("/Anime");

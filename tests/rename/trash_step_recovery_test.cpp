@@ -182,6 +182,24 @@ const RecoveryCase kCases[] = {
          EXPECT_EQ(restoreFromTrash(listed, t.database.get(), {t.filesDir.path()}).restoredPath, t.path(kOriginal));
          EXPECT_EQ(readFile(t.path(kOriginal)), "heat");
      }},
+    {"trash: moved, cut while its note was written",
+     [](TrashStepRecoveryTest& t) {
+         t.make(kOriginal, "heat");
+         t.first = t.journal(kFileOpTrash, kOriginal, kInTrash, t.trashMoveDetails());
+         t.diskStep(kOriginal, kInTrash);
+         // The temporary the note's write makes beside it, half written.
+         t.make(u".vlx-trash/2026-03-14/.Heat.mkv.meta.json.Qw3rT9.tmp"_s, "{\n  \"schema\": \"vlx-tr");
+     },
+     [](TrashStepRecoveryTest& t) {
+         EXPECT_EQ(t.phase(t.first), u"done"_s);
+         EXPECT_EQ(t.tree(),
+                   (QMap<QString, QByteArray>{{kInTrash, "heat"}, {kInTrash + kTrashSidecarSuffix, "sidecar"}}));
+         EXPECT_EQ(readFile(t.path(kInTrash + kTrashSidecarSuffix)),
+                   trashNoteText(trashNote(t.path(kOriginal), t.clock.now(), 5)));
+         const std::vector<TrashEntry> listed = listTrash({t.filesDir.path()});
+         ASSERT_EQ(listed.size(), 1u);
+         EXPECT_EQ(listed[0].originalPath, t.path(kOriginal));
+     }},
     {"trash: note written, cut before its entry",
      [](TrashStepRecoveryTest& t) {
          t.make(kOriginal, "heat");

@@ -1,6 +1,7 @@
 #include "app/db/library_database.h"
 #include "app/rename/batch/batch_rename_run.h"
 #include "tests/library/test_database.h"
+#include "tests/support/pluggable_drive.h"
 #include "tests/support/rename_tree_fixture.h"
 
 #include <QTemporaryDir>
@@ -23,6 +24,9 @@ struct KillCase {
     const char* point;
     int extraEpisodes = 0;      // more items, so the batch runs in more than one chunk
     bool needsVolumes = false;  // the point is only reached across file systems
+    // The tree's drive is unplugged for a start between the kill and the
+    // recovering start.
+    bool startWithDriveAway = false;
 };
 
 void PrintTo(const KillCase& kill, std::ostream* out) {
@@ -37,11 +41,19 @@ class RenameKillTest : public ::testing::TestWithParam<KillCase> {
 protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
-        const QString root = dir.filePath(QStringLiteral("tree"));
+        QString root = dir.filePath(QStringLiteral("tree"));
         RenameTreeOptions options;
         options.extraEpisodes = GetParam().extraEpisodes;
         const RenameTreeVolumes volumes{root + QStringLiteral("/Other Drive"), root + QStringLiteral("/Shelf")};
-        if (const std::optional<QString> refused = mounts.mount(volumes, dir.filePath(QStringLiteral("shelf")))) {
+        if (GetParam().startWithDriveAway) {
+            // The whole tree lies on the drive, with no mount below it.
+            if (const auto refused = treeDrive.plugIn(dir.filePath(QStringLiteral("drive contents")),
+                                                      dir.filePath(QStringLiteral("drive"))))
+                GTEST_SKIP() << "The machine refuses a bind mount, so no drive can be unplugged here: "
+                             << refused->toStdString();
+            root = dir.filePath(QStringLiteral("drive/tree"));
+        } else if (const std::optional<QString> refused =
+                       mounts.mount(volumes, dir.filePath(QStringLiteral("shelf")))) {
             if (GetParam().needsVolumes) GTEST_SKIP() << "No second file system here: " << refused->toStdString();
             std::cout << "[ NOTE     ] the tree stays on one file system: " << refused->toStdString() << '\n';
         } else {
@@ -135,6 +147,7 @@ protected:
 
     QTemporaryDir dir;
     QString appData = dir.filePath(QStringLiteral("appdata"));
+    PluggableDrive treeDrive;
     ScratchMounts mounts;
     RenameTree tree;
     TreeContents before;
@@ -147,6 +160,18 @@ TEST_P(RenameKillTest, RecoveryLeavesASoundTreeTheWorkFinishesAndUndoPutsItBack)
     if (*kill.point != '\0') {
         const DriverRun killed = drive(kill.work, QString::fromLatin1(kill.point));
         ASSERT_TRUE(killed.killed) << "not killed at " << kill.point << ":\n" << killed.output.toStdString();
+        if (kill.startWithDriveAway) {
+            // Nothing of the cut-off run is settled while its drive is away:
+            // it waits, and says so, start after start.
+            ASSERT_TRUE(treeDrive.unplug());
+            for (int start = 0; start < 2; ++start) {
+                const DriverRun away = recover();
+                ASSERT_TRUE(away.finished) << away.output.toStdString();
+                EXPECT_TRUE(away.output.contains(QStringLiteral("waiting: \"%1\"").arg(tree.root)))
+                    << away.output.toStdString();
+            }
+            ASSERT_EQ(treeDrive.plugBack(), std::nullopt);
+        }
         const DriverRun recovered = recover();
         ASSERT_TRUE(recovered.finished) << recovered.output.toStdString();
         EXPECT_EQ(problems(), "") << recovered.output.toStdString();
@@ -181,6 +206,8 @@ INSTANTIATE_TEST_SUITE_P(
                       KillCase{"RenameInLibraryFollow", Work::Rename, "change-in-library-follow:2"},
                       KillCase{"RenameAfterRecord", Work::Rename, "run-after-record:6"},
                       KillCase{"RenameAfterRenameIntent", Work::Rename, "change-after-rename-intent:7"},
+                      KillCase{"RenameAfterRenameDriveAway", Work::Rename, "run-after-rename:1", 0, false, true},
+                      KillCase{"RenameAfterSidecarDriveAway", Work::Rename, "change-after-sidecar:3", 0, false, true},
                       KillCase{"RenameAfterSidecarIntent", Work::Rename, "change-after-sidecar-intent:2"},
                       KillCase{"RenameAfterLaterSidecarIntent", Work::Rename, "change-after-sidecar-intent:9"},
                       KillCase{"RenameSecondChunkAfterRename", Work::Rename, "run-after-rename:525", kSecondChunk},

@@ -116,9 +116,9 @@ TEST_P(ReviewApproveKillTest, TheSubtitleIsWholeAfterAKillAndTheNextApprovalFini
 }
 
 INSTANTIATE_TEST_SUITE_P(Points, ReviewApproveKillTest,
-                         ::testing::Values("change-after-intent:1", "change-after-intent:2", "subtitle-after-backup:1",
-                                           "content-before-swap:1", "content-after-swap:1", "change-in-record:1",
-                                           "change-in-record:2", "review-after-write:1"));
+                         ::testing::Values("partial-file-made:1", "change-after-intent:1", "change-after-intent:2",
+                                           "subtitle-after-backup:1", "content-before-swap:1", "content-after-swap:1",
+                                           "change-in-record:1", "change-in-record:2", "review-after-write:1"));
 
 }  // namespace
 }  // namespace vlx

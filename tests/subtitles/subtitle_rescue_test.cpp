@@ -7,6 +7,7 @@
 #include "app/db/tables/library_movies.h"
 #include "app/db/tables/table_helpers.h"
 #include "app/db/tables/track_record_audit_log.h"
+#include "app/rename/recovery/file_op_recovery.h"
 #include "app/rename/track_record/undo_dispatcher.h"
 #include "app/subtitles/files/review/review_library_links.h"
 #include "tests/library/content_analysis_media.h"
@@ -17,6 +18,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -270,6 +273,40 @@ TEST_F(SubtitleRescueTest, StopEndsFfmpegWithSigtermAndSavesNothing) {
         EXPECT_EQ(result.error, u"The rescue was stopped before FFmpeg finished"_s);
     }
     EXPECT_EQ(contentOf(marker), "term\n");
+    EXPECT_EQ(keptEntries(), QStringList{u"Show.mkv"_s});
+}
+
+// FFmpeg writes the track into a file of ours beside the kept video for as
+// long as it runs: the start after a kill at that moment sweeps it away.
+TEST_F(SubtitleRescueTest, WhatFfmpegWritesIntoIsSweptByTheStartAfterAKill) {
+    const QString copy = test::writeFile(copyFolder(), u"Show.copy.mkv"_s, "not a video");
+    const QString output = dir.filePath(u"output"_s);
+    // Names the file it writes into (the last argument), then writes until stopped.
+    const QString ffmpeg =
+        test::writeScript(dir.path(), u"slow-ffmpeg"_s,
+                          u"for last; do :; done\nprintf %s \"$last\" > '%1.part' && mv '%1.part' '%1'\n"
+                          u"trap 'exit 143' TERM\nsleep 30 &\nwait"_s.arg(output));
+    std::stop_source stop;
+    const SubtitleRescueService service(*database, ffmpeg, {std::nullopt, stop.get_token()});
+    std::optional<Result<std::vector<SubtitleRescueResult>>> results;
+    std::thread rescue(
+        [&] { results = service.saveEmbeddedSubtitles(copy, kept, {subtitleTrack(1, u"subrip"_s, u"eng"_s)}); });
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!QFileInfo::exists(output) && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    // FFmpeg is handed its output as a "file:" address.
+    const QString writing = QString::fromUtf8(contentOf(output)).remove(QRegularExpression(u"^file:"_s));
+
+    const FileOpRecoveryReport recovered = recoverUnfinishedFileOps(*database);
+    const bool sweptAway = !QFileInfo::exists(writing);
+    stop.request_stop();
+    rescue.join();
+
+    ASSERT_TRUE(writing.startsWith(keptFolder() + u"/.vlx-partial-"_s)) << writing.toStdString();
+    EXPECT_TRUE(sweptAway);
+    EXPECT_TRUE(recovered.unresolved.isEmpty());
+    ASSERT_TRUE(results && results->has_value());
     EXPECT_EQ(keptEntries(), QStringList{u"Show.mkv"_s});
 }
 

@@ -7,11 +7,10 @@
 #include "app/db/tables/track_record_audit_log.h"
 #include "app/library/scan/file_kinds.h"
 #include "app/media/replacement/set_aside_swap.h"
-#include "app/platform/file_ops/content_replacement.h"
-#include "app/platform/file_ops/file_removal.h"
 #include "app/rename/batch/rename_records.h"
 #include "app/rename/journalled/carried_entry.h"
 #include "app/rename/journalled/journalled_file_op.h"
+#include "app/rename/journalled/journalled_partial_file.h"
 #include "app/rename/journalled/new_sidecar_file.h"
 #include "app/rename/originals/preserved_originals_service.h"
 #include "app/rename/track_record/file_product_steps.h"
@@ -88,25 +87,6 @@ nlohmann::ordered_json shrinkDetails(const QString& kept, std::optional<qint64> 
     return details;
 }
 
-// The smaller picture under a temporary name of the program's in its folder
-// (exclusive, synced) until it takes its name; removed when it never does.
-class PendingPicture {
-public:
-    PendingPicture(const QString& folder, const QByteArray& bytes) : written_(createPartialFile(folder, bytes)) {}
-    ~PendingPicture() {
-        if (written_ && !placed_) (void)removeFile(*written_);
-    }
-    PendingPicture(const PendingPicture&) = delete;
-    PendingPicture& operator=(const PendingPicture&) = delete;
-
-    const Result<QString>& written() const { return written_; }
-    void markPlaced() { placed_ = true; }
-
-private:
-    Result<QString> written_;
-    bool placed_ = false;
-};
-
 }  // namespace
 
 QString freeOutputPath(const QString& folder, const QString& name, const QString& extension) {
@@ -168,7 +148,9 @@ PhotoConvertResult replaceOriginalWithSmaller(const PhotoConvertItem& item, cons
     }
     LibraryDatabase& database = *item.database;
     JournalledFileOp change(database, FileChangeOrigin{kPhotoConvertSource, item.batchId, std::nullopt});
-    PendingPicture smaller(folder, bytes);
+    // The smaller picture under a temporary name of the program's in its
+    // folder until it takes its name; removed when it never does.
+    JournalledPartialFile smaller(database, folder, bytes, kPhotoConvertSource);
     const bool sameName = sourceExtension == extension;
     const QString base = QFileInfo(item.fileName).completeBaseName();
     std::optional<qint64> itemId;

@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
+
 #include <sys/stat.h>
 
 namespace vlx {
@@ -104,6 +106,25 @@ std::optional<QString> findCaseChangeTemporary(const QString& target, const File
         if (fileIdentity(path) == identity) return path;
     }
     return std::nullopt;
+}
+
+std::optional<QString> unreachableFolder(const QString& folder, std::optional<qint64> device) {
+    const auto lookUp = [](const QString& path, struct stat& info) {
+        return ::stat(QFile::encodeName(path).constData(), &info) == 0;
+    };
+    struct stat info {};
+    QString missing = QDir::cleanPath(folder);
+    if (lookUp(missing, info)) {
+        if (!S_ISDIR(info.st_mode) || !device || static_cast<qint64>(info.st_dev) == *device) return std::nullopt;
+        const bool empty = QDir(missing).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        return empty ? std::optional(missing) : std::nullopt;
+    }
+    if (errno != ENOENT) return std::nullopt;
+    for (;;) {
+        const QString parent = QFileInfo(missing).path();
+        if (parent == missing || lookUp(parent, info)) return missing;
+        missing = parent;
+    }
 }
 
 }  // namespace vlx

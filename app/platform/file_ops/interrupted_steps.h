@@ -38,4 +38,13 @@ int removeLeftoverPartialCopies(const QString& folder, const QSet<QString>& stil
 // `identity`, if one is in the target's folder.
 std::optional<QString> findCaseChangeTemporary(const QString& target, const FileIdentity& identity);
 
+// Why nothing can be told now of a step's file in `folder`: the topmost folder
+// on the way to it that is not there (a drive unplugged below a mount point
+// that stays, or a folder renamed away), or, when `device` (the device of the
+// step's file) is given, `folder` itself when it is empty and on another file
+// system now (the bare mount point of that drive). None when the folder is
+// there: whatever is missing in it is missing. Links are followed, as a
+// lookup of a path in the folder follows them.
+std::optional<QString> unreachableFolder(const QString& folder, std::optional<qint64> device = std::nullopt);
+
 }  // namespace vlx

@@ -1,8 +1,6 @@
 #include "app/rename/journalled/new_sidecar_file.h"
 
 #include "app/db/file_op_journal.h"
-#include "app/platform/file_ops/content_replacement.h"
-#include "app/platform/file_ops/file_removal.h"
 
 #include <QDateTime>
 
@@ -10,17 +8,10 @@ namespace vlx {
 
 NewSidecarFile::NewSidecarFile(LibraryDatabase& database, const QString& folder, const QByteArray& bytes,
                                QString recordSource, QLatin1StringView op)
-    : change_(database, FileChangeOrigin{std::move(recordSource), std::nullopt, std::nullopt}), op_(op) {
-    auto written = createPartialFile(folder, bytes);
-    if (written) {
-        temporary_ = *written;
-    } else {
-        writeError_ = written.error();
-    }
-}
-
-NewSidecarFile::~NewSidecarFile() {
-    if (!placed_ && !temporary_.isEmpty()) (void)removeFile(temporary_);
+    : change_(database, FileChangeOrigin{recordSource, std::nullopt, std::nullopt}),
+      op_(op),
+      temporary_(database, folder, bytes, recordSource) {
+    if (!temporary_.written()) writeError_ = temporary_.written().error();
 }
 
 PlacementOutcome NewSidecarFile::placeAt(const QString& target, const std::optional<QString>& details) {
@@ -28,9 +19,10 @@ PlacementOutcome NewSidecarFile::placeAt(const QString& target, const std::optio
         message_ = *writeError_;
         return PlacementOutcome::Failed;
     }
-    const RenameResult renamed = change_.rename(op_, temporary_, target, details);
+    const RenameResult renamed = change_.rename(op_, *temporary_.written(), target, details);
     switch (renamed.outcome) {
         case RenameOutcome::Done:
+            temporary_.markPlaced();
             placed_ = target;
             return PlacementOutcome::Placed;
         case RenameOutcome::Taken:

@@ -5,6 +5,7 @@
 #include "app/db/file_op_journal.h"
 #include "app/db/tables/track_record_audit_log.h"
 #include "app/rename/journalled/journalled_file_op.h"
+#include "app/rename/journalled/journalled_partial_file.h"
 
 #include <QByteArray>
 #include <QString>
@@ -24,7 +25,8 @@ enum class PlacementOutcome { Placed, Taken, Failed };
 // backup of one), made so that no name is ever written over and no
 // half-written file ever carries the name: the bytes go
 // to a short temporary file of the program's own in the folder
-// (createPartialFile: ".vlx-partial-<random>", exclusive, synced), which then takes a free name in one step that
+// (JournalledPartialFile: ".vlx-partial-<random>", exclusive, synced, its
+// folder journalled first), which then takes a free name in one step that
 // never replaces (journalled, so a kill in between is settled at the next
 // start). The temporary goes with the object when it never took a name.
 // Blocking; one thread.
@@ -34,7 +36,6 @@ public:
     // or an NFO file (and its backups).
     NewSidecarFile(LibraryDatabase& database, const QString& folder, const QByteArray& bytes, QString recordSource,
                    QLatin1StringView op = kFileOpSubtitleWrite);
-    ~NewSidecarFile();
     NewSidecarFile(const NewSidecarFile&) = delete;
     NewSidecarFile& operator=(const NewSidecarFile&) = delete;
 
@@ -62,7 +63,7 @@ public:
 private:
     JournalledFileOp change_;
     QLatin1StringView op_;
-    QString temporary_;
+    JournalledPartialFile temporary_;
     std::optional<QString> writeError_;
     std::optional<QString> placed_;
     QString message_;

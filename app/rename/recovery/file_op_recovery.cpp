@@ -21,17 +21,18 @@
 
 #include <QDebug>
 #include <QFileInfo>
+#include <QMap>
 #include <QSet>
 
 namespace vlx {
 
 namespace {
 
-enum class Settled { Completed, RolledBack, Unresolved };
+enum class Settled { Completed, RolledBack, Waiting, Unresolved };
 
 struct Verdict {
     Settled settled;
-    QString message;  // for Unresolved
+    QString message;  // for Unresolved; for Waiting, the folder that is away
 };
 
 std::optional<FileIdentity> journalledIdentity(const FileOpJournalEntry& step) {
@@ -46,6 +47,19 @@ std::optional<FileIdentity> journalledCopy(const FileOpJournalEntry& step) {
 
 bool onlyLetterCaseDiffers(const QString& a, const QString& b) {
     return a != b && a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+// A step whose file may be in a folder that is away (its drive unplugged)
+// stays open: judged now, a file at a name there would look gone for good.
+std::optional<Verdict> waitingForSource(const FileOpJournalEntry& step) {
+    const auto away = unreachableFolder(QFileInfo(step.sourcePath).absolutePath(), step.sourceDevice);
+    if (!away) return std::nullopt;
+    return Verdict{Settled::Waiting, *away};
+}
+std::optional<Verdict> waitingForTarget(const FileOpJournalEntry& step) {
+    const auto away = unreachableFolder(QFileInfo(step.targetPath).absolutePath(), step.copyDevice);
+    if (!away) return std::nullopt;
+    return Verdict{Settled::Waiting, *away};
 }
 
 Verdict unresolved(const FileOpJournalEntry& step, const QString& why) {
@@ -77,7 +91,11 @@ Verdict settleBothNamesOfOneFile(const FileOpJournalEntry& step) {
 // content took the name.
 Verdict settleContentRewrite(const FileOpJournalEntry& step) {
     const auto recorded = journalledIdentity(step);
-    const bool rewritten = recorded && fileIdentity(step.sourcePath) != recorded;
+    const auto now = fileIdentity(step.sourcePath);
+    if (recorded && !now) {
+        if (auto waiting = waitingForSource(step)) return *waiting;
+    }
+    const bool rewritten = recorded && now != recorded;
     return {rewritten ? Settled::Completed : Settled::RolledBack, {}};
 }
 
@@ -86,9 +104,18 @@ Verdict settleContentRewrite(const FileOpJournalEntry& step) {
 // the copy's for a move across volumes. What any other file at either name
 // looks like (its device, its bytes) never makes it the step's file.
 Verdict settleOnDisk(const FileOpJournalEntry& step) {
+    // A file of the program's own may still lie in the folder until the
+    // folder's sweep, which has just run wherever the folder is there.
+    if (step.op == kFileOpPartialFile) {
+        const auto away = unreachableFolder(step.sourcePath, step.sourceDevice);
+        return away ? Verdict{Settled::Waiting, *away} : Verdict{Settled::RolledBack, {}};
+    }
     // A disposal a recorded change waits for is taken before it is judged.
     finishCutOffDisposal(step);
     // A file removed for good has no new name to be found at.
+    if (step.op == kFileOpDelete && !fileIdentity(step.sourcePath)) {
+        if (auto waiting = waitingForSource(step)) return *waiting;
+    }
     if (const auto removal = removalStepFate(step))
         return {*removal == RemovalStepFate::Removed ? Settled::Completed : Settled::RolledBack, {}};
     const QString& source = step.sourcePath;
@@ -106,14 +133,26 @@ Verdict settleOnDisk(const FileOpJournalEntry& step) {
     if (atTarget && copy && atTarget == copy) {
         // The copy took the target's name; the source goes only while it is
         // still the step's file, unchanged, with the copy's very bytes.
-        if (atSource != recorded) return {Settled::Completed, {}};
+        if (atSource != recorded) {
+            if (auto waiting = waitingForSource(step)) return *waiting;
+            return {Settled::Completed, {}};
+        }
         const FileRecordFacts original{*recorded, step.sourceSize.value_or(-1), 0};
         if (removeSourceOfFinishedCopy(source, original, target, *copy)) return {Settled::Completed, {}};
         return unresolved(step, QStringLiteral("it was copied to the new place, but the original could not be "
                                                "removed: the file is at both names."));
     }
-    // The target holds nothing of the step's: it never took the new name.
-    if (atSource == recorded) return {Settled::RolledBack, {}};
+    // The target holds nothing of the step's: it never took the new name,
+    // unless its copy is on a drive that is away.
+    if (atSource == recorded) {
+        if (copy) {
+            if (auto waiting = waitingForTarget(step)) return *waiting;
+        }
+        return {Settled::RolledBack, {}};
+    }
+    // At neither name the file may be in a folder that is away.
+    if (auto waiting = waitingForSource(step)) return *waiting;
+    if (auto waiting = waitingForTarget(step)) return *waiting;
     // At neither name: a case change may have stopped between its two steps.
     if (const auto temporary = findCaseChangeTemporary(target, *recorded)) {
         if (renameNoReplace(*temporary, target).outcome == RenameOutcome::Done) return {Settled::Completed, {}};
@@ -122,6 +161,24 @@ Verdict settleOnDisk(const FileOpJournalEntry& step) {
     }
     if (atTarget) return unresolved(step, QStringLiteral("it is no longer there, and another file has the new name."));
     return unresolved(step, QStringLiteral("the file is at neither name."));
+}
+
+// A waiting step as the user knows it.
+QString changeText(const FileOpJournalEntry& step) {
+    if (step.op == kFileOpPartialFile) return QStringLiteral("a file the program was writing");
+    const QString from = QFileInfo(step.sourcePath).fileName();
+    const QString to = QFileInfo(step.targetPath).fileName();
+    if (from == to) return QStringLiteral("\"%1\"").arg(from);
+    return QStringLiteral("\"%1\" (to be renamed to \"%2\")").arg(from, to);
+}
+
+// What the user is told of the steps that wait for `folder`, oldest first.
+QString waitingLine(const QString& folder, const QList<const FileOpJournalEntry*>& steps) {
+    const QString change = changeText(*steps.front());
+    const QString changes = steps.size() == 1
+                                ? change + QStringLiteral(" waits")
+                                : QStringLiteral("%1 and %2 more file changes wait").arg(change).arg(steps.size() - 1);
+    return QStringLiteral("\"%1\" cannot be found; its drive may be unplugged. %2 for it.").arg(folder, changes);
 }
 
 std::optional<QString> recoveredDetails(const std::optional<QString>& details) {
@@ -233,7 +290,7 @@ FileOpRecoveryReport recoverUnfinishedFileOps(LibraryDatabase& database, bool su
     QSet<QString> folders;
     QSet<QString> sources;
     for (const FileOpJournalEntry& step : *open) {
-        folders.insert(QFileInfo(step.targetPath).absolutePath());
+        folders.insert(step.op == kFileOpPartialFile ? step.targetPath : QFileInfo(step.targetPath).absolutePath());
         sources.insert(step.sourcePath);
     }
     for (const QString& folder : std::as_const(folders)) removeLeftoverPartialCopies(folder, sources);
@@ -243,6 +300,7 @@ FileOpRecoveryReport recoverUnfinishedFileOps(LibraryDatabase& database, bool su
     // order: in a chain (E02 to E03, then E01 to E02) each library row and
     // each video's sidecars move out of a name before the next step needs it.
     std::vector<const FileOpJournalEntry*> completed;
+    QMap<QString, QList<const FileOpJournalEntry*>> waitingByFolder;
     for (auto it = open->rbegin(); it != open->rend(); ++it) {
         const FileOpJournalEntry& step = *it;
         const bool rewrite = step.op == kFileOpContent;
@@ -264,6 +322,10 @@ FileOpRecoveryReport recoverUnfinishedFileOps(LibraryDatabase& database, bool su
                 if (rewrite) removeRewritePreparation(database, step);
                 if (markFileOpsAborted(database, {step.id})) ++report.rolledBack;
                 break;
+            case Settled::Waiting:
+                // Left open: the first start with the folder back settles it.
+                waitingByFolder[verdict.message].prepend(&step);
+                break;
             case Settled::Unresolved:
                 report.unresolved << verdict.message;
                 (void)database.run([&](DbSession& session) {
@@ -277,6 +339,10 @@ FileOpRecoveryReport recoverUnfinishedFileOps(LibraryDatabase& database, bool su
     // that names one of its paths: recorded out of order, a chain's rows would
     // end on the wrong files.
     QSet<QString> waiting;
+    for (auto folder = waitingByFolder.cbegin(); folder != waitingByFolder.cend(); ++folder) {
+        for (const FileOpJournalEntry* step : folder.value()) waiting << step->sourcePath << step->targetPath;
+        report.waiting << waitingLine(folder.key(), folder.value());
+    }
     QSet<QString> arrivedLater;  // targets of the completed steps newer than the one being recorded
     for (const FileOpJournalEntry* step : completed) arrivedLater.insert(step->targetPath);
     for (auto it = completed.rbegin(); it != completed.rend(); ++it) {
@@ -294,9 +360,10 @@ FileOpRecoveryReport recoverUnfinishedFileOps(LibraryDatabase& database, bool su
         }
         ++report.completed;
     }
-    if (report.completed + report.rolledBack + report.unresolved.size() > 0) {
+    if (report.completed + report.rolledBack + report.unresolved.size() + report.waiting.size() > 0) {
         qInfo().noquote() << "Recovery of file changes:" << report.completed << "finished," << report.rolledBack
-                          << "rolled back," << report.unresolved.size() << "left for the user";
+                          << "rolled back," << report.unresolved.size() << "left for the user," << report.waiting.size()
+                          << "folders away";
     }
     return report;
 }

@@ -10,6 +10,10 @@ struct FileOpRecoveryReport {
     int completed = 0;       // steps found done on the disk and now recorded
     int rolledBack = 0;      // steps that never happened, closed as such
     QStringList unresolved;  // one line for the user per step that could not be settled
+    // One line for the user per folder that is away (its drive unplugged): the
+    // steps whose files may be there stay open, untouched, for the first
+    // start with the folder back.
+    QStringList waiting;
 };
 
 // Settles every file operation that a crash or a kill cut off, from the
@@ -18,7 +22,9 @@ struct FileOpRecoveryReport {
 // library rows and sidecars follow, and a renamed Yard item leaves the Yard; a
 // step that never happened is closed; a rename stopped between its two names
 // or a move stopped after its copy is finished; a partial copy is deleted.
-// A file found at neither name is reported, never dropped in silence.
+// A file found at neither name is reported, never dropped in silence; a
+// step whose folder is away (a drive unplugged) is reported as waiting and
+// left open.
 // `subtitlesFollow` is the user's choice whether subtitles follow a renamed
 // video. Blocking (disk and database): run it on a worker.
 FileOpRecoveryReport recoverUnfinishedFileOps(LibraryDatabase& database, bool subtitlesFollow = true);

@@ -184,7 +184,7 @@ std::vector<TrashEntry> listTrash(const QStringList& rootPaths) {
                           QDirIterator::Subdirectories);
         while (walk.hasNext()) {
             const QString file = walk.next();
-            if (file.endsWith(kTrashSidecarSuffix)) continue;
+            if (isTrashNoteFile(file)) continue;
             entries.push_back(readTrashSidecar(file, rootPaths));
         }
     }

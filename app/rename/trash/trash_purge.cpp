@@ -39,7 +39,7 @@ TrashedFilesDeleted deleteTrashedFilesBelow(LibraryDatabase& database, const QSt
                       QDirIterator::Subdirectories);
     while (walk.hasNext()) {
         const QString file = walk.next();
-        if (file.endsWith(kTrashSidecarSuffix)) continue;
+        if (isTrashNoteFile(file)) continue;
         TrashEntry entry;
         entry.path = file;
         if (!deleteFromTrash(database, entry)) {

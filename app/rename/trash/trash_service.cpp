@@ -225,6 +225,11 @@ Result<std::optional<TrashedFile>> journalledTrashMove(LibraryDatabase& database
 
 }  // namespace
 
+bool isTrashNoteFile(const QString& path) {
+    return path.endsWith(kTrashSidecarSuffix) ||
+           isAtomicWriteTemporaryEndingWith(QFileInfo(path).fileName(), kTrashSidecarSuffix);
+}
+
 FileDeleteMode fileDeleteMode(const SettingsStore& settings) {
     return isTrashEnabled(settings) ? FileDeleteMode::trash : FileDeleteMode::permanent;
 }

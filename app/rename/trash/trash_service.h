@@ -20,6 +20,10 @@ class SettingsStore;
 // the trash, and the ending of the sidecar written beside each trashed file.
 inline const QString kTrashFolderName = QStringLiteral(".vlx-trash");
 inline const QString kTrashSidecarSuffix = QStringLiteral(".meta.json");
+// Whether a file below a trash folder is the program's own rather than a
+// trashed file: a trashed file's note, or the temporary a note was written
+// into when a kill cut the write off.
+bool isTrashNoteFile(const QString& path);
 
 // What a delete does with a file: move it to the trash, or remove it for good.
 enum class FileDeleteMode { trash, permanent };

@@ -14,6 +14,8 @@
 #include "app/rename/trash/trashed_library_row.h"
 
 #include <QDebug>
+#include <QDir>
+#include <QFileInfo>
 
 namespace vlx {
 
@@ -36,6 +38,20 @@ DbResult<void> moveBackWithoutOrigin(LibraryDatabase& database, const FileOpJour
     return markFileOpsAborted(database, {step.id});
 }
 
+// A kill while the note was written left its temporary file beside it, of
+// no use now that the note is there.
+void removeNoteTemporaries(const QString& note) {
+    const QFileInfo info(note);
+    const QStringList names =
+        QDir(info.absolutePath()).entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
+    for (const QString& name : names) {
+        if (!isAtomicWriteTemporaryOf(name, info.fileName())) continue;
+        const QString temporary = info.absolutePath() + QLatin1Char('/') + name;
+        if (const RemovalResult removed = removeFile(temporary); removed.outcome == RemovalOutcome::Failed)
+            qWarning().noquote() << "Recovery: the note's temporary file" << temporary << "stayed:" << removed.message;
+    }
+}
+
 DbResult<void> recordRecoveredTrashMove(LibraryDatabase& database, const FileOpJournalEntry& step) {
     const std::optional<TrashMoveFacts> facts = trashMoveFactsOf(step.details);
     if (!facts) return moveBackWithoutOrigin(database, step);
@@ -48,6 +64,7 @@ DbResult<void> recordRecoveredTrashMove(LibraryDatabase& database, const FileOpJ
                 DbError::Kind::Failed,
                 QStringLiteral("the note of \"%1\" could not be written (%2)").arg(step.targetPath, written.error()));
     }
+    removeNoteTemporaries(note);
     const bool withEntry = facts->entryDetails.is_object();
     TrackRecordEntry entry = trashMoveEntry(originalPathInNote(facts->note), step.targetPath, step.recordSource,
                                             step.createdAt, step.batchId, recoveredTrashDetails(facts->entryDetails));

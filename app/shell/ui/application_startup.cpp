@@ -465,6 +465,20 @@ void ApplicationStartup::showRootView(const FileOpRecoveryReport& recovered) {
                                  .arg(recovered.unresolved.size()),
                        options);
     }
+    if (!recovered.waiting.isEmpty()) {
+        TextNoticeOptions options;
+        options.error = recovered.waiting.join(QLatin1Char('\n'));
+        options.duration = std::chrono::minutes(5);
+        options.next = QStringLiteral(
+            "These files were left as they are. Connect the drive and start the program "
+            "again: the changes are finished then.");
+        showTextNotice(&window_,
+                       recovered.waiting.size() == 1
+                           ? QStringLiteral("File changes stopped by a crash wait for a folder that cannot be found")
+                           : QStringLiteral("File changes stopped by a crash wait for %1 folders that cannot be found")
+                                 .arg(recovered.waiting.size()),
+                       options);
+    }
     if (const auto settingsNotice = settingsSetAsideNotice(SettingsStore::shared().setAsideFiles())) {
         TextNoticeOptions options;
         options.error = settingsNotice->details;

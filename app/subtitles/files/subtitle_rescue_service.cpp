@@ -6,10 +6,10 @@
 #include "app/core/small_helpers.h"
 #include "app/db/file_op_journal.h"
 #include "app/library/content_analysis/analysis_tools.h"
-#include "app/platform/file_ops/content_replacement.h"
 #include "app/platform/file_ops/file_identity.h"
 #include "app/platform/file_ops/file_removal.h"
 #include "app/rename/journalled/journalled_file_op.h"
+#include "app/rename/journalled/journalled_partial_file.h"
 #include "app/rename/recovery/subtitle_rescue_recovery.h"
 #include "app/subtitles/files/sidecar_name_grammar.h"
 
@@ -21,6 +21,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <memory>
+
 namespace vlx {
 
 namespace {
@@ -30,31 +32,39 @@ using namespace Qt::StringLiterals;
 constexpr int kNameRetries = 8;
 
 // A hidden ".vlx-partial-…" file beside the kept video that the service made
-// and may remove (start-up clean-up and the scanner know the name):
-// FFmpeg writes the track here, and only a checked output leaves this name.
+// and may remove (its folder journalled first, so the start after a kill
+// sweeps it; the scanner knows the name): FFmpeg writes the track here, and
+// only a checked output leaves this name.
 class OwnedOutput {
 public:
-    static std::optional<OwnedOutput> create(const QString& folder, const QString& extension) {
-        const auto path = createPartialFile(folder, {}, u'.' + extension);
-        if (!path) return std::nullopt;
-        if (const auto identity = fileIdentity(*path)) return OwnedOutput(*path, *identity);
-        (void)removeFile(*path);
+    static std::optional<OwnedOutput> create(LibraryDatabase& database, const QString& folder,
+                                             const QString& extension) {
+        auto file =
+            std::make_unique<JournalledPartialFile>(database, folder, QByteArray(), u"Duplicates"_s, u'.' + extension);
+        if (!file->written()) return std::nullopt;
+        if (const auto identity = fileIdentity(*file->written())) return OwnedOutput(std::move(file), *identity);
         return std::nullopt;
     }
-    const QString& path() const { return path_; }
+    const QString& path() const { return *file_->written(); }
+    // The output took its sidecar name.
+    void kept() const { file_->markPlaced(); }
     // Removes the file when it is still the one made here (FFmpeg writes
     // into it in place); whatever else took the name is left alone.
     void remove() const {
-        if (fileIdentity(path_) != identity_) return;
-        if (const RemovalResult removed = removeFile(path_);
+        if (fileIdentity(path()) != identity_) {
+            file_->markPlaced();
+            return;
+        }
+        if (const RemovalResult removed = removeFile(path());
             removed.outcome == RemovalOutcome::Failed || removed.outcome == RemovalOutcome::NotAFile) {
-            qWarning().noquote() << u"SubtitleRescueService: could not remove %1: %2"_s.arg(path_, removed.message);
+            qWarning().noquote() << u"SubtitleRescueService: could not remove %1: %2"_s.arg(path(), removed.message);
         }
     }
 
 private:
-    OwnedOutput(QString path, FileIdentity identity) : path_(std::move(path)), identity_(identity) {}
-    QString path_;
+    OwnedOutput(std::unique_ptr<JournalledPartialFile> file, FileIdentity identity)
+        : file_(std::move(file)), identity_(identity) {}
+    std::unique_ptr<JournalledPartialFile> file_;
     FileIdentity identity_;
 };
 
@@ -151,6 +161,7 @@ Result<std::vector<SubtitleRescueResult>> SubtitleRescueService::saveEmbeddedSub
         for (int attempt = 0; attempt < kNameRetries; ++attempt) {
             const RenameResult renamed = change.rename(kFileOpSubtitleRescue, output.path(), target, details);
             if (renamed.outcome == RenameOutcome::Done) {
+                output.kept();
                 FileChangeRecord record{QDateTime::currentDateTime(), std::nullopt, {}, false};
                 record.also = [&](DbSession&, std::vector<TrackRecordEntry>& entries) -> DbResult<void> {
                     entries = {subtitleRescueEntry(sourceVideo, target, record.changedAt,
@@ -205,7 +216,7 @@ Result<std::vector<SubtitleRescueResult>> SubtitleRescueService::saveEmbeddedSub
         std::vector<OwnedOutput> outputs;
         QStringList arguments;
         for (const PlannedTrack& planned : plan) {
-            auto output = OwnedOutput::create(folder, planned.format.extension);
+            auto output = OwnedOutput::create(database_, folder, planned.format.extension);
             if (!output) break;
             arguments << u"-map"_s << u"0:%1"_s.arg(tracks[planned.index].index) << codecArguments(planned.format)
                       << mediaInputArgument(output->path());
@@ -247,7 +258,7 @@ Result<std::vector<SubtitleRescueResult>> SubtitleRescueService::saveEmbeddedSub
             result.error = u"The rescue was stopped before FFmpeg finished"_s;
             continue;
         }
-        const auto output = OwnedOutput::create(folder, planned.format.extension);
+        const auto output = OwnedOutput::create(database_, folder, planned.format.extension);
         if (!output) {
             result.error = u"no file could be made in %1 for the saved subtitle"_s.arg(folder);
             continue;

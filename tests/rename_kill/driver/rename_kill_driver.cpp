@@ -240,6 +240,7 @@ int main(int argc, char** argv) {
     const vlx::FileOpRecoveryReport recovered = vlx::recoverUnfinishedFileOps(*database);
     say(QStringLiteral("recovered: %1 completed, %2 rolled back").arg(recovered.completed).arg(recovered.rolledBack));
     for (const QString& line : recovered.unresolved) say(QStringLiteral("unresolved: ") + line);
+    for (const QString& line : recovered.waiting) say(QStringLiteral("waiting: ") + line);
     int code = recovered.unresolved.isEmpty() ? 0 : 3;
     if (code == 0) {
         if (command == QLatin1String("undo")) {
