@@ -30,6 +30,9 @@ public:
     const Result<QString>& written() const { return written_; }
     // The file took a name: it is no longer the object's to remove.
     void markPlaced() { placed_ = true; }
+    // The name it took was given back (`JournalledFileOp::putBack`): it is the object's to
+    // remove again.
+    void markReturned() { placed_ = false; }
 
 private:
     LibraryDatabase& database_;

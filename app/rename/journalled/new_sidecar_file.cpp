@@ -50,8 +50,7 @@ bool NewSidecarFile::withdraw() {
     if (!placed_) return true;
     if (change_.unrecorded().empty() || change_.putBack().outcome != RenameOutcome::Done) return false;
     placed_.reset();
-    (void)removeFile(temporary_);
-    temporary_.clear();
+    temporary_.markReturned();
     return true;
 }
 

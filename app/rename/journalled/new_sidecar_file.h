@@ -56,8 +56,9 @@ public:
     DbResult<void> record(const std::function<DbResult<void>(DbSession&, std::vector<TrackRecordEntry>&)>& records);
 
     // Takes a placed file that was not recorded back out of its name (its
-    // step closes as never done) and removes it, for a change that failed
-    // after it: false when it could not go back and stays for the next start.
+    // step closes as never done), to be removed with this object, for a
+    // change that failed after it: false when it could not go back and stays
+    // for the next start.
     bool withdraw();
 
 private:
