@@ -2,6 +2,8 @@
 // subtitle is then its old text or the shifted one, never a part of either;
 // the next start leaves no temporary file, and the Track Record's undo gives
 // the old text back. A real child process, files and encrypted library.
+#include "app/db/tables/table_helpers.h"
+#include "app/db/tables/track_record_audit_log.h"
 #include "tests/library/test_database.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/rename_tree_fixture.h"
@@ -41,6 +43,18 @@ public:
         return QDir(QFileInfo(video).path()).entryList({u".vlx*"_s, u"*.tmp"_s}, QDir::Files | QDir::Hidden);
     }
 
+    // Whether the shift's Track Record entry is still active.
+    bool shiftActive() const {
+        auto database = test::openTestDatabase(appData);
+        auto rows = database->run([](DbSession& session) {
+            return selectWhere<TrackRecordEntries>(
+                session, "WHERE change_type = 'subtitle_offset' AND reverted_at IS NULL");
+        });
+        (void)closeLibraryDatabase(database);
+        EXPECT_TRUE(rows);
+        return rows && !rows->empty();
+    }
+
     QTemporaryDir dir;
     QString appData;
     QString video;
@@ -68,6 +82,37 @@ TEST_P(OffsetApplyKillTest, TheSubtitleIsWholeAfterAKillAndTheUndoGivesTheOldTex
 INSTANTIATE_TEST_SUITE_P(Points, OffsetApplyKillTest,
                          ::testing::Values("change-after-intent:1", "change-in-record:1", "offset-after-backup:1",
                                            "change-after-intent:2", "content-before-swap:1", "content-after-swap:1"));
+
+// The undo of a finished shift, killed at each point of its rewrite (its
+// step written down, before and after the content swap, its record): after
+// the next start the subtitle holds the old text with the shift's entry
+// undone, or the shifted text with the entry still active; undoing again
+// gives the old text back.
+class OffsetUndoKillTest : public OffsetApplyKillTest {};
+
+TEST_P(OffsetUndoKillTest, TheShiftsEntryStaysActiveExactlyWhileTheShiftedTextStays) {
+    const test::DriverRun shifted = drive({u"offset"_s, subtitle, video, u"2.5"_s});
+    ASSERT_TRUE(shifted.finished) << shifted.output.toStdString();
+    ASSERT_TRUE(shiftActive());
+
+    const test::DriverRun killed = drive({u"undo"_s}, QString::fromLatin1(GetParam()));
+    ASSERT_TRUE(killed.killed) << killed.output.toStdString();
+    const test::DriverRun recovered = drive({u"recover"_s});
+    ASSERT_TRUE(recovered.finished) << recovered.output.toStdString();
+    EXPECT_TRUE(leftovers().isEmpty()) << leftovers().join(u", "_s).toStdString();
+    const QByteArray afterKill = test::readFile(subtitle);
+    ASSERT_TRUE(afterKill == kBefore || afterKill == kShifted) << afterKill.toStdString();
+    EXPECT_EQ(shiftActive(), afterKill == kShifted);
+
+    const test::DriverRun undone = drive({u"undo"_s});
+    EXPECT_TRUE(undone.finished) << undone.output.toStdString();
+    EXPECT_EQ(test::readFile(subtitle), kBefore);
+    EXPECT_FALSE(shiftActive());
+}
+
+INSTANTIATE_TEST_SUITE_P(Points, OffsetUndoKillTest,
+                         ::testing::Values("change-after-intent:1", "content-before-swap:1", "content-after-swap:1",
+                                           "change-in-record:1"));
 
 TEST(OffsetApplyDriverTest, AnUnkilledShiftWritesTheShiftedText) {
     QTemporaryDir dir;

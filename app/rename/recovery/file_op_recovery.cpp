@@ -13,6 +13,7 @@
 #include "app/rename/journalled/journalled_file_op.h"
 #include "app/rename/sidecars/sidecar_moves.h"
 #include "app/rename/track_record/conversion_entries.h"
+#include "app/rename/track_record/conversion_undo_steps.h"
 #include "app/rename/track_record/undo_step.h"
 #include "app/rename/trash/trash_step_recovery.h"
 
@@ -136,6 +137,9 @@ std::optional<QString> recoveredDetails(const std::optional<QString>& details) {
 // sidecars still waiting.
 DbResult<void> recordCompleted(LibraryDatabase& database, const FileOpJournalEntry& step, bool subtitlesFollow,
                                const QSet<QString>& arrivedLater) {
+    // A conversion's undo cut off after its converted file went to the trash
+    // is finished, or the converted file comes back.
+    if (auto undo = settleCutOffConversionUndo(database, step)) return *undo;
     if (auto trash = recordRecoveredTrashStep(database, step)) return *trash;
     // A written subtitle's caller records what it means; a cut-off one has
     // only its name to settle, and the entry its step carries.
@@ -246,10 +250,11 @@ FileOpRecoveryReport recoverUnfinishedFileOps(LibraryDatabase& database, bool su
         const Verdict verdict = rewrite ? settleContentRewrite(step) : settleOnDisk(step);
         switch (verdict.settled) {
             case Settled::Completed:
-                // A rewrite has no record of its own: its caller writes one.
+                // A rewrite has no record of its own: its caller writes one,
+                // or, for an undo's, the entries it puts back are marked.
                 if (!rewrite) {
                     completed.push_back(&step);
-                } else if (database.run([&](DbSession& session) { return markFileOpsDone(session, {step.id}); })) {
+                } else if (closeRecoveredRewrite(database, step)) {
                     ++report.completed;
                 }
                 break;

@@ -1,7 +1,6 @@
 #include "app/rename/recovery/journalled_content_replacement.h"
 
 #include "app/db/file_op_journal.h"
-#include "app/rename/journalled/journalled_file_op.h"
 
 #include <QDebug>
 
@@ -10,9 +9,28 @@ namespace vlx {
 ContentReplacementResult replaceJournalledFileContent(LibraryDatabase& database, const QString& path,
                                                       const QByteArray& data, const FileIdentity& expected,
                                                       const QString& recordSource) {
-    JournalledFileOp change(database, FileChangeOrigin{recordSource, std::nullopt, std::nullopt});
+    // The caller records what the rewrite means; the step only closes here.
+    FileChangeRecord closing{QDateTime::currentDateTimeUtc(), std::nullopt,
+                             [](DbSession&, std::vector<TrackRecordEntry>& entries) -> DbResult<void> {
+                                 entries.clear();
+                                 return {};
+                             },
+                             false};
+    // Left open, the step only costs the next start a look at one folder.
+    return replaceJournalledFileContent(database, path, data, expected,
+                                        FileChangeOrigin{recordSource, std::nullopt, std::nullopt}, std::nullopt,
+                                        closing);
+}
+
+ContentReplacementResult replaceJournalledFileContent(LibraryDatabase& database, const QString& path,
+                                                      const QByteArray& data, const FileIdentity& expected,
+                                                      const FileChangeOrigin& origin,
+                                                      const std::optional<QString>& details,
+                                                      const FileChangeRecord& record,
+                                                      std::optional<QString>* recordError) {
+    JournalledFileOp change(database, origin);
     std::optional<ContentReplacementResult> result;
-    const bool replaced = change.take(kFileOpContent, path, path, std::nullopt, [&] {
+    const bool replaced = change.take(kFileOpContent, path, path, details, [&] {
         result = replaceFileContent(path, data, expected);
         return result->outcome == ContentReplacementOutcome::Replaced;
     });
@@ -22,16 +40,9 @@ ContentReplacementResult replaceJournalledFileContent(LibraryDatabase& database,
                     .arg(path, change.journalError().value_or(QString()))};
     }
     if (!replaced) return *result;
-    // The caller records what the rewrite means; the step only closes here.
-    FileChangeRecord closing{QDateTime::currentDateTimeUtc(), std::nullopt,
-                             [](DbSession&, std::vector<TrackRecordEntry>& entries) -> DbResult<void> {
-                                 entries.clear();
-                                 return {};
-                             },
-                             false};
-    // Left open, the step only costs the next start a look at one folder.
-    if (auto closed = change.record(closing); !closed) {
-        qWarning().noquote() << "Journal: could not close the rewrite of" << path << ":" << closed.error().message;
+    if (auto closed = change.record(record); !closed) {
+        qWarning().noquote() << "Journal: could not record the rewrite of" << path << ":" << closed.error().message;
+        if (recordError) *recordError = closed.error().message;
     }
     return *result;
 }

@@ -40,13 +40,7 @@ DbResult<void> recordRecoveredTrashMove(LibraryDatabase& database, const FileOpJ
     if (!facts) return moveBackWithoutOrigin(database, step);
     // The note is written before the entry: a file in the trash always has
     // its origin on the disk once its step is closed.
-    const QString note = step.targetPath + kTrashSidecarSuffix;
-    if (!fileIdentity(note)) {
-        if (auto written = writeFileAtomically(note, trashNoteText(facts->note)); !written)
-            return dbFailure(
-                DbError::Kind::Failed,
-                QStringLiteral("the note of \"%1\" could not be written (%2)").arg(step.targetPath, written.error()));
-    }
+    if (auto written = writeMissingTrashNote(step); !written) return written;
     const bool withEntry = facts->entryDetails.is_object();
     TrackRecordEntry entry = trashMoveEntry(originalPathInNote(facts->note), step.targetPath, step.recordSource,
                                             step.createdAt, step.batchId, recoveredTrashDetails(facts->entryDetails));
@@ -121,6 +115,16 @@ DbResult<void> recordRecoveredDelete(LibraryDatabase& database, const FileOpJour
 }
 
 }  // namespace
+
+DbResult<void> writeMissingTrashNote(const FileOpJournalEntry& step) {
+    const std::optional<TrashMoveFacts> facts = trashMoveFactsOf(step.details);
+    const QString note = step.targetPath + kTrashSidecarSuffix;
+    if (!facts || fileIdentity(note)) return {};
+    if (auto written = writeFileAtomically(note, trashNoteText(facts->note)); !written)
+        return dbFailure(DbError::Kind::Failed,
+                         QStringLiteral("the note of \"%1\" could not be written (%2)").arg(step.targetPath, written.error()));
+    return {};
+}
 
 std::optional<RemovalStepFate> removalStepFate(const FileOpJournalEntry& step) {
     if (step.op != kFileOpDelete) return std::nullopt;
