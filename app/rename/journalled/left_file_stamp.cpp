@@ -18,20 +18,25 @@ std::optional<qint64> integerIn(const nlohmann::ordered_json& object, const char
 }  // namespace
 
 void stampLeftFiles(std::vector<TrackRecordEntry>& entries) {
+    const QString key = QLatin1Char('"') + QLatin1String(kLeftFileDetailsKey) + QLatin1Char('"');
     for (TrackRecordEntry& entry : entries) {
         // Only an undo that moves the file back looks for it again by the stamp.
         if (!movesAFile(entry.changeType)) continue;
-        nlohmann::ordered_json details =
-            entry.details ? nlohmann::ordered_json::parse(entry.details->toStdString(), nullptr, false)
-                          : nlohmann::ordered_json::object();
-        if (!details.is_object() || details.contains(kLeftFileDetailsKey)) continue;
+        // A run records tens of thousands of entries in the database's
+        // transaction: the member joins the details' text, which is only
+        // checked to be an object, instead of a parse and a new dump each.
+        const QString details = entry.details.value_or(QStringLiteral("{}")).trimmed();
+        if (!details.startsWith(u'{') || !details.endsWith(u'}') || details.contains(key)) continue;
         const std::optional<FileStamp> stamp = fileStamp(entry.targetPath);
         if (!stamp) continue;
-        details[kLeftFileDetailsKey] = {{"device", static_cast<qint64>(stamp->identity.device)},
-                                        {"inode", static_cast<qint64>(stamp->identity.inode)},
-                                        {"size", stamp->size},
-                                        {"modifiedNs", stamp->modifiedNs}};
-        entry.details = QString::fromStdString(details.dump());
+        const QString member = QStringLiteral("%1:{\"device\":%2,\"inode\":%3,\"size\":%4,\"modifiedNs\":%5}")
+                                   .arg(key)
+                                   .arg(static_cast<qint64>(stamp->identity.device))
+                                   .arg(static_cast<qint64>(stamp->identity.inode))
+                                   .arg(stamp->size)
+                                   .arg(stamp->modifiedNs);
+        const bool empty = QStringView(details).sliced(1, details.size() - 2).trimmed().isEmpty();
+        entry.details = details.first(details.size() - 1) + (empty ? QString() : QStringLiteral(",")) + member + u'}';
     }
 }
 
