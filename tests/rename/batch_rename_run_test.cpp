@@ -1,4 +1,5 @@
 #include "tests/rename/batch_rename_fixture.h"
+#include "tests/rename/left_file_details.h"
 
 #include "app/db/tables/file_op_journal.h"
 #include "app/db/tables/library_episodes.h"
@@ -306,8 +307,12 @@ TEST_F(BatchRenameRunTest, SidecarsFollowAndEveryMovedFileGetsOneEntryOfTheBatch
         EXPECT_EQ(entries[i].newFileName, expected[i].first);
         EXPECT_TRUE(QFileInfo::exists(entries[i].targetPath));
         EXPECT_FALSE(QFileInfo::exists(entries[i].sourcePath));
-        EXPECT_EQ(entries[i].details ? std::optional(entries[i].details->toStdString()) : std::nullopt,
-                  expected[i].second);
+        const std::optional<QString> details = vlx::test::detailsWithoutStamp(entries[i].details);
+        EXPECT_EQ(details ? std::optional(details->toStdString()) : std::nullopt, expected[i].second);
+        // Each keeps what its file is, for its undo.
+        const std::optional<vlx::FileStamp> stamp = vlx::leftFileStampOf(entries[i].details);
+        ASSERT_TRUE(stamp);
+        EXPECT_EQ(stamp->identity, vlx::fileIdentity(entries[i].targetPath));
         EXPECT_EQ(entries[i].batchId, entries[0].batchId);
         EXPECT_EQ(entries[i].source, u"Switching Yard"_s);
         EXPECT_EQ(entries[i].changeType, u"rename"_s);

@@ -4,6 +4,7 @@
 #include "app/db/tables/media_items.h"
 #include "app/db/tables/table_helpers.h"
 #include "app/db/tables/track_record_audit_log.h"
+#include "tests/rename/left_file_details.h"
 #include "tests/library/test_database.h"
 #include "tests/platform/file_ops_test_files.h"
 
@@ -87,7 +88,7 @@ TEST_F(FileOpRecoveryTest, ARenameDoneOnDiskIsRecordedItsSidecarFollowsAndItsIte
     const auto recorded = entries();
     ASSERT_EQ(recorded.size(), 2u);
     EXPECT_EQ(recorded[0].newFileName, QStringLiteral("Show - S01E01.mkv"));
-    EXPECT_EQ(recorded[0].details, QStringLiteral(R"({"recovered":true})"));
+    EXPECT_EQ(test::detailsWithoutStamp(recorded[0].details), QStringLiteral(R"({"recovered":true})"));
     EXPECT_EQ(recorded[0].batchId, QStringLiteral("batch-9"));
     EXPECT_EQ(recorded[1].newFileName, QStringLiteral("Show - S01E01.en.srt"));
     EXPECT_TRUE(recorded[1].details->contains(QStringLiteral("sidecarOf")));

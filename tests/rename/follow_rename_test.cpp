@@ -7,6 +7,7 @@
 #include "app/db/tables/library_movies.h"
 #include "app/db/tables/table_helpers.h"
 #include "app/db/tables/track_record_audit_log.h"
+#include "tests/rename/left_file_details.h"
 #include "tests/library/test_database.h"
 #include "tests/platform/file_ops_test_files.h"
 #include "tests/support/fixtures.h"
@@ -106,7 +107,7 @@ TEST_F(FollowRenameTest, TheSubtitlesFollowWithOneEntryEachAtOneTimeAndTheLibrar
         {path("Show.fr.srt"), path("Film.fr.srt"), sidecarOf}};
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const TrackRecordEntry& entry = entries[i];
-        EXPECT_EQ(std::tuple(entry.sourcePath, entry.targetPath, entry.details), expected[i]);
+        EXPECT_EQ(std::tuple(entry.sourcePath, entry.targetPath, test::detailsWithoutStamp(entry.details)), expected[i]);
         EXPECT_EQ(entry.originalFileName, QFileInfo(entry.sourcePath).fileName());
         EXPECT_EQ(entry.newFileName, QFileInfo(entry.targetPath).fileName());
         EXPECT_EQ(entry.sourceDirectory, files.path());

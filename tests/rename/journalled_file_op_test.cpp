@@ -3,6 +3,7 @@
 #include "app/db/library_database.h"
 #include "app/db/tables/library_episodes.h"
 #include "app/db/tables/table_helpers.h"
+#include "tests/rename/left_file_details.h"
 #include "tests/library/test_database.h"
 #include "tests/platform/file_ops_test_files.h"
 
@@ -166,7 +167,7 @@ TEST_F(JournalledFileOpTest, AMoveJournalsEachFileThatFollowsAndRecordsThemUnder
     ASSERT_EQ(entries.size(), 2U);
     EXPECT_EQ(entries[0].changeType, QStringLiteral("move"));
     EXPECT_EQ(entries[1].changeType, QStringLiteral("move"));
-    EXPECT_EQ(entries[1].details, QStringLiteral(R"({"sidecarOf":"video"})"));
+    EXPECT_EQ(test::detailsWithoutStamp(entries[1].details), QStringLiteral(R"({"sidecarOf":"video"})"));
 }
 
 TEST_F(JournalledFileOpTest, AFollowerThatStaysLeavesNoOpenStepAndTheVideoIsStillRecorded) {
@@ -244,7 +245,7 @@ TEST_F(JournalledFileOpTest, SidecarsFollowingAVideoAreJournalledAndRecordedWith
     const auto entries = trackRecord();
     ASSERT_EQ(entries.size(), 1U);
     EXPECT_EQ(entries[0].targetPath, path("New.srt"));
-    EXPECT_EQ(entries[0].details, QStringLiteral(R"({"sidecarOf":"New.mkv"})"));
+    EXPECT_EQ(test::detailsWithoutStamp(entries[0].details), QStringLiteral(R"({"sidecarOf":"New.mkv"})"));
 }
 
 }  // namespace

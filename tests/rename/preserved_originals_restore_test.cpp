@@ -1,5 +1,6 @@
 #include "app/rename/trash/trash_service.h"
 #include "tests/platform/file_ops_fake_calls.h"
+#include "tests/rename/left_file_details.h"
 #include "tests/rename/preserved_originals_fixture.h"
 
 #include <QTest>
@@ -215,7 +216,7 @@ TEST_F(PreservedOriginalsFixture, ARestoreRecordsTheMoveRefreshesTheLibraryRowAn
     EXPECT_EQ(move.sourcePath, path(kCopy));
     EXPECT_EQ(move.targetPath, path(QStringLiteral("Film/Film.mkv")));
     EXPECT_EQ(move.source, QStringLiteral("Preserved originals"));
-    EXPECT_EQ(move.details, QStringLiteral(R"({"preservedOriginalRestore":true})"));
+    EXPECT_EQ(test::detailsWithoutStamp(move.details), QStringLiteral(R"({"preservedOriginalRestore":true})"));
     EXPECT_EQ(move.batchId, entries[0].batchId);
     EXPECT_FALSE(move.batchId.value_or(QString()).isEmpty());
 

@@ -16,6 +16,8 @@
 #include "app/platform/file_ops/file_removal.h"
 #include "app/platform/file_ops/rename_no_replace.h"
 #include "app/rename/batch/rename_records.h"
+#include "app/platform/file_ops/file_identity.h"
+#include "app/rename/journalled/journalled_file_op.h"
 #include "app/rename/recovery/file_op_recovery.h"
 #include "app/rename/track_record/undo_dispatcher.h"
 #include "app/rename/track_record/undo_step.h"
@@ -25,6 +27,8 @@
 #include "tests/support/fixtures.h"
 
 #include <QDir>
+
+#include <functional>
 #include <QFileInfo>
 #include <QMap>
 #include <QTemporaryDir>
@@ -69,6 +73,15 @@ public:
         if (!type.isEmpty()) entry.changeType = type;
         return record(entry);
     }
+    // Renames as the program's changes do, through the journalled operation:
+    // the entry keeps what its file is.
+    qint64 journalledRename(const QString& from, const QString& to) {
+        JournalledFileOp change(*database, FileChangeOrigin{u"Switching Yard"_s, std::nullopt, std::nullopt});
+        EXPECT_EQ(change.rename(kFileOpRename, path(from), path(to)).outcome, RenameOutcome::Done);
+        EXPECT_TRUE(change.record(FileChangeRecord{QDateTime::currentDateTimeUtc(), std::nullopt, {}}));
+        const std::vector<TrackRecordEntry> all = entries();
+        return all.empty() ? 0 : all.back().id;
+    }
     qint64 record(TrackRecordEntry entry) {
         std::vector<TrackRecordEntry> batch{entry};
         EXPECT_TRUE(writeTrackRecordBatch(*database, batch));
@@ -101,13 +114,14 @@ public:
         EXPECT_TRUE(open);
         return open && open->empty();
     }
-    void addMovie(const QString& file) {
-        const Json row = {{"file_path", file.toStdString()},
+    void addMovie(const QString& file, Json facts = Json::object()) {
+        Json row = {{"file_path", file.toStdString()},
                           {"display_path", file.toStdString()},
                           {"file_name", QFileInfo(file).fileName().toStdString()},
                           {"extension", ".mkv"},
                           {"title", "Heat"},
                           {"match_status", "Matched"}};
+        row.update(facts);
         auto added = database->run(
             [&](DbSession& session) { return reinsertLibraryRow(session, LibraryMovies::definition(), row); });
         ASSERT_TRUE(added && *added);
@@ -330,6 +344,106 @@ TEST_F(TrackRecordUndoTest, ARefusedUndoTouchesNoFileAndSaysWhy) {
         EXPECT_EQ(after, before);
         EXPECT_FALSE(undone(id));
         EXPECT_TRUE(journalSettled());
+    }
+}
+
+// Another film saved under the renamed name, or the renamed one rewritten,
+// is not the file the rename left: its undo refuses and moves nothing.
+TEST_F(TrackRecordUndoTest, AnUndoMovesOnlyTheFileItsChangeLeft) {
+    const struct Case {
+        const char* name;
+        std::function<void(TrackRecordUndoTest&)> meanwhile;
+        QString says;  // empty: undone
+    } cases[] = {
+        {"untouched", [](TrackRecordUndoTest&) {}, {}},
+        {"another film under the name",
+         [](TrackRecordUndoTest& test) {
+             ASSERT_EQ(renameNoReplace(test.path(u"A (2001).mkv"_s), test.path(u"kept aside.mkv"_s)).outcome,
+                       RenameOutcome::Done);
+             test.put(u"A (2001).mkv"_s, "film two");
+         },
+         u"a.mkv: \"A (2001).mkv\" is another file than the one this change left there, so nothing was moved."_s},
+        {"rewritten in place",
+         [](TrackRecordUndoTest& test) { test.put(u"A (2001).mkv"_s, "another film, longer"); },
+         u"a.mkv: \"A (2001).mkv\" is not as this change left it: its size or modification time differ, and it "
+         u"may be another file, so nothing was moved."_s},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        startOver();
+        put(u"a.mkv"_s, "film one");
+        const qint64 id = journalledRename(u"a.mkv"_s, u"A (2001).mkv"_s);
+        const QByteArray named = [&] {
+            c.meanwhile(*this);
+            return test::readFile(path(u"A (2001).mkv"_s));
+        }();
+
+        const TrackRecordUndoResult result = undo({id});
+
+        if (c.says.isEmpty()) {
+            EXPECT_TRUE(result.messages.isEmpty()) << result.messages.join(u'\n').toStdString();
+            EXPECT_EQ(test::readFile(path(u"a.mkv"_s)), "film one");
+            EXPECT_TRUE(undone(id));
+            continue;
+        }
+        EXPECT_EQ(result.messages, QStringList{c.says});
+        EXPECT_EQ(test::readFile(path(u"A (2001).mkv"_s)), named);
+        EXPECT_FALSE(QFileInfo::exists(path(u"a.mkv"_s)));
+        EXPECT_FALSE(undone(id));
+        EXPECT_TRUE(journalSettled());
+    }
+}
+
+// Where the identity cannot follow the file (an entry brought back from a
+// backup made on another drive), its size and modification time tell it;
+// an entry written before entries kept their file is checked against the
+// library row that followed the file.
+TEST_F(TrackRecordUndoTest, AFileWithoutItsIdentityIsToldBySizeAndTime) {
+    const struct Case {
+        const char* name;
+        bool stamped;           // the entry holds a stamp from another volume
+        bool sizeAsRecorded;    // the stamp or the library row has the file's size
+        QString says;
+    } cases[] = {
+        {"stamp from another volume, same size and time", true, true, {}},
+        {"stamp from another volume, another size", true, false,
+         u"a.mkv: \"A (2001).mkv\" is on another volume now, and its size or modification time differ from the "
+         u"file this change left there, so nothing was moved."_s},
+        {"no stamp, the library row agrees", false, true, {}},
+        {"no stamp, the library row knew another size", false, false,
+         u"a.mkv: this change was recorded before VLX kept what each file is, and \"A (2001).mkv\" is not the file "
+         u"the library knew there (its size or modification time differ), so nothing was moved."_s},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        startOver();
+        ASSERT_TRUE(database->run([](DbSession& session) {
+            return session.execute("DELETE FROM library_movies", {}, {TableChange{u"library_movies"_s}});
+        }));
+        const QString renamed = put(u"A (2001).mkv"_s, "film two");
+        const std::optional<FileStamp> now = fileStamp(renamed);
+        ASSERT_TRUE(now);
+        const qint64 size = c.sizeAsRecorded ? now->size : now->size + 1;
+        TrackRecordEntry entry = renameTrackRecordEntry(path(u"a.mkv"_s), renamed, u"Switching Yard"_s, minute(0),
+                                                        std::nullopt, std::nullopt);
+        if (c.stamped) {
+            const Json stamp = {{"leftFile",
+                                 {{"device", static_cast<qint64>(now->identity.device) + 1},
+                                  {"inode", 1},
+                                  {"size", size},
+                                  {"modifiedNs", now->modifiedNs}}}};
+            entry.details = QString::fromStdString(stamp.dump());
+        } else {
+            addMovie(renamed, {{"file_size", size},
+                               {"file_modified_at", now->modifiedNs / 1'000'000'000}});
+        }
+        const qint64 id = record(entry);
+
+        const TrackRecordUndoResult result = undo({id});
+
+        EXPECT_EQ(result.messages, c.says.isEmpty() ? QStringList{} : QStringList{c.says});
+        EXPECT_EQ(QFileInfo::exists(path(u"a.mkv"_s)), c.says.isEmpty());
+        EXPECT_EQ(undone(id), c.says.isEmpty());
     }
 }
 

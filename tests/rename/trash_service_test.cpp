@@ -9,6 +9,7 @@
 #include "app/db/tables/track_record_audit_log.h"
 #include "app/library/scan/path_access_guard.h"
 #include "app/platform/file_ops/path_access_check.h"
+#include "tests/rename/left_file_details.h"
 #include "tests/library/test_database.h"
 #include "tests/platform/file_ops_fake_calls.h"
 #include "tests/platform/file_ops_test_files.h"
@@ -130,7 +131,7 @@ TEST_F(TrashServiceTest, MovesIntoTheDatedTrashOfTheLongestRootWithSidecarAndEnt
     EXPECT_FALSE(entry.revertedAt.has_value());
     EXPECT_EQ(entry.batchId, std::optional<QString>(u"batch-1"_s));
     // A key of the caller's map replaces an earlier one in its place.
-    EXPECT_EQ(entry.details,
+    EXPECT_EQ(test::detailsWithoutStamp(entry.details),
               std::optional<QString>(
                   uR"({"schemaVersion":3,"itemId":42,"libraryRow":{"id":42,"file_path":"x"},"reviewItemId":7})"_s));
 }
@@ -146,7 +147,7 @@ TEST_F(TrashServiceTest, WithoutAnItemIdNeitherSidecarNorEntryHasOne) {
     EXPECT_TRUE(sidecar.contains(u"\"originalPath\": \""_s + original + u'"')) << sidecar.toStdString();
     const auto entries = trackRecord();
     ASSERT_EQ(entries.size(), 1u);
-    EXPECT_EQ(entries.front().details, std::optional<QString>(uR"({"schemaVersion":1})"_s));
+    EXPECT_EQ(test::detailsWithoutStamp(entries.front().details), std::optional<QString>(uR"({"schemaVersion":1})"_s));
     EXPECT_EQ(entries.front().sourcePath, original);
     EXPECT_EQ(entries.front().source, u"Trash"_s);
     EXPECT_FALSE(entries.front().batchId.has_value());

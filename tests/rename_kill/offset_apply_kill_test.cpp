@@ -90,6 +90,37 @@ INSTANTIATE_TEST_SUITE_P(Points, OffsetApplyKillTest,
                                            "content-before-swap:1", "content-after-swap:1", "change-in-record:1",
                                            "change-in-record:2"));
 
+// The undo of a finished shift, killed at each point of its rewrite (its
+// step written down, before and after the content swap, its record): after
+// the next start the subtitle holds the old text with the shift's entry
+// undone, or the shifted text with the entry still active; undoing again
+// gives the old text back.
+class OffsetUndoKillTest : public OffsetApplyKillTest {};
+
+TEST_P(OffsetUndoKillTest, TheShiftsEntryStaysActiveExactlyWhileTheShiftedTextStays) {
+    const test::DriverRun shifted = drive({u"offset"_s, subtitle, video, u"2.5"_s});
+    ASSERT_TRUE(shifted.finished) << shifted.output.toStdString();
+    ASSERT_TRUE((activeShifts() > 0));
+
+    const test::DriverRun killed = drive({u"undo"_s}, QString::fromLatin1(GetParam()));
+    ASSERT_TRUE(killed.killed) << killed.output.toStdString();
+    const test::DriverRun recovered = drive({u"recover"_s});
+    ASSERT_TRUE(recovered.finished) << recovered.output.toStdString();
+    EXPECT_TRUE(leftovers().isEmpty()) << leftovers().join(u", "_s).toStdString();
+    const QByteArray afterKill = test::readFile(subtitle);
+    ASSERT_TRUE(afterKill == kBefore || afterKill == kShifted) << afterKill.toStdString();
+    EXPECT_EQ((activeShifts() > 0), afterKill == kShifted);
+
+    const test::DriverRun undone = drive({u"undo"_s});
+    EXPECT_TRUE(undone.finished) << undone.output.toStdString();
+    EXPECT_EQ(test::readFile(subtitle), kBefore);
+    EXPECT_FALSE((activeShifts() > 0));
+}
+
+INSTANTIATE_TEST_SUITE_P(Points, OffsetUndoKillTest,
+                         ::testing::Values("change-after-intent:1", "content-before-swap:1", "content-after-swap:1",
+                                           "change-in-record:1"));
+
 TEST(OffsetApplyDriverTest, AnUnkilledShiftWritesTheShiftedText) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());

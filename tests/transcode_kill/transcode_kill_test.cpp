@@ -9,6 +9,7 @@
 #include "tests/transcode_kill/kill_library_checks.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
@@ -151,6 +152,82 @@ TEST_P(SetAsideDisposalKillTest, TheNextStartCarriesOutTheTrashOrTheDelete) {
 INSTANTIATE_TEST_SUITE_P(Points, SetAsideDisposalKillTest,
                          ::testing::Values(std::tuple{"trash", "change-after-intent:3"},
                                            std::tuple{"delete", "change-after-intent:3"}));
+
+// The undo of a finished replacement, killed at each point of its file work
+// (the converted file's trash step written down, taken, its note written, the
+// original's step written down, taken, their record): after the next start
+// either the undo is whole (the original at its name, the converted file in
+// the trash, no entry active) or nothing of it is (the converted file at its
+// name, the original where an active entry says it is kept), and the undo
+// asked for again gives the original back byte for byte.
+class ConversionUndoKillTest : public TranscodeKillTest {};
+
+TEST_P(ConversionUndoKillTest, AKilledUndoIsFinishedOrTakenBackAndTheNextUndoGivesTheOriginalBack) {
+    const QString handling = QString::fromLatin1(std::get<0>(GetParam()));
+    const test::DriverRun replaced = drive({u"replace"_s, handling, original, converted, target});
+    ASSERT_TRUE(replaced.finished) << replaced.output.toStdString();
+
+    const test::DriverRun killed = drive({u"undo"_s}, QString::fromLatin1(std::get<1>(GetParam())));
+    ASSERT_TRUE(killed.killed) << killed.output.toStdString();
+    const test::DriverRun recovered = drive({u"recover"_s});
+    ASSERT_TRUE(recovered.finished) << recovered.output.toStdString();
+    EXPECT_EQ(openSteps(), 0);
+
+    const QStringList originals = filesHolding(kOriginal);
+    const QStringList converteds = filesHolding(kConverted);
+    ASSERT_EQ(originals.size(), 1) << originals.join(u", "_s).toStdString();
+    ASSERT_EQ(converteds.size(), 1) << converteds.join(u", "_s).toStdString();
+    if (originals.front() == original) {
+        EXPECT_TRUE(converteds.front().contains(u"/.vlx-trash/"_s)) << converteds.front().toStdString();
+        EXPECT_TRUE(test::activeTrackRecordEntries(appData).empty());
+    } else {
+        EXPECT_EQ(converteds.front(), target);
+        EXPECT_TRUE(recordedPlaces().contains(originals.front())) << originals.front().toStdString();
+        EXPECT_TRUE(recordedPlaces().contains(target));
+    }
+
+    const test::DriverRun undone = drive({u"undo"_s});
+    EXPECT_TRUE(undone.finished) << undone.output.toStdString();
+    EXPECT_EQ(filesHolding(kOriginal), QStringList{original});
+    EXPECT_FALSE(QFileInfo::exists(target));
+    EXPECT_TRUE(test::activeTrackRecordEntries(appData).empty());
+    EXPECT_EQ(openSteps(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Points, ConversionUndoKillTest,
+    ::testing::Values(std::tuple{"keep", "change-after-intent:1"}, std::tuple{"keep", "trash-after-move:1"},
+                      std::tuple{"keep", "conversion-undo-after-trash:1"}, std::tuple{"keep", "change-after-intent:2"},
+                      std::tuple{"keep", "conversion-undo-after-original:1"}, std::tuple{"keep", "change-in-record:1"},
+                      std::tuple{"trash", "change-after-intent:1"}, std::tuple{"trash", "trash-after-move:1"},
+                      std::tuple{"trash", "conversion-undo-after-trash:1"}, std::tuple{"trash", "change-after-intent:2"},
+                      std::tuple{"trash", "conversion-undo-after-original:1"},
+                      std::tuple{"trash", "change-in-record:1"}));
+
+// Cut off after the converted file went to the trash, and the original's
+// name taken before the next start: that start puts the converted file back
+// at its name and leaves the conversion to undo, the other file untouched.
+TEST_F(TranscodeKillTest, ACutOffConversionUndoPutsTheConvertedFileBackWhenTheOriginalsNameIsTaken) {
+    ASSERT_TRUE(drive({u"replace"_s, u"keep"_s, original, converted, target}).finished);
+    const test::DriverRun killed = drive({u"undo"_s}, u"trash-after-move:1"_s);
+    ASSERT_TRUE(killed.killed) << killed.output.toStdString();
+    ASSERT_FALSE(QFileInfo::exists(target));
+    test::writeFile(QFileInfo(original).path(), QFileInfo(original).fileName(), "someone else's film");
+
+    const test::DriverRun recovered = drive({u"recover"_s});
+    ASSERT_TRUE(recovered.finished) << recovered.output.toStdString();
+    EXPECT_EQ(openSteps(), 0);
+    EXPECT_EQ(test::readFile(target), kConverted);
+    EXPECT_EQ(test::readFile(original), "someone else's film");
+    EXPECT_EQ(filesHolding(kConverted), QStringList{target});
+    const QStringList originals = filesHolding(kOriginal);
+    ASSERT_EQ(originals.size(), 1);
+    EXPECT_TRUE(recordedPlaces().contains(originals.front())) << originals.front().toStdString();
+    EXPECT_TRUE(recordedPlaces().contains(target));
+    // Nor is a note left in the trash for a file that is not there.
+    QDirIterator inTrash(dir.filePath(u"Films/.vlx-trash"_s), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    EXPECT_FALSE(inTrash.hasNext()) << inTrash.next().toStdString();
+}
 
 TEST(TranscodeKillDriverTest, AnUninterruptedReplacementKeepsTheOriginalAndUndoesWhole) {
     QTemporaryDir dir;

@@ -32,4 +32,15 @@ struct FileRecordFacts {
 };
 std::optional<FileRecordFacts> fileRecordFacts(const QString& path);
 
+// What tells a file again later, also where its identity cannot follow it
+// (a copy to another volume keeps neither device nor inode, but its size and
+// modification time): identity, size and modification time (nanoseconds
+// since the epoch), of whatever is at `path` (a link itself).
+struct FileStamp {
+    FileIdentity identity;
+    qint64 size;
+    qint64 modifiedNs;
+};
+std::optional<FileStamp> fileStamp(const QString& path);
+
 }  // namespace vlx

@@ -1,4 +1,5 @@
 #include "app/rename/journalled/journalled_file_op.h"
+#include "app/rename/journalled/left_file_stamp.h"
 
 #include "app/db/library_database.h"
 #include "app/platform/crash_points.h"
@@ -323,6 +324,8 @@ DbResult<void> JournalledFileOp::recordTogetherIn(DbSession& session, std::span<
     if (record.also) {
         if (auto written = record.also(session, entries); !written) return written;
     }
+    // Each entry keeps what its file is, so that its undo never moves another file that took the name.
+    stampLeftFiles(entries);
     if (auto saved = writeTrackRecordBatchIn(session, entries); !saved) return saved;
     crashPoint("change-in-record");
     return markFileOpsDone(session, steps);

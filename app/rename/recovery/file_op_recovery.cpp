@@ -14,6 +14,7 @@
 #include "app/rename/recovery/journalled_content_replacement.h"
 #include "app/rename/sidecars/sidecar_moves.h"
 #include "app/rename/track_record/conversion_entries.h"
+#include "app/rename/track_record/conversion_undo_steps.h"
 #include "app/rename/track_record/undo_step.h"
 #include "app/rename/trash/trash_step_recovery.h"
 
@@ -196,6 +197,9 @@ std::optional<QString> recoveredDetails(const std::optional<QString>& details) {
 // sidecars still waiting.
 DbResult<void> recordCompleted(LibraryDatabase& database, const FileOpJournalEntry& step, bool subtitlesFollow,
                                const QSet<QString>& arrivedLater) {
+    // A conversion's undo cut off after its converted file went to the trash
+    // is finished, or the converted file comes back.
+    if (auto undo = settleCutOffConversionUndo(database, step)) return *undo;
     if (auto trash = recordRecoveredTrashStep(database, step)) return *trash;
     // A written subtitle's caller records what it means; a cut-off one has
     // only its name to settle, and the entry its step carries.
@@ -307,10 +311,12 @@ FileOpRecoveryReport recoverUnfinishedFileOps(LibraryDatabase& database, bool su
         const Verdict verdict = rewrite ? settleContentRewrite(step) : settleOnDisk(step);
         switch (verdict.settled) {
             case Settled::Completed:
-                // A rewrite's record is the entry it carries, when it has one.
+                // A rewrite's record is the entry it carries, or, for an
+                // undo's, the entries it puts back marked undone.
                 if (!rewrite) {
                     completed.push_back(&step);
-                } else if (recordRecoveredRewrite(database, step)) {
+                } else if (entriesUndoneBy(step.details).empty() ? recordRecoveredRewrite(database, step)
+                                                                 : closeRecoveredRewrite(database, step)) {
                     ++report.completed;
                 }
                 break;

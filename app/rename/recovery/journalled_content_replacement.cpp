@@ -51,15 +51,22 @@ bool placedByLaterStep(LibraryDatabase& database, const FileOpJournalEntry& step
 
 }  // namespace
 
-ContentReplacementResult replaceJournalledFileContent(LibraryDatabase& database, const QString& path,
-                                                      const QByteArray& data, const FileIdentity& expected,
-                                                      const QString& recordSource, const ContentStepRecord& record) {
-    const std::optional<QString> batch = record.entry ? record.entry->batchId : std::nullopt;
-    JournalledFileOp change(database, FileChangeOrigin{recordSource, batch, std::nullopt});
+namespace {
+
+// The rewrite as one `content` step: `prepare` runs first inside it, then the
+// content takes the name, and `record` closes the step in one transaction.
+// Left open when the record fails, the step costs the next start a look at one
+// folder, and the entry it carries is written then.
+ContentReplacementResult rewriteInStep(LibraryDatabase& database, const QString& path, const QByteArray& data,
+                                       const FileIdentity& expected, const FileChangeOrigin& origin,
+                                       const std::optional<QString>& details,
+                                       const std::function<Result<void>()>& prepare, const FileChangeRecord& record,
+                                       std::optional<QString>* recordError) {
+    JournalledFileOp change(database, origin);
     std::optional<ContentReplacementResult> result;
-    const bool replaced = change.take(kFileOpContent, path, path, stepDetails(record), [&] {
-        if (record.prepare) {
-            if (const Result<void> prepared = record.prepare(); !prepared) {
+    const bool replaced = change.take(kFileOpContent, path, path, details, [&] {
+        if (prepare) {
+            if (const Result<void> prepared = prepare(); !prepared) {
                 result = ContentReplacementResult{ContentReplacementOutcome::Failed, prepared.error()};
                 return false;
             }
@@ -73,19 +80,37 @@ ContentReplacementResult replaceJournalledFileContent(LibraryDatabase& database,
                     .arg(path, change.journalError().value_or(QString()))};
     }
     if (!replaced) return *result;
-    FileChangeRecord closing{QDateTime::currentDateTimeUtc(), std::nullopt,
-                             [&](DbSession&, std::vector<TrackRecordEntry>& entries) -> DbResult<void> {
-                                 entries.clear();
-                                 if (record.entry) entries.push_back(*record.entry);
-                                 return {};
-                             },
-                             false};
-    // Left open, the step costs the next start a look at one folder, and its
-    // carried entry is written then.
-    if (auto closed = change.record(closing); !closed) {
-        qWarning().noquote() << "Journal: could not close the rewrite of" << path << ":" << closed.error().message;
+    if (auto closed = change.record(record); !closed) {
+        qWarning().noquote() << "Journal: could not record the rewrite of" << path << ":" << closed.error().message;
+        if (recordError) *recordError = closed.error().message;
     }
     return *result;
+}
+
+}  // namespace
+
+ContentReplacementResult replaceJournalledFileContent(LibraryDatabase& database, const QString& path,
+                                                      const QByteArray& data, const FileIdentity& expected,
+                                                      const QString& recordSource, const ContentStepRecord& record) {
+    const std::optional<QString> batch = record.entry ? record.entry->batchId : std::nullopt;
+    const FileChangeRecord closing{QDateTime::currentDateTimeUtc(), std::nullopt,
+                                   [&](DbSession&, std::vector<TrackRecordEntry>& entries) -> DbResult<void> {
+                                       entries.clear();
+                                       if (record.entry) entries.push_back(*record.entry);
+                                       return {};
+                                   },
+                                   false};
+    return rewriteInStep(database, path, data, expected, FileChangeOrigin{recordSource, batch, std::nullopt},
+                         stepDetails(record), record.prepare, closing, nullptr);
+}
+
+ContentReplacementResult replaceJournalledFileContent(LibraryDatabase& database, const QString& path,
+                                                      const QByteArray& data, const FileIdentity& expected,
+                                                      const FileChangeOrigin& origin,
+                                                      const std::optional<QString>& details,
+                                                      const FileChangeRecord& record,
+                                                      std::optional<QString>* recordError) {
+    return rewriteInStep(database, path, data, expected, origin, details, {}, record, recordError);
 }
 
 DbResult<void> recordRecoveredRewrite(LibraryDatabase& database, const FileOpJournalEntry& step) {

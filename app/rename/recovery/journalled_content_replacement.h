@@ -5,6 +5,7 @@
 #include "app/db/tables/file_op_journal.h"
 #include "app/db/tables/track_record_audit_log.h"
 #include "app/platform/file_ops/content_replacement.h"
+#include "app/rename/journalled/journalled_file_op.h"
 
 #include <QByteArray>
 #include <QString>
@@ -49,5 +50,16 @@ DbResult<void> recordRecoveredRewrite(LibraryDatabase& database, const FileOpJou
 // At the start after a kill, a `content` step that never rewrote its file:
 // the file its preparation placed is removed, so nothing of the change stays.
 void removeRewritePreparation(LibraryDatabase& database, const FileOpJournalEntry& step);
+
+// The same, the step holding `details` and closing with `record` once the
+// new content took the name, so that what the rewrite means lands with it
+// (on failure the step stays open for the next start). Nothing is recorded
+// when the content was not replaced.
+ContentReplacementResult replaceJournalledFileContent(LibraryDatabase& database, const QString& path,
+                                                      const QByteArray& data, const FileIdentity& expected,
+                                                      const FileChangeOrigin& origin,
+                                                      const std::optional<QString>& details,
+                                                      const FileChangeRecord& record,
+                                                      std::optional<QString>* recordError = nullptr);
 
 }  // namespace vlx

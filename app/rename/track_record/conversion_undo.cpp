@@ -4,12 +4,16 @@
 #include "app/db/library_database.h"
 #include "app/db/tables/preserved_originals.h"
 #include "app/platform/file_ops/path_access_check.h"
+#include "app/platform/crash_points.h"
+#include "app/rename/journalled/journalled_file_op.h"
 #include "app/rename/track_record/conversion_entries.h"
+#include "app/rename/track_record/conversion_undo_steps.h"
 #include "app/rename/track_record/entry_details.h"
 #include "app/rename/track_record/file_product_steps.h"
 #include "app/rename/track_record/file_product_undos.h"
 #include "app/rename/track_record/later_changes_index.h"
-#include "app/rename/trash/trash_restore.h"
+#include "app/rename/track_record/undo_step.h"
+#include "app/rename/trash/trash_service.h"
 
 #include <QDebug>
 #include <QFileInfo>
@@ -50,10 +54,18 @@ bool convertedAgainLater(const TrackRecordEntry& conversion, const std::vector<T
 }
 
 // After the converted file went to the trash and the original could not
-// follow: the converted file takes its place again when that is still free.
-QString putConvertedFileBack(LibraryDatabase& database, const QString& why, const QString& converted,
-                             const QString& trashed) {
-    if (!existsAtAll(converted) && moveBackFromTrash(database, trashed, converted)) return why + kNothingChanged;
+// follow: the converted file takes its place again when that is still free,
+// its trash step closing as never taken. Otherwise it stays in the trash, its
+// step recorded.
+QString putConvertedFileBack(JournalledFileOp& change, const QString& why, const QString& trashed) {
+    if (change.putBack().outcome == RenameOutcome::Done && change.unrecorded().empty()) {
+        removeTrashNote(trashed);
+        return why + kNothingChanged;
+    }
+    if (auto recorded = change.record(stepsOnlyRecord()); !recorded) {
+        qWarning().noquote() << "TranscodeUndoService: the trash move of" << trashed
+                             << "is not recorded yet:" << recorded.error().message;
+    }
     return why + QStringLiteral(", and the converted file could not be put back: it is in the VLX trash at \"%1\".")
                      .arg(trashed);
 }
@@ -112,7 +124,20 @@ FileProductUndo undoReplacingConversion(const FileProductUndoContext& context, c
     const bool samePlace = canonicalPathOf(original) == canonicalPathOf(converted);
     if (!samePlace && existsAtAll(original)) return refusedUndo(asked, nameTaken(original) + kNothingChanged);
 
-    const auto trashed = moveProductToTrash(context.database, converted, libraryRootPathsOf(context.database));
+    ConversionUndoFacts facts;
+    facts.undone.push_back(conversion.id);
+    if (related) facts.undone.push_back(related->id);
+    facts.converted = converted;
+    facts.original = original;
+    facts.kept = kept;
+    facts.keptInTrash = keptIn == u"trash";
+    facts.keptRecordOf = related ? std::optional(related->id) : std::nullopt;
+    facts.keptSize = QFileInfo(kept).size();
+    // One change: a kill between its steps is finished or taken back at the
+    // next start from what the trash step holds.
+    JournalledFileOp change(context.database, undoStepOrigin(conversion));
+    const auto trashed =
+        takeTrashStep(change, converted, libraryRootPathsOf(context.database), conversionUndoStepFacts(facts));
     if (!trashed) {
         return refusedUndo(asked, QStringLiteral("The converted file could not be moved to the trash, so nothing was "
                                                  "changed."));
@@ -122,23 +147,27 @@ FileProductUndo undoReplacingConversion(const FileProductUndoContext& context, c
             asked, QStringLiteral("The converted file is no longer at \"%1\"").arg(converted) + kNothingChanged);
     }
     const QString& trashedPath = **trashed;
-    if (existsAtAll(original))
-        return refusedUndo(asked, putConvertedFileBack(context.database, nameTaken(original), converted, trashedPath));
-    if (const std::optional<QString> failed = moveKeptFileBack(context.database, conversion, kept, original)) {
+    crashPoint("conversion-undo-after-trash");
+    if (existsAtAll(original)) return refusedUndo(asked, putConvertedFileBack(change, nameTaken(original), trashedPath));
+    if (const std::optional<QString> failed = takeKeptFileBack(change, undoStepDetails(conversion), kept, original)) {
         qWarning().noquote()
             << QStringLiteral("TranscodeUndoService: original not put back from %1: %2").arg(kept, *failed);
-        return refusedUndo(asked,
-                           putConvertedFileBack(context.database, QStringLiteral("The original could not be put back"),
-                                                converted, trashedPath));
+        return refusedUndo(asked, putConvertedFileBack(change, QStringLiteral("The original could not be put back"),
+                                                       trashedPath));
     }
-    if (keptIn == u"trash") removeTrashNote(kept);
-    removeEmptyArchiveFolder(kept);
-    removeKeptOriginalRecord(context.database, related ? std::optional(related->id) : std::nullopt, kept);
-    repointConvertedRows(context.database, converted, original);
-
-    std::vector<qint64> ids{conversion.id};
-    if (related) ids.push_back(related->id);
-    return markProductUndone(context, asked, std::move(ids));
+    crashPoint("conversion-undo-after-original");
+    tidyKeptPlace(facts);
+    FileChangeRecord record{QDateTime::currentDateTimeUtc(), std::nullopt, {}, false};
+    record.also = [&](DbSession& session, std::vector<TrackRecordEntry>& entries) -> DbResult<void> {
+        entries.clear();
+        return recordConversionUndoIn(session, facts, record.changedAt);
+    };
+    if (auto recorded = change.record(record); !recorded) {
+        // The steps stay open: the next start records this undo.
+        return refusedUndo(asked, QStringLiteral("the change was put back, but could not be marked undone: %1")
+                                      .arg(recorded.error().message));
+    }
+    return FileProductUndo{std::nullopt, facts.undone};
 }
 
 // An original archived by a conversion that is not undone with it.

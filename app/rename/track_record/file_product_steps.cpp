@@ -98,20 +98,26 @@ void removeTrashNote(const QString& trashed) {
     }
 }
 
-std::optional<QString> moveKeptFileBack(LibraryDatabase& database, const TrackRecordEntry& undone, const QString& kept,
+std::optional<QString> takeKeptFileBack(JournalledFileOp& change, const QString& stepDetails, const QString& kept,
                                         const QString& place) {
     std::optional<TargetPathReservation> reservation = reserveTargetPath(place);
     if (!reservation) return concurrentRenameMessage(place, QStringLiteral("moved"));
     if (!QDir().mkpath(QFileInfo(place).path())) {
         return QStringLiteral("the folder %1 could not be made").arg(QFileInfo(place).path());
     }
-    JournalledFileOp change(database, undoStepOrigin(undone));
     std::optional<QString> refused;
-    const bool moved = change.take(kFileOpMove, kept, place, undoStepDetails(undone), [&] {
+    const bool moved = change.take(kFileOpMove, kept, place, stepDetails, [&] {
         refused = moveKeptFileOnDisk(kept, place, change.copyHook());
         return !refused;
     });
     if (!moved) return refused ? refused : change.journalError();
+    return std::nullopt;
+}
+
+std::optional<QString> moveKeptFileBack(LibraryDatabase& database, const TrackRecordEntry& undone, const QString& kept,
+                                        const QString& place) {
+    JournalledFileOp change(database, undoStepOrigin(undone));
+    if (std::optional<QString> refused = takeKeptFileBack(change, undoStepDetails(undone), kept, place)) return refused;
     if (auto recorded = change.record(undoStepRecord(undone.id)); !recorded) {
         // The step stays open: the next start finishes it as this undo.
         qWarning().noquote() << "TrackRecord: the move back of" << kept
@@ -149,35 +155,27 @@ DbResult<QDateTime> markEntriesUndone(LibraryDatabase& database, const std::vect
     });
 }
 
-void repointConvertedRows(LibraryDatabase& database, const QString& converted, const QString& original) {
-    const qint64 size = QFileInfo(original).size();
-    auto done = database.run([&](DbSession& session) {
-        return session.transaction([&]() -> DbResult<void> {
-            if (converted != original) {
-                for (const char* table : kFileTables) {
-                    const DbResult<bool> own = hasRowAt(session, table, original);
-                    if (!own) return tl::make_unexpected(own.error());
-                    if (!*own) continue;
-                    auto removed = session.write(QByteArray("DELETE FROM ") + table + " WHERE file_path = ?",
-                                                 {converted}, changeOf(table));
-                    if (!removed) return tl::make_unexpected(removed.error());
-                }
-                if (auto followed = followRenameInLibraryIn(session, converted, original); !followed) return followed;
-            }
-            for (const char* table : kFileTables) {
-                const bool media = QByteArray(table) == "library_media_items";
-                auto cleared = session.write(QByteArray("UPDATE ") + table + " SET file_size = ?, " +
-                                                 (media ? kClearMediaFacts : kClearVideoFacts) + " WHERE file_path = ?",
-                                             {size, original}, changeOf(table));
-                if (!cleared) return tl::make_unexpected(cleared.error());
-            }
-            return {};
-        });
-    });
-    if (!done) {
-        qWarning().noquote() << QStringLiteral("TranscodeUndoService: library row not updated for %1: %2")
-                                    .arg(converted, done.error().message);
+DbResult<void> repointConvertedRowsIn(DbSession& session, const QString& converted, const QString& original,
+                                      qint64 originalSize) {
+    if (converted != original) {
+        for (const char* table : kFileTables) {
+            const DbResult<bool> own = hasRowAt(session, table, original);
+            if (!own) return tl::make_unexpected(own.error());
+            if (!*own) continue;
+            auto removed = session.write(QByteArray("DELETE FROM ") + table + " WHERE file_path = ?", {converted},
+                                         changeOf(table));
+            if (!removed) return tl::make_unexpected(removed.error());
+        }
+        if (auto followed = followRenameInLibraryIn(session, converted, original); !followed) return followed;
     }
+    for (const char* table : kFileTables) {
+        const bool media = QByteArray(table) == "library_media_items";
+        auto cleared = session.write(QByteArray("UPDATE ") + table + " SET file_size = ?, " +
+                                         (media ? kClearMediaFacts : kClearVideoFacts) + " WHERE file_path = ?",
+                                     {originalSize, original}, changeOf(table));
+        if (!cleared) return tl::make_unexpected(cleared.error());
+    }
+    return {};
 }
 
 void removeCopyRows(LibraryDatabase& database, const QString& path) {

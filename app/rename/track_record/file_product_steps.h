@@ -18,6 +18,8 @@
 
 namespace vlx {
 
+class DbSession;
+class JournalledFileOp;
 class LibraryDatabase;
 
 // The paths of every library root; empty when they cannot be read (the trash
@@ -46,6 +48,11 @@ void removeTrashNote(const QString& trashed);
 // undo. None when it moved, otherwise why not.
 std::optional<QString> moveKeptFileBack(LibraryDatabase& database, const TrackRecordEntry& undone, const QString& kept,
                                         const QString& place);
+// The same move as one step of the caller's change (`stepDetails` naming the
+// entry it undoes, `undoStepDetails`), recording nothing: the caller records
+// it with its other steps.
+std::optional<QString> takeKeptFileBack(JournalledFileOp& change, const QString& stepDetails, const QString& kept,
+                                        const QString& place);
 
 // The trash entry of an original that the start after a kill sent to the
 // trash from its set-aside name, before the replacement `entry` that set it
@@ -59,12 +66,14 @@ std::optional<TrackRecordEntry> recoveredSetAsideInTrash(const std::vector<Track
 // already undone keep their time. The time written.
 DbResult<QDateTime> markEntriesUndone(LibraryDatabase& database, const std::vector<qint64>& ids);
 
-// The library rows of the converted file now describe the original at
-// `original` again: pointed at it with its size, and the facts read from the
-// converted file (codecs, tracks, hashes, quality) cleared so the background
-// readers take them from the original afresh. When the original has its own
-// row, that one is kept and the converted file's row goes. Errors are logged.
-void repointConvertedRows(LibraryDatabase& database, const QString& converted, const QString& original);
+// In the caller's transaction, the library rows of the converted file now
+// describe the original at `original` (`originalSize` bytes) again: pointed
+// at it with its size, and the facts read from the converted file (codecs,
+// tracks, hashes, quality) cleared so the background readers take them from
+// the original afresh. When the original has its own row, that one is kept
+// and the converted file's row goes.
+DbResult<void> repointConvertedRowsIn(DbSession& session, const QString& converted, const QString& original,
+                                      qint64 originalSize);
 
 // Removes the episode, film and media-item rows of the path. Errors are logged.
 void removeCopyRows(LibraryDatabase& database, const QString& path);

@@ -12,7 +12,11 @@
 #include "app/platform/file_ops/move_no_replace.h"
 #include "app/platform/file_ops/rename_no_replace.h"
 #include "app/platform/file_ops/target_path_registry.h"
+#include "app/db/tables/library_episodes.h"
+#include "app/db/tables/library_movies.h"
+#include "app/db/tables/table_helpers.h"
 #include "app/rename/journalled/journalled_file_op.h"
+#include "app/rename/journalled/left_file_stamp.h"
 #include "app/rename/track_record/later_changes_index.h"
 #include "app/rename/track_record/recently_restored_paths.h"
 #include "app/rename/track_record/review_reopen.h"
@@ -58,6 +62,49 @@ void settleTrashUndo(LibraryDatabase& database, const TrackRecordEntry& entry, c
     }
     if (entry.details) (void)TrashedLibraryRow::restore(database, *entry.details, restored);
     reopenRejectedReview(database, entry, restored, subtitleLinks);
+}
+
+// An entry written before entries kept their file's stamp: the library row
+// that followed the file holds the size and modification time the scan saw,
+// where it noted them. Why the file is not that one; none when nothing
+// tells otherwise.
+std::optional<QString> unlikeLibraryRow(LibraryDatabase& database, const QString& path) {
+    const auto rows = database.run([&](DbSession& session) -> DbResult<std::vector<std::pair<std::optional<qint64>, std::optional<QDateTime>>>> {
+        std::vector<std::pair<std::optional<qint64>, std::optional<QDateTime>>> found;
+        auto episodes = selectWhere<LibraryEpisodes>(session, "WHERE file_path = ?", {path});
+        if (!episodes) return tl::make_unexpected(episodes.error());
+        for (const LibraryEpisode& row : *episodes) found.emplace_back(row.fileSize, row.fileModifiedAt);
+        auto movies = selectWhere<LibraryMovies>(session, "WHERE file_path = ?", {path});
+        if (!movies) return tl::make_unexpected(movies.error());
+        for (const LibraryMovie& row : *movies) found.emplace_back(row.fileSize, row.fileModifiedAt);
+        return found;
+    });
+    if (!rows) {
+        qWarning().noquote() << "TrackRecord: the library row of" << path << "was not read:" << rows.error().message;
+        return std::nullopt;
+    }
+    const std::optional<FileStamp> now = fileStamp(path);
+    if (!now) return std::nullopt;
+    for (const auto& [size, modified] : *rows) {
+        const bool otherSize = size && *size != now->size;
+        // The scan notes whole seconds.
+        const bool otherTime = modified && modified->toSecsSinceEpoch() != now->modifiedNs / 1'000'000'000;
+        if (otherSize || otherTime) {
+            return QStringLiteral("this change was recorded before VLX kept what each file is, and \"%1\" is "
+                                  "not the file the library knew there (its size or modification time differ)")
+                .arg(QFileInfo(path).fileName());
+        }
+    }
+    return std::nullopt;
+}
+
+// Why the file at `current` is not the one the entry's change (or the last
+// later move of it) left there; none when it is, or when nothing tells.
+std::optional<QString> notTheFileLeft(LibraryDatabase& database, const FollowedPlace& place,
+                                      const TrackRecordEntry& entry) {
+    const std::optional<QString>& details = place.lastMove ? place.lastMove->details : entry.details;
+    if (const std::optional<FileStamp> stamp = leftFileStampOf(details)) return unlikeLeftFile(place.path, *stamp);
+    return unlikeLibraryRow(database, place.path);
 }
 
 // Whether the folder is gone now; a failure is logged.
@@ -153,6 +200,9 @@ std::optional<QString> reverseFileChange(LibraryDatabase& database, const LaterC
     if (found.isSymLink() || !found.isFile()) {
         return QStringLiteral("%1: what is at %2 now is not the file that was changed, so nothing was moved.")
             .arg(entry.originalFileName, current);
+    }
+    if (const std::optional<QString> other = notTheFileLeft(database, place, entry)) {
+        return QStringLiteral("%1: %2, so nothing was moved.").arg(entry.originalFileName, *other);
     }
     // A case-only pair is one file spelled two ways only while nothing else
     // holds the exact old spelling; otherwise that other file is protected

@@ -77,7 +77,7 @@ std::optional<TrackRecordEntry> LaterChangesIndex::nextChange(const QString& pat
 }
 
 FollowedPlace LaterChangesIndex::follow(const QString& path, qint64 undone) const {
-    FollowedPlace place{path, std::nullopt};
+    FollowedPlace place{path, std::nullopt, std::nullopt};
     qint64 after = undone;
     for (int step = 0; step < kMostSteps; ++step) {
         const auto conversions = replaced_.constFind(place.path);
@@ -93,6 +93,7 @@ FollowedPlace LaterChangesIndex::follow(const QString& path, qint64 undone) cons
         }
         const std::optional<TrackRecordEntry> next = nextChange(place.path, after);
         if (!next) break;
+        if (next->changeType != u"folder_rename") place.lastMove = next;
         place.path = next->targetPath;
         after = next->id;
     }

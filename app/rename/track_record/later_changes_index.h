@@ -18,6 +18,9 @@ struct FollowedPlace {
     // Set when a later change replaced or converted the file there: the file
     // at `path` is not the one the change moved, so it must not be put back.
     std::optional<QString> refusal;
+    // The newest later change that moved the file itself (not a folder above
+    // it) on the way; none when no later change moved it.
+    std::optional<TrackRecordEntry> lastMove;
 };
 
 // Built from the entries of one undo run. A change is later than another when

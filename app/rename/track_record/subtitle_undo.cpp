@@ -10,6 +10,7 @@
 #include "app/rename/track_record/file_product_undos.h"
 #include "app/rename/recovery/journalled_content_replacement.h"
 #include "app/rename/track_record/later_changes_index.h"
+#include "app/rename/track_record/undo_step.h"
 #include "app/rename/trash/trash_service.h"
 
 #include <QCryptographicHash>
@@ -119,19 +120,23 @@ FileProductUndo undoSubtitleChange(const FileProductUndoContext& context, const 
         return refused(
             name, QStringLiteral("its current text could not be kept (%1), so nothing was changed.").arg(*notKept));
     }
+    std::vector<qint64> ids;
+    for (const TrackRecordEntry& change : changes) ids.push_back(change.id);
+    // The rewrite is the undo's step: its record marks the changes undone, and
+    // a kill after the rewrite settles as this undo at the next start.
+    std::optional<QString> notMarked;
     const ContentReplacementResult replaced =
-        replaceJournalledFileContent(context.database, place.path, *backup, *identity, QStringLiteral("Undo"));
+        replaceJournalledFileContent(context.database, place.path, *backup, *identity, undoStepOrigin(entry),
+                                     undoStepDetails(ids), undoRewriteRecord(ids), &notMarked);
     if (replaced.outcome == ContentReplacementOutcome::Changed) return refused(name, editedSince);
     if (replaced.outcome == ContentReplacementOutcome::Failed) {
         qWarning().noquote()
             << QStringLiteral("SubtitleTrackRecordService: undo failed for %1: %2").arg(entry.id).arg(replaced.message);
         return refused(name, replaced.message);
     }
-    std::vector<qint64> ids;
-    for (const TrackRecordEntry& change : changes) ids.push_back(change.id);
-    if (auto marked = markEntriesUndone(context.database, ids); !marked) {
-        return refused(name, QStringLiteral("the %1 was put back, but could not be marked undone: %2")
-                                 .arg(noun, marked.error().message));
+    if (notMarked) {
+        return refused(name, QStringLiteral("the %1 was put back, but could not be marked undone yet: %2")
+                                 .arg(noun, *notMarked));
     }
     return {std::nullopt, ids};
 }

@@ -12,6 +12,7 @@ namespace vlx {
 namespace {
 
 constexpr const char* kUndoOf = "undoOf";
+constexpr const char* kUndoAlso = "undoAlso";
 
 }  // namespace
 
@@ -33,7 +34,11 @@ FileChangeOrigin undoStepOrigin(const TrackRecordEntry& entry) {
 }
 
 QString undoStepDetails(const TrackRecordEntry& entry) {
-    return QString::fromStdString(nlohmann::ordered_json{{kUndoOf, entry.id}}.dump());
+    return undoStepDetails(entry.id);
+}
+
+QString undoStepDetails(qint64 entryId) {
+    return QString::fromStdString(nlohmann::ordered_json{{kUndoOf, entryId}}.dump());
 }
 
 FileChangeRecord undoStepRecord(qint64 entryId) {
@@ -44,6 +49,52 @@ FileChangeRecord undoStepRecord(qint64 entryId) {
                                 entries.clear();
                                 return markEntryReverted(session, entryId, now);
                             }};
+}
+
+QString undoStepDetails(const std::vector<qint64>& entryIds) {
+    nlohmann::ordered_json details{{kUndoOf, entryIds.empty() ? 0 : entryIds.front()}};
+    if (entryIds.size() > 1) details[kUndoAlso] = std::vector<qint64>(entryIds.begin() + 1, entryIds.end());
+    return QString::fromStdString(details.dump());
+}
+
+std::vector<qint64> entriesUndoneBy(const std::optional<QString>& stepDetails) {
+    const std::optional<qint64> first = entryUndoneBy(stepDetails);
+    if (!first) return {};
+    std::vector<qint64> ids{*first};
+    const auto details = nlohmann::ordered_json::parse(stepDetails->toStdString(), nullptr, false);
+    const auto also = details.find(kUndoAlso);
+    if (also == details.end() || !also->is_array()) return ids;
+    for (const auto& id : *also) {
+        if (id.is_number_integer()) ids.push_back(id.get<qint64>());
+    }
+    return ids;
+}
+
+FileChangeRecord undoRewriteRecord(std::vector<qint64> entryIds) {
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    return FileChangeRecord{now, std::nullopt,
+                            [ids = std::move(entryIds), now](DbSession& session,
+                                                             std::vector<TrackRecordEntry>& entries) -> DbResult<void> {
+                                entries.clear();
+                                for (const qint64 id : ids) {
+                                    if (auto marked = markEntryReverted(session, id, now); !marked) return marked;
+                                }
+                                return {};
+                            },
+                            false};
+}
+
+DbResult<void> closeRecoveredRewrite(LibraryDatabase& database, const FileOpJournalEntry& step) {
+    const std::vector<qint64> undone = entriesUndoneBy(step.details);
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    return database.run([&](DbSession& session) {
+        return session.transaction([&]() -> DbResult<void> {
+            for (const qint64 id : undone) {
+                if (auto marked = markEntryReverted(session, id, now); !marked) return marked;
+            }
+            return markFileOpsDone(session, {step.id});
+        });
+    });
 }
 
 std::optional<qint64> entryUndoneBy(const std::optional<QString>& stepDetails) {

@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <optional>
+#include <vector>
 
 namespace vlx {
 
@@ -22,6 +23,10 @@ FileOpIntent undoStepIntent(const TrackRecordEntry& entry, const QString& curren
 // The same as the origin and details of the move's step in a JournalledFileOp.
 FileChangeOrigin undoStepOrigin(const TrackRecordEntry& entry);
 QString undoStepDetails(const TrackRecordEntry& entry);
+QString undoStepDetails(qint64 entryId);
+// The details of an undo's step that puts back several entries at once (a
+// rewrite that undoes a subtitle's changes), the first one named as above.
+QString undoStepDetails(const std::vector<qint64>& entryIds);
 
 // How a JournalledFileOp records an undo's move, as `recordUndoStep` does:
 // the library rows follow, the entry is marked undone (unless it already is)
@@ -30,6 +35,18 @@ FileChangeRecord undoStepRecord(qint64 entryId);
 
 // The Track Record entry a journalled step puts back; none for any other step.
 std::optional<qint64> entryUndoneBy(const std::optional<QString>& stepDetails);
+
+// Every entry the step's details name as put back; none for any other step.
+std::vector<qint64> entriesUndoneBy(const std::optional<QString>& stepDetails);
+
+// How a rewrite that undoes `entryIds` records itself: they are marked
+// undone (those already undone keep their time), no entry is written, no
+// library row moves.
+FileChangeRecord undoRewriteRecord(std::vector<qint64> entryIds);
+
+// Closes a rewrite's step that the disk shows done, marking the entries an
+// undo's rewrite names undone with it, in one transaction.
+DbResult<void> closeRecoveredRewrite(LibraryDatabase& database, const FileOpJournalEntry& step);
 
 // Marks the entry undone at `when`, unless it already is: the time of the
 // first undo stands.

@@ -284,6 +284,26 @@ Result<std::optional<QString>> writeTrashSidecar(LibraryDatabase& database, cons
     return (*moved)->path;
 }
 
+Result<std::optional<QString>> takeTrashStep(JournalledFileOp& change, const QString& path,
+                                             const QStringList& rootPaths,
+                                             const nlohmann::ordered_json& stepFacts) {
+    nlohmann::ordered_json note;
+    const auto journalledMove = [&](const QString& from, const QString& to, const QString& original,
+                                    const QDateTime& moment) {
+        note = trashNote(original, moment, std::nullopt);
+        nlohmann::ordered_json details = nlohmann::ordered_json::parse(
+            trashMoveStepDetails(TrashMoveFacts{note, nlohmann::ordered_json()}).toStdString());
+        details.update(stepFacts);
+        return change.rename(kFileOpTrash, from, to, QString::fromStdString(details.dump()));
+    };
+    auto placed = placeInTrash(canonicalPath(path), rootPaths, {}, nullptr, journalledMove);
+    if (!placed) return tl::make_unexpected(placed.error());
+    if (!*placed) return std::nullopt;
+    crashPoint("trash-after-move");
+    writeTrashNote((*placed)->trashedPath, note);
+    return (*placed)->trashedPath;
+}
+
 Result<std::optional<TrashedFile>, TrashMoveError> moveToTrash(LibraryDatabase& database, const QString& path,
                                                                      const TrashMoveOptions& options) {
     const auto roots = database.run([](DbSession& session) { return loadLibraryRoots(session); });

@@ -13,6 +13,7 @@
 namespace vlx {
 
 class Clock;
+class JournalledFileOp;
 class LibraryDatabase;
 class SettingsStore;
 
@@ -84,6 +85,16 @@ Result<std::optional<QString>> writeTrashSidecar(LibraryDatabase& database, cons
                                                                 std::optional<qint64> itemId = {},
                                                                 const Clock* clock = nullptr,
                                                                 std::optional<qint64> keptByEntry = {});
+
+// Moves the file at `path` into its trash date folder as one step of the
+// caller's change and writes its note, recording nothing: the caller records
+// the step together with its other steps, and writes the records the move
+// means. `stepFacts` joins the step's details, for the start after a kill to
+// settle the step as part of the caller's change. The trashed path, or
+// nothing (and no error) when no regular file is there. Blocking.
+Result<std::optional<QString>> takeTrashStep(JournalledFileOp& change, const QString& path,
+                                             const QStringList& rootPaths,
+                                             const nlohmann::ordered_json& stepFacts);
 
 // Always moves (whatever "trash_enabled" says), then writes the "trash" Track
 // Record entry; the library row the details keep ("libraryRow") leaves the

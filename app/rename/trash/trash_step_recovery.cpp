@@ -57,14 +57,7 @@ DbResult<void> recordRecoveredTrashMove(LibraryDatabase& database, const FileOpJ
     if (!facts) return moveBackWithoutOrigin(database, step);
     // The note is written before the entry: a file in the trash always has
     // its origin on the disk once its step is closed.
-    const QString note = step.targetPath + kTrashSidecarSuffix;
-    if (!fileIdentity(note)) {
-        if (auto written = writeFileAtomically(note, trashNoteText(facts->note)); !written)
-            return dbFailure(
-                DbError::Kind::Failed,
-                QStringLiteral("the note of \"%1\" could not be written (%2)").arg(step.targetPath, written.error()));
-    }
-    removeNoteTemporaries(note);
+    if (auto written = writeMissingTrashNote(step); !written) return written;
     const bool withEntry = facts->entryDetails.is_object();
     TrackRecordEntry entry = trashMoveEntry(originalPathInNote(facts->note), step.targetPath, step.recordSource,
                                             step.createdAt, step.batchId, recoveredTrashDetails(facts->entryDetails));
@@ -158,6 +151,21 @@ void finishCutOffDisposal(const FileOpJournalEntry& step) {
     const RenameResult moved = renameNoReplace(step.sourcePath, step.targetPath);
     if (moved.outcome != RenameOutcome::Done)
         qWarning().noquote() << "Recovery: could not move" << step.sourcePath << "to the trash:" << moved.message;
+}
+
+DbResult<void> writeMissingTrashNote(const FileOpJournalEntry& step) {
+    const std::optional<TrashMoveFacts> facts = trashMoveFactsOf(step.details);
+    const QString note = step.targetPath + kTrashSidecarSuffix;
+    if (!facts) return {};
+    if (!fileIdentity(note)) {
+        if (auto written = writeFileAtomically(note, trashNoteText(facts->note)); !written)
+            return dbFailure(
+                DbError::Kind::Failed,
+                QStringLiteral("the note of \"%1\" could not be written (%2)").arg(step.targetPath, written.error()));
+    }
+    // A kill while the note was written leaves its temporary beside it.
+    removeNoteTemporaries(note);
+    return {};
 }
 
 std::optional<RemovalStepFate> removalStepFate(const FileOpJournalEntry& step) {

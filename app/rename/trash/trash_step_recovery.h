@@ -36,4 +36,8 @@ void finishCutOffDisposal(const FileOpJournalEntry& step);
 // step of another kind. Blocking.
 std::optional<DbResult<void>> recordRecoveredTrashStep(LibraryDatabase& database, const FileOpJournalEntry& step);
 
+// Writes the note of a file a cut-off trash step moved into the trash, from
+// what the step journalled, unless a note is there already.
+DbResult<void> writeMissingTrashNote(const FileOpJournalEntry& step);
+
 }  // namespace vlx

@@ -1,0 +1,37 @@
+#pragma once
+
+// What a Track Record entry keeps of the file its change left at its target,
+// so that an undo moves that file back and never another one that took the
+// name since: written with every entry the journalled operation records.
+
+#include "app/db/tables/track_record_audit_log.h"
+#include "app/platform/file_ops/file_identity.h"
+
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+namespace vlx {
+
+// The member of an entry's details that holds the stamp.
+inline constexpr char kLeftFileDetailsKey[] = "leftFile";
+
+// Adds to the details of each entry whose undo moves its file back (a rename,
+// a move, a trash move...) the stamp of what is at its target now. An entry
+// already stamped, whose details are not a JSON object, or whose target holds
+// nothing, is left as it is.
+void stampLeftFiles(std::vector<TrackRecordEntry>& entries);
+
+// The stamp an entry's details hold; none for an entry written before stamps
+// were kept, or one whose stamp is spoilt.
+std::optional<FileStamp> leftFileStampOf(const std::optional<QString>& details);
+
+// Why what is at `path` is not the file the stamp tells, as the end of a
+// sentence ("… so nothing was moved" is the caller's); none when it is. On
+// the stamp's volume the identity, the size and the modification time must
+// agree (an inode is soon given to the next file made); elsewhere, where no
+// identity survives, the size and the modification time.
+std::optional<QString> unlikeLeftFile(const QString& path, const FileStamp& stamp);
+
+}  // namespace vlx
