@@ -28,28 +28,24 @@ dpkg-deb -c "$deb" | tee "$root/contents"
 
 # What the program starts or loads, where the installed program looks for it:
 # beside itself in its private folder, the command on the PATH a link to it.
-private=usr/lib/velmora
+private="usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/velmora"
 for path in "$private/velmora" "$private/libapp.so" "$private/vlx-storage-probe" "$private/vlx-speech-cli" \
   "$private/libsonvexa-cpu.so" "$private/libtralvex.so" usr/share/applications/velmora.desktop \
   usr/share/icons/hicolor/scalable/apps/velmora.svg usr/share/doc/velmora/copyright usr/share/doc/velmora/changelog.gz; do
   awk '{ print $6 }' "$root/contents" | grep -qxF "./$path" || fail "the package does not hold /$path"
 done
-grep -qE " \./usr/bin/velmora -> \.\./lib/velmora/velmora$" "$root/contents" ||
+grep -qF " ./usr/bin/velmora -> ../${private#usr/}/velmora" "$root/contents" ||
   fail "/usr/bin/velmora is not a relative link to /$private/velmora"
 if awk '{ print $6 }' "$root/contents" | grep -vE '^\./usr/' | grep -q .; then
   fail "the package puts files outside /usr: $(awk '{ print $6 }' "$root/contents" | grep -vE '^\./usr/' | head -n 3)"
 fi
 
-# Removing the package runs nothing but what dpkg does with its file list; the
-# only scripts CPack may add are ldconfig calls.
+# Installing and removing the package runs nothing but what dpkg does with its
+# file list: it has no maintainer scripts.
 mkdir "$root/control"
 dpkg-deb -e "$deb" "$root/control"
-for script in preinst postinst prerm postrm; do
-  [ -f "$root/control/$script" ] || continue
-  if grep -vE '^(#!/bin/sh|set -e|if \[ "\$1" = "(configure|remove)" \]; then|[[:space:]]*ldconfig|fi|)$' \
-    "$root/control/$script" | grep -q .; then
-    fail "the $script script does more than call ldconfig: $(cat "$root/control/$script")"
-  fi
+for script in preinst postinst prerm postrm config; do
+  [ ! -e "$root/control/$script" ] || fail "the package has a $script script: $(cat "$root/control/$script")"
 done
 
 dpkg-deb -x "$deb" "$root/tree"
