@@ -61,7 +61,7 @@ set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
 string(REPLACE ";" "" CPACK_DEBIAN_PACKAGE_DESCRIPTION "${CPACK_DEBIAN_PACKAGE_DESCRIPTION}")
 # The libraries the program links come from dpkg-shlibdeps; what it runs or
 # loads by name is named here: FFmpeg's programs, Qt's SVG plugin (the icons),
-# and the keyring library the secure store opens.
+# and the keyring library that QtKeychain opens by name for the secure store.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "ffmpeg, libqt6svg6, libsecret-1-0")
 # The speech model, the file manager opener, further image formats and the GL
