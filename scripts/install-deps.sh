@@ -17,6 +17,8 @@ PACKAGES=(
   libexpected-dev
   libgtest-dev libgmock-dev libcpp-httplib-dev libbenchmark-dev
   xvfb xauth dbus xdotool x11-apps locales
+  # the desktop entry's validator; `make package` (dpkg-shlibdeps, file) and its check
+  desktop-file-utils dpkg-dev file lintian
 )
 
 missing=()

@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # Puts Velmora in the desktop's application list for the current user, by the
-# freedesktop conventions: "velmora.desktop" in the user's applications
+# freedesktop conventions: "velmora.desktop" (assets/velmora.desktop, the
+# package's entry, starting the given program) in the user's applications
 # folder and the logo as the "velmora" icon of the hicolor theme. Takes the
-# program's path; run again, it replaces both with the same content.
+# program's path; run again, it replaces both with the same content. Exits
+# non-zero, saying why, when either cannot be put there or the entry does not
+# validate.
 set -euo pipefail
 
 program="$(realpath "${1:?usage: install-desktop-entry.sh <path to the velmora program>}")"
@@ -15,27 +18,20 @@ mkdir -p "$applications" "$icons"
 
 install -m 0644 "$source_dir/assets/logo.svg" "$icons/velmora.svg"
 
+# The package's entry, with this program in place of the command on the PATH.
 # A path with spaces or quotes is quoted as the Desktop Entry spec asks.
 escaped="${program//\\/\\\\\\\\}"
 escaped="${escaped//\"/\\\\\"}"
 escaped="${escaped//\`/\\\\\`}"
 escaped="${escaped//\$/\\\\\$}"
 entry="$(mktemp "$applications/.velmora.desktop.XXXXXX")"
-cat >"$entry" <<DESKTOP
-[Desktop Entry]
-Type=Application
-Version=1.5
-Name=Velmora
-GenericName=Media library organiser
-Comment=Keep your personal media library in order
-Exec="$escaped"
-TryExec=$program
-Icon=velmora
-Terminal=false
-Categories=AudioVideo;Video;Utility;
-StartupWMClass=velmora
-StartupNotify=true
-DESKTOP
+while IFS= read -r line; do
+  case "$line" in
+    Exec=*) printf 'Exec="%s"\n' "$escaped" ;;
+    TryExec=*) printf 'TryExec=%s\n' "$program" ;;
+    *) printf '%s\n' "$line" ;;
+  esac
+done <"$source_dir/assets/velmora.desktop" >"$entry"
 chmod 0644 "$entry"
 mv -f "$entry" "$applications/velmora.desktop"
 
