@@ -28,6 +28,8 @@ struct GeometryCase {
     QSizeF minimumSize = QSizeF(800, 500);
 };
 
+void PrintTo(const GeometryCase& c, std::ostream* os) { *os << c.name; }
+
 class MainWindowGeometry : public ::testing::TestWithParam<GeometryCase> {};
 
 TEST_P(MainWindowGeometry, FitsTheScreensAreaAndKeepsACornerOnIt) {
